@@ -1,0 +1,42 @@
+# Shared helpers for the project's targets.
+
+# korvane_library(<name> [LIBS <targets...>])
+# One static library per folder: every .cpp/.h of the calling folder (not of
+# its sub-folders, which are targets of their own) belongs to it.
+function(korvane_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER _sources INCLUDE REGEX "\\.cpp$|\\.h$|\\.qrc$")
+  set(_cpp ${_sources})
+  list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+  if(NOT _cpp)
+    # A folder whose sources are not written yet.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE Qt5::Core ${ARG_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt5::Core ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE <QtCore/QtCore>)
+endfunction()
+
+# korvane_tests(LIBS <targets...> [SUPPORT])
+# Every tst_*.cpp of the calling folder becomes one Qt Test executable
+# registered with CTest, headless.
+function(korvane_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(_src IN LISTS _tests)
+    get_filename_component(_name ${_src} NAME_WE)
+    add_executable(${_name} ${_src})
+    target_link_libraries(${_name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
+    target_precompile_headers(${_name} REUSE_FROM testsupport)
+    add_test(NAME ${_name} COMMAND ${_name})
+    set_tests_properties(${_name} PROPERTIES
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  endforeach()
+endfunction()
