@@ -13,7 +13,7 @@ PACKAGES=(
   qml-module-qtquick-layouts qml-module-qtquick-window2 qml-module-qtqml-models2
   qml-module-qtmultimedia qml-module-qzxing
   libqcustomplot-dev libqrcodegencpp-dev libqzxing-dev libcjson-dev
-  libmosquitto-dev mosquitto libxlsxwriter-dev libmodbus-dev
+  libmosquitto-dev mosquitto libxlsxwriter-dev libmodbus-dev libsqlite3-dev
   qttools5-dev-tools fonts-noto-cjk xvfb xauth socat
   libbenchmark-dev openssl
 )

@@ -1,0 +1,373 @@
+#include "O_ODevice.h"
+
+#include "O_OComAdminPlus.h"
+#include "O_ODeviceCreator.h"
+#include "O_OGlobal.h"
+#include "O_OSender.h"
+#include "O_OSenderCreator.h"
+
+#include <QStringList>
+#include <QVector>
+
+namespace {
+
+const QString notConnectedText = QStringLiteral("通讯方式尚未连接,无法发送数据");
+const QString hexType = QStringLiteral("Hex");
+const QString utf8Type = QStringLiteral("Utf8");
+constexpr int defaultTimeout = 3000;
+
+// Named conditions take every type beginning with "H" as hexadecimal text.
+QByteArray conditionBytes(const QString& data, const QString& dataType)
+{
+    return dataType.startsWith(QLatin1Char('H')) ? QByteArray::fromHex(data.toLatin1()) : data.toUtf8();
+}
+
+int occurrences(const QByteArray& haystack, const QByteArray& needle)
+{
+    int count = 0;
+    for (int from = haystack.indexOf(needle); from != -1; from = haystack.indexOf(needle, from + 1))
+        ++count;
+    return count;
+}
+
+enum HeadState { Untested = -1, Mismatch = 0, Growing = 1, Complete = 2 };
+
+} // namespace
+
+O_ODevice::O_ODevice(QObject* parent)
+    : QObject(parent)
+{
+    connect(this, &O_ODevice::comAdminPlusChanged, this, [this] { emit connected(comAdminPlus != nullptr); });
+}
+
+O_ODevice::~O_ODevice()
+{
+    if (comAdminPlus)
+        comAdminPlus->clear(this, -1, true);
+}
+
+void O_ODevice::setComAdminPlus(O_OComAdminPlus* link)
+{
+    if (link == comAdminPlus)
+        return;
+    if (comAdminPlus) {
+        comAdminPlus->clear(this, -1, false);
+        disconnect(comAdminPlus, nullptr, this, nullptr);
+    }
+    comAdminPlus = link;
+    if (link) {
+        // The link reaches its devices through these two signals; each device
+        // takes only what belongs to its own records.
+        connect(link, &O_OComAdminPlus::deliverDatas, this, &O_ODevice::receiveOwnDatas);
+        connect(link, &O_OComAdminPlus::emptyReceiveData, this, &O_ODevice::emptyOwnReceiveData);
+        // A TCP socket takes its scheduler with it when it goes; the device must not
+        // keep writing to, or clearing, a scheduler that no longer exists.
+        connect(link, &QObject::destroyed, this, &O_ODevice::unbindLink, Qt::DirectConnection);
+    }
+    emit comAdminPlusChanged();
+}
+
+void O_ODevice::receiveOwnDatas(O_OSender* sender, const QByteArray& bytes)
+{
+    if (sender && sender->device == this)
+        receiveDatas(sender, bytes);
+}
+
+void O_ODevice::emptyOwnReceiveData(O_OSender* sender)
+{
+    if (sender && sender->device == this)
+        receiveData.clear();
+}
+
+void O_ODevice::unbindLink()
+{
+    comAdminPlus = nullptr;
+    emit comAdminPlusChanged();
+}
+
+void O_ODevice::writeSender(O_OSender* sender, bool now)
+{
+    if (comAdminPlus)
+        comAdminPlus->writeSender(sender, now);
+}
+
+void O_ODevice::writeSender(const QList<O_OSender*>& senders)
+{
+    if (!comAdminPlus)
+        return;
+    for (O_OSender* sender : senders)
+        comAdminPlus->writeSender(sender, false);
+}
+
+void O_ODevice::writeNext()
+{
+    if (comAdminPlus)
+        comAdminPlus->writeNext();
+}
+
+void O_ODevice::set_isOnline(bool value)
+{
+    if (isOnline == value)
+        return;
+    isOnline = value;
+    emit isOnlineChanged();
+}
+
+void O_ODevice::receiveDatas(O_OSender* sender, const QByteArray& bytes)
+{
+    if (!sender) {
+        receiveData.clear();
+        return;
+    }
+    currentSender = sender;
+    currentName = sender->name;
+    receiveData.append(bytes);
+    if (pretreatment())
+        return;
+    ensureData();
+
+    if (isJson) {
+        if (!jsonDocument.isEmpty() && jsonError.error == QJsonParseError::NoError) {
+            dealWithDatas();
+            isJson = false;
+            // A subclass that sets JSON mode in createCondition would otherwise be
+            // handed this document again at its next chunk.
+            jsonDocument = QJsonDocument();
+            currentSender = nullptr;
+            writeNext();
+        }
+        return;
+    }
+    if (eligibleData.isEmpty())
+        return;
+    if (currentName == Qml) {
+        // The QML side advances the link itself once it has handled the reply.
+        emit receiveHex(note, writeData, QString::fromLatin1(eligibleData.toHex()));
+        emit receiveUtf8(note, writeData, QString::fromUtf8(eligibleData));
+    } else {
+        dealWithDatas();
+        if (sender->finished != O_OSender::Keep)
+            writeNext();
+    }
+    currentSender = nullptr;
+}
+
+void O_ODevice::ensureData()
+{
+    if (isJson) {
+        ensureJson();
+        return;
+    }
+    minSize = 1;
+    isModbus = false;
+    headBytes.clear();
+    expectSizes.clear();
+    backBytes.clear();
+    expectCounts.clear();
+    eligibleData.clear();
+
+    if (!chooseCondition())
+        return;
+    if (headBytes.isEmpty() || expectSizes.size() != headBytes.size() || receiveData.isEmpty()
+        || minSize > receiveData.size())
+        return;
+    frameByCondition();
+}
+
+void O_ODevice::ensureJson()
+{
+    int parsedSize = receiveData.size();
+    jsonDocument = QJsonDocument::fromJson(receiveData, &jsonError);
+    if (jsonError.error == QJsonParseError::GarbageAtEnd) {
+        // A stream link may carry the next document in the same chunk: take the
+        // first one now, the rest waits for its turn.
+        QJsonParseError firstError;
+        const QJsonDocument first = QJsonDocument::fromJson(receiveData.left(jsonError.offset), &firstError);
+        if (firstError.error == QJsonParseError::NoError) {
+            parsedSize = jsonError.offset;
+            jsonDocument = first;
+            jsonError = firstError;
+        }
+    }
+    // The parsed document is consumed, so a listener's buffer does not keep it in
+    // front of every later document.
+    if (jsonError.error == QJsonParseError::NoError && !jsonDocument.isEmpty())
+        receiveData.remove(0, parsedSize);
+}
+
+bool O_ODevice::chooseCondition()
+{
+    if (currentName != Qml) {
+        createCondition();
+        return true;
+    }
+    if (!currentSender || !currentSender->variant.isValid())
+        return false;
+    const QStringList context = currentSender->variant.toStringList();
+    note = context.value(0);
+    writeData = context.value(1);
+    const auto condition = conditionDatas.constFind(note);
+    if (condition == conditionDatas.constEnd()) {
+        emit receiveHex(note, writeData, QString::fromLatin1(receiveData.toHex()));
+        emit receiveUtf8(note, writeData, QString::fromUtf8(receiveData));
+        receiveData.clear();
+        return false;
+    }
+    headBytes = condition->headBytes;
+    backBytes = condition->backBytes;
+    expectCounts = condition->expectCounts;
+    expectSizes = condition->expectSizes;
+    minSize = condition->minSize;
+    return true;
+}
+
+void O_ODevice::frameByCondition()
+{
+    QVector<int> states(headBytes.size(), Untested);
+    // A frame is at least one byte long, whatever minimum a page has set.
+    int tested = qMax(1, minSize);
+    forever {
+        if (headBytes.isEmpty() || receiveData.isEmpty() || tested > receiveData.size())
+            return;
+        int passLength = tested;
+        const QByteArray candidate = receiveData.left(tested);
+        for (int j = 0; j < headBytes.size();) {
+            if (states[j] == Mismatch || states[j] == Complete) {
+                ++j;
+                continue;
+            }
+            if (headBytes[j].isEmpty()) {
+                headBytes.removeAt(j);
+                states.removeAt(j);
+                expectSizes.removeAt(j);
+                if (j < backBytes.size())
+                    backBytes.removeAt(j);
+                continue;
+            }
+            if (!candidate.startsWith(headBytes[j].left(tested))) {
+                states[j] = Mismatch;
+                ++j;
+                continue;
+            }
+            if (expectSizes[j] != -1 && expectSizes[j] > tested) {
+                states[j] = Growing;
+                ++j;
+                continue;
+            }
+            states[j] = Complete;
+            // A page may give fewer tails than heads; a head without a tail has none.
+            if (j < backBytes.size() && !candidate.endsWith(backBytes[j]))
+                states[j] = Growing;
+            if (states[j] == Complete) {
+                for (auto count = expectCounts.cbegin(); count != expectCounts.cend(); ++count) {
+                    if (occurrences(candidate, count.key()) != count.value())
+                        states[j] = Growing;
+                }
+            }
+            // Modbus: the third byte of a read reply counts the data bytes.
+            if (isModbus && expectSizes[j] == -1) {
+                if (passLength == 2) {
+                    states[j] = Growing;
+                } else if (passLength == 3) {
+                    const int dataCount = static_cast<unsigned char>(candidate.at(2));
+                    expectSizes[j] = dataCount + 3;
+                    isModbus = false;
+                    minSize = dataCount + 3;
+                    states[j] = Growing;
+                    passLength = minSize - 1;
+                }
+            }
+            if (states[j] == Complete) {
+                eligibleData = candidate;
+                receiveData.remove(0, tested);
+                return;
+            }
+            ++j;
+        }
+        if (states.contains(Growing)) {
+            tested = passLength + 1;
+        } else {
+            // Noise or the rest of an earlier reply in front: drop one byte and look again.
+            receiveData.remove(0, 1);
+            tested = qMax(1, minSize);
+            states.fill(Untested);
+        }
+    }
+}
+
+void O_ODevice::write(QString note, QString data, QString dataType, int timeout)
+{
+    if (!comAdminPlus) {
+        emit O_ODeviceCreator::instance()->message(notConnectedText + QStringLiteral(" (") + note
+                                                   + QStringLiteral(")[") + data + QStringLiteral("]"));
+        return;
+    }
+    O_OSender* sender = O_OSenderCreator::instance()->createSender();
+    sender->device = this;
+    sender->name = Qml;
+    sender->data = dataType == hexType ? QByteArray::fromHex(data.toLatin1()) : data.toUtf8();
+    sender->variant = QStringList{note, data};
+    sender->finished = O_OSender::Recycle;
+    if (timeout > 0)
+        sender->timeout = timeout;
+    comAdminPlus->writeSender(sender, false);
+}
+
+void O_ODevice::write(QString note, QString data, QString dataType)
+{
+    write(note, data, dataType, defaultTimeout);
+}
+
+void O_ODevice::write(QString note, QString data)
+{
+    write(note, data, utf8Type, defaultTimeout);
+}
+
+void O_ODevice::addConditionHead(QString note, QString data, QString dataType)
+{
+    conditionDatas[note].headBytes.append(conditionBytes(data, dataType));
+}
+
+void O_ODevice::addConditionHead(QString note, QString data)
+{
+    addConditionHead(note, data, utf8Type);
+}
+
+void O_ODevice::addConditionBack(QString note, QString data, QString dataType)
+{
+    conditionDatas[note].backBytes.append(conditionBytes(data, dataType));
+}
+
+void O_ODevice::addConditionBack(QString note, QString data)
+{
+    addConditionBack(note, data, utf8Type);
+}
+
+void O_ODevice::addConditionExpectCounts(QString note, QString data, int count, QString dataType)
+{
+    conditionDatas[note].expectCounts.insert(conditionBytes(data, dataType), count);
+}
+
+void O_ODevice::addConditionExpectCounts(QString note, QString data, int count)
+{
+    addConditionExpectCounts(note, data, count, utf8Type);
+}
+
+void O_ODevice::addConditionExpectSizes(QString note, int expectSize)
+{
+    conditionDatas[note].expectSizes.append(expectSize);
+}
+
+void O_ODevice::setConditionMinSize(QString note, int minSize)
+{
+    conditionDatas[note].minSize = minSize;
+}
+
+void O_ODevice::dealWithDatas() {}
+
+bool O_ODevice::pretreatment()
+{
+    return false;
+}
+
+void O_ODevice::createCondition() {}

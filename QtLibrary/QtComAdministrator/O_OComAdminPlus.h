@@ -1,0 +1,125 @@
+#pragma once
+// The request scheduler of one link (a serial port, a TCP socket, an MQTT
+// topic pair): one queue, at most one request in flight, time-outs, resends,
+// finish policies and polling groups.
+//
+// Signals are emitted synchronously and devices call back into the scheduler
+// from their slots (writeNext from writeAfter, writeSender from
+// overtimeOccurred, clear operations from any of them); every operation
+// allows it.
+//
+// Devices are reached through two signals instead of calls, so that this
+// library does not depend on the device base: a device bound to the link
+// connects deliverDatas and emptyReceiveData and acts only on records whose
+// `device` is itself:
+//   deliverDatas(sender, bytes)  -> receiveDatas(sender, bytes)
+//   emptyReceiveData(sender)     -> receiveData.clear()
+// Both are emitted only for records whose `device` is set.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+class O_ODevice;
+class O_OSender;
+class QTimer;
+
+class O_OComAdminPlus : public QObject
+{
+    Q_OBJECT
+public:
+    // One polling group: the records polled every `key` ms, one per tick, in turn.
+    struct LoopData
+    {
+        int index = 0;                  // record to queue at the next tick
+        QTimer* timer = nullptr;        // repeating, interval = the group's key
+        QList<O_OSender*> loopSenders;  // in the order they were added
+    };
+
+    explicit O_OComAdminPlus(QObject* parent = nullptr);
+    // Policy 1 records still held go back to the pool; records of other
+    // policies belong to their creators and are left to them.
+    ~O_OComAdminPlus() override;
+
+    QObject* transport = nullptr;    // carries the link; held for its owner, never read
+    QList<O_OSender*> o_oSenders;    // the queue; entry 0 is the head
+    QList<O_OSender*> pureSenders;   // listeners for bytes that arrive with an empty queue
+    QTimer* overtimeTimer = nullptr; // repeating; the head's time-out once it is sent
+    QElapsedTimer elapsedTimer;      // restarted at every transmission
+    QHash<int, LoopData*> loopDatas; // polling groups by interval in ms
+
+    // Queue
+    void writeSender(O_OSender* sender, bool now = false);
+    void tryWriteNow(bool wasEmpty);
+    void writeNow();
+    void receive(const QByteArray& bytes, QObject* source = nullptr);
+    void writeNext();
+    void recycleWrite(bool emitSignal = true);
+    void removeWrite(bool emitSignal = true);
+    void moveLastWrite(bool emitSignal = true);
+    void dealWithOvertime();
+    void addPureSender(O_OSender* sender);
+
+    bool isSendersCotains(int name, QList<int> skip = QList<int>()) const;
+    bool isSendersCotains(O_ODevice* device, int name, QList<int> skip = QList<int>()) const;
+    bool isSendersCotains(O_OSender* sender) const;
+
+    // Clear operations
+    void clear();
+    void clear(O_ODevice* device, int name, bool recycle);
+    void clear(const QList<O_OSender*>& senders);
+    void clearB(QList<O_OSender*>& list);
+    void deleteSenders(QList<O_OSender*>& owner, const QList<O_OSender*>& senders, bool recycle);
+    void deleteDevice(QList<O_OSender*>& owner, O_ODevice* device, int name, bool recycle);
+    void deleteQueueDevice(O_ODevice* device, int name, bool recycle);
+    void deletePureDevice(O_ODevice* device, int name, bool recycle);
+
+    // Polling groups
+    // The one operation that may be called from any thread: the work is
+    // always posted to the scheduler's thread. An interval of 0 is raised to
+    // 1 ms; policy 1 records are refused (the pool would take them back
+    // while the group still lists them).
+    void addLoopSenders(int loopTime, O_OSender* sender);
+    void putLoopOneIntoList();
+    void startLoop(int loopTime);
+    void stopLoop(int loopTime);
+    int findSender(O_OSender* sender) const;
+    void deleteLoopSener(const QList<O_OSender*>& senders);
+    void deleteLoopSener(O_OSender* sender);
+    void deleteLoopDevice(O_ODevice* device, int name, bool recycle);
+    void clearLoop();
+
+signals:
+    void write(QByteArray data);
+    void writeBefore(O_OSender* sender);
+    void writeAfter(O_OSender* sender);
+    void overtimeOccurred(O_OSender* sender);
+    void recycleSender(O_OSender* sender);
+    void onlyRemoveSender(O_OSender* sender);
+    void moveLastSender(O_OSender* sender);
+
+    // Device side, see the top of this file.
+    void deliverDatas(O_OSender* sender, const QByteArray& bytes);
+    void emptyReceiveData(O_OSender* sender);
+
+private:
+    void transmit(O_OSender* head, quint64 sendGeneration);
+    void returnToPool(O_OSender* sender);
+    void removeFromGroups(O_OSender* sender);
+    void dropEmptyGroups();
+    void finishClear(O_OSender* oldHead);
+    void clearBQuietly(QList<O_OSender*>& list);
+    void deleteSendersQuietly(QList<O_OSender*>& owner, const QList<O_OSender*>& senders, bool recycle);
+    void deleteDeviceQuietly(QList<O_OSender*>& owner, O_ODevice* device, int name, bool recycle);
+    void addLoopSendersNow(int loopTime, O_OSender* sender);
+    void logQueue() const;
+
+    // Bumped whenever a transmission starts or the head is taken away: a
+    // delayed transmission, and the time-out started after writeAfter, go
+    // ahead only while it is unchanged.
+    quint64 generation = 0;
+    quint64 delayedGeneration = 0; // generation whose delayed transmission is pending
+    bool groupsTouched = false;    // a group may have become empty
+};

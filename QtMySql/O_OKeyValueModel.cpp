@@ -1,0 +1,95 @@
+#include "O_OKeyValueModel.h"
+
+#include "O_OGlobal.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+const QString keyValueTable = QStringLiteral("KeyValue");
+
+// Qt binds a null QString as SQL NULL, which the Not NULL key refuses; the
+// pages mean the empty text.
+QString asText(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+}
+
+O_OKeyValueModel::O_OKeyValueModel()
+{
+    setTable(keyValueTable);
+    setEditStrategy(QSqlTableModel::OnManualSubmit);
+    select();
+}
+
+// Writes go through bound statements, then the model is selected again so that
+// views show the whole table with the change.
+bool O_OKeyValueModel::write(const QString& statement, const QStringList& values,
+                             const QString& failureText)
+{
+    QSqlQuery query(database());
+    bool ok = query.prepare(statement);
+    if (ok) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, asText(values.at(i)));
+        ok = query.exec();
+    }
+    if (!ok) {
+        O_ODEBUG << "KeyValue write failed:" << query.lastError().text();
+        emit message(failureText);
+    }
+    query.finish();
+    select();
+    return ok;
+}
+
+bool O_OKeyValueModel::updateText(const QString& key, const QString& value)
+{
+    return write(QStringLiteral("Insert Into KeyValue (Key, Value) Values (?, ?) "
+                                "On Conflict (Key) Do Update Set Value = excluded.Value"),
+                 {key, value}, QStringLiteral("数据保存失败! ") + key);
+}
+
+bool O_OKeyValueModel::insertOneText(const QString& key, const QString& value)
+{
+    return write(QStringLiteral("Insert Into KeyValue (Key, Value) Values (?, ?)"),
+                 {key, value}, QStringLiteral("数据保存失败! ") + key);
+}
+
+bool O_OKeyValueModel::deleteText(const QString& key)
+{
+    return write(QStringLiteral("Delete From KeyValue Where Key = ?"), {key},
+                 QStringLiteral("数据删除失败! ") + key);
+}
+
+// A failed read must not pass for a missing key.
+void O_OKeyValueModel::readFailed(const QString& error)
+{
+    O_ODEBUG << "KeyValue read failed:" << error;
+    emit message(QStringLiteral("数据读取失败!"));
+}
+
+bool O_OKeyValueModel::contains(const QString& key)
+{
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("Select 1 From KeyValue Where Key = ?"));
+    query.bindValue(0, asText(key));
+    if (!query.exec()) {
+        readFailed(query.lastError().text());
+        return false;
+    }
+    return query.next();
+}
+
+QString O_OKeyValueModel::getText(const QString& key)
+{
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("Select Value From KeyValue Where Key = ?"));
+    query.bindValue(0, asText(key));
+    if (!query.exec()) {
+        readFailed(query.lastError().text());
+        return QString();
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "O_OSqlTableModelBase2.h"
+
+// The KeyValue table: per-user settings and notes of the pages, one text value
+// per text key. Every change is in the database file when the call returns.
+class O_OKeyValueModel : public O_OSqlTableModelBase2
+{
+    Q_OBJECT
+
+public:
+    O_OKeyValueModel();
+
+    // The writes return false and emit message when nothing was stored; a
+    // failed read emits message too.
+    Q_INVOKABLE bool updateText(const QString& key, const QString& value);
+    Q_INVOKABLE bool insertOneText(const QString& key, const QString& value);
+    Q_INVOKABLE bool deleteText(const QString& key);
+    Q_INVOKABLE bool contains(const QString& key);
+    Q_INVOKABLE QString getText(const QString& key);
+
+private:
+    bool write(const QString& statement, const QStringList& values, const QString& failureText);
+    void readFailed(const QString& error);
+};

@@ -1,0 +1,210 @@
+#include "SchedulerRig.h"
+
+#include <QtTest>
+
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+class TestPollingGroups : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ticksTakeRecordsInTurn();
+    void addIsPostedToTheLinkThread_data();
+    void addIsPostedToTheLinkThread();
+    void movingToAnotherIntervalLeavesOneGroup();
+    void addingTwiceKeepsOneEntry();
+    void negativeIntervalIsIgnored();
+    void queuedRecordLosesItsTurn();
+    void startLoopStartsNonEmptyGroups();
+
+    // Faults of the old groups
+    void zeroIntervalIsRaisedToOneMs();
+    void oneShotRecordsAreRefused();
+    void emptiedGroupsAreDeleted_data();
+    void emptiedGroupsAreDeleted();
+};
+
+void TestPollingGroups::ticksTakeRecordsInTurn()
+{
+    SchedulerRig rig;
+    rig.devA.replySize = 0;
+    rig.devB.replySize = 0;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
+    O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove);
+    // Each written poll is answered at once, so every tick finds an idle link.
+    connect(&rig.port, &FakeTransport::written, &rig, [&rig] {
+        QTimer::singleShot(0, &rig.link, [&rig] { rig.link.writeNext(); });
+    });
+    const qint64 addedAt = rig.port.elapsedMs();
+    rig.link.addLoopSenders(25, a);
+    rig.link.addLoopSenders(25, b);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.port.writeCount() >= 3, 2000);
+    QCOMPARE(rig.written().mid(0, 3), (QStringList{"A", "B", "A"}));
+    QVERIFY2(rig.port.writes()[0].atMs - addedAt >= 20, "the first poll came before the first tick");
+}
+
+void TestPollingGroups::addIsPostedToTheLinkThread_data()
+{
+    QTest::addColumn<bool>("fromOtherThread");
+    QTest::newRow("from the link's thread") << false;
+    QTest::newRow("from another thread") << true;
+}
+
+void TestPollingGroups::addIsPostedToTheLinkThread()
+{
+    QFETCH(bool, fromOtherThread);
+    SchedulerRig rig;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
+    if (fromOtherThread) {
+        std::unique_ptr<QThread> caller(QThread::create([&rig, a] { rig.link.addLoopSenders(1000, a); }));
+        caller->start();
+        QVERIFY(caller->wait(5000));
+    } else {
+        rig.link.addLoopSenders(1000, a);
+    }
+    QCOMPARE(rig.link.findSender(a), -1);
+    QTRY_COMPARE(rig.link.findSender(a), 1000);
+    QCOMPARE(rig.link.loopDatas.value(1000)->timer->thread(), rig.link.thread());
+    QVERIFY(rig.link.loopDatas.value(1000)->timer->isActive());
+}
+
+void TestPollingGroups::movingToAnotherIntervalLeavesOneGroup()
+{
+    SchedulerRig rig;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
+    O_OSender* b = rig.make("B", rig.devA, O_OSender::OnlyRemove);
+    rig.link.addLoopSenders(1000, a);
+    rig.link.addLoopSenders(1000, b);
+    rig.link.addLoopSenders(500, a);
+    QTRY_COMPARE(rig.link.findSender(a), 500);
+    QCOMPARE(rig.link.loopDatas.value(1000)->loopSenders, QList<O_OSender*>{b});
+    QCOMPARE(rig.link.loopDatas.value(500)->loopSenders, QList<O_OSender*>{a});
+}
+
+void TestPollingGroups::addingTwiceKeepsOneEntry()
+{
+    SchedulerRig rig;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
+    rig.link.addLoopSenders(1000, a);
+    QTRY_COMPARE(rig.link.findSender(a), 1000);
+    QTimer* timer = rig.link.loopDatas.value(1000)->timer;
+    QTest::qWait(30);
+    const int left = timer->remainingTime();
+    rig.link.addLoopSenders(1000, a);
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.link.loopDatas.value(1000)->loopSenders.size(), 1);
+    QVERIFY2(timer->remainingTime() <= left, "adding again restarted the group's timer");
+}
+
+void TestPollingGroups::negativeIntervalIsIgnored()
+{
+    SchedulerRig rig;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
+    rig.link.addLoopSenders(-5, a);
+    QCoreApplication::processEvents();
+    QVERIFY(rig.link.loopDatas.isEmpty());
+}
+
+void TestPollingGroups::queuedRecordLosesItsTurn()
+{
+    SchedulerRig rig;
+    rig.devA.replySize = 0;
+    rig.devB.replySize = 0;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove, 3000);
+    O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove, 3000);
+    rig.link.addLoopSenders(15, a);
+    rig.link.addLoopSenders(15, b);
+    // Nothing answers: A stays awaited, B waits behind it, later turns find both queued.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.queue(), (QStringList{"A", "B"}), 1000);
+    QTest::qWait(80);
+    QCOMPARE(rig.queue(), (QStringList{"A", "B"}));
+    QCOMPARE(rig.written(), QStringList{"A"});
+}
+
+void TestPollingGroups::startLoopStartsNonEmptyGroups()
+{
+    SchedulerRig rig;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
+    O_OSender* b = rig.make("B", rig.devA, O_OSender::OnlyRemove);
+    rig.link.addLoopSenders(1000, a);
+    rig.link.addLoopSenders(2000, b);
+    QTRY_COMPARE(rig.link.findSender(b), 2000);
+    rig.link.stopLoop(-1);
+    QVERIFY(!rig.link.loopDatas.value(1000)->timer->isActive());
+    QVERIFY(!rig.link.loopDatas.value(2000)->timer->isActive());
+    rig.link.startLoop(2000);
+    QVERIFY(!rig.link.loopDatas.value(1000)->timer->isActive());
+    QVERIFY(rig.link.loopDatas.value(2000)->timer->isActive());
+    rig.link.startLoop(-1);
+    QVERIFY(rig.link.loopDatas.value(1000)->timer->isActive());
+    rig.link.startLoop(3000);
+    QCOMPARE(rig.link.loopDatas.size(), 2);
+}
+
+// ---------------------------------------------------------------- faults
+
+void TestPollingGroups::zeroIntervalIsRaisedToOneMs()
+{
+    SchedulerRig rig;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
+    rig.link.addLoopSenders(0, a);
+    QTRY_COMPARE(rig.link.findSender(a), 1);
+    QVERIFY(!rig.link.loopDatas.contains(0));
+    QCOMPARE(rig.link.loopDatas.value(1)->timer->interval(), 1);
+}
+
+void TestPollingGroups::oneShotRecordsAreRefused()
+{
+    SchedulerRig rig;
+    O_OSender* once = rig.make("O", rig.devA, O_OSender::Recycle);
+    O_OSender* polled = rig.make("P", rig.devA, O_OSender::OnlyRemove);
+    rig.link.addLoopSenders(1000, once);
+    rig.link.addLoopSenders(1000, polled);
+    QTRY_COMPARE(rig.link.findSender(polled), 1000);
+    QCOMPARE(rig.link.findSender(once), -1);
+    QVERIFY2(!isReset(once), "a refused record stays with its caller");
+}
+
+void TestPollingGroups::emptiedGroupsAreDeleted_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("deleteLoopSener") << 0;
+    QTest::newRow("deleteLoopDevice") << 1;
+    QTest::newRow("clear(device, name, recycle)") << 2;
+    QTest::newRow("clear(senders)") << 3;
+    QTest::newRow("clear()") << 4;
+    QTest::newRow("moved to another interval") << 5;
+}
+
+void TestPollingGroups::emptiedGroupsAreDeleted()
+{
+    QFETCH(int, operation);
+    SchedulerRig rig;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
+    rig.link.addLoopSenders(40, a);
+    QTRY_COMPARE(rig.link.findSender(a), 40);
+    QPointer<QTimer> timer = rig.link.loopDatas.value(40)->timer;
+    switch (operation) {
+    case 0: rig.link.deleteLoopSener(a); break;
+    case 1: rig.link.deleteLoopDevice(rig.devA.id(), -1, false); break;
+    case 2: rig.link.clear(rig.devA.id(), -1, false); break;
+    case 3: rig.link.clear(QList<O_OSender*>{a}); break;
+    case 4: rig.link.clear(); break;
+    case 5:
+        rig.link.addLoopSenders(60, a);
+        QTRY_COMPARE(rig.link.findSender(a), 60);
+        break;
+    }
+    QVERIFY(!rig.link.loopDatas.contains(40));
+    QTRY_VERIFY2(timer.isNull(), "the emptied group's timer lives on");
+    // A later add makes the group anew and starts it.
+    O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove);
+    rig.link.addLoopSenders(40, b);
+    QTRY_COMPARE(rig.link.findSender(b), 40);
+    QVERIFY(rig.link.loopDatas.value(40)->timer->isActive());
+}
+
+QTEST_GUILESS_MAIN(TestPollingGroups)
+#include "tst_pollinggroups.moc"
