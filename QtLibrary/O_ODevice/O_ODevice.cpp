@@ -12,6 +12,7 @@
 namespace {
 
 const QString notConnectedText = QStringLiteral("通讯方式尚未连接,无法发送数据");
+const QString nothingToSendText = QStringLiteral("没有可发送的数据");
 const QString hexType = QStringLiteral("Hex");
 const QString utf8Type = QStringLiteral("Utf8");
 constexpr int defaultTimeout = 3000;
@@ -302,10 +303,17 @@ void O_ODevice::write(QString note, QString data, QString dataType, int timeout)
                                                    + QStringLiteral(")[") + data + QStringLiteral("]"));
         return;
     }
+    const QByteArray bytes = dataType == hexType ? QByteArray::fromHex(data.toLatin1()) : data.toUtf8();
+    if (bytes.isEmpty()) {
+        // The link would silently drop an empty request; the page must know.
+        emit O_ODeviceCreator::instance()->message(nothingToSendText + QStringLiteral(" (") + note
+                                                   + QStringLiteral(")[") + data + QStringLiteral("]"));
+        return;
+    }
     O_OSender* sender = O_OSenderCreator::instance()->createSender();
     sender->device = this;
     sender->name = Qml;
-    sender->data = dataType == hexType ? QByteArray::fromHex(data.toLatin1()) : data.toUtf8();
+    sender->data = bytes;
     sender->variant = QStringList{note, data};
     sender->finished = O_OSender::Recycle;
     if (timeout > 0)

@@ -89,6 +89,10 @@ QBitArray O_OBitArray::operator<<(int n) const
 
 QBitArray O_OBitArray::operator>>(int n) const
 {
+    // Shifting every bit out leaves the array's size with all bits false,
+    // where mid() alone would give an empty array.
+    if (n >= m_bits.size())
+        return QBitArray(m_bits.size());
     return mid(n, -1);
 }
 

@@ -103,6 +103,8 @@ private slots:
     void qmlWriteQueuesOneRecord();
     void qmlReplyWaitsForWriteNext();
     void writeWithoutLinkReportsMessage();
+    void writeOfNothingReportsMessage_data();
+    void writeOfNothingReportsMessage();
     void bindingAnnouncesConnection();
     void rebindingLeavesTheOldLink();
     void destroyedDeviceReturnsItsRecords();
@@ -284,6 +286,31 @@ void tst_O_ODeviceLink::qmlReplyWaitsForWriteNext()
     rig.transport.deliver("b");
     QCOMPARE(utf8.count(), 3);
     QCOMPARE(utf8.at(2), (QVariantList{"s", "ATI\r\n", "b"}));
+}
+
+void tst_O_ODeviceLink::writeOfNothingReportsMessage_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("dataType");
+
+    QTest::newRow("empty text") << "" << "Utf8";
+    QTest::newRow("empty hex") << "" << "Hex";
+    QTest::newRow("hex that decodes to nothing") << "zz" << "Hex";
+}
+
+void tst_O_ODeviceLink::writeOfNothingReportsMessage()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, dataType);
+
+    Rig rig;
+    QSignalSpy message(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
+    rig.device.write("r", data, dataType);
+
+    QCOMPARE(message.count(), 1);
+    QCOMPARE(message.at(0).at(0).toString(), QStringLiteral("没有可发送的数据 (r)[%1]").arg(data));
+    QVERIFY(rig.transport.writtenBytes().isEmpty());
+    QVERIFY(rig.link.o_oSenders.isEmpty());
 }
 
 void tst_O_ODeviceLink::writeWithoutLinkReportsMessage()

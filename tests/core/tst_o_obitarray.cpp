@@ -146,7 +146,8 @@ void tst_O_OBitArray::cutsAndShifts_data()
     QTest::newRow(">> 1") << "1011" << ">>" << 1 << 0 << "0110";
     QTest::newRow(">> 0 is a copy") << "1011" << ">>" << 0 << 0 << "1011";
     QTest::newRow(">> 3") << "1011" << ">>" << 3 << 0 << "1000";
-    QTest::newRow(">> the size is empty, as mid") << "1011" << ">>" << 4 << 0 << "";
+    QTest::newRow(">> the size keeps the size, all false") << "1011" << ">>" << 4 << 0 << "0000";
+    QTest::newRow(">> beyond the size keeps the size, all false") << "1011" << ">>" << 9 << 0 << "0000";
     QTest::newRow(">> negative is empty, as mid") << "1011" << ">>" << -1 << 0 << "";
 
     QTest::newRow("<< 2 grows") << "1011" << "<<" << 2 << 0 << "001011";
