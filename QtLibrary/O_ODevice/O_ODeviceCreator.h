@@ -16,6 +16,10 @@ public:
 
     Q_INVOKABLE QObject* create(QObject* parent);
     Q_INVOKABLE QObject* create();
+    // A Modbus device in worker thread 0 and its front in the caller's thread,
+    // owned by `parent`; the device goes with the front.
+    Q_INVOKABLE QObject* createModbus(QObject* parent);
+    Q_INVOKABLE QObject* createModbus();
 
 signals:
     void message(QString msg);

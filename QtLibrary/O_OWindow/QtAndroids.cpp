@@ -1,0 +1,6 @@
+#include "QtAndroids.h"
+
+QtAndroids::QtAndroids()
+    : QObject(nullptr)
+{
+}

@@ -1,0 +1,39 @@
+#include "O_OMqttClientBase.h"
+
+#include "O_OGlobal.h"
+#include "O_OThread.h"
+
+#include <QThread>
+
+O_OMqttClientBase::O_OMqttClientBase(QObject* parent)
+    : QMqttClient(parent)
+{
+    moveToThread(O_OThread::i(0));
+    QMetaObject::invokeMethod(this, [this] { setUp(); }, Qt::QueuedConnection);
+}
+
+O_OMqttClientBase::~O_OMqttClientBase() = default;
+
+void O_OMqttClientBase::setUp()
+{
+    O_ODEBUG << "当前线程==22==" << QThread::currentThread();
+    createReconnectTimer(this);
+    connect(this, &QMqttClient::connected, this, [this] {
+        O_ODEBUG << "O_OMqttClientBaseMqtt连接成功====Mqtt connected====";
+        stopReconnect();
+    });
+    connect(this, &QMqttClient::disconnected, this, [this] {
+        O_ODEBUG << "O_OMqttClientBaseMqtt断开====" << "Mqtt disconnected=====" << state() << error();
+        startReconnect();
+    });
+}
+
+void O_OMqttClientBase::write(const QString& topic, const QByteArray& data)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, topic, data] { write(topic, data); }, Qt::QueuedConnection);
+        return;
+    }
+    if (state() == Connected)
+        publish(QMqttTopicName(topic), data, 0, false);
+}

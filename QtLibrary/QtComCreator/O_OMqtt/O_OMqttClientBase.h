@@ -1,0 +1,21 @@
+#pragma once
+// A plain MQTT client that reconnects by itself and publishes bytes on a
+// topic; it has no topic pairs.
+
+#include "O_OMqttReconnection.h"
+#include "QMqttClient.h"
+
+class O_OMqttClientBase : public QMqttClient, public O_OMqttReconnection
+{
+    Q_OBJECT
+public:
+    // Moves itself to worker thread 0; its set-up runs there.
+    explicit O_OMqttClientBase(QObject* parent = nullptr);
+    ~O_OMqttClientBase() override;
+
+    // Published at QoS 0, not retained, when connected; dropped otherwise.
+    void write(const QString& topic, const QByteArray& data);
+
+private:
+    void setUp();
+};

@@ -1,0 +1,3 @@
+#include "O_OMqttData.h"
+
+O_OMqttData::~O_OMqttData() = default;

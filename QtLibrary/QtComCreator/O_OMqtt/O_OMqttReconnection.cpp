@@ -1,0 +1,46 @@
+#include "O_OMqttReconnection.h"
+
+#include "QMqttClient.h"
+
+#include <QTimer>
+
+#include <atomic>
+
+namespace {
+std::atomic_int reconnectInterval {O_OMqttReconnection::defaultInterval};
+}
+
+int O_OMqttReconnection::interval()
+{
+    return reconnectInterval.load();
+}
+
+void O_OMqttReconnection::setInterval(int ms)
+{
+    reconnectInterval.store(qMax(1, ms));
+}
+
+void O_OMqttReconnection::createReconnectTimer(QMqttClient* client, std::function<void()> beforeTick)
+{
+    reconnectTimer = new QTimer(client);
+    QObject::connect(reconnectTimer, &QTimer::timeout, client, [this, client, beforeTick] {
+        if (beforeTick)
+            beforeTick();
+        if (client->state() != QMqttClient::Disconnected)
+            reconnectTimer->stop();
+        else
+            client->connectToHost();
+    });
+}
+
+void O_OMqttReconnection::startReconnect()
+{
+    if (reconnectTimer)
+        reconnectTimer->start(interval());
+}
+
+void O_OMqttReconnection::stopReconnect()
+{
+    if (reconnectTimer)
+        reconnectTimer->stop();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The reconnection shared by every MQTT client of the cloud link: while the
+// client is disconnected a repeating timer tries again, without limit; a tick
+// that finds an attempt under way stops the timer, and the next failure starts
+// it again.
+
+#include <functional>
+
+class QMqttClient;
+class QTimer;
+
+class O_OMqttReconnection
+{
+public:
+    static constexpr int defaultInterval = 5000;
+
+    // Process-wide, read at every start of a timer. Tests shorten it.
+    static int interval();
+    static void setInterval(int ms);
+
+    // Repeating, child of the client; null until the client's set-up step.
+    QTimer* reconnectTimer = nullptr;
+
+protected:
+    // beforeTick runs at every tick before the decision (the older client's
+    // debug line).
+    void createReconnectTimer(QMqttClient* client, std::function<void()> beforeTick = {});
+    void startReconnect();
+    void stopReconnect();
+};

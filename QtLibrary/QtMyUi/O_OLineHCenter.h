@@ -1,0 +1,16 @@
+#pragma once
+
+#include "O_OParentFollower.h"
+
+#include <QtQuick/private/qquickrectangle_p.h>
+
+// Horizontal line of a given thickness through the middle of its parent item.
+class O_OLineHCenter : public QQuickRectangle
+{
+    Q_OBJECT
+public:
+    O_OLineHCenter(int thickness, const QColor& color, QQuickItem* parent = nullptr);
+
+private:
+    O_OParentFollower follower;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "O_OParentFollower.h"
+
+#include <QtQuick/private/qquickrectangle_p.h>
+
+// 1-pixel gray line along the left edge of its parent item.
+class O_OLineLeft : public QQuickRectangle
+{
+    Q_OBJECT
+public:
+    explicit O_OLineLeft(QQuickItem* parent = nullptr);
+
+private:
+    O_OParentFollower follower;
+};

@@ -1,0 +1,7 @@
+#include "O_OTextLeft.h"
+
+O_OTextLeft::O_OTextLeft(QQuickItem* parent)
+    : QQuickText(parent)
+{
+    setVAlign(QQuickText::AlignVCenter);
+}

@@ -1,0 +1,34 @@
+#include "QtMyUiItemsRegister.h"
+
+#include "O_OLineBottom.h"
+#include "O_OLineLeft.h"
+#include "O_OLineRight.h"
+#include "O_OLineTop.h"
+#include "O_OStackLayoutView.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
+
+#include <QtQml>
+
+namespace {
+template <class T>
+void registerOwnModule(const char* name)
+{
+    qmlRegisterType<T>(name, 1, 0, name);
+}
+}
+
+void registerQtMyUiItemTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    registerOwnModule<O_OTextCenterAuto>("O_OTextCenterAuto");
+    registerOwnModule<O_OTextLeftAuto>("O_OTextLeftAuto");
+    registerOwnModule<O_OStackLayoutView>("O_OStackLayoutView");
+    registerOwnModule<O_OLineTop>("O_OLineTop");
+    registerOwnModule<O_OLineLeft>("O_OLineLeft");
+    registerOwnModule<O_OLineRight>("O_OLineRight");
+    registerOwnModule<O_OLineBottom>("O_OLineBottom");
+}

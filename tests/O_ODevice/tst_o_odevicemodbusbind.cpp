@@ -1,0 +1,354 @@
+// Polling bindings of the Modbus master over a pseudo-terminal against the
+// simulator, clearing them by note, returning their records, and the QML
+// front made by the device factory.
+
+#include "FakeTransport.h"
+#include "ModbusRig.h"
+#include "ModbusSim.h"
+#include "O_O.h"
+#include "O_ODeviceCreator.h"
+#include "O_ODeviceModbusPlusQml.h"
+#include "O_OSender.h"
+#include "O_OSenderCreator.h"
+#include "O_OThread.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QList<bool>)
+Q_DECLARE_METATYPE(QList<ushort>)
+
+namespace {
+
+constexpr int waitMs = 3000;
+constexpr int neverTicks = 1000000; // a polling interval that does not tick in a test
+
+struct SimRig : SerialMaster {
+    ModbusSim sim;
+    bool start(bool bindNow = true)
+    {
+        if (!open() || !sim.openSerial(pty.pathB(), rigBaudRate))
+            return false;
+        if (bindNow)
+            bind();
+        return true;
+    }
+};
+
+quint16 registerOf(const QByteArray& request)
+{
+    return quint16(quint8(request.at(2)) << 8 | quint8(request.at(3)));
+}
+
+// Answers RTU reads of address 1 with register values equal to their addresses.
+QByteArray answerReads(const QByteArray& request)
+{
+    if (request.size() != 8 || request.at(1) != 0x03)
+        return QByteArray();
+    const quint16 first = registerOf(request);
+    const int count = quint8(request.at(5));
+    QByteArray reply = request.left(2) + char(2 * count);
+    for (int i = 0; i < count; ++i)
+        reply += O_O::ushortToByte(ushort(first + i));
+    return O_O::byteCRC16(reply);
+}
+
+template<typename Fn>
+void inThreadOf(QObject* object, Fn fn)
+{
+    QMetaObject::invokeMethod(object, fn, Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+class tst_O_ODeviceModbusBind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase();
+    void bindingPollsWithItsNote_data();
+    void bindingPollsWithItsNote();
+    void bindingsOfOneIntervalAlternate();
+    void clearNoteStopsThePollUntilTheNextBinding();
+    void clearNoteLeavesWritesToTheSameRegister_data();
+    void clearNoteLeavesWritesToTheSameRegister();
+    void moveLastBindingCirculates();
+    void silentPollsGoOn();
+    void bindingRecordsGoBackToThePool_data();
+    void bindingRecordsGoBackToThePool();
+    void factoryMakesFrontAndWorkerDevice();
+    void frontRefusesAddressAndModeWithAMessage_data();
+    void frontRefusesAddressAndModeWithAMessage();
+};
+
+void tst_O_ODeviceModbusBind::cleanupTestCase()
+{
+    O_OThread::quitAll();
+}
+
+void tst_O_ODeviceModbusBind::bindingPollsWithItsNote_data()
+{
+    QTest::addColumn<bool>("boundFirst");
+    QTest::newRow("bound device: polling starts with the binding") << true;
+    QTest::newRow("unbound device: polling starts when it is bound") << false;
+}
+
+void tst_O_ODeviceModbusBind::bindingPollsWithItsNote()
+{
+    QFETCH(bool, boundFirst);
+
+    SimRig rig;
+    QVERIFY(rig.start(boundFirst));
+    rig.sim.setHoldingRegisters(0, {0x0005, 0x8000});
+    QSignalSpy polls(&rig.device, &O_ODeviceModbusPlus::received03UShort);
+    rig.device.bind03UShort("A", 0, 2, 20, 200, 0);
+    if (!boundFirst) {
+        QTest::qWait(60);
+        QCOMPARE(rig.sim.requestCount(), 0);
+        rig.bind();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 3, waitMs);
+    for (const QList<QVariant>& poll : qAsConst(polls)) {
+        QCOMPARE(poll.at(0).toString(), QString("A"));
+        QCOMPARE(poll.at(1).value<ushort>(), ushort(0));
+        QCOMPARE(poll.at(2).value<ushort>(), ushort(2));
+        QCOMPARE(poll.at(3).value<QList<ushort>>(), (QList<ushort>{0x0005, 0x8000}));
+    }
+}
+
+void tst_O_ODeviceModbusBind::bindingsOfOneIntervalAlternate()
+{
+    SimRig rig;
+    QVERIFY(rig.start());
+    rig.device.bind03UShort("A", 1, 1, 15, 200, 0);
+    rig.device.bind03Bit("B", 2, 1, 15, 200, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.requestCount() >= 4, waitMs);
+    const QList<QByteArray> requests = rig.sim.requests();
+    for (int i = 1; i < requests.size(); ++i)
+        QVERIFY(registerOf(requests.at(i)) != registerOf(requests.at(i - 1)));
+}
+
+void tst_O_ODeviceModbusBind::clearNoteStopsThePollUntilTheNextBinding()
+{
+    SimRig rig;
+    QVERIFY(rig.start());
+    QSignalSpy polls(&rig.device, &O_ODeviceModbusPlus::received03Bit);
+    rig.device.bind03Bit("检测连接", 0, 1, 15, 200, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, waitMs);
+    QCOMPARE(polls.at(0).at(3).value<QList<bool>>().size(), 16);
+
+    O_OSender* record = rig.device.bindDatas.value("检测连接").sender;
+    rig.device.clearNote("检测连接");
+    QCOMPARE(rig.link.findSender(record), -1);
+    QVERIFY(!rig.link.o_oSenders.contains(record));
+    // A read already on the line when the note was cleared may still arrive;
+    // at 15 ms per tick, 100 ms of polling would be six more.
+    const int seen = rig.sim.requestCount();
+    QTest::qWait(100);
+    QVERIFY2(rig.sim.requestCount() <= seen + 1, qPrintable(QString::number(rig.sim.requestCount() - seen)));
+    QCOMPARE(rig.device.bindDatas.size(), 1);
+
+    rig.device.setComAdminPlus(nullptr);
+    rig.bind();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.requestCount() >= seen + 2, waitMs);
+}
+
+void tst_O_ODeviceModbusBind::clearNoteLeavesWritesToTheSameRegister_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::newRow("set05 to coil 50") << 5;
+    QTest::newRow("set06 to register 50") << 6;
+    QTest::newRow("set10 to register 50") << 16;
+}
+
+void tst_O_ODeviceModbusBind::clearNoteLeavesWritesToTheSameRegister()
+{
+    QFETCH(int, function);
+
+    // A link without transport: the head stays awaited, what follows stays queued.
+    O_OComAdminPlus link;
+    O_ODeviceModbusPlus device;
+    device.setComAdminPlus(&link);
+    device.writeSender(device.get03(O_ODevice::UShort, "head", 0, 1, 60000, 0, O_OSender::Recycle));
+    device.bind03UShort("50", 0, 1, neverTicks, 60000, 0);
+    O_OSender* binding = device.bindDatas.value("50").sender;
+    QTRY_VERIFY_WITH_TIMEOUT(link.findSender(binding) != -1, waitMs);
+    link.writeSender(binding);
+    if (function == 5)
+        device.set05("", 50, 1, 60000, 0);
+    else if (function == 6)
+        device.set06("", 50, 1, 60000, 0);
+    else
+        device.set10("", 50, "0001", 60000, 0);
+    QCOMPARE(link.o_oSenders.size(), 3);
+    O_OSender* write = link.o_oSenders.at(1);
+
+    device.clearNote("50");
+    QCOMPARE(link.findSender(binding), -1);
+    QVERIFY(!link.o_oSenders.contains(binding));
+    QVERIFY(link.o_oSenders.contains(write));
+    link.clear();
+}
+
+void tst_O_ODeviceModbusBind::moveLastBindingCirculates()
+{
+    SimRig rig;
+    QVERIFY(rig.start(false));
+    QSignalSpy polls(&rig.device, &O_ODeviceModbusPlus::received03UShort);
+    rig.device.bindML03UShort("B", 2, 1, neverTicks, 200);
+    rig.bind();
+    // Read as often as the link allows, though its group never ticks.
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 10, waitMs);
+    QCOMPARE(polls.last().at(0).toString(), QString("B"));
+}
+
+void tst_O_ODeviceModbusBind::silentPollsGoOn()
+{
+    SimRig rig;
+    QVERIFY(rig.start());
+    rig.sim.setSilent(2);
+    QSignalSpy polls(&rig.device, &O_ODeviceModbusPlus::received03UShort);
+    QSignalSpy overtime(&rig.link, &O_OComAdminPlus::overtimeOccurred);
+    rig.device.bind03UShort("A", 0, 1, 10, 30, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, waitMs);
+    QCOMPARE(overtime.count(), 2);
+}
+
+void tst_O_ODeviceModbusBind::bindingRecordsGoBackToThePool_data()
+{
+    QTest::addColumn<bool>("bound");
+    QTest::newRow("unbound device") << false;
+    QTest::newRow("bound device with one note cleared") << true;
+}
+
+void tst_O_ODeviceModbusBind::bindingRecordsGoBackToThePool()
+{
+    QFETCH(bool, bound);
+
+    O_OComAdminPlus link;
+    auto* device = new O_ODeviceModbusPlus;
+    if (bound)
+        device->setComAdminPlus(&link);
+    device->bind03Bit("a", 0, 1, neverTicks, 100, 0);
+    device->bind03UShort("b", 1, 1, neverTicks, 100, 0);
+    device->bindML03UInt("c", 2, 2, neverTicks, 100);
+    QList<O_OSender*> records;
+    for (const O_ODeviceModbusPlus::BindData& bind : qAsConst(device->bindDatas))
+        records.append(bind.sender);
+    if (bound) {
+        QTRY_VERIFY_WITH_TIMEOUT(link.findSender(records.at(0)) != -1, waitMs);
+        device->clearNote("a");
+    }
+    delete device;
+    for (const O_OSender* record : qAsConst(records)) {
+        QCOMPARE(record->device, nullptr);
+        QCOMPARE(record->name, -1);
+        QVERIFY(!link.o_oSenders.contains(const_cast<O_OSender*>(record)));
+        QCOMPARE(link.findSender(const_cast<O_OSender*>(record)), -1);
+    }
+}
+
+void tst_O_ODeviceModbusBind::factoryMakesFrontAndWorkerDevice()
+{
+    QObject owner;
+    auto* front = qobject_cast<O_ODeviceModbusPlusQml*>(O_ODeviceCreator::instance()->createModbus(&owner));
+    QVERIFY(front);
+    QCOMPARE(front->parent(), &owner);
+    const QMetaObject* meta = front->metaObject();
+    QCOMPARE(meta->methodCount() - meta->methodOffset(), 28);
+    QPointer<O_ODevice> device = front->device;
+    QVERIFY(qobject_cast<O_ODeviceModbusPlus*>(device));
+    QCOMPARE(device->thread(), O_OThread::i(0));
+
+    QSignalSpy connected(front, &O_ODeviceModbusPlusQml::connected);
+    QSignalSpy bits(front, &O_ODeviceModbusPlusQml::received03Bit);
+    O_OComAdminPlus* link = nullptr;
+    FakeTransport* transport = nullptr;
+    inThreadOf(device, [&] {
+        link = new O_OComAdminPlus;
+        transport = new FakeTransport;
+        transport->attach(link);
+        transport->setAnswerer(answerReads);
+    });
+    QTest::qWait(20);
+    QCOMPARE(connected.count(), 0);
+
+    inThreadOf(device, [&] { device->setComAdminPlus(link); });
+    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, waitMs);
+    QCOMPARE(connected.at(0).at(0).toBool(), true);
+
+    front->bind03Bit("检测连接COM1", 7, 1, 20);
+    QTRY_VERIFY_WITH_TIMEOUT(bits.count() >= 1, waitMs);
+    QCOMPARE(bits.at(0).at(0).toString(), QString("检测连接COM1"));
+    QCOMPARE(bits.at(0).at(1).value<ushort>(), ushort(7));
+    QList<bool> seven = QVector<bool>(16, false).toList();
+    seven[0] = seven[1] = seven[2] = true;
+    QCOMPARE(bits.at(0).at(3).value<QList<bool>>(), seven);
+    int timeout = 0;
+    int intervalTime = 0;
+    inThreadOf(device, [&] {
+        const O_OSender* record = static_cast<O_ODeviceModbusPlus*>(device.data())->bindDatas.value("检测连接COM1").sender;
+        timeout = record->timeout;
+        intervalTime = record->intervalTime;
+    });
+    QCOMPARE(timeout, 3000);
+    QCOMPARE(intervalTime, 20);
+
+    // What QML receives for the register lists is an array.
+    QJSEngine engine;
+    QVERIFY(engine.toScriptValue(QVariant::fromValue(QList<ushort>{1, 2})).isArray());
+
+    inThreadOf(device, [&] {
+        link->clear();
+        device->setComAdminPlus(nullptr);
+        delete transport;
+        delete link;
+    });
+    delete front;
+    QTRY_VERIFY_WITH_TIMEOUT(device.isNull(), waitMs);
+}
+
+void tst_O_ODeviceModbusBind::frontRefusesAddressAndModeWithAMessage_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("message"); // empty: accepted silently
+
+    QTest::newRow("address 255") << "address" << "255" << "";
+    QTest::newRow("address 256") << "address" << "256" << "Modbus地址超出范围(0-255): 256";
+    QTest::newRow("mode RTU names the framing in force") << "mode" << "RTU" << "";
+    QTest::newRow("mode TCP cannot be switched to") << "mode" << "TCP" << "Modbus通讯模式不可更改: TCP";
+    QTest::newRow("mode of no meaning") << "mode" << "ASCII" << "Modbus通讯模式不可更改: ASCII";
+}
+
+void tst_O_ODeviceModbusBind::frontRefusesAddressAndModeWithAMessage()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, argument);
+    QFETCH(QString, message);
+
+    O_ODeviceModbusPlus device;
+    QSignalSpy messages(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
+    O_ODeviceModbusPlusQml posting(&device, nullptr);
+    if (call == "address")
+        posting.setModbusAddress(argument.toUShort());
+    else
+        posting.setModbusMode(argument);
+    posting.device = nullptr; // the test owns the device
+    if (message.isEmpty()) {
+        QCOMPARE(messages.count(), 0);
+    } else {
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), message);
+    }
+    if (call == "address")
+        QCOMPARE(device.modbusAddress, QByteArray(1, char(message.isEmpty() ? argument.toInt() : 1)));
+    QCOMPARE(device.modbusMode, int(O_ODevice::Modbus));
+}
+
+QTEST_GUILESS_MAIN(tst_O_ODeviceModbusBind)
+#include "tst_o_odevicemodbusbind.moc"

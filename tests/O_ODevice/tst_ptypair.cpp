@@ -1,0 +1,98 @@
+// The pseudo-terminal line that the serial tests run over.
+#include "PtyPair.h"
+
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestPtyPair : public QObject
+{
+    Q_OBJECT
+private slots:
+    void carriesBytesBothWays_data();
+    void carriesBytesBothWays();
+    void garblesWhileSpeedsDiffer();
+};
+
+namespace {
+
+bool openPort(QSerialPort& port, const QString& path, qint32 baud)
+{
+    port.setPortName(path);
+    if (!port.open(QIODevice::ReadWrite))
+        return false;
+    return port.setBaudRate(baud);
+}
+
+QByteArray readUntil(QSerialPort& port, int size)
+{
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    while (got.size() < size && clock.elapsed() < 2000) {
+        if (port.bytesAvailable() == 0)
+            port.waitForReadyRead(50);
+        got += port.readAll();
+    }
+    return got;
+}
+
+} // namespace
+
+void TestPtyPair::carriesBytesBothWays_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("short frame") << QByteArray::fromHex("010300000002c40b");
+    QTest::newRow("every byte value") << [] {
+        QByteArray all;
+        for (int i = 0; i < 256; ++i)
+            all.append(char(i));
+        return all;
+    }();
+    QTest::newRow("larger than one pipe read") << QByteArray(10000, '\x55');
+}
+
+void TestPtyPair::carriesBytesBothWays()
+{
+    QFETCH(QByteArray, bytes);
+    PtyPair pty;
+    QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
+    QVERIFY(pty.pathA().startsWith("/dev/pts/"));
+    QVERIFY(pty.pathB() != pty.pathA());
+    QSerialPort a, b;
+    QVERIFY(openPort(a, pty.pathA(), 115200));
+    QVERIFY(openPort(b, pty.pathB(), 115200));
+    QCOMPARE(pty.baudRate(0), 115200);
+
+    a.write(bytes);
+    QVERIFY(a.waitForBytesWritten(1000));
+    QCOMPARE(readUntil(b, bytes.size()), bytes);
+    b.write(bytes);
+    QVERIFY(b.waitForBytesWritten(1000));
+    QCOMPARE(readUntil(a, bytes.size()), bytes);
+    QCOMPARE(pty.bytesAtoB(), qint64(bytes.size()));
+}
+
+void TestPtyPair::garblesWhileSpeedsDiffer()
+{
+    PtyPair pty;
+    QVERIFY(pty.isOpen());
+    QSerialPort a, b;
+    QVERIFY(openPort(a, pty.pathA(), 9600));
+    QVERIFY(openPort(b, pty.pathB(), 19200));
+    QCOMPARE(pty.baudRate(1), 19200);
+    const QByteArray frame = QByteArray::fromHex("010300000002c40b");
+    a.write(frame);
+    QVERIFY(a.waitForBytesWritten(1000));
+    const QByteArray got = readUntil(b, frame.size());
+    QCOMPARE(got.size(), frame.size());
+    QVERIFY(got != frame);
+
+    QVERIFY(b.setBaudRate(9600));
+    a.write(frame);
+    QVERIFY(a.waitForBytesWritten(1000));
+    QCOMPARE(readUntil(b, frame.size()), frame);
+}
+
+QTEST_GUILESS_MAIN(TestPtyPair)
+#include "tst_ptypair.moc"

@@ -1,0 +1,184 @@
+// "SP" called from the GUI thread with the creator in a worker thread, as in
+// the program: calls arrive in order, queries read the creator's tables in its
+// own thread, device fronts pass the device they wrap.
+
+#include "O_ODeviceModbusPlus.h"
+#include "O_ODeviceQml.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OSerialPortCreatorQml.h"
+#include "PtyPair.h"
+
+#include <QSerialPort>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+// Collects the creator's texts in the GUI thread, where the application
+// object receives them.
+class MessageLog : public QObject
+{
+public:
+    explicit MessageLog(O_OSerialPortCreator* creator)
+    {
+        connect(creator, &O_OComCreatorBase::message, this, [this](const QString& text) { texts << text; });
+    }
+    QStringList texts;
+};
+
+} // namespace
+
+class tst_SerialPortCreatorQml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void postedCallsRunInOrder();
+    void nullDevicesPostNothing_data();
+    void nullDevicesPostNothing();
+    void frontsPassTheirDevice();
+    void twoArgumentHandOverUsesOneTime();
+    void queriesOfUnknownPort();
+
+private:
+    // Runs fn in the creator's thread and waits for it.
+    template<typename Fn>
+    auto inWorker(Fn fn)
+    {
+        decltype(fn()) result{};
+        QMetaObject::invokeMethod(creator, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+
+    QThread worker;
+    O_OSerialPortCreator* creator = nullptr;
+    O_OSerialPortCreatorQml* face = nullptr;
+    QList<O_OSerialPortCreator::PortEntry> ports;
+};
+
+void tst_SerialPortCreatorQml::init()
+{
+    ports.clear();
+    creator = new O_OSerialPortCreator;
+    creator->setScanInterval(40);
+    creator->moveToThread(&worker);
+    worker.start();
+    QMetaObject::invokeMethod(creator, [this] {
+        creator->setPortLister([this] { return ports; });
+        creator->init();
+    }, Qt::BlockingQueuedConnection);
+    face = new O_OSerialPortCreatorQml(creator);
+}
+
+void tst_SerialPortCreatorQml::cleanup()
+{
+    delete face;
+    QMetaObject::invokeMethod(creator, [this] { delete creator; }, Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
+}
+
+void tst_SerialPortCreatorQml::postedCallsRunInOrder()
+{
+    PtyPair pair;
+    ports = {{pair.pathA(), QStringLiteral("pseudo-terminal")}};
+    auto* device = new O_ODeviceModbusPlus;
+    device->moveToThread(&worker);
+    O_ODeviceQml front(device, nullptr);
+    MessageLog log(creator);
+
+    // As the device-centre page does: settings, then the device for the port.
+    face->setSerialPort(pair.pathA(), "9600", "8", "N", "1");
+    face->clearDevice(&front);
+    face->addDevice(pair.pathA(), &front);
+    QCOMPARE(face->getSerialPortFlag(pair.pathA()), QString("Qml"));
+    QVERIFY(face->compareSerialPortFlag(pair.pathA(), "Qml"));
+
+    const bool bound = inWorker([&] {
+        O_OSerialPortCreator::O_OSerialPortData* data = creator->serialPortDatas.value(creator->getSerialPort(pair.pathA()));
+        return device->comAdminPlus == data->comAdminPlus && creator->getSerialPort(pair.pathA())->isOpen();
+    });
+    QVERIFY(bound);
+    QTRY_VERIFY(log.texts.contains("Successfully opened the serial port:" + pair.pathA() + " 9600 8 N 1"));
+    QVERIFY(!log.texts.join('\n').contains("please set the serial port first"));
+
+    face->zombieDevice(&front);
+    QVERIFY(inWorker([&] { return creator->serialPortFlagDatas.value("Qml")->devices.isEmpty(); }));
+}
+
+void tst_SerialPortCreatorQml::nullDevicesPostNothing_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::newRow("setSerialPortSearchDv") << 0;
+    QTest::newRow("addDevice") << 1;
+    QTest::newRow("setSerialPortSearchDvB") << 2;
+    QTest::newRow("addDeviceB") << 3;
+    QTest::newRow("clearDevice") << 4;
+    QTest::newRow("zombieDevice") << 5;
+}
+
+void tst_SerialPortCreatorQml::nullDevicesPostNothing()
+{
+    QFETCH(int, call);
+    face->setSerialPortB("F", "9600", "8", "N", "1");
+    MessageLog log(creator);
+    switch (call) {
+    case 0: face->setSerialPortSearchDv("COM3", nullptr); break;
+    case 1: face->addDevice("COM3", nullptr); break;
+    case 2: face->setSerialPortSearchDvB("F", nullptr); break;
+    case 3: face->addDeviceB("F", nullptr); break;
+    case 4: face->clearDevice(nullptr); break;
+    case 5: face->zombieDevice(nullptr); break;
+    }
+    // A query runs behind every call posted before it.
+    QVERIFY(face->getSerialPortFlag("COM3").isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(log.texts, QStringList());
+    QCOMPARE(inWorker([&] { return creator->serialPortFlagDatas.value("F")->mode; }), 0);
+    QCOMPARE(inWorker([&] { return creator->serialPortFlagDatas.contains("Qml"); }), false);
+}
+
+void tst_SerialPortCreatorQml::frontsPassTheirDevice()
+{
+    auto* device = new O_ODeviceModbusPlus;
+    device->moveToThread(&worker);
+    O_ODeviceQml front(device, nullptr);
+    QObject notADevice;
+    MessageLog log(creator);
+
+    face->setSerialPortB("F", "9600", "8", "N", "1");
+    face->addDeviceB("F", &front);
+    face->setSerialPortSearchDvB("S", &front);
+    face->addDeviceB("F", &notADevice);
+    QCOMPARE(inWorker([&] { return creator->serialPortFlagDatas.value("F")->devices.value(0); }),
+             static_cast<O_ODevice*>(device));
+    QCOMPARE(inWorker([&] { return creator->serialPortFlagDatas.value("F")->devices.size(); }), 1);
+    QCOMPARE(inWorker([&] { return creator->serialPortFlagDatas.value("S")->searchDv.data(); }),
+             static_cast<O_ODevice*>(device));
+    QTRY_COMPARE(log.texts, QStringList{"FError:Failed to add device, The pointer passed in is not a device type!"});
+}
+
+void tst_SerialPortCreatorQml::twoArgumentHandOverUsesOneTime()
+{
+    PtyPair pair;
+    ports = {{pair.pathA(), QStringLiteral("pseudo-terminal")}};
+    face->setSerialPortB("F", "9600", "8", "N", "1");
+    face->switchSerialPortFlag(pair.pathA(), "F");
+    QCOMPARE(face->getSerialPortFlag(pair.pathA()), QString("F"));
+    QCOMPARE(inWorker([&] { return creator->serialPortFlagDatas.value("F")->times; }), 1);
+    face->switchSerialPortFlag(pair.pathA(), "F", 4);
+    QCOMPARE(inWorker([&] { return creator->serialPortFlagDatas.value("F")->times; }), 4);
+}
+
+void tst_SerialPortCreatorQml::queriesOfUnknownPort()
+{
+    QVERIFY(face->getSerialPortFlag("COM42").isEmpty());
+    QVERIFY(!face->compareSerialPortFlag("COM42", "Qml"));
+    QVERIFY(!face->compareSerialPortFlag("COM42", ""));
+}
+
+QTEST_MAIN(tst_SerialPortCreatorQml)
+#include "tst_serialportcreatorqml.moc"

@@ -1,0 +1,465 @@
+// TCP servers in worker thread 0 driven through their QML face, with real
+// peers on loopback: listening, the connection limit, reuse of the sockets of
+// dropped connections, and devices served over an accepted socket.
+
+#include "O_OComAdminPlus.h"
+#include "O_ODevice.h"
+#include "O_ODeviceQml.h"
+#include "O_OSender.h"
+#include "O_OThread.h"
+#include "O_OTcpCreator.h"
+#include "O_OTcpServer.h"
+#include "O_OTcpServerQml.h"
+#include "O_OTcpSocket.h"
+#include "O_OTcpSocketQml.h"
+#include "O_OTcpThreadCall.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int waitMs = 3000;
+const QString loopback = QStringLiteral("127.0.0.1");
+
+template<typename Fn>
+auto inWorker(Fn fn)
+{
+    return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A server made by the factory, its face owned as a QML page would own it.
+struct ServerRig {
+    QObject page;
+    O_OTcpServerQml* face = nullptr;
+    std::unique_ptr<QSignalSpy> accepted;
+
+    ServerRig()
+    {
+        face = qobject_cast<O_OTcpServerQml*>(O_OTcpCreator::instance()->createTcpServer(&page));
+        accepted = std::make_unique<QSignalSpy>(face, &O_OTcpServerQml::tcpConnected);
+    }
+    // The peers of a test go first; their sockets are back in the factory's
+    // pool before the next test counts it.
+    ~ServerRig() { (void)QTest::qWaitFor([this] { return held() == 0; }, waitMs); }
+    bool listen()
+    {
+        face->listen(loopback);
+        return QTest::qWaitFor([this] { return face->isListening(); }, waitMs);
+    }
+    int held() const
+    {
+        O_OTcpServer* server = face->tcpServer;
+        return inWorker([server] { return int(server->tcpSockets.size()); });
+    }
+    O_OTcpSocketQml* socketFace(int n) const
+    {
+        return qobject_cast<O_OTcpSocketQml*>(accepted->at(n).at(0).value<QObject*>());
+    }
+};
+
+struct Peer {
+    QTcpSocket socket;
+    bool connectTo(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.waitForConnected(waitMs);
+    }
+};
+
+// A plain device in worker thread 0 with its front in the test's thread, as
+// "DV" hands them to a page.
+struct DeviceRig {
+    QObject page;
+    QPointer<O_ODevice> device = new O_ODevice;
+    O_ODeviceQml* front = nullptr;
+
+    DeviceRig()
+    {
+        device->moveToThread(O_OThread::i(0));
+        front = new O_ODeviceQml(device, &page);
+        O_ODeviceQml::relayDeviceSignals(front);
+    }
+    O_OComAdminPlus* link() const
+    {
+        O_ODevice* dv = device;
+        return inWorker([dv] { return dv->comAdminPlus; });
+    }
+};
+
+QList<O_ODevice*> devicesOf(O_OTcpSocket* socket)
+{
+    return inWorker([socket] { return socket->devices; });
+}
+
+// Collects the warnings Qt prints when an object is used from a thread that
+// is not its own.
+struct ThreadWarnings {
+    static inline QStringList caught;
+    static inline QtMessageHandler previous = nullptr;
+    ThreadWarnings()
+    {
+        caught.clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.contains(QLatin1String("thread"), Qt::CaseInsensitive))
+                caught.append(text);
+            previous(type, context, text);
+        });
+    }
+    ~ThreadWarnings() { qInstallMessageHandler(previous); }
+};
+
+} // namespace
+
+class tst_TcpServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listenReportsWhereItListens_data();
+    void listenReportsWhereItListens();
+    void qmlListensAndQueriesThroughTheFace();
+    void listenFailureBecomesAMessage_data();
+    void listenFailureBecomesAMessage();
+    void faceCallsRunInTheServersThread();
+    void connectionLimitHolds_data();
+    void connectionLimitHolds();
+    void reconnectsReuseTheSocketsOfDroppedConnections();
+    void socketFacesLiveInTheGuiThread();
+    void deviceOnAcceptedSocketDoesARoundTrip();
+    void nonDevicesAreRefused();
+    void qmlCallsWithADeviceArgumentActOnTheWholeSocket();
+    void serverGoesWithItsFaceInItsThread();
+};
+
+void tst_TcpServer::initTestCase()
+{
+    O_OTcpCreator::instance();
+}
+
+void tst_TcpServer::listenReportsWhereItListens_data()
+{
+    QTest::addColumn<bool>("givenPort");
+    QTest::newRow("address only: the system chooses the port") << false;
+    QTest::newRow("address and port") << true;
+}
+
+void tst_TcpServer::listenReportsWhereItListens()
+{
+    QFETCH(bool, givenPort);
+    ServerRig rig;
+    const quint16 port = givenPort ? freePort() : 0;
+    if (givenPort)
+        rig.face->listen(loopback, port);
+    else
+        rig.face->listen(loopback);
+
+    QTRY_VERIFY_WITH_TIMEOUT(rig.face->isListening(), waitMs);
+    QCOMPARE(rig.face->serverAddress(), loopback);
+    if (givenPort)
+        QCOMPARE(rig.face->serverPort(), port);
+    else
+        QVERIFY(rig.face->serverPort() != 0);
+
+    rig.face->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.face->isListening(), waitMs);
+}
+
+// The page's own calls, with the port as a JavaScript number.
+void tst_TcpServer::qmlListensAndQueriesThroughTheFace()
+{
+    ServerRig rig;
+    const quint16 port = freePort();
+    QJSEngine engine;
+    QQmlEngine::setObjectOwnership(rig.face, QQmlEngine::CppOwnership);
+    engine.globalObject().setProperty("server", engine.newQObject(rig.face));
+
+    QJSValue result = engine.evaluate(QStringLiteral("server.listen(\"127.0.0.1\", %1)").arg(port));
+    QVERIFY2(!result.isError(), qPrintable(result.toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(engine.evaluate("server.isListening()").toBool(), waitMs);
+    QCOMPARE(engine.evaluate("server.serverPort()").toInt(), int(port));
+    QCOMPARE(engine.evaluate("server.serverAddress()").toString(), loopback);
+}
+
+void tst_TcpServer::listenFailureBecomesAMessage_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("portHeldElsewhere");
+    QTest::addColumn<QString>("reason"); // empty: the server's own error text
+    QTest::newRow("port held by another server") << loopback << true << QString();
+    // Must not fall back to listening on every interface.
+    QTest::newRow("address that is no host address")
+        << QStringLiteral("127.0.0.300") << false << QStringLiteral("The address is not a host address");
+}
+
+void tst_TcpServer::listenFailureBecomesAMessage()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, portHeldElsewhere);
+    QFETCH(QString, reason);
+    QTcpServer holder;
+    quint16 port = 0;
+    if (portHeldElsewhere) {
+        QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        port = holder.serverPort();
+    }
+    ServerRig rig;
+    QSignalSpy messages(O_OTcpCreator::instance(), &O_OComCreatorBase::message);
+
+    rig.face->listen(address, port);
+
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, waitMs);
+    const QString text = messages.at(0).at(0).toString();
+    const QString prefix = QStringLiteral("TCPError:Failed to listen:%1:%2 ").arg(address).arg(port);
+    QVERIFY2(text.startsWith(prefix) && text.endsWith('!'), qPrintable(text));
+    QVERIFY(!rig.face->isListening());
+    if (reason.isEmpty())
+        reason = rig.face->errorString();
+    QCOMPARE(text, prefix + reason + '!');
+}
+
+// Pausing touches the server's socket notifier, which Qt refuses (with a
+// warning, leaving it enabled) from any thread but the server's own.
+void tst_TcpServer::faceCallsRunInTheServersThread()
+{
+    ServerRig rig;
+    QVERIFY(rig.listen());
+    ThreadWarnings warnings;
+
+    rig.face->setMaxPendingConnections(7);
+    QCOMPARE(rig.face->maxPendingConnections(), 7);
+    rig.face->pauseAccepting();
+    Peer peer;
+    QVERIFY(peer.connectTo(rig.face->serverPort()));
+    // A round trip through the worker's queue: had the notifier stayed
+    // enabled, the connection would have been taken by now.
+    inWorker([] {});
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.accepted->count(), 0);
+    rig.face->resumeAccepting();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    QVERIFY(rig.face->errorString().isEmpty());
+
+    QVERIFY2(warnings.caught.isEmpty(), qPrintable(warnings.caught.join('\n')));
+}
+
+void tst_TcpServer::connectionLimitHolds_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("limit 1") << 1;
+    QTest::newRow("limit 3") << 3;
+}
+
+void tst_TcpServer::connectionLimitHolds()
+{
+    QFETCH(int, limit);
+    ServerRig rig;
+    rig.face->setMaxPendingConnections(limit);
+    QVERIFY(rig.listen());
+    const quint16 port = rig.face->serverPort();
+
+    std::vector<std::unique_ptr<Peer>> held;
+    for (int n = 0; n < limit; ++n) {
+        held.push_back(std::make_unique<Peer>());
+        QVERIFY(held.back()->connectTo(port));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), n + 1, waitMs);
+    }
+
+    Peer overLimit;
+    QVERIFY(overLimit.connectTo(port));
+    QTRY_COMPARE_WITH_TIMEOUT(overLimit.socket.state(), QAbstractSocket::UnconnectedState, waitMs);
+    QCOMPARE(rig.accepted->count(), limit);
+    QCOMPARE(rig.held(), limit);
+
+    // A place freed by a drop is taken by the next peer.
+    held.front()->socket.disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), limit - 1, waitMs);
+    Peer next;
+    QVERIFY(next.connectTo(port));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), limit + 1, waitMs);
+    QCOMPARE(next.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(rig.held(), limit);
+}
+
+void tst_TcpServer::reconnectsReuseTheSocketsOfDroppedConnections()
+{
+    ServerRig rig;
+    QVERIFY(rig.listen());
+    O_OTcpCreator* creator = O_OTcpCreator::instance();
+    auto pool = [creator] { return inWorker([creator] { return creator->recycledSockets; }); };
+    const int pooledBefore = pool().size();
+
+    QSet<QObject*> faces;
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        Peer peer;
+        QVERIFY(peer.connectTo(rig.face->serverPort()));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), cycle + 1, waitMs);
+        faces.insert(rig.accepted->last().at(0).value<QObject*>());
+        peer.socket.disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.held(), 0, waitMs);
+    }
+
+    // One connection at a time needs one socket, whatever the number of cycles.
+    const int sockets = qMax(pooledBefore, 1);
+    QVERIFY2(faces.size() <= sockets, qPrintable(QString::number(faces.size())));
+    const QList<O_OTcpSocket*> pooled = pool();
+    QCOMPARE(pooled.size(), sockets);
+    for (QObject* face : qAsConst(faces))
+        QVERIFY(pooled.contains(qobject_cast<O_OTcpSocketQml*>(face)->tcpSocket));
+}
+
+void tst_TcpServer::socketFacesLiveInTheGuiThread()
+{
+    ServerRig rig;
+    QVERIFY(rig.listen());
+    QThread* emittedIn = nullptr;
+    connect(rig.face, &O_OTcpServerQml::tcpConnected, this, [&] { emittedIn = QThread::currentThread(); });
+    Peer peer;
+    QVERIFY(peer.connectTo(rig.face->serverPort()));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+
+    O_OTcpSocketQml* face = rig.socketFace(0);
+    QVERIFY(face);
+    QCOMPARE(emittedIn, QThread::currentThread());
+    QCOMPARE(face->thread(), QThread::currentThread());
+    QCOMPARE(face->tcpSocket->thread(), O_OThread::i(0));
+    O_OTcpSocket* socket = face->tcpSocket;
+    QCOMPARE(inWorker([socket] { return socket->socketQml; }), face);
+}
+
+void tst_TcpServer::deviceOnAcceptedSocketDoesARoundTrip()
+{
+    ServerRig rig;
+    QVERIFY(rig.listen());
+    Peer peer;
+    QVERIFY(peer.connectTo(rig.face->serverPort()));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    O_OTcpSocketQml* socketFace = rig.socketFace(0);
+    O_OTcpSocket* socket = socketFace->tcpSocket;
+
+    DeviceRig dv;
+    QSignalSpy connected(dv.front, &O_ODeviceQml::connected);
+    QSignalSpy hex(dv.front, &O_ODeviceQml::receiveHex);
+    socketFace->addDevice(dv.front);
+    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, waitMs);
+    QCOMPARE(connected.at(0).at(0).toBool(), true);
+    QCOMPARE(dv.link(), socket->comAdminPlus);
+
+    // Request out through the scheduler and the socket, reply back in.
+    dv.front->write("r", "AT");
+    QTRY_COMPARE_WITH_TIMEOUT(peer.socket.bytesAvailable(), qint64(2), waitMs);
+    QCOMPARE(peer.socket.readAll(), QByteArray("AT"));
+    peer.socket.write("OK");
+    QTRY_COMPARE_WITH_TIMEOUT(hex.count(), 1, waitMs);
+    QCOMPARE(hex.at(0), (QVariantList{"r", "AT", "4f4b"}));
+
+    // A drop unbinds the device; the socket keeps it listed.
+    peer.socket.disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, waitMs);
+    QCOMPARE(connected.at(1).at(0).toBool(), false);
+    QVERIFY(!dv.link());
+    QVERIFY(devicesOf(socket).contains(dv.device.data()));
+
+    // A device that goes leaves the list.
+    O_ODevice* gone = dv.device;
+    delete dv.front;
+    QTRY_VERIFY_WITH_TIMEOUT(!devicesOf(socket).contains(gone), waitMs);
+}
+
+void tst_TcpServer::nonDevicesAreRefused()
+{
+    ServerRig rig;
+    QVERIFY(rig.listen());
+    Peer peer;
+    QVERIFY(peer.connectTo(rig.face->serverPort()));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    O_OTcpSocketQml* socketFace = rig.socketFace(0);
+    const QList<O_ODevice*> before = devicesOf(socketFace->tcpSocket);
+    QSignalSpy messages(O_OTcpCreator::instance(), &O_OComCreatorBase::message);
+
+    QObject notADevice;
+    socketFace->addDevice(&notADevice);
+    socketFace->addDevice(nullptr);
+
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, waitMs);
+    const QString expected = QStringLiteral("127.0.0.1:%1Error:Failed to add device, The pointer passed in is "
+                                            "not a device type!")
+                                 .arg(peer.socket.localPort());
+    QCOMPARE(messages.at(0).at(0).toString(), expected);
+    QCOMPARE(devicesOf(socketFace->tcpSocket), before);
+}
+
+void tst_TcpServer::qmlCallsWithADeviceArgumentActOnTheWholeSocket()
+{
+    ServerRig rig;
+    QVERIFY(rig.listen());
+    Peer peer;
+    QVERIFY(peer.connectTo(rig.face->serverPort()));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    O_OTcpSocketQml* socketFace = rig.socketFace(0);
+    O_OComAdminPlus* link = socketFace->tcpSocket->comAdminPlus;
+    auto queued = [link] { return inWorker([link] { return int(link->o_oSenders.size()); }); };
+
+    DeviceRig first;
+    DeviceRig second;
+    socketFace->addDevice(first.front);
+    socketFace->addDevice(second.front);
+    QTRY_VERIFY_WITH_TIMEOUT(first.link() == link && second.link() == link, waitMs);
+
+    QJSEngine engine;
+    QQmlEngine::setObjectOwnership(socketFace, QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(first.front, QQmlEngine::CppOwnership);
+    engine.globalObject().setProperty("socket", engine.newQObject(socketFace));
+    engine.globalObject().setProperty("front", engine.newQObject(first.front));
+
+    // Requests the peer never answers stay queued until a clear.
+    first.front->write("a", "1", "Utf8", 60000);
+    second.front->write("b", "2", "Utf8", 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(queued(), 2, waitMs);
+
+    QJSValue result = engine.evaluate("socket.zombieDevice(front)");
+    QVERIFY2(!result.isError(), qPrintable(result.toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(queued(), 0, waitMs);
+    QCOMPARE(first.link(), link);
+    QCOMPARE(second.link(), link);
+
+    result = engine.evaluate("socket.clearDevice(front)");
+    QVERIFY2(!result.isError(), qPrintable(result.toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(!first.link() && !second.link(), waitMs);
+    QCOMPARE(devicesOf(socketFace->tcpSocket).size(), 2);
+}
+
+void tst_TcpServer::serverGoesWithItsFaceInItsThread()
+{
+    auto* rig = new ServerRig;
+    QVERIFY(rig->listen());
+    const quint16 port = rig->face->serverPort();
+    std::atomic<QThread*> deletedIn{nullptr};
+    connect(rig->face->tcpServer, &QObject::destroyed, rig->face->tcpServer,
+            [&deletedIn] { deletedIn = QThread::currentThread(); }, Qt::DirectConnection);
+
+    delete rig;
+
+    QTRY_COMPARE_WITH_TIMEOUT(deletedIn.load(), O_OThread::i(0), waitMs);
+    QTcpServer again;
+    QVERIFY2(again.listen(QHostAddress::LocalHost, port), "the port was not given back");
+}
+
+QTEST_MAIN(tst_TcpServer)
+#include "tst_tcpserver.moc"

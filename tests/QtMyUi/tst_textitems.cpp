@@ -1,0 +1,336 @@
+// Text items: the alignments each label fixes, and how the auto-fitting
+// labels choose their drawn size.
+
+#include "O_OTextAuto.h"
+#include "O_OTextAutoBottom.h"
+#include "O_OTextAutoCenter.h"
+#include "O_OTextAutoLeft.h"
+#include "O_OTextAutoRight.h"
+#include "O_OTextAutoTop.h"
+#include "O_OTextCenter.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OTextCenterItem.h"
+#include "O_OTextFit.h"
+#include "O_OTextHCenter.h"
+#include "O_OTextLeft.h"
+#include "O_OTextLeftAuto.h"
+#include "O_OTextLeftAuto2.h"
+#include "O_OTextLeftImage.h"
+#include "O_OTextLeftItem.h"
+#include "O_OTextRight.h"
+#include "O_OTextRightAuto.h"
+#include "O_OTextVCenter.h"
+
+#include <QtTest>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <functional>
+#include <memory>
+
+using TextFactory = std::function<QQuickText*(QQuickItem*)>;
+Q_DECLARE_METATYPE(TextFactory)
+Q_DECLARE_METATYPE(QQuickText::HAlignment)
+Q_DECLARE_METATYPE(QQuickText::VAlignment)
+Q_DECLARE_METATYPE(QQuickText::FontSizeMode)
+Q_DECLARE_METATYPE(QQuickText::WrapMode)
+
+namespace {
+int drawnPixelSize(QQuickText* text)
+{
+    return O_OTextFit::scaledFont(text).pixelSize();
+}
+
+template <class T>
+TextFactory line()
+{
+    return [](QQuickItem* parent) -> QQuickText* { return new T(parent); };
+}
+
+template <class T>
+TextFactory wrapping(int minimum = 10, int ceiling = 65535)
+{
+    return [=](QQuickItem* parent) -> QQuickText* { return new T(minimum, ceiling, parent); };
+}
+
+const QString longText = QStringLiteral("Modbus RTU link on ttyUSB0 answers with an exception");
+}
+
+class tst_TextItems : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void constructionSettings_data();
+    void constructionSettings();
+    void oneLineFitStaysBetweenFloorAndCeiling_data();
+    void oneLineFitStaysBetweenFloorAndCeiling();
+    void oneLineFitShrinksAsTextGrows_data();
+    void oneLineFitShrinksAsTextGrows();
+    void tooLongTextKeepsFloorAndOverflows();
+    void wrappingLabelGrowsWithItemBeyondOneLineCeiling();
+    void scaledFontReportsDrawnSizeNotCeiling_data();
+    void scaledFontReportsDrawnSizeNotCeiling();
+    void holdersFillWithTheirLabel_data();
+    void holdersFillWithTheirLabel();
+    void labelWithImageKeepsSquareImageAtRightEnd();
+};
+
+void tst_TextItems::constructionSettings_data()
+{
+    QTest::addColumn<TextFactory>("make");
+    QTest::addColumn<QByteArray>("className");
+    QTest::addColumn<QQuickText::HAlignment>("hAlign");
+    QTest::addColumn<QQuickText::VAlignment>("vAlign");
+    QTest::addColumn<QQuickText::FontSizeMode>("sizeMode");
+    QTest::addColumn<int>("minimumPixelSize");
+    QTest::addColumn<int>("ceiling");
+    QTest::addColumn<QQuickText::WrapMode>("wrap");
+
+    const auto L = QQuickText::AlignLeft, HC = QQuickText::AlignHCenter, R = QQuickText::AlignRight;
+    const auto T = QQuickText::AlignTop, VC = QQuickText::AlignVCenter, B = QQuickText::AlignBottom;
+    const auto fixed = QQuickText::FixedSize, fit = QQuickText::Fit;
+    const auto noWrap = QQuickText::NoWrap, wrap = QQuickText::WrapAtWordBoundaryOrAnywhere;
+    const int unset = -1;
+
+    QTest::newRow("HCenter centres horizontally only")
+        << line<O_OTextHCenter>() << QByteArray("O_OTextHCenter") << HC << T << fixed << unset << unset << noWrap;
+    QTest::newRow("VCenter centres vertically only")
+        << line<O_OTextVCenter>() << QByteArray("O_OTextVCenter") << L << VC << fixed << unset << unset << noWrap;
+    QTest::newRow("Center centres both ways")
+        << line<O_OTextCenter>() << QByteArray("O_OTextCenter") << HC << VC << fixed << unset << unset << noWrap;
+    QTest::newRow("Left is left, vertically centred")
+        << line<O_OTextLeft>() << QByteArray("O_OTextLeft") << L << VC << fixed << unset << unset << noWrap;
+    QTest::newRow("Right is right, vertically centred")
+        << line<O_OTextRight>() << QByteArray("O_OTextRight") << R << VC << fixed << unset << unset << noWrap;
+    QTest::newRow("CenterAuto fits 10..72 centred")
+        << line<O_OTextCenterAuto>() << QByteArray("O_OTextCenterAuto") << HC << VC << fit << 10 << 72 << noWrap;
+    QTest::newRow("LeftAuto fits 10..72 at the left")
+        << line<O_OTextLeftAuto>() << QByteArray("O_OTextLeftAuto") << L << VC << fit << 10 << 72 << noWrap;
+    QTest::newRow("RightAuto fits 10..72 at the right")
+        << line<O_OTextRightAuto>() << QByteArray("O_OTextRightAuto") << R << VC << fit << 10 << 72 << noWrap;
+    QTest::newRow("LeftAuto2 fits 10..72 at the left")
+        << line<O_OTextLeftAuto2>() << QByteArray("O_OTextLeftAuto2") << L << VC << fit << 10 << 72 << noWrap;
+    QTest::newRow("Auto keeps default alignment and wraps")
+        << wrapping<O_OTextAuto>(12, 40) << QByteArray("O_OTextAuto") << L << T << fit << 12 << 40 << wrap;
+    // The aligned kinds have no meta-object of their own.
+    QTest::newRow("AutoBottom")
+        << wrapping<O_OTextAutoBottom>() << QByteArray("O_OTextAuto") << HC << B << fit << 10 << 65535 << wrap;
+    QTest::newRow("AutoCenter")
+        << wrapping<O_OTextAutoCenter>() << QByteArray("O_OTextAuto") << HC << VC << fit << 10 << 65535 << wrap;
+    QTest::newRow("AutoLeft")
+        << wrapping<O_OTextAutoLeft>() << QByteArray("O_OTextAuto") << L << VC << fit << 10 << 65535 << wrap;
+    QTest::newRow("AutoRight")
+        << wrapping<O_OTextAutoRight>() << QByteArray("O_OTextAuto") << R << VC << fit << 10 << 65535 << wrap;
+    QTest::newRow("AutoTop")
+        << wrapping<O_OTextAutoTop>() << QByteArray("O_OTextAuto") << HC << T << fit << 10 << 65535 << wrap;
+}
+
+void tst_TextItems::constructionSettings()
+{
+    QFETCH(TextFactory, make);
+    QFETCH(QByteArray, className);
+    QFETCH(QQuickText::HAlignment, hAlign);
+    QFETCH(QQuickText::VAlignment, vAlign);
+    QFETCH(QQuickText::FontSizeMode, sizeMode);
+    QFETCH(int, minimumPixelSize);
+    QFETCH(int, ceiling);
+    QFETCH(QQuickText::WrapMode, wrap);
+
+    QQuickItem parent;
+    QQuickText* text = make(&parent);
+    QCOMPARE(text->parentItem(), &parent);
+    QCOMPARE(QByteArray(text->metaObject()->className()), className);
+    QCOMPARE(text->hAlign(), hAlign);
+    QCOMPARE(text->vAlign(), vAlign);
+    QCOMPARE(text->fontSizeMode(), sizeMode);
+    QCOMPARE(text->wrapMode(), wrap);
+    if (minimumPixelSize != -1)
+        QCOMPARE(text->minimumPixelSize(), minimumPixelSize);
+    if (ceiling != -1) {
+        QCOMPARE(text->font().pixelSize(), ceiling);
+        QCOMPARE(text->font().capitalization(), QFont::MixedCase);
+    }
+}
+
+void tst_TextItems::oneLineFitStaysBetweenFloorAndCeiling_data()
+{
+    QTest::addColumn<TextFactory>("make");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("text");
+
+    const QList<QPair<const char*, TextFactory>> kinds = {
+        {"CenterAuto", line<O_OTextCenterAuto>()},
+        {"LeftAuto", line<O_OTextLeftAuto>()},
+        {"RightAuto", line<O_OTextRightAuto>()},
+        {"LeftAuto2", line<O_OTextLeftAuto2>()},
+    };
+    for (const auto& kind : kinds) {
+        QTest::addRow("%s: room to spare, tall item", kind.first) << kind.second << QSizeF(1000, 400) << "OK";
+        QTest::addRow("%s: small cell", kind.first) << kind.second << QSizeF(60, 20) << "Address";
+        QTest::addRow("%s: long text in narrow cell", kind.first) << kind.second << QSizeF(40, 30) << longText;
+        QTest::addRow("%s: Chinese text", kind.first) << kind.second << QSizeF(120, 40) << QString::fromUtf8("确认取消");
+    }
+}
+
+void tst_TextItems::oneLineFitStaysBetweenFloorAndCeiling()
+{
+    QFETCH(TextFactory, make);
+    QFETCH(QSizeF, size);
+    QFETCH(QString, text);
+
+    QQuickItem parent;
+    QQuickText* label = make(&parent);
+    label->setSize(size);
+    label->setText(text);
+    const int drawn = drawnPixelSize(label);
+    QVERIFY2(drawn <= 72, qPrintable(QString::number(drawn)));
+    QVERIFY2(drawn >= 10, qPrintable(QString::number(drawn)));
+    QCOMPARE(label->font().pixelSize(), 72);
+}
+
+void tst_TextItems::oneLineFitShrinksAsTextGrows_data()
+{
+    QTest::addColumn<TextFactory>("make");
+    QTest::newRow("CenterAuto") << line<O_OTextCenterAuto>();
+    QTest::newRow("LeftAuto") << line<O_OTextLeftAuto>();
+    QTest::newRow("RightAuto") << line<O_OTextRightAuto>();
+}
+
+void tst_TextItems::oneLineFitShrinksAsTextGrows()
+{
+    QFETCH(TextFactory, make);
+
+    QQuickItem parent;
+    QQuickText* label = make(&parent);
+    label->setSize(QSizeF(400, 200));
+    QList<int> sizes;
+    for (const QString& text : {QStringLiteral("A"), QStringLiteral("AAAAAAAA"), QString(40, QLatin1Char('A'))}) {
+        label->setText(text);
+        sizes << drawnPixelSize(label);
+    }
+    // Room for one letter at full height: the ceiling holds.
+    QCOMPARE(sizes.at(0), 72);
+    QVERIFY2(sizes.at(1) < sizes.at(0), qPrintable(QString("%1 %2").arg(sizes.at(0)).arg(sizes.at(1))));
+    QVERIFY2(sizes.at(2) < sizes.at(1), qPrintable(QString("%1 %2").arg(sizes.at(1)).arg(sizes.at(2))));
+    QVERIFY(sizes.at(2) >= 10);
+    // One line: no wrapping lets the text grow taller instead.
+    QCOMPARE(label->lineCount(), 1);
+}
+
+void tst_TextItems::tooLongTextKeepsFloorAndOverflows()
+{
+    QQuickItem parent;
+    O_OTextCenterAuto label(&parent);
+    label.setSize(QSizeF(30, 30));
+    label.setText(longText);
+    QCOMPARE(drawnPixelSize(&label), 10);
+    QVERIFY2(label.contentWidth() > label.width(), "the text at the floor is wider than the item");
+    QCOMPARE(label.elideMode(), QQuickText::ElideNone);
+    QVERIFY(!label.truncated());
+}
+
+void tst_TextItems::wrappingLabelGrowsWithItemBeyondOneLineCeiling()
+{
+    QQuickItem parent;
+    O_OTextAutoCenter label(10, 65535, &parent);
+    label.setText(QStringLiteral("OK"));
+    label.setSize(QSizeF(100, 100));
+    const int small = drawnPixelSize(&label);
+    label.setSize(QSizeF(800, 600));
+    const int large = drawnPixelSize(&label);
+    QVERIFY2(large > small, qPrintable(QString("%1 -> %2").arg(small).arg(large)));
+    QVERIFY2(large > 72, qPrintable(QString::number(large)));
+
+    // A long text wraps onto several lines rather than shrinking to one.
+    label.setSize(QSizeF(200, 200));
+    label.setText(longText);
+    QVERIFY2(label.lineCount() > 1, qPrintable(QString::number(label.lineCount())));
+}
+
+void tst_TextItems::scaledFontReportsDrawnSizeNotCeiling_data()
+{
+    QTest::addColumn<bool>("lineKind");
+    QTest::newRow("O_OTextAuto") << false;
+    QTest::newRow("O_OTextLeftAuto2") << true;
+}
+
+void tst_TextItems::scaledFontReportsDrawnSizeNotCeiling()
+{
+    QFETCH(bool, lineKind);
+
+    QQuickItem parent;
+    std::unique_ptr<O_OTextAuto> wrap;
+    std::unique_ptr<O_OTextLeftAuto2> oneLine;
+    QQuickText* label = nullptr;
+    if (lineKind)
+        label = (oneLine = std::make_unique<O_OTextLeftAuto2>(&parent)).get();
+    else
+        label = (wrap = std::make_unique<O_OTextAuto>(10, 65535, &parent)).get();
+    QFont font = label->font();
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    label->setFont(font);
+    label->setSize(QSizeF(120, 18));
+    label->setText(QStringLiteral("Station"));
+
+    const QFont scaled = lineKind ? oneLine->scaledFont() : wrap->scaledFont();
+    QCOMPARE(scaled.pixelSize(), drawnPixelSize(label));
+    QVERIFY2(scaled.pixelSize() < 20, qPrintable(QString::number(scaled.pixelSize())));
+    QVERIFY(scaled.pixelSize() >= 10);
+    QCOMPARE(scaled.bold(), true);
+    QCOMPARE(scaled.family(), label->font().family());
+    QCOMPARE(label->font().pixelSize(), lineKind ? 72 : 65535);
+}
+
+void tst_TextItems::holdersFillWithTheirLabel_data()
+{
+    QTest::addColumn<bool>("centred");
+    QTest::newRow("O_OTextCenterItem") << true;
+    QTest::newRow("O_OTextLeftItem") << false;
+}
+
+void tst_TextItems::holdersFillWithTheirLabel()
+{
+    QFETCH(bool, centred);
+
+    QQuickItem parent;
+    QQuickItem* holder = nullptr;
+    QQuickText* label = nullptr;
+    if (centred) {
+        auto item = new O_OTextCenterItem(&parent);
+        holder = item;
+        label = item->label;
+    } else {
+        auto item = new O_OTextLeftItem(&parent);
+        holder = item;
+        label = item->label;
+    }
+    QCOMPARE(label->parentItem(), holder);
+    QCOMPARE(label->parent(), holder);
+    QCOMPARE(label->hAlign(), centred ? QQuickText::AlignHCenter : QQuickText::AlignLeft);
+    holder->setSize(QSizeF(150, 40));
+    QCOMPARE(label->position(), QPointF(0, 0));
+    QCOMPARE(label->size(), QSizeF(150, 40));
+    holder->setSize(QSizeF(90, 25));
+    QCOMPARE(label->size(), QSizeF(90, 25));
+
+    QPointer<QQuickText> guard(label);
+    delete holder;
+    QVERIFY(guard.isNull());
+}
+
+void tst_TextItems::labelWithImageKeepsSquareImageAtRightEnd()
+{
+    QQuickItem parent;
+    O_OTextLeftImage item(&parent);
+    QCOMPARE(item.image->fillMode(), QQuickImage::PreserveAspectFit);
+    QCOMPARE(item.label->hAlign(), QQuickText::AlignLeft);
+    item.setSize(QSizeF(300, 40));
+    QCOMPARE(QRectF(item.image->position(), item.image->size()), QRectF(260, 0, 40, 40));
+    QCOMPARE(QRectF(item.label->position(), item.label->size()), QRectF(0, 0, 260, 40));
+    item.setSize(QSizeF(200, 60));
+    QCOMPARE(QRectF(item.image->position(), item.image->size()), QRectF(140, 0, 60, 60));
+    QCOMPARE(item.label->width(), 140.0);
+}
+
+QTEST_MAIN(tst_TextItems)
+#include "tst_textitems.moc"

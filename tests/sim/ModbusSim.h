@@ -1,0 +1,125 @@
+#pragma once
+// A Modbus slave for tests, RTU over a serial path (one end of a PtyPair) or
+// TCP on 127.0.0.1, with the faults a real field device shows on demand:
+// silence, late replies, replies in pieces, noise in front, a wrong CRC,
+// exception replies. It answers functions 01, 02, 03, 05, 06, 0F and 10 from
+// its own map of 65536 holding registers and coils.
+//
+// Speed. A pty carries bytes at any speed, so the simulator does not judge
+// speeds itself: it opens its end at the speed it is to answer at (and
+// setBaudRate changes it), and the PtyPair delivers garbled bytes while the
+// two ends are set to different speeds. So a master that opens the other end
+// at another speed gets no valid request through and no reply back, as on a
+// real line; set PtyPair::setSpeedCheck(false) to talk at any speed.
+//
+// The simulator lives in the thread that makes it and works from its event
+// loop. Fault settings take a number of requests they apply to: -1 means
+// every request from now on, 0 switches the fault off.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+class QSocketNotifier;
+class QTcpServer;
+class QTcpSocket;
+
+class ModbusSim : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int mapSize = 65536;
+
+    explicit ModbusSim(QObject* parent = nullptr);
+    ~ModbusSim() override;
+
+    // RTU on a serial device path, e.g. PtyPair::pathB(); raw 8N1.
+    bool openSerial(const QString& path, qint32 baudRate = 115200);
+    // RTU on a descriptor the simulator takes over, such as the master side
+    // of a single pty (one hop less than a PtyPair, for throughput runs); its
+    // settings are left alone, there is no speed to answer at.
+    bool adoptDescriptor(int fd);
+    bool setBaudRate(qint32 baudRate);
+    qint32 baudRate() const { return m_baudRate; }
+    // Modbus TCP server on 127.0.0.1 at a free port.
+    bool listenTcp();
+    quint16 tcpPort() const;
+    void close();
+    QString errorString() const { return m_error; }
+
+    // The address (RTU) or unit identifier (TCP) answered; requests for
+    // others are ignored. Default 1.
+    void setUnitId(quint8 unit) { m_unit = unit; }
+
+    quint16 holdingRegister(int address) const { return m_registers.value(address); }
+    void setHoldingRegister(int address, quint16 value) { m_registers[address] = value; }
+    void setHoldingRegisters(int address, const QVector<quint16>& values);
+    bool coil(int address) const { return m_coils.value(address); }
+    void setCoil(int address, bool on) { m_coils[address] = on; }
+
+    // Faults, each for the next `requests` requests (-1 = all, 0 = off).
+    void setSilent(int requests);                        // no reply at all
+    void setReplyDelay(int ms, int requests = -1);       // reply this late
+    void setSplit(const QList<int>& sizes, int gapMs, int requests = -1); // reply in pieces
+    void setNoise(const QByteArray& bytes, int requests = -1);            // bytes in front
+    void setBadCrc(int requests);                        // RTU: last CRC byte flipped
+    void setException(int code, int requests = -1);      // exception reply with this code
+    // TCP: the transaction identifier of the reply is this instead of the
+    // request's (a reply to another transaction).
+    void setForeignTransaction(quint16 transaction, int requests);
+
+    // Every well-formed request for this unit, in order (without CRC or
+    // header), also those left unanswered.
+    const QList<QByteArray>& requests() const { return m_requests; }
+    int requestCount() const { return m_requests.size(); }
+    void clearRequests() { m_requests.clear(); }
+
+signals:
+    void requestReceived(const QByteArray& pdu);
+    void replied(const QByteArray& bytes);
+
+private:
+    struct Fault {
+        int left = 0;
+        bool take();
+    };
+
+    void readSerial();
+    void readTcp(QTcpSocket* socket);
+    bool takeRtuFrame(QByteArray& buffer, QByteArray& frame);
+    QByteArray answer(const QByteArray& frame, bool* exception);
+    QByteArray exceptionReply(const QByteArray& frame, int code) const;
+    void handle(const QByteArray& frame, QTcpSocket* socket, const QByteArray& mbap);
+    void send(const QByteArray& bytes, QTcpSocket* socket);
+    void writeNow(const QByteArray& bytes, QPointer<QTcpSocket> socket);
+
+    QString m_error;
+    int m_fd = -1;
+    QSocketNotifier* m_notifier = nullptr;
+    QTcpServer* m_server = nullptr;
+    qint32 m_baudRate = 0;
+    QByteArray m_serialBuffer;
+    QHash<QTcpSocket*, QByteArray> m_tcpBuffers;
+    quint8 m_unit = 1;
+    QVector<quint16> m_registers;
+    QVector<bool> m_coils;
+    QList<QByteArray> m_requests;
+
+    Fault m_silent;
+    Fault m_delay;
+    int m_delayMs = 0;
+    Fault m_split;
+    QList<int> m_splitSizes;
+    int m_splitGapMs = 0;
+    Fault m_noise;
+    QByteArray m_noiseBytes;
+    Fault m_badCrc;
+    Fault m_exception;
+    int m_exceptionCode = 0;
+    Fault m_foreign;
+    quint16 m_foreignTransaction = 0;
+};

@@ -1,0 +1,200 @@
+#include "Mqtt4GModuleSim.h"
+
+#include "O_O.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <mosquitto.h>
+
+#include <mutex>
+
+namespace {
+
+constexpr int startLimit = 5000;
+
+quint16 word(const QByteArray& bytes, int at)
+{
+    return quint16((quint8(bytes.at(at)) << 8) | quint8(bytes.at(at + 1)));
+}
+
+void appendWord(QByteArray& bytes, quint16 value)
+{
+    bytes.append(char(value >> 8));
+    bytes.append(char(value & 0xFF));
+}
+
+}
+
+Mqtt4GModuleSim::Mqtt4GModuleSim(const QString& imei)
+    : moduleImei(imei)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+Mqtt4GModuleSim::~Mqtt4GModuleSim()
+{
+    stop();
+}
+
+bool Mqtt4GModuleSim::start(const QString& host, quint16 port)
+{
+    stop();
+    mosq = mosquitto_new(nullptr, true, this);
+    if (!mosq)
+        return false;
+    mosquitto_int_option(mosq, MOSQ_OPT_TCP_NODELAY, 1);
+    mosquitto_connect_callback_set(mosq, &Mqtt4GModuleSim::onConnect);
+    mosquitto_subscribe_callback_set(mosq, &Mqtt4GModuleSim::onSubscribe);
+    mosquitto_message_callback_set(mosq, &Mqtt4GModuleSim::onMessage);
+    if (mosquitto_connect(mosq, host.toUtf8().constData(), port, 60) != MOSQ_ERR_SUCCESS
+        || mosquitto_loop_start(mosq) != MOSQ_ERR_SUCCESS) {
+        stop();
+        return false;
+    }
+    const QDeadlineTimer deadline(startLimit);
+    while (!deadline.hasExpired()) {
+        {
+            QMutexLocker lock(&mutex);
+            if (subscribed)
+                return true;
+        }
+        QThread::msleep(5);
+    }
+    stop();
+    return false;
+}
+
+void Mqtt4GModuleSim::stop()
+{
+    if (!mosq)
+        return;
+    mosquitto_disconnect(mosq);
+    mosquitto_loop_stop(mosq, false);
+    mosquitto_destroy(mosq);
+    mosq = nullptr;
+    QMutexLocker lock(&mutex);
+    subscribed = false;
+}
+
+void Mqtt4GModuleSim::onConnect(mosquitto* mosq, void* obj, int rc)
+{
+    if (rc != 0)
+        return;
+    auto* sim = static_cast<Mqtt4GModuleSim*>(obj);
+    mosquitto_subscribe(mosq, nullptr, sim->receiveTopic().toUtf8().constData(), 0);
+}
+
+void Mqtt4GModuleSim::onSubscribe(mosquitto*, void* obj, int, int, const int*)
+{
+    auto* sim = static_cast<Mqtt4GModuleSim*>(obj);
+    QMutexLocker lock(&sim->mutex);
+    sim->subscribed = true;
+}
+
+void Mqtt4GModuleSim::onMessage(mosquitto*, void* obj, const mosquitto_message* message)
+{
+    static_cast<Mqtt4GModuleSim*>(obj)->take(
+        QByteArray(static_cast<const char*>(message->payload), message->payloadlen));
+}
+
+void Mqtt4GModuleSim::take(const QByteArray& request)
+{
+    QByteArray reply;
+    {
+        QMutexLocker lock(&mutex);
+        received.append(request);
+        if (toDrop > 0) {
+            --toDrop;
+            return;
+        }
+        switch (answer) {
+        case Answer::Silent:
+            return;
+        case Answer::Echo:
+            reply = request;
+            break;
+        case Answer::Modbus:
+            reply = modbusAnswer(request);
+            break;
+        }
+    }
+    if (!reply.isEmpty())
+        send(reply);
+}
+
+QByteArray Mqtt4GModuleSim::modbusAnswer(const QByteArray& request)
+{
+    if (request.size() < 4 || O_O::crc16(request.left(request.size() - 2)) != request.right(2))
+        return {};
+    const char slave = request.at(0);
+    const quint8 function = quint8(request.at(1));
+    QByteArray body;
+    body.append(slave);
+    if (function == 0x03 && request.size() == 8) {
+        const quint16 start = word(request, 2);
+        const quint16 count = word(request, 4);
+        body.append(char(0x03));
+        body.append(char(count * 2));
+        for (quint16 i = 0; i < count; ++i)
+            appendWord(body, registers.value(quint16(start + i)));
+    } else if (function == 0x06 && request.size() == 8) {
+        registers.insert(word(request, 2), word(request, 4));
+        return request;
+    } else {
+        body.append(char(function | 0x80));
+        body.append(char(0x01));
+    }
+    return withCrc(body);
+}
+
+bool Mqtt4GModuleSim::send(const QByteArray& bytes)
+{
+    if (!mosq)
+        return false;
+    return mosquitto_publish(mosq, nullptr, sendTopic().toUtf8().constData(), bytes.size(), bytes.constData(), 0,
+                             false)
+        == MOSQ_ERR_SUCCESS;
+}
+
+void Mqtt4GModuleSim::setAnswer(Answer value)
+{
+    QMutexLocker lock(&mutex);
+    answer = value;
+}
+
+void Mqtt4GModuleSim::dropNext(int count)
+{
+    QMutexLocker lock(&mutex);
+    toDrop = count;
+}
+
+void Mqtt4GModuleSim::setRegister(quint16 address, quint16 value)
+{
+    QMutexLocker lock(&mutex);
+    registers.insert(address, value);
+}
+
+quint16 Mqtt4GModuleSim::registerValue(quint16 address) const
+{
+    QMutexLocker lock(&mutex);
+    return registers.value(address);
+}
+
+QList<QByteArray> Mqtt4GModuleSim::requests() const
+{
+    QMutexLocker lock(&mutex);
+    return received;
+}
+
+int Mqtt4GModuleSim::requestCount() const
+{
+    QMutexLocker lock(&mutex);
+    return received.size();
+}
+
+QByteArray Mqtt4GModuleSim::withCrc(const QByteArray& body)
+{
+    return body + O_O::crc16(body);
+}

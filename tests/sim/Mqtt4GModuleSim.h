@@ -1,0 +1,65 @@
+#pragma once
+// A 4G module behind the cloud broker, as the devices of the cloud link see it:
+// it takes requests on "$<IMEI>/Receive" and answers on "$<IMEI>/Send".
+//
+// It talks to the broker through libmosquitto's own network thread, not
+// through the program's MQTT client, so that it is an independent peer.
+// Answers: a Modbus RTU slave (function 03 reads its registers, 06 writes one,
+// anything else gets exception 01; a frame with a wrong CRC is not answered),
+// an echo of every request, or silence.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+struct mosquitto;
+struct mosquitto_message;
+
+class Mqtt4GModuleSim
+{
+public:
+    enum class Answer { Modbus, Echo, Silent };
+
+    explicit Mqtt4GModuleSim(const QString& imei);
+    ~Mqtt4GModuleSim();
+
+    // Connects and subscribes; true once the broker has confirmed the subscription.
+    bool start(const QString& host, quint16 port);
+    void stop();
+
+    void setAnswer(Answer answer);
+    // The next count requests are taken but not answered.
+    void dropNext(int count);
+    void setRegister(quint16 address, quint16 value);
+    quint16 registerValue(quint16 address) const;
+    // Publishes bytes on the module's send topic as if the module had sent them.
+    bool send(const QByteArray& bytes);
+
+    QList<QByteArray> requests() const;
+    int requestCount() const;
+
+    QString imei() const { return moduleImei; }
+    QString receiveTopic() const { return QLatin1Char('$') + moduleImei + QStringLiteral("/Receive"); }
+    QString sendTopic() const { return QLatin1Char('$') + moduleImei + QStringLiteral("/Send"); }
+
+    // A Modbus RTU frame with its CRC appended.
+    static QByteArray withCrc(const QByteArray& body);
+
+private:
+    static void onConnect(mosquitto*, void* obj, int rc);
+    static void onSubscribe(mosquitto*, void* obj, int, int, const int*);
+    static void onMessage(mosquitto*, void* obj, const mosquitto_message* message);
+    void take(const QByteArray& request);
+    QByteArray modbusAnswer(const QByteArray& request);
+
+    const QString moduleImei;
+    mosquitto* mosq = nullptr;
+    mutable QMutex mutex;
+    Answer answer = Answer::Modbus;
+    int toDrop = 0;
+    bool subscribed = false;
+    QHash<quint16, quint16> registers;
+    QList<QByteArray> received;
+};

@@ -1,0 +1,155 @@
+#include "MosquittoBroker.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace TestSupport {
+
+namespace {
+
+constexpr int startLimit = 5000;
+
+// A test that crashes must not leave its broker behind: the broker is told to
+// end with the test process.
+class BrokerProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { prctl(PR_SET_PDEATHSIG, SIGTERM); }
+};
+
+// Started as root, mosquitto would switch to its own user, and a change of
+// user drops the death signal; it stays the user the test runs as.
+QString currentUser()
+{
+    const passwd* entry = getpwuid(geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+}
+
+MosquittoBroker::MosquittoBroker() = default;
+
+MosquittoBroker::~MosquittoBroker()
+{
+    stop();
+}
+
+QString MosquittoBroker::program()
+{
+    const QString installed = QStringLiteral("/usr/sbin/mosquitto");
+    if (QFile::exists(installed))
+        return installed;
+    return QStandardPaths::findExecutable(QStringLiteral("mosquitto"));
+}
+
+bool MosquittoBroker::writeConfig()
+{
+    QFile config(dir.filePath(QStringLiteral("mosquitto.conf")));
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = QStringLiteral("cannot write the broker configuration");
+        return false;
+    }
+    const QString user = currentUser();
+    if (!user.isEmpty())
+        config.write(QStringLiteral("user %1\n").arg(user).toUtf8());
+    config.write(QStringLiteral("listener %1 127.0.0.1\n"
+                                "allow_anonymous true\n"
+                                "persistence false\n"
+                                "log_dest stderr\n"
+                                "log_type error\n"
+                                "log_type warning\n")
+                     .arg(brokerPort)
+                     .toUtf8());
+    return true;
+}
+
+bool MosquittoBroker::start()
+{
+    if (isRunning())
+        return true;
+    error.clear();
+    if (program().isEmpty()) {
+        error = QStringLiteral("mosquitto is not installed");
+        return false;
+    }
+    if (!dir.isValid()) {
+        error = QStringLiteral("no temporary folder for the broker");
+        return false;
+    }
+    if (brokerPort == 0)
+        brokerPort = freeLoopbackPort();
+    if (brokerPort == 0 || !writeConfig()) {
+        if (error.isEmpty())
+            error = QStringLiteral("no free loopback port");
+        return false;
+    }
+    process = std::make_unique<BrokerProcess>();
+    // Its own channels: an inherited output would hold the test runner's pipe.
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(program(), {QStringLiteral("-c"), dir.filePath(QStringLiteral("mosquitto.conf"))});
+    if (!process->waitForStarted(startLimit)) {
+        error = process->errorString();
+        process.reset();
+        return false;
+    }
+    if (!waitUntilListening()) {
+        stop();
+        error = QStringLiteral("the broker does not listen on port %1").arg(brokerPort);
+        return false;
+    }
+    return true;
+}
+
+bool MosquittoBroker::waitUntilListening()
+{
+    const QDeadlineTimer deadline(startLimit);
+    while (!deadline.hasExpired()) {
+        if (process->state() != QProcess::Running)
+            return false;
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, brokerPort);
+        if (probe.waitForConnected(100))
+            return true;
+        // Refused at once while the broker is still starting up.
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+void MosquittoBroker::stop()
+{
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(startLimit)) {
+            process->kill();
+            process->waitForFinished(startLimit);
+        }
+    }
+    process.reset();
+}
+
+bool MosquittoBroker::isRunning() const
+{
+    return process && process->state() == QProcess::Running;
+}
+
+}
