@@ -1,0 +1,6 @@
+#include "O_OGeneralTableItem.h"
+
+O_OGeneralTableItem::O_OGeneralTableItem(QQuickItem* parent)
+    : O_OTableBasicItemBackground(parent)
+{
+}

@@ -1,0 +1,17 @@
+#include "O_OListViewDelegateItem.h"
+
+#include "Ui.h"
+
+#include <QtQuick/private/qquickanchors_p.h>
+#include <QtQuick/private/qquickitem_p.h>
+
+O_OListViewDelegateItem::O_OListViewDelegateItem(QQuickItem* parent)
+    : O_OListViewItem(parent)
+{
+    itemDelegate = Ui::instance()->create(Ui::ItemDelegate);
+    if (auto item = qobject_cast<QQuickItem*>(itemDelegate)) {
+        item->setParentItem(this);
+        item->setParent(this);
+        QQuickItemPrivate::get(item)->anchors()->setFill(this);
+    }
+}

@@ -1,0 +1,125 @@
+#include "O_OTableView.h"
+
+#include "O_OGlobal.h"
+#include "O_OTableViewPrivate.h"
+
+#include <algorithm>
+
+namespace {
+// Searches one axis of the loaded cells; returns the section under `pos`,
+// -1 past the last one, or -2 for a gap that does not count.
+template <class Extent>
+int sectionAt(const QMap<int, int>& loaded, double start, double spacing, double pos,
+              bool includeSpacing, Extent extent)
+{
+    double edge = start;
+    for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {
+        const double size = extent(it.key());
+        if (edge + size > pos)
+            return it.key();
+        edge += size + spacing;
+        if (includeSpacing) {
+            if (pos < edge - spacing / 2)
+                return it.key();
+        } else if (pos < edge) {
+            return -2;
+        }
+    }
+    return -1;
+}
+}
+
+O_OTableView::O_OTableView(QQuickItem* parent)
+    : QQuickTableView(*(new O_OTableViewPrivate), parent)
+{
+}
+
+O_OTableViewPrivate* O_OTableView::tableViewPrivate() const
+{
+    return static_cast<O_OTableViewPrivate*>(QObjectPrivate::get(const_cast<O_OTableView*>(this)));
+}
+
+QPoint O_OTableView::cellAtPos(const QPointF& position, bool includeSpacing) const
+{
+    const QPoint none(-1, -1);
+    if (!boundingRect().contains(position))
+        return none;
+    const O_OTableViewPrivate* d = tableViewPrivate();
+    const int column = sectionAt(
+        d->loadedColumns, d->loadedTableOuterRect.x() - contentX(), d->cellSpacing.width(),
+        position.x(), includeSpacing, [d](int c) { return d->getEffectiveColumnWidth(c); });
+    if (column == -2)
+        return none;
+    const int row = sectionAt(
+        d->loadedRows, d->loadedTableOuterRect.y() - contentY(), d->cellSpacing.height(),
+        position.y(), includeSpacing, [d](int r) { return d->getEffectiveRowHeight(r); });
+    if (row == -2)
+        return none;
+    return QPoint(column, row);
+}
+
+QPoint O_OTableView::cellAtPos(double x, double y, bool includeSpacing) const
+{
+    return cellAtPos(QPointF(x, y), includeSpacing);
+}
+
+QQuickItem* O_OTableView::itemAtCell(const QPoint& cell) const
+{
+    return itemAtCell(cell.x(), cell.y());
+}
+
+QQuickItem* O_OTableView::itemAtCell(int row, int column) const
+{
+    const O_OTableViewPrivate* d = tableViewPrivate();
+    FxTableItem* fxItem = d->loadedItems.value(d->modelIndexAtCell(QPoint(column, row)));
+    return fxItem ? fxItem->item.data() : nullptr;
+}
+
+void O_OTableView::positionViewAtCell(int, int)
+{
+}
+
+void O_OTableView::positionViewAtRow(int row)
+{
+    O_ODEBUG << "positionViewAtRow====" << row << contentHeight() << height() << contentY();
+    if (row <= 1 || contentHeight() <= height()) {
+        setContentY(0);
+        return;
+    }
+    const double end = contentHeight() - height();
+    if (row >= rows() - 2) {
+        setContentY(end);
+        return;
+    }
+    // Rows are loaded as the content moves, but not always at once (a rebuild
+    // may be pending, delegates may incubate later): never walk past the
+    // content's bounds waiting for them.
+    while (bottomRow() - 1 <= row && contentY() < end)
+        setContentY(std::min(contentY() + 2, end));
+    while (topRow() >= 0 && topRow() + 1 >= row && contentY() > 0)
+        setContentY(std::max(contentY() - 2, 0.0));
+}
+
+int O_OTableView::leftColumn() const
+{
+    const O_OTableViewPrivate* d = tableViewPrivate();
+    return d->loadedItems.isEmpty() || d->loadedColumns.isEmpty() ? -1 : d->loadedColumns.firstKey();
+}
+
+int O_OTableView::rightColumn() const
+{
+    const O_OTableViewPrivate* d = tableViewPrivate();
+    return d->loadedItems.isEmpty() || d->loadedColumns.isEmpty() ? -1 : d->loadedColumns.lastKey();
+}
+
+int O_OTableView::topRow() const
+{
+    const O_OTableViewPrivate* d = tableViewPrivate();
+    return d->loadedItems.isEmpty() || d->loadedRows.isEmpty() ? -1 : d->loadedRows.firstKey();
+}
+
+int O_OTableView::bottomRow() const
+{
+    const O_OTableViewPrivate* d = tableViewPrivate();
+    return d->loadedItems.isEmpty() || d->loadedRows.isEmpty() ? -1 : d->loadedRows.lastKey();
+}

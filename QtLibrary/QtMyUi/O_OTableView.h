@@ -1,0 +1,39 @@
+#pragma once
+
+#include "O_OTableViewPrivate.h"
+
+#include <QtQuick/private/qquicktableview_p.h>
+
+// The table view of the program: the Qt Quick table view with positioning
+// operations over its loaded rows, columns and cell items.
+class O_OTableView : public QQuickTableView
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(O_OTableView)
+    QML_ADDED_IN_MINOR_VERSION(12)
+    QML_ATTACHED(QQuickTableViewAttached)
+public:
+    explicit O_OTableView(QQuickItem* parent = nullptr);
+
+    // (column, row) of the cell under a point in the view's coordinates;
+    // (-1, -1) when none. Only loaded cells count.
+    Q_INVOKABLE QPoint cellAtPos(const QPointF& position, bool includeSpacing = false) const;
+    Q_INVOKABLE QPoint cellAtPos(double x, double y, bool includeSpacing = false) const;
+    // Note the order: the row in x, the column in y.
+    Q_INVOKABLE QQuickItem* itemAtCell(const QPoint& cell) const;
+    Q_INVOKABLE QQuickItem* itemAtCell(int row, int column) const;
+    Q_INVOKABLE void positionViewAtCell(int row, int column);
+    Q_INVOKABLE void positionViewAtRow(int row);
+
+    // -1 while no cell is loaded.
+    int leftColumn() const;
+    int rightColumn() const;
+    int topRow() const;
+    int bottomRow() const;
+
+protected:
+    O_OTableViewPrivate* tableViewPrivate() const;
+
+private:
+    Q_PRIVATE_SLOT(tableViewPrivate(), void _q_componentFinalized())
+};

@@ -1,0 +1,228 @@
+#include "O_OMenu.h"
+#include "O_OMouseAreaSelect.h"
+#include "O_OTextField.h"
+#include "O_OTextInput.h"
+#include "O_OTextLeftAuto.h"
+#include "QtMyUiViewsRegister.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickmenu_p.h>
+#include <QtQuickTemplates2/private/qquickmenuitem_p.h>
+#include <QtTest>
+
+#include <memory>
+
+class TextEditorsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        registerQtMyUiViewTypes();
+    }
+    void firstShowingAndFitting();
+    void fitMemoryIsPerEditor();
+    void placeholderFollowsText();
+    void menuEntries();
+    void eachEntryActsOnce();
+    void rightClickWithoutMenu();
+    void selectionHooksDoNothing();
+};
+
+void TextEditorsTest::firstShowingAndFitting()
+{
+    QQuickWindow window;
+    window.resize(400, 200);
+    auto editor = new O_OTextInput(window.contentItem());
+    editor->setVisible(false);
+    editor->setSize(QSizeF(120, 70));
+    QCOMPARE(editor->topPadding(), 10.0);
+    QCOMPARE(editor->bottomPadding(), 10.0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    editor->setVisible(true);
+    QCOMPARE(editor->font().pixelSize(), 40);
+    QCOMPARE(editor->placeholderItem->font().pixelSize(), 40);
+
+    editor->setText(QString(40, 'W'));
+    QCOMPARE(editor->font().pixelSize(), 10);  // one pixel per change, floor 10
+    editor->setText("W");
+    QVERIFY(editor->font().pixelSize() > 10);
+    QVERIFY(editor->font().pixelSize() <= 40);
+    editor->setText(QString());
+    editor->setText("i");
+    QVERIFY(editor->font().pixelSize() <= 40);
+
+    // A field lower than 10 px keeps its font.
+    auto low = new O_OTextInput(window.contentItem());
+    low->setSize(QSizeF(40, 8));
+    QFont font = low->font();
+    font.setPixelSize(30);
+    low->setFont(font);
+    low->setText(QString(30, 'W'));
+    QCOMPARE(low->font().pixelSize(), 30);
+}
+
+void TextEditorsTest::fitMemoryIsPerEditor()
+{
+    QQuickWindow window;
+    window.resize(400, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto first = new O_OTextInput(window.contentItem());
+    first->setSize(QSizeF(300, 70));
+    auto second = new O_OTextInput(window.contentItem());
+    second->setSize(QSizeF(60, 70));
+    QFont font = first->font();
+    font.setPixelSize(40);
+    first->setFont(font);
+    second->setFont(font);
+
+    first->setText(QString(20, 'i'));
+    QCOMPARE(first->lengthT, 20);
+    QCOMPARE(second->lengthT, 0);
+    // The second editor's text grew from nothing: it must shrink to fit, not
+    // read the first editor's longer text as a shrink.
+    second->setText("WWWW");
+    QVERIFY(second->font().pixelSize() < 40);
+    QVERIFY(second->contentWidth() <= second->width() - second->leftPadding());
+}
+
+void TextEditorsTest::placeholderFollowsText()
+{
+    O_OTextField field(nullptr);
+    field.setPlaceholderText("name");
+    QCOMPARE(field.placeholderItem->text(), QString("name"));
+    QVERIFY(field.placeholderItem->isVisible());
+    field.setText("a");
+    QVERIFY(!field.placeholderItem->isVisible());
+    field.setText(QString());
+    QVERIFY(field.placeholderItem->isVisible());
+    QCOMPARE(field.backgroundRectangle->radius(), 6.0);
+    QCOMPARE(field.backgroundRectangle->z(), -1.0);
+}
+
+namespace {
+struct LoadedField
+{
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<O_OTextField> field;
+    QMap<int, QQuickMenuItem*> items() const { return field->menuController->menuItems; }
+};
+
+void loadField(LoadedField& loaded)
+{
+    QQmlComponent component(&loaded.engine, QUrl("qrc:/O_OTextFieldQml.qml"));
+    loaded.field.reset(qobject_cast<O_OTextField*>(component.create()));
+    QVERIFY2(loaded.field, qPrintable(component.errorString()));
+    loaded.field->setParentItem(loaded.window.contentItem());
+    loaded.field->setSize(QSizeF(200, 40));
+    loaded.window.resize(300, 200);
+    loaded.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&loaded.window));
+    QVERIFY(loaded.field->menuController);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.field->menuController->menuItems.size(), 6, 2000);
+}
+}
+
+void TextEditorsTest::menuEntries()
+{
+    LoadedField loaded;
+    loadField(loaded);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList texts{"Copy", "Cut", "Paste", "Delete", "Undo", "Redo"};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(loaded.items().value(i)->text(), texts.at(i));
+
+    O_OTextField* field = loaded.field.get();
+    field->setText("hello world");
+    field->deselect();
+    // No selection: Copy, Cut and Delete off; nothing typed to undo.
+    QVERIFY(!loaded.items().value(0)->isEnabled());
+    QVERIFY(!loaded.items().value(1)->isEnabled());
+    QVERIFY(!loaded.items().value(3)->isEnabled());
+    field->select(0, 5);
+    QVERIFY(loaded.items().value(0)->isEnabled());
+    QVERIFY(loaded.items().value(1)->isEnabled());
+    QVERIFY(loaded.items().value(3)->isEnabled());
+
+    QGuiApplication::clipboard()->setText("clip");
+    emit loaded.items().value(3)->clicked();  // Delete
+    QCOMPARE(field->text(), QString(" world"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("clip"));
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.items().value(4)->isEnabled(), 1000);  // undo
+    emit loaded.items().value(4)->clicked();
+    QCOMPARE(field->text(), QString("hello world"));
+    QVERIFY(loaded.items().value(5)->isEnabled());  // redo
+}
+
+void TextEditorsTest::eachEntryActsOnce()
+{
+    LoadedField loaded;
+    loadField(loaded);
+    if (QTest::currentTestFailed())
+        return;
+    O_OTextField* field = loaded.field.get();
+    QQuickMenu* menu = field->menuQml;
+    QGuiApplication::clipboard()->setText("xy");
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.items().value(2)->isEnabled(), 1000);
+
+    // Setting the menu again must not wire its items a second time.
+    field->set_menuQml(nullptr);
+    field->set_menuQml(menu);
+    QTRY_COMPARE_WITH_TIMEOUT(field->menuController->menuItems.size(), 6, 1000);
+
+    emit loaded.items().value(2)->clicked();
+    QCOMPARE(field->text(), QString("xy"));
+    field->selectAll();
+    emit loaded.items().value(0)->clicked();  // copy
+    field->deselect();
+    field->setCursorPosition(field->text().length());
+    emit loaded.items().value(2)->clicked();
+    QCOMPARE(field->text(), QString("xyxy"));
+}
+
+void TextEditorsTest::rightClickWithoutMenu()
+{
+    QQuickWindow window;
+    window.resize(300, 200);
+    auto field = new O_OTextField(window.contentItem());
+    field->setSize(QSizeF(200, 40));
+    auto input = new O_OTextInput(window.contentItem());
+    input->setY(100);
+    input->setSize(QSizeF(200, 40));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(20, 120));
+    QCOMPARE(field->menuQml, nullptr);
+    QCOMPARE(input->mouseArea, nullptr);
+    QCOMPARE(field->text(), QString());
+}
+
+void TextEditorsTest::selectionHooksDoNothing()
+{
+    O_OMouseAreaSelect area;
+    auto child = new QQuickItem(&area);
+    child->setSize(QSizeF(10, 10));
+    QQuickRectangle band;
+    band.setSize(QSizeF(50, 50));
+    area.selectRect(&band);
+    area.selectPoint(5, 5);
+    area.selectPointNegation(5, 5);
+    area.clearSelectAll();
+    QCOMPARE(area.childItems().size(), 1);
+    QCOMPARE(child->size(), QSizeF(10, 10));
+    QCOMPARE(band.size(), QSizeF(50, 50));
+}
+
+QTEST_MAIN(TextEditorsTest)
+#include "tst_texteditors.moc"
