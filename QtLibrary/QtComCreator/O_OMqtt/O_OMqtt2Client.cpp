@@ -27,16 +27,7 @@ void O_OMqtt2Client::setUp()
 {
     O_ODEBUG << "当前线程==22==" << QThread::currentThread() << thread();
     createReconnectTimer(this);
-    connect(this, &QMqttClient::connected, this, [this] {
-        stopReconnect();
-        O_ODEBUG << "Mqtt连接成功====Mqtt connected====";
-        linkAll();
-    });
-    connect(this, &QMqttClient::disconnected, this, [this] {
-        O_ODEBUG << "Mqtt断开====Mqtt disconnected=====" << state() << error();
-        startReconnect();
-        unlinkAll();
-    });
+    followConnection(this, [this] { linkAll(); }, [this] { unlinkAll(); });
     connect(this, &QMqttClient::messageReceived, this, &O_OMqtt2Client::myMessageReceived, Qt::UniqueConnection);
 }
 

@@ -18,14 +18,7 @@ void O_OMqtt2ClientBase::setUp()
 {
     O_ODEBUG << "当前线程==22==" << QThread::currentThread();
     createReconnectTimer(this);
-    connect(this, &QMqttClient::connected, this, [this] {
-        O_ODEBUG << "O_OMqtt2ClientBaseMqtt连接成功====Mqtt connected====";
-        stopReconnect();
-    });
-    connect(this, &QMqttClient::disconnected, this, [this] {
-        O_ODEBUG << "O_OMqtt2ClientBaseMqtt断开====" << "Mqtt disconnected=====" << state() << error();
-        startReconnect();
-    });
+    followConnection(this);
 }
 
 void O_OMqtt2ClientBase::write(const QString& topic, const QByteArray& data)

@@ -1,5 +1,6 @@
 #include "O_OMqttReconnection.h"
 
+#include "O_OGlobal.h"
 #include "QMqttClient.h"
 
 #include <QTimer>
@@ -43,4 +44,22 @@ void O_OMqttReconnection::stopReconnect()
 {
     if (reconnectTimer)
         reconnectTimer->stop();
+}
+
+void O_OMqttReconnection::followConnection(QMqttClient* client, std::function<void()> onConnected,
+                                           std::function<void()> onDisconnected)
+{
+    QObject::connect(client, &QMqttClient::connected, client, [this, client, onConnected] {
+        stopReconnect();
+        O_ODEBUG << client->metaObject()->className() << "Mqtt连接成功====Mqtt connected====";
+        if (onConnected)
+            onConnected();
+    });
+    QObject::connect(client, &QMqttClient::disconnected, client, [this, client, onDisconnected] {
+        O_ODEBUG << client->metaObject()->className() << "Mqtt断开====Mqtt disconnected====="
+                 << client->state() << client->error();
+        startReconnect();
+        if (onDisconnected)
+            onDisconnected();
+    });
 }

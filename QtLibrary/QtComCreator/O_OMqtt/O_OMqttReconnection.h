@@ -27,4 +27,8 @@ protected:
     void createReconnectTimer(QMqttClient* client, std::function<void()> beforeTick = {});
     void startReconnect();
     void stopReconnect();
+    // A success stops the retries, a loss (or a failed attempt) starts them;
+    // the callbacks follow (the topic pairs re-link and un-link there).
+    void followConnection(QMqttClient* client, std::function<void()> onConnected = {},
+                          std::function<void()> onDisconnected = {});
 };
