@@ -20,7 +20,6 @@ function(korvane_library name)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core ${ARG_LIBS})
-  target_precompile_headers(${name} PRIVATE <QtCore/QtCore>)
 endfunction()
 
 # korvane_tests(LIBS <targets...> [SUPPORT])
@@ -33,7 +32,6 @@ function(korvane_tests)
     get_filename_component(_name ${_src} NAME_WE)
     add_executable(${_name} ${_src})
     target_link_libraries(${_name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
-    target_precompile_headers(${_name} REUSE_FROM testsupport)
     add_test(NAME ${_name} COMMAND ${_name})
     set_tests_properties(${_name} PROPERTIES
       TIMEOUT 300
