@@ -146,11 +146,11 @@ bool ModbusSim::setBaudRate(qint32 baudRate)
     return true;
 }
 
-bool ModbusSim::listenTcp()
+bool ModbusSim::listenTcp(quint16 port)
 {
     close();
     m_server = new QTcpServer(this);
-    if (!m_server->listen(QHostAddress::LocalHost, 0)) {
+    if (!m_server->listen(QHostAddress::LocalHost, port)) {
         m_error = m_server->errorString();
         return false;
     }
