@@ -14,6 +14,8 @@
 #include "O_OButtonTextRightImage.h"
 #include "O_OButtonTextRightImageAuto.h"
 #include "O_OCenterTextImage.h"
+#include "O_OColorImage.h"
+#include "O_OComboBox.h"
 #include "O_OFrame.h"
 #include "O_OItemDelegateText.h"
 #include "O_OItemDelegateTextFrame.h"
@@ -144,6 +146,7 @@ private slots:
     void wrappingLabelsKeepTheirFont();
     void cellsStackAsBuilt();
     void qButtonPaddings();
+    void comboBoxDropIndicator();
     void delegateClickReachesThePage();
 
     void colourStateButtons_data();
@@ -381,6 +384,18 @@ void tst_Buttons::qButtonPaddings()
     QCOMPARE(button.horizontalPadding(), 6.0);
     QCOMPARE(button.rightPadding(), 6.0);
     QCOMPARE(button.bottomPadding(), 10.0);
+}
+
+void tst_Buttons::comboBoxDropIndicator()
+{
+    O_OComboBox box;
+    auto indicator = dynamic_cast<O_OColorImage*>(box.indicator());
+    QVERIFY(indicator);
+    QCOMPARE(indicator->parentItem(), &box);
+    QCOMPARE(indicator->source(), QUrl(QStringLiteral("qrc:/O_OComboBox/drop-indicator.png")));
+    // Our own small arrow, found in the resources.
+    QTRY_COMPARE_WITH_TIMEOUT(indicator->status(), QQuickImage::Ready, 1000);
+    QCOMPARE(indicator->sourceSize(), QSize(16, 16));
 }
 
 // Pages connect to the delegate's clicked signal through the public field.
