@@ -122,16 +122,29 @@ void tst_ButtonList::toolBarButtonHighlightFollowsChecked_data()
 void tst_ButtonList::toolBarButtonHighlightFollowsChecked()
 {
     QFETCH(bool, checkable);
-    std::unique_ptr<QObject> document(create("O_OButtonUnderTextQml.qml"));
+    QQuickWindow window;
+    window.resize(200, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    std::unique_ptr<QObject> document(create("O_OButtonUnderTextQml.qml", window.contentItem()));
     auto root = qobject_cast<QQuickItemDelegate*>(document.get());
     QVERIFY(root);
-    root->setCheckable(true);
-    root->setChecked(true);
-    QCOMPARE(root->isHighlighted(), true);
+    root->setSize(QSizeF(100, 100));
     root->setCheckable(checkable);
     root->setHighlighted(true);
-    root->setChecked(false);
+    // A click checks a checkable button (and so highlights it), a second
+    // one unchecks it; a button that is not checkable keeps its highlight.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(50, 50));
+    QCOMPARE(root->isChecked(), checkable);
+    QCOMPARE(root->isHighlighted(), true);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(50, 50));
     QCOMPARE(root->isHighlighted(), !checkable);
+    if (!checkable) {
+        root->setChecked(true);
+        root->setCheckable(false);
+        root->setChecked(false);
+        QCOMPARE(root->isHighlighted(), true);
+    }
 }
 
 void tst_ButtonList::listCaptionsAndPictures()
@@ -159,6 +172,18 @@ void tst_ButtonList::listCaptionsAndPictures()
         QCOMPARE(button->image->source().toString(), sources.at(i));
         QCOMPARE(button->root->size(), QSizeF(100, 100));
     }
+
+    // An index beyond both lists: no caption, no picture, nothing read past them.
+    QQuickItem area;
+    QQuickText caption;
+    caption.setText(QStringLiteral("old"));
+    O_OButtonUnderText extra;
+    extra.set_imageItem(&area);
+    extra.set_text(&caption);
+    controller->addButton(9, &extra);
+    QCOMPARE(caption.text(), QString());
+    QVERIFY(extra.image->source().isEmpty());
+    QCOMPARE(controller->buttons.value(9), &extra);
 }
 
 void tst_ButtonList::listSizingSignals()
