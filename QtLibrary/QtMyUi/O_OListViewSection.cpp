@@ -103,8 +103,11 @@ void O_OListViewSection::addSection(int index, QQuickItem* item, QQuickButton* b
     }
     listView->setSpacing(listSpacing);
 
-    auto setWidths = [this, item, button, listView] {
-        const double w = rootWidth();
+    // Width hooks hold the flickable, not the controller: they may outlive it
+    // while the document is taken down.
+    const QPointer<QQuickFlickable> flickable(root);
+    auto setWidths = [flickable, item, button, listView] {
+        const double w = flickable ? flickable->width() : 0;
         item->setWidth(w);
         button->setWidth(w);
         listView->setWidth(w);
@@ -205,8 +208,11 @@ void O_OListViewSection::addItem(int modelIndex, int index, O_OListViewSectionIt
     if (owner >= 0)
         modelIndex = owner;
     item->setWidth(rootWidth());
-    if (root)
-        connect(root, &QQuickItem::widthChanged, item, [this, item] { item->setWidth(rootWidth()); });
+    if (root) {
+        QQuickFlickable* flickable = root;
+        connect(root, &QQuickItem::widthChanged, item,
+                [flickable, item] { item->setWidth(flickable->width()); });
+    }
     item->setHeight(itemHeight);
     connect(this, &O_OListViewSection::itemHeightChanged, item,
             [this, item] { item->setHeight(itemHeight); });
