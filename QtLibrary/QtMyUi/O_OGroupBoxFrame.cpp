@@ -69,6 +69,14 @@ O_OGroupBoxFrame O_OGroupBoxFrame::build(QQuickItem* box, const QColor& colour, 
     f.lineTopRight = new O_OLineHCenter(b, colour, topRightHolder);
     f.lineBottom = newPiece(colour);
     f.content = new QQuickItem;
+    // A box narrower than its title gives a top piece no room: the layout
+    // hands it a negative width. Such a piece is hidden, so nothing of it is
+    // drawn whatever a renderer makes of a negative size.
+    for (O_OLineHCenter* piece : {f.lineTopLeft, f.lineTopRight}) {
+        QObject::connect(piece, &QQuickItem::widthChanged, piece,
+                         [piece] { piece->setVisible(piece->width() > 0); });
+        piece->setVisible(piece->width() > 0);
+    }
 
     O_OLayout* middle = newLayout(O_OLayout::Row);
     middle->push_back(f.lineLeft, La(La::Fixed, b), La(La::Fill));

@@ -94,6 +94,7 @@ void tst_GroupBoxes::borderPieces()
     COMPARE_RECT(boxRect(box.lineTopLeft, &box), QRectF(2, 9, offset, 2));
     COMPARE_RECT(boxRect(box.title, &box), QRectF(22, 0, tw, 20));
     COMPARE_RECT(boxRect(box.lineTopRight, &box), QRectF(22 + tw, 9, 300 - 2 - 22 - tw, 2));
+    QVERIFY(box.lineTopRight->isVisible());
 
     for (QQuickRectangle* piece : {box.lineLeft, box.lineRight, box.cornerLeft, box.cornerRight,
                                    static_cast<QQuickRectangle*>(box.lineTopLeft),
@@ -181,8 +182,9 @@ void tst_GroupBoxes::fontChangeReachesTheRowAtTheNextResize()
 }
 
 // Narrower than both borders, the offset and the title: the layout hands the
-// right top piece a negative width, which draws nothing (the screen test
-// looks at the pixels); the pieces left of it keep their places.
+// right top piece a negative width, and the piece is hidden so that nothing
+// of it is drawn (the screen test looks at the pixels); the pieces left of
+// it keep their places.
 void tst_GroupBoxes::narrowBoxDrawsNoRightTopPiece()
 {
     O_OGroupBox box(Qt::red, lineWidth, La(La::Fixed, offset));
@@ -191,6 +193,12 @@ void tst_GroupBoxes::narrowBoxDrawsNoRightTopPiece()
     box.setSize(QSizeF(2 + offset + tw / 2, 60));
     QVERIFY(box.lineTopRight->width() < 0);
     QVERIFY(box.lineTopRight->parentItem()->width() < 0);
+    QVERIFY(!box.lineTopRight->isVisible());
+    QVERIFY(box.lineTopLeft->isVisible());
+    // Room again: the piece shows again.
+    box.setWidth(400);
+    QVERIFY(box.lineTopRight->width() > 0);
+    QVERIFY(box.lineTopRight->isVisible());
     COMPARE_RECT(boxRect(box.lineTopLeft, &box), QRectF(2, 9, offset, 2));
     COMPARE_RECT(boxRect(box.title, &box), QRectF(22, 0, tw, 20));
 }

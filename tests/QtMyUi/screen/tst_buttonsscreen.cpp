@@ -24,10 +24,12 @@
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiViewsRegister.h"
 
+#include <QOpenGLContext>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QtMath>
 #include <QtQuick/private/qquickflickable_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
@@ -116,6 +118,13 @@ void tst_ButtonsScreen::initTestCase()
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs a real window: run under xvfb-run (its CTest entry does) without QT_QPA_PLATFORM=offscreen");
+    // Without a working OpenGL (no Mesa driver) the screen is still drawn and
+    // checked, by the software renderer, only without the tick marks.
+    QOpenGLContext probe;
+    if (QQuickWindow::sceneGraphBackend().isEmpty() && !probe.create()) {
+        qWarning("no OpenGL context: drawing with the software renderer");
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    }
     registerQtMyUiItemTypes();
     registerQtMyUiViewTypes();
 }
@@ -292,6 +301,7 @@ void tst_ButtonsScreen::screenGeometryColoursAndPicture()
     QCOMPARE(sceneRect(dhcpBox->title).x(), middleX + 1 + 16);
 
     QVERIFY(narrowBox->lineTopRight->width() < 0);
+    QVERIFY(!narrowBox->lineTopRight->isVisible());
     const QRectF narrowRect = sceneRect(narrowBox);
     // A fixed width in the column: centred across it.
     QCOMPARE(narrowRect, QRectF(middleX + (middleWidth - narrowWidth) / 2,
@@ -346,7 +356,8 @@ void tst_ButtonsScreen::screenGeometryColoursAndPicture()
     // title's start (the title's own pixels are black or gray).
     const int topY = int(narrowRect.y()) + 9;
     QCOMPARE(grabbed.pixelColor(int(narrowRect.x()) + 10, topY), QColor(Qt::red));
-    for (int x = int(narrowRect.x()) + 22; x < int(narrowRect.right()) + 4; ++x) {
+    // From the first whole pixel of the title (the left piece ends at x + 22).
+    for (int x = qCeil(narrowRect.x() + 22); x < int(narrowRect.right()) + 4; ++x) {
         const QColor pixel = grabbed.pixelColor(x, topY);
         QVERIFY2(!(pixel.red() > 150 && pixel.green() < 100 && pixel.blue() < 100),
                  qPrintable(QString("red at %1, %2").arg(x).arg(topY)));
