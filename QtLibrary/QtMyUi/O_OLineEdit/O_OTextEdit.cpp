@@ -12,7 +12,7 @@ constexpr int policyAlwaysOff = 1;
 constexpr qreal deceleration = 5000;
 constexpr int editorPointSize = 15;
 
-QQuickScrollBar* createBar(int policy)
+QQuickScrollBar* createBar(int policy, QObject* owner)
 {
     auto bar = qobject_cast<QQuickScrollBar*>(Ui::instance()->create(Ui::ScrollBar));
     if (!bar) {
@@ -20,6 +20,7 @@ QQuickScrollBar* createBar(int policy)
         return nullptr;
     }
     bar->setPolicy(QQuickScrollBar::Policy(policy));
+    bar->setParent(owner);
     return bar;
 }
 }
@@ -29,12 +30,25 @@ O_OTextEdit::O_OTextEdit(int horizontalPolicy, int verticalPolicy, QQuickItem* p
 {
     setFlickDeceleration(deceleration);
     if (horizontalPolicy != policyAlwaysOff || verticalPolicy != policyAlwaysOff) {
+        // The bars first: making one loads the controls' QML types, without
+        // which the flickable has no ScrollBar attached object.
+        if (horizontalPolicy != policyAlwaysOff)
+            horizontalBar = createBar(horizontalPolicy, this);
+        if (verticalPolicy != policyAlwaysOff)
+            verticalBar = createBar(verticalPolicy, this);
         auto attached = qobject_cast<QQuickScrollBarAttached*>(
             qmlAttachedPropertiesObject<QQuickScrollBar>(this, true));
-        if (horizontalPolicy != policyAlwaysOff && (horizontalBar = createBar(horizontalPolicy)))
-            attached->setHorizontal(horizontalBar);
-        if (verticalPolicy != policyAlwaysOff && (verticalBar = createBar(verticalPolicy)))
-            attached->setVertical(verticalBar);
+        if (!attached) {
+            O_ODEBUG << "O_OTextEdit====" << "no ScrollBar attached object";
+            delete horizontalBar;
+            delete verticalBar;
+            horizontalBar = verticalBar = nullptr;
+        } else {
+            if (horizontalBar)
+                attached->setHorizontal(horizontalBar);
+            if (verticalBar)
+                attached->setVertical(verticalBar);
+        }
     }
 
     textArea = qobject_cast<QQuickTextArea*>(Ui::instance()->create(Ui::TextArea));
@@ -42,11 +56,17 @@ O_OTextEdit::O_OTextEdit(int horizontalPolicy, int verticalPolicy, QQuickItem* p
         O_ODEBUG << "O_OTextEdit====" << "no TextArea from the factory";
         return;
     }
+    textArea->setParent(this);
     if (verticalBar)
         textArea->setRightPadding(verticalBar->width());
     auto areaAttached = qobject_cast<QQuickTextAreaAttached*>(
         qmlAttachedPropertiesObject<QQuickTextArea>(this, true));
-    areaAttached->setFlickable(textArea);
+    if (areaAttached) {
+        areaAttached->setFlickable(textArea);
+    } else {
+        O_ODEBUG << "O_OTextEdit====" << "no TextArea attached object";
+        textArea->setParentItem(contentItem());
+    }
 
     QFont f = textArea->font();
     f.setPointSize(editorPointSize);

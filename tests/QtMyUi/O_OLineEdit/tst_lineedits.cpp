@@ -347,8 +347,10 @@ void tst_LineEdits::textEditBars_data()
     QTest::addColumn<int>("horizontal");
     QTest::addColumn<int>("vertical");
 
-    QTest::newRow("no bars") << 1 << 1;
+    // Bars first: the first editor of the process must find the ScrollBar
+    // attached object although no controls document has been loaded yet.
     QTest::newRow("both as needed") << 0 << 0;
+    QTest::newRow("no bars") << 1 << 1;
     QTest::newRow("horizontal always on") << 2 << 1;
     QTest::newRow("vertical always on") << 1 << 2;
 }
@@ -385,6 +387,7 @@ void tst_LineEdits::textEditBars()
 
     QCOMPARE(edit.flickDeceleration(), 5000.0);
     QCOMPARE(edit.textArea->parentItem(), edit.contentItem());
+    QCOMPARE(edit.textArea->parent(), &edit);
     QCOMPARE(edit.textArea->font().pointSize(), 15);
     QCOMPARE(edit.textArea->selectionColor(), selectedColor);
     QCOMPARE(edit.textArea->background(), nullptr);
