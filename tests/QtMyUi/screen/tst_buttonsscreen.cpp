@@ -261,6 +261,7 @@ void tst_ButtonsScreen::screenGeometryColoursAndPicture()
     QTRY_COMPARE_WITH_TIMEOUT(page->size(), QSizeF(windowWidth, windowHeight), 2000);
 
     // Tool bar: square buttons, the label a fifth of the height at the bottom.
+    COMPARE_SCENE_RECT(toolBar, QRectF(0, 0, windowWidth, toolBarHeight));
     for (int i = 0; i < buttonCount; ++i) {
         O_OButtonTextImage* b = toolButtons.at(i);
         const double x = i * (toolBarHeight + 2);
@@ -328,6 +329,7 @@ void tst_ButtonsScreen::screenGeometryColoursAndPicture()
     QVERIFY(!grabbed.isNull());
     QCOMPARE(grabbed.size(), QSize(windowWidth, windowHeight) * window.effectiveDevicePixelRatio());
     // The colours reach the screen: a switch cell's middle, a mode button's.
+    QCOMPARE(grabbed.pixelColor(windowWidth - 40, 30), QColor(Qt::white));
     const QPointF onCell = sceneRect(cells.at(0)).topLeft() + QPointF(8, 8);
     QCOMPARE(grabbed.pixelColor(onCell.toPoint()), switchOnColor);
     const QPointF offMode = sceneRect(modes.at(0)->root).topLeft() + QPointF(6, 6);
