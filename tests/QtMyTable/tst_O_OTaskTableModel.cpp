@@ -1,8 +1,12 @@
+#include "O_OTaskTableItem.h"
+#include "O_OTaskTableRegister.h"
 #include "TaskProgramRig.h"
 
 #include <QClipboard>
 #include <QTableWidgetItem>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QtTest>
 
 using K = O_OCommandTableModel;
@@ -67,6 +71,8 @@ private slots:
     void selectionModelConnectionsAreNotDoubled();
     void search();
     void errorMarksFollowTheRows();
+    void registeredForQml();
+    void cellStateShadesRows();
 
 private:
     std::unique_ptr<TaskProgramRig> rig;
@@ -640,6 +646,41 @@ void tst_O_OTaskTableModel::errorMarksFollowTheRows()
     t->undo();
     QVERIFY(!t->isError);
     QVERIFY(!t->data(1, Explain, O_OQTableModel::IsError).toBool());
+}
+
+void tst_O_OTaskTableModel::registeredForQml()
+{
+    registerO_OTaskTableTypes();
+    registerO_OTaskTableTypes();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import O_OTaskTableModel 1.0\nO_OTaskTableModel {}", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto* table = qobject_cast<O_OTaskTableModel*>(object.get());
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->data(0, Explain).toString(), EndDetail);
+}
+
+void tst_O_OTaskTableModel::cellStateShadesRows()
+{
+    O_OTaskTableItem item;
+    QCOMPARE(item.getImplicitWidth(), 300);
+    QCOMPARE(item.getImplicitHeight(), 30);
+    QCOMPARE(item.getRow(), -1);
+    QCOMPARE(item.getBackgroundColor(), QColor(0xD0, 0xE1, 0xFF));
+    QSignalSpy background(&item, &O_OTaskTableItem::backgroundColorChanged);
+    QSignalSpy row(&item, &O_OTaskTableItem::rowChanged);
+    item.setRow(3);
+    QCOMPARE(item.getBackgroundColor(), QColor(0x89, 0xB3, 0xFF));
+    item.setRow(3);
+    QCOMPARE(row.count(), 1);
+    item.setRow(4);
+    QCOMPARE(item.getBackgroundColor(), QColor(0xD0, 0xE1, 0xFF));
+    item.setRow(6);
+    QCOMPARE(background.count(), 2);
+    QCOMPARE(row.count(), 3);
 }
 
 QTEST_MAIN(tst_O_OTaskTableModel)
