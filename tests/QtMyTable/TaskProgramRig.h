@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 // A program of 66 task tables on one host, as the programming page keeps
 // them: the numbering, the kinds each page allows and the shown page are
@@ -43,6 +44,8 @@ public:
             table->taskNumber = task;
             host.addTable(table);
             tables << table;
+            testers.emplace_back(new QAbstractItemModelTester(
+                    table, QAbstractItemModelTester::FailureReportingMode::QtTest));
         }
         setTaskType(taskType);
         host.setShownTask(0);
@@ -128,6 +131,9 @@ public:
 
     O_OTaskTableHost host;
     QVector<O_OTaskTableModel*> tables;
+    // Every table is checked through every edit; the testers go before the
+    // host takes the tables with it.
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
     QSignalSpy rowLimit;
     QSignalSpy modeMessage;
 };

@@ -77,7 +77,6 @@ private slots:
 private:
     std::unique_ptr<TaskProgramRig> rig;
     O_OTaskTableModel* t = nullptr;
-    std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
 void tst_O_OTaskTableModel::init()
@@ -85,12 +84,10 @@ void tst_O_OTaskTableModel::init()
     rig.reset(new TaskProgramRig);
     t = rig->table(5);
     rig->host.setShownTask(5);
-    tester.reset(new QAbstractItemModelTester(t, QAbstractItemModelTester::FailureReportingMode::QtTest));
 }
 
 void tst_O_OTaskTableModel::cleanup()
 {
-    tester.reset();
     rig.reset();
 }
 
