@@ -528,4 +528,4 @@ void tst_QTableModel::modelTester()
 }
 
 QTEST_GUILESS_MAIN(tst_QTableModel)
-#include "tst_QTableModel.moc"
+#include "tst_qtablemodel.moc"

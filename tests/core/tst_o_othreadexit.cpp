@@ -46,7 +46,7 @@ struct QueuedWork
 };
 
 int argc = 1;
-char arg0[] = "tst_o_othread_exit";
+char arg0[] = "tst_o_othreadexit";
 char* argv[] = { arg0, nullptr };
 
 }
@@ -112,4 +112,4 @@ void tst_O_OThreadExit::queuedWorkRunsWhenMainNeverRanTheEventLoop()
 }
 
 QTEST_APPLESS_MAIN(tst_O_OThreadExit)
-#include "tst_o_othread_exit.moc"
+#include "tst_o_othreadexit.moc"

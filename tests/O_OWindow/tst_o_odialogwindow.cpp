@@ -363,4 +363,4 @@ void tst_O_ODialogWindow::simplesWindowSharesItsRow()
 }
 
 QTEST_MAIN(tst_O_ODialogWindow)
-#include "tst_O_ODialogWindow.moc"
+#include "tst_o_odialogwindow.moc"

@@ -476,4 +476,4 @@ void tst_O_OTableBaseModel::modelTester()
 }
 
 QTEST_GUILESS_MAIN(tst_O_OTableBaseModel)
-#include "tst_O_OTableBaseModel.moc"
+#include "tst_o_otablebasemodel.moc"

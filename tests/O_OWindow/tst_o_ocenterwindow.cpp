@@ -337,4 +337,4 @@ void tst_O_OCenterWindow::documentCheckBoxAndMessage()
 }
 
 QTEST_MAIN(tst_O_OCenterWindow)
-#include "tst_O_OCenterWindow.moc"
+#include "tst_o_ocenterwindow.moc"

@@ -142,4 +142,4 @@ void tst_O_OWindowScreens::questionDialog()
 }
 
 QTEST_MAIN(tst_O_OWindowScreens)
-#include "tst_O_OWindowScreens.moc"
+#include "tst_o_owindowscreens.moc"

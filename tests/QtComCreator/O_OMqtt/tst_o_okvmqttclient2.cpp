@@ -19,6 +19,7 @@
 using CloudRig::in0;
 using CloudRig::ModbusDevice;
 using CloudRig::query0;
+using CloudRig::SpyIn0;
 using TestSupport::MosquittoBroker;
 
 namespace {
@@ -62,14 +63,24 @@ private slots:
     void bindingFromOtherThreadIsPosted();
     void twoDevicesShareTheImeiPair();
     void requestThroughTheCloudClient();
+    void listenerSubscribesAtFirstConnection_data();
+    void listenerSubscribesAtFirstConnection();
     void updateNoticeNamesTheDevice_data();
     void updateNoticeNamesTheDevice();
     void updateClientsHaveTheirOwnIds();
     void updateNoticesAfterReconnection();
 
 private:
+    using ListenerPtr = std::unique_ptr<O_OKvMqttClient2Wildcards, void (*)(QObject*)>;
+
+    static bool listenerConnected(O_OKvMqttClient2Wildcards* listener);
+    bool publish(const QString& topic, const QByteArray& payload, bool retain);
+    bool publishOnce(const QString& topic, const QByteArray& payload);
+    bool publishRetained(const QString& topic, const QByteArray& payload);
+    bool subscribedListener();
+
     MosquittoBroker broker;
-    std::unique_ptr<O_OKvMqttClient2Wildcards, void (*)(QObject*)> notices {nullptr, deleteIn0};
+    ListenerPtr notices {nullptr, deleteIn0};
 };
 
 void tst_O_OKvMqttClient2::initTestCase()
@@ -202,6 +213,38 @@ void tst_O_OKvMqttClient2::requestThroughTheCloudClient()
     deleteIn0(driver);
 }
 
+// A retained notice is stored by the broker and handed to every later
+// subscription, and a live one to every earlier: receiving it proves that the
+// listener subscribed at this connection, from one publication and without
+// publishing again.
+void tst_O_OKvMqttClient2::listenerSubscribesAtFirstConnection_data()
+{
+    QTest::addColumn<int>("stallMs");
+
+    QTest::newRow("constructor runs straight through") << 0;
+    // The broker answers while the constructing thread is held up.
+    QTest::newRow("constructor stalls after posting the connect step") << 50;
+}
+
+void tst_O_OKvMqttClient2::listenerSubscribesAtFirstConnection()
+{
+    QFETCH(int, stallMs);
+    const QString mac = QStringLiteral("retained-%1").arg(stallMs);
+    QVERIFY2(broker.isRunning() || broker.start(), qPrintable(broker.errorString()));
+
+    O_OKvMqttClient2Wildcards::setStallAfterConnectPost(stallMs);
+    ListenerPtr listener(new O_OKvMqttClient2Wildcards(nullptr), deleteIn0);
+    O_OKvMqttClient2Wildcards::setStallAfterConnectPost(0);
+    SpyIn0 updates(listener.get(), &O_OKvMqttClient2Wildcards::update);
+    QTRY_VERIFY_WITH_TIMEOUT(listenerConnected(listener.get()), brokerTimeout);
+    // Whether the subscription came before or comes after this, it hears the
+    // notice once; only a listener that never subscribed misses it.
+    QVERIFY(publishRetained("/update/" + mac, "v3"));
+    QTRY_VERIFY2_WITH_TIMEOUT(updates.countOf(mac) == 1, "the retained notice never came: no subscription",
+                              brokerTimeout);
+    QVERIFY(publishRetained("/update/" + mac, QByteArray())); // cleared for later clients
+}
+
 void tst_O_OKvMqttClient2::updateNoticeNamesTheDevice_data()
 {
     QTest::addColumn<QString>("topic");
@@ -209,38 +252,29 @@ void tst_O_OKvMqttClient2::updateNoticeNamesTheDevice_data()
     QTest::addColumn<QString>("mac");
 
     QTest::newRow("mac below /update/") << "/update/a1:b2:c3" << QByteArray("v2") << "a1:b2:c3";
-    QTest::newRow("payload does not matter") << "/update/a1:b2:c3" << QByteArray("other") << "a1:b2:c3";
+    QTest::newRow("payload does not matter") << "/update/a1:b2:c4" << QByteArray("other") << "a1:b2:c4";
     QTest::newRow("the filter's own parent") << "/update" << QByteArray() << "update";
     QTest::newRow("nothing after the slash") << "/update/" << QByteArray("x") << "";
     QTest::newRow("deeper topic gives its last level") << "/update/x/y/z9" << QByteArray("x") << "z9";
 }
 
+// Each notice is published once, to a listener whose subscription stands.
 void tst_O_OKvMqttClient2::updateNoticeNamesTheDevice()
 {
     QFETCH(QString, topic);
     QFETCH(QByteArray, payload);
     QFETCH(QString, mac);
-    if (!notices)
-        notices.reset(new O_OKvMqttClient2Wildcards(nullptr));
-    QSignalSpy updates(notices.get(), &O_OKvMqttClient2Wildcards::update);
-    QMqttClient publisher;
-    publisher.setHostname(broker.host());
-    publisher.setPort(broker.port());
-    publisher.connectToHost();
-    QTRY_COMPARE_WITH_TIMEOUT(publisher.state(), QMqttClient::Connected, brokerTimeout);
-    // Until the listener's subscription stands, notices are lost: send again.
-    // Late copies of the previous row's notices may come first.
-    const auto seen = [&updates, &mac] {
-        return std::any_of(updates.cbegin(), updates.cend(), [&mac](const QList<QVariant>& u) { return u.first().toString() == mac; });
-    };
-    QTRY_VERIFY_WITH_TIMEOUT((publisher.publish(QMqttTopicName(topic), payload), QTest::qWait(20), seen()),
-                             brokerTimeout);
+    QVERIFY(subscribedListener());
+    SpyIn0 updates(notices.get(), &O_OKvMqttClient2Wildcards::update);
+    QVERIFY(publishOnce(topic, payload));
+    QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, brokerTimeout);
+    QCOMPARE(updates.calls().first().first().toString(), mac);
 }
 
 void tst_O_OKvMqttClient2::updateClientsHaveTheirOwnIds()
 {
-    std::unique_ptr<O_OKvMqttClient2Wildcards, void (*)(QObject*)> a(new O_OKvMqttClient2Wildcards(nullptr), deleteIn0);
-    std::unique_ptr<O_OKvMqttClient2Wildcards, void (*)(QObject*)> b(new O_OKvMqttClient2Wildcards(nullptr), deleteIn0);
+    ListenerPtr a(new O_OKvMqttClient2Wildcards(nullptr), deleteIn0);
+    ListenerPtr b(new O_OKvMqttClient2Wildcards(nullptr), deleteIn0);
     const QString idA = query0<QString>([&] { return a->clientId(); });
     const QString idB = query0<QString>([&] { return b->clientId(); });
     QVERIFY(idA.startsWith("mkr-update-") && idB.startsWith("mkr-update-"));
@@ -249,31 +283,75 @@ void tst_O_OKvMqttClient2::updateClientsHaveTheirOwnIds()
     QCOMPARE(a->thread(), CloudRig::thread0());
 }
 
+// A broker that restarts has forgotten every subscription: the listener
+// makes its own again at the new connection.
 void tst_O_OKvMqttClient2::updateNoticesAfterReconnection()
 {
-    if (!notices)
-        notices.reset(new O_OKvMqttClient2Wildcards(nullptr));
+    QVERIFY(subscribedListener());
     O_OKvMqttClient2Wildcards* listener = notices.get();
-    QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([listener] { return listener->state() == QMqttClient::Connected; }),
-                             brokerTimeout);
     broker.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([listener] { return listener->state() != QMqttClient::Connected; }),
-                             brokerTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!listenerConnected(listener), brokerTimeout);
     QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([listener] { return listener->state() == QMqttClient::Connected; }),
-                             brokerTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(listenerConnected(listener), brokerTimeout);
 
-    QSignalSpy updates(listener, &O_OKvMqttClient2Wildcards::update);
+    SpyIn0 updates(listener, &O_OKvMqttClient2Wildcards::update);
+    QVERIFY(publishRetained("/update/back", "1"));
+    QTRY_VERIFY2_WITH_TIMEOUT(updates.countOf(QStringLiteral("back")) >= 1,
+                              "no notice after the reconnection: not subscribed again", brokerTimeout);
+    QVERIFY(publishRetained("/update/back", QByteArray()));
+    // The cloud client came back too.
+    QTRY_VERIFY_WITH_TIMEOUT(cloudConnected(), brokerTimeout);
+}
+
+bool tst_O_OKvMqttClient2::listenerConnected(O_OKvMqttClient2Wildcards* listener)
+{
+    return query0<bool>([listener] { return listener->state() == QMqttClient::Connected; });
+}
+
+// Publishes once from a client of the test thread and waits until the broker
+// has passed the message on: the client's own subscription hears it back, so
+// a retained message is stored by then.
+bool tst_O_OKvMqttClient2::publish(const QString& topic, const QByteArray& payload, bool retain)
+{
+    // Run alone, a test finds the broker still stopped by initTestCase.
+    if (!broker.isRunning() && !broker.start())
+        return false;
     QMqttClient publisher;
     publisher.setHostname(broker.host());
     publisher.setPort(broker.port());
+    QSignalSpy echoed(&publisher, &QMqttClient::messageReceived);
     publisher.connectToHost();
-    QTRY_COMPARE_WITH_TIMEOUT(publisher.state(), QMqttClient::Connected, brokerTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (publisher.publish(QMqttTopicName("/update/back"), "1"), QTest::qWait(20), !updates.isEmpty()), brokerTimeout);
-    QCOMPARE(updates.first().first().toString(), QStringLiteral("back"));
-    // The cloud client came back too.
-    QTRY_VERIFY_WITH_TIMEOUT(cloudConnected(), brokerTimeout);
+    if (!QTest::qWaitFor([&] { return publisher.state() == QMqttClient::Connected; }, brokerTimeout))
+        return false;
+    // The broker takes a client's packets in order: the subscription stands
+    // before the publication arrives.
+    if (!publisher.subscribe(QMqttTopicFilter(topic), 0)
+        || publisher.publish(QMqttTopicName(topic), payload, 0, retain) < 0)
+        return false;
+    return QTest::qWaitFor([&] { return !echoed.isEmpty(); }, brokerTimeout);
+}
+
+bool tst_O_OKvMqttClient2::publishOnce(const QString& topic, const QByteArray& payload)
+{
+    return publish(topic, payload, false);
+}
+
+bool tst_O_OKvMqttClient2::publishRetained(const QString& topic, const QByteArray& payload)
+{
+    return publish(topic, payload, true);
+}
+
+// The shared listener, once a retained notice has shown its subscription.
+bool tst_O_OKvMqttClient2::subscribedListener()
+{
+    if (!notices)
+        notices.reset(new O_OKvMqttClient2Wildcards(nullptr));
+    SpyIn0 updates(notices.get(), &O_OKvMqttClient2Wildcards::update);
+    if (!publishRetained("/update/ready", "1"))
+        return false;
+    const bool heard = QTest::qWaitFor([&] { return updates.countOf(QStringLiteral("ready")) >= 1; }, brokerTimeout);
+    return publishRetained("/update/ready", QByteArray()) && heard
+        && QTest::qWaitFor([&] { return updates.countOf(QStringLiteral("ready")) >= 2; }, brokerTimeout);
 }
 
 QTEST_GUILESS_MAIN(tst_O_OKvMqttClient2)

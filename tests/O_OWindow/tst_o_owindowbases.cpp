@@ -158,4 +158,4 @@ void tst_O_OWindowBases::splashImageStretchesItsPicture()
 }
 
 QTEST_MAIN(tst_O_OWindowBases)
-#include "tst_O_OWindowBases.moc"
+#include "tst_o_owindowbases.moc"

@@ -148,4 +148,4 @@ void tst_Tr::translatorInstalledLaterChangesNothing()
 }
 
 QTEST_GUILESS_MAIN(tst_Tr)
-#include "tst_Tr.moc"
+#include "tst_tr.moc"

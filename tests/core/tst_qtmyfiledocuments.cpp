@@ -782,4 +782,4 @@ void tst_QtMyFileDocuments::createLink()
 }
 
 QTEST_GUILESS_MAIN(tst_QtMyFileDocuments)
-#include "tst_qtmyfile_documents.moc"
+#include "tst_qtmyfiledocuments.moc"

@@ -8,8 +8,11 @@
 #include "O_OSenderCreator.h"
 #include "O_OThread.h"
 
+#include <QList>
 #include <QMetaObject>
+#include <QSignalSpy>
 #include <QThread>
+#include <QVariant>
 
 namespace CloudRig {
 
@@ -36,6 +39,46 @@ T query0(Fn fn)
     in0([&] { value = fn(); });
     return value;
 }
+
+// A signal spy for an object of worker thread 0. A spy records in the
+// emitting thread, so it lives in worker thread 0 too, and the test reads its
+// calls there, never while that thread may be appending.
+class SpyIn0
+{
+public:
+    template<class Object, class Signal>
+    SpyIn0(Object* object, Signal signal)
+    {
+        in0([&] { spy = new QSignalSpy(object, signal); });
+    }
+    ~SpyIn0()
+    {
+        QSignalSpy* doomed = spy;
+        in0([doomed] { delete doomed; });
+    }
+    SpyIn0(const SpyIn0&) = delete;
+    SpyIn0& operator=(const SpyIn0&) = delete;
+
+    int count() const
+    {
+        return query0<int>([this] { return spy->count(); });
+    }
+    QList<QList<QVariant>> calls() const
+    {
+        return query0<QList<QList<QVariant>>>([this] { return QList<QList<QVariant>>(*spy); });
+    }
+    // How many calls carried `value` as their first argument.
+    int countOf(const QVariant& value) const
+    {
+        int n = 0;
+        for (const QList<QVariant>& call : calls())
+            n += call.value(0) == value ? 1 : 0;
+        return n;
+    }
+
+private:
+    QSignalSpy* spy = nullptr;
+};
 
 // Frames a Modbus reply by the size its request asks for; records frames and
 // reported time-outs. Touch it only in worker thread 0 (query0).

@@ -9,7 +9,6 @@
 #include "O_OMqtt2Data.h"
 
 #include <QPointer>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -17,6 +16,7 @@
 using CloudRig::in0;
 using CloudRig::ModbusDevice;
 using CloudRig::query0;
+using CloudRig::SpyIn0;
 using TestSupport::MosquittoBroker;
 
 namespace {
@@ -177,7 +177,7 @@ void tst_O_OMqtt2Client::sameCallTwiceKeepsOneRecord()
     DevicePtr device = newDevice();
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
-    QSignalSpy connected(d, &O_ODevice::connected);
+    SpyIn0 connected(d, &O_ODevice::connected);
     in0([&] {
         c->addDevice(d, "$2/Send", "$2/Receive", 0);
         c->addDevice(d, "$2/Send", "$2/Receive", 0);
@@ -272,8 +272,8 @@ void tst_O_OMqtt2Client::wildcardSubscribeTopicReceivesNothing()
     O_OMqtt2Client* c = client.get();
     in0([&] { c->addDevice(device.get(), "mod/#", "mod/in", 0); });
     const int pooled = O_OMqtt2AttachedData::pooledCount();
-    QSignalSpy delivered(query0<O_OComAdminPlus*>([c] { return c->mqttDatas.first()->comAdmin; }),
-                         &O_OComAdminPlus::deliverDatas);
+    SpyIn0 delivered(query0<O_OComAdminPlus*>([c] { return c->mqttDatas.first()->comAdmin; }),
+                     &O_OComAdminPlus::deliverDatas);
     in0([c] { c->myMessageReceived("x", QMqttTopicName("mod/a")); });
     QCOMPARE(delivered.count(), 0);
     QCOMPARE(O_OMqtt2AttachedData::pooledCount(), pooled);

@@ -75,4 +75,4 @@ void tst_TrQm::untranslatedTailsStayAsTheyAre()
 }
 
 QTEST_GUILESS_MAIN(tst_TrQm)
-#include "tst_TrQm.moc"
+#include "tst_trqm.moc"

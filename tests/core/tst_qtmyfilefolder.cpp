@@ -429,4 +429,4 @@ void tst_QtMyFileFolder::noFolderRefusesOperations()
 }
 
 QTEST_GUILESS_MAIN(tst_QtMyFileFolder)
-#include "tst_qtmyfile_folder.moc"
+#include "tst_qtmyfilefolder.moc"

@@ -232,4 +232,4 @@ void tst_O_OListModel::modelTester()
 }
 
 QTEST_GUILESS_MAIN(tst_O_OListModel)
-#include "tst_O_OListModel.moc"
+#include "tst_o_olistmodel.moc"

@@ -101,4 +101,4 @@ void tst_TrChinese::untranslatedTailsStayAsTheyAre()
 }
 
 QTEST_GUILESS_MAIN(tst_TrChinese)
-#include "tst_TrChinese.moc"
+#include "tst_trchinese.moc"
