@@ -20,23 +20,62 @@ function(korvane_library name)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core ${ARG_LIBS})
-  target_precompile_headers(${name} PRIVATE <QtCore/QtCore>)
 endfunction()
 
 # korvane_tests(LIBS <targets...> [SUPPORT])
-# Every tst_*.cpp of the calling folder becomes one Qt Test executable
-# registered with CTest, headless.
+# Every tst_*.cpp of the calling folder (but the *_robustness.cpp ones) becomes
+# one Qt Test executable registered with CTest, headless.
 function(korvane_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  # Robustness tests are built sanitized by korvane_sanitized_tests.
+  list(FILTER _tests EXCLUDE REGEX "_robustness\\.cpp$")
   foreach(_src IN LISTS _tests)
     get_filename_component(_name ${_src} NAME_WE)
     add_executable(${_name} ${_src})
     target_link_libraries(${_name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
-    target_precompile_headers(${_name} REUSE_FROM testsupport)
     add_test(NAME ${_name} COMMAND ${_name})
     set_tests_properties(${_name} PROPERTIES
       TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  endforeach()
+endfunction()
+
+# korvane_sanitized_tests(SOURCES <library sources...> [LIBS <targets...>])
+# Robustness tests of the parsers of outside input (what devices, brokers and
+# files send us). The given library sources are compiled again, on their own,
+# into a test-only static library with AddressSanitizer and UBSan, and every
+# tst_*_robustness.cpp of the calling folder is built against it with the same
+# flags and registered with CTest under the label "sanitize". Only parsing
+# sources belong here: each is kept free of the object model around it, so the
+# sanitized build stays a few small units. A parser joins by adding its source
+# (and, where it lives in another folder, a call of its own).
+set(KORVANE_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+function(korvane_sanitized_tests)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(_lib ${_folder}_sanitized)
+  add_library(${_lib} STATIC ${ARG_SOURCES})
+  foreach(_src IN LISTS ARG_SOURCES)
+    get_filename_component(_dir ${_src} DIRECTORY)
+    target_include_directories(${_lib} PUBLIC ${_dir})
+  endforeach()
+  target_compile_options(${_lib} PUBLIC ${KORVANE_SANITIZE_FLAGS})
+  target_link_options(${_lib} PUBLIC ${KORVANE_SANITIZE_FLAGS})
+  target_link_libraries(${_lib} PUBLIC Qt5::Core ${ARG_LIBS})
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*_robustness.cpp)
+  foreach(_src IN LISTS _tests)
+    get_filename_component(_name ${_src} NAME_WE)
+    add_executable(${_name} ${_src})
+    target_link_libraries(${_name} PRIVATE ${_lib} Qt5::Test testsupport)
+    add_test(NAME ${_name} COMMAND ${_name})
+    # Leak checking stays on: these tests run without an application object
+    # (QTEST_APPLESS_MAIN), so Qt leaves nothing behind at exit. A test that
+    # needs one would see Qt's deliberate process-wide allocations reported
+    # and must then turn it off (ASAN_OPTIONS=detect_leaks=0) for itself.
+    set_tests_properties(${_name} PROPERTIES
+      LABELS sanitize
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1")
   endforeach()
 endfunction()

@@ -2,12 +2,12 @@
 
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceCreator.h"
+#include "O_ODeviceFramer.h"
 #include "O_OGlobal.h"
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 
 #include <QStringList>
-#include <QVector>
 
 namespace {
 
@@ -22,16 +22,6 @@ QByteArray conditionBytes(const QString& data, const QString& dataType)
 {
     return dataType.startsWith(QLatin1Char('H')) ? QByteArray::fromHex(data.toLatin1()) : data.toUtf8();
 }
-
-int occurrences(const QByteArray& haystack, const QByteArray& needle)
-{
-    int count = 0;
-    for (int from = haystack.indexOf(needle); from != -1; from = haystack.indexOf(needle, from + 1))
-        ++count;
-    return count;
-}
-
-enum HeadState { Untested = -1, Mismatch = 0, Growing = 1, Complete = 2 };
 
 } // namespace
 
@@ -169,9 +159,6 @@ void O_ODevice::ensureData()
 
     if (!chooseCondition())
         return;
-    if (headBytes.isEmpty() || expectSizes.size() != headBytes.size() || receiveData.isEmpty()
-        || minSize > receiveData.size())
-        return;
     frameByCondition();
 }
 
@@ -224,76 +211,13 @@ bool O_ODevice::chooseCondition()
 
 void O_ODevice::frameByCondition()
 {
-    QVector<int> states(headBytes.size(), Untested);
-    // A frame is at least one byte long, whatever minimum a page has set.
-    int tested = qMax(1, minSize);
-    forever {
-        if (headBytes.isEmpty() || receiveData.isEmpty() || tested > receiveData.size())
-            return;
-        int passLength = tested;
-        const QByteArray candidate = receiveData.left(tested);
-        for (int j = 0; j < headBytes.size();) {
-            if (states[j] == Mismatch || states[j] == Complete) {
-                ++j;
-                continue;
-            }
-            if (headBytes[j].isEmpty()) {
-                headBytes.removeAt(j);
-                states.removeAt(j);
-                expectSizes.removeAt(j);
-                if (j < backBytes.size())
-                    backBytes.removeAt(j);
-                continue;
-            }
-            if (!candidate.startsWith(headBytes[j].left(tested))) {
-                states[j] = Mismatch;
-                ++j;
-                continue;
-            }
-            if (expectSizes[j] != -1 && expectSizes[j] > tested) {
-                states[j] = Growing;
-                ++j;
-                continue;
-            }
-            states[j] = Complete;
-            // A page may give fewer tails than heads; a head without a tail has none.
-            if (j < backBytes.size() && !candidate.endsWith(backBytes[j]))
-                states[j] = Growing;
-            if (states[j] == Complete) {
-                for (auto count = expectCounts.cbegin(); count != expectCounts.cend(); ++count) {
-                    if (occurrences(candidate, count.key()) != count.value())
-                        states[j] = Growing;
-                }
-            }
-            // Modbus: the third byte of a read reply counts the data bytes.
-            if (isModbus && expectSizes[j] == -1) {
-                if (passLength == 2) {
-                    states[j] = Growing;
-                } else if (passLength == 3) {
-                    const int dataCount = static_cast<unsigned char>(candidate.at(2));
-                    expectSizes[j] = dataCount + 3;
-                    isModbus = false;
-                    minSize = dataCount + 3;
-                    states[j] = Growing;
-                    passLength = minSize - 1;
-                }
-            }
-            if (states[j] == Complete) {
-                eligibleData = candidate;
-                receiveData.remove(0, tested);
-                return;
-            }
-            ++j;
-        }
-        if (states.contains(Growing)) {
-            tested = passLength + 1;
-        } else {
-            // Noise or the rest of an earlier reply in front: drop one byte and look again.
-            receiveData.remove(0, 1);
-            tested = qMax(1, minSize);
-            states.fill(Untested);
-        }
-    }
+    O_ODeviceFramer::Condition condition{headBytes, backBytes, expectCounts, expectSizes, minSize, isModbus};
+    eligibleData = O_ODeviceFramer::takeFrame(receiveData, condition);
+    headBytes = condition.headBytes;
+    backBytes = condition.backBytes;
+    expectSizes = condition.expectSizes;
+    minSize = condition.minSize;
+    isModbus = condition.isModbus;
 }
 
 void O_ODevice::write(QString note, QString data, QString dataType, int timeout)

@@ -3,6 +3,7 @@
 #include "O_O.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceCreator.h"
+#include "O_ODeviceModbusReply.h"
 #include "O_OGlobal.h"
 #include "O_OSenderCreator.h"
 
@@ -15,48 +16,11 @@ const QString badLengthText = QStringLiteral("写入数据长度无效,无法发
 const QString exceptionText = QStringLiteral("从站拒绝请求");
 
 constexpr quint8 exceptionBit = 0x80;
-constexpr int crcSize = 2;
-constexpr int mbapSize = 6;
-// Unit identifier, function code and at most 252 bytes of data.
-constexpr int maxTcpPduSize = 254;
-
-bool isReadFunction(quint8 function)
-{
-    return function == 0x01 || function == 0x02 || function == 0x03;
-}
-
-bool isWriteFunction(quint8 function)
-{
-    return function == 0x05 || function == 0x06 || function == 0x0F || function == 0x10;
-}
+constexpr int mbapSize = O_ODeviceModbusReply::mbapSize;
 
 quint8 byteAt(const QByteArray& bytes, int index)
 {
     return static_cast<quint8>(bytes.at(index));
-}
-
-// Size of the reply (address, function, fields; no CRC) that starts `frame`,
-// -1 when its first bytes do not tell it yet or it is no reply to `function`.
-int replySize(const QByteArray& frame, quint8 function)
-{
-    if (frame.size() < 2)
-        return -1;
-    const quint8 answered = byteAt(frame, 1);
-    if (answered == (function | exceptionBit))
-        return 3;
-    if (answered != function)
-        return -1;
-    if (isReadFunction(function))
-        return frame.size() >= 3 ? 3 + byteAt(frame, 2) : -1;
-    if (isWriteFunction(function))
-        return 6;
-    return -1;
-}
-
-bool crcMatches(const QByteArray& frameWithCrc)
-{
-    const int body = frameWithCrc.size() - crcSize;
-    return O_O::crc16(frameWithCrc.left(body)) == frameWithCrc.mid(body);
 }
 
 QString numberText(ushort registerAddress, const QString& value)
@@ -299,78 +263,35 @@ void O_ODeviceModbusPlus::createModbusCondition()
 
 // The reply is searched in the buffer and only a whole frame whose CRC is
 // right is handed to the framer (moved to the front, its exact size as the
-// condition). A frame with a wrong CRC is passed over, so the request runs
-// into its time-out and is sent again. Noise in front is dropped.
+// condition).
 void O_ODeviceModbusPlus::createRtuCondition(const QByteArray& request)
 {
     if (request.size() < 2)
         return;
-    const char address = request.at(0);
-    const quint8 function = byteAt(request, 1);
-    if (!isReadFunction(function) && !isWriteFunction(function)) {
+    if (!O_ODeviceModbusReply::hasKnownReply(byteAt(request, 1))) {
         // No reply of a known shape: the head alone never completes a frame.
         minSize = 2;
         headBytes.append(request.left(2));
         return;
     }
-    int keepFrom = -1;
-    for (int p = 0; p < receiveData.size(); ++p) {
-        if (receiveData.at(p) != address)
-            continue;
-        const QByteArray rest = receiveData.mid(p);
-        if (rest.size() >= 2 && byteAt(rest, 1) != function && byteAt(rest, 1) != (function | exceptionBit))
-            continue;
-        const int size = replySize(rest, function);
-        if (size < 0 || rest.size() < size + crcSize) {
-            if (keepFrom < 0)
-                keepFrom = p;
-            continue;
-        }
-        if (!crcMatches(rest.left(size + crcSize))) {
-            O_ODEBUG << "reply with a wrong CRC dropped:" << rest.left(size + crcSize).toHex(' ');
-            continue;
-        }
-        receiveData.remove(0, p);
-        headBytes.append(receiveData.left(2));
-        expectSizes.append(size);
-        minSize = size;
+    const int size = O_ODeviceModbusReply::findRtuReply(receiveData, request);
+    if (size < 0)
         return;
-    }
-    receiveData.remove(0, keepFrom < 0 ? receiveData.size() : keepFrom);
+    headBytes.append(receiveData.left(2));
+    expectSizes.append(size);
+    minSize = size;
 }
 
-// Each reply is taken whole by the length of its header. One that does not
-// answer the request in flight (another transaction: a late reply to an
-// earlier send) is dropped.
+// Each reply is taken whole by the length of its header; the framer gets
+// its PDU.
 void O_ODeviceModbusPlus::createTcpCondition(const QByteArray& request)
 {
-    if (request.size() < mbapSize + 2)
+    const int length = O_ODeviceModbusReply::findTcpReply(receiveData, request);
+    if (length < 0)
         return;
-    const QByteArray transaction = request.left(2);
-    const char unit = request.at(mbapSize);
-    const quint8 function = byteAt(request, mbapSize + 1);
-    forever {
-        if (receiveData.size() < mbapSize)
-            return;
-        const int length = O_O::bytesToUShort(receiveData.mid(4, 2));
-        if (receiveData.mid(2, 2) != _0000 || length < 3 || length > maxTcpPduSize) {
-            // Not a header: the stream is out of step; look one byte further.
-            receiveData.remove(0, 1);
-            continue;
-        }
-        if (receiveData.size() < mbapSize + length)
-            return;
-        const QByteArray pdu = receiveData.mid(mbapSize, length);
-        if (receiveData.startsWith(transaction) && pdu.at(0) == unit && replySize(pdu, function) == length) {
-            receiveData.remove(0, mbapSize);
-            headBytes.append(pdu.left(2));
-            expectSizes.append(length);
-            minSize = length;
-            return;
-        }
-        O_ODEBUG << "reply of another transaction dropped:" << receiveData.left(mbapSize + length).toHex(' ');
-        receiveData.remove(0, mbapSize + length);
-    }
+    headBytes.append(receiveData.left(2));
+    expectSizes.append(length);
+    minSize = length;
 }
 
 // ---------------------------------------------------------------- dispatch and decoders

@@ -163,6 +163,18 @@ bool O_OSerialPortCreator::compareSerialPortFlag(QString com, QString serialPort
     return port && serialPortDatas.value(port)->serialPortFlag == serialPortFlag;
 }
 
+void O_OSerialPortCreator::setPortFlag(O_OSerialPortData* data, const QString& serialPortFlag)
+{
+    data->serialPortFlag = serialPortFlag;
+    emit serialPortFlagChanged(data->com, serialPortFlag);
+}
+
+void O_OSerialPortCreator::announceSerialPortFlags()
+{
+    for (const O_OSerialPortData* data : qAsConst(serialPortDatas))
+        emit serialPortFlagChanged(data->com, data->serialPortFlag);
+}
+
 QSerialPort* O_OSerialPortCreator::createPort(const QString& com)
 {
     auto* port = new QSerialPort;
@@ -295,7 +307,7 @@ void O_OSerialPortCreator::setSerialPortUseFlagData(QString com, QString serialP
     if (!port)
         port = createPort(com);
     O_OSerialPortData* data = serialPortDatas.value(port);
-    data->serialPortFlag = serialPortFlag;
+    setPortFlag(data, serialPortFlag);
     data->openFailureReported = false;
 
     const bool wasOpen = port->isOpen();
@@ -326,7 +338,7 @@ void O_OSerialPortCreator::switchSerialPortFlag(QString com, QString serialPortF
         }
         data->comAdminPlus->clear();
         O_OSerialPortFlagData* previous = flagOf(data);
-        data->serialPortFlag.clear();
+        setPortFlag(data, QString());
         if (previous)
             detachDevicesOf(previous, data);
     }

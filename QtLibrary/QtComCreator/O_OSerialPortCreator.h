@@ -114,6 +114,8 @@ public:
     void openSerialPort(QString com, bool fromScan);
     QString getSerialPortFlag(QString com) const;
     bool compareSerialPortFlag(QString com, QString serialPortFlag) const;
+    // Emits serialPortFlagChanged for every port, for a face that starts late.
+    void announceSerialPortFlags();
     bool isContains(QString com) const;
     QSerialPort* getSerialPort(QString com) const;
     void zombieDevice(QObject* device);
@@ -133,6 +135,9 @@ public:
 signals:
     void discoverSerialPort(QList<QString> coms);
     void searchComplete(QString com, QString serialPortFlag, bool hadSearched);
+    // A port was made or handed to another flag (empty: to none). Ports are
+    // never removed, so these announcements are the whole table.
+    void serialPortFlagChanged(QString com, QString serialPortFlag);
 
 public slots:
     void serialPortError(QSerialPort::SerialPortError error);
@@ -140,6 +145,7 @@ public slots:
 private:
     O_OSerialPortFlagData* ensureFlag(const QString& serialPortFlag);
     O_OSerialPortFlagData* flagOf(const O_OSerialPortData* data) const;
+    void setPortFlag(O_OSerialPortData* data, const QString& serialPortFlag);
     QSerialPort* createPort(const QString& com);
     bool applySettingTexts(O_OSerialPortInfo& settings, const QString& subject, const QString& baudRate,
                            const QString& dataBits, const QString& parity, const QString& stopBits);

@@ -4,6 +4,8 @@
 #include "O_ODeviceQml.h"
 #include "O_OSerialPortCreator.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 
 namespace {
@@ -29,13 +31,25 @@ O_OSerialPortCreatorQml::O_OSerialPortCreatorQml(O_OSerialPortCreator* creator, 
     : QObject(parent)
     , serialPortCreator(creator)
 {
+    connect(creator, &O_OSerialPortCreator::serialPortFlagChanged, this,
+            [this](const QString& com, const QString& serialPortFlag) { m_portFlags.insert(com, serialPortFlag); });
+    // Ports made before this face existed; counted as a change of this face,
+    // so queries wait for it rather than answer from an empty copy.
+    post([](O_OSerialPortCreator* c) { c->announceSerialPortFlags(); });
 }
 
+// Each posted change is counted when it has run; the copy's updates it
+// caused were queued to this face before that count.
 template<typename Call>
 void O_OSerialPortCreatorQml::post(Call call)
 {
     O_OSerialPortCreator* creator = serialPortCreator;
-    QMetaObject::invokeMethod(creator, [creator, call] { call(creator); }, Qt::QueuedConnection);
+    ++m_posted;
+    std::shared_ptr<std::atomic<quint64>> finished = m_finished;
+    QMetaObject::invokeMethod(creator, [creator, call, finished] {
+        call(creator);
+        finished->fetch_add(1, std::memory_order_release);
+    }, Qt::QueuedConnection);
 }
 
 // The creator's tables belong to its thread: read them there. Calls already
@@ -51,6 +65,15 @@ Result O_OSerialPortCreatorQml::ask(Call call)
     QMetaObject::invokeMethod(creator, [&result, creator, call] { result = call(creator); },
                               Qt::BlockingQueuedConnection);
     return result;
+}
+
+bool O_OSerialPortCreatorQml::copyIsCurrent()
+{
+    if (m_finished->load(std::memory_order_acquire) != m_posted)
+        return false;
+    // Take in the updates already queued here; nothing else is run.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return true;
 }
 
 void O_OSerialPortCreatorQml::setSerialPort(QString com, QString baudRate, QString dataBits, QString parity,
@@ -123,11 +146,17 @@ void O_OSerialPortCreatorQml::switchSerialPortFlag(QString com, QString serialPo
 
 QString O_OSerialPortCreatorQml::getSerialPortFlag(QString com)
 {
+    if (serialPortCreator->thread() != QThread::currentThread() && copyIsCurrent())
+        return m_portFlags.value(com);
     return ask<QString>([com](O_OSerialPortCreator* c) { return c->getSerialPortFlag(com); });
 }
 
 bool O_OSerialPortCreatorQml::compareSerialPortFlag(QString com, QString serialPortFlag)
 {
+    if (serialPortCreator->thread() != QThread::currentThread() && copyIsCurrent()) {
+        const auto port = m_portFlags.constFind(com);
+        return port != m_portFlags.cend() && *port == serialPortFlag;
+    }
     return ask<bool>([com, serialPortFlag](O_OSerialPortCreator* c) {
         return c->compareSerialPortFlag(com, serialPortFlag);
     });

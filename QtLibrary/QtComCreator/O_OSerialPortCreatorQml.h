@@ -1,10 +1,18 @@
 #pragma once
 // What QML sees as "SP": every change is posted to the serial-port creator in
-// its thread and returns at once; the two queries wait for the creator's
-// answer.
+// its thread and returns at once. The two queries answer from a copy of the
+// creator's port table kept here, in the face's thread, from the creator's
+// signals: a search keeps the creator's thread busy opening ports, and a
+// query that waited for it would stall the GUI for several frames. Only a
+// query made while this face's own changes are still on their way waits for
+// them, so that it reflects what the caller has just asked for.
 
+#include <QHash>
 #include <QObject>
 #include <QString>
+
+#include <atomic>
+#include <memory>
 
 class O_OSerialPortCreator;
 
@@ -43,4 +51,15 @@ private:
     void post(Call call);
     template<typename Result, typename Call>
     Result ask(Call call);
+    // True when the copy holds everything this face's changes did.
+    bool copyIsCurrent();
+
+    // Port name -> the flag holding it (empty: none); a port absent here
+    // does not exist.
+    QHash<QString, QString> m_portFlags;
+    // Changes posted by this face, and those the creator has finished; the
+    // latter is counted in the creator's thread, and shared so that a call
+    // that finishes after the face is gone touches nothing freed.
+    quint64 m_posted = 0;
+    std::shared_ptr<std::atomic<quint64>> m_finished = std::make_shared<std::atomic<quint64>>(0);
 };

@@ -3,7 +3,9 @@
 #include "O_OGlobal.h"
 #include "O_OTcpCreator.h"
 #include "O_OTcpSocket.h"
+#include "O_OTcpSocketQml.h"
 
+#include <QHostAddress>
 #include <QPointer>
 
 #include <memory>
@@ -14,6 +16,12 @@ O_OTcpServer::O_OTcpServer(QObject* parent)
     : QTcpServer(parent)
 {
     qRegisterMetaType<O_OTcpSocket*>("O_OTcpSocket*");
+    connect(this, &QTcpServer::acceptError, this, &O_OTcpServer::report);
+}
+
+void O_OTcpServer::report()
+{
+    emit reported(isListening(), maxPendingConnections(), serverPort(), serverAddress().toString(), errorString());
 }
 
 void O_OTcpServer::incomingConnection(qintptr socketDescriptor)
@@ -35,6 +43,7 @@ void O_OTcpServer::incomingConnection(qintptr socketDescriptor)
     tcpSockets.append(socket);
     watchDisconnect(socket);
     emit tcpConnected(socket);
+    emit socketFaceConnected(socket->socketQml);
 }
 
 void O_OTcpServer::refuse(qintptr socketDescriptor)

@@ -3,7 +3,10 @@
 // page) and hands each one out as a TCP link with its face.
 
 #include <QList>
+#include <QObject>
+#include <QString>
 #include <QTcpServer>
+#include <QtGlobal>
 
 class O_OTcpSocket;
 
@@ -17,8 +20,17 @@ public:
     // maxPendingConnections().
     QList<O_OTcpSocket*> tcpSockets;
 
+    // Emits reported with the server's state as it is now.
+    void report();
+
 signals:
     void tcpConnected(O_OTcpSocket* tcpSocket);
+    // The same connection, as the socket's face (an O_OTcpSocketQml), read
+    // here in the socket's own thread.
+    void socketFaceConnected(QObject* socketFace);
+    // What a face in another thread shows: emitted by report(), and after a
+    // failed accept.
+    void reported(bool listening, int maxPendingConnections, quint16 port, QString address, QString errorString);
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;

@@ -2,10 +2,10 @@
 
 #include "O_OTcpCreator.h"
 #include "O_OTcpServer.h"
-#include "O_OTcpSocket.h"
-#include "O_OTcpSocketQml.h"
 #include "O_OTcpThreadCall.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHostAddress>
 
 namespace {
@@ -39,9 +39,15 @@ O_OTcpServerQml::O_OTcpServerQml(O_OTcpServer* tcpServer, QObject* parent)
     : QObject(parent)
     , tcpServer(tcpServer)
 {
-    // Queued into this face's thread; the socket's face is read there by a
-    // call into the socket's own thread.
-    connect(tcpServer, &O_OTcpServer::tcpConnected, this, &O_OTcpServerQml::relayConnected);
+    // Both queued into this face's thread.
+    connect(tcpServer, &O_OTcpServer::socketFaceConnected, this, &O_OTcpServerQml::tcpConnected);
+    connect(tcpServer, &O_OTcpServer::reported, this,
+            [this](bool listening, int maxPending, quint16 port, const QString& address, const QString& error) {
+                m_copy = {listening, maxPending, port, address, error};
+            });
+    // The state the server had before this face; counted as a change of this
+    // face, so queries wait for it rather than answer from a blank copy.
+    post([](O_OTcpServer*) {});
 }
 
 O_OTcpServerQml::~O_OTcpServerQml()
@@ -49,18 +55,46 @@ O_OTcpServerQml::~O_OTcpServerQml()
     tcpServer->deleteLater();
 }
 
-void O_OTcpServerQml::relayConnected(O_OTcpSocket* socket)
+// Each posted change is counted when it has run and reported; the report was
+// queued to this face before that count.
+template<typename Call>
+void O_OTcpServerQml::post(Call call)
 {
-    // Sockets are never freed, so the pointer is still good here.
-    O_OTcpSocketQml* face = O_OTcpThreadCall::call(socket, [socket] { return socket->socketQml; });
-    emit tcpConnected(face);
+    O_OTcpServer* server = tcpServer;
+    ++m_posted;
+    std::shared_ptr<std::atomic<quint64>> finished = m_finished;
+    QMetaObject::invokeMethod(server, [server, call, finished] {
+        call(server);
+        server->report();
+        finished->fetch_add(1, std::memory_order_release);
+    }, Qt::QueuedConnection);
+}
+
+bool O_OTcpServerQml::copyIsCurrent()
+{
+    if (O_OTcpThreadCall::runsHere(tcpServer) || m_finished->load(std::memory_order_acquire) != m_posted)
+        return false;
+    // Take in the reports already queued here; nothing else is run.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return true;
+}
+
+template<typename Read>
+auto O_OTcpServerQml::read(Read fromCopy) -> decltype(fromCopy(std::declval<const Copy&>()))
+{
+    if (!copyIsCurrent()) {
+        // Behind every change posted so far; its report is queued here (or,
+        // in the same thread, taken in at once) before the call returns.
+        O_OTcpServer* server = tcpServer;
+        O_OTcpThreadCall::call(server, [server] { server->report(); });
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    return fromCopy(m_copy);
 }
 
 void O_OTcpServerQml::listen(QString address, ushort port)
 {
-    O_OTcpServer* server = tcpServer;
-    QMetaObject::invokeMethod(server, [server, address, port] { listenIn(server, address, port); },
-                              Qt::QueuedConnection);
+    post([address, port](O_OTcpServer* server) { listenIn(server, address, port); });
 }
 
 void O_OTcpServerQml::listen(QString address)
@@ -75,54 +109,45 @@ void O_OTcpServerQml::listen()
 
 void O_OTcpServerQml::close()
 {
-    O_OTcpServer* server = tcpServer;
-    QMetaObject::invokeMethod(server, [server] { server->close(); }, Qt::QueuedConnection);
+    post([](O_OTcpServer* server) { server->close(); });
 }
 
 bool O_OTcpServerQml::isListening()
 {
-    O_OTcpServer* server = tcpServer;
-    return O_OTcpThreadCall::call(server, [server] { return server->isListening(); });
+    return read([](const Copy& copy) { return copy.listening; });
 }
 
 void O_OTcpServerQml::setMaxPendingConnections(int numConnections)
 {
-    O_OTcpServer* server = tcpServer;
-    O_OTcpThreadCall::call(server, [server, numConnections] { server->setMaxPendingConnections(numConnections); });
+    post([numConnections](O_OTcpServer* server) { server->setMaxPendingConnections(numConnections); });
 }
 
 int O_OTcpServerQml::maxPendingConnections()
 {
-    O_OTcpServer* server = tcpServer;
-    return O_OTcpThreadCall::call(server, [server] { return server->maxPendingConnections(); });
+    return read([](const Copy& copy) { return copy.maxPendingConnections; });
 }
 
 ushort O_OTcpServerQml::serverPort()
 {
-    O_OTcpServer* server = tcpServer;
-    return O_OTcpThreadCall::call(server, [server] { return server->serverPort(); });
+    return read([](const Copy& copy) { return copy.port; });
 }
 
 QString O_OTcpServerQml::serverAddress()
 {
-    O_OTcpServer* server = tcpServer;
-    return O_OTcpThreadCall::call(server, [server] { return server->serverAddress().toString(); });
+    return read([](const Copy& copy) { return copy.address; });
 }
 
 QString O_OTcpServerQml::errorString()
 {
-    O_OTcpServer* server = tcpServer;
-    return O_OTcpThreadCall::call(server, [server] { return server->errorString(); });
+    return read([](const Copy& copy) { return copy.errorString; });
 }
 
 void O_OTcpServerQml::pauseAccepting()
 {
-    O_OTcpServer* server = tcpServer;
-    O_OTcpThreadCall::call(server, [server] { server->pauseAccepting(); });
+    post([](O_OTcpServer* server) { server->pauseAccepting(); });
 }
 
 void O_OTcpServerQml::resumeAccepting()
 {
-    O_OTcpServer* server = tcpServer;
-    O_OTcpThreadCall::call(server, [server] { server->resumeAccepting(); });
+    post([](O_OTcpServer* server) { server->resumeAccepting(); });
 }

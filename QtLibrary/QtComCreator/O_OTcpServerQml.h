@@ -1,13 +1,21 @@
 #pragma once
 // The QML face of a TCP server that lives in worker thread 0. Every call runs
-// in the server's thread: listen and close are posted, the queries wait for
-// their answer.
+// in the server's thread: the changes are posted and return at once. The
+// queries answer from a copy of the server's state kept here, in the face's
+// thread, from the server's reports: worker thread 0 may be busy for several
+// frames (a serial search opening ports), and a query that waited for it
+// would stall the GUI. Only a query made while this face's own changes are
+// still on their way waits for them, so that it reflects them.
 
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <memory>
+#include <utility>
 
 class O_OTcpServer;
-class O_OTcpSocket;
 
 class O_OTcpServerQml : public QObject
 {
@@ -38,5 +46,28 @@ signals:
     void tcpConnected(QObject* tcpSocket);
 
 private:
-    void relayConnected(O_OTcpSocket* socket);
+    struct Copy
+    {
+        bool listening = false;
+        int maxPendingConnections = 30;
+        quint16 port = 0;
+        QString address;
+        QString errorString;
+    };
+
+    // Runs the change in the server's thread, then has the server report.
+    template<typename Call>
+    void post(Call call);
+    // The copy's value when it holds everything this face's changes did,
+    // else the server's own answer, waited for.
+    template<typename Read>
+    auto read(Read fromCopy) -> decltype(fromCopy(std::declval<const Copy&>()));
+    bool copyIsCurrent();
+
+    Copy m_copy;
+    // Changes posted by this face, and those the server has finished (counted
+    // in its thread, shared so that nothing freed is touched after the face
+    // is gone).
+    quint64 m_posted = 0;
+    std::shared_ptr<std::atomic<quint64>> m_finished = std::make_shared<std::atomic<quint64>>(0);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 class La;
+class QObject;
 class QQuickItem;
 
 // Size rules of code-written delegates, read against their view.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class O_OLayout;
+class QObject;
 class QQuickItem;
 class QQuickTableView;
 

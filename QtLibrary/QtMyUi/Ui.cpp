@@ -16,10 +16,12 @@
 #include <private/qquickanchors_p.h>
 #include <private/qquickitem_p.h>
 
+#include <atomic>
+
 namespace {
 
-constexpr int loadingWaits = 101;
-constexpr int loadingWaitMs = 100;
+std::atomic_int loadingWaitCount {Ui::defaultLoadingWaits};
+std::atomic_int loadingWaitMs {Ui::defaultLoadingWaitStep};
 constexpr double inchPerCm = 0.3937;
 
 struct FontSizes
@@ -192,6 +194,22 @@ QObject* Ui::create(const QByteArray& qml, const QUrl& baseUrl, QQmlContext* con
     return createQuickOnly(creation.slot, context);
 }
 
+int Ui::loadingWaits()
+{
+    return loadingWaitCount.load();
+}
+
+int Ui::loadingWaitStep()
+{
+    return loadingWaitMs.load();
+}
+
+void Ui::setLoadingWait(int waits, int stepMs)
+{
+    loadingWaitCount.store(qMax(1, waits));
+    loadingWaitMs.store(qMax(1, stepMs));
+}
+
 QObject* Ui::createQuickOnly(QmlComponent** component, QQmlContext* context)
 {
     if (!component || !*component)
@@ -199,9 +217,10 @@ QObject* Ui::createQuickOnly(QmlComponent** component, QQmlContext* context)
     QPointer<QmlComponent> current = *component;
     O_ODEBUG << "errorString==1==" << statusName(current->status()) << current->errors().size()
              << current->errorString();
-    int waits = loadingWaits;
+    int waits = loadingWaits();
+    const int step = loadingWaitStep();
     while (current && current->status() == QQmlComponent::Loading) {
-        waitWhileLoading(current, loadingWaitMs);
+        waitWhileLoading(current, step);
         if (--waits == 0)
             return nullptr;
     }

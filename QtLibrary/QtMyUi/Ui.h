@@ -43,6 +43,16 @@ public:
     QObject* create(const QUrl& url, QQmlContext* context = nullptr);
     QObject* create(const QByteArray& qml, const QUrl& baseUrl, QQmlContext* context = nullptr);
 
+    // A document still loading (from the network) is waited for at most
+    // loadingWaits() steps of loadingWaitStep() ms, then the creation gives
+    // up. Process-wide; tests shorten them.
+    static constexpr int defaultLoadingWaits = 101;
+    static constexpr int defaultLoadingWaitStep = 100;
+    static int loadingWaits();
+    static int loadingWaitStep();
+    // Values below 1 count as 1.
+    static void setLoadingWait(int waits, int stepMs);
+
     // Finishes a creation on a component whose data is already set; a
     // component found in Error is replaced by a fresh one through the address.
     static QObject* createQuickOnly(QmlComponent** component, QQmlContext* context = nullptr);

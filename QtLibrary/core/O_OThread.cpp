@@ -3,25 +3,33 @@
 #include "O_OGlobal.h"
 
 #include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
 #include <QVector>
 
 #include <array>
+#include <atomic>
 
 namespace {
 
 constexpr int threadCount = 255;
 
-// Written once per slot, when its thread is created, and only read afterwards;
-// the first use of a number must not race with another use of it, so no lock.
-std::array<QThread*, threadCount> o_oThreads {};
-std::array<QObject*, threadCount> objects {};
+// Written once per slot, when its thread is created, and only read afterwards.
+// Any thread may be the first to ask for a number, and two may ask for the
+// same one at once: creation happens under the lock, and a slot is published
+// (release) only once complete, so readers need no lock (acquire).
+std::array<std::atomic<QThread*>, threadCount> o_oThreads {};
+std::array<std::atomic<QObject*>, threadCount> objects {};
+QMutex creationMutex;
 
+// Guarded by creationMutex.
 QCoreApplication* hookedApplication = nullptr;
 
 void stopAtExit()
 {
     O_OThread::quitAll();
+    QMutexLocker lock(&creationMutex);
     hookedApplication = nullptr;
 }
 
@@ -29,7 +37,7 @@ void stopAtExit()
 // aboutToQuit fires while the event loop's objects in main are still alive,
 // which is the safe moment to drain the workers; the post routine runs from
 // the application object's destructor and covers a main that never enters
-// exec(). quitAll does nothing the second time.
+// exec(). quitAll does nothing the second time. Called under creationMutex.
 void installExitHooks()
 {
     qRemovePostRoutine(stopAtExit);
@@ -49,16 +57,20 @@ QThread* O_OThread::i(unsigned short n)
         O_ODEBUG << "worker thread" << n << "refused: the numbers end at" << threadCount - 1;
         return nullptr;
     }
-    if (o_oThreads[n])
-        return o_oThreads[n];
+    if (QThread* worker = o_oThreads[n].load(std::memory_order_acquire))
+        return worker;
 
+    QMutexLocker lock(&creationMutex);
+    // Another thread may have made it while this one waited for the lock.
+    if (QThread* worker = o_oThreads[n].load(std::memory_order_acquire))
+        return worker;
     auto* worker = new QThread;
     auto* companion = new QObject;
     companion->moveToThread(worker);
     // The companion is in place before the thread is published, so thread(n)
     // never sees a thread without its companion.
-    objects[n] = companion;
-    o_oThreads[n] = worker;
+    objects[n].store(companion, std::memory_order_release);
+    o_oThreads[n].store(worker, std::memory_order_release);
     worker->start(QThread::InheritPriority);
     installExitHooks();
     return worker;
@@ -66,10 +78,12 @@ QThread* O_OThread::i(unsigned short n)
 
 QObject* O_OThread::thread(unsigned short n)
 {
-    if (n < threadCount && objects[n])
-        return objects[n];
+    if (n < threadCount) {
+        if (QObject* companion = objects[n].load(std::memory_order_acquire))
+            return companion;
+    }
     i(n);
-    return n < threadCount ? objects[n] : nullptr;
+    return n < threadCount ? objects[n].load(std::memory_order_acquire) : nullptr;
 }
 
 void O_OThread::doing(QObject* obj, const std::function<void()>& fn)
@@ -98,12 +112,13 @@ void O_OThread::quitAll()
     QThread* const current = QThread::currentThread();
     QVector<QThread*> stopping;
     for (int n = 0; n < threadCount; ++n) {
-        QThread* worker = o_oThreads[n];
+        QThread* worker = o_oThreads[n].load(std::memory_order_acquire);
         if (!worker || worker == current || !worker->isRunning())
             continue;
         // The quit goes through the worker's own queue, behind everything
         // posted to it so far; a direct quit() would leave that work undone.
-        QMetaObject::invokeMethod(objects[n], [worker] { worker->quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(objects[n].load(std::memory_order_acquire), [worker] { worker->quit(); },
+                                  Qt::QueuedConnection);
         O_ODEBUG << "stopping worker thread" << n;
         stopping << worker;
     }

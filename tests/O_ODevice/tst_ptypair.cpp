@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class TestPtyPair : public QObject
+class tst_PtyPair : public QObject
 {
     Q_OBJECT
 private slots:
@@ -39,7 +39,7 @@ QByteArray readUntil(QSerialPort& port, int size)
 
 } // namespace
 
-void TestPtyPair::carriesBytesBothWays_data()
+void tst_PtyPair::carriesBytesBothWays_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("short frame") << QByteArray::fromHex("010300000002c40b");
@@ -52,7 +52,7 @@ void TestPtyPair::carriesBytesBothWays_data()
     QTest::newRow("larger than one pipe read") << QByteArray(10000, '\x55');
 }
 
-void TestPtyPair::carriesBytesBothWays()
+void tst_PtyPair::carriesBytesBothWays()
 {
     QFETCH(QByteArray, bytes);
     PtyPair pty;
@@ -73,7 +73,7 @@ void TestPtyPair::carriesBytesBothWays()
     QCOMPARE(pty.bytesAtoB(), qint64(bytes.size()));
 }
 
-void TestPtyPair::garblesWhileSpeedsDiffer()
+void tst_PtyPair::garblesWhileSpeedsDiffer()
 {
     PtyPair pty;
     QVERIFY(pty.isOpen());
@@ -94,5 +94,5 @@ void TestPtyPair::garblesWhileSpeedsDiffer()
     QCOMPARE(readUntil(b, frame.size()), frame);
 }
 
-QTEST_GUILESS_MAIN(TestPtyPair)
+QTEST_GUILESS_MAIN(tst_PtyPair)
 #include "tst_ptypair.moc"

@@ -1,6 +1,7 @@
 #include "O_O.h"
 #include "O_OTool.h"
 
+#include <QRegularExpressionValidator>
 #include <QtTest>
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <QZXing.h>
 
+#include <QPainter>
 #include <QtTest>
 
 namespace {

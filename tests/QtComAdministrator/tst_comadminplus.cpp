@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TestComAdminPlus : public QObject
+class tst_ComAdminPlus : public QObject
 {
     Q_OBJECT
 private slots:
@@ -41,7 +41,7 @@ private slots:
     void replyInsideWriteTimesTheNextRequest();
 };
 
-void TestComAdminPlus::idleLinkSendsAtOnce()
+void tst_ComAdminPlus::idleLinkSendsAtOnce()
 {
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::Recycle, 40);
@@ -53,7 +53,7 @@ void TestComAdminPlus::idleLinkSendsAtOnce()
     QVERIFY(!rig.link.overtimeTimer->isSingleShot());
 }
 
-void TestComAdminPlus::queueOrder_data()
+void tst_ComAdminPlus::queueOrder_data()
 {
     QTest::addColumn<QStringList>("queued");
     QTest::addColumn<bool>("now");
@@ -64,7 +64,7 @@ void TestComAdminPlus::queueOrder_data()
     QTest::newRow("now on an idle link is sent") << QStringList{} << true << QStringList{"N"};
 }
 
-void TestComAdminPlus::queueOrder()
+void tst_ComAdminPlus::queueOrder()
 {
     QFETCH(QStringList, queued);
     QFETCH(bool, now);
@@ -77,7 +77,7 @@ void TestComAdminPlus::queueOrder()
     QCOMPARE(rig.written(), QStringList{expected.first()});
 }
 
-void TestComAdminPlus::unusableRecordGoesBackToPool_data()
+void tst_ComAdminPlus::unusableRecordGoesBackToPool_data()
 {
     QTest::addColumn<int>("flaw");
     QTest::newRow("no device") << 0;
@@ -85,7 +85,7 @@ void TestComAdminPlus::unusableRecordGoesBackToPool_data()
     QTest::newRow("no bytes") << 2;
 }
 
-void TestComAdminPlus::unusableRecordGoesBackToPool()
+void tst_ComAdminPlus::unusableRecordGoesBackToPool()
 {
     QFETCH(int, flaw);
     SchedulerRig rig;
@@ -102,7 +102,7 @@ void TestComAdminPlus::unusableRecordGoesBackToPool()
     QVERIFY(isReset(s));
 }
 
-void TestComAdminPlus::queuingTwiceChangesNothing()
+void tst_ComAdminPlus::queuingTwiceChangesNothing()
 {
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA);
@@ -115,7 +115,7 @@ void TestComAdminPlus::queuingTwiceChangesNothing()
     QCOMPARE(rig.written(), QStringList{"A"});
 }
 
-void TestComAdminPlus::replyDisposesByPolicy_data()
+void tst_ComAdminPlus::replyDisposesByPolicy_data()
 {
     QTest::addColumn<int>("policy");
     QTest::addColumn<QString>("signal");
@@ -134,7 +134,7 @@ void TestComAdminPlus::replyDisposesByPolicy_data()
         << 9 << QString() << QStringList{"A", "B"} << QStringList{"A"} << false;
 }
 
-void TestComAdminPlus::replyDisposesByPolicy()
+void tst_ComAdminPlus::replyDisposesByPolicy()
 {
     QFETCH(int, policy);
     QFETCH(QString, signal);
@@ -154,12 +154,12 @@ void TestComAdminPlus::replyDisposesByPolicy()
     QVERIFY(rig.link.overtimeTimer->isActive());
 }
 
-void TestComAdminPlus::timeoutDisposesByPolicy_data()
+void tst_ComAdminPlus::timeoutDisposesByPolicy_data()
 {
     replyDisposesByPolicy_data();
 }
 
-void TestComAdminPlus::timeoutDisposesByPolicy()
+void tst_ComAdminPlus::timeoutDisposesByPolicy()
 {
     QFETCH(int, policy);
     QFETCH(QStringList, queueAfter);
@@ -181,7 +181,7 @@ void TestComAdminPlus::timeoutDisposesByPolicy()
         QCOMPARE(rig.count(s), 0);
 }
 
-void TestComAdminPlus::resendsBeforeReport()
+void tst_ComAdminPlus::resendsBeforeReport()
 {
     SchedulerRig rig;
     rig.devA.replySize = 0;
@@ -197,7 +197,7 @@ void TestComAdminPlus::resendsBeforeReport()
     QVERIFY(!isReset(a));
 }
 
-void TestComAdminPlus::replyInPieces_data()
+void tst_ComAdminPlus::replyInPieces_data()
 {
     QTest::addColumn<QList<int>>("pieces");
     QTest::newRow("one chunk") << QList<int>{4};
@@ -205,7 +205,7 @@ void TestComAdminPlus::replyInPieces_data()
     QTest::newRow("byte by byte") << QList<int>{1, 1, 1, 1};
 }
 
-void TestComAdminPlus::replyInPieces()
+void tst_ComAdminPlus::replyInPieces()
 {
     QFETCH(QList<int>, pieces);
     SchedulerRig rig;
@@ -224,7 +224,7 @@ void TestComAdminPlus::replyInPieces()
     QCOMPARE(rig.devA.replies, 1);
 }
 
-void TestComAdminPlus::lateReplyReachesCurrentHead()
+void tst_ComAdminPlus::lateReplyReachesCurrentHead()
 {
     SchedulerRig rig;
     rig.devB.replySize = 0;
@@ -238,7 +238,7 @@ void TestComAdminPlus::lateReplyReachesCurrentHead()
     QCOMPARE(rig.devB.deliveries[0].sender, b);
 }
 
-void TestComAdminPlus::listenersShareAChunk()
+void tst_ComAdminPlus::listenersShareAChunk()
 {
     SchedulerRig rig;
     rig.devA.replySize = 0;
@@ -259,7 +259,7 @@ void TestComAdminPlus::listenersShareAChunk()
     QVERIFY(rig.events.isEmpty());
 }
 
-void TestComAdminPlus::delayedHeadTakesBytesBeforeItIsSent()
+void tst_ComAdminPlus::delayedHeadTakesBytesBeforeItIsSent()
 {
     SchedulerRig rig;
     rig.devA.replySize = 0;
@@ -275,7 +275,7 @@ void TestComAdminPlus::delayedHeadTakesBytesBeforeItIsSent()
     QVERIFY2(rig.devA.buffer.isEmpty(), "the receive buffer was not emptied before the transmission");
 }
 
-void TestComAdminPlus::clearAllKeepsOnlyOwnedRecords()
+void tst_ComAdminPlus::clearAllKeepsOnlyOwnedRecords()
 {
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::Recycle);
@@ -298,7 +298,7 @@ void TestComAdminPlus::clearAllKeepsOnlyOwnedRecords()
     QVERIFY(!isReset(g));
 }
 
-void TestComAdminPlus::clearDeviceReturnsEveryRecord()
+void tst_ComAdminPlus::clearDeviceReturnsEveryRecord()
 {
     SchedulerRig rig;
     O_OSender* g = rig.make("G", rig.devA, O_OSender::OnlyRemove);
@@ -318,7 +318,7 @@ void TestComAdminPlus::clearDeviceReturnsEveryRecord()
     QVERIFY(!isReset(other));
 }
 
-void TestComAdminPlus::queries()
+void tst_ComAdminPlus::queries()
 {
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA);
@@ -339,7 +339,7 @@ void TestComAdminPlus::queries()
 
 // ---------------------------------------------------------------- faults
 
-void TestComAdminPlus::delayedSendIsCancelled_data()
+void tst_ComAdminPlus::delayedSendIsCancelled_data()
 {
     QTest::addColumn<int>("scenario");
     QTest::addColumn<QStringList>("expected");
@@ -348,7 +348,7 @@ void TestComAdminPlus::delayedSendIsCancelled_data()
     QTest::newRow("answered while waiting and sent anew") << 2 << QStringList{"A"};
 }
 
-void TestComAdminPlus::delayedSendIsCancelled()
+void tst_ComAdminPlus::delayedSendIsCancelled()
 {
     QFETCH(int, scenario);
     QFETCH(QStringList, expected);
@@ -386,7 +386,7 @@ void TestComAdminPlus::delayedSendIsCancelled()
     QCOMPARE(rig.written(), expected);
 }
 
-void TestComAdminPlus::clearOfTheHeadSendsTheNext_data()
+void tst_ComAdminPlus::clearOfTheHeadSendsTheNext_data()
 {
     QTest::addColumn<int>("operation");
     QTest::addColumn<bool>("withNext");
@@ -398,7 +398,7 @@ void TestComAdminPlus::clearOfTheHeadSendsTheNext_data()
     }
 }
 
-void TestComAdminPlus::clearOfTheHeadSendsTheNext()
+void tst_ComAdminPlus::clearOfTheHeadSendsTheNext()
 {
     QFETCH(int, operation);
     QFETCH(bool, withNext);
@@ -430,7 +430,7 @@ void TestComAdminPlus::clearOfTheHeadSendsTheNext()
     QVERIFY2(rig.count("overtime:B") == 0, "the next request inherited the removed head's time-out");
 }
 
-void TestComAdminPlus::writeNextFromWriteAfterTimesTheActualHead()
+void tst_ComAdminPlus::writeNextFromWriteAfterTimesTheActualHead()
 {
     SchedulerRig rig;
     rig.devA.replySize = 0;
@@ -459,7 +459,7 @@ void TestComAdminPlus::writeNextFromWriteAfterTimesTheActualHead()
 
 // A series cut short by a reply leaves no count behind: the next series has
 // all its resends.
-void TestComAdminPlus::retryCountRestartsAfterAReply()
+void tst_ComAdminPlus::retryCountRestartsAfterAReply()
 {
     SchedulerRig rig;
     rig.devA.replySize = 0;
@@ -484,7 +484,7 @@ void TestComAdminPlus::retryCountRestartsAfterAReply()
     QCOMPARE(rig.written(), (QStringList{"A", "A", "A"}));
 }
 
-void TestComAdminPlus::destroyedSchedulerReturnsItsRecords()
+void tst_ComAdminPlus::destroyedSchedulerReturnsItsRecords()
 {
     auto link = std::make_unique<O_OComAdminPlus>();
     FakeDevice dev(link.get(), 0);
@@ -512,7 +512,7 @@ void TestComAdminPlus::destroyedSchedulerReturnsItsRecords()
     QVERIFY2(!isReset(polled) && !isReset(owned), "records of their creators were taken from them");
 }
 
-void TestComAdminPlus::keepHeadStaysUntilCleared()
+void tst_ComAdminPlus::keepHeadStaysUntilCleared()
 {
     SchedulerRig rig;
     rig.devA.replySize = 0;
@@ -531,7 +531,7 @@ void TestComAdminPlus::keepHeadStaysUntilCleared()
 // A request queued behind a head that waits for its delay used to start the
 // overtime timer with the last request's short time-out, which then reported
 // the waiting head without it ever being sent.
-void TestComAdminPlus::delayedHeadIsNotTimedOutUnsent()
+void tst_ComAdminPlus::delayedHeadIsNotTimedOutUnsent()
 {
     SchedulerRig rig;
     rig.devA.replySize = 0;
@@ -549,7 +549,7 @@ void TestComAdminPlus::delayedHeadIsNotTimedOutUnsent()
 
 // A transport that answers inside its write call: the reported record is back
 // in the pool before writeAfter, and the time-out must be the next request's.
-void TestComAdminPlus::replyInsideWriteTimesTheNextRequest()
+void tst_ComAdminPlus::replyInsideWriteTimesTheNextRequest()
 {
     SchedulerRig rig;
     rig.devA.replySize = 1;
@@ -569,5 +569,5 @@ void TestComAdminPlus::replyInsideWriteTimesTheNextRequest()
     QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, 1000);
 }
 
-QTEST_GUILESS_MAIN(TestComAdminPlus)
+QTEST_GUILESS_MAIN(tst_ComAdminPlus)
 #include "tst_comadminplus.moc"

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <memory>
 
-class TestPollingGroups : public QObject
+class tst_PollingGroups : public QObject
 {
     Q_OBJECT
 private slots:
@@ -26,7 +26,7 @@ private slots:
     void emptiedGroupsAreDeleted();
 };
 
-void TestPollingGroups::ticksTakeRecordsInTurn()
+void tst_PollingGroups::ticksTakeRecordsInTurn()
 {
     SchedulerRig rig;
     rig.devA.replySize = 0;
@@ -45,14 +45,14 @@ void TestPollingGroups::ticksTakeRecordsInTurn()
     QVERIFY2(rig.port.writes()[0].atMs - addedAt >= 20, "the first poll came before the first tick");
 }
 
-void TestPollingGroups::addIsPostedToTheLinkThread_data()
+void tst_PollingGroups::addIsPostedToTheLinkThread_data()
 {
     QTest::addColumn<bool>("fromOtherThread");
     QTest::newRow("from the link's thread") << false;
     QTest::newRow("from another thread") << true;
 }
 
-void TestPollingGroups::addIsPostedToTheLinkThread()
+void tst_PollingGroups::addIsPostedToTheLinkThread()
 {
     QFETCH(bool, fromOtherThread);
     SchedulerRig rig;
@@ -70,7 +70,7 @@ void TestPollingGroups::addIsPostedToTheLinkThread()
     QVERIFY(rig.link.loopDatas.value(1000)->timer->isActive());
 }
 
-void TestPollingGroups::movingToAnotherIntervalLeavesOneGroup()
+void tst_PollingGroups::movingToAnotherIntervalLeavesOneGroup()
 {
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
@@ -83,7 +83,7 @@ void TestPollingGroups::movingToAnotherIntervalLeavesOneGroup()
     QCOMPARE(rig.link.loopDatas.value(500)->loopSenders, QList<O_OSender*>{a});
 }
 
-void TestPollingGroups::addingTwiceKeepsOneEntry()
+void tst_PollingGroups::addingTwiceKeepsOneEntry()
 {
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
@@ -98,7 +98,7 @@ void TestPollingGroups::addingTwiceKeepsOneEntry()
     QVERIFY2(timer->remainingTime() <= left, "adding again restarted the group's timer");
 }
 
-void TestPollingGroups::negativeIntervalIsIgnored()
+void tst_PollingGroups::negativeIntervalIsIgnored()
 {
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
@@ -107,7 +107,7 @@ void TestPollingGroups::negativeIntervalIsIgnored()
     QVERIFY(rig.link.loopDatas.isEmpty());
 }
 
-void TestPollingGroups::queuedRecordLosesItsTurn()
+void tst_PollingGroups::queuedRecordLosesItsTurn()
 {
     SchedulerRig rig;
     rig.devA.replySize = 0;
@@ -123,7 +123,7 @@ void TestPollingGroups::queuedRecordLosesItsTurn()
     QCOMPARE(rig.written(), QStringList{"A"});
 }
 
-void TestPollingGroups::startLoopStartsNonEmptyGroups()
+void tst_PollingGroups::startLoopStartsNonEmptyGroups()
 {
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
@@ -145,7 +145,7 @@ void TestPollingGroups::startLoopStartsNonEmptyGroups()
 
 // ---------------------------------------------------------------- faults
 
-void TestPollingGroups::zeroIntervalIsRaisedToOneMs()
+void tst_PollingGroups::zeroIntervalIsRaisedToOneMs()
 {
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
@@ -155,7 +155,7 @@ void TestPollingGroups::zeroIntervalIsRaisedToOneMs()
     QCOMPARE(rig.link.loopDatas.value(1)->timer->interval(), 1);
 }
 
-void TestPollingGroups::oneShotRecordsAreRefused()
+void tst_PollingGroups::oneShotRecordsAreRefused()
 {
     SchedulerRig rig;
     O_OSender* once = rig.make("O", rig.devA, O_OSender::Recycle);
@@ -167,7 +167,7 @@ void TestPollingGroups::oneShotRecordsAreRefused()
     QVERIFY2(!isReset(once), "a refused record stays with its caller");
 }
 
-void TestPollingGroups::emptiedGroupsAreDeleted_data()
+void tst_PollingGroups::emptiedGroupsAreDeleted_data()
 {
     QTest::addColumn<int>("operation");
     QTest::newRow("deleteLoopSener") << 0;
@@ -178,7 +178,7 @@ void TestPollingGroups::emptiedGroupsAreDeleted_data()
     QTest::newRow("moved to another interval") << 5;
 }
 
-void TestPollingGroups::emptiedGroupsAreDeleted()
+void tst_PollingGroups::emptiedGroupsAreDeleted()
 {
     QFETCH(int, operation);
     SchedulerRig rig;
@@ -206,5 +206,5 @@ void TestPollingGroups::emptiedGroupsAreDeleted()
     QVERIFY(rig.link.loopDatas.value(40)->timer->isActive());
 }
 
-QTEST_GUILESS_MAIN(TestPollingGroups)
+QTEST_GUILESS_MAIN(tst_PollingGroups)
 #include "tst_pollinggroups.moc"

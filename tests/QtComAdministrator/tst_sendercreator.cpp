@@ -8,7 +8,7 @@
 #include <atomic>
 #include <memory>
 
-class TestSenderCreator : public QObject
+class tst_SenderCreator : public QObject
 {
     Q_OBJECT
 private slots:
@@ -21,7 +21,7 @@ private slots:
     void poolSurvivesTwoThreads();
 };
 
-void TestSenderCreator::newRecordsCarryDefaults()
+void tst_SenderCreator::newRecordsCarryDefaults()
 {
     O_OSenderCreator pool;
     O_OSender* a = pool.createSender();
@@ -42,7 +42,7 @@ void TestSenderCreator::newRecordsCarryDefaults()
     }
 }
 
-void TestSenderCreator::idleRecordsComeBackOldestFirst()
+void tst_SenderCreator::idleRecordsComeBackOldestFirst()
 {
     O_OSenderCreator pool;
     O_OSender* a = pool.createSender();
@@ -53,7 +53,7 @@ void TestSenderCreator::idleRecordsComeBackOldestFirst()
     QCOMPARE(pool.createSender(), b);
 }
 
-void TestSenderCreator::recycledTwiceIsListedOnce()
+void tst_SenderCreator::recycledTwiceIsListedOnce()
 {
     O_OSenderCreator pool;
     O_OSender* a = pool.createSender();
@@ -64,7 +64,7 @@ void TestSenderCreator::recycledTwiceIsListedOnce()
     QVERIFY2(fresh != a, "a record returned twice was lent out twice");
 }
 
-void TestSenderCreator::recycleResetsTheRecord_data()
+void tst_SenderCreator::recycleResetsTheRecord_data()
 {
     QTest::addColumn<int>("retryCount");
     QTest::newRow("fresh count") << 0;
@@ -73,7 +73,7 @@ void TestSenderCreator::recycleResetsTheRecord_data()
 
 // The retry count of the last use must not shorten the next user's resends;
 // the receiver is kept.
-void TestSenderCreator::recycleResetsTheRecord()
+void tst_SenderCreator::recycleResetsTheRecord()
 {
     QFETCH(int, retryCount);
     O_OSenderCreator pool;
@@ -103,7 +103,7 @@ void TestSenderCreator::recycleResetsTheRecord()
     QCOMPARE(s->receiver, &topic);
 }
 
-void TestSenderCreator::instanceIsOnePool()
+void tst_SenderCreator::instanceIsOnePool()
 {
     QVERIFY(O_OSenderCreator::instance());
     QCOMPARE(O_OSenderCreator::instance(), O_OSenderCreator::instance());
@@ -111,7 +111,7 @@ void TestSenderCreator::instanceIsOnePool()
 
 // Devices made on the GUI thread take records while links on worker thread 0
 // return them: no record may be lent to two users at once.
-void TestSenderCreator::poolSurvivesTwoThreads()
+void tst_SenderCreator::poolSurvivesTwoThreads()
 {
     O_OSenderCreator pool;
     std::atomic<int> clashes{0};
@@ -145,5 +145,5 @@ void TestSenderCreator::poolSurvivesTwoThreads()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSenderCreator)
+QTEST_GUILESS_MAIN(tst_SenderCreator)
 #include "tst_sendercreator.moc"

@@ -1,6 +1,7 @@
 // "SP" called from the GUI thread with the creator in a worker thread, as in
-// the program: calls arrive in order, queries read the creator's tables in its
-// own thread, device fronts pass the device they wrap.
+// the program: calls arrive in order, queries reflect the calls posted before
+// them and what the creator changed by itself, device fronts pass the device
+// they wrap.
 
 #include "O_ODeviceModbusPlus.h"
 #include "O_ODeviceQml.h"
@@ -10,6 +11,7 @@
 
 #include <QSerialPort>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -24,6 +26,19 @@ public:
         connect(creator, &O_OComCreatorBase::message, this, [this](const QString& text) { texts << text; });
     }
     QStringList texts;
+};
+
+// Judges every line it is bound to as "not my device", a while later.
+class RefusingProbe : public O_ODevice
+{
+public:
+    RefusingProbe()
+    {
+        connect(this, &O_ODevice::connected, this, [this](bool isConnected) {
+            if (isConnected)
+                QTimer::singleShot(300, this, [this] { emit isOnlineChanged(); });
+        });
+    }
 };
 
 } // namespace
@@ -42,6 +57,8 @@ private slots:
     void frontsPassTheirDevice();
     void twoArgumentHandOverUsesOneTime();
     void queriesOfUnknownPort();
+    void queriesFollowTheCreatorsOwnChanges();
+    void lateFaceLearnsExistingPorts();
 
 private:
     // Runs fn in the creator's thread and waits for it.
@@ -178,6 +195,36 @@ void tst_SerialPortCreatorQml::queriesOfUnknownPort()
     QVERIFY(face->getSerialPortFlag("COM42").isEmpty());
     QVERIFY(!face->compareSerialPortFlag("COM42", "Qml"));
     QVERIFY(!face->compareSerialPortFlag("COM42", ""));
+}
+
+// The queries answer from the face's copy once its own changes are done: the
+// copy must follow what the creator changes by itself, here a search that
+// gives the port up after its one pass.
+void tst_SerialPortCreatorQml::queriesFollowTheCreatorsOwnChanges()
+{
+    PtyPair pair;
+    ports = {{pair.pathA(), QStringLiteral("pseudo-terminal")}};
+    auto* probe = new RefusingProbe;
+    probe->moveToThread(&worker);
+    face->addSerialPortSearchB("S", "9600", "8", "N", "1");
+    face->setSerialPortSearchDvB("S", probe);
+    face->switchSerialPortFlag(pair.pathA(), "S", 1);
+    QCOMPARE(face->getSerialPortFlag(pair.pathA()), QStringLiteral("S"));
+    QTRY_COMPARE(face->getSerialPortFlag(pair.pathA()), QString());
+    QVERIFY(face->compareSerialPortFlag(pair.pathA(), ""));
+    QVERIFY(!face->compareSerialPortFlag(pair.pathA(), "S"));
+    QMetaObject::invokeMethod(probe, [probe] { delete probe; }, Qt::BlockingQueuedConnection);
+}
+
+void tst_SerialPortCreatorQml::lateFaceLearnsExistingPorts()
+{
+    face->setSerialPortB("F", "9600", "8", "N", "1");
+    face->switchSerialPortFlag("ttyKV7", "F", 1);
+    QCOMPARE(face->getSerialPortFlag("ttyKV7"), QStringLiteral("F"));
+    O_OSerialPortCreatorQml late(creator);
+    QCOMPARE(late.getSerialPortFlag("ttyKV7"), QStringLiteral("F"));
+    QVERIFY(late.compareSerialPortFlag("ttyKV7", "F"));
+    QVERIFY(!late.compareSerialPortFlag("ttyKV8", ""));
 }
 
 QTEST_MAIN(tst_SerialPortCreatorQml)

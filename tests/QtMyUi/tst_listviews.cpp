@@ -57,7 +57,7 @@ QQuickItem* itemAt(QObject* listView, int index)
 }
 }
 
-class ListViewsTest : public QObject
+class tst_ListViews : public QObject
 {
     Q_OBJECT
 private slots:
@@ -71,7 +71,7 @@ private slots:
     void treeViewRows();
 };
 
-void ListViewsTest::initTestCase()
+void tst_ListViews::initTestCase()
 {
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
     registerQtMyUiViewTypes();
@@ -79,7 +79,7 @@ void ListViewsTest::initTestCase()
     qmlRegisterType<LoggingButton>("LoggingButton", 1, 0, "LoggingButton");
 }
 
-void ListViewsTest::sameModelItemDoesNotInitialiseAgain()
+void tst_ListViews::sameModelItemDoesNotInitialiseAgain()
 {
     SizedRow row;
     QObject model;
@@ -93,7 +93,7 @@ void ListViewsTest::sameModelItemDoesNotInitialiseAgain()
     QCOMPARE(row.view, nullptr);  // not inside a list view
 }
 
-void ListViewsTest::rulesFromTheConstructorComeFirst()
+void tst_ListViews::rulesFromTheConstructorComeFirst()
 {
     QQuickWindow window;
     window.resize(200, 100);
@@ -114,7 +114,7 @@ void ListViewsTest::rulesFromTheConstructorComeFirst()
     QCOMPARE(row->size(), QSizeF(100, 25));
 }
 
-void ListViewsTest::sizeRules_data()
+void tst_ListViews::sizeRules_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<double>("value");
@@ -128,7 +128,7 @@ void ListViewsTest::sizeRules_data()
     QTest::newRow("other type leaves it") << 7 << 4.0 << 100.0 << 30.0;
 }
 
-void ListViewsTest::sizeRules()
+void tst_ListViews::sizeRules()
 {
     QFETCH(int, type);
     QFETCH(double, value);
@@ -145,7 +145,7 @@ void ListViewsTest::sizeRules()
     QCOMPARE(row.size(), QSizeF(width, height));
 }
 
-void ListViewsTest::listViewShowsItsModel()
+void tst_ListViews::listViewShowsItsModel()
 {
     QQuickWindow window;
     window.resize(200, 100);
@@ -163,7 +163,7 @@ void ListViewsTest::listViewShowsItsModel()
     QCOMPARE(qobject_cast<SizedRow*>(itemAt(list->listView, 1))->index(), 1);
 }
 
-void ListViewsTest::oldListRefreshAndButtons()
+void tst_ListViews::oldListRefreshAndButtons()
 {
     QQuickWindow window;
     window.resize(200, 100);
@@ -194,7 +194,7 @@ void ListViewsTest::oldListRefreshAndButtons()
     QVERIFY(!calls.contains("reused 9"));
 }
 
-void ListViewsTest::treeViewRows()
+void tst_ListViews::treeViewRows()
 {
     QQuickWindow window;
     window.resize(200, 100);
@@ -208,5 +208,5 @@ void ListViewsTest::treeViewRows()
     QCOMPARE(itemAt(tree->listView, 1)->size(), QSizeF(200, 30));
 }
 
-QTEST_MAIN(ListViewsTest)
+QTEST_MAIN(tst_ListViews)
 #include "tst_listviews.moc"

@@ -77,7 +77,7 @@ QColor backgroundOf(O_OTableBaseItem* cell)
 
 } // namespace
 
-class TestTableCells : public QObject
+class tst_TableCells : public QObject
 {
     Q_OBJECT
 
@@ -105,7 +105,7 @@ private:
     QQmlEngine engine;
 };
 
-void TestTableCells::initTestCase()
+void tst_TableCells::initTestCase()
 {
     registerQtMyUiTableTypes();
     qmlRegisterType<O_OTableItemText>("O_OTableItemText", 1, 0, "O_OTableItemText");
@@ -113,7 +113,7 @@ void TestTableCells::initTestCase()
                                                  "O_OTableBasicTextCenterItem");
 }
 
-QQmlComponent* TestTableCells::cellDocument(const QString& name)
+QQmlComponent* tst_TableCells::cellDocument(const QString& name)
 {
     auto* component = new QQmlComponent(&engine, QUrl(QStringLiteral("qrc:/") + name), &engine);
     if (component->isError())
@@ -121,7 +121,7 @@ QQmlComponent* TestTableCells::cellDocument(const QString& name)
     return component;
 }
 
-void TestTableCells::textCellShowsAndFollowsModel_data()
+void tst_TableCells::textCellShowsAndFollowsModel_data()
 {
     QTest::addColumn<QString>("document");
     QTest::newRow("left-aligned cell") << QStringLiteral("O_OTableTextLeftItemQml.qml");
@@ -129,7 +129,7 @@ void TestTableCells::textCellShowsAndFollowsModel_data()
     QTest::newRow("PLC cell") << QStringLiteral("O_OTablePLCItemQml.qml");
 }
 
-void TestTableCells::textCellShowsAndFollowsModel()
+void tst_TableCells::textCellShowsAndFollowsModel()
 {
     QFETCH(QString, document);
     BaseTable t;
@@ -152,7 +152,7 @@ void TestTableCells::textCellShowsAndFollowsModel()
 
 // A document that hands the text over before root: the cell still shows its
 // text once root arrives.
-void TestTableCells::textSetBeforeRootWaitsForRoot()
+void tst_TableCells::textSetBeforeRootWaitsForRoot()
 {
     QQmlComponent cell(&engine);
     cell.setData("import QtQuick 2.15\nimport O_OTableTextLeftItem 1.0\n"
@@ -168,7 +168,7 @@ void TestTableCells::textSetBeforeRootWaitsForRoot()
                               QStringLiteral("1,0"), 1000);
 }
 
-void TestTableCells::textWithoutRootDoesNotCrash()
+void tst_TableCells::textWithoutRootDoesNotCrash()
 {
     QQuickItem parent;
     QQuickText text(&parent);
@@ -184,7 +184,7 @@ void TestTableCells::textWithoutRootDoesNotCrash()
     QCOMPARE(cell.shownLineCount, 1);
 }
 
-void TestTableCells::rowGrowsWithLineCount()
+void tst_TableCells::rowGrowsWithLineCount()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableTextLeftItemQml.qml"))));
@@ -200,7 +200,7 @@ void TestTableCells::rowGrowsWithLineCount()
     QCOMPARE(cell->shownLineCount, 1);
 }
 
-void TestTableCells::markColoursOfLeftCell()
+void tst_TableCells::markColoursOfLeftCell()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableTextLeftItemQml.qml"))));
@@ -223,7 +223,7 @@ void TestTableCells::markColoursOfLeftCell()
     QVERIFY(even->selected);
 }
 
-void TestTableCells::centreCellFollowsSelection()
+void tst_TableCells::centreCellFollowsSelection()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableTextCenterItemQml.qml"))));
@@ -240,7 +240,7 @@ void TestTableCells::centreCellFollowsSelection()
     QCOMPARE(backgroundOf(cell), QColor(Qt::white));
 }
 
-void TestTableCells::plcHint_data()
+void tst_TableCells::plcHint_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
@@ -250,7 +250,7 @@ void TestTableCells::plcHint_data()
     QTest::newRow("last row hides it") << 3 << 1 << false;
 }
 
-void TestTableCells::plcHint()
+void tst_TableCells::plcHint()
 {
     QFETCH(int, row);
     QFETCH(int, column);
@@ -269,7 +269,7 @@ void TestTableCells::plcHint()
     QCOMPARE(cell->clewText->text(), QString());
 }
 
-void TestTableCells::layoutRequestsAreThrottled()
+void tst_TableCells::layoutRequestsAreThrottled()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableBaseItemQml.qml"))));
@@ -286,7 +286,7 @@ void TestTableCells::layoutRequestsAreThrottled()
     QVERIFY(t.base->lastLayout.msecsSinceReference() >= first + 15);  // the trailing pass
 }
 
-void TestTableCells::currentRowBelowScrolls_data()
+void tst_TableCells::currentRowBelowScrolls_data()
 {
     QTest::addColumn<int>("pastBottom");
     QTest::addColumn<double>("contentY");
@@ -294,7 +294,7 @@ void TestTableCells::currentRowBelowScrolls_data()
     QTest::newRow("two past stays") << 2 << 0.0;
 }
 
-void TestTableCells::currentRowBelowScrolls()
+void tst_TableCells::currentRowBelowScrolls()
 {
     QFETCH(int, pastBottom);
     QFETCH(double, contentY);
@@ -309,14 +309,14 @@ void TestTableCells::currentRowBelowScrolls()
     QCOMPARE(t.base->root->contentY(), contentY);
 }
 
-void TestTableCells::tableCreateUiNamesTypeTwice()
+void tst_TableCells::tableCreateUiNamesTypeTwice()
 {
     QCOMPARE(O_OTable::createUi(QStringLiteral("O_OTableAttributeItem")),
              QStringLiteral("import O_OTable 1.0 \nimport O_OTableAttributeItem 1.0 \n "
                             "O_OTable {delegate: O_OTableAttributeItem {modelItem: model}}"));
 }
 
-void TestTableCells::quickItemTableShowsTextAndSizesColumns()
+void tst_TableCells::quickItemTableShowsTextAndSizesColumns()
 {
     QQuickWindow window;
     window.resize(300, 200);
@@ -349,7 +349,7 @@ void TestTableCells::quickItemTableShowsTextAndSizesColumns()
     QCOMPARE(cell->textInput->text(), QString());
 }
 
-void TestTableCells::basicCellTakesEqualShareAndMarks()
+void tst_TableCells::basicCellTakesEqualShareAndMarks()
 {
     QQuickWindow window;
     window.resize(403, 200);
@@ -381,5 +381,5 @@ void TestTableCells::basicCellTakesEqualShareAndMarks()
     QVERIFY(!cell->selected);
 }
 
-QTEST_MAIN(TestTableCells)
+QTEST_MAIN(tst_TableCells)
 #include "tst_tablecells.moc"

@@ -62,7 +62,7 @@ public:
 };
 }
 
-class TableViewsTest : public QObject
+class tst_TableViews : public QObject
 {
     Q_OBJECT
 private slots:
@@ -87,7 +87,7 @@ private:
     std::unique_ptr<GridModel> model;
 };
 
-void TableViewsTest::initTestCase()
+void tst_TableViews::initTestCase()
 {
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
     registerQtMyUiViewTypes();
@@ -95,7 +95,7 @@ void TableViewsTest::initTestCase()
     qmlRegisterType<CountingCell>("CountingCell", 1, 0, "CountingCell");
 }
 
-O_OTableBasic* TableViewsTest::makeTable(int rows, int columns)
+O_OTableBasic* tst_TableViews::makeTable(int rows, int columns)
 {
     window.reset(new QQuickWindow);
     window->resize(300, 200);
@@ -115,7 +115,7 @@ O_OTableBasic* TableViewsTest::makeTable(int rows, int columns)
     return table;
 }
 
-void TableViewsTest::listDelegatesFillTheirRow()
+void tst_TableViews::listDelegatesFillTheirRow()
 {
     QQuickWindow list;
     list.resize(200, 100);
@@ -164,7 +164,7 @@ void TableViewsTest::listDelegatesFillTheirRow()
     }
 }
 
-void TableViewsTest::cellAtPos_data()
+void tst_TableViews::cellAtPos_data()
 {
     QTest::addColumn<QPointF>("position");
     QTest::addColumn<bool>("includeSpacing");
@@ -181,7 +181,7 @@ void TableViewsTest::cellAtPos_data()
     QTest::newRow("below the view") << QPointF(10, 150) << true << QPoint(-1, -1);
 }
 
-void TableViewsTest::cellAtPos()
+void tst_TableViews::cellAtPos()
 {
     QFETCH(QPointF, position);
     QFETCH(bool, includeSpacing);
@@ -195,7 +195,7 @@ void TableViewsTest::cellAtPos()
     QCOMPARE(table->cellAtPos(position.x(), position.y(), includeSpacing), cell);
 }
 
-void TableViewsTest::itemAtCellTakesRowFirst()
+void tst_TableViews::itemAtCellTakesRowFirst()
 {
     O_OTableBasic* table = makeTable(20, 3);
     window->show();
@@ -222,7 +222,7 @@ void TableViewsTest::itemAtCellTakesRowFirst()
     QVERIFY(table->bottomRow() >= 3);
 }
 
-void TableViewsTest::noLoadedCell()
+void tst_TableViews::noLoadedCell()
 {
     O_OTableBasic* table = makeTable(0, 0);
     window->show();
@@ -234,7 +234,7 @@ void TableViewsTest::noLoadedCell()
     QCOMPARE(table->cellAtPos(10, 10), QPoint(-1, -1));
 }
 
-void TableViewsTest::positionViewAtRow_data()
+void tst_TableViews::positionViewAtRow_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("row");
@@ -248,7 +248,7 @@ void TableViewsTest::positionViewAtRow_data()
     QTest::newRow("last row") << 100 << 99 << "end";
 }
 
-void TableViewsTest::positionViewAtRow()
+void tst_TableViews::positionViewAtRow()
 {
     QFETCH(int, rows);
     QFETCH(int, row);
@@ -276,7 +276,7 @@ void TableViewsTest::positionViewAtRow()
     }
 }
 
-void TableViewsTest::positionViewAtRowEndsWithoutLoadedRows()
+void tst_TableViews::positionViewAtRowEndsWithoutLoadedRows()
 {
     // Before the first layout no row is loaded, and moving the content loads
     // none: the walk must stop at the end of the content instead of running on.
@@ -289,7 +289,7 @@ void TableViewsTest::positionViewAtRowEndsWithoutLoadedRows()
     QVERIFY(table->contentY() >= 0);
 }
 
-void TableViewsTest::dataChangedRefreshesLoadedCells()
+void tst_TableViews::dataChangedRefreshesLoadedCells()
 {
     O_OTableBasic* table = makeTable(40, 3);
     window->show();
@@ -325,7 +325,7 @@ void TableViewsTest::dataChangedRefreshesLoadedCells()
     QCOMPARE(first->reads, reads + 1);
 }
 
-void TableViewsTest::autoHeight()
+void tst_TableViews::autoHeight()
 {
     O_OTableBasic* table = makeTable(2, 3);
     table->setAutoHeight(false);  // nothing to switch off
@@ -341,7 +341,7 @@ void TableViewsTest::autoHeight()
     QCOMPARE(table->height(), 92.0);
 }
 
-void TableViewsTest::headerCombinations()
+void tst_TableViews::headerCombinations()
 {
     QQuickWindow host;
     host.resize(400, 300);
@@ -372,5 +372,5 @@ void TableViewsTest::headerCombinations()
     QCOMPARE(left.rowHeader->syncDirection(), Qt::Vertical);
 }
 
-QTEST_MAIN(TableViewsTest)
+QTEST_MAIN(tst_TableViews)
 #include "tst_tableviews.moc"

@@ -71,7 +71,7 @@ struct WidgetFixture
 
 } // namespace
 
-class TestTableWidget : public QObject
+class tst_TableWidget : public QObject
 {
     Q_OBJECT
 
@@ -92,12 +92,12 @@ private:
     QQmlEngine engine;
 };
 
-void TestTableWidget::initTestCase()
+void tst_TableWidget::initTestCase()
 {
     registerQtMyUiTableTypes();
 }
 
-void TestTableWidget::pressSelectsOneRow()
+void tst_TableWidget::pressSelectsOneRow()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
@@ -108,7 +108,7 @@ void TestTableWidget::pressSelectsOneRow()
     QCOMPARE(f.selection()->currentIndex(), f.model->index(5, 1));
 }
 
-void TestTableWidget::ctrlPressAddsRow()
+void tst_TableWidget::ctrlPressAddsRow()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
@@ -118,7 +118,7 @@ void TestTableWidget::ctrlPressAddsRow()
     QCOMPARE(f.selectedRows(), (QList<int>{5, 8}));
 }
 
-void TestTableWidget::dragAddsRowsOnly()
+void tst_TableWidget::dragAddsRowsOnly()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
@@ -134,7 +134,7 @@ void TestTableWidget::dragAddsRowsOnly()
     QCOMPARE(f.widget->dragAnchorRow, 2);
 }
 
-void TestTableWidget::pressOnLastRowSelectsNothing()
+void tst_TableWidget::pressOnLastRowSelectsNothing()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
@@ -144,7 +144,7 @@ void TestTableWidget::pressOnLastRowSelectsNothing()
     QVERIFY(f.selectedRows().isEmpty());
 }
 
-void TestTableWidget::cornerButtonSelectsAllButLast_data()
+void tst_TableWidget::cornerButtonSelectsAllButLast_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("selected");
@@ -152,7 +152,7 @@ void TestTableWidget::cornerButtonSelectsAllButLast_data()
     QTest::newRow("one row has no range") << 1 << QList<int>{};
 }
 
-void TestTableWidget::cornerButtonSelectsAllButLast()
+void tst_TableWidget::cornerButtonSelectsAllButLast()
 {
     QFETCH(int, rows);
     QFETCH(QList<int>, selected);
@@ -162,7 +162,7 @@ void TestTableWidget::cornerButtonSelectsAllButLast()
     QCOMPARE(f.selectedRows(), selected);
 }
 
-void TestTableWidget::columnHeaderClickClears()
+void tst_TableWidget::columnHeaderClickClears()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
@@ -174,7 +174,7 @@ void TestTableWidget::columnHeaderClickClears()
     QVERIFY(!f.selection()->currentIndex().isValid());
 }
 
-void TestTableWidget::rowHeaderToggles()
+void tst_TableWidget::rowHeaderToggles()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
@@ -190,7 +190,7 @@ void TestTableWidget::rowHeaderToggles()
     QTest::mouseRelease(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.headerRow(3));
 }
 
-void TestTableWidget::dragPastBottomScrolls()
+void tst_TableWidget::dragPastBottomScrolls()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine, 40));
@@ -205,7 +205,7 @@ void TestTableWidget::dragPastBottomScrolls()
 
 // Two widgets: a drag on one must not change what the other remembers, or a
 // move within the same row of the first toggles it again.
-void TestTableWidget::rowHeaderDragRowIsPerWidget()
+void tst_TableWidget::rowHeaderDragRowIsPerWidget()
 {
     WidgetFixture a;
     WidgetFixture b;
@@ -223,5 +223,5 @@ void TestTableWidget::rowHeaderDragRowIsPerWidget()
     QTest::mouseRelease(a.view.get(), Qt::LeftButton, Qt::NoModifier, a.headerRow(3));
 }
 
-QTEST_MAIN(TestTableWidget)
+QTEST_MAIN(tst_TableWidget)
 #include "tst_tablewidget.moc"

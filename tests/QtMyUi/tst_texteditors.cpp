@@ -17,7 +17,7 @@
 
 #include <memory>
 
-class TextEditorsTest : public QObject
+class tst_TextEditors : public QObject
 {
     Q_OBJECT
 private slots:
@@ -35,7 +35,7 @@ private slots:
     void selectionHooksDoNothing();
 };
 
-void TextEditorsTest::firstShowingAndFitting()
+void tst_TextEditors::firstShowingAndFitting()
 {
     QQuickWindow window;
     window.resize(400, 200);
@@ -69,7 +69,7 @@ void TextEditorsTest::firstShowingAndFitting()
     QCOMPARE(low->font().pixelSize(), 30);
 }
 
-void TextEditorsTest::fitMemoryIsPerEditor()
+void tst_TextEditors::fitMemoryIsPerEditor()
 {
     QQuickWindow window;
     window.resize(400, 200);
@@ -94,7 +94,7 @@ void TextEditorsTest::fitMemoryIsPerEditor()
     QVERIFY(second->contentWidth() <= second->width() - second->leftPadding());
 }
 
-void TextEditorsTest::placeholderFollowsText()
+void tst_TextEditors::placeholderFollowsText()
 {
     O_OTextField field(nullptr);
     field.setPlaceholderText("name");
@@ -132,7 +132,7 @@ void loadField(LoadedField& loaded)
 }
 }
 
-void TextEditorsTest::menuEntries()
+void tst_TextEditors::menuEntries()
 {
     LoadedField loaded;
     loadField(loaded);
@@ -164,7 +164,7 @@ void TextEditorsTest::menuEntries()
     QVERIFY(loaded.items().value(5)->isEnabled());  // redo
 }
 
-void TextEditorsTest::eachEntryActsOnce()
+void tst_TextEditors::eachEntryActsOnce()
 {
     LoadedField loaded;
     loadField(loaded);
@@ -190,7 +190,7 @@ void TextEditorsTest::eachEntryActsOnce()
     QCOMPARE(field->text(), QString("xyxy"));
 }
 
-void TextEditorsTest::rightClickWithoutMenu()
+void tst_TextEditors::rightClickWithoutMenu()
 {
     QQuickWindow window;
     window.resize(300, 200);
@@ -208,7 +208,7 @@ void TextEditorsTest::rightClickWithoutMenu()
     QCOMPARE(field->text(), QString());
 }
 
-void TextEditorsTest::selectionHooksDoNothing()
+void tst_TextEditors::selectionHooksDoNothing()
 {
     O_OMouseAreaSelect area;
     auto child = new QQuickItem(&area);
@@ -224,5 +224,5 @@ void TextEditorsTest::selectionHooksDoNothing()
     QCOMPARE(band.size(), QSizeF(50, 50));
 }
 
-QTEST_MAIN(TextEditorsTest)
+QTEST_MAIN(tst_TextEditors)
 #include "tst_texteditors.moc"

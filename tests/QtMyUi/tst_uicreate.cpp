@@ -1,5 +1,6 @@
 #include <Ui.h>
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
@@ -7,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -117,7 +119,8 @@ private slots:
     void setContextPropertyKeepsLast();
     void findDirectChild();
     void fontMetricsOfApplicationFont();
-    void documentStillLoadingGivesNull();
+    void documentStillLoading_data();
+    void documentStillLoading();
 };
 
 void tst_UiCreate::initTestCase()
@@ -363,15 +366,43 @@ void tst_UiCreate::fontMetricsOfApplicationFont()
     QVERIFY(Ui::fontY() > 0);
 }
 
-// Takes 101 waits of 100 ms: the limit itself is what is tested.
-void tst_UiCreate::documentStillLoadingGivesNull()
+void tst_UiCreate::documentStillLoading_data()
 {
-    SlowQmlServer silent(QByteArray(), -1);
+    QTest::addColumn<int>("waits");
+    QTest::addColumn<int>("stepMs");
+    QTest::addColumn<int>("serverDelayMs"); // -1: the server never answers
+    QTest::addColumn<bool>("made");
+
+    QTest::newRow("silent server: given up after 6 waits of 50 ms") << 6 << 50 << -1 << false;
+    QTest::newRow("silent server: given up after 3 waits of 100 ms") << 3 << 100 << -1 << false;
+    QTest::newRow("answer within the limit is made") << 6 << 50 << 100 << true;
+}
+
+// The limit is shortened here; the program's own is 101 waits of 100 ms.
+void tst_UiCreate::documentStillLoading()
+{
+    QFETCH(int, waits);
+    QFETCH(int, stepMs);
+    QFETCH(int, serverDelayMs);
+    QFETCH(bool, made);
+    QCOMPARE(Ui::loadingWaits(), int(Ui::defaultLoadingWaits));
+    QCOMPARE(Ui::loadingWaitStep(), int(Ui::defaultLoadingWaitStep));
+    Ui::setLoadingWait(waits, stepMs);
+    const auto restore = qScopeGuard([] { Ui::setLoadingWait(Ui::defaultLoadingWaits, Ui::defaultLoadingWaitStep); });
+
+    SlowQmlServer server("import QtQuick 2.15\nItem{objectName:'late'}", serverDelayMs);
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!Ui::instance()->create(silent.url(QStringLiteral("Silent.qml"))));
-    QVERIFY2(clock.elapsed() >= 10000, "gave up before 101 waits of 100 ms");
-    QVERIFY2(clock.elapsed() < 20000, "kept waiting past the limit");
+    QScopedPointer<QObject> document(Ui::instance()->create(server.url(QStringLiteral("Late.qml"))));
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(bool(document), made);
+    if (made) {
+        QCOMPARE(document->objectName(), QStringLiteral("late"));
+    } else {
+        // Coarse timers may fire up to 5 % early.
+        QVERIFY2(elapsed >= waits * stepMs * 9 / 10, qPrintable(QStringLiteral("gave up after %1 ms").arg(elapsed)));
+        QVERIFY2(elapsed < waits * stepMs + 3000, qPrintable(QStringLiteral("kept waiting %1 ms").arg(elapsed)));
+    }
 
     QScopedPointer<QObject> next(Ui::instance()->create(Ui::Button));
     QVERIFY(next);

@@ -2,24 +2,9 @@
 
 #include "O_OGlobal.h"
 #include "PLC.h"
+#include "ReferenceCrc.h"
 
 namespace {
-
-// Modbus CRC-16 (reflected 0xA001, start FFFF), low byte first on the wire;
-// written out here so the monitor template is checked independently.
-QByteArray modbusCrc(const QByteArray& frame)
-{
-    quint16 crc = 0xFFFF;
-    for (const char byte : frame) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-    }
-    QByteArray wire;
-    wire.append(char(crc & 0xFF));
-    wire.append(char(crc >> 8));
-    return wire;
-}
 
 QByteArray zeros(int count)
 {
@@ -81,7 +66,7 @@ void tst_Constants::monitorRequestCarriesItsCrc()
     const QByteArray frame = PLC::PLCMonitorPointer;
     // Unit FA, function 03, start register C738, 20 registers.
     QCOMPARE(frame.left(6).toHex(), QByteArray("fa03c7380014"));
-    QCOMPARE(modbusCrc(frame.left(6)).toHex(), frame.right(2).toHex());
+    QCOMPARE(TestSupport::referenceCrc16(frame.left(6)).toHex(), frame.right(2).toHex());
 }
 
 void tst_Constants::globalHeaderConstants_data()

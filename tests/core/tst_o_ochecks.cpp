@@ -1,28 +1,13 @@
 #include <QtTest>
 
 #include "O_O.h"
+#include "ReferenceCrc.h"
 
 namespace {
 
 QByteArray hex(const char* digits)
 {
     return QByteArray::fromHex(digits);
-}
-
-// The bitwise Modbus CRC (reflected 0xA001, start 0xFFFF), written the slow
-// way as an independent reference; returns the two bytes in wire order.
-QByteArray bitwiseCrc(const QByteArray& bytes)
-{
-    quint16 crc = 0xFFFF;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-    }
-    QByteArray wire;
-    wire.append(char(crc & 0xFF));
-    wire.append(char(crc >> 8));
-    return wire;
 }
 
 QByteArray pattern(int size)
@@ -120,7 +105,7 @@ void tst_O_OChecks::crcCoversLongFrames()
     QFETCH(int, size);
 
     const QByteArray frame = pattern(size);
-    const QByteArray expected = bitwiseCrc(frame);
+    const QByteArray expected = TestSupport::referenceCrc16(frame);
     QCOMPARE(O_O::crc16(frame).toHex(), expected.toHex());
     QCOMPARE(O_O::ushortToByte(rawCrc(frame)).toHex(), expected.toHex());
 }

@@ -3,7 +3,10 @@
 #include "O_OStream1.h"
 #include "O_OThread.h"
 
+#include <array>
 #include <atomic>
+#include <thread>
+#include <vector>
 
 class tst_O_OThread : public QObject
 {
@@ -12,6 +15,7 @@ class tst_O_OThread : public QObject
 private slots:
     void threadZeroIsMadeOnceWithItsCompanion();
     void companionFirstCreatesTheThread();
+    void firstUseFromManyThreadsMakesOneWorker();
     void numbersPastTheTableAreRefused_data();
     void numbersPastTheTableAreRefused();
     void doingInOwnThreadRunsAtOnce();
@@ -53,6 +57,57 @@ void tst_O_OThread::companionFirstCreatesTheThread()
     QTRY_VERIFY_WITH_TIMEOUT(three->isRunning(), 2000);
     QCOMPARE(O_OThread::i(3), three);
     QCOMPARE(O_OThread::thread(3), companion);
+}
+
+// Several threads ask for the same fresh numbers at the same moment, some
+// through i(), some through thread(): each number must get one worker and one
+// companion, whoever came first.
+void tst_O_OThread::firstUseFromManyThreadsMakesOneWorker()
+{
+    constexpr int askers = 8;
+    constexpr int firstNumber = 200;
+    constexpr int numbers = 40;
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::array<std::array<QThread*, numbers>, askers> seen{};
+    std::array<std::array<QObject*, numbers>, askers> companions{};
+    std::vector<std::thread> threads;
+    for (int a = 0; a < askers; ++a) {
+        threads.emplace_back([&, a] {
+            ++ready;
+            while (!go.load())
+                std::this_thread::yield();
+            for (int k = 0; k < numbers; ++k) {
+                const auto n = static_cast<unsigned short>(firstNumber + k);
+                if ((a + k) % 2 == 0) {
+                    seen[a][k] = O_OThread::i(n);
+                    companions[a][k] = O_OThread::thread(n);
+                } else {
+                    companions[a][k] = O_OThread::thread(n);
+                    seen[a][k] = O_OThread::i(n);
+                }
+            }
+        });
+    }
+    while (ready.load() < askers)
+        std::this_thread::yield();
+    go = true;
+    for (std::thread& t : threads)
+        t.join();
+
+    for (int k = 0; k < numbers; ++k) {
+        const auto n = static_cast<unsigned short>(firstNumber + k);
+        QThread* worker = O_OThread::i(n);
+        QObject* companion = O_OThread::thread(n);
+        QVERIFY(worker && companion);
+        QCOMPARE(companion->thread(), worker);
+        for (int a = 0; a < askers; ++a) {
+            QVERIFY2(seen[a][k] == worker, qPrintable(QStringLiteral("asker %1 got a second worker for number %2").arg(a).arg(n)));
+            QVERIFY2(companions[a][k] == companion,
+                     qPrintable(QStringLiteral("asker %1 got a second companion for number %2").arg(a).arg(n)));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(worker->isRunning(), 2000);
+    }
 }
 
 void tst_O_OThread::numbersPastTheTableAreRefused_data()

@@ -1,5 +1,7 @@
 #include "ModbusSim.h"
 
+#include "ReferenceCrc.h"
+
 #include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTcpServer>
@@ -32,23 +34,6 @@ speed_t speedConstant(qint32 baudRate)
     case 921600: return B921600;
     default: return B0;
     }
-}
-
-quint16 crc16(const QByteArray& bytes)
-{
-    quint16 crc = 0xFFFF;
-    for (char c : bytes) {
-        crc ^= quint8(c);
-        for (int i = 0; i < 8; ++i)
-            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-    }
-    return crc;
-}
-
-QByteArray withCrc(const QByteArray& body)
-{
-    const quint16 crc = crc16(body);
-    return body + char(crc & 0xFF) + char(crc >> 8);
 }
 
 quint16 be16(const QByteArray& bytes, int at)
@@ -161,11 +146,11 @@ bool ModbusSim::setBaudRate(qint32 baudRate)
     return true;
 }
 
-bool ModbusSim::listenTcp()
+bool ModbusSim::listenTcp(quint16 port)
 {
     close();
     m_server = new QTcpServer(this);
-    if (!m_server->listen(QHostAddress::LocalHost, 0)) {
+    if (!m_server->listen(QHostAddress::LocalHost, port)) {
         m_error = m_server->errorString();
         return false;
     }
@@ -271,7 +256,7 @@ bool ModbusSim::takeRtuFrame(QByteArray& buffer, QByteArray& frame)
         if (size < 0 || buffer.size() < size + 2)
             return false;
         const QByteArray candidate = buffer.left(size + 2);
-        if (withCrc(candidate.left(size)) == candidate) {
+        if (TestSupport::withReferenceCrc(candidate.left(size)) == candidate) {
             buffer.remove(0, size + 2);
             frame = candidate.left(size);
             return true;
@@ -324,7 +309,7 @@ void ModbusSim::handle(const QByteArray& frame, QTcpSocket* socket, const QByteA
         appendBe16(header, quint16(reply.size()));
         bytes = header + reply;
     } else {
-        bytes = withCrc(reply);
+        bytes = TestSupport::withReferenceCrc(reply);
         if (m_badCrc.take())
             bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x5A);
     }

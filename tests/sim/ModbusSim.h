@@ -45,8 +45,8 @@ public:
     bool adoptDescriptor(int fd);
     bool setBaudRate(qint32 baudRate);
     qint32 baudRate() const { return m_baudRate; }
-    // Modbus TCP server on 127.0.0.1 at a free port.
-    bool listenTcp();
+    // Modbus TCP server on 127.0.0.1, at a free port unless one is given.
+    bool listenTcp(quint16 port = 0);
     quint16 tcpPort() const;
     void close();
     QString errorString() const { return m_error; }

@@ -1,6 +1,6 @@
 #include "Mqtt4GModuleSim.h"
 
-#include "O_O.h"
+#include "ReferenceCrc.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -126,7 +126,8 @@ void Mqtt4GModuleSim::take(const QByteArray& request)
 
 QByteArray Mqtt4GModuleSim::modbusAnswer(const QByteArray& request)
 {
-    if (request.size() < 4 || O_O::crc16(request.left(request.size() - 2)) != request.right(2))
+    if (request.size() < 4
+        || TestSupport::referenceCrc16(request.left(request.size() - 2)) != request.right(2))
         return {};
     const char slave = request.at(0);
     const quint8 function = quint8(request.at(1));
@@ -196,5 +197,5 @@ int Mqtt4GModuleSim::requestCount() const
 
 QByteArray Mqtt4GModuleSim::withCrc(const QByteArray& body)
 {
-    return body + O_O::crc16(body);
+    return TestSupport::withReferenceCrc(body);
 }

@@ -4,6 +4,11 @@
 
 #include "O_OMqtt2ClientBase.h"
 #include "QMqttTopicFilter.h"
+#include "QMqttTopicName.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
 
 class O_OKvMqttClient2Wildcards : public O_OMqtt2ClientBase
 {
@@ -15,6 +20,10 @@ public:
     void myMessageReceived(const QByteArray& message, const QMqttTopicName& topic);
 
     QMqttTopicFilter updateFilter;
+
+    // Tests only: the constructing thread stalls this long right after it has
+    // posted the connect step, as a preempted thread would; 0 by default.
+    static void setStallAfterConnectPost(int ms);
 
 signals:
     void update(QString mac);

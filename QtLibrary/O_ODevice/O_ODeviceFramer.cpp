@@ -1,0 +1,109 @@
+#include "O_ODeviceFramer.h"
+
+#include <QVector>
+
+namespace {
+
+int occurrences(const QByteArray& haystack, const QByteArray& needle)
+{
+    int count = 0;
+    for (int from = haystack.indexOf(needle); from != -1; from = haystack.indexOf(needle, from + 1))
+        ++count;
+    return count;
+}
+
+enum HeadState { Untested = -1, Mismatch = 0, Growing = 1, Complete = 2 };
+
+} // namespace
+
+namespace O_ODeviceFramer {
+
+QByteArray takeFrame(QByteArray& buffer, Condition& condition)
+{
+    QList<QByteArray>& headBytes = condition.headBytes;
+    QList<QByteArray>& backBytes = condition.backBytes;
+    QList<int>& expectSizes = condition.expectSizes;
+    int& minSize = condition.minSize;
+    bool& isModbus = condition.isModbus;
+
+    if (headBytes.isEmpty() || expectSizes.size() != headBytes.size() || buffer.isEmpty()
+        || minSize > buffer.size())
+        return QByteArray();
+
+    QVector<int> states(headBytes.size(), Untested);
+    // A frame is at least one byte long, whatever minimum a page has set.
+    int tested = qMax(1, minSize);
+    forever {
+        if (headBytes.isEmpty() || buffer.isEmpty() || tested > buffer.size())
+            return QByteArray();
+        int passLength = tested;
+        const QByteArray candidate = buffer.left(tested);
+        for (int j = 0; j < headBytes.size();) {
+            if (states[j] == Mismatch || states[j] == Complete) {
+                ++j;
+                continue;
+            }
+            if (headBytes[j].isEmpty()) {
+                headBytes.removeAt(j);
+                states.removeAt(j);
+                expectSizes.removeAt(j);
+                if (j < backBytes.size())
+                    backBytes.removeAt(j);
+                continue;
+            }
+            if (!candidate.startsWith(headBytes[j].left(tested))) {
+                states[j] = Mismatch;
+                ++j;
+                continue;
+            }
+            if (expectSizes[j] != -1 && expectSizes[j] > tested) {
+                states[j] = Growing;
+                ++j;
+                continue;
+            }
+            states[j] = Complete;
+            // A page may give fewer tails than heads; a head without a tail has none.
+            if (j < backBytes.size() && !candidate.endsWith(backBytes[j]))
+                states[j] = Growing;
+            if (states[j] == Complete) {
+                for (auto count = condition.expectCounts.cbegin(); count != condition.expectCounts.cend();
+                     ++count) {
+                    // An empty separator (a page's empty or invalid hex text)
+                    // counts nothing; searching for it never advances.
+                    if (count.key().isEmpty())
+                        continue;
+                    if (occurrences(candidate, count.key()) != count.value())
+                        states[j] = Growing;
+                }
+            }
+            // Modbus: the third byte of a read reply counts the data bytes.
+            if (isModbus && expectSizes[j] == -1) {
+                if (passLength == 2) {
+                    states[j] = Growing;
+                } else if (passLength == 3) {
+                    const int dataCount = static_cast<unsigned char>(candidate.at(2));
+                    expectSizes[j] = dataCount + 3;
+                    isModbus = false;
+                    minSize = dataCount + 3;
+                    states[j] = Growing;
+                    passLength = minSize - 1;
+                }
+            }
+            if (states[j] == Complete) {
+                buffer.remove(0, tested);
+                return candidate;
+            }
+            ++j;
+        }
+        if (states.contains(Growing)) {
+            tested = passLength + 1;
+        } else {
+            // Noise or the rest of an earlier reply in front: drop one byte and look again.
+            buffer.remove(0, 1);
+            tested = qMax(1, minSize);
+            states.fill(Untested);
+        }
+    }
+}
+
+}

@@ -1,0 +1,499 @@
+// Hostile input for the parsers of what devices send: the device framer and
+// the Modbus reply search (RTU and TCP), built alone with AddressSanitizer and
+// UBSan. Frames are cut at every length, buried in noise, given wrong checks
+// and giant lengths, and mutated at random; every random case runs from a
+// fixed seed, so a failure repeats.
+
+#include "O_ODeviceFramer.h"
+#include "O_ODeviceModbusReply.h"
+#include "ReferenceCrc.h"
+
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <climits>
+
+namespace {
+
+using Condition = O_ODeviceFramer::Condition;
+using TestSupport::withReferenceCrc;
+
+constexpr quint32 seed = 20261212;
+constexpr int rounds = 3000;
+constexpr char address = 0x01;
+
+QByteArray hex(const char* digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+QByteArray randomBytes(QRandomGenerator& random, int size, const QByteArray& alphabet = QByteArray())
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = alphabet.isEmpty() ? char(random.bounded(256)) : alphabet.at(random.bounded(alphabet.size()));
+    return bytes;
+}
+
+// Bytes that can start none of the frames of a case: noise that the parsers
+// must drop without taking anything of it for a frame.
+QByteArray noiseWithout(QRandomGenerator& random, int size, const QByteArray& excluded)
+{
+    QByteArray alphabet;
+    for (int b = 0; b < 256; ++b) {
+        if (!excluded.contains(char(b)))
+            alphabet.append(char(b));
+    }
+    return randomBytes(random, size, alphabet);
+}
+
+// The ways a line garbles bytes: one flipped, dropped, doubled or inserted,
+// or the end cut off.
+QByteArray mutated(QRandomGenerator& random, QByteArray bytes)
+{
+    const int edits = 1 + random.bounded(4);
+    for (int e = 0; e < edits; ++e) {
+        const int at = bytes.isEmpty() ? 0 : random.bounded(bytes.size());
+        switch (random.bounded(5)) {
+        case 0:
+            if (!bytes.isEmpty())
+                bytes[at] = char(bytes.at(at) ^ (1 << random.bounded(8)));
+            break;
+        case 1:
+            bytes.remove(at, 1);
+            break;
+        case 2:
+            bytes.insert(at, char(random.bounded(256)));
+            break;
+        case 3:
+            if (!bytes.isEmpty())
+                bytes.insert(at, bytes.at(at));
+            break;
+        default:
+            bytes.truncate(at);
+            break;
+        }
+    }
+    return bytes;
+}
+
+// The stream cut into pieces at random points, as a link delivers it.
+QList<QByteArray> chunks(QRandomGenerator& random, const QByteArray& stream)
+{
+    QList<QByteArray> pieces;
+    for (int at = 0; at < stream.size();) {
+        const int size = 1 + random.bounded(qMin(stream.size() - at, 40));
+        pieces.append(stream.mid(at, size));
+        at += size;
+    }
+    return pieces;
+}
+
+QByteArray rtuRequest(quint8 function, const char* fields)
+{
+    return withReferenceCrc(QByteArray(1, address) + char(function) + hex(fields));
+}
+
+QByteArray rtuReadReply(int registers)
+{
+    QByteArray body(1, address);
+    body.append(char(0x03));
+    body.append(char(registers * 2));
+    for (int i = 0; i < registers; ++i) {
+        body.append(char(i >> 8));
+        body.append(char(i & 0xFF));
+    }
+    return withReferenceCrc(body);
+}
+
+QByteArray mbap(quint16 transaction, const QByteArray& pdu)
+{
+    QByteArray header;
+    header.append(char(transaction >> 8));
+    header.append(char(transaction & 0xFF));
+    header.append(2, '\0');
+    header.append(char(pdu.size() >> 8));
+    header.append(char(pdu.size() & 0xFF));
+    return header + pdu;
+}
+
+Condition condition(const QStringList& heads, const QStringList& tails, const QList<int>& sizes, int minSize,
+                    bool modbus, const QMap<QByteArray, int>& counts = {})
+{
+    Condition c;
+    for (const QString& head : heads)
+        c.headBytes.append(QByteArray::fromHex(head.toLatin1()));
+    for (const QString& tail : tails)
+        c.backBytes.append(QByteArray::fromHex(tail.toLatin1()));
+    c.expectCounts = counts;
+    c.expectSizes = sizes;
+    c.minSize = minSize;
+    c.isModbus = modbus;
+    return c;
+}
+
+// A frame the framer may hand out starts as one of the heads of its condition.
+bool startsAsAHead(const QByteArray& frame, const QList<QByteArray>& heads)
+{
+    for (const QByteArray& head : heads) {
+        if (!head.isEmpty() && frame.startsWith(head.left(frame.size())))
+            return true;
+    }
+    return false;
+}
+
+// Whether the RTU search's answer holds: -1, or a whole reply to `request`
+// with a right CRC at the front of the buffer.
+bool isRtuReplyInFront(const QByteArray& buffer, const QByteArray& request, int size)
+{
+    const quint8 function = quint8(request.at(1));
+    return size >= 3 && buffer.size() >= size + 2 && buffer.at(0) == request.at(0)
+        && O_ODeviceModbusReply::replySize(buffer, function) == size
+        && TestSupport::referenceCrc16(buffer.left(size)) == buffer.mid(size, 2);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(O_ODeviceFramer::Condition)
+
+class tst_O_ODeviceParsersRobustness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void framerFramesCutInput_data();
+    void framerFramesCutInput();
+    void framerSurvivesRandomConditionsAndInput();
+    void rtuReplyCutAtEveryLength_data();
+    void rtuReplyCutAtEveryLength();
+    void rtuReplyBehindHostileBytes_data();
+    void rtuReplyBehindHostileBytes();
+    void rtuWrongCrcIsNeverTaken();
+    void rtuSurvivesRandomAndMutatedStreams();
+    void tcpReplyCutAtEveryLength();
+    void tcpReplyBehindHostileBytes_data();
+    void tcpReplyBehindHostileBytes();
+    void tcpSurvivesRandomAndMutatedStreams();
+};
+
+void tst_O_ODeviceParsersRobustness::initTestCase()
+{
+    // Every dropped reply is a debug line; thousands of them only hide a report.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+}
+
+// ---------------------------------------------------------------- framer
+
+void tst_O_ODeviceParsersRobustness::framerFramesCutInput_data()
+{
+    QTest::addColumn<Condition>("rule");
+    QTest::addColumn<QByteArray>("frame");
+
+    QTest::newRow("fixed size") << condition({"0103"}, {}, {7}, 1, false) << hex("010302002ac1f4");
+    QTest::newRow("tail") << condition({"aa"}, {"0d0a"}, {-1}, 1, false) << hex("aa01020d0a");
+    QTest::newRow("count of a separator")
+        << condition({"41"}, {}, {-1}, 1, false, {{hex("0d0a"), 2}}) << hex("410d0a420d0a");
+    // A page's empty (or invalid hex) separator once counted forever.
+    QTest::newRow("empty separator is ignored")
+        << condition({"41"}, {}, {-1}, 1, false, {{QByteArray(), 2}, {hex("0d0a"), 1}}) << hex("41420d0a");
+    QTest::newRow("modbus byte count") << condition({"0103"}, {}, {-1}, 2, true) << hex("01030400010002");
+    QTest::newRow("modbus byte count 255")
+        << condition({"0103"}, {}, {-1}, 2, true) << hex("0103ff") + QByteArray(255, '\x5a');
+    QTest::newRow("long fixed size") << condition({"7e"}, {}, {512}, 1, false) << QByteArray(512, '\x7e');
+}
+
+// The frame cut at every length behind noise: nothing comes out of a part,
+// the noise goes, the part stays; the rest completes exactly the frame.
+void tst_O_ODeviceParsersRobustness::framerFramesCutInput()
+{
+    QFETCH(Condition, rule);
+    QFETCH(QByteArray, frame);
+    QRandomGenerator random(seed);
+    QByteArray heads;
+    for (const QByteArray& head : qAsConst(rule.headBytes))
+        heads.append(head.left(1));
+
+    for (int cut = 0; cut < frame.size(); ++cut) {
+        QByteArray buffer = noiseWithout(random, 1 + random.bounded(16), heads) + frame.left(cut);
+        Condition first = rule; // a device sets its condition again for every chunk
+        QVERIFY2(O_ODeviceFramer::takeFrame(buffer, first).isEmpty(), qPrintable(QString::number(cut)));
+        // Noise shorter than the minimum size waits for more bytes to be judged.
+        QVERIFY2(buffer.endsWith(frame.left(cut)) && buffer.size() - cut < qMax(1, rule.minSize),
+                 qPrintable(QString::number(cut) + QLatin1Char(' ') + QString::fromLatin1(buffer.toHex())));
+
+        const QByteArray trailer = randomBytes(random, random.bounded(8));
+        buffer += frame.mid(cut) + trailer;
+        Condition second = rule;
+        QCOMPARE(O_ODeviceFramer::takeFrame(buffer, second).toHex(), frame.toHex());
+        QCOMPARE(buffer.toHex(), trailer.toHex());
+    }
+}
+
+// Random conditions (empty heads, short tail lists, size lists of the wrong
+// length, giant and negative sizes) on random bytes: the framer only ever
+// drops bytes from the front or takes a frame off it, a frame starts as one of
+// the heads, and it comes to an end.
+void tst_O_ODeviceParsersRobustness::framerSurvivesRandomConditionsAndInput()
+{
+    QRandomGenerator random(seed);
+    const QByteArray alphabet = hex("0001030d0aaaff");
+    const QList<int> sizeChoices{-1, -1, 0, 1, 2, 3, 5, 8, 300, INT_MAX};
+    const QList<int> minChoices{INT_MIN, -5, 0, 1, 1, 2, 3, 10, 100000, INT_MAX};
+    for (int round = 0; round < rounds; ++round) {
+        Condition rule;
+        const int headCount = random.bounded(4);
+        for (int i = 0; i < headCount; ++i)
+            rule.headBytes.append(randomBytes(random, random.bounded(4), alphabet));
+        for (int i = random.bounded(headCount + 1); i > 0; --i)
+            rule.backBytes.append(randomBytes(random, random.bounded(3), alphabet));
+        for (int i = random.bounded(3); i > 0; --i)
+            rule.expectCounts.insert(randomBytes(random, random.bounded(3), alphabet), random.bounded(-1, 4));
+        const int sizeCount = random.bounded(8) == 0 ? random.bounded(5) : headCount;
+        for (int i = 0; i < sizeCount; ++i)
+            rule.expectSizes.append(sizeChoices.at(random.bounded(sizeChoices.size())));
+        rule.minSize = minChoices.at(random.bounded(minChoices.size()));
+        rule.isModbus = random.bounded(2);
+        const QList<QByteArray> heads = rule.headBytes;
+
+        const bool anyByte = random.bounded(4) == 0;
+        QByteArray buffer = anyByte ? randomBytes(random, random.bounded(300))
+                                    : randomBytes(random, random.bounded(300), alphabet);
+        const int limit = buffer.size() + 1;
+        for (int step = 0; step < limit; ++step) {
+            const QByteArray before = buffer;
+            Condition working = rule;
+            const QByteArray frame = O_ODeviceFramer::takeFrame(buffer, working);
+            QVERIFY2(before.endsWith(frame + buffer), qPrintable(QStringLiteral("round %1").arg(round)));
+            if (frame.isEmpty())
+                break;
+            QVERIFY2(startsAsAHead(frame, heads), qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY2(step + 1 < limit, "the framer hands out frames without consuming bytes");
+        }
+    }
+}
+
+// ---------------------------------------------------------------- Modbus RTU
+
+void tst_O_ODeviceParsersRobustness::rtuReplyCutAtEveryLength_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+
+    const QByteArray read = rtuRequest(0x03, "00000002");
+    QTest::newRow("read of 2 registers") << read << rtuReadReply(2);
+    QTest::newRow("read of 0 registers") << read << rtuReadReply(0);
+    QTest::newRow("read of 125 registers") << rtuRequest(0x03, "0000007d") << rtuReadReply(125);
+    QTest::newRow("write of one register") << rtuRequest(0x06, "00010003") << rtuRequest(0x06, "00010003");
+    QTest::newRow("write of registers") << rtuRequest(0x10, "00000001020007")
+                                        << rtuRequest(0x10, "00000001");
+    QTest::newRow("coil") << rtuRequest(0x05, "0002ff00") << rtuRequest(0x05, "0002ff00");
+    QTest::newRow("exception") << read << rtuRequest(0x83, "02");
+}
+
+void tst_O_ODeviceParsersRobustness::rtuReplyCutAtEveryLength()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QRandomGenerator random(seed);
+    const int size = reply.size() - 2;
+
+    for (int cut = 0; cut < reply.size(); ++cut) {
+        QByteArray buffer = noiseWithout(random, 1 + random.bounded(16), QByteArray(1, address)) + reply.left(cut);
+        QCOMPARE(O_ODeviceModbusReply::findRtuReply(buffer, request), -1);
+        QCOMPARE(buffer.toHex(), reply.left(cut).toHex());
+
+        const QByteArray trailer = randomBytes(random, random.bounded(8));
+        buffer += reply.mid(cut) + trailer;
+        QCOMPARE(O_ODeviceModbusReply::findRtuReply(buffer, request), size);
+        QCOMPARE(buffer.toHex(), (reply + trailer).toHex());
+    }
+}
+
+void tst_O_ODeviceParsersRobustness::rtuReplyBehindHostileBytes_data()
+{
+    QTest::addColumn<QByteArray>("front");
+    QTest::addColumn<bool>("frontIsKept");
+
+    const QByteArray good = rtuReadReply(2);
+    QTest::newRow("giant byte count that never completes") << hex("0103ff0000000000") << false;
+    QTest::newRow("reply of another function") << rtuRequest(0x06, "00010003") << false;
+    QTest::newRow("reply of another slave") << withReferenceCrc(hex("0203040001000200")) << false;
+    QTest::newRow("exception of another function") << rtuRequest(0x86, "02") << false;
+    QTest::newRow("the reply with its last byte lost") << good.left(good.size() - 1) << false;
+    QTest::newRow("a lone address byte") << hex("01") << false;
+    QTest::newRow("the same reply twice") << good << true;
+}
+
+// Whatever lies in front of a good reply, the search ends on a good reply and
+// drops only what lies before it.
+void tst_O_ODeviceParsersRobustness::rtuReplyBehindHostileBytes()
+{
+    QFETCH(QByteArray, front);
+    QFETCH(bool, frontIsKept);
+    const QByteArray request = rtuRequest(0x03, "00000002");
+    const QByteArray good = rtuReadReply(2);
+
+    QByteArray buffer = front + good;
+    QCOMPARE(O_ODeviceModbusReply::findRtuReply(buffer, request), good.size() - 2);
+    QCOMPARE(buffer.toHex(), (frontIsKept ? front + good : good).toHex());
+}
+
+void tst_O_ODeviceParsersRobustness::rtuWrongCrcIsNeverTaken()
+{
+    const QByteArray request = rtuRequest(0x03, "00000002");
+    const QByteArray good = rtuReadReply(2);
+    for (int bit = 0; bit < 16; ++bit) {
+        QByteArray bad = good;
+        const int at = good.size() - 2 + bit / 8;
+        bad[at] = char(bad.at(at) ^ (1 << (bit % 8)));
+
+        QByteArray alone = bad;
+        QCOMPARE(O_ODeviceModbusReply::findRtuReply(alone, request), -1);
+        QByteArray followed = bad + good;
+        QCOMPARE(O_ODeviceModbusReply::findRtuReply(followed, request), good.size() - 2);
+        QCOMPARE(followed.toHex(), good.toHex());
+    }
+}
+
+// Good and garbled replies between noise of every byte value, delivered in
+// pieces: each answer is -1 or a good reply at the front, the buffer only ever
+// loses bytes at its front, and a reply that was neither garbled nor surrounded
+// by bytes that could start one is found.
+void tst_O_ODeviceParsersRobustness::rtuSurvivesRandomAndMutatedStreams()
+{
+    QRandomGenerator random(seed);
+    const QList<QByteArray> requests{rtuRequest(0x03, "0000007d"), rtuRequest(0x06, "00010003"),
+                                     rtuRequest(0x10, "00000001020007")};
+    for (int round = 0; round < rounds; ++round) {
+        const QByteArray request = requests.at(random.bounded(requests.size()));
+        QByteArray reply;
+        switch (quint8(request.at(1))) {
+        case 0x03:
+            reply = random.bounded(4) == 0 ? rtuRequest(0x83, "02") : rtuReadReply(random.bounded(126));
+            break;
+        case 0x06:
+            reply = request;
+            break;
+        default:
+            reply = withReferenceCrc(request.left(6));
+            break;
+        }
+        const bool garbled = random.bounded(2);
+        const bool cleanNoise = random.bounded(2);
+        const auto noise = [&] {
+            return cleanNoise ? noiseWithout(random, random.bounded(40), QByteArray(1, address))
+                              : randomBytes(random, random.bounded(40));
+        };
+        const QByteArray stream = noise() + (garbled ? mutated(random, reply) : reply) + noise();
+
+        QByteArray buffer;
+        int found = 0;
+        const QString where = QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(stream.toHex()));
+        for (const QByteArray& piece : chunks(random, stream)) {
+            buffer += piece;
+            forever {
+                const QByteArray before = buffer;
+                const int size = O_ODeviceModbusReply::findRtuReply(buffer, request);
+                QVERIFY2(before.endsWith(buffer), qPrintable(where));
+                if (size < 0)
+                    break;
+                QVERIFY2(isRtuReplyInFront(buffer, request, size), qPrintable(where));
+                ++found;
+                buffer.remove(0, size + 2); // the framer takes it, the check bytes follow
+            }
+        }
+        if (!garbled && cleanNoise)
+            QVERIFY2(found == 1, qPrintable(where));
+    }
+}
+
+// ---------------------------------------------------------------- Modbus TCP
+
+void tst_O_ODeviceParsersRobustness::tcpReplyCutAtEveryLength()
+{
+    QRandomGenerator random(seed);
+    const QByteArray request = mbap(0x1234, hex("010300000002"));
+    const QByteArray pdu = hex("01030400010002");
+    const QByteArray reply = mbap(0x1234, pdu);
+
+    for (int cut = 0; cut < reply.size(); ++cut) {
+        // Without zero bytes, noise never looks like a header.
+        QByteArray buffer = noiseWithout(random, 1 + random.bounded(16), QByteArray(1, '\0')) + reply.left(cut);
+        QCOMPARE(O_ODeviceModbusReply::findTcpReply(buffer, request), -1);
+        QVERIFY2(buffer.endsWith(reply.left(cut)), qPrintable(QString::number(cut)));
+
+        const QByteArray trailer = randomBytes(random, random.bounded(8));
+        buffer += reply.mid(cut) + trailer;
+        QCOMPARE(O_ODeviceModbusReply::findTcpReply(buffer, request), pdu.size());
+        QCOMPARE(buffer.toHex(), (pdu + trailer).toHex());
+    }
+}
+
+void tst_O_ODeviceParsersRobustness::tcpReplyBehindHostileBytes_data()
+{
+    QTest::addColumn<QByteArray>("front");
+
+    QTest::newRow("reply of another transaction") << mbap(0x1233, hex("01030400010002"));
+    QTest::newRow("giant length 65535") << hex("12340000ffff0103");
+    QTest::newRow("length one past the largest PDU") << hex("1234000000ff") + QByteArray(255, '\x01');
+    QTest::newRow("length below a reply") << hex("1234000000020103");
+    QTest::newRow("another protocol identifier") << hex("123400010007") + hex("01030400010002");
+    QTest::newRow("reply of another unit") << mbap(0x1234, hex("02030400010002"));
+    QTest::newRow("exception of another function") << mbap(0x1234, hex("018602"));
+    QTest::newRow("length that does not fit the reply") << mbap(0x1234, hex("0103040001000200"));
+}
+
+void tst_O_ODeviceParsersRobustness::tcpReplyBehindHostileBytes()
+{
+    QFETCH(QByteArray, front);
+    const QByteArray request = mbap(0x1234, hex("010300000002"));
+    const QByteArray pdu = hex("01030400010002");
+
+    QByteArray buffer = front + mbap(0x1234, pdu);
+    QCOMPARE(O_ODeviceModbusReply::findTcpReply(buffer, request), pdu.size());
+    QCOMPARE(buffer.toHex(), pdu.toHex());
+}
+
+void tst_O_ODeviceParsersRobustness::tcpSurvivesRandomAndMutatedStreams()
+{
+    QRandomGenerator random(seed);
+    for (int round = 0; round < rounds; ++round) {
+        const quint16 transaction = quint16(random.bounded(65536));
+        const QByteArray request = mbap(transaction, hex("0103000a007d"));
+        QByteArray pdu(1, address);
+        pdu.append(char(0x03));
+        const int registers = random.bounded(126);
+        pdu.append(char(registers * 2));
+        pdu.append(randomBytes(random, registers * 2));
+        const QByteArray reply = mbap(transaction, pdu);
+
+        const bool garbled = random.bounded(2);
+        const QByteArray stream = randomBytes(random, random.bounded(40))
+                                + (garbled ? mutated(random, reply) : reply) + randomBytes(random, random.bounded(40));
+        QByteArray buffer;
+        const QString where = QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(stream.toHex()));
+        for (const QByteArray& piece : chunks(random, stream)) {
+            buffer += piece;
+            forever {
+                const QByteArray before = buffer;
+                const int length = O_ODeviceModbusReply::findTcpReply(buffer, request);
+                QVERIFY2(before.endsWith(buffer), qPrintable(where));
+                if (length < 0)
+                    break;
+                // What is left in front is the PDU of this request's transaction.
+                QVERIFY2(before.endsWith(request.left(2) + hex("0000") + char(length >> 8) + char(length & 0xFF)
+                                         + buffer),
+                         qPrintable(where));
+                QVERIFY2(buffer.size() >= length && buffer.at(0) == address
+                             && O_ODeviceModbusReply::replySize(buffer, 0x03) == length,
+                         qPrintable(where));
+                buffer.remove(0, length);
+            }
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(tst_O_ODeviceParsersRobustness)
+#include "tst_o_odeviceparsers_robustness.moc"
