@@ -958,4 +958,158 @@
         <translation>向上</translation>
     </message>
 </context>
+<context>
+    <name>O_OCommandTableModel</name>
+    <message>
+        <source>Delay</source>
+        <translation>延时</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>等待</translation>
+    </message>
+    <message>
+        <source>Jump</source>
+        <translation>跳转</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>循环</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>扫描</translation>
+    </message>
+    <message>
+        <source>If</source>
+        <translation>如果</translation>
+    </message>
+    <message>
+        <source>TimerT</source>
+        <translation>定时器T</translation>
+    </message>
+    <message>
+        <source>Timer Txx</source>
+        <translation>定时器Txx</translation>
+    </message>
+    <message>
+        <source>CounterC</source>
+        <translation>计数器C</translation>
+    </message>
+    <message>
+        <source>C Counter</source>
+        <translation>C计数器</translation>
+    </message>
+    <message>
+        <source>TimerM</source>
+        <translation>计时器M</translation>
+    </message>
+    <message>
+        <source>M TimerCounter</source>
+        <translation>M计时器</translation>
+    </message>
+    <message>
+        <source>Coder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <source>A-And</source>
+        <translation>A与指令</translation>
+    </message>
+    <message>
+        <source>A And Command</source>
+        <translation>A 与指令</translation>
+    </message>
+    <message>
+        <source>H-Or</source>
+        <translation>H或指令</translation>
+    </message>
+    <message>
+        <source>H Or Command</source>
+        <translation>H 或指令</translation>
+    </message>
+    <message>
+        <source>TX-CMD</source>
+        <translation>TX指令</translation>
+    </message>
+    <message>
+        <source>TW-CMD</source>
+        <translation>TW指令</translation>
+    </message>
+    <message>
+        <source>CombinedOutputY</source>
+        <translation>组合输出Y</translation>
+    </message>
+    <message>
+        <source>Pulse-CMD</source>
+        <translation>脉冲类指令</translation>
+    </message>
+    <message>
+        <source>TaskControl</source>
+        <translation>程序控制指令</translation>
+    </message>
+    <message>
+        <source>ReadExternalHardware</source>
+        <translation>读取外部硬件</translation>
+    </message>
+    <message>
+        <source>END</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>EmptyLine</source>
+        <translation>空白行</translation>
+    </message>
+    <message>
+        <source>DYear</source>
+        <translation>定年</translation>
+    </message>
+    <message>
+        <source>DMonth</source>
+        <translation>定月</translation>
+    </message>
+    <message>
+        <source>DDay</source>
+        <translation>定日</translation>
+    </message>
+    <message>
+        <source>DWeek</source>
+        <translation>定周</translation>
+    </message>
+    <message>
+        <source>DTime</source>
+        <translation>定时</translation>
+    </message>
+    <message>
+        <source>P-</source>
+        <translation>轴</translation>
+    </message>
+    <message>
+        <source>Read Add Hw</source>
+        <translation>读取外部硬件</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束</translation>
+    </message>
+</context>
+<context>
+    <name>O_OTaskTableModel</name>
+    <message>
+        <source>Command</source>
+        <translation>指令</translation>
+    </message>
+    <message>
+        <source>Explain in detail</source>
+        <translation>指令详解</translation>
+    </message>
+    <message>
+        <source>User Annotation</source>
+        <translation>用户注释</translation>
+    </message>
+</context>
 </TS>

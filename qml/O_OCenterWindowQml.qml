@@ -42,10 +42,14 @@ Item {
                 Layout.fillHeight: true
             }
 
+            // Keyed on the list itself, not its length: a new list of the
+            // same length must relabel the buttons too.
             Repeater {
-                model: controller.names.length
+                model: controller.names
                 delegate: Button {
                     Layout.preferredWidth: 100
+                    Layout.minimumWidth: 100
+                    Layout.maximumWidth: 100
                     Layout.fillHeight: true
                     Component.onCompleted: controller.addButton(index, this)
                 }

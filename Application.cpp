@@ -1,0 +1,255 @@
+#include "Application.h"
+
+#include "Kv.h"
+#include "MainItem.h"
+#include "O_OCenterWindow.h"
+#include "O_ODeviceCreator.h"
+#include "O_ODialog.h"
+#include "O_OGlobal.h"
+#include "O_OMqtt2Creator.h"
+#include "O_OMySql2.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OSerialPortCreatorQml.h"
+#include "O_OStackLayoutView.h"
+#include "O_OTcpCreator.h"
+#include "O_OUi.h"
+#include "QtMyFile.h"
+#include "QuickWindow.h"
+#include "StartUp.h"
+#include "Tr.h"
+#include "Ui.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <QtQml/QQmlComponent>
+#include <QtQuick/QQuickWindow>
+#include <QtQuick/private/qquickevents_p_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+
+Application* app = nullptr;
+
+namespace {
+
+constexpr int mainWidth = 1280;
+constexpr int mainHeight = 720;
+
+// The document's text area, wherever the flickable put it.
+QQuickTextArea* findTextArea(QQuickItem* root)
+{
+    if (auto* area = root->findChild<QQuickTextArea*>())
+        return area;
+    QList<QQuickItem*> pending = root->childItems();
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (auto* area = qobject_cast<QQuickTextArea*>(item))
+            return area;
+        pending += item->childItems();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Application::Application(QObject* parent)
+    : QObject(parent)
+{
+    app = this;
+    setFileDialogs();
+    publishToQml();
+    connectMessages();
+    createMainItem();
+}
+
+// Never runs in the program, which keeps its application object; the windows
+// it made are not its children and stay.
+Application::~Application()
+{
+    if (app == this)
+        app = nullptr;
+}
+
+void Application::setFileDialogs()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty())
+        folder = QtMyFile::instance()->genericSaveDir;
+    const struct {
+        QFileDialog* dialog;
+        const char* filter;
+    } dialogs[] = {
+        {&programFileDialog, "Text files (*.txt)"},
+        {&pageFileDialog, "Qml files (*.qml)"},
+        {&scriptFileDialog, "Header files (*.h)"},
+    };
+    for (const auto& entry : dialogs) {
+        entry.dialog->setDirectory(folder);
+        entry.dialog->setNameFilter(QString::fromLatin1(entry.filter));
+        entry.dialog->setViewMode(QFileDialog::List);
+    }
+}
+
+void Application::publishToQml()
+{
+    Ui* ui = Ui::instance();
+    ui->setContextProperty(QStringLiteral("KV"), Kv::instance());
+    ui->setContextProperty(QStringLiteral("TR"), Tr::instance());
+    ui->setContextProperty(QStringLiteral("SP"), O_OSerialPortCreatorQml::instance());
+    ui->setContextProperty(QStringLiteral("DV"), O_ODeviceCreator::instance());
+    ui->setContextProperty(QStringLiteral("MQTT"), O_OMqtt2Creator::instance());
+    ui->setContextProperty(QStringLiteral("TCP"), O_OTcpCreator::instance());
+    ui->setContextProperty(QStringLiteral("SQL"), O_OMySql2::instance());
+}
+
+void Application::connectMessages()
+{
+    // Every channel that carries a failure the user must see ends in the
+    // bottom window: a failed listen, a broker that cannot be reached, a
+    // folder or settings file that cannot be written are never silent.
+    // The creators in worker thread 0 arrive queued.
+    connect(O_OSerialPortCreator::i(), &O_OComCreatorBase::message, this, &Application::autoBottom);
+    connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, this, &Application::autoBottom);
+    connect(O_OTcpCreator::instance(), &O_OComCreatorBase::message, this, &Application::autoBottom);
+    connect(O_OMqtt2Creator::instance(), &O_OComCreatorBase::message, this, &Application::autoBottom);
+    connect(QtMyFile::instance(), &QtMyFile::message, this, &Application::autoBottom);
+    connect(O_OMySql2::instance(), &O_OMySql2::message, this, &Application::autoBottom);
+}
+
+QString Application::logLine(const QTime& time, const QString& message)
+{
+    return QLatin1Char('[') + time.toString(QStringLiteral("hh:mm:ss.zzz")) + QLatin1Char(']')
+           + QStringLiteral("    ") + message;
+}
+
+void Application::popUpMessage(int type, const QString& message)
+{
+    switch (type) {
+    case 0:
+        emit popUpMsgBottom(logLine(QTime::currentTime(), message));
+        break;
+    case 1:
+        emit addMsgBottom(logLine(QTime::currentTime(), message));
+        break;
+    case 2:
+        emit popUpMsgCenter(message);
+        break;
+    default:
+        break;
+    }
+}
+
+void Application::autoBottom(const QString& message)
+{
+    popUpMessage(messageMode.load(), message);
+}
+
+void Application::createMainItem()
+{
+    mainWindow = new QQuickWindow;
+    mainWindow->resize(mainWidth, mainHeight);
+    mainWindow->setTitle(QStringLiteral("PLC编程软件"));
+
+    mainItem = new MainItem(mainWindow->contentItem());
+    O_OUi::anchorsFill(mainItem, mainWindow->contentItem());
+    mainItem->buildPages();
+
+    connect(mainWindow, &QWindow::activeChanged, this, &Application::focusCurrentPage);
+    mainWindow->show();
+    connect(mainWindow, &QQuickWindow::closing, this, &Application::closeMainWindow);
+    QtMyFile* files = QtMyFile::instance();
+    connect(files, &QtMyFile::absoluteFileNameChanged, files, [this] { showFileName(); },
+            Qt::DirectConnection);
+
+    // Placed from the main window's geometry, so after it is shown.
+    createBottomWindow();
+
+    centerDialog = new O_ODialog(nullptr);
+    if (O_OCenterWindow* centre = centerDialog->centerWindow) {
+        // Each question's handler runs at most once: closing the dialog in
+        // any way drops the handlers connected for it.
+        connect(centerDialog, &QQuickWindow::closing, centre,
+                [this, centre] { disconnect(centre, &O_OCenterWindow::clicked, this, nullptr); });
+    }
+}
+
+void Application::focusCurrentPage()
+{
+    if (!mainWindow->isActive() || !mainItem)
+        return;
+    if (QQuickItem* item = mainItem->focusItem(mainItem->stack->currentIndex))
+        item->forceActiveFocus();
+}
+
+void Application::closeMainWindow()
+{
+    // The close is never refused. The saves run first; the quit comes after
+    // the events already waiting, and worker thread 0 finishes the work
+    // queued to it before it stops.
+    mainItem->saveOnClose();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::showFileName()
+{
+    const QString name = QtMyFile::instance()->absoluteFileName;
+    mainWindow->setTitle(name.isEmpty() ? Tr::instance()->mirKorvane : name);
+}
+
+void Application::createBottomWindow()
+{
+    bottomWindow = new QuickWindow(nullptr);
+    bottomWindow->setTitle(Tr::instance()->messageOutput);
+    const QRect main = mainWindow->geometry();
+    const int w = main.width();
+    const int h = main.height();
+    bottomWindow->setGeometry(main.x() + w / 4, main.y() + (4 * h) / 5, w / 2, h / 5);
+
+    bottomWindow->component->loadUrl(QUrl(QStringLiteral("qrc:/O_OTextEdit.qml")));
+    auto* root = qobject_cast<QQuickItem*>(bottomWindow->component->create());
+    if (root) {
+        O_OUi::setParentAnchorsFill(root, bottomWindow->contentItem());
+        bottomText = findTextArea(root);
+    }
+    if (!bottomText)
+        O_ODEBUG << "the message window has no text area:" << bottomWindow->component->errorString();
+
+    connect(this, &Application::popUpMsgBottom, this, &Application::raiseLine);
+    connect(this, &Application::addMsgBottom, this, &Application::appendLine);
+}
+
+bool Application::onGuiThread(const char* handler) const
+{
+    QThread* gui = mainThread ? mainThread : QCoreApplication::instance()->thread();
+    if (QThread::currentThread() == gui)
+        return true;
+    O_ODEBUG << handler << "called outside the GUI thread: programming fault";
+    return false;
+}
+
+void Application::raiseLine(const QString& line)
+{
+    if (!onGuiThread("raiseLine"))
+        return;
+    if (bottomText)
+        bottomText->append(line);
+    // Hiding and showing again brings the window back in front of the main
+    // window under a window manager; without one (a bare X server) mapping
+    // keeps the old stacking place, so it is raised as well. Later automatic
+    // lines are then only appended until a tool bar starts its next operation.
+    if (!bottomWindow->isActive()) {
+        bottomWindow->hide();
+        messageMode = 1;
+    }
+    bottomWindow->show();
+    bottomWindow->raise();
+}
+
+void Application::appendLine(const QString& line)
+{
+    if (!onGuiThread("appendLine"))
+        return;
+    if (bottomText)
+        bottomText->append(line);
+    bottomWindow->show();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QObject>
+#include <QString>
+#include <QTime>
+
+#include <atomic>
+
+class MainItem;
+class O_ODialog;
+class QQuickItem;
+class QQuickTextArea;
+class QQuickWindow;
+class QuickWindow;
+
+// The program's root object, made once at start-up and never deleted. It
+// publishes the process-wide objects to QML, routes the status texts of the
+// creators, stores and factories into the bottom message window, and builds
+// the main window, the bottom message window and the centre dialog.
+//
+// Its message interface is what every subsystem uses to tell the user what
+// happens: popUpMessage and autoBottom may be called from any thread; the
+// lines always reach the window on the GUI thread.
+class Application : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Application(QObject* parent = nullptr);
+    ~Application() override;
+
+    // Type 0: a line that brings the bottom window to the front; 1: a line
+    // only appended; 2: the bare text to popUpMsgCenter; any other: nothing.
+    void popUpMessage(int type, const QString& message);
+    // "[hh:mm:ss.zzz]" + four blanks + the message.
+    static QString logLine(const QTime& time, const QString& message);
+
+    void createMainItem();
+    void createBottomWindow();
+
+    QQuickWindow* mainWindow = nullptr;
+    MainItem* mainItem = nullptr;
+    QFileDialog programFileDialog;
+    QFileDialog pageFileDialog;
+    QFileDialog scriptFileDialog;
+    // The type autoBottom uses. Written on the GUI thread, read from any.
+    std::atomic<int> messageMode{0};
+    O_ODialog* centerDialog = nullptr;
+    QuickWindow* bottomWindow = nullptr;
+    // The bottom window's text area.
+    QQuickTextArea* bottomText = nullptr;
+
+public slots:
+    void autoBottom(const QString& message);
+
+signals:
+    void popUpMsgCenter(QString message);
+    void popUpMsgBottom(QString message);
+    void addMsgBottom(QString message);
+    void newDevice(int row);
+
+private:
+    void setFileDialogs();
+    void publishToQml();
+    void connectMessages();
+    void focusCurrentPage();
+    void closeMainWindow();
+    void showFileName();
+    bool onGuiThread(const char* handler) const;
+    void raiseLine(const QString& line);
+    void appendLine(const QString& line);
+};
+
+// The one application object; set at the start of its constructor.
+extern Application* app;

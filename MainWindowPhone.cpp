@@ -1,0 +1,97 @@
+#include "MainWindowPhone.h"
+
+#include "O_OUi.h"
+
+#include <QtQuickTemplates2/private/qquickpage_p.h>
+#include <QtQuickTemplates2/private/qquickswipeview_p.h>
+#include <QtQuickTemplates2/private/qquicktabbar_p.h>
+
+MainWindowPhone::MainWindowPhone(QObject* parent)
+    : QObject(parent)
+    , names{QStringLiteral("设备中心"), QStringLiteral("PLC编程")}
+{
+}
+
+void MainWindowPhone::set_names(const QStringList& value)
+{
+    if (names == value)
+        return;
+    names = value;
+    emit namesChanged();
+}
+
+void MainWindowPhone::set_root(QQuickPage* value)
+{
+    if (root == value)
+        return;
+    root = value;
+    emit rootChanged();
+}
+
+void MainWindowPhone::set_swipeView(QQuickSwipeView* value)
+{
+    if (swipeView == value)
+        return;
+    swipeView = value;
+    if (swipeView) {
+        if (swipeView->parentItem())
+            O_OUi::anchorsFill(swipeView, swipeView->parentItem());
+        swipeView->setAntialiasing(true);
+        swipeView->setInteractive(false);
+        QQuickSwipeView* view = swipeView;
+        // The stored pointers are read when the page changes, so the order in
+        // which the document hands over the view and the bar does not matter.
+        connect(view, &QQuickContainer::currentIndexChanged, this, [this, view] {
+            if (tabBar)
+                tabBar->setCurrentIndex(view->currentIndex());
+        });
+    }
+    emit swipeViewChanged();
+}
+
+void MainWindowPhone::set_itemDevice(QQuickItem* value)
+{
+    if (itemDevice == value)
+        return;
+    itemDevice = value;
+    emit itemDeviceChanged();
+}
+
+void MainWindowPhone::set_itemMonitor0(QQuickItem* value)
+{
+    if (itemMonitor0 == value)
+        return;
+    itemMonitor0 = value;
+    emit itemMonitor0Changed();
+}
+
+void MainWindowPhone::set_itemMonitor1(QQuickItem* value)
+{
+    if (itemMonitor1 == value)
+        return;
+    itemMonitor1 = value;
+    emit itemMonitor1Changed();
+}
+
+void MainWindowPhone::set_itemPLC(QQuickItem* value)
+{
+    if (itemPLC == value)
+        return;
+    itemPLC = value;
+    emit itemPLCChanged();
+}
+
+void MainWindowPhone::set_tabBar(QQuickTabBar* value)
+{
+    if (tabBar == value)
+        return;
+    tabBar = value;
+    if (tabBar) {
+        QQuickTabBar* bar = tabBar;
+        connect(bar, &QQuickContainer::currentIndexChanged, this, [this, bar] {
+            if (swipeView)
+                swipeView->setCurrentIndex(bar->currentIndex());
+        });
+    }
+    emit tabBarChanged();
+}

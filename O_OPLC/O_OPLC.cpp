@@ -1,0 +1,44 @@
+#include "O_OPLC.h"
+
+#include "O_OAttributeTableModel.h"
+#include "O_OPLCDevice.h"
+#include "O_OPLCTableAll.h"
+#include "O_OPLCToolBar.h"
+#include "O_OTaskTableHost.h"
+#include "O_OThread.h"
+
+O_OPLC* O_OPLC::instance()
+{
+    // Never freed: the document in the worker thread may still read the page.
+    static O_OPLC* const page = new O_OPLC;
+    return page;
+}
+
+void O_OPLC::init()
+{
+    if (plcDevice)
+        return;
+    tableHost = new O_OTaskTableHost(this);
+    toolBar = new O_OPLCToolBar(this);
+    plcDevice = new O_OPLCDevice(this);
+    tableAll = new O_OPLCTableAll(tableHost, this);
+    plcDevice->tables = tableAll->tables;
+
+    // The document publishes, the GUI side keeps a copy.
+    connect(plcDevice, &O_OPLCDevice::kindsPublished, tableHost,
+            [host = tableHost](int taskType, const QHash<int, quint32>& allowed) {
+                host->setAllowedKinds(allowed);
+                host->setTaskType(taskType);
+            });
+    plcDevice->publishKinds();
+    plcDevice->setShownPage(tableAll->currentIndex());
+    connect(tableAll, &O_OPLCTableAll::currentIndexChanged, plcDevice, &O_OPLCDevice::setShownPage);
+
+    connect(tableHost, &O_OTaskTableHost::hasTableChanged, plcDevice, &O_OPLCDevice::hasTableChanged);
+    connect(tableHost, &O_OTaskTableHost::canUndoChanged, toolBar, &O_OPLCToolBar::setUndo);
+    connect(tableHost, &O_OTaskTableHost::canRedoChanged, toolBar, &O_OPLCToolBar::setRedo);
+    connect(tableHost, &O_OTaskTableHost::currentRowCleared, plcDevice->attributeModel,
+            &O_OAttributeTableModel::clear);
+
+    O_OThread::moveToThread(plcDevice);
+}

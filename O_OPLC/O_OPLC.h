@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class O_OPLCDevice;
+class O_OPLCTableAll;
+class O_OPLCToolBar;
+class O_OTaskTableHost;
+
+// The PLC page controller, one per process: the way in to the program
+// document, the task tables view and the tool bar. Members are null until
+// init() has run.
+class O_OPLC : public QObject
+{
+    Q_OBJECT
+public:
+    static O_OPLC* instance();
+
+    // Builds what the page has so far on the GUI thread, moves the document
+    // into worker thread 0 and ties the task tables to the document, the tool
+    // bar and the attribute panel. Runs once.
+    void init();
+
+    O_OPLCTableAll* tableAll = nullptr;
+    O_OPLCToolBar* toolBar = nullptr;
+    O_OPLCDevice* plcDevice = nullptr;
+    // Where the tables read the numbering and allowed kinds and send their
+    // signals; the application connects its messages here.
+    O_OTaskTableHost* tableHost = nullptr;
+
+private:
+    O_OPLC() = default;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+
+class O_OTaskTableHost;
+class O_OTaskTableModel;
+
+// The task tables view: a table for every task number 0 to 65 and the
+// settings menu as page 66, one of them shown. So far it holds the task
+// models and the shown page; the views of the tables come with the page.
+class O_OPLCTableAll : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
+public:
+    static constexpr int MenuPage = 66;
+
+    // Makes the 66 task models and enters them on the host.
+    explicit O_OPLCTableAll(O_OTaskTableHost* host, QObject* parent = nullptr);
+
+    int currentIndex() const;
+    void setCurrentIndex(int page);
+
+    bool isMenuVisible() const;
+    bool isShortCutVar() const;
+    bool isScanVisible() const;
+    bool isDaterVisible() const;
+    bool isSystemTime() const;
+    bool isValidTask() const;
+
+    QMap<int, O_OTaskTableModel*> tables;
+
+signals:
+    void currentIndexChanged(int page);
+
+private:
+    bool is67() const;
+
+    O_OTaskTableHost* host;
+    int shownPage = 0;
+};

@@ -1,0 +1,48 @@
+#include "QmlRegisterType.h"
+
+#include "MainWindowPhone.h"
+#include "O_ODeviceCreator.h"
+#include "O_OLayoutRegister.h"
+#include "O_OTableBaseModel.h"
+#include "O_OWindowRegister.h"
+#include "QtMyUiItemsRegister.h"
+#include "QtMyUiTablesRegister.h"
+#include "QtMyUiViewsRegister.h"
+#include "StartUp.h"
+
+#include <QtQml/qqml.h>
+
+namespace {
+template <class T>
+void registerOwnModule(const char* name)
+{
+    qmlRegisterType<T>(name, 1, 0, name);
+}
+}
+
+void uiQmlRegisterType()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    // Each library registers its own types in the order of the program's list.
+    registerO_OLayoutTypes();
+    registerQtMyUiItemTypes();
+    registerQtMyUiViewTypes();
+    registerQtMyUiTableTypes();
+    registerO_OWindowTypes();
+    O_ODeviceCreator::registerQmlTypes();
+}
+
+void myQmlRegisterType()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    initApplicationResources();
+    uiQmlRegisterType();
+    registerOwnModule<O_OTableBaseModel>("O_OTableBaseModel");
+    registerOwnModule<MainWindowPhone>("MainWindowPhone");
+}

@@ -1,0 +1,292 @@
+#include "StartUp.h"
+
+#include "Application.h"
+#include "O_OGlobal.h"
+#include "O_OMySql2.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OThread.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "Tr.h"
+
+#include <QAbstractSocket>
+#include <QApplication>
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QQmlDebuggingEnabler>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QSysInfo>
+#include <QTcpSocket>
+#include <QTextCodec>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
+#include <QZXing.h>
+
+#include <cstdio>
+
+QThread* mainThread = nullptr;
+
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's global
+// initialiser in the enclosing one.
+static void initQtKorvaneAppResource()
+{
+    Q_INIT_RESOURCE(QtKorvaneApp);
+}
+
+namespace {
+
+// QML debugging stays available to a debugger that asks for it on the
+// command line; without the argument nothing listens.
+QQmlDebuggingEnabler qmlDebugging(false);
+
+const QString projectName = QStringLiteral("QtKorvane");
+// A short label in UTF-8 hex ("中文标签"), to see in the log whether the
+// console shows Chinese.
+const char labelHex[] = "e4 b8 ad e6 96 87 e6 a0 87 e7 ad be";
+const QByteArray base64Sample = QByteArrayLiteral("123456");
+
+// What the user folder and the settings store report before the message
+// window exists; shown there once it does.
+QStringList earlyMessages;
+QList<QMetaObject::Connection> earlyConnections;
+
+void keepEarly(const QString& text)
+{
+    O_ODEBUG << text;
+    earlyMessages << text;
+}
+
+void registerMetaTypes()
+{
+    qRegisterMetaType<QList<uchar>>("QList<uchar>");
+    qRegisterMetaType<QList<ushort>>("QList<ushort>");
+    qRegisterMetaType<QList<bool>>("QList<bool>");
+    qRegisterMetaType<QList<uint>>("QList<uint>");
+    qRegisterMetaType<QList<QString>>("QList<QString>");
+    qRegisterMetaType<Qt::Orientation>("Qt::Orientation");
+    qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
+}
+
+// The creator's port-scan timer must be made in worker thread 0, so init()
+// runs there, after the move.
+void startSerialPortCreator()
+{
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->moveToThread(O_OThread::i(0));
+    QMetaObject::invokeMethod(
+        creator,
+        [creator] {
+            QThread* worker = O_OThread::i(0);
+            O_ODEBUG << "当前次线程====" << QThread::currentThread() << worker
+                     << (worker->isRunning() ? "true" : "false") << creator->thread();
+            creator->init();
+        },
+        Qt::QueuedConnection);
+}
+
+void showEarlyMessages()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(earlyConnections))
+        QObject::disconnect(connection);
+    earlyConnections.clear();
+    for (const QString& text : qAsConst(earlyMessages))
+        app->popUpMessage(0, text);
+    earlyMessages.clear();
+}
+
+} // namespace
+
+void initApplicationResources()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    initQtKorvaneAppResource();
+}
+
+int qMain(int argc, char** argv)
+{
+    O_ODEBUG << "QSysInfo:: productType()====" << QSysInfo::productType() << QSysInfo::productVersion();
+    qDebug() << "安装调试过滤器";
+    qInstallMessageHandler(myMessageOutput);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication application(argc, argv);
+    initApplicationResources();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    myQmlRegisterType();
+    QZXing::registerQMLTypes();
+    setGlobalFont(application);
+    QCoreApplication::setOrganizationName(projectName);
+
+    QTextCodec* codec = QTextCodec::codecForLocale();
+    O_ODEBUG << "当前编码====" << (codec ? codec->name() : QByteArray()) << QTextCodec::availableCodecs()
+             << QString::fromUtf8(QByteArray::fromHex(labelHex));
+    O_ODEBUG << "base编码测试====" << base64Sample.toBase64() << QByteArray::fromBase64(base64Sample.toBase64());
+
+    installTranslator(false);
+    registerMetaTypes();
+    O_OThread::i(0)->start(QThread::InheritPriority);
+
+    QtMyFile* files = QtMyFile::instance();
+    earlyConnections << QObject::connect(files, &QtMyFile::message, &application, keepEarly);
+    files->init(projectName);
+    O_OMySql2* store = O_OMySql2::instance();
+    earlyConnections << QObject::connect(store, &O_OMySql2::message, &application, keepEarly);
+    store->init();
+
+    qDebug() << "当前项目是====" << projectName;
+    qDebug() << "myFile.saveGenericDir====" << files->genericSaveDir;
+    qDebug() << "release mode";
+
+    mainThread = QThread::currentThread();
+    O_ODEBUG << "当前主线程====" << mainThread;
+    startSerialPortCreator();
+
+    myMain(nullptr);
+    showEarlyMessages();
+    return QApplication::exec();
+}
+
+void myMain(QQuickWindow* startWindow)
+{
+    if (startWindow)
+        startWindow->deleteLater();
+    auto* application = new Application(nullptr);
+    if (!startWindow)
+        return;
+    QPointer<QQuickWindow> start(startWindow);
+    auto retire = [start] {
+        if (!start)
+            return;
+        start->hide();
+        start->deleteLater();
+    };
+    if (application->mainWindow)
+        QObject::connect(application->mainWindow, &QQuickWindow::activeChanged, startWindow, retire);
+    else
+        retire();
+}
+
+void myMessageOutput(QtMsgType type, const QMessageLogContext& context, const QString& msg)
+{
+    const QByteArray text = msg.toLocal8Bit();
+    const char* file = context.file ? context.file : "";
+    const char* function = context.function ? context.function : "";
+    const unsigned line = static_cast<unsigned>(context.line);
+    // One formatted write per line, so lines of several threads do not mix.
+    switch (type) {
+    case QtDebugMsg:
+        std::fprintf(stderr, "%s\n", text.constData());
+        break;
+    case QtInfoMsg:
+        std::fprintf(stderr, "Info: %s (%s:%u, %s)\n", text.constData(), file, line, function);
+        break;
+    case QtWarningMsg:
+        std::fprintf(stderr, "Warning: %s (%s:%u, %s)\n", text.constData(), file, line, function);
+        break;
+    case QtCriticalMsg:
+        std::fprintf(stderr, "Critical: %s (%s:%u, %s)\n", text.constData(), file, line, function);
+        break;
+    case QtFatalMsg:
+        std::fprintf(stderr, "Fatal: %s (%s:%u, %s)\n", text.constData(), file, line, function);
+        break;
+    }
+    std::fflush(stderr);
+}
+
+QString globalFontFamily(const QString& productType, const QString& productVersion)
+{
+    if (productType == QLatin1String("windows") && productVersion == QLatin1String("7"))
+        return QStringLiteral("微软雅黑");
+    // Not installed on Linux: fontconfig falls back to the CJK font.
+    return QStringLiteral("等线");
+}
+
+void setGlobalFont(QApplication& app)
+{
+    QFont font = app.font();
+    const QString family = globalFontFamily(QSysInfo::productType(), QSysInfo::productVersion());
+    font.setFamily(family);
+    O_ODEBUG << "设置字体====" << family;
+    font.setWeight(75);
+    font.setPointSize(12);
+    QApplication::setFont(font);
+}
+
+void setEnableHighDpiScaling()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+}
+
+void installTranslator(bool load)
+{
+    if (load) {
+        initApplicationResources();
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (!translator->load(QStringLiteral(":/QtKorvane_zh_CN.qm"))) {
+            qDebug() << "QTranslator====加载失败!";
+            load = false;
+        } else if (!QCoreApplication::installTranslator(translator)) {
+            load = false;
+        }
+        if (!load) {
+            qDebug() << " qApp->installTranslator====加载失败!";
+            delete translator;
+        }
+    }
+    Tr::instance()->isTr = load;
+}
+
+QTcpSocket* autoConnectTcp(const QString& host, quint16 port)
+{
+    static bool open = true;
+    auto* socket = new QTcpSocket;
+    auto* writeTimer = new QTimer;
+    writeTimer->setInterval(200);
+    auto* reconnectTimer = new QTimer;
+    reconnectTimer->setInterval(1000);
+
+    const QByteArray allOnes = QByteArray::fromHex("0000 0000 000b 0110 0000 0002 04 ffff ffff");
+    const QByteArray allZeros = QByteArray::fromHex("0000 0000 000b 0110 0000 0002 04 0000 0000");
+    auto connectAgain = [socket, host, port] {
+        socket->abort();
+        socket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    };
+
+    QObject::connect(writeTimer, &QTimer::timeout, socket, [socket, allOnes, allZeros] {
+        socket->write(open ? allOnes : allZeros);
+        open = !open;
+    });
+    QObject::connect(reconnectTimer, &QTimer::timeout, socket, connectAgain);
+    QObject::connect(socket, &QTcpSocket::connected, socket, [writeTimer, reconnectTimer] {
+        reconnectTimer->stop();
+        writeTimer->start();
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [writeTimer, reconnectTimer, connectAgain] {
+        writeTimer->stop();
+        reconnectTimer->start();
+        connectAgain();
+    });
+    socket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    return socket;
+}
+
+void dumpObject(QObject* root)
+{
+    static int depth = 0;
+    if (!root)
+        return;
+    for (QObject* child : root->children()) {
+        const QString indentation(depth * 4, QLatin1Char(' '));
+        qDebug().noquote() << indentation << child;
+        ++depth;
+        dumpObject(child);
+        --depth;
+    }
+}

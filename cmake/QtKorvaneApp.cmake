@@ -1,0 +1,46 @@
+# The application root: start-up, the application object, the main item, the
+# centre dialog and the QML registration, as one library that the executable,
+# the tests and the benchmarks link.
+
+file(GLOB _app_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/*.h)
+list(REMOVE_ITEM _app_sources ${PROJECT_SOURCE_DIR}/main.cpp)
+
+# The Chinese word file, compiled into the program's resources.
+find_program(KORVANE_LRELEASE NAMES lrelease-qt5 lrelease REQUIRED)
+set(_app_qm ${PROJECT_BINARY_DIR}/QtKorvane_zh_CN.qm)
+add_custom_command(OUTPUT ${_app_qm}
+                   COMMAND ${KORVANE_LRELEASE} -silent ${PROJECT_SOURCE_DIR}/Tr/QtKorvane_zh_CN.ts -qm ${_app_qm}
+                   DEPENDS ${PROJECT_SOURCE_DIR}/Tr/QtKorvane_zh_CN.ts VERBATIM)
+
+set(_app_resources
+    O_OTextEdit.qml=${PROJECT_SOURCE_DIR}/qml/O_OTextEdit.qml
+    O_OTabBar.qml=${PROJECT_SOURCE_DIR}/qml/O_OTabBar.qml
+    MainWindowPhoneQml.qml=${PROJECT_SOURCE_DIR}/qml/MainWindowPhoneQml.qml
+    qtquickcontrols2.conf=${PROJECT_SOURCE_DIR}/qml/qtquickcontrols2.conf
+    QtKorvane_zh_CN.qm=${_app_qm})
+set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
+set(_app_resource_files)
+foreach(_entry IN LISTS _app_resources)
+  string(REPLACE "=" ";" _pair ${_entry})
+  list(GET _pair 0 _alias)
+  list(GET _pair 1 _file)
+  string(APPEND _app_qrc_text "        <file alias=\"${_alias}\">${_file}</file>\n")
+  list(APPEND _app_resource_files ${_file})
+endforeach()
+string(APPEND _app_qrc_text "    </qresource>\n</RCC>\n")
+set(_app_qrc ${PROJECT_BINARY_DIR}/QtKorvaneApp.qrc)
+file(CONFIGURE OUTPUT ${_app_qrc} CONTENT "${_app_qrc_text}")
+set(_app_qrc_cpp ${PROJECT_BINARY_DIR}/qrc_QtKorvaneApp.cpp)
+add_custom_command(OUTPUT ${_app_qrc_cpp}
+                   COMMAND Qt5::rcc -name QtKorvaneApp ${_app_qrc} -o ${_app_qrc_cpp}
+                   DEPENDS ${_app_qrc} ${_app_resource_files} VERBATIM)
+
+add_library(QtKorvaneApp STATIC ${_app_sources} ${_app_qrc_cpp})
+target_include_directories(QtKorvaneApp PUBLIC ${PROJECT_SOURCE_DIR} /usr/include/qzxing)
+# The QR decoder's QML types are declared only for QML builds.
+target_compile_definitions(QtKorvaneApp PRIVATE QZXING_QML)
+find_library(KORVANE_QZXING qzxing REQUIRED)
+target_link_libraries(QtKorvaneApp PUBLIC
+  O_OWindow QtMyUi O_OLayout QtMyTable O_OMqtt QtComCreator O_ODevice QtMySql Tr core
+  Qt5::Widgets Qt5::Quick Qt5::QuickPrivate Qt5::QuickControls2 Qt5::QuickTemplates2Private
+  Qt5::Network ${KORVANE_QZXING})

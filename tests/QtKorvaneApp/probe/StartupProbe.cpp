@@ -1,0 +1,132 @@
+// The real start-up with a probe attached: once the main window has drawn
+// its first frame the probe reports what it finds and closes the window the
+// way a user does. Used by the start-up test and the start-up benchmark.
+//
+// Lines starting with "PROBE" go to standard error, in order with the
+// program's own debug lines; "PROBE first-frame" also goes to standard
+// output, for a reader that only waits for the window.
+// KORVANE_PROBE_SAVE=1 adds a PLC page whose close step hands a slow save to
+// worker thread 0.
+
+#include "Application.h"
+#include "MainPage.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OThread.h"
+#include "StartUp.h"
+#include "Tr.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaType>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void probeLine(const QByteArray& text)
+{
+    std::fprintf(stderr, "PROBE %s\n", text.constData());
+    std::fflush(stderr);
+}
+
+void checkAndClose()
+{
+    probeLine(QByteArray("isTr=") + (Tr::instance()->isTr ? "true" : "false"));
+    QByteArray types;
+    for (const char* name : {"QList<uchar>", "QList<ushort>", "QList<bool>", "QList<uint>", "QList<QString>",
+                             "Qt::Orientation", "QAbstractSocket::SocketError"}) {
+        types += name;
+        types += QMetaType::type(name) != QMetaType::UnknownType ? "=yes " : "=no ";
+    }
+    probeLine("metatypes " + types.trimmed());
+    // Queued behind the creator's own init(), so its timer exists by then.
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    QMetaObject::invokeMethod(
+        creator,
+        [creator] {
+            QTimer* timer = creator->searchTimer;
+            const bool inWorker = timer && timer->thread() == O_OThread::i(0)
+                                  && QThread::currentThread() == O_OThread::i(0);
+            probeLine(QByteArray("scan-timer-in-worker-0=") + (inWorker ? "true" : "false"));
+            QMetaObject::invokeMethod(app->mainWindow, [] { app->mainWindow->close(); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+class FirstFrame : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!hooked && event->type() == QEvent::Show && app && watched == app->mainWindow) {
+            hooked = true;
+            auto* window = app->mainWindow;
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            // frameSwapped may come from the render thread: several can be
+            // queued before the first is handled.
+            auto seen = std::make_shared<bool>(false);
+            *connection = connect(window, &QQuickWindow::frameSwapped, this, [connection, seen] {
+                QObject::disconnect(*connection);
+                if (*seen)
+                    return;
+                *seen = true;
+                std::fprintf(stdout, "PROBE first-frame\n");
+                std::fflush(stdout);
+                probeLine("first-frame");
+                checkAndClose();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool hooked = false;
+};
+
+void installProbe()
+{
+    auto* probe = new FirstFrame;
+    probe->moveToThread(QCoreApplication::instance()->thread());
+    QCoreApplication::instance()->installEventFilter(probe);
+}
+
+Q_COREAPP_STARTUP_FUNCTION(installProbe)
+
+MainPage slowSavePage()
+{
+    MainPage page;
+    page.slot = MainPage::Plc;
+    page.build = [](QQuickItem* holder) {
+        auto* item = new QQuickItem(holder);
+        item->setParent(holder);
+        return item;
+    };
+    page.saveOnClose = [] {
+        QMetaObject::invokeMethod(
+            O_OThread::thread(0),
+            [] {
+                // A save that takes its time: the process must wait for it.
+                QThread::msleep(300);
+                probeLine("save finished");
+            },
+            Qt::QueuedConnection);
+    };
+    return page;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet("KORVANE_PROBE_SAVE"))
+        MainPage::pages().append(slowSavePage());
+    const int code = qMain(argc, argv);
+    probeLine("qMain returned " + QByteArray::number(code));
+    return code;
+}

@@ -1,0 +1,295 @@
+#include <QtTest>
+
+#include <QQuickWindow>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+
+#include "Application.h"
+#include "MainItem.h"
+#include "O_OCenterWindow.h"
+#include "O_ODeviceCreator.h"
+#include "O_ODialog.h"
+#include "O_OMqtt2Creator.h"
+#include "O_OMySql2.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OStackLayoutView.h"
+#include "O_OTcpCreator.h"
+#include "O_OThread.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "QuickWindow.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "Tr.h"
+#include "Ui.h"
+
+#include <QtQml/QQmlComponent>
+
+namespace {
+
+QString bottomText()
+{
+    return app->bottomText ? app->bottomText->text() : QString();
+}
+
+bool activate(QWindow* window)
+{
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window, 2000);
+}
+
+} // namespace
+
+// The one application object of this process, built as start-up builds it
+// (without pages of its own), on the offscreen platform.
+class tst_Application : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+
+private slots:
+    void initTestCase();
+    void logLine_data();
+    void logLine();
+    void popUpMessageTypes_data();
+    void popUpMessageTypes();
+    void linesFromWorkerThreadZero();
+    void linesShownAsWritten();
+    void messageModeCycle();
+    void bottomWindowPlaceAndTitle();
+    void titleFollowsTheOpenFile();
+    void fileDialogsFolderAndFilters();
+    void statusTextsReachTheBottomWindow_data();
+    void statusTextsReachTheBottomWindow();
+    void dialogHandlerRunsOncePerShowing();
+    void publishedToQml();
+};
+
+void tst_Application::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    new Application(nullptr);
+    QVERIFY(app);
+    QVERIFY(app->mainWindow && app->bottomWindow && app->centerDialog);
+    QVERIFY(app->bottomText);
+    QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
+}
+
+void tst_Application::logLine_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("afternoon, tenths") << QTime(13, 4, 5, 600) << "[13:04:05.600]    text";
+    QTest::newRow("morning, zero-padded") << QTime(9, 5, 3, 7) << "[09:05:03.007]    text";
+}
+
+void tst_Application::logLine()
+{
+    QFETCH(QTime, time);
+    QFETCH(QString, line);
+    QCOMPARE(Application::logLine(time, QStringLiteral("text")), line);
+}
+
+void tst_Application::popUpMessageTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("centre");
+    QTest::newRow("0 raises") << 0 << 1 << 0 << 0;
+    QTest::newRow("1 appends") << 1 << 0 << 1 << 0;
+    QTest::newRow("2 to the centre, bare") << 2 << 0 << 0 << 1;
+    QTest::newRow("7 nothing") << 7 << 0 << 0 << 0;
+}
+
+void tst_Application::popUpMessageTypes()
+{
+    QFETCH(int, type);
+    QFETCH(int, bottom);
+    QFETCH(int, added);
+    QFETCH(int, centre);
+
+    QSignalSpy bottomSpy(app, &Application::popUpMsgBottom);
+    QSignalSpy addSpy(app, &Application::addMsgBottom);
+    QSignalSpy centreSpy(app, &Application::popUpMsgCenter);
+    const QString text = QStringLiteral("type test %1").arg(type);
+    app->popUpMessage(type, text);
+    QCOMPARE(bottomSpy.count(), bottom);
+    QCOMPARE(addSpy.count(), added);
+    QCOMPARE(centreSpy.count(), centre);
+
+    const QRegularExpression stamped(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\]    ")
+                                     + QRegularExpression::escape(text) + "$");
+    for (QSignalSpy* spy : {&bottomSpy, &addSpy})
+        if (spy->count())
+            QVERIFY2(stamped.match(spy->first().first().toString()).hasMatch(),
+                     qPrintable(spy->first().first().toString()));
+    if (centre)
+        QCOMPARE(centreSpy.first().first().toString(), text);
+    QCOMPARE(bottomText().contains(text), bottom + added > 0);
+}
+
+void tst_Application::linesFromWorkerThreadZero()
+{
+    QThread* shownOn = nullptr;
+    QMetaObject::Connection watch = connect(app, &Application::addMsgBottom, app, [&shownOn] {
+        shownOn = QThread::currentThread();
+    });
+    QMetaObject::invokeMethod(
+        O_OThread::thread(0), [] { app->popUpMessage(1, QStringLiteral("from worker zero")); },
+        Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(QStringLiteral("from worker zero")), 3000);
+    QCOMPARE(shownOn, QCoreApplication::instance()->thread());
+    disconnect(watch);
+}
+
+// A reply or file name with markup is neither rendered nor made a link.
+void tst_Application::linesShownAsWritten()
+{
+    const QString raw = QStringLiteral("<b>bold</b> <a href=\"http://127.0.0.1/\">link</a> a&amp;b");
+    app->popUpMessage(1, raw);
+    QVERIFY2(bottomText().contains(raw), qPrintable(bottomText()));
+    QCOMPARE(app->bottomText->textFormat(), QQuickTextEdit::PlainText);
+}
+
+void tst_Application::messageModeCycle()
+{
+    QSignalSpy bottomSpy(app, &Application::popUpMsgBottom);
+    QSignalSpy addSpy(app, &Application::addMsgBottom);
+
+    // The user works in the main window: a raising line switches to appending.
+    app->messageMode = 0;
+    QVERIFY(activate(app->mainWindow));
+    app->popUpMessage(0, QStringLiteral("raise"));
+    QCOMPARE(app->messageMode.load(), 1);
+    QVERIFY(app->bottomWindow->isVisible());
+    app->autoBottom(QStringLiteral("appended"));
+    QCOMPARE(bottomSpy.count(), 1);
+    QCOMPARE(addSpy.count(), 1);
+
+    // A tool bar starts its next operation: its first line raises again.
+    app->messageMode = 0;
+    app->autoBottom(QStringLiteral("raise again"));
+    QCOMPARE(bottomSpy.count(), 2);
+    QCOMPARE(app->messageMode.load(), 1);
+
+    // A raising line that finds the bottom window active keeps the mode.
+    app->messageMode = 0;
+    QVERIFY(activate(app->bottomWindow));
+    app->popUpMessage(0, QStringLiteral("while active"));
+    QCOMPARE(app->messageMode.load(), 0);
+}
+
+void tst_Application::bottomWindowPlaceAndTitle()
+{
+    const QRect main = app->mainWindow->geometry();
+    QCOMPARE(main.size(), QSize(1280, 720));
+    QCOMPARE(app->mainWindow->title(), QStringLiteral("PLC编程软件"));
+    const QRect bottom = app->bottomWindow->geometry();
+    QCOMPARE(bottom.size(), QSize(640, 144));
+    QCOMPARE(bottom.topLeft() - main.topLeft(), QPoint(320, 576));
+    QCOMPARE(app->bottomWindow->title(), QStringLiteral("MessageOutput"));
+}
+
+void tst_Application::titleFollowsTheOpenFile()
+{
+    QtMyFile* files = QtMyFile::instance();
+    const QString path = home.documents() + QStringLiteral("/QtKorvane/a.txt");
+    files->set_absoluteFileName(path);
+    QCOMPARE(app->mainWindow->title(), path);
+    files->set_absoluteFileName(QString());
+    QCOMPARE(app->mainWindow->title(), QStringLiteral("MirKorvane"));
+}
+
+void tst_Application::fileDialogsFolderAndFilters()
+{
+    const struct {
+        QFileDialog* dialog;
+        QString filter;
+    } dialogs[] = {{&app->programFileDialog, QStringLiteral("Text files (*.txt)")},
+                   {&app->pageFileDialog, QStringLiteral("Qml files (*.qml)")},
+                   {&app->scriptFileDialog, QStringLiteral("Header files (*.h)")}};
+    for (const auto& entry : dialogs) {
+        QCOMPARE(entry.dialog->directory().absolutePath(), QDir(home.desktop()).absolutePath());
+        QCOMPARE(entry.dialog->nameFilters(), QStringList{entry.filter});
+        QCOMPARE(entry.dialog->viewMode(), QFileDialog::List);
+        QVERIFY(!entry.dialog->parent());
+    }
+}
+
+void tst_Application::statusTextsReachTheBottomWindow_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("serial-port creator, from worker thread 0") << "serial";
+    QTest::newRow("device factory") << "device";
+    QTest::newRow("TCP factory") << "tcp";
+    QTest::newRow("MQTT creator") << "mqtt";
+    QTest::newRow("user data folder") << "files";
+    QTest::newRow("settings store") << "sql";
+}
+
+void tst_Application::statusTextsReachTheBottomWindow()
+{
+    QFETCH(QString, source);
+    const QString text = QStringLiteral("status from ") + source;
+    if (source == QLatin1String("serial")) {
+        O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+        if (creator->thread() != O_OThread::i(0))
+            creator->moveToThread(O_OThread::i(0));
+        QMetaObject::invokeMethod(creator, [creator, text] { emit creator->message(text); }, Qt::QueuedConnection);
+    } else if (source == QLatin1String("device")) {
+        emit O_ODeviceCreator::instance()->message(text);
+    } else if (source == QLatin1String("tcp")) {
+        emit O_OTcpCreator::instance()->message(text);
+    } else if (source == QLatin1String("mqtt")) {
+        emit O_OMqtt2Creator::instance()->message(text);
+    } else if (source == QLatin1String("files")) {
+        emit QtMyFile::instance()->message(text);
+    } else {
+        emit O_OMySql2::instance()->message(text);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(text), 3000);
+}
+
+void tst_Application::dialogHandlerRunsOncePerShowing()
+{
+    O_ODialog* dialog = app->centerDialog;
+    O_OCenterWindow* centre = dialog->centerWindow;
+    QVERIFY(centre);
+    centre->set_names({QStringLiteral("Yes")});
+    int calls = 0;
+    connect(centre, &O_OCenterWindow::clicked, app, [&calls] { ++calls; });
+
+    for (int showing = 0; showing < 2; ++showing) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTRY_VERIFY(!centre->buttons.isEmpty());
+        QQuickButton* button = centre->buttons.first();
+        QSignalSpy closing(dialog, &QQuickWindow::closing);
+        emit button->clicked();
+        QCOMPARE(closing.count(), 1);
+        QVERIFY(!dialog->isVisible());
+        // Only the first showing's handler existed.
+        QCOMPARE(calls, 1);
+    }
+}
+
+void tst_Application::publishedToQml()
+{
+    QQmlComponent component(Ui::instance()->engine);
+    component.setData("import QtQuick 2.15\nQtObject { property var all: [KV, TR, SP, DV, MQTT, TCP, SQL];"
+                      "property bool plc: KV.plcUiVisible }",
+                      QUrl());
+    QScopedPointer<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    const QVariantList all = object->property("all").toList();
+    QCOMPARE(all.size(), 7);
+    for (const QVariant& entry : all)
+        QVERIFY(entry.value<QObject*>());
+}
+
+QTEST_MAIN(tst_Application)
+#include "tst_application.moc"

@@ -1,0 +1,61 @@
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "ModbusSim.h"
+#include "StartUp.h"
+
+// The bench client against a Modbus TCP slave on loopback.
+class tst_AutoConnectTcp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void alternatesFramesAndReconnects();
+};
+
+void tst_AutoConnectTcp::alternatesFramesAndReconnects()
+{
+    auto* slave = new ModbusSim;
+    ModbusSim& sim = *slave;
+    QVERIFY2(sim.listenTcp(), qPrintable(sim.errorString()));
+    const quint16 port = sim.tcpPort();
+    QTcpSocket* socket = autoConnectTcp(QStringLiteral("127.0.0.1"), port);
+    QVERIFY(socket);
+
+    // Write multiple registers, two from address 0: all ones, then all zeros.
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount() >= 4, 3000);
+    const QByteArray ones = QByteArray::fromHex("01 10 0000 0002 04 ffff ffff");
+    const QByteArray zeros = QByteArray::fromHex("01 10 0000 0002 04 0000 0000");
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(sim.requests().at(i), i % 2 ? zeros : ones);
+
+    // The slave goes away: the client keeps trying every second.
+    // (Deleting it drops its connection as well as its listener.)
+    QSignalSpy errors(socket, &QAbstractSocket::errorOccurred);
+    auto refused = [&errors] {
+        for (const QList<QVariant>& error : qAsConst(errors)) {
+            if (error.first().value<QAbstractSocket::SocketError>() == QAbstractSocket::ConnectionRefusedError)
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer gone;
+    delete slave;
+    gone.start();
+    // The immediate retry finds nobody; the next one comes from the timer.
+    QTRY_VERIFY_WITH_TIMEOUT(refused(), 3000);
+    QTcpServer again;
+    QVERIFY2(again.listen(QHostAddress::LocalHost, port), qPrintable(again.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(again.hasPendingConnections(), 3000);
+    const qint64 after = gone.elapsed();
+    QVERIFY2(after >= 900, qPrintable(QString::number(after)));
+    QTcpSocket* peer = again.nextPendingConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(peer->bytesAvailable() >= 15, 3000);
+    QCOMPARE(peer->read(4), QByteArray::fromHex("0000 0000"));
+}
+
+QTEST_MAIN(tst_AutoConnectTcp)
+#include "tst_autoconnecttcp.moc"
