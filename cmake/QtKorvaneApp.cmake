@@ -15,6 +15,7 @@ add_custom_command(OUTPUT ${_app_qm}
 set(_app_resources
     O_OTextEdit.qml=${PROJECT_SOURCE_DIR}/qml/O_OTextEdit.qml
     O_OTabBar.qml=${PROJECT_SOURCE_DIR}/qml/O_OTabBar.qml
+    O_OPopUpMessage.qml=${PROJECT_SOURCE_DIR}/qml/O_OPopUpMessage.qml
     MainWindowPhoneQml.qml=${PROJECT_SOURCE_DIR}/qml/MainWindowPhoneQml.qml
     qtquickcontrols2.conf=${PROJECT_SOURCE_DIR}/qml/qtquickcontrols2.conf
     QtKorvane_zh_CN.qm=${_app_qm})
