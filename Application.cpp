@@ -26,6 +26,7 @@
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/private/qquickevents_p_p.h>
+#include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 Application* app = nullptr;
@@ -216,6 +217,27 @@ void Application::createBottomWindow()
 
     connect(this, &Application::popUpMsgBottom, this, &Application::raiseLine);
     connect(this, &Application::addMsgBottom, this, &Application::appendLine);
+}
+
+void Application::createBottomDialog()
+{
+    QObject* created = Ui::instance()->create(QUrl(QStringLiteral("qrc:/O_OPopUpMessage.qml")));
+    bottomDialog = qobject_cast<QQuickPopup*>(created);
+    if (!bottomDialog) {
+        O_ODEBUG << "the message popup was not created";
+        delete created;
+        return;
+    }
+    if (bottomDialog->contentItem())
+        bottomDialogText = findTextArea(bottomDialog->contentItem());
+    bottomDialog->setParentItem(mainItem);
+    auto show = [this](const QString& line) {
+        if (bottomDialogText)
+            bottomDialogText->append(line);
+        bottomDialog->open();
+    };
+    connect(this, &Application::popUpMsgBottom, this, show);
+    connect(this, &Application::addMsgBottom, this, show);
 }
 
 bool Application::onGuiThread(const char* handler) const

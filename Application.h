@@ -10,6 +10,7 @@
 class MainItem;
 class O_ODialog;
 class QQuickItem;
+class QQuickPopup;
 class QQuickTextArea;
 class QQuickWindow;
 class QuickWindow;
@@ -37,6 +38,9 @@ public:
 
     void createMainItem();
     void createBottomWindow();
+    // The alternative message display, a popup over the main item; the
+    // program uses the bottom window and does not call it.
+    void createBottomDialog();
 
     QQuickWindow* mainWindow = nullptr;
     MainItem* mainItem = nullptr;
@@ -49,6 +53,8 @@ public:
     QuickWindow* bottomWindow = nullptr;
     // The bottom window's text area.
     QQuickTextArea* bottomText = nullptr;
+    QQuickPopup* bottomDialog = nullptr;
+    QQuickTextArea* bottomDialogText = nullptr;
 
 public slots:
     void autoBottom(const QString& message);

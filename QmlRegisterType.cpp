@@ -3,6 +3,7 @@
 #include "MainWindowPhone.h"
 #include "O_ODeviceCreator.h"
 #include "O_OLayoutRegister.h"
+#include "O_OLineEditRegister.h"
 #include "O_OTableBaseModel.h"
 #include "O_OWindowRegister.h"
 #include "QtMyUiItemsRegister.h"
@@ -29,6 +30,7 @@ void uiQmlRegisterType()
     // Each library registers its own types in the order of the program's list.
     registerO_OLayoutTypes();
     registerQtMyUiItemTypes();
+    registerLineEditItemTypes();
     registerQtMyUiViewTypes();
     registerQtMyUiTableTypes();
     registerO_OWindowTypes();

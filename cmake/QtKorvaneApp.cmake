@@ -15,6 +15,7 @@ add_custom_command(OUTPUT ${_app_qm}
 set(_app_resources
     O_OTextEdit.qml=${PROJECT_SOURCE_DIR}/qml/O_OTextEdit.qml
     O_OTabBar.qml=${PROJECT_SOURCE_DIR}/qml/O_OTabBar.qml
+    O_OPopUpMessage.qml=${PROJECT_SOURCE_DIR}/qml/O_OPopUpMessage.qml
     MainWindowPhoneQml.qml=${PROJECT_SOURCE_DIR}/qml/MainWindowPhoneQml.qml
     qtquickcontrols2.conf=${PROJECT_SOURCE_DIR}/qml/qtquickcontrols2.conf
     QtKorvane_zh_CN.qm=${_app_qm})
@@ -41,6 +42,6 @@ target_include_directories(QtKorvaneApp PUBLIC ${PROJECT_SOURCE_DIR} /usr/includ
 target_compile_definitions(QtKorvaneApp PRIVATE QZXING_QML)
 find_library(KORVANE_QZXING qzxing REQUIRED)
 target_link_libraries(QtKorvaneApp PUBLIC
-  O_OWindow QtMyUi O_OLayout QtMyTable O_OMqtt QtComCreator O_ODevice QtMySql Tr core
+  O_OWindow O_OLineEdit QtMyUi O_OLayout QtMyTable O_OMqtt QtComCreator O_ODevice QtMySql Tr core
   Qt5::Widgets Qt5::Quick Qt5::QuickPrivate Qt5::QuickControls2 Qt5::QuickTemplates2Private
   Qt5::Network ${KORVANE_QZXING})

@@ -16,7 +16,7 @@ PACKAGES=(
   libmosquitto-dev mosquitto libxlsxwriter-dev libmodbus-dev libsqlite3-dev
   qttools5-dev-tools fonts-noto-cjk xvfb xauth socat
   libgl1-mesa-dri libglx-mesa0
-  libbenchmark-dev openssl
+  libbenchmark-dev openssl libxcb1-dev
 )
 
 missing=()

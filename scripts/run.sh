@@ -8,6 +8,9 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target QtKorvane
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # A virtual display has no graphics card: Qt Quick's software renderer
+  # draws the first frame sooner than OpenGL emulated on the processor.
+  export QT_QUICK_BACKEND=${QT_QUICK_BACKEND:-software}
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$BUILD_DIR/QtKorvane"
 fi
 exec "$BUILD_DIR/QtKorvane"

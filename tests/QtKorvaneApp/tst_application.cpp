@@ -2,6 +2,7 @@
 
 #include <QQuickWindow>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "Application.h"
@@ -63,6 +64,7 @@ private slots:
     void statusTextsReachTheBottomWindow();
     void dialogHandlerRunsOncePerShowing();
     void publishedToQml();
+    void messagePopupInsteadOfTheWindow();
 };
 
 void tst_Application::initTestCase()
@@ -289,6 +291,20 @@ void tst_Application::publishedToQml()
     QCOMPARE(all.size(), 7);
     for (const QVariant& entry : all)
         QVERIFY(entry.value<QObject*>());
+}
+
+void tst_Application::messagePopupInsteadOfTheWindow()
+{
+    QVERIFY(!app->bottomDialog);
+    app->createBottomDialog();
+    QVERIFY(app->bottomDialog);
+    QVERIFY(app->bottomDialogText);
+    QCOMPARE(app->bottomDialog->parentItem(), app->mainItem);
+    app->popUpMessage(1, QStringLiteral("<i>in the popup</i>"));
+    QVERIFY(app->bottomDialogText->text().contains(QStringLiteral("<i>in the popup</i>")));
+    QTRY_VERIFY(app->bottomDialog->isVisible());
+    QCOMPARE(app->bottomDialog->x(), 1280 / 8.0);
+    QCOMPARE(app->bottomDialog->width(), 1280 * 6 / 8.0);
 }
 
 QTEST_MAIN(tst_Application)

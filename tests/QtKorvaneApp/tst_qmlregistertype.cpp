@@ -87,6 +87,7 @@ private slots:
     void initTestCase();
     void listedTypeImports_data();
     void listedTypeImports();
+    void libraryTypesBesideTheList();
     void phoneNamesAndEqualValues();
     void phoneSwipeViewSetTwice();
     void phoneTabBeforeSwipeView();
@@ -123,6 +124,16 @@ void tst_QmlRegisterType::listedTypeImports()
         return;
     }
     QVERIFY2(object, qPrintable(error));
+}
+
+// The libraries' own registrations come along: layouts, line edits.
+void tst_QmlRegisterType::libraryTypesBesideTheList()
+{
+    for (const QString& name : {QStringLiteral("O_OLayout"), QStringLiteral("O_OLineEdit")}) {
+        QString error;
+        QScopedPointer<QObject> object(createByImport(&engine, name, &error));
+        QVERIFY2(object, qPrintable(name + ": " + error));
+    }
 }
 
 void tst_QmlRegisterType::phoneNamesAndEqualValues()

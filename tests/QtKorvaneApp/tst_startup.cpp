@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include "StartUp.h"
@@ -81,6 +82,7 @@ private slots:
     void globalFont();
     void realStartUpInOrder();
     void closingWaitsForTheQueuedSave();
+    void storeFailureShownInTheBottomWindow();
 };
 
 void tst_StartUp::initTestCase()
@@ -213,6 +215,22 @@ void tst_StartUp::closingWaitsForTheQueuedSave()
     const int returned = err.indexOf(QStringLiteral("PROBE qMain returned 0"));
     QVERIFY2(saved >= 0, qPrintable(err));
     QVERIFY2(returned > saved, qPrintable(err));
+}
+
+// A settings file that cannot be opened is told to the user, not only logged.
+void tst_StartUp::storeFailureShownInTheBottomWindow()
+{
+    TempDocuments ownHome;
+    QVERIFY2(ownHome.isValid(), qPrintable(ownHome.errorString()));
+    // A folder where the settings file belongs.
+    QVERIFY(QDir().mkpath(ownHome.documents() + QStringLiteral("/QtKorvane/QtKorvane.db")));
+    const ProbeRun run = runProbe(probeEnvironment());
+    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+    QCOMPARE(run.exitCode, 0);
+    const QString err = QString::fromLocal8Bit(run.err);
+    const QRegularExpression shown(QStringLiteral("PROBE bottom: .*\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] "
+                                                  "数据文件创建失败!"));
+    QVERIFY2(shown.match(err).hasMatch(), qPrintable(err.right(600)));
 }
 
 QTEST_MAIN(tst_StartUp)

@@ -9,6 +9,7 @@
 // worker thread 0.
 
 #include "Application.h"
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include "MainPage.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
@@ -54,7 +55,15 @@ void checkAndClose()
             const bool inWorker = timer && timer->thread() == O_OThread::i(0)
                                   && QThread::currentThread() == O_OThread::i(0);
             probeLine(QByteArray("scan-timer-in-worker-0=") + (inWorker ? "true" : "false"));
-            QMetaObject::invokeMethod(app->mainWindow, [] { app->mainWindow->close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app->mainWindow,
+                [] {
+                    // What the bottom window shows by now, on one line (blanks folded).
+                    const QString shown = app->bottomText ? app->bottomText->text() : QString();
+                    probeLine("bottom: " + shown.simplified().toUtf8());
+                    app->mainWindow->close();
+                },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
