@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "O_OCodeEditorResources.h"
 #include "O_OGlobal.h"
 #include "O_OMySql2.h"
 #include "O_OThread.h"
@@ -37,6 +38,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("QtKorvane"));
+    // The code editor's schemes and language files live in a static library:
+    // its resources exist only once registered.
+    initCodeEditorResources();
 
     O_OThread::i(0);
 

@@ -220,22 +220,24 @@ void tst_SyntaxStyle::missingAndEmptyStyles()
 
 void tst_SyntaxStyle::defaultStyleIsOneInstanceReadOnce()
 {
+    const auto keywordIsBold = [] {
+        return QSyntaxStyle::defaultStyle()->getFormat(QStringLiteral("Keyword")).hasProperty(QTextFormat::FontWeight);
+    };
     QSyntaxStyle* first = QSyntaxStyle::defaultStyle();
     QVERIFY(first->isLoaded());
-    // Once loaded, the resource is not read again: a style loaded on top stays.
-    first->load(scheme(QStringLiteral("<style name=\"Probe\" bold=\"true\"/>")));
-    QSyntaxStyle* second = QSyntaxStyle::defaultStyle();
-    QCOMPARE(second, first);
-    QVERIFY(second->getFormat(QStringLiteral("Probe")).hasProperty(QTextFormat::FontWeight));
+    QVERIFY(!keywordIsBold());
+    // Once loaded, the resource is not read again: a replaced style stays replaced.
+    QVERIFY(first->load(scheme(QStringLiteral("<style name=\"Keyword\" bold=\"true\"/>"))));
+    QCOMPARE(QSyntaxStyle::defaultStyle(), first);
+    QVERIFY(keywordIsBold());
 
-    // After a failed load the next call reads the resource again and says so
-    // only when that fails too.
+    // After a failed load the next call reads the resource again.
     QVERIFY(!first->load(QStringLiteral("<broken")));
     QVERIFY(!first->isLoaded());
-    QSyntaxStyle* third = QSyntaxStyle::defaultStyle();
-    QCOMPARE(third, first);
-    QVERIFY(third->isLoaded());
-    QCOMPARE(third->name(), QStringLiteral("Default"));
+    QCOMPARE(QSyntaxStyle::defaultStyle(), first);
+    QVERIFY(first->isLoaded());
+    QVERIFY(!keywordIsBold());
+    QCOMPARE(first->name(), QStringLiteral("Default"));
 }
 
 void tst_SyntaxStyle::darkSchemeHasTheSameStyles()
