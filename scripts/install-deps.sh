@@ -15,6 +15,7 @@ PACKAGES=(
   libqcustomplot-dev libqrcodegencpp-dev libqzxing-dev libcjson-dev
   libmosquitto-dev mosquitto libxlsxwriter-dev libmodbus-dev libsqlite3-dev
   qttools5-dev-tools fonts-noto-cjk xvfb xauth socat
+  libgl1-mesa-dri libglx-mesa0
   libbenchmark-dev openssl
 )
 

@@ -1,6 +1,13 @@
 #include "QtMyUiViewsRegister.h"
 
+#include "O_OButtonCenterText.h"
+#include "O_OButtonImage2.h"
+#include "O_OButtonUnderText.h"
+#include "O_OListButtonUnderText.h"
 #include "O_OListViewDelegateItem.h"
+#include "O_OListViewSection.h"
+#include "O_OListViewSectionButton.h"
+#include "O_OListViewSectionItem.h"
 #include "O_OMenu.h"
 #include "O_OTableBasic.h"
 #include "O_OTableView.h"
@@ -39,4 +46,11 @@ void registerQtMyUiViewTypes()
     registerOwnModule<O_OTreeViewItem>("O_OTreeViewItem");
     registerOwnModule<O_OTableView>("O_OTableView");
     registerOwnModule<O_OTableBasic>("O_OTableBasic");
+    registerOwnModule<O_OListViewSection>("O_OListViewSection");
+    registerOwnModule<O_OListViewSectionButton>("O_OListViewSectionButton");
+    registerOwnModule<O_OListViewSectionItem>("O_OListViewSectionItem");
+    registerOwnModule<O_OButtonUnderText>("O_OButtonUnderText");
+    registerOwnModule<O_OListButtonUnderText>("O_OListButtonUnderText");
+    registerOwnModule<O_OButtonCenterText>("O_OButtonCenterText");
+    registerOwnModule<O_OButtonImage2>("O_OButtonImage2");
 }

@@ -34,7 +34,8 @@ void tst_QtMyUiItemsRegister::eachTypeIsItsOwnModule_data()
 {
     QTest::addColumn<QString>("type");
     for (const char* type : {"O_OTextCenterAuto", "O_OTextLeftAuto", "O_OStackLayoutView", "O_OLineTop",
-                             "O_OLineLeft", "O_OLineRight", "O_OLineBottom"})
+                             "O_OLineLeft", "O_OLineRight", "O_OLineBottom", "O_OColorImage", "O_OImage",
+                             "O_OImagePaintedItem", "O_OMouseAreaSelect", "ArcRectangleItem", "O_OZoomItem"})
         QTest::newRow(type) << QString::fromLatin1(type);
 }
 

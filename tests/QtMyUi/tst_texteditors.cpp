@@ -213,13 +213,15 @@ void tst_TextEditors::selectionHooksDoNothing()
     O_OMouseAreaSelect area;
     auto child = new QQuickItem(&area);
     child->setSize(QSizeF(10, 10));
+    const auto children = area.childItems();
     QQuickRectangle band;
     band.setSize(QSizeF(50, 50));
     area.selectRect(&band);
     area.selectPoint(5, 5);
     area.selectPointNegation(5, 5);
     area.clearSelectAll();
-    QCOMPARE(area.childItems().size(), 1);
+    QCOMPARE(area.childItems(), children);
+    QVERIFY(!area.rectangle->isVisible());
     QCOMPARE(child->size(), QSizeF(10, 10));
     QCOMPARE(band.size(), QSizeF(50, 50));
 }

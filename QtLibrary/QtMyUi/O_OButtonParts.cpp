@@ -1,0 +1,37 @@
+#include "O_OButtonParts.h"
+
+#include "O_OUi.h"
+#include "Ui.h"
+
+#include <O_OGlobal.h>
+
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+
+QObject* O_OButtonParts::fillingDelegate(QQuickItem* owner)
+{
+    QObject* created = Ui::instance()->create(Ui::ItemDelegate);
+    auto item = qobject_cast<QQuickItem*>(created);
+    if (!item) {
+        O_ODEBUG << "no ItemDelegate from the factory for" << owner;
+        delete created;
+        return nullptr;
+    }
+    O_OUi::setParentAnchorsFill(item, owner);
+    return item;
+}
+
+QQuickColorImage* O_OButtonParts::image(QQuickItem* parent)
+{
+    auto picture = new QQuickColorImage;
+    picture->setFillMode(QQuickImage::PreserveAspectFit);
+    if (parent)
+        O_OUi::setParentItem(picture, parent);
+    return picture;
+}
+
+QQuickColorImage* O_OButtonParts::fillingImage(QQuickItem* owner)
+{
+    QQuickColorImage* picture = image(owner);
+    O_OUi::anchorsFill(picture, owner);
+    return picture;
+}

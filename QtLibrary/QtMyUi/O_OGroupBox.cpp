@@ -1,0 +1,34 @@
+#include "O_OGroupBox.h"
+
+#include "La.h"
+#include "O_OGroupBoxFrame.h"
+#include "O_OTextCenterAuto.h"
+
+O_OGroupBox::O_OGroupBox(const QColor& colour, int lineWidth, const La& titleOffset,
+                         QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    init(colour, lineWidth, titleOffset);
+}
+
+O_OGroupBox::O_OGroupBox(const La& titleOffset, const QColor& colour, int lineWidth,
+                         QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    init(colour, lineWidth, titleOffset);
+}
+
+void O_OGroupBox::init(const QColor& colour, int lineWidth, const La& titleOffset)
+{
+    title = new O_OTextCenterAuto(nullptr);
+    const O_OGroupBoxFrame f = O_OGroupBoxFrame::build(this, colour, lineWidth, titleOffset, title,
+                                                       title, &O_OGroupBoxFrame::textWidth);
+    lineRight = f.lineRight;
+    lineLeft = f.lineLeft;
+    cornerLeft = f.cornerLeft;
+    cornerRight = f.cornerRight;
+    lineTopLeft = f.lineTopLeft;
+    lineTopRight = f.lineTopRight;
+    lineBottom = f.lineBottom;
+    content = f.content;
+}

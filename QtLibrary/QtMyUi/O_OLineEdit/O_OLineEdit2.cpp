@@ -1,0 +1,78 @@
+#include "O_OLineEdit2.h"
+
+#include "O_OGlobal.h"
+#include "O_OInputSettings.h"
+
+#include <QTimer>
+
+namespace {
+constexpr int startPixelSize = 20;
+constexpr int smallestPixelSize = 10;
+constexpr int maxSteps = 100;
+// The first fit waits for the owner to give the input its size and text.
+constexpr int firstFitDelay = 100;
+}
+
+O_OLineEdit2::O_OLineEdit2(QQuickItem* parent)
+    : QQuickTextInput(parent)
+{
+    O_OInputSettings::apply(this);
+    QFont f = font();
+    f.setPixelSize(startPixelSize);
+    setFont(f);
+
+    connect(this, &QQuickItem::heightChanged, this, &O_OLineEdit2::fitFont);
+    connect(this, &QQuickItem::widthChanged, this, &O_OLineEdit2::fitFont);
+    connect(this, &QQuickItem::visibleChanged, this, [this] {
+        if (isVisible())
+            fitFont();
+    });
+    connect(this, &QQuickTextInput::textChanged, this, [this] {
+        O_ODEBUG << "有没有进入==textChanged==";
+        fitFont();
+    });
+    // Bound to the input: an input destroyed sooner is never touched.
+    QTimer::singleShot(firstFitDelay, this, [this] {
+        if (isVisible())
+            fitFont();
+    });
+}
+
+void O_OLineEdit2::fitFont()
+{
+    const qreal h = height();
+    qreal k = contentWidth();
+    qreal w = width() - leftPadding();
+    if (h < smallestPixelSize || k <= 0 || w <= 0)
+        return;
+    QFont f = font();
+    int p = f.pixelSize();
+    const qreal m = h - 1;
+    bool grown = false;
+    auto apply = [&](int size) {
+        f.setPixelSize(size);
+        setFont(f);
+    };
+    // Each decision sees the text width measured before the previous step
+    // changed the font, so a run may overshoot by one pixel and settle in
+    // the next run.
+    for (int step = 0; step < maxSteps; ++step) {
+        if (p < m && k < w - 1) {
+            k = contentWidth();
+            w = width() - leftPadding();
+            if (++p <= 0) {
+                apply(smallestPixelSize);  // a font sized in points
+                return;
+            }
+            apply(p);
+            grown = true;
+        } else if (grown || p <= smallestPixelSize || (k <= w && p <= m)) {
+            return;
+        } else {
+            k = contentWidth();
+            w = width() - leftPadding();
+            apply(--p);
+            grown = false;
+        }
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtQuick/private/qquicktextinput_p.h>
+
+// One-line input that fits its font to its box: it grows towards one pixel
+// less than the height while the text has room, and shrinks (not below 10
+// pixels) while the text overflows.
+class O_OLineEdit2 : public QQuickTextInput
+{
+    Q_OBJECT
+public:
+    explicit O_OLineEdit2(QQuickItem* parent = nullptr);
+
+    void mouseAreaInit() {}
+
+protected:
+    void fitFont();
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+class O_OButtonUnderText;
+class QQuickListView;
+
+// Controller of a list of tool-bar buttons ("O_OListButtonUnderTextQml.qml"):
+// button i shows caption actions[i] and picture sources[i]. The tool bar that
+// owns the list sets itemWidth or itemHeight and emits the matching signal
+// to resize every button.
+class O_OListButtonUnderText : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QQuickListView* root READ getRoot WRITE set_root NOTIFY rootChanged)
+    Q_PROPERTY(QStringList actions READ getActions WRITE set_actions NOTIFY actionsChanged)
+    Q_PROPERTY(QStringList sources READ getSources WRITE set_sources NOTIFY sourcesChanged)
+public:
+    explicit O_OListButtonUnderText(QObject* parent = nullptr);
+
+    QQuickListView* getRoot() const { return root; }
+    QStringList getActions() const { return actions; }
+    QStringList getSources() const { return sources; }
+
+    Q_INVOKABLE void addButton(int index, O_OButtonUnderText* button);
+
+    double itemWidth = 100.0;
+    double itemHeight = 100.0;
+    QQuickListView* root = nullptr;
+    QStringList actions;
+    QStringList sources;
+    // Entries leave with their buttons.
+    QMap<int, O_OButtonUnderText*> buttons;
+
+public slots:
+    void set_root(QQuickListView* value);
+    void set_actions(const QStringList& value);
+    void set_sources(const QStringList& value);
+
+signals:
+    void itemWidthChanged();
+    void itemHeightChanged();
+    void rootChanged();
+    void actionsChanged();
+    void sourcesChanged();
+};

@@ -1,0 +1,6 @@
+#include "O_OListViewSectionButton.h"
+
+O_OListViewSectionButton::O_OListViewSectionButton(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+}

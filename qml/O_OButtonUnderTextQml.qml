@@ -1,0 +1,32 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.12
+import O_OButtonUnderText 1.0
+import O_OTextCenterAuto 1.0
+
+// A tool-bar button: a picture above a caption one fifth of its height.
+ItemDelegate {
+    id: button
+    property alias t_t: controller
+
+    O_OButtonUnderText {
+        id: controller
+        root: button
+        imageItem: pictureArea
+        text: caption
+    }
+
+    Column {
+        anchors.fill: parent
+        spacing: 0
+        Item {
+            id: pictureArea
+            width: parent.width
+            height: parent.height - caption.height
+        }
+        O_OTextCenterAuto {
+            id: caption
+            width: parent.width
+            height: button.height / 5
+        }
+    }
+}
