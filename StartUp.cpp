@@ -1,5 +1,7 @@
 #include "StartUp.h"
 
+#include "O_OCodeEditorResources.h"
+
 #include "Application.h"
 #include "O_OGlobal.h"
 #include "O_OMySql2.h"
@@ -108,6 +110,9 @@ void initApplicationResources()
         return;
     done = true;
     initQtKorvaneAppResource();
+    // The code editor's schemes and language files live in a static library:
+    // its resources exist only once registered.
+    initCodeEditorResources();
 }
 
 int qMain(int argc, char** argv)
