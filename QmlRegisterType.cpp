@@ -5,6 +5,7 @@
 #include "O_OLayoutRegister.h"
 #include "O_OLineEditRegister.h"
 #include "O_OTableBaseModel.h"
+#include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiTablesRegister.h"
@@ -46,5 +47,6 @@ void myQmlRegisterType()
     initApplicationResources();
     uiQmlRegisterType();
     registerOwnModule<O_OTableBaseModel>("O_OTableBaseModel");
+    registerO_OTaskTableTypes();
     registerOwnModule<MainWindowPhone>("MainWindowPhone");
 }

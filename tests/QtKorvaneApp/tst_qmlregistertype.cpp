@@ -45,8 +45,7 @@ const char* const listedTypes[] = {
 // Listed types whose classes are not written yet. An issue that builds one
 // moves its name out of here; the test then insists that it imports.
 const QSet<QString> notBuiltYet = {
-    "O_OButtonUnderText", "O_OListButtonUnderText", "O_OButtonImage2", "O_OListViewSection",
-    "O_OListViewSectionButton", "O_OListViewSectionItem", "O_OPLCToolBarItem", "O_OPLCToolBarItem2",
+    "O_OPLCToolBarItem", "O_OPLCToolBarItem2",
     "O_OPLCSwitchListItem", "O_OPLCTableItem", "O_OPLCTableTopItem", "O_OPLCTableLeftItem",
     "O_OPLCTableTextCenterItem", "O_OPLCTimerTRegister", "O_OPLCTimerTRegisterItem", "O_OPLCCounterRegister",
     "O_OPLCCounterRegisterItem", "O_OPLCMappingRegister", "O_OPLCMappingRegisterItem", "O_OPLCTimerMRegister",
@@ -60,9 +59,9 @@ const QSet<QString> notBuiltYet = {
     "PageDeviceItem", "PageControlMonitor", "SwitchControl", "ToolBarDeviceCenter",
     "AddDialog", "PageProgramPLC", "PageProgramToolBar", "Folder",
     "FolderDesigner", "FolderItem", "SwitchTask", "SwitchTaskItem",
-    "CommandPLC", "O_OButtonCenterText", "DialogAddFileTask", "CommandVersionItem",
+    "CommandPLC", "DialogAddFileTask", "CommandVersionItem",
     "CommandVersion", "O_OAttributeTable", "O_OAttributeTableModel", "O_OTableMenu",
-    "O_OTaskMenuModel", "O_OTaskTableModel", "O_OTableAttributeItem", "SearchPLC",
+    "O_OTaskMenuModel", "O_OTableAttributeItem", "SearchPLC",
     "PageDesigner", "Designer", "DesignerUiItem", "DesignerDropArea",
     "PageDesignerToolBar", "O_OFirmwareUpdate", "PagePointDeviceItem",
 };
