@@ -9,7 +9,7 @@
 #     --build-type T    CMAKE_BUILD_TYPE (default: the one scripts/test.sh uses)
 #     --unity ON|OFF    CMAKE_UNITY_BUILD (default: the project's choice)
 #     --batch N         CMAKE_UNITY_BUILD_BATCH_SIZE
-#     --linker L        bfd, gold, lld or mold (-fuse-ld)
+#     --linker L        bfd, gold or lld (-fuse-ld; default lld where installed)
 #     --jobs N          parallel jobs (default: nproc)
 #     --two-cores       pin everything to cores 0 and 1 (taskset), two jobs
 #     --targets "A B"   build only these targets (a quick comparison)
@@ -32,8 +32,7 @@ while [[ $# -gt 0 ]]; do
         --build-type) build_type=$2; shift 2 ;;
         --unity) cmake_args+=("-DCMAKE_UNITY_BUILD=$2"); shift 2 ;;
         --batch) cmake_args+=("-DCMAKE_UNITY_BUILD_BATCH_SIZE=$2"); shift 2 ;;
-        --linker) cmake_args+=("-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=$2"
-                               "-DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=$2"); shift 2 ;;
+        --linker) cmake_args+=("-DKORVANE_LINKER=$2"); shift 2 ;;
         --jobs) jobs=$2; shift 2 ;;
         --two-cores) pin=(taskset -c 0,1); jobs=2; shift ;;
         --targets) read -r -a targets <<< "$2"; shift 2 ;;
