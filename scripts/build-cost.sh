@@ -63,7 +63,7 @@ status=0
 read -r user sys wall < <(tail -1 "$times_file")
 
 size=$(du -sb "$bdir" | cut -f1)
-lines=$(find "$src" \( -name .git -o -name 'build*' -o -name 'korvane-cost.*' \) -prune -o \
+lines=$(find "$src" \( -name .git -o -path "$src/build*" \) -prune -o \
              -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 |
         xargs -0 cat | wc -l)
 awk -v u="$user" -v s="$sys" -v w="$wall" -v b="$size" -v l="$lines" -v bt="$build_type" \
