@@ -26,6 +26,7 @@ void O_OPLC::init()
     plcDevice->tables = tableAll->tables;
     taskMenu = new O_OTaskMenu(this);
     plcDevice->taskMenu = taskMenu;
+    tableHost->taskMenu = taskMenu;
 
     // The document publishes, the GUI side keeps a copy.
     connect(plcDevice, &O_OPLCDevice::kindsPublished, tableHost,

@@ -87,9 +87,10 @@ public:
 
     // The task image, on this table's own thread: the driver's calls come
     // here queued, with what it knows of the controller, and take the result
-    // back the same way. imageContext() adds what the table knows itself.
+    // back the same way. imageContext() adds what the table and its host
+    // know: the numbering, the task number, the menu's run/stop default.
     O_OTaskImageContext imageContext(const QVersionNumber& firmware, const QString& typeText,
-                                     int runStopDefault, bool olderBase = false) const;
+                                     bool olderBase = false) const;
     // The image text, or empty text; faulty rows are marked and reported.
     QString encodeImage(const O_OTaskImageContext& record, bool skipEmpty);
     // Rebuilds the table from an uploaded image (check code included);

@@ -1,3 +1,4 @@
+#include "O_OTaskMenu.h"
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 
@@ -16,14 +17,14 @@ void report(O_OTaskTableHost* host, const QString& message)
 } // namespace
 
 O_OTaskImageContext O_OTaskTableModel::imageContext(const QVersionNumber& firmware, const QString& typeText,
-                                                    int runStopDefault, bool olderBase) const
+                                                    bool olderBase) const
 {
     O_OTaskImageContext record;
     record.numbering = m_host ? m_host->taskType() : 67;
     record.task = taskNumber;
     record.firmware = firmware;
     record.typeText = typeText;
-    record.runStopDefault = runStopDefault;
+    record.runStopDefault = m_host && m_host->taskMenu ? m_host->taskMenu->runStopDefault(taskNumber) : 0;
     record.olderBase = olderBase;
     return record;
 }

@@ -64,6 +64,7 @@ void tst_O_OPLCDevice::initTestCase()
     QVERIFY(page->taskMenu);
     QCOMPARE(page->taskMenu->thread(), page->thread());
     QCOMPARE(page->plcDevice->taskMenu.data(), page->taskMenu);
+    QCOMPARE(page->tableHost->taskMenu.data(), page->taskMenu);
 }
 
 void tst_O_OPLCDevice::classMasks_data()

@@ -1,4 +1,5 @@
 #include "O_O.h"
+#include "O_OTaskMenu.h"
 #include "TaskProgramRig.h"
 
 #include <QJsonDocument>
@@ -49,7 +50,7 @@ void tst_O_OTaskTableImage::encodeMarksAndReports()
     TaskProgramRig rig;
     O_OTaskTableModel* t = rig.table(5);
     TaskProgramRig::load(t, {{"Delay==M05", ""}, {"Delay", ""}, {"M03     ", ""}});
-    const QString image = t->encodeImage(t->imageContext(QVersionNumber(5, 7), QString(), 1), true);
+    const QString image = t->encodeImage(t->imageContext(QVersionNumber(5, 7), QString()), true);
     QVERIFY(image.isEmpty());
     QVERIFY(t->hasErrorRows());
     QCOMPARE(rig.modeMessage.count(), 2);
@@ -61,9 +62,12 @@ void tst_O_OTaskTableImage::encodeReadsTheNumbering()
 {
     // Task 18 is a scan task under numbering 23: timer M takes code 0005.
     TaskProgramRig rig(23);
+    O_OTaskMenu menu;
+    menu.taskDefault[18] = 0x0102;
+    rig.host.taskMenu = &menu;
     O_OTaskTableModel* t = rig.table(18);
     TaskProgramRig::load(t, {{"M03     Pause", ""}});
-    const QString image = t->encodeImage(t->imageContext(QVersionNumber(5, 7), QString(), 0x0102), false);
+    const QString image = t->encodeImage(t->imageContext(QVersionNumber(5, 7), QString()), false);
     QCOMPARE(image.left(32), QStringLiteral("EDDA000000000000000000000000" "0212"));
     QCOMPARE(image.mid(32, 68), slot("0005 0003 0002"));
     QCOMPARE(rig.modeMessage.count(), 0);
@@ -79,7 +83,7 @@ void tst_O_OTaskTableImage::uploadRebuildsTheTable()
     QSignalSpy changed(t, &O_OTaskTableModel::hasTableChanged);
 
     QVERIFY(t->applyImage(upload(5, {slot("0002 0001 0005"), slot("000d 0007 0002")}),
-                          t->imageContext(QVersionNumber(5, 7), QString(), 0)));
+                          t->imageContext(QVersionNumber(5, 7), QString())));
     QCOMPARE(TaskProgramRig::column(t, Explain), (QStringList{"Delay==M05", "Task07     Run", End}));
     QCOMPARE(TaskProgramRig::column(t, Command).last(), QStringLiteral("END"));
     QCOMPARE(TaskProgramRig::column(t, Command).first(),
@@ -102,7 +106,7 @@ void tst_O_OTaskTableImage::wrongCheckCodeKeepsTheTable()
     QString image = upload(5, {slot("0002 0001 0005")});
     image.chop(1);
     image += QLatin1Char('x');
-    QVERIFY(!t->applyImage(image, t->imageContext(QVersionNumber(5, 7), QString(), 0)));
+    QVERIFY(!t->applyImage(image, t->imageContext(QVersionNumber(5, 7), QString())));
     QCOMPARE(TaskProgramRig::column(t, Explain), before);
     QCOMPARE(TaskProgramRig::column(t, Annotation).first(), QStringLiteral("note"));
     QCOMPARE(changed.count(), 0);
@@ -128,7 +132,7 @@ void tst_O_OTaskTableImage::annotationsReadBack()
     TaskProgramRig rig;
     O_OTaskTableModel* t = rig.table(5);
     const QJsonObject document = QJsonDocument::fromJson(R"({"ANT":{"5":{"0":"first"}}})").object();
-    QVERIFY(t->applyImage(upload(5, {slot("0002 0001 0005")}), t->imageContext(firmware, QString(), 0), document));
+    QVERIFY(t->applyImage(upload(5, {slot("0002 0001 0005")}), t->imageContext(firmware, QString()), document));
     QCOMPARE(TaskProgramRig::column(t, Annotation).first(), annotation);
 }
 
