@@ -10,11 +10,6 @@
 
 namespace {
 
-QString word(const char* source)
-{
-    return QCoreApplication::translate("O_OTaskTableModel", source);
-}
-
 QString twoDigits(int task)
 {
     return O_O::doubleLimitToQString(65, 0, 2, 0, task);
@@ -95,7 +90,7 @@ O_OTaskImageCodec::Encoded O_OTaskImageCodec::encode(const QStringList& details,
         const QString& detail = details.at(j);
         const int name = O_OCommandTableModel::nameToKind(*words, detail);
         if (name >= O_OCommandTableModel::Delay && name <= O_OCommandTableModel::History) {
-            fault(j, rowMessage(context.task, word("Uninitialized command"), detail));
+            fault(j, rowMessage(context.task, O_OTaskImageSlots::word("Uninitialized command"), detail));
             continue;
         }
         if (j == last || name == O_OCommandTableModel::EmptyLine)
@@ -107,7 +102,7 @@ O_OTaskImageCodec::Encoded O_OTaskImageCodec::encode(const QStringList& details,
         } else {
             const int kind = O_OCommandTableModel::detailToKind(*words, detail);
             if (kind <= O_OCommandTableModel::Undefined || kind > O_OCommandTableModel::End) {
-                fault(j, rowMessage(context.task, word("Unrecognized  command"), detail));
+                fault(j, rowMessage(context.task, O_OTaskImageSlots::word("Unrecognized  command"), detail));
                 continue;
             }
             if (const O_OTaskImageSlots::Encoder encoder = O_OTaskImageSlots::encoderFor(kind))
@@ -121,7 +116,7 @@ O_OTaskImageCodec::Encoded O_OTaskImageCodec::encode(const QStringList& details,
         // above the last row, a kind written by no slot) would shift every
         // later slot: it is reported here rather than sent.
         if (row.words.size() != SlotWords || row.words.join(QString()).size() != SlotDigits) {
-            fault(j, rowMessage(context.task, word("Incomplete command"), detail));
+            fault(j, rowMessage(context.task, O_OTaskImageSlots::word("Incomplete command"), detail));
             continue;
         }
         image += row.words.join(QString());
@@ -153,7 +148,7 @@ O_OTaskImageCodec::Decoded O_OTaskImageCodec::decode(const QString& image, const
                                + QLatin1Char(' ') + Tr::instance()->checkCodeError;
         return result;
     }
-    result.messages << word("Successful get the Task") + QLatin1Char(':') + twoDigits(result.taskNumber);
+    result.messages << O_OTaskImageSlots::word("Successful get the Task") + QLatin1Char(':') + twoDigits(result.taskNumber);
 
     const QSharedPointer<const O_OCommandVocabulary> words = O_OCommandVocabulary::current();
     const O_OTaskImageSlots::Context slotContext{context, taskClass(context.numbering, context.task)};
@@ -173,7 +168,7 @@ O_OTaskImageCodec::Decoded O_OTaskImageCodec::decode(const QString& image, const
     // download. The user is told instead.
     if (result.rows.size() >= SlotCount) {
         const QString dropped = result.rows.takeLast();
-        result.messages << rowMessage(context.task, word("The table cannot hold this command"), dropped);
+        result.messages << rowMessage(context.task, O_OTaskImageSlots::word("The table cannot hold this command"), dropped);
     }
     result.rows << words->display.value(O_OCommandTableModel::End);
     return result;

@@ -11,12 +11,12 @@
 
 namespace O_OTaskImageSlots {
 
-namespace {
-
 QString word(const char* source)
 {
     return QCoreApplication::translate("O_OTaskTableModel", source);
 }
+
+namespace {
 
 const O_OCommandVocabulary& vocabulary()
 {

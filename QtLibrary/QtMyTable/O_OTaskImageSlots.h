@@ -12,6 +12,9 @@
 // O_OTaskImageTables.cpp.
 namespace O_OTaskImageSlots {
 
+// A word of the codec's messages and texts, in the language in force.
+QString word(const char* source);
+
 // What one row produced: the slot's words, or a message when the row is
 // refused (the frame marks and reports it).
 struct Row
