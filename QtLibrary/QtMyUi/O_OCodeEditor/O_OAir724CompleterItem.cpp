@@ -31,8 +31,9 @@ O_OAir724CompleterItem::O_OAir724CompleterItem(QQuickItem* parent)
 
 void O_OAir724CompleterItem::modelItemInit()
 {
+    // Set first: the base runs reused(), which reads through it.
+    modelItemGuard = modelItem;
     O_OListViewDelegateButton::modelItemInit();
-    modelItemGuard = delegateModelItem;
     if (view)
         connect(view, SIGNAL(currentIndexChanged()), this, SLOT(updateHighlighted()),
                 Qt::UniqueConnection);

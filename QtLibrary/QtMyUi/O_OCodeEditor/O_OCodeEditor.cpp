@@ -14,6 +14,7 @@
 #include "Ui.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <climits>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPair>
@@ -51,6 +52,41 @@ const QVector<QPair<QString, QString>> parentheses = {
     {QStringLiteral("'"), QStringLiteral("'")},
     {QStringLiteral("<"), QStringLiteral(">")},
 };
+
+// Reads the document a line at a time from the character after `start` in
+// the direction of `step`, counting nested brackets; -1 when none closes.
+// A line's text in one piece is far cheaper than one look-up per character.
+int findPartner(QTextDocument* document, int start, int step, QChar a, QChar b)
+{
+    int depth = 1;
+    QTextBlock block = document->findBlock(start);
+    int index = start - block.position() + step;
+    while (block.isValid()) {
+        const QString text = block.text();
+        if (step > 0) {
+            for (int i = index; i < text.size(); ++i) {
+                const QChar ch = text.at(i);
+                if (ch == a)
+                    ++depth;
+                else if (ch == b && --depth == 0)
+                    return block.position() + i;
+            }
+            block = block.next();
+            index = 0;
+        } else {
+            for (int i = qMin(index, text.size() - 1); i >= 0; --i) {
+                const QChar ch = text.at(i);
+                if (ch == a)
+                    ++depth;
+                else if (ch == b && --depth == 0)
+                    return block.position() + i;
+            }
+            block = block.previous();
+            index = INT_MAX;
+        }
+    }
+    return -1;
+}
 
 bool isLineEnd(QChar c)
 {
@@ -399,24 +435,7 @@ void O_OCodeEditor::highlightParenthesis()
 
     // No distance limit, strings and comments included: a quote's partner is
     // never found since the opening test comes first.
-    const int last = document->characterCount() - 1;
-    int depth = 1;
-    int p = start;
-    int partner = -1;
-    while (p < last) {
-        p += step;
-        const QChar ch = document->characterAt(p);
-        if (ch == a) {
-            ++depth;
-        } else if (ch == b) {
-            if (--depth == 0) {
-                partner = p;
-                break;
-            }
-        }
-        if (p <= 0)
-            break;
-    }
+    const int partner = findPartner(document, start, step, a, b);
     if (partner < 0)
         return;
 

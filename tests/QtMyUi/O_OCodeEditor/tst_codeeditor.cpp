@@ -2,6 +2,7 @@
 // replacement and the overlay marks, driven with real key events on the
 // text area of an editor shown in an offscreen window.
 #include "O_OAir724Completer.h"
+#include "O_OAir724CompleterItem.h"
 #include "O_OAir724Highlighter.h"
 #include "O_OCodeEditor.h"
 #include "O_OCodeEditorBackground.h"
@@ -9,6 +10,7 @@
 #include "O_OCodeEditorLineNumItem.h"
 #include "O_OForeParenthesis.h"
 #include "O_OTextEdit.h"
+#include "O_OTextLeftAuto.h"
 #include "O_OTextRightAuto.h"
 
 #include <QAbstractItemModel>
@@ -77,6 +79,19 @@ QStringList rowsOf(O_OAir724Completer* popup)
 QRectF rectOf(const QQuickItem* item)
 {
     return QRectF(item->position(), item->size());
+}
+
+// The shown rows of the popup: word and highlight.
+QMap<QString, bool> shownRows(O_OAir724Completer* popup)
+{
+    QMap<QString, bool> rows;
+    auto content = qvariant_cast<QQuickItem*>(popup->listView->property("contentItem"));
+    for (QQuickItem* child : content->childItems()) {
+        auto row = qobject_cast<O_OAir724CompleterItem*>(child);
+        if (row && row->isVisible())
+            rows.insert(row->text->text(), row->itemDelegate->property("highlighted").toBool());
+    }
+    return rows;
 }
 
 QList<QQuickItem*> lineNumberCells(QQuickItem* list)
@@ -266,12 +281,16 @@ void tst_CodeEditor::typedWordCompletesWithReturn()
     QCOMPARE(popup->x(), metrics.horizontalAdvance(QStringLiteral("els")));
     QCOMPARE(popup->y(), c.y() + c.height());
     QCOMPARE(rowsOf(popup).mid(0, 2), QStringList({"else", "elseif"}));
+    QTRY_COMPARE(shownRows(popup).value("else"), true);
+    QCOMPARE(shownRows(popup).value("elseif", true), false);
 
     // Down moves the highlight, not the cursor; Return takes the word.
     const int cursor = shown.editor->textArea->cursorPosition();
     QTest::keyClick(shown.window.data(), Qt::Key_Down);
     QCOMPARE(shown.editor->textArea->cursorPosition(), cursor);
     QCOMPARE(popup->listView->property("currentIndex").toInt(), 1);
+    QCOMPARE(shownRows(popup).value("else", true), false);
+    QCOMPARE(shownRows(popup).value("elseif"), true);
     // Escape leaves the popup where it is.
     QTest::keyClick(shown.window.data(), Qt::Key_Escape);
     QVERIFY(popup->isVisible());
