@@ -1,10 +1,13 @@
 # Shared helpers for the project's targets.
 
-# korvane_library(<name> [LIBS <targets...>])
+# korvane_library(<name> [LIBS <targets...>] [OWN_UNIT <sources...>])
 # One static library per folder: every .cpp/.h of the calling folder (not of
 # its sub-folders, which are targets of their own) belongs to it.
+# The sources are compiled in unity batches (CMAKE_UNITY_BUILD); a source whose
+# file-local names (anonymous namespace, static) repeat those of another
+# source of the folder is listed under OWN_UNIT and compiled alone.
 function(korvane_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;OWN_UNIT" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -18,6 +21,9 @@ function(korvane_library name)
     return()
   endif()
   add_library(${name} STATIC ${_sources})
+  foreach(_own IN LISTS ARG_OWN_UNIT)
+    set_source_files_properties(${_own} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core ${ARG_LIBS})
 endfunction()
