@@ -21,7 +21,7 @@
 
 namespace {
 constexpr double popupWidth = 200;
-constexpr double rowHeight = 25;
+constexpr double popupRowHeight = 25;
 
 const char* const languageFiles[] = {
     ":/languages/lua.xml",
@@ -41,7 +41,7 @@ O_OAir724Completer::O_OAir724Completer(QQuickItem* parent)
     frame->border()->setColor(QColor(0x00, 0x80, 0x00));
     frame->border()->setWidth(1);
     QQuickItemPrivate::get(frame)->anchors()->setFill(this);
-    setSize(QSizeF(popupWidth, rows * rowHeight));
+    setSize(QSizeF(popupWidth, rows * popupRowHeight));
 
     listView = qobject_cast<QQuickItem*>(Ui::instance()->create(Ui::ListView, "O_OAir724CompleterItem"));
     if (listView) {
