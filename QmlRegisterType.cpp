@@ -1,6 +1,7 @@
 #include "QmlRegisterType.h"
 
 #include "MainWindowPhone.h"
+#include "O_OCodeEditorRegister.h"
 #include "O_ODeviceCreator.h"
 #include "O_OLayoutRegister.h"
 #include "O_OLineEditRegister.h"
@@ -32,6 +33,7 @@ void uiQmlRegisterType()
     registerO_OLayoutTypes();
     registerQtMyUiItemTypes();
     registerLineEditItemTypes();
+    registerCodeEditorTypes();
     registerQtMyUiViewTypes();
     registerQtMyUiTableTypes();
     registerO_OWindowTypes();
