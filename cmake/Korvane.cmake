@@ -85,3 +85,32 @@ function(korvane_sanitized_tests)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1")
   endforeach()
 endfunction()
+
+# korvane_screen_test(<name> SOURCE <file> LIBS <targets...> [OPENGL] [DEFINITIONS <defs...>])
+# A test that needs a real window: its CTest entry runs it under Xvfb, off the
+# offscreen platform, and it saves its pictures in the build's screens folder.
+# Without xvfb-run it runs offscreen, where it skips what needs a display.
+# OPENGL leaves Qt Quick's renderer to the platform (Mesa under Xvfb), for
+# screens whose line strips the software renderer does not draw.
+function(korvane_screen_test name)
+  cmake_parse_arguments(ARG "OPENGL" "SOURCE" "LIBS;DEFINITIONS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCE})
+  target_link_libraries(${name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE KORVANE_SCREEN_DIR="${PROJECT_BINARY_DIR}/screens"
+                             ${ARG_DEFINITIONS})
+  if(ARG_OPENGL)
+    set(_backend --unset=QT_QUICK_BACKEND)
+  else()
+    set(_backend QT_QUICK_BACKEND=software)
+  endif()
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM ${_backend}
+                     ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+endfunction()
