@@ -137,6 +137,9 @@ public slots:
 
 private:
     QString text(int row, int column) const;
+    // Blanks the TABs and line ends of an entered text and note; true, and
+    // the user told, when there were any.
+    bool blankBreaks(QString& detail, QString& annotation);
     void writeText(int row, int column, const QString& text);
     void selectRowAt(int row, bool current);
     void notifyRowChanged(const QModelIndex& current, const QModelIndex& previous);
