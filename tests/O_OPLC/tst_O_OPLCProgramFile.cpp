@@ -92,6 +92,7 @@ private slots:
     void annotationBlob();
     void titleMark_data();
     void titleMark();
+    void shownTable();
     // Last: it stops worker thread 0.
     void closeWritesBeforeTheWorkerStops();
 
@@ -476,6 +477,29 @@ void tst_O_OPLCProgramFile::titleMark()
     QFETCH(QString, unmarked);
     QCOMPARE(O_OPLCDevice::markedTitle(title), marked);
     QCOMPARE(O_OPLCDevice::unmarkedTitle(O_OPLCDevice::markedTitle(title)), unmarked);
+}
+
+void tst_O_OPLCProgramFile::shownTable()
+{
+    auto tableOf = [this](int shown) {
+        return inThreadOf(doc, [this, shown] {
+            doc->setShownPage(shown);
+            return doc->currentTable();
+        });
+    };
+    QCOMPARE(tableOf(-1), static_cast<O_OTaskTableModel*>(nullptr));
+    QCOMPARE(tableOf(66), static_cast<O_OTaskTableModel*>(nullptr));
+    QCOMPARE(tableOf(65), page->tableAll->tables.value(65));
+    O_OTaskTableModel* shown = tableOf(3);
+    QCOMPARE(shown, page->tableAll->tables.value(3));
+    shown->initRow();
+    // The palette's command reaches the shown table on its own thread.
+    QMetaObject::invokeMethod(doc, [this] { doc->addCommand(QStringLiteral("Delay")); }, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(shown->rowCount(), 2, 1000);
+    inThreadOf(doc, [this] {
+        doc->setShownPage(page->tableAll->currentIndex());
+        return 0;
+    });
 }
 
 void tst_O_OPLCProgramFile::closeWritesBeforeTheWorkerStops()
