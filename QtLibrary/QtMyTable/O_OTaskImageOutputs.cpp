@@ -62,9 +62,9 @@ bool encodeAnalogOutput(const QString& text, const Context& context, Row& row)
     const bool fresh = newOutputForms(context);
     add(row, 1);
     add(row, text.contains(QLatin1String("Ao0")) ? 0 : 1);
-    const bool signed_ = text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('+'))
+    const bool signedOrScaled = text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('+'))
                          || text.contains(QLatin1Char('-'));
-    if (text.contains(QLatin1String(" = ")) && text.contains(QLatin1Char('.')) && !(fresh && signed_)) {
+    if (text.contains(QLatin1String(" = ")) && text.contains(QLatin1Char('.')) && !(fresh && signedOrScaled)) {
         add(row, 0);
         addPointDigits(row, text);
         return true;
