@@ -82,6 +82,9 @@ public:
     // annotations read back from the controller (a copy of the driver's
     // annotation document, handed over on this table's thread).
     QString centralToFile() const;
+    // Rebuilds the table from the rows a program file gave (detail text and
+    // note, the End row last). Not undoable, and not a change of the program.
+    void fileToCentral(const QList<Pair>& rows, bool task67);
     QString combineAnnotation() const;
     void stm32ANTToCentral(const QJsonObject& annotationDocument);
 
