@@ -50,6 +50,7 @@ void myQmlRegisterType()
     registered = true;
     initApplicationResources();
     uiQmlRegisterType();
+    O_OAttributeTable::initResources();
     registerOwnModule<O_OAttributeTable>("O_OAttributeTable");
     registerOwnModule<O_OAttributeTableModel>("O_OAttributeTableModel");
     registerOwnModule<O_OTableBaseModel>("O_OTableBaseModel");

@@ -14,10 +14,14 @@ static void initAttributeWindowResources()
     Q_INIT_RESOURCE(AttributeWindow);
 }
 
+void O_OAttributeTable::initResources()
+{
+    initAttributeWindowResources();
+}
+
 O_OAttributeTable::O_OAttributeTable(QObject* parent)
     : QObject(parent)
 {
-    initAttributeWindowResources();
     connect(this, &O_OAttributeTable::o_oAttributeTableViewChanged, this, &O_OAttributeTable::showPanel,
             Qt::DirectConnection);
 }

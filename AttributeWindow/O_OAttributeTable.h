@@ -20,8 +20,11 @@ public:
     QQuickTableView* get_o_oAttributeTableView() const;
     O_OAttributeTableModel* get_model() const;
 
-    // The panel a view set here is given; the program document's by default.
+    // The panel a view set here is given: the program document's.
     static O_OAttributeTableModel* documentPanel();
+    // Makes "qrc:/AttributeWindow/O_OAttributeTableQml.qml" loadable; once
+    // is enough, more calls do no harm.
+    static void initResources();
 
 public slots:
     void set_o_oAttributeTableView(QQuickTableView* view);

@@ -21,6 +21,7 @@ private slots:
     void rebuildsOfTheFamilies_data();
     void rebuildsOfTheFamilies();
     void truncatedTextsNeverReadPastTheText();
+    void everyParserOverEveryTruncation();
 };
 
 namespace {
@@ -459,6 +460,41 @@ void tst_O_OAttributeCommands::truncatedTextsNeverReadPastTheText()
         }
     }
     QVERIFY(taken > 1000);
+}
+
+// Each parser fed the truncations of every example, also those of other
+// kinds, in every class of task: rows stay those its builder makes.
+void tst_O_OAttributeCommands::everyParserOverEveryTruncation()
+{
+    AttributePanelRig rig;
+    const int tasks[] = {Ordinary, ScanTask, DaterTask, ShortcutTask};
+    int parsed = 0;
+    for (int kind = K::Delay; kind <= K::History; ++kind) {
+        const auto* entry = O_OAttributeTableModel::kindEntry(kind);
+        if (!entry || !entry->parse)
+            continue;
+        for (int task : tasks) {
+            // The line gives the panel its task table; its text does not matter here.
+            rig.take(task, QStringLiteral("Current Time"));
+            for (const Example& e : examples) {
+                const QString text = QString::fromUtf8(e.text);
+                for (int length = 0; length <= text.size(); ++length) {
+                    rig.panel.attributeType = kind;
+                    rig.panel.createInitAttributeType(K::AttributeType(kind));
+                    const int rows = rig.panel.rowCount();
+                    QString cut = text.left(length);
+                    entry->parse(&rig.panel, cut);
+                    QVERIFY2(rig.panel.rowCount() >= 2, qPrintable(cut));
+                    QVERIFY2(kind == K::ShortcutVariable || kind == K::Date || kind == K::Delay
+                                     || rig.panel.rowCount() == rows,
+                             qPrintable(cut));
+                    entry->compose(&rig.panel);
+                    ++parsed;
+                }
+            }
+        }
+    }
+    QVERIFY(parsed > 10000);
 }
 
 QTEST_MAIN(tst_O_OAttributeCommands)
