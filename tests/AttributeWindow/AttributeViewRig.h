@@ -39,7 +39,8 @@ public:
     // the table's cells are items of its content, not QObject children.
     QQuickItem* visibleItem(const QString& name) const
     {
-        return view.rootObject() ? findVisible(qobject_cast<QQuickItem*>(view.rootObject()), name) : nullptr;
+        // From the window's content: open lists stand in its overlay.
+        return findVisible(view.contentItem(), name);
     }
 
     static QQuickItem* findVisible(QQuickItem* item, const QString& name)

@@ -79,6 +79,15 @@ void tst_O_OAttributeTableQml::comboPickAndCommittedTextReachTheLine()
                               1000);
     QCOMPARE(table->data(0, Annotation, Qt::DisplayRole).toString(), QStringLiteral("note"));
     QCOMPARE(panel->data(2, 0, Qt::DisplayRole).toString(), QStringLiteral("Cval:"));
+
+    // A pick with the mouse from the opened list: C counter.
+    QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(form));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeComboItem_2")), 1000);
+    QQuickItem* counter = rig.visibleItem(QStringLiteral("attributeComboItem_2"));
+    QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(counter));
+    QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010HnC12"),
+                              1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.visibleItem(QStringLiteral("attributeComboItem_2")), 1000);
 }
 
 QTEST_MAIN(tst_O_OAttributeTableQml)
