@@ -139,9 +139,10 @@ void O_OAttributeTableModel::centralToAttribute(const QModelIndex& current, cons
 
     const AttributeType named = stringToAttributeTypeEnum(detail);
     if (named != Undefined) {
+        // The kind first: builders of several kinds (Wait, Scan, If) read it.
+        setKind(named);
         createInitAttributeType(named);
         set_isAttributeInit(false);
-        setKind(named);
         return;
     }
 

@@ -132,6 +132,21 @@ public:
     void TWCommandAttribute();
     void TWCommandAnalysis(QString& detail);
     void TWCommandCommand();
+    void waitIfScanAttribute(int kind, int layer, int status);
+    void waitIfScanAnalysis(QString& detail);
+    void waitIfScanCommand();
+    void CCounterAttribute(int layer, int status);
+    void CCounterAnalysis(QString& detail);
+    void CCounterCommand();
+    void outputAttribute(int layer, int status);
+    void outputAnalysis(QString& detail);
+    void outputCommand();
+    void combinedAttribute(O_OCommandTableModel::AttributeType kind);
+    void combinedAnalysis(QString& detail);
+    void combinedCommand();
+    void PulseCommandAttribute(int layer, int status);
+    void PulseCommandAnalysis(QString& detail);
+    void PulseCommandCommand();
 
     // Persistent: a line moved by an edit above it keeps receiving its edits.
     QPersistentModelIndex editedIndex;
@@ -145,6 +160,8 @@ signals:
     void changedChanged();
     void isAttributeInitChanged();
     void attributeTypeChanged();
+    // A user's choice the panel cannot write; for the bottom message window.
+    void message(const QString& text);
 
 public slots:
     void centralToAttribute(const QModelIndex& current, const QModelIndex& previous, QString detail,
@@ -175,6 +192,34 @@ private:
     void shortenYear(int row);
     // The point of a TX switch value: a number up to 30, or every point.
     QString txPointText(int row);
+    // Conditions of Wait, Scan and If: the condition of a row 0 item (Scan's
+    // task item is TaskCondition), and the rows each choice makes.
+    static constexpr int TaskCondition = 100;
+    static int conditionOf(int kind, int item);
+    void conditionRows(int kind, int condition);
+    void conditionLayer2(int condition, int status);
+    void conditionLayer3(int condition, int row2Item, int status);
+    QString comboText(int row) const;
+    QString conditionBody(int kind, int condition);
+    void conditionCompare(const QString& text);
+    void conditionEdge(const QString& text);
+    // Counter: the rows of a reference object and of an operand, and a
+    // counter operand ("Ls" is counter 99).
+    void counterReferenceRows(int reference);
+    void counterOperandRow(int row, int status);
+    QString counterOperand(int row, bool bigNumbersAreLs);
+    // Output: the analog rows below rows 2, 3 and 4.
+    void outputAnalogRows(bool v55, int status);
+    void outputValueRow(bool v55, int status);
+    void outputOperandRows(int row2Item, int status);
+    // Pulse: the rows of a mode, of a unit and of a value; the distance text.
+    void pulseModeRows(int mode);
+    void pulseUnitRows(int unitRow, int unit);
+    void pulseValueRow(int unit, int row, int mode);
+    QString pulseDistance(int unit, int mode, int row, bool location);
+    bool editedTaskIsScan() const;
+    // Rebuilds the rows from the line's own text, as when it was taken.
+    void showLineAgain();
 
     QPointer<O_OTaskTableHost> m_host;
     QMetaObject::Connection m_hostTaskType;

@@ -38,6 +38,10 @@ const Line lines[] = {
     {65, "Lval05  0012.50 mm/[]"},      {64, "DWeek    -1-3-5-"},
     {64, "DTime08:00:00 17:30:00"},     {0, "TX=02R00010VX.All 485-1"},
     {0, "TW=12    CH300 OFF 485-2"},
+    {0, "WaitAi1=Aval03~Aval04"},       {60, "ScanDeg1  =  010\u00b0-020\u00b0"},
+    {0, "C05=Rev Speed1*0002.00"},      {0, "Output  Ao0=\u2195Ai1*0.50"},
+    {0, "Y 0/-/x/^/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/31"},
+    {0, "P-Z Location -=Lval05 CircleQ"},
 };
 
 // The PLC page's document and tables with the panel's view in a window.
@@ -104,7 +108,8 @@ void BM_TakeLine(benchmark::State& state)
 }
 BENCHMARK(BM_TakeLine)->DenseRange(0, int(sizeof(lines) / sizeof(lines[0])) - 1)->Unit(benchmark::kMicrosecond);
 
-// The model's share alone: rows built and parsed, no cell of the view made.
+// The model's share alone: a panel of its own, without a view, builds and
+// parses the rows.
 void BM_TakeLineModelOnly(benchmark::State& state)
 {
     PanelScene& s = scene();
@@ -113,11 +118,11 @@ void BM_TakeLineModelOnly(benchmark::State& state)
     write(table, {{QString::fromUtf8(line.text), QStringLiteral("note")}});
     const QModelIndex index = table->index(0, 1);
     const QString text = QString::fromUtf8(line.text);
+    O_OAttributeTableModel panel;
     for (auto _ : state) {
-        s.panel()->clear();
-        s.panel()->centralToAttribute(index, QModelIndex(), text, QStringLiteral("note"));
+        panel.clear();
+        panel.centralToAttribute(index, QModelIndex(), text, QStringLiteral("note"));
     }
-    s.settle();
     state.SetLabel(line.text);
 }
 BENCHMARK(BM_TakeLineModelOnly)->DenseRange(0, int(sizeof(lines) / sizeof(lines[0])) - 1)->Unit(benchmark::kMicrosecond);
@@ -129,7 +134,7 @@ void BM_HeldDownKey(benchmark::State& state)
     O_OTaskTableModel* table = s.table(0);
     QList<QPair<QString, QString>> rows;
     for (int r = 0; r < 179; ++r) {
-        const Line& line = lines[r % 14];
+        const Line& line = lines[r % int(sizeof(lines) / sizeof(lines[0]))];
         // Lines of the shortcut task read as other kinds here; they still take.
         rows << qMakePair(QString::fromUtf8(line.text), QStringLiteral("row %1").arg(r));
     }

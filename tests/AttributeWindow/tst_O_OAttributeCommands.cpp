@@ -469,10 +469,13 @@ void tst_O_OAttributeCommands::everyParserOverEveryTruncation()
     AttributePanelRig rig;
     const int tasks[] = {Ordinary, ScanTask, DaterTask, ShortcutTask};
     int parsed = 0;
-    for (int kind = K::Delay; kind <= K::History; ++kind) {
+    // The kinds of this file; the nested kinds have a test of their own.
+    const int kinds[] = {K::Delay,   K::Jump,        K::Loop,    K::Date,        K::Timer_T,
+                         K::Timer_M, K::Coder,       K::TX,      K::TW,          K::TaskControl,
+                         K::ReadExternalHardware,    K::ShortcutVariable,        K::History};
+    for (int kind : kinds) {
         const auto* entry = O_OAttributeTableModel::kindEntry(kind);
-        if (!entry || !entry->parse)
-            continue;
+        QVERIFY(entry && entry->parse);
         for (int task : tasks) {
             // The line gives the panel its task table; its text does not matter here.
             rig.take(task, QStringLiteral("Current Time"));

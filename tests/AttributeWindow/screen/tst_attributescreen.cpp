@@ -20,7 +20,51 @@ class tst_attributescreen : public QObject
 
 private slots:
     void dateLine();
+    void combinedOutputLine();
+    void pulseLocationLine();
+
+private:
+    void grab(AttributeViewRig& rig, const QString& name);
 };
+
+void tst_attributescreen::grab(AttributeViewRig& rig, const QString& name)
+{
+    const QImage picture = rig.view.grabWindow();
+    QVERIFY(!picture.isNull());
+    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + "/" + name;
+    QVERIFY2(picture.save(file), qPrintable(file));
+}
+
+void tst_attributescreen::combinedOutputLine()
+{
+    AttributeViewRig rig;
+    rig.view.resize(480, 560);
+    rig.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.view));
+    O_OTaskTableModel* table = rig.table(1);
+    TaskProgramRig::load(table, {{QStringLiteral("Y 0/-/x/^/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-"),
+                                  QStringLiteral("pattern")}});
+    TaskProgramRig::makeCurrent(table, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 33, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_3")), 1000);
+    grab(rig, QStringLiteral("attribute_combinedoutput.png"));
+}
+
+void tst_attributescreen::pulseLocationLine()
+{
+    AttributeViewRig rig;
+    rig.view.resize(480, 380);
+    rig.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.view));
+    O_OTaskTableModel* table = rig.table(2);
+    TaskProgramRig::load(table, {{QStringLiteral("P-X Location -0012.50 mm"), QStringLiteral("to the mark")}});
+    TaskProgramRig::makeCurrent(table, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 7, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_5")), 1000);
+    grab(rig, QStringLiteral("attribute_pulselocation.png"));
+}
 
 void tst_attributescreen::dateLine()
 {
