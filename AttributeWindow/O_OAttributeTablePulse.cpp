@@ -1,6 +1,7 @@
 #include "O_OAttributeTableModel.h"
 
 #include "O_OAttributeText.h"
+#include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 #include "Tr.h"
 
@@ -221,7 +222,12 @@ void O_OAttributeTableModel::PulseCommandCommand()
     if (mode == PulseWaiting && editedTaskIsScan()) {
         // The controller has no waiting slot in a scan task: the line keeps
         // its text, the user is told and sees the line's own mode again.
-        emit message(tr("A scan task takes no Waiting: the line keeps its command."));
+        const QString text = tr("A scan task takes no Waiting: the line keeps its command.");
+        emit message(text);
+        // The tables' host carries it to the bottom message window.
+        O_OTaskTableModel* table = editedTable();
+        if (table && table->host())
+            emit table->host()->modeMessage(text);
         showLineAgain();
         return;
     }

@@ -514,11 +514,14 @@ void tst_O_OAttributeRichCommands::scanTaskTakesNoWaiting()
 {
     AttributePanelRig rig;
     QSignalSpy said(&rig.panel, &O_OAttributeTableModel::message);
+    QSignalSpy bottom(&rig.program.host, &O_OTaskTableHost::modeMessage);
     rig.take(ScanTask, QStringLiteral("P-X Speed010.00KHz"), QStringLiteral("n"));
     rig.waitGuard();
     rig.panel.layerChanged(1, 4);
     QCOMPARE(rig.text(ScanTask), QStringLiteral("P-X Speed010.00KHz"));
     QCOMPARE(said.count(), 1);
+    QCOMPARE(bottom.count(), 1);
+    QCOMPARE(bottom.first().first().toString(), said.first().first().toString());
     QCOMPARE(rig.rows(), (QStringList{"Pulse X or Y:|P-X", "Pulse Mode:|Speed", "Use Sval's Value?|Speed Value KHz:",
                                       "Value:|010.00", "User Annotation:|n"}));
     // The same choice in an ordinary task is written.
