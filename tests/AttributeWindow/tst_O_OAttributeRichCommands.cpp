@@ -20,6 +20,9 @@ private slots:
     void nestedRebuilds();
     void counterFormFollowsTheVersion();
     void scanTaskTakesNoWaiting();
+    void scanTaskKeepsRowOne();
+    void everyChoiceRebuildsOnlyRowsBelow_data();
+    void everyChoiceRebuildsOnlyRowsBelow();
     void patternsOlderFormAndLimits();
     void parsersSurviveCutsAndMutations();
 };
@@ -530,6 +533,75 @@ void tst_O_OAttributeRichCommands::scanTaskTakesNoWaiting()
     rig.panel.layerChanged(1, 4);
     QCOMPARE(rig.text(Ordinary), QStringLiteral("P-X    Waiting   "));
     QCOMPARE(said.count(), 1);
+}
+
+void tst_O_OAttributeRichCommands::scanTaskKeepsRowOne()
+{
+    AttributePanelRig rig;
+    rig.take(ScanTask, QStringLiteral("Scan  X05==   OFF"), QStringLiteral("n"));
+    rig.panel.layerChanged(0, 6);
+    QCOMPARE(rig.rows(), (QStringList{"Scan Mode:|Task", "Task Number:|05", "Task Mode:|Pause", "User Annotation:|n"}));
+    QCOMPARE(rig.compose(ScanTask), QStringLiteral("Scan  Task05  Pause"));
+}
+
+void tst_O_OAttributeRichCommands::everyChoiceRebuildsOnlyRowsBelow_data()
+{
+    QTest::addColumn<int>("task");
+    QTest::addColumn<QString>("versions");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("wait") << Ordinary << latest << int(K::Wait);
+    QTest::newRow("scan") << ScanTask << latest << int(K::Scan);
+    QTest::newRow("if") << Ordinary << latest << int(K::If);
+    QTest::newRow("counter 4.8") << Ordinary << "4.8/5.5" << int(K::Counter);
+    QTest::newRow("counter 5.1") << Ordinary << "5.1/5.5" << int(K::Counter);
+    QTest::newRow("counter 5.4") << Ordinary << latest << int(K::Counter);
+    QTest::newRow("output 4.8") << Ordinary << "5.4/4.8" << int(K::Output);
+    QTest::newRow("output 5.5") << Ordinary << latest << int(K::Output);
+    QTest::newRow("pulse") << Ordinary << latest << int(K::Pulse);
+    QTest::newRow("combined outputs") << Ordinary << latest << int(K::CombinedOutputY);
+}
+
+// A seeded walk over the combo cells: each choice leaves every row above
+// its own exactly as it was, and the choice itself stays made.
+void tst_O_OAttributeRichCommands::everyChoiceRebuildsOnlyRowsBelow()
+{
+    QFETCH(int, task);
+    QFETCH(QString, versions);
+    QFETCH(int, kind);
+
+    AttributePanelRig rig;
+    useVersions(rig.panel, versions);
+    rig.take(task, AttributePanelRig::nameOf(kind));
+    QRandomGenerator random(7);
+    // Names and choices; typed values are left out, since the compose that
+    // follows a choice writes them back normalised.
+    const auto snapshot = [&rig](int below) {
+        QStringList rows;
+        for (int r = 0; r < below; ++r) {
+            rows << rig.names().at(r) + "|" + rig.panel.data(r, 1, O_OTableBaseModel::ComboBox).toStringList().join(",")
+                            + "|" + QString::number(rig.panel.getItemComboBoxCurrentIndex(r));
+        }
+        return rows;
+    };
+    for (int step = 0; step < 300; ++step) {
+        QList<int> combos;
+        for (int r = 0; r < rig.panel.rowCount() - 1; ++r) {
+            if (rig.panel.data(r, 1, O_OTableBaseModel::QuickType).toInt() == O_OTableBaseModel::ComboBox)
+                combos << r;
+        }
+        QVERIFY(!combos.isEmpty());
+        const int row = combos.at(int(random.bounded(quint32(combos.size()))));
+        const int items = rig.panel.data(row, 1, O_OTableBaseModel::ComboBox).toStringList().size();
+        const int item = int(random.bounded(quint32(items)));
+        const QStringList above = snapshot(row);
+        rig.panel.setItemText(rig.panel.rowCount() - 1, 1, QStringLiteral("note %1").arg(step));
+        rig.panel.layerChanged(row, item);
+        QCOMPARE(snapshot(row), above);
+        QCOMPARE(rig.panel.getItemComboBoxCurrentIndex(row), item);
+        QCOMPARE(rig.values().constLast(), QStringLiteral("note %1").arg(step));
+        QCOMPARE(rig.names().constLast(), QStringLiteral("User Annotation:"));
+    }
 }
 
 void tst_O_OAttributeRichCommands::patternsOlderFormAndLimits()
