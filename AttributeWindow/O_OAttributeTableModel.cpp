@@ -1,6 +1,7 @@
 #include "O_OAttributeTableModel.h"
 
 #include "O_O.h"
+#include "O_OTaskImageCodec.h"
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 #include "Tr.h"
@@ -380,15 +381,8 @@ void O_OAttributeTableModel::setVersion(const QString& text)
 
 QVersionNumber O_OAttributeTableModel::judgeVersion(const QString& detail)
 {
-    if (analysisCommandAttributeType(detail) != Counter)
-        return QVersionNumber();
-    if (detail.size() < 4 || detail.at(3) != QLatin1Char('='))
-        return QVersionNumber(4, 8);
-    const Tr* words = Tr::instance();
-    if (detail.contains(words->revSpeed) || detail.contains(words->revolveSpeed)
-        || detail.contains(QLatin1String("Ai")) || detail.contains(QLatin1String("NTC")))
-        return QVersionNumber(5, 3);
-    return QVersionNumber(5, 1);
+    // One rule for the panel and the task encoder: it lives with the codec.
+    return O_OTaskImageCodec::commandVersion(detail);
 }
 
 // ---- state -----------------------------------------------------------------

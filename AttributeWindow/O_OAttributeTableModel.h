@@ -74,6 +74,8 @@ public:
     void setVersionLatest();
     void setVersion(int kind, const QVersionNumber& version);
     void setVersion(const QString& text);
+    // The lowest firmware a command line's form needs (counter lines only;
+    // empty for the rest); the task encoder applies the same rule.
     static QVersionNumber judgeVersion(const QString& detail);
 
     bool get_isAttributeInit() const;
