@@ -134,21 +134,24 @@ Rectangle {
                 }
                 onAccepted: tableView.model.textChanged(cell.cellRow, cell.cellColumn)
             }
-            Rectangle {
+            // The tick is made only while the cursor shows.
+            Loader {
                 id: tick
                 width: input.cursorVisible ? 24 : 0
                 height: parent.height - 6
                 anchors.right: parent.right
                 anchors.rightMargin: 3
                 anchors.verticalCenter: parent.verticalCenter
-                visible: input.cursorVisible
-                color: "darkblue"
-                Text { anchors.centerIn: parent; text: "\u2713"; color: "white" }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: {
-                        tableView.model.setItemText(cell.cellRow, 1, input.text)
-                        tableView.model.textChanged(cell.cellRow, cell.cellColumn)
+                active: input.cursorVisible
+                sourceComponent: Rectangle {
+                    color: "darkblue"
+                    Text { anchors.centerIn: parent; text: "\u2713"; color: "white" }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            tableView.model.setItemText(cell.cellRow, 1, input.text)
+                            tableView.model.textChanged(cell.cellRow, cell.cellColumn)
+                        }
                     }
                 }
             }

@@ -14,6 +14,7 @@ private slots:
     void initTestCase();
     void controllerSetsTheViewsModelOnce();
     void comboPickAndCommittedTextReachTheLine();
+    void cellsShowTheNextLine();
 };
 
 void tst_O_OAttributeTableQml::initTestCase()
@@ -88,6 +89,42 @@ void tst_O_OAttributeTableQml::comboPickAndCommittedTextReachTheLine()
     QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010HnC12"),
                               1000);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.visibleItem(QStringLiteral("attributeComboItem_2")), 1000);
+}
+
+// From line to line each cell shows the new line's own rows, with no cell
+// of the line before left over, and a list left open goes away with its cell.
+void tst_O_OAttributeTableQml::cellsShowTheNextLine()
+{
+    AttributeViewRig rig;
+    rig.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.view));
+    O_OTaskTableModel* table = rig.table(0);
+    O_OAttributeTableModel* panel = rig.panel();
+    TaskProgramRig::load(table, {{QStringLiteral("Delay==M05"), QString()},
+                                 {QStringLiteral("TW=12    CH300 OFF 485-2"), QString()},
+                                 {QStringLiteral("Jump  Hn ====012"), QString()}});
+    TaskProgramRig::makeCurrent(table, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::Delay), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_1")), 1000);
+    QCOMPARE(rig.visibleItem(QStringLiteral("attributeInput_1"))->property("text").toString(), QStringLiteral("05"));
+
+    TaskProgramRig::makeCurrent(table, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::TW), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_1"))->property("text").toString(),
+                              QStringLiteral("300"), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_3")), 1000);
+    QQuickItem* port = rig.visibleItem(QStringLiteral("attributeCombo_3"));
+    QTRY_COMPARE_WITH_TIMEOUT(port->property("currentIndex").toInt(), 1, 1000);
+    // Open the port list, then move on to a line of three rows.
+    QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(port));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeComboItem_1")), 1000);
+    TaskProgramRig::makeCurrent(table, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::Jump), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.visibleItem(QStringLiteral("attributeComboItem_1")), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_1"))->property("text").toString(),
+                              QStringLiteral("012"), 1000);
+    QVERIFY(!rig.visibleItem(QStringLiteral("attributeInput_4")));
+    QCOMPARE(table->data(1, Explain, Qt::DisplayRole).toString(), QStringLiteral("TW=12    CH300 OFF 485-2"));
 }
 
 QTEST_MAIN(tst_O_OAttributeTableQml)
