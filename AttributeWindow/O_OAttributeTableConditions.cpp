@@ -326,10 +326,8 @@ void O_OAttributeTableModel::conditionLayer3(int condition, int row2Item, int st
 
 void O_OAttributeTableModel::waitIfScanCommand()
 {
-    const Tr* words = Tr::instance();
     const int kind = attributeType;
     const QString prefix = kind == If ? tr("If") : kind == Scan ? tr("Scan") : tr("Wait");
-    Q_UNUSED(words)
     attributeToCentral(prefix + conditionBody(kind, conditionOf(kind, choice(0))), value(rowCount() - 1));
 }
 

@@ -21,7 +21,6 @@ bool isOutputForm55(const QVersionNumber& version)
 
 void O_OAttributeTableModel::outputAttribute(int layer, int status)
 {
-    const Tr* words = Tr::instance();
     const bool v55 = isOutputForm55(versionMap.value(Output));
     if (rowCount() == 0) {
         setRowCount(1);
@@ -74,7 +73,6 @@ void O_OAttributeTableModel::outputAttribute(int layer, int status)
     default:
         break;
     }
-    Q_UNUSED(words)
 }
 
 void O_OAttributeTableModel::outputAnalogRows(bool v55, int status)
