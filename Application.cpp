@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickWindow>
@@ -61,6 +62,9 @@ Application::Application(QObject* parent)
     publishToQml();
     connectMessages();
     createMainItem();
+    // The device pages are made after the main window is up, so the first
+    // frame does not wait for every device's document.
+    QTimer::singleShot(deviceListDelayMs, Kv::instance(), &Kv::openFile);
 }
 
 // Never runs in the program, which keeps its application object; the windows

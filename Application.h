@@ -27,6 +27,9 @@ class Application : public QObject
 {
     Q_OBJECT
 public:
+    // How long after its construction the device list is loaded.
+    static constexpr int deviceListDelayMs = 3000;
+
     explicit Application(QObject* parent = nullptr);
     ~Application() override;
 
