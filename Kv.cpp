@@ -13,6 +13,7 @@
 #include "O_OTcpSocketQml.h"
 #include "O_OThread.h"
 #include "O_OUi.h"
+#include "PageDevice.h"
 #include "QtMyFile.h"
 #include "Ui.h"
 
@@ -281,8 +282,10 @@ void Kv::setDeviceOnline(QString SerialNumber, bool ON)
     const int at = row(SerialNumber);
     if (at < 0)
         return;
-    const QColor colour = ON ? QColor(Qt::darkGreen).lighter(150) : QColor(128, 128, 128);
-    Q_UNUSED(colour)
+    // SVG green lightened by 150 and SVG gray.
+    const QColor colour = ON ? QColor(0, 128, 0).lighter(150) : QColor(128, 128, 128);
+    if (app && app->pageDevice)
+        app->pageDevice->setHeadPortraitColor(at, colour);
 }
 
 void Kv::setDeviceText(QString SerialNumber, QString text)
@@ -290,9 +293,8 @@ void Kv::setDeviceText(QString SerialNumber, QString text)
     if (!uiItems.contains(SerialNumber))
         return;
     const int at = row(SerialNumber);
-    if (at < 0)
-        return;
-    Q_UNUSED(text)
+    if (at >= 0 && app && app->pageDevice)
+        app->pageDevice->setSignalIntensity(at, text);
 }
 
 void Kv::popUpMessage(QString text)

@@ -18,6 +18,14 @@ set(_app_resources
     O_OPopUpMessage.qml=${PROJECT_SOURCE_DIR}/qml/O_OPopUpMessage.qml
     MainWindowPhoneQml.qml=${PROJECT_SOURCE_DIR}/qml/MainWindowPhoneQml.qml
     qtquickcontrols2.conf=${PROJECT_SOURCE_DIR}/qml/qtquickcontrols2.conf
+    PageDeviceQml.qml=${PROJECT_SOURCE_DIR}/qml/PageDeviceQml.qml
+    PageDeviceItemQml.qml=${PROJECT_SOURCE_DIR}/qml/PageDeviceItemQml.qml
+    ToolBarDeviceCenterQml.qml=${PROJECT_SOURCE_DIR}/qml/ToolBarDeviceCenterQml.qml
+    O_OCameraQRCode.qml=${PROJECT_SOURCE_DIR}/qml/O_OCameraQRCode.qml
+    AddDevice.qml=${PROJECT_SOURCE_DIR}/qml/AddDevice.qml
+    imports/QZXing/qmldir=${PROJECT_SOURCE_DIR}/qml/imports/QZXing/qmldir
+    QtKorvane/QtKorvane/onlyLogo.png=${PROJECT_SOURCE_DIR}/qml/images/onlyLogo.png
+    QtKorvane/QtKorvane/add.png=${PROJECT_SOURCE_DIR}/qml/images/add.png
     QtKorvane_zh_CN.qm=${_app_qm})
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)

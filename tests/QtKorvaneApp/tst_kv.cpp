@@ -139,7 +139,8 @@ void tst_Kv::listLoadedThreeSecondsAfterStart()
     for (const QString& key : kv->uiItems.keys()) {
         QQuickItem* item = kv->uiItems.value(key);
         QVERIFY(item);
-        QVERIFY2(!item->isVisible(), "a loaded page must wait hidden for its card");
+        // The device centre shows the last device after the load, no other.
+        QCOMPARE(item->isVisible(), key == QStringLiteral("1"));
         QCOMPARE(item->parentItem(), app->mainItem->deviceUiArea);
         QCOMPARE(item->parent(), app->mainItem->deviceUiArea);
         QCOMPARE(item->property("serialNumber").toString(), key);
