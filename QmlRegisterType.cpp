@@ -1,5 +1,6 @@
 #include "QmlRegisterType.h"
 
+#include "AddDialog.h"
 #include "MainWindowPhone.h"
 #include "O_ODeviceCreator.h"
 #include "O_OLayoutRegister.h"
@@ -56,6 +57,7 @@ void myQmlRegisterType()
     registerOwnModule<PageDevice>("PageDevice");
     registerOwnModule<PageDeviceItem>("PageDeviceItem");
     registerOwnModule<ToolBarDeviceCenter>("ToolBarDeviceCenter");
+    registerOwnModule<AddDialog>("AddDialog");
     // The device centre's scanner imports the QR decoder's types.
     QZXing::registerQMLTypes();
 }

@@ -23,6 +23,7 @@ set(_app_resources
     ToolBarDeviceCenterQml.qml=${PROJECT_SOURCE_DIR}/qml/ToolBarDeviceCenterQml.qml
     O_OCameraQRCode.qml=${PROJECT_SOURCE_DIR}/qml/O_OCameraQRCode.qml
     AddDevice.qml=${PROJECT_SOURCE_DIR}/qml/AddDevice.qml
+    AddDialogQml.qml=${PROJECT_SOURCE_DIR}/qml/AddDialogQml.qml
     imports/QZXing/qmldir=${PROJECT_SOURCE_DIR}/qml/imports/QZXing/qmldir
     QtKorvane/QtKorvane/onlyLogo.png=${PROJECT_SOURCE_DIR}/qml/images/onlyLogo.png
     QtKorvane/QtKorvane/add.png=${PROJECT_SOURCE_DIR}/qml/images/add.png

@@ -57,7 +57,7 @@ const QSet<QString> notBuiltYet = {
     "O_OPLCNTCRegisterItem", "O_OAir724ToolBarItem", "FolderAir724", "O_OAir724SwitchListItem",
     "O_OCodeEditorLineNumItem", "O_OAir724CompleterItem", "MainWindow",
     "PageControlMonitor", "SwitchControl",
-    "AddDialog", "PageProgramPLC", "PageProgramToolBar", "Folder",
+    "PageProgramPLC", "PageProgramToolBar", "Folder",
     "FolderDesigner", "FolderItem", "SwitchTask", "SwitchTaskItem",
     "CommandPLC", "DialogAddFileTask", "CommandVersionItem",
     "CommandVersion", "O_OAttributeTable", "O_OAttributeTableModel", "O_OTableMenu",
