@@ -2,6 +2,7 @@
 
 #include "AddDialog.h"
 #include "MainWindowPhone.h"
+#include "O_OCodeEditorRegister.h"
 #include "O_ODeviceCreator.h"
 #include "O_OLayoutRegister.h"
 #include "O_OLineEditRegister.h"
@@ -37,6 +38,7 @@ void uiQmlRegisterType()
     registerO_OLayoutTypes();
     registerQtMyUiItemTypes();
     registerLineEditItemTypes();
+    registerCodeEditorTypes();
     registerQtMyUiViewTypes();
     registerQtMyUiTableTypes();
     registerO_OWindowTypes();

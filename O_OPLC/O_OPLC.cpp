@@ -4,6 +4,7 @@
 #include "O_OPLCDevice.h"
 #include "O_OPLCTableAll.h"
 #include "O_OPLCToolBar.h"
+#include "O_OTaskMenu.h"
 #include "O_OTaskTableHost.h"
 #include "O_OThread.h"
 
@@ -23,6 +24,9 @@ void O_OPLC::init()
     plcDevice = new O_OPLCDevice(this);
     tableAll = new O_OPLCTableAll(tableHost, this);
     plcDevice->tables = tableAll->tables;
+    taskMenu = new O_OTaskMenu(this);
+    plcDevice->taskMenu = taskMenu;
+    tableHost->taskMenu = taskMenu;
 
     // The document publishes, the GUI side keeps a copy.
     connect(plcDevice, &O_OPLCDevice::kindsPublished, tableHost,

@@ -5,6 +5,7 @@
 class O_OPLCDevice;
 class O_OPLCTableAll;
 class O_OPLCToolBar;
+class O_OTaskMenu;
 class O_OTaskTableHost;
 
 // The PLC page controller, one per process: the way in to the program
@@ -27,6 +28,8 @@ public:
     // Where the tables read the numbering and allowed kinds and send their
     // signals; the application connects its messages here.
     O_OTaskTableHost* tableHost = nullptr;
+    // The controller's settings menu, in the GUI thread with the tables.
+    O_OTaskMenu* taskMenu = nullptr;
 
 private:
     O_OPLC() = default;

@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class O_OAttributeTableModel;
 class O_ODevicePLCPlus;
 class O_OPLC;
+class O_OTaskMenu;
 class O_OTaskTableModel;
 
 // The program document of the PLC page. It lives in worker thread 0 with the
@@ -40,6 +42,9 @@ public:
     O_ODevicePLCPlus* devicePLCPlus = nullptr;
     int taskType = 67;
     QMap<int, O_OTaskTableModel*> tables;
+    // The settings menu lives in the GUI thread like the tables: reached
+    // through queued calls only.
+    QPointer<O_OTaskMenu> taskMenu;
     O_OAttributeTableModel* attributeModel = nullptr;
     bool fileChanged = false;
 

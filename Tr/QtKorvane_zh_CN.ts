@@ -1111,5 +1111,105 @@
         <source>User Annotation</source>
         <translation>用户注释</translation>
     </message>
+    <message>
+        <source>Hn ====</source>
+        <translation>行号====</translation>
+    </message>
+    <message>
+        <source>Hn</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Ts</source>
+        <translation>次</translation>
+    </message>
+    <message>
+        <source>Set0</source>
+        <translation>清零</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Paus</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>保持</translation>
+    </message>
+    <message>
+        <source>Rst</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>Wait and Stop</source>
+        <translation>等停</translation>
+    </message>
+    <message>
+        <source>Run/Paus</source>
+        <translation>启动/暂停</translation>
+    </message>
+    <message>
+        <source>Run/Stop</source>
+        <translation>启动/停止</translation>
+    </message>
+    <message>
+        <source>Run/Hold</source>
+        <translation>启动/保持</translation>
+    </message>
+    <message>
+        <source>Uninitialized command</source>
+        <translation>未初始化的指令</translation>
+    </message>
+    <message>
+        <source>Unrecognized  command</source>
+        <translation>无法识别指令</translation>
+    </message>
+    <message>
+        <source>Incomplete command</source>
+        <translation>不完整的指令</translation>
+    </message>
+    <message>
+        <source>Task 21 cannot contain a [History] command</source>
+        <translation>程序21不能含有[历史]指令</translation>
+    </message>
+    <message>
+        <source>cannot add</source>
+        <translation>不能添加</translation>
+    </message>
+    <message>
+        <source>Successful get the Task</source>
+        <translation>成功获取程序</translation>
+    </message>
+    <message>
+        <source>The table cannot hold this command</source>
+        <translation>表格容纳不下此指令</translation>
+    </message>
+    <message>
+        <source>RegAdd</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>ValSaveAs:R</source>
+        <translation>结果映射到:R</translation>
+    </message>
+    <message>
+        <source>Current Time</source>
+        <translation>当前时间</translation>
+    </message>
+    <message>
+        <source>mm/[]</source>
+        <translation>mm/圈</translation>
+    </message>
 </context>
 </TS>

@@ -1,10 +1,13 @@
 # Shared helpers for the project's targets.
 
-# korvane_library(<name> [LIBS <targets...>])
+# korvane_library(<name> [LIBS <targets...>] [OWN_UNIT <sources...>])
 # One static library per folder: every .cpp/.h of the calling folder (not of
 # its sub-folders, which are targets of their own) belongs to it.
+# The sources are compiled in unity batches (CMAKE_UNITY_BUILD); a source whose
+# file-local names (anonymous namespace, static) repeat those of another
+# source of the folder is listed under OWN_UNIT and compiled alone.
 function(korvane_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;OWN_UNIT" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -18,6 +21,9 @@ function(korvane_library name)
     return()
   endif()
   add_library(${name} STATIC ${_sources})
+  foreach(_own IN LISTS ARG_OWN_UNIT)
+    set_source_files_properties(${_own} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core ${ARG_LIBS})
 endfunction()
@@ -78,4 +84,33 @@ function(korvane_sanitized_tests)
       TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1")
   endforeach()
+endfunction()
+
+# korvane_screen_test(<name> SOURCE <file> LIBS <targets...> [OPENGL] [DEFINITIONS <defs...>])
+# A test that needs a real window: its CTest entry runs it under Xvfb, off the
+# offscreen platform, and it saves its pictures in the build's screens folder.
+# Without xvfb-run it runs offscreen, where it skips what needs a display.
+# OPENGL leaves Qt Quick's renderer to the platform (Mesa under Xvfb), for
+# screens whose line strips the software renderer does not draw.
+function(korvane_screen_test name)
+  cmake_parse_arguments(ARG "OPENGL" "SOURCE" "LIBS;DEFINITIONS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCE})
+  target_link_libraries(${name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE KORVANE_SCREEN_DIR="${PROJECT_BINARY_DIR}/screens"
+                             ${ARG_DEFINITIONS})
+  if(ARG_OPENGL)
+    set(_backend --unset=QT_QUICK_BACKEND)
+  else()
+    set(_backend QT_QUICK_BACKEND=software)
+  endif()
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM ${_backend}
+                     ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
 endfunction()

@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+class O_OTaskMenu;
 class O_OTaskTableModel;
 
 // What the task tables need of the programming page, on the tables' own
@@ -36,6 +38,9 @@ public:
     void addTable(O_OTaskTableModel* table);
     QMap<int, O_OTaskTableModel*> tables() const;
     O_OTaskTableModel* table(int task) const;
+
+    // The settings menu, whose run/stop defaults go into the task images.
+    QPointer<O_OTaskMenu> taskMenu;
 
 signals:
     void taskTypeChanged();

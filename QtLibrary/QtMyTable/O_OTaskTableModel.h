@@ -1,6 +1,7 @@
 #pragma once
 
 #include "O_OCommandTableModel.h"
+#include "O_OTaskImageCodec.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -83,6 +84,19 @@ public:
     QString centralToFile() const;
     QString combineAnnotation() const;
     void stm32ANTToCentral(const QJsonObject& annotationDocument);
+
+    // The task image, on this table's own thread: the driver's calls come
+    // here queued, with what it knows of the controller, and take the result
+    // back the same way. imageContext() adds what the table and its host
+    // know: the numbering, the task number, the menu's run/stop default.
+    O_OTaskImageContext imageContext(const QVersionNumber& firmware, const QString& typeText,
+                                     bool olderBase = false) const;
+    // The image text, or empty text; faulty rows are marked and reported.
+    QString encodeImage(const O_OTaskImageContext& record, bool skipEmpty);
+    // Rebuilds the table from an uploaded image (check code included);
+    // false, with the table kept, when the check code is wrong.
+    bool applyImage(const QString& image, const O_OTaskImageContext& record,
+                    const QJsonObject& annotationDocument = QJsonObject());
 
     bool isError = false;
     QString searchText;

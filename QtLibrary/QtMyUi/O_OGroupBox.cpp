@@ -21,14 +21,7 @@ O_OGroupBox::O_OGroupBox(const La& titleOffset, const QColor& colour, int lineWi
 void O_OGroupBox::init(const QColor& colour, int lineWidth, const La& titleOffset)
 {
     title = new O_OTextCenterAuto(nullptr);
-    const O_OGroupBoxFrame f = O_OGroupBoxFrame::build(this, colour, lineWidth, titleOffset, title,
+    static_cast<O_OGroupBoxFrame&>(*this) =
+        O_OGroupBoxFrame::build(this, colour, lineWidth, titleOffset, title,
                                                        title, &O_OGroupBoxFrame::textWidth);
-    lineRight = f.lineRight;
-    lineLeft = f.lineLeft;
-    cornerLeft = f.cornerLeft;
-    cornerRight = f.cornerRight;
-    lineTopLeft = f.lineTopLeft;
-    lineTopRight = f.lineTopRight;
-    lineBottom = f.lineBottom;
-    content = f.content;
 }

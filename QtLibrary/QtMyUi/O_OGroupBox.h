@@ -3,14 +3,14 @@
 #include <QColor>
 #include <QQuickItem>
 
+#include "O_OGroupBoxFrame.h"
+
 class La;
-class O_OLineHCenter;
 class O_OTextCenterAuto;
-class QQuickRectangle;
 
 // A titled frame around a content area: the title is set into the top border.
 // Callers put their items into `content` and set the title's text.
-class O_OGroupBox : public QQuickItem
+class O_OGroupBox : public QQuickItem, public O_OGroupBoxFrame
 {
     Q_OBJECT
 public:
@@ -19,14 +19,6 @@ public:
     O_OGroupBox(const La& titleOffset, const QColor& colour, int lineWidth,
                 QQuickItem* parent = nullptr);
 
-    QQuickRectangle* lineRight = nullptr;
-    QQuickRectangle* lineLeft = nullptr;
-    QQuickRectangle* cornerLeft = nullptr;
-    QQuickRectangle* cornerRight = nullptr;
-    O_OLineHCenter* lineTopLeft = nullptr;
-    O_OLineHCenter* lineTopRight = nullptr;
-    QQuickRectangle* lineBottom = nullptr;
-    QQuickItem* content = nullptr;
     O_OTextCenterAuto* title = nullptr;
 
 private:

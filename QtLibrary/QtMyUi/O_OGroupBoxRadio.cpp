@@ -23,15 +23,7 @@ void O_OGroupBoxRadio::init(const QColor& colour, int lineWidth, const La& title
 {
     title = new O_ORadioButtonTick(nullptr);
     // The label is the tick item's: room is left beside it for the box.
-    const O_OGroupBoxFrame f =
+    static_cast<O_OGroupBoxFrame&>(*this) =
         O_OGroupBoxFrame::build(this, colour, lineWidth, titleOffset, title, title->text,
                                 &O_OGroupBoxFrame::textWidthAndHeight);
-    lineRight = f.lineRight;
-    lineLeft = f.lineLeft;
-    cornerLeft = f.cornerLeft;
-    cornerRight = f.cornerRight;
-    lineTopLeft = f.lineTopLeft;
-    lineTopRight = f.lineTopRight;
-    lineBottom = f.lineBottom;
-    content = f.content;
 }

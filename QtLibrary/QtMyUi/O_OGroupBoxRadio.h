@@ -3,15 +3,15 @@
 #include <QColor>
 #include <QQuickItem>
 
+#include "O_OGroupBoxFrame.h"
+
 class La;
-class O_OLineHCenter;
 class O_ORadioButtonTick;
-class QQuickRectangle;
 
 // A titled frame whose title is a tick item, so the box can be switched on
 // and off.
 // Callers put their items into `content` and set the title's text.
-class O_OGroupBoxRadio : public QQuickItem
+class O_OGroupBoxRadio : public QQuickItem, public O_OGroupBoxFrame
 {
     Q_OBJECT
 public:
@@ -20,14 +20,6 @@ public:
     O_OGroupBoxRadio(const La& titleOffset, const QColor& colour, int lineWidth,
                      QQuickItem* parent = nullptr);
 
-    QQuickRectangle* lineRight = nullptr;
-    QQuickRectangle* lineLeft = nullptr;
-    QQuickRectangle* cornerLeft = nullptr;
-    QQuickRectangle* cornerRight = nullptr;
-    O_OLineHCenter* lineTopLeft = nullptr;
-    O_OLineHCenter* lineTopRight = nullptr;
-    QQuickRectangle* lineBottom = nullptr;
-    QQuickItem* content = nullptr;
     O_ORadioButtonTick* title = nullptr;
 
 private:

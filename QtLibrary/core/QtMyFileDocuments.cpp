@@ -65,7 +65,7 @@ int bracketNumber(QString& base, int num)
     return q == num ? q + 1 : q;
 }
 
-QByteArray desktopExecQuoted(const QString& path)
+QByteArray desktopExecValue(const QString& path)
 {
     QString quoted = path;
     for (const char c : {'\\', '"', '`', '$'})
@@ -467,7 +467,7 @@ void QtMyFile::createLink()
         return;
     }
     const QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + exeName.toUtf8()
-        + "\nExec=" + desktopExecQuoted(exePath) + "\nTerminal=false\n";
+        + "\nExec=" + desktopExecValue(exePath) + "\nTerminal=false\n";
     QSaveFile file(link);
     bool written = file.open(QIODevice::WriteOnly) && file.write(entry) == entry.size() && file.commit();
     // Desktops launch only entries marked executable.

@@ -4,6 +4,7 @@
 #include "O_OPLCDevice.h"
 #include "O_OPLCTableAll.h"
 #include "O_OPLCToolBar.h"
+#include "O_OTaskMenu.h"
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 #include "O_OThread.h"
@@ -59,6 +60,11 @@ void tst_O_OPLCDevice::initTestCase()
     page = O_OPLC::instance();
     page->init();
     QVERIFY(page->plcDevice && page->tableAll && page->toolBar && page->tableHost);
+    // The settings menu stays with the tables; the document only points to it.
+    QVERIFY(page->taskMenu);
+    QCOMPARE(page->taskMenu->thread(), page->thread());
+    QCOMPARE(page->plcDevice->taskMenu.data(), page->taskMenu);
+    QCOMPARE(page->tableHost->taskMenu.data(), page->taskMenu);
 }
 
 void tst_O_OPLCDevice::classMasks_data()

@@ -149,7 +149,7 @@ void tst_ComAdminPlus::replyDisposesByPolicy()
     QCOMPARE(rig.queue(), queueAfter);
     QCOMPARE(rig.written(), writtenAfter);
     QCOMPARE(isReset(a), pooled);
-    for (const QString& s : {"recycle:A", "remove:A", "movelast:A"})
+    for (const char* s : {"recycle:A", "remove:A", "movelast:A"})
         QCOMPARE(rig.count(s), s == signal ? 1 : 0);
     QVERIFY(rig.link.overtimeTimer->isActive());
 }
@@ -177,7 +177,7 @@ void tst_ComAdminPlus::timeoutDisposesByPolicy()
     QCOMPARE(rig.written(), writtenAfter);
     QCOMPARE(isReset(a), pooled);
     // The disposal signals belong to the reply path only.
-    for (const QString& s : {"recycle:A", "remove:A", "movelast:A"})
+    for (const char* s : {"recycle:A", "remove:A", "movelast:A"})
         QCOMPARE(rig.count(s), 0);
 }
 

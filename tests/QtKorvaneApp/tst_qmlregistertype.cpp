@@ -55,7 +55,7 @@ const QSet<QString> notBuiltYet = {
     "O_OPLCAnalogOutputRegisterItem", "O_OPLCAnalogInputRegister", "O_OPLCAnalogInputRegisterItem", "O_OPLCSetting",
     "O_OPLCSettingItem", "O_OPLCSettingNote", "O_OPLCSettingNoteItem", "O_OPLCNTCRegister",
     "O_OPLCNTCRegisterItem", "O_OAir724ToolBarItem", "FolderAir724", "O_OAir724SwitchListItem",
-    "O_OCodeEditorLineNumItem", "O_OAir724CompleterItem", "MainWindow",
+    "MainWindow",
     "PageControlMonitor", "SwitchControl",
     "PageProgramPLC", "PageProgramToolBar", "Folder",
     "FolderDesigner", "FolderItem", "SwitchTask", "SwitchTaskItem",

@@ -179,10 +179,10 @@ void tst_UiCreate::createSplitViewWithBody()
     QVERIFY(split);
     QVERIFY(split->inherits("QQuickSplitView"));
     QCOMPARE(split->property("count").toInt(), 2);
-    QObject* left = nullptr;
-    QObject* right = nullptr;
-    QMetaObject::invokeMethod(split.data(), "itemAt", Q_RETURN_ARG(QQuickItem*, *reinterpret_cast<QQuickItem**>(&left)), Q_ARG(int, 0));
-    QMetaObject::invokeMethod(split.data(), "itemAt", Q_RETURN_ARG(QQuickItem*, *reinterpret_cast<QQuickItem**>(&right)), Q_ARG(int, 1));
+    QQuickItem* left = nullptr;
+    QQuickItem* right = nullptr;
+    QMetaObject::invokeMethod(split.data(), "itemAt", Q_RETURN_ARG(QQuickItem*, left), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(split.data(), "itemAt", Q_RETURN_ARG(QQuickItem*, right), Q_ARG(int, 1));
     QCOMPARE(left ? left->objectName() : QString(), QStringLiteral("left"));
     QCOMPARE(right ? right->objectName() : QString(), QStringLiteral("right"));
     QCOMPARE(Ui::instance()->component->url().toString(), QStringLiteral("SplitView"));

@@ -1,0 +1,167 @@
+#include "O_OPLCCustomPlot.h"
+
+#include <QFont>
+#include <QPen>
+#include <QSharedPointer>
+#include <qcustomplot.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+constexpr double secondsPerDay = 24 * 3600;
+const QColor rawColor(71, 213, 181);
+const QColor convertedColor(35, 69, 230);
+
+// Interrupts the engine when a call outlives the limit. The engine's
+// interrupt flag is the one part of it that may be set from another thread.
+class CallWatchdog
+{
+public:
+    CallWatchdog(QJSEngine* engine, int limitMs)
+        : thread([this, engine, limitMs] {
+              std::unique_lock<std::mutex> lock(mutex);
+              if (!cv.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return done; }))
+                  engine->setInterrupted(true);
+          })
+    {
+    }
+    ~CallWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        cv.notify_one();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread thread;
+};
+}
+
+O_OPLCCustomPlot::O_OPLCCustomPlot(QQuickItem* parent)
+    : O_OCustomPlot(parent)
+{
+    titleElement = new QCPTextElement(customPlot, graphName, QFont(QStringLiteral("sans"), 12, QFont::Bold));
+    customPlot->plotLayout()->insertRow(0);
+    customPlot->plotLayout()->addElement(0, 0, titleElement);
+    customPlot->plotLayout()->setColumnSpacing(0);
+    customPlot->plotLayout()->setRowSpacing(0);
+
+    customPlot->legend->setVisible(true);
+    customPlot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+
+    QCPGraph* raw = customPlot->addGraph();
+    raw->setName(graphName);
+    raw->setPen(QPen(rawColor, 3, Qt::SolidLine));
+
+    customPlot->yAxis->setRange(0, 30);
+    QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
+    ticker->setTimeFormat(QStringLiteral("%h:%m"));
+    customPlot->xAxis->setTicker(ticker);
+    customPlot->axisRect()->setupFullAxesBox(false);
+    customPlot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+}
+
+void O_OPLCCustomPlot::setGraphName(int index, const QString& name)
+{
+    if (index < 0 || index >= customPlot->graphCount())
+        return;
+    customPlot->graph(index)->setName(name);
+    if (index == 0)
+        graphName = name;
+}
+
+void O_OPLCCustomPlot::setConversion(const QString& name, const QString& unit, const QString& formula)
+{
+    convertedName = name;
+    convertedUnit = unit;
+    formulaText = formula;
+    const QString source = QStringLiteral("(function(y) { return ") + formula + QStringLiteral(" ;})");
+    {
+        // A formula like "(function(){while(1);})()" would otherwise hang here.
+        CallWatchdog watchdog(&jsEngine, formulaLimitMs);
+        formulaFunction = jsEngine.evaluate(source, QString(), 1);
+    }
+    jsEngine.setInterrupted(false);
+    setGraphName(1, name);
+}
+
+void O_OPLCCustomPlot::setIsConversion(bool on)
+{
+    if (on == conversionOn)
+        return;
+    conversionOn = on;
+    if (on && customPlot->graphCount() < 2) {
+        QCPGraph* converted = customPlot->addGraph();
+        converted->setName(convertedName);
+        converted->setPen(QPen(convertedColor, 3, Qt::SolidLine));
+    }
+}
+
+double O_OPLCCustomPlot::convert(double value)
+{
+    if (!formulaFunction.isCallable())
+        return qQNaN();
+    QJSValue result;
+    {
+        // A stored formula that never returns would block the window at
+        // every opening of the page.
+        CallWatchdog watchdog(&jsEngine, formulaLimitMs);
+        result = formulaFunction.call({QJSValue(value)});
+    }
+    const bool interrupted = jsEngine.isInterrupted();
+    jsEngine.setInterrupted(false);
+    if (interrupted || result.isError())
+        return qQNaN();
+    return result.toNumber();
+}
+
+void O_OPLCCustomPlot::setValue(double value)
+{
+    const QTime now = clock();
+    const double x = now.isValid() ? now.msecsSinceStartOfDay() / 1000.0 : 0;
+    customPlot->graph(0)->addData(x, value);
+    if (conversionOn) {
+        const double y = convert(value);
+        if (y > customPlot->yAxis->range().upper)
+            customPlot->yAxis->setRange(0, y + 5);
+        customPlot->graph(1)->addData(x, y);
+        setTitleValue(QString::number(value, 'f', 2), QString::number(y, 'f', 2));
+    } else {
+        setTitleValue(QString::number(value, 'f', 2), QString());
+    }
+    dropOldReadings(x);
+    customPlot->xAxis->setRange(x - windowSeconds, x);
+    customPlot->replot(QCustomPlot::rpRefreshHint);
+}
+
+// Age is counted on a running time, not on x: x restarts at midnight, and
+// the readings of two days must not pile up on one curve.
+void O_OPLCCustomPlot::dropOldReadings(double x)
+{
+    if (lastX >= 0 && x < lastX)
+        dayOffset += secondsPerDay;
+    lastX = x;
+    const double elapsed = dayOffset + x;
+    readings.enqueue({x, elapsed});
+    while (!readings.isEmpty() && elapsed - readings.head().elapsed > historySeconds) {
+        const Reading old = readings.dequeue();
+        for (int i = 0; i < customPlot->graphCount(); ++i)
+            customPlot->graph(i)->data()->remove(old.x);
+    }
+}
+
+void O_OPLCCustomPlot::setTitleValue(const QString& value, const QString& converted)
+{
+    if (conversionOn)
+        titleElement->setText(graphName + ":" + value + "\t" + convertedName + ":" + converted + convertedUnit);
+    else
+        titleElement->setText(graphName + ":" + value);
+}

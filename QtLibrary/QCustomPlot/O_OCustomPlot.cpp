@@ -1,0 +1,101 @@
+#include "O_OCustomPlot.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QWheelEvent>
+#include <qcustomplot.h>
+
+O_OCustomPlot::O_OCustomPlot(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    customPlot = new QCustomPlot;
+    setFlag(QQuickItem::ItemHasContents, true);
+    setRenderTarget(QQuickPaintedItem::Image);
+    setAcceptedMouseButtons(Qt::AllButtons);
+    connect(this, &QQuickItem::widthChanged, this, &O_OCustomPlot::updateCustomPlotSize);
+    connect(this, &QQuickItem::heightChanged, this, &O_OCustomPlot::updateCustomPlotSize);
+    connect(customPlot, &QCustomPlot::afterReplot, this, &O_OCustomPlot::onCustomReplot);
+    interactionTimer = new QTimer(this);
+    interactionTimer->setInterval(interactionInterval);
+    connect(interactionTimer, &QTimer::timeout, customPlot, [this] { interactionTimer->stop(); });
+}
+
+// The chart has no Qt parent: pages that rebuild their charts would leak one
+// at every showing.
+O_OCustomPlot::~O_OCustomPlot()
+{
+    delete customPlot;
+}
+
+void O_OCustomPlot::updateCustomPlotSize()
+{
+    const QRect r(0, 0, int(width()), int(height()));
+    customPlot->setGeometry(r);
+    customPlot->setViewport(r);
+}
+
+void O_OCustomPlot::onCustomReplot()
+{
+    update();
+}
+
+void O_OCustomPlot::routeMouseEvents(QMouseEvent* event)
+{
+    interactionTimer->start();
+    auto copy = new QMouseEvent(event->type(), event->localPos(), event->button(), event->buttons(),
+                                event->modifiers());
+    QCoreApplication::postEvent(customPlot, copy);
+}
+
+void O_OCustomPlot::routeWheelEvents(QWheelEvent* event)
+{
+    interactionTimer->start();
+    auto copy = new QWheelEvent(event->position(), event->globalPosition(), event->pixelDelta(),
+                                event->angleDelta(), event->buttons(), event->modifiers(),
+                                event->phase(), event->inverted(), event->source());
+    QCoreApplication::postEvent(customPlot, copy);
+}
+
+void O_OCustomPlot::paint(QPainter* painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = boundingRect();
+    QPixmap picture(qRound(bounds.width()), qRound(bounds.height()));
+    if (picture.isNull())
+        return;
+    // The chart is the truncated size, the pixmap the rounded one: the
+    // column or row between them would show uninitialised pixels.
+    picture.fill(Qt::transparent);
+    QCPPainter chartPainter(&picture);
+    customPlot->toPainter(&chartPainter);
+    chartPainter.end();
+    painter->drawPixmap(0, 0, picture);
+}
+
+void O_OCustomPlot::mousePressEvent(QMouseEvent* event)
+{
+    routeMouseEvents(event);
+}
+
+void O_OCustomPlot::mouseMoveEvent(QMouseEvent* event)
+{
+    routeMouseEvents(event);
+}
+
+void O_OCustomPlot::mouseReleaseEvent(QMouseEvent* event)
+{
+    routeMouseEvents(event);
+}
+
+void O_OCustomPlot::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    routeMouseEvents(event);
+}
+
+void O_OCustomPlot::wheelEvent(QWheelEvent* event)
+{
+    routeWheelEvents(event);
+}

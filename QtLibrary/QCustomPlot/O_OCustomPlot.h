@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QQuickPaintedItem>
+
+class QCustomPlot;
+class QMouseEvent;
+class QTimer;
+class QWheelEvent;
+
+// A QCustomPlot chart in a Qt Quick scene: the chart is never shown as a
+// widget; the item sizes it, paints it and posts it copies of its mouse and
+// wheel input so the chart's own dragging and zooming work.
+class O_OCustomPlot : public QQuickPaintedItem
+{
+    Q_OBJECT
+public:
+    static constexpr int interactionInterval = 10000;
+
+    explicit O_OCustomPlot(QQuickItem* parent = nullptr);
+    ~O_OCustomPlot() override;
+
+    void updateCustomPlotSize();
+    void onCustomReplot();
+    void routeMouseEvents(QMouseEvent* event);
+    void routeWheelEvents(QWheelEvent* event);
+    void paint(QPainter* painter) override;
+
+    // Owned by the item.
+    QCustomPlot* customPlot = nullptr;
+    // Active while the last mouse or wheel event is younger than its interval.
+    QTimer* interactionTimer = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+};

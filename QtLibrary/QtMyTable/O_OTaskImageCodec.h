@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVersionNumber>
+
+// What the task image codec reads besides the rows: everything the table's
+// surroundings (page document, settings menu, controller) say about the task.
+// The entry points fill one record on the table's thread, so the codec itself
+// touches no object and may run anywhere.
+struct O_OTaskImageContext
+{
+    int numbering = 67;                       // PLC::Task67 or PLC::Task23
+    int task = 0;                             // the table's task number
+    QVersionNumber firmware{3, 2};            // until the first identification
+    QString typeText;                         // the controller's "Type:" text
+    int runStopDefault = 0;                   // the menu's entry for the task; 0 without one
+    bool olderBase = false;                   // encoding for the older device base
+};
+
+// The controller's task image, both ways. The layout is a contract with every
+// controller in the field: a 16-byte header, 180 slots of 17 big-endian words
+// and, on upload, the check code.
+class O_OTaskImageCodec
+{
+public:
+    enum TaskClass { Ordinary, ScanTask, SystemTime, DaterTask, ShortcutTask, MenuTask };
+
+    static constexpr int SlotCount = 180;
+    static constexpr int SlotWords = 17;
+    static constexpr int SlotDigits = SlotWords * 4;
+    static constexpr int HeaderDigits = 32;
+    static constexpr int ImageDigits = HeaderDigits + SlotCount * SlotDigits;   // 12272
+    static constexpr int CheckDigits = 4;
+
+    struct Encoded
+    {
+        QString image;           // ImageDigits upper-case hex digits, or empty
+        QList<int> faultyRows;   // rows to mark red, in order
+        QStringList messages;    // one per faulty row, in the frame's message form
+    };
+
+    struct Decoded
+    {
+        bool checkCodeOk = false;
+        int taskNumber = 0;      // from the header, bounded to 0..65
+        QStringList rows;        // the new table's detail texts, End text last
+        QStringList messages;
+    };
+
+    static TaskClass taskClass(int numbering, int task);
+    static int shortcutTask(int numbering) { return numbering == 67 ? 65 : 21; }
+    static int firstScanTask(int numbering) { return numbering == 67 ? 60 : 18; }
+    static int daterTask(int numbering) { return numbering == 67 ? 64 : 20; }
+
+    // details: the "Explain in detail" texts of every row, the End row last.
+    // skipEmpty: a table holding only its End row gives empty text and no message.
+    static Encoded encode(const QStringList& details, const O_OTaskImageContext& context, bool skipEmpty);
+    // image: an uploaded task image with its check code appended.
+    static Decoded decode(const QString& image, const O_OTaskImageContext& context);
+
+    // Letter codes of the date commands ("B3" stands for base + 13).
+    static bool isABCDE(QString text);
+    static QString ABCDE2stm32(QString text, int base);
+    static QString int2ABCDE(int value);
+
+    // "Task" + the two-digit task number, the start of every codec message.
+    static QString taskPrefix(int task);
+};

@@ -1,0 +1,183 @@
+// The live analog chart: formula results and their failures, the y-axis
+// rule, the four-minute window across midnight, the title and the bounded
+// history, with the chart's clock fed by the test.
+#include "O_OPLCCustomPlot.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <qcustomplot.h>
+
+namespace {
+QTime at(const QString& text)
+{
+    return QTime::fromString(text, QStringLiteral("HH:mm:ss.zzz"));
+}
+
+double lastValue(QCPGraph* graph)
+{
+    return (graph->data()->constEnd() - 1)->value;
+}
+}
+
+class tst_PLCCustomPlot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formulaResults_data();
+    void formulaResults();
+    void yAxisGrowsOnlyForConvertedValues();
+    void timeWindowAndMidnight();
+    void titleText();
+    void conversionSwitching();
+    void historyIsBoundedByAge_data();
+    void historyIsBoundedByAge();
+};
+
+void tst_PLCCustomPlot::formulaResults_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<double>("reading");
+    QTest::addColumn<double>("expected");  // NaN: not a number
+
+    const double nan = qQNaN();
+    QTest::newRow("4-20 mA to percent") << "((y-4)*100)/(20-4)" << 12.0 << 50.0;
+    QTest::newRow("plain y") << "y" << 3.5 << 3.5;
+    QTest::newRow("syntax error") << "y*" << 12.0 << nan;
+    QTest::newRow("unknown name throws") << "z+1" << 12.0 << nan;
+    QTest::newRow("never returns") << "(function(){for(;;){}})()" << 12.0 << nan;
+}
+
+void tst_PLCCustomPlot::formulaResults()
+{
+    QFETCH(QString, formula);
+    QFETCH(double, reading);
+    QFETCH(double, expected);
+
+    O_OPLCCustomPlot chart;
+    chart.clock = [] { return at("10:00:00.000"); };
+    chart.setConversion(QStringLiteral("T"), QStringLiteral("C"), formula);
+    chart.setIsConversion(true);
+    QElapsedTimer timer;
+    timer.start();
+    chart.setValue(reading);
+    QVERIFY2(timer.elapsed() < 2000, "the formula call was not bounded");
+    const double y = lastValue(chart.customPlot->graph(1));
+    if (qIsNaN(expected)) {
+        QVERIFY(qIsNaN(y));
+        QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(0, 30));
+    } else {
+        QCOMPARE(y, expected);
+    }
+    // The engine is usable again after an interrupted call.
+    chart.setConversion(QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("y*2"));
+    chart.setValue(2);
+    QCOMPARE(lastValue(chart.customPlot->graph(1)), 4.0);
+}
+
+void tst_PLCCustomPlot::yAxisGrowsOnlyForConvertedValues()
+{
+    O_OPLCCustomPlot chart;
+    chart.clock = [] { return at("10:00:00.000"); };
+    chart.setValue(100);
+    QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(0, 30));
+    chart.setConversion(QStringLiteral("P"), QStringLiteral("%"), QStringLiteral("((y-4)*100)/(20-4)"));
+    chart.setIsConversion(true);
+    chart.setValue(12);
+    QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(0, 55));
+    chart.setValue(10.4);  // converts to 40
+    QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(0, 55));
+}
+
+void tst_PLCCustomPlot::timeWindowAndMidnight()
+{
+    O_OPLCCustomPlot chart;
+    QTime now = at("08:00:00.500");
+    chart.clock = [&now] { return now; };
+    chart.setValue(1);
+    QCOMPARE((chart.customPlot->graph(0)->data()->constEnd() - 1)->key, 28800.5);
+    QCOMPARE(chart.customPlot->xAxis->range(), QCPRange(28560.5, 28800.5));
+
+    now = at("23:59:59.000");
+    chart.setValue(2);
+    now = at("00:00:01.000");
+    chart.setValue(3);
+    QCOMPARE(chart.customPlot->xAxis->range(), QCPRange(-239, 1));
+    // Yesterday's last reading stays at its time; the one of 08:00 is
+    // sixteen hours old and gone.
+    QCPDataContainer<QCPGraphData>* data = chart.customPlot->graph(0)->data().data();
+    QCOMPARE(data->size(), 2);
+    QCOMPARE(data->constBegin()->key, 1.0);
+    QCOMPARE((data->constBegin() + 1)->key, 86399.0);
+}
+
+void tst_PLCCustomPlot::titleText()
+{
+    O_OPLCCustomPlot chart;
+    chart.clock = [] { return at("10:00:00.000"); };
+    chart.setValue(3.14159);
+    QCOMPARE(chart.titleElement->text(), QStringLiteral("Ai:3.14"));
+    chart.setGraphName(0, QStringLiteral("Ai1"));
+    chart.setConversion(QStringLiteral("Temp"), QStringLiteral("°C"), QStringLiteral("y*10"));
+    chart.setIsConversion(true);
+    chart.setValue(2);
+    QCOMPARE(chart.titleElement->text(), QStringLiteral("Ai1:2.00\tTemp:20.00°C"));
+    chart.setConversion(QStringLiteral("Temp"), QStringLiteral("°C"), QStringLiteral("y*"));
+    chart.setValue(2);
+    QCOMPARE(chart.titleElement->text(), QStringLiteral("Ai1:2.00\tTemp:nan°C"));
+}
+
+void tst_PLCCustomPlot::conversionSwitching()
+{
+    O_OPLCCustomPlot chart;
+    chart.clock = [] { return at("10:00:00.000"); };
+    QCOMPARE(chart.customPlot->graphCount(), 1);
+    chart.setConversion(QStringLiteral("Flow"), QStringLiteral("l"), QStringLiteral("y"));
+    QCOMPARE(chart.customPlot->graphCount(), 1);
+    chart.setIsConversion(true);
+    QCOMPARE(chart.customPlot->graphCount(), 2);
+    QCOMPARE(chart.customPlot->graph(1)->name(), QStringLiteral("Flow"));
+    chart.setValue(1);
+    chart.setIsConversion(false);
+    chart.setValue(2);
+    QCOMPARE(chart.customPlot->graph(1)->data()->size(), 1);
+    chart.setIsConversion(true);
+    QCOMPARE(chart.customPlot->graphCount(), 2);
+}
+
+void tst_PLCCustomPlot::historyIsBoundedByAge_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("within one day") << "06:00:00.000";
+    QTest::newRow("across midnight") << "22:00:00.000";
+}
+
+void tst_PLCCustomPlot::historyIsBoundedByAge()
+{
+    QFETCH(QString, start);
+    O_OPLCCustomPlot chart;
+    chart.setConversion(QStringLiteral("C"), QString(), QStringLiteral("y+1"));
+    chart.setIsConversion(true);
+    QTime now = at(start);
+    chart.clock = [&now] { return now; };
+    // Five hours of readings, one every ten seconds.
+    const int step = 10;
+    for (int i = 0; i < 5 * 3600 / step; ++i) {
+        chart.setValue(i % 7);
+        now = now.addSecs(step);
+    }
+    const int kept = chart.customPlot->graph(0)->data()->size();
+    QVERIFY2(kept >= 3600 / step, "less than the newest hour is kept");
+    QVERIFY2(kept <= int(O_OPLCCustomPlot::historySeconds) / step + 1, "old readings are kept");
+    QCOMPARE(chart.customPlot->graph(1)->data()->size(), kept);
+    // The newest reading is among them.
+    const QTime newest = now.addSecs(-step);
+    bool found = false;
+    for (auto it = chart.customPlot->graph(0)->data()->constBegin();
+         it != chart.customPlot->graph(0)->data()->constEnd(); ++it)
+        found = found || it->key == newest.msecsSinceStartOfDay() / 1000.0;
+    QVERIFY(found);
+}
+
+QTEST_MAIN(tst_PLCCustomPlot)
+#include "tst_plccustomplot.moc"
