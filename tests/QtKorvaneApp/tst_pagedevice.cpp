@@ -23,6 +23,10 @@
 #include "MainItem.h"
 #include "PageDevice.h"
 #include "PageDeviceItem.h"
+#include "PageHeader.h"
+#include "O_OItemDelegateText.h"
+#include "O_OLineBottom.h"
+#include "O_OTextCenterAuto.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -111,6 +115,8 @@ private slots:
     void qrTags();
     void toolBarTextsAndLogo();
     void addButtonOpensTheOneDialog();
+    void pageHeaderGeometry_data();
+    void pageHeaderGeometry();
 
 private:
     void clearRegistry();
@@ -485,6 +491,34 @@ void tst_PageDevice::addButtonOpensTheOneDialog()
         dialog->close();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);
     }
+}
+
+void tst_PageDevice::pageHeaderGeometry_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::newRow("wide") << QSizeF(400, 50);
+    QTest::newRow("tall") << QSizeF(300, 80);
+}
+
+// Two square cells as high as the header at its ends, the title between.
+void tst_PageDevice::pageHeaderGeometry()
+{
+    QFETCH(QSizeF, size);
+    QQuickItem holder;
+    auto* header = new PageHeader(&holder);
+    header->setSize(size);
+    const qreal h = size.height();
+    QTRY_COMPARE(header->menu->x(), size.width() - h);
+    QCOMPARE(QRectF(header->back->position(), header->back->size()), QRectF(0, 0, h, h));
+    QCOMPARE(QRectF(header->title->position(), header->title->size()), QRectF(h, 0, size.width() - 2 * h, h));
+    QCOMPARE(header->menu->size(), QSizeF(h, h));
+    QCOMPARE(header->back->text->text(), QStringLiteral("<"));
+    QCOMPARE(header->menu->text->text(), QString(QChar(0x22EE)));
+    QVERIFY(header->title->text().isEmpty());
+    QCOMPARE(header->background->color(), QColor(Qt::white));
+    QCOMPARE(header->background->size(), size);
+    QCOMPARE(header->background->z(), qreal(-1));
+    QCOMPARE(header->lineBottom->z(), qreal(65535));
 }
 
 QTEST_MAIN(tst_PageDevice)
