@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "MainItem.h"
+#include "O_O.h"
 #include "O_ODevice.h"
 #include "O_ODeviceQml.h"
 #include "O_OGlobal.h"
@@ -295,6 +296,11 @@ void Kv::setDeviceText(QString SerialNumber, QString text)
     const int at = row(SerialNumber);
     if (at >= 0 && app && app->pageDevice)
         app->pageDevice->setSignalIntensity(at, text);
+}
+
+QString Kv::comName(QString com) const
+{
+    return O_O::checkComName(com.trimmed());
 }
 
 void Kv::popUpMessage(QString text)

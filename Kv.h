@@ -24,6 +24,8 @@ class Kv : public QObject
     Q_PROPERTY(bool plcUiVisible MEMBER plcUiVisible WRITE set_plcUiVisible NOTIFY plcUiVisibleChanged)
     Q_PROPERTY(bool luaUiVisible MEMBER luaUiVisible WRITE set_luaUiVisible NOTIFY luaUiVisibleChanged)
     Q_PROPERTY(bool wifiUiVisible MEMBER wifiUiVisible WRITE set_wifiUiVisible NOTIFY wifiUiVisibleChanged)
+    Q_PROPERTY(QString wifiDirectAddress MEMBER wifiDirectAddress CONSTANT)
+    Q_PROPERTY(int wifiDirectPort MEMBER wifiDirectPort CONSTANT)
 
 public:
     struct UiDevice {
@@ -64,6 +66,11 @@ public:
     QJsonObject newDeviceInfo;
     QMap<QString, UiDevice> uiDevices;
     QMap<QString, QPointer<QQuickItem>> uiItems;
+    // Where a WiFi-direct page listens for its controller: every local
+    // address, port 5000, which the module dials. Read when a page loads;
+    // tests point it at loopback and a free port before that.
+    QString wifiDirectAddress;
+    int wifiDirectPort = 5000;
 
     Q_INVOKABLE bool isAndroid() const { return false; }
     Q_INVOKABLE bool isWindows() const { return true; }
@@ -79,6 +86,10 @@ public:
     Q_INVOKABLE void setDeviceOnline(QString SerialNumber, bool ON);
     Q_INVOKABLE void setDeviceText(QString SerialNumber, QString text);
     Q_INVOKABLE void popUpMessage(QString text);
+    // The port name the serial-port creator uses for a stored port text
+    // ("1" and "com1" give "COM1", Linux names stay), so that a page adds its
+    // devices under the name of the port it set up.
+    Q_INVOKABLE QString comName(QString com) const;
 
     // The path of the list file in the user data folder.
     static QString filePath();

@@ -6,6 +6,8 @@
 // terminal.
 #include "Application.h"
 #include "Kv.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OThread.h"
 #include "PageDevice.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -20,10 +22,13 @@
 #include <QQuickItem>
 #include <QtQuick/private/qquicklistview_p.h>
 
+#include <string>
+
 namespace {
 constexpr double immediateMs = 100.0;
 constexpr int devicesBefore = 100;
-const QString page = QStringLiteral(":/KvTestDevice.qml");
+// The program's own serial page; with the device centre hidden it opens no port.
+const QString page = QStringLiteral(":/PLC_SerialPort.qml");
 
 void addDevice(int n)
 {
@@ -43,6 +48,18 @@ bool prepare(TempDocuments& home)
 {
     if (!home.isValid())
         return false;
+    // The serial creator works in worker thread 0, as the program starts it:
+    // a serial page added while the device centre is shown sets up its port
+    // there, not in the timed GUI thread. Its scans see no port of the machine.
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->moveToThread(O_OThread::i(0));
+    QMetaObject::invokeMethod(
+        creator,
+        [creator] {
+            creator->setPortLister([] { return QList<O_OSerialPortCreator::PortEntry>(); });
+            creator->init();
+        },
+        Qt::BlockingQueuedConnection);
     myQmlRegisterType();
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
@@ -103,8 +120,11 @@ void BM_AddHundredAndFirstDevice(benchmark::State& state)
     state.counters["mean_ms"] = meanMs;
     state.counters["worst_ms"] = worstMs;
     state.counters["budget_ms"] = immediateMs;
-    if (meanMs > immediateMs)
-        state.SkipWithError("adding the 101st device takes longer than 100 ms");
+    if (meanMs > immediateMs) {
+        static std::string why;
+        why = "adding the 101st device takes " + std::to_string(meanMs) + " ms, longer than 100 ms";
+        state.SkipWithError(why.c_str());
+    }
 }
 BENCHMARK(BM_AddHundredAndFirstDevice)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 

@@ -24,6 +24,11 @@ set(_app_resources
     O_OCameraQRCode.qml=${PROJECT_SOURCE_DIR}/qml/O_OCameraQRCode.qml
     AddDevice.qml=${PROJECT_SOURCE_DIR}/qml/AddDevice.qml
     AddDialogQml.qml=${PROJECT_SOURCE_DIR}/qml/AddDialogQml.qml
+    PLC_PC.qml=${PROJECT_SOURCE_DIR}/qml/PLC_PC.qml
+    PLC_SerialPort.qml=${PROJECT_SOURCE_DIR}/qml/PLC_SerialPort.qml
+    PLC_4G.qml=${PROJECT_SOURCE_DIR}/qml/PLC_4G.qml
+    PLC_WiFi.qml=${PROJECT_SOURCE_DIR}/qml/PLC_WiFi.qml
+    PLC_WiFiRouter.qml=${PROJECT_SOURCE_DIR}/qml/PLC_WiFiRouter.qml
     imports/QZXing/qmldir=${PROJECT_SOURCE_DIR}/qml/imports/QZXing/qmldir
     QtKorvane/QtKorvane/onlyLogo.png=${PROJECT_SOURCE_DIR}/qml/images/onlyLogo.png
     QtKorvane/QtKorvane/add.png=${PROJECT_SOURCE_DIR}/qml/images/add.png

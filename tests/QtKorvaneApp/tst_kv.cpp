@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QTcpServer>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "Application.h"
@@ -77,6 +78,7 @@ private slots:
     void pageThatCannotBeMadeIsReportedAndDropped_data();
     void pageThatCannotBeMadeIsReportedAndDropped();
     void imeiWithEmptyPathChoosesTheFourGPage();
+    void everyKindOfDevicePageLoads();
     void failedWriteIsReported();
     void removeAndShowByRowFollowTheRecords();
     void cloudBindingRefusesShortImei_data();
@@ -92,6 +94,13 @@ void tst_Kv::initTestCase()
     myQmlRegisterType();
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    // The WiFi-direct page listens on loopback only, at a port that is free.
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
+        Kv::instance()->wifiDirectPort = probe.serverPort();
+    }
     // Two devices on disk before the application is made: the load must
     // wait for its timer.
     QJsonObject list;
@@ -330,13 +339,39 @@ void tst_Kv::imeiWithEmptyPathChoosesTheFourGPage()
     kv->addProperty(Kv::uiPath, QString(""));
     kv->addProperty(Kv::IMEI, QStringLiteral("861234567890123"));
     kv->refreshDeviceInfo();
-    if (QFile::exists(QStringLiteral(":/PLC_4G.qml"))) {
-        QVERIFY(kv->uiItems.value("0"));
-    } else {
-        // Without the 4G page in this build the message names the page chosen.
-        QVERIFY2(bottomText().contains("User Interface cannot be generated! :/PLC_4G.qml"),
-                 qPrintable(bottomText()));
+    QQuickItem* page = kv->uiItems.value("0");
+    QVERIFY2(page, qPrintable(bottomText()));
+    QCOMPARE(page->property("imei").toString(), QStringLiteral("861234567890123"));
+    QVERIFY(page->property("keepPolling").isValid());
+}
+
+// The program's own device pages: a stored list of every kind loads whole,
+// each record with its page, and nothing is dropped or reported.
+void tst_Kv::everyKindOfDevicePageLoads()
+{
+    Kv* kv = Kv::instance();
+    const QByteArray list = "{\n"
+        "  \"0\": {\"SerialNumber\": \"0\", \"uiPath\": \":/PLC_SerialPort.qml\", \"COM\": \"1\",\n"
+        "         \"baudRate\": \"115200\", \"dataBit\": \"8\", \"parityBit\": \"N\", \"stopBit\": \"1\",\n"
+        "         \"ModbusAddress\": \"01\", \"postscript\": \"\"},\n"
+        "  \"1\": {\"SerialNumber\": \"1\", \"uiPath\": \":/PLC_4G.qml\", \"IMEI\": \"861234567890123\",\n"
+        "         \"password\": \"\", \"ModbusAddress\": \"01\", \"postscript\": \"\"},\n"
+        "  \"2\": {\"SerialNumber\": \"2\", \"deviceTpye\": \"PLC_WifiDirect\", \"uiPath\": \":/PLC_WiFi.qml\",\n"
+        "         \"ModbusAddress\": \"01\", \"postscript\": \"\"},\n"
+        "  \"3\": {\"SerialNumber\": \"3\", \"deviceTpye\": \"PLC_WifiConnectRouter\",\n"
+        "         \"uiPath\": \":/PLC_WiFiRouter.qml\", \"IMEI\": \"A0B1C2D3E4F50617\", \"ModbusAddress\": \"01\",\n"
+        "         \"postscript\": \"\"}\n"
+        "}\n";
+    writeFile(Kv::filePath(), list);
+    kv->openFile();
+    QCOMPARE(kv->deviceInfos.keys(), QStringList({"0", "1", "2", "3"}));
+    QCOMPARE(kv->uiItems.keys(), QStringList({"0", "1", "2", "3"}));
+    for (const QString& key : kv->uiItems.keys()) {
+        QVERIFY2(kv->uiItems.value(key), qPrintable(key));
+        QCOMPARE(kv->uiItems.value(key)->property("serialNumber").toString(), key);
     }
+    QVERIFY2(!bottomText().contains(QStringLiteral("User Interface cannot be generated")), qPrintable(bottomText()));
+    QCOMPARE(readFile(Kv::filePath()), list);
 }
 
 void tst_Kv::failedWriteIsReported()

@@ -1,10 +1,16 @@
 #include <QtTest>
 
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 
 #include "Application.h"
 #include "Kv.h"
+#include "ModbusSim.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OThread.h"
+#include "PtyPair.h"
 #include "PageDevice.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -45,6 +51,29 @@ private slots:
 void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
 {
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    // The serial creator in worker thread 0, as the program starts it, seeing
+    // only the simulator's line; the WiFi-direct page on loopback.
+    PtyPair pty;
+    QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->moveToThread(O_OThread::i(0));
+    const QString line = pty.pathA();
+    QMetaObject::invokeMethod(
+        creator,
+        [creator, line] {
+            creator->setPortLister([line] { return QList<O_OSerialPortCreator::PortEntry>{{line, "pty"}}; });
+            creator->init();
+        },
+        Qt::BlockingQueuedConnection);
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
+        Kv::instance()->wifiDirectPort = probe.serverPort();
+    }
+    ModbusSim plc;
+    QVERIFY2(plc.openSerial(pty.pathB(), 115200), qPrintable(plc.errorString()));
+
     myQmlRegisterType();
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
@@ -59,16 +88,24 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 2000);
 
-    const QString page = QStringLiteral(":/KvTestDevice.qml");
-    add({{"uiPath", page}, {"COM", "1"}, {"baudRate", "115200"}, {"dataBit", "8"}, {"parityBit", "N"},
-         {"stopBit", "1"}, {"postscript", "Boiler room"}});
-    add({{"uiPath", page}, {"IMEI", "861234567890123"}, {"postscript", "Pump station"}});
-    add({{"uiPath", page}, {"postscript", "Conveyor (WiFi direct)"}});
-    add({{"uiPath", page}, {"COM", "/dev/ttyUSB0"}, {"baudRate", "9600"}, {"dataBit", "8"}, {"parityBit", "E"},
-         {"stopBit", "1"}, {"postscript", "Packing line"}});
+    // The program's own pages; the first answers its simulator.
+    add({{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", line}, {"baudRate", "115200"}, {"dataBit", "8"},
+         {"parityBit", "N"}, {"stopBit", "1"}, {"ModbusAddress", "01"}, {"postscript", "Boiler room"}});
+    add({{"uiPath", ":/PLC_4G.qml"}, {"IMEI", "861234567890123"}, {"password", ""}, {"ModbusAddress", "01"},
+         {"postscript", "Pump station"}});
+    add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"},
+         {"postscript", "Conveyor (WiFi direct)"}});
+    add({{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", "/dev/ttyUSB0"}, {"baudRate", "9600"}, {"dataBit", "8"},
+         {"parityBit", "E"}, {"stopBit", "1"}, {"ModbusAddress", "01"}, {"postscript", "Packing line"}});
     QCOMPARE(Kv::instance()->deviceInfos.size(), 4);
-    Kv::instance()->setDeviceOnline(QStringLiteral("0"), true);
+    // The device centre shown anew: every page connects and polls its device.
+    Kv::instance()->set_dvCenterVisible(false);
+    Kv::instance()->set_dvCenterVisible(true);
     Kv::instance()->setDeviceText(QStringLiteral("1"), QStringLiteral("-71"));
+    QQuickItem* boiler = Kv::instance()->uiItems.value(QStringLiteral("0"));
+    QVERIFY(boiler);
+    QTRY_VERIFY_WITH_TIMEOUT(boiler->property("realConnected").toBool(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, 1000);
     QTest::qWait(PageDevice::colourDelayMs + 200);
     QVERIFY(saveGrab(app->mainWindow, QStringLiteral("devicecentre-cards.png")));
 
