@@ -1,5 +1,6 @@
 #include "QmlRegisterType.h"
 
+#include "AddDialog.h"
 #include "MainWindowPhone.h"
 #include "O_OAttributeTable.h"
 #include "O_OAttributeTableModel.h"
@@ -10,11 +11,15 @@
 #include "O_OTableBaseModel.h"
 #include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
+#include "PageDevice.h"
+#include "PageDeviceItem.h"
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiTablesRegister.h"
 #include "QtMyUiViewsRegister.h"
 #include "StartUp.h"
+#include "ToolBarDeviceCenter.h"
 
+#include <QZXing.h>
 #include <QtQml/qqml.h>
 
 namespace {
@@ -56,4 +61,10 @@ void myQmlRegisterType()
     registerOwnModule<O_OTableBaseModel>("O_OTableBaseModel");
     registerO_OTaskTableTypes();
     registerOwnModule<MainWindowPhone>("MainWindowPhone");
+    registerOwnModule<PageDevice>("PageDevice");
+    registerOwnModule<PageDeviceItem>("PageDeviceItem");
+    registerOwnModule<ToolBarDeviceCenter>("ToolBarDeviceCenter");
+    registerOwnModule<AddDialog>("AddDialog");
+    // The device centre's scanner imports the QR decoder's types.
+    QZXing::registerQMLTypes();
 }
