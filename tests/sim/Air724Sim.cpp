@@ -34,9 +34,10 @@ qint64 nowMs()
 QString luaPrelude(const QString& imei)
 {
     return QStringLiteral(
+               "local imei = ...\n"
                "misc = { getVersion = function() return 'Luat_V0034_RDA8910' end,"
                " getSn = function() return 'SN724000001' end,"
-               " getImei = function() return '%1' end,"
+               " getImei = function() return imei end,"
                " getModelType = function() return 'Air724UG' end,"
                " getMuid = function() return 'MUID0001' end }\n"
                "PROJECT = 'o_oAir724' VERSION = '1.0.5' KvProject = 'userScript' KvVersion = '2.1.0'\n"
@@ -44,7 +45,7 @@ QString luaPrelude(const QString& imei)
                "json = { encode = function(t) local parts = {} for k, v in pairs(t) do"
                " parts[#parts + 1] = quote(k) .. ':' .. quote(v) end"
                " table.sort(parts) return '{' .. table.concat(parts, ',') .. '}' end }\n")
-        .arg(imei);
+        .replace(QStringLiteral("local imei = ...\n"), QStringLiteral("local imei = '") + imei + QStringLiteral("'\n"));
 }
 
 struct LuaRun
@@ -381,7 +382,7 @@ void Air724Sim::writeSerial(const QByteArray& bytes)
     }
     // Pieces reach the far end as chunks of their own.
     if (splitAt > 0)
-        QThread::msleep(30);
+        QThread::msleep(10);
 }
 
 void Air724Sim::startBoot(int bootMs, bool onCloud)

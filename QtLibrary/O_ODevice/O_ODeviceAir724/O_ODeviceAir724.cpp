@@ -204,11 +204,26 @@ void O_ODeviceAir724::linkChanged(bool isConnected)
     }
     connect(comAdminPlus, &O_OComAdminPlus::overtimeOccurred, this, &O_ODeviceAir724::timedOut,
             Qt::UniqueConnection);
+    // The creator closes a port that went away but leaves its devices bound:
+    // the module is gone all the same.
+    if (auto* port = qobject_cast<QSerialPort*>(comAdminPlus->transport))
+        connect(port, &QSerialPort::errorOccurred, this, &O_ODeviceAir724::portError, Qt::UniqueConnection);
     QTimer::singleShot(probeDelay, this, [this] {
         if (comAdminPlus)
             doing(AT_CGMM);
     });
     conncectPriorityGroup();
+}
+
+void O_ODeviceAir724::portError(QSerialPort::SerialPortError error)
+{
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+        return;
+    if (downloading || pendingName != -1)
+        abandonDownload(tr("The module's link was lost", "模块连接已断开"));
+    isJson = false;
+    receiveData.clear();
+    set_isOnline(false);
 }
 
 void O_ODeviceAir724::timedOut(O_OSender* sender)
@@ -298,6 +313,13 @@ void O_ODeviceAir724::dealWithInformation()
     if (pendingName != -1) {
         const int pending = pendingName;
         pendingName = -1;
+        // The IMEI that keys the download must come from this reply: one
+        // kept from an earlier answer may belong to another module.
+        const QString imei = jsonDocument.object().value(QStringLiteral("imei")).toString();
+        if (pending == CompileDownload && imei.isEmpty()) {
+            abandonDownload(tr("The module did not report its IMEI: nothing was sent", "模块未报告IMEI,未发送"));
+            return;
+        }
         doing(pending);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSerialPort>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +70,7 @@ public slots:
 private:
     void linkChanged(bool isConnected);
     void timedOut(O_OSender* sender);
+    void portError(QSerialPort::SerialPortError error);
     void dealWithInformation();
     void setDownloading(bool value);
     void abandonDownload(const QString& why);

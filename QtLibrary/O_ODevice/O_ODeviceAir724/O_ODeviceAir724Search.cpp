@@ -50,15 +50,17 @@ void O_ODeviceAir724Search::linkChanged(bool isConnected)
 
 bool O_ODeviceAir724Search::skipEcho(QByteArray& buffer, const QByteArray& request)
 {
-    int same = 0;
-    const int most = qMin(buffer.size(), request.size());
-    while (same < most && buffer.at(same) == request.at(same))
-        ++same;
-    if (same == buffer.size() && same < request.size())
-        return same > 0;
-    // Short common beginnings ("{\"" of a JSON answer) are no echo.
-    if (same >= qMin(8, request.size()))
-        buffer.remove(0, same);
+    if (buffer.isEmpty() || request.isEmpty())
+        return false;
+    if (request.startsWith(buffer) && buffer.size() < request.size())
+        return true;
+    // The whole request came back, or all of it but the final line feed (the
+    // AT echo); a shorter common beginning is the answer's own
+    // ("{\"o_oMainLua\":").
+    if (buffer.startsWith(request))
+        buffer.remove(0, request.size());
+    else if (request.endsWith('\n') && buffer.startsWith(request.left(request.size() - 1)))
+        buffer.remove(0, request.size() - 1);
     return false;
 }
 
