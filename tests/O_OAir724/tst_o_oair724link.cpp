@@ -42,7 +42,7 @@ QByteArray readAll(const QString& path)
 const QString imeiA = QStringLiteral("861234567890123");
 const QString imeiB = QStringLiteral("869876543210987");
 
-enum class Fault { Echo, SilentOnce, Split, CutShort, Garbage, JsonArray, NoImei };
+enum class Fault { Echo, SilentOnce, SilentFromByte, Split, CutShort, Garbage, JsonArray, NoImei };
 
 } // namespace
 
@@ -256,6 +256,10 @@ void tst_O_OAir724Link::applyFault(Air724Sim& sim, Fault fault)
     case Fault::SilentOnce:
         sim.setSilentRequests(1);
         break;
+    case Fault::SilentFromByte:
+        // The query gets through, the module stops within the download.
+        sim.setSilentFromByte(sim.bytesReceived() + 300);
+        break;
     case Fault::Split:
         sim.setSplit(40);
         break;
@@ -280,6 +284,7 @@ void tst_O_OAir724Link::serialFaults_data()
     QTest::addColumn<QString>("said");
     QTest::newRow("echo") << Fault::Echo << "Download succeeded";
     QTest::newRow("silent once") << Fault::SilentOnce << "did not answer";
+    QTest::newRow("silent from a byte on") << Fault::SilentFromByte << "did not answer";
     QTest::newRow("split replies") << Fault::Split << "Download succeeded";
     QTest::newRow("cut short") << Fault::CutShort << "did not answer";
     QTest::newRow("garbage") << Fault::Garbage << "did not answer";
