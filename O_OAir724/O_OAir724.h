@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class O_OAir724CodeEditorAll;
 class O_OAir724Device;
 class O_OAir724ToolBar;
 
@@ -18,6 +19,8 @@ public:
     // page's parts on the GUI thread. Runs once.
     void init();
 
+    // The open files; made with the workspace page's items.
+    O_OAir724CodeEditorAll* codeEditorAll = nullptr;
     O_OAir724ToolBar* toolBar = nullptr;
     O_OAir724Device* device = nullptr;
 

@@ -17,6 +17,9 @@ public:
     // Shows `downloading` on the download button; the caller sets the flag
     // first and emits downloadingChanged() afterwards.
     void setDownloading();
+    // The tints of the undo and redo buttons of the current editor.
+    void setUndo(bool canUndo);
+    void setRedo(bool canRedo);
 
     bool downloading = false;
 
