@@ -80,6 +80,11 @@ private:
 void tst_WifiHC25::initTestCase()
 {
     qRegisterMetaType<QList<QString>>("QList<QString>");
+    // Until a deployment names the module's address, nothing leaves the machine.
+    QCOMPARE(WifiHC25::configHost(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(WifiHC25::configPort(), quint16(80));
+    QCOMPARE(WifiHC25::pageUrl().toString(), QStringLiteral("http://127.0.0.1:80/hedhc25.html?NSWJ=001468&VXWR=RR18"));
+    QCOMPARE(WifiHC25::transferTimeout(), 10000);
     // Short enough that a silent module ends a case quickly.
     WifiHC25::setTransferTimeout(400);
 }
