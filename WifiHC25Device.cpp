@@ -20,7 +20,7 @@ struct Hc25Step {
     const char* timeoutText;  // null: none
 };
 
-// One line per step, in the order a Set run sends them after the MAC.
+// One line per step code.
 const Hc25Step hc25Steps[] = {
     {WifiHC25Device::EnterLocal, "+++", "无法识别为Wifi模块!"},
     {WifiHC25Device::Reset, "AT+RESET", "模块重启超时!"},
@@ -152,7 +152,7 @@ void WifiHC25Device::startRule(bool isConnected)
 
 void WifiHC25Device::doning(int step)
 {
-    if (!hc25IsRunStep(step) || step == 111)
+    if (!hc25IsRunStep(step))
         return;
     O_OSender* request = steps.value(step);
     request->data = command(step);
