@@ -204,9 +204,10 @@ void tst_WifiHC25Setting::pressSet()
 
 void tst_WifiHC25Setting::waitForRun()
 {
+    // The overlay was dismissed before Set: it shows again with the run's end.
     QTRY_COMPARE_WITH_TIMEOUT(sim->commands().size(), 13, 5000);
-    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("设置成功,模块重启!"));
-    QVERIFY(page->overlay->isVisible());
+    QTRY_VERIFY(page->overlay->isVisible());
+    QCOMPARE(page->overlayText->text(), QStringLiteral("设置成功,模块重启!"));
 }
 
 void tst_WifiHC25Setting::pageBeforeOpen()
