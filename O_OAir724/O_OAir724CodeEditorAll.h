@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QQuickItem>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class O_OAir724CodeEditor;
+class O_OStackLayoutView;
+class QTextCodec;
+class QTimer;
+
+// The editor area of the Lua tab: the open Air724 project (its main script
+// file with the structure block listing the other scripts and the resource
+// files), one editor per file made on first show and reused afterwards, the
+// structure editor, and the save 15 s after the last edit. GUI thread only.
+class O_OAir724CodeEditorAll : public QQuickItem
+{
+    Q_OBJECT
+public:
+    explicit O_OAir724CodeEditorAll(QQuickItem* parent = nullptr);
+    ~O_OAir724CodeEditorAll() override;
+
+    void openMainFile(const QByteArray& bytes);
+    void openProject(const QString& text);
+    void textToStruct();
+    void structToText();
+    void openProjectFile(const QList<QVariant>& names);
+    void openProjectFileRes(const QList<QVariant>& names);
+    void show(const QString& name);
+    void showStruct();
+    O_OAir724CodeEditor* currentCodeEditor() const;
+    void addHeaderFile(const QStringList& paths);
+    void removeHeaderFile(const QStringList& names);
+    O_OAir724CodeEditor* createCodeEditor(const QString& name, QMap<QString, O_OAir724CodeEditor*>& map);
+    QString absolutePath(const QString& name) const;
+    void includeConvert(QByteArray& bytes, bool toLocal) const;
+    // The same with a given local encoding.
+    static void includeConvert(QByteArray& bytes, bool toLocal, QTextCodec* local);
+    // A script file: its name's last '.'-part is exactly "h".
+    static bool isScriptName(const QString& name);
+    // The absolute paths of the resource files, for a download.
+    QStringList resourcePaths() const;
+    void hasTableChanged();
+    void saveNow();
+    void saveFile();
+
+    O_OStackLayoutView* stackView = nullptr;
+    QMap<QString, O_OAir724CodeEditor*> codeEditors;
+    QMap<QString, O_OAir724CodeEditor*> codeEditorsRes;
+    QList<O_OAir724CodeEditor*> spareEditors;
+    O_OAir724CodeEditor* structEditor = nullptr;
+    QJsonObject structObject;
+    bool fileChanged = false;
+    QTimer* saveTimer = nullptr;
+    QDir projectDir;
+    // 15 s after the last edit; tests shorten it.
+    int saveDelay = 15000;
+
+signals:
+    void fileChangedChanged();
+    void codeEditorsChanged();
+    void codeEditorsChangedRes();
+    // A line for the bottom message window.
+    void message(const QString& text);
+
+private:
+    void makeStructEditor();
+    void setFileChanged(bool value);
+    void keepMap(QMap<QString, O_OAir724CodeEditor*>& map, const QList<QVariant>& names, bool scripts);
+    QString mainPath() const;
+    QString setStructText(const QString& text);
+};
