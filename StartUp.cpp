@@ -10,6 +10,7 @@
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "Tr.h"
+#include "WifiHC25Item.h"
 
 #include <QAbstractSocket>
 #include <QApplication>
@@ -151,6 +152,7 @@ int qMain(int argc, char** argv)
     O_ODEBUG << "当前主线程====" << mainThread;
     startSerialPortCreator();
 
+    MainPage::pages().append(WifiHC25Item::mainPage());
     myMain(nullptr);
     showEarlyMessages();
     return QApplication::exec();

@@ -1,0 +1,164 @@
+#include <QtTest>
+
+#include <QQuickWindow>
+#include <QtQuick/private/qquickrectangle_p.h>
+
+#include "Hc25AtSim.h"
+#include "Hc25HttpSim.h"
+#include "O_OItemDelegateText.h"
+#include "O_OItemDelegateTextFrame.h"
+#include "O_OLineEdit.h"
+#include "O_OLineEdit2.h"
+#include "O_OMqttCloud.h"
+#include "O_OMySql2.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OThread.h"
+#include "PtyPair.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "WifiHC25.h"
+#include "WifiHC25Device.h"
+#include "WifiHC25Item.h"
+#include "WifiHC25Setting.h"
+
+// The HC25 screens under a real X server: the Wifi tab filled from a page and
+// its success overlay, and the AT page after a Set run, saved as pictures.
+
+namespace {
+
+constexpr int screenWidth = 900;
+constexpr int screenHeight = 560;
+
+bool saveScreen(QQuickWindow& window, const QString& name)
+{
+    const QImage image = window.grabWindow();
+    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
+    QDir().mkpath(folder);
+    const QString file = folder + QLatin1Char('/') + name;
+    qInfo("screen saved to %s", qPrintable(file));
+    return !image.isNull() && image.save(file);
+}
+
+void clickItem(QQuickWindow& window, QQuickItem* item)
+{
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+// Most of the picture is drawn (text and frames), not one flat colour.
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+} // namespace
+
+class tst_WifiHC25Screens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void wifiTabFilledAndItsSuccessOverlay();
+    void atPageAfterARun();
+
+private:
+    TempDocuments home;
+};
+
+void tst_WifiHC25Screens::initTestCase()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs a real window: run under xvfb-run (its CTest entry does)");
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    O_OMqttCloud::setBroker(QStringLiteral("127.1.2.3"), 1884);
+}
+
+void tst_WifiHC25Screens::wifiTabFilledAndItsSuccessOverlay()
+{
+    Hc25HttpSim sim;
+    QVERIFY(sim.listen());
+    sim.setPage(Hc25HttpSim::modulePage("HC25-A1B2C3D4E5F6", "Office", {"Office", "Lab", "Workshop"}));
+    WifiHC25::setConfigAddress(QStringLiteral("127.0.0.1"), sim.port());
+
+    QQuickWindow window;
+    window.resize(screenWidth, screenHeight);
+    window.setColor(Qt::white);
+    auto* item = new WifiHC25Item(window.contentItem());
+    item->setSize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(item->nameField->text(), QStringLiteral("Office"));
+    item->passwordField->setText(QStringLiteral("12345678"));
+    QTest::qWait(50); // one frame for the fitted fonts
+    QVERIFY(distinctColours(window.grabWindow()) > 3);
+    QVERIFY(saveScreen(window, QStringLiteral("wifihc25-tab.png")));
+
+    clickItem(window, item->okButton);
+    QTRY_VERIFY(item->overlay->isVisible());
+    QCOMPARE(item->overlayText->text(), QStringLiteral("SetSuccess"));
+    QTest::qWait(50);
+    QVERIFY(saveScreen(window, QStringLiteral("wifihc25-tab-success.png")));
+}
+
+void tst_WifiHC25Screens::atPageAfterARun()
+{
+    PtyPair pair;
+    QVERIFY2(pair.isOpen(), qPrintable(pair.errorString()));
+    Hc25AtSim sim;
+    QVERIFY2(sim.open(pair.pathB()), qPrintable(sim.errorString()));
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->moveToThread(O_OThread::i(0));
+    const QList<O_OSerialPortCreator::PortEntry> ports{{pair.pathA(), QStringLiteral("pseudo-terminal")}};
+    QMetaObject::invokeMethod(
+        O_OThread::thread(0),
+        [creator, ports] {
+            creator->setPortLister([ports] { return ports; });
+            creator->setScanInterval(100);
+            creator->init();
+        },
+        Qt::BlockingQueuedConnection);
+
+    QQuickWindow window;
+    window.resize(screenWidth, screenHeight);
+    window.setColor(Qt::white);
+    auto* page = new WifiHC25Setting(window.contentItem());
+    page->setSize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(page->chosenPort, pair.pathA());
+    page->nameField->setText(QStringLiteral("车间"));
+    page->passwordField->setText(QStringLiteral("12345678"));
+    clickItem(window, page->openButton);
+    QTRY_COMPARE(page->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
+    clickItem(window, page->overlayOk);
+    sim.clearCommands();
+    clickItem(window, page->setButton);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.commands().size(), 13, 5000);
+    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("设置成功,模块重启!"));
+    QTest::qWait(50);
+    QVERIFY(saveScreen(window, QStringLiteral("wifihc25-at-done.png")));
+    clickItem(window, page->overlayOk);
+    QTRY_VERIFY(!page->overlay->isVisible());
+    QTest::qWait(50);
+    QVERIFY(distinctColours(window.grabWindow()) > 3);
+    QVERIFY(saveScreen(window, QStringLiteral("wifihc25-at-page.png")));
+    delete page;
+    QMetaObject::invokeMethod(
+        O_OThread::thread(0), [creator, com = pair.pathA()] { creator->switchSerialPortFlag(com, QString(), 1); },
+        Qt::BlockingQueuedConnection);
+}
+
+QTEST_MAIN(tst_WifiHC25Screens)
+#include "tst_wifihc25screens.moc"

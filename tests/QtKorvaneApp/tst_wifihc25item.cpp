@@ -1,0 +1,260 @@
+#include <QtTest>
+
+#include <QQuickWindow>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
+#include <QtQuickTemplates2/private/qquickcontainer_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+
+#include "Application.h"
+#include "Hc25HttpSim.h"
+#include "MainItem.h"
+#include "O_OItemDelegateText.h"
+#include "O_OLineEdit.h"
+#include "O_OLineEdit2.h"
+#include "O_OMqttCloud.h"
+#include "O_OTextCenterAuto.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "WifiHC25.h"
+#include "WifiHC25Item.h"
+
+// The "Wifi" tab in the program's own main window, against the module's web
+// server simulator: built on the tab's first showing, filled from the page,
+// and every control the user meets.
+
+class tst_WifiHC25Item : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void builtOnTheTabsFirstShowingOnly();
+    void filledFromThePage();
+    void chooserSetsTheName();
+    void refreshFetchesAgainAndReplacesTheTypedName();
+    void okPostsTheFields_data();
+    void okPostsTheFields();
+    void resultOverlay_data();
+    void resultOverlay();
+    void cancelEmitsCancel();
+    void failedPageToldFieldsKept();
+    void pageWithoutOptionLineKeepsFields();
+
+private:
+    void click(QQuickItem* item);
+    WifiHC25Item* panel() const;
+    QString bottomText() const;
+
+    TempDocuments home;
+    Hc25HttpSim sim;
+};
+
+void tst_WifiHC25Item::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    QVERIFY(sim.listen());
+    sim.setPage(Hc25HttpSim::modulePage("HC25-A1B2C3D4E5F6", "Office", {"Office", "Lab"}));
+    O_OMqttCloud::setBroker(QStringLiteral("127.1.2.3"), 1884);
+    // The address is set before the tab is built, as a deployment would.
+    WifiHC25::setConfigAddress(QStringLiteral("127.0.0.1"), sim.port());
+    WifiHC25::setTransferTimeout(500);
+    MainPage::pages().append(WifiHC25Item::mainPage());
+    new Application(nullptr);
+    QVERIFY(app && app->mainWindow && app->mainItem);
+    QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
+}
+
+void tst_WifiHC25Item::init()
+{
+    sim.clearRequests();
+    sim.setPageAnswer(Hc25HttpSim::Status200);
+    sim.setConfigAnswer(Hc25HttpSim::Status200);
+    sim.setPage(Hc25HttpSim::modulePage("HC25-A1B2C3D4E5F6", "Office", {"Office", "Lab"}));
+    if (WifiHC25Item* item = panel())
+        item->overlay->setVisible(false);
+}
+
+WifiHC25Item* tst_WifiHC25Item::panel() const
+{
+    return qobject_cast<WifiHC25Item*>(app->mainItem->page(MainPage::Wifi));
+}
+
+QString tst_WifiHC25Item::bottomText() const
+{
+    return app->bottomText ? app->bottomText->text() : QString();
+}
+
+// A real press and release in the middle of the item.
+void tst_WifiHC25Item::click(QQuickItem* item)
+{
+    QVERIFY(item->isVisible() && item->width() > 0 && item->height() > 0);
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(app->mainWindow, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void tst_WifiHC25Item::builtOnTheTabsFirstShowingOnly()
+{
+    auto* bar = qobject_cast<QQuickContainer*>(app->mainItem->tabBar);
+    QVERIFY(bar);
+    const int wifiTab = app->mainItem->tabPages.indexOf(MainPage::Wifi);
+    QVERIFY(wifiTab > 0);
+    // Nothing is built and the module is not contacted before the tab shows.
+    QVERIFY(!app->mainItem->page(MainPage::Wifi));
+    QVERIFY(sim.requests().isEmpty());
+
+    bar->setCurrentIndex(wifiTab);
+    QTRY_VERIFY(panel());
+    QCOMPARE(panel()->parentItem(), app->mainItem->wifiHolder);
+    QCOMPARE(panel()->parent(), app->mainItem->wifiHolder);
+    QTRY_COMPARE(sim.requests().size(), 1);
+    QCOMPARE(sim.requests().first().path, QByteArray("/hedhc25.html"));
+    QTRY_COMPARE(panel()->width(), app->mainItem->wifiHolder->width());
+
+    // Later showings reuse the panel and send nothing.
+    WifiHC25Item* first = panel();
+    bar->setCurrentIndex(0);
+    bar->setCurrentIndex(wifiTab);
+    QCOMPARE(panel(), first);
+    QTRY_COMPARE(first->nameField->text(), QStringLiteral("Office"));
+    QCOMPARE(sim.requests().size(), 1);
+}
+
+void tst_WifiHC25Item::filledFromThePage()
+{
+    WifiHC25Item* item = panel();
+    QVERIFY(item);
+    QTRY_COMPARE(item->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
+    QVERIFY(item->macField->isReadOnly());
+    QCOMPARE(item->nameField->text(), QStringLiteral("Office"));
+    QCOMPARE(item->chooser->count(), 2);
+    QCOMPARE(item->chooser->textAt(0), QStringLiteral("Office"));
+    QCOMPARE(item->chooser->textAt(1), QStringLiteral("Lab"));
+    QCOMPARE(item->passwordField->text(), QString());
+    QCOMPARE(item->passwordField->echoMode(), QQuickTextInput::Normal);
+}
+
+void tst_WifiHC25Item::chooserSetsTheName()
+{
+    WifiHC25Item* item = panel();
+    QTRY_COMPARE(item->chooser->count(), 2);
+    item->chooser->setCurrentIndex(1);
+    QCOMPARE(item->nameField->text(), QStringLiteral("Office"));
+    emit item->chooser->activated(1);
+    QCOMPARE(item->nameField->text(), QStringLiteral("Lab"));
+}
+
+void tst_WifiHC25Item::refreshFetchesAgainAndReplacesTheTypedName()
+{
+    WifiHC25Item* item = panel();
+    sim.setPage(Hc25HttpSim::modulePage("HC25-00AA11BB22CC", "Lab", {"Lab", "Guest", "Office"}));
+    item->nameField->setText(QStringLiteral("typed by the user"));
+    click(item->refreshButton);
+    QTRY_COMPARE(sim.requests().size(), 1);
+    QTRY_COMPARE(item->nameField->text(), QStringLiteral("Lab"));
+    QCOMPARE(item->macField->text(), QStringLiteral("wifi00AA11BB22CC"));
+    QCOMPARE(item->chooser->count(), 3);
+}
+
+void tst_WifiHC25Item::okPostsTheFields_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("sentPassword");
+    QTest::newRow("name and password") << "Lab" << "12345678" << "12345678";
+    QTest::newRow("both empty") << "" << "" << "NONE";
+    QTest::newRow("sent as typed") << " Lab, 2 " << "a,b" << "a,b";
+}
+
+void tst_WifiHC25Item::okPostsTheFields()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, sentPassword);
+    WifiHC25Item* item = panel();
+    item->nameField->setText(name);
+    item->passwordField->setText(password);
+    click(item->okButton);
+    QTRY_COMPARE(sim.requests().size(), 1);
+    const Hc25HttpSim::Request request = sim.requests().first();
+    QCOMPARE(request.path, QByteArray("/config"));
+    QCOMPARE(request.body, WifiHC25::configurationBody(name, password));
+    const QJsonObject sent = QJsonDocument::fromJson(request.body).object();
+    QCOMPARE(sent.value("staN").toString(), name);
+    QCOMPARE(sent.value("staP").toString(), sentPassword);
+    QTRY_VERIFY(item->overlay->isVisible());
+}
+
+void tst_WifiHC25Item::resultOverlay_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("200") << int(Hc25HttpSim::Status200) << "SetSuccess";
+    QTest::newRow("500") << int(Hc25HttpSim::Status500) << "SetFail";
+    QTest::newRow("silent module") << int(Hc25HttpSim::Silent) << "SetFail";
+}
+
+void tst_WifiHC25Item::resultOverlay()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, text);
+    WifiHC25Item* item = panel();
+    sim.setConfigAnswer(Hc25HttpSim::Answer(answer));
+    QVERIFY(!item->overlay->isVisible());
+    click(item->okButton);
+    QTRY_VERIFY(item->overlay->isVisible());
+    QCOMPARE(item->overlayText->text(), text);
+    QCOMPARE(item->overlay->z(), 1.0);
+    QCOMPARE(item->overlay->size(), item->size());
+    QCOMPARE(item->overlay->color(), QColor(Qt::white));
+    // The overlay's OK takes the right half of its bottom row.
+    QVERIFY(item->overlayOk->mapToItem(item, QPointF()).x() >= item->width() / 2 - 1);
+    click(item->overlayOk);
+    QTRY_VERIFY(!item->overlay->isVisible());
+}
+
+void tst_WifiHC25Item::cancelEmitsCancel()
+{
+    WifiHC25Item* item = panel();
+    QSignalSpy cancel(item, &WifiHC25Item::cancel);
+    click(item->cancelButton);
+    QTRY_COMPARE(cancel.count(), 1);
+    QVERIFY(sim.requests().isEmpty());
+}
+
+void tst_WifiHC25Item::failedPageToldFieldsKept()
+{
+    WifiHC25Item* item = panel();
+    QTRY_VERIFY(!item->nameField->text().isEmpty());
+    const QString name = item->nameField->text();
+    const QString mac = item->macField->text();
+    const int options = item->chooser->count();
+    sim.setPageAnswer(Hc25HttpSim::Status404);
+    click(item->refreshButton);
+    QTRY_VERIFY2(bottomText().contains(QStringLiteral("读取Wifi模块配置页失败:")), qPrintable(bottomText()));
+    QCOMPARE(item->nameField->text(), name);
+    QCOMPARE(item->macField->text(), mac);
+    QCOMPARE(item->chooser->count(), options);
+}
+
+void tst_WifiHC25Item::pageWithoutOptionLineKeepsFields()
+{
+    WifiHC25Item* item = panel();
+    item->nameField->setText(QStringLiteral("kept"));
+    const QString mac = item->macField->text();
+    sim.setPage(Hc25HttpSim::modulePage("HC25-FFFFFFFFFFFF", "Other", {}).replace(
+        Hc25HttpSim::chooserMarker.toUtf8(), "<select>"));
+    click(item->refreshButton);
+    QTRY_VERIFY2(bottomText().contains(QStringLiteral("无法识别Wifi模块配置页!")), qPrintable(bottomText()));
+    QCOMPARE(item->nameField->text(), QStringLiteral("kept"));
+    QCOMPARE(item->macField->text(), mac);
+}
+
+QTEST_MAIN(tst_WifiHC25Item)
+#include "tst_wifihc25item.moc"

@@ -1,0 +1,407 @@
+#include <QtTest>
+
+#include <QQuickWindow>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
+
+#include "Hc25AtSim.h"
+#include "O_OItemDelegateText.h"
+#include "O_OItemDelegateTextFrame.h"
+#include "O_OLayout.h"
+#include "O_OLineEdit.h"
+#include "O_OLineEdit2.h"
+#include "O_OMqttCloud.h"
+#include "O_OMySql2.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OThread.h"
+#include "PtyPair.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "WifiHC25Device.h"
+#include "WifiHC25Setting.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+// The HC25 set-up over AT commands as the program runs it: the page on the
+// GUI thread, the device and the serial-port creator on worker thread 0, and
+// the module's simulator behind a pseudo-terminal pair that the creator's
+// port lister offers.
+
+namespace {
+
+const QByteArray simMac = QByteArrayLiteral("A1B2C3D4E5F6");
+constexpr int stepTimeout = 300;
+
+// The run of one Set with the MAC known: 113, 114 to 124, then 112.
+QList<QByteArray> setRun(const QByteArray& name, const QByteArray& password, const QByteArray& mac)
+{
+    return {"AT+MAC",
+            "AT+WMODE=APDELAY+STA",
+            "AT+WAP=" + name + "-" + mac + "," + password,
+            "AT+WSTA=zrvv,64395032",
+            "AT+SOCK=MQTT,127.1.2.3,1884",
+            "AT+MQTTSUBQOS=0",
+            "AT+MQTTPUBQOS=0",
+            "AT+MQTTCID=mkr-wifi" + mac,
+            "AT+MQTTUSERNAME=",
+            "AT+MQTTPASSWORD=",
+            "AT+MQTTSUBTOPIC=$wifi" + mac + "/Receive",
+            "AT+MQTTPUBTOPIC=$wifi" + mac + "/Send",
+            "AT+RESET"};
+}
+
+void inWorker(const std::function<void()>& fn)
+{
+    QMetaObject::invokeMethod(O_OThread::thread(0), fn, Qt::BlockingQueuedConnection);
+}
+
+// The ports the creator's lister offers; read in worker thread 0.
+struct OfferedPorts {
+    QMutex mutex;
+    QList<O_OSerialPortCreator::PortEntry> ports;
+};
+
+} // namespace
+
+class tst_WifiHC25Setting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pageBeforeOpen();
+    void openIdentifiesTheModule();
+    void oneSetSendsThirteenCommandsInOrder_data();
+    void oneSetSendsThirteenCommandsInOrder();
+    void silentModuleNotRecognised();
+    void timeOutDropsTheRest_data();
+    void timeOutDropsTheRest();
+    void swappedModuleGetsItsOwnMac();
+    void fieldsThatWouldRewriteTheCommandRefused_data();
+    void fieldsThatWouldRewriteTheCommandRefused();
+    void fieldsStoredAndShownAtTheNextStart();
+    void portReleasedShowsClosed();
+
+private:
+    void makePage();
+    void openAndIdentify();
+    void setFields(const QString& name, const QString& password);
+    void pressSet();
+    // Waits for the thirteen commands of a run and its closing message.
+    void waitForRun();
+    void click(QQuickItem* item);
+
+    TempDocuments home;
+    std::shared_ptr<OfferedPorts> offered = std::make_shared<OfferedPorts>();
+    std::unique_ptr<PtyPair> pair;
+    std::unique_ptr<Hc25AtSim> sim;
+    std::unique_ptr<QQuickWindow> window;
+    WifiHC25Setting* page = nullptr;
+};
+
+void tst_WifiHC25Setting::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    O_OMqttCloud::setBroker(QStringLiteral("127.1.2.3"), 1884);
+
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->moveToThread(O_OThread::i(0));
+    const std::shared_ptr<OfferedPorts> ports = offered;
+    inWorker([creator, ports] {
+        creator->setPortLister([ports] {
+            QMutexLocker lock(&ports->mutex);
+            return ports->ports;
+        });
+        creator->setScanInterval(100);
+        creator->init();
+    });
+}
+
+void tst_WifiHC25Setting::init()
+{
+    pair = std::make_unique<PtyPair>();
+    QVERIFY2(pair->isOpen(), qPrintable(pair->errorString()));
+    sim = std::make_unique<Hc25AtSim>();
+    QVERIFY2(sim->open(pair->pathB()), qPrintable(sim->errorString()));
+    {
+        QMutexLocker lock(&offered->mutex);
+        offered->ports = {{pair->pathA(), QStringLiteral("pseudo-terminal")}};
+    }
+    window = std::make_unique<QQuickWindow>();
+    window->resize(800, 480);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void tst_WifiHC25Setting::cleanup()
+{
+    if (sim)
+        QVERIFY2(sim->errors().isEmpty(), qPrintable(sim->errors().join('\n')));
+    delete page;
+    page = nullptr;
+    window.reset();
+    // The next case brings a port of its own: this one goes back to no owner.
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    const QString com = pair->pathA();
+    inWorker([creator, com] { creator->switchSerialPortFlag(com, QString(), 1); });
+    {
+        QMutexLocker lock(&offered->mutex);
+        offered->ports.clear();
+    }
+    sim.reset();
+    pair.reset();
+}
+
+void tst_WifiHC25Setting::makePage()
+{
+    page = new WifiHC25Setting(window->contentItem());
+    page->setSize(window->size());
+    WifiHC25Device* device = page->device;
+    inWorker([device] { device->setStepTimeout(stepTimeout); });
+    QTRY_COMPARE(page->chosenPort, pair->pathA());
+}
+
+void tst_WifiHC25Setting::click(QQuickItem* item)
+{
+    QVERIFY(item->isVisible() && item->width() > 0 && item->height() > 0);
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void tst_WifiHC25Setting::openAndIdentify()
+{
+    makePage();
+    click(page->openButton);
+    QTRY_COMPARE(page->statusText->text(), QStringLiteral("串口已打开:") + pair->pathA());
+    QTRY_COMPARE(page->macField->text(), QStringLiteral("wifi") + QString::fromLatin1(sim->mac()));
+    QCOMPARE(sim->commands(), (QList<QByteArray>{"+++", "AT+MAC"}));
+    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("已识别Wifi模块"));
+    click(page->overlayOk);
+    QVERIFY(!page->overlay->isVisible());
+    sim->clearCommands();
+}
+
+void tst_WifiHC25Setting::setFields(const QString& name, const QString& password)
+{
+    page->nameField->setText(name);
+    page->passwordField->setText(password);
+}
+
+void tst_WifiHC25Setting::pressSet()
+{
+    click(page->setButton);
+}
+
+void tst_WifiHC25Setting::waitForRun()
+{
+    // The overlay was dismissed before Set: it shows again with the run's end.
+    QTRY_COMPARE_WITH_TIMEOUT(sim->commands().size(), 13, 5000);
+    QTRY_VERIFY(page->overlay->isVisible());
+    QCOMPARE(page->overlayText->text(), QStringLiteral("设置成功,模块重启!"));
+}
+
+void tst_WifiHC25Setting::pageBeforeOpen()
+{
+    makePage();
+    QCOMPARE(page->statusText->text(), QStringLiteral("串口还没打开"));
+    QCOMPARE(page->portChooser->count(), 1);
+    QCOMPARE(page->portChooser->textAt(0), pair->pathA());
+    QVERIFY(page->macField->text().isEmpty());
+    QVERIFY(!page->overlay->isVisible());
+    QVERIFY(page->mainColumn->isVisible());
+    // Nothing reaches the module before the user opens the port.
+    QVERIFY(sim->commands().isEmpty());
+}
+
+void tst_WifiHC25Setting::openIdentifiesTheModule()
+{
+    openAndIdentify();
+    // The overlay and the controls take turns.
+    page->overlay->setVisible(true);
+    QVERIFY(!page->mainColumn->isVisible());
+    click(page->overlayOk);
+    QVERIFY(page->mainColumn->isVisible());
+}
+
+void tst_WifiHC25Setting::oneSetSendsThirteenCommandsInOrder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("splitAt");
+    QTest::addColumn<QByteArray>("sentName");
+    QTest::addColumn<QByteArray>("sentPassword");
+    QTest::newRow("name and password") << "Office" << "12345678" << 0 << QByteArray("Office")
+                                       << QByteArray("12345678");
+    QTest::newRow("empty password is NONE") << "Office" << "" << 0 << QByteArray("Office") << QByteArray("NONE");
+    QTest::newRow("empty name, hyphen right after AT+WAP=") << "" << "pw" << 0 << QByteArray() << QByteArray("pw");
+    QTest::newRow("Chinese name in UTF-8") << "办公室" << "pw" << 0 << QString("办公室").toUtf8() << QByteArray("pw");
+    QTest::newRow("replies split after one byte") << "Office" << "pw" << 1 << QByteArray("Office")
+                                                  << QByteArray("pw");
+    QTest::newRow("replies split inside the MAC") << "Office" << "pw" << 12 << QByteArray("Office")
+                                                  << QByteArray("pw");
+}
+
+void tst_WifiHC25Setting::oneSetSendsThirteenCommandsInOrder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(int, splitAt);
+    QFETCH(QByteArray, sentName);
+    QFETCH(QByteArray, sentPassword);
+    sim->setSplit(splitAt, 20);
+    openAndIdentify();
+    setFields(name, password);
+    pressSet();
+    waitForRun();
+    // Each command alone and only after the reply before (the simulator
+    // records any overlap; cleanup checks it).
+    QCOMPARE(sim->commands(), setRun(sentName, sentPassword, simMac));
+}
+
+void tst_WifiHC25Setting::silentModuleNotRecognised()
+{
+    sim->setSilentFrom(1);
+    makePage();
+    click(page->openButton);
+    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("无法识别为Wifi模块!"));
+    QVERIFY(page->overlay->isVisible());
+    QCOMPARE(sim->commands(), QList<QByteArray>{"+++"});
+    QVERIFY(page->macField->text().isEmpty());
+}
+
+void tst_WifiHC25Setting::timeOutDropsTheRest_data()
+{
+    QTest::addColumn<QByteArray>("silentAt");
+    QTest::addColumn<QByteArray>("errorAt");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("silent at 118") << QByteArray("AT+MQTTSUBQOS") << QByteArray() << 6
+                                   << "设置MQTT SubQOS超时!";
+    QTest::newRow("ERROR at 120") << QByteArray() << QByteArray("AT+MQTTCID") << 8 << "设置MQTT id超时!";
+    // The fixed station step used to clear the run without a word.
+    QTest::newRow("silent at 116") << QByteArray("AT+WSTA") << QByteArray() << 4 << "设置Wi-Fi路由器参数超时!";
+    QTest::newRow("silent at 112, module not reset") << QByteArray("AT+RESET") << QByteArray() << 13
+                                                     << "模块重启超时!";
+}
+
+void tst_WifiHC25Setting::timeOutDropsTheRest()
+{
+    QFETCH(QByteArray, silentAt);
+    QFETCH(QByteArray, errorAt);
+    QFETCH(int, sent);
+    QFETCH(QString, text);
+    openAndIdentify();
+    setFields(QStringLiteral("Office"), QStringLiteral("pw"));
+    sim->setSilentAt(silentAt);
+    sim->setErrorAt(errorAt);
+    pressSet();
+    QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), text, 3000);
+    QCOMPARE(sim->commands(), setRun("Office", "pw", simMac).mid(0, sent));
+
+    // The steps after the silent one were dropped: the next Set starts anew
+    // with the MAC, and runs through once the module answers again.
+    sim->setSilentAt(QByteArray());
+    sim->setErrorAt(QByteArray());
+    sim->clearCommands();
+    click(page->overlayOk);
+    pressSet();
+    waitForRun();
+    QCOMPARE(sim->commands(), setRun("Office", "pw", simMac));
+}
+
+void tst_WifiHC25Setting::swappedModuleGetsItsOwnMac()
+{
+    openAndIdentify();
+    setFields(QStringLiteral("Office"), QString());
+    QSignalSpy macs(page->device, &WifiHC25Device::macChanged);
+
+    // The same module again: no change announced.
+    pressSet();
+    waitForRun();
+    QCOMPARE(macs.count(), 0);
+
+    // The next module on the line: its own MAC in its access point, client
+    // id and topics, never the one before.
+    const QByteArray next = QByteArrayLiteral("00AA11BB22CC");
+    sim->setMac(next);
+    sim->clearCommands();
+    click(page->overlayOk);
+    pressSet();
+    waitForRun();
+    QCOMPARE(sim->commands(), setRun("Office", "NONE", next));
+    QCOMPARE(macs.count(), 1);
+    QCOMPARE(macs.first().first().toString(), QString::fromLatin1(next));
+    QCOMPARE(page->macField->text(), QStringLiteral("wifi00AA11BB22CC"));
+}
+
+void tst_WifiHC25Setting::fieldsThatWouldRewriteTheCommandRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("comma in the name") << "Office,1" << "pw";
+    QTest::newRow("comma in the password") << "Office" << "p,w";
+    QTest::newRow("line feed in the name") << "Off\nice" << "pw";
+    QTest::newRow("carriage return in the password") << "Office" << "pw\r";
+}
+
+void tst_WifiHC25Setting::fieldsThatWouldRewriteTheCommandRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    openAndIdentify();
+    setFields(name, password);
+    pressSet();
+    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("Wifi名称和密码不能包含逗号或换行!"));
+    QVERIFY(page->overlay->isVisible());
+
+    // Mended fields go through, with the command's syntax as ever.
+    click(page->overlayOk);
+    setFields(QStringLiteral("Office"), QStringLiteral("pw"));
+    pressSet();
+    waitForRun();
+    QCOMPARE(sim->commands(), setRun("Office", "pw", simMac));
+}
+
+void tst_WifiHC25Setting::fieldsStoredAndShownAtTheNextStart()
+{
+    makePage();
+    setFields(QStringLiteral("车间WiFi"), QStringLiteral("s3cret"));
+    QCOMPARE(O_OMySql2::getTableKeyValue(" where Key = 'Wifi名称'").value("Wifi名称"), QStringLiteral("车间WiFi"));
+    QCOMPARE(O_OMySql2::getTableKeyValue(" where Key = 'Wifi密码'").value("Wifi密码"), QStringLiteral("s3cret"));
+    delete page;
+    page = nullptr;
+
+    makePage();
+    QCOMPARE(page->nameField->text(), QStringLiteral("车间WiFi"));
+    QCOMPARE(page->passwordField->text(), QStringLiteral("s3cret"));
+    // And the new device has them: its access point takes the stored name.
+    click(page->openButton);
+    QTRY_COMPARE(page->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
+    sim->clearCommands();
+    click(page->overlayOk);
+    pressSet();
+    waitForRun();
+    QCOMPARE(sim->commands().value(2), "AT+WAP=" + QString("车间WiFi").toUtf8() + "-" + simMac + ",s3cret");
+}
+
+void tst_WifiHC25Setting::portReleasedShowsClosed()
+{
+    openAndIdentify();
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    const QString com = pair->pathA();
+    inWorker([creator, com] { creator->switchSerialPortFlag(com, QString(), 1); });
+    QTRY_COMPARE(page->statusText->text(), QStringLiteral("串口还没打开"));
+}
+
+QTEST_MAIN(tst_WifiHC25Setting)
+#include "tst_wifihc25setting.moc"
