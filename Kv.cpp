@@ -378,17 +378,15 @@ void Kv::setTcpSocket_PLCWiFi(QObject* tcpSocket)
 {
     auto* face = qobject_cast<O_OTcpSocketQml*>(tcpSocket);
     QPointer<O_OTcpSocket> socket = face ? face->tcpSocket : nullptr;
-    QPointer<QObject> document = O_OPLC::instance()->plcDevice;
+    QPointer<O_OPLCDevice> document = O_OPLC::instance()->plcDevice;
     if (!socket || !document)
         return;
-    // The program document takes the socket in its own thread; a document
-    // that has no use for a socket yet leaves it alone.
+    // The program document takes the socket in its own thread.
     QMetaObject::invokeMethod(
         document,
         [document, socket] {
             if (document && socket)
-                QMetaObject::invokeMethod(document, "setTcpSocket_PLCWiFi", Qt::DirectConnection,
-                                          Q_ARG(O_OTcpSocket*, socket.data()));
+                document->setTcpSocket_PLCWiFi(socket);
         },
         Qt::QueuedConnection);
 }

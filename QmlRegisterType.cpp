@@ -1,6 +1,8 @@
 #include "QmlRegisterType.h"
 
 #include "AddDialog.h"
+#include "Folder.h"
+#include "FolderItem.h"
 #include "MainWindowPhone.h"
 #include "O_OAttributeTable.h"
 #include "O_OAttributeTableModel.h"
@@ -13,6 +15,7 @@
 #include "O_OWindowRegister.h"
 #include "PageDevice.h"
 #include "PageDeviceItem.h"
+#include "PagePointDeviceItem.h"
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiTablesRegister.h"
 #include "QtMyUiViewsRegister.h"
@@ -65,6 +68,9 @@ void myQmlRegisterType()
     registerOwnModule<PageDeviceItem>("PageDeviceItem");
     registerOwnModule<ToolBarDeviceCenter>("ToolBarDeviceCenter");
     registerOwnModule<AddDialog>("AddDialog");
+    registerOwnModule<Folder>("Folder");
+    registerOwnModule<FolderItem>("FolderItem");
+    registerOwnModule<PagePointDeviceItem>("PagePointDeviceItem");
     // The device centre's scanner imports the QR decoder's types.
     QZXing::registerQMLTypes();
 }

@@ -25,6 +25,8 @@ set(_app_resources
     AddDevice.qml=${PROJECT_SOURCE_DIR}/qml/AddDevice.qml
     AddDialogQml.qml=${PROJECT_SOURCE_DIR}/qml/AddDialogQml.qml
     PLC_PC.qml=${PROJECT_SOURCE_DIR}/qml/PLC_PC.qml
+    FolderQml.qml=${PROJECT_SOURCE_DIR}/qml/FolderQml.qml
+    FolderItemQml.qml=${PROJECT_SOURCE_DIR}/qml/FolderItemQml.qml
     PLC_SerialPort.qml=${PROJECT_SOURCE_DIR}/qml/PLC_SerialPort.qml
     PLC_4G.qml=${PROJECT_SOURCE_DIR}/qml/PLC_4G.qml
     PLC_WiFi.qml=${PROJECT_SOURCE_DIR}/qml/PLC_WiFi.qml
@@ -32,6 +34,7 @@ set(_app_resources
     imports/QZXing/qmldir=${PROJECT_SOURCE_DIR}/qml/imports/QZXing/qmldir
     QtKorvane/QtKorvane/onlyLogo.png=${PROJECT_SOURCE_DIR}/qml/images/onlyLogo.png
     QtKorvane/QtKorvane/add.png=${PROJECT_SOURCE_DIR}/qml/images/add.png
+    QtKorvane/QtKorvane/tick.png=${PROJECT_SOURCE_DIR}/qml/images/tick.png
     QtKorvane_zh_CN.qm=${_app_qm})
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)

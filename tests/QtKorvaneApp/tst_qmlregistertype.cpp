@@ -57,13 +57,13 @@ const QSet<QString> notBuiltYet = {
     "O_OPLCNTCRegisterItem", "O_OAir724ToolBarItem", "FolderAir724", "O_OAir724SwitchListItem",
     "MainWindow",
     "PageControlMonitor", "SwitchControl",
-    "PageProgramPLC", "PageProgramToolBar", "Folder",
-    "FolderDesigner", "FolderItem", "SwitchTask", "SwitchTaskItem",
+    "PageProgramPLC", "PageProgramToolBar",
+    "FolderDesigner", "SwitchTask", "SwitchTaskItem",
     "CommandPLC", "DialogAddFileTask", "CommandVersionItem",
     "CommandVersion",
     "O_OTableAttributeItem", "SearchPLC",
     "PageDesigner", "Designer", "DesignerUiItem", "DesignerDropArea",
-    "PageDesignerToolBar", "O_OFirmwareUpdate", "PagePointDeviceItem",
+    "PageDesignerToolBar", "O_OFirmwareUpdate",
 };
 
 QObject* createByImport(QQmlEngine* engine, const QString& name, QString* error)

@@ -23,8 +23,8 @@ bool saveGrab(QQuickWindow* window, const QString& name)
     const QImage image = window->grabWindow();
     if (image.isNull())
         return false;
-    QDir().mkpath(QStringLiteral(KORVANE_SCREENS_DIR));
-    return image.save(QDir(QStringLiteral(KORVANE_SCREENS_DIR)).filePath(name));
+    QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));
+    return image.save(QDir(QStringLiteral(KORVANE_SCREEN_DIR)).filePath(name));
 }
 
 // Counts the mouse presses that reach a window.
