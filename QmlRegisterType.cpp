@@ -1,5 +1,6 @@
 #include "QmlRegisterType.h"
 
+#include "AddDialog.h"
 #include "MainWindowPhone.h"
 #include "O_OCodeEditorRegister.h"
 #include "O_ODeviceCreator.h"
@@ -8,11 +9,15 @@
 #include "O_OTableBaseModel.h"
 #include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
+#include "PageDevice.h"
+#include "PageDeviceItem.h"
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiTablesRegister.h"
 #include "QtMyUiViewsRegister.h"
 #include "StartUp.h"
+#include "ToolBarDeviceCenter.h"
 
+#include <QZXing.h>
 #include <QtQml/qqml.h>
 
 namespace {
@@ -51,4 +56,10 @@ void myQmlRegisterType()
     registerOwnModule<O_OTableBaseModel>("O_OTableBaseModel");
     registerO_OTaskTableTypes();
     registerOwnModule<MainWindowPhone>("MainWindowPhone");
+    registerOwnModule<PageDevice>("PageDevice");
+    registerOwnModule<PageDeviceItem>("PageDeviceItem");
+    registerOwnModule<ToolBarDeviceCenter>("ToolBarDeviceCenter");
+    registerOwnModule<AddDialog>("AddDialog");
+    // The device centre's scanner imports the QR decoder's types.
+    QZXing::registerQMLTypes();
 }
