@@ -206,8 +206,9 @@ void tst_O_OAir724Link::searchProbesTenPorts()
     // Timers are never early; on a busy machine they may be late.
     for (int k = 0; k < 10; ++k) {
         QCOMPARE(tried.at(k).first, QStringLiteral("/dev/ttyKV%1").arg(k));
-        const qint64 after = tried.at(k).second - tried.at(0).second;
-        QVERIFY2(after >= k * 350 - 60 && after < k * 350 + 800,
+        // Measured from the start request: the timers are set after it.
+        const qint64 after = tried.at(k).second;
+        QVERIFY2(after >= k * 350 - 20 && after < k * 350 + 1500,
                  qPrintable(QStringLiteral("port %1 at %2 ms").arg(k).arg(after)));
     }
     // The twelfth port, the module's, was never probed by this search.
