@@ -323,7 +323,8 @@ void O_OAir724Device::portsDiscovered(const QList<QString>& coms)
                 creator->setSerialPortSearchDvB(owner, new O_ODeviceAir724Search);
                 creator->addDeviceB(owner, driver);
             }
-            QTimer::singleShot(k * searchStep, creator,
+            // Precise: a coarse timer of two seconds and more may fire 5% early.
+            QTimer::singleShot(k * searchStep, Qt::PreciseTimer, creator,
                                [creator, com, owner] { creator->switchSerialPortFlag(com, owner, 1); });
         }
     }

@@ -221,13 +221,15 @@ void tst_O_OAir724CodeEditorAll::showReadsOnceAndReusesEditors()
     QCOMPARE(files->currentCodeEditor()->textArea->text(), QStringLiteral("resource"));
     // A project without those files gives their editors back for reuse.
     files->saveNow();
-    O_OAir724CodeEditor* gone = files->codeEditors.value(QStringLiteral("gone.h"));
+    O_OAir724CodeEditor* resource = files->codeEditorsRes.value(QStringLiteral("r.txt"));
     open("m\n");
     QCOMPARE(files->spareEditors.size(), 3);
+    // The editor given back last is reused first: the resource's, now for
+    // a script, so it takes edits again.
     files->addHeaderFile({dir->filePath(QStringLiteral("p/n.h"))});
     files->show(QStringLiteral("n.h"));
-    QVERIFY(files->codeEditors.value(QStringLiteral("n.h")) == gone || files->codeEditors.value(QStringLiteral("n.h")) == a
-            || files->spareEditors.size() == 2);
+    QCOMPARE(files->codeEditors.value(QStringLiteral("n.h")), resource);
+    QCOMPARE(files->spareEditors.size(), 2);
     QVERIFY(!files->currentCodeEditor()->textArea->isReadOnly());
 }
 

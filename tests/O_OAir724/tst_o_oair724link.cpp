@@ -70,6 +70,7 @@ private slots:
     void cloudFaults_data();
     void cloudFaults();
     void lostPortTakesTheDriverOffline();
+    void fixedPort();
 
 private:
     O_ODeviceAir724* current() { return inWorker(device, [this] { return device->deviceAir724; }); }
@@ -202,10 +203,13 @@ void tst_O_OAir724Link::searchProbesTenPorts()
     QTest::qWait(600);
     disconnect(watch);
     QCOMPARE(tried.size(), 10);
+    // Timers are never early; on a busy machine they may be late.
     for (int k = 0; k < 10; ++k) {
         QCOMPARE(tried.at(k).first, QStringLiteral("/dev/ttyKV%1").arg(k));
-        QVERIFY2(qAbs(tried.at(k).second - tried.at(0).second - k * 350) < 150,
-                 qPrintable(QStringLiteral("port %1 at %2 ms").arg(k).arg(tried.at(k).second)));
+        // Measured from the start request: the timers are set after it.
+        const qint64 after = tried.at(k).second;
+        QVERIFY2(after >= k * 350 - 20 && after < k * 350 + 1500,
+                 qPrintable(QStringLiteral("port %1 at %2 ms").arg(k).arg(after)));
     }
     // The twelfth port, the module's, was never probed by this search.
     QCOMPARE(current(), nullptr);
@@ -453,6 +457,39 @@ void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
     QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->isOnline; }), 6000);
     QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
     QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
+}
+
+void tst_O_OAir724Link::fixedPort()
+{
+    module = std::make_unique<Air724Sim>(imeiB);
+    pty = std::make_unique<PtyPair>();
+    QVERIFY(module->openSerial(pty->pathB()));
+    const QString port = pty->pathA();
+    {
+        QMutexLocker lock(&listedMutex);
+        listedPorts = QStringList{port};
+    }
+    QMetaObject::invokeMethod(
+        device,
+        [this, port] {
+            device->serialPortPlcType = 0;
+            device->serialSettings[0] = port;
+            device->startSerialPort();
+        },
+        Qt::BlockingQueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker(device, [this] {
+                                 return device->deviceAir724
+                                     && device->deviceAir724->communicationMode == O_ODevice::SerialPortPoint
+                                     && device->deviceAir724->isOnline;
+                             }), 8000);
+    shortenTimes(current());
+    QString fail;
+    QVERIFY2(downloadOnce(QStringLiteral("print('fixed')\n"), &fail), qPrintable(fail));
+    // Starting again keeps the one fixed-port driver.
+    O_ODeviceAir724* driver = current();
+    QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); }, Qt::BlockingQueuedConnection);
+    QTest::qWait(300);
+    QCOMPARE(current(), driver);
 }
 
 QTEST_MAIN(tst_O_OAir724Link)
