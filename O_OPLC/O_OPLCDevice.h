@@ -37,6 +37,10 @@ public:
     void setTaskType(int taskType);
     // Sends the numbering and the allowed kinds to the GUI side.
     void publishKinds();
+    // The page the tables view shows (0 to 65 a task, 66 the settings menu),
+    // -1 while none is known; the driver's operations read it here, in the
+    // document's thread.
+    int shownPageNumber() const { return shownPage < -1 ? -1 : shownPage; }
 
     O_OPLC* plcUi = nullptr;
     O_ODevicePLCPlus* devicePLCPlus = nullptr;
