@@ -130,17 +130,39 @@ bool PlcSim::openSerial(const QString& path, qint32 baudRate)
 
 bool PlcSim::setBaudRate(qint32 baudRate)
 {
-    const speed_t speed = plcSimSpeed(baudRate);
-    if (speed == B0) {
+    if (plcSimSpeed(baudRate) == B0) {
         m_error = QStringLiteral("unsupported speed %1").arg(baudRate);
         return false;
     }
+    m_baudRate = baudRate;
+    return applyLine();
+}
+
+bool PlcSim::setCharacterFormat(int dataBits, char parity, int stopBits)
+{
+    m_dataBits = dataBits == 7 ? 7 : 8;
+    m_parity = parity;
+    m_stopBits = stopBits == 2 ? 2 : 1;
+    return applyLine();
+}
+
+bool PlcSim::applyLine()
+{
     if (m_fd < 0)
         return true;
+    const speed_t speed = plcSimSpeed(m_baudRate);
     termios t{};
     ::tcgetattr(m_fd, &t);
     cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
+    t.c_cflag |= m_dataBits == 7 ? CS7 : CS8;
+    if (m_parity == 'E' || m_parity == 'O')
+        t.c_cflag |= PARENB;
+    if (m_parity == 'O')
+        t.c_cflag |= PARODD;
+    if (m_stopBits == 2)
+        t.c_cflag |= CSTOPB;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     cfsetispeed(&t, speed);

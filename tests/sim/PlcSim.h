@@ -91,6 +91,9 @@ public:
     // ---- transports
     bool openSerial(const QString& path, qint32 baudRate = 115200);
     bool setBaudRate(qint32 baudRate);
+    // Data bits 7 or 8, parity 'N', 'E' or 'O', stop bits 1 or 2: the
+    // character format the controller's line is set to (8 N 1 by default).
+    bool setCharacterFormat(int dataBits, char parity, int stopBits);
     // Dials 127.0.0.1:port as the WiFi-direct controller; true once connected.
     bool connectTcp(quint16 port, int timeoutMs = 3000);
     bool isTcpConnected() const;
@@ -202,7 +205,13 @@ private:
     void writeRegister(int address, quint16 value);
 
     QString m_error;
+    bool applyLine();
+
     int m_fd = -1;
+    qint32 m_baudRate = 115200;
+    int m_dataBits = 8;
+    char m_parity = 'N';
+    int m_stopBits = 1;
     QSocketNotifier* m_notifier = nullptr;
     QPointer<QTcpSocket> m_socket;
     QByteArray m_buffer;

@@ -457,9 +457,31 @@ void O_ODevicePLCPlus::passwordError(const QString& message)
     receiveData.clear();
     forceRun();
     currentSender = nullptr;
+    clearOwnRequests();
+}
+
+void O_ODevicePLCPlus::clearOwnRequests()
+{
+    if (!comAdminPlus)
+        return;
     // Only this driver's requests: other devices on the same link go on.
-    if (comAdminPlus)
-        comAdminPlus->clear(this, -1, false);
+    // Inside a reply the device base ends the request in flight itself once
+    // the reply is handled; taken out here, the base would end the next
+    // device's request in its place.
+    QList<O_OSender*> own;
+    const QList<O_OSender*>& queued = comAdminPlus->o_oSenders;
+    for (int i = handlingReply ? 1 : 0; i < queued.size(); ++i) {
+        if (queued.at(i)->device == this)
+            own.append(queued.at(i));
+    }
+    QList<O_OSender*> others = comAdminPlus->pureSenders;
+    for (const O_OComAdminPlus::LoopData* group : qAsConst(comAdminPlus->loopDatas))
+        others += group->loopSenders;
+    for (O_OSender* sender : qAsConst(others)) {
+        if (sender->device == this && !own.contains(sender))
+            own.append(sender);
+    }
+    comAdminPlus->clear(own);
 }
 
 void O_ODevicePLCPlus::passwordAnswered(const QString& button, const QString& first, const QString& second)
@@ -694,6 +716,13 @@ void O_ODevicePLCPlus::runPending(int pending)
 
 void O_ODevicePLCPlus::dealWithDatas()
 {
+    handlingReply = true;
+    dispatchReply();
+    handlingReply = false;
+}
+
+void O_ODevicePLCPlus::dispatchReply()
+{
     switch (currentName) {
     case PLCDownloadCurrent:
     case PLCDownloadAll:
@@ -904,8 +933,7 @@ void O_ODevicePLCPlus::dealWithUpgrade()
         emit firmwareShowMessage(the + QString::number(packet) + words->package + QLatin1Char(' ')
                                  + (err1 ? words->checkCodeError : words->overtime));
         emit firmwareShowMessage(words->stop + words->send);
-        if (comAdminPlus)
-            comAdminPlus->clear(this, -1, false);
+        clearOwnRequests();
     }
 }
 

@@ -124,6 +124,8 @@ private:
     QString linkLabel() const;
     void report(const QString& text) const;
 
+    void clearOwnRequests();
+    void dispatchReply();
     void dealWithDownLoad();
     void dealWithMonitor();
     void dealWithRunningTime();
@@ -143,5 +145,6 @@ private:
     // the user answers the prompt with OK.
     int refusedOperation = -1;
     bool awaitingPassword = false;
+    bool handlingReply = false;
     quint64 forceRunWrites = 0;
 };
