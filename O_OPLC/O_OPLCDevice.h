@@ -50,10 +50,6 @@ public:
     void setTaskType(int taskType);
     // Sends the numbering and the allowed kinds to the GUI side.
     void publishKinds();
-    // The page the tables view shows (0 to 65 a task, 66 the settings menu),
-    // -1 while none is known; the driver's operations read it here, in the
-    // document's thread.
-    int shownPageNumber() const { return shownPage < -1 ? -1 : shownPage; }
 
     // ---- the program file ----
     // Reads program text (the content of a file, not a path), from any

@@ -40,6 +40,8 @@ constexpr int plcScreenPasswordAt = 4;
 constexpr int plcPasswordBytes = 12;
 constexpr int plcUserDataTimeout = 1500;
 constexpr int plcUserDataDelay = 30;
+constexpr int plcUserDataLimit = 3840;
+constexpr int plcUserDataPage = 240;
 const QByteArray plcStopMarker = QByteArray::fromHex("F77701F7");
 const QByteArray plcImageHead = QByteArray::fromHex("E1DA");
 const QByteArray plcCrLf = QByteArrayLiteral("\r\n");
@@ -178,7 +180,8 @@ O_OPLCDevice* O_ODevicePLCPlus::document() const
 int O_ODevicePLCPlus::shownTask() const
 {
     const O_OPLCDevice* doc = document();
-    return doc ? doc->shownPageNumber() : -1;
+    // The document knows no page until the tables view has reported one.
+    return doc ? qMax(doc->currentPage(), -1) : -1;
 }
 
 void O_ODevicePLCPlus::report(const QString& text) const
@@ -293,7 +296,7 @@ void O_ODevicePLCPlus::monitor()
     const O_OPLCDevice* doc = document();
     if (!doc)
         return;
-    const O_OPLCDevice::TableClass shown = O_OPLCDevice::tableClass(doc->taskType, doc->shownPageNumber());
+    const O_OPLCDevice::TableClass shown = O_OPLCDevice::tableClass(doc->taskType, shownTask());
     if (shown == O_OPLCDevice::MenuClass || shown == O_OPLCDevice::ShortcutVariableClass
         || shown == O_OPLCDevice::ScanClass || shown == O_OPLCDevice::DaterClass)
         return;
@@ -378,6 +381,12 @@ QList<O_OSender*> O_ODevicePLCPlus::getSender(int kind)
     case CheckDevice:
         senders.append(plcSender(GetInformation, PLC::GetInformation));
         break;
+    case SetMyDataVersion:
+    case SetMyDataSize:
+    case SetMyData_ANT_MD5:
+    case SetMyData:
+        senders = userDataWriteList();
+        break;
     case GetMyDataVersion:
         senders.append(plcSender(kind, createModbus03(1000, 2), plcUserDataTimeout, plcUserDataDelay));
         break;
@@ -392,6 +401,42 @@ QList<O_OSender*> O_ODevicePLCPlus::getSender(int kind)
         senders.append(plcSender(kind, QByteArray()));
         break;
     }
+    return senders;
+}
+
+QList<O_OSender*> O_ODevicePLCPlus::userDataWriteList()
+{
+    QList<O_OSender*> senders;
+    O_OPLCDevice* doc = document();
+    if (!doc)
+        return senders;
+    QByteArray blob = doc->dataToMap();
+    if (blob.isEmpty())
+        return senders;
+    blob.append(plcCrLf);
+    if (blob.size() > plcUserDataLimit) {
+        O_ODEBUG << "user data of" << blob.size() << "bytes, limit" << plcUserDataLimit;
+        // Annotations that do not fit are not written; the user must know
+        // they will not come back from the controller.
+        report(tr("The program annotations are too long to be kept in the controller"));
+        return senders;
+    }
+    const QByteArray digest = doc->ANT_MD5;
+    if (digest.isEmpty())
+        return senders;
+    const int pages = (blob.size() + plcUserDataPage - 1) / plcUserDataPage;
+    const auto write10 = [this](int kind, ushort address, QByteArray data, int delay) {
+        // A register holds two bytes: an odd tail is padded, not dropped.
+        if (data.size() % 2)
+            data.append('\0');
+        return plcSender(kind, createModbus10(address, data), plcUserDataTimeout, delay);
+    };
+    senders.append(write10(SetMyDataVersion, 1000, QByteArray::fromHex("00000001"), plcUserDataDelay));
+    senders.append(plcSender(SetMyDataSize, createModbus06(1002, ushort(pages)), plcUserDataTimeout, 0));
+    senders.append(write10(SetMyData_ANT_MD5, 1008, digest, plcUserDataDelay));
+    for (int page = 0; page < pages; ++page)
+        senders.append(write10(SetMyData, 1128, blob.mid(page * plcUserDataPage, plcUserDataPage),
+                               plcUserDataDelay));
     return senders;
 }
 

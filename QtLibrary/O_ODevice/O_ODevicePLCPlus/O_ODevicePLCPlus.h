@@ -107,6 +107,7 @@ private:
     // Hands a request to the link, or back to the pool when there is none:
     // a record no link will ever return must not be lost.
     void queue(O_OSender* sender, bool now);
+    QList<O_OSender*> userDataWriteList();
     O_OSender* plcSender(int kind, const QByteArray& data, int timeout = -1, int delay = -1);
     QByteArray withPassword(QByteArray frame, int at) const;
     bool versionAtLeast(int major, int minor) const;

@@ -70,7 +70,7 @@ inline bool showPage(int page)
 {
     O_OPLC::instance()->tableAll->setCurrentIndex(page);
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
-    return QTest::qWaitFor([doc, page] { return inWorker([doc] { return doc->shownPageNumber(); }) == page; },
+    return QTest::qWaitFor([doc, page] { return inWorker([doc] { return doc->currentPage(); }) == page; },
                            2000);
 }
 

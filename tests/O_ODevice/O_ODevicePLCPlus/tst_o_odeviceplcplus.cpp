@@ -7,6 +7,7 @@
 
 #include "O_OPLCToolBar.h"
 #include "O_OSender.h"
+#include "TestSupport.h"
 #include "Tr.h"
 
 namespace {
@@ -57,6 +58,8 @@ private slots:
     void results();
     void debugState();
     void monitorReachesTables();
+    void userDataWrite_data();
+    void userDataWrite();
 };
 
 void tst_O_ODevicePLCPlus::initTestCase()
@@ -458,6 +461,60 @@ void tst_O_ODevicePLCPlus::monitorReachesTables()
     for (const PlcSim::Frame& frame : rig.sim.frames(PlcSim::Kind::RunningTime))
         QCOMPARE(int(frame.bytes.at(3)), 4);
     rig.run([](O_ODevicePLCPlus* d) { d->comAdminPlus->clear(d, -1, false); });
+}
+
+void tst_O_ODevicePLCPlus::userDataWrite_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("a program with annotations") << "full67.txt" << true;
+    QTest::newRow("no annotations: nothing to write") << "empty67.txt" << false;
+}
+
+void tst_O_ODevicePLCPlus::userDataWrite()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, written);
+
+    QFile file(TestSupport::sourceDir() + QStringLiteral("/tests/O_OPLC/data/") + program);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
+    QSignalSpy opened(doc, &O_OPLCDevice::opened);
+    QMetaObject::invokeMethod(doc, [doc, text] { doc->openFile(text); }, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 5000);
+    QVERIFY(opened.first().at(0).toBool());
+
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    rig.sim.clearFrames();
+    rig.doing(O_ODevice::SetMyData);
+    rig.doing(O_ODevice::PLCRestart);
+    QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 5000));
+    const QList<PlcSim::Frame> modbus = rig.sim.frames(PlcSim::Kind::Modbus);
+    if (!written) {
+        QVERIFY(modbus.isEmpty());
+        return;
+    }
+    const QByteArray blob = inWorker([doc] { return doc->dataToMap(); }) + "\r\n";
+    const QByteArray digest = inWorker([doc] { return doc->ANT_MD5; });
+    const int pages = (blob.size() + 239) / 240;
+    QCOMPARE(modbus.size(), 3 + pages);
+    QCOMPARE(rig.sim.holdingRegisters(1000, 3), (QVector<quint16>{0, 1, quint16(pages)}));
+    QByteArray stored;
+    for (quint16 word : rig.sim.holdingRegisters(1008, 8))
+        stored.append(char(word >> 8)).append(char(word & 0xFF));
+    QCOMPARE(stored.toHex(), digest.toHex());
+    // Every page goes to register 1128, one after another.
+    QByteArray pagesSent;
+    for (int i = 3; i < modbus.size(); ++i) {
+        const QByteArray& frame = modbus.at(i).bytes;
+        QCOMPARE(frame.mid(1, 3).toHex(), QByteArray("100468"));
+        pagesSent += frame.mid(7, quint8(frame.at(6)));
+    }
+    QCOMPARE(pagesSent.left(blob.size()), blob);
 }
 
 QTEST_MAIN(tst_O_ODevicePLCPlus)
