@@ -2,6 +2,7 @@
 
 #include "O_OAttributeTableModel.h"
 #include "O_OPLCDevice.h"
+#include "O_OPLCPassword.h"
 #include "O_OPLCTableAll.h"
 #include "O_OPLCToolBar.h"
 #include "O_OTaskMenu.h"
@@ -23,6 +24,7 @@ void O_OPLC::init()
         return;
     tableHost = new O_OTaskTableHost(this);
     toolBar = new O_OPLCToolBar(this);
+    password = new O_OPLCPassword(this);
     plcDevice = new O_OPLCDevice(this);
     tableAll = new O_OPLCTableAll(tableHost, this);
     plcDevice->tables = tableAll->tables;

@@ -40,7 +40,7 @@ void BM_Air724Download32KiB(benchmark::State& state)
         state.SkipWithError("no serial line");
         return;
     }
-    pty.setPaced(true);
+    pty.setPacing(true);
     O_OComAdminPlus link;
     link.transport = &port;
     QObject::connect(&link, &O_OComAdminPlus::write, &port, [&port](const QByteArray& bytes) { port.write(bytes); });

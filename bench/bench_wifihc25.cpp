@@ -51,7 +51,7 @@ void BM_WifiHC25SetRunOverPacedPair(benchmark::State& state)
 {
     O_OMqttCloud::setBroker(QStringLiteral("127.0.0.1"), 1884);
     PtyPair pair;
-    pair.setPaced(true);
+    pair.setPacing(true);
     QSerialPort port(pair.pathA());
     if (!pair.isOpen() || !port.open(QIODevice::ReadWrite) || !port.setBaudRate(baudRate)) {
         state.SkipWithError("no pseudo-terminal line");

@@ -325,7 +325,7 @@ void tst_O_OAir724Link::resetMidDownload()
 {
     O_ODeviceAir724* driver = current();
     QVERIFY(driver);
-    pty->setPaced(true);
+    pty->setPacing(true);
     const int before = module->downloadCount();
     module->resetDuringNextDownload(1500);
     const int from = messages.size();
@@ -336,7 +336,7 @@ void tst_O_OAir724Link::resetMidDownload()
     QVERIFY(waitForLine(QStringLiteral("did not answer"), from));
     QCOMPARE(module->downloadCount(), before);
     QTRY_VERIFY_WITH_TIMEOUT(!module->booting(), 3000);
-    pty->setPaced(false);
+    pty->setPacing(false);
     QString fail;
     QVERIFY2(downloadOnce(QStringLiteral("print('whole')\n"), &fail), qPrintable(fail));
     QCOMPARE(module->lastScript().trimmed(), QStringLiteral("print('whole')"));
@@ -445,7 +445,7 @@ void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
                              }), 8000);
     O_ODeviceAir724* driver = current();
     shortenTimes(driver);
-    pty->setPaced(true);
+    pty->setPacing(true);
     const int from = messages.size();
     const QString source = work.filePath(QStringLiteral("main.h"));
     writeFile(source, "x = '" + QByteArray(8000, 'b') + "'\n");

@@ -1,6 +1,5 @@
 #include "PtyPair.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -8,7 +7,10 @@
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <thread>
 
 namespace {
 
@@ -106,31 +108,37 @@ qint32 PtyPair::baudRate(int end) const
     return speedValue(cfgetospeed(&t));
 }
 
-bool PtyPair::deliver(int to, const char* bytes, ssize_t size)
+int PtyPair::bitsPerCharacter(int end) const
 {
-    if (!m_paced)
-        return writeAll(m_master[to], bytes, size);
-    const qint32 speed = baudRate(to);
-    if (speed <= 0)
-        return writeAll(m_master[to], bytes, size);
-    // Small pieces, each after the wire time of the ones before it, so the
-    // far end sees the bytes arrive as a line would deliver them.
-    constexpr ssize_t piece = 16;
-    auto due = std::chrono::steady_clock::now();
-    for (ssize_t at = 0; at < size; at += piece) {
-        const ssize_t n = std::min(piece, size - at);
-        std::this_thread::sleep_until(due);
-        if (!writeAll(m_master[to], bytes + at, n))
-            return false;
-        due += std::chrono::microseconds(n * 10 * 1000000LL / speed);
+    if (end < 0 || end > 1 || m_master[end] < 0)
+        return 0;
+    termios t{};
+    if (::tcgetattr(m_master[end], &t) != 0)
+        return 0;
+    int data = 8;
+    switch (t.c_cflag & CSIZE) {
+    case CS5: data = 5; break;
+    case CS6: data = 6; break;
+    case CS7: data = 7; break;
+    default: data = 8; break;
     }
-    std::this_thread::sleep_until(due);
-    return true;
+    return 1 + data + ((t.c_cflag & PARENB) ? 1 : 0) + ((t.c_cflag & CSTOPB) ? 2 : 1);
+}
+
+bool PtyPair::linesMatch() const
+{
+    termios a{};
+    termios b{};
+    if (::tcgetattr(m_master[0], &a) != 0 || ::tcgetattr(m_master[1], &b) != 0)
+        return true;
+    const tcflag_t format = CSIZE | PARENB | PARODD | CSTOPB;
+    return cfgetospeed(&a) == cfgetospeed(&b) && (a.c_cflag & format) == (b.c_cflag & format);
 }
 
 void PtyPair::run()
 {
     char buffer[4096];
+    std::chrono::steady_clock::time_point due[2];
     for (;;) {
         pollfd fds[3] = {{m_master[0], POLLIN, 0}, {m_master[1], POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
         const int n = ::poll(fds, 3, -1);
@@ -144,14 +152,31 @@ void PtyPair::run()
         for (int from = 0; from < 2; ++from) {
             if (!(fds[from].revents & POLLIN))
                 continue;
-            const ssize_t got = ::read(m_master[from], buffer, sizeof buffer);
+            // Paced, a little at a time, so that both directions share the
+            // time as a full-duplex line does.
+            const size_t want = m_pacing ? 64 : sizeof buffer;
+            const ssize_t got = ::read(m_master[from], buffer, want);
             if (got <= 0)
                 continue;
-            if (m_speedCheck && baudRate(0) != baudRate(1)) {
+            if (m_pacing) {
+                // Each direction keeps its own wire clock: a piece leaves when
+                // the one before it has been sent, so the time spent here does
+                // not add to the line's own.
+                const qint32 rate = baudRate(from);
+                const int bits = bitsPerCharacter(from);
+                if (rate > 0 && bits > 0) {
+                    const auto now = std::chrono::steady_clock::now();
+                    if (due[from] < now)
+                        due[from] = now;
+                    due[from] += std::chrono::nanoseconds(1000000000LL * bits * got / rate);
+                    std::this_thread::sleep_until(due[from]);
+                }
+            }
+            if (m_speedCheck && !linesMatch()) {
                 for (ssize_t i = 0; i < got; ++i)
                     buffer[i] = char(~buffer[i]);
             }
-            if (deliver(1 - from, buffer, got))
+            if (writeAll(m_master[1 - from], buffer, got))
                 m_carried[from] += got;
         }
     }
