@@ -3,6 +3,8 @@
 #include <QObject>
 
 class O_OPLCDevice;
+class O_OPLCPassword;
+class O_OPLCSwitchTask;
 class O_OPLCTableAll;
 class O_OPLCToolBar;
 class O_OTaskMenu;
@@ -30,6 +32,10 @@ public:
     O_OTaskTableHost* tableHost = nullptr;
     // The controller's settings menu, in the GUI thread with the tables.
     O_OTaskMenu* taskMenu = nullptr;
+    // The program password prompt the controller driver opens.
+    O_OPLCPassword* password = nullptr;
+    // The task switcher comes with the page; null until then.
+    O_OPLCSwitchTask* switchTask = nullptr;
 
 private:
     O_OPLC() = default;

@@ -1,9 +1,17 @@
 #include "O_OPLCDevice.h"
 
+#include "O_O.h"
 #include "O_OAttributeTableModel.h"
 #include "O_OCommandTableModel.h"
+#include "O_OPLC.h"
+#include "O_OTaskMenu.h"
+#include "O_OTaskTableModel.h"
+#include "QtMyFile.h"
+#include "Tr.h"
 
 #include <QMetaType>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -34,6 +42,18 @@ O_OPLCDevice::O_OPLCDevice(O_OPLC* page)
 {
     // The allowed kinds travel queued to the GUI side.
     qRegisterMetaType<QHash<int, quint32>>("QHash<int,quint32>");
+    // The timer belongs to the thread the document works in: made by a
+    // queued call, which runs after the page has moved the document there.
+    QMetaObject::invokeMethod(this, [this] { createTimer(); }, Qt::QueuedConnection);
+}
+
+void O_OPLCDevice::createTimer()
+{
+    if (autoSaveTimer)
+        return;
+    autoSaveTimer = new QTimer(this);
+    autoSaveTimer->setSingleShot(true);
+    connect(autoSaveTimer, &QTimer::timeout, this, &O_OPLCDevice::autoSave);
 }
 
 O_OPLCDevice::TableClass O_OPLCDevice::tableClass(int taskType, int page)
@@ -113,8 +133,10 @@ void O_OPLCDevice::setTaskType(int taskType)
     if (this->taskType == taskType)
         return;
     this->taskType = taskType;
-    emit taskTypeChanged();
+    // The GUI side takes its copy first, so whoever follows the numbering
+    // there reads the new one.
     publishKinds();
+    emit taskTypeChanged();
 }
 
 void O_OPLCDevice::publishKinds()
@@ -127,10 +149,282 @@ void O_OPLCDevice::setShownPage(int page)
     shownPage = page;
 }
 
+int O_OPLCDevice::currentPage() const
+{
+    return shownPage;
+}
+
+O_OTaskTableModel* O_OPLCDevice::currentTable() const
+{
+    return shownPage >= 0 ? tables.value(shownPage, nullptr) : nullptr;
+}
+
+void O_OPLCDevice::addCommand(const QString& name)
+{
+    O_OTaskTableModel* table = shownPage >= 0 && shownPage < tables.size() ? tables.value(shownPage) : nullptr;
+    if (!table)
+        return;
+    QMetaObject::invokeMethod(table, [table, name] { table->addCommandStr(name); }, Qt::AutoConnection);
+}
+
+// ---- dirty mark and saving ----
+
 void O_OPLCDevice::hasTableChanged()
 {
-    if (fileChanged)
+    if (thread() != QThread::currentThread()) {
+        QMetaObject::invokeMethod(this, &O_OPLCDevice::hasTableChanged, Qt::QueuedConnection);
         return;
-    fileChanged = true;
-    emit fileChangedChanged();
+    }
+    if (!fileChanged) {
+        fileChanged = true;
+        emit fileChangedChanged();
+    }
+    createTimer();
+    autoSaveTimer->start(autoSaveInterval);
+    emit titleMarkChanged(true);
+}
+
+QObject* O_OPLCDevice::guiObject() const
+{
+    if (plcUi)
+        return plcUi;
+    return taskMenu.data();
+}
+
+void O_OPLCDevice::saveFile(const QString& path)
+{
+    requestSave(path, SaveKind::User);
+}
+
+void O_OPLCDevice::saveNow()
+{
+    if (thread() != QThread::currentThread()) {
+        QMetaObject::invokeMethod(this, &O_OPLCDevice::saveNow, Qt::QueuedConnection);
+        return;
+    }
+    if (!autoSaveTimer || !autoSaveTimer->isActive())
+        return;
+    autoSaveTimer->stop();
+    requestSave(QString(), SaveKind::Now);
+}
+
+void O_OPLCDevice::autoSave()
+{
+    if (autoSaveHeld) {
+        emit message(0, tr("The program read from the file was not complete: it is not saved automatically. "
+                           "Save it to keep the changes"));
+        return;
+    }
+    requestSave(QString(), SaveKind::Auto);
+}
+
+void O_OPLCDevice::requestSave(const QString& path, SaveKind kind)
+{
+    QObject* gui = guiObject();
+    if (!gui || !taskMenu) {
+        emit message(0, tr("The program cannot be saved: the PLC page is not built"));
+        return;
+    }
+    const QMap<int, O_OTaskTableModel*> tableMap = tables;
+    QPointer<O_OTaskMenu> menu = taskMenu;
+    QPointer<QtMyFile> fileState = files ? files : QPointer<QtMyFile>(QtMyFile::instance());
+    auto compose = [this, tableMap, menu, fileState, path, kind] {
+        if (!menu)
+            return;
+        const QString text = composeProgram(menu->taskType(), tableMap, *menu);
+        const QString target = path.isEmpty() && fileState ? fileState->absoluteFileName : path;
+        const QString combined = combineAllAnnotation(tableMap);
+        QMetaObject::invokeMethod(
+                this, [this, text, target, combined, kind] { writeProgram(text, target, combined, kind); },
+                Qt::QueuedConnection);
+    };
+    if (gui->thread() == QThread::currentThread())
+        compose();
+    else
+        QMetaObject::invokeMethod(gui, compose, Qt::QueuedConnection);
+}
+
+void O_OPLCDevice::writeProgram(const QString& text, const QString& path, const QString& combined, SaveKind kind)
+{
+    if (autoSaveTimer)
+        autoSaveTimer->stop();
+    if (path.isEmpty()) {
+        // Nothing was written: the mark stays, and the user learns why.
+        emit message(0, tr("No program file is open: the changes are not saved"));
+        emit saved(false, path);
+        return;
+    }
+    // Written through a temporary file: a failed write leaves the old one.
+    QtMyFile* fileState = files ? files.data() : QtMyFile::instance();
+    if (!fileState->fileSaveInPath(text, path)) {
+        emit message(0, tr("The program could not be saved to %1; the file keeps its previous content").arg(path));
+        emit saved(false, path);
+        return;
+    }
+    autoSaveHeld = false;
+    if (fileChanged) {
+        fileChanged = false;
+        emit fileChangedChanged();
+    }
+    emit titleMarkChanged(false);
+    annotations = combined;
+    refreshMD5();
+    if (kind == SaveKind::Now)
+        emit message(0, Tr::instance()->fileSaved + QLatin1Char(':') + path);
+    emit saved(true, path);
+}
+
+QString O_OPLCDevice::composeProgram(int taskType, const QMap<int, O_OTaskTableModel*>& tables,
+                                     const O_OTaskMenu& menu)
+{
+    O_OPLCProgramText::Program program;
+    program.taskType = taskType;
+    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it)
+        program.rowText.insert(it.key(), it.value() ? it.value()->centralToFile() : QString());
+    program.taskDefault = menu.taskDefault;
+    program.menuSection = menu.menuToFile();
+    return O_OPLCProgramText::compose(program);
+}
+
+QString O_OPLCDevice::markedTitle(const QString& title)
+{
+    return title.endsWith(QStringLiteral(".txt")) ? title + QLatin1Char('*') : title;
+}
+
+QString O_OPLCDevice::unmarkedTitle(const QString& title)
+{
+    const int at = title.indexOf(QStringLiteral(".txt*"));
+    return at < 0 ? title : title.left(at) + QStringLiteral(".txt");
+}
+
+// ---- reading ----
+
+void O_OPLCDevice::openFile(const QString& text)
+{
+    const O_OPLCProgramText::Reading reading = O_OPLCProgramText::parse(text);
+    if (reading.otherLanguage) {
+        for (const QString& problem : reading.problems)
+            emit message(0, problem);
+        emit opened(false);
+        return;
+    }
+    for (const QString& problem : reading.problems)
+        emit message(1, problem);
+
+    QObject* gui = guiObject();
+    QPointer<O_OTaskMenu> menu = taskMenu;
+    const QMap<int, O_OTaskTableModel*> tableMap = tables;
+    auto here = [this, reading] {
+        setTaskType(reading.taskType);
+        autoSaveHeld = reading.lossy;
+    };
+    auto apply = [this, reading, menu, tableMap] {
+        applyReading(reading, tableMap, menu);
+        const QString combined = combineAllAnnotation(tableMap);
+        QMetaObject::invokeMethod(
+                this,
+                [this, combined] {
+                    annotations = combined;
+                    refreshMD5();
+                    emit opened(true);
+                },
+                Qt::QueuedConnection);
+    };
+    if (thread() == QThread::currentThread())
+        here();
+    else
+        QMetaObject::invokeMethod(this, here, Qt::QueuedConnection);
+    if (!gui)
+        return;
+    if (gui->thread() == QThread::currentThread())
+        apply();
+    else
+        QMetaObject::invokeMethod(gui, apply, Qt::QueuedConnection);
+}
+
+void O_OPLCDevice::applyReading(const O_OPLCProgramText::Reading& reading,
+                                const QMap<int, O_OTaskTableModel*>& tables, O_OTaskMenu* menu)
+{
+    const bool is67 = reading.taskType == 67;
+    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+        O_OTaskTableModel* table = it.value();
+        if (!table)
+            continue;
+        if (reading.tasks.contains(it.key()))
+            table->fileToCentral(reading.tasks.value(it.key()), is67);
+        else
+            table->initRow();
+    }
+    if (menu) {
+        // The defaults take the numbering's size before the run/stop lines
+        // are read; pages the file lacks show defaults, not the last program.
+        menu->setTaskType(reading.taskType);
+        menu->resetToDefaults();
+        for (const auto& page : reading.menuPages) {
+            QList<QString> lines = page.second;
+            menu->fileToMenu(page.first, lines);
+        }
+        menu->refreshPages();
+        emit menu->taskDefaultChanged();
+    }
+    const int shortcutTask = is67 ? 65 : 21;
+    if (O_OTaskTableModel* table = tables.value(shortcutTask))
+        table->shortcutVariableToOther();
+}
+
+// ---- annotations and the MyData blob ----
+
+QString O_OPLCDevice::combineAllAnnotation(const QMap<int, O_OTaskTableModel*>& tables)
+{
+    QString all = QStringLiteral("{");
+    bool any = false;
+    for (int task = 0; task <= 65; ++task) {
+        O_OTaskTableModel* table = tables.value(task);
+        if (!table)
+            continue;
+        const QString fragment = table->combineAnnotation();
+        if (fragment.trimmed().isEmpty())
+            continue;
+        all += fragment + QLatin1Char(',');
+        any = true;
+    }
+    if (!any)
+        return QString();
+    all.chop(1);
+    return all + QLatin1Char('}');
+}
+
+QString O_OPLCDevice::combineAllAnnotation() const
+{
+    return annotations;
+}
+
+void O_OPLCDevice::setAnnotations(const QString& combined)
+{
+    annotations = combined;
+}
+
+void O_OPLCDevice::refreshMD5()
+{
+    ANT_MD5 = O_O::md5(annotations.toUtf8());
+}
+
+QByteArray O_OPLCDevice::dataToMap()
+{
+    static const QByteArray ant = QByteArrayLiteral("ANT");
+    ANT_MD5.clear();
+    const QString combined = combineAllAnnotation();
+    if (combined.isEmpty()) {
+        myData.remove(ant);
+    } else {
+        ANT_MD5 = O_O::md5(combined.toUtf8());
+        myData.insert(ant, combined.toUtf8());
+    }
+    QByteArray plain = "{";
+    for (auto it = myData.constBegin(); it != myData.constEnd(); ++it)
+        plain += it.key() + ':' + it.value() + ',';
+    if (plain.endsWith(','))
+        plain.chop(1);
+    plain += '}';
+    return qCompress(plain, 9);
 }

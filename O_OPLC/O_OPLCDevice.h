@@ -1,5 +1,8 @@
 #pragma once
 
+#include "O_OPLCProgramText.h"
+
+#include <QByteArray>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -11,16 +14,26 @@ class O_ODevicePLCPlus;
 class O_OPLC;
 class O_OTaskMenu;
 class O_OTaskTableModel;
+class QtMyFile;
+class QTimer;
 
-// The program document of the PLC page. It lives in worker thread 0 with the
-// driver; the task tables and the attribute panel stay in the GUI thread and
-// learn the numbering and the allowed kinds from what it publishes.
+// The program document of the PLC page: the numbering, the task tables, the
+// settings menu, the dirty mark with its autosave, the program file and the
+// annotation blob the driver stores in the controller.
+//
+// It lives in worker thread 0 with the driver and owns the mark, the timer
+// and the writes there. The tables, the menu and its pages stay in the GUI
+// thread: a save is composed there and handed to this thread with the path
+// taken there; a reading is parsed into plain values that the GUI thread
+// applies. Every member below is this thread's, unless it says otherwise.
 class O_OPLCDevice : public QObject
 {
     Q_OBJECT
 public:
     // The role a page plays under a numbering.
     enum TableClass { NoClass, Ordinary, ScanClass, SystemTimeClass, DaterClass, ShortcutVariableClass, MenuClass };
+
+    static constexpr int AutoSaveInterval = 15000;
 
     explicit O_OPLCDevice(O_OPLC* page);
 
@@ -38,29 +51,93 @@ public:
     // Sends the numbering and the allowed kinds to the GUI side.
     void publishKinds();
 
+    // ---- the program file ----
+    // Reads program text (the content of a file, not a path), from any
+    // thread: the numbering is set here, the tables and the menu are filled
+    // on the GUI thread. A text of the other UI language changes nothing.
+    Q_INVOKABLE void openFile(const QString& text);
+    // Saves to path, or to the open file when path is empty; from any
+    // thread. The text is composed on the GUI thread, at once when called
+    // there, and written here; a failed write keeps the mark and says so.
+    Q_INVOKABLE void saveFile(const QString& path = QString());
+    // Saves when changes wait for the autosave, and says so.
+    Q_INVOKABLE void saveNow();
+
+    // GUI thread: the text of the program the tables and the menu hold.
+    static QString composeProgram(int taskType, const QMap<int, O_OTaskTableModel*>& tables, const O_OTaskMenu& menu);
+    // GUI thread: fills the tables and the menu from a reading.
+    static void applyReading(const O_OPLCProgramText::Reading& reading, const QMap<int, O_OTaskTableModel*>& tables,
+                             O_OTaskMenu* menu);
+    // GUI thread: the annotations of every task as the controller keeps them.
+    static QString combineAllAnnotation(const QMap<int, O_OTaskTableModel*>& tables);
+
+    // The window title with and without the mark of unsaved changes.
+    static QString markedTitle(const QString& title);
+    static QString unmarkedTitle(const QString& title);
+
+    // ---- annotations and the MyData blob, over the copy this thread keeps ----
+    QString combineAllAnnotation() const;
+    void refreshMD5();
+    QByteArray dataToMap();
+
+    // ---- the shown table ----
+    // The task table of the shown page; null for the menu or no page. The
+    // table lives in the GUI thread: reach it queued.
+    O_OTaskTableModel* currentTable() const;
+    int currentPage() const;
+    Q_INVOKABLE void addCommand(const QString& name);
+
     O_OPLC* plcUi = nullptr;
     O_ODevicePLCPlus* devicePLCPlus = nullptr;
+    QByteArray ANT_MD5;
+    QMap<QByteArray, QByteArray> myData;
     int taskType = 67;
     QMap<int, O_OTaskTableModel*> tables;
-    // The settings menu lives in the GUI thread like the tables: reached
-    // through queued calls only.
-    QPointer<O_OTaskMenu> taskMenu;
+    // GUI thread objects: reached through queued calls only.
     O_OAttributeTableModel* attributeModel = nullptr;
+    QPointer<O_OTaskMenu> taskMenu;
     bool fileChanged = false;
+    QTimer* autoSaveTimer = nullptr;
+    // Tests shorten it.
+    int autoSaveInterval = AutoSaveInterval;
+    // The open-file state, read on the GUI thread; the process's one unless
+    // set before the first save.
+    QPointer<QtMyFile> files;
 
 public slots:
     void hasTableChanged();
     // The page shown by the tables view, posted here as it changes.
     void setShownPage(int page);
+    // The annotations as the GUI thread last combined them.
+    void setAnnotations(const QString& combined);
 
 signals:
     void devicePLCPlusChanged();
     void taskTypeChanged();
     void fileChangedChanged();
     void kindsPublished(int taskType, const QHash<int, quint32>& allowedByPage);
+    // A line for the bottom message window (type as Application::popUpMessage).
+    void message(int type, const QString& text);
+    // The window title gains (true) or loses (false) the mark of unsaved
+    // changes; see markedTitle and unmarkedTitle.
+    void titleMarkChanged(bool marked);
+    // A save ended: written or not.
+    void saved(bool ok, const QString& path);
+    // A reading was applied to the tables and the menu.
+    void opened(bool ok);
 
 private:
+    enum class SaveKind { Auto, User, Now };
+    QObject* guiObject() const;
+    void requestSave(const QString& path, SaveKind kind);
+    void writeProgram(const QString& text, const QString& path, const QString& annotations, SaveKind kind);
+    void autoSave();
+    void createTimer();
+
     // Until the tables view reports, no page is known and nothing is allowed.
     static constexpr int Unknown = -2;
     int shownPage = Unknown;
+    QString annotations;
+    // A reading dropped something: the file is saved over only on request.
+    bool autoSaveHeld = false;
 };

@@ -3,6 +3,8 @@
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 
+#include <QTime>
+
 O_OPLCTableAll::O_OPLCTableAll(O_OTaskTableHost* host, QObject* parent)
     : QObject(parent)
     , host(host)
@@ -63,4 +65,24 @@ bool O_OPLCTableAll::isSystemTime() const
 bool O_OPLCTableAll::isValidTask() const
 {
     return !isMenuVisible() && !isShortCutVar() && !isScanVisible() && !isDaterVisible() && !isSystemTime();
+}
+
+void O_OPLCTableAll::refreshPLCPointer(const QList<unsigned char>& rows)
+{
+    pointerRows = rows;
+    if (shownPage >= 0 && shownPage < rows.size())
+        emit pointerRowChanged(shownPage, rows.at(shownPage));
+}
+
+void O_OPLCTableAll::refreshPLCTime(int task, unsigned int value)
+{
+    if (value == 0 || task != shownPage)
+        return;
+    const QString text = QTime(0, 0).addMSecs(int(qint64(value) * 10 % (24 * 3600 * 1000)))
+                                 .toString(QStringLiteral("hh:mm:ss.zzz"))
+                                 .left(11);
+    if (text == runningTimeText)
+        return;
+    runningTimeText = text;
+    emit runningTimeTextChanged();
 }

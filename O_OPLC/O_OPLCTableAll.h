@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QObject>
+#include <QString>
 
 class O_OTaskTableHost;
 class O_OTaskTableModel;
@@ -29,10 +31,21 @@ public:
     bool isSystemTime() const;
     bool isValidTask() const;
 
+    // Monitor data from the controller driver: the command row each task
+    // executes (65 values); the shown task's row is announced.
+    void refreshPLCPointer(const QList<unsigned char>& rows);
+    // The remaining time of a task's command in 10 ms units; shown only for
+    // the shown task, as "hh:mm:ss.zz".
+    void refreshPLCTime(int task, unsigned int value);
+
     QMap<int, O_OTaskTableModel*> tables;
+    QList<unsigned char> pointerRows;
+    QString runningTimeText;
 
 signals:
     void currentIndexChanged(int page);
+    void pointerRowChanged(int task, int row);
+    void runningTimeTextChanged();
 
 private:
     bool is67() const;

@@ -15,6 +15,12 @@ bool O_OPLCToolBar::isRedoEnabled() const
     return redoEnabled;
 }
 
+void O_OPLCToolBar::setDebugIsOpened()
+{
+    // The step buttons and their tint come with the tool bar's items; the
+    // state itself is public and signalled already.
+}
+
 void O_OPLCToolBar::setUndo(bool enabled)
 {
     if (undoEnabled == enabled)

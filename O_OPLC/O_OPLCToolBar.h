@@ -15,6 +15,11 @@ public:
     bool isUndoEnabled() const;
     bool isRedoEnabled() const;
 
+    // Whoever changes it calls setDebugIsOpened() and then emits the signal.
+    bool debugIsOpened = false;
+    // Brings the debug buttons in line with debugIsOpened.
+    void setDebugIsOpened();
+
 public slots:
     void setUndo(bool enabled);
     void setRedo(bool enabled);
@@ -22,6 +27,7 @@ public slots:
 signals:
     void undoEnabledChanged();
     void redoEnabledChanged();
+    void debugIsOpenedChanged();
 
 private:
     // Both grey at start, as the buttons are drawn.

@@ -1212,4 +1212,75 @@
         <translation>mm/圈</translation>
     </message>
 </context>
+<context>
+    <name>O_ODevicePLCPlus</name>
+    <message>
+        <source>PLC format completed</source>
+        <translation> PLC格式化完成 </translation>
+    </message>
+    <message>
+        <source>Formatting command check code error</source>
+        <translation> 格式化指令校验码错误 </translation>
+    </message>
+    <message>
+        <source>PLC reboot completed</source>
+        <translation> PLC重启完成 </translation>
+    </message>
+    <message>
+        <source>Reboot command check code error</source>
+        <translation> 重启指令校验码错误 </translation>
+    </message>
+    <message>
+        <source>Successfully turn on the LCD</source>
+        <translation> 成功打开显示屏 </translation>
+    </message>
+    <message>
+        <source>Successfully turn off the LCD</source>
+        <translation> 成功关闭显示屏 </translation>
+    </message>
+    <message>
+        <source>LCD command check code error</source>
+        <translation> 显示屏指令校验码错误 </translation>
+    </message>
+    <message>
+        <source>Stop Upload</source>
+        <translation> 停止获取 </translation>
+    </message>
+    <message>
+        <source>Succeeded in writing to the total menu</source>
+        <translation> 成功写入总菜单 </translation>
+    </message>
+    <message>
+        <source>Successful write Task</source>
+        <translation> 成功写入程序 </translation>
+    </message>
+    <message>
+        <source>Writing to Task</source>
+        <translation> 写入程序 </translation>
+    </message>
+    <message>
+        <source>Check code error</source>
+        <translation> 检验码错误 </translation>
+    </message>
+    <message>
+        <source>Total Menu</source>
+        <translation> 总菜单 </translation>
+    </message>
+    <message>
+        <source>Communication timeout</source>
+        <translation> 通信超时 </translation>
+    </message>
+    <message>
+        <source>The admin and task passwords must be 12 digits in all</source>
+        <translation>管理员密码与任务密码合计须为12位数字</translation>
+    </message>
+    <message>
+        <source>The controller did not identify itself</source>
+        <translation>控制器未返回识别信息</translation>
+    </message>
+    <message>
+        <source>The program annotations are too long to be kept in the controller</source>
+        <translation>程序注释过长,无法保存到控制器</translation>
+    </message>
+</context>
 </TS>

@@ -34,6 +34,9 @@ public:
     QString mergeInformation() const;
 
     DeviceType deviceType = Unknow;
+    // The link the driver was made for, set by its creator and never changed
+    // by the driver.
+    CommunicationMode communicationMode = SerialPortPoint;
     QString model;
     QString type;
     QString uniqueId;

@@ -9,6 +9,35 @@
 #include <QTableWidgetItem>
 #include <QTimer>
 
+namespace {
+
+// A TAB or a line end inside a command text or a note would cut the field
+// or split the row of the program file: each becomes a blank.
+bool blankFieldBreaks(QString& text)
+{
+    bool changed = false;
+    for (QChar& c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            c = QLatin1Char(' ');
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+bool O_OTaskTableModel::blankBreaks(QString& detail, QString& annotation)
+{
+    const bool inDetail = blankFieldBreaks(detail);
+    const bool inNote = blankFieldBreaks(annotation);
+    if (!inDetail && !inNote)
+        return false;
+    if (m_host)
+        emit m_host->modeMessage(tr("Tabs and line breaks in a command or a note are replaced by blanks"));
+    return true;
+}
+
 O_OTaskTableModel::O_OTaskTableModel(QObject* parent)
     : O_OCommandTableModel(parent)
 {
@@ -221,10 +250,18 @@ void O_OTaskTableModel::redo()
     emit hasTableChanged();
 }
 
-void O_OTaskTableModel::addCommand(const QList<Pair>& commands)
+void O_OTaskTableModel::addCommand(const QList<Pair>& entered)
 {
-    if (commands.isEmpty())
+    if (entered.isEmpty())
         return;
+    QList<Pair> commands = entered;
+    bool blanked = false;
+    for (Pair& p : commands) {
+        blanked |= blankFieldBreaks(p.first);
+        blanked |= blankFieldBreaks(p.second);
+    }
+    if (blanked && m_host)
+        emit m_host->modeMessage(tr("Tabs and line breaks in a command or a note are replaced by blanks"));
     int n = numberedRowCount;
     if (n >= MaxNumberedRows && !commands.first().first.isEmpty()) {
         emit cannotExceed180Line();
@@ -304,6 +341,7 @@ void O_OTaskTableModel::attributeToCentral(QModelIndex index, QString detail, QS
 {
     if (!index.isValid() || index.model() != this)
         return;
+    blankBreaks(detail, annotation);
     const int row = index.row();
     const int currentRow = itemSelectionModel ? itemSelectionModel->currentIndex().row() : -1;
     const QString present = text(row, Explain);

@@ -82,6 +82,9 @@ public:
     // annotations read back from the controller (a copy of the driver's
     // annotation document, handed over on this table's thread).
     QString centralToFile() const;
+    // Rebuilds the table from the rows a program file gave (detail text and
+    // note, the End row last). Not undoable, and not a change of the program.
+    void fileToCentral(const QList<Pair>& rows, bool task67);
     QString combineAnnotation() const;
     void stm32ANTToCentral(const QJsonObject& annotationDocument);
 
@@ -134,6 +137,9 @@ public slots:
 
 private:
     QString text(int row, int column) const;
+    // Blanks the TABs and line ends of an entered text and note; true, and
+    // the user told, when there were any.
+    bool blankBreaks(QString& detail, QString& annotation);
     void writeText(int row, int column, const QString& text);
     void selectRowAt(int row, bool current);
     void notifyRowChanged(const QModelIndex& current, const QModelIndex& previous);

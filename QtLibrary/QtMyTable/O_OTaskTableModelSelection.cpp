@@ -154,8 +154,10 @@ void O_OTaskTableModel::paste()
             line.chop(1);
         if (!line.contains(QLatin1Char('\t')))
             continue;
-        const QStringList parts = line.split(QLatin1Char('\t'));
-        pairs << Pair(parts.at(0), parts.at(1));
+        // A note with a TAB of its own keeps its rest; addCommand blanks
+        // the TAB and says so.
+        const int tab = line.indexOf(QLatin1Char('\t'));
+        pairs << Pair(line.left(tab), line.mid(tab + 1));
     }
     if (pairs.isEmpty())
         return;

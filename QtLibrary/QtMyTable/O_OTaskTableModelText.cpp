@@ -49,6 +49,27 @@ QString O_OTaskTableModel::centralToFile() const
     return file;
 }
 
+void O_OTaskTableModel::fileToCentral(const QList<Pair>& rows, bool task67)
+{
+    if (rows.isEmpty()) {
+        initRow();
+        return;
+    }
+    const int last = rows.size() - 1;
+    setRowCount(0);
+    setRowCount(rows.size());
+    for (int r = 0; r <= last; ++r) {
+        writeText(r, Command, r == last ? attributeTypeEnumToCommand(End)
+                                        : explainToCmd(taskNumber, rows.at(r).first, task67));
+        writeText(r, Explain, rows.at(r).first);
+        writeText(r, Annotation, rows.at(r).second);
+    }
+    setDataChanged(0, 0, last, columnCount() - 1, {QuickType, Qt::DisplayRole});
+    modifyVerticalHeader();
+    // Steps recorded before the file was read would replay rows that are gone.
+    undoStack.clear();
+}
+
 QString O_OTaskTableModel::combineAnnotation() const
 {
     QString combined = QString::number(taskNumber) + QStringLiteral(":{");

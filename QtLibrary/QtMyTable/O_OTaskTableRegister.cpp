@@ -1,8 +1,17 @@
 #include "O_OTaskTableRegister.h"
 
+#include "O_OTableMenu.h"
+#include "O_OTaskMenuModel.h"
 #include "O_OTaskTableModel.h"
 
 #include <QtQml/qqml.h>
+
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's global
+// initialiser in the enclosing one.
+static void initQtMyTableViewsResources()
+{
+    Q_INIT_RESOURCE(QtMyTableViews);
+}
 
 void registerO_OTaskTableTypes()
 {
@@ -11,5 +20,8 @@ void registerO_OTaskTableTypes()
     if (registered)
         return;
     registered = true;
+    initQtMyTableViewsResources();
     qmlRegisterType<O_OTaskTableModel>("O_OTaskTableModel", 1, 0, "O_OTaskTableModel");
+    qmlRegisterType<O_OTableMenu>("O_OTableMenu", 1, 0, "O_OTableMenu");
+    qmlRegisterType<O_OTaskMenuModel>("O_OTaskMenuModel", 1, 0, "O_OTaskMenuModel");
 }

@@ -12,6 +12,10 @@ private slots:
     void carriesBytesBothWays_data();
     void carriesBytesBothWays();
     void garblesWhileSpeedsDiffer();
+    void garblesWhileFormatsDiffer_data();
+    void garblesWhileFormatsDiffer();
+    void pacesAtTheLineSpeed_data();
+    void pacesAtTheLineSpeed();
 };
 
 namespace {
@@ -92,6 +96,82 @@ void tst_PtyPair::garblesWhileSpeedsDiffer()
     a.write(frame);
     QVERIFY(a.waitForBytesWritten(1000));
     QCOMPARE(readUntil(b, frame.size()), frame);
+}
+
+void tst_PtyPair::garblesWhileFormatsDiffer_data()
+{
+    QTest::addColumn<int>("dataBits");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("stopBits");
+    QTest::addColumn<int>("bits");
+
+    // A Linux pty keeps 8 data bits and no parity whatever it is asked, so
+    // the stop bits are the part of the format a pair can tell apart.
+    QTest::newRow("two stop bits") << int(QSerialPort::Data8) << int(QSerialPort::NoParity)
+                                   << int(QSerialPort::TwoStop) << 11;
+}
+
+void tst_PtyPair::garblesWhileFormatsDiffer()
+{
+    QFETCH(int, dataBits);
+    QFETCH(int, parity);
+    QFETCH(int, stopBits);
+    QFETCH(int, bits);
+
+    PtyPair pty;
+    QVERIFY(pty.isOpen());
+    QSerialPort a, b;
+    QVERIFY(openPort(a, pty.pathA(), 115200));
+    QVERIFY(openPort(b, pty.pathB(), 115200));
+    QCOMPARE(pty.bitsPerCharacter(0), 10);
+    QVERIFY(b.setDataBits(QSerialPort::DataBits(dataBits)));
+    QVERIFY(b.setParity(QSerialPort::Parity(parity)));
+    QVERIFY(b.setStopBits(QSerialPort::StopBits(stopBits)));
+    QCOMPARE(pty.bitsPerCharacter(1), bits);
+    const QByteArray frame = QByteArray::fromHex("0103000000021234");
+    a.write(frame);
+    QVERIFY(a.waitForBytesWritten(1000));
+    QVERIFY(readUntil(b, frame.size()) != frame);
+
+    QVERIFY(a.setDataBits(QSerialPort::DataBits(dataBits)));
+    QVERIFY(a.setParity(QSerialPort::Parity(parity)));
+    QVERIFY(a.setStopBits(QSerialPort::StopBits(stopBits)));
+    a.write(frame);
+    QVERIFY(a.waitForBytesWritten(1000));
+    QCOMPARE(readUntil(b, frame.size()), frame);
+}
+
+void tst_PtyPair::pacesAtTheLineSpeed_data()
+{
+    QTest::addColumn<bool>("paced");
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("maxMs");
+
+    // 2304 bytes at 115200 baud 8N1, 10 bits each: 200 ms on the wire.
+    QTest::newRow("paced") << true << 190 << 600;
+    QTest::newRow("unpaced") << false << 0 << 150;
+}
+
+void tst_PtyPair::pacesAtTheLineSpeed()
+{
+    QFETCH(bool, paced);
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+
+    PtyPair pty;
+    QVERIFY(pty.isOpen());
+    pty.setPacing(paced);
+    QSerialPort a, b;
+    QVERIFY(openPort(a, pty.pathA(), 115200));
+    QVERIFY(openPort(b, pty.pathB(), 115200));
+    const QByteArray bytes(2304, '\x5A');
+    QElapsedTimer clock;
+    clock.start();
+    a.write(bytes);
+    QVERIFY(a.waitForBytesWritten(1000));
+    QCOMPARE(readUntil(b, bytes.size()), bytes);
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took >= minMs && took <= maxMs, qPrintable(QString::number(took)));
 }
 
 QTEST_GUILESS_MAIN(tst_PtyPair)

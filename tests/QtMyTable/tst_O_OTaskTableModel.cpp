@@ -491,8 +491,9 @@ void tst_O_OTaskTableModel::pasteParsesClipboardLines_data()
     QTest::addColumn<QStringList>("annotations");
 
     QTest::newRow("empty detail pastes an empty line") << "\tnote\n" << QStringList{""} << QStringList{"note"};
-    QTest::newRow("three fields: the first two") << "Jump 001\tn\textra\n" << QStringList{"Jump 001"}
-                                                 << QStringList{"n"};
+    // A note with a TAB of its own keeps its rest, the TAB blanked.
+    QTest::newRow("three fields: the note keeps the third") << "Jump 001\tn\textra\n" << QStringList{"Jump 001"}
+                                                            << QStringList{"n extra"};
     QTest::newRow("trailing LF, no empty row") << "Jump 001\tn\n" << QStringList{"Jump 001"} << QStringList{"n"};
     QTest::newRow("no LF at the end") << "Jump 001\tn" << QStringList{"Jump 001"} << QStringList{"n"};
     QTest::newRow("lines without TAB skipped") << "hello\nJump 001\tn\nworld" << QStringList{"Jump 001"}

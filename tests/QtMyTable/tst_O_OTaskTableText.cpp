@@ -23,6 +23,7 @@ private slots:
     void combineAnnotation();
     void annotationsReadBack_data();
     void annotationsReadBack();
+    void enteredBreaksBecomeBlanks();
 };
 
 void tst_O_OTaskTableText::centralToFile_data()
@@ -138,6 +139,25 @@ void tst_O_OTaskTableText::annotationsReadBack()
     QVERIFY(!t->undoStack.canUndo());
     for (const QList<QVariant>& args : dataChanged)
         QCOMPARE(args.at(0).toModelIndex().column(), Annotation);
+}
+
+// A TAB or line end typed or pasted into a text or note would cut the
+// program file's row: blanked, and the user told once per entry.
+void tst_O_OTaskTableText::enteredBreaksBecomeBlanks()
+{
+    TaskProgramRig rig;
+    O_OTaskTableModel* t = rig.table(3);
+    t->addCommand(QStringLiteral("Output Y00 ON"), QStringLiteral("one\ttwo\r\nthree"));
+    QCOMPARE(t->data(0, Annotation).toString(), QStringLiteral("one two  three"));
+    QCOMPARE(rig.modeMessage.size(), 1);
+    t->attributeToCentral(t->index(0, 0), QStringLiteral("Output Y01 ON"), QStringLiteral("a\tb"));
+    QCOMPARE(t->data(0, Annotation).toString(), QStringLiteral("a b"));
+    QCOMPARE(rig.modeMessage.size(), 2);
+    const QStringList fields = t->centralToFile().split(QLatin1Char('\n')).first().split(QLatin1Char('\t'));
+    QCOMPARE(fields.size(), 4);
+    // Clean entries say nothing.
+    t->addCommand(QStringLiteral("Jump 001"), QStringLiteral("fine"));
+    QCOMPARE(rig.modeMessage.size(), 2);
 }
 
 QTEST_MAIN(tst_O_OTaskTableText)

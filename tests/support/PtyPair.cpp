@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -104,6 +105,33 @@ qint32 PtyPair::baudRate(int end) const
     return speedValue(cfgetospeed(&t));
 }
 
+int PtyPair::bitsPerCharacter(int end) const
+{
+    if (end < 0 || end > 1 || m_master[end] < 0)
+        return 0;
+    termios t{};
+    if (::tcgetattr(m_master[end], &t) != 0)
+        return 0;
+    int data = 8;
+    switch (t.c_cflag & CSIZE) {
+    case CS5: data = 5; break;
+    case CS6: data = 6; break;
+    case CS7: data = 7; break;
+    default: data = 8; break;
+    }
+    return 1 + data + ((t.c_cflag & PARENB) ? 1 : 0) + ((t.c_cflag & CSTOPB) ? 2 : 1);
+}
+
+bool PtyPair::linesMatch() const
+{
+    termios a{};
+    termios b{};
+    if (::tcgetattr(m_master[0], &a) != 0 || ::tcgetattr(m_master[1], &b) != 0)
+        return true;
+    const tcflag_t format = CSIZE | PARENB | PARODD | CSTOPB;
+    return cfgetospeed(&a) == cfgetospeed(&b) && (a.c_cflag & format) == (b.c_cflag & format);
+}
+
 void PtyPair::run()
 {
     char buffer[4096];
@@ -120,10 +148,23 @@ void PtyPair::run()
         for (int from = 0; from < 2; ++from) {
             if (!(fds[from].revents & POLLIN))
                 continue;
-            const ssize_t got = ::read(m_master[from], buffer, sizeof buffer);
+            // Paced, a little at a time, so that both directions share the
+            // time as a full-duplex line does.
+            const size_t want = m_pacing ? 64 : sizeof buffer;
+            const ssize_t got = ::read(m_master[from], buffer, want);
             if (got <= 0)
                 continue;
-            if (m_speedCheck && baudRate(0) != baudRate(1)) {
+            if (m_pacing) {
+                const qint32 rate = baudRate(from);
+                const int bits = bitsPerCharacter(from);
+                if (rate > 0 && bits > 0) {
+                    const long long ns = 1000000000LL * bits * got / rate;
+                    timespec wait{time_t(ns / 1000000000LL), long(ns % 1000000000LL)};
+                    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+                    }
+                }
+            }
+            if (m_speedCheck && !linesMatch()) {
                 for (ssize_t i = 0; i < got; ++i)
                     buffer[i] = char(~buffer[i]);
             }

@@ -10,6 +10,13 @@
 // was last set to (the termios of the slave, seen through its master) and,
 // while the two differ, delivers every byte garbled (inverted), as a receiver
 // clocked at the wrong rate would see it. setSpeedCheck(false) turns that off.
+// The same holds for the character format: while the ends differ in data
+// bits, parity or stop bits, the bytes arrive garbled. (A Linux pty stores
+// only the stop bits of these; data bits and parity always read 8 and none.)
+//
+// With setPacing(true) the forwarder also takes as long as the wire would:
+// each byte costs start bit, data bits, parity and stop bits at the sending
+// end's speed.
 //
 // Both slaves are held open by the pair itself (raw, 8N1, 9600 baud at start)
 // so that the far side never sees a hang-up when a user closes and reopens a
@@ -38,6 +45,12 @@ public:
 
     void setSpeedCheck(bool on) { m_speedCheck = on; }
     bool speedCheck() const { return m_speedCheck; }
+    void setPacing(bool on) { m_pacing = on; }
+    bool pacing() const { return m_pacing; }
+
+    // Bits one character takes on the wire at end 0 or 1 (start bit, data
+    // bits, parity, stop bits), 0 if unknown.
+    int bitsPerCharacter(int end) const;
 
     // Bytes carried so far from A to B and from B to A.
     qint64 bytesAtoB() const { return m_carried[0]; }
@@ -52,7 +65,10 @@ private:
     int m_master[2] = {-1, -1};
     int m_slave[2] = {-1, -1};
     int m_stopPipe[2] = {-1, -1};
+    bool linesMatch() const;
+
     std::atomic<bool> m_speedCheck{true};
+    std::atomic<bool> m_pacing{false};
     std::atomic<qint64> m_carried[2]{{0}, {0}};
     std::thread m_thread;
 };

@@ -1,16 +1,1057 @@
 #include "O_ODevicePLCPlus.h"
 
+#include "Application.h"
+#include "O_O.h"
+#include "O_OComAdminPlus.h"
+#include "O_OGlobal.h"
+#include "O_OMqtt2Data.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OPLCPassword.h"
+#include "O_OPLCTableAll.h"
+#include "O_OPLCToolBar.h"
+#include "O_OSender.h"
+#include "O_OSenderCreator.h"
 #include "O_OTaskTableModel.h"
+#include "PLC.h"
+#include "Tr.h"
 
+#include <QDateTime>
 #include <QJsonObject>
+#include <QMetaEnum>
 #include <QPointer>
+#include <QSerialPort>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr int plcMonitorTimeout = 2500;
+constexpr int plcMonitorDelay = 30;
+constexpr int plcRunningTimeTimeout = 2000;
+constexpr int plcRunningTimeDelay = 30;
+constexpr int plcMonitorLoop = 481;
+constexpr int plcRunningTimeLoop = 100;
+constexpr int plcPasswordAt = 2;
+constexpr int plcScreenPasswordAt = 4;
+constexpr int plcPasswordBytes = 12;
+constexpr int plcUserDataTimeout = 1500;
+constexpr int plcUserDataDelay = 30;
+constexpr int plcUserDataLimit = 3840;
+constexpr int plcUserDataPage = 240;
+const QByteArray plcStopMarker = QByteArray::fromHex("F77701F7");
+const QByteArray plcImageHead = QByteArray::fromHex("E1DA");
+const QByteArray plcCrLf = QByteArrayLiteral("\r\n");
+
+QString plcTwoDigits(int task)
+{
+    return O_O::doubleLimitToQString(65, 0, 2, 0, task);
+}
+
+const char* plcKindName(int code)
+{
+    const char* key = QMetaEnum::fromType<O_ODevice::NameType>().valueToKey(code);
+    return key ? key : "?";
+}
+
+// Posts fn to obj's thread; nothing when obj is gone.
+template<typename Obj, typename Fn>
+void plcPost(Obj* obj, Fn fn)
+{
+    if (!obj)
+        return;
+    QPointer<Obj> target(obj);
+    QMetaObject::invokeMethod(
+            obj,
+            [target, fn] {
+                if (target)
+                    fn(target.data());
+            },
+            Qt::QueuedConnection);
+}
+
+} // namespace
 
 O_ODevicePLCPlus::O_ODevicePLCPlus(QObject* parent)
     : O_ODeviceModbusPlus(parent)
 {
+    connect(this, &O_ODevice::connected, this, &O_ODevicePLCPlus::linkChanged);
+
+    forceRunWatchdog = new QTimer(this);
+    forceRunWatchdog->setInterval(waits.forceRunWatchdog);
+    connect(forceRunWatchdog, &QTimer::timeout, this, &O_ODevicePLCPlus::forceRun);
+
+    O_OSender* monitorSender = plcSender(PLCMonitorPointer, PLC::PLCMonitorPointer, plcMonitorTimeout,
+                                         plcMonitorDelay);
+    monitorSender->finished = O_OSender::OnlyRemove;
+    prebuiltSenders.insert(PLCMonitorPointer, monitorSender);
+
+    for (int task = 0; task < runningTimeCount; ++task) {
+        QByteArray data = QByteArray::fromHex("FA03A0");
+        data.append(char(task));
+        data.append(QByteArray::fromHex("0008"));
+        O_OSender* sender = plcSender(PLCMonitorTime, O_O::byteCRC16(data), plcRunningTimeTimeout,
+                                      plcRunningTimeDelay);
+        sender->finished = O_OSender::OnlyRemove;
+        runningTimeSenders.append(sender);
+    }
 }
 
-O_ODevicePLCPlus::~O_ODevicePLCPlus() = default;
+O_ODevicePLCPlus::~O_ODevicePLCPlus()
+{
+    // The records this driver keeps may sit in the link's queue or loop
+    // groups: out of the link first, then each back to the pool exactly once.
+    QList<O_OSender*> own = prebuiltSenders.values() + runningTimeSenders + upgradeSenders;
+    if (comAdminPlus)
+        comAdminPlus->clear(own);
+    QSet<O_OSender*> returned;
+    for (O_OSender* sender : qAsConst(own)) {
+        if (sender && !returned.contains(sender)) {
+            returned.insert(sender);
+            O_OSenderCreator::instance()->recycle(sender);
+        }
+    }
+    prebuiltSenders.clear();
+    runningTimeSenders.clear();
+    upgradeSenders.clear();
+}
+
+void O_ODevicePLCPlus::setIntervals(const Intervals& intervals)
+{
+    waits = intervals;
+    forceRunWatchdog->setInterval(waits.forceRunWatchdog);
+}
+
+// ---------------------------------------------------------------- helpers
+
+O_OSender* O_ODevicePLCPlus::plcSender(int kind, const QByteArray& data, int timeout, int delay)
+{
+    O_OSender* sender = O_OSenderCreator::instance()->createSender();
+    sender->name = kind;
+    sender->device = this;
+    sender->data = data;
+    sender->variant = QVariant();
+    sender->finished = O_OSender::Recycle;
+    if (timeout >= 0)
+        sender->timeout = timeout;
+    if (delay >= 0)
+        sender->intervalTime = delay;
+    return sender;
+}
+
+void O_ODevicePLCPlus::queue(O_OSender* sender, bool now)
+{
+    if (!sender)
+        return;
+    if (comAdminPlus) {
+        comAdminPlus->writeSender(sender, now);
+        return;
+    }
+    if (sender->finished == O_OSender::Recycle)
+        O_OSenderCreator::instance()->recycle(sender);
+}
+
+QByteArray O_ODevicePLCPlus::withPassword(QByteArray frame, int at) const
+{
+    if (!password.isEmpty())
+        frame.replace(at, plcPasswordBytes, QByteArray::fromHex(password.toLatin1()));
+    return frame;
+}
+
+bool O_ODevicePLCPlus::versionAtLeast(int major, int minor) const
+{
+    return deviceInfo.version >= QVersionNumber(major, minor);
+}
+
+bool O_ODevicePLCPlus::onNetworkLink() const
+{
+    const int mode = int(deviceInfo.communicationMode);
+    return mode == WiFi || mode == Mqtt4GPLC || mode == MqttLanPLC;
+}
+
+O_OPLCDevice* O_ODevicePLCPlus::document() const
+{
+    return O_OPLC::instance()->plcDevice;
+}
+
+int O_ODevicePLCPlus::shownTask() const
+{
+    const O_OPLCDevice* doc = document();
+    // The document knows no page until the tables view has reported one.
+    return doc ? qMax(doc->currentPage(), -1) : -1;
+}
+
+void O_ODevicePLCPlus::report(const QString& text) const
+{
+    if (app)
+        app->popUpMessage(app->messageMode.load() == 1 ? 1 : 0, text);
+}
+
+// ---------------------------------------------------------------- binding
+
+void O_ODevicePLCPlus::linkChanged(bool isConnected)
+{
+    ++bindGeneration;
+    if (!isConnected) {
+        set_isOnline(false);
+        return;
+    }
+    const quint64 generation = bindGeneration;
+    QTimer::singleShot(waits.identifyDelay, this, [this, generation] {
+        if (generation == bindGeneration && comAdminPlus)
+            doing(GetInformation);
+    });
+    conncectPriorityGroup();
+}
+
+void O_ODevicePLCPlus::forceRun()
+{
+    if (forceRunWatchdog->isActive())
+        forceRunWatchdog->stop();
+    if (!onNetworkLink())
+        return;
+    const quint64 generation = bindGeneration;
+    QTimer::singleShot(waits.forceRunDelay, this, [this, generation] {
+        if (generation == bindGeneration)
+            doing(PLCForceRun);
+    });
+}
+
+// ---------------------------------------------------------------- operations
+
+int O_ODevicePLCPlus::doing(int code)
+{
+    O_ODEBUG << plcKindName(code);
+    switch (code) {
+    case PLCUpload:
+        queue(getSender(PLCUpload).value(0), false);
+        return 1;
+    case PLCUploadOne:
+        uploadOne();
+        return 1;
+    case PLCForceRun:
+        // From 5.6 the controller expects the force run before anything
+        // already waiting.
+        queue(getSender(PLCForceRun).value(0), versionAtLeast(5, 6));
+        return 1;
+    case PLCMonitor:
+        monitor();
+        return 1;
+    case PLCFormat:
+    case PLCRestart:
+    case PLCScreenOpen:
+    case PLCScreenClose:
+    case PLCCalibrationTime:
+        queue(getSender(code).value(0), false);
+        return 1;
+    case PLCDebugRun: {
+        const QByteArray frame = PLC::PLCDebug;
+        queue(plcSender(PLCDebugRun, O_O::byte_plcCheck(frame)), true);
+        return 1;
+    }
+    case PLCDebugStop:
+    case PLCBackStepAll:
+    case PLCNextStepAll:
+    case PLCForceJumpAll:
+    case PLCQuickenAll:
+    case PLCBackStep:
+    case PLCNextStep:
+    case PLCForceJump:
+    case PLCQuicken:
+        debugStep(code);
+        return 1;
+    case GetInformation:
+    case CheckDevice:
+        queue(getSender(CheckDevice).value(0), true);
+        return 1;
+    default: {
+        const QList<O_OSender*> senders = getSender(code);
+        for (O_OSender* sender : senders)
+            queue(sender, false);
+        return 0;
+    }
+    }
+}
+
+void O_ODevicePLCPlus::uploadOne()
+{
+    const int task = shownTask();
+    if (task < 0)
+        return;
+    acceptedUploadLength = 0;
+    QByteArray frame = withPassword(PLC::PLCUploadOne, plcPasswordAt);
+    frame.append(char(task));
+    queue(plcSender(PLCUploadOne, O_O::byte_plcCheck(frame), 3000, 30), false);
+}
+
+void O_ODevicePLCPlus::monitor()
+{
+    if (!comAdminPlus)
+        return;
+    if (O_OSender* sender = prebuiltSenders.value(PLCMonitorPointer))
+        comAdminPlus->addLoopSenders(plcMonitorLoop, sender);
+    const O_OPLCDevice* doc = document();
+    if (!doc)
+        return;
+    const O_OPLCDevice::TableClass shown = O_OPLCDevice::tableClass(doc->taskType, shownTask());
+    if (shown == O_OPLCDevice::MenuClass || shown == O_OPLCDevice::ShortcutVariableClass
+        || shown == O_OPLCDevice::ScanClass || shown == O_OPLCDevice::DaterClass)
+        return;
+    const int task = shownTask();
+    if (task >= 0)
+        getRunningTime(task);
+}
+
+void O_ODevicePLCPlus::debugStep(int code)
+{
+    const O_OPLCDevice* doc = document();
+    const int page = shownTask();
+    if (!doc || page < 0
+        || O_OPLCDevice::tableClass(doc->taskType, page) != O_OPLCDevice::Ordinary)
+        return;
+    QByteArray frame = PLC::PLCNextStep;
+    frame.append(code <= PLCQuickenAll ? char(0xFF) : char(page & 0xFF));
+    char operation = 0;
+    switch (code) {
+    case PLCNextStepAll:
+    case PLCNextStep:
+        operation = 1;
+        break;
+    case PLCForceJumpAll:
+    case PLCForceJump:
+        operation = 2;
+        break;
+    case PLCQuickenAll:
+    case PLCQuicken:
+        operation = 3;
+        break;
+    case PLCDebugStop:
+        operation = 4;
+        break;
+    default: // back step, for all tasks or one
+        operation = 5;
+        break;
+    }
+    frame.append(operation);
+    queue(plcSender(code, O_O::byte_plcCheck(frame), 2000, 15), true);
+}
+
+QList<O_OSender*> O_ODevicePLCPlus::getSender(int kind)
+{
+    QList<O_OSender*> senders;
+    switch (kind) {
+    case PLCUpload:
+        acceptedUploadLength = 0;
+        senders.append(plcSender(kind, O_O::byte_plcCheck(withPassword(PLC::PLCUpload, plcPasswordAt))));
+        break;
+    case PLCForceRun:
+        senders.append(plcSender(kind, PLC::PLCForceRun));
+        break;
+    case PLCFormat:
+        senders.append(plcSender(kind, O_O::byte_plcCheck(withPassword(PLC::PLCFormat, plcPasswordAt))));
+        break;
+    case PLCRestart:
+        senders.append(plcSender(kind, O_O::byte_plcCheck(withPassword(PLC::PLCRestart, plcPasswordAt))));
+        break;
+    case PLCScreenOpen:
+    case PLCScreenClose: {
+        // The only frames of the controller checked by a CRC-16 instead of
+        // its own check code.
+        O_ODEBUG << "LCD frame with CRC-16";
+        const QByteArray& frame = kind == PLCScreenOpen ? PLC::PLCScreenOpen : PLC::PLCScreenClose;
+        senders.append(plcSender(kind, O_O::byteCRC16(withPassword(frame, plcScreenPasswordAt))));
+        break;
+    }
+    case PLCCalibrationTime: {
+        QByteArray frame = QByteArray::fromHex("E3DA") + QByteArray(plcPasswordBytes, '\0');
+        const QDateTime at = QDateTime::currentDateTime().addSecs(1);
+        for (int value : {at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
+                          at.time().minute(), at.time().second()})
+            frame.append(QByteArray::fromHex(O_O::LongtoHex(ulong(value)).toLatin1()));
+        senders.append(plcSender(kind, O_O::byte_plcCheck(withPassword(frame, plcPasswordAt))));
+        break;
+    }
+    case GetTaskControl:
+        senders.append(plcSender(kind, createModbus03(100, 65)));
+        break;
+    case GetInformation:
+    case CheckDevice:
+        senders.append(plcSender(GetInformation, PLC::GetInformation));
+        break;
+    case SetMyDataVersion:
+    case SetMyDataSize:
+    case SetMyData_ANT_MD5:
+    case SetMyData:
+        senders = userDataWriteList();
+        break;
+    case GetMyDataVersion:
+        senders.append(plcSender(kind, createModbus03(1000, 2), plcUserDataTimeout, plcUserDataDelay));
+        break;
+    case GetMyDataSize:
+        senders.append(plcSender(kind, createModbus03(1002, 1), plcUserDataTimeout, plcUserDataDelay));
+        break;
+    case GetMyData_ANT_MD5:
+        senders.append(plcSender(kind, createModbus03(1008, 8), plcUserDataTimeout, plcUserDataDelay));
+        break;
+    default:
+        // Nothing to send: the scheduler refuses a request without bytes.
+        senders.append(plcSender(kind, QByteArray()));
+        break;
+    }
+    return senders;
+}
+
+QList<O_OSender*> O_ODevicePLCPlus::userDataWriteList()
+{
+    QList<O_OSender*> senders;
+    O_OPLCDevice* doc = document();
+    if (!doc)
+        return senders;
+    QByteArray blob = doc->dataToMap();
+    if (blob.isEmpty())
+        return senders;
+    blob.append(plcCrLf);
+    if (blob.size() > plcUserDataLimit) {
+        O_ODEBUG << "user data of" << blob.size() << "bytes, limit" << plcUserDataLimit;
+        // Annotations that do not fit are not written; the user must know
+        // they will not come back from the controller.
+        report(tr("The program annotations are too long to be kept in the controller"));
+        return senders;
+    }
+    const QByteArray digest = doc->ANT_MD5;
+    if (digest.isEmpty())
+        return senders;
+    const int pages = (blob.size() + plcUserDataPage - 1) / plcUserDataPage;
+    const auto write10 = [this](int kind, ushort address, QByteArray data, int delay) {
+        // A register holds two bytes: an odd tail is padded, not dropped.
+        if (data.size() % 2)
+            data.append('\0');
+        return plcSender(kind, createModbus10(address, data), plcUserDataTimeout, delay);
+    };
+    senders.append(write10(SetMyDataVersion, 1000, QByteArray::fromHex("00000001"), plcUserDataDelay));
+    senders.append(plcSender(SetMyDataSize, createModbus06(1002, ushort(pages)), plcUserDataTimeout, 0));
+    senders.append(write10(SetMyData_ANT_MD5, 1008, digest, plcUserDataDelay));
+    for (int page = 0; page < pages; ++page)
+        senders.append(write10(SetMyData, 1128, blob.mid(page * plcUserDataPage, plcUserDataPage),
+                               plcUserDataDelay));
+    return senders;
+}
+
+// ---------------------------------------------------------------- password
+
+bool O_ODevicePLCPlus::textToPassword(const QString& first, const QString& second)
+{
+    const QString entered = first + second;
+    bool digits = entered.size() == plcPasswordBytes;
+    QString area;
+    for (const QChar c : entered) {
+        if (!c.isDigit() || c.digitValue() > 9) {
+            digits = false;
+            break;
+        }
+        area += QLatin1Char('0') + QString::number(c.digitValue());
+    }
+    if (!digits) {
+        // A short entry or a letter would lock the controller out with a
+        // password the user never typed.
+        report(tr("The admin and task passwords must be 12 digits in all"));
+        return false;
+    }
+    password = area;
+    return true;
+}
+
+void O_ODevicePLCPlus::passwordError(const QString& message)
+{
+    const int refused = currentName;
+    if (app)
+        app->popUpMessage(0, message);
+    O_OPLCPassword* prompt = O_OPLC::instance()->password;
+    if (prompt) {
+        // One answer per refusal: a prompt already waiting keeps its one
+        // connection and repeats the latest refused operation.
+        const bool connectAnswer = !awaitingPassword;
+        QPointer<O_ODevicePLCPlus> driver(this);
+        plcPost(prompt, [driver, connectAnswer](O_OPLCPassword* dialog) {
+            if (connectAnswer) {
+                auto once = std::make_shared<QMetaObject::Connection>();
+                *once = QObject::connect(dialog, &O_OPLCPassword::clicked, dialog,
+                                         [driver, dialog, once](const QString& button) {
+                                             QObject::disconnect(*once);
+                                             const QString first = dialog->adminText();
+                                             const QString second = dialog->taskText();
+                                             if (!driver)
+                                                 return;
+                                             QMetaObject::invokeMethod(
+                                                     driver,
+                                                     [driver, button, first, second] {
+                                                         if (driver)
+                                                             driver->passwordAnswered(button, first, second);
+                                                     },
+                                                     Qt::QueuedConnection);
+                                         });
+            }
+            dialog->show();
+        });
+        awaitingPassword = true;
+        refusedOperation = refused;
+    }
+    receiveData.clear();
+    forceRun();
+    currentSender = nullptr;
+    clearOwnRequests();
+}
+
+void O_ODevicePLCPlus::clearOwnRequests()
+{
+    if (!comAdminPlus)
+        return;
+    // Only this driver's requests: other devices on the same link go on.
+    // Inside a reply the device base ends the request in flight itself once
+    // the reply is handled; taken out here, the base would end the next
+    // device's request in its place.
+    QList<O_OSender*> own;
+    const QList<O_OSender*>& queued = comAdminPlus->o_oSenders;
+    for (int i = handlingReply ? 1 : 0; i < queued.size(); ++i) {
+        if (queued.at(i)->device == this)
+            own.append(queued.at(i));
+    }
+    QList<O_OSender*> others = comAdminPlus->pureSenders;
+    for (const O_OComAdminPlus::LoopData* group : qAsConst(comAdminPlus->loopDatas))
+        others += group->loopSenders;
+    for (O_OSender* sender : qAsConst(others)) {
+        if (sender->device == this && !own.contains(sender))
+            own.append(sender);
+    }
+    comAdminPlus->clear(own);
+}
+
+void O_ODevicePLCPlus::passwordAnswered(const QString& button, const QString& first, const QString& second)
+{
+    const int operation = refusedOperation;
+    awaitingPassword = false;
+    refusedOperation = -1;
+    if (button != Tr::instance()->ok || operation < 0)
+        return;
+    if (textToPassword(first, second))
+        doing(operation);
+}
+
+// ---------------------------------------------------------------- framing
+
+void O_ODevicePLCPlus::createCondition()
+{
+    const auto set = [this](int min, const QList<QByteArray>& heads, const QList<int>& sizes,
+                            const QList<QByteArray>& tails) {
+        minSize = min;
+        headBytes = heads;
+        expectSizes = sizes;
+        backBytes = tails;
+    };
+    switch (currentName) {
+    case PLCDownloadCurrent:
+    case PLCDownloadAll:
+    case PLCDownloadNonEmpty:
+    case PLCCalibrationTime:
+        set(4, {QByteArray::fromHex("EDEA")}, {2}, {});
+        break;
+    case PLCMonitorPointer:
+        set(4, {QByteArray::fromHex("FA03C738")}, {136}, {});
+        break;
+    case PLCMonitorTime:
+        set(6, {QByteArray::fromHex("FA03A0")}, {10}, {});
+        break;
+    case PLCFormat:
+        set(4, {QByteArray::fromHex("F888")}, {4}, {QByteArray::fromHex("F8")});
+        break;
+    case PLCRestart:
+        set(4, {QByteArray::fromHex("F9A0")}, {4}, {QByteArray::fromHex("F9")});
+        break;
+    case PLCScreenOpen:
+    case PLCScreenClose:
+        set(2, {QByteArray::fromHex("FA06")}, {-1}, {QByteArray::fromHex("FA")});
+        expectCounts.insert(QByteArray::fromHex("FA"), 2);
+        break;
+    case PLCDebugRun:
+        set(2, {QByteArray::fromHex("EFC3")}, {4}, {});
+        break;
+    case PLCDebugStop:
+    case PLCBackStepAll:
+    case PLCNextStepAll:
+    case PLCForceJumpAll:
+    case PLCQuickenAll:
+    case PLCBackStep:
+    case PLCNextStep:
+    case PLCForceJump:
+    case PLCQuicken:
+        set(2, {QByteArray::fromHex("EFA5")}, {4}, {});
+        break;
+    case GetInformation:
+    case CheckDevice:
+        set(50, {QByteArrayLiteral("Model:")}, {-1}, {plcCrLf});
+        expectCounts.insert(plcCrLf, 4);
+        break;
+    case Upgrade:
+        set(2, {QByteArrayLiteral("OK"), QByteArrayLiteral("ERR")}, {3, 5}, {});
+        break;
+    case UpgradeSure:
+        set(2, {QByteArrayLiteral("OK")}, {2}, {});
+        break;
+    default:
+        O_ODeviceModbusPlus::createCondition();
+        break;
+    }
+}
+
+bool O_ODevicePLCPlus::pretreatment()
+{
+    if (currentName == PLCForceRun || currentName == MCOM_RUN) {
+        // Whatever the controller says to a force run ends it.
+        if (forceRunWatchdog->isActive())
+            forceRunWatchdog->stop();
+        writeNext();
+        return true;
+    }
+    if (currentName != PLCUpload && currentName != PLCUploadOne)
+        return false;
+
+    forceRunWatchdog->start(waits.forceRunWatchdog);
+    // The stop marker counts only between images: the same four bytes may
+    // well occur inside an image's data.
+    const int marker = receiveData.indexOf(plcStopMarker);
+    const int image = receiveData.indexOf(plcImageHead);
+    if (marker >= 0 && (image < 0 || marker < image)) {
+        receiveData.clear();
+        if (app)
+            app->popUpMessage(0, tr("Stop Upload"));
+        writeNext();
+    }
+    if (receiveData.size() >= 4) {
+        const QByteArray head = receiveData.left(4);
+        const bool upload = head.startsWith(QByteArray::fromHex("EFE300"));
+        const bool uploadOne = head.startsWith(QByteArray::fromHex("EFD300"));
+        if (upload || uploadOne) {
+            const quint8 status = quint8(head.at(3));
+            if (status == 2) {
+                passwordError(Tr::instance()->passwordMistake);
+                return true;
+            }
+            if (status == 1) {
+                // A check-code refusal is no password matter: say so and end
+                // the upload request.
+                receiveData.clear();
+                report(Tr::instance()->checkCodeError);
+                writeNext();
+                return true;
+            }
+        }
+    }
+    while (receiveData.size() > 2 && !receiveData.startsWith(plcImageHead))
+        receiveData.remove(0, 1);
+    return true;
+}
+
+// ---------------------------------------------------------------- identification
+
+bool O_ODevicePLCPlus::setDeviceInfo(const QString& hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    const int nul = bytes.indexOf('\0');
+    const QString text = QString::fromLatin1(nul >= 0 ? bytes.left(nul) : bytes);
+    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (lines.size() != 4)
+        return false;
+    deviceInfo.uniqueId = hex.mid(hex.size() - 4 - 24, 24).toUpper();
+    for (const QString& line : lines) {
+        const QString value = line.section(QLatin1Char(':'), 1, 1);
+        if (line.contains(QLatin1String("Model:"))) {
+            if (value.toUpper() == QLatin1String("PLC")) {
+                deviceInfo.model = QStringLiteral("PLC");
+                deviceInfo.deviceType = O_ODeviceInfo::PLC;
+            } else {
+                deviceInfo.model = value;
+            }
+        } else if (line.contains(QLatin1String("Type:"))) {
+            deviceInfo.type = value.toUpper() == QLatin1String("PLC") ? QStringLiteral("PLC") : value;
+        } else if (line.contains(QLatin1String("Ver:"))) {
+            QString version = value;
+            const QChar last = version.isEmpty() ? QChar() : version.back();
+            if (!version.isEmpty() && !last.isDigit())
+                version.chop(1);
+            deviceInfo.versionText = version;
+            if (version.contains(QLatin1Char('.'))) {
+                const QStringList parts = version.split(QLatin1Char('.'));
+                deviceInfo.version = QVersionNumber(int(parts.at(0).toUInt()), int(parts.at(1).toUInt()));
+            }
+            if (last == QLatin1Char('Y'))
+                taskType = 67;
+            else
+                taskType = deviceInfo.version < QVersionNumber(5, 0) ? 23 : 67;
+        }
+    }
+    return true;
+}
+
+QString O_ODevicePLCPlus::linkLabel() const
+{
+    QObject* transport = comAdminPlus ? comAdminPlus->transport : nullptr;
+    if (!transport)
+        return QString();
+    if (auto* port = qobject_cast<QSerialPort*>(transport))
+        return QLatin1Char('[') + port->portName() + QStringLiteral("]:");
+    if (auto* topics = qobject_cast<O_OMqtt2Data*>(transport)) {
+        const QStringList parts = topics->subscribeTopic.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        return QLatin1Char('[') + parts.value(0).mid(1) + QStringLiteral("]:");
+    }
+    if (transport->inherits("O_OTcpSocket"))
+        return QLatin1Char('[') + Tr::instance()->wifiDirect + QStringLiteral("]:");
+    return QString();
+}
+
+void O_ODevicePLCPlus::identified()
+{
+    if (!setDeviceInfo(QString::fromLatin1(eligibleData.toHex()))) {
+        identificationFailed();
+        return;
+    }
+    set_isOnline(true);
+    if (app)
+        app->autoBottom(linkLabel() + deviceInfo.mergeInformation() + QLatin1Char(' ') + Tr::instance()->online);
+    const int pending = nextTodo;
+    nextTodo = -1;
+    if (pending >= 0)
+        runPending(pending);
+}
+
+void O_ODevicePLCPlus::identificationFailed()
+{
+    // Without a valid answer the gates would hold a stale version: the
+    // operation waiting for it is dropped, not run.
+    nextTodo = -1;
+    report(linkLabel() + tr("The controller did not identify itself"));
+}
+
+void O_ODevicePLCPlus::runPending(int pending)
+{
+    const bool from53 = versionAtLeast(5, 3);
+    const bool from56 = versionAtLeast(5, 6);
+    const bool from57 = versionAtLeast(5, 7);
+    if (pending == PLCDownloadCurrent && from53 && !from57) {
+        if (!from56)
+            doing(PLCForceRun);
+        doing(SetMyData);
+        doing(PLCDownloadCurrent);
+        return;
+    }
+    if (pending == PLCUpload && from53 && !from57) {
+        // The user-data read comes first; it starts the upload when done.
+        annotationDocument = QJsonDocument();
+        if (!from56)
+            doing(PLCForceRun);
+        doing(GetMyDataVersion);
+        return;
+    }
+    doing(pending);
+}
+
+// ---------------------------------------------------------------- replies
+
+void O_ODevicePLCPlus::dealWithDatas()
+{
+    handlingReply = true;
+    dispatchReply();
+    handlingReply = false;
+}
+
+void O_ODevicePLCPlus::dispatchReply()
+{
+    switch (currentName) {
+    case PLCDownloadCurrent:
+    case PLCDownloadAll:
+    case PLCDownloadNonEmpty:
+    case PLCCalibrationTime:
+        dealWithDownLoad();
+        break;
+    case PLCMonitorPointer:
+        dealWithMonitor();
+        break;
+    case PLCMonitorTime:
+        dealWithRunningTime();
+        break;
+    case PLCFormat:
+    case PLCRestart:
+    case PLCScreenOpen:
+    case PLCScreenClose:
+        dealWithStatusReply();
+        break;
+    case PLCDebugRun:
+    case PLCDebugStop:
+    case PLCBackStepAll:
+    case PLCNextStepAll:
+    case PLCForceJumpAll:
+    case PLCQuickenAll:
+    case PLCBackStep:
+    case PLCNextStep:
+    case PLCForceJump:
+    case PLCQuicken:
+        dealWithDebug();
+        break;
+    case GetInformation:
+    case CheckDevice:
+        identified();
+        break;
+    case Upgrade:
+    case UpgradeSure:
+        dealWithUpgrade();
+        break;
+    default:
+        O_ODeviceModbusPlus::dealWithDatas();
+        break;
+    }
+}
+
+void O_ODevicePLCPlus::dealWithDownLoad()
+{
+    if (eligibleData.size() < 4 || !eligibleData.startsWith(QByteArray::fromHex("EDEA")))
+        return;
+    const O_OPLCDevice* doc = document();
+    const int menuSlot = (doc ? doc->taskType : 67) == 67 ? 66 : 22;
+    const int status = quint8(eligibleData.at(2));
+    const int task = quint8(eligibleData.at(3));
+    const QString number = plcTwoDigits(task);
+    const Tr* words = Tr::instance();
+    if (status == 0 && task == 0xED) {
+        report(words->success + words->calibrationTime);
+    } else if (status == 0) {
+        report(task == menuSlot ? tr("Succeeded in writing to the total menu")
+                                : tr("Successful write Task") + QLatin1Char(':') + number);
+        if (comAdminPlus) {
+            const bool several = currentName == PLCDownloadAll || currentName == PLCDownloadNonEmpty;
+            const bool more = several && comAdminPlus->isSendersCotains(this, currentName, {0});
+            if (more != downloading) {
+                downloading = more;
+                emit downloadingChanged();
+            }
+        }
+    } else if (status == 1) {
+        report(tr("Writing to Task") + QLatin1Char(':') + number + QLatin1Char(' ') + tr("Check code error"));
+    } else if (status == 2) {
+        passwordError(words->task + QLatin1Char(':') + number + QLatin1Char(' ') + words->passwordMistake);
+        return;
+    } else if (status == 3) {
+        report(task == menuSlot ? tr("Total Menu") + tr("Communication timeout")
+                                : words->task + QLatin1Char(':') + number + QLatin1Char(' ')
+                                        + tr("Communication timeout"));
+    }
+    if (comAdminPlus && onNetworkLink() && !comAdminPlus->isSendersCotains(this, PLCDownloadAll, {0})
+        && !comAdminPlus->isSendersCotains(this, PLCDownloadNonEmpty, {0}))
+        forceRun();
+}
+
+void O_ODevicePLCPlus::dealWithMonitor()
+{
+    if (eligibleData.size() < 136)
+        return;
+    QList<unsigned char> rows;
+    QList<unsigned char> runStop;
+    for (int i = 4; i < 4 + 65; ++i)
+        rows.append(quint8(eligibleData.at(i)));
+    for (int i = 4 + 65; i < 4 + 130; ++i)
+        runStop.append(quint8(eligibleData.at(i)));
+    plcPost(O_OPLC::instance()->tableAll, [rows](O_OPLCTableAll* tables) { tables->refreshPLCPointer(rows); });
+    // The run/stop flags go to the task switcher, which comes with the
+    // page; until then they have no reader.
+    Q_UNUSED(runStop)
+}
+
+void O_ODevicePLCPlus::dealWithRunningTime()
+{
+    if (eligibleData.size() < 10)
+        return;
+    const int task = quint8(eligibleData.at(3));
+    const quint32 value = quint32(quint8(eligibleData.at(4))) << 24 | quint32(quint8(eligibleData.at(5))) << 16
+            | quint32(quint8(eligibleData.at(6))) << 8 | quint32(quint8(eligibleData.at(7)));
+    if (value == 0)
+        return;
+    plcPost(O_OPLC::instance()->tableAll,
+            [task, value](O_OPLCTableAll* tables) { tables->refreshPLCTime(task, value); });
+}
+
+void O_ODevicePLCPlus::dealWithStatusReply()
+{
+    const auto starts = [this](const char* hex) { return eligibleData.startsWith(QByteArray::fromHex(hex)); };
+    switch (currentName) {
+    case PLCFormat:
+        if (starts("F88800F8"))
+            report(tr("PLC format completed"));
+        else if (starts("F88801F8"))
+            report(tr("Formatting command check code error"));
+        else if (starts("F88802F8"))
+            passwordError(Tr::instance()->passwordMistake);
+        break;
+    case PLCRestart:
+        if (starts("F9A000F9"))
+            report(tr("PLC reboot completed"));
+        else if (starts("F9A001F9"))
+            report(tr("Reboot command check code error"));
+        else if (starts("F9A002F9"))
+            passwordError(Tr::instance()->passwordMistake);
+        break;
+    default: // the LCD, whichever of its two commands was sent
+        if (starts("FA060088FA")) {
+            report(tr("Successfully turn on the LCD"));
+            if (!screenIsOpened) {
+                screenIsOpened = true;
+                emit screenIsOpenedChanged();
+            }
+        } else if (starts("FA060033FA")) {
+            report(tr("Successfully turn off the LCD"));
+            if (screenIsOpened) {
+                screenIsOpened = false;
+                emit screenIsOpenedChanged();
+            }
+        } else if (starts("FA0601FA")) {
+            report(tr("LCD command check code error"));
+        } else if (starts("FA0602FA")) {
+            passwordError(Tr::instance()->passwordMistake);
+        }
+        break;
+    }
+}
+
+void O_ODevicePLCPlus::dealWithDebug()
+{
+    if (eligibleData.size() < 4)
+        return;
+    const quint8 last = quint8(eligibleData.at(3));
+    const bool open = currentName == PLCDebugRun;
+    if ((open && last != 3) || (!open && last != 4))
+        return;
+    plcPost(O_OPLC::instance()->toolBar, [open](O_OPLCToolBar* bar) {
+        if (bar->debugIsOpened == open)
+            return;
+        bar->debugIsOpened = open;
+        bar->setDebugIsOpened();
+        emit bar->debugIsOpenedChanged();
+    });
+}
+
+bool O_ODevicePLCPlus::upgradeStillQueued() const
+{
+    return comAdminPlus && comAdminPlus->isSendersCotains(const_cast<O_ODevicePLCPlus*>(this), Upgrade, {0});
+}
+
+void O_ODevicePLCPlus::dealWithUpgrade()
+{
+    const Tr* words = Tr::instance();
+    const QString the = words->isTr ? QStringLiteral("第") : QStringLiteral("The");
+    if (currentName == UpgradeSure) {
+        if (eligibleData.startsWith("OK"))
+            emit firmwareShowMessage(words->updateSuccess + QLatin1Char(',') + words->please + words->restart
+                                     + QStringLiteral(" PLC"));
+        return;
+    }
+    if (eligibleData.startsWith("OK") && eligibleData.size() >= 3) {
+        const int packet = quint8(eligibleData.at(2));
+        emit firmwareShowMessage(words->successSend + QLatin1Char(' ') + the + QString::number(packet)
+                                 + words->package);
+        ++upgradeCounter;
+        if (upgradeCounter != currentPack) {
+            currentPack = upgradeCounter;
+            emit currentPackChanged();
+        }
+        if (upgradeCounter == upgradeSenders.size() && !upgradeStillQueued()) {
+            const quint64 generation = bindGeneration;
+            QTimer::singleShot(waits.upgradeClose, this, [this, generation] {
+                if (generation == bindGeneration)
+                    queue(plcSender(UpgradeSure, PLC::UpgradeSure), false);
+            });
+        }
+        return;
+    }
+    const bool err1 = eligibleData.startsWith("ERR1");
+    if ((err1 || eligibleData.startsWith("ERR2")) && eligibleData.size() >= 5) {
+        const int packet = quint8(eligibleData.at(4));
+        emit firmwareShowMessage(the + QString::number(packet) + words->package + QLatin1Char(' ')
+                                 + (err1 ? words->checkCodeError : words->overtime));
+        emit firmwareShowMessage(words->stop + words->send);
+        clearOwnRequests();
+    }
+}
+
+// ---------------------------------------------------------------- link hooks
+
+void O_ODevicePLCPlus::conncectPriorityGroup()
+{
+    if (!comAdminPlus)
+        return;
+    disconnect(comAdminPlus, &O_OComAdminPlus::overtimeOccurred, this, nullptr);
+    disconnect(comAdminPlus, &O_OComAdminPlus::writeAfter, this, nullptr);
+    connect(comAdminPlus, &O_OComAdminPlus::overtimeOccurred, this, &O_ODevicePLCPlus::overtimeHook,
+            Qt::DirectConnection);
+    connect(comAdminPlus, &O_OComAdminPlus::writeAfter, this, &O_ODevicePLCPlus::writeAfterHook,
+            Qt::DirectConnection);
+}
+
+void O_ODevicePLCPlus::writeAfterHook(O_OSender* sender)
+{
+    if (!sender || sender->device != this || (sender->name != PLCForceRun && sender->name != MCOM_RUN))
+        return;
+    if (versionAtLeast(5, 7)) {
+        // 5.7 does not answer a force run in a way worth waiting for.
+        if (comAdminPlus)
+            comAdminPlus->writeNext();
+        return;
+    }
+    const quint64 generation = bindGeneration;
+    if (versionAtLeast(5, 6)) {
+        QTimer::singleShot(waits.forceRunRepeat, this, [this, generation] {
+            if (generation == bindGeneration && comAdminPlus)
+                emit comAdminPlus->write(PLC::PLCForceRun);
+        });
+    }
+    // Passes over this very force run if it is still unanswered; a later
+    // request at the head, even another force run in a reused record, is left
+    // alone.
+    const quint64 written = ++forceRunWrites;
+    QTimer::singleShot(waits.forceRunPass, this, [this, generation, sender, written] {
+        if (generation != bindGeneration || written != forceRunWrites || !comAdminPlus
+            || comAdminPlus->o_oSenders.isEmpty())
+            return;
+        if (comAdminPlus->o_oSenders.first() == sender)
+            comAdminPlus->writeNext();
+    });
+}
+
+void O_ODevicePLCPlus::overtimeHook(O_OSender* sender)
+{
+    if (!sender || sender->device != this)
+        return;
+    if (sender->name == GetInformation || sender->name == CheckDevice)
+        identificationFailed();
+}
+
+// ---------------------------------------------------------------- polling
+
+void O_ODevicePLCPlus::getRunningTime(int task)
+{
+    if (!comAdminPlus)
+        return;
+    comAdminPlus->clear(this, PLCMonitorTime, false);
+    if (task >= 0 && task < runningTimeSenders.size())
+        comAdminPlus->addLoopSenders(plcRunningTimeLoop, runningTimeSenders.at(task));
+}
+
+void O_ODevicePLCPlus::clearRunningTime()
+{
+    if (comAdminPlus)
+        comAdminPlus->clear(this, PLCMonitorTime, false);
+}
+
+// ---------------------------------------------------------------- annotations
 
 void O_ODevicePLCPlus::annotationsToTables(const QMap<int, O_OTaskTableModel*>& tables) const
 {

@@ -3,20 +3,79 @@
 #include "O_ODeviceInfo.h"
 #include "O_ODeviceModbusPlus.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QJsonDocument>
+#include <QList>
 #include <QMap>
+#include <QString>
 
+class O_OPLCDevice;
+class O_OSender;
 class O_OTaskTableModel;
+class QTimer;
 
-// The driver of one PLC-Plus controller on one link. So far it holds the
-// controller's identity and numbering and the program annotations read back
-// from it, and hands those annotations to the task tables.
+// The driver of one PLC-Plus controller on one link (serial port, WiFi-direct
+// TCP, cloud). Every operation the programming page asks for enters through
+// doing(); the requests come from getSender(); the replies come back through
+// pretreatment(), createCondition() and dealWithDatas().
+//
+// It lives in worker thread 0 with its link and the program document; the
+// task tables, the tool bar and the password prompt live in the GUI thread
+// and get copies through queued calls. Callers reach it the same way.
 class O_ODevicePLCPlus : public O_ODeviceModbusPlus
 {
     Q_OBJECT
 public:
+    // Waits of the driver, in ms. Tests shorten them; the defaults are the
+    // controller's.
+    struct Intervals {
+        int identifyDelay = 100;      // after a link is bound
+        int forceRunWatchdog = 10000; // silence after a download or upload data
+        int forceRunDelay = 2000;     // forceRun() to the force-run command
+        int forceRunRepeat = 1200;    // the bare repeat of firmware 5.6
+        int forceRunPass = 1500;      // passing over an unanswered force run
+        int upgradeClose = 500;       // last firmware packet to "upload finish"
+    };
+
+    static constexpr int runningTimeCount = 65;
+
     explicit O_ODevicePLCPlus(QObject* parent = nullptr);
     ~O_ODevicePLCPlus() override;
+
+    void setIntervals(const Intervals& intervals);
+    const Intervals& intervals() const { return waits; }
+
+    // ---- operations
+    int doing(int code);
+    QList<O_OSender*> getSender(int kind);
+
+    // ---- program password
+    // True when the two texts hold 12 decimal digits in all; then each digit
+    // becomes one byte 00 to 09 of the password area. Anything else is
+    // refused with a message and leaves the password as it was.
+    bool textToPassword(const QString& first, const QString& second);
+    void passwordError(const QString& message);
+    // The prompt's answer, handed over from the GUI thread: the button text
+    // and the texts of its two fields.
+    void passwordAnswered(const QString& button, const QString& first, const QString& second);
+
+    // ---- identification
+    // Parses the information frame (as hex digits); false, and nothing
+    // changed, unless it holds exactly four lines.
+    bool setDeviceInfo(const QString& hex);
+
+    void forceRun();
+
+    // ---- link hooks and polling
+    void conncectPriorityGroup();
+    void getRunningTime(int task);
+    void clearRunningTime();
+
+    // ---- device hooks
+    void dealWithDatas() override;
+    bool pretreatment() override;
+    void createCondition() override;
 
     // Gives every table a copy of the annotation document on the table's own
     // thread: the tables belong to the GUI thread, this driver to the worker.
@@ -24,5 +83,69 @@ public:
 
     O_ODeviceInfo deviceInfo;
     int taskType = 67;
+    QString password;
+    int nextTodo = -1;
+    int acceptedUploadLength = 0;
     QJsonDocument annotationDocument;
+    QTimer* forceRunWatchdog = nullptr;
+    bool downloading = false;
+    bool screenIsOpened = true;
+    int upgradeCounter = 0;
+    int currentPack = 0;
+    QList<O_OSender*> upgradeSenders;
+    QHash<int, O_OSender*> prebuiltSenders;
+    QList<O_OSender*> runningTimeSenders;
+
+signals:
+    void downloadingChanged();
+    void screenIsOpenedChanged();
+    void taskDefaultChanged();
+    void currentPackChanged();
+    void firmwareShowMessage(const QString& message);
+
+private:
+    // Hands a request to the link, or back to the pool when there is none:
+    // a record no link will ever return must not be lost.
+    void queue(O_OSender* sender, bool now);
+    QList<O_OSender*> userDataWriteList();
+    O_OSender* plcSender(int kind, const QByteArray& data, int timeout = -1, int delay = -1);
+    QByteArray withPassword(QByteArray frame, int at) const;
+    bool versionAtLeast(int major, int minor) const;
+    bool onNetworkLink() const;
+    O_OPLCDevice* document() const;
+    int shownTask() const;
+
+    void linkChanged(bool isConnected);
+    void uploadOne();
+    void monitor();
+    void debugStep(int code);
+    void identified();
+    void identificationFailed();
+    void runPending(int pending);
+    QString linkLabel() const;
+    void report(const QString& text) const;
+
+    void clearOwnRequests();
+    void dispatchReply();
+    void dealWithDownLoad();
+    void dealWithMonitor();
+    void dealWithRunningTime();
+    void dealWithStatusReply();
+    void dealWithDebug();
+    void dealWithUpgrade();
+    bool upgradeStillQueued() const;
+
+    void writeAfterHook(O_OSender* sender);
+    void overtimeHook(O_OSender* sender);
+
+    Intervals waits;
+    // Bumped at every binding change, so a wait started for an earlier link
+    // does nothing on a later one.
+    quint64 bindGeneration = 0;
+    // The operation the controller refused for its password, repeated when
+    // the user answers the prompt with OK.
+    int refusedOperation = -1;
+    bool awaitingPassword = false;
+    bool handlingReply = false;
+    quint64 forceRunWrites = 0;
 };

@@ -1,0 +1,285 @@
+#include "O_OPLCProgramText.h"
+
+#include "O_OCommandTableModel.h"
+#include "O_OCommandVocabulary.h"
+#include "O_OTaskMenu.h"
+#include "Tr.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+namespace {
+
+enum ProgramRole { OrdinaryRole = 0, ScanRole, SystemTimeRole, DaterRole, ShortcutRole };
+
+// The other UI language's title and task word, to tell a file of that
+// language from a file that has no task section.
+const QString englishTitle = QStringLiteral("Simple PLC All-in-one Machine Programming");
+const QString chineseTitle = QStringLiteral("简易PLC一体机编程");
+const QString englishTask = QStringLiteral("Task");
+const QString chineseTask = QStringLiteral("程序");
+
+QString programTr(const char* text, const char* chinese)
+{
+    return QCoreApplication::translate("O_OPLCDevice", text, chinese);
+}
+
+// "Task:" then two digits, then a blank or "(": the task number, else -1.
+int programHeaderNumber(const QString& line, const QString& prefix)
+{
+    const int at = prefix.size();
+    if (line.size() < at + 3)
+        return -1;
+    const QChar a = line.at(at);
+    const QChar b = line.at(at + 1);
+    const QChar c = line.at(at + 2);
+    if (!a.isDigit() || !b.isDigit() || a.unicode() > '9' || b.unicode() > '9')
+        return -1;
+    if (c != QLatin1Char(' ') && c != QLatin1Char('('))
+        return -1;
+    return (a.unicode() - '0') * 10 + (b.unicode() - '0');
+}
+
+bool programIgnored(int taskType, int n)
+{
+    return taskType == 67 ? (n > 65 || n == 63) : (n > 21 || n == 19);
+}
+
+} // namespace
+
+QString O_OPLCProgramText::titleWord()
+{
+    return programTr("Simple PLC All-in-one Machine Programming", "简易PLC一体机编程");
+}
+
+QString O_OPLCProgramText::totalMenuLine()
+{
+    return Tr::instance()->totalMenu + QLatin1Char(':');
+}
+
+int O_OPLCProgramText::taskRole(int taskType, int task)
+{
+    if (taskType == 67) {
+        if (task >= 60 && task <= 62)
+            return ScanRole;
+        switch (task) {
+        case 63: return SystemTimeRole;
+        case 64: return DaterRole;
+        case 65: return ShortcutRole;
+        default: return OrdinaryRole;
+        }
+    }
+    switch (task) {
+    case 18: return ScanRole;
+    case 19: return SystemTimeRole;
+    case 20: return DaterRole;
+    case 21: return ShortcutRole;
+    default: return OrdinaryRole;
+    }
+}
+
+QString O_OPLCProgramText::headerLine(int taskType, int task, bool runs)
+{
+    const Tr* w = Tr::instance();
+    const QString runStop = runs ? w->run : w->stop;
+    QString word;
+    switch (taskRole(taskType, task)) {
+    case ScanRole: word = w->scanType; break;
+    case DaterRole: word = w->dater; break;
+    case ShortcutRole: word = w->shortcutVariable; break;
+    default: break;
+    }
+    if (!word.isEmpty())
+        return w->task + QLatin1Char(':') + QString::number(task) + QLatin1Char('(') + word + QLatin1Char(')') + runStop
+               + QLatin1Char('\n');
+    return w->task + QLatin1Char(':') + QStringLiteral("%1").arg(task, 2, 10, QLatin1Char('0'))
+           + QStringLiteral("      ") + runStop + QLatin1Char('\n');
+}
+
+QString O_OPLCProgramText::compose(const Program& program)
+{
+    QString text;
+    text.reserve(64 * 1024);
+    text += titleWord() + QLatin1Char('\n') + Tr::instance()->task + QLatin1Char('\n');
+    for (auto it = program.rowText.constBegin(); it != program.rowText.constEnd(); ++it) {
+        const int n = it.key();
+        const bool runs = n < program.taskDefault.size() && program.taskDefault.at(n) != 0;
+        text += headerLine(program.taskType, n, runs);
+        if (taskRole(program.taskType, n) != SystemTimeRole)
+            text += it.value();
+    }
+    text += totalMenuLine() + QLatin1Char('\n') + program.menuSection;
+    return text;
+}
+
+O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text)
+{
+    Reading reading;
+    const Tr* w = Tr::instance();
+    reading.taskType = text.trimmed() == QStringLiteral("Task67") ? 67 : 23;
+
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // Files saved with CR LF: one CR per line, which would end up in notes
+    // and run/stop words.
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+
+    int start = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).trimmed() == w->task) {
+            start = i + 1;
+            break;
+        }
+    }
+    if (start < 0) {
+        const QString otherTask = w->task == englishTask ? chineseTask : englishTask;
+        const QString otherTitle = titleWord() == englishTitle ? chineseTitle : englishTitle;
+        for (const QString& line : qAsConst(lines)) {
+            const QString t = line.trimmed();
+            if (t == otherTask || t == otherTitle) {
+                reading.otherLanguage = true;
+                reading.problems << QCoreApplication::translate(
+                        "O_OPLCDevice", "The program was written under the other language of the program; "
+                                        "switch the language to open it. Nothing was changed");
+                return reading;
+            }
+        }
+        return reading;
+    }
+    reading.hasTaskSection = true;
+
+    const QString headerPrefix = w->task + QLatin1Char(':');
+    auto isHeader = [&headerPrefix](const QString& line) { return line.startsWith(headerPrefix); };
+    const QString totalMenu = totalMenuLine();
+
+    // The numbering comes from the first header that tells it, before any
+    // table is read: ordinary task 18 or a scan task 60 to 62 under 67, the
+    // scan task 18 under 23.
+    for (int i = start; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (!isHeader(line))
+            continue;
+        if (line.contains(QStringLiteral(":18"))) {
+            reading.taskType = line.contains(w->scanType) ? 23 : 67;
+            break;
+        }
+        if (line.contains(QStringLiteral(":60")) || line.contains(QStringLiteral(":61"))
+            || line.contains(QStringLiteral(":62"))) {
+            reading.taskType = line.contains(w->scanType) ? 67 : 23;
+            break;
+        }
+    }
+
+    const QString endDetail =
+            QLatin1Char('\t') + O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End);
+    const QString endName = O_OCommandVocabulary::current()->oldName.at(O_OCommandTableModel::End);
+    auto endsBlock = [&](const QString& line) {
+        return isHeader(line) || line.startsWith(totalMenu) || O_OTaskMenu::pageOfTitleLine(line) >= 0;
+    };
+    auto problem = [&reading](const QString& text) {
+        reading.problems << text;
+        reading.lossy = true;
+    };
+
+    int i = start;
+    while (i < lines.size()) {
+        const QString& line = lines.at(i);
+        if (isHeader(line)) {
+            const int n = programHeaderNumber(line, headerPrefix);
+            if (n < 0) {
+                problem(QCoreApplication::translate("O_OPLCDevice", "Line %1: \"%2\" is no task header, skipped")
+                                .arg(i + 1)
+                                .arg(line));
+                ++i;
+                continue;
+            }
+            if (programIgnored(reading.taskType, n)) {
+                ++i;
+                continue;
+            }
+            if (reading.tasks.contains(n)) {
+                problem(QCoreApplication::translate("O_OPLCDevice",
+                                                    "Line %1: task %2 appears again; the first block is kept")
+                                .arg(i + 1)
+                                .arg(n));
+                ++i;
+                continue;
+            }
+            if (i + 1 >= lines.size())
+                break;
+            QList<Row> rows;
+            int numbered = 0;
+            int dropped = 0;
+            bool ended = false;
+            int j = i + 1;
+            for (; j < lines.size(); ++j) {
+                const QString& row = lines.at(j);
+                if (endsBlock(row))
+                    break;
+                const QStringList fields = row.split(QLatin1Char('\t'));
+                // The End row: its detail text, or the End word in the name
+                // field, which an uploaded full task writes over a command.
+                const bool isEnd = row.contains(endDetail) || (fields.size() > 1 && fields.at(1) == endName);
+                if (fields.size() < 4) {
+                    if (!row.isEmpty())
+                        problem(QCoreApplication::translate("O_OPLCDevice",
+                                                            "Line %1: the row of task %2 is too short, skipped")
+                                        .arg(j + 1)
+                                        .arg(n));
+                    if (isEnd) {
+                        rows << Row(O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End),
+                                    QString());
+                        ended = true;
+                        ++j;
+                        break;
+                    }
+                    continue;
+                }
+                if (isEnd) {
+                    rows << Row(fields.at(2), fields.at(3));
+                    ended = true;
+                    ++j;
+                    break;
+                }
+                // The End row counts among the numbered rows.
+                if (!fields.at(2).isEmpty()) {
+                    if (numbered == MaxRows - 1) {
+                        ++dropped;
+                        continue;
+                    }
+                    ++numbered;
+                }
+                rows << Row(fields.at(2), fields.at(3));
+            }
+            if (!ended) {
+                problem(QCoreApplication::translate("O_OPLCDevice", "Task %1 has no End row; it ends at line %2")
+                                .arg(n)
+                                .arg(j));
+                rows << Row(O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End), QString());
+            }
+            if (dropped > 0)
+                problem(QCoreApplication::translate("O_OPLCDevice",
+                                                    "Task %1 has more than %2 rows: %3 rows past them are left out")
+                                .arg(n)
+                                .arg(MaxRows)
+                                .arg(dropped));
+            reading.tasks.insert(n, rows);
+            i = j;
+            continue;
+        }
+        const int page = O_OTaskMenu::pageOfTitleLine(line);
+        if (page >= 0) {
+            QStringList pageLines;
+            int j = i + 1;
+            while (j < lines.size() && lines.at(j).startsWith(QLatin1Char('\t')))
+                pageLines << lines.at(j++);
+            reading.menuPages << qMakePair(line, pageLines);
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    return reading;
+}

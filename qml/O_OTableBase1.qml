@@ -1,0 +1,80 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// A two-column setting table over an O_OTableBaseModel: row names on the
+// left, values on the right as text fields (with their input masks) or combo
+// boxes. A picked item is stored, then the model hears layerChanged; an
+// edited text is stored when editing ends, then editFinish and textChanged.
+TableView {
+    id: table
+    property var tableViewModel: null
+    property color lightColor: "#ffffff"
+    property color darkColor: "#f0f3f7"
+    readonly property int rowHeight: 30
+
+    model: tableViewModel
+    clip: true
+    rowSpacing: 1
+    columnSpacing: 1
+    boundsBehavior: Flickable.StopAtBounds
+    columnWidthProvider: function (column) {
+        return column === 0 ? Math.floor(table.width * 0.45) : table.width - Math.floor(table.width * 0.45) - 1
+    }
+    rowHeightProvider: function (row) { return table.rowHeight }
+    onWidthChanged: forceLayout()
+
+    delegate: Rectangle {
+        id: cell
+        readonly property bool isCombo: column === 1 && model.quickType === 1004
+        readonly property string cellMask: model.inputMask ? model.inputMask : ""
+        readonly property var items: model.comboBox ? model.comboBox : []
+        readonly property int current: model.comboBoxCurrentIndex !== undefined ? model.comboBoxCurrentIndex : -1
+        implicitHeight: table.rowHeight
+        color: row % 2 ? table.darkColor : table.lightColor
+
+        Text {
+            visible: column === 0
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            font.pixelSize: 14
+            text: column === 0 && model.display !== undefined ? model.display : ""
+        }
+        TextField {
+            id: field
+            visible: column === 1 && !cell.isCombo
+            anchors.fill: parent
+            topPadding: 0
+            bottomPadding: 0
+            leftPadding: 8
+            font.pixelSize: 14
+            verticalAlignment: TextInput.AlignVCenter
+            selectByMouse: true
+            background: Item {}
+            inputMask: cell.cellMask
+            text: model.display !== undefined && model.display !== null ? model.display : ""
+            onEditingFinished: {
+                if (!table.tableViewModel)
+                    return
+                table.tableViewModel.setItemText(row, column, text)
+                table.tableViewModel.editFinish(row, column)
+                table.tableViewModel.textChanged(row, column)
+            }
+        }
+        ComboBox {
+            visible: cell.isCombo
+            anchors.fill: parent
+            font.pixelSize: 14
+            flat: true
+            model: cell.isCombo ? cell.items : []
+            currentIndex: cell.isCombo ? cell.current : -1
+            onActivated: {
+                if (!table.tableViewModel)
+                    return
+                table.tableViewModel.setComboBoxData(row, index)
+                table.tableViewModel.layerChanged(row, index)
+            }
+        }
+    }
+}

@@ -1,0 +1,209 @@
+#pragma once
+// The controller driver as the programming page runs it: driver and link in
+// worker thread 0, the link on a real QSerialPort over a pseudo-terminal or
+// on the socket our TCP server accepted from the simulator dialling in, the
+// page's tables, tool bar and prompt in the test's (GUI) thread, and the
+// controller simulator at the far end.
+
+#include "Application.h"
+#include "O_OComAdminPlus.h"
+#include "O_ODevicePLCPlus.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OPLCTableAll.h"
+#include "O_OTcpServer.h"
+#include "O_OTcpSocket.h"
+#include "O_OTcpThreadCall.h"
+#include "O_OThread.h"
+#include "PlcSim.h"
+#include "PtyPair.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "Tr.h"
+
+#include <QHostAddress>
+#include <QSerialPort>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+template<typename Fn>
+auto inWorker(Fn fn)
+{
+    return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
+}
+
+// Shortened waits, so that no test sleeps for seconds; the defaults are
+// asserted once on their own.
+inline O_ODevicePLCPlus::Intervals rigIntervals()
+{
+    O_ODevicePLCPlus::Intervals waits;
+    waits.identifyDelay = 20;
+    waits.forceRunWatchdog = 1000;
+    waits.forceRunDelay = 150;
+    waits.forceRunRepeat = 150;
+    waits.forceRunPass = 400;
+    waits.upgradeClose = 50;
+    return waits;
+}
+
+// Once per test executable: the application object (the message window's
+// channels) and the programming page.
+inline void initPlcPage()
+{
+    if (app)
+        return;
+    static TempDocuments home;
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    myQmlRegisterType();
+    installTranslator(false);
+    new Application(nullptr);
+    O_OPLC::instance()->init();
+}
+
+// Shows a page of the tables view and waits until the document, in worker
+// thread 0, has the copy.
+inline bool showPage(int page)
+{
+    O_OPLC::instance()->tableAll->setCurrentIndex(page);
+    O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
+    return QTest::qWaitFor([doc, page] { return inWorker([doc] { return doc->currentPage(); }) == page; },
+                           2000);
+}
+
+class PlcRig
+{
+public:
+    enum class Link { Serial, Tcp };
+
+    PlcRig()
+    {
+        QObject::connect(app, &Application::popUpMsgBottom, &collector,
+                         [this](const QString& line) { messages.append(line); });
+        QObject::connect(app, &Application::addMsgBottom, &collector,
+                         [this](const QString& line) { messages.append(line); });
+    }
+
+    ~PlcRig()
+    {
+        inWorker([this] {
+            delete driver;
+            if (link)
+                link->clear();
+            delete server; // takes its accepted sockets and their links along
+            delete link;
+            delete port;
+        });
+    }
+
+    // Builds the link and the driver and binds them; the driver asks for the
+    // identification at once.
+    bool open(Link kind, int mode = -1)
+    {
+        if (kind == Link::Serial) {
+            pty.setSpeedCheck(false);
+            if (!sim.openSerial(pty.pathB()))
+                return false;
+            const QString path = pty.pathA();
+            return inWorker([this, path, mode] {
+                port = new QSerialPort;
+                port->setPortName(path);
+                if (!port->open(QIODevice::ReadWrite) || !port->setBaudRate(115200))
+                    return false;
+                link = new O_OComAdminPlus;
+                link->transport = port;
+                QObject::connect(link, &O_OComAdminPlus::write, port, [p = port](const QByteArray& b) { p->write(b); });
+                QObject::connect(port, &QSerialPort::readyRead, link, [l = link, p = port] { l->receive(p->readAll()); });
+                makeDriver(mode < 0 ? O_ODeviceInfo::SerialPortPoint : mode);
+                driver->setComAdminPlus(link);
+                return true;
+            });
+        }
+        const quint16 listening = inWorker([this, mode] {
+            server = new O_OTcpServer;
+            if (!server->listen(QHostAddress::LocalHost, 0))
+                return quint16(0);
+            makeDriver(mode < 0 ? O_ODeviceInfo::WiFi : mode);
+            QObject::connect(server, &O_OTcpServer::tcpConnected, server,
+                             [d = driver](O_OTcpSocket* socket) { socket->addDevice(d); });
+            return server->serverPort();
+        });
+        if (!listening || !sim.connectTcp(listening))
+            return false;
+        return QTest::qWaitFor([this] { return linked(); }, 2000);
+    }
+
+    bool linked()
+    {
+        return inWorker([this] { return driver->comAdminPlus != nullptr; });
+    }
+
+    bool online()
+    {
+        return inWorker([this] { return driver->isOnline; });
+    }
+
+    // Waits for the identification that follows every binding.
+    // Its message (queued to the GUI thread) is in before this returns.
+    bool identified()
+    {
+        return QTest::qWaitFor([this] { return online(); }, 3000) && waitMessage(Tr::instance()->online);
+    }
+
+    void run(const std::function<void(O_ODevicePLCPlus*)>& fn)
+    {
+        inWorker([this, fn] { fn(driver); });
+    }
+
+    template<typename T>
+    T read(const std::function<T(O_ODevicePLCPlus*)>& fn)
+    {
+        return inWorker([this, fn] { return fn(driver); });
+    }
+
+    void doing(int code)
+    {
+        run([code](O_ODevicePLCPlus* d) { d->doing(code); });
+    }
+
+    bool hasMessage(const QString& text) const
+    {
+        for (const QString& line : messages) {
+            if (line.endsWith(text))
+                return true;
+        }
+        return false;
+    }
+
+    bool waitMessage(const QString& text, int ms = 2000)
+    {
+        return QTest::qWaitFor([this, &text] { return hasMessage(text); }, ms);
+    }
+
+    bool waitFrames(PlcSim::Kind kind, int count, int ms = 2000)
+    {
+        return QTest::qWaitFor([this, kind, count] { return sim.frameCount(kind) >= count; }, ms);
+    }
+
+    PtyPair pty;
+    PlcSim sim;
+    QObject collector;
+    QStringList messages;
+    O_ODevicePLCPlus* driver = nullptr;
+    O_OComAdminPlus* link = nullptr;
+    QSerialPort* port = nullptr;
+    O_OTcpServer* server = nullptr;
+
+private:
+    void makeDriver(int mode)
+    {
+        driver = new O_ODevicePLCPlus;
+        driver->deviceInfo.communicationMode = O_ODeviceInfo::CommunicationMode(mode);
+        driver->setIntervals(rigIntervals());
+    }
+};
+
+Q_DECLARE_METATYPE(PlcRig::Link)

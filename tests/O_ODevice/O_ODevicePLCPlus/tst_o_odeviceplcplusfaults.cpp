@@ -1,0 +1,463 @@
+// The PLC-Plus driver where things go wrong: the program password refused
+// and entered again, identifications that fail, uploads stopped or refused,
+// force runs the controller does not answer, a driver that goes while it
+// polls; and the serial search that finds the controller.
+
+#include "PlcRig.h"
+
+#include "O_ODevicePLCPlusSearch.h"
+#include "O_ODialogWindow.h"
+#include "O_OLineEdit.h"
+#include "O_OPLCPassword.h"
+#include "O_OSender.h"
+#include "O_OSenderCreator.h"
+#include "O_OSerialPortCreator.h"
+#include "Tr.h"
+
+
+namespace {
+
+const QByteArray zeros12(12, '\0');
+const QByteArray pw = PlcSim::passwordArea(QStringLiteral("123456"), QStringLiteral("654321"));
+
+QStringList frameKinds(const PlcSim& sim)
+{
+    QStringList kinds;
+    const QMetaEnum names = QMetaEnum::fromType<PlcSim::Kind>();
+    for (const PlcSim::Frame& frame : sim.frames())
+        kinds.append(QString::fromLatin1(names.valueToKey(int(frame.kind))));
+    return kinds;
+}
+
+} // namespace
+
+class tst_O_ODevicePLCPlusFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void passwordFlow_data();
+    void passwordFlow();
+    void passwordErrorKeepsOtherDevices();
+    void failedIdentification_data();
+    void failedIdentification();
+    void uploadStopMarker_data();
+    void uploadStopMarker();
+    void uploadCheckCodeRefusal();
+    void forceRunTiming_data();
+    void forceRunTiming();
+    void forceRunAfterWatchdog_data();
+    void forceRunAfterWatchdog();
+    void forceRunPassComparesRequest();
+    void destructionReturnsOwnRequests();
+    void searchFindsController();
+};
+
+void tst_O_ODevicePLCPlusFaults::initTestCase()
+{
+    initPlcPage();
+    QVERIFY(O_OPLC::instance()->password);
+}
+
+void tst_O_ODevicePLCPlusFaults::passwordFlow_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("admin");
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<bool>("repeated");
+    QTest::addColumn<QString>("message");
+
+    const QString ok = Tr::instance()->ok;
+    const QString twelve = QStringLiteral("The admin and task passwords must be 12 digits in all");
+    QTest::newRow("format, OK: repeated with the password and accepted")
+            << int(O_ODevice::PLCFormat) << ok << "123456" << "654321" << true << "PLC format completed";
+    QTest::newRow("LCD off, OK: repeated and accepted")
+            << int(O_ODevice::PLCScreenClose) << ok << "123456" << "654321" << true
+            << "Successfully turn off the LCD";
+    QTest::newRow("upload refused, OK: the upload is repeated")
+            << int(O_ODevice::PLCUpload) << ok << "123456" << "654321" << true << QString();
+    QTest::newRow("Cancel repeats nothing") << int(O_ODevice::PLCFormat) << Tr::instance()->cancel << "123456"
+                                            << "654321" << false << QString();
+    QTest::newRow("closed without a button repeats nothing")
+            << int(O_ODevice::PLCFormat) << QString() << "123456" << "654321" << false << QString();
+    QTest::newRow("11 digits: refused with a message, nothing repeated")
+            << int(O_ODevice::PLCFormat) << ok << "12345" << "654321" << false << twelve;
+    QTest::newRow("a letter: refused with a message, nothing repeated")
+            << int(O_ODevice::PLCFormat) << ok << "12345a" << "654321" << false << twelve;
+}
+
+void tst_O_ODevicePLCPlusFaults::passwordFlow()
+{
+    QFETCH(int, code);
+    QFETCH(QString, button);
+    QFETCH(QString, admin);
+    QFETCH(QString, task);
+    QFETCH(bool, repeated);
+    QFETCH(QString, message);
+
+    O_OPLCPassword* prompt = O_OPLC::instance()->password;
+    PlcRig rig;
+    rig.sim.setPassword(pw);
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    rig.sim.clearFrames();
+    rig.messages.clear();
+    QSignalSpy clicked(prompt, &O_OPLCPassword::clicked);
+
+    rig.doing(code);
+    QVERIFY(rig.waitMessage(Tr::instance()->passwordMistake));
+    QTRY_VERIFY_WITH_TIMEOUT(prompt->window && prompt->window->isVisible(), 2000);
+    QCOMPARE(rig.sim.frames().size(), 1);
+    QVERIFY(rig.sim.frames().first().refused);
+
+    prompt->adminEdit->setText(admin);
+    prompt->taskEdit->setText(task);
+    emit prompt->window->clicked(button);
+    QCOMPARE(clicked.count(), 1);
+    if (!message.isEmpty())
+        QVERIFY2(rig.waitMessage(message), qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    if (!repeated) {
+        // Something else is asked, and it is the first thing that arrives.
+        rig.doing(O_ODevice::PLCRestart);
+        QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1));
+        QCOMPARE(rig.sim.frames().size(), 2);
+        QCOMPARE(rig.read<QString>([](O_ODevicePLCPlus* d) { return d->password; }), QString());
+        // A second answer of the same prompt reaches the driver no more.
+        emit prompt->window->clicked(Tr::instance()->ok);
+        rig.doing(O_ODevice::PLCRestart);
+        QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 2));
+        QCOMPARE(rig.sim.frames().size(), 3);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frames().size(), 2, 2000);
+    const PlcSim::Frame again = rig.sim.frames().at(1);
+    QCOMPARE(again.kind, rig.sim.frames().first().kind);
+    QVERIFY2(!again.refused, "the repeated operation was refused again");
+    const int at = code == O_ODevice::PLCScreenClose ? 4 : 2;
+    QCOMPARE(again.bytes.mid(at, 12).toHex(), pw.toHex());
+}
+
+void tst_O_ODevicePLCPlusFaults::passwordErrorKeepsOtherDevices()
+{
+    // A refusal empties the link of this driver's requests only: another
+    // device's request on the same link still goes out.
+    PlcRig rig;
+    rig.sim.setPassword(pw);
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    rig.sim.clearFrames();
+    O_ODeviceModbusPlus* other = inWorker([&rig] {
+        auto* device = new O_ODeviceModbusPlus;
+        device->setComAdminPlus(rig.link);
+        return device;
+    });
+    QSignalSpy values(other, &O_ODeviceModbusPlus::received03UShort);
+    rig.sim.setReplyDelay(150, 1);
+    rig.doing(O_ODevice::PLCFormat);
+    rig.doing(O_ODevice::PLCRestart);
+    inWorker([other] {
+        other->writeSender(other->get03UShort(QStringLiteral("other"), 100, 1, 1000, 0, O_OSender::Recycle));
+    });
+    QVERIFY(rig.waitMessage(Tr::instance()->passwordMistake));
+    QVERIFY2(QTest::qWaitFor([&values] { return values.count() == 1; }, 2000),
+             qPrintable(frameKinds(rig.sim).join(QLatin1Char(' '))));
+    QCOMPARE(rig.sim.frameCount(PlcSim::Kind::Restart), 0);
+    QCOMPARE(frameKinds(rig.sim), (QStringList{"Format", "Modbus"}));
+    inWorker([other] { delete other; });
+    emit O_OPLC::instance()->password->window->clicked(QString());
+}
+
+void tst_O_ODevicePLCPlusFaults::failedIdentification_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("silent");
+
+    QTest::newRow("four CR LF but three lines")
+            << QByteArray("Model:PLC\r\n\r\nType:PLC-20x12-with-a-long-name\r\nVer:5.7Y\r\n") << false;
+    QTest::newRow("a NUL byte before the fourth line")
+            << QByteArray("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\0\r\nID:123456789012\r\n", 56) << false;
+    QTest::newRow("no answer") << QByteArray() << true;
+}
+
+void tst_O_ODevicePLCPlusFaults::failedIdentification()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, silent);
+
+    // The operation that waited for the identification is dropped, the
+    // device stays offline and the user is told.
+    PlcRig rig;
+    rig.sim.setVersion(QStringLiteral("5.2"));
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    rig.sim.setInformationOverride(text);
+    if (silent)
+        rig.sim.setSilent(1);
+    rig.run([](O_ODevicePLCPlus* d) {
+        d->set_isOnline(false);
+        d->nextTodo = O_ODevice::PLCUpload;
+        d->doing(O_ODevice::GetInformation);
+    });
+    QVERIFY2(rig.waitMessage(QStringLiteral("The controller did not identify itself"), 5000),
+             qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(rig.read<int>([](O_ODevicePLCPlus* d) { return d->nextTodo; }), -1);
+    QVERIFY(!rig.online());
+    QCOMPARE(rig.read<QVersionNumber>([](O_ODevicePLCPlus* d) { return d->deviceInfo.version; }),
+             QVersionNumber(5, 2));
+    rig.doing(O_ODevice::PLCRestart);
+    QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1));
+    QCOMPARE(rig.sim.frameCount(PlcSim::Kind::Upload), 0);
+}
+
+void tst_O_ODevicePLCPlusFaults::uploadStopMarker_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<bool>("stops");
+
+    const QByteArray marker = QByteArray::fromHex("F77701F7");
+    QTest::newRow("marker between images") << marker << true;
+    QTest::newRow("marker after noise") << QByteArray::fromHex("0011") + marker << true;
+    QTest::newRow("marker inside an image's data")
+            << QByteArray::fromHex("E1DA") + zeros12 + QByteArray::fromHex("0003") + marker + QByteArray(40, '\x55')
+            << false;
+}
+
+void tst_O_ODevicePLCPlusFaults::uploadStopMarker()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(bool, stops);
+
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    rig.messages.clear();
+    rig.doing(O_ODevice::PLCUpload);
+    rig.doing(O_ODevice::PLCRestart);
+    QVERIFY(rig.waitFrames(PlcSim::Kind::Upload, 1));
+    rig.sim.sendRaw(stream);
+    if (stops) {
+        QVERIFY(rig.waitMessage(QStringLiteral("Stop Upload")));
+        QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1));
+    } else {
+        // The upload goes on: nothing is said and the restart waits.
+        QVERIFY(!rig.waitFrames(PlcSim::Kind::Restart, 1, 400));
+        QVERIFY(!rig.hasMessage(QStringLiteral("Stop Upload")));
+    }
+}
+
+void tst_O_ODevicePLCPlusFaults::uploadCheckCodeRefusal()
+{
+    // EF E3 00 01 is a check-code refusal: said as such, no password prompt,
+    // and the upload request ends so the next one goes out.
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    const bool promptOpen = O_OPLC::instance()->password->window
+            && O_OPLC::instance()->password->window->isVisible();
+    rig.messages.clear();
+    rig.sim.setForcedStatus(1, 1);
+    rig.doing(O_ODevice::PLCUpload);
+    rig.doing(O_ODevice::PLCRestart);
+    QVERIFY(rig.waitMessage(Tr::instance()->checkCodeError));
+    QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1));
+    QVERIFY(!rig.hasMessage(Tr::instance()->passwordMistake));
+    QCOMPARE(O_OPLC::instance()->password->window && O_OPLC::instance()->password->window->isVisible(),
+             promptOpen);
+}
+
+void tst_O_ODevicePLCPlusFaults::forceRunTiming_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<PlcRig::Link>("link");
+    QTest::addColumn<int>("forceRuns");
+    QTest::addColumn<int>("minGap");
+    QTest::addColumn<int>("maxGap");
+
+    // Intervals of the rig: repeat 150 ms, pass 400 ms. The controller stays
+    // silent to every force run.
+    for (PlcRig::Link link : {PlcRig::Link::Serial, PlcRig::Link::Tcp}) {
+        const char* via = link == PlcRig::Link::Serial ? "pty" : "tcp";
+        QTest::addRow("5.7, %s: the queue goes on at once", via) << "5.7" << link << 1 << 0 << 250;
+        QTest::addRow("5.6, %s: bare repeat, then passed over", via) << "5.6" << link << 2 << 350 << 1500;
+        QTest::addRow("5.5, %s: passed over, no repeat", via) << "5.5" << link << 1 << 350 << 1500;
+    }
+}
+
+void tst_O_ODevicePLCPlusFaults::forceRunTiming()
+{
+    QFETCH(QString, version);
+    QFETCH(PlcRig::Link, link);
+    QFETCH(int, forceRuns);
+    QFETCH(int, minGap);
+    QFETCH(int, maxGap);
+
+    PlcRig rig;
+    rig.sim.setVersion(version);
+    rig.sim.setForceRunReply(QByteArray());
+    QVERIFY(rig.open(link, O_ODeviceInfo::SerialPortPoint));
+    QVERIFY(rig.identified());
+    rig.sim.clearFrames();
+    rig.doing(O_ODevice::PLCForceRun);
+    rig.doing(O_ODevice::PLCRestart);
+    QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 3000));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(PlcSim::Kind::ForceRun), forceRuns, 1000);
+    const qint64 gap = rig.sim.frames(PlcSim::Kind::Restart).first().atMs
+            - rig.sim.frames(PlcSim::Kind::ForceRun).first().atMs;
+    QVERIFY2(gap >= minGap && gap <= maxGap, qPrintable(QString::number(gap)));
+}
+
+void tst_O_ODevicePLCPlusFaults::forceRunAfterWatchdog_data()
+{
+    QTest::addColumn<PlcRig::Link>("link");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("sends");
+
+    QTest::newRow("WiFi: force run after the delay") << PlcRig::Link::Tcp << int(O_ODeviceInfo::WiFi) << true;
+    QTest::newRow("serial port: never on its own") << PlcRig::Link::Serial << int(O_ODeviceInfo::SerialPortPoint)
+                                                   << false;
+}
+
+void tst_O_ODevicePLCPlusFaults::forceRunAfterWatchdog()
+{
+    QFETCH(PlcRig::Link, link);
+    QFETCH(int, mode);
+    QFETCH(bool, sends);
+
+    PlcRig rig;
+    QVERIFY(rig.open(link, mode));
+    QVERIFY(rig.identified());
+    rig.sim.clearFrames();
+    const qint64 started = rig.sim.elapsedMs();
+    rig.run([](O_ODevicePLCPlus* d) { d->forceRunWatchdog->start(); });
+    if (!sends) {
+        QVERIFY(!rig.waitFrames(PlcSim::Kind::ForceRun, 1, 1600));
+        QVERIFY(!rig.read<bool>([](O_ODevicePLCPlus* d) { return d->forceRunWatchdog->isActive(); }));
+        return;
+    }
+    // Watchdog 1000 ms, then the 150 ms delay of the rig.
+    QVERIFY(rig.waitFrames(PlcSim::Kind::ForceRun, 1, 3000));
+    const qint64 after = rig.sim.frames(PlcSim::Kind::ForceRun).first().atMs - started;
+    QVERIFY2(after >= 1100 && after < 2000, qPrintable(QString::number(after)));
+}
+
+void tst_O_ODevicePLCPlusFaults::forceRunPassComparesRequest()
+{
+    // Firmware 5.5: force run A is answered late, force run B behind it not
+    // at all. A's pass timer must not pass over B: B gets its own 400 ms.
+    PlcRig rig;
+    rig.sim.setVersion(QStringLiteral("5.5"));
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    rig.sim.clearFrames();
+    QObject::connect(&rig.sim, &PlcSim::frameReceived, &rig.sim, [&rig](PlcSim::Kind kind) {
+        if (kind == PlcSim::Kind::ForceRun && rig.sim.frameCount(PlcSim::Kind::ForceRun) == 2)
+            rig.sim.setForceRunReply(QByteArray());
+    });
+    rig.sim.setReplyDelay(250, 1);
+    rig.doing(O_ODevice::PLCForceRun);
+    rig.doing(O_ODevice::PLCForceRun);
+    rig.doing(O_ODevice::PLCRestart);
+    QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 3000));
+    const QList<PlcSim::Frame> runs = rig.sim.frames(PlcSim::Kind::ForceRun);
+    QCOMPARE(runs.size(), 2);
+    const qint64 gap = rig.sim.frames(PlcSim::Kind::Restart).first().atMs - runs.at(1).atMs;
+    QVERIFY2(gap >= 350, qPrintable(QString::number(gap)));
+}
+
+void tst_O_ODevicePLCPlusFaults::destructionReturnsOwnRequests()
+{
+    // The driver goes while it polls: its records leave the link's loop
+    // groups and queue and each goes back to the pool once.
+    QVERIFY(showPage(3));
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    rig.doing(O_ODevice::PLCMonitor);
+    QVERIFY(rig.waitFrames(PlcSim::Kind::RunningTime, 2));
+    const QList<O_OSender*> own = rig.read<QList<O_OSender*>>([](O_ODevicePLCPlus* d) {
+        return d->prebuiltSenders.values() + d->runningTimeSenders;
+    });
+    inWorker([&rig] {
+        delete rig.driver;
+        rig.driver = nullptr;
+    });
+    const bool listed = inWorker([&rig, own] {
+        QList<O_OSender*> held = rig.link->o_oSenders + rig.link->pureSenders;
+        for (const O_OComAdminPlus::LoopData* group : qAsConst(rig.link->loopDatas))
+            held += group->loopSenders;
+        for (O_OSender* sender : held) {
+            if (own.contains(sender))
+                return true;
+        }
+        return false;
+    });
+    QVERIFY(!listed);
+    // Returned records are reset to a fresh record's values.
+    for (O_OSender* sender : own)
+        QCOMPARE(sender->name, -1);
+    // The pool lends each of them out once, not twice.
+    QList<O_OSender*> lent;
+    for (int i = 0; i < own.size() + 8; ++i)
+        lent.append(O_OSenderCreator::instance()->createSender());
+    QCOMPARE(QSet<O_OSender*>(lent.begin(), lent.end()).size(), lent.size());
+    for (O_OSender* sender : lent)
+        O_OSenderCreator::instance()->recycle(sender);
+    QVERIFY(showPage(0));
+}
+
+void tst_O_ODevicePLCPlusFaults::searchFindsController()
+{
+    // The nine settings of the page's serial search; the controller's line is
+    // set to two stop bits (a pty keeps no parity or 7-bit setting, so 8 N 2
+    // is the first setting it can tell from 8 N 1). The probe finds it at the
+    // second setting and the driver takes the port and identifies the
+    // controller.
+    PtyPair pair;
+    QVERIFY(pair.isOpen());
+    PlcSim sim;
+    QVERIFY(sim.openSerial(pair.pathB(), 115200));
+    QVERIFY(sim.setCharacterFormat(8, 'N', 2));
+
+    auto* creator = new O_OSerialPortCreator;
+    const QString path = pair.pathA();
+    creator->setPortLister([path] {
+        return QList<O_OSerialPortCreator::PortEntry>{{path, QStringLiteral("pseudo-terminal")}};
+    });
+    creator->init();
+    QSignalSpy complete(creator, &O_OSerialPortCreator::searchComplete);
+    QSignalSpy said(creator, &O_OComCreatorBase::message);
+    const QString flag = QStringLiteral("MKRPLC") + path;
+    const char* settings[9][3] = {{"8", "N", "1"}, {"8", "N", "2"}, {"7", "N", "2"}, {"8", "E", "1"}, {"8", "O", "1"},
+                                  {"8", "E", "2"}, {"8", "O", "2"}, {"7", "E", "2"}, {"7", "O", "2"}};
+    for (const auto& s : settings)
+        creator->addSerialPortSearchB(flag, QStringLiteral("115200"), QString::fromLatin1(s[0]),
+                                      QString::fromLatin1(s[1]), QString::fromLatin1(s[2]));
+    O_ODevicePLCPlusSearch probe;
+    O_ODevicePLCPlus driver;
+    driver.deviceInfo.communicationMode = O_ODeviceInfo::SerialPortSearch;
+    driver.setIntervals(rigIntervals());
+    creator->setSerialPortSearchDvB(flag, &probe);
+    creator->addDeviceB(flag, &driver);
+    creator->switchSerialPortFlag(path, flag, -1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, 15000);
+    QCOMPARE(complete.at(0).at(2).toBool(), true);
+    QCOMPARE(said.last().at(0).toString(),
+             QStringLiteral("Successfully searched for devices ") + path + QStringLiteral(" 115200 8 N 2"));
+    QVERIFY(probe.isOnline);
+    QVERIFY(driver.comAdminPlus);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isOnline, 3000);
+    // The first setting garbles the request; at the second come the probe's
+    // request and the driver's.
+    QCOMPARE(sim.frameCount(PlcSim::Kind::Information), 2);
+    QCOMPARE(driver.deviceInfo.versionText, QStringLiteral("5.7"));
+    driver.setComAdminPlus(nullptr);
+    probe.setComAdminPlus(nullptr);
+    delete creator;
+}
+
+QTEST_MAIN(tst_O_ODevicePLCPlusFaults)
+#include "tst_o_odeviceplcplusfaults.moc"

@@ -1,0 +1,63 @@
+#include <QtTest>
+
+#include "Application.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OTaskMenu.h"
+#include "ProgramDocumentMessages.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+
+#include <QQuickWindow>
+
+// The program document's lines reach the bottom window; its mark of unsaved
+// changes reaches the main window's title, and leaves it with the save.
+class tst_ProgramDocumentMessages : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+
+private slots:
+    void initTestCase();
+    void failedSaveIsSaidAndMarked();
+};
+
+void tst_ProgramDocumentMessages::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    new Application(nullptr);
+    QVERIFY(app);
+    app->mainWindow = new QQuickWindow;
+    O_OPLC::instance()->init();
+    connectProgramDocument(O_OPLC::instance()->plcDevice, O_OPLC::instance()->taskMenu, app);
+}
+
+void tst_ProgramDocumentMessages::failedSaveIsSaidAndMarked()
+{
+    O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
+    QtMyFile::instance()->absoluteFileName.clear();
+    app->mainWindow->setTitle(QStringLiteral("QtKorvane - program.txt"));
+    app->messageMode = 0;
+    QSignalSpy bottom(app, &Application::popUpMsgBottom);
+    QMetaObject::invokeMethod(document, [document] { document->hasTableChanged(); }, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt*"), 1000);
+
+    // No file is open: the save says so and the star stays.
+    document->saveFile();
+    QTRY_COMPARE_WITH_TIMEOUT(bottom.size(), 1, 1000);
+    QVERIFY(bottom.first().first().toString().endsWith(QStringLiteral("No program file is open: the changes are not saved")));
+    QCOMPARE(app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt*"));
+
+    const QString path = home.documents() + QStringLiteral("/program.txt");
+    document->saveFile(path);
+    QTRY_COMPARE_WITH_TIMEOUT(app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt"), 1000);
+    QVERIFY(QFile::exists(path));
+}
+
+QTEST_MAIN(tst_ProgramDocumentMessages)
+#include "tst_programdocumentmessages.moc"

@@ -1,0 +1,258 @@
+#pragma once
+// A PLC-Plus controller for tests: the far end of the programming page's
+// driver. The core is transport-free (feed() takes the bytes the driver
+// wrote, output() gives what the controller answers); openSerial() puts it on
+// one end of a PtyPair, connectTcp() makes it the WiFi-direct controller that
+// dials our TCP server on 127.0.0.1, and an MQTT peer can carry it by
+// forwarding feed()/output().
+//
+// What it knows: its identity (model, type, firmware text, 12-byte
+// identifier), its program password (12 bytes, none = any password passes),
+// the frames of the controller (identification, format, restart, LCD, clock,
+// debug, force run, monitor, running time, the upload refusals) and a Modbus
+// RTU register store (03, 06, 10) that tests fill and extend with blocks of
+// their own. It checks each frame's check code (status 01) and password
+// (status 02), and answers late, in pieces, garbled, short, or not at all on
+// demand. Every frame it takes is logged with the time it arrived.
+//
+// Faults take a number of requests they apply to: -1 = every request from
+// now on, 0 = off. Everything runs in the thread that made the simulator.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QSocketNotifier;
+class QTcpSocket;
+
+class PlcSim : public QObject
+{
+    Q_OBJECT
+public:
+    // What a frame taken from the driver was.
+    enum class Kind {
+        Information,
+        ForceRun,
+        Upload,
+        UploadQuit,
+        UploadOne,
+        Format,
+        Restart,
+        ScreenOpen,
+        ScreenClose,
+        Clock,
+        DebugRun,
+        DebugStep,
+        Monitor,
+        RunningTime,
+        Modbus,
+        TaskImage,
+        MenuImage,
+        WifiOk,
+        WifiErr,
+        SocketSend,
+        FirmwarePacket,
+        UpgradeSure,
+        Unknown
+    };
+    Q_ENUM(Kind)
+
+    struct Frame {
+        qint64 atMs = 0;    // since the simulator was made (QElapsedTimer)
+        Kind kind = Kind::Unknown;
+        QByteArray bytes;
+        bool refused = false; // answered with a check-code or password status
+    };
+
+    // A range of holding registers served by the test instead of the plain
+    // store: read gives the value of one register, write takes one. Either
+    // may be empty (then the store serves that direction).
+    struct RegisterBlock {
+        int first = 0;
+        int count = 0;
+        std::function<quint16(int address)> read;
+        std::function<void(int address, quint16 value)> write;
+    };
+
+    static constexpr int taskCount = 65;
+    static constexpr int registerCount = 65536;
+    static constexpr int monitorSize = 136;
+
+    explicit PlcSim(QObject* parent = nullptr);
+    ~PlcSim() override;
+
+    // ---- transports
+    bool openSerial(const QString& path, qint32 baudRate = 115200);
+    bool setBaudRate(qint32 baudRate);
+    // Data bits 7 or 8, parity 'N', 'E' or 'O', stop bits 1 or 2: the
+    // character format the controller's line is set to (8 N 1 by default).
+    bool setCharacterFormat(int dataBits, char parity, int stopBits);
+    // Dials 127.0.0.1:port as the WiFi-direct controller; true once connected.
+    bool connectTcp(quint16 port, int timeoutMs = 3000);
+    bool isTcpConnected() const;
+    void close();
+    QString errorString() const { return m_error; }
+
+    // ---- core: bytes from the driver in, answers out through output()
+    void feed(const QByteArray& bytes);
+    // Bytes written by the controller on its own (no request), e.g. noise.
+    void sendRaw(const QByteArray& bytes);
+
+    // ---- identity
+    void setModel(const QString& model) { m_model = model; }
+    void setType(const QString& type) { m_type = type; }
+    void setVersion(const QString& version) { m_version = version; }
+    // Exactly 12 bytes; other sizes are cut or padded with zeros.
+    void setIdentifier(const QByteArray& identifier);
+    QByteArray identifier() const { return m_identifier; }
+    // The information text sent; a test may send a text of its own instead
+    // (empty = the one built from the identity).
+    QByteArray informationText() const;
+    void setInformationOverride(const QByteArray& text) { m_informationOverride = text; }
+
+    // ---- program password: the 12 bytes of the password area; empty = none.
+    void setPassword(const QByteArray& area);
+    // The bytes the driver makes of the two dialog texts (one byte per digit).
+    static QByteArray passwordArea(const QString& first, const QString& second);
+    QByteArray password() const { return m_password; }
+
+    // ---- controller state
+    void setTaskRow(int task, quint8 row);
+    void setTaskRunning(int task, bool running);
+    void setRunningTime(int task, quint32 tenMs);
+    bool screenOpen() const { return m_screenOpen; }
+    bool debugging() const { return m_debugging; }
+    QDateTime clock() const { return m_clock; }
+    int formatCount() const { return m_formats; }
+    int restartCount() const { return m_restarts; }
+    // Answer to "MCOM_RUN"; empty = no answer at all.
+    void setForceRunReply(const QByteArray& bytes) { m_forceRunReply = bytes; }
+
+    // ---- Modbus register store (unit address, default 1)
+    void setUnitId(quint8 unit) { m_unit = unit; }
+    quint16 holdingRegister(int address) const;
+    void setHoldingRegister(int address, quint16 value);
+    void setHoldingRegisters(int address, const QVector<quint16>& values);
+    QVector<quint16> holdingRegisters(int address, int count) const;
+    // Later blocks win over earlier ones where they overlap.
+    void addRegisterBlock(const RegisterBlock& block);
+
+    // ---- faults
+    void setSilent(int requests);
+    void setReplyDelay(int ms, int requests = -1);
+    void setSplit(const QList<int>& sizes, int gapMs, int requests = -1);
+    void setNoise(const QByteArray& bytes, int requests = -1);
+    // The reply's last byte is flipped (its check code or CRC goes wrong).
+    void setBadCheck(int requests);
+    // Only the first `bytes` bytes of the reply are sent.
+    void setShortReply(int bytes, int requests);
+    // Answers with this status (01 check code, 02 password, 03 time-out)
+    // whatever the frame holds, for frames that have a status.
+    void setForcedStatus(quint8 status, int requests);
+    // Half the reply goes out, then the controller restarts: what it had
+    // received and not yet handled is lost.
+    void setResetMidReply(int requests);
+
+    // ---- request log
+    const QList<Frame>& frames() const { return m_frames; }
+    QList<Frame> frames(Kind kind) const;
+    int frameCount(Kind kind) const;
+    void clearFrames() { m_frames.clear(); }
+    qint64 elapsedMs() const { return m_clockStart.elapsed(); }
+
+    // ---- helpers shared with the tests
+    static QByteArray plcCheck(const QByteArray& bytes);   // 2 bytes, big-endian
+    static QByteArray crc16(const QByteArray& bytes);      // 2 bytes, low first
+
+signals:
+    void output(const QByteArray& bytes);
+    void frameReceived(PlcSim::Kind kind, const QByteArray& bytes);
+
+protected:
+    // One whole frame at the front of the buffer: its kind and size; size 0
+    // = not whole yet; -1 = the first byte starts nothing known. Derived
+    // simulators (the second half of the protocol) extend it.
+    virtual int frameSize(const QByteArray& buffer, Kind* kind) const;
+    // The answer to one frame; empty = none.
+    virtual QByteArray answer(Kind kind, const QByteArray& frame, bool* refused);
+
+    // Status a frame with a check code earns: 0 fine, 1 check code, 2 password
+    // (passwordAt = the byte where its 12-byte area starts; the check covers
+    // the frame without its last two bytes, by PLC code or by CRC-16).
+    quint8 frameStatus(const QByteArray& frame, int passwordAt, bool crc);
+    void reply(const QByteArray& bytes);
+
+private:
+    struct Fault {
+        int left = 0;
+        bool take();
+    };
+
+    void readSerial();
+    void readTcp();
+    void writeOut(const QByteArray& bytes);
+    QByteArray answerModbus(const QByteArray& frame);
+    QByteArray monitorReply() const;
+    QByteArray runningTimeReply(int task) const;
+    quint16 readRegister(int address) const;
+    void writeRegister(int address, quint16 value);
+
+    QString m_error;
+    bool applyLine();
+
+    int m_fd = -1;
+    qint32 m_baudRate = 115200;
+    int m_dataBits = 8;
+    char m_parity = 'N';
+    int m_stopBits = 1;
+    QSocketNotifier* m_notifier = nullptr;
+    QPointer<QTcpSocket> m_socket;
+    QByteArray m_buffer;
+    QElapsedTimer m_clockStart;
+    quint64 m_resetGeneration = 0;
+
+    QString m_model = QStringLiteral("PLC");
+    QString m_type = QStringLiteral("PLC-20x12");
+    QString m_version = QStringLiteral("5.7Y");
+    QByteArray m_identifier;
+    QByteArray m_informationOverride;
+    QByteArray m_password;
+
+    QVector<quint8> m_rows;
+    QVector<bool> m_running;
+    QVector<quint32> m_runningTime;
+    bool m_screenOpen = true;
+    bool m_debugging = false;
+    QDateTime m_clock;
+    int m_formats = 0;
+    int m_restarts = 0;
+    QByteArray m_forceRunReply = QByteArrayLiteral("OK");
+
+    quint8 m_unit = 1;
+    QVector<quint16> m_registers;
+    QList<RegisterBlock> m_blocks;
+
+    Fault m_silent;
+    Fault m_delay;
+    int m_delayMs = 0;
+    Fault m_split;
+    QList<int> m_splitSizes;
+    int m_splitGapMs = 0;
+    Fault m_noise;
+    QByteArray m_noiseBytes;
+    Fault m_badCheck;
+    Fault m_short;
+    int m_shortBytes = 0;
+    Fault m_forced;
+    quint8 m_forcedStatus = 0;
+    Fault m_reset;
+
+    QList<Frame> m_frames;
+};
