@@ -2,10 +2,9 @@
 // Fixtures of the register panel tests: the real Modbus master made by the
 // device factory in worker thread 0, its link on a serial port over a
 // pseudo-terminal (or a TCP socket on loopback) in the same thread, the
-// controller's register image in the Modbus simulator, and panels on screen
+// controller's register image in the controller simulator, and panels on screen
 // in a window of real size.
 
-#include "ModbusSim.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceCreator.h"
 #include "O_ODeviceModbusPlus.h"
@@ -16,12 +15,12 @@
 #include "O_OSender.h"
 #include "O_OTableBasic.h"
 #include "O_OThread.h"
-#include "PlcRegisterImage.h"
+#include "PlcMonitorSim.h"
 #include "PtyPair.h"
-#include "SimRequestLog.h"
 
 #include <QQuickWindow>
 #include <QSerialPort>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QtQuick/private/qquicktextinput_p.h>
 
@@ -42,6 +41,7 @@ struct WorkerDevice {
     O_ODeviceModbusPlus* device = nullptr;
     QIODevice* transport = nullptr;
     O_OComAdminPlus* link = nullptr;
+    QTcpServer* server = nullptr;
 
     WorkerDevice()
     {
@@ -75,18 +75,42 @@ struct WorkerDevice {
         return ok;
     }
 
+    // The WiFi-direct way: the controller dials our server on 127.0.0.1 and
+    // the link runs on the accepted socket, RTU frames over TCP.
+    quint16 listenForController()
+    {
+        quint16 port = 0;
+        inThreadOf(device, [&] {
+            server = new QTcpServer;
+            if (!server->listen(QHostAddress::LocalHost, 0))
+                return;
+            port = server->serverPort();
+            QObject::connect(server, &QTcpServer::newConnection, server,
+                             [this] { attach(server->nextPendingConnection()); });
+        });
+        return port;
+    }
+
+    bool isLinked()
+    {
+        bool linked = false;
+        inThreadOf(device, [&] { linked = device->comAdminPlus != nullptr; });
+        return linked;
+    }
+
     void close()
     {
-        if (!transport)
-            return;
         inThreadOf(device, [&] {
             device->setComAdminPlus(nullptr);
-            link->clear();
+            if (link)
+                link->clear();
             delete link;
             delete transport;
+            delete server;
         });
         link = nullptr;
         transport = nullptr;
+        server = nullptr;
     }
 
     // The notes of the bindings the link polls for this device, in group order.
@@ -109,6 +133,8 @@ struct WorkerDevice {
 private:
     void attach(QIODevice* io)
     {
+        if (!io)
+            return;
         transport = io;
         link = new O_OComAdminPlus;
         link->transport = io;
@@ -121,13 +147,11 @@ private:
 // The simulator on the other end of a pty pair, loaded with the image.
 struct SimEnd {
     PtyPair pty;
-    ModbusSim sim;
-    PlcRegisterImage image{&sim};
-    SimRequestLog log{&sim};
+    PlcMonitorSim sim;
 
     bool open()
     {
-        image.load();
+        sim.loadRegisterImage();
         return pty.isOpen() && sim.openSerial(pty.pathB(), panelRigBaud);
     }
 };

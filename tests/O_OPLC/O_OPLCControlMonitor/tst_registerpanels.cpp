@@ -30,7 +30,21 @@
 #include <QtGui/qtestsupport_gui.h>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
 #include <functional>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include <modbus/modbus.h>
+// libmodbus names these, and the master's signals have a parameter ON.
+#undef ON
+#undef OFF
 
 namespace {
 
@@ -62,10 +76,10 @@ QString frame(const char* hexPdu)
 }
 
 // The frames of the log that are not polls, in order.
-QStringList writesIn(const SimRequestLog& log)
+QStringList writesIn(const PlcMonitorSim& sim)
 {
     QStringList writes;
-    for (const QString& f : log.hexFrames()) {
+    for (const QString& f : sim.modbusHex()) {
         if (!f.startsWith(QLatin1String("01 03")))
             writes << f;
     }
@@ -96,6 +110,11 @@ private slots:
     void notesReplaceRowNamesAndAreReadOnShowing();
     void pollsOfTheSecondGroupComeEverySecond();
     void mTimersFollowTheController();
+    void replyOfAnotherLengthIsIgnored_data();
+    void replyOfAnotherLengthIsIgnored();
+    void controllerOnTheWifiDirectLink();
+    void wordOrderAgainstLibmodbus_data();
+    void wordOrderAgainstLibmodbus();
 
     void enteredTextIsScaledExactly_data();
     void enteredTextIsScaledExactly();
@@ -137,8 +156,8 @@ void tst_RegisterPanels::initTestCase()
 
 void tst_RegisterPanels::init()
 {
-    sim->image.load();
-    sim->log.clear();
+    sim->sim.loadRegisterImage();
+    sim->sim.clearFrames();
     window = std::make_unique<QQuickWindow>();
     window->resize(1280, 800);
     window->show();
@@ -183,9 +202,9 @@ bool tst_RegisterPanels::waitForPoll(const QByteArray& pdu, int polls)
 {
     QElapsedTimer clock;
     clock.start();
-    while (sim->log.count(pdu) < polls && clock.elapsed() < pollWait)
+    while (sim->sim.modbusFrames(pdu).size() < polls && clock.elapsed() < pollWait)
         QTest::qWait(10);
-    return sim->log.count(pdu) >= polls;
+    return sim->sim.modbusFrames(pdu).size() >= polls;
 }
 
 // ---------------------------------------------------------------- one table over the panels
@@ -238,8 +257,8 @@ void tst_RegisterPanels::panelsPollShowAndWrite()
     QFETCH(QStringList, writes);
 
     show(type);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->log.hexFrames().size() >= polls.size(), pollWait);
-    QCOMPARE(sim->log.hexFrames().mid(0, polls.size()), polls);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->sim.modbusHex().size() >= polls.size(), pollWait);
+    QCOMPARE(sim->sim.modbusHex().mid(0, polls.size()), polls);
     QTRY_COMPARE_WITH_TIMEOUT(modelText(panel, row), shown, pollWait);
     O_OPLCRegisterPanelItem* cell = cellAt(panel, row);
     QVERIFY(cell);
@@ -254,7 +273,7 @@ void tst_RegisterPanels::panelsPollShowAndWrite()
         return;
     }
     QVERIFY(cell->editing);
-    QTRY_COMPARE_WITH_TIMEOUT(writesIn(sim->log), writes, pollWait);
+    QTRY_COMPARE_WITH_TIMEOUT(writesIn(sim->sim), writes, pollWait);
 }
 
 // ---------------------------------------------------------------- replies and rows
@@ -453,27 +472,192 @@ void tst_RegisterPanels::pollsOfTheSecondGroupComeEverySecond()
     show("NTC");
     const QByteArray ntcPoll = QByteArray::fromHex("010300080002");
     QVERIFY(waitForPoll(ntcPoll, 3));
-    const QList<SimRequestLog::Entry> polls = sim->log.matching(ntcPoll);
+    const QList<PlcSim::Frame> polls = sim->sim.modbusFrames(ntcPoll);
     for (int i = 1; i < polls.size(); ++i) {
-        const qint64 gap = polls.at(i).ms - polls.at(i - 1).ms;
+        const qint64 gap = polls.at(i).atMs - polls.at(i - 1).atMs;
         QVERIFY2(gap > 850 && gap < 1150, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
     }
 }
 
 void tst_RegisterPanels::mTimersFollowTheController()
 {
-    sim->image.startMTimers();
+    sim->sim.startMTimers();
     show("M");
     QTRY_VERIFY_WITH_TIMEOUT(modelText(panel, 0) != QLatin1String("00:00:00.00"), pollWait);
     // Zero-padded times of one length compare as texts.
     const QString first = modelText(panel, 0);
     QTRY_VERIFY_WITH_TIMEOUT(modelText(panel, 0) > first, pollWait);
-    sim->image.stopMTimers();
+    sim->sim.stopMTimers();
     // A whole day or more shows nothing.
     replyUInts(dev->device, 10100, QVector<uint>(50, 8640000).toList());
     QTRY_COMPARE(modelText(panel, 49), QString());
     replyUInts(dev->device, 10100, QVector<uint>(50, 8639999).toList());
     QTRY_COMPARE(modelText(panel, 49), QStringLiteral("23:59:59.99"));
+}
+
+void tst_RegisterPanels::replyOfAnotherLengthIsIgnored_data()
+{
+    QTest::addColumn<int>("delta");
+    QTest::newRow("one register fewer") << -1;
+    QTest::newRow("one register more") << 1;
+}
+
+// The controller answers a poll with another number of registers: the panel
+// waits for the next right one.
+void tst_RegisterPanels::replyOfAnotherLengthIsIgnored()
+{
+    QFETCH(int, delta);
+    show("Aval");
+    QTRY_COMPARE_WITH_TIMEOUT(modelText(panel, 0), QStringLiteral("12.34"), pollWait);
+    const QByteArray poll = QByteArray::fromHex("0103012C0032");
+    const int before = sim->sim.modbusFrames(poll).size();
+    sim->sim.setHoldingRegister(300, 1111);
+    sim->sim.setReplyCountChange(delta, 1);
+    qint64 changedAt = -1;
+    connect(panel->model, &QAbstractItemModel::dataChanged, panel, [&](const QModelIndex& from) {
+        if (from.row() == 0 && from.column() == 1 && changedAt < 0)
+            changedAt = sim->sim.elapsedMs();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(changedAt >= 0, 2 * pollWait);
+    QCOMPARE(modelText(panel, 0), QStringLiteral("11.11"));
+    const QList<PlcSim::Frame> polls = sim->sim.modbusFrames(poll);
+    QVERIFY(polls.size() >= before + 2);
+    // Shown after the second poll from the change, not after the first.
+    QVERIFY(changedAt > polls.at(before + 1).atMs);
+}
+
+void tst_RegisterPanels::controllerOnTheWifiDirectLink()
+{
+    WorkerDevice wifi;
+    const quint16 port = wifi.listenForController();
+    QVERIFY(port != 0);
+    PlcMonitorSim controller;
+    controller.loadRegisterImage();
+    QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
+    QTRY_VERIFY(wifi.isLinked());
+    panel = makePanel(QStringLiteral("TimerT"), window->contentItem());
+    panel->setSize(QSizeF(400, 760));
+    panel->set_dv(wifi.front);
+    QTRY_COMPARE_WITH_TIMEOUT(modelText(panel, 3), QStringLiteral("03:05:03.42"), pollWait);
+    QCOMPARE(controller.modbusHex().value(0), frame("010300C80064"));
+    typeInto(cellAt(panel, 3), QStringLiteral("23595999"));
+    QTRY_COMPARE_WITH_TIMEOUT(controller.holdingRegisters(212, 4), (QVector<quint16>{23, 59, 59, 99}), pollWait);
+    delete panel;
+}
+
+namespace {
+
+// A libmodbus TCP server on 127.0.0.1 with holding registers 400 to 699,
+// serving in a thread of its own: the independent peer of the word order.
+class LibmodbusRegisters
+{
+public:
+    LibmodbusRegisters() { map = modbus_mapping_new_start_address(0, 0, 0, 0, 400, 300, 0, 0); }
+    ~LibmodbusRegisters()
+    {
+        stopping = true;
+        if (thread.joinable())
+            thread.join();
+        if (listenSocket >= 0)
+            ::close(listenSocket);
+        if (ctx) {
+            modbus_close(ctx);
+            modbus_free(ctx);
+        }
+        modbus_mapping_free(map);
+    }
+    bool start()
+    {
+        ctx = modbus_new_tcp("127.0.0.1", 0);
+        listenSocket = ctx ? modbus_tcp_listen(ctx, 1) : -1;
+        if (listenSocket < 0)
+            return false;
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        ::getsockname(listenSocket, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+        modbus_set_indication_timeout(ctx, 0, 20000);
+        thread = std::thread([this] {
+            pollfd p{listenSocket, POLLIN, 0};
+            while (!stopping && !(::poll(&p, 1, 20) > 0 && modbus_tcp_accept(ctx, &listenSocket) >= 0)) {
+            }
+            uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
+            while (!stopping) {
+                const int rc = modbus_receive(ctx, query);
+                if (rc > 0) {
+                    std::lock_guard<std::mutex> guard(mutex);
+                    modbus_reply(ctx, query, rc, map);
+                } else if (rc < 0 && (errno == ECONNRESET || errno == EBADF)) {
+                    return;
+                }
+            }
+        });
+        return true;
+    }
+    quint16 reg(int address)
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        return map->tab_registers[address - 400];
+    }
+    void setReg(int address, quint16 value)
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        map->tab_registers[address - 400] = value;
+    }
+
+    modbus_mapping_t* map = nullptr;
+    quint16 port = 0;
+
+private:
+    modbus_t* ctx = nullptr;
+    int listenSocket = -1;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;
+};
+
+} // namespace
+
+void tst_RegisterPanels::wordOrderAgainstLibmodbus_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("readAt");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("writtenAt");
+    QTest::addColumn<quint16>("high");
+    QTest::addColumn<quint16>("low");
+    QTest::newRow("Lval 655.36") << "Lval" << 426 << "0655.36" << 3 << "065536" << 432 << quint16(0x0001) << quint16(0);
+    QTest::newRow("Cval 99999999") << "Cval" << 600 << "00065536" << 2 << "99999999" << 604 << quint16(0x05F5)
+                                   << quint16(0xE0FF);
+}
+
+void tst_RegisterPanels::wordOrderAgainstLibmodbus()
+{
+    QFETCH(QString, type);
+    QFETCH(int, readAt);
+    QFETCH(QString, shown);
+    QFETCH(int, row);
+    QFETCH(QString, keys);
+    QFETCH(int, writtenAt);
+    QFETCH(quint16, high);
+    QFETCH(quint16, low);
+    LibmodbusRegisters peer;
+    peer.setReg(readAt, 0x0001);
+    peer.setReg(readAt + 1, 0x0000);
+    QVERIFY(peer.start());
+    WorkerDevice tcp;
+    QVERIFY(tcp.openTcp(peer.port));
+    panel = makePanel(type, window->contentItem());
+    panel->setSize(QSizeF(400, 760));
+    panel->set_dv(tcp.front);
+    QTRY_COMPARE_WITH_TIMEOUT(modelText(panel, 0), shown, pollWait);
+    typeInto(cellAt(panel, row), keys);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.reg(writtenAt), high, pollWait);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.reg(writtenAt + 1), low, pollWait);
+    delete panel;
+    tcp.close();
 }
 
 // ---------------------------------------------------------------- mended faults
@@ -516,7 +700,7 @@ void tst_RegisterPanels::valueBeyondTheRegisterIsRefused()
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2000);
     QVERIFY(messages.first().first().toString().contains(QLatin1String("999.99")));
     QVERIFY(!cell->writeTimer.isActive());
-    QVERIFY(writesIn(sim->log).isEmpty());
+    QVERIFY(writesIn(sim->sim).isEmpty());
 }
 
 void tst_RegisterPanels::entryFinishedByEnterIsWrittenAsTyped()
@@ -531,7 +715,7 @@ void tst_RegisterPanels::entryFinishedByEnterIsWrittenAsTyped()
     // The controller's value changes before the write is due; the poll shows it.
     sim->sim.setHoldingRegister(303, 4444);
     QTRY_COMPARE_WITH_TIMEOUT(cell->valueField->text(), QStringLiteral("44.44"), pollWait);
-    QTRY_COMPARE_WITH_TIMEOUT(writesIn(sim->log), QStringList{frame("0106012F07CF")}, pollWait);
+    QTRY_COMPARE_WITH_TIMEOUT(writesIn(sim->sim), QStringList{frame("0106012F07CF")}, pollWait);
     O_OPLCRegisterPanel::setWriteDelayMs(testWriteDelay);
 }
 
@@ -546,7 +730,7 @@ void tst_RegisterPanels::pooledCellWritesTheRowItWasTypedFor()
     panel->view->setContentY(31 * 40);
     QTRY_VERIFY(cellAt(panel, 1) == nullptr);
     QTRY_VERIFY(cell->row != 1);
-    QTRY_COMPARE_WITH_TIMEOUT(writesIn(sim->log), QStringList{frame("0106012D001D")}, pollWait);
+    QTRY_COMPARE_WITH_TIMEOUT(writesIn(sim->sim), QStringList{frame("0106012D001D")}, pollWait);
     O_OPLCRegisterPanel::setWriteDelayMs(testWriteDelay);
 }
 
@@ -565,7 +749,7 @@ void tst_RegisterPanels::timedOutWriteIsReportedAndUndone()
     sim->sim.setSilent(0);
     QVERIFY(messages.first().first().toString().contains(QLatin1String("Aval2")));
     QCOMPARE(cell->valueField->text(), QStringLiteral("12.36"));
-    QCOMPARE(sim->log.count(QByteArray::fromHex("0106012E")), 2);
+    QCOMPARE(sim->sim.modbusFrames(QByteArray::fromHex("0106012E")).size(), 2);
 }
 
 void tst_RegisterPanels::destroyedPanelEndsItsBindingsAndEntry()
@@ -594,8 +778,8 @@ void tst_RegisterPanels::writesKeepTheirOrderAheadOfPolls()
         for (ushort v = 1; v <= 3; ++v)
             dev->device->set06(QStringLiteral("w"), 100, v, 1000, 0);
     });
-    QTRY_COMPARE_WITH_TIMEOUT(sim->log.hexFrames().size(), 5, pollWait);
-    QCOMPARE(sim->log.hexFrames(), (QStringList{frame("010300000001"), frame("010600640001"), frame("010600640002"),
+    QTRY_COMPARE_WITH_TIMEOUT(sim->sim.modbusHex().size(), 5, pollWait);
+    QCOMPARE(sim->sim.modbusHex(), (QStringList{frame("010300000001"), frame("010600640001"), frame("010600640002"),
                                                 frame("010600640003"), frame("010300010001")}));
     inThreadOf(dev->device, [this] {
         dev->device->clearNote(QStringLiteral("a"));
