@@ -10,6 +10,7 @@
 #include "O_ODeviceCreator.h"
 #include "O_OLayoutRegister.h"
 #include "O_OLineEditRegister.h"
+#include "O_OPLCControlMonitorRegister.h"
 #include "O_OTableBaseModel.h"
 #include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
@@ -46,6 +47,7 @@ void uiQmlRegisterType()
     registerCodeEditorTypes();
     registerQtMyUiViewTypes();
     registerQtMyUiTableTypes();
+    registerControlMonitorTypes();
     registerO_OWindowTypes();
     O_ODeviceCreator::registerQmlTypes();
 }

@@ -14,6 +14,10 @@ namespace {
 const QString notConnectedText = QStringLiteral("通讯方式尚未连接,无法发送数据");
 const QString badLengthText = QStringLiteral("写入数据长度无效,无法发送");
 const QString exceptionText = QStringLiteral("从站拒绝请求");
+const QString writeTimeoutText = QStringLiteral("写入超时,从站无应答");
+// The context of a write made by set05, set06 and set10: note, register
+// address and the written value; a read's context has four entries.
+constexpr int writeContextSize = 3;
 
 constexpr quint8 exceptionBit = 0x80;
 constexpr int mbapSize = O_ODeviceModbusReply::mbapSize;
@@ -60,6 +64,8 @@ void O_ODeviceModbusPlus::watchLink(bool isConnected)
     // The transaction identifier is stamped at every transmission, resends
     // included, so that a late reply to an earlier send is told apart.
     connect(comAdminPlus, &O_OComAdminPlus::writeBefore, this, &O_ODeviceModbusPlus::stampTransaction,
+            Qt::UniqueConnection);
+    connect(comAdminPlus, &O_OComAdminPlus::overtimeOccurred, this, &O_ODeviceModbusPlus::reportOvertime,
             Qt::UniqueConnection);
     tryStartBind();
 }
@@ -130,6 +136,44 @@ void O_ODeviceModbusPlus::stampTransaction(O_OSender* sender)
 
 // ---------------------------------------------------------------- one-shot requests
 
+// A write goes ahead of the waiting polls but behind the writes of this
+// device that already wait there: the scheduler's "now" puts each record
+// right behind the one in flight, which would send consecutive writes (the
+// four fields of a timer, an off-then-on pulse) in reverse.
+void O_ODeviceModbusPlus::queueAhead(O_OSender* sender)
+{
+    const QList<O_OSender*>& queue = comAdminPlus->o_oSenders;
+    int waiting = 0;
+    while (1 + waiting < queue.size() && isWaitingWrite(queue.at(1 + waiting)))
+        ++waiting;
+    comAdminPlus->writeSender(sender, true);
+    // Only the waiting part moves; the head in flight stays where it is.
+    if (waiting > 0 && comAdminPlus && comAdminPlus->o_oSenders.value(1) == sender)
+        comAdminPlus->o_oSenders.move(1, 1 + waiting);
+}
+
+bool O_ODeviceModbusPlus::isWaitingWrite(const O_OSender* sender) const
+{
+    return sender->device == this && sender->finished == O_OSender::Recycle
+           && sender->variant.type() == QVariant::List && sender->variant.toList().size() == writeContextSize;
+}
+
+// Polls come again; a write that got no answer is what the user asked for,
+// so it is reported rather than left looking done.
+void O_ODeviceModbusPlus::reportOvertime(O_OSender* sender)
+{
+    if (!sender || !isWaitingWrite(sender))
+        return;
+    const QVariantList context = sender->variant.toList();
+    const QString noteText = context.at(0).toString();
+    const ushort registerAddress = ushort(context.at(1).toUInt());
+    emit O_ODeviceCreator::instance()->message(writeTimeoutText + QStringLiteral(" (") + noteText
+                                               + QStringLiteral(")[")
+                                               + numberText(registerAddress, context.at(2).toString())
+                                               + QStringLiteral("]"));
+    emit writeTimedOut(noteText, registerAddress);
+}
+
 void O_ODeviceModbusPlus::reportUnbound(const QString& note, const QString& values)
 {
     emit O_ODeviceCreator::instance()->message(notConnectedText + QStringLiteral(" (") + note
@@ -150,7 +194,7 @@ void O_ODeviceModbusPlus::set05(const QString& note, ushort registerAddress, ush
     sender->variant = QVariantList{note, int(registerAddress), int(ON)};
     sender->retryLimit = 1;
     sender->intervalTime = intervalTime;
-    comAdminPlus->writeSender(sender, true);
+    queueAhead(sender);
 }
 
 void O_ODeviceModbusPlus::set06(const QString& note, ushort registerAddress, ushort num, int timeout,
@@ -167,7 +211,7 @@ void O_ODeviceModbusPlus::set06(const QString& note, ushort registerAddress, ush
     sender->variant = QVariantList{note, int(registerAddress), int(num)};
     sender->retryLimit = 1;
     sender->intervalTime = intervalTime;
-    comAdminPlus->writeSender(sender, true);
+    queueAhead(sender);
 }
 
 void O_ODeviceModbusPlus::set10(const QString& note, ushort registerAddress, const QString& sendData,
@@ -193,7 +237,7 @@ void O_ODeviceModbusPlus::set10(const QString& note, ushort registerAddress, con
     sender->variant = QVariantList{note, int(registerAddress), sendData};
     sender->retryLimit = 1;
     sender->intervalTime = intervalTime;
-    comAdminPlus->writeSender(sender, true);
+    queueAhead(sender);
 }
 
 void O_ODeviceModbusPlus::set10(ushort registerAddress, const QByteArray& data, int timeout, int intervalTime,
@@ -590,6 +634,15 @@ void O_ODeviceModbusPlus::tryStartBind()
 }
 
 void O_ODeviceModbusPlus::clearNote(const QString& note)
+{
+    clearNoteNow(note);
+    // A binding made just before joins its polling group from the link's
+    // queue (addLoopSenders posts it); a second pass behind it keeps "bind,
+    // then clear" meaning cleared. A later bind queues behind this pass.
+    QMetaObject::invokeMethod(this, [this, note] { clearNoteNow(note); }, Qt::QueuedConnection);
+}
+
+void O_ODeviceModbusPlus::clearNoteNow(const QString& note)
 {
     if (!comAdminPlus)
         return;

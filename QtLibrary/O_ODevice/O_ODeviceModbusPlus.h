@@ -105,6 +105,9 @@ signals:
     // code the Modbus exception code. Note and register address come from the
     // request's context (empty / 0 when it has none).
     void receivedException(QString note, ushort registerAddress, int function, int code);
+    // A write of set05, set06 or set10 got no reply after its resend; note
+    // and register address are those of the request.
+    void writeTimedOut(QString note, ushort registerAddress);
 
 public slots:
     void dealWithDatas() override;
@@ -129,6 +132,10 @@ private:
     void stampTransaction(O_OSender* sender);
     void watchLink(bool isConnected);
     void reportUnbound(const QString& note, const QString& values);
+    void clearNoteNow(const QString& note);
+    void queueAhead(O_OSender* sender);
+    bool isWaitingWrite(const O_OSender* sender) const;
+    void reportOvertime(O_OSender* sender);
 
     quint16 transactionId = 0;
 };
