@@ -9,6 +9,8 @@
 #include "O_OTaskTableHost.h"
 #include "O_OThread.h"
 
+#include <QQuickItem>
+
 O_OPLC* O_OPLC::instance()
 {
     // Never freed: the document in the worker thread may still read the page.
@@ -58,4 +60,8 @@ void O_OPLC::init()
             &O_OAttributeTableModel::clear);
 
     O_OThread::moveToThread(plcDevice);
+
+    // The page's root; its key events come here first.
+    rootItem = new QQuickItem;
+    rootItem->installEventFilter(this);
 }

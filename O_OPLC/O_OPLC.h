@@ -2,13 +2,20 @@
 
 #include <QObject>
 
+class CommandPLC;
+class DialogAddFileTask;
+class Folder;
+class O_OAttributeTable;
 class O_OPLCDevice;
 class O_OPLCPassword;
 class O_OPLCSwitchTask;
 class O_OPLCTableAll;
 class O_OPLCToolBar;
+class O_OStackLayoutView;
 class O_OTaskMenu;
 class O_OTaskTableHost;
+class PagePointDevice;
+class QQuickItem;
 
 // The PLC page controller, one per process: the way in to the program
 // document, the task tables view and the tool bar. Members are null until
@@ -24,8 +31,21 @@ public:
     // bar and the attribute panel. Runs once.
     void init();
 
+    // The page's root item, without parent until start-up places it; this
+    // controller filters its key events.
+    QQuickItem* rootItem = nullptr;
     O_OPLCTableAll* tableAll = nullptr;
     O_OPLCToolBar* toolBar = nullptr;
+    // Null until the page, its loaders and dialogs build them.
+    O_OPLCSwitchTask* switchTask = nullptr;
+    O_OPLCPassword* password = nullptr;
+    PagePointDevice* pointDevicePage = nullptr;
+    Folder* folder = nullptr;
+    CommandPLC* commandPLC = nullptr;
+    O_OAttributeTable* attributeTable = nullptr;
+    DialogAddFileTask* dialogAddFileTask = nullptr;
+    O_OStackLayoutView* stackView = nullptr;
+    O_OStackLayoutView* contentView = nullptr;
     O_OPLCDevice* plcDevice = nullptr;
     // Where the tables read the numbering and allowed kinds and send their
     // signals; the application connects its messages here.

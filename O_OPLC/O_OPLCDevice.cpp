@@ -177,6 +177,7 @@ void O_OPLCDevice::hasTableChanged()
     }
     if (!fileChanged) {
         fileChanged = true;
+        unsavedMirror = true;
         emit fileChangedChanged();
     }
     createTimer();
@@ -206,6 +207,13 @@ void O_OPLCDevice::saveNow()
         return;
     autoSaveTimer->stop();
     requestSave(QString(), SaveKind::Now);
+}
+
+void O_OPLCDevice::saveOnClose()
+{
+    if (!unsavedMirror || heldMirror)
+        return;
+    requestSave(QString(), SaveKind::Auto);
 }
 
 void O_OPLCDevice::autoSave()
@@ -262,8 +270,10 @@ void O_OPLCDevice::writeProgram(const QString& text, const QString& path, const 
         return;
     }
     autoSaveHeld = false;
+    heldMirror = false;
     if (fileChanged) {
         fileChanged = false;
+        unsavedMirror = false;
         emit fileChangedChanged();
     }
     emit titleMarkChanged(false);
@@ -317,6 +327,7 @@ void O_OPLCDevice::openFile(const QString& text)
     auto here = [this, reading] {
         setTaskType(reading.taskType);
         autoSaveHeld = reading.lossy;
+        heldMirror = reading.lossy;
     };
     auto apply = [this, reading, menu, tableMap] {
         applyReading(reading, tableMap, menu);

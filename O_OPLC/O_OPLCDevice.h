@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
+
 class O_OAttributeTableModel;
 class O_ODevicePLCPlus;
 class O_OPLC;
@@ -62,6 +64,10 @@ public:
     Q_INVOKABLE void saveFile(const QString& path = QString());
     // Saves when changes wait for the autosave, and says so.
     Q_INVOKABLE void saveNow();
+    // GUI thread, when the main window closes: changes not yet saved are
+    // composed at once and their write queued, which worker thread 0 runs
+    // before it stops. A file read incompletely is not written over.
+    void saveOnClose();
 
     // GUI thread: the text of the program the tables and the menu hold.
     static QString composeProgram(int taskType, const QMap<int, O_OTaskTableModel*>& tables, const O_OTaskMenu& menu);
@@ -140,4 +146,7 @@ private:
     QString annotations;
     // A reading dropped something: the file is saved over only on request.
     bool autoSaveHeld = false;
+    // What the close handler on the GUI thread may read of the mark.
+    std::atomic<bool> unsavedMirror {false};
+    std::atomic<bool> heldMirror {false};
 };

@@ -25,25 +25,27 @@ ListView {
             firstGroup.height = (taskType === 23 ? 21 : 65) * rowPitch + firstGroup.implicitHeight
     }
 
+    // The pages find their rows by these titles: translated in the context
+    // the settings menu uses, so they match in every UI language.
     property list<QtObject> pages: [
         O_OTaskMenuModel {
-            objectName: qsTr("Task Run Or Stop by default", "任务默认启动或停止")
+            objectName: qsTranslate("O_OTaskMenuModel", "Task Run Or Stop by default", "任务默认启动或停止")
             Component.onCompleted: setTaskMenuModel()
         },
         O_OTaskMenuModel {
-            objectName: qsTr("System Settings", "系统设置")
+            objectName: qsTranslate("O_OTaskMenuModel", "System Settings", "系统设置")
             Component.onCompleted: setTaskMenuModel()
         },
         O_OTaskMenuModel {
-            objectName: qsTr("Communication Settings", "通讯设置")
+            objectName: qsTranslate("O_OTaskMenuModel", "Communication Settings", "通讯设置")
             Component.onCompleted: setTaskMenuModel()
         },
         O_OTaskMenuModel {
-            objectName: qsTr("Analog & temperature setting", "模拟量和温度设置")
+            objectName: qsTranslate("O_OTaskMenuModel", "Analog & temperature setting", "模拟量和温度设置")
             Component.onCompleted: setTaskMenuModel()
         },
         O_OTaskMenuModel {
-            objectName: qsTr("Pulse output setting", "脉冲输出设置")
+            objectName: qsTranslate("O_OTaskMenuModel", "Pulse output setting", "脉冲输出设置")
             Component.onCompleted: setTaskMenuModel()
         }
     ]

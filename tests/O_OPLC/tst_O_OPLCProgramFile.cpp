@@ -5,6 +5,7 @@
 #include "O_OPLCTableAll.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskTableModel.h"
+#include "O_OThread.h"
 #include "QtMyFile.h"
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
@@ -91,6 +92,9 @@ private slots:
     void annotationBlob();
     void titleMark_data();
     void titleMark();
+    void shownTable();
+    // Last: it stops worker thread 0.
+    void closeWritesBeforeTheWorkerStops();
 
 private:
     bool open(const QString& text);
@@ -473,6 +477,44 @@ void tst_O_OPLCProgramFile::titleMark()
     QFETCH(QString, unmarked);
     QCOMPARE(O_OPLCDevice::markedTitle(title), marked);
     QCOMPARE(O_OPLCDevice::unmarkedTitle(O_OPLCDevice::markedTitle(title)), unmarked);
+}
+
+void tst_O_OPLCProgramFile::shownTable()
+{
+    auto tableOf = [this](int shown) {
+        return inThreadOf(doc, [this, shown] {
+            doc->setShownPage(shown);
+            return doc->currentTable();
+        });
+    };
+    QCOMPARE(tableOf(-1), static_cast<O_OTaskTableModel*>(nullptr));
+    QCOMPARE(tableOf(66), static_cast<O_OTaskTableModel*>(nullptr));
+    QCOMPARE(tableOf(65), page->tableAll->tables.value(65));
+    O_OTaskTableModel* shown = tableOf(3);
+    QCOMPARE(shown, page->tableAll->tables.value(3));
+    shown->initRow();
+    // The palette's command reaches the shown table on its own thread.
+    QMetaObject::invokeMethod(doc, [this] { doc->addCommand(QStringLiteral("Delay")); }, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(shown->rowCount(), 2, 1000);
+    inThreadOf(doc, [this] {
+        doc->setShownPage(page->tableAll->currentIndex());
+        return 0;
+    });
+}
+
+void tst_O_OPLCProgramFile::closeWritesBeforeTheWorkerStops()
+{
+    const QString path = m_home.documents() + QStringLiteral("/closing.txt");
+    files.absoluteFileName = path;
+    QVERIFY(open(QString::fromUtf8(readBytes(golden(QStringLiteral("full23.txt"))))));
+    QSignalSpy titles(doc, &O_OPLCDevice::titleMarkChanged);
+    markChanged();
+    QVERIFY(arrived(titles));
+    // The close handler on the GUI thread, then the exit's stop of the
+    // workers: the queued write runs first.
+    doc->saveOnClose();
+    O_OThread::quitAll();
+    QCOMPARE(readBytes(path), readBytes(golden(QStringLiteral("full23.txt"))));
 }
 
 QTEST_MAIN(tst_O_OPLCProgramFile)
