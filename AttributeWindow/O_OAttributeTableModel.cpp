@@ -1,5 +1,7 @@
 #include "O_OAttributeTableModel.h"
 
+#include "O_OTaskImageCodec.h"
+
 #include <QTableWidgetItem>
 
 O_OAttributeTableModel::O_OAttributeTableModel()
@@ -25,4 +27,9 @@ void O_OAttributeTableModel::clear()
 int O_OAttributeTableModel::getAttributeType() const
 {
     return attributeType;
+}
+
+QVersionNumber O_OAttributeTableModel::judgeVersion(const QString& text)
+{
+    return O_OTaskImageCodec::commandVersion(text);
 }

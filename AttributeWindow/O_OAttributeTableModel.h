@@ -3,6 +3,7 @@
 #include "O_OCommandTableModel.h"
 
 #include <QModelIndex>
+#include <QVersionNumber>
 
 // The attribute panel: the command line under the cursor shown as rows of
 // attributes. So far it holds the line it shows and can be emptied; the rows
@@ -17,6 +18,10 @@ public:
     void clear();
 
     int getAttributeType() const;
+
+    // The firmware a command line needs (counter lines only; empty for the
+    // rest). The task encoder applies the same rule.
+    static QVersionNumber judgeVersion(const QString& text);
 
     QModelIndex editedIndex;
     int attributeType = Undefined;

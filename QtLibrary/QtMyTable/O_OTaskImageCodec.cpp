@@ -97,6 +97,7 @@ O_OTaskImageCodec::Encoded O_OTaskImageCodec::encode(const QStringList& details,
             continue;
 
         O_OTaskImageSlots::Row row;
+        row.index = j;
         if (slotContext.taskClass == ShortcutTask) {
             O_OTaskImageSlots::encodeShortcutVariable(detail, slotContext, row);
         } else {
@@ -195,4 +196,31 @@ QString O_OTaskImageCodec::int2ABCDE(int value)
     if (value < 0 || value / 10 > 4)
         return QString();
     return QString(QLatin1Char(char('A' + value / 10))) + QString::number(value % 10);
+}
+
+QVersionNumber O_OTaskImageCodec::commandVersion(const QString& detail)
+{
+    const QSharedPointer<const O_OCommandVocabulary> words = O_OCommandVocabulary::current();
+    if (O_OCommandTableModel::detailToKind(*words, detail) != O_OCommandTableModel::Counter)
+        return QVersionNumber();
+    if (detail.size() < 4 || detail.at(3) != QLatin1Char('='))
+        return O_OFirmwareGate::oldCounterCommand();
+    const Tr* tr = Tr::instance();
+    if (detail.contains(tr->revSpeed) || detail.contains(tr->revolveSpeed) || detail.contains(QLatin1String("Ai"))
+        || detail.contains(QLatin1String("NTC")))
+        return O_OFirmwareGate::counterSources();
+    return O_OFirmwareGate::newCounter();
+}
+
+bool O_OTaskImageCodec::versionAccepts(const QVersionNumber& firmware, const QVersionNumber& required, int kind)
+{
+    if (required.segmentCount() == 0)
+        return false;
+    if (kind != O_OCommandTableModel::Counter)
+        return true;
+    // The decoder renders the old form below 5.1, so a controller's own
+    // lines go back to it unchanged.
+    if (required < O_OFirmwareGate::newCounter())
+        return firmware < O_OFirmwareGate::newCounter();
+    return firmware >= required;
 }

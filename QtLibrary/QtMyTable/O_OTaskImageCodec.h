@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+
+#include <array>
 #include <QStringList>
 #include <QVersionNumber>
 
@@ -16,8 +18,27 @@ struct O_OTaskImageContext
     QVersionNumber firmware{3, 2};            // until the first identification
     QString typeText;                         // the controller's "Type:" text
     int runStopDefault = 0;                   // the menu's entry for the task; 0 without one
+    std::array<int, 4> pulseUnits{};          // axes X, Y, Z, W: 0 mm, 1 turns, 2 pulses
     bool olderBase = false;                   // encoding for the older device base
 };
+
+// The firmware versions from which controllers understand a slot form. Encoder
+// and decoder read them here, so that an upload sends back what it received.
+// A version not yet known (empty) is below every one.
+namespace O_OFirmwareGate {
+// Register references of the external register, temperature and TX values,
+// and the 32-channel input patterns.
+inline QVersionNumber registerReferences() { return QVersionNumber(4, 5); }
+// The counter forms: old below 5.1, new from 5.1, its analog sources from 5.3.
+inline QVersionNumber newCounter() { return QVersionNumber(5, 1); }
+inline QVersionNumber counterSources() { return QVersionNumber(5, 3); }
+inline QVersionNumber oldCounterCommand() { return QVersionNumber(4, 8); }
+// The new output forms (inverse ratio, limited amplitude, increments by register).
+inline QVersionNumber newOutput() { return QVersionNumber(5, 5); }
+inline QVersionNumber history() { return QVersionNumber(5, 5); }
+// Controllers of this type take 32-channel patterns on any firmware.
+inline QString wideTypeText() { return QStringLiteral("32x32"); }
+} // namespace O_OFirmwareGate
 
 // The controller's task image, both ways. The layout is a contract with every
 // controller in the field: a 16-byte header, 180 slots of 17 big-endian words
@@ -67,4 +88,12 @@ public:
 
     // "Task" + the two-digit task number, the start of every codec message.
     static QString taskPrefix(int task);
+
+    // The firmware a command line needs: empty for every kind but Counter;
+    // 4.8 for the old counter form, 5.1 for the new one, 5.3 for its analog
+    // and speed sources.
+    static QVersionNumber commandVersion(const QString& detail);
+    // May a line of this kind and needed version go to this controller? The
+    // old counter form below 5.1, the new one from the version it needs.
+    static bool versionAccepts(const QVersionNumber& firmware, const QVersionNumber& required, int kind);
 };

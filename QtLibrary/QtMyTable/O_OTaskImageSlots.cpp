@@ -16,8 +16,6 @@ QString word(const char* source)
     return QCoreApplication::translate("O_OTaskTableModel", source);
 }
 
-namespace {
-
 const O_OCommandVocabulary& vocabulary()
 {
     // Held for the call's duration by the frame; a copy here keeps it alive.
@@ -43,10 +41,12 @@ int digit(QChar c)
     return c.isDigit() && c.digitValue() >= 0 ? c.digitValue() : 0;
 }
 
-// A decimal number of the text; 0 when it is not one.
-int number(const QString& text)
+// A decimal number of the text; 0 when it is not one. Blanks around the
+// digits do not count; more digits than a word holds are no number here.
+int number(const QString& raw)
 {
-    if (text.isEmpty())
+    const QString text = raw.trimmed();
+    if (text.isEmpty() || text.size() > 9)
         return 0;
     int value = 0;
     for (QChar c : text) {
@@ -109,6 +109,8 @@ QString lasts(const Slot& slot, int from, int to)
     return text;
 }
 
+namespace {
+
 QString hnEquals() { return word("Hn ===="); }
 QString hn() { return word("Hn"); }
 QString ts() { return word("Ts"); }
@@ -123,12 +125,12 @@ QString runPaus() { return word("Run/Paus"); }
 QString runStop() { return word("Run/Stop"); }
 QString runHold() { return word("Run/Hold"); }
 
+} // namespace
+
 bool ordinaryCode(const Context& context)
 {
     return context.record.task < O_OTaskImageCodec::firstScanTask(context.record.numbering);
 }
-
-} // namespace
 
 // ---- Delay ----
 
@@ -464,6 +466,13 @@ QString decodeTaskControl(const Slot& slot, const Context& context)
 
 // ---- History ----
 
+QString firmwareTooOld(const Context& context, const QString& gate, const QString& detail)
+{
+    return O_OTaskImageCodec::taskPrefix(context.record.task) + QStringLiteral(" PLC ") + trWords().version
+           + QLatin1Char(' ') + trWords().lowerThan + QLatin1Char('V') + gate + QLatin1Char(',')
+           + word("cannot add") + QStringLiteral(" <") + detail + QLatin1Char('>');
+}
+
 void encodeHistory(const QString& detail, const Context& context, Row& row)
 {
     const O_OTaskImageContext& record = context.record;
@@ -473,9 +482,8 @@ void encodeHistory(const QString& detail, const Context& context, Row& row)
                       + word("Task 21 cannot contain a [History] command") + tail;
         return;
     }
-    if (record.firmware < QVersionNumber(5, 5)) {
-        row.message = O_OTaskImageCodec::taskPrefix(record.task) + QStringLiteral(" PLC ") + trWords().version
-                      + QLatin1Char(' ') + trWords().lowerThan + QStringLiteral("V5.5,") + word("cannot add") + tail;
+    if (record.firmware < O_OFirmwareGate::history()) {
+        row.message = firmwareTooOld(context, O_OFirmwareGate::history().toString(), detail);
         return;
     }
     add(row, record.task <= 59 ? 0x0013 : 0x000D);

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVector>
 
+struct O_OCommandVocabulary;
+class Tr;
+
 // The slot pieces of the task image codec: per command kind, the 17 words a
 // detail text becomes and the text a slot renders back to. The frame
 // (O_OTaskImageCodec) dispatches to them through the tables of
@@ -19,6 +22,7 @@ QString word(const char* source);
 // refused (the frame marks and reports it).
 struct Row
 {
+    int index = 0;         // the row's place in the table, empty lines counted
     QStringList words;
     QString message;
 };
@@ -41,7 +45,26 @@ struct Context
 using Encoder = void (*)(const QString& detail, const Context& context, Row& row);
 using Decoder = QString (*)(const Slot& slot, const Context& context);
 
-// nullptr: a kind whose slot is not written by this codec (yet).
+// Text helpers the pieces share. Texts come from files and the clipboard
+// too: every fixed-place read is bounded, and a character that is not there
+// counts as a non-digit.
+const O_OCommandVocabulary& vocabulary();
+const Tr& trWords();
+QChar charAt(const QString& text, int index);
+int digit(QChar c);                                  // 0 for a non-digit
+int number(const QString& text);                     // 0 when not a number
+QString hex(int value);
+void add(Row& row, int value);
+void addDigits(Row& row, const QString& text);       // one digit word per character
+void fill(Row& row);                                 // 0000 up to 17 words
+QString two(const QString& text, int index);         // two characters from a fixed place
+QString lastTwo(const QString& text);
+QString part(const QString& text, const QString& separator, int index);
+QString shown(int value);                            // two digits at least
+QString lasts(const Slot& slot, int from, int to);   // the last hex digit of each word
+bool ordinaryCode(const Context& context);           // below the first scan task
+
+// nullptr: a kind whose slot is not written by this codec.
 Encoder encoderFor(int kind);
 // nullptr: the task class does not know the code, which ends the table.
 Decoder decoderFor(O_OTaskImageCodec::TaskClass taskClass, quint16 code);
@@ -71,5 +94,36 @@ QString decodeDate(const Slot& slot, const Context& context);
 QString decodeTaskControl(const Slot& slot, const Context& context);
 QString decodeHistory(const Slot& slot, const Context& context);
 QString decodeReadExternalHardware(const Slot& slot, const Context& context);
+
+// Conditions of Wait, Scan and If.
+void encodeWait(const QString& detail, const Context& context, Row& row);
+void encodeScan(const QString& detail, const Context& context, Row& row);
+void encodeIf(const QString& detail, const Context& context, Row& row);
+QString decodeWait(const Slot& slot, const Context& context);
+QString decodeScan(const Slot& slot, const Context& context);
+QString decodeIf(const Slot& slot, const Context& context);
+
+// Outputs and the input/output patterns.
+void encodeOutput(const QString& detail, const Context& context, Row& row);
+void encodeInputPattern(const QString& detail, const Context& context, Row& row);
+QString decodeOutput(const Slot& slot, const Context& context);
+QString decodeAnd(const Slot& slot, const Context& context);
+QString decodeHuo(const Slot& slot, const Context& context);
+QString decodeCombinedOutputY(const Slot& slot, const Context& context);
+
+void encodeCounter(const QString& detail, const Context& context, Row& row);
+QString decodeCounter(const Slot& slot, const Context& context);
+
+void encodeTX(const QString& detail, const Context& context, Row& row);
+void encodeTW(const QString& detail, const Context& context, Row& row);
+QString decodeTX(const Slot& slot, const Context& context);
+QString decodeTW(const Slot& slot, const Context& context);
+
+void encodePulse(const QString& detail, const Context& context, Row& row);
+QString decodePulse(const Slot& slot, const Context& context);
+
+// "PLC Version Lower thanV4.5,cannot add": a row the controller's firmware
+// is too old for, in the frame's message form.
+QString firmwareTooOld(const Context& context, const QString& gate, const QString& detail);
 
 } // namespace O_OTaskImageSlots

@@ -15,17 +15,27 @@ struct EncoderEntry
     Encoder encoder;
 };
 
-// Kinds whose slots the later codec share writes (Output, Wait's and If's
-// conditions, Scan, Counter, And, Huo, TX, TW, CombinedOutputY, Pulse) have
-// no entry yet: their rows are reported as incomplete by the frame.
+// A kind without an entry (End above the last row) writes no slot, and the
+// frame reports the row as incomplete.
 const EncoderEntry encoders[] = {
     {O_OCommandTableModel::Delay, encodeDelay},
+    {O_OCommandTableModel::Output, encodeOutput},
+    {O_OCommandTableModel::Wait, encodeWait},
     {O_OCommandTableModel::Jump, encodeJump},
     {O_OCommandTableModel::Loop, encodeLoop},
+    {O_OCommandTableModel::Scan, encodeScan},
+    {O_OCommandTableModel::If, encodeIf},
     {O_OCommandTableModel::Date, encodeDate},
     {O_OCommandTableModel::Timer_T, encodeTimerT},
+    {O_OCommandTableModel::Counter, encodeCounter},
     {O_OCommandTableModel::Timer_M, encodeTimerM},
     {O_OCommandTableModel::Coder, encodeCoder},
+    {O_OCommandTableModel::And, encodeInputPattern},
+    {O_OCommandTableModel::Huo, encodeInputPattern},
+    {O_OCommandTableModel::TX, encodeTX},
+    {O_OCommandTableModel::TW, encodeTW},
+    {O_OCommandTableModel::CombinedOutputY, encodeInputPattern},
+    {O_OCommandTableModel::Pulse, encodePulse},
     {O_OCommandTableModel::TaskControl, encodeTaskControl},
     {O_OCommandTableModel::ReadExternalHardware, encodeReadExternalHardware},
     {O_OCommandTableModel::History, encodeHistory},
@@ -34,43 +44,43 @@ const EncoderEntry encoders[] = {
 struct DecoderEntry
 {
     quint16 code;
-    Decoder decoder;   // nullptr: written by the later codec share
+    Decoder decoder;
 };
 
 const DecoderEntry ordinary[] = {
     {0x0001, decodeTimerT},
     {0x0002, decodeDelay},
-    {0x0003, nullptr},   // Output
-    {0x0004, nullptr},   // CombinedOutputY
-    {0x0005, nullptr},   // Wait (its condition words)
+    {0x0003, decodeOutput},
+    {0x0004, decodeCombinedOutputY},
+    {0x0005, decodeWait},
     {0x0006, decodeJump},
     {0x0007, decodeLoop},
-    {0x0008, nullptr},   // Counter
+    {0x0008, decodeCounter},
     {0x0009, decodeTimerM},
-    {0x000a, nullptr},   // TX
-    {0x000b, nullptr},   // And
-    {0x000c, nullptr},   // Huo
+    {0x000a, decodeTX},
+    {0x000b, decodeAnd},
+    {0x000c, decodeHuo},
     {0x000d, decodeTaskControl},
-    {0x000e, nullptr},   // Pulse
+    {0x000e, decodePulse},
     {0x000f, decodeReadExternalHardware},
-    {0x0010, nullptr},   // TW
+    {0x0010, decodeTW},
     {0x0011, decodeCoder},
-    {0x0012, nullptr},   // If
+    {0x0012, decodeIf},
     {0x0013, decodeHistory},
 };
 
 const DecoderEntry scan[] = {
-    {0x0001, nullptr},   // Scan
-    {0x0002, nullptr},   // Output
-    {0x0003, nullptr},   // CombinedOutputY
-    {0x0004, nullptr},   // Counter
+    {0x0001, decodeScan},
+    {0x0002, decodeOutput},
+    {0x0003, decodeCombinedOutputY},
+    {0x0004, decodeCounter},
     {0x0005, decodeTimerM},
-    {0x0006, nullptr},   // TX
-    {0x0007, nullptr},   // And
-    {0x0008, nullptr},   // Huo
+    {0x0006, decodeTX},
+    {0x0007, decodeAnd},
+    {0x0008, decodeHuo},
     {0x0009, decodeTaskControl},
-    {0x000a, nullptr},   // Pulse
-    {0x000b, nullptr},   // TW
+    {0x000a, decodePulse},
+    {0x000b, decodeTW},
     {0x000c, decodeCoder},
     {0x000d, decodeHistory},
 };
@@ -81,7 +91,7 @@ const DecoderEntry dater[] = {
     {0x0003, decodeDate},   // DDay
     {0x0004, decodeDate},   // DWeek
     {0x0005, decodeDate},   // DTime
-    {0x0006, nullptr},      // CombinedOutputY
+    {0x0006, decodeCombinedOutputY},
     {0x0007, decodeTaskControl},
 };
 

@@ -15,6 +15,8 @@
 
 class QItemSelectionModel;
 class QTimer;
+class O_ODeviceBase;
+class O_ODevicePLCPlus;
 class O_OTaskTableHost;
 
 // The columns of a task table.
@@ -96,10 +98,33 @@ public:
                                      bool olderBase = false) const;
     // The image text, or empty text; faulty rows are marked and reported.
     QString encodeImage(const O_OTaskImageContext& record, bool skipEmpty);
+    // The encoder entry for callers that hold the controller's identity
+    // already: the record is filled here, on the table's thread.
+    QString encodeFor(const QVersionNumber& firmware, const QString& typeText, bool olderBase, bool skipEmpty);
     // Rebuilds the table from an uploaded image (check code included);
     // false, with the table kept, when the check code is wrong.
     bool applyImage(const QString& image, const O_OTaskImageContext& record,
                     const QJsonObject& annotationDocument = QJsonObject());
+
+    // The driver's entry points, with what the controller said of itself
+    // (firmware version, type text). They read the device on the calling
+    // thread, which must be the device's, and touch the table only on its
+    // own thread: the encoder runs where both are one thread (elsewhere it
+    // refuses, empty, with a warning: the driver asks through encodeImage()
+    // by a queued call instead); the decoder hands its copy over queued.
+    // Both live beside the driver, whose library stands above this one.
+    QString centralToStm32(O_ODevicePLCPlus* device, bool flag);
+    void stm32ToCentral(O_ODevicePLCPlus* device, QString& image);
+    // The older device base: the same encoder with its own slot differences;
+    // its uploads are not decoded (the table stays as it was).
+    QString centralToStm32(O_ODeviceBase* device, bool flag);
+    void stm32ToCentral(O_ODeviceBase* device, QString& image);
+
+    // May a command line go to a controller of this firmware? Only counter
+    // lines have forms some firmware lacks.
+    static bool judgeVersion(const QVersionNumber& firmware, const QVersionNumber& required,
+                             O_OCommandTableModel::AttributeType kind);
+    static bool judgeVersion(const QVersionNumber& firmware, const QString& text);
 
     bool isError = false;
     QString searchText;

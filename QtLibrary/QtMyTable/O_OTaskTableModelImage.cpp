@@ -2,7 +2,10 @@
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 
+#include "O_ODeviceBase.h"
 #include "O_OGlobal.h"
+
+#include <QThread>
 
 namespace {
 
@@ -24,9 +27,49 @@ O_OTaskImageContext O_OTaskTableModel::imageContext(const QVersionNumber& firmwa
     record.task = taskNumber;
     record.firmware = firmware;
     record.typeText = typeText;
-    record.runStopDefault = m_host && m_host->taskMenu ? m_host->taskMenu->runStopDefault(taskNumber) : 0;
+    const O_OTaskMenu* menu = m_host ? m_host->taskMenu.data() : nullptr;
+    // The shortcut-variable task has no run/stop entry under either
+    // numbering (the list ends at 64, or at 20 under numbering 23).
+    const bool hasEntry = taskNumber != O_OTaskImageCodec::shortcutTask(record.numbering);
+    record.runStopDefault = menu && hasEntry ? menu->runStopDefault(taskNumber) : 0;
+    for (int axis = 0; menu && axis < int(record.pulseUnits.size()) && axis < menu->pulseSettings.size(); ++axis)
+        record.pulseUnits[axis] = menu->pulseSettings.at(axis).unit;
     record.olderBase = olderBase;
     return record;
+}
+
+QString O_OTaskTableModel::encodeFor(const QVersionNumber& firmware, const QString& typeText, bool olderBase,
+                                     bool skipEmpty)
+{
+    if (QThread::currentThread() != thread()) {
+        qWarning("task %d: image refused, asked outside the table's thread", taskNumber);
+        return QString();
+    }
+    return encodeImage(imageContext(firmware, typeText, olderBase), skipEmpty);
+}
+
+QString O_OTaskTableModel::centralToStm32(O_ODeviceBase* device, bool flag)
+{
+    if (!device)
+        return encodeFor(QVersionNumber(3, 2), QString(), true, flag);
+    return encodeFor(device->version, device->type, true, flag);
+}
+
+void O_OTaskTableModel::stm32ToCentral(O_ODeviceBase*, QString&)
+{
+    // The older controllers' uploads are not read back into the tables.
+}
+
+bool O_OTaskTableModel::judgeVersion(const QVersionNumber& firmware, const QVersionNumber& required,
+                                     O_OCommandTableModel::AttributeType kind)
+{
+    return O_OTaskImageCodec::versionAccepts(firmware, required, kind);
+}
+
+bool O_OTaskTableModel::judgeVersion(const QVersionNumber& firmware, const QString& text)
+{
+    return O_OTaskImageCodec::versionAccepts(firmware, O_OTaskImageCodec::commandVersion(text),
+                                             analysisCommandAttributeType(text));
 }
 
 QString O_OTaskTableModel::encodeImage(const O_OTaskImageContext& record, bool skipEmpty)

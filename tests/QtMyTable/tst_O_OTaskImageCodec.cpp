@@ -317,7 +317,8 @@ void tst_O_OTaskImageCodec::decodeEndsAtUnknownCode_data()
     QTest::newRow("unknown first code") << 5 << 67 << QStringList{slot("0014"), delay} << QStringList{End};
     QTest::newRow("system-time task") << 63 << 67 << QStringList{delay} << QStringList{End};
     QTest::newRow("system-time task 19") << 19 << 23 << QStringList{delay} << QStringList{End};
-    QTest::newRow("delay code in scan task is output") << 60 << 67 << QStringList{delay} << QStringList{End};
+    QTest::newRow("delay code in scan task is output") << 60 << 67 << QStringList{delay}
+                                                       << QStringList{"Output  Ao5 = 00.00", End};
     QTest::newRow("read hardware code in scan task") << 60 << 67 << QStringList{slot("000f")} << QStringList{End};
     QStringList seven;
     QStringList sevenRows;

@@ -71,6 +71,13 @@ void tst_O_OTaskTableImage::encodeReadsTheNumbering()
     QCOMPARE(image.left(32), QStringLiteral("EDDA000000000000000000000000" "0212"));
     QCOMPARE(image.mid(32, 68), slot("0005 0003 0002"));
     QCOMPARE(rig.modeMessage.count(), 0);
+
+    // The shortcut-variable task has no run/stop entry under numbering 23
+    // either, whatever the menu's list holds at its place.
+    menu.taskDefault[21] = 1;
+    O_OTaskTableModel* shortcut = rig.table(21);
+    const QString shortcutImage = shortcut->encodeImage(shortcut->imageContext(QVersionNumber(5, 7), QString()), false);
+    QCOMPARE(shortcutImage.left(32), QStringLiteral("EDDA000000000000000000000000" "0015"));
 }
 
 void tst_O_OTaskTableImage::uploadRebuildsTheTable()
