@@ -52,10 +52,6 @@ public:
     O_OTaskTableHost* tableHost = nullptr;
     // The controller's settings menu, in the GUI thread with the tables.
     O_OTaskMenu* taskMenu = nullptr;
-    // The program password prompt the controller driver opens.
-    O_OPLCPassword* password = nullptr;
-    // The task switcher comes with the page; null until then.
-    O_OPLCSwitchTask* switchTask = nullptr;
 
 private:
     O_OPLC() = default;
