@@ -1353,6 +1353,22 @@
 <context>
     <name>O_ODevicePLCPlus</name>
     <message>
+        <source>Writing Task</source>
+        <translation>正在烧录程序</translation>
+    </message>
+    <message>
+        <source>Failed to write Task</source>
+        <translation>写入程序失败</translation>
+    </message>
+    <message>
+        <source>Resend later</source>
+        <translation>稍后重发</translation>
+    </message>
+    <message>
+        <source>The program annotations read from the controller cannot be read</source>
+        <translation>控制器中的程序注释无法读取</translation>
+    </message>
+    <message>
         <source>PLC format completed</source>
         <translation> PLC格式化完成 </translation>
     </message>

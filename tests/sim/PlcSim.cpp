@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -186,6 +187,7 @@ bool PlcSim::connectTcp(quint16 port, int timeoutMs)
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket = socket;
+    m_wifiHandshake = true;
     connect(socket, &QTcpSocket::readyRead, this, &PlcSim::readTcp);
     return true;
 }
@@ -237,13 +239,21 @@ void PlcSim::writeOut(const QByteArray& bytes)
     } else if (m_fd >= 0) {
         const char* data = bytes.constData();
         qint64 left = bytes.size();
+        QElapsedTimer stuck;
+        stuck.start();
         while (left > 0) {
             const ssize_t n = ::write(m_fd, data, size_t(left));
             if (n < 0) {
-                if (errno == EINTR || errno == EAGAIN)
+                // A line nobody reads any more must not hang the test.
+                if ((errno == EINTR || errno == EAGAIN) && stuck.elapsed() < 3000) {
+                    pollfd p{m_fd, POLLOUT, 0};
+                    ::poll(&p, 1, 20);
                     continue;
+                }
+                m_error = QStringLiteral("write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
                 break;
             }
+            stuck.restart();
             data += n;
             left -= n;
         }
@@ -481,7 +491,7 @@ int PlcSim::frameSize(const QByteArray& buffer, Kind* kind) const
         }
     }
     if (buffer.size() < 2)
-        return quint8(buffer.at(0)) == m_unit || QByteArray("\xEF\xF8\xF9\xE3\xFA\xED").contains(buffer.at(0))
+        return quint8(buffer.at(0)) == m_unit || QByteArray("\xEF\xF8\xF9\xE3\xFA\xED\xEE").contains(buffer.at(0))
                 ? 0
                 : -1;
     const quint8 first = quint8(buffer.at(0));
@@ -504,18 +514,19 @@ int PlcSim::frameSize(const QByteArray& buffer, Kind* kind) const
         *kind = quint8(buffer.at(2)) == 0xA0 ? Kind::RunningTime : Kind::Monitor;
         return buffer.size() >= 8 ? 8 : 0;
     }
+    if (first == 0xEE && second == 0xEE) {
+        *kind = Kind::FirmwarePacket;
+        return buffer.size() >= firmwarePacketSize ? firmwarePacketSize : 0;
+    }
     if (first == 0xED && second == 0xDA) {
         // A task image, or the settings menu when its task byte names the
         // menu slot; the menu grew with firmware 5.4.
         if (buffer.size() < 16)
             return 0;
         const int slot = quint8(buffer.at(15));
-        const bool menu = slot == 66 || slot == 22;
+        const bool menu = slot == menuSlot();
         *kind = menu ? Kind::MenuImage : Kind::TaskImage;
-        const QStringList parts = m_version.split(QLatin1Char('.'));
-        const int major = parts.value(0).toInt();
-        const int minor = parts.value(1).left(1).toInt();
-        const int size = !menu ? plcSimTaskImageSize : (major > 5 || (major == 5 && minor >= 4)) ? 5018 : 4018;
+        const int size = !menu ? plcSimTaskImageSize : menuIsLarge() ? 5018 : 4018;
         return buffer.size() >= size ? size : 0;
     }
     if (first == m_unit) {
@@ -580,13 +591,55 @@ QByteArray PlcSim::answer(Kind kind, const QByteArray& frame, bool* refused)
         return m_forceRunReply;
     case Kind::Upload: {
         const quint8 s = status(2, false);
-        // The image stream of an accepted upload is the second half's.
-        return s ? QByteArray("\xEF\xE3\x00", 3) + char(s) : QByteArray();
+        if (s)
+            return QByteArray("\xEF\xE3\x00", 3) + char(s);
+        QList<int> order{menuSlot()};
+        for (int task = 0; task <= lastTask(); ++task)
+            order.append(task);
+        startStream(order);
+        return QByteArray();
     }
     case Kind::UploadOne: {
         const quint8 s = status(2, false);
-        return s ? QByteArray("\xEF\xD3\x00", 3) + char(s) : QByteArray();
+        if (s)
+            return QByteArray("\xEF\xD3\x00", 3) + char(s);
+        startStream({quint8(frame.at(15))});
+        return QByteArray();
     }
+    case Kind::TaskImage:
+    case Kind::MenuImage: {
+        const int slot = quint8(frame.at(15));
+        const quint8 s = status(2, false);
+        // Only a whole image with a right check code and password replaces
+        // the one kept: a broken write leaves the old program in place.
+        if (s == 0)
+            m_images.insert(slot, frame);
+        return QByteArray("\xED\xEA", 2) + char(s) + char(slot);
+    }
+    case Kind::FirmwarePacket: {
+        // "OK" and the packet number; ERR1 (check code) or ERR2 (the
+        // controller's own time-out) and the number when refused.
+        const quint8 s = status(-1, false);
+        const char number = frame.at(3);
+        if (s == 0)
+            m_firmware.append(frame.mid(4, 6144));
+        return s == 0 ? QByteArray("OK") + number : QByteArray(s == 1 ? "ERR1" : "ERR2") + number;
+    }
+    case Kind::UpgradeSure:
+        m_firmwareFinished = true;
+        return QByteArray("OK");
+    case Kind::WifiOk:
+        if (m_streaming && m_streamAt > 0 && m_streamAt < m_streamImage.size())
+            sendBlock();
+        return QByteArray();
+    case Kind::WifiErr:
+        if (m_streaming && !m_lastBlock.isEmpty())
+            reply(m_lastBlock);
+        return QByteArray();
+    case Kind::SocketSend:
+        if (m_streaming && m_streamAt >= m_streamImage.size())
+            nextStreamImage();
+        return QByteArray();
     case Kind::Format: {
         const quint8 s = status(2, false);
         if (s == 0)
@@ -647,6 +700,123 @@ QByteArray PlcSim::answer(Kind kind, const QByteArray& frame, bool* refused)
     }
 }
 
+// ---------------------------------------------------------------- upload stream
+
+int PlcSim::lastTask() const
+{
+    return m_taskType == 67 ? 65 : 21;
+}
+
+int PlcSim::menuSlot() const
+{
+    return m_taskType == 67 ? 66 : 22;
+}
+
+bool PlcSim::menuIsLarge() const
+{
+    const QStringList parts = m_version.split(QLatin1Char('.'));
+    const int major = parts.value(0).toInt();
+    const int minor = parts.value(1).left(1).toInt();
+    return m_taskType == 67 && (major > 5 || (major == 5 && minor >= 4));
+}
+
+void PlcSim::setImage(int slot, const QByteArray& wire)
+{
+    m_images.insert(slot, wire);
+}
+
+QByteArray PlcSim::image(int slot) const
+{
+    return m_images.value(slot);
+}
+
+QByteArray PlcSim::uploadImage(int slot) const
+{
+    // What the controller sends back: its own head E1 DA, no password, and
+    // the check code of that.
+    QByteArray body = m_images.value(slot);
+    if (body.isEmpty()) {
+        const int size = slot == menuSlot() ? (menuIsLarge() ? 5018 : 4018) : plcSimTaskImageSize;
+        body = QByteArray(size, '\0');
+        body[15] = char(slot);
+    }
+    body.chop(2);
+    body[0] = char(0xE1);
+    body[1] = char(0xDA);
+    body.replace(2, 12, QByteArray(12, '\0'));
+    return body + plcCheck(body);
+}
+
+void PlcSim::startStream(const QList<int>& order)
+{
+    m_streamSlots = order;
+    m_streaming = true;
+    m_imagesSent = 0;
+    nextStreamImage();
+}
+
+void PlcSim::nextStreamImage()
+{
+    if (m_streamSlots.isEmpty()) {
+        m_streaming = false;
+        return;
+    }
+    const auto stopsHere = [this] {
+        return m_stopAfter.take() || (m_stopAfterImages >= 0 && m_imagesSent == m_stopAfterImages);
+    };
+    const auto stallsHere = [this] { return m_stallAfterImages >= 0 && m_imagesSent == m_stallAfterImages; };
+    if (!m_wifiHandshake) {
+        // Without a handshake the images follow one another at once.
+        QByteArray all;
+        while (!m_streamSlots.isEmpty()) {
+            if (stallsHere())
+                break;
+            if (stopsHere()) {
+                all += QByteArray::fromHex("F77701F7");
+                break;
+            }
+            all += uploadImage(m_streamSlots.takeFirst());
+            ++m_imagesSent;
+        }
+        m_stopAfterImages = -1;
+        m_stallAfterImages = -1;
+        m_streamSlots.clear();
+        m_streaming = false;
+        if (!all.isEmpty())
+            reply(all);
+        return;
+    }
+    if (stallsHere()) {
+        m_stallAfterImages = -1;
+        m_streaming = false;
+        return;
+    }
+    if (stopsHere()) {
+        m_stopAfterImages = -1;
+        m_streaming = false;
+        reply(QByteArray::fromHex("F77701F7"));
+        return;
+    }
+    m_streamImage = uploadImage(m_streamSlots.takeFirst());
+    ++m_imagesSent;
+    m_streamAt = 18;
+    m_lastBlock = m_streamImage.left(18);
+    reply(m_lastBlock);
+}
+
+void PlcSim::sendBlock()
+{
+    const int block = quint8(m_streamImage.at(15)) == menuSlot() ? 200 : 306;
+    m_lastBlock = m_streamImage.mid(m_streamAt, block);
+    m_streamAt += m_lastBlock.size();
+    if (m_dropBlock.take()) {
+        // Part of the block is lost on the way; the driver asks again.
+        reply(m_lastBlock.left(m_lastBlock.size() / 3));
+        return;
+    }
+    reply(m_lastBlock);
+}
+
 QByteArray PlcSim::monitorReply() const
 {
     QByteArray bytes("\xFA\x03\xC7\x38", 4);
@@ -679,6 +849,26 @@ QByteArray PlcSim::answerModbus(const QByteArray& pdu)
         return crc16(reply).prepend(reply);
     };
     QByteArray reply = pdu.left(2);
+    // The user-data block: every page is written to 1128 and read back from
+    // 1128, one after the other, in the order written.
+    if (address == userDataPageRegister && function == 0x10 && value >= 1 && value <= 120
+        && quint8(pdu.at(6)) == value * 2) {
+        m_userPages.append(pdu.mid(7, value * 2));
+        reply = pdu.left(6);
+        return reply + crc16(reply);
+    }
+    if (address == userDataPageRegister && function == 0x03 && value == 120) {
+        QByteArray page = m_userPages.value(m_userPageRead++);
+        page.append(QByteArray(240 - page.size(), '\0'));
+        reply.append(char(240));
+        reply.append(page);
+        return reply + crc16(reply);
+    }
+    if (address == userDataSizeRegister && function == 0x06)
+        m_userPages.clear();
+    if (address <= userDataSizeRegister && address + (function == 0x03 ? value : 1) > userDataSizeRegister
+        && function == 0x03)
+        m_userPageRead = 0;
     switch (function) {
     case 0x03:
         if (value < 1 || value > 125)

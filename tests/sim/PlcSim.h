@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -84,6 +85,9 @@ public:
     static constexpr int taskCount = 65;
     static constexpr int registerCount = 65536;
     static constexpr int monitorSize = 136;
+    static constexpr int firmwarePacketSize = 6150;
+    static constexpr int userDataSizeRegister = 1002;
+    static constexpr int userDataPageRegister = 1128;
 
     explicit PlcSim(QObject* parent = nullptr);
     ~PlcSim() override;
@@ -135,6 +139,29 @@ public:
     // Answer to "MCOM_RUN"; empty = no answer at all.
     void setForceRunReply(const QByteArray& bytes) { m_forceRunReply = bytes; }
 
+    // ---- program: task images and the settings menu, as written (ED DA,
+    // password area, ..., check code), by slot (task number, 66 or 22 the
+    // menu). An upload sends them back with the head E1 DA.
+    void setTaskType(int taskType) { m_taskType = taskType == 23 ? 23 : 67; }
+    void setImage(int slot, const QByteArray& wire);
+    QByteArray image(int slot) const;
+    QByteArray uploadImage(int slot) const;
+    int imageCount() const { return m_images.size(); }
+    // WiFi: images go in blocks, each waiting for "OK"; on by connectTcp().
+    void setWifiHandshake(bool on) { m_wifiHandshake = on; }
+    // The upload stream sends the stop marker instead of the image after
+    // this many images (-1: never).
+    void setStopMarkerAfter(int images) { m_stopAfterImages = images; }
+    // The upload stream stops, without a word, after this many images.
+    void setStallAfter(int images) { m_stallAfterImages = images; }
+    // WiFi: the next `blocks` blocks arrive cut short.
+    void setDropBlock(int blocks) { m_dropBlock.left = blocks; }
+
+    // ---- firmware: payloads of the packets taken, in order, and whether
+    // "upload finish" came.
+    const QList<QByteArray>& firmwarePayloads() const { return m_firmware; }
+    bool firmwareFinished() const { return m_firmwareFinished; }
+
     // ---- Modbus register store (unit address, default 1)
     void setUnitId(quint8 unit) { m_unit = unit; }
     quint16 holdingRegister(int address) const;
@@ -143,6 +170,9 @@ public:
     QVector<quint16> holdingRegisters(int address, int count) const;
     // Later blocks win over earlier ones where they overlap.
     void addRegisterBlock(const RegisterBlock& block);
+    // The pages written to 1128 since the last page count (1002) was written.
+    const QList<QByteArray>& userDataPages() const { return m_userPages; }
+    void setUserDataPages(const QList<QByteArray>& pages) { m_userPages = pages; }
 
     // ---- faults
     void setSilent(int requests);
@@ -255,4 +285,29 @@ private:
     Fault m_reset;
 
     QList<Frame> m_frames;
+
+    int lastTask() const;
+    int menuSlot() const;
+    bool menuIsLarge() const;
+    void startStream(const QList<int>& order);
+    void nextStreamImage();
+    void sendBlock();
+
+    int m_taskType = 67;
+    QList<QByteArray> m_userPages;
+    QList<QByteArray> m_firmware;
+    bool m_firmwareFinished = false;
+    int m_userPageRead = 0;
+    QMap<int, QByteArray> m_images;
+    bool m_wifiHandshake = false;
+    bool m_streaming = false;
+    QList<int> m_streamSlots;
+    QByteArray m_streamImage;
+    int m_streamAt = 0;
+    QByteArray m_lastBlock;
+    int m_imagesSent = 0;
+    int m_stopAfterImages = -1;
+    int m_stallAfterImages = -1;
+    Fault m_stopAfter;
+    Fault m_dropBlock;
 };

@@ -36,7 +36,10 @@ qint32 speedValue(speed_t s)
     }
 }
 
-bool writeAll(int fd, const char* data, ssize_t size)
+// Gives up when the pair is being destroyed: a far side nobody reads any
+// more would otherwise keep the forwarder, and the destructor joining it,
+// waiting for ever.
+bool writeAll(int fd, const char* data, ssize_t size, int stopFd)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -44,8 +47,10 @@ bool writeAll(int fd, const char* data, ssize_t size)
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN) {
-                pollfd p{fd, POLLOUT, 0};
-                ::poll(&p, 1, 100);
+                pollfd p[2] = {{fd, POLLOUT, 0}, {stopFd, POLLIN, 0}};
+                ::poll(p, 2, 100);
+                if (p[1].revents)
+                    return false;
                 continue;
             }
             return false;
@@ -176,7 +181,7 @@ void PtyPair::run()
                 for (ssize_t i = 0; i < got; ++i)
                     buffer[i] = char(~buffer[i]);
             }
-            if (writeAll(m_master[1 - from], buffer, got))
+            if (writeAll(m_master[1 - from], buffer, got, m_stopPipe[0]))
                 m_carried[from] += got;
         }
     }

@@ -12,12 +12,14 @@
 #include "O_OPLCToolBar.h"
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
+#include "O_OTaskMenu.h"
 #include "O_OTaskTableModel.h"
 #include "PLC.h"
 #include "Tr.h"
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QSerialPort>
@@ -82,7 +84,10 @@ O_ODevicePLCPlus::O_ODevicePLCPlus(QObject* parent)
 
     forceRunWatchdog = new QTimer(this);
     forceRunWatchdog->setInterval(waits.forceRunWatchdog);
-    connect(forceRunWatchdog, &QTimer::timeout, this, &O_ODevicePLCPlus::forceRun);
+    connect(forceRunWatchdog, &QTimer::timeout, this, &O_ODevicePLCPlus::watchdogExpired);
+    uploadTimer = new QTimer(this);
+    uploadTimer->setSingleShot(true);
+    connect(uploadTimer, &QTimer::timeout, this, &O_ODevicePLCPlus::slot_upLoadTimer8266);
 
     O_OSender* monitorSender = plcSender(PLCMonitorPointer, PLC::PLCMonitorPointer, plcMonitorTimeout,
                                          plcMonitorDelay);
@@ -197,6 +202,11 @@ void O_ODevicePLCPlus::linkChanged(bool isConnected)
     ++bindGeneration;
     if (!isConnected) {
         set_isOnline(false);
+        uploadTimer->stop();
+        if (downloading) {
+            downloading = false;
+            emit downloadingChanged();
+        }
         return;
     }
     const quint64 generation = bindGeneration;
@@ -226,6 +236,11 @@ int O_ODevicePLCPlus::doing(int code)
 {
     O_ODEBUG << plcKindName(code);
     switch (code) {
+    case PLCDownloadCurrent:
+    case PLCDownloadAll:
+    case PLCDownloadNonEmpty:
+        download(code);
+        return 1;
     case PLCUpload:
         queue(getSender(PLCUpload).value(0), false);
         return 1;
@@ -388,13 +403,16 @@ QList<O_OSender*> O_ODevicePLCPlus::getSender(int kind)
         senders = userDataWriteList();
         break;
     case GetMyDataVersion:
-        senders.append(plcSender(kind, createModbus03(1000, 2), plcUserDataTimeout, plcUserDataDelay));
-        break;
     case GetMyDataSize:
-        senders.append(plcSender(kind, createModbus03(1002, 1), plcUserDataTimeout, plcUserDataDelay));
-        break;
     case GetMyData_ANT_MD5:
-        senders.append(plcSender(kind, createModbus03(1008, 8), plcUserDataTimeout, plcUserDataDelay));
+        // Any of the three reads the whole list, in the block's order.
+        senders.append(plcSender(GetMyDataVersion, createModbus03(1000, 2), plcUserDataTimeout, plcUserDataDelay));
+        senders.append(plcSender(GetMyDataSize, createModbus03(1002, 1), plcUserDataTimeout, plcUserDataDelay));
+        senders.append(plcSender(GetMyData_ANT_MD5, createModbus03(1008, 8), plcUserDataTimeout, plcUserDataDelay));
+        break;
+    case GetMyData:
+        if (userDataPages >= 1 && userDataPages <= 16)
+            senders.append(plcSender(kind, createModbus03(1128, 120)));
         break;
     default:
         // Nothing to send: the scheduler refuses a request without bytes.
@@ -651,6 +669,7 @@ bool O_ODevicePLCPlus::pretreatment()
     }
     while (receiveData.size() > 2 && !receiveData.startsWith(plcImageHead))
         receiveData.remove(0, 1);
+    taskDataProcessing();
     return true;
 }
 
@@ -749,6 +768,7 @@ void O_ODevicePLCPlus::runPending(int pending)
     if (pending == PLCUpload && from53 && !from57) {
         // The user-data read comes first; it starts the upload when done.
         annotationDocument = QJsonDocument();
+        uploadAfterRead = true;
         if (!from56)
             doing(PLCForceRun);
         doing(GetMyDataVersion);
@@ -838,6 +858,7 @@ void O_ODevicePLCPlus::dealWithDownLoad()
         }
     } else if (status == 1) {
         report(tr("Writing to Task") + QLatin1Char(':') + number + QLatin1Char(' ') + tr("Check code error"));
+        endDownloading();
     } else if (status == 2) {
         passwordError(words->task + QLatin1Char(':') + number + QLatin1Char(' ') + words->passwordMistake);
         return;
@@ -845,6 +866,7 @@ void O_ODevicePLCPlus::dealWithDownLoad()
         report(task == menuSlot ? tr("Total Menu") + tr("Communication timeout")
                                 : words->task + QLatin1Char(':') + number + QLatin1Char(' ')
                                         + tr("Communication timeout"));
+        endDownloading();
     }
     if (comAdminPlus && onNetworkLink() && !comAdminPlus->isSendersCotains(this, PLCDownloadAll, {0})
         && !comAdminPlus->isSendersCotains(this, PLCDownloadNonEmpty, {0}))
@@ -956,6 +978,11 @@ void O_ODevicePLCPlus::dealWithUpgrade()
     }
     if (eligibleData.startsWith("OK") && eligibleData.size() >= 3) {
         const int packet = quint8(eligibleData.at(2));
+        // A late or repeated "OK" for a packet already counted counts no more.
+        const int position = currentSender ? currentSender->variant.toInt() : -1;
+        if (!currentSender || acknowledgedPackets.contains(position))
+            return;
+        acknowledgedPackets.insert(position);
         emit firmwareShowMessage(words->successSend + QLatin1Char(' ') + the + QString::number(packet)
                                  + words->package);
         ++upgradeCounter;
@@ -967,7 +994,7 @@ void O_ODevicePLCPlus::dealWithUpgrade()
             const quint64 generation = bindGeneration;
             QTimer::singleShot(waits.upgradeClose, this, [this, generation] {
                 if (generation == bindGeneration)
-                    queue(plcSender(UpgradeSure, PLC::UpgradeSure), false);
+                    queue(plcSender(UpgradeSure, PLC::UpgradeSure), false); // returned after its reply
             });
         }
         return;
@@ -980,6 +1007,499 @@ void O_ODevicePLCPlus::dealWithUpgrade()
         emit firmwareShowMessage(words->stop + words->send);
         clearOwnRequests();
     }
+}
+
+// ---------------------------------------------------------------- download
+
+void O_ODevicePLCPlus::download(int code)
+{
+    O_OPLCDevice* doc = document();
+    if (!doc)
+        return;
+    const int pageType = doc->taskType;
+    const int page = shownTask();
+    const bool menuShown = page == O_OPLCTableAll::MenuPage;
+    QMap<int, QPointer<O_OTaskTableModel>> tables;
+    for (auto it = doc->tables.constBegin(); it != doc->tables.constEnd(); ++it)
+        tables.insert(it.key(), it.value());
+    QPointer<O_OTaskMenu> menu = doc->taskMenu.data();
+    const QVersionNumber firmware = deviceInfo.version;
+    const QString typeText = deviceInfo.type;
+    QPointer<O_ODevicePLCPlus> driver(this);
+    QObject* gui = O_OPLC::instance()->tableAll;
+    if (!gui)
+        return;
+    // The tables and the menu belong to the GUI thread: the images are made
+    // there from copies, once, and come back here to be queued.
+    QMetaObject::invokeMethod(
+            gui,
+            [driver, code, pageType, page, menuShown, tables, menu, firmware, typeText] {
+                QList<QPair<int, QString>> images;
+                bool failed = false;
+                if (code == PLCDownloadCurrent) {
+                    if (menuShown) {
+                        if (menu)
+                            images.append({pageType == 67 ? 66 : 22, menu->menuToStm32(pageType, firmware)});
+                    } else if (O_OTaskTableModel* table = tables.value(page)) {
+                        images.append({page, table->encodeImage(table->imageContext(firmware, typeText), false)});
+                    }
+                } else {
+                    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+                        const int task = it.key();
+                        if (pageType == 67 ? task == 63 : (task == 19 || task > 21))
+                            continue;
+                        O_OTaskTableModel* table = it.value();
+                        if (!table)
+                            continue;
+                        const QString text = failed ? QString()
+                                                    : table->encodeImage(table->imageContext(firmware, typeText),
+                                                                         code == PLCDownloadNonEmpty);
+                        if (text.isEmpty()) {
+                            if (table->isError)
+                                failed = true;
+                            continue;
+                        }
+                        images.append({task, text});
+                    }
+                }
+                if (!driver)
+                    return;
+                QMetaObject::invokeMethod(
+                        driver,
+                        [driver, code, images, failed, pageType] {
+                            if (driver)
+                                driver->queueDownload(code, images, failed, pageType);
+                        },
+                        Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+}
+
+int O_ODevicePLCPlus::lineBaudRate() const
+{
+    QObject* transport = comAdminPlus ? comAdminPlus->transport : nullptr;
+    if (auto* port = qobject_cast<QSerialPort*>(transport))
+        return port->baudRate();
+    return 0;
+}
+
+QList<O_OSender*> O_ODevicePLCPlus::imageSenders(int code, const QString& text, int task)
+{
+    QList<O_OSender*> senders;
+    QString image = text;
+    if (!password.isEmpty())
+        image.replace(4, 24, password);
+    const QByteArray wire = O_O::byte_plcCheckCode(image);
+    const int mode = int(deviceInfo.communicationMode);
+    const bool several = code != PLCDownloadCurrent;
+    const QVariant taskValue = several ? QVariant(task) : QVariant();
+    int single = several ? 4500 : 4000;
+    // A slow serial line needs longer than the controller's time-outs allow
+    // at 115200 baud: the wait grows with the image's time on the wire.
+    const int baud = lineBaudRate();
+    if (baud > 0 && baud < 115200)
+        single += int(qint64(wire.size()) * 10 * 1000 / baud - qint64(wire.size()) * 10 * 1000 / 115200);
+    if (mode != WiFi && mode != MqttLanPLC) {
+        O_OSender* sender = plcSender(code, wire, single, several ? waits.downloadDelay : waits.downloadCurrentDelay);
+        sender->variant = taskValue;
+        senders.append(sender);
+        return senders;
+    }
+    const int size = mode == WiFi ? 2000 : 256;
+    const int n = wire.size() / size;
+    for (int i = 0; i < n; ++i)
+        senders.append(plcSender(code, wire.mid(i * size, size), waits.chunkTimeout, 1));
+    // A last chunk without bytes would be refused by the scheduler; the
+    // last whole chunk then waits for the acknowledgement instead.
+    if (wire.size() % size == 0 && n > 0) {
+        O_OSender* last = senders.last();
+        last->timeout = 3000;
+        last->intervalTime = waits.downloadCurrentDelay;
+        last->variant = taskValue;
+    } else {
+        O_OSender* last = plcSender(code, wire.mid(n * size), 3000, waits.downloadCurrentDelay);
+        last->variant = taskValue;
+        senders.append(last);
+    }
+    return senders;
+}
+
+void O_ODevicePLCPlus::queueDownload(int code, const QList<QPair<int, QString>>& images, bool failed, int pageType)
+{
+    const bool network = onNetworkLink();
+    if (code == PLCDownloadCurrent) {
+        if (images.isEmpty() || images.first().second.isEmpty())
+            return;
+        const int task = images.first().first;
+        const int menuSlot = pageType == 67 ? 66 : 22;
+        report(task == menuSlot ? tr("Writing Task") + tr("Total Menu")
+                                : tr("Writing Task") + QLatin1Char(':') + plcTwoDigits(task));
+        for (O_OSender* sender : imageSenders(code, images.first().second, task))
+            queue(sender, false);
+        if (network)
+            forceRunWatchdog->start(waits.forceRunWatchdog);
+        return;
+    }
+    if (failed) {
+        O_ODEBUG << "download refused: a table cannot be encoded";
+        return;
+    }
+    QList<QList<O_OSender*>> perImage;
+    for (const auto& image : images)
+        perImage.append(imageSenders(code, image.second, image.first));
+    const bool from53 = versionAtLeast(5, 3);
+    const bool from56 = versionAtLeast(5, 6);
+    const bool from57 = versionAtLeast(5, 7);
+    const int n = perImage.size();
+    for (int i = 0; i < n; ++i) {
+        const bool last = i == n - 1;
+        // Before the last image, whole: between its chunks the controller
+        // would take the force run for image data.
+        if (last && from53 && !from56) {
+            doing(PLCForceRun);
+            doing(SetMyData);
+        }
+        if (last && n == 1 && from56 && !from57)
+            doing(SetMyData);
+        for (O_OSender* sender : perImage.at(i))
+            queue(sender, false);
+    }
+    if (n > 1 && from56 && !from57)
+        doing(SetMyData);
+    const bool queued = n > 0 && comAdminPlus && comAdminPlus->isSendersCotains(this, code);
+    if (queued && !downloading) {
+        downloading = true;
+        emit downloadingChanged();
+    }
+    if (network)
+        forceRunWatchdog->start(waits.forceRunWatchdog);
+}
+
+void O_ODevicePLCPlus::endDownloading()
+{
+    if (!downloading)
+        return;
+    if (comAdminPlus && (comAdminPlus->isSendersCotains(this, PLCDownloadAll, {0})
+                         || comAdminPlus->isSendersCotains(this, PLCDownloadNonEmpty, {0})))
+        return;
+    downloading = false;
+    emit downloadingChanged();
+}
+
+// ---------------------------------------------------------------- upload
+
+bool O_ODevicePLCPlus::uploadInFlight() const
+{
+    if (!comAdminPlus || comAdminPlus->o_oSenders.isEmpty())
+        return false;
+    const O_OSender* head = comAdminPlus->o_oSenders.first();
+    return head->device == this && (head->name == PLCUpload || head->name == PLCUploadOne);
+}
+
+void O_ODevicePLCPlus::watchdogExpired()
+{
+    // A long download (65 images over WiFi take longer than the watchdog)
+    // must not get a force run between its images: wait for its end.
+    if (comAdminPlus
+        && (comAdminPlus->isSendersCotains(this, PLCDownloadCurrent) || comAdminPlus->isSendersCotains(this, PLCDownloadAll)
+            || comAdminPlus->isSendersCotains(this, PLCDownloadNonEmpty))) {
+        forceRunWatchdog->start(waits.forceRunWatchdog);
+        return;
+    }
+    // An upload whose data stopped would otherwise stay in flight for good:
+    // it ends here, and the user is told.
+    if (uploadInFlight()) {
+        receiveData.clear();
+        uploadTimer->stop();
+        if (app)
+            app->popUpMessage(0, tr("Stop Upload"));
+        comAdminPlus->writeNext();
+    }
+    forceRun();
+}
+
+void O_ODevicePLCPlus::taskDataProcessing()
+{
+    if (receiveData.isEmpty())
+        return;
+    if (comAdminPlus)
+        comAdminPlus->overtimeTimer->stop();
+    const O_OPLCDevice* doc = document();
+    const int pageType = doc ? doc->taskType : 67;
+    const int lastTask = pageType == 67 ? 65 : 21;
+    const int menuSlot = pageType == 67 ? 66 : 22;
+    const int menuSize = versionAtLeast(5, 4) ? 5018 : 4018;
+    const bool wifi = int(deviceInfo.communicationMode) == WiFi;
+    const bool network = onNetworkLink();
+
+    if (receiveData.size() <= 17)
+        return;
+    if (wifi) {
+        // The controller sends a block and waits: "OK" when it is whole, or
+        // the block timer asks for it again. Only whole blocks are accepted,
+        // so a resent block replaces the broken one.
+        uploadTimer->stop();
+        const int task = quint8(receiveData.at(15));
+        if (acceptedUploadLength == 0 && receiveData.size() == 18) {
+            acceptedUploadLength = 18;
+            emit comAdminPlus->write(QByteArrayLiteral("OK"));
+            return;
+        }
+        const int fresh = receiveData.size() - acceptedUploadLength;
+        const int block = task == menuSlot ? 200 : 306;
+        const int left = (task == menuSlot ? menuSize : 6138) - acceptedUploadLength;
+        if (fresh < qMin(block, left)) {
+            uploadTimer->start(waits.uploadBlock);
+            return;
+        }
+        acceptedUploadLength = receiveData.size();
+        if (fresh < left)
+            emit comAdminPlus->write(QByteArrayLiteral("OK"));
+    }
+    // Several whole images may have come in one arrival: every one is taken.
+    while (receiveData.size() > 17) {
+        const int task = quint8(receiveData.at(15));
+        const int size = task == menuSlot ? menuSize : 6138;
+        if (task <= lastTask || task == menuSlot) {
+            if (receiveData.size() < size)
+                return;
+        }
+        const QByteArray image = receiveData.left(size);
+        receiveData.remove(0, qMin(size, receiveData.size()));
+        acceptedUploadLength = 0;
+        if (task <= lastTask)
+            takeTaskImage(task, image, lastTask, network);
+        else if (task == menuSlot)
+            takeMenuImage(image, pageType, network);
+        if (!uploadInFlight())
+            return;
+        while (receiveData.size() > 2 && !receiveData.startsWith(plcImageHead))
+            receiveData.remove(0, 1);
+    }
+}
+
+void O_ODevicePLCPlus::takeTaskImage(int task, const QByteArray& image, int lastTask, bool network)
+{
+    if (network && comAdminPlus)
+        emit comAdminPlus->write(QByteArrayLiteral("SOCKET_SEND"));
+    const bool end = task == lastTask || currentName == PLCUploadOne;
+    O_OPLCDevice* doc = document();
+    O_OTaskTableModel* table = doc ? doc->tables.value(task) : nullptr;
+    const QString hex = QString::fromLatin1(image.toHex());
+    const QJsonObject annotations = annotationDocument.object();
+    const QVersionNumber firmware = deviceInfo.version;
+    const QString typeText = deviceInfo.type;
+    plcPost(table, [hex, annotations, firmware, typeText](O_OTaskTableModel* t) {
+        t->applyImage(hex, t->imageContext(firmware, typeText), annotations);
+    });
+    if (end) {
+        uploadAfterRead = false;
+        forceRun();
+        writeNext();
+    }
+}
+
+void O_ODevicePLCPlus::takeMenuImage(const QByteArray& image, int pageType, bool network)
+{
+    O_OPLCDevice* doc = document();
+    QPointer<O_OTaskMenu> menu = doc ? doc->taskMenu.data() : nullptr;
+    const QString hex = QString::fromLatin1(image.toHex());
+    const QVersionNumber firmware = deviceInfo.version;
+    plcPost(menu.data(), [hex, firmware, pageType](O_OTaskMenu* m) { m->stm32ToMenu(pageType, firmware, hex); });
+    if (network && comAdminPlus)
+        emit comAdminPlus->write(QByteArrayLiteral("SOCKET_SEND"));
+    if (currentName == PLCUploadOne) {
+        forceRun();
+        const quint64 generation = bindGeneration;
+        QTimer::singleShot(100, this, [this, generation] {
+            if (generation == bindGeneration && uploadInFlight())
+                writeNext();
+        });
+    } else if (!uploadAfterRead) {
+        annotationDocument = QJsonDocument();
+        doing(GetMyDataVersion);
+    }
+    if (doc)
+        doc->hasTableChanged();
+}
+
+void O_ODevicePLCPlus::slot_upLoadTimer8266()
+{
+    if (comAdminPlus)
+        emit comAdminPlus->write(QByteArrayLiteral("ERR"));
+    receiveData.truncate(acceptedUploadLength);
+    uploadTimer->stop();
+}
+
+// ---------------------------------------------------------------- Modbus replies
+
+void O_ODevicePLCPlus::dealWithModbus03()
+{
+    switch (currentName) {
+    case GetTaskControl: {
+        if (eligibleData.size() != 130)
+            return;
+        taskDefault.clear();
+        for (int i = 0; i + 1 < eligibleData.size(); i += 2)
+            taskDefault.append(quint16(quint8(eligibleData.at(i)) << 8 | quint8(eligibleData.at(i + 1))));
+        emit taskDefaultChanged();
+        return;
+    }
+    case GetMyDataVersion:
+        if (eligibleData.size() == 4)
+            userDataVersion = quint32(quint8(eligibleData.at(0))) << 24 | quint32(quint8(eligibleData.at(1))) << 16
+                    | quint32(quint8(eligibleData.at(2))) << 8 | quint32(quint8(eligibleData.at(3)));
+        return;
+    case GetMyDataSize:
+        if (eligibleData.size() != 2)
+            return;
+        userDataPages = quint16(quint8(eligibleData.at(0)) << 8 | quint8(eligibleData.at(1)));
+        userDataPagesRead = 0;
+        userDataBlock.clear();
+        if (userDataPages >= 1 && userDataPages <= 16)
+            doing(GetMyData);
+        else
+            annotationsDone();
+        return;
+    case GetMyData_ANT_MD5:
+        if (eligibleData.size() == 16)
+            controllerDigest = eligibleData;
+        return;
+    case GetMyData:
+        // Each page comes from register 1128 in turn, as it was written.
+        userDataBlock.append(eligibleData);
+        if (++userDataPagesRead < userDataPages) {
+            doing(GetMyData);
+            return;
+        }
+        parseAnnotations();
+        annotationsDone();
+        return;
+    default:
+        O_ODeviceModbusPlus::dealWithModbus03();
+        return;
+    }
+}
+
+void O_ODevicePLCPlus::dealWithModbus06()
+{
+    if (currentName == SetMyDataSize) {
+        O_ODEBUG << "user-data page count written";
+        return;
+    }
+    O_ODeviceModbusPlus::dealWithModbus06();
+}
+
+void O_ODevicePLCPlus::dealWithModbus10()
+{
+    if (currentName == SetMyDataVersion || currentName == SetMyData_ANT_MD5 || currentName == SetMyData) {
+        O_ODEBUG << "user data written:" << plcKindName(currentName);
+        return;
+    }
+    O_ODeviceModbusPlus::dealWithModbus10();
+}
+
+void O_ODevicePLCPlus::parseAnnotations()
+{
+    QByteArray text = qUncompress(userDataBlock).trimmed();
+    if (text.isEmpty())
+        return;
+    text.replace("{", "{\"");
+    text.replace(":", "\":\"");
+    text.replace(":\"{", ":{");
+    text.replace(",", "\",\"");
+    text.replace("}\",", "},");
+    text.replace("},\"{", "},{");
+    text.replace("},", "\"},");
+    const int lastQuote = text.lastIndexOf('"');
+    const int brace = text.indexOf('}', qMax(lastQuote, 0));
+    if (brace >= 0)
+        text.insert(brace, '"');
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isObject()) {
+        // Notes the program cannot read back would vanish without a word.
+        report(tr("The program annotations read from the controller cannot be read"));
+        return;
+    }
+    annotationDocument = parsed;
+}
+
+void O_ODevicePLCPlus::annotationsDone()
+{
+    if (uploadAfterRead) {
+        // The upload that waited for the annotations; its menu image starts
+        // no second read.
+        const quint64 generation = bindGeneration;
+        QTimer::singleShot(300, this, [this, generation] {
+            if (generation == bindGeneration)
+                doing(PLCUpload);
+        });
+        return;
+    }
+    if (!versionAtLeast(5, 7))
+        return;
+    const O_OPLCDevice* doc = document();
+    if (!doc)
+        return;
+    annotationsToTables(doc->tables);
+}
+
+void O_ODevicePLCPlus::setTaskControl(int task, bool enable)
+{
+    set06(QStringLiteral("SetTaskControl"), ushort(100 + task), enable ? 1 : 0, 1000, 20);
+}
+
+// ---------------------------------------------------------------- firmware
+
+void O_ODevicePLCPlus::firmwareUpdate(const QList<QByteArray>& packets)
+{
+    if (packets.isEmpty() || !comAdminPlus)
+        return;
+    upgradeCounter = 0;
+    acknowledgedPackets.clear();
+    packetResends.clear();
+    const QList<O_OSender*> old = upgradeSenders;
+    upgradeSenders.clear();
+    clearOwnRequests();
+    comAdminPlus->clear(old);
+    for (O_OSender* sender : old)
+        O_OSenderCreator::instance()->recycle(sender);
+    for (int i = 0; i < packets.size(); ++i) {
+        O_OSender* sender = plcSender(Upgrade, packets.at(i), waits.packetTimeout, waits.packetDelay);
+        sender->variant = uint(i);
+        sender->finished = O_OSender::OnlyRemove;
+        upgradeSenders.append(sender);
+        comAdminPlus->writeSender(sender, false);
+    }
+}
+
+void O_ODevicePLCPlus::upgradeTimedOut(O_OSender* sender)
+{
+    const int position = sender->variant.toInt();
+    const Tr* words = Tr::instance();
+    const QString the = words->isTr ? QStringLiteral("第") : QStringLiteral("The");
+    const QString number = QString::number(position).rightJustified(2, QLatin1Char('0'));
+    // A controller that stopped answering would get the same packet for
+    // ever: three resends, then the update stops and says so.
+    if (++packetResends[position] > maxPacketResends) {
+        emit firmwareShowMessage(words->fail + QLatin1Char(' ') + the + number + words->package);
+        emit firmwareShowMessage(words->stop + words->send);
+        const quint64 generation = bindGeneration;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == bindGeneration)
+                clearOwnRequests();
+        });
+        return;
+    }
+    emit firmwareShowMessage(words->fail + QLatin1Char(' ') + the + number + words->package + QLatin1Char(',')
+                             + tr("Resend later"));
+    // Queued again once the link has taken it from the head.
+    const quint64 generation = bindGeneration;
+    QTimer::singleShot(0, this, [this, generation, sender] {
+        if (generation == bindGeneration && comAdminPlus && upgradeSenders.contains(sender))
+            comAdminPlus->writeSender(sender, false);
+    });
 }
 
 // ---------------------------------------------------------------- link hooks
@@ -1030,8 +1550,33 @@ void O_ODevicePLCPlus::overtimeHook(O_OSender* sender)
 {
     if (!sender || sender->device != this)
         return;
-    if (sender->name == GetInformation || sender->name == CheckDevice)
+    switch (sender->name) {
+    case GetInformation:
+    case CheckDevice:
         identificationFailed();
+        break;
+    case PLCDownloadAll:
+    case PLCDownloadNonEmpty:
+        if (sender->variant.isValid()) {
+            if (app)
+                app->popUpMessage(0, tr("Failed to write Task") + QLatin1Char(':')
+                                             + plcTwoDigits(sender->variant.toInt()));
+            endDownloading();
+        }
+        break;
+    case Upgrade:
+        if (sender->variant.isValid() && upgradeSenders.contains(sender))
+            upgradeTimedOut(sender);
+        break;
+    case PLCDownloadCurrent:
+        // The last chunk (or the whole image) went unanswered: said, as the
+        // downloads of several tasks say it.
+        if (sender->timeout >= 3000 && app)
+            app->popUpMessage(0, tr("Failed to write Task") + QLatin1Char(':') + plcTwoDigits(shownTask()));
+        break;
+    default:
+        break;
+    }
 }
 
 // ---------------------------------------------------------------- polling

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QList>
 #include <QMap>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 class O_OPLCDevice;
@@ -36,9 +38,16 @@ public:
         int forceRunRepeat = 1200;    // the bare repeat of firmware 5.6
         int forceRunPass = 1500;      // passing over an unanswered force run
         int upgradeClose = 500;       // last firmware packet to "upload finish"
+        int downloadDelay = 250;      // before each image of several tasks
+        int downloadCurrentDelay = 100; // before the image of the shown task
+        int chunkTimeout = 50;        // an image chunk that gets no answer
+        int uploadBlock = 1000;       // WiFi: a block that stopped arriving
+        int packetTimeout = 4000;     // a firmware packet's answer
+        int packetDelay = 200;        // before each firmware packet
     };
 
     static constexpr int runningTimeCount = 65;
+    static constexpr int maxPacketResends = 3;
 
     explicit O_ODevicePLCPlus(QObject* parent = nullptr);
     ~O_ODevicePLCPlus() override;
@@ -66,6 +75,11 @@ public:
     bool setDeviceInfo(const QString& hex);
 
     void forceRun();
+    void slot_upLoadTimer8266();
+    void taskDataProcessing();
+    void setTaskControl(int task, bool enable);
+    // Queues one Upgrade request per packet (a copy the page hands over).
+    void firmwareUpdate(const QList<QByteArray>& packets);
 
     // ---- link hooks and polling
     void conncectPriorityGroup();
@@ -76,6 +90,9 @@ public:
     void dealWithDatas() override;
     bool pretreatment() override;
     void createCondition() override;
+    void dealWithModbus03() override;
+    void dealWithModbus06() override;
+    void dealWithModbus10() override;
 
     // Gives every table a copy of the annotation document on the table's own
     // thread: the tables belong to the GUI thread, this driver to the worker.
@@ -95,6 +112,11 @@ public:
     QList<O_OSender*> upgradeSenders;
     QHash<int, O_OSender*> prebuiltSenders;
     QList<O_OSender*> runningTimeSenders;
+    QTimer* uploadTimer = nullptr;
+    QList<quint16> taskDefault;
+    quint32 userDataVersion = 1;
+    quint16 userDataPages = 0;
+    QByteArray controllerDigest;
 
 signals:
     void downloadingChanged();
@@ -125,6 +147,18 @@ private:
     QString linkLabel() const;
     void report(const QString& text) const;
 
+    bool uploadInFlight() const;
+    void watchdogExpired();
+    void takeTaskImage(int task, const QByteArray& image, int lastTask, bool network);
+    void takeMenuImage(const QByteArray& image, int pageType, bool network);
+    void parseAnnotations();
+    void annotationsDone();
+    void upgradeTimedOut(O_OSender* sender);
+    void download(int code);
+    int lineBaudRate() const;
+    QList<O_OSender*> imageSenders(int code, const QString& text, int task);
+    void queueDownload(int code, const QList<QPair<int, QString>>& images, bool failed, int pageType);
+    void endDownloading();
     void clearOwnRequests();
     void dispatchReply();
     void dealWithDownLoad();
@@ -147,5 +181,13 @@ private:
     int refusedOperation = -1;
     bool awaitingPassword = false;
     bool handlingReply = false;
+    // Set when a user-data read takes the place of an upload (firmware 5.3
+    // to 5.6): the read starts the upload, and that upload's menu image
+    // reads nothing again. Cleared when the upload ends.
+    bool uploadAfterRead = false;
+    int userDataPagesRead = 0;
+    QSet<int> acknowledgedPackets;
+    QHash<int, int> packetResends;
+    QByteArray userDataBlock;
     quint64 forceRunWrites = 0;
 };

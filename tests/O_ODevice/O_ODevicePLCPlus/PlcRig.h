@@ -20,6 +20,7 @@
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
+#include "TaskTableMessages.h"
 #include "TempDocuments.h"
 #include "Tr.h"
 
@@ -62,6 +63,10 @@ inline void initPlcPage()
     installTranslator(false);
     new Application(nullptr);
     O_OPLC::instance()->init();
+    // The tables' and the document's lines reach the message window, as at
+    // start-up.
+    connectTaskTableMessages(O_OPLC::instance()->tableHost, app);
+    QObject::connect(O_OPLC::instance()->plcDevice, &O_OPLCDevice::message, app, &Application::popUpMessage);
 }
 
 // Shows a page of the tables view and waits until the document, in worker

@@ -163,6 +163,8 @@ void tst_O_ODevicePLCPlus::frames()
         }));
     }
     rig.sim.clearFrames();
+    // Only the request matters here, not the images an upload brings.
+    rig.sim.setStallAfter(0);
     rig.doing(code);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sim.frames().isEmpty(), 2000);
     const PlcSim::Frame got = rig.sim.frames().first();
@@ -280,9 +282,16 @@ void tst_O_ODevicePLCPlus::pendingUpload_data()
 
     using K = PlcSim::Kind;
     QTest::newRow("5.2: upload at once") << "5.2" << QList<int>{int(K::Information), int(K::Upload)} << -1;
-    QTest::newRow("5.5: force run, then the user-data read")
-            << "5.5" << QList<int>{int(K::Information), int(K::ForceRun), int(K::Modbus)} << 1000;
-    QTest::newRow("5.6: the user-data read only") << "5.6" << QList<int>{int(K::Information), int(K::Modbus)} << 1000;
+    // Below 5.7 the read of the annotation block comes first; the upload
+    // follows when it is done.
+    QTest::newRow("5.5: force run, the user-data read, then the upload")
+            << "5.5"
+            << QList<int>{int(K::Information), int(K::ForceRun), int(K::Modbus), int(K::Modbus), int(K::Modbus),
+                          int(K::Upload)}
+            << 2;
+    QTest::newRow("5.6: the user-data read, then the upload")
+            << "5.6"
+            << QList<int>{int(K::Information), int(K::Modbus), int(K::Modbus), int(K::Modbus), int(K::Upload)} << 1;
     QTest::newRow("5.7: upload at once") << "5.7" << QList<int>{int(K::Information), int(K::Upload)} << -1;
 }
 
@@ -294,6 +303,7 @@ void tst_O_ODevicePLCPlus::pendingUpload()
 
     PlcRig rig;
     rig.sim.setVersion(version);
+    rig.sim.setStallAfter(0);
     QVERIFY(rig.open(PlcRig::Link::Serial));
     QVERIFY(rig.identified());
     rig.sim.clearFrames();
@@ -307,7 +317,7 @@ void tst_O_ODevicePLCPlus::pendingUpload()
         got.append(int(frame.kind));
     QCOMPARE(got, kinds);
     if (readAt >= 0)
-        QCOMPARE(rig.sim.frames().last().bytes, crcd(hex("010303E80002")));
+        QCOMPARE(rig.sim.frames().at(readAt).bytes, crcd(hex("010303E80002")));
     QCOMPARE(rig.read<int>([](O_ODevicePLCPlus* d) { return d->nextTodo; }), -1);
 }
 

@@ -234,6 +234,8 @@ void tst_O_ODevicePLCPlusFaults::uploadStopMarker()
     QVERIFY(rig.open(PlcRig::Link::Serial));
     QVERIFY(rig.identified());
     rig.messages.clear();
+    // The controller takes the upload and sends what the row gives.
+    rig.sim.setStallAfter(0);
     rig.doing(O_ODevice::PLCUpload);
     rig.doing(O_ODevice::PLCRestart);
     QVERIFY(rig.waitFrames(PlcSim::Kind::Upload, 1));
