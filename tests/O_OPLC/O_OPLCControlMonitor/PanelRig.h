@@ -100,6 +100,8 @@ struct WorkerDevice {
 
     void close()
     {
+        if (!transport && !server && !link)
+            return;
         inThreadOf(device, [&] {
             device->setComAdminPlus(nullptr);
             if (link)

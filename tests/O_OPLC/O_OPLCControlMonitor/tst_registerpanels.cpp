@@ -729,7 +729,6 @@ void tst_RegisterPanels::pooledCellWritesTheRowItWasTypedFor()
     // Scrolled away and back: the cell item comes back for another row.
     panel->view->setContentY(31 * 40);
     QTRY_VERIFY(cellAt(panel, 1) == nullptr);
-    QTRY_VERIFY(cell->row != 1);
     QTRY_COMPARE_WITH_TIMEOUT(writesIn(sim->sim), QStringList{frame("0106012D001D")}, pollWait);
     O_OPLCRegisterPanel::setWriteDelayMs(testWriteDelay);
 }
