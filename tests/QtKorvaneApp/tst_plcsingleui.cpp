@@ -3,7 +3,9 @@
 // controller simulator: which tab polls what, the switch and task buttons'
 // writes, and the page's content going with its visibility.
 #include "../O_OPLC/O_OPLCControlMonitor/PanelRig.h"
+#include "O_ODevicePLCPlus.h"
 #include "O_OMySql2.h"
+#include "O_OPLCMonitor.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -76,6 +78,7 @@ private slots:
     void switchButtonsWrite();
     void taskButtonStartsATask();
     void hiddenPageStopsPolling();
+    void plcPageMonitorsItsDriver();
 
 private:
     QQuickItem* openPage(int tab);
@@ -263,6 +266,56 @@ void tst_PLCSingleUi::hiddenPageStopsPolling()
     QTRY_VERIFY(dev->polledNotes().isEmpty());
     page->setVisible(true);
     QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"Cval"}, 3000);
+}
+
+// The PLC page's path: the page watches the PLC-Plus driver through a front
+// of the monitor handler; switching the monitor on again keeps that front,
+// and the driver outlives the fronts.
+void tst_PLCSingleUi::plcPageMonitorsItsDriver()
+{
+    auto* driver = new O_ODevicePLCPlus;
+    driver->moveToThread(O_OThread::i(0));
+    QPointer<O_ODevicePLCPlus> alive(driver);
+    O_OComAdminPlus* link = nullptr;
+    QSerialPort* port = nullptr;
+    // A controller of its own on the driver's link.
+    SimEnd controller;
+    QVERIFY(controller.open());
+    inThreadOf(driver, [&] {
+        port = new QSerialPort;
+        port->setPortName(controller.pty.pathA());
+        port->open(QIODevice::ReadWrite);
+        port->setBaudRate(panelRigBaud);
+        link = new O_OComAdminPlus;
+        QObject::connect(link, &O_OComAdminPlus::write, port, [port](const QByteArray& b) { port->write(b); });
+        QObject::connect(port, &QIODevice::readyRead, link, [port, link] { link->receive(port->readAll()); });
+        driver->setComAdminPlus(link);
+    });
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/PLC_SingleUi.qml")));
+    page = qobject_cast<QQuickItem*>(component.beginCreate(engine->rootContext()));
+    QVERIFY(page);
+    page->setProperty("swipeViewCurrentIndex", 1);
+    page->setVisible(false);
+    page->setParentItem(window->contentItem());
+    page->setSize(QSizeF(1280, 800));
+    component.completeCreate();
+    QObject* front = O_OPLCMonitor::showDriver(page, driver);
+    QCOMPARE(O_OPLCMonitor::showDriver(page, driver), front);
+    page->setVisible(true);
+    const QSet<QString> expected{QStringLiteral("01 03 00 64 00 41 C4 25"), QStringLiteral("01 03 0F A0 00 64 47 17"),
+                                 QStringLiteral("01 03 10 04 00 64 01 20")};
+    QTRY_COMPARE_WITH_TIMEOUT(readsIn(controller.sim), expected, 5000);
+    page->setVisible(false);
+    delete page;
+    QTest::qWait(50);
+    QVERIFY(alive);
+    inThreadOf(driver, [&] {
+        driver->setComAdminPlus(nullptr);
+        link->clear();
+        delete link;
+        delete port;
+    });
+    QMetaObject::invokeMethod(driver, [driver] { delete driver; }, Qt::BlockingQueuedConnection);
 }
 
 QTEST_MAIN(tst_PLCSingleUi)
