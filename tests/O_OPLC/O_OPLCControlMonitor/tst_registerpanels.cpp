@@ -747,7 +747,9 @@ void tst_RegisterPanels::timedOutWriteIsReportedAndUndone()
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 8000);
     sim->sim.setSilent(0);
     QVERIFY(messages.first().first().toString().contains(QLatin1String("Aval2")));
-    QCOMPARE(cell->valueField->text(), QStringLiteral("12.36"));
+    // The message is taken in the device's thread; the panel hears of the
+    // time-out through its queued signal.
+    QTRY_COMPARE(cell->valueField->text(), QStringLiteral("12.36"));
     QCOMPARE(sim->sim.modbusFrames(QByteArray::fromHex("0106012E")).size(), 2);
 }
 
