@@ -15,6 +15,12 @@ add_custom_command(OUTPUT ${_app_qm}
 set(_app_resources
     O_OTextEdit.qml=${PROJECT_SOURCE_DIR}/qml/O_OTextEdit.qml
     O_OTabBar.qml=${PROJECT_SOURCE_DIR}/qml/O_OTabBar.qml
+    PLC_SingleUi.qml=${PROJECT_SOURCE_DIR}/qml/PLC_SingleUi.qml
+    PLC_SingleUiPage.qml=${PROJECT_SOURCE_DIR}/qml/PLC_SingleUiPage.qml
+    O_OToolBarReturn.qml=${PROJECT_SOURCE_DIR}/qml/O_OToolBarReturn.qml
+    PLC_SwitchOutput.qml=${PROJECT_SOURCE_DIR}/qml/PLC_SwitchOutput.qml
+    PLC_SwitchInput.qml=${PROJECT_SOURCE_DIR}/qml/PLC_SwitchInput.qml
+    PLC_TaskControl.qml=${PROJECT_SOURCE_DIR}/qml/PLC_TaskControl.qml
     O_OPopUpMessage.qml=${PROJECT_SOURCE_DIR}/qml/O_OPopUpMessage.qml
     MainWindowPhoneQml.qml=${PROJECT_SOURCE_DIR}/qml/MainWindowPhoneQml.qml
     qtquickcontrols2.conf=${PROJECT_SOURCE_DIR}/qml/qtquickcontrols2.conf

@@ -1,5 +1,7 @@
 #include "O_OPLCControlMonitorRegister.h"
 
+#include "O_OPLCAnalogInputRegister.h"
+#include "O_OPLCAnalogInputRegisterItem.h"
 #include "O_OPLCAnalogOutputRegister.h"
 #include "O_OPLCAnalogOutputRegisterItem.h"
 #include "O_OPLCAuxiliaryCoilRegister.h"
@@ -16,6 +18,8 @@
 #include "O_OPLCMappingRegisterItem.h"
 #include "O_OPLCNTCRegister.h"
 #include "O_OPLCNTCRegisterItem.h"
+#include "O_OPLCSetting.h"
+#include "O_OPLCSettingItem.h"
 #include "O_OPLCSettingNote.h"
 #include "O_OPLCSettingNoteItem.h"
 #include "O_OPLCSvalRegister.h"
@@ -64,6 +68,10 @@ void registerControlMonitorTypes()
     registerMonitorType<O_OPLCAuxiliaryCoilRegisterItem>("O_OPLCAuxiliaryCoilRegisterItem");
     registerMonitorType<O_OPLCAnalogOutputRegister>("O_OPLCAnalogOutputRegister");
     registerMonitorType<O_OPLCAnalogOutputRegisterItem>("O_OPLCAnalogOutputRegisterItem");
+    registerMonitorType<O_OPLCAnalogInputRegister>("O_OPLCAnalogInputRegister");
+    registerMonitorType<O_OPLCAnalogInputRegisterItem>("O_OPLCAnalogInputRegisterItem");
+    registerMonitorType<O_OPLCSetting>("O_OPLCSetting");
+    registerMonitorType<O_OPLCSettingItem>("O_OPLCSettingItem");
     registerMonitorType<O_OPLCSettingNote>("O_OPLCSettingNote");
     registerMonitorType<O_OPLCSettingNoteItem>("O_OPLCSettingNoteItem");
     registerMonitorType<O_OPLCNTCRegister>("O_OPLCNTCRegister");

@@ -48,6 +48,9 @@ const K ntcKind{"O_OPLCNTCRegister", "O_OPLCNTCRegisterItem", {{"NTC", 8, 0}}, 2
 const K mappingKind{"O_OPLCMappingRegister", "O_OPLCMappingRegisterItem", {{"R_1", 4000, 0}, {"R_2", 4100, 50}}, 100,
                     true, 100, defaultTimeout, defaultDelay, "R", K::TwoDigits, "0000000000", "0000000000", K::Number,
                     9999999999.0, 10, 0, 1, K::AllRows, K::ReadOnly, 0, false, "PLC_"};
+const K analogInputKind{"O_OPLCAnalogInputRegister", "O_OPLCAnalogInputRegisterItem", {{"Ai", 2, 0}}, 6, false, 2,
+                        defaultTimeout, 20, "Ai", K::OneDigit, "00.00", "00.00", K::Number, 30, 2, 2, 1000,
+                        K::AllRows, K::ReadOnly, 0, false, ""};
 
 QString twoDigits(int n)
 {
@@ -84,6 +87,7 @@ const K& K::timerT() { return timerTKind; }
 const K& K::timerM() { return timerMKind; }
 const K& K::ntc() { return ntcKind; }
 const K& K::mapping() { return mappingKind; }
+const K& K::analogInput() { return analogInputKind; }
 
 QString O_OPLCRegisterKind::rowName(int row) const
 {

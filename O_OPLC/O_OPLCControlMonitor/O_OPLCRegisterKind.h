@@ -71,6 +71,7 @@ struct O_OPLCRegisterKind
     static const O_OPLCRegisterKind& timerM();
     static const O_OPLCRegisterKind& ntc();
     static const O_OPLCRegisterKind& mapping();
+    static const O_OPLCRegisterKind& analogInput();
 };
 
 // Entered texts become register values exactly as typed: decimal digits are

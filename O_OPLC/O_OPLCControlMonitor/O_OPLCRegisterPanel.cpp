@@ -164,19 +164,31 @@ void O_OPLCRegisterPanel::buildView()
     connect(view, &QQuickFlickable::contentHeightChanged, grid, [grid, table] { grid->setHeight(table->contentHeight()); });
     connect(view, &QQuickFlickable::contentWidthChanged, grid, [grid, table] { grid->setWidth(table->contentWidth()); });
     view->setModel(QVariant::fromValue<QObject*>(model));
+    placeView();
+    const O_OPLCRegisterKind* ownKind = &kind;
+    connect(view, &QObject::destroyed, [ownKind](QObject* gone) { panelDevices(*ownKind).remove(gone); });
+    registerView();
+}
+
+void O_OPLCRegisterPanel::placeView()
+{
     view->setParentItem(this);
     view->setParent(this);
     QQuickItemPrivate::get(view)->anchors()->setFill(this);
+    attachScrollBar();
+}
+
+void O_OPLCRegisterPanel::attachScrollBar()
+{
     if (auto* attached = qobject_cast<QQuickScrollBarAttached*>(
             qmlAttachedPropertiesObject<QQuickScrollBar>(view, true))) {
+        if (attached->vertical())
+            return;
         if (auto* bar = qobject_cast<QQuickScrollBar*>(Ui::instance()->create(Ui::ScrollBar))) {
             bar->setParent(view);
             attached->setVertical(bar);
         }
     }
-    const O_OPLCRegisterKind* ownKind = &kind;
-    connect(view, &QObject::destroyed, [ownKind](QObject* gone) { panelDevices(*ownKind).remove(gone); });
-    registerView();
 }
 
 void O_OPLCRegisterPanel::registerView()
@@ -233,6 +245,7 @@ void O_OPLCRegisterPanel::followVisibility()
     if (isVisible() && isEnabled()) {
         bind();
         refreshText();
+        wasShown();
     } else {
         clearBindings(device);
         polling = false;
@@ -271,6 +284,11 @@ void O_OPLCRegisterPanel::clearBindings(O_ODeviceModbusPlus* target)
 // ---------------------------------------------------------------- replies
 
 void O_OPLCRegisterPanel::takeUShorts(const QString&, ushort registerAddress, ushort, const QList<ushort>& data)
+{
+    showUShorts(registerAddress, data);
+}
+
+void O_OPLCRegisterPanel::showUShorts(ushort registerAddress, const QList<ushort>& data)
 {
     const O_OPLCRegisterKind::Binding* binding = kind.bindingAt(registerAddress);
     if (!view || !binding || data.size() != kind.valuesPerReply())

@@ -73,17 +73,26 @@ public slots:
 public:
     Q_INVOKABLE void refreshText();
 
+protected:
+    // Hooks of panels that differ from the frame beyond their constants. The
+    // base constructor places the view with its own placeView; a subclass
+    // that places it otherwise does so again in its constructor.
+    virtual void placeView();
+    virtual void showUShorts(ushort registerAddress, const QList<ushort>& data);
+    virtual void wasShown() {}
+    void bind();
+    void clearBindings(O_ODeviceModbusPlus* target);
+    void showRow(int row, const QString& text);
+    void attachScrollBar();
+
 private:
     void buildViewWhenFactoryFree();
     void buildView();
     void registerView();
     void dropDevice();
     void followVisibility();
-    void bind();
-    void clearBindings(O_ODeviceModbusPlus* target);
     void takeUShorts(const QString& note, ushort registerAddress, ushort num, const QList<ushort>& data);
     void takeUInts(const QString& note, ushort registerAddress, ushort num, const QList<uint>& data);
-    void showRow(int row, const QString& text);
     void showControllerValue(const QString& note, ushort registerAddress);
 
     bool polling = false;

@@ -17,7 +17,7 @@ O_ODeviceQml::O_ODeviceQml(O_ODevice* device, QObject* parent)
 
 O_ODeviceQml::~O_ODeviceQml()
 {
-    if (device)
+    if (device && ownsDevice)
         device->deleteLater();
 }
 

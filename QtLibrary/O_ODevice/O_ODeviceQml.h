@@ -15,7 +15,8 @@ class O_ODeviceQml : public QObject
 
 public:
     O_ODeviceQml(O_ODevice* device, QObject* parent);
-    // The device goes with its face, deleted later in its own thread.
+    // The device goes with its face, deleted later in its own thread, unless
+    // the face does not own it.
     ~O_ODeviceQml() override;
 
     // For builders: relays connected, receiveHex and receiveUtf8 of the face's
@@ -26,6 +27,9 @@ public:
 
     bool isOnline = false;
     QPointer<O_ODevice> device;
+    // False for a face lent to a device that lives on (a controller driver
+    // watched by the register monitor): the face then leaves it alone.
+    bool ownsDevice = true;
 
 signals:
     void connected(bool isConnected);

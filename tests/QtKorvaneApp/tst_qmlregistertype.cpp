@@ -48,8 +48,6 @@ const QSet<QString> notBuiltYet = {
     "O_OPLCToolBarItem", "O_OPLCToolBarItem2",
     "O_OPLCSwitchListItem", "O_OPLCTableItem", "O_OPLCTableTopItem", "O_OPLCTableLeftItem",
     "O_OPLCTableTextCenterItem",
-    "O_OPLCAnalogInputRegister", "O_OPLCAnalogInputRegisterItem", "O_OPLCSetting",
-    "O_OPLCSettingItem",
     "O_OAir724ToolBarItem", "FolderAir724", "O_OAir724SwitchListItem",
     "MainWindow",
     "PageControlMonitor", "SwitchControl",

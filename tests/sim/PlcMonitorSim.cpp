@@ -1,6 +1,7 @@
 #include "PlcMonitorSim.h"
 
 #include <QStringList>
+#include <QtMath>
 
 namespace {
 constexpr int monitorMTickMs = 10;
@@ -21,6 +22,81 @@ PlcMonitorSim::PlcMonitorSim(QObject* parent)
         return (address - monitorMBase) % 2 == 0 ? quint16(value >> 16) : quint16(value & 0xFFFF);
     };
     addRegisterBlock(mBlock);
+    // The analog readings: the store's values until a wave is started.
+    for (const int first : {2, 6}) {
+        RegisterBlock analog;
+        analog.first = first;
+        analog.count = 2;
+        analog.read = [this](int address) { return analogReading(address); };
+        addRegisterBlock(analog);
+    }
+}
+
+quint16 PlcMonitorSim::analogReading(int address) const
+{
+    if (!m_waveRunning)
+        return m_analog[address];
+    const double phase = 2 * M_PI * (m_waveClock.elapsed() / 1000.0) / m_wavePeriod;
+    const bool volts = address >= 6;
+    const int input = volts ? address - 6 : address - 2;
+    const double centre = volts ? 5000 : 12000;
+    const double amplitude = volts ? 2500 : 6000;
+    return quint16(qRound(centre + amplitude * qSin(phase + input * M_PI / 2)));
+}
+
+void PlcMonitorSim::setAnalogReading(int address, quint16 value)
+{
+    if (address >= 2 && address <= 7)
+        m_analog[address] = value;
+}
+
+void PlcMonitorSim::startAnalogWave(double periodSeconds)
+{
+    m_wavePeriod = periodSeconds;
+    m_waveClock.start();
+    m_waveRunning = true;
+}
+
+void PlcMonitorSim::stopAnalogWave()
+{
+    m_waveRunning = false;
+}
+
+bool PlcMonitorSim::coil(int n) const
+{
+    const int address = n < 16 ? 0x0000 : 0x0010;
+    return holdingRegister(address) & (1 << (15 - n % 16));
+}
+
+int PlcMonitorSim::frameSize(const QByteArray& buffer, Kind* kind) const
+{
+    // Write single coil: the one Modbus function the controller simulator
+    // itself does not know.
+    if (buffer.size() >= 2 && quint8(buffer.at(0)) == 1 && quint8(buffer.at(1)) == 0x05) {
+        *kind = Kind::Modbus;
+        return buffer.size() >= 8 ? 8 : 0;
+    }
+    return PlcSim::frameSize(buffer, kind);
+}
+
+// Coil n is bit 15 − n of register 0x0000 (n < 16) or 0x0010.
+QByteArray PlcMonitorSim::writeCoil(const QByteArray& frame)
+{
+    if (crc16(frame.left(6)) != frame.right(2))
+        return QByteArray();
+    const int n = quint8(frame.at(2)) << 8 | quint8(frame.at(3));
+    const quint16 value = quint16(quint8(frame.at(4)) << 8 | quint8(frame.at(5)));
+    if (n > 31 || (value != 0xFF00 && value != 0x0000)) {
+        QByteArray refusal = frame.left(1);
+        refusal.append(char(0x85));
+        refusal.append(char(n > 31 ? 2 : 3));
+        return refusal + crc16(refusal);
+    }
+    const int address = n < 16 ? 0x0000 : 0x0010;
+    const quint16 bit = quint16(1 << (15 - n % 16));
+    const quint16 now = holdingRegister(address);
+    setHoldingRegister(address, value ? quint16(now | bit) : quint16(now & ~bit));
+    return frame;
 }
 
 void PlcMonitorSim::loadRegisterImage()
@@ -99,6 +175,8 @@ void PlcMonitorSim::setReplyCountChange(int delta, int requests)
 
 QByteArray PlcMonitorSim::answer(Kind kind, const QByteArray& frame, bool* refused)
 {
+    if (kind == Kind::Modbus && frame.size() == 8 && quint8(frame.at(1)) == 0x05)
+        return writeCoil(frame);
     const bool isRead = kind == Kind::Modbus && frame.size() == 8 && quint8(frame.at(1)) == 0x03;
     if (!isRead || m_countDeltaLeft == 0)
         return PlcSim::answer(kind, frame, refused);

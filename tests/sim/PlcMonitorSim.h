@@ -17,6 +17,13 @@
 //   NTC 8, 9            253, 5
 //   R 4000 + 2n         0x00012345 + n      (n = 0 … 49)
 //   R 4100 + 2(n − 50)  0x00012345 + n      (n = 50 … 99)
+//
+// and the switch, task and analog blocks of the monitor page:
+//   outputs Y00-Y15     register 0x0000, Yk = bit 15 − k; coils 0-15 (function 05) write them
+//   outputs Y16-Y31     register 0x0010, likewise; coils 16-31
+//   inputs              registers 0x0001 and 0x0011, set registers 0x0032 … 0x0051
+//   task flags          registers 100 … 164
+//   analog readings     2, 3 (µA) and 6, 7 (mV) follow a waveform while started
 
 #include "PlcSim.h"
 
@@ -41,6 +48,13 @@ public:
     void setPair(int address, quint32 value);
     quint32 pair(int address) const;
 
+    bool coil(int n) const;
+    // The analog registers 2, 3, 6 and 7 are served from here, not from the
+    // store: a fixed reading, or a wave (12 mA / 5 V ± a half) once started.
+    void setAnalogReading(int address, quint16 value);
+    void startAnalogWave(double periodSeconds = 20.0);
+    void stopAnalogWave();
+
     // The next `requests` reads are answered with `delta` registers more
     // (or fewer) than asked for.
     void setReplyCountChange(int delta, int requests);
@@ -51,14 +65,21 @@ public:
     QList<Frame> modbusFrames(const QByteArray& prefix) const;
 
 protected:
+    int frameSize(const QByteArray& buffer, Kind* kind) const override;
     QByteArray answer(Kind kind, const QByteArray& frame, bool* refused) override;
 
 private:
     quint32 mCount(int index) const;
+    quint16 analogReading(int address) const;
+    QByteArray writeCoil(const QByteArray& frame);
 
     bool m_mRunning = false;
     QElapsedTimer m_mClock;
     quint32 m_mCountsAtStop = 0;
+    quint16 m_analog[8] = {};
+    bool m_waveRunning = false;
+    double m_wavePeriod = 20.0;
+    QElapsedTimer m_waveClock;
     int m_countDelta = 0;
     int m_countDeltaLeft = 0;
 };
