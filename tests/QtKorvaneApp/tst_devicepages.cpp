@@ -289,8 +289,9 @@ void tst_DevicePages::serialOnlineOnPresenceAnswers()
     } else {
         sim.setUnitId(quint8(unit));
         QVERIFY2(sim.openSerial(pty.pathB(), 115200), qPrintable(sim.errorString()));
-        // The first answer comes late enough to show that other answers do not count.
-        sim.setReplyDelay(300, 1);
+        // Every answer comes late, so that a panel's answer can be given
+        // before the presence answer: answers other than that one do not count.
+        sim.setReplyDelay(300);
     }
     const QString key = add({{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", pty.pathA()}, {"baudRate", "115200"},
                              {"dataBit", "8"}, {"parityBit", "N"}, {"stopBit", "1"}, {"ModbusAddress", address}});
@@ -304,8 +305,10 @@ void tst_DevicePages::serialOnlineOnPresenceAnswers()
     QVERIFY(dv0);
     QTRY_VERIFY_WITH_TIMEOUT(isLinked(dv0) && isLinked(rightDevice(document)), linkTimeout);
     if (!libmodbus) {
-        QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount() >= 1, linkTimeout);
-        QCOMPARE(sim.requests().first(), QByteArray::fromHex("0300000001").prepend(char(unit)));
+        // The register panels the page hosts poll the same slave, so the
+        // presence read is one request among theirs.
+        const QByteArray presence = QByteArray::fromHex("0300000001").prepend(char(unit));
+        QTRY_VERIFY_WITH_TIMEOUT(sim.requests().contains(presence), linkTimeout);
         // A panel's answer on the same object is no presence answer.
         QMetaObject::invokeMethod(dv0, "received03Bit", Q_ARG(QString, "panel"), Q_ARG(ushort, 0), Q_ARG(ushort, 1),
                                   Q_ARG(QList<bool>, QList<bool>{true}));
@@ -347,8 +350,8 @@ void tst_DevicePages::fourGBoundAtLoadPolledWhenShown()
     kv->set_dvCenterVisible(true);
     kv->showDevice(key);
     QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
-    QVERIFY(module.requestCount() >= 1);
-    QCOMPARE(module.requests().first(), Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001")));
+    QTRY_VERIFY_WITH_TIMEOUT(module.requests().contains(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001"))),
+                             linkTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(portrait(0), onlineColour, 1000);
     const QString online = "[" + imei + "]: Online";
     QCOMPARE(bottomText().count(online), 1);
