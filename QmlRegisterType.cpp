@@ -1,6 +1,8 @@
 #include "QmlRegisterType.h"
 
 #include "MainWindowPhone.h"
+#include "O_OAttributeTable.h"
+#include "O_OAttributeTableModel.h"
 #include "O_OCodeEditorRegister.h"
 #include "O_ODeviceCreator.h"
 #include "O_OLayoutRegister.h"
@@ -48,6 +50,9 @@ void myQmlRegisterType()
     registered = true;
     initApplicationResources();
     uiQmlRegisterType();
+    O_OAttributeTable::initResources();
+    registerOwnModule<O_OAttributeTable>("O_OAttributeTable");
+    registerOwnModule<O_OAttributeTableModel>("O_OAttributeTableModel");
     registerOwnModule<O_OTableBaseModel>("O_OTableBaseModel");
     registerO_OTaskTableTypes();
     registerOwnModule<MainWindowPhone>("MainWindowPhone");

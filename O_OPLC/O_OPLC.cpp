@@ -56,6 +56,8 @@ void O_OPLC::init()
     connect(tableHost, &O_OTaskTableHost::canRedoChanged, toolBar, &O_OPLCToolBar::setRedo);
     connect(tableHost, &O_OTaskTableHost::currentRowCleared, plcDevice->attributeModel,
             &O_OAttributeTableModel::clear);
+    // The panel listens to every table's current row and follows the numbering.
+    plcDevice->attributeModel->setHost(tableHost);
 
     O_OThread::moveToThread(plcDevice);
 

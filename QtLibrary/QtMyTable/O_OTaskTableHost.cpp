@@ -64,6 +64,7 @@ void O_OTaskTableHost::addTable(O_OTaskTableModel* table)
         }
     });
     table->setHost(this);
+    emit tableAdded(table);
 }
 
 QMap<int, O_OTaskTableModel*> O_OTaskTableHost::tables() const

@@ -51,6 +51,8 @@ signals:
     void canRedoChanged(bool canRedo);
     // The shown table lost its current row: the attribute panel empties.
     void currentRowCleared();
+    // A table was entered (the attribute panel listens to its current row).
+    void tableAdded(O_OTaskTableModel* table);
     // Message for the bottom window after the message mode is set back to 0,
     // shown as type 0 (the row limit).
     void rowLimitMessage(const QString& text);

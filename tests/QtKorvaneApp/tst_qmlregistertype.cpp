@@ -60,8 +60,7 @@ const QSet<QString> notBuiltYet = {
     "AddDialog", "PageProgramPLC", "PageProgramToolBar", "Folder",
     "FolderDesigner", "FolderItem", "SwitchTask", "SwitchTaskItem",
     "CommandPLC", "DialogAddFileTask", "CommandVersionItem",
-    "CommandVersion", "O_OAttributeTable", "O_OAttributeTableModel",
-    "O_OTableAttributeItem", "SearchPLC",
+    "CommandVersion", "O_OTableAttributeItem", "SearchPLC",
     "PageDesigner", "Designer", "DesignerUiItem", "DesignerDropArea",
     "PageDesignerToolBar", "O_OFirmwareUpdate", "PagePointDeviceItem",
 };

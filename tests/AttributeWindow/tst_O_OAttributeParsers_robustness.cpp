@@ -1,0 +1,110 @@
+// Every parser of the attribute panel against hostile detail texts, built
+// with AddressSanitizer and UBSan: the worked texts of every kind cut at
+// every length, mutated and replaced by noise, under each firmware form.
+// No parser may read past its text or a piece a split did not give, and
+// each leaves at least the rows of its kind. The seed is printed and can be
+// set with KORVANE_SEED, so a failure repeats.
+
+#include "O_OAttributeTableModel.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+using K = O_OCommandTableModel;
+
+quint32 seed()
+{
+    bool ok = false;
+    const quint32 value = qEnvironmentVariable("KORVANE_SEED").toUInt(&ok);
+    return ok ? value : 20261212u;
+}
+
+const char* const corpus[] = {
+    "Delay  01:02:03.04", "Delay==M05", "T07  00:00:00.00", "M03     Pause", "Coder1          Set0",
+    "Jump  Hn ====C05", "Jump  Hn ====012", "Loop  010Hn0005Ts", "Loop  010HnCval05", "Loop  003HnC12",
+    "Task05     Run/Stop", "Task05     Wait and Stop", "HistoryY12    -Close",
+    "Read Add Hw05-->RegAdd00A0H  Length2  ValSaveAs:R10~R:11", "T05  01:30:00.50", "Aval03  12.50 V/mA",
+    "Cval03  00001234Ts", "Sval05  010.50 KHz", "Lval05  0012.50 mm/[]", "M-Ai01  00.00 V/mA ",
+    "DYear 2023-2025", "DMonth   03   -   B1", "DDay   01   -   15", "DWeek    0-----6", "DTime08:00:00 17:30:00",
+    "TX=01R00100VC0-C99 485-2", "TX=02R00010VX.All 485-1", "TX=01R00100VCval07 485-2", "TW=12    CH300 OFF 485-2",
+    "WaitX03 Rising 0150", "WaitX03 ON Cval12", "Scan  X05==   OFF", "IfAi1>=12.50", "WaitAi0=04.00~20.00",
+    "WaitAi0=Aval03~12.50", "WaitAi0=12.50~Aval03", "WaitAi1=Aval03~Aval04", "WaitAi0<M-Ai1", "Wait  Y07=====Falling",
+    "Wait:R12>=Cval07", "Wait CLs=C07", "Wait M03>01 30 00 00 ", "WaitNTC1>=-Aval03", "WaitR05:03=== ON",
+    "WaitDeg1  =  010\u00b0-020\u00b0", "WaitRev Speed1  =  00100r-00200r", "WaitLength1  <  -Cval05",
+    "WaitUnit Dis1  =  0000000012.50mm", "Scan  Task03  Run", "If------------END", "C05 + 00001234",
+    "CLs - C07", "C05=C07+0001.50", "CLs=PulseZ/CLs", "C05======CLs", "C05=Code1*CLs", "C05=Rev Speed0+0001.00",
+    "Output  Y05====OFF", "Output  Ao1 = 03.45", "Output  Ao0=\u2195Ai1*0.50", "Output  Ao0=Ai0LimitAmplitude",
+    "Output  Ao0= - Cval07", "Output  Ao0==Ai1*1.00", "Output \u8bb0\u5fc6\u76ee\u6807 M-Ai1",
+    "Y 0/-/x/^/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/31", "A -1x-------------",
+    "P-X FWD 0100.00 CircleQ", "P-Z REV =Lval03 CircleQ", "P-W FWD 000012000Ps", "P-X Duty40%",
+    "P-X AccelerationTime1200ms", "P-X Location -0012.50 mm", "P-Y Location  C07Ps", "P-Z Location -=Lval05 CircleQ",
+};
+
+} // namespace
+
+class tst_O_OAttributeParsers_robustness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyParserOverHostileTexts();
+};
+
+void tst_O_OAttributeParsers_robustness::everyParserOverHostileTexts()
+{
+    const quint32 s = seed();
+    qInfo("seed %u", s);
+    QRandomGenerator random(s);
+    const QString alphabet = QString::fromUtf8("XYRCMTADNPSWL0123456789:=~-+*/ .^xsval%\u00b0\u2195");
+    QStringList texts;
+    for (const char* c : corpus) {
+        const QString text = QString::fromUtf8(c);
+        for (int length = 0; length <= text.size(); ++length)
+            texts << text.left(length) << text.mid(length);
+        for (int m = 0; m < 6; ++m) {
+            QString mutated = text;
+            for (int k = 0; k < 3; ++k) {
+                const int at = int(random.bounded(quint32(mutated.size() + 1)));
+                if (random.bounded(2u) && !mutated.isEmpty())
+                    mutated.remove(qMin(at, mutated.size() - 1), 1);
+                else
+                    mutated.insert(at, alphabet.at(int(random.bounded(quint32(alphabet.size())))));
+            }
+            texts << mutated;
+        }
+    }
+    for (int r = 0; r < 100; ++r) {
+        QString noise;
+        const int length = int(random.bounded(48u));
+        for (int i = 0; i < length; ++i)
+            noise += alphabet.at(int(random.bounded(quint32(alphabet.size()))));
+        texts << noise;
+    }
+
+    O_OAttributeTableModel panel;
+    int parsed = 0;
+    for (const QVersionNumber& version : {QVersionNumber(4, 8), QVersionNumber(5, 1), QVersionNumber(5, 5)}) {
+        panel.setVersion(version);
+        for (int kind = K::Delay; kind <= K::History; ++kind) {
+            const auto* entry = O_OAttributeTableModel::kindEntry(kind);
+            QVERIFY2(entry && entry->build && entry->parse && entry->compose, qPrintable(QString::number(kind)));
+            for (const QString& text : qAsConst(texts)) {
+                panel.attributeType = kind;
+                panel.createInitAttributeType(K::AttributeType(kind));
+                QString copy = text;
+                entry->parse(&panel, copy);
+                QVERIFY2(panel.rowCount() >= 2, qPrintable(text));
+                // The composer reads whatever the parser left; without a
+                // line it writes nowhere.
+                entry->compose(&panel);
+                ++parsed;
+            }
+        }
+    }
+    QVERIFY(parsed > 50000);
+}
+
+QTEST_APPLESS_MAIN(tst_O_OAttributeParsers_robustness)
+#include "tst_O_OAttributeParsers_robustness.moc"

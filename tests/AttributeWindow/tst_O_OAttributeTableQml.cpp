@@ -1,0 +1,94 @@
+#include "AttributeViewRig.h"
+
+#include "../QtMyTable/TaskProgramRig.h"
+
+#include <QtQuick/private/qquicktableview_p.h>
+
+// The panel's QML document offscreen: the controller hands the document's
+// panel to the view, and the user's choices and texts reach the task line.
+class tst_O_OAttributeTableQml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void controllerSetsTheViewsModelOnce();
+    void comboPickAndCommittedTextReachTheLine();
+};
+
+void tst_O_OAttributeTableQml::initTestCase()
+{
+    QVERIFY(!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"));
+}
+
+void tst_O_OAttributeTableQml::controllerSetsTheViewsModelOnce()
+{
+    AttributeViewRig rig;
+    QVERIFY2(rig.view.rootObject(), qPrintable(rig.view.errors().isEmpty() ? QString() : rig.view.errors().first().toString()));
+    auto* controller = rig.view.rootObject()->findChild<O_OAttributeTable*>();
+    QVERIFY(controller);
+    QCOMPARE(controller->get_model(), rig.panel());
+    auto* tableView = qobject_cast<QQuickTableView*>(controller->get_o_oAttributeTableView());
+    QVERIFY(tableView);
+    QCOMPARE(tableView->model().value<QObject*>(), rig.panel());
+
+    QSignalSpy viewChanged(controller, &O_OAttributeTable::o_oAttributeTableViewChanged);
+    QSignalSpy modelChanged(controller, &O_OAttributeTable::modelChanged);
+    controller->set_o_oAttributeTableView(tableView);
+    controller->set_model(rig.panel());
+    QCOMPARE(viewChanged.count() + modelChanged.count(), 0);
+    // From QML the model property changes only itself.
+    controller->set_model(nullptr);
+    QCOMPARE(modelChanged.count(), 1);
+    QCOMPARE(tableView->model().value<QObject*>(), rig.panel());
+}
+
+void tst_O_OAttributeTableQml::comboPickAndCommittedTextReachTheLine()
+{
+    AttributeViewRig rig;
+    rig.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.view));
+    O_OTaskTableModel* table = rig.table(0);
+    O_OAttributeTableModel* panel = rig.panel();
+    TaskProgramRig::load(table, {{QStringLiteral("Loop  010Hn0005Ts"), QStringLiteral("note")}});
+    TaskProgramRig::makeCurrent(table, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::Loop), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_1")), 1000);
+
+    // A committed text: click into the count, type, Return.
+    QQuickItem* count = rig.visibleItem(QStringLiteral("attributeInput_2"));
+    QVERIFY(count);
+    QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(count));
+    QTRY_VERIFY_WITH_TIMEOUT(count->hasActiveFocus(), 1000);
+    // Qt 5 has no keyClicks for a window: one key after the other.
+    QTest::keyClick(&rig.view, '1');
+    QTest::keyClick(&rig.view, '2');
+    QTest::keyClick(&rig.view, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010Hn0012Ts"),
+                              1000);
+    QVERIFY(panel->changed);
+
+    // A combo pick with the keyboard: the count form becomes Cval.
+    QQuickItem* form = rig.visibleItem(QStringLiteral("attributeCombo_1"));
+    QVERIFY(form);
+    form->forceActiveFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(form->hasActiveFocus(), 1000);
+    QTest::keyClick(&rig.view, Qt::Key_Down);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->getItemComboBoxCurrentIndex(1), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010HnCval12"),
+                              1000);
+    QCOMPARE(table->data(0, Annotation, Qt::DisplayRole).toString(), QStringLiteral("note"));
+    QCOMPARE(panel->data(2, 0, Qt::DisplayRole).toString(), QStringLiteral("Cval:"));
+
+    // A pick with the mouse from the opened list: C counter.
+    QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(form));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeComboItem_2")), 1000);
+    QQuickItem* counter = rig.visibleItem(QStringLiteral("attributeComboItem_2"));
+    QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(counter));
+    QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010HnC12"),
+                              1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.visibleItem(QStringLiteral("attributeComboItem_2")), 1000);
+}
+
+QTEST_MAIN(tst_O_OAttributeTableQml)
+#include "tst_O_OAttributeTableQml.moc"
