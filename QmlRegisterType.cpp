@@ -1,5 +1,9 @@
 #include "QmlRegisterType.h"
 
+#include "CommandPLC.h"
+#include "CommandVersion.h"
+#include "CommandVersionItem.h"
+#include "DialogAddFileTask.h"
 #include "MainWindowPhone.h"
 #include "O_OAttributeTable.h"
 #include "O_OAttributeTableModel.h"
@@ -7,12 +11,14 @@
 #include "O_ODeviceCreator.h"
 #include "O_OLayoutRegister.h"
 #include "O_OLineEditRegister.h"
+#include "O_OPLC.h"
 #include "O_OTableBaseModel.h"
 #include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiTablesRegister.h"
 #include "QtMyUiViewsRegister.h"
+#include "SearchPLC.h"
 #include "StartUp.h"
 
 #include <QtQml/qqml.h>
@@ -50,10 +56,15 @@ void myQmlRegisterType()
     registered = true;
     initApplicationResources();
     uiQmlRegisterType();
-    O_OAttributeTable::initResources();
+    O_OPLC::initResources();
+    registerOwnModule<CommandPLC>("CommandPLC");
+    registerOwnModule<DialogAddFileTask>("DialogAddFileTask");
+    registerOwnModule<CommandVersionItem>("CommandVersionItem");
+    registerOwnModule<CommandVersion>("CommandVersion");
     registerOwnModule<O_OAttributeTable>("O_OAttributeTable");
     registerOwnModule<O_OAttributeTableModel>("O_OAttributeTableModel");
     registerOwnModule<O_OTableBaseModel>("O_OTableBaseModel");
+    registerOwnModule<SearchPLC>("SearchPLC");
     registerO_OTaskTableTypes();
     registerOwnModule<MainWindowPhone>("MainWindowPhone");
 }

@@ -13,9 +13,12 @@ class O_OPLCTableAll;
 class O_OPLCToolBar;
 class O_OStackLayoutView;
 class O_OTaskMenu;
+class O_ODeviceModbusPlusQml;
+class O_OLayout;
 class O_OTaskTableHost;
 class PagePointDevice;
 class QQuickItem;
+class QTimer;
 
 // The PLC page controller, one per process: the way in to the program
 // document, the task tables view and the tool bar. Members are null until
@@ -30,6 +33,20 @@ public:
     // into worker thread 0 and ties the task tables to the document, the tool
     // bar and the attribute panel. Runs once.
     void init();
+    // Wires the new task-file dialog; run by the dialog loader.
+    void initDialogAddFileTask();
+    // Accepts the new task-file dialog's name: a valid new name becomes a
+    // program file of that numbering; anything else is said in the bottom
+    // window.
+    void addTaskFile(const QString& name, int taskType);
+
+    // The page's keyboard shortcuts, on its root item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Makes the page's documents loadable; more calls do no harm.
+    static void initResources();
+    // Tests hold the factory busy with it to see the loaders wait.
+    static constexpr int loaderRetryMs = 200;
 
     // The page's root item, without parent until start-up places it; this
     // controller filters its key events.
@@ -53,6 +70,18 @@ public:
     // The controller's settings menu, in the GUI thread with the tables.
     O_OTaskMenu* taskMenu = nullptr;
 
+    // The palette and attribute panel's column, and the register monitor
+    // page in its place while the monitor runs.
+    O_OLayout* paletteColumn = nullptr;
+    QQuickItem* monitorPage = nullptr;
+    // The QML front of the driver last handed to the monitor page.
+    O_ODeviceModbusPlusQml* dvQml = nullptr;
+
 private:
     O_OPLC() = default;
+    void loadPage();
+    void loadDialog();
+    void runWhenFactoryIdle(void (O_OPLC::*loader)());
+    void monitorChanged();
+    void fillDocumentTables();
 };

@@ -15,6 +15,11 @@ public:
     bool isUndoEnabled() const;
     bool isRedoEnabled() const;
 
+    // True while the register monitor runs in place of the palette; whoever
+    // sets it emits monitorIsOpenedChanged (setMonitorIsOpened does both).
+    bool monitorIsOpened = false;
+    void setMonitorIsOpened(bool opened);
+
 public slots:
     void setUndo(bool enabled);
     void setRedo(bool enabled);
@@ -22,6 +27,7 @@ public slots:
 signals:
     void undoEnabledChanged();
     void redoEnabledChanged();
+    void monitorIsOpenedChanged();
 
 private:
     // Both grey at start, as the buttons are drawn.

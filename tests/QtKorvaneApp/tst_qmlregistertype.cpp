@@ -59,8 +59,7 @@ const QSet<QString> notBuiltYet = {
     "PageDeviceItem", "PageControlMonitor", "SwitchControl", "ToolBarDeviceCenter",
     "AddDialog", "PageProgramPLC", "PageProgramToolBar", "Folder",
     "FolderDesigner", "FolderItem", "SwitchTask", "SwitchTaskItem",
-    "CommandPLC", "DialogAddFileTask", "CommandVersionItem",
-    "CommandVersion", "O_OTableAttributeItem", "SearchPLC",
+    "O_OTableAttributeItem",
     "PageDesigner", "Designer", "DesignerUiItem", "DesignerDropArea",
     "PageDesignerToolBar", "O_OFirmwareUpdate", "PagePointDeviceItem",
 };
