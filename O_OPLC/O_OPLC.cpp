@@ -294,7 +294,9 @@ bool O_OPLC::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers();
-    if (modifiers & Qt::ControlModifier) {
+    // Qt reports the Control key's own press without the Control modifier;
+    // it belongs to the Control shortcuts all the same.
+    if ((modifiers & Qt::ControlModifier) || key->key() == Qt::Key_Control) {
         switch (key->key()) {
         case Qt::Key_C: model->copy(); break;
         case Qt::Key_V: model->paste(); break;

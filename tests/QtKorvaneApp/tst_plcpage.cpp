@@ -1,0 +1,510 @@
+#include "Application.h"
+#include "CommandPLC.h"
+#include "CommandVersion.h"
+#include "CommandVersionItem.h"
+#include "DialogAddFileTask.h"
+#include "O_OButtonCenterText.h"
+#include "O_OCommandTableModel.h"
+#include "O_ODeviceModbusPlusQml.h"
+#include "O_ODevicePLCPlus.h"
+#include "O_OLayout.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OPLCTableAll.h"
+#include "O_OPLCToolBar.h"
+#include "O_OTaskTableHost.h"
+#include "O_OTaskTableModel.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "SearchPLC.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "Tr.h"
+
+#include <QItemSelectionModel>
+#include <QQuickWindow>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickbutton_p.h>
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
+#include <QtQuickTemplates2/private/qquicktextfield_p.h>
+#include <QtTest>
+
+namespace {
+// Stands above the page's root: every key press the page lets pass lands here.
+class KeySink : public QQuickItem
+{
+public:
+    QList<int> passed;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { passed << event->key(); }
+};
+
+QPointF centreInWindow(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+} // namespace
+
+// The PLC page as start-up builds it: a real window holding the page's root,
+// the real document, tables, palette, search row and dialog, driven by
+// mouse and key events.
+class tst_PlcPage : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    QQuickWindow* window = nullptr;
+    KeySink* sink = nullptr;
+    O_OPLC* page = nullptr;
+
+    O_OTaskTableModel* shownTable() { return page->tableAll->tables.value(page->tableAll->currentIndex()); }
+    void showTask(int task);
+    void fillShown(int rows);
+    QList<int> selectedRows(O_OTaskTableModel* table) const;
+    bool pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void shortcuts_data();
+    void shortcuts();
+    void undoAndRedoKeys();
+    void keysLeftAlone();
+    void paletteGreying_data();
+    void paletteGreying();
+    void palettePressAddsLine();
+    void versionBar();
+    void searchMarks_data();
+    void searchMarks();
+    void newFileDialog_data();
+    void newFileDialog();
+    void monitorHandler();
+};
+
+void tst_PlcPage::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    new Application(nullptr);
+    page = O_OPLC::instance();
+    QVERIFY(page->rootItem);
+    QVERIFY(page->commandPLC);
+    QVERIFY(page->attributeTable);
+    QVERIFY(page->monitorPage);
+    QVERIFY(page->dialogAddFileTask);
+
+    // A window of our own around the page, with the sink between them.
+    window = new QQuickWindow;
+    window->resize(1280, 800);
+    sink = new KeySink;
+    sink->setParentItem(window->contentItem());
+    sink->setSize(window->size());
+    page->rootItem->setParentItem(sink);
+    page->rootItem->setSize(window->size());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The main window of start-up is up too: the keys must come here.
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_VERIFY_WITH_TIMEOUT(page->commandPLC->buttonCount() > CommandPLC::leastButtons, 2000);
+}
+
+void tst_PlcPage::cleanupTestCase()
+{
+    delete window;
+}
+
+void tst_PlcPage::showTask(int task)
+{
+    page->tableAll->setCurrentIndex(task);
+    page->commandPLC->enbaleLimitButton();
+}
+
+void tst_PlcPage::fillShown(int rows)
+{
+    O_OTaskTableModel* table = shownTable();
+    table->initRow();
+    for (int i = 0; i < rows; ++i)
+        table->addCommand(QStringLiteral("Delay 000%1.00S").arg(i), QString());
+    table->itemSelectionModel->clear();
+}
+
+QList<int> tst_PlcPage::selectedRows(O_OTaskTableModel* table) const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : table->itemSelectionModel->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// True when the page consumed the press (it did not reach the sink).
+bool tst_PlcPage::pressKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    // Sent to the window as the platform delivers it: to the item with the
+    // focus, then up its parents while nobody accepts it.
+    page->rootItem->forceActiveFocus();
+    if (!page->rootItem->hasActiveFocus())
+        qFatal("the page's root has no focus");
+    const int before = sink->passed.size();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(window, &release);
+    return sink->passed.size() == before;
+}
+
+void tst_PlcPage::shortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("rowChange");
+    QTest::addColumn<QList<int>>("selected");  // after the press; row 2 selected before
+
+    const QList<int> row2{2};
+    QTest::newRow("Return adds an empty line") << int(Qt::Key_Return) << 0 << 1 << QList<int>();
+    QTest::newRow("keypad Enter adds") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << QList<int>();
+    QTest::newRow("Space adds") << int(Qt::Key_Space) << 0 << 1 << QList<int>();
+    QTest::newRow("Delete removes the selection") << int(Qt::Key_Delete) << 0 << -1 << QList<int>();
+    QTest::newRow("Shift+Delete also") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << -1 << QList<int>();
+    QTest::newRow("Backspace also") << int(Qt::Key_Backspace) << 0 << -1 << QList<int>();
+    QTest::newRow("Ctrl+A selects all but End") << int(Qt::Key_A) << int(Qt::ControlModifier) << 0
+                                                << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("Ctrl+Shift+C copies, nothing else") << int(Qt::Key_C)
+                                                       << int(Qt::ControlModifier | Qt::ShiftModifier) << 0 << row2;
+    QTest::newRow("Ctrl+X cuts") << int(Qt::Key_X) << int(Qt::ControlModifier) << -1 << QList<int>();
+    QTest::newRow("Ctrl+Q consumed, nothing") << int(Qt::Key_Q) << int(Qt::ControlModifier) << 0 << row2;
+    QTest::newRow("Ctrl+N consumed, nothing") << int(Qt::Key_N) << int(Qt::ControlModifier) << 0 << row2;
+    QTest::newRow("Ctrl+F consumed, nothing") << int(Qt::Key_F) << int(Qt::ControlModifier) << 0 << row2;
+    QTest::newRow("Control alone consumed") << int(Qt::Key_Control) << int(Qt::ControlModifier) << 0 << row2;
+    QTest::newRow("Ctrl+S consumed, saves") << int(Qt::Key_S) << int(Qt::ControlModifier) << 0 << row2;
+    QTest::newRow("Up moves the current row") << int(Qt::Key_Up) << 0 << 0 << QList<int>{1};
+    QTest::newRow("Down moves the current row") << int(Qt::Key_Down) << 0 << 0 << QList<int>{3};
+}
+
+void tst_PlcPage::shortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, rowChange);
+    QFETCH(QList<int>, selected);
+
+    showTask(3);
+    fillShown(5);
+    O_OTaskTableModel* table = shownTable();
+    table->itemSelectionModel->setCurrentIndex(table->index(2, 1), QItemSelectionModel::SelectCurrent
+                                                                       | QItemSelectionModel::Rows);
+    const int rows = table->rowCount();
+
+    QVERIFY(pressKey(key, Qt::KeyboardModifiers(modifiers)));
+    QCOMPARE(table->rowCount(), rows + rowChange);
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+        QCOMPARE(selectedRows(table), selected);
+}
+
+void tst_PlcPage::undoAndRedoKeys()
+{
+    showTask(4);
+    fillShown(2);
+    O_OTaskTableModel* table = shownTable();
+    const int rows = table->rowCount();
+    QVERIFY(pressKey(Qt::Key_Return));
+    QCOMPARE(table->rowCount(), rows + 1);
+    QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(table->rowCount(), rows);
+    QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+    QCOMPARE(table->rowCount(), rows + 1);
+    QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier));
+    QVERIFY(pressKey(Qt::Key_Y, Qt::ControlModifier));
+    QCOMPARE(table->rowCount(), rows + 1);
+    // Undo with nothing left to undo is still consumed.
+    table->initRow();
+    QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier));
+}
+
+void tst_PlcPage::keysLeftAlone()
+{
+    showTask(3);
+    fillShown(3);
+    O_OTaskTableModel* table = shownTable();
+    const int rows = table->rowCount();
+    for (int key : {int(Qt::Key_F5), int(Qt::Key_Left), int(Qt::Key_Right), int(Qt::Key_PageUp), int(Qt::Key_A)})
+        QVERIFY2(!pressKey(key), qPrintable(QString::number(key, 16)));
+
+    // While the monitor runs nothing is handled, not even Ctrl+S.
+    page->toolBar->setMonitorIsOpened(true);
+    QVERIFY(!pressKey(Qt::Key_Return));
+    QVERIFY(!pressKey(Qt::Key_S, Qt::ControlModifier));
+    page->toolBar->setMonitorIsOpened(false);
+    QCOMPARE(table->rowCount(), rows);
+
+    // The settings menu page has no table: nothing handled.
+    showTask(O_OPLCTableAll::MenuPage);
+    QVERIFY(!pressKey(Qt::Key_Return));
+    QVERIFY(!pressKey(Qt::Key_S, Qt::ControlModifier));
+    showTask(3);
+    QCOMPARE(table->rowCount(), rows);
+
+    // The filter watches the root only: a press sent to another item passes.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QVERIFY(!page->eventFilter(sink, &press));
+}
+
+void tst_PlcPage::paletteGreying_data()
+{
+    QTest::addColumn<int>("taskType");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("tableClass");
+
+    QTest::newRow("67 ordinary 3") << 67 << 3 << int(O_OPLCDevice::Ordinary);
+    QTest::newRow("67 task 19 is ordinary") << 67 << 19 << int(O_OPLCDevice::Ordinary);
+    QTest::newRow("67 scan 61") << 67 << 61 << int(O_OPLCDevice::ScanClass);
+    QTest::newRow("67 system time 63") << 67 << 63 << int(O_OPLCDevice::SystemTimeClass);
+    QTest::newRow("67 dater 64") << 67 << 64 << int(O_OPLCDevice::DaterClass);
+    QTest::newRow("67 shortcut variables 65") << 67 << 65 << int(O_OPLCDevice::ShortcutVariableClass);
+    QTest::newRow("67 menu") << 67 << 66 << int(O_OPLCDevice::MenuClass);
+    QTest::newRow("23 scan 18") << 23 << 18 << int(O_OPLCDevice::ScanClass);
+    QTest::newRow("23 system time 19") << 23 << 19 << int(O_OPLCDevice::SystemTimeClass);
+    QTest::newRow("23 shortcut variables 21") << 23 << 21 << int(O_OPLCDevice::ShortcutVariableClass);
+}
+
+void tst_PlcPage::paletteGreying()
+{
+    QFETCH(int, taskType);
+    QFETCH(int, task);
+    QFETCH(int, tableClass);
+
+    O_OPLCDevice* document = page->plcDevice;
+    QMetaObject::invokeMethod(document, [document, taskType] { document->setTaskType(taskType); },
+                              Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), taskType, 1000);
+    showTask(task);
+
+    const quint32 mask = O_OPLCDevice::classMask(O_OPLCDevice::TableClass(tableClass));
+    int enabled = 0;
+    for (int i = 0; i < 23; ++i) {
+        O_OButtonCenterText* button = page->commandPLC->button(i);
+        QVERIFY(button && button->root);
+        QCOMPARE(button->root->text(), page->commandPLC->get_names().at(i));
+        const bool allowed = (mask >> (i + 1)) & 1u;
+        QVERIFY2(button->root->isEnabled() == allowed, qPrintable(button->root->text()));
+        enabled += allowed;
+    }
+    if (tableClass == O_OPLCDevice::MenuClass || tableClass == O_OPLCDevice::SystemTimeClass)
+        QCOMPARE(enabled, 0);
+    else
+        QVERIFY(enabled > 0);
+
+    QMetaObject::invokeMethod(document, [document] { document->setTaskType(67); }, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), 67, 1000);
+}
+
+void tst_PlcPage::palettePressAddsLine()
+{
+    showTask(3);
+    fillShown(0);
+    O_OTaskTableModel* table = shownTable();
+    QQuickButton* delay = page->commandPLC->button(0)->root;
+    QVERIFY(delay->isEnabled());
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(delay).toPoint());
+    // On press, not on release.
+    QCOMPARE(table->rowCount(), 2);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(delay).toPoint());
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(O_OCommandTableModel::stringToAttributeTypeEnum(table->index(0, 0).data().toString()),
+             int(O_OCommandTableModel::Delay));
+
+    // A greyed button adds nothing: the shortcut-variable kind on task 3.
+    QQuickButton* shortcut = page->commandPLC->button(20)->root;
+    QVERIFY(!shortcut->isEnabled());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(shortcut).toPoint());
+    QCOMPARE(table->rowCount(), 2);
+
+    // On the settings menu no button adds anything.
+    showTask(O_OPLCTableAll::MenuPage);
+    page->commandPLC->buttonClicked(Tr::instance()->delay);
+    showTask(3);
+    QCOMPARE(table->rowCount(), 2);
+
+    // A grid of another size resizes every button: 4 columns, 6 rows.
+    QQuickItem* grid = page->commandPLC->get_gridView();
+    const QSizeF old = grid->size();
+    grid->setSize(QSizeF(400, 300));
+    QCOMPARE(page->commandPLC->get_cellWidth(), 100);
+    QCOMPARE(page->commandPLC->get_cellHeight(), 50);
+    QTRY_COMPARE_WITH_TIMEOUT(page->commandPLC->button(5)->root->width(), 96.0, 1000);
+    QCOMPARE(page->commandPLC->button(22)->root->height(), 46.0);
+    grid->setSize(old);
+}
+
+void tst_PlcPage::versionBar()
+{
+    CommandVersion* bar = page->commandPLC->get_commandVersion();
+    QVERIFY(bar && bar->get_root());
+    QVERIFY(!bar->get_root()->isVisible());
+    QCOMPARE(bar->get_model(), QStringList({"<=(V5.0)", "V5.1~V5.3", ">=(V5.3)"}));
+    const QColor orange(0xff, 0x8c, 0x00);
+    const QColor gray(0x80, 0x80, 0x80);
+    QCOMPARE(bar->item(0)->get_background()->color(), orange);
+    QCOMPARE(bar->item(1)->get_background()->color(), gray);
+
+    bar->get_root()->setVisible(true);
+    bar->get_root()->setHeight(50);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->item(1)->get_root()->width() > 0, 1000);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(bar->item(1)->get_root()).toPoint());
+    QCOMPARE(bar->item(1)->get_text()->text(), QStringLiteral("V5.1~V5.3"));
+    QCOMPARE(bar->item(1)->get_background()->color(), orange);
+    QCOMPARE(bar->item(0)->get_background()->color(), gray);
+    QCOMPARE(bar->item(2)->get_background()->color(), gray);
+    // Clicking the checked entry keeps it checked.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(bar->item(1)->get_root()).toPoint());
+    QVERIFY(bar->item(1)->get_root()->isChecked());
+    bar->get_root()->setVisible(false);
+}
+
+void tst_PlcPage::searchMarks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("markedTasks");
+
+    QTest::newRow("command text in two tasks") << "Delay" << QList<int>{7, 40};
+    QTest::newRow("lower case does not match") << "delay" << QList<int>();
+    QTest::newRow("annotation marks its task") << "pump" << QList<int>{40};
+    QTest::newRow("trailing blank only where there is one") << "pump " << QList<int>();
+    QTest::newRow("blanks only clear") << "   " << QList<int>();
+}
+
+void tst_PlcPage::searchMarks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, markedTasks);
+
+    const QMap<int, O_OTaskTableModel*> tables = page->tableAll->tables;
+    for (O_OTaskTableModel* table : tables)
+        table->initRow();
+    tables.value(7)->addCommand(QStringLiteral("Delay 0001.00S"), QString());
+    tables.value(40)->addCommand(QStringLiteral("Delay 0002.00S"), QStringLiteral("pump"));
+    showTask(3);
+
+    // The search row's field (the dialog has a text field of its own).
+    QQuickTextField* field = page->rootItem->findChild<SearchPLC*>()->get_searchTextField();
+    QVERIFY(field);
+    field->setText(QString());
+    // A message window may have taken the activation meanwhile.
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    field->forceActiveFocus();
+    QVERIFY(field->hasActiveFocus());
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, c == ' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()),
+                        Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &press);
+    }
+    QCOMPARE(field->text(), typed);
+    QList<int> marked;
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+        if (it.value()->get_isSearched())
+            marked << it.key();
+    QCOMPARE(marked, markedTasks);
+    QCOMPARE(page->tableAll->currentIndex(), 3);
+    field->setText(QString());
+}
+
+void tst_PlcPage::newFileDialog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("comboIndex");
+    QTest::addColumn<QString>("said");     // part of the bottom line; empty: none
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("Task65 makes a 67 file") << "first" << 0 << QString() << QByteArray("Task67");
+    QTest::newRow("Task21 makes a 23 file") << "second" << 1 << QString() << QByteArray("Task23");
+    QTest::newRow("dot refused and said") << "my.prog" << 0 << "File name is not empty" << QByteArray();
+    QTest::newRow("empty refused and said") << "" << 0 << "File name is not empty" << QByteArray();
+    QTest::newRow("existing name said, kept") << "kept" << 1 << "exists already" << QByteArray("keep me");
+}
+
+void tst_PlcPage::newFileDialog()
+{
+    QFETCH(QString, name);
+    QFETCH(int, comboIndex);
+    QFETCH(QString, said);
+    QFETCH(QByteArray, content);
+
+    QtMyFile* files = QtMyFile::instance();
+    const QString folder = files->genericSaveDir;
+    {
+        QFile kept(folder + QStringLiteral("/kept.txt"));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("keep me");
+    }
+    DialogAddFileTask* controller = page->dialogAddFileTask;
+    QCOMPARE(controller->get_root()->title(), Tr::instance()->addTask);
+    QCOMPARE(controller->get_textAttention()->text(), Tr::instance()->fileNameNotContains_);
+    controller->get_deviceComboBox()->setCurrentIndex(comboIndex);
+    controller->get_textField()->setText(name);
+
+    QSignalSpy bottom(app, &Application::popUpMsgBottom);
+    controller->get_root()->open();
+    controller->get_root()->accept();
+    if (said.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(bottom.size(), 0);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(bottom.size(), 1, 1000);
+        QVERIFY2(bottom.first().first().toString().contains(said), qPrintable(bottom.first().first().toString()));
+    }
+    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".txt"));
+    if (content.isEmpty()) {
+        QVERIFY(name.isEmpty() || !file.exists());
+    } else {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+}
+
+void tst_PlcPage::monitorHandler()
+{
+    O_OPLCDevice* document = page->plcDevice;
+    O_OPLCToolBar* bar = page->toolBar;
+    QQuickItem* monitor = page->monitorPage;
+
+    // No driver: the page shows, no front is made.
+    bar->setMonitorIsOpened(true);
+    QVERIFY(monitor->isVisible());
+    QVERIFY(!page->paletteColumn->isVisible());
+    QVERIFY(!monitor->property("dv").value<QObject*>());
+    bar->setMonitorIsOpened(false);
+    QVERIFY(!monitor->isVisible());
+    QVERIFY(page->paletteColumn->isVisible());
+
+    QPointer<O_ODevicePLCPlus> first = new O_ODevicePLCPlus;
+    document->devicePLCPlus = first;
+    bar->setMonitorIsOpened(true);
+    QPointer<O_ODeviceModbusPlusQml> front = page->dvQml;
+    QVERIFY(front);
+    QCOMPARE(monitor->property("dv").value<QObject*>(), front.data());
+    bar->setMonitorIsOpened(false);
+    bar->setMonitorIsOpened(true);
+    QCOMPARE(page->dvQml, front.data());
+
+    // Another driver: a new front; the old one goes, its driver stays.
+    O_ODevicePLCPlus* second = new O_ODevicePLCPlus;
+    document->devicePLCPlus = second;
+    bar->setMonitorIsOpened(false);
+    bar->setMonitorIsOpened(true);
+    QVERIFY(page->dvQml != front.data());
+    QCOMPARE(page->dvQml->property("O_ODevicePLCPlus").value<QObject*>(), second);
+    QCOMPARE(monitor->property("dv").value<QObject*>(), page->dvQml);
+    QTRY_VERIFY_WITH_TIMEOUT(!front, 1000);
+    QCoreApplication::processEvents();
+    QVERIFY(first);
+    bar->setMonitorIsOpened(false);
+    document->devicePLCPlus = nullptr;
+    delete first;
+}
+
+QTEST_MAIN(tst_PlcPage)
+#include "tst_plcpage.moc"
