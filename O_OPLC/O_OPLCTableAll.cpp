@@ -3,6 +3,18 @@
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 
+#include <QItemSelectionModel>
+
+namespace {
+constexpr int monitoredTasks = 65;
+constexpr int tableViewExplain = 1;
+// A running-time text: "hh:mm:ss.zz", the only hint with two colons.
+bool isRunningTimeText(const QString& text)
+{
+    return text.count(QLatin1Char(':')) == 2;
+}
+} // namespace
+
 O_OPLCTableAll::O_OPLCTableAll(O_OTaskTableHost* host, QObject* parent)
     : QObject(parent)
     , host(host)
@@ -63,4 +75,58 @@ bool O_OPLCTableAll::isSystemTime() const
 bool O_OPLCTableAll::isValidTask() const
 {
     return !isMenuVisible() && !isShortCutVar() && !isScanVisible() && !isDaterVisible() && !isSystemTime();
+}
+
+QString O_OPLCTableAll::runningTimeText(uint time)
+{
+    const quint64 ms = quint64(time) * 10;
+    const quint64 hours = ms / 3600000;
+    const uint minutes = uint(ms / 60000 % 60);
+    const uint seconds = uint(ms / 1000 % 60);
+    const uint hundredths = uint(ms / 10 % 100);
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(hours, 2, 10, QLatin1Char('0'))
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(seconds, 2, 10, QLatin1Char('0'))
+        .arg(hundredths, 2, 10, QLatin1Char('0'));
+}
+
+void O_OPLCTableAll::refreshPLCPointer(const QList<uchar>& pointers)
+{
+    if (pointers.size() != monitoredTasks || !isValidTask())
+        return;
+    if (O_OTaskTableModel* shown = tables.value(shownPage)) {
+        const int p = pointers.at(shownPage);
+        // A pointer past the task's rows is no row of it: the controller
+        // runs another program than the one shown.
+        if (p < shown->rowCount() && shown->itemSelectionModel) {
+            shown->itemSelectionModel->clear();
+            shown->itemSelectionModel->setCurrentIndex(shown->index(p, tableViewExplain),
+                                                       QItemSelectionModel::SelectCurrent
+                                                           | QItemSelectionModel::Rows);
+        }
+    }
+    for (int task = 0; task < monitoredTasks; ++task) {
+        pointerRows.insert(task, pointers.at(task));
+        O_OTaskTableModel* table = tables.value(task);
+        if (!table)
+            continue;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (row == pointers.at(task))
+                continue;
+            if (isRunningTimeText(table->data(row, tableViewExplain, O_OTaskTableModel::PLCShortcutVarClew).toString()))
+                table->setDataAndEmit(row, tableViewExplain, QString(), O_OTaskTableModel::PLCShortcutVarClew);
+        }
+    }
+}
+
+void O_OPLCTableAll::refreshPLCTime(int taskNumber, uint time)
+{
+    if (taskNumber != shownPage || !isValidTask())
+        return;
+    O_OTaskTableModel* table = tables.value(taskNumber);
+    const int row = pointerRow(taskNumber);
+    if (!table || row >= table->rowCount())
+        return;
+    table->setDataAndEmit(row, tableViewExplain, runningTimeText(time), O_OTaskTableModel::PLCShortcutVarClew);
 }

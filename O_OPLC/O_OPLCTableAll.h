@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 
@@ -29,6 +30,18 @@ public:
     bool isSystemTime() const;
     bool isValidTask() const;
 
+    // The monitor's execution pointers, one per task 0 to 64: the shown
+    // ordinary task selects its executing row; running-time texts stay only
+    // on the pointer rows. Any other count is ignored.
+    void refreshPLCPointer(const QList<uchar>& pointers);
+    // The running time of a task in 10 ms units, shown on its pointer row
+    // while that task is shown.
+    void refreshPLCTime(int taskNumber, uint time);
+    // "hh:mm:ss.zz"; a day or more keeps its full hours.
+    static QString runningTimeText(uint time);
+    // The row the controller executes in a task, as last reported.
+    int pointerRow(int taskNumber) const { return pointerRows.value(taskNumber, 0); }
+
     QMap<int, O_OTaskTableModel*> tables;
 
 signals:
@@ -39,4 +52,5 @@ private:
 
     O_OTaskTableHost* host;
     int shownPage = 0;
+    QMap<int, uchar> pointerRows;
 };
