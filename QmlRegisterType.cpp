@@ -57,6 +57,7 @@ void myQmlRegisterType()
     initApplicationResources();
     uiQmlRegisterType();
     O_OPLC::initResources();
+    O_OPLC::registerTableCells();
     registerOwnModule<CommandPLC>("CommandPLC");
     registerOwnModule<DialogAddFileTask>("DialogAddFileTask");
     registerOwnModule<CommandVersionItem>("CommandVersionItem");

@@ -9,7 +9,11 @@
 #include "O_ODevicePLCPlus.h"
 #include "O_OLayout.h"
 #include "O_OPLCDevice.h"
+#include "O_OPLCTable.h"
 #include "O_OPLCTableAll.h"
+#include "O_OPLCTableItem.h"
+#include "O_OPLCTableLeftItem.h"
+#include "O_OPLCTableTopItem.h"
 #include "O_OPLCToolBar.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTaskMenu.h"
@@ -24,6 +28,7 @@
 #include "Ui.h"
 
 #include <QKeyEvent>
+#include <QtQml/qqml.h>
 #include <QQuickItem>
 #include <QTimer>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
@@ -60,6 +65,18 @@ QQuickItem* loadPageDocument(const char* url)
     return item;
 }
 } // namespace
+
+void O_OPLC::registerTableCells()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    qmlRegisterType<O_OPLCTableItem>("O_OPLCTableItem", 1, 0, "O_OPLCTableItem");
+    qmlRegisterType<O_OPLCTableTopItem>("O_OPLCTableTopItem", 1, 0, "O_OPLCTableTopItem");
+    qmlRegisterType<O_OPLCTableLeftItem>("O_OPLCTableLeftItem", 1, 0, "O_OPLCTableLeftItem");
+    qmlRegisterType<O_OPLCTableTextCenterItem>("O_OPLCTableTextCenterItem", 1, 0, "O_OPLCTableTextCenterItem");
+}
 
 void O_OPLC::initResources()
 {
@@ -181,6 +198,8 @@ void O_OPLC::loadPage()
         search->setParent(tablesColumn);
         tablesColumn->push_back(search, La(La::Fill), La(La::Fixed, searchRowHeight));
     }
+    if (QQuickItem* views = tableAll->buildViews(tablesColumn))
+        tablesColumn->push_back(views, La(La::Fill), La(La::Fill));
     workRow->push_back(tablesColumn, La(La::Fill), La(La::Fill));
     editColumn->setParentItem(workRow);
     workRow->push_back(editColumn, La(La::WidthPart, 4), La(La::Fill));

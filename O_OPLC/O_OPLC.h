@@ -45,6 +45,8 @@ public:
 
     // Makes the page's documents loadable; more calls do no harm.
     static void initResources();
+    // The QML types of the task tables' cells.
+    static void registerTableCells();
     // Tests hold the factory busy with it to see the loaders wait.
     static constexpr int loaderRetryMs = 200;
 

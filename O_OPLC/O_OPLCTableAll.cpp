@@ -3,7 +3,15 @@
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 
+#include "O_OPLCTable.h"
+#include "O_OStackLayoutView.h"
+#include "O_OUi.h"
+#include "QmlComponent.h"
+#include "Ui.h"
+
 #include <QItemSelectionModel>
+#include <QQuickItem>
+#include <QTimer>
 
 namespace {
 constexpr int monitoredTasks = 65;
@@ -33,10 +41,72 @@ int O_OPLCTableAll::currentIndex() const
     return shownPage;
 }
 
+QQuickItem* O_OPLCTableAll::buildViews(QQuickItem* parent)
+{
+    if (pageStack)
+        return pageStack;
+    pageStack = new O_OStackLayoutView(parent);
+    for (int page = 0; page <= 65; ++page) {
+        auto* holder = new QQuickItem(pageStack);
+        pages << holder;
+        pageStack->anchorsFill(holder, false);
+    }
+    addMenuView();
+    showPage(shownPage);
+    return pageStack;
+}
+
+void O_OPLCTableAll::addMenuView()
+{
+    Ui* ui = Ui::instance();
+    if (ui->component && ui->component->isCompletePending()) {
+        // The factory completes another document: wait until it is free.
+        auto* timer = new QTimer;
+        timer->setInterval(200);
+        connect(timer, &QTimer::timeout, this, [this, timer] {
+            Ui* factory = Ui::instance();
+            if (factory->component && factory->component->isCompletePending())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            addMenuView();
+        });
+        timer->start();
+        return;
+    }
+    auto* menu = qobject_cast<QQuickItem*>(ui->create(QUrl(QStringLiteral("qrc:/O_OTableMenuQml.qml"))));
+    auto* holder = new QQuickItem(pageStack);
+    pages << holder;
+    pageStack->anchorsFill(holder, false);
+    if (menu) {
+        menu->setParent(holder);
+        menu->setParentItem(holder);
+        O_OUi::anchorsFill(menu, holder);
+    }
+    if (shownPage == MenuPage)
+        showPage(MenuPage);
+}
+
+void O_OPLCTableAll::showPage(int page)
+{
+    if (!pageStack || page < 0 || page >= pages.size())
+        return;
+    if (page < MenuPage && !views.contains(page)) {
+        auto* view = new O_OPLCTable(tables.value(page), pages.at(page));
+        O_OUi::anchorsFill(view, pages.at(page));
+        views.insert(page, view);
+    }
+    pageStack->setCurrentIndex(page);
+}
+
 void O_OPLCTableAll::setCurrentIndex(int page)
 {
+    // Under numbering 23 the switcher counts the settings menu as 22.
+    if (page == 22 && !is67())
+        page = MenuPage;
     if (page < -1 || page > MenuPage || page == shownPage)
         return;
+    showPage(page);
     shownPage = page;
     host->setShownTask(page);
     emit currentIndexChanged(page);

@@ -4,8 +4,11 @@
 #include <QMap>
 #include <QObject>
 
+class O_OPLCTable;
+class O_OStackLayoutView;
 class O_OTaskTableHost;
 class O_OTaskTableModel;
+class QQuickItem;
 
 // The task tables view: a table for every task number 0 to 65 and the
 // settings menu as page 66, one of them shown. So far it holds the task
@@ -19,6 +22,13 @@ public:
 
     // Makes the 66 task models and enters them on the host.
     explicit O_OPLCTableAll(O_OTaskTableHost* host, QObject* parent = nullptr);
+
+    // Builds the page stack inside parent: a page per task table and the
+    // settings menu view as page 66. A table's view is made the first time
+    // its page is shown, so that start-up makes only the first one.
+    QQuickItem* buildViews(QQuickItem* parent);
+    O_OPLCTable* tableView(int page) const { return views.value(page, nullptr); }
+    O_OStackLayoutView* pageStack = nullptr;
 
     int currentIndex() const;
     void setCurrentIndex(int page);
@@ -53,4 +63,8 @@ private:
     O_OTaskTableHost* host;
     int shownPage = 0;
     QMap<int, uchar> pointerRows;
+    QList<QQuickItem*> pages;
+    QMap<int, O_OPLCTable*> views;
+    void showPage(int page);
+    void addMenuView();
 };

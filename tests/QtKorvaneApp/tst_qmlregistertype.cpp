@@ -46,8 +46,7 @@ const char* const listedTypes[] = {
 // moves its name out of here; the test then insists that it imports.
 const QSet<QString> notBuiltYet = {
     "O_OPLCToolBarItem", "O_OPLCToolBarItem2",
-    "O_OPLCSwitchListItem", "O_OPLCTableItem", "O_OPLCTableTopItem", "O_OPLCTableLeftItem",
-    "O_OPLCTableTextCenterItem", "O_OPLCTimerTRegister", "O_OPLCTimerTRegisterItem", "O_OPLCCounterRegister",
+    "O_OPLCSwitchListItem", "O_OPLCTimerTRegister", "O_OPLCTimerTRegisterItem", "O_OPLCCounterRegister",
     "O_OPLCCounterRegisterItem", "O_OPLCMappingRegister", "O_OPLCMappingRegisterItem", "O_OPLCTimerMRegister",
     "O_OPLCTimerMRegisterItem", "O_OPLCCvalRegister", "O_OPLCCvalRegisterItem", "O_OPLCAvalRegister",
     "O_OPLCAvalRegisterItem", "O_OPLCSvalRegister", "O_OPLCSvalRegisterItem", "O_OPLCLvalRegister",

@@ -61,6 +61,27 @@ void tst_PlcPageScreen::plcTab()
     QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_scan.png")));
 
+    // An ordinary task: a selected row with its panel, a red row, a hint.
+    O_OTaskTableModel* task = page->tableAll->tables.value(5);
+    task->fileToCentral({qMakePair(QStringLiteral("Output Y00 ON"), QString()),
+                         qMakePair(QStringLiteral("Delay 00:00:02.50"), QStringLiteral("pump")),
+                         qMakePair(QStringLiteral("Wait X01 ON"), QStringLiteral("sensor")),
+                         qMakePair(QStringLiteral("END----------------"), QString())},
+                        true);
+    task->setSearchText(QStringLiteral("pump"));
+    task->setDataAndEmit(2, 1, true, O_OTaskTableModel::IsError);
+    page->tableAll->setCurrentIndex(5);
+    page->commandPLC->enbaleLimitButton();
+    page->tableAll->refreshPLCPointer(QVector<uchar>(65, 0).toList());
+    page->tableAll->refreshPLCTime(5, 98765);
+    QTest::qWait(300);
+    QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_task.png")));
+
+    page->tableAll->setCurrentIndex(O_OPLCTableAll::MenuPage);
+    page->commandPLC->enbaleLimitButton();
+    QTest::qWait(300);
+    QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_menu.png")));
+
     QQuickDialog* dialog = page->dialogAddFileTask->get_root();
     dialog->open();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
