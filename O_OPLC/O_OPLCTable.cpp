@@ -83,9 +83,9 @@ void O_OPLCTable::initTableModel()
                 // Only the loaded cells of the changed rows are read again.
                 for (const QItemSelection& part : {selected, deselected}) {
                     for (const QModelIndex& index : part.indexes()) {
-                        if (QQuickItem* cell = mainView->itemAtCell(index.column(), index.row()))
+                        if (QQuickItem* cell = mainView->itemAtCell(index.row(), index.column()))
                             QMetaObject::invokeMethod(cell, "reused");
-                        if (QQuickItem* number = leftView->itemAtCell(0, index.row()))
+                        if (QQuickItem* number = leftView->itemAtCell(index.row(), 0))
                             QMetaObject::invokeMethod(number, "reused");
                     }
                 }

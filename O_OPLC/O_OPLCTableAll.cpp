@@ -4,6 +4,7 @@
 #include "O_OTaskTableModel.h"
 
 #include "O_OPLCTable.h"
+#include "O_OTableView.h"
 #include "O_OStackLayoutView.h"
 #include "O_OUi.h"
 #include "QmlComponent.h"
@@ -174,6 +175,9 @@ void O_OPLCTableAll::refreshPLCPointer(const QList<uchar>& pointers)
             shown->itemSelectionModel->setCurrentIndex(shown->index(p, tableViewExplain),
                                                        QItemSelectionModel::SelectCurrent
                                                            | QItemSelectionModel::Rows);
+            O_OPLCTable* view = views.value(shownPage, nullptr);
+            if (view && view->mainView && view->mainView->isVisible())
+                view->mainView->positionViewAtRow(p);
         }
     }
     for (int task = 0; task < monitoredTasks; ++task) {

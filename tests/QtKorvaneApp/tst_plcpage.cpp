@@ -10,7 +10,11 @@
 #include "O_OLayout.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
+#include "O_OPLCTable.h"
 #include "O_OPLCTableAll.h"
+#include "O_OPLCTableItem.h"
+#include "O_OTableTopLeft.h"
+#include "O_OTableView.h"
 #include "O_OPLCToolBar.h"
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
@@ -76,9 +80,18 @@ private slots:
     void versionBar();
     void searchMarks_data();
     void searchMarks();
+    void tableMouse_data();
+    void tableMouse();
+    void tableRowNumbersAndCorner();
+    void cellColoursHeightsAndHint();
+    void monitorHandler();
+    // Last: the dialog's popup stays in the window's overlay while it closes.
     void newFileDialog_data();
     void newFileDialog();
-    void monitorHandler();
+
+private:
+    O_OPLCTable* showFilledTable(int task, int rows);
+    QPoint cellPoint(O_OTableView* view, int row, int column);
 };
 
 void tst_PlcPage::initTestCase()
@@ -504,6 +517,174 @@ void tst_PlcPage::monitorHandler()
     bar->setMonitorIsOpened(false);
     document->devicePLCPlus = nullptr;
     delete first;
+}
+
+O_OPLCTable* tst_PlcPage::showFilledTable(int task, int rows)
+{
+    O_OTaskTableModel* table = page->tableAll->tables.value(task);
+    QList<O_OTaskTableModel::Pair> lines;
+    for (int i = 0; i < rows; ++i)
+        lines << qMakePair(QStringLiteral("Delay 00:00:0%1.00").arg(i), QString());
+    lines << qMakePair(QStringLiteral("END----------------"), QString());
+    table->fileToCentral(lines, true);
+    table->itemSelectionModel->clear();
+    showTask(task);
+    O_OPLCTable* view = page->tableAll->tableView(task);
+    // A drag near the last shown row scrolls the view: start from the top.
+    if (view)
+        view->mainView->setContentY(0);
+    if (view && !QTest::qWaitFor([view] { return view->mainView->itemAtCell(0, 1) != nullptr; }, 1000))
+        return nullptr;
+    return view;
+}
+
+QPoint tst_PlcPage::cellPoint(O_OTableView* view, int row, int column)
+{
+    QQuickItem* cell = view->itemAtCell(row, column);
+    return cell ? centreInWindow(cell).toPoint() : QPoint(-1, -1);
+}
+
+void tst_PlcPage::tableMouse_data()
+{
+    QTest::addColumn<QList<int>>("path");     // rows passed while held; -1: below the rows
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<QList<int>>("selectedBefore");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("current");
+
+    QTest::newRow("press selects its row") << QList<int>{2} << false << QList<int>() << QList<int>{2} << 2;
+    QTest::newRow("drag 2 to 7") << QList<int>{2, 3, 5, 7} << false << QList<int>() << QList<int>{2, 3, 4, 5, 6, 7} << 7;
+    QTest::newRow("drag back to 4") << QList<int>{2, 7, 4} << false << QList<int>() << QList<int>{2, 3, 4} << 4;
+    QTest::newRow("End row changes nothing") << QList<int>{8} << false << QList<int>{1} << QList<int>{1} << -1;
+    QTest::newRow("from End onto 3 anchors at 3") << QList<int>{8, 3, 5} << false << QList<int>() << QList<int>{3, 4, 5} << 5;
+    QTest::newRow("Control-press deselects, makes current") << QList<int>{2} << true << QList<int>{2, 4}
+                                                           << QList<int>{4} << 2;
+    QTest::newRow("Control-drag changes nothing more") << QList<int>{2, 5} << true << QList<int>{2, 4}
+                                                      << QList<int>{4} << 2;
+    QTest::newRow("empty area clears") << QList<int>{-1} << false << QList<int>{1, 2} << QList<int>() << -1;
+    QTest::newRow("drag into the empty area clears") << QList<int>{2, -1} << false << QList<int>() << QList<int>()
+                                                    << -1;
+}
+
+void tst_PlcPage::tableMouse()
+{
+    QFETCH(QList<int>, path);
+    QFETCH(bool, control);
+    QFETCH(QList<int>, selectedBefore);
+    QFETCH(QList<int>, selected);
+    QFETCH(int, current);
+
+    O_OPLCTable* view = showFilledTable(6, 8);
+    QVERIFY(view);
+    O_OTaskTableModel* table = page->tableAll->tables.value(6);
+    for (int row : selectedBefore)
+        table->itemSelectionModel->select(table->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const Qt::KeyboardModifiers modifiers = control ? Qt::ControlModifier : Qt::NoModifier;
+    auto pointOf = [&](int row) {
+        if (row >= 0)
+            return cellPoint(view->mainView, row, 1);
+        const QPoint below = cellPoint(view->mainView, 8, 1) + QPoint(0, 60);
+        return below;
+    };
+    QTest::mousePress(window, Qt::LeftButton, modifiers, pointOf(path.first()));
+    // Moves with the button and the modifiers held, as a real drag.
+    for (int i = 1; i < path.size(); ++i) {
+        const QPointF at = pointOf(path.at(i));
+        QMouseEvent move(QEvent::MouseMove, at, at, window->mapToGlobal(at.toPoint()), Qt::NoButton, Qt::LeftButton,
+                         modifiers);
+        QCoreApplication::sendEvent(window, &move);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, modifiers, pointOf(path.last()));
+
+    QCOMPARE(selectedRows(table), selected);
+    QCOMPARE(table->itemSelectionModel->currentIndex().row(), current);
+    if (current >= 0)
+        QCOMPARE(table->itemSelectionModel->currentIndex().column(), 1);
+}
+
+void tst_PlcPage::tableRowNumbersAndCorner()
+{
+    O_OPLCTable* view = showFilledTable(7, 6);
+    QVERIFY(view);
+    O_OTaskTableModel* table = page->tableAll->tables.value(7);
+    table->itemSelectionModel->select(table->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    // Along the row numbers 1 to 4: each toggled once as the pointer enters.
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, cellPoint(view->leftView, 1, 0));
+    QTest::mouseMove(window, cellPoint(view->leftView, 1, 0) + QPoint(0, 5));
+    for (int row = 2; row <= 4; ++row)
+        QTest::mouseMove(window, cellPoint(view->leftView, row, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, cellPoint(view->leftView, 4, 0));
+    QCOMPARE(selectedRows(table), (QList<int>{1, 3, 4}));
+    QVERIFY(!table->itemSelectionModel->currentIndex().isValid());
+
+    // The End row's number does nothing.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, cellPoint(view->leftView, 6, 0));
+    QCOMPARE(selectedRows(table), (QList<int>{1, 3, 4}));
+
+    // The corner button: every row but End, besides what is selected.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(view->headerTable->leftTopButton).toPoint());
+    QCOMPARE(selectedRows(table), (QList<int>{0, 1, 2, 3, 4, 5}));
+
+    // A press on the column titles clears the selection and the current row.
+    table->itemSelectionModel->setCurrentIndex(table->index(2, 1), QItemSelectionModel::NoUpdate);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, cellPoint(view->topView, 0, 1));
+    QCOMPARE(selectedRows(table), QList<int>());
+    QVERIFY(!table->itemSelectionModel->currentIndex().isValid());
+}
+
+void tst_PlcPage::cellColoursHeightsAndHint()
+{
+    O_OPLCTable* view = showFilledTable(8, 4);
+    QVERIFY(view);
+    O_OTaskTableModel* table = page->tableAll->tables.value(8);
+    auto cell = [view](int row, int column) {
+        return qobject_cast<O_OPLCTableItem*>(view->mainView->itemAtCell(row, column));
+    };
+    auto colour = [](O_OPLCTableItemBackground* item) { return item->backgroundRectangle->color(); };
+    QVERIFY(cell(0, 1));
+    QCOMPARE(colour(cell(0, 1)), QColor(0xd0, 0xe1, 0xff));  // first row light
+    QCOMPARE(colour(cell(1, 1)), QColor(0x89, 0xb3, 0xff));
+
+    // Error: light coral, dark red once selected, with white text.
+    table->setDataAndEmit(1, 1, true, O_OTaskTableModel::IsError);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(cell(1, 1)), QColor(0xf0, 0x80, 0x80), 1000);
+    table->itemSelectionModel->setCurrentIndex(table->index(1, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(cell(1, 1)), QColor(0x8b, 0x00, 0x00), 1000);
+    QCOMPARE(cell(1, 1)->text->color(), QColor(Qt::white));
+    table->itemSelectionModel->clear();
+
+    // A search hit in error shows the search colours, and keeps them when
+    // only its error mark clears.
+    table->setSearchText(QStringLiteral("00:00:01"));
+    QTRY_COMPARE_WITH_TIMEOUT(colour(cell(1, 1)), QColor(0xff, 0xd7, 0x00), 1000);
+    table->setDataAndEmit(1, 1, false, O_OTaskTableModel::IsError);
+    QTest::qWait(50);
+    QCOMPARE(colour(cell(1, 1)), QColor(0xff, 0xd7, 0x00));
+    table->setSearchText(QString());
+    QTRY_COMPARE_WITH_TIMEOUT(colour(cell(1, 1)), QColor(0x89, 0xb3, 0xff), 1000);
+
+    // Header cells are white; a row number of a selected row is selected.
+    auto* title = qobject_cast<O_OPLCTableItemBackground*>(view->topView->itemAtCell(0, 1));
+    QVERIFY(title);
+    QCOMPARE(colour(title), QColor(Qt::white));
+
+    // The hint: only in the detail column, not on End; its text from the
+    // model (the running time here).
+    page->tableAll->refreshPLCPointer(QVector<uchar>(65, 2).toList());
+    page->tableAll->refreshPLCTime(8, 98765);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(2, 1)->clewText->text(), QStringLiteral("00:16:27.65"), 1000);
+    QVERIFY(cell(2, 1)->clewText->isVisible());
+    QVERIFY(!cell(2, 0)->clewText->isVisible());
+    QVERIFY(!cell(2, 2)->clewText->isVisible());
+    QVERIFY(!cell(4, 1)->clewText->isVisible());
+
+    // One line: 30 pixels; a detail of three lines: 80.
+    QCOMPARE(cell(0, 1)->implicitHeight(), 30.0);
+    table->setDataAndEmit(0, 1, QStringLiteral("Delay ") + QString(300, QLatin1Char('x')), Qt::DisplayRole);
+    QTRY_VERIFY_WITH_TIMEOUT(cell(0, 1)->text->lineCount() > 1, 1000);
+    QCOMPARE(cell(0, 1)->implicitHeight(), 25.0 * cell(0, 1)->text->lineCount() + 5);
 }
 
 QTEST_MAIN(tst_PlcPage)
