@@ -13,6 +13,7 @@
 #include "O_OStackLayoutView.h"
 #include "O_OTcpCreator.h"
 #include "O_OUi.h"
+#include "PageDevice.h"
 #include "QtMyFile.h"
 #include "QuickWindow.h"
 #include "StartUp.h"
@@ -22,7 +23,9 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
+#include <QtQml/QQmlEngine>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/private/qquickevents_p_p.h>
@@ -61,6 +64,9 @@ Application::Application(QObject* parent)
     publishToQml();
     connectMessages();
     createMainItem();
+    // The device pages are made after the main window is up, so the first
+    // frame does not wait for every device's document.
+    QTimer::singleShot(deviceListDelayMs, Kv::instance(), &Kv::openFile);
 }
 
 // Never runs in the program, which keeps its application object; the windows
@@ -94,6 +100,10 @@ void Application::setFileDialogs()
 void Application::publishToQml()
 {
     Ui* ui = Ui::instance();
+    // The QR decoder's types are registered from C++; the system's qmldir for
+    // them names a library that is no QML plugin and fails the import, so the
+    // program's own qmldir, without a plugin, is found first.
+    ui->engine->addImportPath(QStringLiteral("qrc:/imports"));
     ui->setContextProperty(QStringLiteral("KV"), Kv::instance());
     ui->setContextProperty(QStringLiteral("TR"), Tr::instance());
     ui->setContextProperty(QStringLiteral("SP"), O_OSerialPortCreatorQml::instance());
@@ -153,6 +163,7 @@ void Application::createMainItem()
 
     mainItem = new MainItem(mainWindow->contentItem());
     O_OUi::anchorsFill(mainItem, mainWindow->contentItem());
+    createDeviceCentre();
     mainItem->buildPages();
 
     connect(mainWindow, &QWindow::activeChanged, this, &Application::focusCurrentPage);
@@ -174,11 +185,29 @@ void Application::createMainItem()
     }
 }
 
+void Application::createDeviceCentre()
+{
+    QObject* created = Ui::instance()->create(QUrl(QStringLiteral("qrc:/PageDeviceQml.qml")));
+    O_ODEBUG << "创建设备中心=" << created;
+    auto* item = qobject_cast<QQuickItem*>(created);
+    if (!item) {
+        delete created;
+        return;
+    }
+    O_ODEBUG << "创建设备中心2=" << item;
+    deviceCentreItem = item;
+    O_OUi::setParentAnchorsFill(item, mainItem->deviceListHolder);
+    item->setParent(mainItem->deviceListHolder);
+    pageDevice = item->findChild<PageDevice*>();
+}
+
 void Application::focusCurrentPage()
 {
     if (!mainWindow->isActive() || !mainItem)
         return;
-    if (QQuickItem* item = mainItem->focusItem(mainItem->stack->currentIndex))
+    const int index = mainItem->stack->currentIndex;
+    QQuickItem* item = index == 0 ? deviceCentreItem : mainItem->focusItem(index);
+    if (item)
         item->forceActiveFocus();
 }
 

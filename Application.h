@@ -9,6 +9,7 @@
 
 class MainItem;
 class O_ODialog;
+class PageDevice;
 class QQuickItem;
 class QQuickPopup;
 class QQuickTextArea;
@@ -27,6 +28,9 @@ class Application : public QObject
 {
     Q_OBJECT
 public:
+    // How long after its construction the device list is loaded.
+    static constexpr int deviceListDelayMs = 3000;
+
     explicit Application(QObject* parent = nullptr);
     ~Application() override;
 
@@ -44,6 +48,10 @@ public:
 
     QQuickWindow* mainWindow = nullptr;
     MainItem* mainItem = nullptr;
+    // The device-centre page's controller; null when its document did not load.
+    PageDevice* pageDevice = nullptr;
+    // The device-centre document's root item, focused when its tab is shown.
+    QQuickItem* deviceCentreItem = nullptr;
     QFileDialog programFileDialog;
     QFileDialog pageFileDialog;
     QFileDialog scriptFileDialog;
@@ -70,6 +78,7 @@ private:
     void publishToQml();
     void connectMessages();
     void focusCurrentPage();
+    void createDeviceCentre();
     void closeMainWindow();
     void showFileName();
     bool onGuiThread(const char* handler) const;

@@ -1,10 +1,417 @@
 #include "Kv.h"
 
+#include "Application.h"
+#include "MainItem.h"
+#include "O_O.h"
+#include "O_ODevice.h"
+#include "O_ODeviceQml.h"
+#include "O_OGlobal.h"
+#include "O_OKvMqttClient2.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OStackLayoutView.h"
+#include "O_OTcpSocket.h"
+#include "O_OTcpSocketQml.h"
+#include "O_OThread.h"
+#include "O_OUi.h"
+#include "PageDevice.h"
+#include "QtMyFile.h"
+#include "Ui.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QQuickItem>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+
+const QString Kv::uiPath = QStringLiteral("uiPath");
+const QString Kv::IMEI = QStringLiteral("IMEI");
+const QString Kv::COM = QStringLiteral("COM");
+const QString Kv::baudRate = QStringLiteral("baudRate");
+const QString Kv::dataBit = QStringLiteral("dataBit");
+const QString Kv::parityBit = QStringLiteral("parityBit");
+const QString Kv::stopBit = QStringLiteral("stopBit");
+const QString Kv::password = QStringLiteral("password");
+const QString Kv::postscript = QStringLiteral("postscript");
+const QString Kv::deviceTpye = QStringLiteral("deviceTpye");
+const QString Kv::PLC_SerialPort = QStringLiteral("PLC-SerialPort");
+const QString Kv::PLC_4G = QStringLiteral("PLC-4G");
+const QString Kv::PLC_WiFi = QStringLiteral("PLC_WiFi");
+const QString Kv::Modbus_4G = QStringLiteral("Modbus-4G");
+const QString Kv::Modbus_COM = QStringLiteral("Modbus-COM");
+const QString Kv::fileName = QStringLiteral("deviceInfos.json");
+
+namespace {
+
+const QString serialNumberKey = QStringLiteral("SerialNumber");
+const QString fourGDocument = QStringLiteral(":/PLC_4G.qml");
+
+// The greatest key's last character decides the next one; a character from
+// code 255 on has no successor that stays a valid, greater key (the old
+// "plus one modulo 256" went down, and the top of the UTF-16 range wraps or
+// lands on a lone surrogate that does not survive the UTF-8 file), so such a
+// key is extended instead, which is always greater and therefore unused.
+QString successor(const QString& greatest)
+{
+    if (greatest.isEmpty())
+        return QStringLiteral("0");
+    const QChar last = greatest.back();
+    QString next = greatest;
+    if (last == QLatin1Char('z') || last.unicode() >= 255)
+        next.append(QLatin1Char('0'));
+    else if (last == QLatin1Char('9'))
+        next.back() = QLatin1Char('A');
+    else if (last == QLatin1Char('Z'))
+        next.back() = QLatin1Char('a');
+    else
+        next.back() = QChar(last.unicode() + 1);
+    return next;
+}
+
+} // namespace
+
 Kv* Kv::instance()
 {
     // Never freed: device pages may still read the flags while the process ends.
     static Kv* const registry = new Kv;
     return registry;
+}
+
+QString Kv::filePath()
+{
+    return QtMyFile::instance()->genericSaveDir + QLatin1Char('/') + fileName;
+}
+
+QString Kv::nextKey(const QStringList& keys)
+{
+    QString greatest;
+    for (const QString& key : keys) {
+        if (key > greatest)
+            greatest = key;
+    }
+    // An empty greatest key with other keys cannot be: it is only the greatest
+    // when it is the one key, and "0" is then free.
+    return successor(greatest);
+}
+
+void Kv::refreshDeviceInfo()
+{
+    const QString key = nextKey(deviceInfos.keys());
+    newDeviceInfo.insert(serialNumberKey, key);
+    for (auto it = newDeviceInfo.constBegin(); it != newDeviceInfo.constEnd(); ++it)
+        addProperty(key, it.key(), it.value().toVariant().toString());
+    const QJsonObject record = deviceInfos.value(key).toObject();
+    createDevice(key, record);
+    newDeviceInfo = QJsonObject();
+    // A record whose page could not be made has been removed, and the
+    // removal has written the list already.
+    if (!deviceInfos.contains(key))
+        return;
+    emit deviceInfosChanged();
+    writeFile();
+}
+
+void Kv::addProperty(QString property, QString value)
+{
+    newDeviceInfo.insert(property, value);
+}
+
+void Kv::addProperty(const QString& key, const QString& property, const QString& value)
+{
+    QJsonObject record = deviceInfos.value(key).toObject();
+    record.insert(property, value);
+    deviceInfos.insert(key, record);
+}
+
+bool Kv::writeFile()
+{
+    const QByteArray text = QJsonDocument(deviceInfos).toJson(QJsonDocument::Indented);
+    if (QtMyFile::instance()->fileSaveInPath(text, filePath()))
+        return true;
+    // The file layer has said why; the user must also know what is at stake.
+    popUpMessage(tr("The device list was not saved: the change lasts only until the program ends."));
+    return false;
+}
+
+void Kv::keepUnreadableCopy(const QString& path, const QString& why)
+{
+    const QString copy = path + QLatin1Char('.')
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))
+                         + QStringLiteral(".unreadable");
+    if (QFile::copy(path, copy)) {
+        popUpMessage(tr("The device list \"%1\" cannot be read (%2); it is kept as \"%3\" "
+                        "and the next change of the list replaces it.")
+                         .arg(path, why, copy));
+    } else {
+        popUpMessage(tr("The device list \"%1\" cannot be read (%2) and no copy could be made; "
+                        "the next change of the list replaces it.")
+                         .arg(path, why));
+    }
+}
+
+void Kv::openFile()
+{
+    const QString path = filePath();
+    // No file yet is the ordinary first start.
+    if (!QFileInfo::exists(path))
+        return;
+    const QByteArray text = QtMyFile::instance()->fileOpenInPath(path);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        keepUnreadableCopy(path, text.isEmpty() ? tr("it is empty") : error.errorString());
+        return;
+    }
+    if (!document.isObject()) {
+        keepUnreadableCopy(path, tr("it holds no device records"));
+        return;
+    }
+    deviceInfos = document.object();
+    const QStringList keys = deviceInfos.keys();
+    for (const QString& key : keys)
+        createDevice(key, deviceInfos.value(key).toObject());
+    emit deviceInfosChanged();
+}
+
+void Kv::createDevice(const QString& key, const QJsonObject& record)
+{
+    if (!record.contains(uiPath))
+        return;
+    QString path = record.value(uiPath).toString();
+    if (path.isEmpty() && record.contains(IMEI))
+        path = fourGDocument;
+    uiItems.insert(key, nullptr);
+    QQuickItem* item = createItem(key, path, record);
+    if (item) {
+        uiItems.insert(key, item);
+        placeItem(item);
+        return;
+    }
+    popUpMessage(tr("User Interface cannot be generated", "界面无法生成") + QStringLiteral("! ") + path);
+    removeDevice(key);
+}
+
+void Kv::placeItem(QQuickItem* item)
+{
+    QQuickItem* area = app->mainItem->deviceUiArea;
+    item->setParent(area);
+    item->setParentItem(area);
+    O_OUi::anchorsFill(item, area);
+    item->setVisible(false);
+}
+
+QQuickItem* Kv::createItem(const QString& key, const QString& path, const QJsonObject& record)
+{
+    if (!app || !app->mainItem || key.isEmpty() || path.isEmpty())
+        return nullptr;
+    if (!path.startsWith(QStringLiteral(":/")))
+        return nullptr;
+    Ui* ui = Ui::instance();
+    QQmlEngine* engine = ui->engine;
+    auto* context = new QQmlContext(engine->rootContext(), engine);
+    context->setContextProperty(QStringLiteral("UserData"), QVariant(record.toVariantMap()));
+    QObject* created = ui->create(QUrl(QStringLiteral("qrc") + path), context);
+    auto* item = qobject_cast<QQuickItem*>(created);
+    if (!item) {
+        delete created;
+        delete context;
+        return nullptr;
+    }
+    // The context goes with the item, never before it.
+    context->setParent(item);
+    return item;
+}
+
+void Kv::removeDevice(const QString& key)
+{
+    const auto found = uiItems.find(key);
+    if (found != uiItems.end()) {
+        if (QQuickItem* item = found.value())
+            item->deleteLater();
+        uiItems.erase(found);
+    }
+    if (!deviceInfos.contains(key))
+        return;
+    deviceInfos.remove(key);
+    writeFile();
+    emit deviceInfosChanged();
+}
+
+void Kv::removeDevice(int index)
+{
+    const QStringList keys = deviceInfos.keys();
+    if (index < 0 || index >= keys.size())
+        return;
+    removeDevice(keys.at(index));
+}
+
+void Kv::showDevice(const QString& key)
+{
+    for (auto it = uiItems.constBegin(); it != uiItems.constEnd(); ++it) {
+        if (QQuickItem* item = it.value())
+            item->setVisible(it.key() == key);
+    }
+}
+
+// The index is a card's row, and the cards follow the records; a record
+// without a page has a card but no entry in uiItems, so counting uiItems
+// would show another device's page.
+void Kv::showDevice(int index)
+{
+    const QStringList keys = deviceInfos.keys();
+    if (index < 0 || index >= keys.size())
+        return;
+    showDevice(keys.at(index));
+}
+
+int Kv::row(const QString& key) const
+{
+    return deviceInfos.keys().indexOf(key);
+}
+
+void Kv::setDeviceOnline(QString SerialNumber, bool ON)
+{
+    if (!uiItems.contains(SerialNumber))
+        return;
+    const int at = row(SerialNumber);
+    if (at < 0)
+        return;
+    // SVG green lightened by 150 and SVG gray.
+    const QColor colour = ON ? QColor(0, 128, 0).lighter(150) : QColor(128, 128, 128);
+    if (app && app->pageDevice)
+        app->pageDevice->setHeadPortraitColor(at, colour);
+}
+
+void Kv::setDeviceText(QString SerialNumber, QString text)
+{
+    if (!uiItems.contains(SerialNumber))
+        return;
+    const int at = row(SerialNumber);
+    if (at >= 0 && app && app->pageDevice)
+        app->pageDevice->setSignalIntensity(at, text);
+}
+
+QString Kv::comName(QString com) const
+{
+    return O_O::checkComName(com.trimmed());
+}
+
+void Kv::popUpMessage(QString text)
+{
+    if (app)
+        app->popUpMessage(0, text);
+    else
+        O_ODEBUG << text;
+}
+
+void Kv::setKvMqttDv(QObject* dv, QString SerialNumber, QString imei)
+{
+    auto* face = qobject_cast<O_ODeviceQml*>(dv);
+    if (!face || imei.trimmed().size() < 15) {
+        if (app)
+            app->autoBottom(QStringLiteral("device = null Or imei's size < 15;"));
+        return;
+    }
+    QPointer<O_ODevice> device = face->device;
+    QMetaObject::invokeMethod(
+        O_OThread::thread(0),
+        [this, device, SerialNumber, imei] {
+            if (!device)
+                return;
+            O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+            // Read and set only here, on worker thread 0.
+            static bool intensityConnected = false;
+            if (!intensityConnected) {
+                intensityConnected = true;
+                connect(client, &O_OKvMqttClient2::signalIntensity, this,
+                        [this](const QString& key, const QString& text) { setDeviceText(key, text); });
+            }
+            client->setKvMqttDv(device, SerialNumber, imei);
+        },
+        Qt::QueuedConnection);
+}
+
+void Kv::clearKvMqttDevice(QObject* device)
+{
+    auto* face = qobject_cast<O_ODeviceQml*>(device);
+    if (!face)
+        return;
+    QPointer<O_ODevice> behind = face->device;
+    QMetaObject::invokeMethod(
+        O_OThread::thread(0),
+        [behind] {
+            if (behind)
+                O_OKvMqttClient2::instance()->clearDevice(behind);
+        },
+        Qt::QueuedConnection);
+}
+
+void Kv::setKvMqttDvZombie(QObject* device)
+{
+    auto* face = qobject_cast<O_ODeviceQml*>(device);
+    if (!face)
+        return;
+    QPointer<O_ODevice> behind = face->device;
+    QMetaObject::invokeMethod(
+        O_OThread::thread(0),
+        [behind] {
+            if (behind)
+                O_OKvMqttClient2::instance()->zombieDevice(behind);
+        },
+        Qt::QueuedConnection);
+}
+
+void Kv::stackLayoutViewAndroidPop()
+{
+    if (app && app->mainItem && app->mainItem->phoneStack)
+        app->mainItem->phoneStack->pop();
+}
+
+void Kv::setTcpSocket_PLCWiFi(QObject* tcpSocket)
+{
+    auto* face = qobject_cast<O_OTcpSocketQml*>(tcpSocket);
+    QPointer<O_OTcpSocket> socket = face ? face->tcpSocket : nullptr;
+    QPointer<O_OPLCDevice> document = O_OPLC::instance()->plcDevice;
+    if (!socket || !document)
+        return;
+    // The program document takes the socket in its own thread.
+    QMetaObject::invokeMethod(
+        document,
+        [document, socket] {
+            if (document && socket)
+                document->setTcpSocket_PLCWiFi(socket);
+        },
+        Qt::QueuedConnection);
+}
+
+QQuickItem* Kv::runDevice(const QString& key)
+{
+    const UiDevice entry = uiDevices.value(key);
+    if (!entry.dv || !app || !app->mainItem)
+        return nullptr;
+    const QString path = deviceInfos.value(key).toObject().value(uiPath).toString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray text = file.readAll();
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    Ui* ui = Ui::instance();
+    auto* context = new QQmlContext(ui->engine->rootContext(), entry.dv.data());
+    context->setContextProperty(QStringLiteral("Dv"), entry.dv.data());
+    auto* item = qobject_cast<QQuickItem*>(ui->create(text, QUrl(path), context));
+    if (!item)
+        return nullptr;
+    placeItem(item);
+    uiDevices[key].item = item;
+    return item;
 }
 
 void Kv::set_dvCenterVisible(bool value)

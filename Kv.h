@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
-// The device registry. For now it carries the page-visibility flags that the
-// main item keeps up to date and that the device pages, the PLC page and the
-// Air724 page watch to know when to poll; the device records come with the
-// device centre. One instance, published to QML as "KV", never freed.
+class QQuickItem;
+
+// The device registry of the device centre: the user's devices as records
+// (flat JSON objects of texts) keyed by a unique key, kept in
+// "deviceInfos.json" in the user data folder, and every device's own page,
+// made from the document its record names. It also carries the
+// page-visibility flags that the main item keeps up to date and that the
+// device pages, the PLC page and the Air724 page watch to know when to poll.
+// One instance, published to QML as "KV", never freed. GUI thread only; the
+// cloud and socket calls are queued to the threads that own those objects.
 class Kv : public QObject
 {
     Q_OBJECT
@@ -14,9 +24,37 @@ class Kv : public QObject
     Q_PROPERTY(bool plcUiVisible MEMBER plcUiVisible WRITE set_plcUiVisible NOTIFY plcUiVisibleChanged)
     Q_PROPERTY(bool luaUiVisible MEMBER luaUiVisible WRITE set_luaUiVisible NOTIFY luaUiVisibleChanged)
     Q_PROPERTY(bool wifiUiVisible MEMBER wifiUiVisible WRITE set_wifiUiVisible NOTIFY wifiUiVisibleChanged)
+    Q_PROPERTY(QString wifiDirectAddress MEMBER wifiDirectAddress CONSTANT)
+    Q_PROPERTY(int wifiDirectPort MEMBER wifiDirectPort CONSTANT)
 
 public:
+    struct UiDevice {
+        QPointer<QQuickItem> item;
+        QPointer<QObject> dv;
+    };
+
     static Kv* instance();
+
+    // Record keys.
+    static const QString uiPath;
+    static const QString IMEI;
+    static const QString COM;
+    static const QString baudRate;
+    static const QString dataBit;
+    static const QString parityBit;
+    static const QString stopBit;
+    static const QString password;
+    static const QString postscript;
+    static const QString deviceTpye;
+    // Device type texts.
+    static const QString PLC_SerialPort;
+    static const QString PLC_4G;
+    static const QString PLC_WiFi;
+    static const QString Modbus_4G;
+    static const QString Modbus_COM;
+
+    // The name of the list file in the user data folder.
+    static const QString fileName;
 
     // Written through the setters only; read freely on the GUI thread.
     bool dvCenterVisible = false;
@@ -24,6 +62,55 @@ public:
     bool plcUiVisible = false;
     bool luaUiVisible = false;
     bool wifiUiVisible = false;
+    QJsonObject deviceInfos;
+    QJsonObject newDeviceInfo;
+    QMap<QString, UiDevice> uiDevices;
+    QMap<QString, QPointer<QQuickItem>> uiItems;
+    // Where a WiFi-direct page listens for its controller: every local
+    // address, port 5000, which the module dials. Read when a page loads;
+    // tests point it at loopback and a free port before that.
+    QString wifiDirectAddress;
+    int wifiDirectPort = 5000;
+
+    Q_INVOKABLE bool isAndroid() const { return false; }
+    Q_INVOKABLE bool isWindows() const { return true; }
+    Q_INVOKABLE bool isWin() const { return true; }
+    Q_INVOKABLE bool isWindowsUi() const { return true; }
+    Q_INVOKABLE void refreshDeviceInfo();
+    Q_INVOKABLE void addProperty(QString property, QString value);
+    Q_INVOKABLE void setKvMqttDv(QObject* dv, QString SerialNumber, QString imei);
+    Q_INVOKABLE void setKvMqttDvZombie(QObject* device);
+    Q_INVOKABLE void clearKvMqttDevice(QObject* device);
+    Q_INVOKABLE void stackLayoutViewAndroidPop();
+    Q_INVOKABLE void setTcpSocket_PLCWiFi(QObject* tcpSocket);
+    Q_INVOKABLE void setDeviceOnline(QString SerialNumber, bool ON);
+    Q_INVOKABLE void setDeviceText(QString SerialNumber, QString text);
+    Q_INVOKABLE void popUpMessage(QString text);
+    // The port name the serial-port creator uses for a stored port text
+    // ("1" and "com1" give "COM1", Linux names stay), so that a page adds its
+    // devices under the name of the port it set up.
+    Q_INVOKABLE QString comName(QString com) const;
+
+    // The path of the list file in the user data folder.
+    static QString filePath();
+    // The key that follows the greatest key of `keys` (sorted as QJsonObject
+    // sorts them); "0" for none.
+    static QString nextKey(const QStringList& keys);
+
+    void openFile();
+    void createDevice(const QString& key, const QJsonObject& record);
+    QQuickItem* createItem(const QString& key, const QString& uiPath, const QJsonObject& record);
+    void addProperty(const QString& key, const QString& property, const QString& value);
+    void removeDevice(const QString& key);
+    void removeDevice(int index);
+    void showDevice(const QString& key);
+    void showDevice(int index);
+    // The card row of a device: its record's place in key order, -1 for none.
+    int row(const QString& key) const;
+    QQuickItem* runDevice(const QString& key);
+    void init() {}
+    void setUniquePostscript() {}
+    void deleteDevice(const QString&) {}
 
 public slots:
     void set_dvCenterVisible(bool value);
@@ -38,7 +125,13 @@ signals:
     void plcUiVisibleChanged();
     void luaUiVisibleChanged();
     void wifiUiVisibleChanged();
+    void deviceInfosChanged();
+    void accepted();
+    void rejected();
 
 private:
     Kv() = default;
+    bool writeFile();
+    void keepUnreadableCopy(const QString& path, const QString& why);
+    void placeItem(QQuickItem* item);
 };

@@ -1,14 +1,40 @@
 #include "MainPage.h"
 
 #include "Application.h"
+#include "Folder.h"
+#include "O_OItemDelegateText.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
+#include "O_OStackLayoutView.h"
 #include "O_OUi.h"
+#include "PageHeader.h"
+#include "PagePointDevice.h"
 #include "ProgramDocumentMessages.h"
 
 #include <QQuickItem>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 
 namespace {
+// The parts of the PLC page that live beside the application: the file list's
+// controller and the device-selection page.
+void placePlcApplicationParts(O_OPLC* plc)
+{
+    // The loader has run already, or runs once the QML factory is free.
+    auto takeFolder = [plc] {
+        if (plc->folderPage && !plc->folder)
+            plc->folder = plc->folderPage->findChild<Folder*>();
+    };
+    takeFolder();
+    QObject::connect(plc, &O_OPLC::pageLoaded, plc, takeFolder);
+    auto* pointPage = new PagePointDevice(plc->stackView);
+    plc->pointDevicePage = pointPage;
+    plc->stackView->anchorsFill(pointPage, false);
+    // The return button of its header leaves the page.
+    O_OItemDelegateText* back = pointPage->pageHeader ? pointPage->pageHeader->back : nullptr;
+    if (auto* button = back ? qobject_cast<QQuickAbstractButton*>(back->background) : nullptr)
+        QObject::connect(button, &QQuickAbstractButton::clicked, plc->stackView, &O_OStackLayoutView::pop);
+}
+
 // The PLC programming page: its controller builds it once; the program
 // document's messages and title mark go to the application.
 MainPage plcMainPage()
@@ -17,7 +43,10 @@ MainPage plcMainPage()
     page.slot = MainPage::Plc;
     page.build = [](QQuickItem* holder) -> QQuickItem* {
         O_OPLC* plc = O_OPLC::instance();
+        const bool first = !plc->plcDevice;
         plc->init();
+        if (first)
+            placePlcApplicationParts(plc);
         if (app)
             connectProgramDocument(plc->plcDevice, plc->taskMenu, app);
         QQuickItem* root = plc->rootItem;

@@ -1,9 +1,12 @@
 #include "QmlRegisterType.h"
 
+#include "AddDialog.h"
 #include "CommandPLC.h"
 #include "CommandVersion.h"
 #include "CommandVersionItem.h"
 #include "DialogAddFileTask.h"
+#include "Folder.h"
+#include "FolderItem.h"
 #include "MainWindowPhone.h"
 #include "O_OAttributeTable.h"
 #include "O_OAttributeTableModel.h"
@@ -15,12 +18,17 @@
 #include "O_OTableBaseModel.h"
 #include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
+#include "PageDevice.h"
+#include "PageDeviceItem.h"
+#include "PagePointDeviceItem.h"
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiTablesRegister.h"
 #include "QtMyUiViewsRegister.h"
 #include "SearchPLC.h"
 #include "StartUp.h"
+#include "ToolBarDeviceCenter.h"
 
+#include <QZXing.h>
 #include <QtQml/qqml.h>
 
 namespace {
@@ -68,4 +76,13 @@ void myQmlRegisterType()
     registerOwnModule<SearchPLC>("SearchPLC");
     registerO_OTaskTableTypes();
     registerOwnModule<MainWindowPhone>("MainWindowPhone");
+    registerOwnModule<PageDevice>("PageDevice");
+    registerOwnModule<PageDeviceItem>("PageDeviceItem");
+    registerOwnModule<ToolBarDeviceCenter>("ToolBarDeviceCenter");
+    registerOwnModule<AddDialog>("AddDialog");
+    registerOwnModule<Folder>("Folder");
+    registerOwnModule<FolderItem>("FolderItem");
+    registerOwnModule<PagePointDeviceItem>("PagePointDeviceItem");
+    // The device centre's scanner imports the QR decoder's types.
+    QZXing::registerQMLTypes();
 }

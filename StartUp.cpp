@@ -27,7 +27,6 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <QZXing.h>
 
 #include <cstdio>
 
@@ -125,7 +124,6 @@ int qMain(int argc, char** argv)
     initApplicationResources();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     myQmlRegisterType();
-    QZXing::registerQMLTypes();
     setGlobalFont(application);
     QCoreApplication::setOrganizationName(projectName);
 

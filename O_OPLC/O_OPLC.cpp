@@ -173,6 +173,13 @@ void O_OPLC::runWhenFactoryIdle(void (O_OPLC::*loader)())
 
 void O_OPLC::loadPage()
 {
+    // The file list is the page the tab shows first.
+    folderPage = loadPageDocument("qrc:/FolderQml.qml");
+    if (folderPage) {
+        folderPage->setParent(contentView);
+        contentView->anchorsFillPush(folderPage);
+    }
+
     auto* editColumn = new O_OLayout(O_OLayout::Column, false, nullptr);
     paletteColumn = new O_OLayout(O_OLayout::Column, false, editColumn);
     if (QQuickItem* palette = loadPageDocument("qrc:/CommandPLCQml.qml")) {
@@ -191,8 +198,9 @@ void O_OPLC::loadPage()
     }
     connect(toolBar, &O_OPLCToolBar::monitorIsOpenedChanged, this, &O_OPLC::monitorChanged);
 
-    auto* workRow = new O_OLayout(O_OLayout::Row, false, nullptr);
-    auto* tablesColumn = new O_OLayout(O_OLayout::Column, false, workRow);
+    auto* row = new O_OLayout(O_OLayout::Row, false, nullptr);
+    workRow = row;
+    auto* tablesColumn = new O_OLayout(O_OLayout::Column, false, row);
     if (QQuickItem* search = loadPageDocument("qrc:/SearchPLCQml.qml")) {
         search->setParentItem(tablesColumn);
         search->setParent(tablesColumn);
@@ -200,18 +208,22 @@ void O_OPLC::loadPage()
     }
     if (QQuickItem* views = tableAll->buildViews(tablesColumn))
         tablesColumn->push_back(views, La(La::Fill), La(La::Fill));
-    workRow->push_back(tablesColumn, La(La::Fill), La(La::Fill));
-    editColumn->setParentItem(workRow);
-    workRow->push_back(editColumn, La(La::WidthPart, 4), La(La::Fill));
-    // Until the file list joins the page, the work row is its first page.
-    contentView->anchorsFillPush(workRow);
-    workRow->refresh();
+    row->push_back(tablesColumn, La(La::Fill), La(La::Fill));
+    editColumn->setParentItem(row);
+    row->push_back(editColumn, La(La::WidthPart, 4), La(La::Fill));
+    // Without the file list the work row is the page shown.
+    if (folderPage)
+        contentView->anchorsFill(row, false);
+    else
+        contentView->anchorsFillPush(row);
+    row->refresh();
     editColumn->refresh();
     paletteColumn->refresh();
     tablesColumn->refresh();
     fillDocumentTables();
     if (commandPLC)
         commandPLC->enbaleLimitButton();
+    emit pageLoaded();
 }
 
 void O_OPLC::fillDocumentTables()

@@ -66,6 +66,10 @@ public:
     O_OStackLayoutView* stackView = nullptr;
     O_OStackLayoutView* contentView = nullptr;
     O_OPLCDevice* plcDevice = nullptr;
+    // The page loader's file list page (page 0 of contentView) and work row
+    // (page 1); the file list's controller is set by whoever knows its type.
+    QQuickItem* folderPage = nullptr;
+    QQuickItem* workRow = nullptr;
     // Where the tables read the numbering and allowed kinds and send their
     // signals; the application connects its messages here.
     O_OTaskTableHost* tableHost = nullptr;
@@ -78,6 +82,10 @@ public:
     QQuickItem* monitorPage = nullptr;
     // The QML front of the driver last handed to the monitor page.
     O_ODeviceModbusPlusQml* dvQml = nullptr;
+
+signals:
+    // The page loader has run: the file list page and the work row exist.
+    void pageLoaded();
 
 private:
     O_OPLC() = default;

@@ -16,6 +16,7 @@ class O_ODevicePLCPlus;
 class O_OPLC;
 class O_OTaskMenu;
 class O_OTaskTableModel;
+class O_OTcpSocket;
 class QtMyFile;
 class QTimer;
 
@@ -93,6 +94,29 @@ public:
     int currentPage() const;
     Q_INVOKABLE void addCommand(const QString& name);
 
+    // ---- the link, as the device-selection page chooses it ----
+    // Points the page at a cloud controller by its name; an empty name
+    // changes nothing. The name is kept; the cloud driver comes with the
+    // controller driver.
+    void pointDevice(const QString& name);
+    // The socket of the WiFi-direct controller, from the device registry.
+    Q_INVOKABLE void setTcpSocket_PLCWiFi(O_OTcpSocket* socket);
+    // Uses (true) or leaves (false) the WiFi-direct link; without a WiFi
+    // driver there is nothing to use.
+    void pointDeviceWiFi(bool on);
+
+    // Given port settings: 0 port name, 1 baud rate, 2 data bits, 3 parity, 4 stop bits.
+    QMap<int, QString> serialSettings{{0, QStringLiteral("COM1")}, {1, QStringLiteral("115200")},
+                                      {2, QStringLiteral("8")}, {3, QStringLiteral("N")}, {4, QStringLiteral("1")}};
+    // 1: search the serial ports for the PLC; 0: use the given port.
+    int serialPortPlcType = 1;
+    // Given to each driver that comes online.
+    quint16 modbusAddress = 1;
+    // The cloud controller last pointed at.
+    QString pointName;
+    // The WiFi-direct socket; sockets are kept for reuse, never freed.
+    O_OTcpSocket* tcpSocket = nullptr;
+
     O_OPLC* plcUi = nullptr;
     O_ODevicePLCPlus* devicePLCPlus = nullptr;
     QByteArray ANT_MD5;
@@ -119,6 +143,8 @@ public slots:
 
 signals:
     void devicePLCPlusChanged();
+    void serialPortPlcTypeChanged();
+    void modbusAddressChanged();
     void taskTypeChanged();
     void fileChangedChanged();
     void kindsPublished(int taskType, const QHash<int, quint32>& allowedByPage);

@@ -1212,4 +1212,30 @@
         <translation>mm/圈</translation>
     </message>
 </context>
+<context>
+    <name>Folder</name>
+    <message>
+        <source>Local</source>
+        <comment>本地</comment>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <source>Double click to open the file</source>
+        <comment>双击打开文件</comment>
+        <translation>双击打开文件</translation>
+    </message>
+</context>
+<context>
+    <name>PagePointDevice</name>
+    <message>
+        <source>Port Name</source>
+        <comment>端口名称</comment>
+        <translation>端口名称</translation>
+    </message>
+    <message>
+        <source>WiFiDirect</source>
+        <comment>WiFi直连</comment>
+        <translation>WiFi直连</translation>
+    </message>
+</context>
 </TS>

@@ -18,6 +18,23 @@ set(_app_resources
     O_OPopUpMessage.qml=${PROJECT_SOURCE_DIR}/qml/O_OPopUpMessage.qml
     MainWindowPhoneQml.qml=${PROJECT_SOURCE_DIR}/qml/MainWindowPhoneQml.qml
     qtquickcontrols2.conf=${PROJECT_SOURCE_DIR}/qml/qtquickcontrols2.conf
+    PageDeviceQml.qml=${PROJECT_SOURCE_DIR}/qml/PageDeviceQml.qml
+    PageDeviceItemQml.qml=${PROJECT_SOURCE_DIR}/qml/PageDeviceItemQml.qml
+    ToolBarDeviceCenterQml.qml=${PROJECT_SOURCE_DIR}/qml/ToolBarDeviceCenterQml.qml
+    O_OCameraQRCode.qml=${PROJECT_SOURCE_DIR}/qml/O_OCameraQRCode.qml
+    AddDevice.qml=${PROJECT_SOURCE_DIR}/qml/AddDevice.qml
+    AddDialogQml.qml=${PROJECT_SOURCE_DIR}/qml/AddDialogQml.qml
+    PLC_PC.qml=${PROJECT_SOURCE_DIR}/qml/PLC_PC.qml
+    FolderQml.qml=${PROJECT_SOURCE_DIR}/qml/FolderQml.qml
+    FolderItemQml.qml=${PROJECT_SOURCE_DIR}/qml/FolderItemQml.qml
+    PLC_SerialPort.qml=${PROJECT_SOURCE_DIR}/qml/PLC_SerialPort.qml
+    PLC_4G.qml=${PROJECT_SOURCE_DIR}/qml/PLC_4G.qml
+    PLC_WiFi.qml=${PROJECT_SOURCE_DIR}/qml/PLC_WiFi.qml
+    PLC_WiFiRouter.qml=${PROJECT_SOURCE_DIR}/qml/PLC_WiFiRouter.qml
+    imports/QZXing/qmldir=${PROJECT_SOURCE_DIR}/qml/imports/QZXing/qmldir
+    QtKorvane/QtKorvane/onlyLogo.png=${PROJECT_SOURCE_DIR}/qml/images/onlyLogo.png
+    QtKorvane/QtKorvane/add.png=${PROJECT_SOURCE_DIR}/qml/images/add.png
+    QtKorvane/QtKorvane/tick.png=${PROJECT_SOURCE_DIR}/qml/images/tick.png
     QtKorvane_zh_CN.qm=${_app_qm})
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)
@@ -42,6 +59,6 @@ target_include_directories(QtKorvaneApp PUBLIC ${PROJECT_SOURCE_DIR} /usr/includ
 target_compile_definitions(QtKorvaneApp PRIVATE QZXING_QML)
 find_library(KORVANE_QZXING qzxing REQUIRED)
 target_link_libraries(QtKorvaneApp PUBLIC
-  O_OPLC plc_palette AttributeWindow O_OWindow O_OLineEdit O_OCodeEditor QtMyUi O_OLayout QtMyTable O_OMqtt QtComCreator O_ODevice QtMySql Tr core
+  O_OAir724 O_OPLC plc_palette AttributeWindow O_OWindow O_OLineEdit O_OCodeEditor QtMyUi O_OLayout QtMyTable O_OMqtt QtComCreator O_ODevice QtMySql Tr core
   Qt5::Widgets Qt5::Quick Qt5::QuickPrivate Qt5::QuickControls2 Qt5::QuickTemplates2Private
-  Qt5::Network ${KORVANE_QZXING})
+  O_OPLC Qt5::Network ${KORVANE_QZXING})

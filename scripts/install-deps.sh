@@ -17,6 +17,7 @@ PACKAGES=(
   qttools5-dev-tools fonts-noto-cjk xvfb xauth socat
   libgl1-mesa-dri libglx-mesa0
   libbenchmark-dev openssl libxcb1-dev
+  lua5.3 unicode-data
 )
 
 missing=()

@@ -7,7 +7,12 @@
 #include "O_OCommandTableModel.h"
 #include "O_ODeviceModbusPlusQml.h"
 #include "O_ODevicePLCPlus.h"
+#include "O_OItemDelegateText.h"
 #include "O_OLayout.h"
+#include "O_OStackLayoutView.h"
+#include "PageHeader.h"
+#include "PagePointDevice.h"
+#include "Folder.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OPLCTable.h"
@@ -43,6 +48,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override { passed << event->key(); }
 };
+
+// A page stack hides its pages by opacity.
+bool shownPage(const QQuickItem* item)
+{
+    return item->isVisible() && item->opacity() > 0;
+}
 
 QPointF centreInWindow(QQuickItem* item)
 {
@@ -85,6 +96,7 @@ private slots:
     void tableRowNumbersAndCorner();
     void cellColoursHeightsAndHint();
     void monitorHandler();
+    void pointDevicePageReturns();
     // Last: the dialog's popup stays in the window's overlay while it closes.
     void newFileDialog_data();
     void newFileDialog();
@@ -122,6 +134,16 @@ void tst_PlcPage::initTestCase()
     window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTRY_VERIFY_WITH_TIMEOUT(page->commandPLC->buttonCount() > CommandPLC::leastButtons, 2000);
+    // The tab opens on the file list; the tool bar's file button leads to
+    // the work row.
+    QVERIFY(page->folder);
+    QVERIFY(shownPage(page->folderPage));
+    QVERIFY(!shownPage(page->workRow));
+    page->contentView->setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(shownPage(page->workRow), 1000);
+    QVERIFY(!shownPage(page->folderPage));
+    QVERIFY(page->pointDevicePage);
+    QVERIFY(!shownPage(page->pointDevicePage));
 }
 
 void tst_PlcPage::cleanupTestCase()
@@ -517,6 +539,17 @@ void tst_PlcPage::monitorHandler()
     bar->setMonitorIsOpened(false);
     document->devicePLCPlus = nullptr;
     delete first;
+}
+
+void tst_PlcPage::pointDevicePageReturns()
+{
+    page->stackView->push(page->pointDevicePage);
+    QTRY_VERIFY_WITH_TIMEOUT(shownPage(page->pointDevicePage), 1000);
+    auto* back = qobject_cast<QQuickItem*>(page->pointDevicePage->pageHeader->back->background);
+    QVERIFY(back);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(back).toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(!shownPage(page->pointDevicePage), 1000);
+    QVERIFY(shownPage(page->workRow));
 }
 
 O_OPLCTable* tst_PlcPage::showFilledTable(int task, int rows)

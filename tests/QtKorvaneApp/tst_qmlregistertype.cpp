@@ -54,13 +54,13 @@ const QSet<QString> notBuiltYet = {
     "O_OPLCAnalogOutputRegisterItem", "O_OPLCAnalogInputRegister", "O_OPLCAnalogInputRegisterItem", "O_OPLCSetting",
     "O_OPLCSettingItem", "O_OPLCSettingNote", "O_OPLCSettingNoteItem", "O_OPLCNTCRegister",
     "O_OPLCNTCRegisterItem", "O_OAir724ToolBarItem", "FolderAir724", "O_OAir724SwitchListItem",
-    "MainWindow", "PageDevice",
-    "PageDeviceItem", "PageControlMonitor", "SwitchControl", "ToolBarDeviceCenter",
-    "AddDialog", "PageProgramPLC", "PageProgramToolBar", "Folder",
-    "FolderDesigner", "FolderItem", "SwitchTask", "SwitchTaskItem",
+    "MainWindow",
+    "PageControlMonitor", "SwitchControl",
+    "PageProgramPLC", "PageProgramToolBar",
+    "FolderDesigner", "SwitchTask", "SwitchTaskItem",
     "O_OTableAttributeItem",
     "PageDesigner", "Designer", "DesignerUiItem", "DesignerDropArea",
-    "PageDesignerToolBar", "O_OFirmwareUpdate", "PagePointDeviceItem",
+    "PageDesignerToolBar", "O_OFirmwareUpdate",
 };
 
 QObject* createByImport(QQmlEngine* engine, const QString& name, QString* error)

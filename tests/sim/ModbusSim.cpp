@@ -172,8 +172,36 @@ quint16 ModbusSim::tcpPort() const
     return m_server ? m_server->serverPort() : 0;
 }
 
+void ModbusSim::connectTcp(const QString& host, quint16 port)
+{
+    disconnectTcp();
+    m_client = new QTcpSocket(this);
+    connect(m_client, &QTcpSocket::connected, this, &ModbusSim::clientConnected);
+    connect(m_client, &QTcpSocket::disconnected, this, &ModbusSim::clientDisconnected);
+    connect(m_client, &QTcpSocket::readyRead, this, &ModbusSim::readClient);
+    connect(m_client, &QTcpSocket::errorOccurred, this, [this] { m_error = m_client->errorString(); });
+    m_client->connectToHost(host, port);
+}
+
+bool ModbusSim::isClientConnected() const
+{
+    return m_client && m_client->state() == QAbstractSocket::ConnectedState;
+}
+
+void ModbusSim::disconnectTcp()
+{
+    if (!m_client)
+        return;
+    m_client->disconnect(this);
+    m_client->abort();
+    m_client->deleteLater();
+    m_client = nullptr;
+    m_clientBuffer.clear();
+}
+
 void ModbusSim::close()
 {
+    disconnectTcp();
     delete m_notifier;
     m_notifier = nullptr;
     if (m_fd >= 0)
@@ -287,6 +315,16 @@ void ModbusSim::readTcp(QTcpSocket* socket)
     }
 }
 
+// A module in direct mode passes the controller's RTU frames through as
+// they are, without the TCP header.
+void ModbusSim::readClient()
+{
+    m_clientBuffer.append(m_client->readAll());
+    QByteArray frame;
+    while (m_client && takeRtuFrame(m_clientBuffer, frame))
+        handle(frame, m_client, QByteArray());
+}
+
 // ---------------------------------------------------------------- replies
 
 void ModbusSim::handle(const QByteArray& frame, QTcpSocket* socket, const QByteArray& mbap)
@@ -300,7 +338,7 @@ void ModbusSim::handle(const QByteArray& frame, QTcpSocket* socket, const QByteA
     bool isException = false;
     QByteArray reply = m_exception.take() ? exceptionReply(frame, m_exceptionCode) : answer(frame, &isException);
     QByteArray bytes;
-    if (socket) {
+    if (!mbap.isEmpty()) {
         QByteArray header = mbap.left(4);
         if (m_foreign.take()) {
             header[0] = char(m_foreignTransaction >> 8);

@@ -1,6 +1,6 @@
 #pragma once
-// A Modbus slave for tests, RTU over a serial path (one end of a PtyPair) or
-// TCP on 127.0.0.1, with the faults a real field device shows on demand:
+// A Modbus slave for tests, RTU over a serial path (one end of a PtyPair),
+// TCP on 127.0.0.1, or RTU over a TCP connection it dials itself, with the faults a real field device shows on demand:
 // silence, late replies, replies in pieces, noise in front, a wrong CRC,
 // exception replies. It answers functions 01, 02, 03, 05, 06, 0F and 10 from
 // its own map of 65536 holding registers and coils.
@@ -48,6 +48,12 @@ public:
     // Modbus TCP server on 127.0.0.1, at a free port unless one is given.
     bool listenTcp(quint16 port = 0);
     quint16 tcpPort() const;
+    // Client mode, as a WiFi module in direct mode: dials the listener at
+    // host:port and answers RTU frames (address, PDU, CRC) on that one
+    // connection. clientConnected() tells when it is up.
+    void connectTcp(const QString& host, quint16 port);
+    bool isClientConnected() const;
+    void disconnectTcp();
     void close();
     QString errorString() const { return m_error; }
 
@@ -81,6 +87,8 @@ public:
 signals:
     void requestReceived(const QByteArray& pdu);
     void replied(const QByteArray& bytes);
+    void clientConnected();
+    void clientDisconnected();
 
 private:
     struct Fault {
@@ -90,6 +98,7 @@ private:
 
     void readSerial();
     void readTcp(QTcpSocket* socket);
+    void readClient();
     bool takeRtuFrame(QByteArray& buffer, QByteArray& frame);
     QByteArray answer(const QByteArray& frame, bool* exception);
     QByteArray exceptionReply(const QByteArray& frame, int code) const;
@@ -104,6 +113,8 @@ private:
     qint32 m_baudRate = 0;
     QByteArray m_serialBuffer;
     QHash<QTcpSocket*, QByteArray> m_tcpBuffers;
+    QTcpSocket* m_client = nullptr;
+    QByteArray m_clientBuffer;
     quint8 m_unit = 1;
     QVector<quint16> m_registers;
     QVector<bool> m_coils;

@@ -102,6 +102,7 @@ void Mqtt4GModuleSim::onMessage(mosquitto*, void* obj, const mosquitto_message* 
 void Mqtt4GModuleSim::take(const QByteArray& request)
 {
     QByteArray reply;
+    Handler answerBy;
     {
         QMutexLocker lock(&mutex);
         received.append(request);
@@ -109,7 +110,11 @@ void Mqtt4GModuleSim::take(const QByteArray& request)
             --toDrop;
             return;
         }
+        if (answer == Answer::Handler)
+            answerBy = handler;
         switch (answer) {
+        case Answer::Handler:
+            break;
         case Answer::Silent:
             return;
         case Answer::Echo:
@@ -120,8 +125,21 @@ void Mqtt4GModuleSim::take(const QByteArray& request)
             break;
         }
     }
+    // Outside the lock: the handler may take its time (a Lua run).
+    if (answerBy) {
+        for (const QByteArray& piece : answerBy(request))
+            send(piece);
+        return;
+    }
     if (!reply.isEmpty())
         send(reply);
+}
+
+void Mqtt4GModuleSim::setHandler(Handler value)
+{
+    QMutexLocker lock(&mutex);
+    handler = std::move(value);
+    answer = Answer::Handler;
 }
 
 QByteArray Mqtt4GModuleSim::modbusAnswer(const QByteArray& request)

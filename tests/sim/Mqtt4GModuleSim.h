@@ -6,7 +6,8 @@
 // through the program's MQTT client, so that it is an independent peer.
 // Answers: a Modbus RTU slave (function 03 reads its registers, 06 writes one,
 // anything else gets exception 01; a frame with a wrong CRC is not answered),
-// an echo of every request, or silence.
+// an echo of every request, silence, or the answers of a handler that a
+// richer module simulator plugs in (each returned piece one message).
 
 #include <QByteArray>
 #include <QHash>
@@ -14,13 +15,17 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
+
 struct mosquitto;
 struct mosquitto_message;
 
 class Mqtt4GModuleSim
 {
 public:
-    enum class Answer { Modbus, Echo, Silent };
+    enum class Answer { Modbus, Echo, Silent, Handler };
+    // Called in libmosquitto's network thread with every request.
+    using Handler = std::function<QList<QByteArray>(const QByteArray& request)>;
 
     explicit Mqtt4GModuleSim(const QString& imei);
     ~Mqtt4GModuleSim();
@@ -30,6 +35,8 @@ public:
     void stop();
 
     void setAnswer(Answer answer);
+    // Answers every request through the handler from now on.
+    void setHandler(Handler handler);
     // The next count requests are taken but not answered.
     void dropNext(int count);
     void setRegister(quint16 address, quint16 value);
@@ -58,6 +65,7 @@ private:
     mosquitto* mosq = nullptr;
     mutable QMutex mutex;
     Answer answer = Answer::Modbus;
+    Handler handler;
     int toDrop = 0;
     bool subscribed = false;
     QHash<quint16, quint16> registers;

@@ -1,6 +1,8 @@
 #include "PtyPair.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -104,6 +106,28 @@ qint32 PtyPair::baudRate(int end) const
     return speedValue(cfgetospeed(&t));
 }
 
+bool PtyPair::deliver(int to, const char* bytes, ssize_t size)
+{
+    if (!m_paced)
+        return writeAll(m_master[to], bytes, size);
+    const qint32 speed = baudRate(to);
+    if (speed <= 0)
+        return writeAll(m_master[to], bytes, size);
+    // Small pieces, each after the wire time of the ones before it, so the
+    // far end sees the bytes arrive as a line would deliver them.
+    constexpr ssize_t piece = 16;
+    auto due = std::chrono::steady_clock::now();
+    for (ssize_t at = 0; at < size; at += piece) {
+        const ssize_t n = std::min(piece, size - at);
+        std::this_thread::sleep_until(due);
+        if (!writeAll(m_master[to], bytes + at, n))
+            return false;
+        due += std::chrono::microseconds(n * 10 * 1000000LL / speed);
+    }
+    std::this_thread::sleep_until(due);
+    return true;
+}
+
 void PtyPair::run()
 {
     char buffer[4096];
@@ -127,7 +151,7 @@ void PtyPair::run()
                 for (ssize_t i = 0; i < got; ++i)
                     buffer[i] = char(~buffer[i]);
             }
-            if (writeAll(m_master[1 - from], buffer, got))
+            if (deliver(1 - from, buffer, got))
                 m_carried[from] += got;
         }
     }

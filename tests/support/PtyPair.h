@@ -37,6 +37,9 @@ public:
     qint32 baudRate(int end) const;
 
     void setSpeedCheck(bool on) { m_speedCheck = on; }
+    // Paced: bytes take the time a wire would, ten bit-times each at the
+    // speed of the receiving end (start, eight data and stop bits).
+    void setPaced(bool on) { m_paced = on; }
     bool speedCheck() const { return m_speedCheck; }
 
     // Bytes carried so far from A to B and from B to A.
@@ -45,6 +48,7 @@ public:
 
 private:
     void run();
+    bool deliver(int to, const char* bytes, ssize_t size);
 
     bool m_open = false;
     QString m_error;
@@ -53,6 +57,7 @@ private:
     int m_slave[2] = {-1, -1};
     int m_stopPipe[2] = {-1, -1};
     std::atomic<bool> m_speedCheck{true};
+    std::atomic<bool> m_paced{false};
     std::atomic<qint64> m_carried[2]{{0}, {0}};
     std::thread m_thread;
 };

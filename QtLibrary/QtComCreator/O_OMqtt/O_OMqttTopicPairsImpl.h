@@ -118,6 +118,8 @@ Data* O_OMqttTopicPairs<Client, Data, Attached>::createPair(const QString& subsc
     data->publishTopic = publishTopic;
     data->comAdmin = new O_OComAdminPlus(nullptr);
     O_OComAdminPlus* scheduler = data->comAdmin;
+    // Devices name their link by it (a module by the id in its topic).
+    scheduler->transport = data;
     QObject::connect(scheduler, &O_OComAdminPlus::write, client(),
                      [this, scheduler](const QByteArray& bytes) { schedulerOutput(scheduler, bytes); });
     mqttDatas.append(data);

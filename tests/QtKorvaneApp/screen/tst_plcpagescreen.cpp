@@ -4,6 +4,7 @@
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OPLCTableAll.h"
+#include "O_OStackLayoutView.h"
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 #include "QmlRegisterType.h"
@@ -51,6 +52,10 @@ void tst_PlcPageScreen::plcTab()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     O_OPLC* page = O_OPLC::instance();
     QTRY_VERIFY_WITH_TIMEOUT(page->commandPLC && page->commandPLC->buttonCount() == 23, 3000);
+    QTest::qWait(300);
+    QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_file_list.png")));
+    // What the tool bar's file button will do: the work row.
+    page->contentView->setCurrentIndex(1);
 
     // A scan table shown: the palette greys what it cannot hold; a search hit.
     page->tableAll->tables.value(61)->addCommand(QStringLiteral("Delay 00:00:01.00"), QStringLiteral("pump"));

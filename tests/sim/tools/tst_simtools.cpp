@@ -1,13 +1,17 @@
 // The simulators started by hand: each program is started as a developer
 // would start it, says where it can be reached, and answers there once to an
 // independent client (libmodbus for the Modbus slave, the program's MQTT
-// client for the 4G module); SIGTERM ends it in order.
+// client for the 4G module); SIGTERM ends it in order. The Modbus slave's
+// client mode, which only the tests use, is driven as a class.
 
+#include "ModbusSim.h"
 #include "MosquittoBroker.h"
 #include "QMqttClient.h"
 #include "ReferenceCrc.h"
 
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -86,6 +90,7 @@ private slots:
     void mqtt4gModuleSimAnswersOnItsTopics();
     void badOptionsAreRefused_data();
     void badOptionsAreRefused();
+    void modbusSimDialsAndAnswersRtu();
 };
 
 void tst_SimTools::modbusSimAnswersWhereItSays_data()
@@ -217,6 +222,34 @@ void tst_SimTools::badOptionsAreRefused()
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(!process.readAllStandardError().isEmpty());
     QVERIFY(process.readAllStandardOutput().isEmpty());
+}
+
+// As a WiFi module in direct mode: it dials the listener and answers bare RTU
+// frames for its own address on that connection, nothing for another.
+void tst_SimTools::modbusSimDialsAndAnswersRtu()
+{
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+    ModbusSim sim;
+    sim.setUnitId(2);
+    sim.setHoldingRegister(0, 0x1234);
+    QSignalSpy dialled(&sim, &ModbusSim::clientConnected);
+    sim.connectTcp(QStringLiteral("127.0.0.1"), listener.serverPort());
+    QTRY_VERIFY(listener.hasPendingConnections());
+    QTcpSocket* line = listener.nextPendingConnection();
+    QTRY_COMPARE(dialled.count(), 1);
+    QVERIFY(sim.isClientConnected());
+
+    line->write(TestSupport::withReferenceCrc(QByteArray::fromHex("010300000001")));
+    line->write(TestSupport::withReferenceCrc(QByteArray::fromHex("020300000001")));
+    QTRY_COMPARE(line->bytesAvailable(), qint64(7));
+    QCOMPARE(line->readAll(), TestSupport::withReferenceCrc(QByteArray::fromHex("0203021234")));
+    QCOMPARE(sim.requestCount(), 1);
+
+    QSignalSpy dropped(&sim, &ModbusSim::clientDisconnected);
+    line->disconnectFromHost();
+    QTRY_COMPARE(dropped.count(), 1);
+    QVERIFY(!sim.isClientConnected());
 }
 
 QTEST_GUILESS_MAIN(tst_SimTools)

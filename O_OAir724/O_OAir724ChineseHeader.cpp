@@ -1,0 +1,136 @@
+// The identifier header the build starts from: the Lua keywords, the Lua
+// library names and the module library names under their Chinese words.
+// One line per definition, in file order; lines marked with a trailing blank
+// keep it in the file.
+
+#include "O_OAir724ChineseHeader.h"
+
+#include <QStringList>
+
+namespace {
+
+const char* const chineseHeaderLines[] = {
+    "/** Lua语法 */",
+    "#define 与 and",
+    "#define 或 or",
+    "#define 非 not",
+    "#define 函数 function",
+    "#define 无 nil",
+    "#define f循环 for",
+    "#define w循环 while",
+    "#define 做 do",
+    "#define 跳出循环 break",
+    "#define 在 in",
+    "#define 返回 return",
+    "#define 直到 until",
+    "#define 跳转 goto",
+    "#define r循环 repeat",
+    "#define 结束 end",
+    "#define 真 true",
+    "#define 假 false",
+    "#define 如果 if",
+    "#define 然后 then",
+    "#define 否则 else",
+    "#define 否则如果 elseif",
+    "#define 局部 local",
+    "#define if(x) if x then",
+    "#define elseif(x) elseif x then",
+    "#define while(x) while x do",
+    "//====================================================",
+    "/** Lua库 */",
+    "#define 表 table",
+    "#define 拼接 concat",
+    "#define 插入 insert",
+    "#define 移除 remove",
+    "#define 排序 sort",
+    "//====================================================",
+    "#define 垃圾桶 collectgarbage ",
+    "#define 垃圾桶收集 collectgarbage(\"collect\") ",
+    "#define 垃圾桶停止 collectgarbage(\"stop\") ",
+    "#define 垃圾桶重启 collectgarbage(\"restart\") ",
+    "#define 垃圾桶定量收集(size) collectgarbage(\"step\",size) ",
+    "#define 垃圾桶百分比收集(value) collectgarbage(\"setpause\",value) ",
+    "//====================================================",
+    "#define 协程 coroutine",
+    "#define 创建 create",
+    "#define 恢复 resume",
+    "#define 当前协程 running",
+    "#define 状态 status",
+    "#define 暂停 yield",
+    "//====================================================",
+    "#define 字符串 string",
+    "#define 字符转Ascii数字 byte",
+    "#define Ascii数字转字符 char",
+    "#define 查找 sfind",
+    "#define 全局匹配 gmatch",
+    "#define 首个匹配 match",
+    "#define 长度 len",
+    "#define 小写 lower",
+    "#define 大写 upper",
+    "#define 重复多个字符串 rep ",
+    "#define 反转 reverse",
+    "#define 获取其中一段 sub",
+    "#define 替换 gsub",
+    "/** 合宙Lua库 */",
+    "#define 串口 uart",
+    "#define 串口1 uart1",
+    "#define 串口2 uart2",
+    "#define 串口3 uart3",
+    "//====================================================",
+    "#define 系统 sys",
+    "#define 重启 restart",
+    "#define 延时 wait",
+    "#define 延时直到 waitUntil",
+    "#define 延时直到扩展 waitUntilExt",
+    "#define 协程创建 taskInit",
+    "#define 定时器停止 timerStop",
+    "#define 定时器停止全部 timerStopAll",
+    "#define 定时器单次启动 timerStart",
+    "#define 定时器循环启动 timerLoopStart",
+    "#define 定时器是否激活 timerIsActive",
+    "#define 订阅 subscribe",
+    "#define 取消订阅 unsubscribe",
+    "#define 发布 publish",
+    "#define 运行 run",
+    "//====================================================",
+    "#define 杂项 misc",
+    "#define 获取版本 getVersion",
+    "#define 设置系统时间 setClock",
+    "#define 获取系统时间 getClock",
+    "#define 获取星期 getWeek",
+    "#define 获取校准标志 getCalib",
+    "#define 获取耦合测试标志 getAnt",
+    "#define 设置SN setSn",
+    "#define 获取模块序列号 getSn",
+    "#define 设置Imei setImei",
+    "#define 获取Imei getImei",
+    "#define 获取模块型号 getModelType",
+    "#define 获取VBAT的电池电压 getVbatt",
+    "#define 获取VBUS连接状态 getVbus",
+    "#define 获取模块MUID getMuid",
+    "#define 打开并且配置PWM openPwm",
+    "#define 关闭PWM closePwm",
+    "//====================================================",
+    "#define 日志 log",
+    "#define 跟踪 trace",
+    "#define 调试 debug",
+    "#define 信息 info",
+    "#define 警告 warn",
+    "#define 错误 error",
+    "#define 致命 fatal",
+    "#define 打开调试 openTrace",
+    "/** 用户 */",
+};
+
+} // namespace
+
+QByteArray O_OAir724ChineseHeader::text()
+{
+    QByteArray joined;
+    for (const char* line : chineseHeaderLines) {
+        if (!joined.isEmpty())
+            joined += "\r\n";
+        joined += line;
+    }
+    return joined;
+}

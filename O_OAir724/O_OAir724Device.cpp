@@ -1,0 +1,412 @@
+#include "O_OAir724Device.h"
+
+#include "Kv.h"
+#include "O_OAir724.h"
+#include "O_OAir724ChineseHeader.h"
+#include "O_OAir724ToolBar.h"
+#include "O_OComAdminPlus.h"
+#include "O_ODeviceAir724.h"
+#include "O_ODeviceAir724Search.h"
+#include "O_ODictionary.h"
+#include "O_OGlobal.h"
+#include "O_OKvMqttClient2.h"
+#include "O_OSerialPortCreator.h"
+#include "Tr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSerialPort>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+const QString ownPreprocessor = QStringLiteral("./bin/x86_64-w64-mingw32-g++");
+const QString pointOwner = QStringLiteral("MKRAir724Point");
+const QString searchOwner = QStringLiteral("MKRAir724");
+constexpr int portsPerSearch = 10;
+
+bool isSerialMode(int mode)
+{
+    return mode == 1 || mode == 5;
+}
+
+QSerialPort* serialPortOf(O_ODeviceAir724* device)
+{
+    if (!device || !isSerialMode(device->communicationMode) || !device->comAdminPlus)
+        return nullptr;
+    return qobject_cast<QSerialPort*>(device->comAdminPlus->transport);
+}
+
+// Calls fn on the tool bar in the GUI thread, when the page has one.
+template<typename F>
+void onToolBar(F fn)
+{
+    O_OAir724* page = O_OAir724::instance();
+    QMetaObject::invokeMethod(
+        page,
+        [page, fn] {
+            if (page->toolBar)
+                fn(page->toolBar);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+O_OAir724Device::O_OAir724Device()
+{
+    serialSettings = {{0, QStringLiteral("COM1")},
+                      {1, QStringLiteral("115200")},
+                      {2, QStringLiteral("8")},
+                      {3, QStringLiteral("N")},
+                      {4, QStringLiteral("1")}};
+    chineseHeaderPath = QDir::currentPath() + QStringLiteral("/chinese.h");
+    chineseHeaderText = O_OAir724ChineseHeader::text();
+    // Queued, so that the process is made in the thread the controller is
+    // moved to right after construction.
+    QMetaObject::invokeMethod(this, [this] { createProcess(); }, Qt::QueuedConnection);
+}
+
+O_OAir724Device::~O_OAir724Device() = default;
+
+void O_OAir724Device::createProcess()
+{
+    if (gccProcess)
+        return;
+    gccProcess = new QProcess;
+    connect(gccProcess, &QProcess::readyReadStandardError, this, [this] {
+        const QByteArray errors = gccProcess->readAllStandardError();
+        O_ODEBUG << "gcc进程=标准出错===" << errors;
+        gccErrors += errors;
+        if (errors.contains("compilation terminated."))
+            buildFailed = 1;
+    });
+    connect(gccProcess, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [this](int exitCode, QProcess::ExitStatus status) { gccFinished(exitCode, status); });
+    connect(gccProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            buildFailedWith(tr("The preprocessor could not be started", "预处理器无法启动") + QStringLiteral(": ")
+                            + gccProcess->program());
+    });
+}
+
+// ------------------------------------------------------------------ build
+
+QString O_OAir724Device::preprocessorProgram() const
+{
+    return QFileInfo::exists(ownPreprocessor) ? ownPreprocessor : QStringLiteral("g++");
+}
+
+void O_OAir724Device::compile(const QString& source, const QString& output, const QStringList& resources,
+                              bool download)
+{
+    // A request that a failed start left standing is honoured by the next
+    // build, a plain one included; every failure clears it.
+    if (download)
+        downloadRequested = true;
+    sourcePath = source;
+    outputPath = output;
+    resourcePaths = resources;
+    lastAdded.clear();
+    compileGcc();
+}
+
+void O_OAir724Device::compileGcc()
+{
+    createProcess();
+    if (gccProcess->state() != QProcess::NotRunning) {
+        O_ODEBUG << "    正在编译中!====";
+        return;
+    }
+    QStringList arguments{QStringLiteral("-E"), sourcePath, QStringLiteral("-o"), outputPath};
+    if (!QFileInfo::exists(chineseHeaderPath)) {
+        QSaveFile header(chineseHeaderPath);
+        if (!header.open(QIODevice::WriteOnly) || header.write(chineseHeaderText) < 0 || !header.commit())
+            O_ODEBUG << "chinese.h====写入失败" << chineseHeaderPath;
+    }
+    arguments << QStringLiteral("-include") << chineseHeaderPath;
+    const QString program = preprocessorProgram();
+    // Without -undef GCC predefines "linux" and "unix" as 1, and a script's
+    // "linux = unix" would become "1 = 1".
+    if (program != ownPreprocessor)
+        arguments << QStringLiteral("-undef");
+    buildFailed = 0;
+    gccErrors.clear();
+    gccProcess->start(program, arguments, QIODevice::ReadWrite);
+}
+
+void O_OAir724Device::gccFinished(int exitCode, int exitStatus)
+{
+    gccErrors += gccProcess->readAllStandardError();
+    if (gccErrors.contains("compilation terminated."))
+        buildFailed = 1;
+    if (buildFailed || exitStatus != QProcess::NormalExit || exitCode != 0) {
+        O_ODEBUG << "编译终止,提示错误!";
+        QString text = tr("Compile failed", "编译失败");
+        const QString errors = QString::fromUtf8(gccErrors).trimmed();
+        if (!errors.isEmpty())
+            text += QStringLiteral(":\n") + errors;
+        else
+            text += QStringLiteral(": ") + tr("exit code", "退出码") + QLatin1Char(' ') + QString::number(exitCode);
+        buildFailedWith(text);
+        return;
+    }
+    compileNext();
+}
+
+void O_OAir724Device::buildFailedWith(const QString& text)
+{
+    O_ODEBUG << text;
+    downloadRequested = false;
+    emit message(text);
+    emit buildFinished(false);
+}
+
+void O_OAir724Device::compileNext()
+{
+    QFile file(outputPath);
+    if (!file.exists()) {
+        O_ODEBUG << "不存在文件:" << outputPath;
+        buildFailedWith(tr("No compiled file exists", "不存在编译后的文件") + QLatin1Char(':') + outputPath);
+        return;
+    }
+    bool preprocessed = false;
+    QString text;
+    if (file.open(QIODevice::ReadOnly))
+        text = O_OAir724ScriptText::readGenerated(file.readAll(), &preprocessed);
+    file.close();
+    text = O_OAir724ScriptText::removeComments(text);
+    if (preprocessed) {
+        O_ODEBUG << "将unicode转为中文";
+        text = O_OAir724ScriptText::decodeUniversalNames(text);
+        QSaveFile out(outputPath);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
+            // The file still holds the preprocessor's raw text: never send that.
+            O_ODEBUG << "清除文件多余的2 #号内容=打开文件失败===";
+            buildFailedWith(tr("File save failed", "文件保存失败") + QLatin1Char(':') + outputPath);
+            return;
+        }
+    }
+    compileVar(text);
+}
+
+void O_OAir724Device::compileVar(const QString& text)
+{
+    QHash<QString, QString> known;
+    QFile header(chineseHeaderPath);
+    if (header.open(QIODevice::ReadOnly))
+        known = O_OAir724ScriptText::readDefinitions(header.readAll());
+    header.close();
+    O_ODEBUG << "=读取翻来的宏定义===" << known.size();
+    const O_ODictionary& words = dictionary ? *dictionary : *O_ODictionary::i();
+    const O_OAir724ScriptText::Definitions added =
+        O_OAir724ScriptText::nameWords(O_OAir724ScriptText::words(text), known, words);
+    if (added.isEmpty()) {
+        emit buildFinished(true);
+        download();
+        return;
+    }
+    // The preprocessor did not apply what the last pass appended (a word it
+    // does not take as a macro name): another pass would only repeat it.
+    if (added == lastAdded) {
+        QStringList names;
+        for (const auto& definition : added)
+            names << definition.first;
+        buildFailedWith(tr("These words cannot be named", "这些词无法命名") + QStringLiteral(": ")
+                        + names.join(QLatin1Char(' ')));
+        return;
+    }
+    lastAdded = added;
+    if (header.exists()) {
+        if (!header.open(QIODevice::Append)
+            || header.write(O_OAir724ScriptText::definitionLines(added)) < 0) {
+            buildFailedWith(tr("File save failed", "文件保存失败") + QLatin1Char(':') + chineseHeaderPath);
+            return;
+        }
+        header.close();
+    }
+    compileGcc();
+}
+
+void O_OAir724Device::download()
+{
+    O_ODEBUG << "下载程序====" << downloadRequested;
+    if (!downloadRequested)
+        return;
+    downloadRequested = false;
+    if (!deviceAir724) {
+        emit message(tr("No module is connected: search the serial ports or choose a module first",
+                        "未连接模块:请先搜索串口或选择模块"));
+        return;
+    }
+    QFile file(outputPath);
+    if (!file.exists()) {
+        emit message(tr("No compiled file exists", "不存在编译后的文件") + QLatin1Char(':') + outputPath);
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        emit message(Tr::instance()->openFile + Tr::instance()->fail);
+        return;
+    }
+    QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) {
+        emit message(tr("The compiled program file is empty!", "编译后的程序文件为空!"));
+        return;
+    }
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    deviceAir724->script = QString::fromUtf8(bytes);
+    deviceAir724->resourcePaths = resourcePaths;
+    deviceAir724->pendingName = O_ODeviceAir724::CompileDownload;
+    deviceAir724->doing(O_ODeviceAir724::GetInformation);
+}
+
+// ------------------------------------------------------------ connections
+
+O_ODeviceAir724* O_OAir724Device::makeDriver(int mode)
+{
+    auto* driver = new O_ODeviceAir724;
+    driver->communicationMode = mode;
+    connect(driver, &O_ODeviceAir724::message, this, &O_OAir724Device::message);
+    QPointer<O_ODeviceAir724> guard(driver);
+    connect(driver, &O_ODevice::isOnlineChanged, this, [this, guard] {
+        if (guard && guard->isOnline)
+            deviceOnlineAir724(guard);
+    });
+    return driver;
+}
+
+void O_OAir724Device::startSerialPort()
+{
+    if (serialPortPlcType == 1)
+        searchPending = 1;
+    createDeviceAir724();
+    O_OSerialPortCreator::i()->startSearch();
+}
+
+void O_OAir724Device::createDeviceAir724()
+{
+    O_ODEBUG << "==指定串口==" << serialSettings << "==O_OAir724Device当前线程==" << QThread::currentThread();
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    if (serialPortPlcType == 0) {
+        const bool known = creator->serialPortFlagDatas.contains(pointOwner);
+        creator->setSerialPortB(pointOwner, serialSettings.value(1), serialSettings.value(2), serialSettings.value(3),
+                                serialSettings.value(4));
+        if (!known)
+            creator->addDeviceB(pointOwner, makeDriver(O_ODeviceAir724::SerialPortPoint));
+        creator->switchSerialPortFlag(serialSettings.value(0), pointOwner, 1);
+        return;
+    }
+    disconnect(creator, &O_OSerialPortCreator::discoverSerialPort, this, nullptr);
+    disconnect(creator, &O_OSerialPortCreator::searchComplete, this, nullptr);
+    connect(creator, &O_OSerialPortCreator::discoverSerialPort, this, &O_OAir724Device::portsDiscovered);
+    connect(creator, &O_OSerialPortCreator::searchComplete, this, &O_OAir724Device::searchCompleted);
+}
+
+void O_OAir724Device::portsDiscovered(const QList<QString>& coms)
+{
+    if (searchPending == 1) {
+        O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+        for (int k = 0; k < coms.size() && k < portsPerSearch; ++k) {
+            const QString com = coms.at(k);
+            const QString owner = searchOwner + com;
+            if (!creator->serialPortFlagDatas.contains(owner)) {
+                creator->addSerialPortSearchB(owner, QStringLiteral("115200"), QStringLiteral("8"), QStringLiteral("N"),
+                                              QStringLiteral("1"));
+                O_ODeviceAir724* driver = makeDriver(O_ODeviceAir724::SerialPortSearch);
+                creator->setSerialPortSearchDvB(owner, new O_ODeviceAir724Search);
+                creator->addDeviceB(owner, driver);
+            }
+            QTimer::singleShot(k * searchStep, creator,
+                               [creator, com, owner] { creator->switchSerialPortFlag(com, owner, 1); });
+        }
+    }
+    searchPending = 0;
+}
+
+void O_OAir724Device::searchCompleted(const QString& com, const QString& serialPortFlag, bool found)
+{
+    if (found && serialPortFlag == searchOwner + com)
+        O_OSerialPortCreator::i()->stopSearch(com, searchOwner);
+}
+
+void O_OAir724Device::deviceOnlineAir724(O_ODeviceAir724* device)
+{
+    O_ODEBUG << "deviceOnlineAir724====" << deviceAir724 << device;
+    if (!device) {
+        if (deviceAir724) {
+            deviceAir724 = nullptr;
+            emit deviceAir724Changed();
+        }
+        return;
+    }
+    if (device == deviceAir724) {
+        QSerialPort* port = serialPortOf(device);
+        if (port && port->isOpen())
+            showPort(true, port->portName());
+        return;
+    }
+    deviceAir724 = device;
+    emit deviceAir724Changed();
+    connect(device, &O_ODeviceAir724::downloadingChanged, this, &O_OAir724Device::mirrorDownloading,
+            Qt::UniqueConnection);
+    mirrorDownloading();
+    if (QSerialPort* port = serialPortOf(device)) {
+        connect(port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+            if (error != QSerialPort::NoError)
+                showPort(false, QString());
+        });
+        showPort(true, port->portName());
+    }
+}
+
+void O_OAir724Device::mirrorDownloading()
+{
+    if (!deviceAir724)
+        return;
+    const bool downloading = deviceAir724->downloading;
+    onToolBar([downloading](O_OAir724ToolBar* toolBar) {
+        if (toolBar->downloading == downloading)
+            return;
+        toolBar->downloading = downloading;
+        toolBar->setDownloading();
+        emit toolBar->downloadingChanged();
+    });
+}
+
+void O_OAir724Device::showPort(bool open, const QString& portName)
+{
+    onToolBar([open, portName](O_OAir724ToolBar* toolBar) { toolBar->setSerialPort(open, portName); });
+}
+
+void O_OAir724Device::pointDevice(const QString& id)
+{
+    O_ODEBUG << "pointDevice====" << id;
+    if (id.isEmpty())
+        return;
+    cloudId = id;
+    if (!cloudDevice) {
+        cloudDevice = makeDriver(O_ODeviceAir724::Mqtt4G);
+        connect(Kv::instance(), &Kv::luaUiVisibleChanged, this, [this] {
+            O_ODEBUG << "pointDevice所在线程====" << QThread::currentThread();
+            if (Kv::instance()->luaUiVisible)
+                pointDevice(cloudId);
+        });
+    }
+    // Pointing again at the module the link already serves would drop its
+    // queue, a download in flight among it.
+    if (id != pointedId) {
+        O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+        const QString subscribeTopic = QLatin1Char('$') + id + QStringLiteral("/Send");
+        client->clearComAdmin(subscribeTopic);
+        client->addDevice(cloudDevice, subscribeTopic, QLatin1Char('$') + id + QStringLiteral("/Receive"), 0);
+        pointedId = id;
+    }
+    deviceOnlineAir724(cloudDevice);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "O_OAir724ScriptText.h"
+
+class O_ODeviceAir724;
+class O_ODictionary;
+class QProcess;
+
+// The device controller of the Lua tab: keeps the current module driver,
+// builds the open script and downloads it. One instance, made without parent
+// by the workspace page and moved to worker thread 0 at once; every operation
+// runs there. The GUI side reaches it by queued calls only and hands it a
+// copy of what a build needs.
+class O_OAir724Device : public QObject
+{
+    Q_OBJECT
+public:
+    O_OAir724Device();
+    ~O_OAir724Device() override;
+
+    void startSerialPort();
+    void createDeviceAir724();
+    void deviceOnlineAir724(O_ODeviceAir724* device);
+    // Connects to the module with this IMEI through the cloud.
+    void pointDevice(const QString& id);
+    // Builds the script at `source` into `output`; with `download` the result
+    // then goes to the current module with the resource files.
+    void compile(const QString& source, const QString& output, const QStringList& resources, bool download);
+    void compileGcc();
+    void compileNext();
+    void compileVar(const QString& text);
+    void download();
+    void addCommand(const QString&) {}
+    void setModelVisible(int) {}
+
+    // The preprocessor: our own beside the program when present, else the
+    // system's GCC.
+    QString preprocessorProgram() const;
+
+    // Fixed-port settings: 0 port, 1 baud rate, 2 data bits, 3 parity, 4 stop bits.
+    QMap<int, QString> serialSettings;
+    // 1 search, 0 fixed port.
+    int serialPortPlcType = 1;
+    int searchPending = 0;
+    O_ODeviceAir724* cloudDevice = nullptr;
+    QString cloudId;
+    O_ODeviceAir724* deviceAir724 = nullptr;
+
+    int buildFailed = 0;
+    QProcess* gccProcess = nullptr;
+    QString sourcePath;
+    QString outputPath;
+    QString chineseHeaderPath;
+    QByteArray chineseHeaderText;
+    bool downloadRequested = false;
+    QStringList resourcePaths;
+    // Null: the program's dictionary. Tests hand in their own tables.
+    const O_ODictionary* dictionary = nullptr;
+    // Ports are tried this far apart (ms) during a search.
+    int searchStep = 350;
+
+signals:
+    void serialPortPlcTypeChanged();
+    void deviceAir724Changed();
+    // A line for the bottom message window.
+    void message(const QString& text);
+    // A build ended: it reached the download step (true) or failed (false).
+    void buildFinished(bool succeeded);
+
+private:
+    void createProcess();
+    void gccFinished(int exitCode, int exitStatus);
+    void buildFailedWith(const QString& text);
+    O_ODeviceAir724* makeDriver(int mode);
+    void portsDiscovered(const QList<QString>& coms);
+    void searchCompleted(const QString& com, const QString& serialPortFlag, bool found);
+    void mirrorDownloading();
+    void showPort(bool open, const QString& portName);
+
+    QByteArray gccErrors;
+    O_OAir724ScriptText::Definitions lastAdded;
+    QString pointedId;
+};

@@ -1,0 +1,325 @@
+#include "PagePointDevice.h"
+
+#include "Kv.h"
+#include "La.h"
+#include "O_O.h"
+#include "O_ODevicePLCPlus.h"
+#include "O_OLayout.h"
+#include "O_OLineBottom.h"
+#include "O_OLineEdit.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OUi.h"
+#include "PageHeader.h"
+#include "Tr.h"
+#include "Ui.h"
+
+#include <QColor>
+#include <QJsonObject>
+#include <QTimer>
+#include <QVariantMap>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuick/private/qquickmousearea_p.h>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
+#include <QtQuickTemplates2/private/qquickradiobutton_p.h>
+
+const char* const PagePointDevice::entriesProperty = "pointEntries";
+
+namespace {
+
+const QString wifiDirectPath = QStringLiteral(":/PLC_WiFi");
+const QString idKey = QStringLiteral("id");
+const QString noteKey = QStringLiteral("postscript");
+
+O_OTextCenterAuto* pointLabel(const QString& text)
+{
+    auto* label = new O_OTextCenterAuto;
+    label->setText(text);
+    return label;
+}
+
+O_OLineEdit* pointInput(const QString& hint)
+{
+    auto* input = new O_OLineEdit;
+    input->setPlaceholderText(hint);
+    return input;
+}
+
+QQuickItem* pointBox(const QStringList& entries)
+{
+    auto* box = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
+    if (!box)
+        return new QQuickItem;
+    box->setModel(entries);
+    box->setCurrentIndex(0);
+    return box;
+}
+
+QVariantMap entryAt(QQuickItem* view, int row)
+{
+    return view ? view->property(PagePointDevice::entriesProperty).toList().value(row).toMap() : QVariantMap();
+}
+
+} // namespace
+
+PagePointDevice::PagePointDevice(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    background = new QQuickRectangle(this);
+    background->setZ(-1);
+    O_OUi::anchorsFill(background, this);
+
+    auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
+    O_OUi::anchorsFill(column, this);
+
+    pageHeader = new PageHeader;
+    pageHeader->setZ(1);
+    pageHeader->title->setText(Tr::instance()->pointDevice);
+    column->push_back(pageHeader, La(La::Fill), La(La::Fixed, 50));
+
+    auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    column->push_back(row, La(La::Fill), La(La::Fixed, 50));
+    new O_OLineBottom(row);
+    buildSettingsRow(row);
+
+    listView = qobject_cast<QQuickItem*>(Ui::instance()->create(Ui::ListView, QStringLiteral("PagePointDeviceItem")));
+    if (!listView)
+        listView = new QQuickItem;
+    if (auto* view = qobject_cast<QQuickListView*>(listView)) {
+        view->setReuseItems(true);
+        view->setSpacing(2);
+    }
+    listView->setClip(true);
+    column->push_back(listView, La(La::Fill), La(La::Fill));
+    row->refresh();
+    column->refresh();
+
+    connect(Kv::instance(), &Kv::deviceInfosChanged, this, &PagePointDevice::refresh);
+    refresh();
+}
+
+PagePointDevice::~PagePointDevice()
+{
+    stopRetries();
+}
+
+void PagePointDevice::buildSettingsRow(O_OLayout* row)
+{
+    Tr* tr = Tr::instance();
+    auto* addressGroup = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    addressInput = pointInput(QStringLiteral("01"));
+    addressGroup->push_back(pointLabel(QStringLiteral("Modbus") + tr->address + QLatin1Char(':')), La(La::Fill),
+                            La(La::Fill));
+    addressGroup->push_back(addressInput, La(La::Fill), La(La::Fill));
+    row->push_back(addressGroup, La(La::WidthPart, 8), La(La::Fill));
+
+    autoSerialButton = qobject_cast<QQuickItem*>(Ui::instance()->create(Ui::RadioButton));
+    pointSerialButton = qobject_cast<QQuickItem*>(Ui::instance()->create(Ui::RadioButton));
+    if (!autoSerialButton)
+        autoSerialButton = new QQuickItem;
+    if (!pointSerialButton)
+        pointSerialButton = new QQuickItem;
+    autoSerialButton->setProperty("text", tr->Auto + tr->serialPort);
+    autoSerialButton->setProperty("checked", true);
+    pointSerialButton->setProperty("text", tr->pointZD + tr->serialPort);
+    // Both belong to the row, so checking one unchecks the other.
+    row->push_back(autoSerialButton, La(La::WidthPart, 8), La(La::Fill));
+    row->push_back(pointSerialButton, La(La::WidthPart, 8), La(La::Fill));
+
+    auto* serialGroup = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    portInput = pointInput(QStringLiteral("COM1"));
+    baudInput = pointInput(QStringLiteral("115200"));
+    baudInput->setEnabled(false);
+    dataBitBox = pointBox({QStringLiteral("8"), QStringLiteral("7")});
+    parityBox = pointBox({QStringLiteral("N"), QStringLiteral("O"), QStringLiteral("E")});
+    stopBitBox = pointBox({QStringLiteral("1"), QStringLiteral("2")});
+    const QList<QQuickItem*> cells = {
+        pointLabel(QCoreApplication::translate("PagePointDevice", "Port Name", "端口名称") + QLatin1Char(':')),
+        portInput,
+        pointLabel(tr->baudRate + QLatin1Char(':')),
+        baudInput,
+        pointLabel(tr->dataBit + QLatin1Char(':')),
+        dataBitBox,
+        pointLabel(tr->parityBit + QLatin1Char(':')),
+        parityBox,
+        pointLabel(tr->stopBit + QLatin1Char(':')),
+        stopBitBox};
+    for (QQuickItem* cell : cells)
+        serialGroup->push_back(cell, La(La::Fill), La(La::Fill));
+    row->push_back(serialGroup, La(La::Fill), La(La::Fill));
+    serialGroup->refresh();
+    addressGroup->refresh();
+
+    // Above the ten cells, outside the group's layout: with the search
+    // chosen, the serial fields take no input.
+    overlay = new QQuickRectangle(serialGroup);
+    overlay->setColor(QColor(Qt::lightGray));
+    overlay->setOpacity(0.45);
+    overlay->setZ(1);
+    O_OUi::anchorsFill(overlay, serialGroup);
+    auto* catcher = new QQuickMouseArea(overlay);
+    O_OUi::anchorsFill(catcher, overlay);
+
+    // No handler runs while the page is built: the starting choices are the
+    // document's defaults.
+    connect(addressInput, &QQuickTextInput::textChanged, this, [this] {
+        const QString text = addressInput->text();
+        const unsigned value = text.toUShort();
+        if (value >= 256) {
+            addressInput->setText(QStringLiteral("01"));
+            return;
+        }
+        const quint16 address = quint16(value);
+        post([address](O_OPLCDevice* document) {
+            if (document->modbusAddress == address)
+                return;
+            document->modbusAddress = address;
+            if (document->devicePLCPlus)
+                document->devicePLCPlus->setModbusAddress(address);
+            emit document->modbusAddressChanged();
+        });
+    });
+    connect(portInput, &QQuickTextInput::textChanged, this, [this] {
+        QString name = portInput->text();
+        name.remove(QLatin1Char(' '));
+        name = O_O::checkComName(name);
+        if (name.isEmpty())
+            name = QStringLiteral("COM1");
+        post([name](O_OPLCDevice* document) { document->serialSettings.insert(0, name); });
+    });
+    const QList<QPair<QQuickItem*, int>> boxes = {{dataBitBox, 2}, {parityBox, 3}, {stopBitBox, 4}};
+    for (const auto& box : boxes) {
+        auto* combo = qobject_cast<QQuickComboBox*>(box.first);
+        if (!combo)
+            continue;
+        const int setting = box.second;
+        connect(combo, &QQuickComboBox::currentTextChanged, this, [this, combo, setting] {
+            const QString text = combo->currentText();
+            post([setting, text](O_OPLCDevice* document) { document->serialSettings.insert(setting, text); });
+        });
+    }
+    if (auto* radio = qobject_cast<QQuickAbstractButton*>(autoSerialButton)) {
+        connect(radio, &QQuickAbstractButton::checkedChanged, this, [this, radio] {
+            const bool search = radio->isChecked();
+            overlay->setVisible(search);
+            const int type = search ? 1 : 0;
+            post([type](O_OPLCDevice* document) {
+                if (document->serialPortPlcType == type)
+                    return;
+                document->serialPortPlcType = type;
+                emit document->serialPortPlcTypeChanged();
+            });
+        });
+    }
+}
+
+template<typename Change>
+void PagePointDevice::post(Change change)
+{
+    O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
+    if (!document)
+        return;
+    // Queued even when the document is in this thread: every change keeps
+    // its place behind the ones made before it.
+    QMetaObject::invokeMethod(
+        document, [document, change] { change(document); }, Qt::QueuedConnection);
+}
+
+QString PagePointDevice::entryId(QQuickItem* view, int row)
+{
+    return entryAt(view, row).value(idKey).toString();
+}
+
+QString PagePointDevice::entryPostscript(QQuickItem* view, int row)
+{
+    return entryAt(view, row).value(noteKey).toString();
+}
+
+void PagePointDevice::stopRetries()
+{
+    for (const QPointer<QTimer>& timer : qAsConst(retries)) {
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    }
+    retries.clear();
+}
+
+void PagePointDevice::refresh()
+{
+    stopRetries();
+    const QJsonObject records = Kv::instance()->deviceInfos;
+    QVariantList entries;
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+        const QJsonObject record = it.value().toObject();
+        QVariantMap entry;
+        if (record.contains(Kv::IMEI))
+            entry.insert(idKey, record.value(Kv::IMEI).toString());
+        else if (record.contains(Kv::uiPath) && record.value(Kv::uiPath).toString().startsWith(wifiDirectPath))
+            entry.insert(idKey, QStringLiteral("PLC_") + tr("WiFiDirect", "WiFi直连"));
+        else
+            continue;
+        if (record.contains(Kv::postscript))
+            entry.insert(noteKey, record.value(Kv::postscript).toString());
+        entries.append(entry);
+    }
+    listView->setProperty(entriesProperty, entries);
+    listView->setProperty("model", entries.size());
+    listView->setProperty("currentIndex", -1);
+    const int count = entries.size();
+    QTimer::singleShot(fillDelayMs, this, [this, count] {
+        auto* view = qobject_cast<QQuickListView*>(listView);
+        for (int i = 0; i < count; ++i) {
+            if (view && view->itemAtIndex(i)) {
+                fillEntry(i);
+                continue;
+            }
+            auto* timer = new QTimer(this);
+            timer->setInterval(retryMs);
+            auto ticks = std::make_shared<int>(0);
+            connect(timer, &QTimer::timeout, this, [this, view, timer, ticks, i] {
+                if (view && view->itemAtIndex(i)) {
+                    timer->stop();
+                    timer->deleteLater();
+                    fillEntry(i);
+                } else if (*ticks > retryLimit) {
+                    timer->stop();
+                    timer->deleteLater();
+                } else {
+                    ++*ticks;
+                }
+            });
+            retries.append(timer);
+            timer->start();
+        }
+    });
+}
+
+void PagePointDevice::fillEntry(int row)
+{
+    auto* view = qobject_cast<QQuickListView*>(listView);
+    QQuickItem* item = view ? view->itemAtIndex(row) : nullptr;
+    if (!item)
+        return;
+    QMetaObject::invokeMethod(item, "reused");
+}
+
+void PagePointDevice::setAddress(const QString& text)
+{
+    addressInput->setText(text);
+}
+
+void PagePointDevice::setAddress(unsigned short address)
+{
+    QPointer<PagePointDevice> self(this);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, address] {
+            if (self)
+                self->setAddress(QString::number(address));
+        },
+        Qt::AutoConnection);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "O_OListViewDelegateItem.h"
+
+#include <QPointer>
+
+class O_OTextLeftAuto;
+class QQuickColorImage;
+class QQuickRectangle;
+
+// One entry of the device-selection list: the device's note and id beside a
+// tick box. A click ticks it and points the owning tab's device object at
+// the device (1: the PLC program document, 2: the Air724 device, as the
+// view's "deviceTpye" says); a click on a ticked entry only removes the
+// tick. The entry takes its texts from its own row whenever it is bound to
+// one. GUI thread only; the device objects are reached by posted calls.
+class PagePointDeviceItem : public O_OListViewDelegateItem
+{
+    Q_OBJECT
+public:
+    explicit PagePointDeviceItem(QQuickItem* parent = nullptr);
+
+    QQuickRectangle* tickBox = nullptr;
+    QQuickColorImage* tick = nullptr;
+    O_OTextLeftAuto* postscript = nullptr;
+    O_OTextLeftAuto* id = nullptr;
+    int pageKind = 1;
+
+public slots:
+    void reused() override;
+    void pooled() override {}
+    void modelItemInit() override;
+
+private:
+    void clicked();
+    void currentIndexChanged();
+    void takeTexts();
+    // The row of the bound model object; -1 once the view has dropped it
+    // (a new model deletes the old objects before the entries go).
+    int row() const;
+
+    QPointer<QObject> boundModel;
+};

@@ -1,0 +1,136 @@
+import QtQuick.Controls 2.15
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import "qrc:/"
+import O_OTextCenterAuto 1.0
+
+// The add-device dialog's content. Ok hands every field as typed to the
+// registry's pending record and commits it; the fields keep their texts for
+// the next use.
+Item {
+    id: root
+    anchors.fill: parent
+
+    readonly property string wifiDirectText: "PLC_" + TR.wifiDirect
+    readonly property string wifiRouterText: "PLC_" + TR.wifiConnectRouter
+
+    component FieldRow: RowLayout {
+        property alias label: labelText.text
+        property alias text: field.text
+        property alias placeholderText: field.placeholderText
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        O_OTextCenterAuto {
+            id: labelText
+            // Its font follows its height; it must not size the row back.
+            Layout.fillHeight: true
+            Layout.preferredHeight: 0
+            Layout.preferredWidth: parent.width / 5
+        }
+        O_OTextFieldQml {
+            id: field
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: 0
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.minimumHeight: 30
+            Layout.maximumHeight: 30
+            O_OTextCenterAuto {
+                Layout.fillHeight: true
+                Layout.preferredHeight: 0
+                Layout.preferredWidth: parent.width / 5
+                text: TR.deviceType
+            }
+            ComboBox {
+                id: typeBox
+                objectName: "deviceTypeBox"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                model: ["PLC_SerialPort", "PLC_4G", root.wifiDirectText, root.wifiRouterText]
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: typeBox.currentIndex
+
+            ColumnLayout {
+                spacing: 0
+                FieldRow { id: serialPath; objectName: "serialPath"; label: "ui" + TR.path; text: ":/PLC_SerialPort.qml" }
+                FieldRow { id: serialCom; objectName: "serialCom"; label: "COM"; text: "1" }
+                FieldRow { id: serialBaud; objectName: "serialBaud"; label: TR.baudRate; text: "115200" }
+                FieldRow { id: serialData; objectName: "serialData"; label: TR.dataBit; text: "8" }
+                FieldRow { id: serialParity; objectName: "serialParity"; label: TR.parityBit; text: "N" }
+                FieldRow { id: serialStop; objectName: "serialStop"; label: TR.stopBit; text: "1" }
+                FieldRow { id: serialAddress; objectName: "serialAddress"; label: "Modbus" + TR.address; text: "01" }
+                FieldRow { id: serialNote; objectName: "serialNote"; label: "备注"; text: "" }
+            }
+            ColumnLayout {
+                spacing: 0
+                FieldRow { id: fourGPath; objectName: "fourGPath"; label: "ui" + TR.path; text: ":/PLC_4G.qml" }
+                FieldRow { id: fourGImei; objectName: "fourGImei"; label: "IMEI"; text: "864333045206152" }
+                FieldRow { id: fourGPassword; objectName: "fourGPassword"; label: TR.password; text: ""; placeholderText: "无则不用填" }
+                FieldRow { id: fourGAddress; objectName: "fourGAddress"; label: "Modbus" + TR.address; text: "01" }
+                FieldRow { id: fourGNote; objectName: "fourGNote"; label: "备注"; text: "" }
+            }
+            ColumnLayout {
+                spacing: 0
+                FieldRow { id: directPath; objectName: "directPath"; label: "ui" + TR.path; text: ":/PLC_WiFi.qml" }
+                FieldRow { id: directAddress; objectName: "directAddress"; label: "Modbus" + TR.address; text: "01" }
+                FieldRow { id: directNote; objectName: "directNote"; label: "备注"; text: "" }
+            }
+            ColumnLayout {
+                spacing: 0
+                FieldRow { id: routerPath; objectName: "routerPath"; label: "ui" + TR.path; text: ":/PLC_WiFiRouter.qml" }
+                FieldRow { id: routerWifi; objectName: "routerWifi"; label: "WiFi"; text: "A0B1C2D3E4F50617" }
+                FieldRow { id: routerAddress; objectName: "routerAddress"; label: "Modbus" + TR.address; text: "01" }
+                FieldRow { id: routerNote; objectName: "routerNote"; label: "备注"; text: "" }
+            }
+        }
+    }
+
+    Connections {
+        target: KV
+        function onAccepted() {
+            var kind = typeBox.currentText
+            if (kind === "PLC_SerialPort") {
+                KV.addProperty("uiPath", serialPath.text)
+                KV.addProperty("COM", serialCom.text)
+                KV.addProperty("baudRate", serialBaud.text)
+                KV.addProperty("dataBit", serialData.text)
+                KV.addProperty("parityBit", serialParity.text)
+                KV.addProperty("stopBit", serialStop.text)
+                KV.addProperty("ModbusAddress", serialAddress.text)
+                KV.addProperty("postscript", serialNote.text)
+            } else if (kind === "PLC_4G") {
+                KV.addProperty("uiPath", fourGPath.text)
+                KV.addProperty("IMEI", fourGImei.text)
+                KV.addProperty("password", fourGPassword.text)
+                KV.addProperty("ModbusAddress", fourGAddress.text)
+                KV.addProperty("postscript", fourGNote.text)
+            } else if (kind === root.wifiDirectText) {
+                KV.addProperty("deviceTpye", root.wifiDirectText)
+                KV.addProperty("uiPath", directPath.text)
+                KV.addProperty("ModbusAddress", directAddress.text)
+                KV.addProperty("postscript", directNote.text)
+            } else if (kind === root.wifiRouterText) {
+                KV.addProperty("deviceTpye", root.wifiRouterText)
+                KV.addProperty("uiPath", routerPath.text)
+                KV.addProperty("IMEI", routerWifi.text)
+                KV.addProperty("ModbusAddress", routerAddress.text)
+                KV.addProperty("postscript", routerNote.text)
+            } else {
+                return
+            }
+            KV.refreshDeviceInfo()
+        }
+    }
+}

@@ -1,0 +1,290 @@
+#include "O_O.h"
+#include "O_OAir724ChineseHeader.h"
+#include "O_OAir724Device.h"
+#include "O_ODeviceAir724.h"
+#include "O_ODictionary.h"
+#include "O_OThread.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+template<typename F>
+auto inWorker(QObject* object, F fn)
+{
+    decltype(fn()) result{};
+    QMetaObject::invokeMethod(object, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// The script build on worker thread 0: the real g++ and stand-in
+// preprocessors in the working folder, "chinese.h" growing by the words it
+// names, and every failure reported with the download request cleared.
+class tst_O_OAir724Build : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void twoPassesThroughGcc();
+    void deletedHeaderComesBack();
+    void fakePreprocessor_data();
+    void fakePreprocessor();
+    void failedStartIsReported();
+    void secondCompileWhileRunningIsDropped();
+    void downloadStepMessages();
+
+private:
+    void makeController();
+    void fake(const QByteArray& body, bool executable = true);
+    bool build(const QString& source, bool download, bool* succeeded);
+    QString path(const QString& name) const { return work->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> work;
+    std::unique_ptr<O_ODictionary> dictionary;
+    O_OAir724Device* device = nullptr;
+    QString startFolder;
+};
+
+void tst_O_OAir724Build::initTestCase()
+{
+    startFolder = QDir::currentPath();
+    QTemporaryDir tables;
+    auto write = [&tables](const QString& name, const QJsonObject& entries) {
+        const QString file = tables.filePath(name);
+        writeFile(file, O_O::encryptionByteAttach(QJsonDocument(entries).toJson(), QByteArray()));
+        return file;
+    };
+    dictionary = std::make_unique<O_ODictionary>(
+        QStringList{write(QStringLiteral("p"), {{QStringLiteral("温度"), QStringLiteral("wēn dù")},
+                                                {QStringLiteral("获取"), QStringLiteral("huò qǔ")},
+                                                {QStringLiteral("湿"), QStringLiteral("shī")}})},
+        write(QStringLiteral("e"), {}));
+}
+
+void tst_O_OAir724Build::init()
+{
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+    QVERIFY(QDir::setCurrent(work->path()));
+    makeController();
+}
+
+void tst_O_OAir724Build::cleanup()
+{
+    if (device)
+        QMetaObject::invokeMethod(device, &QObject::deleteLater);
+    device = nullptr;
+    QDir::setCurrent(startFolder);
+}
+
+void tst_O_OAir724Build::makeController()
+{
+    device = new O_OAir724Device;
+    device->dictionary = dictionary.get();
+    O_OThread::moveToThread(device);
+}
+
+void tst_O_OAir724Build::fake(const QByteArray& body, bool executable)
+{
+    QDir(work->path()).mkpath(QStringLiteral("bin"));
+    const QString program = path(QStringLiteral("bin/x86_64-w64-mingw32-g++"));
+    QVERIFY(writeFile(program, "#!/bin/sh\necho \"$@\" > " + path(QStringLiteral("args")).toUtf8() + "\n" + body));
+    QFile::setPermissions(program, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                              : QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Runs one build to its end; false when it never ended.
+bool tst_O_OAir724Build::build(const QString& source, bool download, bool* succeeded)
+{
+    QSignalSpy finished(device, &O_OAir724Device::buildFinished);
+    const QString output = QString(source).replace(QStringLiteral(".h"), QStringLiteral(".lua"));
+    QMetaObject::invokeMethod(device, [this, source, output, download] { device->compile(source, output, {}, download); });
+    if (!finished.wait(10000))
+        return false;
+    *succeeded = finished.first().first().toBool();
+    return true;
+}
+
+void tst_O_OAir724Build::twoPassesThroughGcc()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
+        QSKIP("g++ is not installed");
+    const QString source = path(QStringLiteral("main.h"));
+    QVERIFY(writeFile(source, "局部 温度2 = 获取温度(串口1) -- 注释\nprint(\"温度 C:\\\\Users\", 温度2)\nlinux = unix\n"));
+    bool succeeded = false;
+    QVERIFY(build(source, false, &succeeded));
+    QVERIFY(succeeded);
+    const QByteArray header = readAll(path(QStringLiteral("chinese.h")));
+    QVERIFY(header.startsWith(O_OAir724ChineseHeader::text()));
+    QCOMPARE(header.mid(O_OAir724ChineseHeader::text().size()).split('\n').size() - 1, 2);
+    QVERIFY(header.contains("\r\n#define 温度2 wendu2"));
+    QVERIFY(header.contains("\r\n#define 获取温度 huoquwendu"));
+    const QByteArray lua = readAll(path(QStringLiteral("main.lua")));
+    QVERIFY2(lua.contains("local wendu2 = huoquwendu(uart1) \n"), lua.constData());
+    QVERIFY2(lua.contains("print(\"温度 C:\\\\Users\", wendu2)\n"), lua.constData());
+    QVERIFY2(lua.contains("linux = unix"), lua.constData());
+    QVERIFY(!lua.contains('#'));
+    QProcess luac;
+    luac.start(QStringLiteral("luac5.3"), {QStringLiteral("-p"), path(QStringLiteral("main.lua"))});
+    QVERIFY(luac.waitForFinished());
+    QCOMPARE(luac.exitCode(), 0);
+
+    // A second build finds no new word: one pass, the header unchanged.
+    QVERIFY(build(source, false, &succeeded));
+    QVERIFY(succeeded);
+    QCOMPARE(readAll(path(QStringLiteral("chinese.h"))), header);
+}
+
+void tst_O_OAir724Build::deletedHeaderComesBack()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
+        QSKIP("g++ is not installed");
+    const QString source = path(QStringLiteral("t.h"));
+    QVERIFY(writeFile(source, "湿 = 1\n"));
+    bool succeeded = false;
+    QVERIFY(build(source, false, &succeeded));
+    const QByteArray first = readAll(path(QStringLiteral("chinese.h")));
+    QVERIFY(QFile::remove(path(QStringLiteral("chinese.h"))));
+    QVERIFY(build(source, false, &succeeded));
+    QVERIFY(succeeded);
+    QCOMPARE(readAll(path(QStringLiteral("chinese.h"))), first);
+    QCOMPARE(readAll(path(QStringLiteral("t.lua"))).trimmed(), QByteArray("shi = 1"));
+}
+
+void tst_O_OAir724Build::fakePreprocessor_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QByteArray>("lua");
+    QTest::newRow("compilation terminated")
+        << QByteArray("echo 'main.h:1:10: fatal error: x.h: No such file' >&2\necho 'compilation terminated.' >&2\n")
+        << QByteArray("a = 1\n") << false << "compilation terminated." << QByteArray();
+    QTest::newRow("bare non-zero exit") << QByteArray("exit 3\n") << QByteArray("a = 1\n") << false << "exit code 3"
+                                        << QByteArray();
+    QTest::newRow("no output") << QByteArray("exit 0\n") << QByteArray("a = 1\n") << false << "No compiled file exists"
+                               << QByteArray();
+    QTest::newRow("output without # lines") << QByteArray("cat \"$2\" > \"$4\"\n") << QByteArray("s = '\\U00006e29' -- c\n")
+                                            << true << "" << QByteArray("s = '\\U00006e29' -- c\n");
+    // Something puts the header back after every pass: each pass would
+    // append the same definition again, for ever.
+    QTest::newRow("definitions that never take")
+        << QByteArray("cat \"$2\" > \"$4\"\nprintf '#define 与 and' > \"$6\"\n") << QByteArray("温度 = 1\n") << false
+        << "温度" << QByteArray("温度 = 1\n");
+    QTest::newRow("slow run") << QByteArray("sleep 0.3\nprintf '# 1 \"x\"\\nb = 2\\n' > \"$4\"\n")
+                              << QByteArray("b = 2\n") << true << "" << QByteArray("b = 2\n");
+}
+
+void tst_O_OAir724Build::fakePreprocessor()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, script);
+    QFETCH(bool, succeeds);
+    QFETCH(QString, said);
+    QFETCH(QByteArray, lua);
+    fake(body);
+    const QString source = path(QStringLiteral("main.h"));
+    QVERIFY(writeFile(source, script));
+    QSignalSpy messages(device, &O_OAir724Device::message);
+    bool succeeded = false;
+    QVERIFY(build(source, true, &succeeded));
+    QCOMPARE(succeeded, succeeds);
+    // Our own preprocessor gets the arguments as given, without -undef.
+    QCOMPARE(readAll(path(QStringLiteral("args"))).trimmed(),
+             ("-E " + source + " -o " + path(QStringLiteral("main.lua")) + " -include " + path(QStringLiteral("chinese.h")))
+                 .toUtf8());
+    QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
+    if (succeeds) {
+        // Reached the download step: no module, said so.
+        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2000);
+        QVERIFY(messages.first().first().toString().contains(QStringLiteral("No module")));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2000);
+        QVERIFY2(messages.first().first().toString().contains(said), qPrintable(messages.first().first().toString()));
+    }
+    if (!lua.isEmpty())
+        QCOMPARE(readAll(path(QStringLiteral("main.lua"))), lua);
+}
+
+void tst_O_OAir724Build::failedStartIsReported()
+{
+    fake("exit 0\n", false);
+    const QString source = path(QStringLiteral("main.h"));
+    QVERIFY(writeFile(source, "a = 1\n"));
+    QSignalSpy messages(device, &O_OAir724Device::message);
+    bool succeeded = true;
+    QVERIFY(build(source, true, &succeeded));
+    QVERIFY(!succeeded);
+    QVERIFY(messages.first().first().toString().contains(QStringLiteral("could not be started")));
+    QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
+    // A later plain build downloads nothing.
+    fake("cp \"$2\" \"$4\"\n");
+    QVERIFY(build(source, false, &succeeded));
+    QVERIFY(succeeded);
+    QCOMPARE(messages.count(), 1);
+}
+
+void tst_O_OAir724Build::secondCompileWhileRunningIsDropped()
+{
+    fake("sleep 0.4\necho x >> " + path(QStringLiteral("runs")).toUtf8() + "\ncp \"$2\" \"$4\"\n");
+    const QString source = path(QStringLiteral("main.h"));
+    QVERIFY(writeFile(source, "a = 1\n"));
+    QSignalSpy finished(device, &O_OAir724Device::buildFinished);
+    const QString output = path(QStringLiteral("main.lua"));
+    QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, false); });
+    QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, false); });
+    QVERIFY(finished.wait(5000));
+    QTest::qWait(600);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(readAll(path(QStringLiteral("runs"))), QByteArray("x\n"));
+}
+
+void tst_O_OAir724Build::downloadStepMessages()
+{
+    fake("cp \"$2\" \"$4\"\n");
+    const QString source = path(QStringLiteral("main.h"));
+    QVERIFY(writeFile(source, ""));
+    // A driver without link: the download step checks the file first.
+    QMetaObject::invokeMethod(
+        device,
+        [this] {
+            device->deviceAir724 = new O_ODeviceAir724(device);
+            connect(device->deviceAir724, &O_ODeviceAir724::message, device, &O_OAir724Device::message);
+        },
+        Qt::BlockingQueuedConnection);
+    QSignalSpy messages(device, &O_OAir724Device::message);
+    bool succeeded = false;
+    QVERIFY(build(source, true, &succeeded));
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2000);
+    QCOMPARE(messages.first().first().toString(), QStringLiteral("The compiled program file is empty!"));
+    QVERIFY(writeFile(source, "a = 1\n"));
+    QVERIFY(build(source, true, &succeeded));
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 2000);
+    QVERIFY(messages.last().first().toString().contains(QStringLiteral("not connected")));
+}
+
+QTEST_MAIN(tst_O_OAir724Build)
+#include "tst_o_oair724build.moc"

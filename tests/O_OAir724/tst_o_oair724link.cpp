@@ -1,0 +1,459 @@
+#include "Air724Sim.h"
+#include "Kv.h"
+#include "MosquittoBroker.h"
+#include "O_OAir724.h"
+#include "O_OAir724Device.h"
+#include "O_OAir724ToolBar.h"
+#include "O_OComAdminPlus.h"
+#include "O_ODeviceAir724.h"
+#include "O_OKvMqttClient2.h"
+#include "O_OMqttCloud.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OThread.h"
+#include "PtyPair.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+template<typename F>
+auto inWorker(QObject* object, F fn)
+{
+    decltype(fn()) result{};
+    QMetaObject::invokeMethod(object, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString imeiA = QStringLiteral("861234567890123");
+const QString imeiB = QStringLiteral("869876543210987");
+
+enum class Fault { Echo, SilentOnce, SilentFromByte, Split, CutShort, Garbage, JsonArray, NoImei };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+// The back end end to end on worker thread 0: the controller searches the
+// ports, finds the simulated module on a pty pair or reaches it through the
+// broker, builds with the real g++ and downloads; the module deciphers and
+// checks what it gets. Every fault it can put on the link ends in a message
+// with nothing left pending.
+class tst_O_OAir724Link : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void searchProbesTenPorts();
+    void echoingModuleIsFound();
+    void serialDownload();
+    void serialFaults_data();
+    void serialFaults();
+    void resetMidDownload();
+    void cloudPointAndDownload();
+    void cloudFaults_data();
+    void cloudFaults();
+    void lostPortTakesTheDriverOffline();
+
+private:
+    O_ODeviceAir724* current() { return inWorker(device, [this] { return device->deviceAir724; }); }
+    void shortenTimes(O_ODeviceAir724* driver);
+    QStringList messagesSince(int from) const;
+    bool downloadOnce(const QString& script, QString* fail);
+    bool waitForLine(const QString& part, int from, int ms = 8000);
+    void applyFault(Air724Sim& sim, Fault fault);
+
+    QTemporaryDir work;
+    QString startFolder;
+    O_OAir724Device* device = nullptr;
+    std::unique_ptr<PtyPair> pty;
+    std::unique_ptr<Air724Sim> module;
+    std::unique_ptr<TestSupport::MosquittoBroker> broker;
+    QStringList messages;
+    QStringList listedPorts;
+    QMutex listedMutex;
+};
+
+void tst_O_OAir724Link::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("lua5.3")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
+        QSKIP("lua5.3 and g++ are needed");
+    startFolder = QDir::currentPath();
+    QVERIFY(work.isValid());
+    QVERIFY(QDir::setCurrent(work.path()));
+
+    broker = std::make_unique<TestSupport::MosquittoBroker>();
+    QVERIFY2(broker->start(), qPrintable(broker->errorString()));
+    O_OMqttCloud::setBroker(broker->host(), broker->port());
+
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->setPortLister([this] {
+        QMutexLocker lock(&listedMutex);
+        QList<O_OSerialPortCreator::PortEntry> entries;
+        for (const QString& name : qAsConst(listedPorts))
+            entries.append({name, QString()});
+        return entries;
+    });
+    creator->moveToThread(O_OThread::i(0));
+    QMetaObject::invokeMethod(creator, [creator] { creator->init(); }, Qt::BlockingQueuedConnection);
+
+    O_OAir724::instance()->init();
+    device = O_OAir724::instance()->device;
+    connect(device, &O_OAir724Device::message, this, [this](const QString& text) { messages << text; });
+}
+
+void tst_O_OAir724Link::cleanupTestCase()
+{
+    module.reset();
+    pty.reset();
+    QDir::setCurrent(startFolder);
+}
+
+void tst_O_OAir724Link::shortenTimes(O_ODeviceAir724* driver)
+{
+    QMetaObject::invokeMethod(
+        driver,
+        [driver] {
+            driver->queryTimeout = 800;
+            driver->downloadTimeout = 1500;
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+QStringList tst_O_OAir724Link::messagesSince(int from) const
+{
+    return messages.mid(from);
+}
+
+bool tst_O_OAir724Link::waitForLine(const QString& part, int from, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        for (const QString& line : messagesSince(from)) {
+            if (line.contains(part))
+                return true;
+        }
+        QTest::qWait(20);
+    }
+    qWarning() << "waited for" << part << "got" << messagesSince(from);
+    return false;
+}
+
+// Builds the script and downloads it; true when the module kept it.
+bool tst_O_OAir724Link::downloadOnce(const QString& script, QString* fail)
+{
+    const QString source = work.filePath(QStringLiteral("main.h"));
+    const QString output = work.filePath(QStringLiteral("main.lua"));
+    writeFile(source, script.toUtf8());
+    const int from = messages.size();
+    const int before = module->downloadCount();
+    QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, true); });
+    if (!waitForLine(QStringLiteral("Download succeeded"), from, 15000)) {
+        *fail = messagesSince(from).join(QStringLiteral(" | ")) + QStringLiteral(" sim: ") + module->lastError()
+            + QStringLiteral(" requests %1 bytes %2").arg(module->requestCount()).arg(module->bytesReceived());
+        return false;
+    }
+    return module->downloadCount() == before + 1;
+}
+
+void tst_O_OAir724Link::searchProbesTenPorts()
+{
+    pty = std::make_unique<PtyPair>();
+    QVERIFY(pty->isOpen());
+    module = std::make_unique<Air724Sim>(imeiA);
+    QVERIFY(module->openSerial(pty->pathB()));
+    {
+        QMutexLocker lock(&listedMutex);
+        for (int n = 0; n < 11; ++n)
+            listedPorts << QStringLiteral("/dev/ttyKV%1").arg(n);
+        listedPorts << pty->pathA();
+    }
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    QElapsedTimer clock;
+    QList<QPair<QString, qint64>> tried;
+    QMetaObject::Connection watch = connect(
+        creator, &O_OSerialPortCreator::serialPortFlagChanged, this,
+        [&](const QString& com, const QString& flag) {
+            if (flag == QStringLiteral("MKRAir724") + com)
+                tried.append({com, clock.elapsed()});
+        },
+        Qt::QueuedConnection);
+    clock.start();
+    QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
+    QTRY_COMPARE_WITH_TIMEOUT(tried.size(), 10, 6000);
+    QTest::qWait(600);
+    disconnect(watch);
+    QCOMPARE(tried.size(), 10);
+    for (int k = 0; k < 10; ++k) {
+        QCOMPARE(tried.at(k).first, QStringLiteral("/dev/ttyKV%1").arg(k));
+        QVERIFY2(qAbs(tried.at(k).second - tried.at(0).second - k * 350) < 150,
+                 qPrintable(QStringLiteral("port %1 at %2 ms").arg(k).arg(tried.at(k).second)));
+    }
+    // The twelfth port, the module's, was never probed by this search.
+    QCOMPARE(current(), nullptr);
+}
+
+void tst_O_OAir724Link::echoingModuleIsFound()
+{
+    QVERIFY(module);
+    module->setEcho(true);
+    {
+        QMutexLocker lock(&listedMutex);
+        listedPorts = QStringList{pty->pathA()};
+    }
+    QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
+    QTRY_VERIFY_WITH_TIMEOUT(current() != nullptr, 8000);
+    O_ODeviceAir724* driver = current();
+    QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::SerialPortSearch));
+    shortenTimes(driver);
+    const int from = messages.size();
+    QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
+    const QString port = QFileInfo(pty->pathA()).dir().dirName() + QLatin1Char('/') + QFileInfo(pty->pathA()).fileName();
+    QVERIFY(waitForLine(QLatin1Char('[') + port + QStringLiteral("]:Air724UG-1.0.5(") + imeiA + QStringLiteral(") Online"),
+                        from));
+    module->setEcho(false);
+}
+
+void tst_O_OAir724Link::serialDownload()
+{
+    QVERIFY(current());
+    QSignalSpy mirrored(O_OAir724::instance()->toolBar, &O_OAir724ToolBar::downloadingChanged);
+    const int from = messages.size();
+    QString fail;
+    QVERIFY2(downloadOnce(QStringLiteral("局部 温度 = 1\nprint('温度', 温度) -- 注释\n"), &fail), qPrintable(fail));
+    QVERIFY(messagesSince(from).contains(QStringLiteral("Writing Task")));
+    QCOMPARE(module->lastScript().toUtf8(), readAll(work.filePath(QStringLiteral("main.lua"))));
+    QVERIFY(module->lastScript().contains(QStringLiteral("local temperature = 1")));
+    // The tool bar saw the download start and end.
+    QTRY_COMPARE_WITH_TIMEOUT(mirrored.count(), 2, 2000);
+    QVERIFY(!O_OAir724::instance()->toolBar->downloading);
+}
+
+void tst_O_OAir724Link::applyFault(Air724Sim& sim, Fault fault)
+{
+    switch (fault) {
+    case Fault::Echo:
+        sim.setEcho(true);
+        break;
+    case Fault::SilentOnce:
+        sim.setSilentRequests(1);
+        break;
+    case Fault::SilentFromByte:
+        // The query gets through, the module stops within the download.
+        sim.setSilentFromByte(sim.bytesReceived() + 300);
+        break;
+    case Fault::Split:
+        sim.setSplit(40);
+        break;
+    case Fault::CutShort:
+        sim.setCutShort(true);
+        break;
+    case Fault::Garbage:
+        sim.setInfoReply(Air724Sim::InfoReply::Garbage);
+        break;
+    case Fault::JsonArray:
+        sim.setInfoReply(Air724Sim::InfoReply::JsonArray);
+        break;
+    case Fault::NoImei:
+        sim.setInfoReply(Air724Sim::InfoReply::NoImei);
+        break;
+    }
+}
+
+void tst_O_OAir724Link::serialFaults_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("echo") << Fault::Echo << "Download succeeded";
+    QTest::newRow("silent once") << Fault::SilentOnce << "did not answer";
+    QTest::newRow("silent from a byte on") << Fault::SilentFromByte << "did not answer";
+    QTest::newRow("split replies") << Fault::Split << "Download succeeded";
+    QTest::newRow("cut short") << Fault::CutShort << "did not answer";
+    QTest::newRow("garbage") << Fault::Garbage << "did not answer";
+    QTest::newRow("json array") << Fault::JsonArray << "IMEI";
+    QTest::newRow("no imei") << Fault::NoImei << "IMEI";
+}
+
+void tst_O_OAir724Link::serialFaults()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, said);
+    O_ODeviceAir724* driver = current();
+    QVERIFY(driver);
+    const int from = messages.size();
+    applyFault(*module, fault);
+    const QString source = work.filePath(QStringLiteral("main.h"));
+    writeFile(source, "print('fault')\n");
+    const QString output = work.filePath(QStringLiteral("main.lua"));
+    QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, true); });
+    QVERIFY(waitForLine(said, from));
+    module = std::make_unique<Air724Sim>(imeiA);
+    QVERIFY(module->openSerial(pty->pathB()));
+    QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
+    QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
+    QVERIFY(!inWorker(driver, [driver] { return driver->isJson; }));
+    QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
+    // The link serves the next download whole.
+    QTest::qWait(200);
+    QString fail;
+    QVERIFY2(downloadOnce(QStringLiteral("print('after')\n"), &fail), qPrintable(fail));
+}
+
+void tst_O_OAir724Link::resetMidDownload()
+{
+    O_ODeviceAir724* driver = current();
+    QVERIFY(driver);
+    pty->setPaced(true);
+    const int before = module->downloadCount();
+    module->resetDuringNextDownload(1500);
+    const int from = messages.size();
+    const QString source = work.filePath(QStringLiteral("main.h"));
+    writeFile(source, "x = '" + QByteArray(2000, 'a') + "'\n");
+    const QString output = work.filePath(QStringLiteral("main.lua"));
+    QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, true); });
+    QVERIFY(waitForLine(QStringLiteral("did not answer"), from));
+    QCOMPARE(module->downloadCount(), before);
+    QTRY_VERIFY_WITH_TIMEOUT(!module->booting(), 3000);
+    pty->setPaced(false);
+    QString fail;
+    QVERIFY2(downloadOnce(QStringLiteral("print('whole')\n"), &fail), qPrintable(fail));
+    QCOMPARE(module->lastScript().trimmed(), QStringLiteral("print('whole')"));
+}
+
+void tst_O_OAir724Link::cloudPointAndDownload()
+{
+    auto cloudA = std::make_unique<Air724Sim>(imeiA);
+    QVERIFY(cloudA->startCloud(broker->host(), broker->port()));
+    O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker(client, [client] { return client->state() == QMqttClient::Connected; }), 5000);
+    QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiA); });
+    QTRY_VERIFY_WITH_TIMEOUT(current() && current() == inWorker(device, [this] { return device->cloudDevice; }), 3000);
+    O_ODeviceAir724* driver = current();
+    QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::Mqtt4G));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
+    shortenTimes(driver);
+    int from = messages.size();
+    QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
+    QVERIFY(waitForLine(QLatin1Char('[') + imeiA + QStringLiteral("]:Air724UG-1.0.5(") + imeiA + QStringLiteral(") Online"),
+                        from));
+    module.swap(cloudA);
+    QString fail;
+    QVERIFY2(downloadOnce(QStringLiteral("局部 温度 = 2\n"), &fail), qPrintable(fail));
+    QVERIFY(module->lastScript().contains(QStringLiteral("local temperature = 2")));
+
+    // Pointing at the same module again keeps the link as it is.
+    O_OComAdminPlus* link = inWorker(driver, [driver] { return driver->comAdminPlus; });
+    QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiA); });
+    QCOMPARE(inWorker(driver, [driver] { return driver->comAdminPlus; }), link);
+    // So does showing the Lua tab again.
+    Kv::instance()->set_luaUiVisible(false);
+    Kv::instance()->set_luaUiVisible(true);
+    QCOMPARE(inWorker(driver, [driver] { return driver->comAdminPlus; }), link);
+    QCOMPARE(inWorker(device, [this] { return device->deviceAir724; }), driver);
+
+    // Another module: the same driver, the other topic pair.
+    auto cloudB = std::make_unique<Air724Sim>(imeiB);
+    QVERIFY(cloudB->startCloud(broker->host(), broker->port()));
+    QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiB); });
+    QCOMPARE(inWorker(device, [this] { return device->cloudId; }), imeiB);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
+    from = messages.size();
+    QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
+    QVERIFY(waitForLine(QLatin1Char('[') + imeiB + QStringLiteral("]:Air724UG-1.0.5(") + imeiB, from));
+    module.swap(cloudB);
+    QVERIFY2(downloadOnce(QStringLiteral("print('B')\n"), &fail), qPrintable(fail));
+    // cloudB now holds the first module: its one download stayed its own.
+    QCOMPARE(cloudB->downloadCount(), 1);
+    QCOMPARE(module->downloadCount(), 1);
+}
+
+void tst_O_OAir724Link::cloudFaults_data()
+{
+    serialFaults_data();
+    QTest::newRow("reset mid-transfer") << Fault(-1) << "did not answer";
+}
+
+void tst_O_OAir724Link::cloudFaults()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, said);
+    O_ODeviceAir724* driver = current();
+    QVERIFY(driver);
+    QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::Mqtt4G));
+    const int from = messages.size();
+    if (int(fault) == -1)
+        module->resetDuringNextDownload(800);
+    else
+        applyFault(*module, fault);
+    const QString source = work.filePath(QStringLiteral("main.h"));
+    writeFile(source, "print('cloud fault')\n");
+    const QString output = work.filePath(QStringLiteral("main.lua"));
+    QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, true); });
+    QVERIFY(waitForLine(said, from));
+    if (int(fault) == -1) {
+        QTRY_VERIFY_WITH_TIMEOUT(!module->booting(), 3000);
+        QTest::qWait(300);
+    } else {
+        const QString imei = module->imei();
+        module = std::make_unique<Air724Sim>(imei);
+        QVERIFY(module->startCloud(broker->host(), broker->port()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
+    QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
+    QVERIFY(!inWorker(driver, [driver] { return driver->isJson; }));
+    QString fail;
+    QVERIFY2(downloadOnce(QStringLiteral("print('after cloud fault')\n"), &fail), qPrintable(fail));
+}
+
+void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
+{
+    // Back to the serial module, then the pair goes away mid-download.
+    module = std::make_unique<Air724Sim>(imeiA);
+    pty = std::make_unique<PtyPair>();
+    QVERIFY(module->openSerial(pty->pathB()));
+    {
+        QMutexLocker lock(&listedMutex);
+        listedPorts = QStringList{pty->pathA()};
+    }
+    QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker(device, [this] {
+                                 return device->deviceAir724
+                                     && device->deviceAir724->communicationMode == O_ODevice::SerialPortSearch
+                                     && device->deviceAir724->isOnline;
+                             }), 8000);
+    O_ODeviceAir724* driver = current();
+    shortenTimes(driver);
+    pty->setPaced(true);
+    const int from = messages.size();
+    const QString source = work.filePath(QStringLiteral("main.h"));
+    writeFile(source, "x = '" + QByteArray(8000, 'b') + "'\n");
+    const QString output = work.filePath(QStringLiteral("main.lua"));
+    QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, true); });
+    QVERIFY(waitForLine(QStringLiteral("Writing Task"), from));
+    module.reset();
+    pty.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->isOnline; }), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
+    QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
+}
+
+QTEST_MAIN(tst_O_OAir724Link)
+#include "tst_o_oair724link.moc"

@@ -1,0 +1,451 @@
+#include <QtTest>
+
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTcpServer>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+
+#include "Application.h"
+#include "Kv.h"
+#include "ModbusRig.h"
+#include "ModbusSim.h"
+#include "MosquittoBroker.h"
+#include "Mqtt4GModuleSim.h"
+#include "O_ODevice.h"
+#include "O_ODeviceQml.h"
+#include "O_OKvMqttClient2.h"
+#include "O_OMqttCloud.h"
+#include "O_OMqttReconnection.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OSerialPortCreatorQml.h"
+#include "O_OTcpSocket.h"
+#include "O_OTcpSocketQml.h"
+#include "O_OComAdminPlus.h"
+#include "O_OThread.h"
+#include "PageDevice.h"
+#include "PageDeviceItem.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+
+namespace {
+
+using TestSupport::MosquittoBroker;
+
+constexpr int linkTimeout = 5000;
+const QColor onlineColour(0, 192, 0);
+const QColor offlineColour(128, 128, 128);
+
+template<class Fn>
+void inThread0(Fn fn)
+{
+    QObject* companion = O_OThread::thread(0);
+    QMetaObject::invokeMethod(companion, fn, Qt::BlockingQueuedConnection);
+}
+
+template<class T, class Fn>
+T queryThread0(Fn fn)
+{
+    T value{};
+    inThread0([&] { value = fn(); });
+    return value;
+}
+
+QString bottomText()
+{
+    return app->bottomText ? app->bottomText->text() : QString();
+}
+
+QColor portrait(int row)
+{
+    QQuickItem* item = app->pageDevice->listView->itemAtIndex(row);
+    PageDeviceItem* card = item ? item->findChild<PageDeviceItem*>() : nullptr;
+    return card && card->headPortrait ? card->headPortrait->color() : QColor();
+}
+
+QString add(const QList<QPair<QString, QString>>& fields)
+{
+    Kv* kv = Kv::instance();
+    const QString key = Kv::nextKey(kv->deviceInfos.keys());
+    for (const auto& field : fields)
+        kv->addProperty(field.first, field.second);
+    kv->refreshDeviceInfo();
+    return key;
+}
+
+QQuickItem* page(const QString& key)
+{
+    return Kv::instance()->uiItems.value(key);
+}
+
+// The device object of the left panel: the document's own `dv0`, or, in the
+// serial document, its panels'.
+QObject* leftDevice(QQuickItem* document)
+{
+    if (!document)
+        return nullptr;
+    const QVariant own = document->property("dv0");
+    if (own.isValid())
+        return own.value<QObject*>();
+    for (QQuickItem* child : document->childItems()) {
+        const QVariant panels = child->property("dv0");
+        if (panels.isValid())
+            return panels.value<QObject*>();
+    }
+    return nullptr;
+}
+
+QObject* rightDevice(QQuickItem* document)
+{
+    const QVariant own = document->property("dv1");
+    if (own.isValid())
+        return own.value<QObject*>();
+    for (QQuickItem* child : document->childItems()) {
+        const QVariant panels = child->property("dv1");
+        if (panels.isValid())
+            return panels.value<QObject*>();
+    }
+    return nullptr;
+}
+
+O_ODevice* behind(QObject* face)
+{
+    auto* qml = qobject_cast<O_ODeviceQml*>(face);
+    return qml ? qml->device.data() : nullptr;
+}
+
+bool isLinked(QObject* face)
+{
+    O_ODevice* device = behind(face);
+    return device && queryThread0<bool>([device] { return device->comAdminPlus != nullptr; });
+}
+
+bool realConnected(QQuickItem* document)
+{
+    return document && document->property("realConnected").toBool();
+}
+
+// What a register panel does with the device it is given: a read now and then.
+void panelRead(QObject* face, const QString& note)
+{
+    QMetaObject::invokeMethod(face, "bind03UShort", Q_ARG(QString, note), Q_ARG(ushort, 0), Q_ARG(ushort, 2),
+                              Q_ARG(int, 200), Q_ARG(int, 1000), Q_ARG(int, 0));
+}
+
+QList<O_ODevice*> socketDevices(QObject* socketFace)
+{
+    auto* face = qobject_cast<O_OTcpSocketQml*>(socketFace);
+    if (!face)
+        return {};
+    O_OTcpSocket* socket = face->tcpSocket;
+    return queryThread0<QList<O_ODevice*>>([socket] { return socket->devices; });
+}
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+// Every kind of device page over its real link, against the simulators of
+// the far end: the serial creator on a pseudo-terminal, the cloud client on
+// a real broker, the page's own listener on loopback.
+class tst_DevicePages : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    MosquittoBroker broker;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void comNameIsTheCreatorsName_data();
+    void comNameIsTheCreatorsName();
+    void serialOnlineOnPresenceAnswers_data();
+    void serialOnlineOnPresenceAnswers();
+    void fourGBoundAtLoadPolledWhenShown();
+    void fourGShortImeiIsRefused();
+    void routerKeepsPolling();
+    void wifiDirectAttachesOnlyWhileTheCentreShows();
+    void wifiDirectBusyPortIsReported();
+
+private:
+    void offerPorts(const QStringList& paths);
+};
+
+void tst_DevicePages::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
+    O_OMqttReconnection::setInterval(50);
+    O_OMqttCloud::setBroker(broker.host(), broker.port());
+    Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
+    Kv::instance()->wifiDirectPort = freeLoopbackPort();
+    // The serial creator works in worker thread 0, as the program starts it.
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->moveToThread(O_OThread::i(0));
+    // Its scans see only the test's pseudo-terminals, never the machine's ports.
+    offerPorts({});
+    inThread0([creator] { creator->init(); });
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    {
+        QFile list(Kv::filePath());
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("{}\n");
+    }
+    QSignalSpy loaded(Kv::instance(), &Kv::deviceInfosChanged);
+    new Application(nullptr);
+    QVERIFY(app && app->mainItem && app->pageDevice);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 2000);
+}
+
+void tst_DevicePages::init()
+{
+    Kv* kv = Kv::instance();
+    kv->set_dvCenterVisible(false);
+    while (!kv->deviceInfos.isEmpty())
+        kv->removeDevice(0);
+    app->bottomText->clear();
+    // The pages of the removed devices go with their links before the next test.
+    QTest::qWait(50);
+}
+
+void tst_DevicePages::cleanupTestCase()
+{
+    Kv* kv = Kv::instance();
+    while (!kv->deviceInfos.isEmpty())
+        kv->removeDevice(0);
+}
+
+void tst_DevicePages::offerPorts(const QStringList& paths)
+{
+    inThread0([paths] {
+        O_OSerialPortCreator::i()->setPortLister([paths] {
+            QList<O_OSerialPortCreator::PortEntry> entries;
+            for (const QString& path : paths)
+                entries.append({path, QStringLiteral("pty")});
+            return entries;
+        });
+    });
+}
+
+void tst_DevicePages::comNameIsTheCreatorsName_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("number") << "3" << "COM3";
+    QTest::newRow("COM name") << "COM3" << "COM3";
+    QTest::newRow("lower case") << "com3" << "COM3";
+    QTest::newRow("pty path") << "/dev/pts/3" << "/dev/pts/3";
+    QTest::newRow("tty name") << "ttyUSB0" << "ttyUSB0";
+}
+
+// The page adds its devices under the name the creator gave the port it set
+// up; "COM" + the stored text found no port for "COM3" or a Linux name.
+void tst_DevicePages::comNameIsTheCreatorsName()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, name);
+    const QString key = add({{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", stored}, {"baudRate", "115200"},
+                             {"dataBit", "8"}, {"parityBit", "N"}, {"stopBit", "1"}, {"ModbusAddress", "01"}});
+    QVERIFY(page(key));
+    QCOMPARE(page(key)->property("comName").toString(), name);
+    QString creatorName = stored;
+    QVERIFY(queryThread0<bool>([&creatorName] { return O_OSerialPortCreator::i()->checkComName(creatorName); }));
+    QCOMPARE(creatorName, name);
+}
+
+void tst_DevicePages::serialOnlineOnPresenceAnswers_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("libmodbus");
+    QTest::newRow("\"02\" reaches slave 2") << "02" << 2 << false;
+    QTest::newRow("\"\" reaches slave 1") << "" << 1 << false;
+    QTest::newRow("libmodbus slave") << "01" << 1 << true;
+}
+
+void tst_DevicePages::serialOnlineOnPresenceAnswers()
+{
+    QFETCH(QString, address);
+    QFETCH(int, unit);
+    QFETCH(bool, libmodbus);
+    PtyPair pty;
+    QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
+    offerPorts({pty.pathA()});
+    ModbusSim sim;
+    LibmodbusSlave peer;
+    if (libmodbus) {
+        QVERIFY(peer.startRtu(pty.pathB()));
+    } else {
+        sim.setUnitId(quint8(unit));
+        QVERIFY2(sim.openSerial(pty.pathB(), 115200), qPrintable(sim.errorString()));
+        // The first answer comes late enough to show that other answers do not count.
+        sim.setReplyDelay(300, 1);
+    }
+    const QString key = add({{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", pty.pathA()}, {"baudRate", "115200"},
+                             {"dataBit", "8"}, {"parityBit", "N"}, {"stopBit", "1"}, {"ModbusAddress", address}});
+    QQuickItem* document = page(key);
+    QVERIFY(document);
+    QVERIFY(document->isVisible());
+    QVERIFY(!leftDevice(document));
+
+    Kv::instance()->set_dvCenterVisible(true);
+    QObject* dv0 = leftDevice(document);
+    QVERIFY(dv0);
+    QTRY_VERIFY_WITH_TIMEOUT(isLinked(dv0) && isLinked(rightDevice(document)), linkTimeout);
+    if (!libmodbus) {
+        QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount() >= 1, linkTimeout);
+        QCOMPARE(sim.requests().first(), QByteArray::fromHex("0300000001").prepend(char(unit)));
+        // A panel's answer on the same object is no presence answer.
+        QMetaObject::invokeMethod(dv0, "received03Bit", Q_ARG(QString, "panel"), Q_ARG(ushort, 0), Q_ARG(ushort, 1),
+                                  Q_ARG(QList<bool>, QList<bool>{true}));
+        QVERIFY(!realConnected(document));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(portrait(0), onlineColour, 1000);
+    if (libmodbus)
+        QVERIFY(peer.served > 0);
+
+    // The link lost: the device leaves its port.
+    O_OSerialPortCreatorQml::instance()->clearDevice(dv0);
+    QTRY_VERIFY_WITH_TIMEOUT(!realConnected(document), linkTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(portrait(0), offlineColour, 1000);
+    Kv::instance()->removeDevice(key);
+}
+
+void tst_DevicePages::fourGBoundAtLoadPolledWhenShown()
+{
+    const QString imei = QStringLiteral("861234567890123");
+    Mqtt4GModuleSim module(imei);
+    QVERIFY(module.start(broker.host(), broker.port()));
+    Kv* kv = Kv::instance();
+    // Two devices, the 4G one first, so that its page is hidden as at a load.
+    const QString key = add({{"uiPath", ":/PLC_4G.qml"}, {"IMEI", imei}, {"password", ""}, {"ModbusAddress", "01"},
+                             {"postscript", ""}});
+    add({{"uiPath", ":/PLC_4G.qml"}, {"IMEI", "861234567890999"}, {"ModbusAddress", "01"}});
+    QQuickItem* document = page(key);
+    QVERIFY(document);
+    QVERIFY(!document->isVisible());
+    QObject* dv0 = document->property("dv0").value<QObject*>();
+    QObject* dv1 = document->property("dv1").value<QObject*>();
+    QVERIFY(dv0 && dv1);
+    // Bound to the cloud at once, though the device centre was never shown.
+    QTRY_VERIFY_WITH_TIMEOUT(isLinked(dv0) && isLinked(dv1), linkTimeout);
+    QCOMPARE(module.requestCount(), 0);
+
+    // Shown: the presence poll reads register 0 of slave 1 through the cloud.
+    kv->set_dvCenterVisible(true);
+    kv->showDevice(key);
+    QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
+    QVERIFY(module.requestCount() >= 1);
+    QCOMPARE(module.requests().first(), Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001")));
+    QTRY_COMPARE_WITH_TIMEOUT(portrait(0), onlineColour, 1000);
+    const QString online = "[" + imei + "]: Online";
+    QCOMPARE(bottomText().count(online), 1);
+
+    // Each showing reconnects, online or not: offline first, then online
+    // with the message again.
+    QSignalSpy changes(document, SIGNAL(realConnectedChanged()));
+    kv->set_dvCenterVisible(false);
+    kv->set_dvCenterVisible(true);
+    QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 2, linkTimeout);
+    QVERIFY(realConnected(document));
+    QCOMPARE(bottomText().count(online), 2);
+}
+
+void tst_DevicePages::fourGShortImeiIsRefused()
+{
+    const QString key = add({{"uiPath", ":/PLC_4G.qml"}, {"IMEI", "86123456789012"}, {"ModbusAddress", "01"}});
+    QQuickItem* document = page(key);
+    QVERIFY(document);
+    QObject* dv0 = document->property("dv0").value<QObject*>();
+    QVERIFY(dv0);
+    QTRY_VERIFY(bottomText().contains("device = null Or imei's size < 15;"));
+    Kv::instance()->set_dvCenterVisible(true);
+    QVERIFY(!isLinked(dv0));
+    QVERIFY(!realConnected(document));
+}
+
+void tst_DevicePages::routerKeepsPolling()
+{
+    const QString id = QStringLiteral("A0B1C2D3E4F50617");
+    Mqtt4GModuleSim module(id);
+    QVERIFY(module.start(broker.host(), broker.port()));
+    const QString key = add({{"deviceTpye", "PLC_WifiConnectRouter"}, {"uiPath", ":/PLC_WiFiRouter.qml"},
+                             {"IMEI", id}, {"ModbusAddress", "01"}});
+    QQuickItem* document = page(key);
+    QVERIFY(document);
+    QVERIFY(document->isVisible());
+    Kv::instance()->set_dvCenterVisible(true);
+    QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
+    QVERIFY(bottomText().contains("[" + id + "]: Online"));
+    // Read every second for as long as it is bound, unlike a 4G page.
+    const int answered = module.requestCount();
+    QTRY_VERIFY_WITH_TIMEOUT(module.requestCount() >= answered + 2, 3500);
+}
+
+void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
+{
+    Kv* kv = Kv::instance();
+    const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "02"}});
+    QQuickItem* document = page(key);
+    QVERIFY(document);
+    QObject* server = document->property("tcpServer").value<QObject*>();
+    QVERIFY(server);
+    bool listening = false;
+    QTRY_VERIFY((QMetaObject::invokeMethod(server, "isListening", Q_RETURN_ARG(bool, listening)), listening));
+
+    // The controller dials in while the device centre is hidden.
+    ModbusSim controller;
+    controller.setUnitId(2);
+    QSignalSpy dialled(&controller, &ModbusSim::clientConnected);
+    controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort));
+    QTRY_COMPARE_WITH_TIMEOUT(dialled.count(), 1, linkTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(document->property("tcpSocket").value<QObject*>(), linkTimeout);
+    QObject* socket = document->property("tcpSocket").value<QObject*>();
+    QVERIFY(socketDevices(socket).isEmpty());
+    QObject* dv0 = document->property("dv0").value<QObject*>();
+    QVERIFY(!isLinked(dv0));
+
+    // Shown: both devices go onto the socket; a panel's read is answered over it.
+    kv->set_dvCenterVisible(true);
+    QTRY_COMPARE_WITH_TIMEOUT(socketDevices(socket).size(), 2, linkTimeout);
+    QVERIFY(isLinked(dv0));
+    panelRead(dv0, QStringLiteral("panel"));
+    QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
+    QCOMPARE(controller.requests().first(), QByteArray::fromHex("020300000002"));
+    QTRY_COMPARE_WITH_TIMEOUT(portrait(0), onlineColour, 1000);
+
+    // Hidden again: the socket's polls are dropped, its devices stay.
+    O_OTcpSocket* link = qobject_cast<O_OTcpSocketQml*>(socket)->tcpSocket;
+    QVERIFY(queryThread0<bool>([link] { return !link->comAdminPlus->loopDatas.isEmpty(); }));
+    kv->set_dvCenterVisible(false);
+    QTRY_VERIFY_WITH_TIMEOUT(queryThread0<bool>([link] { return link->comAdminPlus->loopDatas.isEmpty(); }),
+                             linkTimeout);
+    QCOMPARE(socketDevices(socket).size(), 2);
+    controller.disconnectTcp();
+}
+
+void tst_DevicePages::wifiDirectBusyPortIsReported()
+{
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress(Kv::instance()->wifiDirectAddress), quint16(Kv::instance()->wifiDirectPort)));
+    const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"}});
+    QVERIFY(page(key));
+    QTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("Failed to listen")), qPrintable(bottomText()),
+                              linkTimeout);
+    QVERIFY(bottomText().contains(QString::number(Kv::instance()->wifiDirectPort)));
+}
+
+QTEST_MAIN(tst_DevicePages)
+#include "tst_devicepages.moc"

@@ -1,0 +1,311 @@
+#include <QtTest>
+
+#include <QDesktopServices>
+#include <QMutex>
+#include <QQuickWindow>
+#include <QtQuick/private/qquickflickable_p.h>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickTemplates2/private/qquickbutton_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+
+#include "Application.h"
+#include "Folder.h"
+#include "FolderItem.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OThread.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "Ui.h"
+
+namespace {
+
+template<class Fn>
+void inWorker0(Fn fn)
+{
+    QMetaObject::invokeMethod(O_OThread::thread(0), fn, Qt::BlockingQueuedConnection);
+}
+
+QString programPath(const QString& fileName)
+{
+    return QtMyFile::instance()->genericSaveDir + QLatin1Char('/') + fileName;
+}
+
+void writeProgram(const QString& fileName, const QByteArray& text = "Task67\n")
+{
+    QFile file(programPath(fileName));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+// Opens the folder URL the header asks for, instead of a file browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+} // namespace
+
+// The program file list over real files in a temporary documents folder,
+// with the real program document in worker thread 0.
+class tst_Folder : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    QQuickWindow window;
+    QQuickFlickable* flickable = nullptr;
+    Folder* folder = nullptr;
+    UrlCatcher catcher;
+
+private slots:
+    void initTestCase();
+    void init();
+    void colourRule_data();
+    void colourRule();
+    void emptyFolderIsOneHeader();
+    void threeFilesAndTheirNames();
+    void rebuildsOnProgramFolderChangesOnly();
+    void clickSelectsTheProgramByItsFileName();
+    void doubleClickSavesThenOpens();
+    void openedFileIsNotReopenedAndOneMarkPerSection();
+    void unreadableFileIsReported();
+    void headerOpensTheFolder();
+
+private:
+    void removePrograms();
+    FolderItem* entry(int row) const;
+    QStringList shownNames() const;
+    void rebuild();
+};
+
+void tst_Folder::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    new Application(nullptr);
+    O_OPLC::instance()->init();
+    QVERIFY(O_OPLC::instance()->plcDevice);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+
+    window.resize(400, 800);
+    QObject* made = Ui::instance()->create(QUrl(QStringLiteral("qrc:/FolderQml.qml")));
+    flickable = qobject_cast<QQuickFlickable*>(made);
+    QVERIFY(flickable);
+    flickable->setParentItem(window.contentItem());
+    flickable->setSize(QSizeF(400, 800));
+    folder = qvariant_cast<Folder*>(flickable->property("t_t"));
+    QVERIFY(folder);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+void tst_Folder::init()
+{
+    removePrograms();
+    app->bottomText->clear();
+}
+
+void tst_Folder::removePrograms()
+{
+    QDir dir(QtMyFile::instance()->genericSaveDir);
+    for (const QString& name : dir.entryList(QDir::Files))
+        dir.remove(name);
+    QtMyFile::instance()->currentFileName.clear();
+    rebuild();
+}
+
+void tst_Folder::rebuild()
+{
+    folder->refresh();
+    const int n = folder->fileInfoSize.value(0);
+    QTRY_COMPARE(folder->sections.value(0).fileItems.size(), n);
+    QTRY_VERIFY(n == 0 || entry(n - 1)->fileName->text() == Folder::shownName(folder->fileInfos.value(0).value(n - 1).fileName()));
+}
+
+FolderItem* tst_Folder::entry(int row) const
+{
+    return folder->sections.value(0).fileItems.value(row);
+}
+
+QStringList tst_Folder::shownNames() const
+{
+    QStringList names;
+    for (FolderItem* item : folder->sections.value(0).fileItems)
+        names << item->fileName->text();
+    return names;
+}
+
+void tst_Folder::colourRule_data()
+{
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("marked, checked") << true << true << QColor(QColorConstants::Svg::lightblue);
+    QTest::newRow("marked, not checked") << true << false << QColor(QColorConstants::Svg::lightblue);
+    QTest::newRow("current row") << false << true << QColor(QColorConstants::Svg::lightcoral);
+    QTest::newRow("neither") << false << false << QColor(QColorConstants::Svg::white);
+}
+
+void tst_Folder::colourRule()
+{
+    QFETCH(bool, marked);
+    QFETCH(bool, checked);
+    QFETCH(QColor, colour);
+    writeProgram(QStringLiteral("pump.txt"));
+    rebuild();
+    FolderItem* item = entry(0);
+    QVERIFY(item && item->root && item->background);
+    item->isSelect = marked;
+    item->root->setChecked(checked);
+    item->refreshColor();
+    QCOMPARE(item->background->color(), colour);
+}
+
+void tst_Folder::emptyFolderIsOneHeader()
+{
+    QCOMPARE(folder->sectionSize, 1);
+    QCOMPARE(folder->fileInfoSize, QList<int>{0});
+    QTRY_VERIFY(folder->sections.value(0).item);
+    QCOMPARE(folder->sections.value(0).item->height(), 49.0);
+    QCOMPARE(folder->sections.value(0).button->height(), 50.0);
+    QCOMPARE(folder->sections.value(0).button->text(), QStringLiteral("Local(Double click to open the file)"));
+}
+
+void tst_Folder::threeFilesAndTheirNames()
+{
+    writeProgram(QStringLiteral("pump.txt"));
+    writeProgram(QStringLiteral("a.txt.txt"));
+    writeProgram(QStringLiteral("Boiler.txt"));
+    writeProgram(QStringLiteral("X.TXT"));
+    rebuild();
+    QCOMPARE(folder->fileInfoSize, QList<int>{3});
+    const Folder::Section section = folder->sections.value(0);
+    QCOMPARE(section.item->height(), 262.0);
+    QCOMPARE(flickable->contentHeight(), 262.0);
+    QCOMPARE(section.listView->y(), 50.0);
+    QCOMPARE(section.listView->height(), 212.0);
+    QCOMPARE(shownNames(), QStringList({"a", "Boiler", "pump"}));
+    QCOMPARE(entry(1)->root->height(), 70.0);
+    QCOMPARE(entry(1)->root->width(), 400.0);
+    QCOMPARE(section.button->text(), QStringLiteral("Local(Double click to open the file)"));
+}
+
+void tst_Folder::rebuildsOnProgramFolderChangesOnly()
+{
+    QtMyFile* files = QtMyFile::instance();
+    QSignalSpy rebuilt(folder, &Folder::sectionSizeChanged);
+    QVERIFY(files->fileAdd(QStringLiteral("new"), 67));
+    QTRY_VERIFY(rebuilt.count() >= 2);
+    QTRY_COMPARE(shownNames(), QStringList({"new"}));
+
+    rebuilt.clear();
+    QVERIFY(files->fileAddUi(QStringLiteral("page")));
+    QVERIFY(files->fileAddAir(QStringLiteral("script")));
+    // The program folder's own change, for a reference point in time.
+    files->set_selectFileName(QStringLiteral("new"));
+    QVERIFY(files->moveToTrash(0));
+    QTRY_VERIFY(rebuilt.count() >= 2);
+    QTRY_COMPARE(folder->fileInfoSize, QList<int>{0});
+    QCOMPARE(rebuilt.count(), 2);
+}
+
+void tst_Folder::clickSelectsTheProgramByItsFileName()
+{
+    writeProgram(QStringLiteral("a.txt.txt"));
+    writeProgram(QStringLiteral("pump.txt"));
+    rebuild();
+    QtMyFile* files = QtMyFile::instance();
+    emit entry(0)->root->clicked();
+    // Shown as "a", but the program is "a.txt": the page's actions take that.
+    QCOMPARE(entry(0)->fileName->text(), QStringLiteral("a"));
+    QCOMPARE(files->selectFileName, QStringLiteral("a.txt"));
+    emit entry(1)->root->clicked();
+    QCOMPARE(files->selectFileName, QStringLiteral("pump"));
+}
+
+void tst_Folder::doubleClickSavesThenOpens()
+{
+    writeProgram(QStringLiteral("first.txt"));
+    writeProgram(QStringLiteral("second.txt"));
+    rebuild();
+    O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
+    QMutex lock;
+    QStringList order;
+    const auto saved = connect(document, &O_OPLCDevice::saved, document, [&](bool ok, const QString& path) {
+        QMutexLocker guard(&lock);
+        order << QStringLiteral("saved %1 %2").arg(ok).arg(QFileInfo(path).fileName());
+    }, Qt::DirectConnection);
+    const auto opened = connect(document, &O_OPLCDevice::opened, document, [&](bool ok) {
+        QMutexLocker guard(&lock);
+        order << QStringLiteral("opened %1 %2").arg(ok).arg(QtMyFile::instance()->currentFileName);
+    }, Qt::DirectConnection);
+
+    const auto recorded = [&] {
+        QMutexLocker guard(&lock);
+        return order;
+    };
+    emit entry(0)->root->doubleClicked();
+    QTRY_COMPARE(QtMyFile::instance()->currentFileName, QStringLiteral("first"));
+    QTRY_COMPARE(recorded(), QStringList{QStringLiteral("opened 1 first")});
+    // An edit waits for its autosave; opening another program writes it first.
+    inWorker0([document] { document->hasTableChanged(); });
+    emit entry(1)->root->doubleClicked();
+    QTRY_COMPARE(QtMyFile::instance()->currentFileName, QStringLiteral("second"));
+    QTRY_COMPARE(recorded().size(), 3);
+    QCOMPARE(recorded().at(1), QStringLiteral("saved 1 first.txt"));
+    QCOMPARE(recorded().at(2), QStringLiteral("opened 1 second"));
+    disconnect(saved);
+    disconnect(opened);
+}
+
+void tst_Folder::openedFileIsNotReopenedAndOneMarkPerSection()
+{
+    writeProgram(QStringLiteral("a.txt"));
+    writeProgram(QStringLiteral("b.txt"));
+    rebuild();
+    O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
+    QSignalSpy opened(document, &O_OPLCDevice::opened);
+    emit entry(0)->root->doubleClicked();
+    QTRY_COMPARE(opened.count(), 1);
+    QVERIFY(entry(0)->isSelect);
+    emit entry(0)->root->doubleClicked();
+    emit entry(1)->root->doubleClicked();
+    QTRY_COMPARE(opened.count(), 2);
+    QTRY_VERIFY(!entry(0)->isSelect);
+    QVERIFY(entry(1)->isSelect);
+    QCOMPARE(entry(0)->background->color(), QColor(QColorConstants::Svg::white));
+    QCOMPARE(entry(1)->background->color(), QColor(QColorConstants::Svg::lightblue));
+    QVERIFY(app->bottomText->text().isEmpty());
+}
+
+void tst_Folder::unreadableFileIsReported()
+{
+    writeProgram(QStringLiteral("gone.txt"));
+    rebuild();
+    // Taken away between the listing and the double click.
+    QVERIFY(QFile::remove(programPath(QStringLiteral("gone.txt"))));
+    emit entry(0)->root->doubleClicked();
+    QTRY_VERIFY2(app->bottomText->text().contains(QStringLiteral("OpenFileFail:gone")),
+                 qPrintable(app->bottomText->text()));
+}
+
+void tst_Folder::headerOpensTheFolder()
+{
+    catcher.urls.clear();
+    emit folder->sections.value(0).button->clicked();
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(QtMyFile::instance()->genericSaveDir)});
+}
+
+QTEST_MAIN(tst_Folder)
+#include "tst_folder.moc"

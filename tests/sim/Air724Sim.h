@@ -1,0 +1,107 @@
+#pragma once
+// An Air724 4G module running our module-side Lua program, as the workspace
+// sees it: behind one end of a pseudo-terminal pair (raw serial) and/or
+// behind the mosquitto broker (topics "$<IMEI>/Receive" in, "$<IMEI>/Send"
+// out, through Mqtt4GModuleSim's plumbing). One module core serves both.
+//
+// It answers the AT probe, runs the Lua chunk of an information query with
+// Debian's Lua 5.3 over stub `misc` and `json` modules, and takes a script
+// download: it checks the keys and the MD5 field, deciphers the script with
+// the openssl command line and syntax-checks it with Lua before keeping it.
+//
+// Faults on demand: echo, silence, replies split or cut short, broken
+// information replies, a reset in the middle of a download.
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class Mqtt4GModuleSim;
+class QJsonObject;
+
+class Air724Sim
+{
+public:
+    enum class InfoReply { Normal, Garbage, JsonArray, NoImei };
+
+    explicit Air724Sim(const QString& imei = QStringLiteral("861234567890123"));
+    ~Air724Sim();
+    Air724Sim(const Air724Sim&) = delete;
+    Air724Sim& operator=(const Air724Sim&) = delete;
+
+    // Serves the serial line at this pty path (115200 8N1, raw).
+    bool openSerial(const QString& path);
+    void closeSerial();
+    // Serves the cloud topics through the broker.
+    bool startCloud(const QString& host, quint16 port);
+    void stopCloud();
+    bool cloudRunning() const;
+
+    QString imei() const { return moduleImei; }
+    // The key the module derives from the built-in key text and its IMEI.
+    QByteArray cipherKey() const;
+
+    // The module's answer to one whole request (empty: none); what both links use.
+    QList<QByteArray> answer(const QByteArray& request);
+
+    // Faults.
+    void setEcho(bool on);
+    void setSilentRequests(int count);     // the next `count` requests get no answer
+    void setSilentFromByte(qint64 offset); // nothing answered once this many bytes arrived
+    void setSplit(int pieceSize);          // replies leave in pieces of this size
+    void setCutShort(bool on);             // replies lose their second half
+    void setInfoReply(InfoReply reply);
+    // The next download is dropped halfway; the module boots for `bootMs`
+    // (silent), then answers again. On the cloud it leaves and rejoins.
+    void resetDuringNextDownload(int bootMs);
+
+    // What the module holds.
+    int downloadCount() const;
+    QString lastScript() const;
+    QStringList lastResourceNames() const;
+    QString lastError() const;
+    int requestCount() const;
+    qint64 bytesReceived() const { return received; }
+    bool booting() const;
+
+private:
+    QByteArray infoAnswer(const QString& chunk);
+    QByteArray downloadAnswer(const QJsonObject& object);
+    QList<QByteArray> shaped(const QByteArray& reply);
+    void serialLoop();
+    void takeSerialBytes(const QByteArray& bytes);
+    void writeSerial(const QByteArray& bytes);
+    void startBoot(int bootMs, bool cloud);
+
+    const QString moduleImei;
+    mutable QMutex mutex;
+    bool echo = false;
+    int silentRequests = 0;
+    qint64 silentFrom = -1;
+    int splitSize = 0;
+    bool cutShort = false;
+    InfoReply infoReply = InfoReply::Normal;
+    int resetBootMs = -1;
+    int downloads = 0;
+    QString script;
+    QStringList resourceNames;
+    QString error;
+    int requests = 0;
+    std::atomic<qint64> received{0};
+    std::atomic<qint64> bootUntil{0};
+
+    int serialFd = -1;
+    int stopPipe[2] = {-1, -1};
+    std::thread serialThread;
+    QByteArray serialBuffer;
+
+    std::unique_ptr<Mqtt4GModuleSim> cloud;
+    QString cloudHost;
+    quint16 cloudPort = 0;
+    std::thread bootThread;
+};
