@@ -29,6 +29,8 @@ class tst_O_OPLCTableAll : public QObject
     }
 
 private slots:
+    void pageClasses_data();
+    void pageClasses();
     void pointerListsOfOtherLengthsAreIgnored_data();
     void pointerListsOfOtherLengthsAreIgnored();
     void pointerSelectsTheExecutingRow();
@@ -37,6 +39,47 @@ private slots:
     void runningTime();
     void runningTimeOnlyForTheShownOrdinaryTask();
 };
+
+void tst_O_OPLCTableAll::pageClasses_data()
+{
+    QTest::addColumn<int>("taskType");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("kind");  // the one test that holds; "task" for isValidTask
+
+    QTest::newRow("67: 19 is a task") << 67 << 19 << 19 << "task";
+    QTest::newRow("67: 61 scan") << 67 << 61 << 61 << "scan";
+    QTest::newRow("67: 63 system time") << 67 << 63 << 63 << "time";
+    QTest::newRow("67: 64 dater") << 67 << 64 << 64 << "dater";
+    QTest::newRow("67: 65 shortcut variables") << 67 << 65 << 65 << "shortcut";
+    QTest::newRow("67: 66 menu") << 67 << 66 << 66 << "menu";
+    QTest::newRow("23: 17 is a task") << 23 << 17 << 17 << "task";
+    QTest::newRow("23: 18 scan") << 23 << 18 << 18 << "scan";
+    QTest::newRow("23: 19 system time") << 23 << 19 << 19 << "time";
+    QTest::newRow("23: 20 dater") << 23 << 20 << 20 << "dater";
+    QTest::newRow("23: 21 shortcut variables") << 23 << 21 << 21 << "shortcut";
+    QTest::newRow("23: 22 shows the menu page") << 23 << 22 << 66 << "menu";
+    QTest::newRow("no page above 66") << 67 << 67 << 0 << "task";
+}
+
+void tst_O_OPLCTableAll::pageClasses()
+{
+    QFETCH(int, taskType);
+    QFETCH(int, chosen);
+    QFETCH(int, shown);
+    QFETCH(QString, kind);
+
+    O_OTaskTableHost host;
+    host.setTaskType(taskType);
+    O_OPLCTableAll all(&host);
+    all.setCurrentIndex(chosen);
+    QCOMPARE(all.currentIndex(), shown);
+    const QStringList holding = QStringList()
+        << (all.isValidTask() ? "task" : "") << (all.isScanVisible() ? "scan" : "")
+        << (all.isSystemTime() ? "time" : "") << (all.isDaterVisible() ? "dater" : "")
+        << (all.isShortCutVar() ? "shortcut" : "") << (all.isMenuVisible() ? "menu" : "");
+    QCOMPARE(holding.join(QString()), kind);
+}
 
 void tst_O_OPLCTableAll::pointerListsOfOtherLengthsAreIgnored_data()
 {

@@ -94,6 +94,7 @@ private slots:
     void tableMouse_data();
     void tableMouse();
     void tableRowNumbersAndCorner();
+    void tableDragOutsideFlicks();
     void cellColoursHeightsAndHint();
     void monitorHandler();
     void pointDevicePageReturns();
@@ -665,6 +666,35 @@ void tst_PlcPage::tableRowNumbersAndCorner()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, cellPoint(view->topView, 0, 1));
     QCOMPARE(selectedRows(table), QList<int>());
     QVERIFY(!table->itemSelectionModel->currentIndex().isValid());
+}
+
+void tst_PlcPage::tableDragOutsideFlicks()
+{
+    O_OPLCTable* view = showFilledTable(9, 60);
+    QVERIFY(view);
+    O_OTableView* main = view->mainView;
+    auto moveTo = [this](const QPointF& at) {
+        QMouseEvent move(QEvent::MouseMove, at, at, window->mapToGlobal(at.toPoint()), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+    };
+    const QPoint start = cellPoint(main, 2, 1);
+    const QPointF top = main->mapToScene(QPointF(main->width() / 2, 0));
+    const QPointF bottom = main->mapToScene(QPointF(main->width() / 2, main->height()));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    // Below the view: towards the last rows.
+    moveTo(bottom + QPointF(0, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(main->contentY() > 0, 2000);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, (bottom + QPointF(0, 20)).toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(!main->isFlicking(), 3000);
+    const double scrolled = main->contentY();
+
+    // Above the view: back towards row 0.
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, cellPoint(main, main->bottomRow() - 2, 1));
+    moveTo(top - QPointF(0, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(main->contentY() < scrolled, 2000);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, (top - QPointF(0, 20)).toPoint());
+    main->cancelFlick();
 }
 
 void tst_PlcPage::cellColoursHeightsAndHint()
