@@ -47,18 +47,21 @@ QQuickItem* O_OPLCTableAll::buildViews(QQuickItem* parent)
     if (pageStack)
         return pageStack;
     pageStack = new O_OStackLayoutView(parent);
-    for (int page = 0; page <= 65; ++page) {
+    // Pages 0 to 65 and the settings menu page 66; their views are made at
+    // their first showing: a hidden page costs the first frame all the same.
+    for (int page = 0; page <= MenuPage; ++page) {
         auto* holder = new QQuickItem(pageStack);
         pages << holder;
         pageStack->anchorsFill(holder, false);
     }
-    addMenuView();
     showPage(shownPage);
     return pageStack;
 }
 
 void O_OPLCTableAll::addMenuView()
 {
+    if (menuView || pages.size() <= MenuPage)
+        return;
     Ui* ui = Ui::instance();
     if (ui->component && ui->component->isCompletePending()) {
         // The factory completes another document: wait until it is free.
@@ -75,23 +78,21 @@ void O_OPLCTableAll::addMenuView()
         timer->start();
         return;
     }
-    auto* menu = qobject_cast<QQuickItem*>(ui->create(QUrl(QStringLiteral("qrc:/O_OTableMenuQml.qml"))));
-    auto* holder = new QQuickItem(pageStack);
-    pages << holder;
-    pageStack->anchorsFill(holder, false);
-    if (menu) {
-        menu->setParent(holder);
-        menu->setParentItem(holder);
-        O_OUi::anchorsFill(menu, holder);
+    QQuickItem* holder = pages.at(MenuPage);
+    menuView = qobject_cast<QQuickItem*>(ui->create(QUrl(QStringLiteral("qrc:/O_OTableMenuQml.qml"))));
+    if (menuView) {
+        menuView->setParent(holder);
+        menuView->setParentItem(holder);
+        O_OUi::anchorsFill(menuView, holder);
     }
-    if (shownPage == MenuPage)
-        showPage(MenuPage);
 }
 
 void O_OPLCTableAll::showPage(int page)
 {
     if (!pageStack || page < 0 || page >= pages.size())
         return;
+    if (page == MenuPage)
+        addMenuView();
     if (page < MenuPage && !views.contains(page)) {
         auto* view = new O_OPLCTable(tables.value(page), pages.at(page));
         O_OUi::anchorsFill(view, pages.at(page));

@@ -65,6 +65,7 @@ private:
     QMap<int, uchar> pointerRows;
     QList<QQuickItem*> pages;
     QMap<int, O_OPLCTable*> views;
+    QQuickItem* menuView = nullptr;
     void showPage(int page);
     void addMenuView();
 };
