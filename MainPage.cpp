@@ -1,9 +1,72 @@
 #include "MainPage.h"
 
+#include "Application.h"
+#include "Folder.h"
+#include "O_OItemDelegateText.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OStackLayoutView.h"
+#include "O_OUi.h"
+#include "PageHeader.h"
+#include "PagePointDevice.h"
+#include "ProgramDocumentMessages.h"
+
+#include <QQuickItem>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+
+namespace {
+// The parts of the PLC page that live beside the application: the file list's
+// controller and the device-selection page.
+void placePlcApplicationParts(O_OPLC* plc)
+{
+    // The loader has run already, or runs once the QML factory is free.
+    auto takeFolder = [plc] {
+        if (plc->folderPage && !plc->folder)
+            plc->folder = plc->folderPage->findChild<Folder*>();
+    };
+    takeFolder();
+    QObject::connect(plc, &O_OPLC::pageLoaded, plc, takeFolder);
+    auto* pointPage = new PagePointDevice(plc->stackView);
+    plc->pointDevicePage = pointPage;
+    plc->stackView->anchorsFill(pointPage, false);
+    // The return button of its header leaves the page.
+    O_OItemDelegateText* back = pointPage->pageHeader ? pointPage->pageHeader->back : nullptr;
+    if (auto* button = back ? qobject_cast<QQuickAbstractButton*>(back->background) : nullptr)
+        QObject::connect(button, &QQuickAbstractButton::clicked, plc->stackView, &O_OStackLayoutView::pop);
+}
+
+// The PLC programming page: its controller builds it once; the program
+// document's messages and title mark go to the application.
+MainPage plcMainPage()
+{
+    MainPage page;
+    page.slot = MainPage::Plc;
+    page.build = [](QQuickItem* holder) -> QQuickItem* {
+        O_OPLC* plc = O_OPLC::instance();
+        const bool first = !plc->plcDevice;
+        plc->init();
+        if (first)
+            placePlcApplicationParts(plc);
+        if (app)
+            connectProgramDocument(plc->plcDevice, plc->taskMenu, app);
+        QQuickItem* root = plc->rootItem;
+        root->setParentItem(holder);
+        root->setParent(holder);
+        O_OUi::anchorsFill(root, holder);
+        return root;
+    };
+    page.focusItem = [](QQuickItem*, QQuickItem* root) { return root; };
+    page.saveOnClose = [] {
+        if (O_OPLCDevice* document = O_OPLC::instance()->plcDevice)
+            document->saveOnClose();
+    };
+    return page;
+}
+} // namespace
+
 QList<MainPage>& MainPage::pages()
 {
-    // The PLC, Lua and WiFi pages append their entries here as they are
-    // written; until then the window offers the device centre alone.
-    static QList<MainPage> list;
+    // The Lua and WiFi pages append their entries here as they are written.
+    static QList<MainPage> list{plcMainPage()};
     return list;
 }

@@ -1,6 +1,10 @@
 #include "QmlRegisterType.h"
 
 #include "AddDialog.h"
+#include "CommandPLC.h"
+#include "CommandVersion.h"
+#include "CommandVersionItem.h"
+#include "DialogAddFileTask.h"
 #include "Folder.h"
 #include "FolderItem.h"
 #include "MainWindowPhone.h"
@@ -11,6 +15,7 @@
 #include "O_OLayoutRegister.h"
 #include "O_OLineEditRegister.h"
 #include "O_OPLCControlMonitorRegister.h"
+#include "O_OPLC.h"
 #include "O_OTableBaseModel.h"
 #include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
@@ -20,6 +25,7 @@
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiTablesRegister.h"
 #include "QtMyUiViewsRegister.h"
+#include "SearchPLC.h"
 #include "StartUp.h"
 #include "ToolBarDeviceCenter.h"
 
@@ -60,10 +66,16 @@ void myQmlRegisterType()
     registered = true;
     initApplicationResources();
     uiQmlRegisterType();
-    O_OAttributeTable::initResources();
+    O_OPLC::initResources();
+    O_OPLC::registerTableCells();
+    registerOwnModule<CommandPLC>("CommandPLC");
+    registerOwnModule<DialogAddFileTask>("DialogAddFileTask");
+    registerOwnModule<CommandVersionItem>("CommandVersionItem");
+    registerOwnModule<CommandVersion>("CommandVersion");
     registerOwnModule<O_OAttributeTable>("O_OAttributeTable");
     registerOwnModule<O_OAttributeTableModel>("O_OAttributeTableModel");
     registerOwnModule<O_OTableBaseModel>("O_OTableBaseModel");
+    registerOwnModule<SearchPLC>("SearchPLC");
     registerO_OTaskTableTypes();
     registerOwnModule<MainWindowPhone>("MainWindowPhone");
     registerOwnModule<PageDevice>("PageDevice");

@@ -1,15 +1,90 @@
 #include "O_OPLC.h"
 
+#include "CommandPLC.h"
+#include "DialogAddFileTask.h"
+#include "La.h"
+#include "O_OAttributeTable.h"
 #include "O_OAttributeTableModel.h"
+#include "O_ODeviceModbusPlusQml.h"
+#include "O_ODevicePLCPlus.h"
+#include "O_OLayout.h"
 #include "O_OPLCDevice.h"
 #include "O_OPLCPassword.h"
+#include "O_OPLCTable.h"
 #include "O_OPLCTableAll.h"
+#include "O_OPLCTableItem.h"
+#include "O_OPLCTableLeftItem.h"
+#include "O_OPLCTableTopItem.h"
 #include "O_OPLCToolBar.h"
+#include "O_OStackLayoutView.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskTableHost.h"
+#include "O_OTaskTableModel.h"
 #include "O_OThread.h"
+#include "O_OUi.h"
+#include "QmlComponent.h"
+#include "QtMyFile.h"
+#include "SearchPLC.h"
+#include "Tr.h"
+#include "Ui.h"
 
+#include <QKeyEvent>
+#include <QtQml/qqml.h>
 #include <QQuickItem>
+#include <QTimer>
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
+#include <QtQuickTemplates2/private/qquicktextfield_p.h>
+
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's global
+// initialiser.
+static void initO_OPLCPageResources()
+{
+    Q_INIT_RESOURCE(O_OPLC);
+}
+
+namespace {
+constexpr int toolBarHeight = 60;
+constexpr int searchRowHeight = 30;
+
+bool factoryBusy()
+{
+    Ui* ui = Ui::instance();
+    return ui->component && ui->component->isCompletePending();
+}
+
+// Loads a page document through the factory; null, with a debug line, when
+// it cannot be made.
+QQuickItem* loadPageDocument(const char* url)
+{
+    QObject* object = Ui::instance()->create(QUrl(QString::fromLatin1(url)));
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        qWarning("PLC page: %s not loaded", url);
+        delete object;
+    }
+    return item;
+}
+} // namespace
+
+void O_OPLC::registerTableCells()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    qmlRegisterType<O_OPLCTableItem>("O_OPLCTableItem", 1, 0, "O_OPLCTableItem");
+    qmlRegisterType<O_OPLCTableTopItem>("O_OPLCTableTopItem", 1, 0, "O_OPLCTableTopItem");
+    qmlRegisterType<O_OPLCTableLeftItem>("O_OPLCTableLeftItem", 1, 0, "O_OPLCTableLeftItem");
+    qmlRegisterType<O_OPLCTableTextCenterItem>("O_OPLCTableTextCenterItem", 1, 0, "O_OPLCTableTextCenterItem");
+}
+
+void O_OPLC::initResources()
+{
+    initO_OPLCPageResources();
+    CommandPLC::initResources();
+    O_OAttributeTable::initResources();
+}
 
 O_OPLC* O_OPLC::instance()
 {
@@ -66,4 +141,218 @@ void O_OPLC::init()
     // The page's root; its key events come here first.
     rootItem = new QQuickItem;
     rootItem->installEventFilter(this);
+
+    stackView = new O_OStackLayoutView(rootItem);
+    O_OUi::anchorsFill(stackView, rootItem);
+    auto* column = new O_OLayout(O_OLayout::Column, false, stackView);
+    contentView = new O_OStackLayoutView(column);
+    runWhenFactoryIdle(&O_OPLC::loadPage);
+    column->push_back(contentView, La(La::Fill), La(La::Fill));
+    stackView->anchorsFillPush(column);
+    column->refresh();
+    runWhenFactoryIdle(&O_OPLC::loadDialog);
+}
+
+void O_OPLC::runWhenFactoryIdle(void (O_OPLC::*loader)())
+{
+    if (!factoryBusy()) {
+        (this->*loader)();
+        return;
+    }
+    // Creating on the factory while it completes another document would
+    // replace that document's data: wait until it is free.
+    auto* timer = new QTimer;
+    timer->setInterval(loaderRetryMs);
+    connect(timer, &QTimer::timeout, this, [this, timer, loader] {
+        if (factoryBusy())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        (this->*loader)();
+    });
+    timer->start();
+}
+
+void O_OPLC::loadPage()
+{
+    // The file list is the page the tab shows first.
+    folderPage = loadPageDocument("qrc:/FolderQml.qml");
+    if (folderPage) {
+        folderPage->setParent(contentView);
+        contentView->anchorsFillPush(folderPage);
+    }
+
+    auto* editColumn = new O_OLayout(O_OLayout::Column, false, nullptr);
+    paletteColumn = new O_OLayout(O_OLayout::Column, false, editColumn);
+    if (QQuickItem* palette = loadPageDocument("qrc:/CommandPLCQml.qml")) {
+        commandPLC = palette->findChild<CommandPLC*>();
+        paletteColumn->push_back(palette, La(La::Fill), La(La::Fill));
+    }
+    if (QQuickItem* panel = loadPageDocument("qrc:/AttributeWindow/O_OAttributeTableQml.qml")) {
+        attributeTable = panel->findChild<O_OAttributeTable*>();
+        paletteColumn->push_back(panel, La(La::Fill), La(La::Fill));
+    }
+    editColumn->push_back(paletteColumn, La(La::Fill), La(La::Fill));
+    monitorPage = loadPageDocument("qrc:/PLC_SingleUi.qml");
+    if (monitorPage) {
+        monitorPage->setVisible(false);
+        editColumn->push_back(monitorPage, La(La::Fill), La(La::Fill));
+    }
+    connect(toolBar, &O_OPLCToolBar::monitorIsOpenedChanged, this, &O_OPLC::monitorChanged);
+
+    auto* row = new O_OLayout(O_OLayout::Row, false, nullptr);
+    workRow = row;
+    auto* tablesColumn = new O_OLayout(O_OLayout::Column, false, row);
+    if (QQuickItem* search = loadPageDocument("qrc:/SearchPLCQml.qml")) {
+        search->setParentItem(tablesColumn);
+        search->setParent(tablesColumn);
+        tablesColumn->push_back(search, La(La::Fill), La(La::Fixed, searchRowHeight));
+    }
+    if (QQuickItem* views = tableAll->buildViews(tablesColumn))
+        tablesColumn->push_back(views, La(La::Fill), La(La::Fill));
+    row->push_back(tablesColumn, La(La::Fill), La(La::Fill));
+    editColumn->setParentItem(row);
+    row->push_back(editColumn, La(La::WidthPart, 4), La(La::Fill));
+    // Without the file list the work row is the page shown.
+    if (folderPage)
+        contentView->anchorsFill(row, false);
+    else
+        contentView->anchorsFillPush(row);
+    row->refresh();
+    editColumn->refresh();
+    paletteColumn->refresh();
+    tablesColumn->refresh();
+    fillDocumentTables();
+    if (commandPLC)
+        commandPLC->enbaleLimitButton();
+    emit pageLoaded();
+}
+
+void O_OPLC::fillDocumentTables()
+{
+    // Whenever the page is finished, the document holds the same task models
+    // as the tables view: a save never writes a program without tasks.
+    if (!plcDevice || !tableAll)
+        return;
+    const QMap<int, O_OTaskTableModel*> tables = tableAll->tables;
+    QMetaObject::invokeMethod(plcDevice, [document = plcDevice, tables] { document->tables = tables; },
+                              Qt::QueuedConnection);
+}
+
+void O_OPLC::loadDialog()
+{
+    QObject* object = Ui::instance()->create(QUrl(QStringLiteral("qrc:/DialogAddFileTaskQml.qml")));
+    auto* dialog = qobject_cast<QQuickDialog*>(object);
+    if (!dialog) {
+        qWarning("PLC page: the new task-file dialog not loaded");
+        delete object;
+        return;
+    }
+    dialog->setParent(rootItem);
+    dialog->setParentItem(rootItem);
+    dialogAddFileTask = dialog->findChild<DialogAddFileTask*>();
+    initDialogAddFileTask();
+}
+
+void O_OPLC::initDialogAddFileTask()
+{
+    if (!dialogAddFileTask || !dialogAddFileTask->get_root())
+        return;
+    QQuickDialog* dialog = dialogAddFileTask->get_root();
+    dialog->setX(10);
+    connect(rootItem, &QQuickItem::widthChanged, dialog,
+            [this, dialog] { dialog->setWidth(rootItem->width() - 20); });
+    connect(rootItem, &QQuickItem::heightChanged, dialog, [this, dialog] {
+        dialog->setY(rootItem->height() * 0.125);
+        dialog->setHeight(rootItem->height() * 0.5);
+    });
+    connect(dialog, &QQuickDialog::accepted, this, [this] {
+        DialogAddFileTask* controller = dialogAddFileTask;
+        if (!controller || !controller->get_textField())
+            return;
+        const bool first = !controller->get_deviceComboBox() || controller->get_deviceComboBox()->currentIndex() == 0;
+        addTaskFile(controller->get_textField()->text(), first ? 67 : 23);
+    });
+}
+
+void O_OPLC::addTaskFile(const QString& name, int taskType)
+{
+    QtMyFile* files = QtMyFile::instance();
+    QString problem;
+    if (!files->checkFileNameIsValid(name))
+        problem = Tr::instance()->fileNameNotContains_;
+    else if (files->contains(name) || files->contains(name + QStringLiteral(".txt")))
+        problem = tr("A program file of this name exists already: %1").arg(name);
+    else if (!files->fileAdd(name, taskType))
+        problem = tr("The program file could not be created: %1").arg(name);
+    if (!problem.isEmpty() && plcDevice)
+        emit plcDevice->message(0, problem);
+}
+
+void O_OPLC::monitorChanged()
+{
+    const bool opened = toolBar && toolBar->monitorIsOpened;
+    if (paletteColumn)
+        paletteColumn->setVisible(!opened);
+    if (monitorPage)
+        monitorPage->setVisible(opened);
+    if (!opened || !monitorPage || !plcDevice)
+        return;
+    O_ODevicePLCPlus* driver = plcDevice->devicePLCPlus;
+    if (!driver)
+        return;
+    if (!dvQml || dvQml->property("O_ODevicePLCPlus").value<QObject*>() != driver) {
+        if (dvQml) {
+            // The old front must not take its driver with it: the driver
+            // belongs to the document.
+            dvQml->device = nullptr;
+            dvQml->deleteLater();
+        }
+        dvQml = new O_ODeviceModbusPlusQml(driver, nullptr);
+        O_ODeviceQml::relayDeviceSignals(dvQml);
+        O_ODeviceModbusPlusQml::relayModbusSignals(dvQml);
+        dvQml->setProperty("O_ODevicePLCPlus", QVariant::fromValue<QObject*>(driver));
+    }
+    monitorPage->setProperty("dv", QVariant::fromValue<QObject*>(dvQml));
+}
+
+bool O_OPLC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!toolBar || toolBar->monitorIsOpened || watched != rootItem || event->type() != QEvent::KeyPress)
+        return false;
+    if (!tableAll)
+        return false;
+    O_OTaskTableModel* model = tableAll->tables.value(tableAll->currentIndex(), nullptr);
+    if (!model)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    // Qt reports the Control key's own press without the Control modifier;
+    // it belongs to the Control shortcuts all the same.
+    if ((modifiers & Qt::ControlModifier) || key->key() == Qt::Key_Control) {
+        switch (key->key()) {
+        case Qt::Key_C: model->copy(); break;
+        case Qt::Key_V: model->paste(); break;
+        case Qt::Key_Z: (modifiers & Qt::ShiftModifier) ? model->redo() : model->undo(); break;
+        case Qt::Key_X: model->cut(); break;
+        case Qt::Key_Y: model->redo(); break;
+        case Qt::Key_A: model->selectedAll(); break;
+        case Qt::Key_S:
+            if (plcDevice)
+                QMetaObject::invokeMethod(plcDevice, &O_OPLCDevice::saveNow, Qt::QueuedConnection);
+            break;
+        default: break;
+        }
+        return true;
+    }
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: model->deleted(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: model->addCommandStr(QString()); return true;
+    case Qt::Key_Up: model->up(); return true;
+    case Qt::Key_Down: model->down(); return true;
+    default: return false;
+    }
 }

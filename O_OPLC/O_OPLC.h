@@ -13,9 +13,12 @@ class O_OPLCTableAll;
 class O_OPLCToolBar;
 class O_OStackLayoutView;
 class O_OTaskMenu;
+class O_ODeviceModbusPlusQml;
+class O_OLayout;
 class O_OTaskTableHost;
 class PagePointDevice;
 class QQuickItem;
+class QTimer;
 
 // The PLC page controller, one per process: the way in to the program
 // document, the task tables view and the tool bar. Members are null until
@@ -30,6 +33,22 @@ public:
     // into worker thread 0 and ties the task tables to the document, the tool
     // bar and the attribute panel. Runs once.
     void init();
+    // Wires the new task-file dialog; run by the dialog loader.
+    void initDialogAddFileTask();
+    // Accepts the new task-file dialog's name: a valid new name becomes a
+    // program file of that numbering; anything else is said in the bottom
+    // window.
+    void addTaskFile(const QString& name, int taskType);
+
+    // The page's keyboard shortcuts, on its root item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Makes the page's documents loadable; more calls do no harm.
+    static void initResources();
+    // The QML types of the task tables' cells.
+    static void registerTableCells();
+    // Tests hold the factory busy with it to see the loaders wait.
+    static constexpr int loaderRetryMs = 200;
 
     // The page's root item, without parent until start-up places it; this
     // controller filters its key events.
@@ -47,12 +66,32 @@ public:
     O_OStackLayoutView* stackView = nullptr;
     O_OStackLayoutView* contentView = nullptr;
     O_OPLCDevice* plcDevice = nullptr;
+    // The page loader's file list page (page 0 of contentView) and work row
+    // (page 1); the file list's controller is set by whoever knows its type.
+    QQuickItem* folderPage = nullptr;
+    QQuickItem* workRow = nullptr;
     // Where the tables read the numbering and allowed kinds and send their
     // signals; the application connects its messages here.
     O_OTaskTableHost* tableHost = nullptr;
     // The controller's settings menu, in the GUI thread with the tables.
     O_OTaskMenu* taskMenu = nullptr;
 
+    // The palette and attribute panel's column, and the register monitor
+    // page in its place while the monitor runs.
+    O_OLayout* paletteColumn = nullptr;
+    QQuickItem* monitorPage = nullptr;
+    // The QML front of the driver last handed to the monitor page.
+    O_ODeviceModbusPlusQml* dvQml = nullptr;
+
+signals:
+    // The page loader has run: the file list page and the work row exist.
+    void pageLoaded();
+
 private:
     O_OPLC() = default;
+    void loadPage();
+    void loadDialog();
+    void runWhenFactoryIdle(void (O_OPLC::*loader)());
+    void monitorChanged();
+    void fillDocumentTables();
 };

@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QString>
 
+class O_OPLCTable;
+class O_OStackLayoutView;
 class O_OTaskTableHost;
 class O_OTaskTableModel;
+class QQuickItem;
 
 // The task tables view: a table for every task number 0 to 65 and the
 // settings menu as page 66, one of them shown. So far it holds the task
@@ -21,6 +24,13 @@ public:
     // Makes the 66 task models and enters them on the host.
     explicit O_OPLCTableAll(O_OTaskTableHost* host, QObject* parent = nullptr);
 
+    // Builds the page stack inside parent: a page per task table and the
+    // settings menu view as page 66. A table's view is made the first time
+    // its page is shown, so that start-up makes only the first one.
+    QQuickItem* buildViews(QQuickItem* parent);
+    O_OPLCTable* tableView(int page) const { return views.value(page, nullptr); }
+    O_OStackLayoutView* pageStack = nullptr;
+
     int currentIndex() const;
     void setCurrentIndex(int page);
 
@@ -31,25 +41,32 @@ public:
     bool isSystemTime() const;
     bool isValidTask() const;
 
-    // Monitor data from the controller driver: the command row each task
-    // executes (65 values); the shown task's row is announced.
-    void refreshPLCPointer(const QList<unsigned char>& rows);
-    // The remaining time of a task's command in 10 ms units; shown only for
-    // the shown task, as "hh:mm:ss.zz".
-    void refreshPLCTime(int task, unsigned int value);
+    // The monitor's execution pointers, one per task 0 to 64: the shown
+    // ordinary task selects its executing row; running-time texts stay only
+    // on the pointer rows. Any other count is ignored.
+    void refreshPLCPointer(const QList<uchar>& pointers);
+    // The running time of a task in 10 ms units, shown on its pointer row
+    // while that task is shown.
+    void refreshPLCTime(int taskNumber, uint time);
+    // "hh:mm:ss.zz"; a day or more keeps its full hours.
+    static QString runningTimeText(uint time);
+    // The row the controller executes in a task, as last reported.
+    int pointerRow(int taskNumber) const { return pointerRows.value(taskNumber, 0); }
 
     QMap<int, O_OTaskTableModel*> tables;
-    QList<unsigned char> pointerRows;
-    QString runningTimeText;
 
 signals:
     void currentIndexChanged(int page);
-    void pointerRowChanged(int task, int row);
-    void runningTimeTextChanged();
 
 private:
     bool is67() const;
 
     O_OTaskTableHost* host;
     int shownPage = 0;
+    QMap<int, uchar> pointerRows;
+    QList<QQuickItem*> pages;
+    QMap<int, O_OPLCTable*> views;
+    QQuickItem* menuView = nullptr;
+    void showPage(int page);
+    void addMenuView();
 };

@@ -36,3 +36,11 @@ void O_OPLCToolBar::setRedo(bool enabled)
     redoEnabled = enabled;
     emit redoEnabledChanged();
 }
+
+void O_OPLCToolBar::setMonitorIsOpened(bool opened)
+{
+    if (monitorIsOpened == opened)
+        return;
+    monitorIsOpened = opened;
+    emit monitorIsOpenedChanged();
+}

@@ -19,6 +19,10 @@ public:
     bool debugIsOpened = false;
     // Brings the debug buttons in line with debugIsOpened.
     void setDebugIsOpened();
+    // True while the register monitor runs in place of the palette; whoever
+    // sets it emits monitorIsOpenedChanged (setMonitorIsOpened does both).
+    bool monitorIsOpened = false;
+    void setMonitorIsOpened(bool opened);
 
 public slots:
     void setUndo(bool enabled);
@@ -28,6 +32,7 @@ signals:
     void undoEnabledChanged();
     void redoEnabledChanged();
     void debugIsOpenedChanged();
+    void monitorIsOpenedChanged();
 
 private:
     // Both grey at start, as the buttons are drawn.

@@ -65,6 +65,6 @@ target_include_directories(QtKorvaneApp PUBLIC ${PROJECT_SOURCE_DIR} /usr/includ
 target_compile_definitions(QtKorvaneApp PRIVATE QZXING_QML)
 find_library(KORVANE_QZXING qzxing REQUIRED)
 target_link_libraries(QtKorvaneApp PUBLIC
-  AttributeWindow O_OPLCControlMonitor O_OPLC O_OAir724 O_OWindow O_OLineEdit O_OCodeEditor QtMyUi O_OLayout QtMyTable O_OMqtt QtComCreator O_ODevice QtMySql Tr core
+  AttributeWindow O_OPLCControlMonitor O_OPLC plc_palette O_OAir724 O_OWindow O_OLineEdit O_OCodeEditor QtMyUi O_OLayout QtMyTable O_OMqtt QtComCreator O_ODevice QtMySql Tr core
   Qt5::Widgets Qt5::Quick Qt5::QuickPrivate Qt5::QuickControls2 Qt5::QuickTemplates2Private
   O_OPLC Qt5::Network ${KORVANE_QZXING})

@@ -1,3 +1,4 @@
+#include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtTest>
 
 #include <QJsonObject>
@@ -8,6 +9,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "Application.h"
+#include "MainItem.h"
 #include "Kv.h"
 #include "ModbusRig.h"
 #include "ModbusSim.h"
@@ -205,6 +207,9 @@ void tst_DevicePages::initTestCase()
     QSignalSpy loaded(Kv::instance(), &Kv::deviceInfosChanged);
     new Application(nullptr);
     QVERIFY(app && app->mainItem && app->pageDevice);
+    // The window starts on the PLC tab: these tests look at the device centre.
+    if (auto* bar = qobject_cast<QQuickContainer*>(app->mainItem->tabBar))
+        bar->setCurrentIndex(0);
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 2000);
 }
 
@@ -350,6 +355,7 @@ void tst_DevicePages::fourGBoundAtLoadPolledWhenShown()
     kv->set_dvCenterVisible(true);
     kv->showDevice(key);
     QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
+    for (const QByteArray& r : module.requests()) qDebug() << "REQ" << r.toHex(' ');
     QTRY_VERIFY_WITH_TIMEOUT(module.requests().contains(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001"))),
                              linkTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(portrait(0), onlineColour, 1000);

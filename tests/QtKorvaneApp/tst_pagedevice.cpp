@@ -1,3 +1,4 @@
+#include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtTest>
 
 #include <QJsonObject>
@@ -138,6 +139,9 @@ void tst_PageDevice::initTestCase()
     QSignalSpy loaded(Kv::instance(), &Kv::deviceInfosChanged);
     new Application(nullptr);
     QVERIFY(app && app->mainItem);
+    // The window starts on the PLC tab: these tests look at the device centre.
+    if (auto* bar = qobject_cast<QQuickContainer*>(app->mainItem->tabBar))
+        bar->setCurrentIndex(0);
     if (!app->pageDevice) {
         QQmlComponent probe(Ui::instance()->engine, QUrl("qrc:/PageDeviceQml.qml"));
         QFAIL(qPrintable("the device-centre document did not load: " + probe.errorString()));

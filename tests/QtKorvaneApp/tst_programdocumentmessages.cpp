@@ -32,9 +32,9 @@ void tst_ProgramDocumentMessages::initTestCase()
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     new Application(nullptr);
     QVERIFY(app);
-    app->mainWindow = new QQuickWindow;
-    O_OPLC::instance()->init();
-    connectProgramDocument(O_OPLC::instance()->plcDevice, O_OPLC::instance()->taskMenu, app);
+    // Start-up builds the PLC page and connects its document: no second
+    // connection here, each line must reach the bottom window once.
+    QVERIFY(O_OPLC::instance()->plcDevice);
 }
 
 void tst_ProgramDocumentMessages::failedSaveIsSaidAndMarked()

@@ -46,16 +46,13 @@ const char* const listedTypes[] = {
 // moves its name out of here; the test then insists that it imports.
 const QSet<QString> notBuiltYet = {
     "O_OPLCToolBarItem", "O_OPLCToolBarItem2",
-    "O_OPLCSwitchListItem", "O_OPLCTableItem", "O_OPLCTableTopItem", "O_OPLCTableLeftItem",
-    "O_OPLCTableTextCenterItem",
+    "O_OPLCSwitchListItem",
     "O_OAir724ToolBarItem", "FolderAir724", "O_OAir724SwitchListItem",
     "MainWindow",
     "PageControlMonitor", "SwitchControl",
     "PageProgramPLC", "PageProgramToolBar",
     "FolderDesigner", "SwitchTask", "SwitchTaskItem",
-    "CommandPLC", "DialogAddFileTask", "CommandVersionItem",
-    "CommandVersion",
-    "O_OTableAttributeItem", "SearchPLC",
+    "O_OTableAttributeItem",
     "PageDesigner", "Designer", "DesignerUiItem", "DesignerDropArea",
     "PageDesignerToolBar", "O_OFirmwareUpdate",
 };

@@ -6,6 +6,7 @@
 #include "PlcRig.h"
 
 #include "O_OPLCToolBar.h"
+#include "O_OTaskTableModel.h"
 #include "O_OSender.h"
 #include "TestSupport.h"
 #include "Tr.h"
@@ -455,17 +456,22 @@ void tst_O_ODevicePLCPlus::monitorReachesTables()
 {
     O_OPLCTableAll* tables = O_OPLC::instance()->tableAll;
     QVERIFY(showPage(4));
-    QSignalSpy rows(tables, &O_OPLCTableAll::pointerRowChanged);
+    O_OTaskTableModel* shown = tables->tables.value(4);
+    QVERIFY(shown);
+    // The task tables live in this (the GUI) thread; the pointer must land on
+    // a row the task has.
+    shown->initRow();
+    for (int i = 0; i < 20; ++i)
+        shown->addCommand(QStringLiteral("Delay 00:00:01.00"), QString());
     PlcRig rig;
     rig.sim.setTaskRow(4, 17);
     rig.sim.setRunningTime(4, 12345); // 123.45 s
     QVERIFY(rig.open(PlcRig::Link::Tcp));
     QVERIFY(rig.identified());
     rig.doing(O_ODevice::PLCMonitor);
-    QTRY_VERIFY_WITH_TIMEOUT(!rows.isEmpty(), 3000);
-    QCOMPARE(rows.first().at(0).toInt(), 4);
-    QCOMPARE(rows.first().at(1).toInt(), 17);
-    QTRY_COMPARE_WITH_TIMEOUT(tables->runningTimeText, QStringLiteral("00:02:03.45"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(tables->pointerRow(4), 17, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown->data(17, 1, O_OTaskTableModel::PLCShortcutVarClew).toString(),
+                              QStringLiteral("00:02:03.45"), 3000);
     // Only task 4's running time is polled, on and on.
     QVERIFY(rig.waitFrames(PlcSim::Kind::RunningTime, 3));
     for (const PlcSim::Frame& frame : rig.sim.frames(PlcSim::Kind::RunningTime))

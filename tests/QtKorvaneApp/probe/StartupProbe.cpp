@@ -110,7 +110,8 @@ Q_COREAPP_STARTUP_FUNCTION(installProbe)
 MainPage slowSavePage()
 {
     MainPage page;
-    page.slot = MainPage::Plc;
+    // The PLC page keeps its own slot; the slow save takes a free one.
+    page.slot = MainPage::Lua;
     page.build = [](QQuickItem* holder) {
         auto* item = new QQuickItem(holder);
         item->setParent(holder);

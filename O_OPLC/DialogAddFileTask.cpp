@@ -1,0 +1,72 @@
+#include "DialogAddFileTask.h"
+
+#include "Tr.h"
+
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
+#include <QtQuickTemplates2/private/qquickdialogbuttonbox_p.h>
+#include <QtQuickTemplates2/private/qquicktextfield_p.h>
+
+DialogAddFileTask::DialogAddFileTask(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void DialogAddFileTask::set_root(QQuickDialog* value)
+{
+    if (m_root == value)
+        return;
+    m_root = value;
+    if (m_root) {
+        m_root->setTitle(Tr::instance()->addTask);
+        m_root->setStandardButtons(QPlatformDialogHelper::StandardButtons(QPlatformDialogHelper::Ok | QPlatformDialogHelper::Cancel));
+    }
+    emit rootChanged();
+}
+
+void DialogAddFileTask::set_textFileTpye(QQuickText* value)
+{
+    if (m_textFileTpye == value)
+        return;
+    m_textFileTpye = value;
+    if (m_textFileTpye)
+        m_textFileTpye->setText(Tr::instance()->fileType + QLatin1Char(':'));
+    emit textFileTpyeChanged();
+}
+
+void DialogAddFileTask::set_deviceComboBox(QQuickComboBox* value)
+{
+    if (m_deviceComboBox == value)
+        return;
+    m_deviceComboBox = value;
+    if (m_deviceComboBox) {
+        const QString task = Tr::instance()->task;
+        m_deviceComboBox->setModel(QStringList{task + QStringLiteral("65"), task + QStringLiteral("21")});
+    }
+    emit deviceComboBoxChanged();
+}
+
+void DialogAddFileTask::set_textField(QQuickTextField* value)
+{
+    if (m_textField == value)
+        return;
+    m_textField = value;
+    if (m_textField) {
+        m_textField->setPlaceholderText(Tr::instance()->pleaseEnterTheTasksName);
+        m_textField->setSelectByMouse(true);
+        m_textField->setAutoScroll(true);
+        m_textField->setWrapMode(QQuickTextInput::WrapAnywhere);
+    }
+    emit textFieldChanged();
+}
+
+void DialogAddFileTask::set_textAttention(QQuickText* value)
+{
+    if (m_textAttention == value)
+        return;
+    m_textAttention = value;
+    if (m_textAttention)
+        m_textAttention->setText(Tr::instance()->fileNameNotContains_);
+    emit textAttentionChanged();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+
+class O_OTableTopLeft;
+class O_OTableView;
+class O_OTaskTableModel;
+class QQuickMouseArea;
+
+// The table of one task: its column titles, row numbers and lines, with
+// mouse selection (press, Control-press, drag, drag along the row numbers,
+// the corner button).
+class O_OPLCTable : public QQuickItem
+{
+    Q_OBJECT
+public:
+    // The task model stays its owner's: the tables view keeps the models
+    // from the program's start, before any view exists.
+    O_OPLCTable(O_OTaskTableModel* model, QQuickItem* parent = nullptr);
+
+    void initTableModel();
+    void initTableViewMouseArea();
+    void initTopHeaderMouseArea();
+    void initLeftHeaderMouseArea();
+
+    O_OTableTopLeft* headerTable = nullptr;
+    O_OTableView* mainView = nullptr;
+    O_OTableView* topView = nullptr;
+    O_OTableView* leftView = nullptr;
+    QPointer<O_OTaskTableModel> model;
+    int dragAnchorRow = -1;
+    bool pressFlag = false;
+    QQuickMouseArea* mainMouseArea = nullptr;
+    QQuickMouseArea* leftMouseArea = nullptr;
+    QQuickMouseArea* topMouseArea = nullptr;
+
+private:
+    void handlePointer(double x, double y, Qt::KeyboardModifiers modifiers);
+    void selectRange(int from, int to, int current);
+    void toggleRowAt(double y, bool pressed);
+    void selectAllButEnd();
+};

@@ -1,0 +1,49 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import DialogAddFileTask 1.0
+
+// The new task-file dialog: numbering and name of the new program file.
+Dialog {
+    id: root
+    property alias t_t: o_o
+
+    DialogAddFileTask {
+        id: o_o
+        root: root
+        textFileTpye: textFileTpye
+        deviceComboBox: deviceComboBox
+        textField: textField
+        textAttention: textAttention
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 50
+            Text {
+                id: textFileTpye
+                Layout.preferredWidth: 100
+                Layout.fillHeight: true
+                verticalAlignment: Text.AlignVCenter
+            }
+            ComboBox {
+                id: deviceComboBox
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+        }
+        TextField {
+            id: textField
+            Layout.fillWidth: true
+            onAccepted: root.accept()
+        }
+        Text {
+            id: textAttention
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            wrapMode: Text.WrapAnywhere
+        }
+    }
+}
