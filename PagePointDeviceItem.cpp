@@ -11,7 +11,6 @@
 #include "PagePointDevice.h"
 
 #include <QColor>
-#include <QMetaProperty>
 #include <QUrl>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -55,19 +54,7 @@ PagePointDeviceItem::PagePointDeviceItem(QQuickItem* parent)
 
 void PagePointDeviceItem::modelItemInit()
 {
-    boundModel = modelItem;
     O_OListViewDelegateItem::modelItemInit();
-    // The model object is bound while the entry is made, before the view
-    // gives it its attached object, so the view's reuse signal is not heard;
-    // a reused entry is told by its model object's new row instead.
-    if (boundModel) {
-        const QMetaObject* meta = boundModel->metaObject();
-        const QMetaProperty rowProperty = meta->property(meta->indexOfProperty("index"));
-        if (rowProperty.hasNotifySignal()) {
-            connect(boundModel, rowProperty.notifySignal(), this,
-                    metaObject()->method(metaObject()->indexOfSlot("reused()")), Qt::UniqueConnection);
-        }
-    }
     pageKind = view ? view->property("deviceTpye").toInt() : 0;
     if (auto* button = qobject_cast<QQuickAbstractButton*>(itemDelegate))
         connect(button, &QQuickAbstractButton::clicked, this, &PagePointDeviceItem::clicked, Qt::UniqueConnection);
@@ -83,14 +70,9 @@ void PagePointDeviceItem::reused()
     takeTexts();
 }
 
-int PagePointDeviceItem::row() const
-{
-    return boundModel ? boundModel->property("index").toInt() : -1;
-}
-
 void PagePointDeviceItem::takeTexts()
 {
-    const int at = row();
+    const int at = index();
     if (at < 0 || !view)
         return;
     id->setText(PagePointDevice::entryId(view, at));
@@ -99,14 +81,14 @@ void PagePointDeviceItem::takeTexts()
 
 void PagePointDeviceItem::currentIndexChanged()
 {
-    if (!view || view->property("currentIndex").toInt() != row())
+    if (!view || view->property("currentIndex").toInt() != index())
         tick->setVisible(false);
 }
 
 void PagePointDeviceItem::clicked()
 {
     if (view)
-        view->setProperty("currentIndex", row());
+        view->setProperty("currentIndex", index());
     const bool untick = tick->isVisible();
     tick->setVisible(!untick);
     // Removing the tick leaves the binding as it is: both receivers ignore an empty id.

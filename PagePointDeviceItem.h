@@ -2,8 +2,6 @@
 
 #include "O_OListViewDelegateItem.h"
 
-#include <QPointer>
-
 class O_OTextLeftAuto;
 class QQuickColorImage;
 class QQuickRectangle;
@@ -35,9 +33,4 @@ private:
     void clicked();
     void currentIndexChanged();
     void takeTexts();
-    // The row of the bound model object; -1 once the view has dropped it
-    // (a new model deletes the old objects before the entries go).
-    int row() const;
-
-    QPointer<QObject> boundModel;
 };

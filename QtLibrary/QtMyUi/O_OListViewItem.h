@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QQuickItem>
 
 class La;
@@ -25,8 +26,10 @@ public:
 
     QObject* attached = nullptr;
     QQuickItem* view = nullptr;
-    QObject* modelItem = nullptr;
-    QObject* delegateModelItem = nullptr;
+    // The view owns its model objects and deletes them when its model is
+    // replaced, possibly before the rows bound to them go.
+    QPointer<QObject> modelItem;
+    QPointer<QObject> delegateModelItem;
     La* theW = nullptr;
     La* theH = nullptr;
 

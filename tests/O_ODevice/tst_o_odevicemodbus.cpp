@@ -20,6 +20,11 @@ Q_DECLARE_METATYPE(QList<uint>)
 namespace {
 
 constexpr int shortTimeout = 60;
+// Where a request must be ended by its answer, not by the clock: far beyond
+// any reply time, so a loaded machine cannot turn an answer into a resend.
+constexpr int answerTimeout = 2000;
+// Where a first send must go unanswered and its resend be answered in time.
+constexpr int resendTimeout = 500;
 constexpr int waitMs = 3000;
 
 // The master and the simulator on the two ends of one pseudo-terminal.
@@ -205,7 +210,7 @@ void tst_O_ODeviceModbus::typedDecoders()
     QSignalSpy ints(&rig.device, &O_ODeviceModbusPlus::received03UInt);
     QSignalSpy intsR(&rig.device, &O_ODeviceModbusPlus::received03UIntR);
 
-    rig.device.writeSender(read03(rig.device, kind, "typed", 100, 2));
+    rig.device.writeSender(read03(rig.device, kind, "typed", 100, 2, answerTimeout));
     QTRY_COMPARE_WITH_TIMEOUT(bits.count() + chars.count() + shorts.count() + ints.count() + intsR.count(), 1,
                               waitMs);
     QSignalSpy* spy = kind == O_ODevice::Bit     ? &bits
@@ -228,21 +233,26 @@ void tst_O_ODeviceModbus::faultyRepliesOverRtu_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("requestsSeen");
+    QTest::addColumn<int>("writes");  // what the simulator writes in all
 
-    QTest::newRow("silent once: the resend is answered") << "silent" << 2;
-    QTest::newRow("wrong CRC: discarded, the resend is answered") << "crc" << 2;
-    QTest::newRow("noise before the reply") << "noise" << 1;
-    QTest::newRow("noise that looks like a reply head") << "lookalike" << 1;
-    QTest::newRow("reply in single bytes") << "bytes" << 1;
-    QTest::newRow("reply in three pieces, 5 ms apart") << "pieces" << 1;
-    QTest::newRow("late once: the resend is answered") << "late" << 2;
+    QTest::newRow("silent once: the resend is answered") << "silent" << 2 << 1;
+    QTest::newRow("wrong CRC: discarded, the resend is answered") << "crc" << 2 << 2;
+    QTest::newRow("noise before the reply") << "noise" << 1 << 1;
+    QTest::newRow("noise that looks like a reply head") << "lookalike" << 1 << 1;
+    QTest::newRow("reply in single bytes") << "bytes" << 1 << 25;
+    QTest::newRow("reply in three pieces, 5 ms apart") << "pieces" << 1 << 3;
+    QTest::newRow("late once: the resend is answered") << "late" << 2 << 2;
 }
 
 void tst_O_ODeviceModbus::faultyRepliesOverRtu()
 {
     QFETCH(QString, fault);
     QFETCH(int, requestsSeen);
+    QFETCH(int, writes);
 
+    // A fault that needs the resend is timed out on purpose; the others must
+    // be answered by their one send however long the pieces take to arrive.
+    const int timeout = requestsSeen > 1 ? resendTimeout : answerTimeout;
     SimRig rig;
     QVERIFY(rig.start());
     rig.sim.setHoldingRegisters(5, {0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x0D0E, 0x0F10, 0x1112, 0x1314});
@@ -259,20 +269,28 @@ void tst_O_ODeviceModbus::faultyRepliesOverRtu()
     else if (fault == "pieces")
         rig.sim.setSplit({2, 5}, 5, 1);
     else if (fault == "late")
-        rig.sim.setReplyDelay(3 * shortTimeout, 1);
+        rig.sim.setReplyDelay(3 * timeout, 1);
 
     QSignalSpy values(&rig.device, &O_ODeviceModbusPlus::received03UShort);
     QSignalSpy overtime(&rig.link, &O_OComAdminPlus::overtimeOccurred);
-    rig.device.writeSender(read03(rig.device, O_ODevice::UShort, "f", 5, 10, shortTimeout, 1));
+    QSignalSpy replied(&rig.sim, &ModbusSim::replied);
+    rig.device.writeSender(read03(rig.device, O_ODevice::UShort, "f", 5, 10, timeout, 1));
 
     QTRY_COMPARE_WITH_TIMEOUT(values.count(), 1, waitMs);
     QCOMPARE(values.at(0).at(3).value<QList<ushort>>(),
              (QList<ushort>{0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x0D0E, 0x0F10, 0x1112, 0x1314}));
     QCOMPARE(rig.sim.requestCount(), requestsSeen);
     QCOMPARE(overtime.count(), 0);
-    // A late reply to the first send arriving now must not produce a second answer.
-    QTest::qWait(4 * shortTimeout);
+    // Whatever the simulator still sends (the late reply to the first send)
+    // must not produce a second answer: wait until the master has read every
+    // byte the simulator wrote, then look.
+    QTRY_COMPARE_WITH_TIMEOUT(replied.count(), writes, 3 * timeout + waitMs);
+    qint64 sent = 0;
+    for (const QList<QVariant>& write : qAsConst(replied))
+        sent += write.at(0).toByteArray().size();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.bytesRead, sent, waitMs);
     QCOMPARE(values.count(), 1);
+    QCOMPARE(rig.sim.requestCount(), requestsSeen);
 }
 
 void tst_O_ODeviceModbus::exceptionRepliesAreReported_data()

@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSet>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +35,24 @@ public:
     {
         if (sizeAtFirstFill.isEmpty())
             sizeAtFirstFill = size();
+    }
+};
+
+// Shows the row it was last filled for, as a row of a real list does.
+class IndexRow : public O_OListViewItem
+{
+    Q_OBJECT
+public:
+    explicit IndexRow(QQuickItem* parent = nullptr) : O_OListViewItem(parent)
+    {
+        setLayout(new La(La::Fill), new La(La::Fixed, 20));
+    }
+    int shown = -2;
+    bool sawView = false;
+    void reused() override
+    {
+        shown = index();
+        sawView = sawView || view;
     }
 };
 
@@ -64,6 +83,8 @@ private slots:
     void initTestCase();
     void sameModelItemDoesNotInitialiseAgain();
     void rulesFromTheConstructorComeFirst();
+    void droppedModelItemIsNotRead();
+    void reusedRowsShowTheirNewRow();
     void sizeRules_data();
     void sizeRules();
     void listViewShowsItsModel();
@@ -76,6 +97,7 @@ void tst_ListViews::initTestCase()
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
     registerQtMyUiViewTypes();
     qmlRegisterType<SizedRow>("SizedRow", 1, 0, "SizedRow");
+    qmlRegisterType<IndexRow>("IndexRow", 1, 0, "IndexRow");
     qmlRegisterType<LoggingButton>("LoggingButton", 1, 0, "LoggingButton");
 }
 
@@ -112,6 +134,57 @@ void tst_ListViews::rulesFromTheConstructorComeFirst()
     QCOMPARE(row->sizeAtFirstFill, QSizeF(200, 50));  // height follows the view's width
     view->setProperty("width", 100);
     QCOMPARE(row->size(), QSizeF(100, 25));
+}
+
+// The view deletes the model objects of a replaced model before it lets go of
+// the rows bound to them.
+void tst_ListViews::droppedModelItemIsNotRead()
+{
+    O_OListViewItem row;
+    auto model = std::make_unique<QObject>();
+    model->setProperty("index", 2);
+    row.set_modelItem(model.get());
+    QCOMPARE(row.index(), 2);
+    model.reset();
+    QCOMPARE(row.getModelItem(), nullptr);
+    QCOMPARE(row.index(), -1);
+}
+
+// A row the view pools and hands to another row hears of it and fills itself
+// again, with its view known.
+void tst_ListViews::reusedRowsShowTheirNewRow()
+{
+    QQuickWindow window;
+    window.resize(200, 100);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.15\nimport IndexRow 1.0\n"
+                      "ListView { width: 200; height: 100; reuseItems: true; model: 200;"
+                      " delegate: IndexRow { modelItem: model } }",
+                      QUrl());
+    std::unique_ptr<QObject> view(component.create());
+    QVERIFY2(view, qPrintable(component.errorString()));
+    auto list = qobject_cast<QQuickItem*>(view.get());
+    list->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(itemAt(list, 0), 1000);
+    QSet<QQuickItem*> made;
+    for (int row = 0; row < 5; ++row)
+        made << itemAt(list, row);
+    bool sawReuse = false;
+    for (int row : {50, 120, 7, 199, 60}) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));  // Beginning
+        QTRY_VERIFY_WITH_TIMEOUT(itemAt(list, row), 1000);
+        for (int visible = row; visible < qMin(row + 5, 200); ++visible) {
+            auto item = qobject_cast<IndexRow*>(itemAt(list, visible));
+            QVERIFY(item);
+            sawReuse = sawReuse || made.contains(item);
+            QCOMPARE(item->shown, visible);
+            QVERIFY(item->sawView);
+        }
+    }
+    QVERIFY2(sawReuse, "the view made new rows instead of reusing pooled ones");
 }
 
 void tst_ListViews::sizeRules_data()

@@ -34,6 +34,7 @@ struct SerialMaster {
     QSerialPort port;
     O_OComAdminPlus link;
     O_ODeviceModbusPlus device;
+    qint64 bytesRead = 0;  // what the link has been given so far
 
     bool open()
     {
@@ -46,7 +47,11 @@ struct SerialMaster {
         QObject::connect(&link, &O_OComAdminPlus::write, &port, [this](const QByteArray& bytes) {
             port.write(bytes);
         });
-        QObject::connect(&port, &QSerialPort::readyRead, &link, [this] { link.receive(port.readAll(), nullptr); });
+        QObject::connect(&port, &QSerialPort::readyRead, &link, [this] {
+            const QByteArray bytes = port.readAll();
+            bytesRead += bytes.size();
+            link.receive(bytes, nullptr);
+        });
         return true;
     }
     void bind() { device.setComAdminPlus(&link); }
