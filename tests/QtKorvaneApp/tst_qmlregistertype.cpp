@@ -54,7 +54,7 @@ const QSet<QString> notBuiltYet = {
     "O_OPLCLvalRegisterItem", "O_OPLCAuxiliaryCoilRegister", "O_OPLCAuxiliaryCoilRegisterItem", "O_OPLCAnalogOutputRegister",
     "O_OPLCAnalogOutputRegisterItem", "O_OPLCAnalogInputRegister", "O_OPLCAnalogInputRegisterItem", "O_OPLCSetting",
     "O_OPLCSettingItem", "O_OPLCSettingNote", "O_OPLCSettingNoteItem", "O_OPLCNTCRegister",
-    "O_OPLCNTCRegisterItem", "O_OAir724ToolBarItem", "FolderAir724", "O_OAir724SwitchListItem",
+    "O_OPLCNTCRegisterItem", "O_OAir724ToolBarItem", "O_OAir724SwitchListItem",
     "MainWindow",
     "PageControlMonitor", "SwitchControl",
     "PageProgramPLC", "PageProgramToolBar",
