@@ -231,13 +231,19 @@ void tst_FolderAir724::rebuildsOnAir724ChangesOnly()
     QTRY_COMPARE(shownNames(), QStringList{QStringLiteral("new")});
 
     rebuilt.clear();
+    QSignalSpy reports(&files->fileSystemWatcher, &QFileSystemWatcher::directoryChanged);
     QVERIFY(files->fileAddUi(QStringLiteral("page")));
     QVERIFY(files->fileAdd(QStringLiteral("program"), 67));
     // The script folder's own change, for a reference point in time.
     QVERIFY(files->fileAddAir(QStringLiteral("later")));
     QTRY_VERIFY(rebuilt.count() >= 2);
     QTRY_COMPARE(tree->fileInfoSize, QList<int>{2});
-    QCOMPARE(rebuilt.count(), 2);
+    int air724Reports = 0;
+    for (const QList<QVariant>& report : reports)
+        air724Reports += report.value(0).toString().endsWith(QLatin1String("/Air724"));
+    // Two steps per rebuild, and a rebuild for the Air724 reports only.
+    QVERIFY(reports.count() > air724Reports);
+    QCOMPARE(rebuilt.count(), 2 * air724Reports);
 }
 
 void tst_FolderAir724::clickSelectsByScriptName()
