@@ -6,6 +6,7 @@
 #include "CommandVersionItem.h"
 #include "DialogAddFileTask.h"
 #include "Folder.h"
+#include "FolderAir724.h"
 #include "FolderItem.h"
 #include "MainWindowPhone.h"
 #include "O_OAttributeTable.h"
@@ -83,6 +84,7 @@ void myQmlRegisterType()
     registerOwnModule<ToolBarDeviceCenter>("ToolBarDeviceCenter");
     registerOwnModule<AddDialog>("AddDialog");
     registerOwnModule<Folder>("Folder");
+    registerOwnModule<FolderAir724>("FolderAir724");
     registerOwnModule<FolderItem>("FolderItem");
     registerOwnModule<PagePointDeviceItem>("PagePointDeviceItem");
     // The device centre's scanner imports the QR decoder's types.

@@ -1338,6 +1338,14 @@
     </message>
 </context>
 <context>
+    <name>FolderAir724</name>
+    <message>
+        <source>Double click to open the file</source>
+        <comment>双击打开文件</comment>
+        <translation>双击打开文件</translation>
+    </message>
+</context>
+<context>
     <name>PagePointDevice</name>
     <message>
         <source>Port Name</source>

@@ -32,6 +32,7 @@ set(_app_resources
     AddDialogQml.qml=${PROJECT_SOURCE_DIR}/qml/AddDialogQml.qml
     PLC_PC.qml=${PROJECT_SOURCE_DIR}/qml/PLC_PC.qml
     FolderQml.qml=${PROJECT_SOURCE_DIR}/qml/FolderQml.qml
+    FolderAir724Qml.qml=${PROJECT_SOURCE_DIR}/qml/FolderAir724Qml.qml
     FolderItemQml.qml=${PROJECT_SOURCE_DIR}/qml/FolderItemQml.qml
     PLC_SerialPort.qml=${PROJECT_SOURCE_DIR}/qml/PLC_SerialPort.qml
     PLC_4G.qml=${PROJECT_SOURCE_DIR}/qml/PLC_4G.qml

@@ -47,7 +47,7 @@ const char* const listedTypes[] = {
 const QSet<QString> notBuiltYet = {
     "O_OPLCToolBarItem", "O_OPLCToolBarItem2",
     "O_OPLCSwitchListItem",
-    "O_OAir724ToolBarItem", "FolderAir724", "O_OAir724SwitchListItem",
+    "O_OAir724ToolBarItem", "O_OAir724SwitchListItem",
     "MainWindow",
     "PageControlMonitor", "SwitchControl",
     "PageProgramPLC", "PageProgramToolBar",
