@@ -137,7 +137,9 @@ O_OTaskImageCodec::Decoded O_OTaskImageCodec::decode(const QString& image, const
 {
     Decoded result;
     bool ok = false;
-    result.taskNumber = qBound(0, int(image.mid(28, 4).toUInt(&ok, 16)), 65);
+    // Byte 14 is the task's run/stop default and byte 15 its number; read
+    // together they would name task 65 for every task that runs at power-up.
+    result.taskNumber = qBound(0, int(image.mid(30, 2).toUInt(&ok, 16)), 65);
 
     const QString body = image.left(qMax(0, image.size() - CheckDigits));
     const QString check = image.right(CheckDigits);

@@ -33,9 +33,9 @@ QString withCheck(const QString& image)
 }
 
 // An uploaded image of the given slotList (the rest free), check code appended.
-QString upload(int task, const QStringList& slotList)
+QString upload(int task, const QStringList& slotList, int runStop = 0)
 {
-    QString image = QStringLiteral("E1DA") + QString(24, QLatin1Char('0')) + QStringLiteral("00")
+    QString image = QStringLiteral("E1DA") + QString(24, QLatin1Char('0')) + O_O::LongtoHex(runStop).right(2)
                     + O_O::LongtoHex(task).right(2);
     for (const QString& s : slotList)
         image += s;
@@ -303,6 +303,14 @@ void tst_O_OTaskImageCodec::checkCode()
     QVERIFY(decoded.rows.isEmpty());
     QCOMPARE(decoded.messages, QStringList{"Task:05 Check CodeError"});
     QCOMPARE(O_OTaskImageCodec::decode(QString(), context(5)).messages, QStringList{"Task:00 Check CodeError"});
+
+    // A task that runs at power-up carries 01 in the byte before its number:
+    // the messages still name the task, not 0x0105 bounded to 65.
+    const QString running = upload(5, {slot("0002 0001 0005")}, 1);
+    QCOMPARE(O_OTaskImageCodec::decode(running, context(5)).messages, QStringList{"Successful get the Task:05"});
+    bad = running;
+    bad[40] = QLatin1Char('7');
+    QCOMPARE(O_OTaskImageCodec::decode(bad, context(5)).messages, QStringList{"Task:05 Check CodeError"});
 }
 
 void tst_O_OTaskImageCodec::decodeEndsAtUnknownCode_data()
