@@ -14,6 +14,7 @@
 #include "Application.h"
 #include "Folder.h"
 #include "FolderItem.h"
+#include "FolderListRig.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OThread.h"
@@ -99,12 +100,8 @@ void tst_Folder::initTestCase()
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
 
     window.resize(400, 800);
-    QObject* made = Ui::instance()->create(QUrl(QStringLiteral("qrc:/FolderQml.qml")));
-    flickable = qobject_cast<QQuickFlickable*>(made);
+    folder = placeFolderList<Folder>(window, QStringLiteral("qrc:/FolderQml.qml"), flickable);
     QVERIFY(flickable);
-    flickable->setParentItem(window.contentItem());
-    flickable->setSize(QSizeF(400, 800));
-    folder = qvariant_cast<Folder*>(flickable->property("t_t"));
     QVERIFY(folder);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -127,23 +124,17 @@ void tst_Folder::removePrograms()
 
 void tst_Folder::rebuild()
 {
-    folder->refresh();
-    const int n = folder->fileInfoSize.value(0);
-    QTRY_COMPARE(folder->sections.value(0).fileItems.size(), n);
-    QTRY_VERIFY(n == 0 || entry(n - 1)->fileName->text() == Folder::shownName(folder->fileInfos.value(0).value(n - 1).fileName()));
+    rebuildFolderList(folder);
 }
 
 FolderItem* tst_Folder::entry(int row) const
 {
-    return folder->sections.value(0).fileItems.value(row);
+    return folderListEntry(folder, row);
 }
 
 QStringList tst_Folder::shownNames() const
 {
-    QStringList names;
-    for (FolderItem* item : folder->sections.value(0).fileItems)
-        names << item->fileName->text();
-    return names;
+    return folderListShownNames(folder);
 }
 
 void tst_Folder::colourRule_data()

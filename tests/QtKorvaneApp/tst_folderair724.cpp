@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "FolderAir724.h"
 #include "FolderItem.h"
+#include "FolderListRig.h"
 #include "O_OAir724.h"
 #include "O_OAir724CodeEditor.h"
 #include "O_OAir724CodeEditorAll.h"
@@ -100,12 +101,8 @@ void tst_FolderAir724::initTestCase()
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
 
     window.resize(800, 800);
-    QObject* made = Ui::instance()->create(QUrl(QStringLiteral("qrc:/FolderAir724Qml.qml")));
-    flickable = qobject_cast<QQuickFlickable*>(made);
+    tree = placeFolderList<FolderAir724>(window, QStringLiteral("qrc:/FolderAir724Qml.qml"), flickable);
     QVERIFY(flickable);
-    flickable->setParentItem(window.contentItem());
-    flickable->setSize(QSizeF(400, 800));
-    tree = qvariant_cast<FolderAir724*>(flickable->property("t_t"));
     QVERIFY(tree);
     editors = new O_OAir724CodeEditorAll(window.contentItem());
     editors->setX(400);
@@ -137,25 +134,17 @@ void tst_FolderAir724::removeScripts()
 
 void tst_FolderAir724::rebuild()
 {
-    tree->refresh();
-    const int n = tree->fileInfoSize.value(0);
-    QTRY_COMPARE(tree->sections.value(0).fileItems.size(), n);
-    QTRY_VERIFY(n == 0
-                || entry(n - 1)->fileName->text()
-                       == FolderAir724::shownName(tree->fileInfos.value(0).value(n - 1).fileName()));
+    rebuildFolderList(tree);
 }
 
 FolderItem* tst_FolderAir724::entry(int row) const
 {
-    return tree->sections.value(0).fileItems.value(row);
+    return folderListEntry(tree, row);
 }
 
 QStringList tst_FolderAir724::shownNames() const
 {
-    QStringList names;
-    for (FolderItem* item : tree->sections.value(0).fileItems)
-        names << item->fileName->text();
-    return names;
+    return folderListShownNames(tree);
 }
 
 void tst_FolderAir724::names_data()

@@ -1,0 +1,54 @@
+#pragma once
+
+// What the tests of the file lists do to a list made from its own QML: the
+// list placed in a window, a refresh waited out until every entry is registered and the last one shows
+// its name, and the entries of the one section read back.
+#include "FolderItem.h"
+#include "FolderSections.h"
+
+#include "Ui.h"
+
+#include <QQuickWindow>
+#include <QStringList>
+#include <QUrl>
+#include <QtQuick/private/qquickflickable_p.h>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtTest>
+
+inline FolderItem* folderListEntry(const FolderSections* list, int row)
+{
+    return list->sections.value(0).fileItems.value(row);
+}
+
+inline QStringList folderListShownNames(const FolderSections* list)
+{
+    QStringList names;
+    for (FolderItem* item : list->sections.value(0).fileItems)
+        names << item->fileName->text();
+    return names;
+}
+
+// Makes the list from its QML into the window's left 400x800 and gives its
+// controller; null when either is missing. `flickable` is set to what was made.
+template<typename List>
+List* placeFolderList(QQuickWindow& window, const QString& qml, QQuickFlickable*& flickable)
+{
+    flickable = qobject_cast<QQuickFlickable*>(Ui::instance()->create(QUrl(qml)));
+    if (!flickable)
+        return nullptr;
+    flickable->setParentItem(window.contentItem());
+    flickable->setSize(QSizeF(400, 800));
+    return qvariant_cast<List*>(flickable->property("t_t"));
+}
+
+// `List::shownName` is the name the list's entries must show in the end.
+template<typename List>
+void rebuildFolderList(List* list)
+{
+    list->refresh();
+    const int n = list->fileInfoSize.value(0);
+    QTRY_COMPARE(list->sections.value(0).fileItems.size(), n);
+    QTRY_VERIFY(n == 0
+                || folderListEntry(list, n - 1)->fileName->text()
+                       == List::shownName(list->fileInfos.value(0).value(n - 1).fileName()));
+}
