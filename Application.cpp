@@ -5,6 +5,7 @@
 #include "O_OCenterWindow.h"
 #include "O_ODeviceCreator.h"
 #include "O_ODialog.h"
+#include "O_OFirmwareUpdate.h"
 #include "O_OGlobal.h"
 #include "O_OMqtt2Creator.h"
 #include "O_OMySql2.h"
@@ -177,6 +178,7 @@ void Application::createMainItem()
     createBottomWindow();
 
     centerDialog = new O_ODialog(nullptr);
+    O_OFirmwareUpdate::setCenterDialog(centerDialog);
     if (O_OCenterWindow* centre = centerDialog->centerWindow) {
         // Each question's handler runs at most once: closing the dialog in
         // any way drops the handlers connected for it.

@@ -12,6 +12,7 @@
 #include "O_OAttributeTable.h"
 #include "O_OAttributeTableModel.h"
 #include "O_OCodeEditorRegister.h"
+#include "O_OFirmwareUpdate.h"
 #include "O_ODeviceCreator.h"
 #include "O_OLayoutRegister.h"
 #include "O_OLineEditRegister.h"
@@ -86,6 +87,7 @@ void myQmlRegisterType()
     registerOwnModule<Folder>("Folder");
     registerOwnModule<FolderAir724>("FolderAir724");
     registerOwnModule<FolderItem>("FolderItem");
+    O_OFirmwareUpdate::registerQmlType();
     registerOwnModule<PagePointDeviceItem>("PagePointDeviceItem");
     // The device centre's scanner imports the QR decoder's types.
     QZXing::registerQMLTypes();

@@ -30,6 +30,7 @@ set(_app_resources
     O_OCameraQRCode.qml=${PROJECT_SOURCE_DIR}/qml/O_OCameraQRCode.qml
     AddDevice.qml=${PROJECT_SOURCE_DIR}/qml/AddDevice.qml
     AddDialogQml.qml=${PROJECT_SOURCE_DIR}/qml/AddDialogQml.qml
+    O_OFirmwareUpdateQml.qml=${PROJECT_SOURCE_DIR}/qml/O_OFirmwareUpdateQml.qml
     PLC_PC.qml=${PROJECT_SOURCE_DIR}/qml/PLC_PC.qml
     FolderQml.qml=${PROJECT_SOURCE_DIR}/qml/FolderQml.qml
     FolderAir724Qml.qml=${PROJECT_SOURCE_DIR}/qml/FolderAir724Qml.qml

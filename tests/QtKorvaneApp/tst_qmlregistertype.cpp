@@ -54,7 +54,7 @@ const QSet<QString> notBuiltYet = {
     "FolderDesigner", "SwitchTask", "SwitchTaskItem",
     "O_OTableAttributeItem",
     "PageDesigner", "Designer", "DesignerUiItem", "DesignerDropArea",
-    "PageDesignerToolBar", "O_OFirmwareUpdate",
+    "PageDesignerToolBar",
 };
 
 QObject* createByImport(QQmlEngine* engine, const QString& name, QString* error)

@@ -4,6 +4,9 @@
 
 #include "PlcRig.h"
 
+#include "O_OFirmwareUpdate.h"
+#include <QTemporaryDir>
+
 #include "O_OCommandTableModel.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskTableModel.h"
@@ -124,6 +127,9 @@ private slots:
     void taskControl();
     void firmwarePackets_data();
     void firmwarePackets();
+    void firmwareFilePackets_data();
+    void firmwareFilePackets();
+    void firmwarePageUpdates();
 };
 
 void tst_O_ODevicePLCPlusTransfers::initTestCase()
@@ -361,6 +367,115 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePackets()
     QCOMPARE(rig.read<int>([](O_ODevicePLCPlus* d) { return d->currentPack; }), taken);
     if (fault == QLatin1String("silent"))
         QCOMPARE(rig.sim.frameCount(PlcSim::Kind::FirmwarePacket), 1 + O_ODevicePLCPlus::maxPacketResends);
+}
+
+namespace {
+QByteArray firmwareFileData(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char((i * 7 + i / 251) & 0xFF);
+    return data;
+}
+}
+
+void tst_O_ODevicePLCPlusTransfers::firmwareFilePackets_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QList<int>>("fillers");
+    QTest::addColumn<int>("packets");
+    QTest::newRow("100") << 100 << QList<int>{} << 1;
+    QTest::newRow("6144") << 6144 << QList<int>{} << 1;
+    QTest::newRow("6145") << 6145 << QList<int>{1} << 3;
+    QTest::newRow("55296") << 55296 << QList<int>{1} << 10;
+    QTest::newRow("60000") << 60000 << QList<int>{1, 10} << 12;
+}
+
+void tst_O_ODevicePLCPlusTransfers::firmwareFilePackets()
+{
+    QFETCH(int, size);
+    QFETCH(QList<int>, fillers);
+    QFETCH(int, packets);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    const QByteArray data = firmwareFileData(size);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+
+    O_OFirmwareUpdate page;
+    QSignalSpy sizeSpy(&page, &O_OFirmwareUpdate::firmwareFileSizeChanged);
+    // A "file:" URL opens at its local, absolute path.
+    page.firmwareOpenFile(QUrl::fromLocalFile(path).toString());
+    QCOMPARE(page.firmwareFileSize, qulonglong(size));
+    QCOMPARE(sizeSpy.count(), 1);
+    QCOMPARE(page.packets().size(), packets);
+    QByteArray carried;
+    for (int i = 0; i < packets; ++i) {
+        const QByteArray& packet = page.packets().at(i);
+        QCOMPARE(packet.size(), O_OFirmwareUpdate::PacketSize);
+        QCOMPARE(packet.left(4), QByteArray::fromHex("EEEE00") + char(i + 1));
+        QCOMPARE(packet.right(2), PlcSim::plcCheck(packet.left(packet.size() - 2)).right(2));
+        if (!fillers.contains(i + 1))
+            carried += packet.mid(4, O_OFirmwareUpdate::PayloadSize);
+    }
+    const int padding = carried.size() - size;
+    QVERIFY(padding >= 0 && padding < O_OFirmwareUpdate::PayloadSize);
+    QCOMPARE(carried.left(size), data);
+    QCOMPARE(carried.mid(size), QByteArray(padding, char(0xFF)));
+
+    // Bad paths leave the packets and the size as they were, and say why.
+    QStringList lines;
+    connect(&page, &O_OFirmwareUpdate::firmwareTextAppend, this, [&lines](const QString& l) { lines.append(l); });
+    page.firmwareOpenFile(QString());
+    page.firmwareOpenFile(dir.filePath(QStringLiteral("missing.bin")));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).endsWith(QStringLiteral("文件路径不能为空!")));
+    QVERIFY(lines.at(1).endsWith(QStringLiteral("文件打开失败!")));
+    QCOMPARE(page.packets().size(), packets);
+    QCOMPARE(page.firmwareFileSize, qulonglong(size));
+}
+
+void tst_O_ODevicePLCPlusTransfers::firmwarePageUpdates()
+{
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    rig.run([](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        waits.packetDelay = 5;
+        d->setIntervals(waits);
+    });
+    QVERIFY(rig.identified());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    const QByteArray data = firmwareFileData(6145);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+
+    O_OFirmwareUpdate page;
+    QStringList lines;
+    connect(&page, &O_OFirmwareUpdate::firmwareTextAppend, this, [&lines](const QString& l) { lines.append(l); });
+    page.firmwareOpenFile(path);
+    QCOMPARE(page.packets().size(), 3);
+
+    // Without a driver nothing is sent.
+    page.setDriver(nullptr);
+    page.confirmed(Tr::instance()->ok);
+    QVERIFY(lines.last().endsWith(Tr::instance()->notHaveDeviceCanUpgrade));
+    page.confirmed(Tr::instance()->cancel);
+    QCOMPARE(rig.sim.frameCount(PlcSim::Kind::FirmwarePacket), 0);
+
+    page.setDriver(rig.driver);
+    page.confirmed(Tr::instance()->ok);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.firmwareFinished(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(page.currentPack, 3, 2000);
+    QCOMPARE(rig.sim.firmwarePayloads().size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(rig.sim.firmwarePayloads().at(i), page.packets().at(i).mid(4, O_OFirmwareUpdate::PayloadSize));
+    QTRY_VERIFY_WITH_TIMEOUT(lines.last().contains(Tr::instance()->updateSuccess), 2000);
 }
 
 QTEST_MAIN(tst_O_ODevicePLCPlusTransfers)
