@@ -1445,4 +1445,42 @@
         <translation>程序注释过长,无法保存到控制器</translation>
     </message>
 </context>
+<context>
+    <name>PLC_SingleUi</name>
+    <message>
+        <source>Task start stop Control</source>
+        <comment>程序启停控制</comment>
+        <translation>程序启停控制</translation>
+    </message>
+    <message>
+        <source>TimerT</source>
+        <comment>定时器T</comment>
+        <translation>定时器T</translation>
+    </message>
+    <message>
+        <source>CounterC</source>
+        <comment>计数器C</comment>
+        <translation>计数器C</translation>
+    </message>
+    <message>
+        <source>Mapping Register</source>
+        <comment>映射寄存器</comment>
+        <translation>映射寄存器</translation>
+    </message>
+    <message>
+        <source>TimerM</source>
+        <comment>计时器M</comment>
+        <translation>计时器M</translation>
+    </message>
+    <message>
+        <source>Auxiliary Coil</source>
+        <comment>辅助线圈</comment>
+        <translation>辅助线圈</translation>
+    </message>
+    <message>
+        <source>Task Start Stop</source>
+        <comment>程序启停</comment>
+        <translation>程序启停</translation>
+    </message>
+</context>
 </TS>

@@ -1,7 +1,9 @@
 // The register monitor page as a user sees it, polled from the controller
 // simulator: the switch tab (on, off, not read, notes), the analog tab after
 // minutes of readings with one input converted, and its settings view.
-// Saved as PNGs to be looked at.
+// Saved as PNGs to be looked at. Built a second time with
+// KORVANE_MONITOR_CHINESE for the Chinese interface: the switch tab and the
+// timer tab, whose titles and tab names come from the translation.
 #include "../../O_OPLC/O_OPLCControlMonitor/PanelRig.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
@@ -69,7 +71,15 @@ void tst_MonitorPageScreens::monitorPageScreens()
     QVERIFY(home.isValid());
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     O_OMySql2::instance()->init();
+#ifdef KORVANE_MONITOR_CHINESE
+    // Before the word table is made: it keeps the language of that moment.
+    installTranslator(true);
+    QVERIFY(Tr::instance()->isTr);
+    const QString suffix = QStringLiteral("_zh");
+#else
     installTranslator(false);
+    const QString suffix;
+#endif
     myQmlRegisterType();
     delete Ui::instance()->create(QByteArray("import QtQuick 2.15\nItem {}"), QUrl());
     O_OKeyValueModel* store = O_OMySql2::instance()->keyValue;
@@ -105,10 +115,18 @@ void tst_MonitorPageScreens::monitorPageScreens()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Outputs and inputs read, notes shown.
     QTest::qWait(1500);
-    QVERIFY(save(&window, QStringLiteral("monitor_switch.png")));
+    QVERIFY(save(&window, QStringLiteral("monitor_switch%1.png").arg(suffix)));
 
     auto* swipe = firstOf<QQuickSwipeView>(page);
     QVERIFY(swipe);
+#ifdef KORVANE_MONITOR_CHINESE
+    swipe->setCurrentIndex(3);
+    QTest::qWait(1000);
+    QVERIFY(save(&window, QStringLiteral("monitor_timer_zh.png")));
+    delete page;
+    dev.close();
+    return;
+#endif
     swipe->setCurrentIndex(2);
     O_OPLCAnalogInputRegister* analog = nullptr;
     QTRY_VERIFY((analog = firstOf<O_OPLCAnalogInputRegister>(page)));
