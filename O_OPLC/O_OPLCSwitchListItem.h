@@ -1,12 +1,12 @@
 #pragma once
 
 #include "O_OListViewAbstractButton.h"
+#include "O_OTaskTableModel.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
 class O_OPLCSwitchItem;
-class O_OTaskTableModel;
 
 // One entry of the task switcher: the table's label, its run/stop pair and
 // the table's error and search marks as background.
