@@ -18,6 +18,7 @@
 #include "O_OLineEditRegister.h"
 #include "O_OPLCControlMonitorRegister.h"
 #include "O_OPLC.h"
+#include "O_OPLCSwitchListItem.h"
 #include "O_OTableBaseModel.h"
 #include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
@@ -78,6 +79,7 @@ void myQmlRegisterType()
     registerOwnModule<O_OAttributeTableModel>("O_OAttributeTableModel");
     registerOwnModule<O_OTableBaseModel>("O_OTableBaseModel");
     registerOwnModule<SearchPLC>("SearchPLC");
+    registerOwnModule<O_OPLCSwitchListItem>("O_OPLCSwitchListItem");
     registerO_OTaskTableTypes();
     registerOwnModule<MainWindowPhone>("MainWindowPhone");
     registerOwnModule<PageDevice>("PageDevice");

@@ -10,6 +10,7 @@
 #include "O_OLayout.h"
 #include "O_OPLCDevice.h"
 #include "O_OPLCPassword.h"
+#include "O_OPLCSwitchTask.h"
 #include "O_OPLCTable.h"
 #include "O_OPLCTableAll.h"
 #include "O_OPLCTableItem.h"
@@ -210,6 +211,9 @@ void O_OPLC::loadPage()
     }
     if (QQuickItem* views = tableAll->buildViews(tablesColumn))
         tablesColumn->push_back(views, La(La::Fill), La(La::Fill));
+    // The switcher comes after the tables view, which its first selection shows.
+    switchTask = new O_OPLCSwitchTask(this, row);
+    row->push_back(switchTask, La(La::WidthPart, 8), La(La::Fill));
     row->push_back(tablesColumn, La(La::Fill), La(La::Fill));
     editColumn->setParentItem(row);
     row->push_back(editColumn, La(La::WidthPart, 4), La(La::Fill));

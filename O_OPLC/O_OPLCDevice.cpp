@@ -4,12 +4,15 @@
 #include "O_OAttributeTableModel.h"
 #include "O_OCommandTableModel.h"
 #include "O_OPLC.h"
+#include "O_OPLCSwitchTask.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskTableModel.h"
 #include "QtMyFile.h"
 #include "Tr.h"
 
 #include <QMetaType>
+#include <QPointer>
+#include <QtQuick/private/qquicklistview_p.h>
 #include <QThread>
 #include <QTimer>
 
@@ -168,6 +171,21 @@ void O_OPLCDevice::addCommand(const QString& name)
 }
 
 // ---- dirty mark and saving ----
+
+void O_OPLCDevice::setModelVisible(int index)
+{
+    O_OPLC* page = O_OPLC::instance();
+    QMetaObject::invokeMethod(
+            page,
+            [page, index] {
+                O_OPLCSwitchTask* switcher = page->switchTask;
+                if (!switcher || index < 0 || index >= switcher->count())
+                    return;
+                switcher->setCurrentIndex(index);
+                switcher->listView->positionViewAtIndex(index, QQuickItemView::Center);
+            },
+            Qt::QueuedConnection);
+}
 
 void O_OPLCDevice::hasTableChanged()
 {

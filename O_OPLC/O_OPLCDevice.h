@@ -136,6 +136,9 @@ public:
 
 public slots:
     void hasTableChanged();
+    // Shows a task in the page's task switcher, posted to the GUI thread;
+    // an index past the switcher's entries is ignored.
+    void setModelVisible(int index);
     // The page shown by the tables view, posted here as it changes.
     void setShownPage(int page);
     // The annotations as the GUI thread last combined them.

@@ -8,6 +8,7 @@
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OPLCPassword.h"
+#include "O_OPLCSwitchTask.h"
 #include "O_OPLCTableAll.h"
 #include "O_OPLCToolBar.h"
 #include "O_OSender.h"
@@ -884,9 +885,8 @@ void O_ODevicePLCPlus::dealWithMonitor()
     for (int i = 4 + 65; i < 4 + 130; ++i)
         runStop.append(quint8(eligibleData.at(i)));
     plcPost(O_OPLC::instance()->tableAll, [rows](O_OPLCTableAll* tables) { tables->refreshPLCPointer(rows); });
-    // The run/stop flags go to the task switcher, which comes with the
-    // page; until then they have no reader.
-    Q_UNUSED(runStop)
+    plcPost(O_OPLC::instance()->switchTask,
+            [runStop](O_OPLCSwitchTask* switcher) { switcher->refreshPLCRunStop(runStop); });
 }
 
 void O_ODevicePLCPlus::dealWithRunningTime()
