@@ -111,8 +111,14 @@ O_OPLCSwitchTask::O_OPLCSwitchTask(O_OPLC* page, QQuickItem* parent)
     auto* container = new QQuickItem;
     listView = qobject_cast<QQuickListView*>(Ui::instance()->create(Ui::ListView, QStringLiteral("O_OPLCSwitchListItem")));
     if (!listView) {
+        // Without its entry type (a host that registered no page types) the
+        // list still needs a QML context: a view made outside the engine
+        // crashes when given its model.
         qWarning("PLC page: the task switcher's list not made");
-        listView = new QQuickListView;
+        listView = qobject_cast<QQuickListView*>(
+            Ui::instance()->create(QByteArray("import QtQuick 2.15\nListView {}"), QUrl()));
+        if (!listView)
+            return;
     }
     listView->setSpacing(1);
     listView->setReuseItems(true);

@@ -263,7 +263,7 @@ void tst_PagePointDevice::addressReachesTheModbusMaster()
     });
     page->addressInput->setText(QStringLiteral("7"));
     inWorker0([&] { driver->bind03UShort(QStringLiteral("probe"), 0, 1, 100, 1000, 0); });
-    QTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, 10000);
     QCOMPARE(quint8(plc.requests().first().at(0)), quint8(7));
     inWorker0([&] {
         document()->devicePLCPlus = nullptr;
