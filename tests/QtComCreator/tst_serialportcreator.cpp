@@ -537,7 +537,11 @@ void tst_SerialPortCreator::unpluggedPortIsReopened()
 
     adapter.unplug();
     QTRY_VERIFY_WITH_TIMEOUT(!port->isOpen(), 2000);
-    QCOMPARE(flag("F")->status, int(O_OSerialPortCreator::Idle));
+    // Closed, and then tried again while unplugged: whether the first retry
+    // has failed yet depends on the machine's load, never is it open.
+    QVERIFY2(flag("F")->status == int(O_OSerialPortCreator::Idle)
+                 || flag("F")->status == int(O_OSerialPortCreator::OpenFailed),
+             qPrintable(QString::number(flag("F")->status)));
 
     adapter.plugIn();
     QTRY_VERIFY_WITH_TIMEOUT(port->isOpen(), 2000);
