@@ -230,9 +230,13 @@ void tst_FolderAir724::rebuildsOnAir724ChangesOnly()
     int air724Reports = 0;
     for (const QList<QVariant>& report : reports)
         air724Reports += report.value(0).toString().endsWith(QLatin1String("/Air724"));
-    // Two steps per rebuild, and a rebuild for the Air724 reports only.
+    // Two steps per rebuild, and a rebuild for the Air724 reports only. A
+    // rebuild for the previous step's report may still finish after the
+    // clear (its steps run on timers): at most one such rebuild is allowed,
+    // fewer than the two other folders' reports would cause.
     QVERIFY(reports.count() > air724Reports);
-    QCOMPARE(rebuilt.count(), 2 * air724Reports);
+    QVERIFY2(rebuilt.count() == 2 * air724Reports || rebuilt.count() == 2 * (air724Reports + 1),
+             qPrintable(QStringLiteral("%1 steps for %2 reports").arg(rebuilt.count()).arg(air724Reports)));
 }
 
 void tst_FolderAir724::clickSelectsByScriptName()
