@@ -126,8 +126,17 @@ void tst_O_ODeviceModbusBind::bindingsOfOneIntervalAlternate()
     QVERIFY(rig.start());
     rig.device.bind03UShort("A", 1, 1, 15, 200, 0);
     rig.device.bind03Bit("B", 2, 1, 15, 200, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.requestCount() >= 4, waitMs);
-    const QList<QByteArray> requests = rig.sim.requests();
+    // On a busy machine A may poll before B has joined its group: the
+    // alternation holds from B's first request on.
+    auto fromB = [&rig] {
+        const QList<QByteArray> all = rig.sim.requests();
+        int first = 0;
+        while (first + 1 < all.size() && registerOf(all.at(first + 1)) == registerOf(all.at(first)))
+            ++first;
+        return all.mid(first);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(fromB().size() >= 4, waitMs);
+    const QList<QByteArray> requests = fromB();
     for (int i = 1; i < requests.size(); ++i)
         QVERIFY(registerOf(requests.at(i)) != registerOf(requests.at(i - 1)));
 }
