@@ -190,6 +190,10 @@ void tst_PLCSingleUi::taskTabPollsTasksAndMappingOnly()
     QVERIFY(swipe);
     swipe->setCurrentIndex(7);
     QTRY_COMPARE(dev->polledNotes(), QStringList{"Cval"});
+    // A task poll already on the line when the tab changed may still arrive:
+    // count from after Cval's first poll (the link answers one at a time).
+    sim->sim.clearFrames();
+    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim->sim).contains(hexFrame("010302580064")), 3000);
     sim->sim.clearFrames();
     QTRY_VERIFY_WITH_TIMEOUT(!readsIn(sim->sim).isEmpty(), 3000);
     QCOMPARE(readsIn(sim->sim), QSet<QString>{hexFrame("010302580064")});
