@@ -17,8 +17,10 @@
 #include "TempDocuments.h"
 #include "Ui.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtGui/qtestsupport_gui.h>
 #include <QtTest>
@@ -170,16 +172,29 @@ void tst_PLCSettingNote::noteIsSavedOnceAfterTheLastKeystroke()
     QFETCH(QString, key);
     showNotes(serial, QStringLiteral("PLC_SwitchOutput"));
     QSignalSpy changed(notes.data(), &O_OPLCSettingNote::hasChanged);
+    QElapsedTimer sinceLastKey;
+    qint64 savedAfter = -1;
+    connect(notes, &O_OPLCSettingNote::hasChanged, this, [&] { savedAfter = sinceLastKey.elapsed(); });
+    // A longer delay than the other cases: the pause between the bursts
+    // must stay well inside it even on a loaded machine.
+    constexpr int delay = 1000;
+    O_OPLCRegisterPanel::setWriteDelayMs(delay);
+    auto restoreDelay = qScopeGuard([] { O_OPLCRegisterPanel::setWriteDelayMs(testSaveDelay); });
     QTRY_VERIFY(cell(5));
     typeInto(cell(5), QStringLiteral("Pu"));
-    QTest::qWait(testSaveDelay / 2);
+    QTest::qWait(delay / 4);
     typeInto(cell(5), QStringLiteral("Pump"));
-    // The second burst of typing put the save off.
-    QTest::qWait(testSaveDelay * 3 / 4);
+    sinceLastKey.start();
     QCOMPARE(changed.count(), 0);
-    QTRY_COMPARE(changed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 4 * delay);
+    // The second burst of typing put the save off: a timer left running from
+    // the first burst would have saved at most three quarters of a delay
+    // after the last key. Measured rather than polled, so a timer run late
+    // cannot fail it (a coarse timer may run up to 5 % early).
+    QVERIFY2(savedAfter >= delay * 9 / 10,
+             qPrintable(QStringLiteral("saved %1 ms after the last key").arg(savedAfter)));
     QCOMPARE(store->getText(key), QStringLiteral("Pump"));
-    QTest::qWait(testSaveDelay);
+    QTest::qWait(delay);
     QCOMPARE(changed.count(), 1);
     QVERIFY(store->updateText(key, QString()));
 }
@@ -229,9 +244,17 @@ void tst_PLCSettingNote::noteTypedBeforeThePoolIsKeptForItsRow()
     // Saved at the pool, under row 2's key, before its timer was due.
     QCOMPARE(store->getText(QStringLiteral("123PLC_C02")), QStringLiteral("Box"));
     QCOMPARE(changed.count(), 1);
-    QTRY_VERIFY(item->row != 2);
-    QCOMPARE(store->getText(QStringLiteral("123PLC_C") + QStringLiteral("%1").arg(item->row, 2, 10, QLatin1Char('0'))),
-             QString());
+    // Whichever cell the view reuses for which row, once the save delay has
+    // passed no other row holds the note.
+    QTRY_VERIFY(cell(31));
+    QTest::qWait(2 * testSaveDelay);
+    QCOMPARE(changed.count(), 1);
+    for (int row = 0; row < notes->model->rowCount(); ++row) {
+        if (row == 2)
+            continue;
+        const QString key = QStringLiteral("123PLC_") + notes->model->data(row, 0).toString();
+        QVERIFY2(store->getText(key).isEmpty(), qPrintable(key));
+    }
     QVERIFY(store->updateText(QStringLiteral("123PLC_C02"), QString()));
 }
 
