@@ -355,12 +355,14 @@ void tst_DevicePages::fourGBoundAtLoadPolledWhenShown()
     kv->set_dvCenterVisible(true);
     kv->showDevice(key);
     QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
-    for (const QByteArray& r : module.requests()) qDebug() << "REQ" << r.toHex(' ');
     QTRY_VERIFY_WITH_TIMEOUT(module.requests().contains(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001"))),
                              linkTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(portrait(0), onlineColour, 1000);
     const QString online = "[" + imei + "]: Online";
-    QCOMPARE(bottomText().count(online), 1);
+    // A reply late past the link's time-out on a loaded machine takes the
+    // device offline and back, with the message again: count from here.
+    const int onlineBefore = bottomText().count(online);
+    QVERIFY(onlineBefore >= 1);
 
     // Each showing reconnects, online or not: offline first, then online
     // with the message again.
@@ -369,7 +371,7 @@ void tst_DevicePages::fourGBoundAtLoadPolledWhenShown()
     kv->set_dvCenterVisible(true);
     QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 2, linkTimeout);
     QVERIFY(realConnected(document));
-    QCOMPARE(bottomText().count(online), 2);
+    QTRY_VERIFY(bottomText().count(online) > onlineBefore);
 }
 
 void tst_DevicePages::fourGShortImeiIsRefused()

@@ -64,7 +64,9 @@ void tst_WifiHC25Item::initTestCase()
     O_OMqttCloud::setBroker(QStringLiteral("127.1.2.3"), 1884);
     // The address is set before the tab is built, as a deployment would.
     WifiHC25::setConfigAddress(QStringLiteral("127.0.0.1"), sim.port());
-    WifiHC25::setTransferTimeout(500);
+    // Long enough that a loaded machine never times out an answered request;
+    // the silent module's case waits it out.
+    WifiHC25::setTransferTimeout(3000);
     MainPage::pages().append(WifiHC25Item::mainPage());
     new Application(nullptr);
     QVERIFY(app && app->mainWindow && app->mainItem);

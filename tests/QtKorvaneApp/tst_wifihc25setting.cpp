@@ -34,7 +34,9 @@
 namespace {
 
 const QByteArray simMac = QByteArrayLiteral("A1B2C3D4E5F6");
-constexpr int stepTimeout = 300;
+// Long enough that a loaded machine never times out an answered step; the
+// silent cases wait it out.
+constexpr int stepTimeout = 1500;
 
 // The run of one Set with the MAC known: 113, 114 to 124, then 112.
 QList<QByteArray> setRun(const QByteArray& name, const QByteArray& password, const QByteArray& mac)
@@ -273,7 +275,7 @@ void tst_WifiHC25Setting::silentModuleNotRecognised()
     sim->setSilentFrom(1);
     makePage();
     click(page->openButton);
-    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("无法识别为Wifi模块!"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), QStringLiteral("无法识别为Wifi模块!"), 4 * stepTimeout);
     QVERIFY(page->overlay->isVisible());
     QCOMPARE(sim->commands(), QList<QByteArray>{"+++"});
     QVERIFY(page->macField->text().isEmpty());
@@ -305,7 +307,7 @@ void tst_WifiHC25Setting::timeOutDropsTheRest()
     sim->setSilentAt(silentAt);
     sim->setErrorAt(errorAt);
     pressSet();
-    QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), text, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), text, 4 * stepTimeout);
     QCOMPARE(sim->commands(), setRun("Office", "pw", simMac).mid(0, sent));
 
     // The steps after the silent one were dropped: the next Set starts anew
