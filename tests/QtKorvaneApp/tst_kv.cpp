@@ -62,6 +62,9 @@ class tst_Kv : public QObject
     Q_OBJECT
     TempDocuments home;
     QElapsedTimer sinceStart;
+    // When the list first arrived, counted from the application's making;
+    // recorded from the start, so a slow start-up cannot hide an early load.
+    qint64 loadedAfter = -1;
 
 private slots:
     void initTestCase();
@@ -110,6 +113,10 @@ void tst_Kv::initTestCase()
                                                   {Kv::uiPath, testPage},
                                                   {Kv::postscript, QStringLiteral("pump")}});
     writeFile(Kv::filePath(), QJsonDocument(list).toJson());
+    connect(Kv::instance(), &Kv::deviceInfosChanged, this, [this] {
+        if (loadedAfter < 0)
+            loadedAfter = sinceStart.elapsed();
+    });
     sinceStart.start();
     new Application(nullptr);
     QVERIFY(app && app->mainItem && app->mainItem->deviceUiArea);
@@ -138,11 +145,9 @@ void tst_Kv::clearRegistry()
 void tst_Kv::listLoadedThreeSecondsAfterStart()
 {
     Kv* kv = Kv::instance();
-    QSignalSpy changed(kv, &Kv::deviceInfosChanged);
-    QVERIFY(sinceStart.elapsed() < 2500);
-    QVERIFY(kv->deviceInfos.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 5000);
-    QVERIFY2(sinceStart.elapsed() >= 2900, "the list was loaded before its 3000 ms");
+    QTRY_VERIFY_WITH_TIMEOUT(loadedAfter >= 0, 10000);
+    QVERIFY2(loadedAfter >= 2900, qPrintable(QStringLiteral("the list was loaded %1 ms after start, before its 3000 ms")
+                                                  .arg(loadedAfter)));
     QCOMPARE(kv->deviceInfos.keys(), QStringList({"0", "1"}));
     QCOMPARE(kv->uiItems.size(), 2);
     for (const QString& key : kv->uiItems.keys()) {
