@@ -9,6 +9,7 @@
 #include "O_OThread.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "StartOptions.h"
 #include "Tr.h"
 #include "WifiHC25Item.h"
 
@@ -30,6 +31,7 @@
 
 
 #include <cstdio>
+#include <memory>
 
 QThread* mainThread = nullptr;
 
@@ -117,6 +119,27 @@ void initApplicationResources()
 
 int qMain(int argc, char** argv)
 {
+    // Our own options are read before Qt sees the arguments, so that a
+    // listing or a refusal needs no display.
+    const StartOptions options = parseStartOptions(argc, argv);
+    if (!options.errors.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.errors.join(QLatin1Char('\n'))));
+        return 2;
+    }
+    const AppRoot* root = nullptr;
+    if (options.app == QLatin1String("list")) {
+        std::fputs(qPrintable(appRootList()), stdout);
+        return 0;
+    }
+    if (!options.app.isEmpty()) {
+        root = findAppRoot(options.app);
+        if (!root) {
+            std::fprintf(stderr, "unknown app: %s\n", qPrintable(options.app));
+            std::fputs(qPrintable(appRootList()), stdout);
+            return 2;
+        }
+    }
+
     O_ODEBUG << "QSysInfo:: productType()====" << QSysInfo::productType() << QSysInfo::productVersion();
     qDebug() << "安装调试过滤器";
     qInstallMessageHandler(myMessageOutput);
@@ -143,6 +166,11 @@ int qMain(int argc, char** argv)
     O_OMySql2* store = O_OMySql2::instance();
     earlyConnections << QObject::connect(store, &O_OMySql2::message, &application, keepEarly);
     store->init();
+    QStringList endpointProblems;
+    Endpoints::store(store->keyValue, options, &endpointProblems);
+    endpointProblems << Endpoints::apply(store->keyValue);
+    for (const QString& problem : qAsConst(endpointProblems))
+        keepEarly(problem);
 
     qDebug() << "当前项目是====" << projectName;
     qDebug() << "myFile.saveGenericDir====" << files->genericSaveDir;
@@ -151,6 +179,17 @@ int qMain(int argc, char** argv)
     mainThread = QThread::currentThread();
     O_ODEBUG << "当前主线程====" << mainThread;
     startSerialPortCreator();
+
+    if (root) {
+        // A root of its own has no bottom window: what was kept for it has
+        // gone to the log already.
+        for (const QMetaObject::Connection& connection : qAsConst(earlyConnections))
+            QObject::disconnect(connection);
+        std::unique_ptr<QObject> window(root->start());
+        if (!window)
+            return 1;
+        return QApplication::exec();
+    }
 
     MainPage::pages().append(WifiHC25Item::mainPage());
     myMain(nullptr);

@@ -19,7 +19,6 @@ const QString hc25PagePath = QStringLiteral("/hedhc25.html");
 // The page's six-digit password and the module model, as the module expects them.
 const QString hc25PageQuery = QStringLiteral("NSWJ=001468&VXWR=RR18");
 const QString hc25ConfigPath = QStringLiteral("/config");
-const QString hc25LinkPort = QStringLiteral("1884");
 const QString hc25NoPassword = QStringLiteral("NONE");
 
 const QString hc25ApMarker = QStringLiteral(R"(<input name="apN" id="apN" value=")");
@@ -141,6 +140,18 @@ QString WifiHC25::brokerIpv4()
         .arg(address & 0xff);
 }
 
+QString WifiHC25::loopbackBrokerWarning()
+{
+    const QString linkIp = brokerIpv4();
+    // A broker on this computer's loopback is right for a test bench, but a
+    // module on the network would look for it on itself.
+    if (linkIp.isEmpty() || !QHostAddress(linkIp).isLoopback())
+        return QString();
+    return QStringLiteral("云服务器地址%1是本机回环地址,Wifi模块连不上它 (the module cannot reach a loopback broker; "
+                          "set it with --broker HOST[:PORT])")
+        .arg(linkIp);
+}
+
 QByteArray WifiHC25::configurationBody(const QString& ssid, const QString& password, QString* error)
 {
     const QString linkIp = brokerIpv4();
@@ -164,7 +175,7 @@ QByteArray WifiHC25::configurationBody(const QString& ssid, const QString& passw
     object.insert(QStringLiteral("sockttype"), QStringLiteral("1"));
     object.insert(QStringLiteral("transport"), QStringLiteral("3"));
     object.insert(QStringLiteral("link_ip"), linkIp);
-    object.insert(QStringLiteral("link_port"), hc25LinkPort);
+    object.insert(QStringLiteral("link_port"), QString::number(O_OMqttCloud::brokerPort()));
     object.insert(QStringLiteral("Http_MODE"), QString());
     object.insert(QStringLiteral("Http_URL"), QString());
     object.insert(QStringLiteral("Http_HEAD"), QString());
@@ -198,6 +209,9 @@ void WifiHC25::setStation(const QString& ssid, const QString& password)
         emit setStationError();
         return;
     }
+    const QString warning = loopbackBrokerWarning();
+    if (!warning.isEmpty())
+        emit message(warning);
     QNetworkRequest request(configUrl());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setTransferTimeout(transferTimeout());

@@ -40,6 +40,9 @@ public:
     // The cloud broker's IPv4 address in the module's dotted form, empty when
     // the broker is not named by an IPv4 address.
     static QString brokerIpv4();
+    // Empty unless the broker the module would be given is a loopback
+    // address; then the warning the bottom window shows before writing it.
+    static QString loopbackBrokerWarning();
 
     explicit WifiHC25(QObject* parent = nullptr);
 

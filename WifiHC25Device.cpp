@@ -2,6 +2,7 @@
 
 #include "O_OComAdminPlus.h"
 #include "O_OGlobal.h"
+#include "O_OMqttCloud.h"
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 #include "WifiHC25.h"
@@ -93,7 +94,7 @@ QByteArray WifiHC25Device::brokerAddress()
 
 QByteArray WifiHC25Device::brokerPort()
 {
-    return QStringLiteral("%1%2%3%4").arg(1).arg(8).arg(8).arg(4).toLatin1();
+    return QByteArray::number(O_OMqttCloud::brokerPort());
 }
 
 QByteArray WifiHC25Device::command(int step) const

@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QQuickWindow>
+
+#include <memory>
 #include <QtQuick/private/qquickrectangle_p.h>
 
 #include "Hc25AtSim.h"
@@ -17,6 +19,7 @@
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "StartOptions.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "WifiHC25.h"
@@ -68,6 +71,7 @@ private slots:
     void initTestCase();
     void wifiTabFilledAndItsSuccessOverlay();
     void atPageAfterARun();
+    void hc25atRoot();
 
 private:
     TempDocuments home;
@@ -158,6 +162,21 @@ void tst_WifiHC25Screens::atPageAfterARun()
     QMetaObject::invokeMethod(
         O_OThread::thread(0), [creator, com = pair.pathA()] { creator->switchSerialPortFlag(com, QString(), 1); },
         Qt::BlockingQueuedConnection);
+}
+
+void tst_WifiHC25Screens::hc25atRoot()
+{
+    // The window "--app hc25at" runs instead of the main window.
+    const AppRoot* root = findAppRoot(QStringLiteral("hc25at"));
+    QVERIFY(root);
+    std::unique_ptr<QObject> made(root->start());
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QVERIFY(window);
+    window->setColor(Qt::white);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(50);
+    QVERIFY(distinctColours(window->grabWindow()) > 3);
+    QVERIFY(saveScreen(*window, QStringLiteral("hc25at-root.png")));
 }
 
 QTEST_MAIN(tst_WifiHC25Screens)

@@ -1,0 +1,62 @@
+#pragma once
+// What the command line may ask of a start: the endpoints an installation
+// sets (cloud broker, HC25 configuration page), kept in the settings store,
+// and which root to run instead of the main window.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class O_OKeyValueModel;
+class QObject;
+
+// A host with an optional port: "host", "host:port", "[v6]" or "[v6]:port".
+struct Endpoint
+{
+    QString host;
+    quint16 port = 0;
+};
+
+// Empty on success; otherwise what is wrong with the text.
+QString parseEndpoint(const QString& text, quint16 defaultPort, Endpoint* endpoint);
+
+struct StartOptions
+{
+    QString app;    // "--app NAME"; empty: the main window
+    QString broker; // "--broker HOST[:PORT]"
+    QString hc25;   // "--hc25 HOST[:PORT]"
+    QStringList errors;
+};
+
+// Reads our own options out of argv and leaves every other argument to Qt.
+StartOptions parseStartOptions(int argc, char** argv);
+
+namespace Endpoints {
+extern const QString brokerHostKey; // "CloudBrokerHost"
+extern const QString brokerPortKey; // "CloudBrokerPort"
+extern const QString hc25Key;       // "HC25Address"
+constexpr quint16 defaultBrokerPort = 1884;
+
+// Writes the endpoints the options name into the store; false with errors
+// when one could not be written.
+bool store(O_OKeyValueModel* store, const StartOptions& options, QStringList* errors);
+// Reads the stored endpoints (defaults where none is stored) and hands them
+// to the cloud clients and the HC25 page. Returns what could not be used.
+QStringList apply(O_OKeyValueModel* store);
+} // namespace Endpoints
+
+// A root the program can run instead of its main window.
+struct AppRoot
+{
+    QString name;
+    QString description;
+    // Makes the root's window after the common start-up; null if it could not.
+    std::function<QObject*()> start;
+};
+
+const QList<AppRoot>& appRoots();
+const AppRoot* findAppRoot(const QString& name);
+// One line per root, "name  description".
+QString appRootList();

@@ -1,0 +1,250 @@
+// The command line of a start: the endpoints an installation sets, kept in
+// the settings store and handed to the cloud clients and the Wifi tab; the
+// warning before a loopback broker is written into a module; and the roots
+// the program runs instead of its main window, through the real executable.
+#include "Hc25HttpSim.h"
+#include "O_OKeyValueModel.h"
+#include "O_OMqttCloud.h"
+#include "O_OMySql2.h"
+#include "QtMyFile.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+#include "WifiHC25.h"
+#include "WifiHC25Setting.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+class tst_StartOptions : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    O_OKeyValueModel* store = nullptr;
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void endpointText_data();
+    void endpointText();
+    void options_data();
+    void options();
+    void endpointsStoredReadAndUsed();
+    void unusableStoredEndpointFallsBackAndIsReported();
+    void loopbackBrokerWarnedBeforeTheModuleIsWritten();
+    void hc25atRootShowsTheAtPage();
+    void executable_data();
+    void executable();
+};
+
+void tst_StartOptions::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    store = O_OMySql2::instance()->keyValue;
+    QVERIFY(store);
+}
+
+void tst_StartOptions::cleanup()
+{
+    for (const QString& key : {Endpoints::brokerHostKey, Endpoints::brokerPortKey, Endpoints::hc25Key})
+        store->deleteText(key);
+    Endpoints::apply(store);
+}
+
+void tst_StartOptions::endpointText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("host alone takes the default port") << "broker.example" << true << "broker.example" << 1884;
+    QTest::newRow("host and port") << "10.0.0.5:1885" << true << "10.0.0.5" << 1885;
+    QTest::newRow("spaces around") << "  10.0.0.5:1885 " << true << "10.0.0.5" << 1885;
+    QTest::newRow("IPv6 in brackets") << "[::1]" << true << "::1" << 1884;
+    QTest::newRow("IPv6 in brackets with port") << "[::1]:2000" << true << "::1" << 2000;
+    QTest::newRow("port zero") << "h:0" << false << "" << 0;
+    QTest::newRow("port too large") << "h:65536" << false << "" << 0;
+    QTest::newRow("port not a number") << "h:x" << false << "" << 0;
+    QTest::newRow("empty host") << ":1884" << false << "" << 0;
+    QTest::newRow("space inside") << "a b" << false << "" << 0;
+    QTest::newRow("unclosed bracket") << "[::1" << false << "" << 0;
+    QTest::newRow("junk after bracket") << "[::1]x" << false << "" << 0;
+}
+
+void tst_StartOptions::endpointText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    Endpoint endpoint;
+    const QString error = parseEndpoint(text, 1884, &endpoint);
+    QCOMPARE(error.isEmpty(), valid);
+    if (valid) {
+        QCOMPARE(endpoint.host, host);
+        QCOMPARE(int(endpoint.port), port);
+    }
+}
+
+void tst_StartOptions::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QString>("broker");
+    QTest::addColumn<QString>("hc25");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("none") << QStringList() << "" << "" << "" << 0;
+    QTest::newRow("Qt's own arguments are left alone")
+        << QStringList{"-platform", "offscreen", "-style", "x"} << "" << "" << "" << 0;
+    QTest::newRow("app with a space") << QStringList{"--app", "list"} << "list" << "" << "" << 0;
+    QTest::newRow("app with =") << QStringList{"--app=hc25at"} << "hc25at" << "" << "" << 0;
+    QTest::newRow("both endpoints")
+        << QStringList{"--broker", "10.0.0.5:1885", "--hc25=192.168.4.1"} << "" << "10.0.0.5:1885"
+        << "192.168.4.1" << 0;
+    QTest::newRow("value missing at the end") << QStringList{"--broker"} << "" << "" << "" << 1;
+    QTest::newRow("bad endpoint") << QStringList{"--hc25", "h:99999"} << "" << "" << "h:99999" << 1;
+}
+
+void tst_StartOptions::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, app);
+    QFETCH(QString, broker);
+    QFETCH(QString, hc25);
+    QFETCH(int, errors);
+    std::vector<QByteArray> storage{QByteArray("QtKorvane")};
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    const StartOptions options = parseStartOptions(int(argv.size()), argv.data());
+    QCOMPARE(options.app, app);
+    QCOMPARE(options.broker, broker);
+    QCOMPARE(options.hc25, hc25);
+    QCOMPARE(options.errors.size(), errors);
+}
+
+void tst_StartOptions::endpointsStoredReadAndUsed()
+{
+    // Nothing stored: loopback defaults.
+    QVERIFY(Endpoints::apply(store).isEmpty());
+    QCOMPARE(O_OMqttCloud::brokerHost(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(O_OMqttCloud::brokerPort(), quint16(1884));
+    QCOMPARE(WifiHC25::configHost(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(WifiHC25::configPort(), quint16(80));
+
+    StartOptions options;
+    options.broker = QStringLiteral("10.0.0.5:1885");
+    options.hc25 = QStringLiteral("192.168.4.1");
+    QStringList errors;
+    QVERIFY(Endpoints::store(store, options, &errors));
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(store->getText(Endpoints::brokerHostKey), QStringLiteral("10.0.0.5"));
+    QCOMPARE(store->getText(Endpoints::brokerPortKey), QStringLiteral("1885"));
+    QCOMPARE(store->getText(Endpoints::hc25Key), QStringLiteral("192.168.4.1:80"));
+
+    // A later start without options reads them back.
+    QVERIFY(Endpoints::apply(store).isEmpty());
+    QCOMPARE(O_OMqttCloud::brokerHost(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(O_OMqttCloud::brokerPort(), quint16(1885));
+    QCOMPARE(WifiHC25::configHost(), QStringLiteral("192.168.4.1"));
+    QCOMPARE(WifiHC25::configPort(), quint16(80));
+
+    // What the Wifi tab writes into a module names that broker and port.
+    QString error;
+    const QJsonObject body = QJsonDocument::fromJson(WifiHC25::configurationBody("Office", "pw", &error)).object();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(body.value("link_ip").toString(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(body.value("link_port").toString(), QStringLiteral("1885"));
+    QVERIFY(WifiHC25::loopbackBrokerWarning().isEmpty());
+}
+
+void tst_StartOptions::unusableStoredEndpointFallsBackAndIsReported()
+{
+    QVERIFY(store->updateText(Endpoints::brokerHostKey, QStringLiteral("10.0.0.5")));
+    QVERIFY(store->updateText(Endpoints::brokerPortKey, QStringLiteral("eighteen")));
+    QVERIFY(store->updateText(Endpoints::hc25Key, QStringLiteral("[::1")));
+    const QStringList problems = Endpoints::apply(store);
+    QCOMPARE(problems.size(), 2);
+    QVERIFY(problems.at(0).startsWith(Endpoints::brokerPortKey));
+    QVERIFY(problems.at(1).startsWith(Endpoints::hc25Key));
+    QCOMPARE(O_OMqttCloud::brokerHost(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(O_OMqttCloud::brokerPort(), quint16(1884));
+    QCOMPARE(WifiHC25::configHost(), QStringLiteral("127.0.0.1"));
+}
+
+void tst_StartOptions::loopbackBrokerWarnedBeforeTheModuleIsWritten()
+{
+    Hc25HttpSim sim;
+    QVERIFY(sim.listen());
+    QVERIFY(store->updateText(Endpoints::hc25Key, QStringLiteral("127.0.0.1:%1").arg(sim.port())));
+    QVERIFY(store->updateText(Endpoints::brokerHostKey, QStringLiteral("127.0.0.2")));
+    QVERIFY(Endpoints::apply(store).isEmpty());
+    QVERIFY(WifiHC25::loopbackBrokerWarning().contains(QStringLiteral("127.0.0.2")));
+
+    WifiHC25 client;
+    QStringList order;
+    connect(&client, &WifiHC25::message, this, [&order](const QString& text) { order << "message: " + text; });
+    connect(&client, &WifiHC25::setStationSuccess, this, [&order] { order << "written"; });
+    client.setStation(QStringLiteral("Office"), QStringLiteral("pw"));
+    QTRY_COMPARE(order.size(), 2);
+    QVERIFY2(order.at(0).contains(QStringLiteral("127.0.0.2")), qPrintable(order.join('\n')));
+    QCOMPARE(order.at(1), QStringLiteral("written"));
+    // The warning does not stop the write: a test bench may want it.
+    QCOMPARE(sim.requests().size(), 1);
+}
+
+void tst_StartOptions::hc25atRootShowsTheAtPage()
+{
+    const AppRoot* root = findAppRoot(QStringLiteral("hc25at"));
+    QVERIFY(root);
+    QVERIFY(!findAppRoot(QStringLiteral("HC25AT")));
+    std::unique_ptr<QObject> made(root->start());
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QList<WifiHC25Setting*> pages = window->contentItem()->findChildren<WifiHC25Setting*>();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first()->size(), QSizeF(window->size()));
+    window->resize(1000, 600);
+    QTRY_COMPARE(pages.first()->size(), QSizeF(1000, 600));
+}
+
+void tst_StartOptions::executable_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("list") << QStringList{"--app", "list"} << 0 << "hc25at" << "";
+    QTest::newRow("unknown name lists the roots") << QStringList{"--app", "nope"} << 2 << "hc25at"
+                                                  << "unknown app: nope";
+    QTest::newRow("bad endpoint") << QStringList{"--broker", "h:0"} << 2 << "" << "--broker";
+}
+
+void tst_StartOptions::executable()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess program;
+    program.start(QStringLiteral(KORVANE_EXECUTABLE), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput()).contains(out));
+    QVERIFY(QString::fromLocal8Bit(program.readAllStandardError()).contains(err));
+}
+
+QTEST_MAIN(tst_StartOptions)
+#include "tst_startoptions.moc"
