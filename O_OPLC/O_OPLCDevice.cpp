@@ -11,6 +11,7 @@
 #include "Tr.h"
 
 #include <QMetaType>
+#include <QFileInfo>
 #include <QPointer>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QThread>
@@ -210,6 +211,40 @@ QObject* O_OPLCDevice::guiObject() const
     return taskMenu.data();
 }
 
+void O_OPLCDevice::keepCopyBeforeUpload()
+{
+    QPointer<QtMyFile> fileState = files ? files : QPointer<QtMyFile>(QtMyFile::instance());
+    auto keep = [this, fileState] {
+        if (!fileState)
+            return;
+        QString from = fileState->absoluteFileName;
+        if (from.isEmpty() || !QFileInfo::exists(from))
+            return;
+        QString to = from;
+        if (fileState->moveFile(from, to, false)) {
+            emit message(0, tr("The open program is replaced by the controller's; the file as it was is kept as %1")
+                                    .arg(to));
+            return;
+        }
+        // Without the copy the controller's program must not reach the file
+        // unasked: the autosave is held until the user saves.
+        emit message(0, tr("The open program could not be copied before the upload: it is not saved "
+                           "automatically. Save it to keep the controller's program"));
+        QMetaObject::invokeMethod(this, [this] {
+            autoSaveHeld = true;
+            heldByUpload = true;
+            heldMirror = true;
+        }, Qt::QueuedConnection);
+    };
+    // The open-file state is the GUI thread's, where the images are applied
+    // too: posted there first, the copy is made before any table changes.
+    QObject* gui = guiObject();
+    if (gui && gui->thread() != QThread::currentThread())
+        QMetaObject::invokeMethod(gui, keep, Qt::QueuedConnection);
+    else
+        keep();
+}
+
 void O_OPLCDevice::saveFile(const QString& path)
 {
     requestSave(path, SaveKind::User);
@@ -237,8 +272,10 @@ void O_OPLCDevice::saveOnClose()
 void O_OPLCDevice::autoSave()
 {
     if (autoSaveHeld) {
-        emit message(0, tr("The program read from the file was not complete: it is not saved automatically. "
-                           "Save it to keep the changes"));
+        emit message(0, heldByUpload ? tr("The open program could not be copied before the upload: it is not "
+                                          "saved automatically. Save it to keep the controller's program")
+                                     : tr("The program read from the file was not complete: it is not saved "
+                                          "automatically. Save it to keep the changes"));
         return;
     }
     requestSave(QString(), SaveKind::Auto);
@@ -288,6 +325,7 @@ void O_OPLCDevice::writeProgram(const QString& text, const QString& path, const 
         return;
     }
     autoSaveHeld = false;
+    heldByUpload = false;
     heldMirror = false;
     if (fileChanged) {
         fileChanged = false;
@@ -345,6 +383,7 @@ void O_OPLCDevice::openFile(const QString& text)
     auto here = [this, reading] {
         setTaskType(reading.taskType);
         autoSaveHeld = reading.lossy;
+        heldByUpload = false;
         heldMirror = reading.lossy;
     };
     auto apply = [this, reading, menu, tableMap] {

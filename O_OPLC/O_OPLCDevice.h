@@ -143,6 +143,11 @@ public slots:
     void setShownPage(int page);
     // The annotations as the GUI thread last combined them.
     void setAnnotations(const QString& combined);
+    // An upload is about to replace the tables: the open file is copied
+    // beside itself first (the autosave would write the controller's program
+    // over it) and the user is told where the copy is. Call before the
+    // upload's first image is posted to the tables.
+    void keepCopyBeforeUpload();
 
 signals:
     void devicePLCPlusChanged();
@@ -175,6 +180,8 @@ private:
     QString annotations;
     // A reading dropped something: the file is saved over only on request.
     bool autoSaveHeld = false;
+    // Held because the open file could not be copied before an upload.
+    bool heldByUpload = false;
     // What the close handler on the GUI thread may read of the mark.
     std::atomic<bool> unsavedMirror {false};
     std::atomic<bool> heldMirror {false};

@@ -243,6 +243,7 @@ int O_ODevicePLCPlus::doing(int code)
         download(code);
         return 1;
     case PLCUpload:
+        uploadCopyKept = false;
         queue(getSender(PLCUpload).value(0), false);
         return 1;
     case PLCUploadOne:
@@ -298,6 +299,7 @@ void O_ODevicePLCPlus::uploadOne()
     if (task < 0)
         return;
     acceptedUploadLength = 0;
+    uploadCopyKept = false;
     QByteArray frame = withPassword(PLC::PLCUploadOne, plcPasswordAt);
     frame.append(char(task));
     queue(plcSender(PLCUploadOne, O_O::byte_plcCheck(frame), 3000, 30), false);
@@ -1278,12 +1280,21 @@ void O_ODevicePLCPlus::taskDataProcessing()
     }
 }
 
+void O_ODevicePLCPlus::keepCopyOnce(O_OPLCDevice* doc)
+{
+    if (uploadCopyKept || !doc)
+        return;
+    uploadCopyKept = true;
+    doc->keepCopyBeforeUpload();
+}
+
 void O_ODevicePLCPlus::takeTaskImage(int task, const QByteArray& image, int lastTask, bool network)
 {
     if (network && comAdminPlus)
         emit comAdminPlus->write(QByteArrayLiteral("SOCKET_SEND"));
     const bool end = task == lastTask || currentName == PLCUploadOne;
     O_OPLCDevice* doc = document();
+    keepCopyOnce(doc);
     O_OTaskTableModel* table = doc ? doc->tables.value(task) : nullptr;
     const QString hex = QString::fromLatin1(image.toHex());
     const QJsonObject annotations = annotationDocument.object();
@@ -1302,6 +1313,7 @@ void O_ODevicePLCPlus::takeTaskImage(int task, const QByteArray& image, int last
 void O_ODevicePLCPlus::takeMenuImage(const QByteArray& image, int pageType, bool network)
 {
     O_OPLCDevice* doc = document();
+    keepCopyOnce(doc);
     QPointer<O_OTaskMenu> menu = doc ? doc->taskMenu.data() : nullptr;
     const QString hex = QString::fromLatin1(image.toHex());
     const QVersionNumber firmware = deviceInfo.version;

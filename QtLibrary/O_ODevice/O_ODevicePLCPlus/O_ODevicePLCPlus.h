@@ -149,6 +149,7 @@ private:
 
     bool uploadInFlight() const;
     void watchdogExpired();
+    void keepCopyOnce(O_OPLCDevice* doc);
     void takeTaskImage(int task, const QByteArray& image, int lastTask, bool network);
     void takeMenuImage(const QByteArray& image, int pageType, bool network);
     void parseAnnotations();
@@ -185,6 +186,8 @@ private:
     // to 5.6): the read starts the upload, and that upload's menu image
     // reads nothing again. Cleared when the upload ends.
     bool uploadAfterRead = false;
+    // The open program file was copied for the upload in flight.
+    bool uploadCopyKept = false;
     int userDataPagesRead = 0;
     QSet<int> acknowledgedPackets;
     QHash<int, int> packetResends;
