@@ -319,7 +319,7 @@ QObject* Kv::createModbusCOM(QString com, QString baudRate, QString dataBits, QS
         return device;
     }
     O_OComCreator* creator = O_OComCreator::instance();
-    if (creator->comAdmins.contains(name))
+    if (creator->record(name))
         creator->pointComInfo(device->serialPort);
     else
         creator->getSerialPort();

@@ -141,11 +141,32 @@ bool O_OComCreator::openPoint(ComAdmin* record, O_OSerialPort* link, const QStri
     return true;
 }
 
+bool O_OComCreator::samePort(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QString dev = QStringLiteral("/dev/");
+    const QString shortA = a.startsWith(dev) ? a.mid(dev.size()) : a;
+    const QString shortB = b.startsWith(dev) ? b.mid(dev.size()) : b;
+    return !shortA.isEmpty() && shortA == shortB;
+}
+
+ComAdmin* O_OComCreator::record(const QString& com) const
+{
+    if (ComAdmin* exact = comAdmins.value(com))
+        return exact;
+    for (auto it = comAdmins.cbegin(); it != comAdmins.cend(); ++it) {
+        if (samePort(it.key(), com))
+            return it.value();
+    }
+    return nullptr;
+}
+
 void O_OComCreator::pointComInfo(O_OSerialPort* link)
 {
     if (!link || !link->device)
         return;
-    ComAdmin* record = comAdmins.value(link->pointCom);
+    ComAdmin* record = this->record(link->pointCom);
     if (!record || record->pointLinks.contains(link))
         return;
     switch (record->status) {

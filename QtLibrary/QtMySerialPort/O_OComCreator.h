@@ -78,6 +78,11 @@ public:
     QtComAdmin* locateQtComAdmin(PriorityGroup* group) const;
     // A link that goes leaves its port's record; the last one frees the port.
     void forgetLink(O_OSerialPort* link);
+    // The system lists a Linux port by its name ("ttyUSB0"), a user may give
+    // its path ("/dev/ttyUSB0"): both name the same port.
+    static bool samePort(const QString& a, const QString& b);
+    // The record of a port, by any of its names; null for none.
+    ComAdmin* record(const QString& com) const;
 
 signals:
     void message(QString message);

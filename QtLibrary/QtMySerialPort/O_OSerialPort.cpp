@@ -55,7 +55,7 @@ bool O_OSerialPort::setPointCom(const QString& com, const QString& baudRate, con
 
 void O_OSerialPort::getPointInfo(const QString& com)
 {
-    if (device && !pointCom.isEmpty() && com == pointCom)
+    if (device && !pointCom.isEmpty() && O_OComCreator::samePort(com, pointCom))
         O_OComCreator::instance()->pointComInfo(this);
 }
 

@@ -10,6 +10,7 @@
 #include <QtQuickTemplates2/private/qquickmenu_p.h>
 #include <QtQuickTemplates2/private/qquickmenuitem_p.h>
 
+#include "O_OComCreator.h"
 #include "O_ODataAdmin.h"
 #include "O_ODeviceModel.h"
 #include "O_OMySql2.h"
@@ -71,6 +72,7 @@ private slots:
     void addDialogCollectsTheFourGFieldsAndLabels();
     void fourGBlockFollowsItsProperties();
     void toolBarLogoAndMenu();
+    void portManagerMessagesCarryTheTime();
     void cleanupTestCase();
 };
 
@@ -258,6 +260,16 @@ void tst_O_OPageDevice::toolBarLogoAndMenu()
     auto* menu = child<QQuickMenu>(bar, QStringLiteral("menu"));
     QVERIFY(menu);
     QCOMPARE(menu->count(), 2);
+}
+
+void tst_O_OPageDevice::portManagerMessagesCarryTheTime()
+{
+    QSignalSpy shown(admin, &O_OData::popUpMessage);
+    emit O_OComCreator::instance()->message(QStringLiteral("Port detected:COM3"));
+    QCOMPARE(shown.size(), 1);
+    const QString text = shown.at(0).at(0).toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\]    Port detected:COM3$")).match(text).hasMatch(),
+             qPrintable(text));
 }
 
 void tst_O_OPageDevice::cleanupTestCase()

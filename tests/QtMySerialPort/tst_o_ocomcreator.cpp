@@ -43,6 +43,7 @@ private slots:
     void equalSettingsShareThePortOthersAreIgnored();
     void busyPortIsReportedAndTriedAgain();
     void lastDeviceGoneFreesThePort();
+    void portPathAndNameAreOnePort();
 };
 
 void tst_O_OComCreator::initTestCase()
@@ -258,6 +259,24 @@ void tst_O_OComCreator::lastDeviceGoneFreesThePort()
     creator->pointComInfo(slower->serialPort);
     QVERIFY(slower->priorityGroup);
     QCOMPARE(record->serialPort->baudRate(), 9600);
+}
+
+void tst_O_OComCreator::portPathAndNameAreOnePort()
+{
+    // The system lists "pts/N"-style names without "/dev/"; a device given
+    // the full path still links on that port's announcement.
+    PtyPair pty;
+    QVERIFY(pty.isOpen());
+    const QString listed = pty.pathA().mid(5); // without "/dev/"
+    ports = QStringList{listed};
+    creator->getSerialPort();
+    creator->comAdmins.value(listed)->serialPort->setPortName(pty.pathA());
+    QScopedPointer<O_ODeviceUi> device(pointDevice(pty.pathA()));
+    creator->startSearchCom();
+    QVERIFY(device->priorityGroup);
+    QCOMPARE(creator->locatePriorityGroup(device->priorityGroup), listed);
+    QVERIFY(!O_OComCreator::samePort(QStringLiteral("COM1"), QStringLiteral("COM10")));
+    QVERIFY(!O_OComCreator::samePort(QStringLiteral("/dev/"), QString()));
 }
 
 QTEST_MAIN(tst_O_OComCreator)

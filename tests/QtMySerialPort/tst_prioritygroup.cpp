@@ -158,6 +158,8 @@ void tst_PriorityGroup::finishPolicyAfterTimeout()
     Rig rig;
     rig.group->set_overtime(50);
     QSignalSpy timeouts(rig.group, &PriorityGroup::timeoutOccurred);
+    // Only the first time-out counts: whatever is written after it waits long.
+    connect(rig.group, &PriorityGroup::timeoutOccurred, rig.group, [&rig] { rig.group->set_overtime(600000); });
     rig.device.writeSender(rig.read(1, policy), false);
     rig.device.writeSender(rig.read(2), false);
     QTRY_COMPARE_WITH_TIMEOUT(timeouts.size(), 1, 5000);
