@@ -3,6 +3,7 @@
 #include "Kv.h"
 #include "MainItem.h"
 #include "O_OCenterWindow.h"
+#include "O_OComCreator.h"
 #include "O_ODeviceCreator.h"
 #include "O_ODialog.h"
 #include "O_OFirmwareUpdate.h"
@@ -121,6 +122,8 @@ void Application::connectMessages()
     // folder or settings file that cannot be written are never silent.
     // The creators in worker thread 0 arrive queued.
     connect(O_OSerialPortCreator::i(), &O_OComCreatorBase::message, this, &Application::autoBottom);
+    // The older stack's port manager lives here, in the GUI thread.
+    connect(O_OComCreator::instance(), &O_OComCreator::message, this, &Application::autoBottom);
     connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, this, &Application::autoBottom);
     connect(O_OTcpCreator::instance(), &O_OComCreatorBase::message, this, &Application::autoBottom);
     connect(O_OMqtt2Creator::instance(), &O_OComCreatorBase::message, this, &Application::autoBottom);

@@ -5,7 +5,10 @@
 #include "O_O.h"
 #include "O_ODevice.h"
 #include "O_ODeviceQml.h"
+#include "O_OComCreator.h"
+#include "O_ODeviceUi.h"
 #include "O_OGlobal.h"
+#include "O_OSerialPort.h"
 #include "O_OKvMqttClient2.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
@@ -301,6 +304,26 @@ void Kv::setDeviceText(QString SerialNumber, QString text)
 QString Kv::comName(QString com) const
 {
     return O_O::checkComName(com.trimmed());
+}
+
+QObject* Kv::createModbusCOM(QString com, QString baudRate, QString dataBits, QString parity, QString stopBits,
+                             QObject* parent)
+{
+    auto* device = new O_ODeviceUi(parent);
+    device->setCommunicationMode(O_ODeviceBase::SerialPortPoint);
+    // One name as the other serial paths use it: "3" and "com3" are COM3,
+    // a Linux name stays as it is (prefixing "COM" would name no port).
+    const QString name = O_O::checkComName(com);
+    if (!device->serialPort->setPointCom(name, baudRate, dataBits, parity, stopBits)) {
+        popUpMessage(tr("COM name does not match", "COM名字不符合") + QLatin1Char(':') + com);
+        return device;
+    }
+    O_OComCreator* creator = O_OComCreator::instance();
+    if (creator->record(name))
+        creator->pointComInfo(device->serialPort);
+    else
+        creator->getSerialPort();
+    return device;
 }
 
 void Kv::popUpMessage(QString text)

@@ -78,6 +78,10 @@ public:
     Q_INVOKABLE bool isWindowsUi() const { return true; }
     Q_INVOKABLE void refreshDeviceInfo();
     Q_INVOKABLE void addProperty(QString property, QString value);
+    // A Modbus device of the older stack on a fixed serial port, owned by
+    // `parent`; it links once the older port manager has opened the port.
+    Q_INVOKABLE QObject* createModbusCOM(QString com, QString baudRate, QString dataBits, QString parity,
+                                         QString stopBits, QObject* parent = nullptr);
     Q_INVOKABLE void setKvMqttDv(QObject* dv, QString SerialNumber, QString imei);
     Q_INVOKABLE void setKvMqttDvZombie(QObject* device);
     Q_INVOKABLE void clearKvMqttDevice(QObject* device);

@@ -30,6 +30,10 @@ set(_app_resources
     O_OCameraQRCode.qml=${PROJECT_SOURCE_DIR}/qml/O_OCameraQRCode.qml
     AddDevice.qml=${PROJECT_SOURCE_DIR}/qml/AddDevice.qml
     AddDialogQml.qml=${PROJECT_SOURCE_DIR}/qml/AddDialogQml.qml
+    AddDialog.qml=${PROJECT_SOURCE_DIR}/qml/AddDialog.qml
+    AddDialogPLC_4G.qml=${PROJECT_SOURCE_DIR}/qml/AddDialogPLC_4G.qml
+    O_OPageDevice.qml=${PROJECT_SOURCE_DIR}/qml/O_OPageDevice.qml
+    O_OToolBarDeviceCenter.qml=${PROJECT_SOURCE_DIR}/qml/O_OToolBarDeviceCenter.qml
     O_OFirmwareUpdateQml.qml=${PROJECT_SOURCE_DIR}/qml/O_OFirmwareUpdateQml.qml
     PLC_PC.qml=${PROJECT_SOURCE_DIR}/qml/PLC_PC.qml
     FolderQml.qml=${PROJECT_SOURCE_DIR}/qml/FolderQml.qml
@@ -67,6 +71,6 @@ target_include_directories(QtKorvaneApp PUBLIC ${PROJECT_SOURCE_DIR} /usr/includ
 target_compile_definitions(QtKorvaneApp PRIVATE QZXING_QML)
 find_library(KORVANE_QZXING qzxing REQUIRED)
 target_link_libraries(QtKorvaneApp PUBLIC
-  AttributeWindow O_OPLCControlMonitor O_OPLC plc_palette O_OAir724 O_OWindow O_OLineEdit O_OCodeEditor QtMyUi O_OLayout QtMyTable O_OMqtt QtComCreator O_ODevice QtMySql Tr core
+  AttributeWindow O_OPLCControlMonitor O_OPLC plc_palette O_OAir724 O_OWindow O_OLineEdit O_OCodeEditor QtMyUi O_OLayout QtMyTable O_OMqtt QtComCreator O_ODevice O_ODeviceBase QtMySerialPort O_ODataAdmin QtMySql Tr core
   Qt5::Widgets Qt5::Quick Qt5::QuickPrivate Qt5::QuickControls2 Qt5::QuickTemplates2Private
   O_OPLC Qt5::Network ${KORVANE_QZXING})

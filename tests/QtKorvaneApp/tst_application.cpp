@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "MainItem.h"
 #include "O_OCenterWindow.h"
+#include "O_OComCreator.h"
 #include "O_ODeviceCreator.h"
 #include "O_ODialog.h"
 #include "O_OMqtt2Creator.h"
@@ -231,6 +232,7 @@ void tst_Application::statusTextsReachTheBottomWindow_data()
     QTest::newRow("MQTT creator") << "mqtt";
     QTest::newRow("user data folder") << "files";
     QTest::newRow("settings store") << "sql";
+    QTest::newRow("older port manager") << "older serial";
 }
 
 void tst_Application::statusTextsReachTheBottomWindow()
@@ -248,6 +250,8 @@ void tst_Application::statusTextsReachTheBottomWindow()
         emit O_OTcpCreator::instance()->message(text);
     } else if (source == QLatin1String("mqtt")) {
         emit O_OMqtt2Creator::instance()->message(text);
+    } else if (source == QLatin1String("older serial")) {
+        emit O_OComCreator::instance()->message(text);
     } else if (source == QLatin1String("files")) {
         emit QtMyFile::instance()->message(text);
     } else {

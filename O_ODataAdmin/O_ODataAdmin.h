@@ -1,0 +1,39 @@
+#pragma once
+
+#include "O_OData.h"
+
+// The central object of the older screens, published to their documents as
+// "dataAdmin". Only what the older device-centre page reads is here: the
+// device list, the WiFi-direct flags and the list's click.
+class O_ODataAdmin : public O_OData
+{
+    Q_OBJECT
+    // Written as plain stores: only the code that changes them says so.
+    Q_PROPERTY(int isWifiDirectShow READ getIsWifiDirectShow WRITE setIsWifiDirectShow NOTIFY isWifiDirectShowChanged)
+    Q_PROPERTY(bool wifiDirectOnline READ getWifiDirectOnline WRITE setWifiDirectOnline NOTIFY wifiDirectOnlineChanged)
+    Q_PROPERTY(QString wifiDirectIMEI READ getWifiDirectIMEI CONSTANT)
+public:
+    // The one data object; its constructor sets it, nothing clears it.
+    static O_ODataAdmin* dataAdmin;
+
+    explicit O_ODataAdmin(QObject* parent = nullptr);
+
+    // The older screens import their types as modules named after them; the
+    // standard start-up loads none of them and registers nothing of this.
+    static void registerQmlTypes();
+
+    int isWifiDirectShow = 0;
+    bool wifiDirectOnline = false;
+    QString wifiDirectIMEI = QStringLiteral("1.连接PLC的Wifi 2.点击此处");
+    QString getWifiDirectIMEI() const { return wifiDirectIMEI; }
+    int getIsWifiDirectShow() const { return isWifiDirectShow; }
+    void setIsWifiDirectShow(int value) { isWifiDirectShow = value; }
+    bool getWifiDirectOnline() const { return wifiDirectOnline; }
+    void setWifiDirectOnline(bool value) { wifiDirectOnline = value; }
+
+    Q_INVOKABLE void listViewItemOnClicked(int) {}
+
+signals:
+    void isWifiDirectShowChanged(int isWifiDirectShow);
+    void wifiDirectOnlineChanged(bool wifiDirectOnline);
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+#include "Senders.h"
+
+class QTimer;
+class O_ODeviceBase;
+
+// The request queue of the older device stack: sends one request at a time
+// on its write signal, hands what arrives to the device of the request in
+// flight, and finishes each request by its policy after its reply or its
+// time-out. Lives in the thread of its link; no locks.
+class PriorityGroup : public QObject
+{
+    Q_OBJECT
+public:
+    enum Status { Stop = 0, Start = 1, Pause = 2 };
+    Q_ENUM(Status)
+
+    explicit PriorityGroup(QObject* parent = nullptr);
+    ~PriorityGroup() override;
+
+    int finishedT = Senders::DeleteAndWrite;
+    QList<Senders*> sendersList; // the head is the request in flight
+    QTimer* overtimeTimer = nullptr;
+    int overtime = 3000;
+    int intervalTime = 0;
+    QTimer* intervalTimer = nullptr;
+    QList<Senders*> receivers; // get the bytes that arrive while nothing is queued
+    Status status = Stop;
+    QList<O_ODeviceBase*> devices;
+
+    void init();
+    void set_overtime(int value);
+    void set_intervalTime(int value);
+    void tryWriteNow();
+    void writeNow();
+    void writeNextOnly();
+    void deleteAndWrite();
+    void popAndWrite();
+    void moveToLastAndWrite();
+
+    bool isSendersCotains(Senders* sender) const;
+    bool isSendersCotains(int name, const QList<int>& skip) const;
+    bool isSendersCotains(O_ODeviceBase* device, int name, const QList<int>& skip) const;
+
+    // Takes every request of the device (name -1) or those with that name out
+    // of the queue and frees them; a destroyed device leaves nothing behind.
+    void deleteDevice(O_ODeviceBase* device, int name);
+    void deleteAllSenders();
+    void clear();
+    void start();
+    void stop();
+
+signals:
+    void write(QByteArray data);
+    void writed(Senders* sender);
+    void timeoutOccurred(Senders* sender);
+    void deleteAndWrited();
+    void popAndWrited();
+    void moveToLastAndWrited();
+    void overtimeChanged();
+    void intervalTimeChanged();
+    void statusChanged();
+
+public slots:
+    void dealWithOvertime();
+    void writeSender(Senders* sender, bool emergency = false);
+    void writeNext(int finishedT = -1);
+    void receive(QByteArray byteData);
+
+private:
+    void idle();
+    void setStatus(Status value);
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QSerialPort;
+class QTimer;
+class O_ODeviceBase;
+class O_OSerialPort;
+class PriorityGroup;
+class QtComAdmin;
+struct Senders;
+struct SerialPortInfo;
+
+// One serial port of the older stack: the port and the request administrator
+// all its traffic goes through (priority group 0).
+class ComAdmin : public QObject
+{
+    Q_OBJECT
+public:
+    enum Status { NotUsed = 0, HadPointed = 1, HadSearched = 2, Searching = 3 };
+    Q_ENUM(Status)
+
+    ComAdmin();
+    ~ComAdmin() override;
+
+    QtComAdmin* qtComAdmin = nullptr;
+    QSerialPort* serialPort = nullptr;
+    QHash<SerialPortInfo*, QList<Senders*>> searchInfo;
+    Status status = NotUsed;
+    QSet<O_ODeviceBase*> searchedDevices;
+    O_OSerialPort* pointLink = nullptr;
+    QSet<O_OSerialPort*> pointLinks;
+
+    void setStatus(Status value);
+    void clearSearch();
+
+signals:
+    void statusChanged();
+};
+
+// The process-wide owner of the serial ports of the older stack: one record
+// per port seen by the scans, devices registered on fixed ports through their
+// O_OSerialPort links, progress and failures said through message. Lives in
+// the thread that first asks for it (the GUI thread, as the application
+// object does so first), and every call must come from there.
+class O_OComCreator : public QObject
+{
+    Q_OBJECT
+public:
+    enum Priority { CheckDevice = 0, SearchRule = 1 };
+    Q_ENUM(Priority)
+
+    using PortLister = std::function<QStringList()>;
+
+    static O_OComCreator* instance();
+
+    QMap<QString, ComAdmin*> comAdmins;
+    QTimer* timer = nullptr;
+
+    // The system's ports by default; pseudo-terminals are not among them, so
+    // tests hand in their own list.
+    void setPortLister(PortLister lister);
+
+    void init();
+    void getSerialPort();
+    void startSearchCom();
+    void pointComInfo(O_OSerialPort* link);
+    void serialPortAction(const QString& com, bool open);
+    QString locatePriorityGroup(PriorityGroup* group) const;
+    QtComAdmin* locateQtComAdmin(PriorityGroup* group) const;
+    // A link that goes leaves its port's record; the last one frees the port.
+    void forgetLink(O_OSerialPort* link);
+    // The system lists a Linux port by its name ("ttyUSB0"), a user may give
+    // its path ("/dev/ttyUSB0"): both name the same port.
+    static bool samePort(const QString& a, const QString& b);
+    // The record of a port, by any of its names; null for none.
+    ComAdmin* record(const QString& com) const;
+
+signals:
+    void message(QString message);
+    void getPointInfo(QString com);
+    void newSeachCom(QString com);
+    void getSearchInfo(QString com);
+    void missCom(QString com);
+
+private:
+    O_OComCreator();
+    bool openPoint(ComAdmin* record, O_OSerialPort* link, const QString& com);
+
+    PortLister m_portLister;
+};

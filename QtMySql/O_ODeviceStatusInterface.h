@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The online state and signal strength one row of the older device list
+// shows, taken from the older data object.
+class O_ODeviceStatusInterface : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString signalIntensity MEMBER signalIntensity NOTIFY signalIntensityChanged)
+    Q_PROPERTY(int online MEMBER online NOTIFY onlineChanged)
+public:
+    O_ODeviceStatusInterface() = default;
+
+    QString signalIntensity;
+    int online = 0;
+
+    Q_INVOKABLE void onCompletedInterface(QString comWay, QString comName);
+
+signals:
+    void signalIntensityChanged(QString signalIntensity);
+    void onlineChanged(int online);
+};

@@ -1,0 +1,198 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+import O_ODeviceStatusInterface 1.0
+import "qrc:/"
+
+// The older device centre: the devices of the older data object's list, each
+// with its state; a 4G entry has its menu, an online entry opens the control
+// monitor of the older screens (openControlMonitor).
+Page {
+    id: root
+    signal openControlMonitor(int row)
+
+    readonly property var model: dataAdmin.deviceModel
+
+    function cell(row, column) {
+        // A row being dropped while the model reselects reads as empty.
+        var value = model ? model.data(model.index(row, column)) : undefined
+        return value === undefined ? "" : value
+    }
+
+    header: O_OToolBarDeviceCenter {
+        objectName: "toolBar"
+    }
+
+    AddDialog {
+        id: addDialog
+        objectName: "addDialog"
+        parent: Overlay.overlay
+        x: 10
+        y: root.Window.height / 8
+        width: root.Window.width - 20
+        height: root.Window.height / 2
+        onDealWithAccepted: {}
+    }
+
+    Dialog {
+        id: errorDialog
+        objectName: "errorDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        title: TR.error
+        standardButtons: Dialog.Ok
+        Label { text: TR.imeiLengthIs15 }
+        onAccepted: addDialog.open()
+    }
+
+    Dialog {
+        id: editDialog
+        objectName: "editDialog"
+        property int row: -1
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: root.Window.width / 2
+        height: root.Window.height / 2
+        title: TR.edit
+        standardButtons: Dialog.Ok | Dialog.Cancel
+        AddDialogPLC_4G {
+            id: editFields
+            objectName: "editFields"
+            anchors.fill: parent
+        }
+        onAccepted: root.model.editDevice(row, editFields.imei, editFields.password, editFields.postscript)
+    }
+
+    Dialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        property int row: -1
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        title: TR.Delete
+        standardButtons: Dialog.Ok | Dialog.Cancel
+        Label { text: TR.confirmToDeleteThisDevice }
+        onAccepted: root.model.deleteDevice(row)
+    }
+
+    Dialog {
+        id: passwordDialog
+        objectName: "passwordDialog"
+        property int row: -1
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        title: TR.changePassword
+        standardButtons: Dialog.Ok | Dialog.Cancel
+        O_OTextFieldQml {
+            id: passwordField
+            objectName: "passwordField"
+            width: root.Window.width / 3
+            placeholderText: TR.clearPasswordLower6
+        }
+        onAccepted: root.model.changePassword(row, passwordField.text)
+    }
+
+    Menu {
+        id: entryMenu
+        objectName: "entryMenu"
+        property int row: -1
+        property bool online: false
+        MenuItem {
+            objectName: "editEntry"
+            text: TR.edit
+            onTriggered: {
+                editDialog.row = entryMenu.row
+                editFields.imei = root.cell(entryMenu.row, 6)
+                editFields.password = ""
+                editFields.postscript = root.cell(entryMenu.row, 7)
+                editDialog.open()
+            }
+        }
+        MenuItem {
+            objectName: "deleteEntry"
+            text: TR.Delete
+            onTriggered: {
+                deleteDialog.row = entryMenu.row
+                deleteDialog.open()
+            }
+        }
+        MenuItem {
+            objectName: "passwordEntry"
+            text: TR.changePassword
+            enabled: entryMenu.online
+            onTriggered: {
+                passwordDialog.row = entryMenu.row
+                passwordField.text = ""
+                passwordDialog.open()
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "deviceList"
+        anchors.fill: parent
+        clip: true
+        model: root.model
+
+        delegate: ItemDelegate {
+            id: entry
+            objectName: "entry" + index
+            width: list.width
+            height: list.height / 8
+            readonly property string comWay: root.cell(index, 5)
+            readonly property string deviceName: root.cell(index, 6)
+            readonly property string postscript: root.cell(index, 7)
+            readonly property bool online: status.online === 1
+
+            O_ODeviceStatusInterface {
+                id: status
+                objectName: "status"
+                Component.onCompleted: onCompletedInterface(entry.comWay, entry.deviceName)
+            }
+
+            function openMenu(x, y) {
+                if (comWay !== "4G")
+                    return
+                entryMenu.row = index
+                entryMenu.online = online
+                entryMenu.popup(entry, x, y)
+            }
+
+            Rectangle {
+                id: square
+                objectName: "square"
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.height - 20
+                height: width
+                radius: 10
+                color: status.online === 2 ? "#FF0000" : entry.online ? "#5bd14b" : "#a7aaaa"
+                Text {
+                    anchors.centerIn: parent
+                    text: status.signalIntensity
+                    color: "white"
+                }
+            }
+            Column {
+                anchors.left: square.right
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                Text { objectName: "postscript"; text: entry.postscript; font.pixelSize: entry.height / 4 }
+                Text { objectName: "deviceName"; text: entry.deviceName; font.pixelSize: entry.height / 5; color: "#606060" }
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onClicked: entry.openMenu(mouse.x, mouse.y)
+            }
+            onPressAndHold: openMenu(width / 2, height / 2)
+            onClicked: {
+                dataAdmin.listViewItemOnClicked(index)
+                if (online)
+                    root.openControlMonitor(index)
+            }
+        }
+    }
+}

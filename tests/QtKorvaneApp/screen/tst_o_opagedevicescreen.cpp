@@ -1,0 +1,94 @@
+#include <QtTest>
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSqlQuery>
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
+
+#include "O_ODataAdmin.h"
+#include "O_ODeviceModel.h"
+#include "O_OMySql2.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "Tr.h"
+#include "Ui.h"
+
+namespace {
+
+bool saveScreen(QQuickWindow* window, const QString& name)
+{
+    const QImage image = window->grabWindow();
+    if (image.isNull())
+        return false;
+    QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));
+    return image.save(QDir(QStringLiteral(KORVANE_SCREEN_DIR)).filePath(name));
+}
+
+} // namespace
+
+// The older device-centre page with three devices, one online, and its add
+// dialog, on a real X server, grabbed for a person to look at.
+class tst_O_OPageDeviceScreen : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+
+private slots:
+    void pageWithDevicesAndAddDialog();
+};
+
+void tst_O_OPageDeviceScreen::pageWithDevicesAndAddDialog()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("needs a display (run under xvfb-run)");
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    QSqlQuery create;
+    QVERIFY(create.exec(QStringLiteral("CREATE TABLE Device (Text1 TEXT, Text2 TEXT, Text3 TEXT, Id TEXT, "
+                                       "Address TEXT, ComWay TEXT, ComName TEXT, Postscript TEXT)")));
+    O_ODeviceModel model;
+    model.insertRow4G(QStringLiteral("860000000000001"), QString(), QStringLiteral("Pump house"));
+    model.insertRowDevice(QStringLiteral("PLC"), QStringLiteral("PLC"), QString(), QString(), QString(),
+                          O_ODeviceModel::WifiDirect, QStringLiteral("WifiDirect"), QStringLiteral("Bench"), -1);
+    model.insertRowDevice(QStringLiteral("PLC"), QStringLiteral("PLC"), QStringLiteral("5.7"),
+                          QStringLiteral("0123456789ABCDEF01234567"), QStringLiteral("01"), O_ODeviceModel::SerialPort,
+                          QStringLiteral("COM3"), QStringLiteral("Mixer"), -1);
+    O_ODataAdmin::registerQmlTypes();
+    O_ODataAdmin admin;
+    admin.set_deviceModel(&model);
+    admin.wifiDirectOnline = true;
+    QQmlEngine* engine = Ui::instance()->engine;
+    engine->rootContext()->setContextProperty(QStringLiteral("dataAdmin"), &admin);
+    engine->rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/O_OPageDevice.qml")));
+    QScopedPointer<QObject> made(component.create());
+    QVERIFY2(made, qPrintable(component.errorString()));
+    auto* page = qobject_cast<QQuickItem*>(made.data());
+
+    QQuickWindow window;
+    window.resize(1280, 720);
+    page->setParentItem(window.contentItem());
+    page->setSize(QSizeF(1280, 720));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QObject* list = page->findChild<QObject*>(QStringLiteral("deviceList"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->property("count").toInt(), 3);
+    QVERIFY(saveScreen(&window, QStringLiteral("o_opagedevice.png")));
+
+    auto* dialog = page->findChild<QQuickDialog*>(QStringLiteral("addDialog"));
+    dialog->open();
+    QTRY_VERIFY(dialog->isOpened());
+    QVERIFY(saveScreen(&window, QStringLiteral("o_opagedevice_add.png")));
+    made.reset();
+}
+
+QTEST_MAIN(tst_O_OPageDeviceScreen)
+#include "tst_o_opagedevicescreen.moc"

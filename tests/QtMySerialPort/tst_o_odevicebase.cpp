@@ -1,0 +1,252 @@
+#include <QtTest>
+
+#include "O_ODeviceUi.h"
+#include "PriorityGroup.h"
+#include "QtComAdmin.h"
+#include "Senders.h"
+
+namespace {
+
+// A device whose framing conditions the test sets directly.
+class ConditionDevice : public O_ODeviceBase
+{
+public:
+    QList<QByteArray> givenHeads;
+    QList<int> givenSizes;
+    QList<QByteArray> givenTails;
+    QMap<QByteArray, int> givenCounts;
+    int givenMinSize = 1;
+    bool givenSizeFromCount = false;
+
+    void createCondition() override
+    {
+        heads = givenHeads;
+        sizes = givenSizes;
+        tails = givenTails;
+        counts = givenCounts;
+        minSize = givenMinSize;
+        sizeFromCount = givenSizeFromCount;
+    }
+};
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+
+} // namespace
+
+class tst_O_ODeviceBase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framing_data();
+    void framing();
+    void modbusFrames_data();
+    void modbusFrames();
+    void modbusReplyFramedForItsRequest_data();
+    void modbusReplyFramedForItsRequest();
+    void bindingsReachOnlyTheirObject();
+    void bindKindsAndNames();
+};
+
+void tst_O_ODeviceBase::framing_data()
+{
+    QTest::addColumn<QList<QByteArray>>("heads");
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::addColumn<QList<QByteArray>>("tails");
+    QTest::addColumn<QByteArray>("countKey");
+    QTest::addColumn<int>("minSize");
+    QTest::addColumn<bool>("sizeFromCount");
+    QTest::addColumn<QByteArray>("buffer");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QByteArray>("left");
+
+    const QList<QByteArray> h0103{hex("0103")};
+    QTest::newRow("size from the byte count, CRC stays")
+        << h0103 << QList<int>{-1} << QList<QByteArray>{} << QByteArray() << 2 << true
+        << hex("010304000a000bAABB") << hex("010304000a000b") << hex("AABB");
+    QTest::newRow("leading noise dropped byte by byte")
+        << h0103 << QList<int>{-1} << QList<QByteArray>{} << QByteArray() << 2 << true
+        << hex("FF010302000a") << hex("010302000a") << QByteArray();
+    QTest::newRow("five of six bytes: nothing yet")
+        << QList<QByteArray>{hex("0106")} << QList<int>{6} << QList<QByteArray>{} << QByteArray() << 6 << false
+        << hex("0106000100") << QByteArray() << hex("0106000100");
+    QTest::newRow("sixth byte completes it")
+        << QList<QByteArray>{hex("0106")} << QList<int>{6} << QList<QByteArray>{} << QByteArray() << 6 << false
+        << hex("010600010007") << hex("010600010007") << QByteArray();
+    QTest::newRow("equal length: the earlier condition wins")
+        << QList<QByteArray>{hex("AA"), hex("AABB")} << QList<int>{3, 3} << QList<QByteArray>{} << QByteArray() << 1
+        << false << hex("AABBCC") << hex("AABBCC") << QByteArray();
+    QTest::newRow("sizes shorter than heads: nothing")
+        << QList<QByteArray>{hex("AA"), hex("BB")} << QList<int>{2} << QList<QByteArray>{} << QByteArray() << 1
+        << false << hex("AA00") << QByteArray() << hex("AA00");
+    QTest::newRow("empty head removed with its size")
+        << QList<QByteArray>{QByteArray(), hex("AA")} << QList<int>{1, 2} << QList<QByteArray>{} << QByteArray()
+        << 1 << false << hex("AA01") << hex("AA01") << QByteArray();
+    QTest::newRow("count: grows until two line ends")
+        << QList<QByteArray>{QByteArray("O")} << QList<int>{1} << QList<QByteArray>{} << QByteArray("\r\n") << 1
+        << false << QByteArray("OK\r\nX\r\nrest") << QByteArray("OK\r\nX\r\n") << QByteArray("rest");
+    QTest::newRow("tail: grows until it ends so")
+        << QList<QByteArray>{QByteArray("<")} << QList<int>{1} << QList<QByteArray>{QByteArray(">")}
+        << QByteArray() << 1 << false << QByteArray("<ab>c") << QByteArray("<ab>") << QByteArray("c");
+}
+
+void tst_O_ODeviceBase::framing()
+{
+    QFETCH(QList<QByteArray>, heads);
+    QFETCH(QList<int>, sizes);
+    QFETCH(QList<QByteArray>, tails);
+    QFETCH(QByteArray, countKey);
+    QFETCH(int, minSize);
+    QFETCH(bool, sizeFromCount);
+    QFETCH(QByteArray, buffer);
+    QFETCH(QByteArray, frame);
+    QFETCH(QByteArray, left);
+    ConditionDevice device;
+    device.givenHeads = heads;
+    device.givenSizes = sizes;
+    device.givenTails = tails;
+    if (!countKey.isEmpty())
+        device.givenCounts.insert(countKey, 2);
+    device.givenMinSize = minSize;
+    device.givenSizeFromCount = sizeFromCount;
+    device.buffer = buffer;
+    device.ensureData();
+    QCOMPARE(device.frame.toHex(), frame.toHex());
+    QCOMPARE(device.buffer.toHex(), left.toHex());
+}
+
+void tst_O_ODeviceBase::modbusFrames_data()
+{
+    QTest::addColumn<QByteArray>("built");
+    QTest::addColumn<QByteArray>("expected");
+    O_ODeviceModbusBase d;
+    const QByteArray read = d.createModbus03(0x0010, 2);
+    QTest::newRow("03") << read << hex("010300100002");
+    QTest::newRow("03 RTU: CRC low byte first") << O_ODeviceModbusBase::checkSumModbus(read, O_ODeviceBase::ModbusRTU)
+                                                << hex("010300100002c5ce");
+    QTest::newRow("03 Modbus: CRC") << O_ODeviceModbusBase::checkSumModbus(read, O_ODeviceBase::Modbus)
+                                    << hex("010300100002c5ce");
+    QTest::newRow("03 TCP header") << O_ODeviceModbusBase::checkSumModbus(read, O_ODeviceBase::ModbusTCP)
+                                   << hex("000000000006010300100002");
+    QTest::newRow("05 on") << d.createModbus05(5, true) << hex("01050005ff00");
+    QTest::newRow("05 off") << d.createModbus05(5, false) << hex("010500050000");
+    QTest::newRow("10 four bytes") << d.createModbus10(0x0100, hex("11223344")) << hex("0110010000020411223344");
+    QTest::newRow("10 three bytes") << d.createModbus10(0x0100, hex("112233")) << hex("01100100000103112233");
+}
+
+void tst_O_ODeviceBase::modbusFrames()
+{
+    QFETCH(QByteArray, built);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(built.toHex(), expected.toHex());
+}
+
+void tst_O_ODeviceBase::modbusReplyFramedForItsRequest_data()
+{
+    QTest::addColumn<int>("name");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("values");
+    QTest::newRow("03 RTU, CRC not in the values") << int(O_ODeviceBase::ModbusRTU) << false << hex("0103021234c9f5")
+                                                  << hex("1234");
+    QTest::newRow("03 TCP header dropped") << int(O_ODeviceBase::ModbusTCP) << false
+                                          << hex("00000000000501030212 34") << hex("1234");
+    QTest::newRow("exception reply: never framed") << int(O_ODeviceBase::ModbusRTU) << false << hex("0183020000")
+                                                  << QByteArray();
+    QTest::newRow("other slave: never framed") << int(O_ODeviceBase::ModbusRTU) << false << hex("020302123400")
+                                              << QByteArray();
+}
+
+void tst_O_ODeviceBase::modbusReplyFramedForItsRequest()
+{
+    QFETCH(int, name);
+    QFETCH(bool, write);
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, values);
+    Q_UNUSED(write)
+    QtComAdmin admin;
+    admin.currentIndex = 0;
+    O_ODeviceUi device;
+    device.priorityGroup = admin.addDevices(0, &device);
+    QSignalSpy shorts(&device, &O_ODeviceUi::received03Short);
+    QObject control;
+    // A pure-receive read stands for a request whose data the hook hands on.
+    Senders* read = device.sendersModbus03(name, 0, 1);
+    read->variant = new QVariant(QVariant::fromValue(UiBinding{&control, 0, 1, O_ODeviceBase::Short}));
+    device.writeSender(read, false);
+    admin.receive(reply);
+    if (values.isEmpty()) {
+        QCOMPARE(shorts.size(), 0);
+        QCOMPARE(device.priorityGroup->sendersList.size(), 1); // waits for its time-out
+    } else {
+        QCOMPARE(shorts.size(), 1);
+        QCOMPARE(shorts.at(0).at(0).value<QObject*>(), &control);
+        QCOMPARE(shorts.at(0).at(3).value<QList<short>>(), QList<short>{0x1234});
+        QVERIFY(device.priorityGroup->sendersList.isEmpty());
+    }
+}
+
+void tst_O_ODeviceBase::bindingsReachOnlyTheirObject()
+{
+    QtComAdmin admin;
+    admin.currentIndex = 0;
+    O_ODeviceUi device;
+    device.priorityGroup = admin.addDevices(0, &device);
+    QList<QByteArray> written;
+    connect(&admin, &QtComAdmin::write, this, [&](const QByteArray& d) { written.append(d); });
+    QSignalSpy bits(&device, &O_ODeviceUi::received03Bit);
+    QSignalSpy writes(&device, &O_ODeviceUi::received05);
+    QObject lamp;
+    QObject pump;
+    device.bind03Bit(&lamp, 10, 1);
+    device.bind03Bit(&pump, 20, 1);
+    device.bind03Bit(&pump, 10, 1); // equal to lamp's queued read: refused
+    QCOMPARE(device.priorityGroup->sendersList.size(), 2);
+    admin.receive(O_ODeviceModbusBase::checkSumModbus(hex("0103020001"), O_ODeviceBase::ModbusRTU));
+    admin.receive(O_ODeviceModbusBase::checkSumModbus(hex("0103020000"), O_ODeviceBase::ModbusRTU));
+    QCOMPARE(bits.size(), 2);
+    QCOMPARE(bits.at(0).at(0).value<QObject*>(), &lamp);
+    QCOMPARE(bits.at(0).at(1).value<ushort>(), ushort(10));
+    QCOMPARE(bits.at(0).at(3).value<QList<bool>>().value(0), true);
+    QCOMPARE(bits.at(1).at(0).value<QObject*>(), &pump);
+    QCOMPARE(bits.at(1).at(3).value<QList<bool>>().value(0), false);
+    // Policy 4: both reads circulate.
+    QCOMPARE(device.priorityGroup->sendersList.size(), 2);
+    QCOMPARE(written.size(), 3);
+    QCOMPARE(written.at(2), written.at(0));
+
+    device.priorityGroup->clear();
+    device.set05(&lamp, 3, true);
+    admin.receive(O_ODeviceModbusBase::checkSumModbus(hex("01050003ff00"), O_ODeviceBase::ModbusRTU));
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes.at(0).at(0).value<QObject*>(), &lamp);
+    QCOMPARE(writes.at(0).at(2).value<ushort>(), ushort(1));
+    // bind with a type text does nothing.
+    device.bind(&lamp, QStringLiteral("Short"), 1, 1);
+    QVERIFY(device.priorityGroup->sendersList.isEmpty());
+}
+
+void tst_O_ODeviceBase::bindKindsAndNames()
+{
+    QtComAdmin admin;
+    O_ODeviceModbus device;
+    device.priorityGroup = admin.addDevices(0, &device);
+    device.bind(O_ODeviceBase::Bit, 100, 8, nullptr);
+    Senders* bit = device.priorityGroup->sendersList.value(0);
+    QVERIFY(bit);
+    QCOMPARE(bit->name, int(O_ODeviceBase::ModbusRTU));
+    QCOMPARE(bit->name1, int(O_ODeviceBase::Bit));
+    QCOMPARE(bit->finished, int(Senders::MoveToLastAndWrite));
+    QCOMPARE(bit->data.left(6).toHex(), hex("010300640001").toHex()); // one register, not eight
+    device.communicationMode = O_ODeviceBase::TCP;
+    device.bind(O_ODeviceBase::Short, 7, 2, nullptr);
+    QCOMPARE(device.priorityGroup->sendersList.value(1)->name, int(O_ODeviceBase::ModbusTCP));
+    QVariant unused;
+    device.bind(O_ODeviceBase::Last, 1, 1, &unused); // not taken, nothing queued
+    QCOMPARE(device.priorityGroup->sendersList.size(), 2);
+    device.communicationMode = O_ODeviceBase::WiFi;
+    QCOMPARE(device.autoNameType(), int(O_ODeviceBase::ModbusRTU));
+}
+
+QTEST_GUILESS_MAIN(tst_O_ODeviceBase)
+#include "tst_o_odevicebase.moc"
