@@ -64,12 +64,14 @@ MainPage plcMainPage()
     };
     return page;
 }
-// The Air724 Lua workspace: its controller builds it once; the open
-// scripts are written when the window closes.
+// The Air724 Lua workspace: its controller builds it once, when the tab is
+// first shown (its tool bar, editors and dialogs would cost start-up about
+// a third of a second); the open scripts are written when the window closes.
 MainPage luaMainPage()
 {
     MainPage page;
     page.slot = MainPage::Lua;
+    page.buildOnFirstShowing = true;
     page.build = [](QQuickItem* holder) -> QQuickItem* {
         O_OAir724* air = O_OAir724::instance();
         air->init();
