@@ -269,7 +269,10 @@ void tst_Air724Switch::structAddRemove()
     QCOMPARE(switcher->scriptView->currentIndex(), -1);
     QVERIFY(!switcher->row(switcher->scriptView, 0)->isChecked());
 
-    // Add: the dialog's choice joins the project, a script and a resource.
+    // Add: the dialog starts in the project's folder; its choice joins the
+    // project, a script and a resource.
+    QCOMPARE(QDir(switcher->addFileDialog.directory()).canonicalPath(), QDir(project).canonicalPath());
+    QCOMPARE(switcher->addFileDialog.fileMode(), QFileDialog::ExistingFiles);
     QVERIFY(writeFile(project + QStringLiteral("/more.h"), "m = 1\n"));
     QVERIFY(writeFile(project + QStringLiteral("/logo.png"), "png"));
     emit switcher->addFileDialog.filesSelected({project + QStringLiteral("/more.h"), project + QStringLiteral("/logo.png")});
