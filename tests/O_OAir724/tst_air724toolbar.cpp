@@ -103,6 +103,7 @@ private slots:
     void undoRedoAndSaveTints();
     void downloadButtonShowsTheState();
     void detectConnection();
+    void compileWithoutDownload();
     void stopDownload();
     void closePort();
     void thirdFailedReopeningSearchesAgain();
@@ -459,6 +460,34 @@ void tst_Air724ToolBar::detectConnection()
     disconnect(watch);
     QVERIFY(module->requestCount() > requests);
     QVERIFY(inWorker(found, [port] { return port->isOpen(); }));
+}
+
+void tst_Air724ToolBar::compileWithoutDownload()
+{
+    if (!driver())
+        QSKIP("needs the module found by detectConnection");
+    if (QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
+        QSKIP("g++ is needed");
+    openScript(QStringLiteral("build"), "x = 1\n");
+    QQuickTextArea* area = page->codeEditorAll->currentCodeEditor()->textArea;
+    area->insert(0, QStringLiteral("局部 温度 = 3\n"));
+    const QString lua = QtMyFile::instance()->saveDirAir + QStringLiteral("/build.lua");
+    QFile::remove(lua);
+    std::atomic<int> built{0};
+    QMetaObject::Connection watch = connect(page->device, &O_OAir724Device::buildFinished, page->device,
+                                            [&built](bool ok) { built += ok ? 1 : 100; });
+    const int downloads = module->downloadCount();
+    // Saved first, then built from the saved file into the script's Lua file.
+    press(Row::Air724, 2);
+    QCOMPARE(readAll(QtMyFile::instance()->saveDirAir + QStringLiteral("/build.h")), QByteArray("局部 温度 = 3\nx = 1\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(built.load(), 1, 15000);
+    disconnect(watch);
+    QVERIFY(readAll(lua).contains("local temperature = 3"));
+    // The build's last step has run in the controller's thread: nothing
+    // was handed to the driver to send.
+    O_ODeviceAir724* found = driver();
+    QCOMPARE(inWorker(found, [found] { return found->pendingName; }) == O_ODevice::CompileDownload, false);
+    QCOMPARE(module->downloadCount(), downloads);
 }
 
 void tst_Air724ToolBar::stopDownload()
