@@ -34,7 +34,7 @@ namespace {
 
 constexpr int pageToolBarHeight = 60;
 const QByteArray pageSplitBody = "Item{SplitView.minimumWidth:100\nSplitView.preferredWidth:parent.width/8\n"
-                             "SplitView.maximumWidth:parent.width/2\n}Item{SplitView.fillWidth : true\n}";
+                                 "SplitView.maximumWidth:parent.width/2\n}Item{SplitView.fillWidth : true\n}";
 
 bool pageFactoryBusy()
 {

@@ -18,11 +18,11 @@ O_OAir724SwitchListItem::O_OAir724SwitchListItem(QQuickItem* parent)
     item->background->border()->setColor(QColor(0x00, 0x80, 0x00));
     item->background->border()->setWidth(1);
     connect(this, &QQuickAbstractButton::checkedChanged, this, &O_OAir724SwitchListItem::refreshBackground,
-            Qt::DirectConnection);
+        Qt::DirectConnection);
     connect(this, &O_OAir724SwitchListItem::isErrorChanged, this, &O_OAir724SwitchListItem::refreshBackground,
-            Qt::DirectConnection);
+        Qt::DirectConnection);
     connect(this, &O_OAir724SwitchListItem::isSearchedChanged, this, &O_OAir724SwitchListItem::refreshBackground,
-            Qt::DirectConnection);
+        Qt::DirectConnection);
     // The name has the whole row.
     item->buttons->setVisible(false);
     refreshBackground();

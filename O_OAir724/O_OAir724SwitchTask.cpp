@@ -18,9 +18,9 @@
 
 #include <QKeyEvent>
 #include <QTimer>
+#include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickmousearea_p.h>
-#include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 
@@ -33,9 +33,10 @@ QMap<QString, O_OAir724CodeEditor*>* switchCodeEditors = nullptr;
 constexpr int switchRunStopRows = 65;
 constexpr int filesPollMs = 200;
 
-const QByteArray switchSplitBody = "Item{SplitView.preferredHeight:parent.height*3/4\nSplitView.maximumHeight:parent.height*7/8\n"
-                             "SplitView.minimumHeight:parent.height/6\n}Item{SplitView.preferredHeight:parent.height/4\n"
-                             "SplitView.maximumHeight:parent.height*5/6\nSplitView.minimumHeight:parent.height/8\n}";
+const QByteArray switchSplitBody
+    = "Item{SplitView.preferredHeight:parent.height*3/4\nSplitView.maximumHeight:parent.height*7/8\n"
+      "SplitView.minimumHeight:parent.height/6\n}Item{SplitView.preferredHeight:parent.height/4\n"
+      "SplitView.maximumHeight:parent.height*5/6\nSplitView.minimumHeight:parent.height/8\n}";
 
 QQuickItem* switchPane(QQuickItem* split, int index)
 {
@@ -150,7 +151,8 @@ O_OAir724SwitchTask::O_OAir724SwitchTask(QQuickItem* parent)
 
     if (scriptView && resourceView) {
         connect(scriptView, &QQuickItemView::currentIndexChanged, this, [this] { selected(scriptView, resourceView); });
-        connect(resourceView, &QQuickItemView::currentIndexChanged, this, [this] { selected(resourceView, scriptView); });
+        connect(
+            resourceView, &QQuickItemView::currentIndexChanged, this, [this] { selected(resourceView, scriptView); });
     }
     installEventFilter(this);
     connectToFiles();
@@ -158,7 +160,8 @@ O_OAir724SwitchTask::O_OAir724SwitchTask(QQuickItem* parent)
 
 QQuickListView* O_OAir724SwitchTask::makeList(const char* listName)
 {
-    auto* view = qobject_cast<QQuickListView*>(Ui::instance()->create(Ui::ListView, QStringLiteral("O_OAir724SwitchListItem")));
+    auto* view = qobject_cast<QQuickListView*>(
+        Ui::instance()->create(Ui::ListView, QStringLiteral("O_OAir724SwitchListItem")));
     if (!view) {
         O_ODEBUG << "Air724 switcher: list" << listName << "not made";
         return nullptr;
@@ -181,13 +184,14 @@ QQuickMouseArea* O_OAir724SwitchTask::makeMouseArea(QQuickItem* container, QQuic
         if (index >= 0)
             view->setCurrentIndex(index);
     };
-    connect(area, qOverload<QQuickMouseEvent*>(&QQuickMouseArea::pressed), this, [this, view, pressAt](QQuickMouseEvent* mouse) {
-        forceActiveFocus(Qt::MouseFocusReason);
-        view->setInteractive(false);
-        pressAt(mouse->x(), mouse->y());
-    });
+    connect(area, qOverload<QQuickMouseEvent*>(&QQuickMouseArea::pressed), this,
+        [this, view, pressAt](QQuickMouseEvent* mouse) {
+            forceActiveFocus(Qt::MouseFocusReason);
+            view->setInteractive(false);
+            pressAt(mouse->x(), mouse->y());
+        });
     connect(area, &QQuickMouseArea::positionChanged, this,
-            [pressAt](QQuickMouseEvent* mouse) { pressAt(mouse->x(), mouse->y()); });
+        [pressAt](QQuickMouseEvent* mouse) { pressAt(mouse->x(), mouse->y()); });
     connect(area, &QQuickMouseArea::wheel, this, [view](QQuickWheelEvent* wheel) {
         // The list scrolls the wheel itself once it may.
         view->setInteractive(true);

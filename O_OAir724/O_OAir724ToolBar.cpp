@@ -95,22 +95,26 @@ O_OAir724ToolBar::O_OAir724ToolBar(QQuickItem* parent)
     uiToolBar = this;
     Tr* tr = Tr::instance();
     const QString com = QStringLiteral("COM");
-    rows[FileAdd].sources = QStringList{QStringLiteral("addBlue.png"), QStringLiteral("deleteFile.png"), QStringLiteral("backup.png")};
+    rows[FileAdd].sources
+        = QStringList{QStringLiteral("addBlue.png"), QStringLiteral("deleteFile.png"), QStringLiteral("backup.png")};
     rows[FileAdd].texts = QStringList{tr->add, tr->Delete, tr->backup};
     rows[FileOpen].sources = QStringList{QStringLiteral("openFile.png")};
     rows[FileOpen].texts = QStringList{tr->openFile};
     rows[Air724].sources = QStringList{QStringLiteral("pointDevice.png"), QStringLiteral("DetectConnection.png"),
-                            QStringLiteral("lua.png"), QStringLiteral("downloadAll.png"), QStringLiteral("restart.png")};
-    rows[Air724].texts = QStringList{tr->pointDevice, tr->detectConnection, tr->compile, tr->compileDownload, tr->restart};
-    rows[Edit].sources = QStringList{QStringLiteral("undo.png"),  QStringLiteral("redo.png"),   QStringLiteral("copy.png"),
-                          QStringLiteral("cut.png"),   QStringLiteral("paste.png"),  QStringLiteral("delete.png"),
-                          QStringLiteral("save.png"),  QStringLiteral("disconnected.png")};
-    rows[Edit].texts = QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete, tr->saveNow, tr->close + com};
-    rows[Debug].sources = QStringList{QStringLiteral("Debug.png"),     QStringLiteral("Up1All.png"),  QStringLiteral("Down1All.png"),
-                           QStringLiteral("ForceJumpAll.png"), QStringLiteral("QuickenAll.png"), QStringLiteral("Up1.png"),
-                           QStringLiteral("Down1.png"),     QStringLiteral("ForceJump.png"), QStringLiteral("Quicken.png")};
-    rows[Debug].texts = QStringList{tr->stepDB + tr->debug, tr->up + tr->step, tr->down + tr->step, tr->forceJump, tr->fullSpeed,
-                         tr->up + tr->step, tr->down + tr->step, tr->forceJump, tr->fullSpeed};
+        QStringLiteral("lua.png"), QStringLiteral("downloadAll.png"), QStringLiteral("restart.png")};
+    rows[Air724].texts
+        = QStringList{tr->pointDevice, tr->detectConnection, tr->compile, tr->compileDownload, tr->restart};
+    rows[Edit].sources = QStringList{QStringLiteral("undo.png"), QStringLiteral("redo.png"), QStringLiteral("copy.png"),
+        QStringLiteral("cut.png"), QStringLiteral("paste.png"), QStringLiteral("delete.png"),
+        QStringLiteral("save.png"), QStringLiteral("disconnected.png")};
+    rows[Edit].texts
+        = QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete, tr->saveNow, tr->close + com};
+    rows[Debug].sources
+        = QStringList{QStringLiteral("Debug.png"), QStringLiteral("Up1All.png"), QStringLiteral("Down1All.png"),
+            QStringLiteral("ForceJumpAll.png"), QStringLiteral("QuickenAll.png"), QStringLiteral("Up1.png"),
+            QStringLiteral("Down1.png"), QStringLiteral("ForceJump.png"), QStringLiteral("Quicken.png")};
+    rows[Debug].texts = QStringList{tr->stepDB + tr->debug, tr->up + tr->step, tr->down + tr->step, tr->forceJump,
+        tr->fullSpeed, tr->up + tr->step, tr->down + tr->step, tr->forceJump, tr->fullSpeed};
 
     auto* background = new QQuickRectangle(this);
     background->setZ(-1);
@@ -174,7 +178,8 @@ QString O_OAir724ToolBar::iconUrl(const QString& file)
 
 QQuickListView* O_OAir724ToolBar::makeRow(int row)
 {
-    auto* view = qobject_cast<QQuickListView*>(Ui::instance()->create(Ui::ListView, QStringLiteral("O_OAir724ToolBarItem")));
+    auto* view
+        = qobject_cast<QQuickListView*>(Ui::instance()->create(Ui::ListView, QStringLiteral("O_OAir724ToolBarItem")));
     if (!view) {
         O_ODEBUG << "Air724 tool bar: row" << row << "not made";
         return nullptr;
@@ -245,9 +250,10 @@ void O_OAir724ToolBar::setUpButton(O_OAir724ToolBarItem* item, int row, int inde
     button->image->setSource(QUrl(iconUrl(iconSource(row, index))));
     button->text->setText(caption(row, index));
     QQuickAbstractButton* press = toolButtonOf(button);
-    const bool grayAtStart = (row == Edit && (index == UndoButton || index == RedoButton || index == SaveButton
-                                              || index == ClosePortButton))
-                             || (row == Debug && index > 0);
+    const bool grayAtStart
+        = (row == Edit
+              && (index == UndoButton || index == RedoButton || index == SaveButton || index == ClosePortButton))
+        || (row == Debug && index > 0);
     if (grayAtStart)
         setTint(button, tintGray);
     if (!press)
@@ -333,7 +339,8 @@ void O_OAir724ToolBar::setDownloading()
     if (!button)
         return;
     Tr* tr = Tr::instance();
-    button->image->setSource(QUrl(iconUrl(downloading ? QStringLiteral("stop.png") : QStringLiteral("downloadAll.png"))));
+    button->image->setSource(
+        QUrl(iconUrl(downloading ? QStringLiteral("stop.png") : QStringLiteral("downloadAll.png"))));
     setTint(button, downloading ? tintRed : QColor(Qt::transparent));
     button->text->setText(downloading ? tr->stopDownload : tr->downloadAll);
 }
@@ -372,9 +379,14 @@ void O_OAir724ToolBar::fileAction(int index)
         if (page->dialogAddFileTask && page->dialogAddFileTask->get_root())
             page->dialogAddFileTask->get_root()->open();
         break;
-    case 1: QtMyFile::instance()->moveToTrash(2); break;
-    case 2: QtMyFile::instance()->fileBackup(2); break;
-    default: break;
+    case 1:
+        QtMyFile::instance()->moveToTrash(2);
+        break;
+    case 2:
+        QtMyFile::instance()->fileBackup(2);
+        break;
+    default:
+        break;
     }
 }
 
@@ -390,11 +402,12 @@ void O_OAir724ToolBar::moduleAction(int index)
             files->saveNow();
         QtMyFile* state = QtMyFile::instance();
         const QString source = state->absoluteFileNameAir;
-        const QString output =
-                state->absoluteFileNameByHandAirLua.isEmpty() ? state->absoluteFileNameAirLua : state->absoluteFileNameByHandAirLua;
+        const QString output = state->absoluteFileNameByHandAirLua.isEmpty() ? state->absoluteFileNameAirLua
+                                                                             : state->absoluteFileNameByHandAirLua;
         const QStringList resources = files ? files->resourcePaths() : QStringList();
         QMetaObject::invokeMethod(
-            device, [device, source, output, resources, download] { device->compile(source, output, resources, download); },
+            device,
+            [device, source, output, resources, download] { device->compile(source, output, resources, download); },
             Qt::QueuedConnection);
     };
     if (index == 0) {
@@ -411,7 +424,8 @@ void O_OAir724ToolBar::moduleAction(int index)
     if (index != 1 && index != 3 && index != 4)
         return;
     if (!driverCurrent) {
-        QMetaObject::invokeMethod(device, [device] { device->startSerialPort(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            device, [device] { device->startSerialPort(); }, Qt::QueuedConnection);
         return;
     }
     // The driver is taken in the controller's thread when the step runs: it
@@ -579,10 +593,19 @@ void O_OAir724ToolBar::editAction(int index)
         if (area->canRedo())
             area->redo();
         break;
-    case 2: area->copy(); break;
-    case 3: area->cut(); break;
-    case 4: area->paste(); break;
-    case 5: area->remove(area->selectionStart(), area->selectionEnd()); break;
-    default: break;
+    case 2:
+        area->copy();
+        break;
+    case 3:
+        area->cut();
+        break;
+    case 4:
+        area->paste();
+        break;
+    case 5:
+        area->remove(area->selectionStart(), area->selectionEnd());
+        break;
+    default:
+        break;
     }
 }

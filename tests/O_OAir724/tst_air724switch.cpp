@@ -108,8 +108,8 @@ void tst_Air724Switch::openProject(const QStringList& scripts, const QStringList
     for (const QString& name : scripts + resources)
         if (!name.contains(QLatin1Char(':')))
             QVERIFY(writeFile(project + QLatin1Char('/') + name, "-- " + name.toUtf8() + "\n"));
-    const QByteArray main = "/** 文件结构 File struct\n{\"File 文件\":" + array(scripts).toUtf8() + ",\"Resouce 资源\":"
-                            + array(resources).toUtf8() + "}\n文件结构 File struct **/\nprint(0)\n";
+    const QByteArray main = "/** 文件结构 File struct\n{\"File 文件\":" + array(scripts).toUtf8()
+        + ",\"Resouce 资源\":" + array(resources).toUtf8() + "}\n文件结构 File struct **/\nprint(0)\n";
     QVERIFY(writeFile(project + QStringLiteral("/main.h"), main));
     QtMyFile::instance()->set_selectFileNameByHandAir(QString());
     QVERIFY(page->folder->openScript(QStringLiteral("main")));
@@ -142,9 +142,8 @@ void tst_Air724Switch::scriptOrder_data()
     QTest::addColumn<QStringList>("scripts");
     QTest::addColumn<QStringList>("rows");
     const QString main = Tr::instance()->mainTask;
-    QTest::newRow("main first, then by depth, drive paths last")
-        << QStringList{"b.h", "a.h", "lib/x.h", "lib/sub/y.h", "D:/ext/z.h"}
-        << QStringList{main, "a.h", "b.h", "lib/x.h", "lib/sub/y.h", "D:/ext/z.h"};
+    QTest::newRow("main first, then by depth, drive paths last") << QStringList{"b.h", "a.h", "lib/x.h", "lib/sub/y.h",
+        "D:/ext/z.h"} << QStringList{main, "a.h", "b.h", "lib/x.h", "lib/sub/y.h", "D:/ext/z.h"};
     QTest::newRow("deeper names after shallower ones")
         << QStringList{"z/q/r.h", "m/n.h", "k.h"} << QStringList{main, "k.h", "m/n.h", "z/q/r.h"};
     QTest::newRow("the main script alone") << QStringList{} << QStringList{main};
@@ -170,8 +169,8 @@ void tst_Air724Switch::oneSelectionOverBothLists()
 {
     openProject({"a.h", "b.h"}, {"pic.png", "cfg/set.json"});
     QTRY_COMPARE(switcher->resourceView->count(), 2);
-    QCOMPARE(shown(O_OAir724SwitchTask::names(QStringLiteral("filePathsRes"))),
-             (QStringList{"pic.png", "cfg/set.json"}));
+    QCOMPARE(
+        shown(O_OAir724SwitchTask::names(QStringLiteral("filePathsRes"))), (QStringList{"pic.png", "cfg/set.json"}));
     switcher->resourceView->setCurrentIndex(1);
     QCOMPARE(switcher->scriptView->currentIndex(), -1);
     QCOMPARE(shownFile(), QStringLiteral("cfg/set.json"));
@@ -237,8 +236,8 @@ void tst_Air724Switch::pressDragAndWheel()
     QCOMPARE(view->currentIndex(), 1);
     QVERIFY(switcher->hasActiveFocus());
     QList<int> passed;
-    QMetaObject::Connection watch = connect(view, &QQuickItemView::currentIndexChanged, this,
-                                            [&] { passed << view->currentIndex(); });
+    QMetaObject::Connection watch
+        = connect(view, &QQuickItemView::currentIndexChanged, this, [&] { passed << view->currentIndex(); });
     for (int y = first.y() + 4; y <= third.y(); y += 4)
         QTest::mouseMove(window, QPoint(first.x(), y));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, third);
@@ -260,9 +259,7 @@ void tst_Air724Switch::structAddRemove()
 {
     openProject({"a.h"}, {});
     QTRY_COMPARE(switcher->scriptView->count(), 2);
-    auto clicked = [](O_OSwitchD1Text* cell) {
-        emit qobject_cast<QQuickAbstractButton*>(cell->background)->clicked();
-    };
+    auto clicked = [](O_OSwitchD1Text* cell) { emit qobject_cast<QQuickAbstractButton*>(cell->background)->clicked(); };
     // Struct shows the structure and leaves no row selected.
     clicked(switcher->structCell);
     QCOMPARE(shownFile(), QStringLiteral("<struct>"));
@@ -275,9 +272,10 @@ void tst_Air724Switch::structAddRemove()
     QCOMPARE(switcher->addFileDialog.fileMode(), QFileDialog::ExistingFiles);
     QVERIFY(writeFile(project + QStringLiteral("/more.h"), "m = 1\n"));
     QVERIFY(writeFile(project + QStringLiteral("/logo.png"), "png"));
-    emit switcher->addFileDialog.filesSelected({project + QStringLiteral("/more.h"), project + QStringLiteral("/logo.png")});
+    emit switcher->addFileDialog.filesSelected(
+        {project + QStringLiteral("/more.h"), project + QStringLiteral("/logo.png")});
     QTRY_COMPARE(shown(O_OAir724SwitchTask::names(QStringLiteral("filePaths"))),
-                 (QStringList{Tr::instance()->mainTask, "a.h", "more.h"}));
+        (QStringList{Tr::instance()->mainTask, "a.h", "more.h"}));
     QTRY_COMPARE(shown(O_OAir724SwitchTask::names(QStringLiteral("filePathsRes"))), QStringList{"logo.png"});
     QVERIFY(switcher->resourcePane->isVisible());
 
@@ -289,8 +287,8 @@ void tst_Air724Switch::structAddRemove()
     switcher->scriptView->setCurrentIndex(2);
     QTRY_VERIFY(switcher->scriptView->currentItem());
     clicked(switcher->removeCell);
-    QTRY_COMPARE(shown(O_OAir724SwitchTask::names(QStringLiteral("filePaths"))),
-                 (QStringList{Tr::instance()->mainTask, "a.h"}));
+    QTRY_COMPARE(
+        shown(O_OAir724SwitchTask::names(QStringLiteral("filePaths"))), (QStringList{Tr::instance()->mainTask, "a.h"}));
     // The removed script's file stays; the main script keeps its row.
     QVERIFY(QFileInfo::exists(project + QStringLiteral("/more.h")));
     switcher->scriptView->setCurrentIndex(0);

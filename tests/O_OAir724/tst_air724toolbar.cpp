@@ -35,11 +35,11 @@
 
 namespace {
 
-template<typename F>
-auto inWorker(QObject* object, F fn)
+template <typename F> auto inWorker(QObject* object, F fn)
 {
     decltype(fn()) result{};
-    QMetaObject::invokeMethod(object, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        object, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 
@@ -88,7 +88,10 @@ class tst_Air724ToolBar : public QObject
     QQuickItemDelegate* folder() { return qobject_cast<QQuickItemDelegate*>(bar->folderButton->background); }
     void openScript(const QString& name, const QByteArray& text);
     bool waitForLine(const QString& part, int from, int ms = 8000);
-    O_ODeviceAir724* driver() { return inWorker(page->device, [this] { return page->device->deviceAir724; }); }
+    O_ODeviceAir724* driver()
+    {
+        return inWorker(page->device, [this] { return page->device->deviceAir724; });
+    }
 
 private slots:
     void initTestCase();
@@ -128,7 +131,8 @@ void tst_Air724ToolBar::initTestCase()
         return entries;
     });
     creator->moveToThread(O_OThread::i(0));
-    QMetaObject::invokeMethod(creator, [creator] { creator->init(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        creator, [creator] { creator->init(); }, Qt::BlockingQueuedConnection);
 
     new Application(nullptr);
     connect(app, &Application::popUpMsgBottom, this, [this](const QString& line) { lines << line; });
@@ -200,22 +204,21 @@ void tst_Air724ToolBar::rows_data()
                           << QList<int>{};
     QTest::newRow("module") << int(Row::Air724)
                             << QStringList{"pointDevice.png", "DetectConnection.png", "lua.png", "downloadAll.png",
-                                           "restart.png"}
+                                   "restart.png"}
                             << QStringList{tr->pointDevice, tr->detectConnection, tr->compile, tr->compileDownload,
-                                           tr->restart}
+                                   tr->restart}
                             << QList<int>{};
     QTest::newRow("edit") << int(Row::Edit)
                           << QStringList{"undo.png", "redo.png", "copy.png", "cut.png", "paste.png", "delete.png",
-                                         "save.png", "disconnected.png"}
+                                 "save.png", "disconnected.png"}
                           << QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete, tr->saveNow,
-                                         tr->close + "COM"}
+                                 tr->close + "COM"}
                           << QList<int>{0, 1, 6, 7};
     QTest::newRow("debug") << int(Row::Debug)
                            << QStringList{"Debug.png", "Up1All.png", "Down1All.png", "ForceJumpAll.png",
-                                          "QuickenAll.png", "Up1.png", "Down1.png", "ForceJump.png", "Quicken.png"}
-                           << QStringList{tr->stepDB + tr->debug, tr->up + tr->step, tr->down + tr->step,
-                                          tr->forceJump, tr->fullSpeed, tr->up + tr->step, tr->down + tr->step,
-                                          tr->forceJump, tr->fullSpeed}
+                                  "QuickenAll.png", "Up1.png", "Down1.png", "ForceJump.png", "Quicken.png"}
+                           << QStringList{tr->stepDB + tr->debug, tr->up + tr->step, tr->down + tr->step, tr->forceJump,
+                                  tr->fullSpeed, tr->up + tr->step, tr->down + tr->step, tr->forceJump, tr->fullSpeed}
                            << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
 }
 
@@ -243,7 +246,7 @@ void tst_Air724ToolBar::rows()
         O_OButtonTextImage* b = button(row, i);
         QCOMPARE(b->image->source(), QUrl(QStringLiteral("qrc:/QtKorvane/QtKorvane/") + icons.at(i)));
         QVERIFY2(!b->image->image().isNull() || b->image->status() == QQuickImageBase::Ready,
-                 qPrintable(icons.at(i) + QStringLiteral(" not loaded")));
+            qPrintable(icons.at(i) + QStringLiteral(" not loaded")));
         QCOMPARE(b->text->text(), captions.at(i));
         QCOMPARE(b->image->color(), grayAtStart.contains(i) ? gray : none);
         // Square buttons as high as the bar.
@@ -291,9 +294,15 @@ void tst_Air724ToolBar::openByHand_data()
     QTest::addColumn<QString>("relative");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("lua");
-    QTest::newRow("main.h of any folder") << "p/main.h" << "main" << "p/main.lua";
-    QTest::newRow("a folder holding .h") << "p/my.hobby/main.h" << "main" << "p/my.hobby/main.lua";
-    QTest::newRow("a name holding .h") << "p/v1.hi.h" << "v1.hi" << "p/v1.hi.lua";
+    QTest::newRow("main.h of any folder") << "p/main.h"
+                                          << "main"
+                                          << "p/main.lua";
+    QTest::newRow("a folder holding .h") << "p/my.hobby/main.h"
+                                         << "main"
+                                         << "p/my.hobby/main.lua";
+    QTest::newRow("a name holding .h") << "p/v1.hi.h"
+                                       << "v1.hi"
+                                       << "p/v1.hi.lua";
     QTest::newRow("nothing before .h") << "p/.h" << QString() << QString();
     QTest::newRow("unreadable") << "p/locked.h" << QString() << QString();
 }
@@ -342,7 +351,7 @@ void tst_Air724ToolBar::openByHand()
     QCOMPARE(files->absoluteFileNameByHandAirLua, work.filePath(lua));
     QCOMPARE(files->currentFileNameAir, name);
     QCOMPARE(page->codeEditorAll->codeEditors.value(Tr::instance()->mainTask)->textArea->text(),
-             QStringLiteral("print('by hand')\n"));
+        QStringLiteral("print('by hand')\n"));
     QVERIFY(!folder()->isChecked());
     QCOMPARE(page->stackViewContent->currentIndex, 1);
     // A later open from the tree builds into its own Lua file again.
@@ -402,7 +411,13 @@ void tst_Air724ToolBar::downloadButtonShowsTheState()
     bar->editGroup->setVisible(true);
     QTRY_VERIFY(button(Row::Air724, 3));
     Tr* tr = Tr::instance();
-    const struct { bool downloading; const char* icon; QColor tint; QString caption; } states[] = {
+    const struct
+    {
+        bool downloading;
+        const char* icon;
+        QColor tint;
+        QString caption;
+    } states[] = {
         {true, "stop.png", QColor(0xff, 0x00, 0x00), tr->stopDownload},
         {false, "downloadAll.png", none, tr->downloadAll},
     };
@@ -454,8 +469,8 @@ void tst_Air724ToolBar::detectConnection()
     const int requests = module->requestCount();
     press(Row::Air724, 1);
     const QString link = portName;
-    QVERIFY(waitForLine(QLatin1Char('[') + link + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online"),
-                        from));
+    QVERIFY(waitForLine(
+        QLatin1Char('[') + link + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online"), from));
     QCOMPARE(closes.load(), 1);
     disconnect(watch);
     QVERIFY(module->requestCount() > requests);
@@ -474,12 +489,13 @@ void tst_Air724ToolBar::compileWithoutDownload()
     const QString lua = QtMyFile::instance()->saveDirAir + QStringLiteral("/build.lua");
     QFile::remove(lua);
     std::atomic<int> built{0};
-    QMetaObject::Connection watch = connect(page->device, &O_OAir724Device::buildFinished, page->device,
-                                            [&built](bool ok) { built += ok ? 1 : 100; });
+    QMetaObject::Connection watch = connect(
+        page->device, &O_OAir724Device::buildFinished, page->device, [&built](bool ok) { built += ok ? 1 : 100; });
     const int downloads = module->downloadCount();
     // Saved first, then built from the saved file into the script's Lua file.
     press(Row::Air724, 2);
-    QCOMPARE(readAll(QtMyFile::instance()->saveDirAir + QStringLiteral("/build.h")), QByteArray("局部 温度 = 3\nx = 1\n"));
+    QCOMPARE(
+        readAll(QtMyFile::instance()->saveDirAir + QStringLiteral("/build.h")), QByteArray("局部 温度 = 3\nx = 1\n"));
     QTRY_COMPARE_WITH_TIMEOUT(built.load(), 1, 15000);
     disconnect(watch);
     QVERIFY(readAll(lua).contains("local temperature = 3"));
@@ -557,8 +573,8 @@ void tst_Air724ToolBar::thirdFailedReopeningSearchesAgain()
     };
     const int from = lines.size();
     for (int attempt = 1; attempt <= 6; ++attempt) {
-        QMetaObject::invokeMethod(device, [device, found] { O_OAir724ToolBar::reconnect(device, found); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            device, [device, found] { O_OAir724ToolBar::reconnect(device, found); }, Qt::BlockingQueuedConnection);
         QTRY_COMPARE(failures(from).first, attempt);
         QCOMPARE(failures(from).second, attempt / 3);
     }

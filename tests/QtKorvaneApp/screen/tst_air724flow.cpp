@@ -24,10 +24,10 @@
 #include "Tr.h"
 
 #include <QInputMethodEvent>
-#include <QSerialPort>
 #include <QQuickWindow>
-#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QSerialPort>
 #include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
@@ -122,7 +122,8 @@ void tst_Air724Flow::initTestCase()
         return entries;
     });
     creator->moveToThread(O_OThread::i(0));
-    QMetaObject::invokeMethod(creator, [creator] { creator->init(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        creator, [creator] { creator->init(); }, Qt::BlockingQueuedConnection);
     myMain(nullptr);
     QVERIFY(app && app->mainWindow);
     QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
@@ -163,8 +164,8 @@ void tst_Air724Flow::scriptToModule()
     // The tree lists the script; a double click opens it in the editors.
     FolderItem* entry = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((entry = page->folder->sections.value(0).fileItems.value(0)) && entry->fileName
-                                     && entry->fileName->text() == QStringLiteral("flow"),
-                             3000);
+            && entry->fileName->text() == QStringLiteral("flow"),
+        3000);
     QTest::qWait(100);
     QVERIFY(saveGrab(window, QStringLiteral("air724_tree.png")));
     QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(entry->root));
@@ -176,7 +177,7 @@ void tst_Air724Flow::scriptToModule()
     // A Chinese line typed where the script starts, through the input method
     // as a Chinese keyboard delivers it; a long text makes the download last.
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      editor->textArea->mapToScene(QPointF(editor->textArea->width() / 2, 8)).toPoint());
+        editor->textArea->mapToScene(QPointF(editor->textArea->width() / 2, 8)).toPoint());
     QTRY_VERIFY(editor->textArea->hasActiveFocus());
     editor->textArea->setCursorPosition(0);
     const QString line = QStringLiteral("局部 温度 = 25\n局部 说明 = \"%1\"\n").arg(QString(6000, QLatin1Char('x')));
@@ -193,8 +194,8 @@ void tst_Air724Flow::scriptToModule()
     const QString portName = QSerialPort(pty->pathA()).portName();
     O_OAir724ToolBar* bar = page->toolBar;
     // The close-port button names the port once the module answered there.
-    QTRY_COMPARE_WITH_TIMEOUT(bar->button(O_OAir724ToolBar::Edit, 7)->text->text(),
-                              Tr::instance()->close + portName, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        bar->button(O_OAir724ToolBar::Edit, 7)->text->text(), Tr::instance()->close + portName, 10000);
 
     // Compile and Download: saved, built with g++, sent; the stop button
     // shows while the module takes it.
@@ -208,9 +209,9 @@ void tst_Air724Flow::scriptToModule()
     const QString text = bottomText();
     const QString scriptPath = QtMyFile::instance()->saveDirAir + QStringLiteral("/flow.h");
     QVERIFY2(text.contains(Tr::instance()->fileSaved + QLatin1Char(':') + scriptPath), qPrintable(text));
-    QVERIFY2(text.contains(QLatin1Char('[') + portName + QStringLiteral("]:Air724UG-1.0.5(") + imei
-                           + QStringLiteral(") Online")),
-             qPrintable(text));
+    QVERIFY2(text.contains(
+                 QLatin1Char('[') + portName + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online")),
+        qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Writing Task")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Download succeeded")), qPrintable(text));
     // What the module holds is the built Lua, the Chinese words named.
