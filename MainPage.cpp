@@ -64,6 +64,7 @@ MainPage plcMainPage()
     };
     return page;
 }
+
 // The Air724 Lua workspace: its controller builds it once, when the tab is
 // first shown (its tool bar, editors and dialogs would cost start-up about
 // a third of a second); the open scripts are written when the window closes.
