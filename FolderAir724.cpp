@@ -3,10 +3,13 @@
 #include "Application.h"
 #include "O_OAir724.h"
 #include "O_OAir724CodeEditorAll.h"
+#include "O_OAir724ToolBar.h"
+#include "O_OButtonTextImage.h"
 #include "QtMyFile.h"
 #include "Tr.h"
 
 #include <QDesktopServices>
+#include <QTimer>
 #include <QUrl>
 
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
@@ -16,6 +19,7 @@ const QString FolderAir724::scriptFolderName = QStringLiteral("Air724");
 namespace {
 
 const QString air724ScriptEnding = QStringLiteral(".h");
+constexpr int showEditorDelayMs = 20;
 
 } // namespace
 
@@ -79,7 +83,16 @@ void FolderAir724::selectEntry(const QString& name)
 
 void FolderAir724::openEntry(const QString& name)
 {
-    openScript(name);
+    if (!openScript(name))
+        return;
+    // The tool bar's folder button switches the page to the editors; a
+    // script that could not be read leaves the tree shown.
+    O_OAir724ToolBar* toolBar = O_OAir724::instance()->toolBar;
+    auto* folderButton = toolBar && toolBar->folderButton
+            ? qobject_cast<QQuickAbstractButton*>(toolBar->folderButton->background)
+            : nullptr;
+    if (folderButton)
+        QTimer::singleShot(showEditorDelayMs, folderButton, [folderButton] { folderButton->setChecked(false); });
 }
 
 bool FolderAir724::openScript(const QString& name)

@@ -2,6 +2,8 @@
 
 #include "Application.h"
 #include "Folder.h"
+#include "O_OAir724.h"
+#include "O_OAir724CodeEditorAll.h"
 #include "O_OItemDelegateText.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
@@ -62,11 +64,36 @@ MainPage plcMainPage()
     };
     return page;
 }
+
+// The Air724 Lua workspace: its controller builds it once, when the tab is
+// first shown (its tool bar, editors and dialogs would cost start-up about
+// a third of a second); the open scripts are written when the window closes.
+MainPage luaMainPage()
+{
+    MainPage page;
+    page.slot = MainPage::Lua;
+    page.buildOnFirstShowing = true;
+    page.build = [](QQuickItem* holder) -> QQuickItem* {
+        O_OAir724* air = O_OAir724::instance();
+        air->init();
+        QQuickItem* root = air->pageRoot;
+        root->setParentItem(holder);
+        root->setParent(holder);
+        O_OUi::anchorsFill(root, holder);
+        return root;
+    };
+    page.focusItem = [](QQuickItem*, QQuickItem*) { return O_OAir724::instance()->pageRoot; };
+    page.saveOnClose = [] {
+        if (O_OAir724CodeEditorAll* files = O_OAir724::instance()->codeEditorAll)
+            files->saveNow();
+    };
+    return page;
+}
 } // namespace
 
 QList<MainPage>& MainPage::pages()
 {
-    // The Lua and WiFi pages append their entries here as they are written.
-    static QList<MainPage> list{plcMainPage()};
+    // The WiFi page appends its entry at start-up.
+    static QList<MainPage> list{plcMainPage(), luaMainPage()};
     return list;
 }

@@ -9,6 +9,8 @@
 #include "FolderAir724.h"
 #include "FolderItem.h"
 #include "MainWindowPhone.h"
+#include "O_OAir724SwitchListItem.h"
+#include "O_OAir724ToolBarItem.h"
 #include "O_OAttributeTable.h"
 #include "O_OAttributeTableModel.h"
 #include "O_OCodeEditorRegister.h"
@@ -87,7 +89,9 @@ void myQmlRegisterType()
     registerOwnModule<ToolBarDeviceCenter>("ToolBarDeviceCenter");
     registerOwnModule<AddDialog>("AddDialog");
     registerOwnModule<Folder>("Folder");
+    registerOwnModule<O_OAir724ToolBarItem>("O_OAir724ToolBarItem");
     registerOwnModule<FolderAir724>("FolderAir724");
+    registerOwnModule<O_OAir724SwitchListItem>("O_OAir724SwitchListItem");
     registerOwnModule<FolderItem>("FolderItem");
     O_OFirmwareUpdate::registerQmlType();
     registerOwnModule<PagePointDeviceItem>("PagePointDeviceItem");

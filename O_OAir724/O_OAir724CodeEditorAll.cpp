@@ -1,7 +1,9 @@
 #include "O_OAir724CodeEditorAll.h"
 
 #include "Application.h"
+#include "O_OAir724.h"
 #include "O_OAir724CodeEditor.h"
+#include "O_OAir724SwitchTask.h"
 #include "O_OGlobal.h"
 #include "O_OStackLayoutView.h"
 #include "QJSONHighlighter.h"
@@ -96,6 +98,9 @@ void O_OAir724CodeEditorAll::openMainFile(const QByteArray& bytes)
     saveNow();
     const QString path = mainPath();
     projectDir.setPath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    // Files are added to the project from its own folder.
+    if (O_OAir724SwitchTask* switcher = O_OAir724::instance()->switchTask)
+        switcher->addFileDialog.setDirectory(projectDir.path());
     // The structure of this project only: nothing of the last one's.
     structObject = QJsonObject();
     QByteArray rest = bytes;

@@ -1,16 +1,611 @@
 #include "O_OAir724ToolBar.h"
 
-O_OAir724ToolBar::O_OAir724ToolBar(QObject* parent)
-    : QObject(parent)
+#include "Application.h"
+#include "DialogAddFileTask.h"
+#include "FolderAir724.h"
+#include "La.h"
+#include "O_OAir724.h"
+#include "O_OAir724CodeEditor.h"
+#include "O_OAir724CodeEditorAll.h"
+#include "O_OAir724Device.h"
+#include "O_OAir724ToolBarItem.h"
+#include "O_OButtonTextImage.h"
+#include "O_OComAdminPlus.h"
+#include "O_ODeviceAir724.h"
+#include "O_OGlobal.h"
+#include "O_OLayout.h"
+#include "O_OLineBottom.h"
+#include "O_OLineRight.h"
+#include "O_OStackLayoutView.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OUi.h"
+#include "PagePointDevice.h"
+#include "QtMyFile.h"
+#include "Tr.h"
+#include "Ui.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QPointer>
+#include <QSerialPort>
+#include <QTimer>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+
+namespace {
+
+O_OAir724ToolBar* uiToolBar = nullptr;
+const QString iconPrefix = QStringLiteral("qrc:/QtKorvane/QtKorvane/");
+// Failed reopenings of a searched port; the third one starts a new search.
+// Worker thread 0 only.
+int times = 0;
+constexpr int reopenFailuresBeforeSearch = 3;
+constexpr int saveStatePollMs = 200;
+
+const QColor tintGray(0x80, 0x80, 0x80);
+const QColor tintGreen(0x00, 0x80, 0x00);
+const QColor tintRed(0xff, 0x00, 0x00);
+
+QQuickAbstractButton* toolButtonOf(O_OButtonTextImage* button)
 {
+    return button ? qobject_cast<QQuickAbstractButton*>(button->background) : nullptr;
 }
 
-// The buttons belong to the rows the workspace page builds; until they exist
-// there is nothing to show the state on.
-void O_OAir724ToolBar::setSerialPort(bool, const QString&) {}
+void setTint(O_OButtonTextImage* button, const QColor& color)
+{
+    if (button && button->image)
+        button->image->setColor(color);
+}
 
-void O_OAir724ToolBar::setDownloading() {}
+QSerialPort* toolBarPortOf(O_ODeviceAir724* driver)
+{
+    if (!driver || !driver->comAdminPlus)
+        return nullptr;
+    return qobject_cast<QSerialPort*>(driver->comAdminPlus->transport);
+}
 
-void O_OAir724ToolBar::setUndo(bool) {}
+void showOnToolBar(bool open, const QString& portName)
+{
+    O_OAir724* page = O_OAir724::instance();
+    QMetaObject::invokeMethod(
+        page,
+        [page, open, portName] {
+            if (page->toolBar)
+                page->toolBar->setSerialPort(open, portName);
+        },
+        Qt::QueuedConnection);
+}
 
-void O_OAir724ToolBar::setRedo(bool) {}
+void tellBottom(const QString& text)
+{
+    if (app)
+        app->autoBottom(text);
+}
+
+} // namespace
+
+O_OAir724ToolBar::O_OAir724ToolBar(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    uiToolBar = this;
+    Tr* tr = Tr::instance();
+    const QString com = QStringLiteral("COM");
+    rows[FileAdd].sources
+        = QStringList{QStringLiteral("addBlue.png"), QStringLiteral("deleteFile.png"), QStringLiteral("backup.png")};
+    rows[FileAdd].texts = QStringList{tr->add, tr->Delete, tr->backup};
+    rows[FileOpen].sources = QStringList{QStringLiteral("openFile.png")};
+    rows[FileOpen].texts = QStringList{tr->openFile};
+    rows[Air724].sources = QStringList{QStringLiteral("pointDevice.png"), QStringLiteral("DetectConnection.png"),
+        QStringLiteral("lua.png"), QStringLiteral("downloadAll.png"), QStringLiteral("restart.png")};
+    rows[Air724].texts
+        = QStringList{tr->pointDevice, tr->detectConnection, tr->compile, tr->compileDownload, tr->restart};
+    rows[Edit].sources = QStringList{QStringLiteral("undo.png"), QStringLiteral("redo.png"), QStringLiteral("copy.png"),
+        QStringLiteral("cut.png"), QStringLiteral("paste.png"), QStringLiteral("delete.png"),
+        QStringLiteral("save.png"), QStringLiteral("disconnected.png")};
+    rows[Edit].texts
+        = QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete, tr->saveNow, tr->close + com};
+    rows[Debug].sources
+        = QStringList{QStringLiteral("Debug.png"), QStringLiteral("Up1All.png"), QStringLiteral("Down1All.png"),
+            QStringLiteral("ForceJumpAll.png"), QStringLiteral("QuickenAll.png"), QStringLiteral("Up1.png"),
+            QStringLiteral("Down1.png"), QStringLiteral("ForceJump.png"), QStringLiteral("Quicken.png")};
+    rows[Debug].texts = QStringList{tr->stepDB + tr->debug, tr->up + tr->step, tr->down + tr->step, tr->forceJump,
+        tr->fullSpeed, tr->up + tr->step, tr->down + tr->step, tr->forceJump, tr->fullSpeed};
+
+    auto* background = new QQuickRectangle(this);
+    background->setZ(-1);
+    background->setColor(Qt::white);
+    O_OUi::anchorsFill(background, this);
+    new O_OLineBottom(this);
+
+    auto* bar = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, this);
+    O_OUi::anchorsFill(bar, this);
+    folderButton = new O_OButtonTextImage(5, nullptr);
+    folderButton->image->setSource(QUrl(iconUrl(QStringLiteral("folder.png"))));
+    folderButton->text->setText(tr->file);
+    if (auto* folder = qobject_cast<QQuickItemDelegate*>(folderButton->background)) {
+        folder->setCheckable(true);
+        folder->setChecked(true);
+        folder->setHighlighted(true);
+        connect(folder, &QQuickAbstractButton::checkedChanged, this, &O_OAir724ToolBar::folderStep);
+    }
+    bar->push_back(folderButton, La(La::HeightPart, 1.0), La(La::Fill));
+    new O_OLineRight(folderButton);
+
+    fileGroup = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    for (int row : {FileAdd, FileOpen}) {
+        QQuickListView* view = makeRow(row);
+        if (!view)
+            continue;
+        fileGroup->push_back(view, La(La::Fill), La(La::Fill));
+        if (row == FileAdd)
+            new O_OLineRight(view);
+    }
+    bar->push_back(fileGroup, La(La::Fill), La(La::Fill));
+
+    editGroup = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    editGroup->setVisible(false);
+    for (int row : {Air724, Edit, Debug}) {
+        QQuickListView* view = makeRow(row);
+        if (!view)
+            continue;
+        editGroup->push_back(view, La(La::Fill), La(La::Fill));
+        if (row == Air724)
+            new O_OLineRight(view);
+        if (row == Debug)
+            view->setVisible(false);
+    }
+    bar->push_back(editGroup, La(La::Fill), La(La::Fill));
+    fileGroup->refresh();
+    editGroup->refresh();
+    bar->refresh();
+    followDriver();
+}
+
+O_OAir724ToolBar* O_OAir724ToolBar::last()
+{
+    return uiToolBar;
+}
+
+QString O_OAir724ToolBar::iconUrl(const QString& file)
+{
+    return iconPrefix + file;
+}
+
+QQuickListView* O_OAir724ToolBar::makeRow(int row)
+{
+    auto* view
+        = qobject_cast<QQuickListView*>(Ui::instance()->create(Ui::ListView, QStringLiteral("O_OAir724ToolBarItem")));
+    if (!view) {
+        O_ODEBUG << "Air724 tool bar: row" << row << "not made";
+        return nullptr;
+    }
+    rows[row].listView = view;
+    view->setSpacing(2);
+    view->setOrientation(QQuickListView::Horizontal);
+    view->setClip(true);
+    view->setModel(rows[row].sources.size());
+    return view;
+}
+
+void O_OAir724ToolBar::followDriver()
+{
+    O_OAir724Device* device = O_OAir724::instance()->device;
+    if (!device)
+        return;
+    // The flag is read in the controller's thread, where it changes, and
+    // handed over as a copy.
+    QPointer<O_OAir724ToolBar> self(this);
+    auto mirror = [device, self] {
+        const bool current = device->deviceAir724 != nullptr;
+        QMetaObject::invokeMethod(
+            O_OAir724::instance(),
+            [self, current] {
+                if (self)
+                    self->driverCurrent = current;
+            },
+            Qt::QueuedConnection);
+    };
+    connect(device, &O_OAir724Device::deviceAir724Changed, device, mirror);
+    QMetaObject::invokeMethod(device, mirror, Qt::QueuedConnection);
+}
+
+QQuickListView* O_OAir724ToolBar::listView(int row) const
+{
+    return row >= 0 && row < RowCount ? rows[row].listView : nullptr;
+}
+
+int O_OAir724ToolBar::rowOf(const QQuickItem* view) const
+{
+    for (int row = 0; row < RowCount; ++row)
+        if (view && rows[row].listView == view)
+            return row;
+    return -1;
+}
+
+QString O_OAir724ToolBar::iconSource(int row, int index) const
+{
+    return row >= 0 && row < RowCount ? rows[row].sources.value(index) : QString();
+}
+
+QString O_OAir724ToolBar::caption(int row, int index) const
+{
+    return row >= 0 && row < RowCount ? rows[row].texts.value(index) : QString();
+}
+
+O_OButtonTextImage* O_OAir724ToolBar::button(int row, int index) const
+{
+    QQuickListView* view = listView(row);
+    auto* item = view ? qobject_cast<O_OAir724ToolBarItem*>(view->itemAtIndex(index)) : nullptr;
+    return item ? item->button : nullptr;
+}
+
+void O_OAir724ToolBar::setUpButton(O_OAir724ToolBarItem* item, int row, int index)
+{
+    O_OButtonTextImage* button = item->button;
+    button->image->setSource(QUrl(iconUrl(iconSource(row, index))));
+    button->text->setText(caption(row, index));
+    QQuickAbstractButton* press = toolButtonOf(button);
+    const bool grayAtStart
+        = (row == Edit
+              && (index == UndoButton || index == RedoButton || index == SaveButton || index == ClosePortButton))
+        || (row == Debug && index > 0);
+    if (grayAtStart)
+        setTint(button, tintGray);
+    if (!press)
+        return;
+    switch (row) {
+    case FileAdd:
+        connect(press, &QQuickAbstractButton::clicked, this, [this, index] { fileAction(index); });
+        break;
+    case FileOpen:
+        connect(press, &QQuickAbstractButton::clicked, this, [this, item] { openAction(item); });
+        break;
+    case Air724:
+        connect(press, &QQuickAbstractButton::clicked, this, [this, index] { moduleAction(index); });
+        break;
+    case Edit:
+        connect(press, &QQuickAbstractButton::pressed, this, [this, index] { editAction(index); });
+        if (index == SaveButton)
+            watchSaveState(button->image);
+        break;
+    case Debug:
+        if (index > 0)
+            press->setAutoRepeat(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void O_OAir724ToolBar::watchSaveState(QQuickItem* icon)
+{
+    auto* image = static_cast<QQuickColorImage*>(icon);
+    auto connectTo = [image](O_OAir724CodeEditorAll* files) {
+        auto tint = [image, files] { image->setColor(files->fileChanged ? tintGreen : tintGray); };
+        connect(files, &O_OAir724CodeEditorAll::fileChangedChanged, image, tint);
+        tint();
+    };
+    if (O_OAir724CodeEditorAll* files = O_OAir724::instance()->codeEditorAll) {
+        connectTo(files);
+        return;
+    }
+    // The editors come with the page, possibly after the bar's buttons.
+    auto* timer = new QTimer;
+    timer->setInterval(saveStatePollMs);
+    connect(timer, &QTimer::timeout, image, [timer, connectTo] {
+        O_OAir724CodeEditorAll* files = O_OAir724::instance()->codeEditorAll;
+        if (!files)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        connectTo(files);
+    });
+    connect(image, &QObject::destroyed, timer, &QObject::deleteLater);
+    timer->start();
+}
+
+// ------------------------------------------------------------ state shown
+
+void O_OAir724ToolBar::setUndo(bool canUndo)
+{
+    if (O_OButtonTextImage* button = this->button(Edit, UndoButton))
+        setTint(button, canUndo ? QColor(Qt::transparent) : tintGray);
+}
+
+void O_OAir724ToolBar::setRedo(bool canRedo)
+{
+    if (O_OButtonTextImage* button = this->button(Edit, RedoButton))
+        setTint(button, canRedo ? QColor(Qt::transparent) : tintGray);
+}
+
+void O_OAir724ToolBar::setSerialPort(bool open, const QString& portName)
+{
+    O_OButtonTextImage* button = this->button(Edit, ClosePortButton);
+    if (!button)
+        return;
+    setTint(button, open ? QColor(Qt::transparent) : tintGray);
+    const QString shown = open && !portName.isEmpty() ? portName : QStringLiteral("COM");
+    button->text->setText(Tr::instance()->close + shown);
+}
+
+void O_OAir724ToolBar::setDownloading()
+{
+    O_OButtonTextImage* button = this->button(Air724, DownloadButton);
+    if (!button)
+        return;
+    Tr* tr = Tr::instance();
+    button->image->setSource(
+        QUrl(iconUrl(downloading ? QStringLiteral("stop.png") : QStringLiteral("downloadAll.png"))));
+    setTint(button, downloading ? tintRed : QColor(Qt::transparent));
+    button->text->setText(downloading ? tr->stopDownload : tr->downloadAll);
+}
+
+// ---------------------------------------------------------------- actions
+
+void O_OAir724ToolBar::folderStep()
+{
+    auto* folder = qobject_cast<QQuickItemDelegate*>(folderButton->background);
+    if (!folder)
+        return;
+    O_OAir724* page = O_OAir724::instance();
+    if (QtMyFile::instance()->absoluteFileNameAir.isEmpty()) {
+        // Without an open script there is no editor to show.
+        if (!folder->isChecked()) {
+            folder->setChecked(true);
+            return;
+        }
+        if (page->folder)
+            page->folder->refresh();
+        return;
+    }
+    const bool tree = folder->isChecked();
+    folder->setHighlighted(tree);
+    if (page->stackViewContent)
+        page->stackViewContent->setCurrentIndex(tree ? 0 : 1);
+    fileGroup->setVisible(tree);
+    editGroup->setVisible(!tree);
+}
+
+void O_OAir724ToolBar::fileAction(int index)
+{
+    O_OAir724* page = O_OAir724::instance();
+    switch (index) {
+    case 0:
+        if (page->dialogAddFileTask && page->dialogAddFileTask->get_root())
+            page->dialogAddFileTask->get_root()->open();
+        break;
+    case 1:
+        QtMyFile::instance()->moveToTrash(2);
+        break;
+    case 2:
+        QtMyFile::instance()->fileBackup(2);
+        break;
+    default:
+        break;
+    }
+}
+
+void O_OAir724ToolBar::moduleAction(int index)
+{
+    if (app)
+        app->messageMode = 0;
+    O_OAir724* page = O_OAir724::instance();
+    O_OAir724Device* device = page->device;
+    O_OAir724CodeEditorAll* files = page->codeEditorAll;
+    auto build = [device, files](bool download) {
+        if (files)
+            files->saveNow();
+        QtMyFile* state = QtMyFile::instance();
+        const QString source = state->absoluteFileNameAir;
+        const QString output = state->absoluteFileNameByHandAirLua.isEmpty() ? state->absoluteFileNameAirLua
+                                                                             : state->absoluteFileNameByHandAirLua;
+        const QStringList resources = files ? files->resourcePaths() : QStringList();
+        QMetaObject::invokeMethod(
+            device,
+            [device, source, output, resources, download] { device->compile(source, output, resources, download); },
+            Qt::QueuedConnection);
+    };
+    if (index == 0) {
+        if (page->stackView && page->pagePointDevice)
+            page->stackView->push(page->pagePointDevice);
+        return;
+    }
+    if (!device)
+        return;
+    if (index == 2) {
+        build(false);
+        return;
+    }
+    if (index != 1 && index != 3 && index != 4)
+        return;
+    if (!driverCurrent) {
+        QMetaObject::invokeMethod(
+            device, [device] { device->startSerialPort(); }, Qt::QueuedConnection);
+        return;
+    }
+    // The driver is taken in the controller's thread when the step runs: it
+    // may have changed since the mirror was last told.
+    QMetaObject::invokeMethod(
+        device, [device] { reconnect(device, device->deviceAir724); }, Qt::QueuedConnection);
+    if (index == 1) {
+        QMetaObject::invokeMethod(
+            device,
+            [device] {
+                if (O_ODeviceAir724* driver = device->deviceAir724)
+                    driver->doing(O_ODevice::GetInformation);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (index != 3)
+        return;
+    if (!downloading) {
+        build(true);
+        return;
+    }
+    downloading = false;
+    setDownloading();
+    emit downloadingChanged();
+    QMetaObject::invokeMethod(
+        device,
+        [device] {
+            O_ODeviceAir724* driver = device->deviceAir724;
+            if (driver && driver->comAdminPlus)
+                driver->comAdminPlus->clear();
+        },
+        Qt::QueuedConnection);
+    if (app)
+        app->popUpMessage(app->messageMode == 1 ? 1 : 0, Tr::instance()->stopDownload);
+}
+
+void O_OAir724ToolBar::reconnect(O_OAir724Device* device, O_ODeviceAir724* driver)
+{
+    if (!device || !driver)
+        return;
+    if (driver->communicationMode == O_ODevice::SerialPortPoint) {
+        device->startSerialPort();
+        return;
+    }
+    if (driver->communicationMode != O_ODevice::SerialPortSearch)
+        return;
+    QSerialPort* port = toolBarPortOf(driver);
+    if (!port)
+        return;
+    port->close();
+    if (port->open(QIODevice::ReadWrite)) {
+        showOnToolBar(true, port->portName());
+        return;
+    }
+    Tr* tr = Tr::instance();
+    tellBottom(port->portName() + QLatin1Char(' ') + tr->open + tr->fail);
+    ++times;
+    if (times < reopenFailuresBeforeSearch)
+        return;
+    times = 0;
+    tellBottom(QCoreApplication::translate("O_OAir724ToolBarItem", "Search serial port again.", "重新搜索串口。"));
+    device->startSerialPort();
+}
+
+void O_OAir724ToolBar::openAction(O_OAir724ToolBarItem* item)
+{
+    if (!app)
+        return;
+    QFileDialog& dialog = app->scriptFileDialog;
+    disconnect(&dialog, &QFileDialog::fileSelected, item, nullptr);
+    disconnect(&dialog, &QFileDialog::finished, item, nullptr);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setWindowTitle(Tr::instance()->openFile);
+    connect(&dialog, &QFileDialog::fileSelected, item, [this](const QString& path) { openPath(path); });
+    connect(&dialog, &QFileDialog::finished, item, [item, &dialog] {
+        disconnect(&dialog, &QFileDialog::fileSelected, item, nullptr);
+        disconnect(&dialog, &QFileDialog::finished, item, nullptr);
+    });
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.open();
+}
+
+void O_OAir724ToolBar::openPath(const QString& path)
+{
+    const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    // Only the final ".h" goes: "v1.hi.h" is the script "v1.hi", and a
+    // folder holding ".h" keeps its name in the generated file's path.
+    const QString name = FolderAir724::scriptName(fileName);
+    if (name.isEmpty())
+        return;
+    {
+        // The open project is kept, and its edits go to its own file, when
+        // the chosen one cannot be read.
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            if (app)
+                app->popUpMessage(0, Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
+            return;
+        }
+    }
+    O_OAir724* page = O_OAir724::instance();
+    if (page->codeEditorAll)
+        page->codeEditorAll->saveNow();
+    QtMyFile* files = QtMyFile::instance();
+    const QString stem = path.endsWith(QLatin1String(".h")) ? path.left(path.size() - 2) : path;
+    if (files->selectFileNameByHandAir != name)
+        files->set_selectFileNameByHandAir(name);
+    if (files->absoluteFileNameByHandAir != path)
+        files->set_absoluteFileNameByHandAir(path);
+    const QString lua = stem + QStringLiteral(".lua");
+    if (files->absoluteFileNameByHandAirLua != lua)
+        files->set_absoluteFileNameByHandAirLua(lua);
+    QtMyFile::OpenStatus status = QtMyFile::OpenStatus::Opened;
+    const QByteArray bytes = files->fileOpenAir(name, &status);
+    if (status != QtMyFile::OpenStatus::Opened) {
+        if (app)
+            app->popUpMessage(0, Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
+        return;
+    }
+    if (page->codeEditorAll)
+        page->codeEditorAll->openMainFile(bytes);
+    if (QQuickAbstractButton* folder = toolButtonOf(folderButton))
+        folder->setChecked(false);
+}
+
+void O_OAir724ToolBar::editAction(int index)
+{
+    O_OAir724* page = O_OAir724::instance();
+    if (index == SaveButton) {
+        if (page->codeEditorAll)
+            page->codeEditorAll->saveNow();
+        return;
+    }
+    if (index == ClosePortButton) {
+        if (O_OAir724Device* device = page->device)
+            QMetaObject::invokeMethod(
+                device,
+                [device] {
+                    QSerialPort* port = toolBarPortOf(device->deviceAir724);
+                    if (port && port->isOpen())
+                        port->close();
+                    // Said again from here, after any report of the open port
+                    // this thread posted earlier: the button ends as closed.
+                    showOnToolBar(false, QString());
+                },
+                Qt::QueuedConnection);
+        if (O_OButtonTextImage* button = this->button(Edit, ClosePortButton)) {
+            button->text->setText(Tr::instance()->close + QStringLiteral("COM"));
+            setTint(button, tintGray);
+        }
+        return;
+    }
+    O_OAir724CodeEditor* editor = page->codeEditorAll ? page->codeEditorAll->currentCodeEditor() : nullptr;
+    QQuickTextArea* area = editor ? editor->textArea : nullptr;
+    if (!area)
+        return;
+    switch (index) {
+    case 0:
+        if (area->canUndo())
+            area->undo();
+        break;
+    case 1:
+        if (area->canRedo())
+            area->redo();
+        break;
+    case 2:
+        area->copy();
+        break;
+    case 3:
+        area->cut();
+        break;
+    case 4:
+        area->paste();
+        break;
+    case 5:
+        area->remove(area->selectionStart(), area->selectionEnd());
+        break;
+    default:
+        break;
+    }
+}

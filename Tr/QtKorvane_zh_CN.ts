@@ -1338,6 +1338,27 @@
     </message>
 </context>
 <context>
+    <name>O_OAir724ToolBarItem</name>
+    <message>
+        <source>Search serial port again.</source>
+        <comment>重新搜索串口。</comment>
+        <translation>重新搜索串口。</translation>
+    </message>
+</context>
+<context>
+    <name>O_OAir724</name>
+    <message>
+        <source>A script of this name exists already: %1</source>
+        <comment>已有同名脚本</comment>
+        <translation>已有同名脚本: %1</translation>
+    </message>
+    <message>
+        <source>The script could not be created: %1</source>
+        <comment>脚本无法创建</comment>
+        <translation>脚本无法创建: %1</translation>
+    </message>
+</context>
+<context>
     <name>FolderAir724</name>
     <message>
         <source>Double click to open the file</source>

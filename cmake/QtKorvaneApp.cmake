@@ -47,6 +47,35 @@ set(_app_resources
     QtKorvane/QtKorvane/onlyLogo.png=${PROJECT_SOURCE_DIR}/qml/images/onlyLogo.png
     QtKorvane/QtKorvane/add.png=${PROJECT_SOURCE_DIR}/qml/images/add.png
     QtKorvane/QtKorvane/tick.png=${PROJECT_SOURCE_DIR}/qml/images/tick.png
+    # The Lua tab's tool bar (scripts/make-toolbar-icons.py).
+    QtKorvane/QtKorvane/folder.png=${PROJECT_SOURCE_DIR}/qml/images/folder.png
+    QtKorvane/QtKorvane/addBlue.png=${PROJECT_SOURCE_DIR}/qml/images/addBlue.png
+    QtKorvane/QtKorvane/deleteFile.png=${PROJECT_SOURCE_DIR}/qml/images/deleteFile.png
+    QtKorvane/QtKorvane/backup.png=${PROJECT_SOURCE_DIR}/qml/images/backup.png
+    QtKorvane/QtKorvane/openFile.png=${PROJECT_SOURCE_DIR}/qml/images/openFile.png
+    QtKorvane/QtKorvane/pointDevice.png=${PROJECT_SOURCE_DIR}/qml/images/pointDevice.png
+    QtKorvane/QtKorvane/DetectConnection.png=${PROJECT_SOURCE_DIR}/qml/images/DetectConnection.png
+    QtKorvane/QtKorvane/lua.png=${PROJECT_SOURCE_DIR}/qml/images/lua.png
+    QtKorvane/QtKorvane/downloadAll.png=${PROJECT_SOURCE_DIR}/qml/images/downloadAll.png
+    QtKorvane/QtKorvane/stop.png=${PROJECT_SOURCE_DIR}/qml/images/stop.png
+    QtKorvane/QtKorvane/restart.png=${PROJECT_SOURCE_DIR}/qml/images/restart.png
+    QtKorvane/QtKorvane/undo.png=${PROJECT_SOURCE_DIR}/qml/images/undo.png
+    QtKorvane/QtKorvane/redo.png=${PROJECT_SOURCE_DIR}/qml/images/redo.png
+    QtKorvane/QtKorvane/copy.png=${PROJECT_SOURCE_DIR}/qml/images/copy.png
+    QtKorvane/QtKorvane/cut.png=${PROJECT_SOURCE_DIR}/qml/images/cut.png
+    QtKorvane/QtKorvane/paste.png=${PROJECT_SOURCE_DIR}/qml/images/paste.png
+    QtKorvane/QtKorvane/delete.png=${PROJECT_SOURCE_DIR}/qml/images/delete.png
+    QtKorvane/QtKorvane/save.png=${PROJECT_SOURCE_DIR}/qml/images/save.png
+    QtKorvane/QtKorvane/disconnected.png=${PROJECT_SOURCE_DIR}/qml/images/disconnected.png
+    QtKorvane/QtKorvane/Debug.png=${PROJECT_SOURCE_DIR}/qml/images/Debug.png
+    QtKorvane/QtKorvane/Up1All.png=${PROJECT_SOURCE_DIR}/qml/images/Up1All.png
+    QtKorvane/QtKorvane/Down1All.png=${PROJECT_SOURCE_DIR}/qml/images/Down1All.png
+    QtKorvane/QtKorvane/ForceJumpAll.png=${PROJECT_SOURCE_DIR}/qml/images/ForceJumpAll.png
+    QtKorvane/QtKorvane/QuickenAll.png=${PROJECT_SOURCE_DIR}/qml/images/QuickenAll.png
+    QtKorvane/QtKorvane/Up1.png=${PROJECT_SOURCE_DIR}/qml/images/Up1.png
+    QtKorvane/QtKorvane/Down1.png=${PROJECT_SOURCE_DIR}/qml/images/Down1.png
+    QtKorvane/QtKorvane/ForceJump.png=${PROJECT_SOURCE_DIR}/qml/images/ForceJump.png
+    QtKorvane/QtKorvane/Quicken.png=${PROJECT_SOURCE_DIR}/qml/images/Quicken.png
     QtKorvane_zh_CN.qm=${_app_qm})
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)

@@ -46,7 +46,6 @@ const char* const listedTypes[] = {
 // moves its name out of here; the test then insists that it imports.
 const QSet<QString> notBuiltYet = {
     "O_OPLCToolBarItem", "O_OPLCToolBarItem2",
-    "O_OAir724ToolBarItem", "O_OAir724SwitchListItem",
     "MainWindow",
     "PageControlMonitor", "SwitchControl",
     "PageProgramPLC", "PageProgramToolBar",

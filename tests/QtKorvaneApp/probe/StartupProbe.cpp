@@ -110,8 +110,9 @@ Q_COREAPP_STARTUP_FUNCTION(installProbe)
 MainPage slowSavePage()
 {
     MainPage page;
-    // The PLC page keeps its own slot; the slow save takes a free one.
-    page.slot = MainPage::Lua;
+    // The PLC and Lua pages keep their own slots; the slow save takes the
+    // WiFi page's, which start-up appends after it.
+    page.slot = MainPage::Wifi;
     page.build = [](QQuickItem* holder) {
         auto* item = new QQuickItem(holder);
         item->setParent(holder);

@@ -1,0 +1,243 @@
+#include "Air724Sim.h"
+#include "Application.h"
+#include "DialogAddFileTask.h"
+#include "FolderAir724.h"
+#include "FolderItem.h"
+#include "MainItem.h"
+#include "MainPage.h"
+#include "O_OAir724.h"
+#include "O_OAir724CodeEditor.h"
+#include "O_OAir724CodeEditorAll.h"
+#include "O_OAir724SwitchTask.h"
+#include "O_OAir724ToolBar.h"
+#include "O_OButtonTextImage.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OStackLayoutView.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OThread.h"
+#include "PagePointDevice.h"
+#include "PtyPair.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "Tr.h"
+
+#include <QInputMethodEvent>
+#include <QQuickWindow>
+#include <QSerialPort>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+#include <QtTest>
+
+namespace {
+
+const QString imei = QStringLiteral("861234567890123");
+
+bool saveGrab(QQuickWindow* window, const QString& name)
+{
+    const QImage image = window->grabWindow();
+    if (image.isNull())
+        return false;
+    QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));
+    return image.save(QDir(QStringLiteral(KORVANE_SCREEN_DIR)).filePath(name));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QPoint centreOf(QQuickItem* item, qreal yPart = 0.5)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() * yPart)).toPoint();
+}
+
+} // namespace
+
+// The Lua tab end to end as a user meets it, in the program as it starts, on
+// a real X server: the script tree, a double-clicked script, a Chinese line
+// typed into its editor, the module found on a serial port, built and
+// downloaded; the bottom window tells each step, and the module holds the
+// built Lua. Screens are grabbed on the way.
+class tst_Air724Flow : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    QTemporaryDir work;
+    QString startFolder;
+    std::unique_ptr<PtyPair> pty;
+    std::unique_ptr<Air724Sim> module;
+    QStringList listedPorts;
+    QMutex listedMutex;
+
+    QString bottomText() const;
+    void pressTool(int row, int index);
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void scriptToModule();
+};
+
+void tst_Air724Flow::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server (run under xvfb-run)");
+    if (QStandardPaths::findExecutable(QStringLiteral("lua5.3")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
+        QSKIP("lua5.3 and g++ are needed");
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    startFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+
+    pty = std::make_unique<PtyPair>();
+    QVERIFY(pty->isOpen());
+    // As slow as the wire, so that a download lasts long enough to be seen.
+    pty->setPacing(true);
+    module = std::make_unique<Air724Sim>(imei);
+    QVERIFY(module->openSerial(pty->pathB()));
+    listedPorts << pty->pathA();
+
+    // The program's start-up, with the port lister given the pty.
+    myQmlRegisterType();
+    installTranslator(false);
+    O_OThread::i(0)->start();
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    const QString script = QtMyFile::instance()->saveDirAir + QStringLiteral("/flow.h");
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("print('start')\n");
+    file.close();
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->setPortLister([this] {
+        QMutexLocker lock(&listedMutex);
+        QList<O_OSerialPortCreator::PortEntry> entries;
+        for (const QString& name : qAsConst(listedPorts))
+            entries.append({name, QString()});
+        return entries;
+    });
+    creator->moveToThread(O_OThread::i(0));
+    QMetaObject::invokeMethod(
+        creator, [creator] { creator->init(); }, Qt::BlockingQueuedConnection);
+    myMain(nullptr);
+    QVERIFY(app && app->mainWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
+}
+
+void tst_Air724Flow::cleanupTestCase()
+{
+    module.reset();
+    pty.reset();
+    QDir::setCurrent(startFolder);
+}
+
+QString tst_Air724Flow::bottomText() const
+{
+    return app->bottomText ? app->bottomText->text() : QString();
+}
+
+void tst_Air724Flow::pressTool(int row, int index)
+{
+    O_OAir724ToolBar* bar = O_OAir724::instance()->toolBar;
+    QTRY_VERIFY(bar->button(row, index));
+    O_OButtonTextImage* button = bar->button(row, index);
+    QTRY_VERIFY(button->isVisible());
+    QTest::mouseClick(app->mainWindow, Qt::LeftButton, Qt::NoModifier, centreOf(button, 0.3));
+}
+
+void tst_Air724Flow::scriptToModule()
+{
+    QQuickWindow* window = app->mainWindow;
+    // The Lua tab, chosen on the tab bar.
+    const int tab = app->mainItem->tabPages.indexOf(MainPage::Lua);
+    QVERIFY(tab >= 0);
+    app->mainItem->tabBar->setProperty("currentIndex", tab);
+    QTRY_COMPARE(app->mainItem->stack->currentIndex, int(MainPage::Lua));
+    O_OAir724* page = O_OAir724::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(page->folder && page->codeEditorAll, 3000);
+
+    // The tree lists the script; a double click opens it in the editors.
+    FolderItem* entry = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((entry = page->folder->sections.value(0).fileItems.value(0)) && entry->fileName
+            && entry->fileName->text() == QStringLiteral("flow"),
+        3000);
+    QTest::qWait(100);
+    QVERIFY(saveGrab(window, QStringLiteral("air724_tree.png")));
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(entry->root));
+    QTRY_COMPARE_WITH_TIMEOUT(page->stackViewContent->currentIndex, 1, 2000);
+    O_OAir724CodeEditor* editor = page->codeEditorAll->currentCodeEditor();
+    QVERIFY(editor);
+    QTRY_COMPARE(editor->textArea->text(), QStringLiteral("print('start')\n"));
+
+    // A Chinese line typed where the script starts, through the input method
+    // as a Chinese keyboard delivers it; a long text makes the download last.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+        editor->textArea->mapToScene(QPointF(editor->textArea->width() / 2, 8)).toPoint());
+    QTRY_VERIFY(editor->textArea->hasActiveFocus());
+    editor->textArea->setCursorPosition(0);
+    const QString line = QStringLiteral("局部 温度 = 25\n局部 说明 = \"%1\"\n").arg(QString(6000, QLatin1Char('x')));
+    QInputMethodEvent typed;
+    typed.setCommitString(line);
+    QCoreApplication::sendEvent(window, &typed);
+    QTRY_VERIFY(editor->textArea->text().startsWith(QStringLiteral("局部 温度 = 25\n")));
+    QTRY_COMPARE(O_OAir724SwitchTask::names(QStringLiteral("filePaths")).value(0), Tr::instance()->mainTask);
+    QTest::qWait(200);
+    QVERIFY(saveGrab(window, QStringLiteral("air724_editors.png")));
+
+    // Detect Connection: the serial search finds the module on the pty.
+    pressTool(O_OAir724ToolBar::Air724, 1);
+    const QString portName = QSerialPort(pty->pathA()).portName();
+    O_OAir724ToolBar* bar = page->toolBar;
+    // The close-port button names the port once the module answered there.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        bar->button(O_OAir724ToolBar::Edit, 7)->text->text(), Tr::instance()->close + portName, 10000);
+
+    // Compile and Download: saved, built with g++, sent; the stop button
+    // shows while the module takes it.
+    pressTool(O_OAir724ToolBar::Air724, 3);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->downloading, 20000);
+    QVERIFY(saveGrab(window, QStringLiteral("air724_stop_download.png")));
+    QCOMPARE(bar->button(O_OAir724ToolBar::Air724, 3)->image->source().fileName(), QStringLiteral("stop.png"));
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->downloading, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(module->downloadCount(), 1, 5000);
+
+    const QString text = bottomText();
+    const QString scriptPath = QtMyFile::instance()->saveDirAir + QStringLiteral("/flow.h");
+    QVERIFY2(text.contains(Tr::instance()->fileSaved + QLatin1Char(':') + scriptPath), qPrintable(text));
+    QVERIFY2(text.contains(
+                 QLatin1Char('[') + portName + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Writing Task")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Download succeeded")), qPrintable(text));
+    // What the module holds is the built Lua, the Chinese words named.
+    const QByteArray built = readAll(QtMyFile::instance()->saveDirAir + QStringLiteral("/flow.lua"));
+    QCOMPARE(module->lastScript().toUtf8(), built);
+    QVERIFY(module->lastScript().contains(QStringLiteral("local temperature = 25")));
+    QVERIFY(module->lastScript().contains(QStringLiteral("print('start')")));
+    QVERIFY(readAll(scriptPath).startsWith("局部 温度 = 25\n"));
+
+    // The device page, over the whole tab, and back.
+    pressTool(O_OAir724ToolBar::Air724, 0);
+    QTRY_COMPARE(page->stackView->currentItem, page->pagePointDevice);
+    QTest::qWait(200);
+    QVERIFY(saveGrab(window, QStringLiteral("air724_device_page.png")));
+    page->stackView->pop();
+
+    // The tree again, and its add dialog.
+    qobject_cast<QQuickItemDelegate*>(bar->folderButton->background)->setChecked(true);
+    QTRY_COMPARE(page->stackViewContent->currentIndex, 0);
+    pressTool(O_OAir724ToolBar::FileAdd, 0);
+    QQuickDialog* dialog = page->dialogAddFileTask->get_root();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
+    QTest::qWait(200);
+    QVERIFY(saveGrab(window, QStringLiteral("air724_add_dialog.png")));
+    dialog->close();
+}
+
+QTEST_MAIN(tst_Air724Flow)
+#include "tst_air724flow.moc"
