@@ -449,6 +449,9 @@ void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
 
 void tst_DevicePages::wifiDirectBusyPortIsReported()
 {
+    // A port of its own: the listener of the case before may still be
+    // closing on the shared one, and another process may have taken it.
+    Kv::instance()->wifiDirectPort = freeLoopbackPort();
     QTcpServer holder;
     QVERIFY(holder.listen(QHostAddress(Kv::instance()->wifiDirectAddress), quint16(Kv::instance()->wifiDirectPort)));
     const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"}});
