@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the PLC tool bar's pictures (48 x 48 PNG) into O_OPLC/images.
+"""Draws the PLC page's pictures (tool bar and search row) (48 x 48 PNG) into O_OPLC/images.
 
 Plain geometric glyphs in flat colours, drawn here so that the program
 carries pictures of its own. Run again after changing a glyph.
@@ -158,6 +158,9 @@ ICONS = {
                  + [('line', [(8, 18 + 8 * i), (40, 18 + 8 * i)], 3, GREEN) for i in range(3)] + [('rect', 23, 16, 25, 38, W)],
     'StopDebug.png': [('circle', 24, 26, 12, RED), ('circle', 24, 12, 6, RED)]
                      + [('line', [(8, 18 + 8 * i), (40, 18 + 8 * i)], 3, RED) for i in range(3)] + [('rect', 23, 16, 25, 38, W)],
+    # The search row's arrows.
+    'Up.png': arrow_up(GRAY, top=10, bottom=38),
+    'Down.png': arrow_down(GRAY, top=10, bottom=38),
     'Up1.png': arrow_up(BLUE, top=10, bottom=38),
     'Down1.png': arrow_down(BLUE, top=10, bottom=38),
     'Up1All.png': arrow_up(PURPLE, top=10, bottom=38) + bar(PURPLE, 42),

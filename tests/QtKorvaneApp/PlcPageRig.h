@@ -8,6 +8,8 @@
 #include "Application.h"
 #include "Folder.h"
 #include "O_OLayout.h"
+#include "O_OLineEdit.h"
+#include "PagePointDevice.h"
 #include "O_OButtonTextImage.h"
 #include "O_OCenterWindow.h"
 #include "O_ODevicePLCPlus.h"
@@ -147,6 +149,23 @@ public:
         // Emitted in worker thread 0, possibly before a wait would start.
         return QTest::qWaitFor([&opened] { return opened.count() > 0; }, 5000)
                 && inWorker([this] { return document->taskType; }) == taskType;
+    }
+
+    // ---- the device selection page: the given serial port, as the user
+    // types it and ticks "point"; true once the document has both.
+    bool choosePointPort(const QString& path)
+    {
+        PagePointDevice* choice = page->pointDevicePage;
+        auto* point = choice ? qobject_cast<QQuickAbstractButton*>(choice->pointSerialButton) : nullptr;
+        if (!point || !choice->portInput)
+            return false;
+        choice->portInput->setText(path);
+        point->setChecked(true);
+        return QTest::qWaitFor([this, path] {
+            return inWorker([this, path] {
+                return document->serialPortPlcType == 0 && document->serialSettings.value(0) == path;
+            });
+        }, 3000);
     }
 
     // ---- the centre dialog

@@ -298,6 +298,8 @@ void tst_PlcConnection::pointModeTakesOver()
     line.setPacing(true);
     PlcSim sim;
     QVERIFY(sim.openSerial(line.pathB()));
+    // The creator opens a bound port when its scan lists it.
+    rig->setPorts({line.pathA()});
     inWorker([this, &line] {
         rig->document->serialPortPlcType = 0;
         rig->document->serialSettings.insert(0, line.pathA());
