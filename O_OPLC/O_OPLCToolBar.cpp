@@ -320,6 +320,11 @@ void deviceStep(O_ODevicePLCPlus* driver, int index, const ToolBarState& state)
         postToBar([leaving](O_OPLCToolBar* bar) {
             if (!plcUi || !plcUi->contentView)
                 return;
+            // Without the page the buttons must not be greyed for it.
+            if (!leaving && !plcUi->contentView->itemAt(2)) {
+                bottomLine(O_OPLCToolBar::tr("The firmware update page is not available"));
+                return;
+            }
             plcUi->contentView->setCurrentIndex(leaving ? 1 : 2);
             if (bar->isFirmwareUpdate == leaving) {
                 bar->isFirmwareUpdate = !leaving;
@@ -443,8 +448,9 @@ void openChosen(const QString& path)
             bottomLine(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
         return;
     }
-    if (plcUi && plcUi->plcDevice)
-        plcUi->plcDevice->openFile(text);
+    // The document reads it in its own thread, where its timer lives.
+    if (O_OPLCDevice* document = plcUi ? plcUi->plcDevice : nullptr)
+        QMetaObject::invokeMethod(document, [document, text] { document->openFile(text); }, Qt::QueuedConnection);
     if (uiToolBar && uiToolBar->folderButton)
         if (QQuickAbstractButton* control = controlOf(uiToolBar->folderButton))
             control->setChecked(false);
@@ -478,8 +484,9 @@ void openClicked(int index, QObject* delegate)
         dialog->setWindowTitle(w->saveAs);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         QObject::connect(dialog, &QFileDialog::fileSelected, delegate, [](const QString& path) {
-            if (plcUi && plcUi->plcDevice)
-                plcUi->plcDevice->saveFile(path);
+            if (O_OPLCDevice* document = plcUi ? plcUi->plcDevice : nullptr)
+                QMetaObject::invokeMethod(document, [document, path] { document->saveFile(path); },
+                                          Qt::QueuedConnection);
         });
         connectFinished();
     } else {

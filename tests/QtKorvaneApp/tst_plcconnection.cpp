@@ -66,6 +66,7 @@ private slots:
     void pointModeTakesOver();
     void wifiDirect();
     void cloudRelay();
+    void numberingAnswerRemembered();
 };
 
 void tst_PlcConnection::initTestCase()
@@ -410,6 +411,36 @@ void tst_PlcConnection::cloudRelay()
     QCOMPARE(inWorker([driver] { return driver->comAdminPlus; }), link);
     module.stop();
     QObject::disconnect(&sim, nullptr, &rig->collector, nullptr);
+}
+
+void tst_PlcConnection::numberingAnswerRemembered()
+{
+    // A conversion was made in this run (the search); now Cancel, with the
+    // box ticked, stands for later mismatches: no question, no conversion.
+    O_OPLCDevice* doc = rig->document;
+    QVERIFY(rig->current());
+    QCOMPARE(doc->lastClicked, Tr::instance()->ok);
+    QVERIFY(rig->openProgram(QStringLiteral("remember23"), 23));
+    inWorker([doc] { doc->synchronizeTaskType(); });
+    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
+    QVERIFY(rig->answer(Tr::instance()->cancel, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->dialog()->isVisible(), 3000);
+    QVERIFY(doc->doNotPrompt);
+    inWorker([doc] { doc->synchronizeTaskType(); });
+    QTest::qWait(300);
+    QVERIFY(!rig->dialog()->isVisible());
+    QCOMPARE(inWorker([doc] { return doc->taskType; }), 23);
+
+    // The check box ticked with OK converts at once from then on.
+    doc->doNotPrompt = false;
+    inWorker([doc] { doc->synchronizeTaskType(); });
+    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
+    QVERIFY(rig->answer(Tr::instance()->ok, true));
+    QTRY_COMPARE_WITH_TIMEOUT(inWorker([doc] { return doc->taskType; }), 67, 3000);
+    QVERIFY(rig->openProgram(QStringLiteral("another23"), 23));
+    inWorker([doc] { doc->synchronizeTaskType(); });
+    QTRY_COMPARE_WITH_TIMEOUT(inWorker([doc] { return doc->taskType; }), 67, 3000);
+    QVERIFY(!rig->dialog()->isVisible());
 }
 
 QTEST_MAIN(tst_PlcConnection)

@@ -5,6 +5,7 @@
 
 #include "Folder.h"
 #include "O_OLayout.h"
+#include "O_OPLCToolBar2.h"
 
 #include <QDir>
 #include <QtQuick/private/qquicklistview_p.h>
@@ -56,6 +57,8 @@ private slots:
     void deleteAndBackup();
     void openByHand_data();
     void openByHand();
+    void secondToolBar_data();
+    void secondToolBar();
 };
 
 void tst_PlcToolBar::initTestCase()
@@ -376,6 +379,38 @@ void tst_PlcToolBar::openByHand()
     QTest::qWait(300);
     QCOMPARE(opened.count(), 0);
     QCOMPARE(table->rowCount(), 2);
+}
+
+void tst_PlcToolBar::secondToolBar_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<int>("whileDebugging");
+    QTest::addColumn<int>("otherwise");
+
+    QTest::newRow("debug") << 0 << "Debug.png" << int(O_ODevice::PLCDebugStop) << int(O_ODevice::PLCDebugRun);
+    QTest::newRow("up") << 1 << "Down1.png" << int(O_ODevice::PLCBackStep) << -1;
+    QTest::newRow("down") << 2 << "Up1.png" << int(O_ODevice::PLCNextStep) << -1;
+    QTest::newRow("quicken") << 3 << "Quicken.png" << int(O_ODevice::PLCQuicken) << -1;
+}
+
+void tst_PlcToolBar::secondToolBar()
+{
+    QFETCH(int, index);
+    QFETCH(QString, image);
+    QFETCH(int, whileDebugging);
+    QFETCH(int, otherwise);
+    // Its buttons run debug operations, never a file action.
+    QCOMPARE(O_OPLCToolBarItem2::operation(index, true), whileDebugging);
+    QCOMPARE(O_OPLCToolBarItem2::operation(index, false), otherwise);
+    O_OPLCToolBar2 bar(nullptr, rig->window->contentItem());
+    bar.setSize(QSizeF(400, 60));
+    auto* view = bar.findChild<QQuickListView*>();
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(view->itemAtIndex(index), 3000);
+    auto* item = qobject_cast<O_OPLCToolBarItem2*>(view->itemAtIndex(index));
+    QVERIFY(item && item->button);
+    QCOMPARE(item->button->image->source().toString(), O_OPLCToolBar::imageUrl(image));
 }
 
 QTEST_MAIN(tst_PlcToolBar)
