@@ -13,6 +13,10 @@
 #include "O_OLineEdit.h"
 #include "O_OMqttCloud.h"
 #include "O_OPLCPassword.h"
+#include "O_OPLCSwitchButton.h"
+#include "O_OPLCSwitchItem.h"
+#include "O_OPLCSwitchListItem.h"
+#include "O_OPLCSwitchTask.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpSocket.h"
 #include "PlcSim.h"
@@ -21,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QSerialPort>
+#include <QtQuick/private/qquickmousearea_p.h>
 
 #include <memory>
 
@@ -202,6 +207,25 @@ void tst_PlcConnection::searchOverTenPorts()
     QTRY_VERIFY_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::Monitor) > 0, 5000);
     QVERIFY(rig->bar->listView(Row::DebugRow)->isVisible());
     QVERIFY(!rig->bar->listView(Row::EditRow)->isVisible());
+    // Working mode: a press on task 5's run side starts it on the controller.
+    O_OPLCSwitchTask* switcher = rig->page->switchTask;
+    QVERIFY(switcher->header->buttons->secondButton->isChecked());
+    switcher->listView->positionViewAtIndex(5, QQuickItemView::Contain);
+    O_OPLCSwitchListItem* entry = switcher->entry(5);
+    QVERIFY(entry);
+    const qreal y = entry->y() - switcher->listView->contentY() + entry->height() / 2;
+    const QPoint at = switcher->mouseArea->mapToScene(QPointF(switcher->x0 + 2, y)).toPoint();
+    QTest::mousePress(rig->window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(rig->window, Qt::LeftButton, Qt::NoModifier, at);
+    const QByteArray runTask5 = QByteArray::fromHex("010600690001" "9816");
+    auto taskStarted = [&sim, &runTask5] {
+        for (const PlcSim::Frame& frame : sim.frames(PlcSim::Kind::Modbus)) {
+            if (frame.bytes == runTask5)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(taskStarted(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::DebugRow, 6), 3000);
     QVERIFY(rig->press(Row::DebugRow, 6));
     QVERIFY(rig->click(Row::DebugRow, 0));
