@@ -1,8 +1,10 @@
 #include "Folder.h"
 
 #include "Application.h"
+#include "O_OButtonTextImage.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
+#include "O_OPLCToolBar.h"
 #include "QtMyFile.h"
 #include "Tr.h"
 
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 
 const QString Folder::programFolderName = QStringLiteral("QtKorvane");
@@ -129,4 +132,9 @@ void Folder::openFile(const QString& name)
         return;
     if (O_OPLCDevice* document = O_OPLC::instance()->plcDevice)
         QMetaObject::invokeMethod(document, [document, text] { document->openFile(text); });
+    // A program is open: the tool bar turns to its work face.
+    O_OPLCToolBar* bar = O_OPLC::instance()->toolBar;
+    if (auto* control = bar && bar->folderButton ? qobject_cast<QQuickAbstractButton*>(bar->folderButton->background)
+                                                 : nullptr)
+        control->setChecked(false);
 }

@@ -5,9 +5,11 @@
 #include "O_OUi.h"
 #include "Tr.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
+#include <QtQuickTemplates2/private/qquickcheckbox_p.h>
 
 namespace {
 constexpr int dialogWidth = 350;
@@ -57,4 +59,48 @@ void O_ODialog::connectButtons()
         // Unique: names set again must not make a button close the dialog twice.
         connect(button, &QQuickAbstractButton::clicked, this, &QWindow::close, Qt::UniqueConnection);
     }
+}
+
+bool O_ODialog::ask(const QString& text, const QStringList& names, bool withCheckBox, QObject* context,
+                    Answer answer)
+{
+    if (!centerWindow || !context)
+        return false;
+    dropQuestion();
+    if (centerWindow->text)
+        centerWindow->text->setText(text);
+    if (centerWindow->names != names)
+        centerWindow->set_names(names);
+    if (centerWindow->checkBox)
+        centerWindow->checkBox->setVisible(withCheckBox);
+    QPointer<QObject> owner(context);
+    questionClicked = connect(centerWindow, &O_OCenterWindow::clicked, this, [this, owner, answer](const QString& button) {
+        const bool checked = centerWindow->checkBox && centerWindow->checkBox->isVisible()
+                && centerWindow->checkBox->isChecked();
+        dropQuestion();
+        hide();
+        if (!owner)
+            return;
+        QMetaObject::invokeMethod(owner, [answer, button, checked] { answer(button, checked); },
+                                  owner->thread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    });
+    questionHidden = connect(this, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            dropQuestion();
+    });
+    show();
+    return true;
+}
+
+bool O_ODialog::isAsking() const
+{
+    return bool(questionClicked);
+}
+
+void O_ODialog::dropQuestion()
+{
+    disconnect(questionClicked);
+    disconnect(questionHidden);
+    questionClicked = {};
+    questionHidden = {};
 }

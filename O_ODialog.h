@@ -2,7 +2,11 @@
 
 #include "QuickWindow.h"
 
+#include <QMetaObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class O_OCenterWindow;
 class QQuickItem;
@@ -25,6 +29,21 @@ public:
 
     O_OCenterWindow* centerWindow = nullptr;
 
+    // The button clicked (its text) and whether the check box was ticked.
+    using Answer = std::function<void(const QString& button, bool checked)>;
+    // Asks one question and shows the dialog. The answer runs at most once,
+    // in the thread of `context` and only while it lives, when a button of
+    // this question is clicked. Closing or hiding the dialog otherwise, or a
+    // later question, drops it unanswered: a click meant for another
+    // question never reaches it. False (nothing shown) without the box.
+    bool ask(const QString& text, const QStringList& names, bool withCheckBox, QObject* context, Answer answer);
+    // True while a question waits for its answer.
+    bool isAsking() const;
+
 private:
     void connectButtons();
+    void dropQuestion();
+
+    QMetaObject::Connection questionClicked;
+    QMetaObject::Connection questionHidden;
 };

@@ -17,6 +17,8 @@
 #include "O_OPLCTableLeftItem.h"
 #include "O_OPLCTableTopItem.h"
 #include "O_OPLCToolBar.h"
+#include "O_OPLCToolBar2.h"
+#include "O_OPLCToolBarItem.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskTableHost.h"
@@ -78,6 +80,9 @@ void O_OPLC::registerTableCells()
     qmlRegisterType<O_OPLCTableTopItem>("O_OPLCTableTopItem", 1, 0, "O_OPLCTableTopItem");
     qmlRegisterType<O_OPLCTableLeftItem>("O_OPLCTableLeftItem", 1, 0, "O_OPLCTableLeftItem");
     qmlRegisterType<O_OPLCTableTextCenterItem>("O_OPLCTableTextCenterItem", 1, 0, "O_OPLCTableTextCenterItem");
+    // The tool bars' buttons, made by their list views.
+    qmlRegisterType<O_OPLCToolBarItem>("O_OPLCToolBarItem", 1, 0, "O_OPLCToolBarItem");
+    qmlRegisterType<O_OPLCToolBarItem2>("O_OPLCToolBarItem2", 1, 0, "O_OPLCToolBarItem2");
 }
 
 void O_OPLC::initResources()
@@ -99,9 +104,10 @@ void O_OPLC::init()
     if (plcDevice)
         return;
     tableHost = new O_OTaskTableHost(this);
-    toolBar = new O_OPLCToolBar(this);
     password = new O_OPLCPassword(this);
     plcDevice = new O_OPLCDevice(this);
+    // Its rows follow the document, so it comes after it; placed on the page below.
+    toolBar = new O_OPLCToolBar(this, nullptr);
     tableAll = new O_OPLCTableAll(tableHost, this);
     plcDevice->tables = tableAll->tables;
     taskMenu = new O_OTaskMenu(this);
@@ -146,6 +152,10 @@ void O_OPLC::init()
     stackView = new O_OStackLayoutView(rootItem);
     O_OUi::anchorsFill(stackView, rootItem);
     auto* column = new O_OLayout(O_OLayout::Column, false, stackView);
+    toolBar->setParentItem(column);
+    toolBar->setParent(column);
+    toolBar->setZ(1);
+    column->push_back(toolBar, La(La::Fill), La(La::Fixed, toolBarHeight));
     contentView = new O_OStackLayoutView(column);
     runWhenFactoryIdle(&O_OPLC::loadPage);
     column->push_back(contentView, La(La::Fill), La(La::Fill));

@@ -496,19 +496,3 @@ QByteArray O_OPLCDevice::dataToMap()
     plain += '}';
     return qCompress(plain, 9);
 }
-
-void O_OPLCDevice::pointDevice(const QString& name)
-{
-    if (name.isEmpty())
-        return;
-    pointName = name;
-}
-
-void O_OPLCDevice::setTcpSocket_PLCWiFi(O_OTcpSocket* socket)
-{
-    tcpSocket = socket;
-}
-
-void O_OPLCDevice::pointDeviceWiFi(bool)
-{
-}

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -69,6 +70,8 @@ public:
     // composed at once and their write queued, which worker thread 0 runs
     // before it stops. A file read incompletely is not written over.
     void saveOnClose();
+    // Any thread: whether changes wait to be saved (the mark's mirror).
+    bool hasUnsavedChanges() const { return unsavedMirror; }
 
     // GUI thread: the text of the program the tables and the menu hold.
     static QString composeProgram(int taskType, const QMap<int, O_OTaskTableModel*>& tables, const O_OTaskMenu& menu);
@@ -94,28 +97,62 @@ public:
     int currentPage() const;
     Q_INVOKABLE void addCommand(const QString& name);
 
-    // ---- the link, as the device-selection page chooses it ----
-    // Points the page at a cloud controller by its name; an empty name
-    // changes nothing. The name is kept; the cloud driver comes with the
-    // controller driver.
+    // ---- the link to the controller; worker thread 0 unless said otherwise ----
+    // Sets up the serial link of serialPortPlcType: in point mode binds
+    // "MKRPLCPoint" to the given port (the first port listed when none is
+    // given), in search mode waits for the creator's port report.
+    Q_INVOKABLE void createDevicePLCPlus();
+    // Starts or renews the serial link and the port search.
+    Q_INVOKABLE void startSerialPort();
+    // Points the page at a cloud or LAN controller by its name; an empty
+    // name changes nothing.
     void pointDevice(const QString& name);
     // The socket of the WiFi-direct controller, from the device registry.
     Q_INVOKABLE void setTcpSocket_PLCWiFi(O_OTcpSocket* socket);
-    // Uses (true) or leaves (false) the WiFi-direct link; without a WiFi
-    // driver there is nothing to use.
+    // Uses (true) or leaves (false) the WiFi-direct link.
     void pointDeviceWiFi(bool on);
+    // Makes the driver the page's current one; null: none.
+    void deviceOnlinePLC(O_ODevicePLCPlus* driver);
+    // Compares the controller's numbering with the program's and offers to
+    // convert the program.
+    void synchronizeTaskType();
 
-    // Given port settings: 0 port name, 1 baud rate, 2 data bits, 3 parity, 4 stop bits.
-    QMap<int, QString> serialSettings{{0, QStringLiteral("COM1")}, {1, QStringLiteral("115200")},
+    // GUI thread: moves the tables a numbering keeps in other places (scan,
+    // dater, shortcut variables) to where `target` keeps them. Refused, with
+    // the reason in `refusal`, when the program holds commands in tasks that
+    // `target` has no place for. True when the tables were converted.
+    static bool convertTables(int target, const QMap<int, O_OTaskTableModel*>& tables, QString* refusal);
+
+    static const QString pointFlag;   // "MKRPLCPoint"
+    static const QString searchPrefix; // "MKRPLC"
+    static constexpr int searchStepMs = 500;
+    static constexpr int searchLastMs = 4500;
+
+    // Given port settings: 0 port name (empty: the first port listed), 1 baud
+    // rate, 2 data bits, 3 parity, 4 stop bits.
+    QMap<int, QString> serialSettings{{0, QString()}, {1, QStringLiteral("115200")},
                                       {2, QStringLiteral("8")}, {3, QStringLiteral("N")}, {4, QStringLiteral("1")}};
     // 1: search the serial ports for the PLC; 0: use the given port.
     int serialPortPlcType = 1;
+    // 1 from startSerialPort until the first port report is handled.
+    int searchPending = 0;
     // Given to each driver that comes online.
     quint16 modbusAddress = 1;
-    // The cloud controller last pointed at.
+    // The cloud controller last pointed at, and the one its link serves.
     QString pointName;
+    QString pointedName;
     // The WiFi-direct socket; sockets are kept for reuse, never freed.
     O_OTcpSocket* tcpSocket = nullptr;
+    // Made once each, never freed: the registries keep pointers to them.
+    O_ODevicePLCPlus* cloudDevice = nullptr;
+    O_ODevicePLCPlus* wifiDevice = nullptr;
+    // The drivers of the serial link, by logical name.
+    QMap<QString, O_ODevicePLCPlus*> serialDrivers;
+
+    // The numbering question's remembered answer (GUI thread): once asked
+    // with the box ticked, the answer given then stands for later mismatches.
+    bool doNotPrompt = false;
+    QString lastClicked;
 
     O_OPLC* plcUi = nullptr;
     O_ODevicePLCPlus* devicePLCPlus = nullptr;
@@ -173,6 +210,19 @@ private:
     void writeProgram(const QString& text, const QString& path, const QString& annotations, SaveKind kind);
     void autoSave();
     void createTimer();
+    // The link's helpers (O_OPLCDeviceLink.cpp).
+    O_ODevicePLCPlus* makeDriver(int mode);
+    void serialDriverOnline(O_ODevicePLCPlus* driver, const QString& portName);
+    void discoveredPorts(const QList<QString>& ports);
+    void copyPortSettings(int baudRate, int dataBits, int parity, int stopBits);
+    void followDriver(O_ODevicePLCPlus* driver);
+    void showSerialPort(bool open, const QString& portName);
+    void askNumbering(int controller, int program);
+    void convertNumbering(int target);
+
+    // The connections to the current driver and its port, dropped when
+    // another driver becomes current.
+    QList<QMetaObject::Connection> driverConnections;
 
     // Until the tables view reports, no page is known and nothing is allowed.
     static constexpr int Unknown = -2;

@@ -32,6 +32,9 @@ O_OPLCPassword::O_OPLCPassword(QObject* parent)
     O_OUi::anchorsFill(column, rootItem);
     adminEdit = new O_OLineEdit;
     taskEdit = new O_OLineEdit;
+    // Typed where others may look on: shown as bullets.
+    for (O_OLineEdit* edit : {adminEdit, taskEdit})
+        edit->setEchoMode(QQuickTextInput::Password);
     addPasswordRow(column, Tr::instance()->adminPassword, adminEdit);
     addPasswordRow(column, Tr::instance()->taskPassword, taskEdit);
     column->refresh();

@@ -1,41 +1,88 @@
 #pragma once
 
-#include <QObject>
+#include <QQuickItem>
+#include <QString>
 
-// The PLC page's tool bar. So far it keeps whether Undo and Redo may be
-// used; every task table's undo stack drives both, the latest change wins.
-class O_OPLCToolBar : public QObject
+class O_OButtonTextImage;
+class O_OLayout;
+class QQuickListView;
+
+// The strip of buttons across the PLC page: the file face (file list
+// button, add, delete, backup, open, save as) and the work face (controller
+// operations, edit operations, and the debug row while the monitor runs).
+// GUI thread only; the program document and the driver reach its setters
+// through calls queued to the page controller. The state flags are plain
+// members: whoever changes one calls its refresh operation and then emits
+// its signal.
+class O_OPLCToolBar : public QQuickItem
 {
     Q_OBJECT
-    Q_PROPERTY(bool undoEnabled READ isUndoEnabled NOTIFY undoEnabledChanged)
-    Q_PROPERTY(bool redoEnabled READ isRedoEnabled NOTIFY redoEnabledChanged)
 public:
-    explicit O_OPLCToolBar(QObject* parent = nullptr);
+    enum Row { FileAddRow, FileOpenRow, PLCRow, EditRow, DebugRow, RowCount };
+    Q_ENUM(Row)
 
-    bool isUndoEnabled() const;
-    bool isRedoEnabled() const;
+    static constexpr int labelShare = 5;
+    // The picture folder of the buttons.
+    static QString imageUrl(const QString& fileName);
 
-    // Whoever changes it calls setDebugIsOpened() and then emits the signal.
-    bool debugIsOpened = false;
-    // Brings the debug buttons in line with debugIsOpened.
-    void setDebugIsOpened();
-    // True while the register monitor runs in place of the palette; whoever
-    // sets it emits monitorIsOpenedChanged (setMonitorIsOpened does both).
+    O_OPLCToolBar(QObject* page, QQuickItem* parent = nullptr);
+
+    bool downloading = false;
+    bool screenIsOpened = true;
+    O_OButtonTextImage* folderButton = nullptr;
     bool monitorIsOpened = false;
-    void setMonitorIsOpened(bool opened);
+    bool debugIsOpened = false;
+    bool isFirmwareUpdate = false;
 
-public slots:
+    // The two faces' row layouts.
+    O_OLayout* fileRows = nullptr;
+    O_OLayout* deviceRows = nullptr;
+
+    QQuickListView* listView(Row row) const;
+    // The button of a row's entry; null until its list has made it.
+    O_OButtonTextImage* button(Row row, int index) const;
+    // The row a list view shows; RowCount for another view.
+    Row rowOf(const QQuickItem* view) const;
+
+    // Undo and Redo follow the shown table's stack.
     void setUndo(bool enabled);
     void setRedo(bool enabled);
+    bool isUndoEnabled() const { return undoEnabled; }
+    bool isRedoEnabled() const { return redoEnabled; }
+    // The serial-port button: "Close" + port while open, gray "CloseCOM" else.
+    void setSerialPort(bool open, const QString& portName);
+    bool isSerialPortOpen() const { return serialOpen; }
+
+    // Bring the buttons in line with their flag; they never change it.
+    void setDownloading();
+    void setScreenIsOpened();
+    void setMonitorIsOpened();
+    void setDebugIsOpened();
+    void setFirmwareIsUpdate();
+    // Sets monitorIsOpened, refreshes and signals.
+    void setMonitorIsOpened(bool opened);
+
+    // Brings one button in line with every state above; run when a list
+    // makes (or reuses) the button.
+    void refreshButton(Row row, int index);
 
 signals:
+    void downloadingChanged();
+    void screenIsOpenedChanged();
+    void monitorIsOpenedChanged();
+    void debugIsOpenedChanged();
+    void isFirmwareUpdateChanged();
     void undoEnabledChanged();
     void redoEnabledChanged();
-    void debugIsOpenedChanged();
-    void monitorIsOpenedChanged();
 
 private:
-    // Both grey at start, as the buttons are drawn.
+    void folderToggled();
+    void setTint(Row row, int index, const QColor& color);
+    void setEnabledLook(Row row, int index, bool enabled);
+
+    QQuickListView* views[RowCount] = {};
     bool undoEnabled = false;
     bool redoEnabled = false;
+    bool serialOpen = false;
+    QString serialPortName;
 };

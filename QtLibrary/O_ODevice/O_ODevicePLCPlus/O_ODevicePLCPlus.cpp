@@ -1177,6 +1177,18 @@ void O_ODevicePLCPlus::queueDownload(int code, const QList<QPair<int, QString>>&
         forceRunWatchdog->start(waits.forceRunWatchdog);
 }
 
+void O_ODevicePLCPlus::stopDownload()
+{
+    clearOwnRequests();
+    nextTodo = -1;
+    // A network link's watchdog stays: its force run brings the controller
+    // out of the interrupted download.
+    if (downloading) {
+        downloading = false;
+        emit downloadingChanged();
+    }
+}
+
 void O_ODevicePLCPlus::endDownloading()
 {
     if (!downloading)

@@ -75,6 +75,9 @@ public:
     bool setDeviceInfo(const QString& hex);
 
     void forceRun();
+    // The user stops a download: this driver's requests leave the link
+    // (other devices on it go on) and the download state ends.
+    void stopDownload();
     void slot_upLoadTimer8266();
     void taskDataProcessing();
     void setTaskControl(int task, bool enable);

@@ -31,6 +31,11 @@ void tst_PlcPasswordScreen::passwordPrompt()
     QTRY_VERIFY_WITH_TIMEOUT(prompt->window && prompt->window->isVisible(), 3000);
     prompt->window->resize(420, 220);
     prompt->adminEdit->setText(QStringLiteral("123456"));
+    // Masked: the screen shows bullets, the driver reads the digits.
+    for (O_OLineEdit* edit : {prompt->adminEdit, prompt->taskEdit})
+        QCOMPARE(edit->echoMode(), QQuickTextInput::Password);
+    QVERIFY(!prompt->adminEdit->displayText().contains(QStringLiteral("123")));
+    QCOMPARE(prompt->adminText(), QStringLiteral("123456"));
     QVERIFY(QTest::qWaitForWindowExposed(prompt->window));
     // The layout has followed the new size before the grab.
     QTRY_VERIFY_WITH_TIMEOUT(prompt->adminEdit->width() > 150 && prompt->taskEdit->mapToScene({0, 0}).y() > 50, 2000);

@@ -1,0 +1,216 @@
+#pragma once
+// The PLC page as the program builds it, in an offscreen window: the
+// application object (message window, centre dialog, file dialogs), the page
+// controller with its tool bar, the program document and the serial-port
+// creator in worker thread 0. One per test executable; its lines of the
+// message window are collected for the tests to read.
+
+#include "Application.h"
+#include "Folder.h"
+#include "O_OLayout.h"
+#include "O_OLineEdit.h"
+#include "PagePointDevice.h"
+#include "O_OButtonTextImage.h"
+#include "O_OCenterWindow.h"
+#include "O_ODevicePLCPlus.h"
+#include "O_ODialog.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OPLCTableAll.h"
+#include "O_OPLCToolBar.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OStackLayoutView.h"
+#include "O_OTaskTableModel.h"
+#include "O_OTcpThreadCall.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OThread.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "Tr.h"
+
+#include <QFile>
+#include <QQuickWindow>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtQuickTemplates2/private/qquickbutton_p.h>
+#include <QtQuickTemplates2/private/qquickcheckbox_p.h>
+#include <QtTest>
+
+#include <functional>
+
+template<typename Fn>
+auto inWorker(Fn fn)
+{
+    return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
+}
+
+class PlcPageRig
+{
+public:
+    PlcPageRig()
+    {
+        myQmlRegisterType();
+        installTranslator(false);
+        QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+        // The creator works in worker thread 0, as start-up sets it there;
+        // the ports it lists are the tests' pseudo-terminals.
+        O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+        creator->setPortLister([this] { return listedPorts(); });
+        creator->moveToThread(O_OThread::i(0));
+        inWorker([creator] { creator->init(); });
+        new Application(nullptr);
+        page = O_OPLC::instance();
+        bar = page->toolBar;
+        document = page->plcDevice;
+        QObject::connect(app, &Application::popUpMsgBottom, &collector, [this](const QString& l) { messages << l; });
+        QObject::connect(app, &Application::addMsgBottom, &collector, [this](const QString& l) { messages << l; });
+        QObject::connect(document, &O_OPLCDevice::message, app, &Application::popUpMessage);
+
+        window = new QQuickWindow;
+        // Wide enough that every button of the work face is in view.
+        window->resize(1900, 800);
+        page->rootItem->setParentItem(window->contentItem());
+        page->rootItem->setSize(window->size());
+        window->show();
+    }
+
+    ~PlcPageRig() { delete window; }
+
+    void setPorts(const QStringList& names)
+    {
+        QMutexLocker lock(&portMutex);
+        ports = names;
+    }
+
+    QList<O_OSerialPortCreator::PortEntry> listedPorts()
+    {
+        QMutexLocker lock(&portMutex);
+        QList<O_OSerialPortCreator::PortEntry> entries;
+        for (const QString& name : qAsConst(ports))
+            entries.append({name, QStringLiteral("pseudo-terminal")});
+        return entries;
+    }
+
+    // ---- buttons
+    QQuickAbstractButton* control(O_OPLCToolBar::Row row, int index) const
+    {
+        O_OButtonTextImage* b = bar->button(row, index);
+        return b ? qobject_cast<QQuickAbstractButton*>(b->background) : nullptr;
+    }
+    bool click(O_OPLCToolBar::Row row, int index)
+    {
+        QQuickAbstractButton* c = control(row, index);
+        if (!c || !c->isEnabled())
+            return false;
+        emit c->clicked();
+        return true;
+    }
+    bool press(O_OPLCToolBar::Row row, int index)
+    {
+        QQuickAbstractButton* c = control(row, index);
+        if (!c || !c->isEnabled())
+            return false;
+        emit c->pressed();
+        return true;
+    }
+    QString text(O_OPLCToolBar::Row row, int index) const
+    {
+        O_OButtonTextImage* b = bar->button(row, index);
+        return b ? b->text->text() : QStringLiteral("<no button>");
+    }
+    QColor tint(O_OPLCToolBar::Row row, int index) const
+    {
+        O_OButtonTextImage* b = bar->button(row, index);
+        return b ? b->image->color() : QColor(1, 2, 3);
+    }
+    QString image(O_OPLCToolBar::Row row, int index) const
+    {
+        O_OButtonTextImage* b = bar->button(row, index);
+        return b ? b->image->source().toString().section(QLatin1Char('/'), -1) : QString();
+    }
+
+    // ---- the program file
+    // Writes a program of that numbering into the documents folder and opens
+    // it as the file list does; the tool bar turns to its work face.
+    bool openProgram(const QString& name, int taskType)
+    {
+        QtMyFile* files = QtMyFile::instance();
+        if (!QFile::exists(files->genericSaveDir + QLatin1Char('/') + name + QStringLiteral(".txt"))
+            && !files->fileAdd(name, taskType))
+            return false;
+        QSignalSpy opened(document, &O_OPLCDevice::opened);
+        files->set_selectFileName(name);
+        if (!page->folder)
+            return false;
+        page->folder->openFile(name);
+        // Emitted in worker thread 0, possibly before a wait would start.
+        return QTest::qWaitFor([&opened] { return opened.count() > 0; }, 5000)
+                && inWorker([this] { return document->taskType; }) == taskType;
+    }
+
+    // ---- the device selection page: the given serial port, as the user
+    // types it and ticks "point"; true once the document has both.
+    bool choosePointPort(const QString& path)
+    {
+        PagePointDevice* choice = page->pointDevicePage;
+        auto* point = choice ? qobject_cast<QQuickAbstractButton*>(choice->pointSerialButton) : nullptr;
+        if (!point || !choice->portInput)
+            return false;
+        choice->portInput->setText(path);
+        point->setChecked(true);
+        return QTest::qWaitFor([this, path] {
+            return inWorker([this, path] {
+                return document->serialPortPlcType == 0 && document->serialSettings.value(0) == path;
+            });
+        }, 3000);
+    }
+
+    // ---- the centre dialog
+    O_ODialog* dialog() const { return app->centerDialog; }
+    bool answer(const QString& button, bool tick = false)
+    {
+        O_OCenterWindow* box = dialog()->centerWindow;
+        if (!dialog()->isVisible())
+            return false;
+        if (box->checkBox)
+            box->checkBox->setChecked(tick);
+        for (QQuickButton* b : qAsConst(box->buttons)) {
+            if (b->text() == button) {
+                emit b->clicked();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // ---- messages
+    bool hasMessage(const QString& text, int from = 0) const
+    {
+        for (int i = from; i < messages.size(); ++i) {
+            if (messages.at(i).endsWith(text))
+                return true;
+        }
+        return false;
+    }
+    bool waitMessage(const QString& text, int from = 0, int ms = 3000)
+    {
+        return QTest::qWaitFor([&] { return hasMessage(text, from); }, ms);
+    }
+
+    O_ODevicePLCPlus* current() { return inWorker([this] { return document->devicePLCPlus; }); }
+
+    TempDocuments home;
+    O_OPLC* page = nullptr;
+    O_OPLCToolBar* bar = nullptr;
+    O_OPLCDevice* document = nullptr;
+    QQuickWindow* window = nullptr;
+    QObject collector;
+    QStringList messages;
+
+private:
+    QMutex portMutex;
+    QStringList ports;
+};

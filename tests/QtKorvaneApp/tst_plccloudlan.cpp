@@ -1,0 +1,66 @@
+// A LAN controller (its name starts with "000") reached through the cloud
+// client, on the real page: its own process, since the cloud driver takes
+// its kind of link from the first name it is pointed at.
+#include "PlcPageRig.h"
+
+#include "MosquittoBroker.h"
+#include "Mqtt4GModuleSim.h"
+#include "O_OComAdminPlus.h"
+#include "O_OKvMqttClient2.h"
+#include "O_OMqttCloud.h"
+#include "PlcSim.h"
+
+#include <memory>
+
+class tst_PlcCloudLan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lanControllerThroughTheBroker();
+};
+
+void tst_PlcCloudLan::lanControllerThroughTheBroker()
+{
+    if (TestSupport::MosquittoBroker::program().isEmpty())
+        QSKIP("mosquitto is not installed");
+    TestSupport::MosquittoBroker broker;
+    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
+    O_OMqttCloud::setBroker(broker.host(), broker.port());
+    PlcPageRig rig;
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+
+    const QString name = QStringLiteral("000lan0027");
+    PlcSim sim;
+    Mqtt4GModuleSim relay(name);
+    relay.setAnswer(Mqtt4GModuleSim::Answer::Handler);
+    relay.setHandler([&sim](const QByteArray& request) {
+        QMetaObject::invokeMethod(&sim, [&sim, request] { sim.feed(request); }, Qt::QueuedConnection);
+        return QList<QByteArray>();
+    });
+    QObject::connect(&sim, &PlcSim::output, &rig.collector, [&relay](const QByteArray& bytes) { relay.send(bytes); });
+    QVERIFY(relay.start(broker.host(), broker.port()));
+
+    inWorker([&rig, name] { rig.document->pointDevice(name); });
+    O_ODevicePLCPlus* driver = rig.current();
+    QVERIFY(driver);
+    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::MqttLanPLC));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::PLCRow, 10), 3000);
+    QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 8000);
+    QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
+
+    // A later name of another kind keeps the first kind of link.
+    inWorker([&rig] { rig.document->pointDevice(QStringLiteral("860000000000028")); });
+    QCOMPARE(rig.current(), driver);
+    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::MqttLanPLC));
+    relay.stop();
+    QObject::disconnect(&sim, nullptr, &rig.collector, nullptr);
+}
+
+QTEST_MAIN(tst_PlcCloudLan)
+#include "tst_plccloudlan.moc"

@@ -1,0 +1,471 @@
+// The road from the user's program to the controller, through the real page
+// in an offscreen window: the tool bar's buttons, the program document's link
+// (serial search over ten ports, point mode, WiFi-direct, the cloud) and the
+// driver, against the controller simulator over a paced pseudo-terminal, a
+// loopback TCP link and a real mosquitto.
+#include "PlcPageRig.h"
+
+#include "MosquittoBroker.h"
+#include "Mqtt4GModuleSim.h"
+#include "O_OComAdminPlus.h"
+#include "O_ODialogWindow.h"
+#include "O_OKvMqttClient2.h"
+#include "O_OLineEdit.h"
+#include "O_OMqttCloud.h"
+#include "O_OPLCPassword.h"
+#include "O_OPLCSwitchButton.h"
+#include "O_OPLCSwitchItem.h"
+#include "O_OPLCSwitchListItem.h"
+#include "O_OPLCSwitchTask.h"
+#include "O_OTcpServer.h"
+#include "O_OTcpSocket.h"
+#include "PlcSim.h"
+#include "PtyPair.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QSerialPort>
+#include <QtQuick/private/qquickmousearea_p.h>
+
+#include <memory>
+
+namespace {
+using Row = O_OPLCToolBar::Row;
+
+void fillTask(int task, int rows)
+{
+    O_OTaskTableModel* table = O_OPLC::instance()->tableAll->tables.value(task);
+    table->initRow();
+    for (int i = 0; i < rows; ++i)
+        table->addCommand(QStringLiteral("Delay==M0%1").arg(i + 1), QString());
+}
+
+QStringList rowsOf(int task)
+{
+    O_OTaskTableModel* table = O_OPLC::instance()->tableAll->tables.value(task);
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows << table->data(table->index(r, 1)).toString();
+    return rows;
+}
+} // namespace
+
+class tst_PlcConnection : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<PlcPageRig> rig;
+
+    bool showTask(int task)
+    {
+        rig->page->tableAll->setCurrentIndex(task);
+        O_OPLCDevice* doc = rig->document;
+        return QTest::qWaitFor([doc, task] { return inWorker([doc] { return doc->currentPage(); }) == task; }, 2000);
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void convertTables_data();
+    void convertTables();
+    void searchOverTenPorts();
+    void pointModeTakesOver();
+    void wifiDirect();
+    void cloudRelay();
+    void numberingAnswerRemembered();
+};
+
+void tst_PlcConnection::initTestCase()
+{
+    rig = std::make_unique<PlcPageRig>();
+    QVERIFY(QTest::qWaitForWindowExposed(rig->window));
+    QVERIFY(rig->bar);
+    QVERIFY(rig->page->folder);
+}
+
+void tst_PlcConnection::cleanupTestCase()
+{
+    rig.reset();
+}
+
+void tst_PlcConnection::convertTables_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QList<int>>("filled");
+    QTest::addColumn<bool>("converted");
+    QTest::addColumn<QList<int>>("filledAfter");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("to 67: scan, dater and shortcut tables move")
+        << 67 << QList<int>{0, 18, 20, 21} << true << QList<int>{0, 60, 64, 65} << "";
+    QTest::newRow("to 67: an empty scan table leaves table 60 as it is")
+        << 67 << QList<int>{3, 60} << true << QList<int>{3, 60} << "";
+    QTest::newRow("to 23: scan, dater and shortcut tables move")
+        << 23 << QList<int>{17, 60, 64, 65} << true << QList<int>{17, 18, 20, 21} << "";
+    QTest::newRow("to 23: tasks beyond 17 are named, nothing moves")
+        << 23 << QList<int>{18, 40, 60, 61} << false << QList<int>{18, 40, 60, 61} << "18, 40, 61";
+}
+
+void tst_PlcConnection::convertTables()
+{
+    QFETCH(int, target);
+    QFETCH(QList<int>, filled);
+    QFETCH(bool, converted);
+    QFETCH(QList<int>, filledAfter);
+    QFETCH(QString, refusal);
+
+    const QMap<int, O_OTaskTableModel*>& tables = rig->page->tableAll->tables;
+    for (O_OTaskTableModel* table : tables)
+        table->initRow();
+    for (int task : filled)
+        fillTask(task, 2);
+    QString said;
+    QCOMPARE(O_OPLCDevice::convertTables(target, tables, &said), converted);
+    QList<int> after;
+    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+        if (it.value()->rowCount() > 1)
+            after << it.key();
+    }
+    QCOMPARE(after, filledAfter);
+    if (!refusal.isEmpty())
+        QVERIFY2(said.endsWith(refusal), qPrintable(said));
+    for (O_OTaskTableModel* table : tables)
+        table->initRow();
+}
+
+void tst_PlcConnection::searchOverTenPorts()
+{
+    // Nine silent ports and the controller on the tenth; two more ports are
+    // listed that the search never binds.
+    std::vector<std::unique_ptr<PtyPair>> lines;
+    QStringList listed;
+    for (int i = 0; i < 10; ++i) {
+        lines.push_back(std::make_unique<PtyPair>());
+        QVERIFY(lines.back()->isOpen());
+        listed << lines.back()->pathA();
+    }
+    listed << QStringLiteral("/dev/korvane-none-11") << QStringLiteral("/dev/korvane-none-12");
+    PtyPair& line = *lines.back();
+    line.setPacing(true);
+    PlcSim sim;
+    QVERIFY(sim.openSerial(line.pathB()));
+    rig->setPorts(listed);
+
+    QVERIFY(rig->openProgram(QStringLiteral("search23"), 23));
+    fillTask(18, 2);
+    QVERIFY(!rig->bar->fileRows->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), 3000);
+
+    // No driver yet: the click only starts the search.
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(rig->click(Row::PLCRow, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(rig->current(), 15000);
+    O_ODevicePLCPlus* driver = rig->current();
+    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortSearch));
+    QVERIFY(!sim.frames().isEmpty());
+    // The tenth port is bound 4.5 s after the first.
+    QVERIFY2(sim.frames().first().atMs >= 4400, qPrintable(QString::number(sim.frames().first().atMs)));
+    QVERIFY(clock.elapsed() >= 4400);
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    const QString eleventh = listed.at(10);
+    QVERIFY(!inWorker([creator, eleventh] { return creator->serialPortFlagDatas.contains(QStringLiteral("MKRPLC") + eleventh); }));
+    // The port as the serial port names it ("ttyUSB0", "pts/3").
+    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, 7), Tr::instance()->close + QSerialPort(line.pathA()).portName(), 5000);
+
+    // Controller 65 tasks, program 21: the question, with its box; OK converts.
+    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 5000);
+    QCOMPARE(rig->dialog()->centerWindow->text->text(), Tr::instance()->detectedTask65Ask);
+    QVERIFY(rig->dialog()->centerWindow->checkBox->isVisible());
+    const int before = rig->messages.size();
+    QVERIFY(rig->answer(Tr::instance()->ok));
+    QTRY_COMPARE_WITH_TIMEOUT(inWorker([this] { return rig->document->taskType; }), 67, 3000);
+    QVERIFY(rig->waitMessage(Tr::instance()->detectedTask65, before));
+    QCOMPARE(rowsOf(60).size(), 3);
+    QCOMPARE(rowsOf(18).size(), 1);
+    QVERIFY(rig->document->hasUnsavedChanges());
+    QVERIFY(!rig->dialog()->isVisible());
+    rig->page->tableAll->tables.value(60)->initRow();
+
+    // Download Current: the identification first, then the shown task.
+    fillTask(0, 3);
+    const QStringList written = rowsOf(0);
+    QVERIFY(showTask(0));
+    const int informations = sim.frameCount(PlcSim::Kind::Information);
+    QVERIFY(rig->click(Row::PLCRow, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage) >= 1, 8000);
+    QVERIFY(sim.frameCount(PlcSim::Kind::Information) > informations);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.image(0).size(), 6138, 5000);
+    // Upload One brings the same rows back into the emptied table.
+    rig->page->tableAll->tables.value(0)->initRow();
+    QVERIFY(rig->click(Row::PLCRow, 5));
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOf(0), written, 10000);
+
+    // Monitor: the debug row replaces the edit row; debugging follows the
+    // controller; a step is sent only while debugging.
+    QVERIFY(rig->click(Row::PLCRow, 8));
+    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->monitorIsOpened, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::Monitor) > 0, 5000);
+    QVERIFY(rig->bar->listView(Row::DebugRow)->isVisible());
+    QVERIFY(!rig->bar->listView(Row::EditRow)->isVisible());
+    // Working mode: a press on task 5's run side starts it on the controller.
+    O_OPLCSwitchTask* switcher = rig->page->switchTask;
+    QVERIFY(switcher->header->buttons->secondButton->isChecked());
+    switcher->listView->positionViewAtIndex(5, QQuickItemView::Contain);
+    O_OPLCSwitchListItem* entry = switcher->entry(5);
+    QVERIFY(entry);
+    const qreal y = entry->y() - switcher->listView->contentY() + entry->height() / 2;
+    const QPoint at = switcher->mouseArea->mapToScene(QPointF(switcher->x0 + 2, y)).toPoint();
+    QTest::mousePress(rig->window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(rig->window, Qt::LeftButton, Qt::NoModifier, at);
+    const QByteArray runTask5 = QByteArray::fromHex("010600690001" "9816");
+    auto taskStarted = [&sim, &runTask5] {
+        for (const PlcSim::Frame& frame : sim.frames(PlcSim::Kind::Modbus)) {
+            if (frame.bytes == runTask5)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(taskStarted(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::DebugRow, 6), 3000);
+    QVERIFY(rig->press(Row::DebugRow, 6));
+    QVERIFY(rig->click(Row::DebugRow, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->debugIsOpened, 5000);
+    QCOMPARE(sim.frameCount(PlcSim::Kind::DebugStep), 0);
+    QCOMPARE(rig->image(Row::DebugRow, 0), QStringLiteral("StopDebug.png"));
+    QVERIFY(rig->press(Row::DebugRow, 6));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::DebugStep), 1, 3000);
+    QVERIFY(rig->click(Row::PLCRow, 8));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->monitorIsOpened, 3000);
+    QVERIFY(!rig->bar->debugIsOpened);
+    QVERIFY(rig->bar->listView(Row::EditRow)->isVisible());
+    const int monitors = sim.frameCount(PlcSim::Kind::Monitor);
+    QTest::qWait(600);
+    QVERIFY(sim.frameCount(PlcSim::Kind::Monitor) <= monitors + 1);
+
+    // Format: a question closed without a button formats nothing, not even
+    // on the next question's OK; repeated clicks make one question.
+    QVERIFY(rig->click(Row::PLCRow, 9));
+    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
+    QCOMPARE(rig->dialog()->centerWindow->text->text(), Tr::instance()->FormatClearPLC);
+    rig->dialog()->close();
+    bool otherAnswered = false;
+    rig->dialog()->ask(QStringLiteral("another question"), {Tr::instance()->ok, Tr::instance()->cancel}, false,
+                       &rig->collector, [&otherAnswered](const QString&, bool) { otherAnswered = true; });
+    QVERIFY(rig->answer(Tr::instance()->ok));
+    QVERIFY(otherAnswered);
+    QVERIFY(rig->click(Row::PLCRow, 9));
+    QVERIFY(rig->click(Row::PLCRow, 9));
+    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
+    QTest::qWait(100);
+    QVERIFY(rig->answer(Tr::instance()->ok));
+    // Restart follows the format on the link: once it is in, so is the format.
+    QVERIFY(rig->click(Row::PLCRow, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
+    QCOMPARE(sim.formatCount(), 1);
+
+    // Screen: close while on, open once the controller reported it off.
+    QVERIFY(rig->click(Row::PLCRow, 11));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->screenIsOpened, 3000);
+    QCOMPARE(sim.frameCount(PlcSim::Kind::ScreenClose), 1);
+    QCOMPARE(rig->text(Row::PLCRow, 11), Tr::instance()->screenClose);
+    QCOMPARE(rig->tint(Row::PLCRow, 11), QColor(0xff, 0, 0));
+    QVERIFY(rig->click(Row::PLCRow, 11));
+    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->screenIsOpened, 3000);
+    QCOMPARE(sim.frameCount(PlcSim::Kind::ScreenOpen), 1);
+    QVERIFY(rig->click(Row::PLCRow, 12));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::Clock), 1, 3000);
+
+    // Download All, stopped by its own button: this driver's requests leave
+    // the link and its state ends.
+    for (int task = 0; task < 6; ++task)
+        fillTask(task, 2);
+    const int images = sim.frameCount(PlcSim::Kind::TaskImage);
+    QVERIFY(rig->click(Row::PLCRow, 4));
+    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->downloading, 8000);
+    QCOMPARE(rig->image(Row::PLCRow, 4), QStringLiteral("stop.png"));
+    QCOMPARE(rig->text(Row::PLCRow, 4), Tr::instance()->stopDownload);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage) > images, 5000);
+    const int stopFrom = rig->messages.size();
+    QVERIFY(rig->click(Row::PLCRow, 4));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->downloading, 3000);
+    QVERIFY(rig->waitMessage(Tr::instance()->stopDownload, stopFrom));
+    QVERIFY(!inWorker([driver] { return driver->downloading; }));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus->o_oSenders.isEmpty(); }), 3000);
+    const int stoppedAt = sim.frameCount(PlcSim::Kind::TaskImage);
+    QTest::qWait(1500);
+    QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), stoppedAt);
+    QCOMPARE(rig->image(Row::PLCRow, 4), QStringLiteral("downloadAll.png"));
+
+    // A refused restart asks for the passwords; OK repeats it with them.
+    sim.setPassword(PlcSim::passwordArea(QStringLiteral("123456"), QStringLiteral("654321")));
+    const int restarts = sim.frameCount(PlcSim::Kind::Restart);
+    QVERIFY(rig->click(Row::PLCRow, 10));
+    O_OPLCPassword* prompt = rig->page->password;
+    QTRY_VERIFY_WITH_TIMEOUT(prompt->window && prompt->window->isVisible(), 5000);
+    QCOMPARE(prompt->adminEdit->echoMode(), QQuickTextInput::Password);
+    prompt->adminEdit->setText(QStringLiteral("123456"));
+    prompt->taskEdit->setText(QStringLiteral("654321"));
+    emit prompt->window->clicked(Tr::instance()->ok);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 2, 5000);
+    QCOMPARE(sim.frameCount(PlcSim::Kind::Restart), restarts + 2);
+    sim.setPassword(QByteArray());
+    inWorker([driver] { driver->password.clear(); });
+    sim.close();
+}
+
+void tst_PlcConnection::pointModeTakesOver()
+{
+    // The point-mode driver becomes current; the former search driver's
+    // port failing afterwards no longer moves the tool bar.
+    O_ODevicePLCPlus* former = rig->current();
+    QVERIFY(former);
+    PtyPair line;
+    line.setPacing(true);
+    PlcSim sim;
+    QVERIFY(sim.openSerial(line.pathB()));
+    // The creator opens a bound port when its scan lists it.
+    rig->setPorts({line.pathA()});
+    inWorker([this, &line] {
+        rig->document->serialPortPlcType = 0;
+        rig->document->serialSettings.insert(0, line.pathA());
+        // A search driver is current: its clicks go to it, so the link is
+        // started here as a click without a driver would start it.
+        rig->document->startSerialPort();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(rig->current() && rig->current() != former, 10000);
+    O_ODevicePLCPlus* driver = rig->current();
+    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortPoint));
+    const QString shownName = Tr::instance()->close + QSerialPort(line.pathA()).portName();
+    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, 7), shownName, 5000);
+    inWorker([former] {
+        if (auto* port = former->comAdminPlus ? qobject_cast<QSerialPort*>(former->comAdminPlus->transport) : nullptr)
+            emit port->errorOccurred(QSerialPort::ResourceError);
+    });
+    QTest::qWait(200);
+    QCOMPARE(rig->text(Row::EditRow, 7), shownName);
+
+    // Every click renews the link and then goes to the same driver.
+    QVERIFY(rig->click(Row::PLCRow, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
+    QCOMPARE(rig->current(), driver);
+    // Its own port failing shows the port closed.
+    inWorker([driver] {
+        emit qobject_cast<QSerialPort*>(driver->comAdminPlus->transport)->errorOccurred(QSerialPort::ResourceError);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"), 3000);
+    QCOMPARE(rig->tint(Row::EditRow, 7), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(rig->current(), driver);
+    inWorker([this] { rig->document->serialPortPlcType = 1; });
+    sim.close();
+}
+
+void tst_PlcConnection::wifiDirect()
+{
+    // Before any socket there is nothing to use, and the user is told.
+    const int from = rig->messages.size();
+    inWorker([this] { rig->document->pointDeviceWiFi(true); });
+    QVERIFY(rig->waitMessage(QStringLiteral("No WiFi-direct controller is connected"), from));
+
+    PlcSim sim;
+    O_OTcpServer* server = inWorker([] {
+        auto* listener = new O_OTcpServer;
+        return listener->listen(QHostAddress::LocalHost, 0) ? listener : nullptr;
+    });
+    QVERIFY(server);
+    QPointer<O_OTcpSocket> accepted;
+    QObject::connect(server, &O_OTcpServer::tcpConnected, &rig->collector,
+                     [&accepted](O_OTcpSocket* socket) { accepted = socket; });
+    QVERIFY(sim.connectTcp(inWorker([server] { return server->serverPort(); })));
+    QTRY_VERIFY_WITH_TIMEOUT(accepted, 3000);
+    O_OTcpSocket* socket = accepted;
+    inWorker([this, socket] {
+        rig->document->setTcpSocket_PLCWiFi(socket);
+        rig->document->pointDeviceWiFi(true);
+    });
+    O_ODevicePLCPlus* driver = rig->current();
+    QCOMPARE(driver, inWorker([this] { return rig->document->wifiDevice; }));
+    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::WiFi));
+    QVERIFY(rig->click(Row::PLCRow, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 5000);
+    QVERIFY(rig->click(Row::PLCRow, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
+
+    // Leaving WiFi-direct leaves no driver; the port button turns gray.
+    inWorker([this] { rig->document->pointDeviceWiFi(false); });
+    QVERIFY(!rig->current());
+    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"), 3000);
+    sim.close();
+}
+
+void tst_PlcConnection::cloudRelay()
+{
+    if (TestSupport::MosquittoBroker::program().isEmpty())
+        QSKIP("mosquitto is not installed");
+    TestSupport::MosquittoBroker broker;
+    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
+    O_OMqttCloud::setBroker(broker.host(), broker.port());
+    O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+
+    // A 4G module relays the broker's requests to the controller and back.
+    const QString imei = QStringLiteral("860000000000027");
+    PlcSim sim;
+    Mqtt4GModuleSim module(imei);
+    module.setAnswer(Mqtt4GModuleSim::Answer::Handler);
+    module.setHandler([&sim](const QByteArray& request) {
+        QMetaObject::invokeMethod(&sim, [&sim, request] { sim.feed(request); }, Qt::QueuedConnection);
+        return QList<QByteArray>();
+    });
+    QObject::connect(&sim, &PlcSim::output, &rig->collector, [&module](const QByteArray& bytes) { module.send(bytes); });
+    QVERIFY(module.start(broker.host(), broker.port()));
+
+    inWorker([this, imei] { rig->document->pointDevice(imei); });
+    O_ODevicePLCPlus* driver = rig->current();
+    QCOMPARE(driver, inWorker([this] { return rig->document->cloudDevice; }));
+    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::Mqtt4GPLC));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);
+    QVERIFY(rig->click(Row::PLCRow, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 8000);
+    QVERIFY(rig->click(Row::PLCRow, 11));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::ScreenClose), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->screenIsOpened, 5000);
+    // Pointing at the same controller again keeps its link (and its queue).
+    O_OComAdminPlus* link = inWorker([driver] { return driver->comAdminPlus; });
+    inWorker([this, imei] { rig->document->pointDevice(imei); });
+    QCOMPARE(inWorker([driver] { return driver->comAdminPlus; }), link);
+    module.stop();
+    QObject::disconnect(&sim, nullptr, &rig->collector, nullptr);
+}
+
+void tst_PlcConnection::numberingAnswerRemembered()
+{
+    // A conversion was made in this run (the search); now Cancel, with the
+    // box ticked, stands for later mismatches: no question, no conversion.
+    O_OPLCDevice* doc = rig->document;
+    QVERIFY(rig->current());
+    QCOMPARE(doc->lastClicked, Tr::instance()->ok);
+    QVERIFY(rig->openProgram(QStringLiteral("remember23"), 23));
+    inWorker([doc] { doc->synchronizeTaskType(); });
+    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
+    QVERIFY(rig->answer(Tr::instance()->cancel, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->dialog()->isVisible(), 3000);
+    QVERIFY(doc->doNotPrompt);
+    inWorker([doc] { doc->synchronizeTaskType(); });
+    QTest::qWait(300);
+    QVERIFY(!rig->dialog()->isVisible());
+    QCOMPARE(inWorker([doc] { return doc->taskType; }), 23);
+
+    // The check box ticked with OK converts at once from then on.
+    doc->doNotPrompt = false;
+    inWorker([doc] { doc->synchronizeTaskType(); });
+    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
+    QVERIFY(rig->answer(Tr::instance()->ok, true));
+    QTRY_COMPARE_WITH_TIMEOUT(inWorker([doc] { return doc->taskType; }), 67, 3000);
+    QVERIFY(rig->openProgram(QStringLiteral("another23"), 23));
+    inWorker([doc] { doc->synchronizeTaskType(); });
+    QTRY_COMPARE_WITH_TIMEOUT(inWorker([doc] { return doc->taskType; }), 67, 3000);
+    QVERIFY(!rig->dialog()->isVisible());
+}
+
+QTEST_MAIN(tst_PlcConnection)
+#include "tst_plcconnection.moc"
