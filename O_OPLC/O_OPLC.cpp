@@ -222,6 +222,12 @@ void O_OPLC::loadPage()
         contentView->anchorsFill(row, false);
     else
         contentView->anchorsFillPush(row);
+    // The firmware page after the work row: the tool bar shows it as page 2.
+    firmwarePage = loadPageDocument("qrc:/O_OFirmwareUpdateQml.qml");
+    if (firmwarePage) {
+        firmwarePage->setParent(contentView);
+        contentView->anchorsFill(firmwarePage, false);
+    }
     row->refresh();
     editColumn->refresh();
     paletteColumn->refresh();

@@ -70,6 +70,9 @@ public:
     // (page 1); the file list's controller is set by whoever knows its type.
     QQuickItem* folderPage = nullptr;
     QQuickItem* workRow = nullptr;
+    // The firmware update page (page 2 of contentView); its form comes with
+    // the application, so a host without it has no such page.
+    QQuickItem* firmwarePage = nullptr;
     // Where the tables read the numbering and allowed kinds and send their
     // signals; the application connects its messages here.
     O_OTaskTableHost* tableHost = nullptr;

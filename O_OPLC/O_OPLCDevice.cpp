@@ -473,3 +473,11 @@ void O_OPLCDevice::setTcpSocket_PLCWiFi(O_OTcpSocket* socket)
 void O_OPLCDevice::pointDeviceWiFi(bool)
 {
 }
+
+void O_OPLCDevice::setDevicePLCPlus(O_ODevicePLCPlus* driver)
+{
+    if (devicePLCPlus == driver)
+        return;
+    devicePLCPlus = driver;
+    emit devicePLCPlusChanged();
+}

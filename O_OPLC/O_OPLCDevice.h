@@ -104,6 +104,9 @@ public:
     // Uses (true) or leaves (false) the WiFi-direct link; without a WiFi
     // driver there is nothing to use.
     void pointDeviceWiFi(bool on);
+    // Makes driver (or none) the page's current driver; whoever follows it
+    // (monitor, firmware page) hears devicePLCPlusChanged. This thread only.
+    void setDevicePLCPlus(O_ODevicePLCPlus* driver);
 
     // Given port settings: 0 port name, 1 baud rate, 2 data bits, 3 parity, 4 stop bits.
     QMap<int, QString> serialSettings{{0, QStringLiteral("COM1")}, {1, QStringLiteral("115200")},
