@@ -40,6 +40,8 @@ set(_app_resources
     PLC_WiFi.qml=${PROJECT_SOURCE_DIR}/qml/PLC_WiFi.qml
     PLC_WiFiRouter.qml=${PROJECT_SOURCE_DIR}/qml/PLC_WiFiRouter.qml
     imports/QZXing/qmldir=${PROJECT_SOURCE_DIR}/qml/imports/QZXing/qmldir
+    QtKorvane/QtKorvane/Up.png=${PROJECT_SOURCE_DIR}/qml/images/Up.png
+    QtKorvane/QtKorvane/Down.png=${PROJECT_SOURCE_DIR}/qml/images/Down.png
     QtKorvane/QtKorvane/onlyLogo.png=${PROJECT_SOURCE_DIR}/qml/images/onlyLogo.png
     QtKorvane/QtKorvane/add.png=${PROJECT_SOURCE_DIR}/qml/images/add.png
     QtKorvane/QtKorvane/tick.png=${PROJECT_SOURCE_DIR}/qml/images/tick.png

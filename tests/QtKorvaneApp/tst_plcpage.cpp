@@ -4,6 +4,8 @@
 #include "CommandVersionItem.h"
 #include "DialogAddFileTask.h"
 #include "O_OButtonCenterText.h"
+#include "O_OButtonImage2.h"
+#include "O_OFirmwareUpdate.h"
 #include "O_OCommandTableModel.h"
 #include "O_ODeviceModbusPlusQml.h"
 #include "O_ODevicePLCPlus.h"
@@ -33,6 +35,8 @@
 #include <QItemSelectionModel>
 #include <QQuickWindow>
 #include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
@@ -91,6 +95,8 @@ private slots:
     void versionBar();
     void searchMarks_data();
     void searchMarks();
+    void searchArrowsHidden();
+    void firmwarePageIsThird();
     void tableMouse_data();
     void tableMouse();
     void tableRowNumbersAndCorner();
@@ -446,6 +452,41 @@ void tst_PlcPage::searchMarks()
     QCOMPARE(marked, markedTasks);
     QCOMPARE(page->tableAll->currentIndex(), 3);
     field->setText(QString());
+}
+
+void tst_PlcPage::searchArrowsHidden()
+{
+    // No step from hit to hit: the arrows have their pictures and stay hidden.
+    SearchPLC* row = page->rootItem->findChild<SearchPLC*>();
+    const QList<QPair<O_OButtonImage2*, QString>> arrows{
+            {row->get_upButton(), QStringLiteral("qrc:/QtKorvane/QtKorvane/Up.png")},
+            {row->get_downButton(), QStringLiteral("qrc:/QtKorvane/QtKorvane/Down.png")}};
+    for (const auto& arrow : arrows) {
+        QVERIFY(arrow.first && arrow.first->image && arrow.first->root);
+        QCOMPARE(arrow.first->image->source(), QUrl(arrow.second));
+        QTRY_COMPARE_WITH_TIMEOUT(arrow.first->image->status(), QQuickImageBase::Ready, 1000);
+        QVERIFY(!arrow.first->image->sourceSize().isEmpty());
+        QVERIFY(!arrow.first->root->isVisible());
+    }
+}
+
+void tst_PlcPage::firmwarePageIsThird()
+{
+    // File list, work row, firmware page: the tool bar shows them by number.
+    QCOMPARE(page->contentView->count(), 3);
+    QCOMPARE(page->contentView->itemAt(0), page->folderPage);
+    QCOMPARE(page->contentView->itemAt(1), page->workRow);
+    QVERIFY(page->firmwarePage);
+    QCOMPARE(page->contentView->itemAt(2), page->firmwarePage);
+    QVERIFY(page->firmwarePage->findChild<O_OFirmwareUpdate*>());
+    QVERIFY(!shownPage(page->firmwarePage));
+    page->contentView->setCurrentIndex(2);
+    QTRY_VERIFY_WITH_TIMEOUT(shownPage(page->firmwarePage), 1000);
+    QVERIFY(!shownPage(page->workRow));
+    QVERIFY(page->firmwarePage->width() > 0 && page->firmwarePage->height() > 0);
+    page->contentView->setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(shownPage(page->workRow), 1000);
+    QVERIFY(!shownPage(page->firmwarePage));
 }
 
 void tst_PlcPage::newFileDialog_data()
