@@ -137,6 +137,11 @@ void O_OPLC::init()
     // The panel listens to every table's current row and follows the numbering.
     plcDevice->attributeModel->setHost(tableHost);
 
+    connect(plcDevice, &O_OPLCDevice::devicePLCPlusChanged, this, [this] {
+        QPointer<O_ODevicePLCPlus> driver = plcDevice->devicePLCPlus;
+        QMetaObject::invokeMethod(this, [this, driver] { currentDriver = driver; }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
+
     O_OThread::moveToThread(plcDevice);
 
     // The page's root; its key events come here first.
@@ -308,7 +313,7 @@ void O_OPLC::monitorChanged()
         monitorPage->setVisible(opened);
     if (!opened || !monitorPage || !plcDevice)
         return;
-    O_ODevicePLCPlus* driver = plcDevice->devicePLCPlus;
+    O_ODevicePLCPlus* driver = currentDriver;
     if (!driver)
         return;
     if (!dvQml || dvQml->property("O_ODevicePLCPlus").value<QObject*>() != driver) {

@@ -546,6 +546,13 @@ void tst_PlcPage::monitorHandler()
 {
     O_OPLCDevice* document = page->plcDevice;
     O_OPLCToolBar* bar = page->toolBar;
+    // The driver is made current in the document's thread; the page hears
+    // of it there and keeps it.
+    auto makeCurrent = [this, document](O_ODevicePLCPlus* driver) {
+        QMetaObject::invokeMethod(document, [document, driver] { document->setDevicePLCPlus(driver); },
+                                  Qt::BlockingQueuedConnection);
+        return QTest::qWaitFor([this, driver] { return page->currentDriver.data() == driver; }, 1000);
+    };
     QQuickItem* monitor = page->monitorPage;
 
     // No driver: the page shows, no front is made.
@@ -558,7 +565,7 @@ void tst_PlcPage::monitorHandler()
     QVERIFY(page->paletteColumn->isVisible());
 
     QPointer<O_ODevicePLCPlus> first = new O_ODevicePLCPlus;
-    document->devicePLCPlus = first;
+    QVERIFY(makeCurrent(first));
     bar->setMonitorIsOpened(true);
     QPointer<O_ODeviceModbusPlusQml> front = page->dvQml;
     QVERIFY(front);
@@ -569,7 +576,7 @@ void tst_PlcPage::monitorHandler()
 
     // Another driver: a new front; the old one goes, its driver stays.
     O_ODevicePLCPlus* second = new O_ODevicePLCPlus;
-    document->devicePLCPlus = second;
+    QVERIFY(makeCurrent(second));
     bar->setMonitorIsOpened(false);
     bar->setMonitorIsOpened(true);
     QVERIFY(page->dvQml != front.data());
@@ -579,7 +586,7 @@ void tst_PlcPage::monitorHandler()
     QCoreApplication::processEvents();
     QVERIFY(first);
     bar->setMonitorIsOpened(false);
-    document->devicePLCPlus = nullptr;
+    QVERIFY(makeCurrent(nullptr));
     delete first;
 }
 

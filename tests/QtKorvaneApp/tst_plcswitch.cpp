@@ -316,6 +316,7 @@ void tst_PlcSwitch::workingModeReachesController()
     O_OPLCDevice* doc = page->plcDevice;
     O_ODevicePLCPlus* driver = rig.driver;
     inWorker([doc, driver] { doc->setDevicePLCPlus(driver); });
+    QTRY_COMPARE_WITH_TIMEOUT(page->currentDriver.data(), driver, 1000);
     page->toolBar->setMonitorIsOpened(true);
     auto enableWrites = [&rig](int task) {
         const QByteArray head = QByteArray::fromHex("010600") + char(100 + task);
@@ -347,6 +348,7 @@ void tst_PlcSwitch::workingModeReachesController()
 
     page->toolBar->setMonitorIsOpened(false);
     inWorker([doc] { doc->setDevicePLCPlus(nullptr); });
+    QTRY_VERIFY_WITH_TIMEOUT(!page->currentDriver, 1000);
 }
 
 void tst_PlcSwitch::marksColourEntries()
