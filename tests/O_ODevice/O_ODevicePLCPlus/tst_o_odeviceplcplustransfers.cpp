@@ -595,6 +595,9 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
     // A page made while the driver is current takes it at once.
     {
         O_OFirmwareUpdate late;
+        // Its question to the document's thread is answered before this
+        // call returns; the answer is then waiting here.
+        inWorker([] {});
         QCoreApplication::processEvents();
         late.firmwareOpenFile(path);
         late.confirmed(Tr::instance()->ok);
