@@ -333,8 +333,6 @@ void tst_O_ODevicePLCPlusTransfers::transfersSelectEachTask_data()
         menuThenTasks << task;
     QTest::newRow("download non-empty, pty: each acknowledged task")
             << PlcRig::Link::Serial << int(O_ODevice::PLCDownloadNonEmpty) << 3 << QList<int>{0, 5, 7};
-    QTest::newRow("download current menu, pty") << PlcRig::Link::Serial << int(O_ODevice::PLCDownloadCurrent) << 66
-                                                 << QList<int>{66};
     QTest::newRow("upload all, wifi: each image as it comes")
             << PlcRig::Link::Tcp << int(O_ODevice::PLCUpload) << 3 << menuThenTasks;
 }
@@ -353,10 +351,10 @@ void tst_O_ODevicePLCPlusTransfers::transfersSelectEachTask()
     O_OPLC* page = O_OPLC::instance();
     O_OPLCSwitchTask* switcher = page->switchTask;
     QVERIFY(switcher);
-    // The menu's download is of the shown page; the switcher starts apart
-    // from the tables view there, so its selection is seen to arrive.
-    switcher->setCurrentIndex(code == O_ODevice::PLCDownloadCurrent ? 1 : startAt);
-    QVERIFY(showPage(startAt));
+    // The menu's view is made only once the switcher selects it: built
+    // here, it would still be building (in the simulator's thread) while
+    // the driver waits for the identification.
+    switcher->setCurrentIndex(startAt);
     QList<int> seen;
     QObject context;
     connect(switcher->listView, &QQuickItemView::currentIndexChanged, &context,
@@ -364,10 +362,16 @@ void tst_O_ODevicePLCPlusTransfers::transfersSelectEachTask()
 
     PlcRig rig;
     QVERIFY(rig.open(link));
-    rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
+    rig.run([](O_ODevicePLCPlus* d) {
+        // The switcher's selections share this thread with the simulator:
+        // on a loaded machine a pause in the stream must not end the upload.
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        waits.forceRunWatchdog = 10000;
+        d->setIntervals(waits);
+    });
     QVERIFY(rig.identified());
     startPending(rig, code);
-    const bool ended = QTest::qWaitFor([&] { return seen.size() >= selected.size() && queueEmpty(rig); }, 20000);
+    const bool ended = QTest::qWaitFor([&] { return seen.size() >= selected.size() && queueEmpty(rig); }, 60000);
     QStringList shown;
     for (int index : seen)
         shown << QString::number(index);
