@@ -42,15 +42,24 @@ O_OFirmwareUpdate::O_OFirmwareUpdate(QObject* parent)
     fileDialog.setViewMode(QFileDialog::List);
     connect(&fileDialog, &QFileDialog::urlSelected, this, &O_OFirmwareUpdate::set_fileUrl);
 
-    if (O_OPLCDevice* document = O_OPLC::instance()->plcDevice) {
-        setDriver(document->devicePLCPlus);
-        // The pointer is read in the document's thread, then posted here.
-        connect(document, &O_OPLCDevice::devicePLCPlusChanged, document, [this, document, self = QPointer<O_OFirmwareUpdate>(this)] {
-            O_ODevicePLCPlus* next = document->devicePLCPlus;
-            if (self)
-                QMetaObject::invokeMethod(self, [self, next] { if (self) self->setDriver(next); }, Qt::QueuedConnection);
-        }, Qt::DirectConnection);
-    }
+    followPageDriver();
+}
+
+void O_OFirmwareUpdate::followPageDriver()
+{
+    O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
+    if (!document)
+        return;
+    // The document's driver is read in the document's thread and posted
+    // here, at once and at every change; the connection ends with this page.
+    QPointer<O_OFirmwareUpdate> self(this);
+    auto post = [self, document] {
+        QPointer<O_ODevicePLCPlus> next = document->devicePLCPlus;
+        if (self)
+            QMetaObject::invokeMethod(self, [self, next] { if (self) self->setDriver(next); }, Qt::QueuedConnection);
+    };
+    connect(document, &O_OPLCDevice::devicePLCPlusChanged, this, post, Qt::DirectConnection);
+    QMetaObject::invokeMethod(document, post, Qt::QueuedConnection);
 }
 
 O_OFirmwareUpdate::~O_OFirmwareUpdate() = default;

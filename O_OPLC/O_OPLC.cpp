@@ -143,6 +143,11 @@ void O_OPLC::init()
     // The panel listens to every table's current row and follows the numbering.
     plcDevice->attributeModel->setHost(tableHost);
 
+    connect(plcDevice, &O_OPLCDevice::devicePLCPlusChanged, this, [this] {
+        QPointer<O_ODevicePLCPlus> driver = plcDevice->devicePLCPlus;
+        QMetaObject::invokeMethod(this, [this, driver] { currentDriver = driver; }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
+
     O_OThread::moveToThread(plcDevice);
 
     // The page's root; its key events come here first.
@@ -232,6 +237,12 @@ void O_OPLC::loadPage()
         contentView->anchorsFill(row, false);
     else
         contentView->anchorsFillPush(row);
+    // The firmware page after the work row: the tool bar shows it as page 2.
+    firmwarePage = loadPageDocument("qrc:/O_OFirmwareUpdateQml.qml");
+    if (firmwarePage) {
+        firmwarePage->setParent(contentView);
+        contentView->anchorsFill(firmwarePage, false);
+    }
     row->refresh();
     editColumn->refresh();
     paletteColumn->refresh();
@@ -312,7 +323,7 @@ void O_OPLC::monitorChanged()
         monitorPage->setVisible(opened);
     if (!opened || !monitorPage || !plcDevice)
         return;
-    O_ODevicePLCPlus* driver = plcDevice->devicePLCPlus;
+    O_ODevicePLCPlus* driver = currentDriver;
     if (!driver)
         return;
     if (!dvQml || dvQml->property("O_ODevicePLCPlus").value<QObject*>() != driver) {

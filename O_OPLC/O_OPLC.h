@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class CommandPLC;
 class DialogAddFileTask;
@@ -14,6 +15,7 @@ class O_OPLCToolBar;
 class O_OStackLayoutView;
 class O_OTaskMenu;
 class O_ODeviceModbusPlusQml;
+class O_ODevicePLCPlus;
 class O_OLayout;
 class O_OTaskTableHost;
 class PagePointDevice;
@@ -70,6 +72,9 @@ public:
     // (page 1); the file list's controller is set by whoever knows its type.
     QQuickItem* folderPage = nullptr;
     QQuickItem* workRow = nullptr;
+    // The firmware update page (page 2 of contentView); its form comes with
+    // the application, so a host without it has no such page.
+    QQuickItem* firmwarePage = nullptr;
     // Where the tables read the numbering and allowed kinds and send their
     // signals; the application connects its messages here.
     O_OTaskTableHost* tableHost = nullptr;
@@ -82,6 +87,11 @@ public:
     QQuickItem* monitorPage = nullptr;
     // The QML front of the driver last handed to the monitor page.
     O_ODeviceModbusPlusQml* dvQml = nullptr;
+    // The document's current driver as this thread knows it: the document
+    // reads it in its own thread and posts every change here, so the page
+    // never reads the document's member across threads nor keeps a driver
+    // that is gone.
+    QPointer<O_ODevicePLCPlus> currentDriver;
 
 signals:
     // The page loader has run: the file list page and the work row exist.

@@ -496,3 +496,11 @@ QByteArray O_OPLCDevice::dataToMap()
     plain += '}';
     return qCompress(plain, 9);
 }
+
+void O_OPLCDevice::setDevicePLCPlus(O_ODevicePLCPlus* driver)
+{
+    if (devicePLCPlus == driver)
+        return;
+    devicePLCPlus = driver;
+    emit devicePLCPlusChanged();
+}

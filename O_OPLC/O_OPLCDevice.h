@@ -116,6 +116,9 @@ public:
     // Compares the controller's numbering with the program's and offers to
     // convert the program.
     void synchronizeTaskType();
+    // Makes driver (or none) the page's current driver; whoever follows it
+    // (monitor, firmware page) hears devicePLCPlusChanged. This thread only.
+    void setDevicePLCPlus(O_ODevicePLCPlus* driver);
 
     // GUI thread: moves the tables a numbering keeps in other places (scan,
     // dater, shortcut variables) to where `target` keeps them. Refused, with

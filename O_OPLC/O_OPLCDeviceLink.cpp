@@ -287,8 +287,7 @@ void O_OPLCDevice::deviceOnlinePLC(O_ODevicePLCPlus* driver)
             for (const QMetaObject::Connection& connection : qAsConst(driverConnections))
                 disconnect(connection);
             driverConnections.clear();
-            devicePLCPlus = nullptr;
-            emit devicePLCPlusChanged();
+            setDevicePLCPlus(nullptr);
         }
         showSerialPort(false, QString());
         return;
@@ -307,8 +306,7 @@ void O_OPLCDevice::deviceOnlinePLC(O_ODevicePLCPlus* driver)
     for (const QMetaObject::Connection& connection : qAsConst(driverConnections))
         disconnect(connection);
     driverConnections.clear();
-    devicePLCPlus = driver;
-    emit devicePLCPlusChanged();
+    setDevicePLCPlus(driver);
     const int mode = driver->deviceInfo.communicationMode;
     if (mode != O_ODeviceInfo::Mqtt4GPLC && mode != O_ODeviceInfo::WiFi)
         synchronizeTaskType();

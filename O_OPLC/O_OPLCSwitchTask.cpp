@@ -275,7 +275,7 @@ void O_OPLCSwitchTask::selectionChanged()
     auto viewsReady = [page = plcUi] { return page->tableAll && page->tableAll->pageStack; };
     if (viewsReady()) {
         plcUi->tableAll->setCurrentIndex(index);
-        O_ODevicePLCPlus* driver = plcUi->plcDevice ? plcUi->plcDevice->devicePLCPlus : nullptr;
+        O_ODevicePLCPlus* driver = plcUi->currentDriver;
         if (plcUi->toolBar && plcUi->toolBar->monitorIsOpened && plcUi->tableAll->isValidTask() && driver)
             QMetaObject::invokeMethod(driver, [driver, index] { driver->getRunningTime(index); },
                                       Qt::QueuedConnection);
@@ -337,7 +337,7 @@ void O_OPLCSwitchTask::forwardRun(int index, bool run)
     if (!plcUi || !plcUi->plcDevice || index < 0)
         return;
     if (isDefaultOrWorking) {
-        O_ODevicePLCPlus* driver = plcUi->plcDevice->devicePLCPlus;
+        O_ODevicePLCPlus* driver = plcUi->currentDriver;
         if (driver)
             QMetaObject::invokeMethod(driver, [driver, index, run] { driver->setTaskControl(index, run); },
                                       Qt::QueuedConnection);

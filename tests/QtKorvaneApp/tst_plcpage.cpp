@@ -4,6 +4,8 @@
 #include "CommandVersionItem.h"
 #include "DialogAddFileTask.h"
 #include "O_OButtonCenterText.h"
+#include "O_OButtonImage2.h"
+#include "O_OFirmwareUpdate.h"
 #include "O_OCommandTableModel.h"
 #include "O_ODeviceModbusPlusQml.h"
 #include "O_ODevicePLCPlus.h"
@@ -33,6 +35,8 @@
 #include <QItemSelectionModel>
 #include <QQuickWindow>
 #include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
@@ -91,6 +95,8 @@ private slots:
     void versionBar();
     void searchMarks_data();
     void searchMarks();
+    void searchArrowsHidden();
+    void firmwarePageIsThird();
     void tableMouse_data();
     void tableMouse();
     void tableRowNumbersAndCorner();
@@ -448,6 +454,41 @@ void tst_PlcPage::searchMarks()
     field->setText(QString());
 }
 
+void tst_PlcPage::searchArrowsHidden()
+{
+    // No step from hit to hit: the arrows have their pictures and stay hidden.
+    SearchPLC* row = page->rootItem->findChild<SearchPLC*>();
+    const QList<QPair<O_OButtonImage2*, QString>> arrows{
+            {row->get_upButton(), QStringLiteral("qrc:/QtKorvane/QtKorvane/Up.png")},
+            {row->get_downButton(), QStringLiteral("qrc:/QtKorvane/QtKorvane/Down.png")}};
+    for (const auto& arrow : arrows) {
+        QVERIFY(arrow.first && arrow.first->image && arrow.first->root);
+        QCOMPARE(arrow.first->image->source(), QUrl(arrow.second));
+        QTRY_COMPARE_WITH_TIMEOUT(arrow.first->image->status(), QQuickImageBase::Ready, 1000);
+        QVERIFY(!arrow.first->image->sourceSize().isEmpty());
+        QVERIFY(!arrow.first->root->isVisible());
+    }
+}
+
+void tst_PlcPage::firmwarePageIsThird()
+{
+    // File list, work row, firmware page: the tool bar shows them by number.
+    QCOMPARE(page->contentView->count(), 3);
+    QCOMPARE(page->contentView->itemAt(0), page->folderPage);
+    QCOMPARE(page->contentView->itemAt(1), page->workRow);
+    QVERIFY(page->firmwarePage);
+    QCOMPARE(page->contentView->itemAt(2), page->firmwarePage);
+    QVERIFY(page->firmwarePage->findChild<O_OFirmwareUpdate*>());
+    QVERIFY(!shownPage(page->firmwarePage));
+    page->contentView->setCurrentIndex(2);
+    QTRY_VERIFY_WITH_TIMEOUT(shownPage(page->firmwarePage), 1000);
+    QVERIFY(!shownPage(page->workRow));
+    QVERIFY(page->firmwarePage->width() > 0 && page->firmwarePage->height() > 0);
+    page->contentView->setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(shownPage(page->workRow), 1000);
+    QVERIFY(!shownPage(page->firmwarePage));
+}
+
 void tst_PlcPage::newFileDialog_data()
 {
     QTest::addColumn<QString>("name");
@@ -505,6 +546,13 @@ void tst_PlcPage::monitorHandler()
 {
     O_OPLCDevice* document = page->plcDevice;
     O_OPLCToolBar* bar = page->toolBar;
+    // The driver is made current in the document's thread; the page hears
+    // of it there and keeps it.
+    auto makeCurrent = [this, document](O_ODevicePLCPlus* driver) {
+        QMetaObject::invokeMethod(document, [document, driver] { document->setDevicePLCPlus(driver); },
+                                  Qt::BlockingQueuedConnection);
+        return QTest::qWaitFor([this, driver] { return page->currentDriver.data() == driver; }, 1000);
+    };
     QQuickItem* monitor = page->monitorPage;
 
     // No driver: the page shows, no front is made.
@@ -517,7 +565,7 @@ void tst_PlcPage::monitorHandler()
     QVERIFY(page->paletteColumn->isVisible());
 
     QPointer<O_ODevicePLCPlus> first = new O_ODevicePLCPlus;
-    document->devicePLCPlus = first;
+    QVERIFY(makeCurrent(first));
     bar->setMonitorIsOpened(true);
     QPointer<O_ODeviceModbusPlusQml> front = page->dvQml;
     QVERIFY(front);
@@ -528,7 +576,7 @@ void tst_PlcPage::monitorHandler()
 
     // Another driver: a new front; the old one goes, its driver stays.
     O_ODevicePLCPlus* second = new O_ODevicePLCPlus;
-    document->devicePLCPlus = second;
+    QVERIFY(makeCurrent(second));
     bar->setMonitorIsOpened(false);
     bar->setMonitorIsOpened(true);
     QVERIFY(page->dvQml != front.data());
@@ -538,7 +586,7 @@ void tst_PlcPage::monitorHandler()
     QCoreApplication::processEvents();
     QVERIFY(first);
     bar->setMonitorIsOpened(false);
-    document->devicePLCPlus = nullptr;
+    QVERIFY(makeCurrent(nullptr));
     delete first;
 }
 

@@ -1,3 +1,5 @@
+#include "PlcRig.h"
+
 #include "Application.h"
 #include "CommandPLC.h"
 #include "O_OPLC.h"
@@ -48,10 +50,13 @@ private slots:
     void dragSetsEachEntryPassed();
     void entriesWithoutPair();
     void arrowKeys();
+    void wheelScrollsUntilNextPress();
     void runFlags_data();
     void runFlags();
     void modesFollowMonitor();
+    void headerClicksSwitchModes();
     void defaultsReachMenu();
+    void workingModeReachesController();
     void marksColourEntries();
     void numbering23ReusesEntries();
 };
@@ -176,6 +181,32 @@ void tst_PlcSwitch::arrowKeys()
     QCOMPARE(switcher->currentIndex(), 65);
 }
 
+void tst_PlcSwitch::wheelScrollsUntilNextPress()
+{
+    // The mouse area lets the wheel pass to the list, which scrolls it; the
+    // next press takes the list's own mouse handling away again.
+    press(0, 0);
+    switcher->listView->positionViewAtBeginning();
+    QCOMPARE(switcher->listView->contentY(), switcher->listView->originY());
+    QVERIFY(!switcher->listView->isInteractive());
+    const QPoint at = entryPoint(2, 2);
+    for (int step = 0; step < 3; ++step) {
+        QWheelEvent wheel(QPointF(at), QPointF(window->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &wheel);
+    }
+    QVERIFY(switcher->listView->isInteractive());
+    QTRY_VERIFY_WITH_TIMEOUT(switcher->listView->contentY() > switcher->listView->originY() + 30, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!switcher->listView->isMoving(), 3000);
+    QCOMPARE(switcher->currentIndex(), 0);
+    QVERIFY(switcher->listView->isInteractive());
+    const int shown = switcher->listView->indexAt(2, switcher->listView->contentY() + 45);
+    QVERIFY(shown > 0);
+    press(shown, 0);
+    QVERIFY(!switcher->listView->isInteractive());
+    QCOMPARE(switcher->currentIndex(), shown);
+}
+
 void tst_PlcSwitch::runFlags_data()
 {
     QTest::addColumn<int>("count");
@@ -223,6 +254,40 @@ void tst_PlcSwitch::modesFollowMonitor()
     QVERIFY(!runs(4));
 }
 
+void tst_PlcSwitch::headerClicksSwitchModes()
+{
+    // A click on either header button flips both; Default mode shows the
+    // defaults at once, and a monitor reply still sets the pairs in it.
+    O_OPLCSwitchButton* def = switcher->header->buttons->firstButton;
+    O_OPLCSwitchButton* wrk = switcher->header->buttons->secondButton;
+    auto click = [this](QQuickItem* button) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    };
+    page->taskMenu->taskDefault[6] = 0;
+    page->toolBar->setMonitorIsOpened(true);
+    QList<uchar> flags;
+    for (int i = 0; i < 65; ++i)
+        flags << uchar(i == 6 ? 1 : 0);
+    switcher->refreshPLCRunStop(flags);
+    QVERIFY(runs(6));
+
+    click(def);
+    QVERIFY(def->isChecked() && !wrk->isChecked());
+    QVERIFY(!O_OPLCSwitchTask::isWorkingMode());
+    QVERIFY(!runs(6));
+    switcher->refreshPLCRunStop(flags);
+    QVERIFY(runs(6));
+
+    click(wrk);
+    QVERIFY(wrk->isChecked() && !def->isChecked());
+    QVERIFY(O_OPLCSwitchTask::isWorkingMode());
+    QVERIFY(runs(6));
+    page->toolBar->setMonitorIsOpened(false);
+    QVERIFY(def->isChecked() && !wrk->isEnabled());
+    QVERIFY(!runs(6));
+}
+
 void tst_PlcSwitch::defaultsReachMenu()
 {
     O_OTaskMenu* menu = page->taskMenu;
@@ -238,6 +303,52 @@ void tst_PlcSwitch::defaultsReachMenu()
     emit menu->taskDefaultChanged();
     QVERIFY(runs(9));
     QTRY_VERIFY_WITH_TIMEOUT(!runs(9), 1000);
+}
+
+void tst_PlcSwitch::workingModeReachesController()
+{
+    // Working mode with the document's driver: a press that changes a pair
+    // writes the task's enable register (100 + task), one that changes
+    // nothing sends nothing; a selection polls that task's running time.
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    O_OPLCDevice* doc = page->plcDevice;
+    O_ODevicePLCPlus* driver = rig.driver;
+    inWorker([doc, driver] { doc->setDevicePLCPlus(driver); });
+    QTRY_COMPARE_WITH_TIMEOUT(page->currentDriver.data(), driver, 1000);
+    page->toolBar->setMonitorIsOpened(true);
+    auto enableWrites = [&rig](int task) {
+        const QByteArray head = QByteArray::fromHex("010600") + char(100 + task);
+        QList<QByteArray> writes;
+        for (const PlcSim::Frame& frame : rig.sim.frames(PlcSim::Kind::Modbus))
+            if (frame.bytes.startsWith(head))
+                writes << frame.bytes;
+        return writes;
+    };
+    auto lastTimeTask = [&rig] {
+        const QList<PlcSim::Frame> polls = rig.sim.frames(PlcSim::Kind::RunningTime);
+        return polls.isEmpty() ? -1 : int(quint8(polls.last().bytes.at(3)));
+    };
+
+    switcher->refreshPLCRunStop(QVector<uchar>(65, 0).toList());
+    press(5, switcher->x1);
+    QTRY_COMPARE_WITH_TIMEOUT(enableWrites(5).size(), 1, 3000);
+    QCOMPARE(enableWrites(5).first(), QByteArray::fromHex("0106006900019816"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.holdingRegister(105), quint16(1), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(lastTimeTask(), 5, 3000);
+    press(5, switcher->x1);
+    press(5, switcher->x1 + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.holdingRegister(105), quint16(0), 3000);
+    QCOMPARE(enableWrites(5).size(), 2);
+
+    press(8, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(lastTimeTask(), 8, 3000);
+    QVERIFY(enableWrites(8).isEmpty());
+
+    page->toolBar->setMonitorIsOpened(false);
+    inWorker([doc] { doc->setDevicePLCPlus(nullptr); });
+    QTRY_VERIFY_WITH_TIMEOUT(!page->currentDriver, 1000);
 }
 
 void tst_PlcSwitch::marksColourEntries()

@@ -851,6 +851,9 @@ void O_ODevicePLCPlus::dealWithDownLoad()
     } else if (status == 0) {
         report(task == menuSlot ? tr("Succeeded in writing to the total menu")
                                 : tr("Successful write Task") + QLatin1Char(':') + number);
+        // The switcher follows the download task by task.
+        if (O_OPLCDevice* page = document())
+            page->setModelVisible(task);
         if (comAdminPlus) {
             const bool several = currentName == PLCDownloadAll || currentName == PLCDownloadNonEmpty;
             const bool more = several && comAdminPlus->isSendersCotains(this, currentName, {0});
@@ -1315,6 +1318,9 @@ void O_ODevicePLCPlus::takeTaskImage(int task, const QByteArray& image, int last
     plcPost(table, [hex, annotations, firmware, typeText](O_OTaskTableModel* t) {
         t->applyImage(hex, t->imageContext(firmware, typeText), annotations);
     });
+    // Posted after the image, so the task is shown once it is filled.
+    if (doc)
+        doc->setModelVisible(task);
     if (end) {
         uploadAfterRead = false;
         forceRun();
@@ -1330,6 +1336,8 @@ void O_ODevicePLCPlus::takeMenuImage(const QByteArray& image, int pageType, bool
     const QString hex = QString::fromLatin1(image.toHex());
     const QVersionNumber firmware = deviceInfo.version;
     plcPost(menu.data(), [hex, firmware, pageType](O_OTaskMenu* m) { m->stm32ToMenu(pageType, firmware, hex); });
+    if (doc)
+        doc->setModelVisible(pageType == 67 ? 66 : 22);
     if (network && comAdminPlus)
         emit comAdminPlus->write(QByteArrayLiteral("SOCKET_SEND"));
     if (currentName == PLCUploadOne) {

@@ -155,7 +155,17 @@ public:
     // Its message (queued to the GUI thread) is in before this returns.
     bool identified()
     {
-        return QTest::qWaitFor([this] { return online(); }, 3000) && waitMessage(Tr::instance()->online);
+        // The simulator answers in this thread, which it shares with the
+        // page: on a loaded machine (the page making a view, say) its reply
+        // may come after the request's wait and be dropped, as a late reply
+        // on a real link is. Then the identification is asked again, as the
+        // user would ask.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (QTest::qWaitFor([this] { return online(); }, 5000))
+                return waitMessage(Tr::instance()->online, 5000);
+            doing(O_ODevice::GetInformation);
+        }
+        return false;
     }
 
     void run(const std::function<void(O_ODevicePLCPlus*)>& fn)

@@ -7,6 +7,10 @@
 #include "O_OFirmwareUpdate.h"
 #include <QTemporaryDir>
 
+#include "O_OPLCSwitchTask.h"
+#include "O_OStackLayoutView.h"
+#include <QtQuick/private/qquicklistview_p.h>
+
 #include "O_OCommandTableModel.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskTableModel.h"
@@ -125,11 +129,14 @@ private slots:
     void stalledUploadEnds();
     void wifiResendReplacesBrokenBlock();
     void taskControl();
+    void transfersSelectEachTask_data();
+    void transfersSelectEachTask();
     void firmwarePackets_data();
     void firmwarePackets();
     void firmwareFilePackets_data();
     void firmwareFilePackets();
     void firmwarePageUpdates();
+    void firmwarePageFollowsDocumentDriver();
 };
 
 void tst_O_ODevicePLCPlusTransfers::initTestCase()
@@ -313,6 +320,69 @@ void tst_O_ODevicePLCPlusTransfers::taskControl()
     QCOMPARE(got.at(64), quint16(1));
 }
 
+void tst_O_ODevicePLCPlusTransfers::transfersSelectEachTask_data()
+{
+    QTest::addColumn<PlcRig::Link>("link");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("startAt");
+    QTest::addColumn<QList<int>>("selected");
+
+    // The controller sends its menu first, then the tasks in order.
+    QList<int> menuThenTasks{66};
+    for (int task = 0; task <= 65; ++task)
+        menuThenTasks << task;
+    QTest::newRow("download non-empty, pty: each acknowledged task")
+            << PlcRig::Link::Serial << int(O_ODevice::PLCDownloadNonEmpty) << 3 << QList<int>{0, 5, 7};
+    QTest::newRow("upload all, wifi: each image as it comes")
+            << PlcRig::Link::Tcp << int(O_ODevice::PLCUpload) << 3 << menuThenTasks;
+}
+
+void tst_O_ODevicePLCPlusTransfers::transfersSelectEachTask()
+{
+    // The driver (worker thread 0) shows each task it writes or reads in the
+    // page's task switcher (GUI thread), which then shows its table.
+    QFETCH(PlcRig::Link, link);
+    QFETCH(int, code);
+    QFETCH(int, startAt);
+    QFETCH(QList<int>, selected);
+
+    QVERIFY(loadProgram());
+    QVERIFY(showPage(startAt));
+    O_OPLC* page = O_OPLC::instance();
+    O_OPLCSwitchTask* switcher = page->switchTask;
+    QVERIFY(switcher);
+    // The menu's view is made only once the switcher selects it: built
+    // here, it would still be building (in the simulator's thread) while
+    // the driver waits for the identification.
+    switcher->setCurrentIndex(startAt);
+    QList<int> seen;
+    QObject context;
+    connect(switcher->listView, &QQuickItemView::currentIndexChanged, &context,
+            [&seen, switcher] { seen << switcher->currentIndex(); });
+
+    PlcRig rig;
+    QVERIFY(rig.open(link));
+    rig.run([](O_ODevicePLCPlus* d) {
+        // The switcher's selections share this thread with the simulator:
+        // on a loaded machine a pause in the stream must not end the upload.
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        waits.forceRunWatchdog = 10000;
+        d->setIntervals(waits);
+    });
+    QVERIFY(rig.identified());
+    startPending(rig, code);
+    const bool ended = QTest::qWaitFor([&] { return seen.size() >= selected.size() && queueEmpty(rig); }, 60000);
+    QStringList shown;
+    for (int index : seen)
+        shown << QString::number(index);
+    QVERIFY2(ended, qPrintable(QStringLiteral("selected %1; queue empty: %2\n").arg(shown.join(QLatin1Char(' ')))
+                                       .arg(queueEmpty(rig))
+                               + rig.messages.join(QLatin1Char('\n'))));
+    QCoreApplication::processEvents();
+    QCOMPARE(seen, selected);
+    QCOMPARE(page->tableAll->currentIndex(), selected.last());
+}
+
 void tst_O_ODevicePLCPlusTransfers::firmwarePackets_data()
 {
     QTest::addColumn<int>("packets");
@@ -476,6 +546,77 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageUpdates()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(rig.sim.firmwarePayloads().at(i), page.packets().at(i).mid(4, O_OFirmwareUpdate::PayloadSize));
     QTRY_VERIFY_WITH_TIMEOUT(lines.last().contains(Tr::instance()->updateSuccess), 2000);
+}
+
+void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
+{
+    // The page loader puts the firmware page after the work row; it sends
+    // to whichever driver the document makes current, also one made current
+    // before the page, and to none once the document has none.
+    O_OPLC* page = O_OPLC::instance();
+    QVERIFY(page->firmwarePage);
+    QCOMPARE(page->contentView->indexOf(page->workRow), 1);
+    QCOMPARE(page->contentView->indexOf(page->firmwarePage), 2);
+    auto* placed = page->firmwarePage->findChild<O_OFirmwareUpdate*>();
+    QVERIFY(placed);
+
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    rig.run([](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        waits.packetDelay = 5;
+        d->setIntervals(waits);
+    });
+    QVERIFY(rig.identified());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(firmwareFileData(6145));
+    file.close();
+
+    O_OPLCDevice* doc = page->plcDevice;
+    QSignalSpy changed(doc, &O_OPLCDevice::devicePLCPlusChanged);
+    O_ODevicePLCPlus* driver = rig.driver;
+    inWorker([doc, driver] {
+        doc->setDevicePLCPlus(driver);
+        doc->setDevicePLCPlus(driver);
+    });
+    QCOMPARE(changed.count(), 1);
+    QCoreApplication::processEvents();
+
+    QStringList lines;
+    connect(placed, &O_OFirmwareUpdate::firmwareTextAppend, &rig.collector,
+            [&lines](const QString& l) { lines.append(l); });
+    placed->firmwareOpenFile(path);
+    placed->confirmed(Tr::instance()->ok);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.firmwareFinished(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(placed->currentPack, 3, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
+    const int sent = rig.sim.frameCount(PlcSim::Kind::FirmwarePacket);
+    QCOMPARE(sent, 3);
+
+    // A page made while the driver is current takes it at once.
+    {
+        O_OFirmwareUpdate late;
+        // Its question to the document's thread is answered before this
+        // call returns; the answer is then waiting here.
+        inWorker([] {});
+        QCoreApplication::processEvents();
+        late.firmwareOpenFile(path);
+        late.confirmed(Tr::instance()->ok);
+        QVERIFY(rig.waitFrames(PlcSim::Kind::FirmwarePacket, 2 * sent, 8000));
+        QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
+    }
+
+    inWorker([doc] { doc->setDevicePLCPlus(nullptr); });
+    QCOMPARE(changed.count(), 2);
+    QCoreApplication::processEvents();
+    placed->confirmed(Tr::instance()->ok);
+    QVERIFY(lines.last().endsWith(Tr::instance()->notHaveDeviceCanUpgrade));
+    placed->confirmed(Tr::instance()->cancel);
+    QTest::qWait(100);
+    QCOMPARE(rig.sim.frameCount(PlcSim::Kind::FirmwarePacket), 2 * sent);
 }
 
 QTEST_MAIN(tst_O_ODevicePLCPlusTransfers)

@@ -3,7 +3,9 @@
 #include "DialogAddFileTask.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
+#include "O_OPLCSwitchTask.h"
 #include "O_OPLCTableAll.h"
+#include "O_OPLCToolBar.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
@@ -14,15 +16,19 @@
 #include "TempDocuments.h"
 
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QQuickWindow>
+#include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
 #include <QtTest>
 
 namespace {
-bool savePlcGrab(QQuickWindow* window, const QString& name)
+bool savePlcGrab(QQuickWindow* window, const QString& name, const QRect& part = QRect())
 {
-    const QImage image = window->grabWindow();
+    QImage image = window->grabWindow();
+    if (!part.isNull())
+        image = image.copy(part);
     if (image.isNull())
         return false;
     QDir().mkpath(QStringLiteral(KORVANE_SCREENS_DIR));
@@ -57,37 +63,69 @@ void tst_PlcPageScreen::plcTab()
     // What the tool bar's file button will do: the work row.
     page->contentView->setCurrentIndex(1);
 
-    // A scan table shown: the palette greys what it cannot hold; a search hit.
-    page->tableAll->tables.value(61)->addCommand(QStringLiteral("Delay 00:00:01.00"), QStringLiteral("pump"));
-    page->tableAll->setCurrentIndex(61);
-    page->commandPLC->enbaleLimitButton();
-    page->rootItem->findChild<SearchPLC*>()->get_searchTextField()->setText(QStringLiteral("pump"));
-    QVERIFY(page->tableAll->tables.value(61)->get_isSearched());
+    // A program opened as the file list opens it: run/stop defaults for the
+    // pairs, notes, a scan task.
+    QFile program(QString::fromLocal8Bit(qgetenv("KORVANE_SOURCE_DIR")) + QStringLiteral("/tests/O_OPLC/data/full67.txt"));
+    QVERIFY2(program.open(QIODevice::ReadOnly), qPrintable(program.fileName()));
+    const QString text = QString::fromUtf8(program.readAll());
+    O_OPLCDevice* document = page->plcDevice;
+    QSignalSpy opened(document, &O_OPLCDevice::opened);
+    QMetaObject::invokeMethod(document, [document, text] { document->openFile(text); }, Qt::QueuedConnection);
+    QVERIFY(opened.wait(5000));
+    QVERIFY(opened.first().first().toBool());
+    const QMap<int, O_OTaskTableModel*>& tables = page->tableAll->tables;
+
+    // The scan task shown: the palette greys what it cannot hold; the
+    // search hits its note, and those of tasks 0 and 5 in the switcher.
+    page->switchTask->setCurrentIndex(60);
+    page->switchTask->listView->positionViewAtIndex(60, QQuickItemView::Center);
+    page->rootItem->findChild<SearchPLC*>()->get_searchTextField()->setText(QStringLiteral("note"));
+    QVERIFY(tables.value(60)->get_isSearched());
+    QVERIFY(tables.value(0)->get_isSearched());
     QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_scan.png")));
 
-    // An ordinary task: a selected row with its panel, a red row, a hint.
-    O_OTaskTableModel* task = page->tableAll->tables.value(5);
-    task->fileToCentral({qMakePair(QStringLiteral("Output Y00 ON"), QString()),
-                         qMakePair(QStringLiteral("Delay 00:00:02.50"), QStringLiteral("pump")),
-                         qMakePair(QStringLiteral("Wait X01 ON"), QStringLiteral("sensor")),
-                         qMakePair(QStringLiteral("END----------------"), QString())},
-                        true);
-    task->setSearchText(QStringLiteral("pump"));
-    task->setDataAndEmit(2, 1, true, O_OTaskTableModel::IsError);
-    page->tableAll->setCurrentIndex(5);
-    page->commandPLC->enbaleLimitButton();
+    // Task 0: its second row selected with its panel, the note hit, a red
+    // row, the controller's pointer with its running time; task 3 in error
+    // shows in the switcher.
+    page->switchTask->setCurrentIndex(0);
+    page->switchTask->listView->positionViewAtBeginning();
+    O_OTaskTableModel* task = tables.value(0);
+    for (int column = 0; column < 3; ++column)
+        task->setDataAndEmit(3, column, true, O_OTaskTableModel::IsError);
+    tables.value(3)->set_isError(true);
     page->tableAll->refreshPLCPointer(QVector<uchar>(65, 0).toList());
-    page->tableAll->refreshPLCTime(5, 98765);
+    page->tableAll->refreshPLCTime(0, 98765);
+    // The pointer moves the current row; the user's choice comes after.
+    task->itemSelectionModel->setCurrentIndex(task->index(1, 1),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_task.png")));
+    const QRect switcher = page->switchTask->mapRectToScene(page->switchTask->boundingRect()).toAlignedRect();
+    QVERIFY(savePlcGrab(window, QStringLiteral("plc_switcher_default.png"), switcher));
 
-    page->tableAll->setCurrentIndex(O_OPLCTableAll::MenuPage);
-    page->commandPLC->enbaleLimitButton();
+    // Working mode: the pairs show the controller's run flags.
+    page->toolBar->setMonitorIsOpened(true);
+    QList<uchar> flags;
+    for (int i = 0; i < 65; ++i)
+        flags << uchar(i % 3 == 1 ? 1 : 0);
+    page->switchTask->refreshPLCRunStop(flags);
+    QTest::qWait(300);
+    QVERIFY(savePlcGrab(window, QStringLiteral("plc_switcher_working.png"), switcher));
+    page->toolBar->setMonitorIsOpened(false);
+
+    page->switchTask->setCurrentIndex(O_OPLCTableAll::MenuPage);
     QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_menu.png")));
 
+    // The firmware page, third of the content stack.
+    page->contentView->setCurrentIndex(2);
+    QTest::qWait(300);
+    QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_firmware.png")));
+    page->contentView->setCurrentIndex(1);
+
     QQuickDialog* dialog = page->dialogAddFileTask->get_root();
+    page->dialogAddFileTask->get_textField()->setText(QStringLiteral("conveyor"));
     dialog->open();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
     QTest::qWait(300);
