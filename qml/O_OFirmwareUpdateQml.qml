@@ -9,6 +9,12 @@ Item {
     id: root
     property alias controller: update
 
+    function packetCount(size) {
+        if (size <= 6144)
+            return size > 0 ? 1 : 0
+        return Math.ceil(size / 6144) + 1 + (size > 9 * 6144 ? 1 : 0)
+    }
+
     O_OFirmwareUpdate {
         id: update
         objectName: "controller"
@@ -43,9 +49,13 @@ Item {
             text: TR.fileSize + ":" + Math.floor(update.firmwareFileSize / 1024) + "KB"
         }
         ProgressBar {
+            objectName: "progress"
             Layout.fillWidth: true
             from: 0
-            to: Math.floor(update.firmwareFileSize / 6144) + 2
+            // Ends at the number of packets the file gives, so a finished
+            // update shows a full bar: data packets of 6144 bytes, plus the
+            // fillers 1 and (beyond 9 x 6144 bytes) 10.
+            to: root.packetCount(update.firmwareFileSize)
             value: update.currentPack
         }
         Button {

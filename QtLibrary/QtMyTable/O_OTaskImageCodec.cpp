@@ -171,6 +171,7 @@ O_OTaskImageCodec::Decoded O_OTaskImageCodec::decode(const QString& image, const
     // download. The user is told instead.
     if (result.rows.size() >= SlotCount) {
         const QString dropped = result.rows.takeLast();
+        ++result.commandsLost;
         result.messages << rowMessage(context.task, O_OTaskImageSlots::word("The table cannot hold this command"), dropped);
     }
     result.rows << words->display.value(O_OCommandTableModel::End);

@@ -68,6 +68,9 @@ public:
         int taskNumber = 0;      // from the header, bounded to 0..65
         QStringList rows;        // the new table's detail texts, End text last
         QStringList messages;
+        // Commands of the image the table has no row for (a controller
+        // whose 180 slots are all used): the table's limit has to say so.
+        int commandsLost = 0;
     };
 
     static TaskClass taskClass(int numbering, int task);

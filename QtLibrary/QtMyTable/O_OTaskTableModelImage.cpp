@@ -107,6 +107,10 @@ bool O_OTaskTableModel::applyImage(const QString& image, const O_OTaskImageConte
     writeText(last, Explain, rows.at(last));
     setDataChanged(0, 0, rowCount() - 1, columnCount() - 1, {QuickType, Qt::DisplayRole});
     modifyVerticalHeader();
+    // The table keeps 179 commands and its End row: the row limit tells the
+    // user that the controller's last command was left out.
+    if (decoded.commandsLost > 0)
+        emit cannotExceed180Line();
     // Steps recorded before the upload would replay rows that are gone.
     undoStack.clear();
 

@@ -41,6 +41,7 @@ private slots:
     void encodeReadsTheNumbering();
     void uploadRebuildsTheTable();
     void wrongCheckCodeKeepsTheTable();
+    void fullImageKeeps179Commands();
     void annotationsReadBack_data();
     void annotationsReadBack();
 };
@@ -118,6 +119,38 @@ void tst_O_OTaskTableImage::wrongCheckCodeKeepsTheTable()
     QCOMPARE(TaskProgramRig::column(t, Annotation).first(), QStringLiteral("note"));
     QCOMPARE(changed.count(), 0);
     QCOMPARE(rig.modeMessage.at(0).at(0).toString(), QStringLiteral("Task:05 Check CodeError"));
+}
+
+void tst_O_OTaskTableImage::fullImageKeeps179Commands()
+{
+    // A controller whose 180 slots are all used: the table takes 179
+    // commands and its End row, and its row limit says so. Written back and
+    // read again, the 179 commands stay and nothing more is said.
+    TaskProgramRig rig;
+    O_OTaskTableModel* t = rig.table(5);
+    QStringList slotList;
+    for (int i = 0; i < 180; ++i)
+        slotList << slot(QStringLiteral("0002 0001 ") + O_O::LongtoHex(i % 100));
+    const O_OTaskImageContext context = t->imageContext(QVersionNumber(5, 7), QString());
+    QVERIFY(t->applyImage(upload(5, slotList), context));
+    QCOMPARE(t->rowCount(), 180);
+    QCOMPARE(t->numberedRowCount, 180);
+    QCOMPARE(TaskProgramRig::column(t, Explain).at(178), QStringLiteral("Delay==M78"));
+    QCOMPARE(TaskProgramRig::column(t, Explain).last(), End);
+    QCOMPARE(TaskProgramRig::headers(t).last(), QStringLiteral("179"));
+    QCOMPARE(rig.rowLimit.count(), 1);
+    QCOMPARE(rig.rowLimit.at(0).at(0).toString(), QStringLiteral("Task5:Cannot Exceed 180 Line"));
+
+    const QString image = t->encodeImage(context, false);
+    QCOMPARE(image.size(), 12272);
+    QCOMPARE(image.mid(32 + 68 * 178, 68).toLower(), slot(QStringLiteral("0002 0001 ") + O_O::LongtoHex(78)).toLower());
+    QCOMPARE(image.mid(32 + 68 * 179), QStringLiteral("0000").repeated(17));
+    QString back = image.toLower();
+    back.replace(0, 4, QStringLiteral("e1da"));
+    QVERIFY(t->applyImage(back + O_O::plcCheckCode(back), context));
+    QCOMPARE(t->numberedRowCount, 180);
+    QCOMPARE(TaskProgramRig::column(t, Explain).at(178), QStringLiteral("Delay==M78"));
+    QCOMPARE(rig.rowLimit.count(), 1);
 }
 
 void tst_O_OTaskTableImage::annotationsReadBack_data()

@@ -144,6 +144,9 @@ void PtyPair::run()
 {
     char buffer[4096];
     std::chrono::steady_clock::time_point due[2];
+    // Whether the last piece read in each direction filled the piece: then
+    // more was waiting and the line did not fall idle after it.
+    bool busy[2] = {false, false};
     for (;;) {
         pollfd fds[3] = {{m_master[0], POLLIN, 0}, {m_master[1], POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
         const int n = ::poll(fds, 3, -1);
@@ -170,12 +173,17 @@ void PtyPair::run()
                 const qint32 rate = baudRate(from);
                 const int bits = bitsPerCharacter(from);
                 if (rate > 0 && bits > 0) {
+                    // A line that had more to send goes on from where its
+                    // last piece ended, so this thread's own lateness (a
+                    // loaded machine wakes it late) does not slow the wire;
+                    // one that fell idle starts again now.
                     const auto now = std::chrono::steady_clock::now();
-                    if (due[from] < now)
+                    if (due[from] < now && (!busy[from] || now - due[from] > std::chrono::milliseconds(20)))
                         due[from] = now;
                     due[from] += std::chrono::nanoseconds(1000000000LL * bits * got / rate);
                     std::this_thread::sleep_until(due[from]);
                 }
+                busy[from] = size_t(got) == want;
             }
             if (m_speedCheck && !linesMatch()) {
                 for (ssize_t i = 0; i < got; ++i)

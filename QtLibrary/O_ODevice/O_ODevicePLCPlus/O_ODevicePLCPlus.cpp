@@ -636,6 +636,15 @@ bool O_ODevicePLCPlus::pretreatment()
         writeNext();
         return true;
     }
+    if (currentName == Upgrade && currentSender && currentSender->data.size() > 3 && receiveData.size() >= 3
+        && receiveData.startsWith("OK") && receiveData.at(2) != currentSender->data.at(3)) {
+        // The "OK" of a packet that timed out arrives while the next one is
+        // in flight: it says nothing of this packet, which still waits for
+        // its own answer (or its time-out and resend).
+        O_ODEBUG << "late firmware OK for packet" << quint8(receiveData.at(2));
+        receiveData.remove(0, 3);
+        return true;
+    }
     if (currentName != PLCUpload && currentName != PLCUploadOne)
         return false;
 

@@ -3,18 +3,24 @@
 // worker thread 0, the link on a real QSerialPort over a pseudo-terminal or
 // on the socket our TCP server accepted from the simulator dialling in, the
 // page's tables, tool bar and prompt in the test's (GUI) thread, and the
-// controller simulator at the far end.
+// controller simulator at the far end. On the cloud link the driver sits on
+// the program's cloud client and the simulator behind a module relay, both
+// on a real mosquitto.
 
 #include "Application.h"
+#include "MosquittoBroker.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
+#include "O_OKvMqttClient2.h"
+#include "O_OMqttCloud.h"
 #include "O_OPLCTableAll.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpSocket.h"
 #include "O_OTcpThreadCall.h"
 #include "O_OThread.h"
+#include "PlcCloudRelay.h"
 #include "PlcSim.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
@@ -71,6 +77,26 @@ inline void initPlcPage()
 
 // Shows a page of the tables view and waits until the document, in worker
 // thread 0, has the copy.
+// The broker of the cloud link, once per test executable; the program's
+// cloud client is made after it, so that it connects there. Null (and the
+// reason said) when mosquitto cannot run here.
+inline TestSupport::MosquittoBroker* cloudBroker()
+{
+    static std::unique_ptr<TestSupport::MosquittoBroker> broker;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        broker = std::make_unique<TestSupport::MosquittoBroker>();
+        if (!broker->start()) {
+            qWarning("mosquitto: %s", qPrintable(broker->errorString()));
+            broker.reset();
+            return nullptr;
+        }
+        O_OMqttCloud::setBroker(broker->host(), broker->port());
+    }
+    return broker.get();
+}
+
 inline bool showPage(int page)
 {
     O_OPLC::instance()->tableAll->setCurrentIndex(page);
@@ -82,7 +108,14 @@ inline bool showPage(int page)
 class PlcRig
 {
 public:
-    enum class Link { Serial, Tcp };
+    enum class Link { Serial, Tcp, Cloud };
+
+    // The module the cloud link reaches: a LAN controller's name begins with
+    // "000", a 4G module's is its IMEI.
+    static QString cloudId(int mode)
+    {
+        return mode == O_ODeviceInfo::MqttLanPLC ? QStringLiteral("000123456789") : QStringLiteral("861234567890123");
+    }
 
     PlcRig()
     {
@@ -94,7 +127,11 @@ public:
 
     ~PlcRig()
     {
+        if (relay)
+            relay->stop();
         inWorker([this] {
+            if (!cloudTopic.isEmpty())
+                O_OKvMqttClient2::instance()->clearComAdmin(cloudTopic);
             delete driver;
             if (link)
                 link->clear();
@@ -110,7 +147,9 @@ public:
     {
         if (kind == Link::Serial) {
             pty.setSpeedCheck(false);
-            if (!sim.openSerial(pty.pathB()))
+            // The simulator may run in a thread of its own (as a controller
+            // does not wait for our GUI); it opens its line there.
+            if (!O_OTcpThreadCall::call(&sim, [this] { return sim.openSerial(pty.pathB()); }))
                 return false;
             const QString path = pty.pathA();
             return inWorker([this, path, mode] {
@@ -127,6 +166,8 @@ public:
                 return true;
             });
         }
+        if (kind == Link::Cloud)
+            return openCloud(mode < 0 ? O_ODeviceInfo::MqttLanPLC : mode);
         const quint16 listening = inWorker([this, mode] {
             server = new O_OTcpServer;
             if (!server->listen(QHostAddress::LocalHost, 0))
@@ -211,8 +252,35 @@ public:
     O_OComAdminPlus* link = nullptr;
     QSerialPort* port = nullptr;
     O_OTcpServer* server = nullptr;
+    PlcCloudRelay* relay = nullptr; // owned by the simulator
+    QString cloudTopic;
 
 private:
+    // As the program document points a cloud controller: the pair of the
+    // module's topics is emptied, then the driver bound to it.
+    bool openCloud(int mode)
+    {
+        TestSupport::MosquittoBroker* broker = cloudBroker();
+        if (!broker)
+            return false;
+        const QString id = cloudId(mode);
+        relay = new PlcCloudRelay(&sim, id);
+        if (!relay->start(broker->host(), broker->port()))
+            return false;
+        O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+        if (!QTest::qWaitFor([client] { return inWorker([client] { return client->state() == QMqttClient::Connected; }); },
+                             5000))
+            return false;
+        cloudTopic = QLatin1Char('$') + id + QStringLiteral("/Send");
+        inWorker([this, client, mode, id] {
+            makeDriver(mode);
+            client->clearComAdmin(cloudTopic);
+            client->addDevice(driver, cloudTopic, QLatin1Char('$') + id + QStringLiteral("/Receive"), 0);
+            return true;
+        });
+        return QTest::qWaitFor([this] { return linked(); }, 3000);
+    }
+
     void makeDriver(int mode)
     {
         driver = new O_ODevicePLCPlus;

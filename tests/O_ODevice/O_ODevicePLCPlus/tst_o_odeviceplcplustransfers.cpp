@@ -1,118 +1,67 @@
 // Programs written to the controller simulator and read back, over the
 // pseudo-terminal and over WiFi-direct TCP, at the firmware versions whose
-// sequences differ; and the transfers that break half-way.
+// sequences differ; and the transfers that break half-way. (The cloud links
+// have their own executable.)
 
-#include "PlcRig.h"
+#include "PlcProgram.h"
 
 #include "O_OFirmwareUpdate.h"
-#include <QTemporaryDir>
-
 #include "O_OPLCSwitchTask.h"
 #include "O_OStackLayoutView.h"
 #include <QtQuick/private/qquicklistview_p.h>
 
 #include "O_OCommandTableModel.h"
 #include "O_OTaskMenu.h"
-#include "O_OTaskTableModel.h"
-#include "TestSupport.h"
 #include "Tr.h"
 
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
 namespace {
-
-QString programText(const QString& name)
+// The blob written to the controller when task 0's one command carries this
+// note: the document's compressed annotations and CR LF.
+QByteArray blobWithNote(const QString& note)
 {
-    QFile file(TestSupport::sourceDir() + QStringLiteral("/tests/O_OPLC/data/") + name);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-bool openProgram(const QString& name)
-{
-    const QString text = programText(name);
-    if (text.isEmpty())
-        return false;
-    O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
-    QSignalSpy opened(doc, &O_OPLCDevice::opened);
-    QMetaObject::invokeMethod(doc, [doc, text] { doc->openFile(text); }, Qt::QueuedConnection);
-    return opened.wait(5000) && opened.first().at(0).toBool();
-}
-
-using Rows = QList<QPair<QString, QString>>;
-
-// Rows written straight into a table's cells, as the program-file reader
-// does; the End row closes them.
-void loadTable(int task, const Rows& rows)
-{
-    O_OTaskTableModel* table = O_OPLC::instance()->tableAll->tables.value(task);
-    table->setRowCount(0);
-    table->setRowCount(rows.size() + 1);
-    for (int r = 0; r < rows.size(); ++r) {
-        table->setItemText(r, 0, O_OCommandTableModel::explainToCmd(task, rows.at(r).first, true));
-        table->setItemText(r, 1, rows.at(r).first);
-        table->setItemText(r, 2, rows.at(r).second);
-    }
-    const int last = rows.size();
-    table->setItemText(last, 0, O_OCommandTableModel::attributeTypeEnumToCommand(O_OCommandTableModel::End));
-    table->setItemText(last, 1, O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End));
-    table->modifyVerticalHeader();
-}
-
-// A program the task image encoder takes: commands with notes in a few
-// tasks, the others empty. The document gets the annotations as an edit
-// would give them.
-bool loadProgram()
-{
-    if (!openProgram(QStringLiteral("empty67.txt")))
-        return false;
-    loadTable(0, {{"Delay==M01", "first note"}, {"Delay==M05", ""}, {"Delay==M09", "third"}});
-    loadTable(5, {{"Delay==M02", "second note"}});
-    loadTable(7, {{"Delay==M03", ""}, {"Delay==M04", "last"}});
+    loadTable(0, {{"Delay==M01", note}});
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
     const QString combined = O_OPLCDevice::combineAllAnnotation(O_OPLC::instance()->tableAll->tables);
-    inWorker([doc, combined] { doc->setAnnotations(combined); });
-    return true;
-}
-
-// Every task's rows (detail and annotation), as the tables show them.
-QStringList tableTexts(bool withNotes)
-{
-    QStringList texts;
-    const QMap<int, O_OTaskTableModel*>& tables = O_OPLC::instance()->tableAll->tables;
-    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
-        if (it.key() == 63)
-            continue;
-        O_OTaskTableModel* table = it.value();
-        for (int r = 0; r < table->rowCount(); ++r) {
-            QString row = QString::number(it.key()) + QLatin1Char('/') + QString::number(r) + QLatin1Char(' ')
-                    + table->data(table->index(r, 1)).toString();
-            if (withNotes)
-                row += QLatin1Char('|') + table->data(table->index(r, 2)).toString();
-            texts.append(row);
-        }
-    }
-    return texts;
-}
-
-O_ODevicePLCPlus::Intervals fastTransfers()
-{
-    O_ODevicePLCPlus::Intervals waits = rigIntervals();
-    waits.downloadDelay = 2;
-    waits.downloadCurrentDelay = 2;
-    waits.chunkTimeout = 15;
-    waits.uploadBlock = 300;
-    return waits;
-}
-
-void startPending(PlcRig& rig, int code)
-{
-    rig.run([code](O_ODevicePLCPlus* d) {
-        d->nextTodo = code;
-        d->doing(O_ODevice::GetInformation);
+    return inWorker([doc, combined] {
+        doc->setAnnotations(combined);
+        return doc->dataToMap() + QByteArray("\r\n");
     });
 }
 
-bool queueEmpty(PlcRig& rig)
+int pagesOf(const QByteArray& blob)
 {
-    return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->o_oSenders.isEmpty(); });
+    return (blob.size() + 239) / 240;
+}
+
+// A note (letters and digits, which hardly compress) whose blob fills
+// exactly `pages` pages of 240 bytes with an odd or even length.
+QString noteForPages(int pages, bool odd)
+{
+    static QString letters;
+    if (letters.isEmpty()) {
+        QRandomGenerator random(22);
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        for (int i = 0; i < 8000; ++i)
+            letters += alphabet.at(int(random.bounded(alphabet.size())));
+    }
+    int low = 1;
+    int high = letters.size();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (pagesOf(blobWithNote(letters.left(middle))) < pages)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (int length = low; length < low + 200; ++length) {
+        const QByteArray blob = blobWithNote(letters.left(length));
+        if (pagesOf(blob) == pages && (blob.size() % 2 == 1) == odd)
+            return letters.left(length);
+    }
+    return QString();
 }
 
 } // namespace
@@ -125,12 +74,20 @@ private slots:
     void initTestCase();
     void roundTrip_data();
     void roundTrip();
+    void fullTaskKeeps179Commands();
     void brokenDownloadKeepsOldImage();
+    void downloadOrder_data();
+    void downloadOrder();
+    void downloadingState_data();
+    void downloadingState();
+    void slowLineDownload();
     void stalledUploadEnds();
     void wifiResendReplacesBrokenBlock();
     void taskControl();
     void transfersSelectEachTask_data();
     void transfersSelectEachTask();
+    void userDataPages_data();
+    void userDataPages();
     void firmwarePackets_data();
     void firmwarePackets();
     void firmwareFilePackets_data();
@@ -163,62 +120,52 @@ void tst_O_ODevicePLCPlusTransfers::roundTrip()
     QFETCH(PlcRig::Link, link);
     QFETCH(QString, version);
     QFETCH(bool, notesBack);
+    ::roundTrip(link, -1, version, notesBack);
+}
 
-    QVERIFY(loadProgram());
-    QVERIFY(showPage(0));
-    const QStringList written = tableTexts(true);
+void tst_O_ODevicePLCPlusTransfers::fullTaskKeeps179Commands()
+{
+    // The controller holds task 5 with all 180 slots used. Read back, the
+    // table keeps 179 commands and its End row and says why; written again,
+    // those 179 commands reach the controller and the last slot is free; a
+    // second read keeps them without a word.
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+    QVERIFY(showPage(5));
+    // Byte 14 says the task runs at power-up; byte 15 alone names it.
+    QByteArray seeded = QByteArray::fromHex("EDDA") + QByteArray(12, '\0') + char(1) + char(5);
+    for (int i = 0; i < 180; ++i)
+        seeded += QByteArray::fromHex("0002000100") + char(i % 100) + QByteArray(28, '\0');
+    seeded += PlcSim::plcCheck(seeded);
+    QCOMPARE(seeded.size(), 6138);
 
     PlcRig rig;
-    rig.sim.setVersion(version);
-    QVERIFY(rig.open(link));
+    QVERIFY(rig.open(PlcRig::Link::Serial));
     rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
     QVERIFY(rig.identified());
-    // 5.7 keeps the annotations only when something wrote them: seed the
-    // block as a 5.5 download would have.
-    QSignalSpy downloading(rig.driver, &O_ODevicePLCPlus::downloadingChanged);
-    startPending(rig, O_ODevice::PLCDownloadAll);
-    QVERIFY2(QTest::qWaitFor([&rig] { return rig.sim.imageCount() == 65; }, 20000),
-             qPrintable(QStringLiteral("%1 images, %2 frames; ").arg(rig.sim.imageCount()).arg(rig.sim.frames().size())
-                        + rig.messages.join(QLatin1Char('\n'))));
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 10000);
-    QVERIFY(!rig.read<bool>([](O_ODevicePLCPlus* d) { return d->downloading; }));
-    QVERIFY(downloading.count() >= 2);
-    QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:65")));
-    if (version == QLatin1String("5.7")) {
-        rig.doing(O_ODevice::SetMyData);
-        QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 5000);
-    }
-    const bool blockWritten = !rig.sim.userDataPages().isEmpty();
-    QCOMPARE(blockWritten, notesBack);
+    rig.sim.setImage(5, seeded);
+    const QString limit = QStringLiteral("Task5:Cannot Exceed 180 Line");
+    O_OTaskTableModel* table = O_OPLC::instance()->tableAll->tables.value(5);
+    rig.doing(O_ODevice::PLCUploadOne);
+    QVERIFY(rig.waitMessage(limit, 5000));
+    QCOMPARE(table->rowCount(), 180);
+    QCOMPARE(table->data(table->index(178, 1)).toString(), QStringLiteral("Delay==M78"));
+    QCOMPARE(table->data(table->index(179, 0)).toString(),
+             O_OCommandTableModel::attributeTypeEnumToCommand(O_OCommandTableModel::End));
 
-    // A second download gives the same images.
-    QMap<int, QByteArray> first;
-    for (int task = 0; task <= 65; ++task)
-        first.insert(task, rig.sim.image(task));
-    startPending(rig, O_ODevice::PLCDownloadAll);
-    QVERIFY(rig.waitFrames(PlcSim::Kind::TaskImage, 130, 30000));
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 10000);
-    for (int task = 0; task <= 65; ++task)
-        QCOMPARE(rig.sim.image(task), first.value(task));
-
-    // Cleared tables, then the upload fills them again.
-    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
-    QVERIFY(tableTexts(false) != tableTexts(false).mid(0, 0));
     rig.messages.clear();
-    startPending(rig, O_ODevice::PLCUpload);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.frameCount(PlcSim::Kind::Upload) == 1, 5000);
-    QStringList plain;
-    for (const QString& row : written)
-        plain.append(row.section(QLatin1Char('|'), 0, 0));
-    (void)QTest::qWaitFor([&] { return queueEmpty(rig) && tableTexts(false) == plain; }, 30000);
-    const QStringList back = tableTexts(false);
-    for (int i = 0; i < qMin(back.size(), plain.size()); ++i)
-        QCOMPARE(back.at(i), plain.at(i));
-    QCOMPARE(back, plain);
-    if (notesBack)
-        QTRY_COMPARE_WITH_TIMEOUT(tableTexts(true), written, 5000);
-    QVERIFY2(!rig.hasMessage(QStringLiteral("Stop Upload")), qPrintable(rig.messages.join(QLatin1Char('\n'))));
-    QCOMPARE(rig.sim.frameCount(PlcSim::Kind::Upload), 1);
+    rig.doing(O_ODevice::PLCDownloadCurrent);
+    QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:05"), 5000));
+    const QByteArray written = rig.sim.image(5);
+    QCOMPARE(written.size(), 6138);
+    QCOMPARE(written.mid(16, 34 * 179), seeded.mid(16, 34 * 179));
+    QCOMPARE(written.mid(16 + 34 * 179, 34), QByteArray(34, '\0'));
+
+    const QStringList before = tableTexts(false);
+    rig.doing(O_ODevice::PLCUploadOne);
+    QVERIFY(rig.waitMessage(QStringLiteral("Successful get the Task:05"), 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
+    QCOMPARE(tableTexts(false), before);
+    QVERIFY2(!rig.hasMessage(limit), qPrintable(rig.messages.join(QLatin1Char('\n'))));
 }
 
 void tst_O_ODevicePLCPlusTransfers::brokenDownloadKeepsOldImage()
@@ -250,6 +197,140 @@ void tst_O_ODevicePLCPlusTransfers::brokenDownloadKeepsOldImage()
     startPending(rig, O_ODevice::PLCDownloadCurrent);
     QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:05"), 5000));
     QVERIFY(rig.sim.image(5) != old);
+    QCOMPARE(rig.sim.image(5).size(), 6138);
+}
+
+void tst_O_ODevicePLCPlusTransfers::downloadOrder_data()
+{
+    // T a task image, F the force run, M the user-data write (its frames as
+    // one), in the order the controller takes them; three tasks hold
+    // commands.
+    QTest::addColumn<PlcRig::Link>("link");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("order");
+
+    for (PlcRig::Link link : {PlcRig::Link::Serial, PlcRig::Link::Tcp}) {
+        const char* via = link == PlcRig::Link::Serial ? "pty" : "wifi";
+        QTest::addRow("%s, 5.2: images only", via) << link << "5.2" << "TTT";
+        // On WiFi the last image goes in chunks: both go before it, whole.
+        QTest::addRow("%s, 5.5: force run and user data before the last image", via) << link << "5.5" << "TTFMT";
+        QTest::addRow("%s, 5.6: user data after the images", via) << link << "5.6" << "TTTM";
+        QTest::addRow("%s, 5.7: images only", via) << link << "5.7" << "TTT";
+    }
+}
+
+void tst_O_ODevicePLCPlusTransfers::downloadOrder()
+{
+    QFETCH(PlcRig::Link, link);
+    QFETCH(QString, version);
+    QFETCH(QString, order);
+
+    QVERIFY(loadProgram());
+    PlcRig rig;
+    rig.sim.setVersion(version);
+    QVERIFY(rig.open(link));
+    rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
+    QVERIFY(rig.identified());
+    rig.sim.clearFrames();
+    startPending(rig, O_ODevice::PLCDownloadNonEmpty);
+    QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:07"), 8000));
+    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 5000);
+    QString seen;
+    for (const PlcSim::Frame& frame : rig.sim.frames()) {
+        QVERIFY2(!frame.refused, "the controller refused a frame");
+        const QChar letter = frame.kind == PlcSim::Kind::TaskImage ? QLatin1Char('T')
+                : frame.kind == PlcSim::Kind::ForceRun            ? QLatin1Char('F')
+                : frame.kind == PlcSim::Kind::Modbus              ? QLatin1Char('M')
+                                                                  : QChar();
+        if (!letter.isNull() && !(letter == QLatin1Char('M') && seen.endsWith(letter)))
+            seen += letter;
+    }
+    // What follows the download (the force run of network links) is not its
+    // order.
+    QCOMPARE(seen.left(order.size()), order);
+    QCOMPARE(rig.sim.frameCount(PlcSim::Kind::TaskImage), 3);
+}
+
+void tst_O_ODevicePLCPlusTransfers::downloadingState_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("nothing to write: never downloading") << "nothing" << "Successful write Task:00";
+    // A table the encoder refuses stops the whole download before anything
+    // is queued, the tables before it too.
+    QTest::newRow("a faulty row in task 5: nothing sent") << "faulty row" << "Successful write Task:00";
+    QTest::newRow("last image unanswered: said, downloading ends") << "last silent" << "Failed to write Task:07";
+    QTest::newRow("the link goes mid-download: downloading ends") << "link lost" << QString();
+}
+
+void tst_O_ODevicePLCPlusTransfers::downloadingState()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, said);
+
+    const bool nothingSent = fault == QLatin1String("nothing") || fault == QLatin1String("faulty row");
+    if (fault == QLatin1String("nothing"))
+        QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+    else
+        QVERIFY(loadProgram());
+    if (fault == QLatin1String("faulty row"))
+        loadTable(5, {{"Delay==M02", ""}, {"Delay", ""}});
+    QVERIFY(showPage(0));
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Tcp));
+    rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
+    QVERIFY(rig.identified());
+    QSignalSpy changed(rig.driver, &O_ODevicePLCPlus::downloadingChanged);
+    const auto downloading = [&rig] { return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->downloading; }); };
+    int images = 0;
+    connect(&rig.sim, &PlcSim::frameReceived, &rig.collector, [&](PlcSim::Kind kind) {
+        if (kind != PlcSim::Kind::TaskImage)
+            return;
+        ++images;
+        if (fault == QLatin1String("last silent") && images == 3)
+            rig.sim.setSilent(1);
+        if (fault == QLatin1String("link lost") && images == 1)
+            QTimer::singleShot(0, &rig.sim, [&rig] { rig.sim.close(); });
+    });
+
+    if (nothingSent) {
+        // The shown task's download is asked after it and goes the same
+        // way, so when it is acknowledged the first download has been seen.
+        rig.doing(O_ODevice::PLCDownloadNonEmpty);
+        rig.doing(O_ODevice::PLCDownloadCurrent);
+        QVERIFY(rig.waitMessage(said, 5000));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(images, 1);
+        if (fault == QLatin1String("faulty row"))
+            QVERIFY(rig.hasMessage(QStringLiteral("Task05 Uninitialized command<Delay>")));
+        return;
+    }
+    rig.doing(fault == QLatin1String("link lost") ? O_ODevice::PLCDownloadAll : O_ODevice::PLCDownloadNonEmpty);
+    QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 5000);
+    if (!said.isEmpty())
+        QVERIFY(rig.waitMessage(said, 8000));
+    QTRY_VERIFY_WITH_TIMEOUT(!downloading(), 8000);
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!rig.hasMessage(QStringLiteral("Successful write Task:07")));
+}
+
+void tst_O_ODevicePLCPlusTransfers::slowLineDownload()
+{
+    // At 9600 baud an image takes 6.4 s on the wire, more than the
+    // acknowledgement's 4000 ms at 115200: the wait grows with the line.
+    QVERIFY(loadProgram());
+    QVERIFY(showPage(5));
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    QVERIFY(rig.sim.setBaudRate(9600));
+    QVERIFY(inWorker([&rig] { return rig.port->setBaudRate(9600); }));
+    rig.pty.setPacing(true);
+    rig.messages.clear();
+    rig.doing(O_ODevice::PLCDownloadCurrent);
+    QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:05"), 15000));
+    QVERIFY(!rig.hasMessage(QStringLiteral("Failed to write Task:05")));
     QCOMPARE(rig.sim.image(5).size(), 6138);
 }
 
@@ -383,6 +464,93 @@ void tst_O_ODevicePLCPlusTransfers::transfersSelectEachTask()
     QCOMPARE(page->tableAll->currentIndex(), selected.last());
 }
 
+void tst_O_ODevicePLCPlusTransfers::userDataPages_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("odd");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("said");
+
+    const QString tooLong = QStringLiteral("The program annotations are too long to be kept in the controller");
+    const QString unreadable = QStringLiteral("The program annotations read from the controller cannot be read");
+    QTest::newRow("1 page, odd tail padded") << 1 << true << QString() << QString();
+    QTest::newRow("2 pages, even") << 2 << false << QString() << QString();
+    QTest::newRow("2 pages, odd tail padded") << 2 << true << QString() << QString();
+    QTest::newRow("16 pages, the most the block holds") << 16 << false << QString() << QString();
+    QTest::newRow("17 pages: not written, said") << 17 << false << QString() << tooLong;
+    // Our writer escapes the notation's marks; a block written otherwise,
+    // with a bare ":" in a note, cannot be read.
+    QTest::newRow("a block with a bare colon: said") << 1 << false << "{ANT:{0:{0:time: 12}}}" << unreadable;
+}
+
+void tst_O_ODevicePLCPlusTransfers::userDataPages()
+{
+    // Firmware 5.7: the notes are written to the user-data block page by
+    // page at register 1128 and read back the same way into the tables.
+    QFETCH(int, pages);
+    QFETCH(bool, odd);
+    QFETCH(QString, note);
+    QFETCH(QString, said);
+
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+    PlcRig rig;
+    const bool seeded = !note.isEmpty();
+    if (seeded) {
+        // Put in the controller as a block of its own.
+        rig.sim.setHoldingRegister(1002, 1);
+        rig.sim.setUserDataPages({qCompress(note.toUtf8(), 9) + QByteArray("\r\n")});
+        loadTable(0, {{"Delay==M01", QString()}});
+    } else {
+        note = noteForPages(pages, odd);
+    }
+    QVERIFY2(!note.isEmpty(), "no note fills that many pages");
+    const QByteArray blob = seeded ? rig.sim.userDataPages().first() : blobWithNote(note);
+    QCOMPARE(pagesOf(blob), pages);
+
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    QVERIFY(rig.identified());
+    if (!seeded)
+        rig.doing(O_ODevice::SetMyData);
+    rig.doing(O_ODevice::PLCRestart);
+    QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 5000));
+    const QList<QByteArray>& written = rig.sim.userDataPages();
+    if (pages > 16) {
+        QVERIFY(rig.waitMessage(said));
+        QVERIFY(written.isEmpty());
+        QCOMPARE(rig.sim.frameCount(PlcSim::Kind::Modbus), 0);
+        return;
+    }
+    QCOMPARE(written.size(), pages);
+    QByteArray carried;
+    for (const QByteArray& page : written)
+        carried += page;
+    // Whole registers: an odd blob gets one byte of padding, nothing is cut.
+    if (!seeded)
+        QCOMPARE(carried.size(), blob.size() + (blob.size() % 2));
+    QCOMPARE(carried.left(blob.size()), blob);
+
+    // The notes gone from the table, then read back from the controller.
+    loadTable(0, {{"Delay==M01", QString()}});
+    O_OTaskTableModel* table = O_OPLC::instance()->tableAll->tables.value(0);
+    rig.sim.clearFrames();
+    rig.doing(O_ODevice::GetMyDataVersion);
+    const QByteArray pageRead = QByteArray::fromHex("0103046800") + char(120);
+    const auto pagesRead = [&rig, &pageRead] {
+        int n = 0;
+        for (const PlcSim::Frame& frame : rig.sim.frames(PlcSim::Kind::Modbus))
+            n += frame.bytes.startsWith(pageRead) ? 1 : 0;
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(pagesRead(), pages, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
+    if (said.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(table->data(table->index(0, 2)).toString(), note, 3000);
+    } else {
+        QVERIFY(rig.waitMessage(said));
+        QCOMPARE(table->data(table->index(0, 2)).toString(), QString());
+    }
+}
+
 void tst_O_ODevicePLCPlusTransfers::firmwarePackets_data()
 {
     QTest::addColumn<int>("packets");
@@ -397,6 +565,9 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePackets_data()
     QTest::newRow("ERR1 at the first: stop") << 3 << "err1" << 0 << false << w->stop + w->send;
     QTest::newRow("silence: three resends, then stop") << 1 << "silent" << 0 << false << w->stop + w->send;
     QTest::newRow("one packet unanswered once, then taken") << 2 << "silent once" << 2 << true << done;
+    // Packet 1's answer comes after its time-out, while packet 2 waits: it
+    // acknowledges neither packet 2 nor itself twice.
+    QTest::newRow("late OK of a timed-out packet") << 3 << "late" << 3 << true << done;
 }
 
 void tst_O_ODevicePLCPlusTransfers::firmwarePackets()
@@ -430,6 +601,8 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePackets()
         rig.sim.setSilent(-1);
     else if (fault == QLatin1String("silent once"))
         rig.sim.setSilent(1);
+    else if (fault == QLatin1String("late"))
+        rig.sim.setReplyDelay(200, 2);
     rig.run([list](O_ODevicePLCPlus* d) { d->firmwareUpdate(list); });
     QTRY_VERIFY_WITH_TIMEOUT(!lines.isEmpty() && lines.last() == lastLine, 8000);
     QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
@@ -437,6 +610,12 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePackets()
     QCOMPARE(rig.read<int>([](O_ODevicePLCPlus* d) { return d->currentPack; }), taken);
     if (fault == QLatin1String("silent"))
         QCOMPARE(rig.sim.frameCount(PlcSim::Kind::FirmwarePacket), 1 + O_ODevicePLCPlus::maxPacketResends);
+    // Each packet is said to be taken once, by its own number.
+    const Tr* w = Tr::instance();
+    for (int n = 1; n <= taken; ++n) {
+        const QString line = w->successSend + QStringLiteral(" The") + QString::number(n) + w->package;
+        QVERIFY2(lines.count(line) == 1, qPrintable(line + QStringLiteral(" in\n") + lines.join(QLatin1Char('\n'))));
+    }
 }
 
 namespace {

@@ -1,0 +1,187 @@
+#pragma once
+// Programs for the controller driver's transfer tests: read from the test
+// data, written straight into the page's tables, compared row by row; and
+// the round trip every link must pass.
+
+#include "PlcRig.h"
+
+#include "O_OCommandTableModel.h"
+#include "O_OTaskTableModel.h"
+#include "TestSupport.h"
+
+inline QString programText(const QString& name)
+{
+    QFile file(TestSupport::sourceDir() + QStringLiteral("/tests/O_OPLC/data/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+inline bool openProgram(const QString& name)
+{
+    const QString text = programText(name);
+    if (text.isEmpty())
+        return false;
+    O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
+    QSignalSpy opened(doc, &O_OPLCDevice::opened);
+    QMetaObject::invokeMethod(doc, [doc, text] { doc->openFile(text); }, Qt::QueuedConnection);
+    return opened.wait(5000) && opened.first().at(0).toBool();
+}
+
+using Rows = QList<QPair<QString, QString>>;
+
+// Rows written straight into a table's cells, as the program-file reader
+// does; the End row closes them.
+inline void loadTable(int task, const Rows& rows)
+{
+    O_OTaskTableModel* table = O_OPLC::instance()->tableAll->tables.value(task);
+    table->setRowCount(0);
+    table->setRowCount(rows.size() + 1);
+    for (int r = 0; r < rows.size(); ++r) {
+        table->setItemText(r, 0, O_OCommandTableModel::explainToCmd(task, rows.at(r).first, true));
+        table->setItemText(r, 1, rows.at(r).first);
+        table->setItemText(r, 2, rows.at(r).second);
+    }
+    const int last = rows.size();
+    table->setItemText(last, 0, O_OCommandTableModel::attributeTypeEnumToCommand(O_OCommandTableModel::End));
+    table->setItemText(last, 1, O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End));
+    table->modifyVerticalHeader();
+}
+
+// A program the task image encoder takes: commands with notes in a few
+// tasks, the others empty. The document gets the annotations as an edit
+// would give them.
+inline bool loadProgram()
+{
+    if (!openProgram(QStringLiteral("empty67.txt")))
+        return false;
+    loadTable(0, {{"Delay==M01", "first note"}, {"Delay==M05", ""}, {"Delay==M09", "third"}});
+    loadTable(5, {{"Delay==M02", "second note"}});
+    loadTable(7, {{"Delay==M03", ""}, {"Delay==M04", "last"}});
+    O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
+    const QString combined = O_OPLCDevice::combineAllAnnotation(O_OPLC::instance()->tableAll->tables);
+    inWorker([doc, combined] { doc->setAnnotations(combined); });
+    return true;
+}
+
+// Every task's rows (detail and annotation), as the tables show them.
+inline QStringList tableTexts(bool withNotes)
+{
+    QStringList texts;
+    const QMap<int, O_OTaskTableModel*>& tables = O_OPLC::instance()->tableAll->tables;
+    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+        if (it.key() == 63)
+            continue;
+        O_OTaskTableModel* table = it.value();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QString row = QString::number(it.key()) + QLatin1Char('/') + QString::number(r) + QLatin1Char(' ')
+                    + table->data(table->index(r, 1)).toString();
+            if (withNotes)
+                row += QLatin1Char('|') + table->data(table->index(r, 2)).toString();
+            texts.append(row);
+        }
+    }
+    return texts;
+}
+
+inline O_ODevicePLCPlus::Intervals fastTransfers()
+{
+    O_ODevicePLCPlus::Intervals waits = rigIntervals();
+    waits.downloadDelay = 2;
+    waits.downloadCurrentDelay = 2;
+    waits.chunkTimeout = 15;
+    waits.uploadBlock = 300;
+    return waits;
+}
+
+inline void startPending(PlcRig& rig, int code)
+{
+    rig.run([code](O_ODevicePLCPlus* d) {
+        d->nextTodo = code;
+        d->doing(O_ODevice::GetInformation);
+    });
+}
+
+inline bool queueEmpty(PlcRig& rig)
+{
+    return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->o_oSenders.isEmpty(); });
+}
+
+// A program of several tasks with notes is downloaded twice (the second
+// gives the same images), then uploaded into cleared tables and compared;
+// the notes come back where the controller keeps them. Fails the current
+// test on the first difference.
+inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool notesBack)
+{
+    QVERIFY(loadProgram());
+    QVERIFY(showPage(0));
+    const QStringList written = tableTexts(true);
+
+    PlcRig rig;
+    rig.sim.setVersion(version);
+    QVERIFY(rig.open(link, mode));
+    rig.run([link](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        // The controller answers no chunk but the last: on the broker's
+        // one ordered connection the next may follow at once.
+        if (link == PlcRig::Link::Cloud)
+            waits.chunkTimeout = 2;
+        d->setIntervals(waits);
+    });
+    QVERIFY(rig.identified());
+    if (link == PlcRig::Link::Cloud)
+        QVERIFY2(!rig.messages.filter(QLatin1Char('[') + PlcRig::cloudId(mode) + QStringLiteral("]:")).isEmpty(),
+                 qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    // 5.7 keeps the annotations only when something wrote them: seed the
+    // block as a 5.5 download would have.
+    QSignalSpy downloading(rig.driver, &O_ODevicePLCPlus::downloadingChanged);
+    startPending(rig, O_ODevice::PLCDownloadAll);
+    QVERIFY2(QTest::qWaitFor([&rig] { return rig.sim.imageCount() == 65; }, 20000),
+             qPrintable(QStringLiteral("%1 images, %2 frames; ").arg(rig.sim.imageCount()).arg(rig.sim.frames().size())
+                        + rig.messages.join(QLatin1Char('\n'))));
+    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 10000);
+    QVERIFY(!rig.read<bool>([](O_ODevicePLCPlus* d) { return d->downloading; }));
+    QVERIFY(downloading.count() >= 2);
+    QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:65")));
+    if (link == PlcRig::Link::Cloud) {
+        // 6138 bytes: 23 chunks of 256 and one of 250 on the LAN module,
+        // one message on the 4G module.
+        const int perImage = mode == O_ODeviceInfo::MqttLanPLC ? 24 : 1;
+        QVERIFY2(rig.relay->requestCount() >= 65 * perImage, qPrintable(QString::number(rig.relay->requestCount())));
+        if (perImage == 1)
+            QVERIFY(rig.relay->requestCount() < 65 * 2 + 20);
+    }
+    if (version == QLatin1String("5.7")) {
+        rig.doing(O_ODevice::SetMyData);
+        QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 5000);
+    }
+    const bool blockWritten = !rig.sim.userDataPages().isEmpty();
+    QCOMPARE(blockWritten, notesBack);
+
+    // A second download gives the same images.
+    QMap<int, QByteArray> first;
+    for (int task = 0; task <= 65; ++task)
+        first.insert(task, rig.sim.image(task));
+    startPending(rig, O_ODevice::PLCDownloadAll);
+    QVERIFY(rig.waitFrames(PlcSim::Kind::TaskImage, 130, 30000));
+    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 10000);
+    for (int task = 0; task <= 65; ++task)
+        QCOMPARE(rig.sim.image(task), first.value(task));
+
+    // Cleared tables, then the upload fills them again.
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+    QVERIFY(tableTexts(false) != tableTexts(false).mid(0, 0));
+    rig.messages.clear();
+    startPending(rig, O_ODevice::PLCUpload);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.frameCount(PlcSim::Kind::Upload) == 1, 5000);
+    QStringList plain;
+    for (const QString& row : written)
+        plain.append(row.section(QLatin1Char('|'), 0, 0));
+    (void)QTest::qWaitFor([&] { return queueEmpty(rig) && tableTexts(false) == plain; }, 30000);
+    const QStringList back = tableTexts(false);
+    for (int i = 0; i < qMin(back.size(), plain.size()); ++i)
+        QCOMPARE(back.at(i), plain.at(i));
+    QCOMPARE(back, plain);
+    if (notesBack)
+        QTRY_COMPARE_WITH_TIMEOUT(tableTexts(true), written, 5000);
+    QVERIFY2(!rig.hasMessage(QStringLiteral("Stop Upload")), qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(rig.sim.frameCount(PlcSim::Kind::Upload), 1);
+}
