@@ -67,7 +67,8 @@ O_ODevice* behind(const QVariant& face)
 bool readsExactly(PlcMonitorSim& sim, const QSet<QString>& expected, QByteArray* why)
 {
     sim.clearFrames();
-    if (!QTest::qWaitFor([&] { return readsIn(sim).contains(expected); }, linkTimeout)) {
+    // The slowest of them, a mapping half, comes every 2 s.
+    if (!QTest::qWaitFor([&] { return readsIn(sim).contains(expected); }, 2 * linkTimeout)) {
         *why = "not all of the expected reads came";
     } else if (readsIn(sim) != expected) {
         *why = "other reads came too";
@@ -339,8 +340,10 @@ void tst_MonitorHosts::taskTabThroughTheHost()
     host->hide();
     QTRY_VERIFY(!swipe);
     QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList(), linkTimeout);
+    // A read already on the line may still arrive; then nothing for longer
+    // than the slowest of the page's cadences (1000 ms).
+    QTest::qWait(300);
     sim.clearFrames();
-    // Longer than the slowest of the page's cadences (1000 ms).
     QTest::qWait(1500);
     QCOMPARE(readsIn(sim), QSet<QString>());
 
