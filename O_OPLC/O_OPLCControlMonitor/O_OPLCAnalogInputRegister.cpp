@@ -93,13 +93,13 @@ void O_OPLCAnalogInputRegister::setIsConversion(bool input, bool on)
 {
     const int row = input ? 1 : 0;
     isConversion[row] = on;
-    if (isVisible() && isEnabled())
+    if (isShown())
         charts[row]->setIsConversion(on);
 }
 
 void O_OPLCAnalogInputRegister::startSend()
 {
-    if (device && isVisible() && isEnabled())
+    if (device && isShown())
         bind();
 }
 

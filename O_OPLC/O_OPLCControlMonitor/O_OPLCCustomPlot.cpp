@@ -67,6 +67,10 @@ O_OPLCCustomPlot::O_OPLCCustomPlot(QQuickItem* parent)
     customPlot->xAxis->setTicker(ticker);
     customPlot->axisRect()->setupFullAxesBox(false);
     customPlot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    // An hour of readings zoomed into view is thousands of segments of a
+    // 3-pixel pen: drawn as one stroked polyline that alone took longer than
+    // a frame; segment by segment it is a fraction of that.
+    customPlot->setPlottingHint(QCP::phFastPolylines, true);
 }
 
 void O_OPLCCustomPlot::setGraphName(int index, const QString& name)

@@ -69,6 +69,7 @@ O_OPLCRegisterPanel::O_OPLCRegisterPanel(const O_OPLCRegisterKind& kind, QQuickI
     buildViewWhenFactoryFree();
     connect(this, &QQuickItem::visibleChanged, this, &O_OPLCRegisterPanel::followVisibility);
     connect(this, &QQuickItem::enabledChanged, this, &O_OPLCRegisterPanel::followVisibility);
+    connect(this, &QQuickItem::windowChanged, this, &O_OPLCRegisterPanel::followVisibility);
 }
 
 O_OPLCRegisterPanel::~O_OPLCRegisterPanel()
@@ -223,7 +224,7 @@ void O_OPLCRegisterPanel::createModbusDv()
         }
     }
     registerView();
-    if (isVisible() && isEnabled())
+    if (isShown())
         bind();
 }
 
@@ -238,15 +239,26 @@ void O_OPLCRegisterPanel::dropDevice()
     device = nullptr;
 }
 
+// Shown means on screen: visible, enabled and in a window. While a page's
+// content is torn down, each item is cut from its parent before it is
+// deleted, and a panel without an ancestor counts as visible again; by the
+// window it does not, so it neither binds nor, at its destruction, clears
+// the notes that the page's next content bound on the same device.
+bool O_OPLCRegisterPanel::isShown() const
+{
+    return isVisible() && isEnabled() && window();
+}
+
 void O_OPLCRegisterPanel::followVisibility()
 {
     if (!device)
         return;
-    if (isVisible() && isEnabled()) {
+    if (isShown()) {
         bind();
         refreshText();
         wasShown();
-    } else {
+    } else if (polling) {
+        // Only what this panel bound: the note may be another panel's now.
         clearBindings(device);
         polling = false;
     }

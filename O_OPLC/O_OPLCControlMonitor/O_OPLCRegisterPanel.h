@@ -80,6 +80,7 @@ protected:
     virtual void placeView();
     virtual void showUShorts(ushort registerAddress, const QList<ushort>& data);
     virtual void wasShown() {}
+    bool isShown() const;
     void bind();
     void clearBindings(O_ODeviceModbusPlus* target);
     void showRow(int row, const QString& text);

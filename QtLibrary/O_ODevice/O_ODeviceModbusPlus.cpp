@@ -544,6 +544,7 @@ void O_ODeviceModbusPlus::bind03(int kind, const QString& note, ushort registerA
     if (bind == bindDatas.end() || !bind->sender || bind->sender->device != this)
         bind = bindDatas.insert(note, BindData{loopTime, createSender()});
     bind->loopTime = loopTime;
+    bind->cleared = false;
     O_OSender* sender = bind->sender;
     if (timeout >= 0)
         sender->timeout = timeout;
@@ -624,7 +625,7 @@ void O_ODeviceModbusPlus::tryStartBind()
     for (const BindData& bind : binds) {
         if (!comAdminPlus)
             return;
-        if (!bind.sender || bind.sender->device != this)
+        if (!bind.sender || bind.sender->device != this || bind.cleared)
             continue;
         comAdminPlus->addLoopSenders(bind.loopTime, bind.sender);
         comAdminPlus->startLoop(-1);
@@ -635,6 +636,12 @@ void O_ODeviceModbusPlus::tryStartBind()
 
 void O_ODeviceModbusPlus::clearNote(const QString& note)
 {
+    // A page that hid its panel relies on the poll staying ended; without
+    // the mark the next link (a device page shown again) would restart every
+    // binding the pages ever made, panels long gone included.
+    const auto bind = bindDatas.find(note);
+    if (bind != bindDatas.end())
+        bind->cleared = true;
     clearNoteNow(note);
     // A binding made just before joins its polling group from the link's
     // queue (addLoopSenders posts it); a second pass behind it keeps "bind,

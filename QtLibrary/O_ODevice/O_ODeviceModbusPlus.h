@@ -18,6 +18,8 @@ public:
     struct BindData {
         int loopTime = 0;
         O_OSender* sender = nullptr;
+        // Ended by clearNote: a later link leaves it alone until it is bound again.
+        bool cleared = false;
     };
 
     // A write of registers carries at most 123 of them (function 10).

@@ -8,10 +8,31 @@
 #include <QWheelEvent>
 #include <qcustomplot.h>
 
+namespace {
+
+// A replot draws every layer of the chart into the chart's paint buffers,
+// which a shown widget would then copy to the screen. The chart is never
+// shown: the item copies them itself, as the widget's paint event does,
+// instead of drawing the whole chart a second time.
+class BufferedPlot : public QCustomPlot
+{
+public:
+    void drawLastReplot(QCPPainter* painter)
+    {
+        if (mBackgroundBrush.style() != Qt::NoBrush)
+            painter->fillRect(mViewport, mBackgroundBrush);
+        drawBackground(painter);
+        for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : qAsConst(mPaintBuffers))
+            buffer->draw(painter);
+    }
+};
+
+} // namespace
+
 O_OCustomPlot::O_OCustomPlot(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
-    customPlot = new QCustomPlot;
+    customPlot = new BufferedPlot;
     setFlag(QQuickItem::ItemHasContents, true);
     setRenderTarget(QQuickPaintedItem::Image);
     setAcceptedMouseButtons(Qt::AllButtons);
@@ -35,10 +56,13 @@ void O_OCustomPlot::updateCustomPlotSize()
     const QRect r(0, 0, int(width()), int(height()));
     customPlot->setGeometry(r);
     customPlot->setViewport(r);
+    // The buffers hold the old size until the next replot.
+    replotShown = false;
 }
 
 void O_OCustomPlot::onCustomReplot()
 {
+    replotShown = true;
     update();
 }
 
@@ -70,7 +94,10 @@ void O_OCustomPlot::paint(QPainter* painter)
     // column or row between them would show uninitialised pixels.
     picture.fill(Qt::transparent);
     QCPPainter chartPainter(&picture);
-    customPlot->toPainter(&chartPainter);
+    if (replotShown)
+        static_cast<BufferedPlot*>(customPlot)->drawLastReplot(&chartPainter);
+    else
+        customPlot->toPainter(&chartPainter);
     chartPainter.end();
     painter->drawPixmap(0, 0, picture);
 }

@@ -30,6 +30,12 @@ public:
     // Active while the last mouse or wheel event is younger than its interval.
     QTimer* interactionTimer = nullptr;
 
+private:
+    // The chart's last replot was at the item's present size: a paint
+    // copies what it drew. Before the first replot and after a resize, a
+    // paint draws the whole chart at the new size.
+    bool replotShown = false;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -161,9 +161,23 @@ void tst_O_ODeviceModbusBind::clearNoteStopsThePollUntilTheNextBinding()
     QVERIFY2(rig.sim.requestCount() <= seen + 1, qPrintable(QString::number(rig.sim.requestCount() - seen)));
     QCOMPARE(rig.device.bindDatas.size(), 1);
 
+    // Linked again (a device page shown again), the cleared binding stays
+    // ended: its panel is gone or hidden. Binding it again starts it.
     rig.device.setComAdminPlus(nullptr);
     rig.bind();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.requestCount() >= seen + 2, waitMs);
+    rig.device.bind03Bit("其他", 1, 1, 15, 200, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.requestCount() >= seen + 4, waitMs);
+    for (const QByteArray& request : rig.sim.requests().mid(seen + 1))
+        QCOMPARE(registerOf(request), quint16(1));
+    const int before = rig.sim.requestCount();
+    rig.device.bind03Bit("检测连接", 0, 1, 15, 200, 0);
+    const auto pollsOfRegister0 = [&] {
+        int n = 0;
+        for (const QByteArray& request : rig.sim.requests().mid(before))
+            n += registerOf(request) == 0 ? 1 : 0;
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(pollsOfRegister0() >= 2, waitMs);
 }
 
 void tst_O_ODeviceModbusBind::clearNoteLeavesWritesToTheSameRegister_data()

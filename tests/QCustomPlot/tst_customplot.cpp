@@ -18,6 +18,7 @@ class tst_CustomPlot : public QObject
 
 private slots:
     void sizingAndPaint();
+    void paintShowsTheLastReplotAtTheItemsSize();
     void interactionTimer();
     void inputReachesTheChart();
     void chartDiesWithTheItem();
@@ -43,6 +44,38 @@ void tst_CustomPlot::sizingAndPaint()
     QVERIFY(image.pixelColor(10, 10) != marker);
     for (int y = 0; y < 50; ++y)
         QCOMPARE(image.pixelColor(100, y), marker);
+}
+
+namespace {
+QImage painted(O_OCustomPlot& item, const QColor& marker)
+{
+    QImage image(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(marker);
+    QPainter painter(&image);
+    item.paint(&painter);
+    return image;
+}
+}
+
+// A paint copies what the chart's last replot drew; after a resize it draws
+// at the new size rather than showing the old, smaller picture.
+void tst_CustomPlot::paintShowsTheLastReplotAtTheItemsSize()
+{
+    const QColor marker(255, 0, 255);
+    O_OCustomPlot item;
+    item.setSize(QSizeF(200, 100));
+    item.customPlot->setBackground(QBrush(Qt::red));
+    item.customPlot->replot();
+    QCOMPARE(painted(item, marker).pixelColor(1, 1), QColor(Qt::red));
+
+    item.customPlot->setBackground(QBrush(Qt::blue));
+    item.customPlot->replot();
+    QCOMPARE(painted(item, marker).pixelColor(1, 1), QColor(Qt::blue));
+
+    item.setSize(QSizeF(300, 150));
+    const QImage larger = painted(item, marker);
+    QCOMPARE(larger.pixelColor(1, 1), QColor(Qt::blue));
+    QCOMPARE(larger.pixelColor(298, 148), QColor(Qt::blue));
 }
 
 void tst_CustomPlot::interactionTimer()

@@ -1,11 +1,17 @@
 // The register monitor page through the real QML engine with the shell's
 // context properties, a device front of the device factory on a pty and the
-// controller simulator: which tab polls what, the switch and task buttons'
-// writes, and the page's content going with its visibility.
+// controller simulator: which tab polls what and how often, the settings
+// views pausing their panels, notes entered and shown, the switch and task
+// buttons' writes, and the page's content going with its visibility.
 #include "../O_OPLC/O_OPLCControlMonitor/PanelRig.h"
+#include "MonitorPageRig.h"
 #include "O_ODevicePLCPlus.h"
+#include "O_OKeyValueModel.h"
+#include "O_OLineEdit.h"
 #include "O_OMySql2.h"
 #include "O_OPLCMonitor.h"
+#include "O_OPLCSettingNote.h"
+#include "O_OPLCSettingNoteItem.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -24,32 +30,7 @@
 
 namespace {
 
-QString hexFrame(const char* hexPdu)
-{
-    const QByteArray pdu = QByteArray::fromHex(hexPdu);
-    return QString::fromLatin1((pdu + PlcSim::crc16(pdu)).toHex(' ').toUpper());
-}
-
-// The distinct Modbus reads in the log.
-QSet<QString> readsIn(const PlcMonitorSim& sim)
-{
-    QSet<QString> reads;
-    for (const QString& f : sim.modbusHex()) {
-        if (f.startsWith(QLatin1String("01 03")))
-            reads.insert(f);
-    }
-    return reads;
-}
-
-// Every item below root, by the item tree (a Repeater's items have no
-// QObject parent to find them by).
-QList<QQuickItem*> allItems(QQuickItem* root)
-{
-    QList<QQuickItem*> items;
-    for (QQuickItem* child : root->childItems())
-        items << child << allItems(child);
-    return items;
-}
+using namespace monitorpage;
 
 QQuickItem* findByText(QQuickItem* root, const QString& type, const QString& name)
 {
@@ -75,7 +56,15 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void taskTabPollsTasksAndMappingOnly();
+    void pollCadence_data();
+    void pollCadence();
+    void settingsViewPausesItsPanel_data();
+    void settingsViewPausesItsPanel();
+    void timerNoteEnteredInItsNotesView();
+    void notesOnTheButtons();
     void switchButtonsWrite();
+    void fullClickOnX10_data();
+    void fullClickOnX10();
     void taskButtonStartsATask();
     void hiddenPageStopsPolling();
     void plcPageMonitorsItsDriver();
@@ -83,9 +72,12 @@ private slots:
 private:
     QQuickItem* openPage(int tab);
     QQuickItem* button(const QString& panelType, const QString& name);
+    QQuickItem* taskButton(int task);
     void click(QQuickItem* item);
+    void pressHeaderButton(int tab, const QString& text);
 
     QQmlEngine* engine = nullptr;
+    O_OKeyValueModel* store = nullptr;
     std::unique_ptr<SimEnd> sim;
     std::unique_ptr<WorkerDevice> dev;
     std::unique_ptr<QQuickWindow> window;
@@ -97,6 +89,8 @@ void tst_PLCSingleUi::initTestCase()
     QVERIFY(home.isValid());
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     O_OMySql2::instance()->init();
+    store = O_OMySql2::instance()->keyValue;
+    QVERIFY(store);
     installTranslator(false);
     myQmlRegisterType();
     engine = new QQmlEngine(this);
@@ -127,6 +121,7 @@ void tst_PLCSingleUi::cleanup()
     window.reset();
     QTRY_VERIFY_WITH_TIMEOUT(dev->polledNotes().isEmpty(), 3000);
     sim->sim.setSilent(0);
+    sim->sim.setReplyDelay(0, 0);
 }
 
 void tst_PLCSingleUi::cleanupTestCase()
@@ -159,6 +154,15 @@ QQuickItem* tst_PLCSingleUi::button(const QString& panelType, const QString& nam
     return findByText(page, QStringLiteral("Button"), name);
 }
 
+QQuickItem* tst_PLCSingleUi::taskButton(int task)
+{
+    for (QQuickItem* item : allItems(page)) {
+        if (item->property("task").isValid() && item->property("task").toInt() == task)
+            return item;
+    }
+    return nullptr;
+}
+
 void tst_PLCSingleUi::click(QQuickItem* item)
 {
     // The layouts settle at the next frame; the button may still move.
@@ -167,41 +171,192 @@ void tst_PLCSingleUi::click(QQuickItem* item)
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
+// A click on the header button of tab showing text ("⋮" opens the settings
+// view, "<" goes back), once the swipe view has slid the tab into place.
+void tst_PLCSingleUi::pressHeaderButton(int tab, const QString& text)
+{
+    QQuickItem* frame = nullptr;
+    QTRY_VERIFY((frame = tabFrame(page, tab)));
+    QTRY_VERIFY(qAbs(frame->mapToScene(QPointF()).x()) < 1);
+    auto* header = frame->property("header").value<QQuickItem*>();
+    QVERIFY(header);
+    QQuickItem* wanted = nullptr;
+    for (QQuickItem* item : allItems(header)) {
+        auto* b = qobject_cast<QQuickAbstractButton*>(item);
+        if (b && b->text() == text)
+            wanted = b;
+    }
+    QVERIFY2(wanted, qPrintable(text));
+    click(wanted);
+}
+
 void tst_PLCSingleUi::taskTabPollsTasksAndMappingOnly()
 {
     QVERIFY(openPage(1));
-    const QSet<QString> expected{QStringLiteral("01 03 00 64 00 41 C4 25"), QStringLiteral("01 03 0F A0 00 64 47 17"),
-                                 QStringLiteral("01 03 10 04 00 64 01 20")};
-    QTRY_COMPARE_WITH_TIMEOUT(readsIn(sim->sim), expected, 5000);
-    // The task binding's own group: 350 ms.
-    const QList<PlcSim::Frame> taskPolls = sim->sim.modbusFrames(QByteArray::fromHex("010300640041"));
-    QTRY_VERIFY_WITH_TIMEOUT(sim->sim.modbusFrames(QByteArray::fromHex("010300640041")).size() >= 4, 5000);
-    const QList<PlcSim::Frame> polls = sim->sim.modbusFrames(QByteArray::fromHex("010300640041"));
-    const qint64 gap = polls.at(3).atMs - polls.at(2).atMs;
-    QVERIFY2(gap > 250 && gap < 500, qPrintable(QString::number(gap)));
-    Q_UNUSED(taskPolls);
+    QTRY_COMPARE_WITH_TIMEOUT(readsIn(sim->sim), taskTabReads(), 5000);
 
     // To Cval: the task and mapping bindings end, Cval's begins.
-    QQuickSwipeView* swipe = nullptr;
-    for (QQuickItem* item : allItems(page)) {
-        if (!swipe)
-            swipe = qobject_cast<QQuickSwipeView*>(item);
-    }
+    QQuickSwipeView* swipe = swipeOf(page);
     QVERIFY(swipe);
     swipe->setCurrentIndex(7);
     QTRY_COMPARE(dev->polledNotes(), QStringList{"Cval"});
     // A task poll already on the line when the tab changed may still arrive:
     // count from after Cval's first poll (the link answers one at a time).
     sim->sim.clearFrames();
-    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim->sim).contains(hexFrame("010302580064")), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim->sim).contains(cvalRead()), 3000);
     sim->sim.clearFrames();
     QTRY_VERIFY_WITH_TIMEOUT(!readsIn(sim->sim).isEmpty(), 3000);
-    QCOMPARE(readsIn(sim->sim), QSet<QString>{hexFrame("010302580064")});
+    QCOMPARE(readsIn(sim->sim), QSet<QString>{cvalRead()});
+    // The mapping page stays built.
+    QVERIFY(tabFrame(page, 5));
     // No swipe on the analog tab.
     swipe->setCurrentIndex(2);
     QVERIFY(!swipe->isInteractive());
     swipe->setCurrentIndex(3);
     QVERIFY(swipe->isInteractive());
+}
+
+void tst_PLCSingleUi::pollCadence_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QSet<QString>>("group");
+    QTest::addColumn<int>("intervalMs");
+    // The switch panels' five reads share the 300 ms group, one read a tick.
+    QTest::newRow("switch tab, 300 ms") << 0 << switchTabReads() << 300;
+    QTest::newRow("task tab, 350 ms") << 1 << QSet<QString>{hexFrame("010300640041")} << 350;
+}
+
+// Counted over a dozen ticks on the simulator's clock: a late tick only
+// lengthens the span, so the lower bound holds on a loaded machine and
+// tells 300 from 350; the upper bound only says the polls keep coming.
+void tst_PLCSingleUi::pollCadence()
+{
+    QFETCH(int, tab);
+    QFETCH(QSet<QString>, group);
+    QFETCH(int, intervalMs);
+    constexpr int ticks = 12;
+    const auto groupPolls = [&] {
+        QList<qint64> times;
+        const QList<PlcSim::Frame> frames = sim->sim.frames();
+        for (const PlcSim::Frame& f : frames) {
+            if (group.contains(QString::fromLatin1(f.bytes.toHex(' ').toUpper())))
+                times << f.atMs;
+        }
+        return times;
+    };
+    QVERIFY(openPage(tab));
+    // The first poll goes when the binding is made, off the group's beat.
+    QTRY_VERIFY_WITH_TIMEOUT(groupPolls().size() >= 2, 5000);
+    const qint64 from = groupPolls().at(1);
+    QTRY_VERIFY_WITH_TIMEOUT(groupPolls().size() >= ticks + 2, ticks * intervalMs * 3);
+    const qint64 span = groupPolls().at(ticks + 1) - from;
+    const QByteArray what = QByteArray::number(ticks) + " ticks in " + QByteArray::number(span) + " ms";
+    QVERIFY2(span >= ticks * intervalMs * 9 / 10, what.constData());
+    QVERIFY2(span <= ticks * intervalMs * 2, what.constData());
+}
+
+void tst_PLCSingleUi::settingsViewPausesItsPanel_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("paused");
+    QTest::addColumn<int>("noteRows");
+    QTest::newRow("switches, two notes views") << 0 << switchTabNotes() << QStringList() << 32;
+    // The mapping panel belongs to tab 5: the task tab's settings view does not hide it.
+    QTest::newRow("tasks, mapping goes on") << 1 << taskTabNotes() << QStringList{"R_1", "R_2"} << 65;
+    QTest::newRow("analog, its settings") << 2 << QStringList{"Ai", "Ao"} << QStringList() << -1;
+    QTest::newRow("T timers") << 3 << QStringList{"TimerT"} << QStringList() << 25;
+    QTest::newRow("NTC, an empty notes view") << 12 << QStringList{"NTC"} << QStringList() << 0;
+}
+
+void tst_PLCSingleUi::settingsViewPausesItsPanel()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, paused);
+    QFETCH(int, noteRows);
+    const auto polled = [this] {
+        QStringList notes = dev->polledNotes();
+        notes.sort();
+        return notes;
+    };
+    QVERIFY(openPage(tab));
+    QTRY_COMPARE_WITH_TIMEOUT(polled(), shown, 3000);
+    pressHeaderButton(tab, QStringLiteral("⋮"));
+    QTRY_COMPARE_WITH_TIMEOUT(polled(), paused, 3000);
+    QQuickItem* settings = tabFrame(page, tab)->property("settingItem").value<QQuickItem*>();
+    QVERIFY(settings);
+    QTRY_VERIFY(settings->isVisible());
+    if (noteRows >= 0) {
+        QList<O_OPLCSettingNote*> views{qobject_cast<O_OPLCSettingNote*>(settings)};
+        if (!views.first())
+            views = settings->findChildren<O_OPLCSettingNote*>();
+        QVERIFY(!views.isEmpty());
+        for (O_OPLCSettingNote* view : views)
+            QCOMPARE(view->model->rowCount(), noteRows);
+    }
+    pressHeaderButton(tab, QStringLiteral("<"));
+    QTRY_COMPARE_WITH_TIMEOUT(polled(), shown, 3000);
+    QTRY_VERIFY(!settings->isVisible());
+}
+
+// A note typed in the T timers' notes view is stored under the device's
+// serial number after the save delay, and the panel shows it in place of the
+// row name when the user goes back.
+void tst_PLCSingleUi::timerNoteEnteredInItsNotesView()
+{
+    const QString key = QStringLiteral("123PLC_T02");
+    QVERIFY(store->deleteText(key));
+    QVERIFY(openPage(3));
+    pressHeaderButton(3, QStringLiteral("⋮"));
+    QQuickItem* frame = tabFrame(page, 3);
+    auto* notes = qobject_cast<O_OPLCSettingNote*>(frame->property("settingItem").value<QQuickItem*>());
+    QVERIFY(notes);
+    O_OPLCSettingNoteItem* cell = nullptr;
+    QTRY_VERIFY(notes->view
+                && (cell = qobject_cast<O_OPLCSettingNoteItem*>(notes->view->itemAtCell(2, 1))));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    cell->valueField->forceActiveFocus();
+    cell->valueField->selectAll();
+    for (const char c : QByteArray("Oven"))
+        QTest::keyClick(window.get(), c);
+    QTRY_COMPARE_WITH_TIMEOUT(store->getText(key), QStringLiteral("Oven"), 5000);
+    pressHeaderButton(3, QStringLiteral("<"));
+    O_OPLCRegisterPanel* panel = firstOf<O_OPLCRegisterPanel>(frame);
+    QVERIFY(panel);
+    QTRY_COMPARE(panel->model->data(2, 0).toString(), QStringLiteral("Oven"));
+    QCOMPARE(panel->model->data(3, 0).toString(), QStringLiteral("T03"));
+    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"TimerT"}, 3000);
+    QVERIFY(store->deleteText(key));
+}
+
+// The notes of the QML panels' buttons: a stored empty note empties the
+// label, a missing one leaves the name; task 63 has no button to take its
+// note, task 64 still shows its own.
+void tst_PLCSingleUi::notesOnTheButtons()
+{
+    const QList<QPair<QString, QString>> stored{{"123PLC_Y02", ""},
+                                                {"123PLC_X04", "Valve"},
+                                                {"123PLC_Task63", "Sixty-three"},
+                                                {"123PLC_Task64", "Sixty-four"}};
+    for (const auto& note : stored)
+        QVERIFY(store->updateText(note.first, note.second));
+    QVERIFY(store->deleteText(QStringLiteral("123PLC_Y03")));
+    QVERIFY(openPage(1));
+    QQuickItem* y02 = nullptr;
+    QTRY_VERIFY((y02 = button("PLC_SwitchOutput", "Y02")));
+    QCOMPARE(y02->property("label").toString(), QString());
+    QCOMPARE(button("PLC_SwitchOutput", "Y03")->property("label").toString(), QStringLiteral("Y03"));
+    QCOMPARE(button("PLC_SwitchInput", "X04")->property("label").toString(), QStringLiteral("Valve"));
+    // The task panel reads its notes a while after it is made.
+    QTRY_VERIFY(taskButton(64));
+    QTRY_COMPARE_WITH_TIMEOUT(taskButton(64)->property("label").toString(), QStringLiteral("Sixty-four"), 5000);
+    QCOMPARE(taskButton(62)->property("label").toString(), QStringLiteral("Task62"));
+    for (QQuickItem* item : allItems(page))
+        QVERIFY(item->property("label").toString() != QStringLiteral("Sixty-three"));
+    for (const auto& note : stored)
+        QVERIFY(store->deleteText(note.first));
 }
 
 void tst_PLCSingleUi::switchButtonsWrite()
@@ -229,34 +384,52 @@ void tst_PLCSingleUi::switchButtonsWrite()
     QTRY_VERIFY_WITH_TIMEOUT(x03->property("shownOn").toBool(), 3000);
     sim->sim.setHoldingRegister(0x0035, 2);
     QTRY_VERIFY_WITH_TIMEOUT(!x03->property("shownOn").toBool(), 3000);
+}
 
-    // A full click on X10 shown off writes 0, then 1.
-    QQuickItem* x10 = button("PLC_SwitchInput", "X10");
-    QTRY_VERIFY(x10->property("read").toBool() && !x10->property("shownOn").toBool());
+void tst_PLCSingleUi::fullClickOnX10_data()
+{
+    QTest::addColumn<bool>("shownOn");
+    QTest::addColumn<int>("replyDelayMs");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("shown off") << false << 0 << "01 06 00 3C 00 01 88 06";
+    QTest::newRow("shown on") << true << 0 << "01 06 00 3C 00 00 49 C6";
+    // The link is busy with a poll when the button is pressed.
+    QTest::newRow("shown off, a poll in flight") << false << 250 << "01 06 00 3C 00 01 88 06";
+}
+
+// Release writes 0, the click then writes the input's value: in that order
+// on the wire, whatever the link is doing.
+void tst_PLCSingleUi::fullClickOnX10()
+{
+    QFETCH(bool, shownOn);
+    QFETCH(int, replyDelayMs);
+    QFETCH(QString, second);
+    sim->sim.setHoldingRegister(0x003C, shownOn ? 1 : 0);
+    QVERIFY(openPage(0));
+    QQuickItem* x10 = nullptr;
+    QTRY_VERIFY((x10 = button("PLC_SwitchInput", "X10")));
+    QTRY_VERIFY_WITH_TIMEOUT(x10->property("read").toBool() && x10->property("shownOn").toBool() == shownOn, 3000);
+    sim->sim.setReplyDelay(replyDelayMs, -1);
     sim->sim.clearFrames();
     click(x10);
-    QTRY_COMPARE_WITH_TIMEOUT(sim->sim.modbusFrames(QByteArray::fromHex("0106003C")).size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim->sim.modbusFrames(QByteArray::fromHex("0106003C")).size(), 2, 5000);
     const QList<PlcSim::Frame> writes = sim->sim.modbusFrames(QByteArray::fromHex("0106003C"));
     QCOMPARE(QString::fromLatin1(writes.at(0).bytes.toHex(' ').toUpper()), QStringLiteral("01 06 00 3C 00 00 49 C6"));
-    QCOMPARE(QString::fromLatin1(writes.at(1).bytes.toHex(' ').toUpper()), QStringLiteral("01 06 00 3C 00 01 88 06"));
+    QCOMPARE(QString::fromLatin1(writes.at(1).bytes.toHex(' ').toUpper()), second);
 }
 
 void tst_PLCSingleUi::taskButtonStartsATask()
 {
+    // Task 63 has no button: its flag at 1 lights none.
+    sim->sim.setHoldingRegister(163, 1);
     QVERIFY(openPage(1));
-    const auto taskButton = [this](int n) -> QQuickItem* {
-        for (QQuickItem* item : allItems(page)) {
-            if (item->property("task").isValid() && item->property("task").toInt() == n)
-                return item;
-        }
-        return nullptr;
-    };
     QQuickItem* task5 = nullptr;
     QTRY_VERIFY((task5 = taskButton(5)));
-    // Task 63 has no button.
     QVERIFY(!taskButton(63));
     QVERIFY(taskButton(64));
     QTRY_COMPARE_WITH_TIMEOUT(task5->property("status").toInt(), 0, 5000);
+    for (int task : {0, 62, 64})
+        QCOMPARE(taskButton(task)->property("status").toInt(), 0);
     click(task5);
     QTRY_VERIFY_WITH_TIMEOUT(sim->sim.modbusHex().contains(QStringLiteral("01 06 00 69 00 01 98 16")), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(task5->property("status").toInt(), 1, 3000);

@@ -1,0 +1,360 @@
+// The register monitor page in the places that host it in the running
+// program: the serial device page of the device centre (two pages on two
+// device fronts, the right one on the task tab) and the PLC page's own
+// monitor page fronting the PLC-Plus driver. Both against the controller
+// simulator over a pty; what the page polls is read from the simulator's
+// request log and from the link's polling groups.
+#include "../O_OPLC/O_OPLCControlMonitor/PanelRig.h"
+#include "Application.h"
+#include "Kv.h"
+#include "MainItem.h"
+#include "MonitorPageRig.h"
+#include "O_ODevicePLCPlus.h"
+#include "O_ODeviceQml.h"
+#include "O_OPLC.h"
+#include "O_OPLCMonitor.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OStackLayoutView.h"
+#include "O_OThread.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+
+#include <QSerialPort>
+#include <QtQuickTemplates2/private/qquickcontainer_p.h>
+#include <QtTest>
+
+#include <memory>
+
+using namespace monitorpage;
+
+namespace {
+
+constexpr int linkTimeout = 5000;
+
+template<class Fn>
+void inThread0(Fn fn)
+{
+    QMetaObject::invokeMethod(O_OThread::thread(0), fn, Qt::BlockingQueuedConnection);
+}
+
+void offerPorts(const QStringList& paths)
+{
+    inThread0([paths] {
+        O_OSerialPortCreator::i()->setPortLister([paths] {
+            QList<O_OSerialPortCreator::PortEntry> entries;
+            for (const QString& path : paths)
+                entries.append({path, QStringLiteral("pty")});
+            return entries;
+        });
+    });
+}
+
+QQuickContainer* mainTabs()
+{
+    return qobject_cast<QQuickContainer*>(app->mainItem->tabBar);
+}
+
+O_ODevice* behind(const QVariant& face)
+{
+    auto* qml = qobject_cast<O_ODeviceQml*>(face.value<QObject*>());
+    return qml ? qml->device.data() : nullptr;
+}
+
+// The reads of the log since it was cleared are exactly `expected`, taken
+// over a span in which every one of them came at least once.
+bool readsExactly(PlcMonitorSim& sim, const QSet<QString>& expected, QByteArray* why)
+{
+    sim.clearFrames();
+    // The slowest of them, a mapping half, comes every 2 s.
+    if (!QTest::qWaitFor([&] { return readsIn(sim).contains(expected); }, 2 * linkTimeout)) {
+        *why = "not all of the expected reads came";
+    } else if (readsIn(sim) != expected) {
+        *why = "other reads came too";
+    } else {
+        return true;
+    }
+    const QStringList seen(readsIn(sim).values());
+    *why += ": " + seen.join(QStringLiteral(", ")).toLatin1();
+    return false;
+}
+
+// One host of the page on a simulator of its own.
+class Host
+{
+public:
+    virtual ~Host() = default;
+    virtual bool open() = 0;
+    // The page opened on the task tab.
+    virtual QQuickItem* page() const = 0;
+    virtual O_ODevice* device() const = 0;
+    // What the host's other pages read on the same link.
+    virtual QSet<QString> otherReads() const = 0;
+    virtual void hide() = 0;
+    virtual void show() = 0;
+
+    SimEnd end;
+};
+
+// The serial device page: the left page on the switch tab on one front, the
+// right page on the task tab on another, both on the record's port.
+class SerialDevicePage : public Host
+{
+public:
+    ~SerialDevicePage() override
+    {
+        if (!key.isEmpty())
+            Kv::instance()->removeDevice(key);
+        offerPorts({});
+    }
+
+    bool open() override
+    {
+        if (!end.open())
+            return false;
+        offerPorts({end.pty.pathA()});
+        Kv* kv = Kv::instance();
+        key = Kv::nextKey(kv->deviceInfos.keys());
+        const QList<QPair<QString, QString>> record{
+            {"uiPath", ":/PLC_SerialPort.qml"}, {"COM", end.pty.pathA()}, {"baudRate", "115200"}, {"dataBit", "8"},
+            {"parityBit", "N"}, {"stopBit", "1"}, {"ModbusAddress", "01"}};
+        for (const auto& field : record)
+            kv->addProperty(field.first, field.second);
+        kv->refreshDeviceInfo();
+        document = kv->uiItems.value(key);
+        if (!document)
+            return false;
+        kv->showDevice(key);
+        kv->set_dvCenterVisible(true);
+        return true;
+    }
+
+    QQuickItem* page() const override
+    {
+        for (QQuickItem* item : itemsOfType(document, "PLC_SingleUi_QML")) {
+            if (item->property("swipeViewCurrentIndex").toInt() == 1)
+                return item;
+        }
+        return nullptr;
+    }
+
+    O_ODevice* device() const override
+    {
+        QQuickItem* right = page();
+        return right ? behind(right->property("dv")) : nullptr;
+    }
+
+    QSet<QString> otherReads() const override { return switchTabReads(); }
+    void hide() override { Kv::instance()->showDevice(QString()); }
+    void show() override { Kv::instance()->showDevice(key); }
+
+private:
+    QString key;
+    QPointer<QQuickItem> document;
+};
+
+// The PLC page's monitor page, fronting a PLC-Plus driver on its own link,
+// shown and hidden as the monitor handler does.
+class PlcPageMonitor : public Host
+{
+public:
+    ~PlcPageMonitor() override
+    {
+        if (monitor) {
+            monitor->setVisible(false);
+            QObject* front = monitor->property("dv").value<QObject*>();
+            monitor->setProperty("dv", QVariant::fromValue<QObject*>(nullptr));
+            delete front;
+        }
+        if (!driver)
+            return;
+        O_ODevicePLCPlus* d = driver;
+        inThreadOf(d, [&] {
+            d->setComAdminPlus(nullptr);
+            if (link)
+                link->clear();
+            delete link;
+            delete port;
+        });
+        QMetaObject::invokeMethod(d, [d] { delete d; }, Qt::BlockingQueuedConnection);
+    }
+
+    bool open() override
+    {
+        O_OPLC* plc = O_OPLC::instance();
+        monitor = plc->monitorPage;
+        if (!end.open() || !monitor)
+            return false;
+        driver = new O_ODevicePLCPlus;
+        driver->moveToThread(O_OThread::i(0));
+        bool linked = false;
+        inThreadOf(driver, [&] {
+            port = new QSerialPort;
+            port->setPortName(end.pty.pathA());
+            linked = port->open(QIODevice::ReadWrite) && port->setBaudRate(panelRigBaud);
+            link = new O_OComAdminPlus;
+            QSerialPort* io = port;
+            O_OComAdminPlus* l = link;
+            QObject::connect(l, &O_OComAdminPlus::write, io, [io](const QByteArray& b) { io->write(b); });
+            QObject::connect(io, &QIODevice::readyRead, l, [io, l] { l->receive(io->readAll()); });
+            driver->setComAdminPlus(link);
+        });
+        // The PLC tab with its work row, where the monitor page sits.
+        mainTabs()->setCurrentIndex(plcTab);
+        plc->contentView->setCurrentIndex(1);
+        monitor->setProperty("swipeViewCurrentIndex", 1);
+        show();
+        return linked;
+    }
+
+    QQuickItem* page() const override { return monitor; }
+    O_ODevice* device() const override { return driver; }
+    QSet<QString> otherReads() const override { return {}; }
+    void hide() override { monitor->setVisible(false); }
+
+    void show() override
+    {
+        O_OPLCMonitor::showDriver(monitor, driver);
+        monitor->setVisible(true);
+    }
+
+    static int plcTab;
+
+private:
+    QPointer<QQuickItem> monitor;
+    O_ODevicePLCPlus* driver = nullptr;
+    O_OComAdminPlus* link = nullptr;
+    QSerialPort* port = nullptr;
+};
+
+int PlcPageMonitor::plcTab = -1;
+
+enum HostKind { SerialDevicePageHost, PlcPageMonitorHost };
+
+std::unique_ptr<Host> makeHost(HostKind kind)
+{
+    if (kind == SerialDevicePageHost)
+        return std::make_unique<SerialDevicePage>();
+    return std::make_unique<PlcPageMonitor>();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(HostKind)
+
+class tst_MonitorHosts : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void taskTabThroughTheHost_data();
+    void taskTabThroughTheHost();
+};
+
+void tst_MonitorHosts::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    // The serial creator works in worker thread 0, as the program starts it,
+    // and its scans see only the test's pseudo-terminals.
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->moveToThread(O_OThread::i(0));
+    offerPorts({});
+    inThread0([creator] { creator->init(); });
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    {
+        QFile list(Kv::filePath());
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("{}\n");
+    }
+    QSignalSpy loaded(Kv::instance(), &Kv::deviceInfosChanged);
+    new Application(nullptr);
+    QVERIFY(app && app->mainItem && mainTabs());
+    // The window starts on the PLC tab.
+    PlcPageMonitor::plcTab = mainTabs()->currentIndex();
+    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->monitorPage, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 2000);
+}
+
+void tst_MonitorHosts::cleanupTestCase()
+{
+    Kv* kv = Kv::instance();
+    while (!kv->deviceInfos.isEmpty())
+        kv->removeDevice(0);
+}
+
+void tst_MonitorHosts::taskTabThroughTheHost_data()
+{
+    QTest::addColumn<HostKind>("kind");
+    QTest::addColumn<int>("mainTab");
+    QTest::newRow("serial device page") << SerialDevicePageHost << 0;
+    QTest::newRow("PLC page monitor") << PlcPageMonitorHost << -1;
+}
+
+// A page opened on the task tab polls the task block and both mapping
+// halves and nothing else; the Cval tab ends them and starts Cval; its
+// settings view pauses Cval; hiding the page ends all its polling and
+// destroys its content, showing it builds it again on the task tab.
+void tst_MonitorHosts::taskTabThroughTheHost()
+{
+    QFETCH(HostKind, kind);
+    QFETCH(int, mainTab);
+    if (mainTab >= 0)
+        mainTabs()->setCurrentIndex(mainTab);
+    std::unique_ptr<Host> host = makeHost(kind);
+    QVERIFY(host->open());
+    PlcMonitorSim& sim = host->end.sim;
+    QByteArray why;
+
+    QQuickItem* page = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((page = host->page()) && swipeOf(page), linkTimeout);
+    QVERIFY(page->isVisible());
+    O_ODevice* device = host->device();
+    QVERIFY(device);
+    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), taskTabNotes(), linkTimeout);
+    QVERIFY2(readsExactly(sim, taskTabReads() + host->otherReads(), &why), why.constData());
+
+    // To Cval. A task poll already on the line may still arrive: count from
+    // after Cval's first poll.
+    QPointer<QQuickSwipeView> swipe = swipeOf(page);
+    swipe->setCurrentIndex(7);
+    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList{"Cval"}, linkTimeout);
+    sim.clearFrames();
+    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim).contains(cvalRead()), linkTimeout);
+    QVERIFY2(readsExactly(sim, host->otherReads() + QSet<QString>{cvalRead()}, &why), why.constData());
+
+    // Its settings view pauses the Cval panel until the user goes back.
+    QObject* header = tabFrame(page, 7)->property("header").value<QObject*>();
+    QVERIFY(header);
+    QVERIFY(QMetaObject::invokeMethod(header, "settingOpen"));
+    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList(), linkTimeout);
+    QVERIFY(QMetaObject::invokeMethod(header, "returnPop"));
+    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList{"Cval"}, linkTimeout);
+
+    // Hidden: the content goes and nothing is polled any more.
+    host->hide();
+    QTRY_VERIFY(!swipe);
+    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList(), linkTimeout);
+    // A read already on the line may still arrive; then nothing for longer
+    // than the slowest of the page's cadences (1000 ms).
+    QTest::qWait(300);
+    sim.clearFrames();
+    QTest::qWait(1500);
+    QCOMPARE(readsIn(sim), QSet<QString>());
+
+    // Shown again: built anew on the task tab.
+    host->show();
+    QTRY_VERIFY_WITH_TIMEOUT((swipe = swipeOf(page)), linkTimeout);
+    QCOMPARE(swipe->currentIndex(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), taskTabNotes(), linkTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim).contains(taskTabReads()), linkTimeout);
+    QVERIFY2(readsExactly(sim, taskTabReads() + host->otherReads(), &why), why.constData());
+}
+
+QTEST_MAIN(tst_MonitorHosts)
+#include "tst_monitorhosts.moc"
