@@ -214,12 +214,12 @@ void O_OPLCDevice::pointDevice(const QString& name)
     if (name.isEmpty())
         return;
     pointName = name;
+    int mode = O_ODeviceInfo::Mqtt4GPLC;
+    if (name.startsWith(QLatin1String("000")))
+        mode = O_ODeviceInfo::MqttLanPLC;
+    else if (name.startsWith(QLatin1String("wifi")) || name.startsWith(QLatin1String("WiFi")))
+        mode = O_ODeviceInfo::WiFi;
     if (!cloudDevice) {
-        int mode = O_ODeviceInfo::Mqtt4GPLC;
-        if (name.startsWith(QLatin1String("000")))
-            mode = O_ODeviceInfo::MqttLanPLC;
-        else if (name.startsWith(QLatin1String("wifi")) || name.startsWith(QLatin1String("WiFi")))
-            mode = O_ODeviceInfo::WiFi;
         cloudDevice = makeDriver(mode);
         // The flag is the GUI thread's: read there, the call queued back here.
         QPointer<O_OPLCDevice> self(this);
@@ -234,6 +234,9 @@ void O_OPLCDevice::pointDevice(const QString& name)
     // Binding the topic pair anew drops the link's queue, a download in
     // flight with it: only a controller not yet served gets a new pair.
     if (name != pointedName) {
+        // Each controller is framed by its own kind: a router controller
+        // used after a 4G one would otherwise get 4G framing and fail.
+        cloudDevice->deviceInfo.communicationMode = O_ODeviceInfo::CommunicationMode(mode);
         O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
         const QString subscribeTopic = QLatin1Char('$') + name + QStringLiteral("/Send");
         client->clearComAdmin(subscribeTopic);

@@ -1,6 +1,6 @@
 // A LAN controller (its name starts with "000") reached through the cloud
-// client, on the real page: its own process, since the cloud driver takes
-// its kind of link from the first name it is pointed at.
+// client, on the real page, then a 4G controller on the same cloud driver:
+// each is framed by its own kind of link.
 #include "PlcPageRig.h"
 
 #include "MosquittoBroker.h"
@@ -54,12 +54,32 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 10));
     QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
 
-    // A later name of another kind keeps the first kind of link.
-    inWorker([&rig] { rig.document->pointDevice(QStringLiteral("860000000000028")); });
-    QCOMPARE(rig.current(), driver);
-    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::MqttLanPLC));
     relay.stop();
     QObject::disconnect(&sim, nullptr, &rig.collector, nullptr);
+
+    // A later name of another kind takes its own kind of link, and its
+    // controller answers.
+    const QString imei = QStringLiteral("860000000000028");
+    PlcSim second;
+    Mqtt4GModuleSim module(imei);
+    module.setAnswer(Mqtt4GModuleSim::Answer::Handler);
+    module.setHandler([&second](const QByteArray& request) {
+        QMetaObject::invokeMethod(&second, [&second, request] { second.feed(request); }, Qt::QueuedConnection);
+        return QList<QByteArray>();
+    });
+    QObject::connect(&second, &PlcSim::output, &rig.collector, [&module](const QByteArray& bytes) { module.send(bytes); });
+    QVERIFY(module.start(broker.host(), broker.port()));
+    inWorker([&rig, imei] { rig.document->pointDevice(imei); });
+    QCOMPARE(rig.current(), driver);
+    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::Mqtt4GPLC));
+    QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(second.restartCount(), 1, 5000);
+    QCOMPARE(sim.restartCount(), 1);
+    // And back: the LAN name is framed as LAN again.
+    inWorker([&rig, name] { rig.document->pointDevice(name); });
+    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::MqttLanPLC));
+    module.stop();
+    QObject::disconnect(&second, nullptr, &rig.collector, nullptr);
 }
 
 QTEST_MAIN(tst_PlcCloudLan)
