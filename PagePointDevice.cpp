@@ -3,6 +3,8 @@
 #include "Kv.h"
 #include "La.h"
 #include "O_O.h"
+#include "O_OAir724.h"
+#include "O_OAir724Device.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_OLayout.h"
 #include "O_OLineBottom.h"
@@ -172,6 +174,10 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
             return;
         }
         const quint16 address = quint16(value);
+        // The module is no Modbus slave: on the Lua tab the address is not
+        // the PLC's to change.
+        if (pageKind() == Air724Page)
+            return;
         post([address](O_OPLCDevice* document) {
             if (document->modbusAddress == address)
                 return;
@@ -184,10 +190,10 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
     connect(portInput, &QQuickTextInput::textChanged, this, [this] {
         QString name = portInput->text();
         name.remove(QLatin1Char(' '));
+        // Emptied: the owner takes the first port listed (a Linux machine
+        // has no COM1).
         name = O_O::checkComName(name);
-        if (name.isEmpty())
-            name = QStringLiteral("COM1");
-        post([name](O_OPLCDevice* document) { document->serialSettings.insert(0, name); });
+        postSetting(0, name);
     });
     const QList<QPair<QQuickItem*, int>> boxes = {{dataBitBox, 2}, {parityBox, 3}, {stopBitBox, 4}};
     for (const auto& box : boxes) {
@@ -197,7 +203,7 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
         const int setting = box.second;
         connect(combo, &QQuickComboBox::currentTextChanged, this, [this, combo, setting] {
             const QString text = combo->currentText();
-            post([setting, text](O_OPLCDevice* document) { document->serialSettings.insert(setting, text); });
+            postSetting(setting, text);
         });
     }
     if (auto* radio = qobject_cast<QQuickAbstractButton*>(autoSerialButton)) {
@@ -205,6 +211,10 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
             const bool search = radio->isChecked();
             overlay->setVisible(search);
             const int type = search ? 1 : 0;
+            if (pageKind() == Air724Page) {
+                postAir724([type](O_OAir724Device* device) { device->serialPortPlcType = type; });
+                return;
+            }
             post([type](O_OPLCDevice* document) {
                 if (document->serialPortPlcType == type)
                     return;
@@ -213,6 +223,31 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
             });
         });
     }
+}
+
+int PagePointDevice::pageKind() const
+{
+    return listView ? listView->property("deviceTpye").toInt() : 0;
+}
+
+void PagePointDevice::postSetting(int setting, const QString& text)
+{
+    // Each tab keeps its own serial choices: the Lua tab's module must not
+    // move the PLC tab's link, nor the other way round.
+    if (pageKind() == Air724Page)
+        postAir724([setting, text](O_OAir724Device* device) { device->serialSettings.insert(setting, text); });
+    else
+        post([setting, text](O_OPLCDevice* document) { document->serialSettings.insert(setting, text); });
+}
+
+template<typename Change>
+void PagePointDevice::postAir724(Change change)
+{
+    O_OAir724Device* device = O_OAir724::instance()->device;
+    if (!device)
+        return;
+    QMetaObject::invokeMethod(
+        device, [device, change] { change(device); }, Qt::QueuedConnection);
 }
 
 template<typename Change>

@@ -60,8 +60,15 @@ private:
     void stopRetries();
     // Runs `change` on the program document in its thread, after every
     // change posted before it.
+    // The owner's kind, from its list view's "deviceTpye": 1 the PLC tab,
+    // 2 the Lua tab, 0 none.
+    static constexpr int Air724Page = 2;
+    int pageKind() const;
+    void postSetting(int setting, const QString& text);
     template<typename Change>
     void post(Change change);
+    template<typename Change>
+    void postAir724(Change change);
 
     QList<QPointer<QTimer>> retries;
 };

@@ -1,3 +1,4 @@
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <QJsonObject>
@@ -96,6 +97,7 @@ private slots:
     void setAddressFromWorkerZero();
     void wifiDirectSocketReachesTheDocument();
     void listFilterAndIds();
+    void air724PageWritesTheModulesOwnSettings();
     void clicksByPageKind_data();
     void clicksByPageKind();
     void refreshClearsTicks();
@@ -165,7 +167,8 @@ void tst_PagePointDevice::portName_data()
     QTest::newRow("blanks and lower case") << "com 5" << "COM5";
     QTest::newRow("tty name") << "ttyUSB0" << "ttyUSB0";
     QTest::newRow("pty path") << "/dev/pts/3" << "/dev/pts/3";
-    QTest::newRow("cleared") << "" << "COM1";
+    // Emptied: the document takes the first port listed.
+    QTest::newRow("cleared") << "" << "";
 }
 
 void tst_PagePointDevice::portName()
@@ -311,6 +314,40 @@ void tst_PagePointDevice::listFilterAndIds()
     }
     setRecords({QJsonObject{{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", "1"}}});
     QCOMPARE(list()->count(), 0);
+}
+
+void tst_PagePointDevice::air724PageWritesTheModulesOwnSettings()
+{
+    // On the Lua tab the serial choices are the module's, never the PLC
+    // document's, and the Modbus address is not the module's at all.
+    O_OAir724Device* module = O_OAir724::instance()->device;
+    const auto moduleSetting = [module](int key) {
+        return fromWorker0<QString>([module, key] { return module->serialSettings.value(key); });
+    };
+    using Settings = QMap<int, QString>;
+    const Settings plcBefore = fromWorker0<Settings>([] { return document()->serialSettings; });
+    const quint16 addressBefore = documentAddress();
+    const int plcTypeBefore = fromWorker0<int>([] { return document()->serialPortPlcType; });
+    page->listView->setProperty("deviceTpye", 2);
+    auto restore = qScopeGuard([this] { page->listView->setProperty("deviceTpye", QVariant()); });
+
+    page->portInput->setText(QStringLiteral("ttyUSB7"));
+    qobject_cast<QQuickComboBox*>(page->parityBox)->setCurrentIndex(1);
+    qobject_cast<QQuickComboBox*>(page->dataBitBox)->setCurrentIndex(0);
+    qobject_cast<QQuickComboBox*>(page->stopBitBox)->setCurrentIndex(0);
+    auto* pointSerial = qobject_cast<QQuickAbstractButton*>(page->pointSerialButton);
+    pointSerial->setChecked(true);
+    page->addressInput->setText(QStringLiteral("42"));
+
+    QCOMPARE(moduleSetting(0), QStringLiteral("ttyUSB7"));
+    QCOMPARE(moduleSetting(3), QStringLiteral("O"));
+    QCOMPARE(fromWorker0<int>([module] { return module->serialPortPlcType; }), 0);
+    QCOMPARE(fromWorker0<Settings>([] { return document()->serialSettings; }), plcBefore);
+    QCOMPARE(documentAddress(), addressBefore);
+    QCOMPARE(fromWorker0<int>([] { return document()->serialPortPlcType; }), plcTypeBefore);
+    qobject_cast<QQuickAbstractButton*>(page->autoSerialButton)->setChecked(true);
+    QCOMPARE(fromWorker0<int>([module] { return module->serialPortPlcType; }), 1);
+    QCOMPARE(fromWorker0<int>([] { return document()->serialPortPlcType; }), plcTypeBefore);
 }
 
 void tst_PagePointDevice::clicksByPageKind_data()
