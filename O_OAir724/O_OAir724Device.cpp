@@ -300,7 +300,17 @@ void O_OAir724Device::createDeviceAir724()
                                 serialSettings.value(4));
         if (!known)
             creator->addDeviceB(pointOwner, makeDriver(O_ODeviceAir724::SerialPortPoint));
-        creator->switchSerialPortFlag(serialSettings.value(0), pointOwner, 1);
+        QString port = serialSettings.value(0);
+        if (port.isEmpty()) {
+            // No port given: the first one the system lists, as on the PLC tab.
+            const QList<O_OSerialPortCreator::PortEntry> ports = creator->availablePorts();
+            if (ports.isEmpty()) {
+                emit message(tr("No serial port to open: none is listed"));
+                return;
+            }
+            port = ports.first().name;
+        }
+        creator->switchSerialPortFlag(port, pointOwner, 1);
         return;
     }
     disconnect(creator, &O_OSerialPortCreator::discoverSerialPort, this, nullptr);

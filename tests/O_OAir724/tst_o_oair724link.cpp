@@ -70,6 +70,7 @@ private slots:
     void cloudFaults_data();
     void cloudFaults();
     void lostPortTakesTheDriverOffline();
+    void fixedPort_data();
     void fixedPort();
 
 private:
@@ -459,8 +460,17 @@ void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
     QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
 }
 
+void tst_O_OAir724Link::fixedPort_data()
+{
+    QTest::addColumn<bool>("given");
+    QTest::newRow("the port given") << true;
+    // An emptied port name on the device page: the first port listed.
+    QTest::newRow("no port given: the first listed") << false;
+}
+
 void tst_O_OAir724Link::fixedPort()
 {
+    QFETCH(bool, given);
     module = std::make_unique<Air724Sim>(imeiB);
     pty = std::make_unique<PtyPair>();
     QVERIFY(module->openSerial(pty->pathB()));
@@ -471,9 +481,9 @@ void tst_O_OAir724Link::fixedPort()
     }
     QMetaObject::invokeMethod(
         device,
-        [this, port] {
+        [this, port, given] {
             device->serialPortPlcType = 0;
-            device->serialSettings[0] = port;
+            device->serialSettings[0] = given ? port : QString();
             device->startSerialPort();
         },
         Qt::BlockingQueuedConnection);
