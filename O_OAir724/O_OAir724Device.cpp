@@ -396,6 +396,25 @@ void O_OAir724Device::showPort(bool open, const QString& portName)
     onToolBar([open, portName](O_OAir724ToolBar* toolBar) { toolBar->setSerialPort(open, portName); });
 }
 
+void O_OAir724Device::relinkCloud()
+{
+    if (!cloudDevice || cloudId.isEmpty())
+        return;
+    if (cloudId != pointedId) {
+        pointDevice(cloudId);
+        return;
+    }
+    // The PLC tab clears the pair of its own IMEI at each showing, which
+    // takes this driver off the same pair: it is added again, and what it
+    // had queued stays.
+    if (!cloudDevice->comAdminPlus) {
+        const QString subscribeTopic = QLatin1Char('$') + cloudId + QStringLiteral("/Send");
+        O_OKvMqttClient2::instance()->addDevice(cloudDevice, subscribeTopic,
+                                                 QLatin1Char('$') + cloudId + QStringLiteral("/Receive"), 0);
+    }
+    deviceOnlineAir724(cloudDevice);
+}
+
 void O_OAir724Device::pointDevice(const QString& id)
 {
     O_ODEBUG << "pointDevice====" << id;
@@ -404,11 +423,15 @@ void O_OAir724Device::pointDevice(const QString& id)
     cloudId = id;
     if (!cloudDevice) {
         cloudDevice = makeDriver(O_ODeviceAir724::Mqtt4G);
-        connect(Kv::instance(), &Kv::luaUiVisibleChanged, this, [this] {
-            O_ODEBUG << "pointDevice所在线程====" << QThread::currentThread();
-            if (Kv::instance()->luaUiVisible)
-                pointDevice(cloudId);
-        });
+        // The flag is the GUI thread's: read there, the step queued back here.
+        QPointer<O_OAir724Device> self(this);
+        QMetaObject::invokeMethod(Kv::instance(), [self] {
+            connect(Kv::instance(), &Kv::luaUiVisibleChanged, Kv::instance(), [self] {
+                if (!self || !Kv::instance()->luaUiVisible)
+                    return;
+                QMetaObject::invokeMethod(self, [self] { self->relinkCloud(); }, Qt::QueuedConnection);
+            });
+        }, Qt::QueuedConnection);
     }
     // Pointing again at the module the link already serves would drop its
     // queue, a download in flight among it.

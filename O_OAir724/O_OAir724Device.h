@@ -29,6 +29,9 @@ public:
     void deviceOnlineAir724(O_ODeviceAir724* device);
     // Connects to the module with this IMEI through the cloud.
     void pointDevice(const QString& id);
+    // On showing the Lua tab: the cloud driver back on its module's pair if
+    // another tab took it off.
+    void relinkCloud();
     // Builds the script at `source` into `output`; with `download` the result
     // then goes to the current module with the resource files.
     void compile(const QString& source, const QString& output, const QStringList& resources, bool download);

@@ -371,8 +371,22 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     // So does showing the Lua tab again.
     Kv::instance()->set_luaUiVisible(false);
     Kv::instance()->set_luaUiVisible(true);
+    QTest::qWait(100);
     QCOMPARE(inWorker(driver, [driver] { return driver->comAdminPlus; }), link);
     QCOMPARE(inWorker(device, [this] { return device->deviceAir724; }), driver);
+
+    // The PLC tab clears the pair of the same IMEI when it shows: the next
+    // showing of the Lua tab puts the driver back on it, and the module
+    // answers again.
+    Kv::instance()->set_luaUiVisible(false);
+    client->clearComAdmin(QLatin1Char('$') + imeiA + QStringLiteral("/Send"));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker(driver, [driver] { return driver->comAdminPlus == nullptr; }), 3000);
+    Kv::instance()->set_luaUiVisible(true);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
+    from = messages.size();
+    QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
+    QVERIFY(waitForLine(QLatin1Char('[') + imeiA + QStringLiteral("]:Air724UG-1.0.5(") + imeiA + QStringLiteral(") Online"),
+                        from));
 
     // Another module: the same driver, the other topic pair.
     auto cloudB = std::make_unique<Air724Sim>(imeiB);
