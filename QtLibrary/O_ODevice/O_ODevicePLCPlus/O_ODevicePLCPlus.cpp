@@ -236,6 +236,15 @@ void O_ODevicePLCPlus::forceRun()
 int O_ODevicePLCPlus::doing(int code)
 {
     O_ODEBUG << plcKindName(code);
+    if (!comAdminPlus) {
+        // Nothing would carry the request: the user must hear it rather
+        // than wait for an answer. Once in a while, not for every retry.
+        if (!noLinkReported.isValid() || noLinkReported.hasExpired(noLinkReportGapMs)) {
+            noLinkReported.start();
+            report(tr("No link to the controller: the operation was not sent"));
+        }
+        return 0;
+    }
     switch (code) {
     case PLCDownloadCurrent:
     case PLCDownloadAll:

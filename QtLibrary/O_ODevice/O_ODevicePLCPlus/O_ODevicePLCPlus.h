@@ -4,6 +4,7 @@
 #include "O_ODeviceModbusPlus.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonDocument>
 #include <QList>
@@ -189,6 +190,9 @@ private:
     // to 5.6): the read starts the upload, and that upload's menu image
     // reads nothing again. Cleared when the upload ends.
     bool uploadAfterRead = false;
+    // When an operation without a link was last reported.
+    QElapsedTimer noLinkReported;
+    static constexpr int noLinkReportGapMs = 2000;
     // The open program file was copied for the upload in flight.
     bool uploadCopyKept = false;
     int userDataPagesRead = 0;

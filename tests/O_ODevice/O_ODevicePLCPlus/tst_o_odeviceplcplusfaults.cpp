@@ -52,6 +52,7 @@ private slots:
     void forceRunAfterWatchdog();
     void forceRunPassComparesRequest();
     void destructionReturnsOwnRequests();
+    void operationWithoutLinkIsReported();
     void searchFindsController();
 };
 
@@ -459,6 +460,29 @@ void tst_O_ODevicePLCPlusFaults::searchFindsController()
     driver.setComAdminPlus(nullptr);
     probe.setComAdminPlus(nullptr);
     delete creator;
+}
+
+void tst_O_ODevicePLCPlusFaults::operationWithoutLinkIsReported()
+{
+    // A driver whose link is gone (or never came): the user hears that the
+    // operation was not sent, once for a burst of retries.
+    QStringList lines;
+    QObject collector;
+    QObject::connect(app, &Application::popUpMsgBottom, &collector, [&lines](const QString& line) { lines << line; });
+    QObject::connect(app, &Application::addMsgBottom, &collector, [&lines](const QString& line) { lines << line; });
+    O_ODevicePLCPlus* driver = inWorker([] { return new O_ODevicePLCPlus(nullptr); });
+    const QString text = QStringLiteral("No link to the controller: the operation was not sent");
+    const auto said = [&lines, &text] { return lines.filter(text).size(); };
+    QCOMPARE(inWorker([driver] {
+                 int sent = driver->doing(O_ODevice::PLCRestart);
+                 sent += driver->doing(O_ODevice::PLCFormat);
+                 return sent;
+             }),
+             0);
+    QTRY_COMPARE(said(), 1);
+    QTest::qWait(100);
+    QCOMPARE(said(), 1);
+    inWorker([driver] { delete driver; });
 }
 
 QTEST_MAIN(tst_O_ODevicePLCPlusFaults)
