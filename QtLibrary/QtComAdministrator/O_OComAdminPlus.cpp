@@ -71,6 +71,11 @@ O_OComAdminPlus::~O_OComAdminPlus()
 
 void O_OComAdminPlus::writeSender(O_OSender* sender, bool now)
 {
+    writeSenderAt(sender, now ? 1 : -1);
+}
+
+void O_OComAdminPlus::writeSenderAt(O_OSender* sender, int index)
+{
     if (!sender)
         return;
     if (!isUsable(sender)) {
@@ -85,8 +90,9 @@ void O_OComAdminPlus::writeSender(O_OSender* sender, bool now)
         return;
     }
     const bool wasEmpty = o_oSenders.isEmpty();
-    if (now && o_oSenders.size() >= 2)
-        o_oSenders.insert(1, sender);
+    // Never before the head: it may be on the wire already.
+    if (index >= 1 && index < o_oSenders.size())
+        o_oSenders.insert(index, sender);
     else
         o_oSenders.append(sender);
     tryWriteNow(wasEmpty);

@@ -52,6 +52,9 @@ public:
 
     // Queue
     void writeSender(O_OSender* sender, bool now = false);
+    // At that place of the queue (1 = right after the head); past the end
+    // or below 1: appended.
+    void writeSenderAt(O_OSender* sender, int index);
     void tryWriteNow(bool wasEmpty);
     void writeNow();
     void receive(const QByteArray& bytes, QObject* source = nullptr);

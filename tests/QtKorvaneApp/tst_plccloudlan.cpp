@@ -5,10 +5,13 @@
 
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
+#include "O_O.h"
 #include "O_OComAdminPlus.h"
 #include "O_OKvMqttClient2.h"
 #include "O_OMqttCloud.h"
 #include "PlcSim.h"
+
+#include <QVersionNumber>
 
 #include <memory>
 
@@ -53,6 +56,37 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 8000);
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 10));
     QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
+
+    // The user's main sequence on this link: the shown task goes to the
+    // controller as its table encodes it for the controller's firmware, in
+    // chunks the module carries, and comes back into the emptied table.
+    O_OTaskTableModel* table = rig.page->tableAll->tables.value(3);
+    table->initRow();
+    table->addCommand(QStringLiteral("Delay==M02"), QString());
+    table->addCommand(QStringLiteral("Delay==M07"), QString());
+    QStringList written;
+    for (int r = 0; r < table->rowCount(); ++r)
+        written << table->data(table->index(r, 1)).toString();
+    rig.page->tableAll->setCurrentIndex(3);
+    O_OPLCDevice* doc = rig.document;
+    QVERIFY(QTest::qWaitFor([doc] { return inWorker([doc] { return doc->currentPage(); }) == 3; }, 3000));
+    const QVersionNumber firmware = inWorker([driver] { return driver->deviceInfo.version; });
+    const QString typeText = inWorker([driver] { return driver->deviceInfo.type; });
+    const QByteArray expected
+            = O_O::byte_plcCheckCode(table->encodeImage(table->imageContext(firmware, typeText), false));
+    QCOMPARE(expected.size(), 6138);
+    const int requests = relay.requestCount();
+    QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage), 1, 15000);
+    QVERIFY2(sim.image(3) == expected, "the controller's image differs from the encoder's");
+    // 256-byte chunks on the LAN module: 24 for one image.
+    QVERIFY(relay.requestCount() - requests >= 24);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return !driver->downloading; }), 10000);
+    table->initRow();
+    QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() == written.size(), 15000);
+    for (int r = 0; r < table->rowCount(); ++r)
+        QCOMPARE(table->data(table->index(r, 1)).toString(), written.at(r));
 
     relay.stop();
     QObject::disconnect(&sim, nullptr, &rig.collector, nullptr);

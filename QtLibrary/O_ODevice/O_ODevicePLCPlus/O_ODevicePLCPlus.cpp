@@ -153,11 +153,34 @@ void O_ODevicePLCPlus::queue(O_OSender* sender, bool now)
     if (!sender)
         return;
     if (comAdminPlus) {
-        comAdminPlus->writeSender(sender, now);
+        comAdminPlus->writeSenderAt(sender, now ? frontIndex() : -1);
         return;
     }
     if (sender->finished == O_OSender::Recycle)
         O_OSenderCreator::instance()->recycle(sender);
+}
+
+// An image sent in chunks (WiFi, LAN module) is one frame to the controller:
+// a request put between its chunks would be read as image data and the
+// image refused. The chunks before the last are the ones that wait less
+// than an acknowledgement.
+bool O_ODevicePLCPlus::isInnerChunk(const O_OSender* sender) const
+{
+    if (!sender || sender->device != this || sender->timeout >= imageAckTimeout)
+        return false;
+    return sender->name == PLCDownloadCurrent || sender->name == PLCDownloadAll
+            || sender->name == PLCDownloadNonEmpty;
+}
+
+// The first place a request that goes before the waiting ones may take:
+// after the head, and after the rest of an image whose chunks are queued.
+int O_ODevicePLCPlus::frontIndex() const
+{
+    const QList<O_OSender*>& senders = comAdminPlus->o_oSenders;
+    int at = 1;
+    while (at < senders.size() && isInnerChunk(senders.at(at - 1)))
+        ++at;
+    return at;
 }
 
 QByteArray O_ODevicePLCPlus::withPassword(QByteArray frame, int at) const
@@ -1136,11 +1159,11 @@ QList<O_OSender*> O_ODevicePLCPlus::imageSenders(int code, const QString& text, 
     // last whole chunk then waits for the acknowledgement instead.
     if (wire.size() % size == 0 && n > 0) {
         O_OSender* last = senders.last();
-        last->timeout = 3000;
+        last->timeout = imageAckTimeout;
         last->intervalTime = waits.downloadCurrentDelay;
         last->variant = taskValue;
     } else {
-        O_OSender* last = plcSender(code, wire.mid(n * size), 3000, waits.downloadCurrentDelay);
+        O_OSender* last = plcSender(code, wire.mid(n * size), imageAckTimeout, waits.downloadCurrentDelay);
         last->variant = taskValue;
         senders.append(last);
     }
@@ -1621,7 +1644,7 @@ void O_ODevicePLCPlus::overtimeHook(O_OSender* sender)
     case PLCDownloadCurrent:
         // The last chunk (or the whole image) went unanswered: said, as the
         // downloads of several tasks say it.
-        if (sender->timeout >= 3000 && app)
+        if (sender->timeout >= imageAckTimeout && app)
             app->popUpMessage(0, tr("Failed to write Task") + QLatin1Char(':') + plcTwoDigits(shownTask()));
         break;
     default:

@@ -48,6 +48,8 @@ public:
     };
 
     static constexpr int runningTimeCount = 65;
+    // The wait for the acknowledgement of a whole image or of its last chunk.
+    static constexpr int imageAckTimeout = 3000;
     static constexpr int maxPacketResends = 3;
 
     explicit O_ODevicePLCPlus(QObject* parent = nullptr);
@@ -133,6 +135,8 @@ private:
     // Hands a request to the link, or back to the pool when there is none:
     // a record no link will ever return must not be lost.
     void queue(O_OSender* sender, bool now);
+    bool isInnerChunk(const O_OSender* sender) const;
+    int frontIndex() const;
     QList<O_OSender*> userDataWriteList();
     O_OSender* plcSender(int kind, const QByteArray& data, int timeout = -1, int delay = -1);
     QByteArray withPassword(QByteArray frame, int at) const;

@@ -76,6 +76,7 @@ private slots:
     void roundTrip();
     void fullTaskKeeps179Commands();
     void brokenDownloadKeepsOldImage();
+    void identificationWaitsForWholeImage();
     void downloadOrder_data();
     void downloadOrder();
     void downloadingState_data();
@@ -198,6 +199,48 @@ void tst_O_ODevicePLCPlusTransfers::brokenDownloadKeepsOldImage()
     QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:05"), 5000));
     QVERIFY(rig.sim.image(5) != old);
     QCOMPARE(rig.sim.image(5).size(), 6138);
+}
+
+void tst_O_ODevicePLCPlusTransfers::identificationWaitsForWholeImage()
+{
+    // On WiFi an image goes in chunks. An identification asked for while
+    // they are queued (the Detect button, the one after a binding) goes
+    // before the waiting requests, but not between the chunks: the
+    // controller would read it as image data and refuse the image.
+    QVERIFY(loadProgram());
+    QVERIFY(showPage(5));
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Tcp));
+    rig.run([](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        // Time enough to ask while the chunks wait.
+        waits.chunkTimeout = 200;
+        d->setIntervals(waits);
+    });
+    QVERIFY(rig.identified());
+    const int informations = rig.sim.frameCount(PlcSim::Kind::Information);
+    rig.messages.clear();
+    rig.doing(O_ODevice::PLCDownloadCurrent);
+    const bool asked = QTest::qWaitFor([&rig] {
+        return rig.read<bool>([](O_ODevicePLCPlus* d) {
+            int chunks = 0;
+            for (O_OSender* sender : qAsConst(d->comAdminPlus->o_oSenders))
+                chunks += sender->device == d && sender->name == O_ODevice::PLCDownloadCurrent;
+            if (chunks < 3)
+                return false;
+            d->doing(O_ODevice::GetInformation);
+            return true;
+        });
+    }, 5000);
+    QVERIFY(asked);
+    QVERIFY2(rig.waitMessage(QStringLiteral("Successful write Task:05"), 8000),
+             qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(PlcSim::Kind::Information), informations + 1, 5000);
+    const QList<PlcSim::Frame> images = rig.sim.frames(PlcSim::Kind::TaskImage);
+    QCOMPARE(images.size(), 1);
+    QVERIFY(!images.first().refused);
+    QCOMPARE(rig.sim.image(5).size(), 6138);
+    QVERIFY(rig.sim.frames(PlcSim::Kind::Information).last().atMs >= images.first().atMs);
 }
 
 void tst_O_ODevicePLCPlusTransfers::downloadOrder_data()
