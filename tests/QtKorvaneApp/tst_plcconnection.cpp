@@ -163,9 +163,10 @@ void tst_PlcConnection::searchOverTenPorts()
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortSearch));
     QVERIFY(!sim.frames().isEmpty());
-    // The tenth port is bound 4.5 s after the first.
-    QVERIFY2(sim.frames().first().atMs >= 4400, qPrintable(QString::number(sim.frames().first().atMs)));
-    QVERIFY(clock.elapsed() >= 4400);
+    // The tenth port is bound 4.5 s after the first; that delay runs on a
+    // coarse timer, which may fire up to 5 % (225 ms) early.
+    QVERIFY2(sim.frames().first().atMs >= 4275, qPrintable(QString::number(sim.frames().first().atMs)));
+    QVERIFY2(clock.elapsed() >= 4275, qPrintable(QString::number(clock.elapsed())));
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     const QString eleventh = listed.at(10);
     QVERIFY(!inWorker([creator, eleventh] { return creator->serialPortFlagDatas.contains(QStringLiteral("MKRPLC") + eleventh); }));
