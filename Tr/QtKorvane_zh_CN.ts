@@ -1176,6 +1176,10 @@
         <translation>不完整的指令</translation>
     </message>
     <message>
+        <source>Command not allowed in this task</source>
+        <translation>该任务不能使用此指令</translation>
+    </message>
+    <message>
         <source>Task 21 cannot contain a [History] command</source>
         <translation>程序21不能含有[历史]指令</translation>
     </message>

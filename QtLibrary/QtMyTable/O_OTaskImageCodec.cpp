@@ -106,6 +106,10 @@ O_OTaskImageCodec::Encoded O_OTaskImageCodec::encode(const QStringList& details,
                 fault(j, rowMessage(context.task, O_OTaskImageSlots::word("Unrecognized  command"), detail));
                 continue;
             }
+            if (!O_OTaskImageSlots::kindFits(slotContext.taskClass, kind)) {
+                fault(j, rowMessage(context.task, O_OTaskImageSlots::word("Command not allowed in this task"), detail));
+                continue;
+            }
             if (const O_OTaskImageSlots::Encoder encoder = O_OTaskImageSlots::encoderFor(kind))
                 encoder(detail, slotContext, row);
         }

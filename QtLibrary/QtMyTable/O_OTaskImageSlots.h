@@ -68,6 +68,9 @@ bool ordinaryCode(const Context& context);           // below the first scan tas
 Encoder encoderFor(int kind);
 // nullptr: the task class does not know the code, which ends the table.
 Decoder decoderFor(O_OTaskImageCodec::TaskClass taskClass, quint16 code);
+// False for a kind that the task class has no slot code for: written with
+// another class's code, the controller would run it as another command.
+bool kindFits(O_OTaskImageCodec::TaskClass taskClass, int kind);
 
 void encodeShortcutVariable(const QString& detail, const Context& context, Row& row);
 QString decodeShortcutVariable(const Slot& slot, const Context& context);

@@ -105,6 +105,32 @@ const DecoderEntry shortcut[] = {
     {0x0007, decodeShortcutVariable},   // "M-Ai0"
 };
 
+// The kinds each class's decoder table reads back; the other classes are
+// not limited here.
+const Kind scanKinds[] = {
+    O_OCommandTableModel::Scan,    O_OCommandTableModel::Output,  O_OCommandTableModel::CombinedOutputY,
+    O_OCommandTableModel::Counter, O_OCommandTableModel::Timer_M, O_OCommandTableModel::TX,
+    O_OCommandTableModel::And,     O_OCommandTableModel::Huo,     O_OCommandTableModel::TaskControl,
+    O_OCommandTableModel::Pulse,   O_OCommandTableModel::TW,      O_OCommandTableModel::Coder,
+    O_OCommandTableModel::History,
+};
+
+const Kind daterKinds[] = {
+    O_OCommandTableModel::Date,
+    O_OCommandTableModel::CombinedOutputY,
+    O_OCommandTableModel::TaskControl,
+};
+
+template <std::size_t N>
+bool listed(const Kind (&kinds)[N], int kind)
+{
+    for (Kind k : kinds) {
+        if (k == kind)
+            return true;
+    }
+    return false;
+}
+
 template <std::size_t N>
 Decoder find(const DecoderEntry (&table)[N], quint16 code)
 {
@@ -124,6 +150,22 @@ Encoder encoderFor(int kind)
             return entry.encoder;
     }
     return nullptr;
+}
+
+bool kindFits(O_OTaskImageCodec::TaskClass taskClass, int kind)
+{
+    switch (taskClass) {
+    case O_OTaskImageCodec::Ordinary:
+        // Scan and date rows carry codes an ordinary task reads as timers,
+        // delays and outputs.
+        return kind != O_OCommandTableModel::Scan && kind != O_OCommandTableModel::Date;
+    case O_OTaskImageCodec::ScanTask:
+        return listed(scanKinds, kind);
+    case O_OTaskImageCodec::DaterTask:
+        return listed(daterKinds, kind);
+    default:
+        return true;
+    }
 }
 
 Decoder decoderFor(O_OTaskImageCodec::TaskClass taskClass, quint16 code)

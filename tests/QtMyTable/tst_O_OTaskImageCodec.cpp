@@ -269,6 +269,19 @@ void tst_O_OTaskImageCodec::faultyRows_data()
     QTest::newRow("history below 5.5") << QStringList{"HistoryY05    -Close", End}
                                        << context(5, 67, QVersionNumber(5, 4)) << QList<int>{0}
                                        << QStringList{"Task05 PLC Version Lower thanV5.5,cannot add <HistoryY05    -Close>"};
+    // A command its task cannot hold would go out under a code the
+    // controller reads as another command.
+    const QString notAllowed = QStringLiteral(" Command not allowed in this task<");
+    QTest::newRow("delay in scan task") << QStringList{ok, "Output  Y05====ON", End} << context(62) << QList<int>{0}
+                                        << QStringList{"Task62" + notAllowed + ok + ">"};
+    QTest::newRow("jump in dater task") << QStringList{"DDay   01   -   31", "Jump  Hn ====123", End} << context(64)
+                                        << QList<int>{1} << QStringList{"Task64" + notAllowed + "Jump  Hn ====123>"};
+    QTest::newRow("scan and date in ordinary task")
+            << QStringList{"Scan  X07==   Falling", ok, "DDay   01   -   31", End} << context(5) << QList<int>{0, 2}
+            << QStringList{"Task05" + notAllowed + "Scan  X07==   Falling>", "Task05" + notAllowed + "DDay   01   -   31>"};
+    QTest::newRow("wait in scan task of numbering 23") << QStringList{"Wait  X31==   ON", End} << context(18, 23)
+                                                       << QList<int>{0}
+                                                       << QStringList{"Task18" + notAllowed + "Wait  X31==   ON>"};
     QTest::newRow("shortcut row without definition") << QStringList{"whatever", End} << context(65) << QList<int>{0}
                                                      << QStringList{"Task65 Incomplete command<whatever>"};
 }
