@@ -47,8 +47,8 @@ void fillTask(int task, int rows, int first = 1)
         table->addCommand(QStringLiteral("Delay==M0%1").arg((first + i - 1) % 9 + 1), QString());
 }
 
-// A program with commands in a few ordinary tasks and in the dater and
-// shortcut tables; the others hold only End.
+// A program (numbering 67) with commands in a few ordinary tasks; the others
+// hold only End.
 void fillProgram()
 {
     for (O_OTaskTableModel* table : tables())
@@ -58,7 +58,6 @@ void fillProgram()
     fillTask(5, 1, 7);
     fillTask(17, 2, 2);
     fillTask(40, 4, 5);
-    fillTask(62, 1, 9);
 }
 
 QStringList rowsOf(int task)
@@ -141,6 +140,23 @@ class tst_PlcPageTransfers : public QObject
     // table, on whatever link the current driver has.
     void currentTaskBothWays(PlcSim& sim, O_ODevicePLCPlus* driver, int task);
 
+    // A table takes only the commands its task's class allows, judged on
+    // the shown task: each special one is shown while it is filled.
+    bool fillSpecialTasks()
+    {
+        const QList<QPair<int, QString>> rows{{62, QStringLiteral("Output  Y05====ON")},
+                                              {64, QStringLiteral("DDay   01   -   31")},
+                                              {65, QStringLiteral("Aval12  04.75 V/mA")}};
+        for (const auto& row : rows) {
+            if (!showTask(row.first))
+                return false;
+            tables().value(row.first)->addCommand(row.second, QString());
+            if (rowsOf(row.first) != QStringList{row.second, rowsOf(row.first).last()})
+                return false;
+        }
+        return showTask(0);
+    }
+
     bool runs(int index)
     {
         O_OPLCSwitchListItem* item = rig->page->switchTask->entry(index);
@@ -202,6 +218,7 @@ void tst_PlcPageTransfers::pointModeWholeProgram()
     rig->setPorts({line->pathA()});
     QVERIFY(rig->openProgram(QStringLiteral("whole67"), 67));
     fillProgram();
+    QVERIFY(fillSpecialTasks());
     QVERIFY(rig->choosePointPort(line->pathA()));
     QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), 3000);
     QVERIFY(rig->click(Row::PLCRow, Detect));
@@ -276,6 +293,33 @@ void tst_PlcPageTransfers::pointModeWholeProgram()
     }
     QVERIFY(rig->waitMessage(QStringLiteral("Successful write Task:65"), 0, 5000));
 
+    // Upload: the whole program comes back into emptied tables.
+    QMap<int, QStringList> written;
+    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it) {
+        if (it.key() != 63)
+            written.insert(it.key(), rowsOf(it.key()));
+    }
+    QVERIFY(written.value(62).size() == 2 && written.value(64).size() == 2 && written.value(65).size() == 2);
+    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it)
+        it.value()->initRow();
+    QVERIFY(rig->click(Row::PLCRow, Upload));
+    QVERIFY2(QTest::qWaitFor([&written] {
+                 for (auto it = written.constBegin(); it != written.constEnd(); ++it) {
+                     if (rowsOf(it.key()) != it.value())
+                         return false;
+                 }
+                 return true;
+             }, 120000),
+             qPrintable([&written] {
+                 QStringList differing;
+                 for (auto it = written.constBegin(); it != written.constEnd(); ++it) {
+                     if (rowsOf(it.key()) != it.value())
+                         differing << QStringLiteral("task %1: %2 / %3")
+                                              .arg(it.key())
+                                              .arg(rowsOf(it.key()).join(QLatin1Char('|')), it.value().join(QLatin1Char('|')));
+                 }
+                 return differing.join(QLatin1String("; "));
+             }()));
 }
 
 void tst_PlcPageTransfers::monitoringShowsController()
