@@ -2,6 +2,7 @@
 // client, on the real page, then a 4G controller on the same cloud driver:
 // each is framed by its own kind of link.
 #include "PlcPageRig.h"
+#include "PlcTransferSteps.h"
 
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
@@ -87,6 +88,21 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() == written.size(), 15000);
     for (int r = 0; r < table->rowCount(); ++r)
         QCOMPARE(table->data(table->index(r, 1)).toString(), written.at(r));
+
+    // The whole program both ways, in the module's small chunks. The module
+    // answers no chunk: the driver sends the next one when the chunk's wait
+    // ends, shortened here with the wait before each image.
+    PlcTransferSteps::fillTask(0, 2);
+    PlcTransferSteps::fillTask(40, 3, 4);
+    inWorker([driver] {
+        O_ODevicePLCPlus::Intervals waits = driver->intervals();
+        waits.downloadDelay = 20;
+        waits.chunkTimeout = 5;
+        driver->setIntervals(waits);
+    });
+    PlcTransferSteps::wholeProgramBothWays(rig, sim, driver, 90000);
+    if (QTest::currentTestFailed())
+        return;
 
     relay.stop();
     QObject::disconnect(&sim, nullptr, &rig.collector, nullptr);

@@ -4,6 +4,7 @@
 // driver, against the controller simulator over a paced pseudo-terminal, a
 // loopback TCP link and a real mosquitto.
 #include "PlcPageRig.h"
+#include "PlcTransferSteps.h"
 
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
@@ -32,21 +33,16 @@
 namespace {
 using Row = O_OPLCToolBar::Row;
 
-void fillTask(int task, int rows)
+using namespace PlcTransferSteps;
+
+// Rows in any table, whatever task is shown: a special table the page does
+// not let take delays gets blank rows, which still count for a conversion.
+void addRows(int task, int rows)
 {
-    O_OTaskTableModel* table = O_OPLC::instance()->tableAll->tables.value(task);
+    O_OTaskTableModel* table = tables().value(task);
     table->initRow();
     for (int i = 0; i < rows; ++i)
         table->addCommand(QStringLiteral("Delay==M0%1").arg(i + 1), QString());
-}
-
-QStringList rowsOf(int task)
-{
-    O_OTaskTableModel* table = O_OPLC::instance()->tableAll->tables.value(task);
-    QStringList rows;
-    for (int r = 0; r < table->rowCount(); ++r)
-        rows << table->data(table->index(r, 1)).toString();
-    return rows;
 }
 } // namespace
 
@@ -55,12 +51,7 @@ class tst_PlcConnection : public QObject
     Q_OBJECT
     std::unique_ptr<PlcPageRig> rig;
 
-    bool showTask(int task)
-    {
-        rig->page->tableAll->setCurrentIndex(task);
-        O_OPLCDevice* doc = rig->document;
-        return QTest::qWaitFor([doc, task] { return inWorker([doc] { return doc->currentPage(); }) == task; }, 2000);
-    }
+    bool showTask(int task) { return PlcTransferSteps::showTask(*rig, task); }
 
 private slots:
     void initTestCase();
@@ -117,7 +108,7 @@ void tst_PlcConnection::convertTables()
     for (O_OTaskTableModel* table : tables)
         table->initRow();
     for (int task : filled)
-        fillTask(task, 2);
+        addRows(task, 2);
     QString said;
     QCOMPARE(O_OPLCDevice::convertTables(target, tables, &said), converted);
     QList<int> after;
@@ -200,6 +191,23 @@ void tst_PlcConnection::searchOverTenPorts()
     rig->page->tableAll->tables.value(0)->initRow();
     QVERIFY(rig->click(Row::PLCRow, 5));
     QTRY_COMPARE_WITH_TIMEOUT(rowsOf(0), written, 10000);
+
+    // The whole program both ways on the searched port. The paced line is
+    // the point-mode test's; here the wire runs free to keep the case short.
+    fillTask(5, 2);
+    fillTask(40, 3);
+    const O_ODevicePLCPlus::Intervals usual = inWorker([driver] { return driver->intervals(); });
+    inWorker([driver, usual] {
+        O_ODevicePLCPlus::Intervals waits = usual;
+        waits.downloadDelay = 20;
+        driver->setIntervals(waits);
+    });
+    line.setPacing(false);
+    wholeProgramBothWays(*rig, sim, driver, 60000);
+    line.setPacing(true);
+    if (QTest::currentTestFailed())
+        return;
+    inWorker([driver, usual] { driver->setIntervals(usual); });
 
     // Monitor: the debug row replaces the edit row; debugging follows the
     // controller; a step is sent only while debugging.

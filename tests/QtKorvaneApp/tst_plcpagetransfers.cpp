@@ -5,10 +5,9 @@
 // mosquitto (download current and upload one). What reaches the controller
 // is compared byte for byte with what the tables encode for its firmware.
 #include "PlcPageRig.h"
+#include "PlcTransferSteps.h"
 
 #include "MosquittoBroker.h"
-#include "O_O.h"
-#include "O_OComAdminPlus.h"
 #include "O_OKvMqttClient2.h"
 #include "O_OMqttCloud.h"
 #include "O_OPLCSwitchButton.h"
@@ -23,29 +22,12 @@
 
 #include <QHostAddress>
 #include <QtQuick/private/qquickmousearea_p.h>
-#include <QVersionNumber>
 
 #include <memory>
 
 namespace {
 using Row = O_OPLCToolBar::Row;
-
-// Toolbar entries of the device row, in their order on the bar.
-enum { Detect = 1, DownloadCurrent = 2, DownloadNonEmpty = 3, DownloadAll = 4, UploadOne = 5, Upload = 6,
-       Monitor = 8 };
-
-const QMap<int, O_OTaskTableModel*>& tables()
-{
-    return O_OPLC::instance()->tableAll->tables;
-}
-
-void fillTask(int task, int rows, int first = 1)
-{
-    O_OTaskTableModel* table = tables().value(task);
-    table->initRow();
-    for (int i = 0; i < rows; ++i)
-        table->addCommand(QStringLiteral("Delay==M0%1").arg((first + i - 1) % 9 + 1), QString());
-}
+using namespace PlcTransferSteps;
 
 // A program (numbering 67) with commands in a few ordinary tasks; the others
 // hold only End.
@@ -59,65 +41,6 @@ void fillProgram()
     fillTask(17, 2, 2);
     fillTask(40, 4, 5);
 }
-
-QStringList rowsOf(int task)
-{
-    O_OTaskTableModel* table = tables().value(task);
-    QStringList rows;
-    for (int r = 0; r < table->rowCount(); ++r)
-        rows << table->data(table->index(r, 1)).toString();
-    return rows;
-}
-
-struct Identity {
-    QVersionNumber firmware;
-    QString type;
-};
-
-Identity identityOf(O_ODevicePLCPlus* driver)
-{
-    return inWorker([driver] { return Identity{driver->deviceInfo.version, driver->deviceInfo.type}; });
-}
-
-// The image a task's table encodes for this controller, as it goes on the
-// wire (check code included); empty when the encoder gives nothing.
-QByteArray encoded(int task, const Identity& id, bool skipEmpty)
-{
-    O_OTaskTableModel* table = tables().value(task);
-    const QString text = table->encodeImage(table->imageContext(id.firmware, id.type), skipEmpty);
-    return text.isEmpty() ? QByteArray() : O_O::byte_plcCheckCode(text);
-}
-
-// The task images the controller took, in order, by their task number
-// (header byte 15).
-QList<QPair<int, QByteArray>> imagesTaken(const PlcSim& sim)
-{
-    QList<QPair<int, QByteArray>> taken;
-    for (const PlcSim::Frame& frame : sim.frames(PlcSim::Kind::TaskImage))
-        taken.append({frame.bytes.size() > 15 ? int(quint8(frame.bytes.at(15))) : -1, frame.bytes});
-    return taken;
-}
-
-// Where an image the controller took parts from the encoder's.
-QString imageDifference(const QByteArray& got, const QByteArray& expected)
-{
-    int at = 0;
-    while (at < qMin(got.size(), expected.size()) && got.at(at) == expected.at(at))
-        ++at;
-    return QStringLiteral("the controller's image differs from the encoder's: %1 bytes against %2, from byte %3: "
-                          "%4 / %5")
-            .arg(got.size())
-            .arg(expected.size())
-            .arg(at)
-            .arg(QString::fromLatin1(got.mid(at, 16).toHex(' ')), QString::fromLatin1(expected.mid(at, 16).toHex(' ')));
-}
-
-bool downloadEnded(O_ODevicePLCPlus* driver)
-{
-    return inWorker([driver] {
-        return !driver->downloading && driver->comAdminPlus && driver->comAdminPlus->o_oSenders.isEmpty();
-    });
-}
 } // namespace
 
 class tst_PlcPageTransfers : public QObject
@@ -129,11 +52,17 @@ class tst_PlcPageTransfers : public QObject
     std::unique_ptr<PtyPair> line;
     std::unique_ptr<PlcSim> pointSim;
 
-    bool showTask(int task)
+    bool showTask(int task) { return PlcTransferSteps::showTask(*rig, task); }
+
+    // The controller's own 250 ms before each image is its business, not
+    // these tests': the wait is shortened.
+    static void shortenImageWait(O_ODevicePLCPlus* driver)
     {
-        rig->page->tableAll->setCurrentIndex(task);
-        O_OPLCDevice* doc = rig->document;
-        return QTest::qWaitFor([doc, task] { return inWorker([doc] { return doc->currentPage(); }) == task; }, 3000);
+        inWorker([driver] {
+            O_ODevicePLCPlus::Intervals waits = driver->intervals();
+            waits.downloadDelay = 20;
+            driver->setIntervals(waits);
+        });
     }
 
     // Download Current of a shown task and Upload One into its emptied
@@ -226,13 +155,8 @@ void tst_PlcPageTransfers::pointModeWholeProgram()
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortPoint));
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 10000);
-    // The controller's own 250 ms before each image is its business, not
-    // this test's: the line stays paced, the wait is shortened.
-    inWorker([driver] {
-        O_ODevicePLCPlus::Intervals waits = driver->intervals();
-        waits.downloadDelay = 20;
-        driver->setIntervals(waits);
-    });
+    // The line stays paced.
+    shortenImageWait(driver);
     const Identity id = identityOf(driver);
     QCOMPARE(id.firmware, QVersionNumber(5, 7));
 
@@ -241,85 +165,11 @@ void tst_PlcPageTransfers::pointModeWholeProgram()
     if (QTest::currentTestFailed())
         return;
 
-    // Non-empty: exactly the tasks the encoder does not skip, in order, each
-    // as encoded.
-    QList<QPair<int, QByteArray>> nonEmpty;
-    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it) {
-        if (it.key() == 63)
-            continue;
-        const QByteArray image = encoded(it.key(), id, true);
-        if (!image.isEmpty())
-            nonEmpty.append({it.key(), image});
-    }
-    QVERIFY(nonEmpty.size() >= 6);
-    sim.clearFrames();
-    QVERIFY(rig->click(Row::PLCRow, DownloadNonEmpty));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage), nonEmpty.size(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
-    // Until the bar shows the download ended, its button stops downloads.
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->downloading, 3000);
-    QList<QPair<int, QByteArray>> taken = imagesTaken(sim);
-    QCOMPARE(taken.size(), nonEmpty.size());
-    for (int i = 0; i < taken.size(); ++i) {
-        QCOMPARE(taken.at(i).first, nonEmpty.at(i).first);
-        QVERIFY2(taken.at(i).second == nonEmpty.at(i).second,
-                 qPrintable(QStringLiteral("task %1: ").arg(taken.at(i).first)
-                            + imageDifference(taken.at(i).second, nonEmpty.at(i).second)));
-    }
-
-    // All: every task but 63, the empty ones too.
-    QMap<int, QByteArray> all;
-    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it) {
-        if (it.key() != 63)
-            all.insert(it.key(), encoded(it.key(), id, false));
-    }
-    QCOMPARE(all.size(), 65);
-    sim.clearFrames();
-    QVERIFY(rig->click(Row::PLCRow, DownloadAll));
-    // 65 images at 11,520 bytes a second: about 35 s on the wire.
-    QVERIFY2(QTest::qWaitFor([&sim] { return sim.frameCount(PlcSim::Kind::TaskImage) == 65; }, 120000),
-             qPrintable(QStringLiteral("%1 images taken").arg(sim.frameCount(PlcSim::Kind::TaskImage))));
-    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->downloading, 3000);
-    QCOMPARE(rig->image(Row::PLCRow, DownloadAll), QStringLiteral("downloadAll.png"));
-    taken = imagesTaken(sim);
-    QCOMPARE(taken.size(), 65);
-    for (int i = 0; i < taken.size(); ++i) {
-        const int task = taken.at(i).first;
-        QCOMPARE(task, all.keys().at(i));
-        QVERIFY2(taken.at(i).second == all.value(task),
-                 qPrintable(QStringLiteral("task %1: ").arg(task) + imageDifference(taken.at(i).second, all.value(task))));
-        QCOMPARE(sim.image(task), all.value(task));
-    }
+    // 65 images at 11,520 bytes a second: about 35 s on the wire each way.
+    wholeProgramBothWays(*rig, sim, driver, 120000);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(rig->waitMessage(QStringLiteral("Successful write Task:65"), 0, 5000));
-
-    // Upload: the whole program comes back into emptied tables.
-    QMap<int, QStringList> written;
-    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it) {
-        if (it.key() != 63)
-            written.insert(it.key(), rowsOf(it.key()));
-    }
-    QVERIFY(written.value(62).size() == 2 && written.value(64).size() == 2 && written.value(65).size() == 2);
-    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it)
-        it.value()->initRow();
-    QVERIFY(rig->click(Row::PLCRow, Upload));
-    QVERIFY2(QTest::qWaitFor([&written] {
-                 for (auto it = written.constBegin(); it != written.constEnd(); ++it) {
-                     if (rowsOf(it.key()) != it.value())
-                         return false;
-                 }
-                 return true;
-             }, 120000),
-             qPrintable([&written] {
-                 QStringList differing;
-                 for (auto it = written.constBegin(); it != written.constEnd(); ++it) {
-                     if (rowsOf(it.key()) != it.value())
-                         differing << QStringLiteral("task %1: %2 / %3")
-                                              .arg(it.key())
-                                              .arg(rowsOf(it.key()).join(QLatin1Char('|')), it.value().join(QLatin1Char('|')));
-                 }
-                 return differing.join(QLatin1String("; "));
-             }()));
 }
 
 void tst_PlcPageTransfers::monitoringShowsController()
@@ -330,6 +180,7 @@ void tst_PlcPageTransfers::monitoringShowsController()
     O_ODevicePLCPlus* driver = rig->current();
     QVERIFY(driver);
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 10000);
+    QVERIFY(showTask(2));
     fillTask(2, 3, 1);
 
     sim.setTaskRow(2, 1);
@@ -406,8 +257,13 @@ void tst_PlcPageTransfers::wifiDirectCurrentTask()
     QVERIFY(rig->click(Row::PLCRow, Detect));
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 8000);
 
+    QVERIFY(showTask(5));
     fillTask(5, 4, 3);
     currentTaskBothWays(sim, driver, 5);
+    if (QTest::currentTestFailed())
+        return;
+    shortenImageWait(driver);
+    wholeProgramBothWays(*rig, sim, driver, 60000);
 
     inWorker([this] { rig->document->pointDeviceWiFi(false); });
     sim.close();
@@ -437,8 +293,13 @@ void tst_PlcPageTransfers::cloud4GCurrentTask()
     QVERIFY(rig->click(Row::PLCRow, Detect));
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 8000);
 
+    QVERIFY(showTask(7));
     fillTask(7, 2, 6);
     currentTaskBothWays(sim, driver, 7);
+    if (QTest::currentTestFailed())
+        return;
+    shortenImageWait(driver);
+    wholeProgramBothWays(*rig, sim, driver, 60000);
     QVERIFY(relay->requestCount() > 0);
     relay->stop();
 }

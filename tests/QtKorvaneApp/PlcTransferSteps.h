@@ -1,0 +1,195 @@
+#pragma once
+// Steps the PLC page tests share: filling and reading task tables, the image
+// the encoder makes of a table for a given controller, the images a
+// controller simulator took, and the user's whole-program round trip
+// (Download Non-empty, Download All, Upload) on whatever link is current.
+
+#include "O_O.h"
+#include "O_OComAdminPlus.h"
+#include "PlcPageRig.h"
+#include "PlcSim.h"
+
+#include <QMap>
+#include <QPair>
+#include <QVersionNumber>
+
+namespace PlcTransferSteps {
+
+// Tool bar entries of the device row, in their order on the bar.
+enum { Detect = 1, DownloadCurrent = 2, DownloadNonEmpty = 3, DownloadAll = 4, UploadOne = 5, Upload = 6,
+       Monitor = 8 };
+
+// The system-time task is never transferred.
+constexpr int systemTimeTask = 63;
+
+inline const QMap<int, O_OTaskTableModel*>& tables()
+{
+    return O_OPLC::instance()->tableAll->tables;
+}
+
+// Delay rows naming M01..M09 from `first` on. The page lets a table take
+// only the commands of the shown task's class: an ordinary task must be shown.
+inline void fillTask(int task, int rows, int first = 1)
+{
+    O_OTaskTableModel* table = tables().value(task);
+    table->initRow();
+    for (int i = 0; i < rows; ++i)
+        table->addCommand(QStringLiteral("Delay==M0%1").arg((first + i - 1) % 9 + 1), QString());
+    QVERIFY2(rows == 0 || !table->data(table->index(0, 1)).toString().isEmpty(),
+             qPrintable(QStringLiteral("task %1 refused its delays: the shown task does not take them").arg(task)));
+}
+
+inline QStringList rowsOf(int task)
+{
+    O_OTaskTableModel* table = tables().value(task);
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows << table->data(table->index(r, 1)).toString();
+    return rows;
+}
+
+inline bool showTask(PlcPageRig& rig, int task)
+{
+    rig.page->tableAll->setCurrentIndex(task);
+    O_OPLCDevice* doc = rig.document;
+    return QTest::qWaitFor([doc, task] { return inWorker([doc] { return doc->currentPage(); }) == task; }, 3000);
+}
+
+struct Identity {
+    QVersionNumber firmware;
+    QString type;
+};
+
+inline Identity identityOf(O_ODevicePLCPlus* driver)
+{
+    return inWorker([driver] { return Identity{driver->deviceInfo.version, driver->deviceInfo.type}; });
+}
+
+// The image a task's table encodes for this controller, as it goes on the
+// wire (check code included); empty when the encoder gives nothing.
+inline QByteArray encoded(int task, const Identity& id, bool skipEmpty)
+{
+    O_OTaskTableModel* table = tables().value(task);
+    const QString text = table->encodeImage(table->imageContext(id.firmware, id.type), skipEmpty);
+    return text.isEmpty() ? QByteArray() : O_O::byte_plcCheckCode(text);
+}
+
+// The task images the controller took, in order, by their task number
+// (header byte 15).
+inline QList<QPair<int, QByteArray>> imagesTaken(const PlcSim& sim)
+{
+    QList<QPair<int, QByteArray>> taken;
+    for (const PlcSim::Frame& frame : sim.frames(PlcSim::Kind::TaskImage))
+        taken.append({frame.bytes.size() > 15 ? int(quint8(frame.bytes.at(15))) : -1, frame.bytes});
+    return taken;
+}
+
+// Where an image the controller took parts from the encoder's.
+inline QString imageDifference(const QByteArray& got, const QByteArray& expected)
+{
+    int at = 0;
+    while (at < qMin(got.size(), expected.size()) && got.at(at) == expected.at(at))
+        ++at;
+    return QStringLiteral("the controller's image differs from the encoder's: %1 bytes against %2, from byte %3: "
+                          "%4 / %5")
+            .arg(got.size())
+            .arg(expected.size())
+            .arg(at)
+            .arg(QString::fromLatin1(got.mid(at, 16).toHex(' ')), QString::fromLatin1(expected.mid(at, 16).toHex(' ')));
+}
+
+inline bool downloadEnded(O_ODevicePLCPlus* driver)
+{
+    return inWorker([driver] {
+        return !driver->downloading && driver->comAdminPlus && driver->comAdminPlus->o_oSenders.isEmpty();
+    });
+}
+
+// The downloads in the order the controller took them must be exactly
+// `expected`, image for image.
+inline void compareTaken(const PlcSim& sim, const QList<QPair<int, QByteArray>>& expected)
+{
+    const QList<QPair<int, QByteArray>> taken = imagesTaken(sim);
+    QCOMPARE(taken.size(), expected.size());
+    for (int i = 0; i < taken.size(); ++i) {
+        QCOMPARE(taken.at(i).first, expected.at(i).first);
+        QVERIFY2(taken.at(i).second == expected.at(i).second,
+                 qPrintable(QStringLiteral("task %1: ").arg(taken.at(i).first)
+                            + imageDifference(taken.at(i).second, expected.at(i).second)));
+    }
+}
+
+// Download Non-empty, Download All, then Upload into emptied tables, through
+// the page's tool bar on the current link. `wireMs` bounds one whole-program
+// transfer on that link.
+inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus* driver, int wireMs)
+{
+    using Row = O_OPLCToolBar::Row;
+    const Identity id = identityOf(driver);
+
+    // Non-empty: exactly the tasks the encoder does not skip, in order.
+    QList<QPair<int, QByteArray>> nonEmpty;
+    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it) {
+        if (it.key() == systemTimeTask)
+            continue;
+        const QByteArray image = encoded(it.key(), id, true);
+        if (!image.isEmpty())
+            nonEmpty.append({it.key(), image});
+    }
+    QVERIFY(nonEmpty.size() >= 2);
+    sim.clearFrames();
+    QVERIFY(rig.click(Row::PLCRow, DownloadNonEmpty));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage), nonEmpty.size(), wireMs);
+    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
+    // Until the bar shows the download ended, its button stops downloads.
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, 3000);
+    compareTaken(sim, nonEmpty);
+    if (QTest::currentTestFailed())
+        return;
+
+    // All: every task but the system-time one, the empty ones too.
+    QList<QPair<int, QByteArray>> all;
+    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it) {
+        if (it.key() != systemTimeTask)
+            all.append({it.key(), encoded(it.key(), id, false)});
+    }
+    sim.clearFrames();
+    QVERIFY(rig.click(Row::PLCRow, DownloadAll));
+    QVERIFY2(QTest::qWaitFor([&sim, &all] { return sim.frameCount(PlcSim::Kind::TaskImage) == all.size(); }, wireMs),
+             qPrintable(QStringLiteral("%1 of %2 images taken")
+                                .arg(sim.frameCount(PlcSim::Kind::TaskImage))
+                                .arg(all.size())));
+    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, 3000);
+    QCOMPARE(rig.image(Row::PLCRow, DownloadAll), QStringLiteral("downloadAll.png"));
+    compareTaken(sim, all);
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto& image : all)
+        QCOMPARE(sim.image(image.first), image.second);
+
+    // Upload: the whole program comes back into emptied tables.
+    QMap<int, QStringList> written;
+    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it) {
+        if (it.key() != systemTimeTask)
+            written.insert(it.key(), rowsOf(it.key()));
+    }
+    for (O_OTaskTableModel* table : tables())
+        table->initRow();
+    QVERIFY(rig.click(Row::PLCRow, Upload));
+    auto differing = [&written] {
+        QStringList found;
+        for (auto it = written.constBegin(); it != written.constEnd(); ++it) {
+            const QStringList now = rowsOf(it.key());
+            if (now != it.value())
+                found << QStringLiteral("task %1: %2 / %3")
+                                 .arg(it.key())
+                                 .arg(now.join(QLatin1Char('|')), it.value().join(QLatin1Char('|')));
+        }
+        return found;
+    };
+    QVERIFY2(QTest::qWaitFor([&differing] { return differing().isEmpty(); }, wireMs),
+             qPrintable(differing().join(QLatin1String("; "))));
+}
+
+} // namespace PlcTransferSteps
