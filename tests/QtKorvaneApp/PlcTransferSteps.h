@@ -7,7 +7,12 @@
 #include "O_O.h"
 #include "O_OComAdminPlus.h"
 #include "PlcPageRig.h"
+#include "O_OTcpServer.h"
+#include "O_OTcpSocket.h"
 #include "PlcSim.h"
+
+#include <QHostAddress>
+#include <QPointer>
 
 #include <QMap>
 #include <QPair>
@@ -103,6 +108,44 @@ inline bool downloadEnded(O_ODevicePLCPlus* driver)
     return inWorker([driver] {
         return !driver->downloading && driver->comAdminPlus && driver->comAdminPlus->o_oSenders.isEmpty();
     });
+}
+
+// A WiFi-direct listener in worker thread 0 with the simulator connected as
+// the controller, its socket made the PLC document's current link. Null
+// members where a step failed; the caller deletes the server in the worker.
+struct WifiDirectLink {
+    O_OTcpServer* server = nullptr;
+    O_ODevicePLCPlus* driver = nullptr;
+};
+
+inline WifiDirectLink linkWifiDirect(PlcPageRig& rig, PlcSim& sim)
+{
+    WifiDirectLink link;
+    link.server = inWorker([] {
+        auto* listener = new O_OTcpServer;
+        if (listener->listen(QHostAddress::LocalHost, 0))
+            return listener;
+        delete listener;
+        return static_cast<O_OTcpServer*>(nullptr);
+    });
+    if (!link.server)
+        return link;
+    QPointer<O_OTcpSocket> accepted;
+    QObject::connect(link.server, &O_OTcpServer::tcpConnected, &rig.collector,
+                     [&accepted](O_OTcpSocket* socket) { accepted = socket; });
+    O_OTcpServer* server = link.server;
+    if (!sim.connectTcp(inWorker([server] { return server->serverPort(); }))
+        || !QTest::qWaitFor([&accepted] { return !accepted.isNull(); }, 3000))
+        return link;
+    QObject::disconnect(link.server, &O_OTcpServer::tcpConnected, &rig.collector, nullptr);
+    O_OTcpSocket* socket = accepted;
+    O_OPLCDevice* doc = rig.document;
+    inWorker([doc, socket] {
+        doc->setTcpSocket_PLCWiFi(socket);
+        doc->pointDeviceWiFi(true);
+    });
+    link.driver = rig.current();
+    return link;
 }
 
 // The downloads in the order the controller took them must be exactly

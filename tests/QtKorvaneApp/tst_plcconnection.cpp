@@ -376,22 +376,10 @@ void tst_PlcConnection::wifiDirect()
     QVERIFY(rig->waitMessage(QStringLiteral("No WiFi-direct controller is connected"), from));
 
     PlcSim sim;
-    O_OTcpServer* server = inWorker([] {
-        auto* listener = new O_OTcpServer;
-        return listener->listen(QHostAddress::LocalHost, 0) ? listener : nullptr;
-    });
-    QVERIFY(server);
-    QPointer<O_OTcpSocket> accepted;
-    QObject::connect(server, &O_OTcpServer::tcpConnected, &rig->collector,
-                     [&accepted](O_OTcpSocket* socket) { accepted = socket; });
-    QVERIFY(sim.connectTcp(inWorker([server] { return server->serverPort(); })));
-    QTRY_VERIFY_WITH_TIMEOUT(accepted, 3000);
-    O_OTcpSocket* socket = accepted;
-    inWorker([this, socket] {
-        rig->document->setTcpSocket_PLCWiFi(socket);
-        rig->document->pointDeviceWiFi(true);
-    });
-    O_ODevicePLCPlus* driver = rig->current();
+    const WifiDirectLink link = linkWifiDirect(*rig, sim);
+    QVERIFY(link.server);
+    O_ODevicePLCPlus* driver = link.driver;
+    QVERIFY(driver);
     QCOMPARE(driver, inWorker([this] { return rig->document->wifiDevice; }));
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::WiFi));
     QVERIFY(rig->click(Row::PLCRow, 1));
@@ -404,6 +392,8 @@ void tst_PlcConnection::wifiDirect()
     QVERIFY(!rig->current());
     QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"), 3000);
     sim.close();
+    O_OTcpServer* server = link.server;
+    inWorker([server] { delete server; });
 }
 
 void tst_PlcConnection::cloudRelay()

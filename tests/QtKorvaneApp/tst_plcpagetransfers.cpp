@@ -236,22 +236,9 @@ void tst_PlcPageTransfers::monitoringShowsController()
 void tst_PlcPageTransfers::wifiDirectCurrentTask()
 {
     PlcSim sim;
-    O_OTcpServer* server = inWorker([] {
-        auto* listener = new O_OTcpServer;
-        return listener->listen(QHostAddress::LocalHost, 0) ? listener : nullptr;
-    });
-    QVERIFY(server);
-    QPointer<O_OTcpSocket> accepted;
-    QObject::connect(server, &O_OTcpServer::tcpConnected, &rig->collector,
-                     [&accepted](O_OTcpSocket* socket) { accepted = socket; });
-    QVERIFY(sim.connectTcp(inWorker([server] { return server->serverPort(); })));
-    QTRY_VERIFY_WITH_TIMEOUT(accepted, 3000);
-    O_OTcpSocket* socket = accepted;
-    inWorker([this, socket] {
-        rig->document->setTcpSocket_PLCWiFi(socket);
-        rig->document->pointDeviceWiFi(true);
-    });
-    O_ODevicePLCPlus* driver = rig->current();
+    const WifiDirectLink link = linkWifiDirect(*rig, sim);
+    QVERIFY(link.server);
+    O_ODevicePLCPlus* driver = link.driver;
     QVERIFY(driver);
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::WiFi));
     QVERIFY(rig->click(Row::PLCRow, Detect));
@@ -267,6 +254,7 @@ void tst_PlcPageTransfers::wifiDirectCurrentTask()
 
     inWorker([this] { rig->document->pointDeviceWiFi(false); });
     sim.close();
+    O_OTcpServer* server = link.server;
     inWorker([server] { delete server; });
 }
 
