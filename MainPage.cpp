@@ -29,6 +29,9 @@ void placePlcApplicationParts(O_OPLC* plc)
     takeFolder();
     QObject::connect(plc, &O_OPLC::pageLoaded, plc, takeFolder);
     auto* pointPage = new PagePointDevice(plc->stackView);
+    // Its entries point the PLC document, not the Lua tab's module.
+    if (pointPage->listView)
+        pointPage->listView->setProperty("deviceTpye", 1);
     plc->pointDevicePage = pointPage;
     plc->stackView->anchorsFill(pointPage, false);
     // The return button of its header leaves the page.

@@ -111,6 +111,9 @@ public:
     Q_INVOKABLE void setTcpSocket_PLCWiFi(O_OTcpSocket* socket);
     // Uses (true) or leaves (false) the WiFi-direct link.
     void pointDeviceWiFi(bool on);
+    // Puts the WiFi-direct driver back on the current socket while it is the
+    // page's driver and the socket is connected; nothing otherwise.
+    void reattachWiFi();
     // Makes the driver the page's current one; null: none.
     void deviceOnlinePLC(O_ODevicePLCPlus* driver);
     // Compares the controller's numbering with the program's and offers to

@@ -227,7 +227,13 @@ void O_OPLCDevice::pointDevice(const QString& name)
             connect(Kv::instance(), &Kv::plcUiVisibleChanged, Kv::instance(), [self] {
                 if (!self || !Kv::instance()->plcUiVisible)
                     return;
-                QMetaObject::invokeMethod(self, [self] { self->pointDevice(self->pointName); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(self, [self] {
+                    // Showing the tab must not move the page to the cloud
+                    // controller while the user works with another one.
+                    if (self->devicePLCPlus && self->devicePLCPlus != self->cloudDevice)
+                        return;
+                    self->pointDevice(self->pointName);
+                }, Qt::QueuedConnection);
             });
         }, Qt::QueuedConnection);
     }
@@ -249,8 +255,35 @@ void O_OPLCDevice::pointDevice(const QString& name)
 void O_OPLCDevice::setTcpSocket_PLCWiFi(O_OTcpSocket* socket)
 {
     tcpSocket = socket;
-    if (!wifiDevice)
+    if (!wifiDevice) {
         wifiDevice = makeDriver(O_ODeviceInfo::WiFi);
+        // The device centre takes every device off the socket when it shows
+        // the controller's page; the page gets its driver back when its tab
+        // is shown again. The flag is the GUI thread's: read there, the call
+        // queued back here.
+        QPointer<O_OPLCDevice> self(this);
+        QMetaObject::invokeMethod(Kv::instance(), [self] {
+            connect(Kv::instance(), &Kv::plcUiVisibleChanged, Kv::instance(), [self] {
+                if (!self || !Kv::instance()->plcUiVisible)
+                    return;
+                QMetaObject::invokeMethod(self, [self] { self->reattachWiFi(); }, Qt::QueuedConnection);
+            });
+        }, Qt::QueuedConnection);
+    }
+    // A controller that dials in again comes on another socket: the page
+    // working with it goes on without a new choice.
+    reattachWiFi();
+}
+
+void O_OPLCDevice::reattachWiFi()
+{
+    // Only while WiFi-direct is the page's link: the socket is the device
+    // centre's too, and another mode's driver stays where it is.
+    if (!tcpSocket || !wifiDevice || devicePLCPlus != wifiDevice)
+        return;
+    if (tcpSocket->state() != QAbstractSocket::ConnectedState)
+        return;
+    tcpSocket->addDevice(wifiDevice);
 }
 
 void O_OPLCDevice::pointDeviceWiFi(bool on)

@@ -72,11 +72,13 @@ QString O_OTcpSocket::linkName() const
 
 void O_OTcpSocket::detachDevices()
 {
-    // setComAdminPlus(nullptr) also takes the device's requests off whatever
-    // link it is bound to and drops its connections to that link.
+    // setComAdminPlus(nullptr) also takes the device's requests off this
+    // link and drops its connections to it. A listed device that has moved
+    // to another link since (a controller that dialled again on a new
+    // socket) stays there.
     const QList<O_ODevice*> listed = devices;
     for (O_ODevice* device : listed) {
-        if (device->comAdminPlus)
+        if (device->comAdminPlus == comAdminPlus)
             device->setComAdminPlus(nullptr);
     }
 }

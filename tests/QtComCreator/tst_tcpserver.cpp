@@ -143,6 +143,7 @@ private slots:
     void reconnectsReuseTheSocketsOfDroppedConnections();
     void socketFacesLiveInTheGuiThread();
     void deviceOnAcceptedSocketDoesARoundTrip();
+    void droppedSocketLeavesAMovedDeviceOnItsNewLink();
     void nonDevicesAreRefused();
     void qmlCallsWithADeviceArgumentActOnTheWholeSocket();
     void serverGoesWithItsFaceInItsThread();
@@ -380,6 +381,39 @@ void tst_TcpServer::deviceOnAcceptedSocketDoesARoundTrip()
     O_ODevice* gone = dv.device;
     delete dv.front;
     QTRY_VERIFY_WITH_TIMEOUT(!devicesOf(socket).contains(gone), waitMs);
+}
+
+void tst_TcpServer::droppedSocketLeavesAMovedDeviceOnItsNewLink()
+{
+    // A controller that dials again before its old connection is seen to
+    // drop: its device moves to the new socket, and the old one's clean-up
+    // must not take it off there.
+    ServerRig rig;
+    QVERIFY(rig.listen());
+    Peer first;
+    QVERIFY(first.connectTo(rig.face->serverPort()));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    Peer second;
+    QVERIFY(second.connectTo(rig.face->serverPort()));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 2, waitMs);
+    O_OTcpSocket* oldSocket = rig.socketFace(0)->tcpSocket;
+    O_OTcpSocket* newSocket = rig.socketFace(1)->tcpSocket;
+    QVERIFY(oldSocket != newSocket);
+
+    DeviceRig dv;
+    rig.socketFace(0)->addDevice(dv.front);
+    QTRY_COMPARE_WITH_TIMEOUT(dv.link(), oldSocket->comAdminPlus, waitMs);
+    rig.socketFace(1)->addDevice(dv.front);
+    QTRY_COMPARE_WITH_TIMEOUT(dv.link(), newSocket->comAdminPlus, waitMs);
+
+    first.socket.disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), 1, waitMs);
+    QCOMPARE(dv.link(), newSocket->comAdminPlus);
+
+    // Its own drop still unbinds it.
+    second.socket.disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), 0, waitMs);
+    QVERIFY(!dv.link());
 }
 
 void tst_TcpServer::nonDevicesAreRefused()

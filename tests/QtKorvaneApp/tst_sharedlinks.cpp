@@ -1,0 +1,314 @@
+// One WiFi-direct controller used by the PLC tab and the device centre, as a
+// user moves between them in the running program: the controller simulator
+// dials the device-centre page's listener over loopback, the PLC tab points
+// at it through its device selection page, the device centre shows its page
+// (which takes every device off the socket) and the PLC tab is shown again;
+// then the controller drops and dials again. The PLC tab's operations reach
+// the controller each time without being pointed again.
+#include "PlcPageRig.h"
+
+#include "Kv.h"
+#include "MainItem.h"
+#include "MosquittoBroker.h"
+#include "O_O.h"
+#include "O_OComAdminPlus.h"
+#include "O_OKvMqttClient2.h"
+#include "O_OMqttCloud.h"
+#include "O_OTcpCreator.h"
+#include "O_OTextLeftAuto.h"
+#include "O_OTcpServerQml.h"
+#include "O_OTcpSocket.h"
+#include "O_OTcpSocketQml.h"
+#include "PageDevice.h"
+#include "PageDeviceItem.h"
+#include "PagePointDeviceItem.h"
+#include "PlcSim.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTcpServer>
+#include <QVersionNumber>
+#include <QtQuickTemplates2/private/qquickcontainer_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+
+#include <memory>
+
+namespace {
+using Row = O_OPLCToolBar::Row;
+
+enum { PointDevice = 0, Detect = 1, DownloadCurrent = 2, UploadOne = 5 };
+
+constexpr int linkMs = 8000;
+
+const QMap<int, O_OTaskTableModel*>& tables()
+{
+    return O_OPLC::instance()->tableAll->tables;
+}
+
+QStringList rowsOf(int task)
+{
+    O_OTaskTableModel* table = tables().value(task);
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows << table->data(table->index(r, 1)).toString();
+    return rows;
+}
+
+// The image the shown task's table encodes for this driver's controller, as
+// it goes on the wire (check code included).
+QByteArray encoded(int task, O_ODevicePLCPlus* driver)
+{
+    const auto id = inWorker([driver] { return qMakePair(driver->deviceInfo.version, driver->deviceInfo.type); });
+    O_OTaskTableModel* table = tables().value(task);
+    const QString text = table->encodeImage(table->imageContext(id.first, id.second), false);
+    return text.isEmpty() ? QByteArray() : O_O::byte_plcCheckCode(text);
+}
+
+bool downloadEnded(O_ODevicePLCPlus* driver)
+{
+    return inWorker([driver] {
+        return !driver->downloading && driver->comAdminPlus && driver->comAdminPlus->o_oSenders.isEmpty();
+    });
+}
+
+O_OComAdminPlus* linkOf(O_ODevicePLCPlus* driver)
+{
+    return inWorker([driver] { return driver->comAdminPlus; });
+}
+
+O_OTcpSocket* socketOf(QObject* face)
+{
+    auto* socketFace = qobject_cast<O_OTcpSocketQml*>(face);
+    return socketFace ? socketFace->tcpSocket : nullptr;
+}
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class tst_SharedLinks : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<PlcPageRig> rig;
+    PlcSim sim;
+    quint16 port = 0;
+    QPointer<QQuickItem> wifiPage;
+    // Connections the device-centre page's listener has accepted.
+    int acceptedSockets = 0;
+
+    // The main window's tabs, as the user clicks them.
+    bool showTab(int slot)
+    {
+        auto* bar = qobject_cast<QQuickContainer*>(app->mainItem->tabBar);
+        const int index = app->mainItem->tabPages.indexOf(slot);
+        if (!bar || index < 0)
+            return false;
+        bar->setCurrentIndex(index);
+        Kv* kv = Kv::instance();
+        return QTest::qWaitFor([kv, slot] { return slot == 0 ? kv->dvCenterVisible : kv->plcUiVisible; }, 3000);
+    }
+
+    // The socket the device-centre page holds for its controller.
+    O_OTcpSocket* pageSocket() const
+    {
+        return wifiPage ? socketOf(wifiPage->property("tcpSocket").value<QObject*>()) : nullptr;
+    }
+
+    bool showTask(int task)
+    {
+        rig->page->tableAll->setCurrentIndex(task);
+        O_OPLCDevice* doc = rig->document;
+        return QTest::qWaitFor([doc, task] { return inWorker([doc] { return doc->currentPage(); }) == task; }, 3000);
+    }
+
+public slots:
+    void countAccepted() { ++acceptedSockets; }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void wifiDirectSurvivesDeviceCentreAndRedial();
+    void showingTheTabKeepsTheChosenLink();
+};
+
+void tst_SharedLinks::initTestCase()
+{
+    rig = std::make_unique<PlcPageRig>();
+    QVERIFY(QTest::qWaitForWindowExposed(rig->window));
+    QVERIFY(app && app->mainItem && app->pageDevice);
+    // The device-centre page listens where the test's controller dials.
+    Kv* kv = Kv::instance();
+    port = freeLoopbackPort();
+    kv->wifiDirectAddress = QStringLiteral("127.0.0.1");
+    kv->wifiDirectPort = port;
+
+    // A WiFi-direct controller registered in an earlier run: the stored list
+    // is read a few seconds after start, as the program does.
+    const QString key = Kv::nextKey({});
+    QSaveFile list(Kv::filePath());
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    const QJsonObject record{{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"},
+                             {"ModbusAddress", "01"}, {"postscript", "line 3"}};
+    list.write(QJsonDocument(QJsonObject{{key, record}}).toJson());
+    QVERIFY(list.commit());
+    QTRY_VERIFY_WITH_TIMEOUT(kv->uiItems.value(key), Application::deviceListDelayMs + 3000);
+    wifiPage = kv->uiItems.value(key);
+    QObject* server = wifiPage->property("tcpServer").value<QObject*>();
+    QVERIFY(server);
+    QVERIFY(connect(server, SIGNAL(tcpConnected(QObject*)), this, SLOT(countAccepted())));
+    bool listening = false;
+    QTRY_VERIFY((QMetaObject::invokeMethod(server, "isListening", Q_RETURN_ARG(bool, listening)), listening));
+
+    // The window starts on the PLC tab; a program is open.
+    QVERIFY(Kv::instance()->plcUiVisible);
+    QVERIFY(rig->openProgram(QStringLiteral("shared67"), 67));
+}
+
+void tst_SharedLinks::cleanupTestCase()
+{
+    sim.close();
+    rig.reset();
+}
+
+void tst_SharedLinks::wifiDirectSurvivesDeviceCentreAndRedial()
+{
+    // The controller dials the device centre's listener; the PLC document is
+    // handed the socket.
+    QVERIFY2(sim.connectTcp(port), qPrintable(sim.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(pageSocket(), linkMs);
+    O_OTcpSocket* socket = pageSocket();
+    QTRY_COMPARE_WITH_TIMEOUT(inWorker([this] { return rig->document->tcpSocket; }), socket, linkMs);
+
+    // On the PLC tab the user opens the device selection page and clicks the
+    // WiFi-direct entry, then returns.
+    QVERIFY(rig->click(Row::PLCRow, PointDevice));
+    PagePointDevice* choice = rig->page->pointDevicePage;
+    auto* list = qobject_cast<QQuickListView*>(choice->listView);
+    QVERIFY(list);
+    PagePointDeviceItem* entry = nullptr;
+    QTRY_VERIFY((entry = qobject_cast<PagePointDeviceItem*>(list->itemAtIndex(0)))
+                && entry->id->text() == QStringLiteral("PLC_WiFiDirect"));
+    emit qobject_cast<QQuickAbstractButton*>(entry->itemDelegate)->clicked();
+    QTRY_VERIFY_WITH_TIMEOUT(rig->current(), 3000);
+    O_ODevicePLCPlus* driver = rig->current();
+    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::WiFi));
+    QCOMPARE(linkOf(driver), socket->comAdminPlus);
+    rig->page->stackView->pop();
+    QVERIFY(rig->click(Row::PLCRow, Detect));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), linkMs);
+
+    // The device centre: the user clicks the controller's card; its page
+    // takes every device off the socket and puts its own on.
+    QVERIFY(showTab(0));
+    PageDeviceItem* card = nullptr;
+    QTRY_VERIFY((card = app->pageDevice->listView->itemAtIndex(0)
+                                ? app->pageDevice->listView->itemAtIndex(0)->findChild<PageDeviceItem*>()
+                                : nullptr)
+                && card->root);
+    emit card->root->clicked();
+    QVERIFY(wifiPage->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!linkOf(driver), linkMs);
+    // The page's own device answers over the same socket.
+    QTRY_VERIFY_WITH_TIMEOUT(wifiPage->property("realConnected").toBool(), linkMs);
+
+    // Back on the PLC tab the driver is on the socket again, and Download
+    // Current brings the shown task to the controller.
+    QVERIFY(showTab(MainPage::Plc));
+    QTRY_COMPARE_WITH_TIMEOUT(linkOf(driver), socket->comAdminPlus, linkMs);
+    QCOMPARE(rig->current(), driver);
+    const int task = 4;
+    QVERIFY(showTask(task));
+    O_OTaskTableModel* table = tables().value(task);
+    table->initRow();
+    for (int i = 1; i <= 3; ++i)
+        table->addCommand(QStringLiteral("Delay==M0%1").arg(i), QString());
+    const QStringList written = rowsOf(task);
+    QCOMPARE(written.size(), 4);
+    const int before = sim.frameCount(PlcSim::Kind::TaskImage);
+    QVERIFY(rig->click(Row::PLCRow, DownloadCurrent));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage), before + 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
+    const QByteArray expected = encoded(task, driver);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(sim.image(task), expected);
+
+    // The controller drops and dials again at once: the old connection's
+    // drop may be seen before or after the new one is accepted.
+    const int accepted = acceptedSockets;
+    QVERIFY2(sim.connectTcp(port), qPrintable(sim.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(acceptedSockets > accepted, linkMs);
+    O_OTcpSocket* redialled = pageSocket();
+    QVERIFY(redialled);
+    O_OPLCDevice* document = rig->document;
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([document, redialled] {
+                                 return document->tcpSocket == redialled
+                                         && redialled->state() == QAbstractSocket::ConnectedState;
+                             }),
+                             linkMs);
+    QTRY_COMPARE_WITH_TIMEOUT(linkOf(driver), redialled->comAdminPlus, linkMs);
+    // Still so once the old connection's drop has been handled: its socket
+    // is back in the factory's pool, or is the one handed out again.
+    O_OTcpCreator* creator = O_OTcpCreator::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(redialled == socket
+                                     || inWorker([creator, socket] { return creator->recycledSockets.contains(socket); }),
+                             linkMs);
+    QCOMPARE(linkOf(driver), redialled->comAdminPlus);
+
+    // Upload One, with no new choice of the device: the task comes back
+    // into its emptied table.
+    table->initRow();
+    QCOMPARE(rowsOf(task).size(), 1);
+    QVERIFY(rig->click(Row::PLCRow, UploadOne));
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOf(task), written, 15000);
+}
+
+void tst_SharedLinks::showingTheTabKeepsTheChosenLink()
+{
+    // A cloud controller pointed at earlier in the run, then the WiFi-direct
+    // one: showing the PLC tab again keeps the page on WiFi-direct.
+    if (TestSupport::MosquittoBroker::program().isEmpty())
+        QSKIP("mosquitto is not installed");
+    TestSupport::MosquittoBroker broker;
+    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
+    O_OMqttCloud::setBroker(broker.host(), broker.port());
+    O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+    O_OTcpSocket* socket = pageSocket();
+    QVERIFY(socket);
+    O_OPLCDevice* document = rig->document;
+
+    inWorker([document] { document->pointDevice(QStringLiteral("860000000000135")); });
+    O_ODevicePLCPlus* cloud = inWorker([document] { return document->cloudDevice; });
+    O_ODevicePLCPlus* wifi = inWorker([document] { return document->wifiDevice; });
+    QVERIFY(cloud && wifi);
+    QCOMPARE(rig->current(), cloud);
+    QVERIFY(showTab(0));
+    QTRY_VERIFY_WITH_TIMEOUT(!linkOf(wifi), linkMs);
+    QTRY_VERIFY_WITH_TIMEOUT(wifiPage->property("realConnected").toBool(), linkMs);
+
+    // While the cloud controller is the page's, showing the tab leaves the
+    // socket to the device centre.
+    QVERIFY(showTab(MainPage::Plc));
+    // The hooks of the showing were queued to worker thread 0 before this call.
+    QCOMPARE(rig->current(), cloud);
+    QVERIFY(!inWorker([socket, wifi] { return wifi->comAdminPlus == socket->comAdminPlus; }));
+
+    // WiFi-direct chosen: showing the tab again keeps the page on it, the
+    // cloud controller pointed at before does not come back.
+    inWorker([document] { document->pointDeviceWiFi(true); });
+    QCOMPARE(rig->current(), wifi);
+    QCOMPARE(linkOf(wifi), socket->comAdminPlus);
+    QVERIFY(showTab(0));
+    QVERIFY(showTab(MainPage::Plc));
+    QCOMPARE(rig->current(), wifi);
+    QCOMPARE(linkOf(wifi), socket->comAdminPlus);
+}
+
+QTEST_MAIN(tst_SharedLinks)
+#include "tst_sharedlinks.moc"
