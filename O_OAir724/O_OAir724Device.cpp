@@ -264,6 +264,9 @@ void O_OAir724Device::download()
     deviceAir724->script = QString::fromUtf8(bytes);
     deviceAir724->resourcePaths = resourcePaths;
     deviceAir724->pendingName = O_ODeviceAir724::CompileDownload;
+    // Sent once the module answers on its port again (deviceOnlineAir724).
+    if (renewSerialLink(deviceAir724))
+        return;
     deviceAir724->doing(O_ODeviceAir724::GetInformation);
 }
 
@@ -298,8 +301,11 @@ void O_OAir724Device::createDeviceAir724()
         const bool known = creator->serialPortFlagDatas.contains(pointOwner);
         creator->setSerialPortB(pointOwner, serialSettings.value(1), serialSettings.value(2), serialSettings.value(3),
                                 serialSettings.value(4));
-        if (!known)
-            creator->addDeviceB(pointOwner, makeDriver(O_ODeviceAir724::SerialPortPoint));
+        if (!known) {
+            O_ODeviceAir724* driver = makeDriver(O_ODeviceAir724::SerialPortPoint);
+            pointDriver = driver;
+            creator->addDeviceB(pointOwner, driver);
+        }
         QString port = serialSettings.value(0);
         if (port.isEmpty()) {
             // No port given: the first one the system lists, as on the PLC tab.
@@ -310,6 +316,8 @@ void O_OAir724Device::createDeviceAir724()
             }
             port = ports.first().name;
         }
+        if (pointDriver)
+            driverPorts.insert(pointDriver, port);
         creator->switchSerialPortFlag(port, pointOwner, 1);
         return;
     }
@@ -330,6 +338,7 @@ void O_OAir724Device::portsDiscovered(const QList<QString>& coms)
                 creator->addSerialPortSearchB(owner, QStringLiteral("115200"), QStringLiteral("8"), QStringLiteral("N"),
                                               QStringLiteral("1"));
                 O_ODeviceAir724* driver = makeDriver(O_ODeviceAir724::SerialPortSearch);
+                driverPorts.insert(driver, com);
                 creator->setSerialPortSearchDvB(owner, new O_ODeviceAir724Search);
                 creator->addDeviceB(owner, driver);
             }
@@ -343,8 +352,22 @@ void O_OAir724Device::portsDiscovered(const QList<QString>& coms)
 
 void O_OAir724Device::searchCompleted(const QString& com, const QString& serialPortFlag, bool found)
 {
-    if (found && serialPortFlag == searchOwner + com)
+    if (serialPortFlag != searchOwner + com)
+        return;
+    if (found) {
         O_OSerialPortCreator::i()->stopSearch(com, searchOwner);
+        return;
+    }
+    // A download held for a port taken back is not sent to a module that
+    // no longer answers there, nor later out of the blue.
+    for (auto it = driverPorts.cbegin(); it != driverPorts.cend(); ++it) {
+        O_ODeviceAir724* driver = it.key();
+        if (it.value() == com && driver->communicationMode == O_ODeviceAir724::SerialPortSearch
+            && !driver->comAdminPlus && driver->pendingName == O_ODeviceAir724::CompileDownload) {
+            driver->pendingName = -1;
+            emit message(tr("The module did not answer", "模块无应答") + QStringLiteral(": ") + com);
+        }
+    }
 }
 
 void O_OAir724Device::deviceOnlineAir724(O_ODeviceAir724* device)
@@ -361,6 +384,9 @@ void O_OAir724Device::deviceOnlineAir724(O_ODeviceAir724* device)
         QSerialPort* port = serialPortOf(device);
         if (port && port->isOpen())
             showPort(true, port->portName());
+        // A download held while the port was taken back goes out now.
+        if (device->pendingName == O_ODeviceAir724::CompileDownload && !device->downloading)
+            device->doing(O_ODeviceAir724::GetInformation);
         return;
     }
     deviceAir724 = device;
@@ -375,6 +401,25 @@ void O_OAir724Device::deviceOnlineAir724(O_ODeviceAir724* device)
         });
         showPort(true, port->portName());
     }
+}
+
+bool O_OAir724Device::renewSerialLink(O_ODeviceAir724* driver)
+{
+    if (!driver || driver->comAdminPlus || !isSerialMode(driver->communicationMode))
+        return false;
+    const QString port = driverPorts.value(driver);
+    if (port.isEmpty())
+        return false;
+    const QString owner = driver->communicationMode == O_ODeviceAir724::SerialPortPoint ? pointOwner
+                                                                                         : searchOwner + port;
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    // Its own already: the port is failing or being searched, nothing to take back.
+    if (creator->compareSerialPortFlag(port, owner))
+        return false;
+    emit message(QLatin1Char('[') + port + QStringLiteral("]:")
+                 + tr("port taken by another page, reconnecting", "端口被其他页面占用,正在重新连接"));
+    creator->switchSerialPortFlag(port, owner, 1);
+    return true;
 }
 
 void O_OAir724Device::mirrorDownloading()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -85,8 +86,14 @@ private:
     void searchCompleted(const QString& com, const QString& serialPortFlag, bool found);
     void mirrorDownloading();
     void showPort(bool open, const QString& portName);
+    // A serial driver whose port another page took: the port goes back to
+    // the driver's flag and the user is told. True when a renewal started.
+    bool renewSerialLink(O_ODeviceAir724* driver);
 
     QByteArray gccErrors;
+    // The port of each serial driver, kept for taking it back.
+    QHash<O_ODeviceAir724*, QString> driverPorts;
+    O_ODeviceAir724* pointDriver = nullptr;
     O_OAir724ScriptText::Definitions lastAdded;
     QString pointedId;
 };

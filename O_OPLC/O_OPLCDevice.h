@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -116,6 +117,11 @@ public:
     void reattachWiFi();
     // Makes the driver the page's current one; null: none.
     void deviceOnlinePLC(O_ODevicePLCPlus* driver);
+    // A serial driver of this page whose port another page's flag holds (or
+    // that no flag holds any more): the port is bound to the driver's own
+    // flag again and the user told. True while such a renewal is under way,
+    // so that nothing is sent meanwhile.
+    bool renewSerialLink(O_ODevicePLCPlus* driver);
     // Compares the controller's numbering with the program's and offers to
     // convert the program.
     void synchronizeTaskType();
@@ -225,6 +231,12 @@ private:
     void showSerialPort(bool open, const QString& portName);
     void askNumbering(int controller, int program);
     void convertNumbering(int target);
+
+    void bindPointPort(const QString& port);
+    // The port the point-mode driver was last bound to.
+    QString pointPort;
+    // Serial drivers whose port is being taken back.
+    QSet<O_ODevicePLCPlus*> renewing;
 
     // The connections to the current driver and its port, dropped when
     // another driver becomes current.

@@ -98,6 +98,7 @@ void O_OPLCDevice::createDevicePLCPlus()
                                     serialSettings.value(3), serialSettings.value(4));
             O_ODevicePLCPlus* driver = makeDriver(O_ODeviceInfo::SerialPortPoint);
             serialDrivers.insert(pointFlag, driver);
+            driver->linkRenewal = [this, driver] { return renewSerialLink(driver); };
             connect(driver, &O_ODevice::isOnlineChanged, this, [this, driver] {
                 if (driver->isOnline)
                     deviceOnlinePLC(driver);
@@ -123,6 +124,7 @@ void O_OPLCDevice::createDevicePLCPlus()
             }
             port = ports.first().name;
         }
+        pointPort = port;
         creator->switchSerialPortFlag(port, pointFlag, 1);
         return;
     }
@@ -162,6 +164,7 @@ void O_OPLCDevice::discoveredPorts(const QList<QString>& ports)
                                               QString::fromLatin1(setting.stopBits));
             O_ODevicePLCPlus* driver = makeDriver(O_ODeviceInfo::SerialPortSearch);
             serialDrivers.insert(flag, driver);
+            driver->linkRenewal = [this, driver] { return renewSerialLink(driver); };
             connect(driver, &O_ODevice::isOnlineChanged, this,
                     [this, driver, port] { serialDriverOnline(driver, port); });
             creator->setSerialPortSearchDvB(flag, new O_ODevicePLCPlusSearch(nullptr));
@@ -181,9 +184,48 @@ void O_OPLCDevice::serialDriverOnline(O_ODevicePLCPlus* driver, const QString& p
 {
     if (driver->isOnline)
         deviceOnlinePLC(driver);
-    // The settings under which the search found the controller.
-    if (QSerialPort* port = O_OSerialPortCreator::i()->getSerialPort(portName))
+    // The settings under which the search found the controller; not those
+    // of another page that took the port and so took this driver's link.
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    if (!creator->compareSerialPortFlag(portName, searchPrefix + portName))
+        return;
+    if (QSerialPort* port = creator->getSerialPort(portName))
         copyPortSettings(port->baudRate(), port->dataBits(), port->parity(), port->stopBits());
+}
+
+bool O_OPLCDevice::renewSerialLink(O_ODevicePLCPlus* driver)
+{
+    const QString flag = serialDrivers.key(driver);
+    if (flag.isEmpty())
+        return false;
+    const QString port = flag == pointFlag ? pointPort : flag.mid(searchPrefix.size());
+    if (port.isEmpty())
+        return false;
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    if (creator->compareSerialPortFlag(port, flag)) {
+        if (driver->comAdminPlus) {
+            renewing.remove(driver);
+            return false;
+        }
+        // Taken back already: the search is on, the user was told.
+        return renewing.contains(driver);
+    }
+    emit message(0, QLatin1Char('[') + port + QStringLiteral("]:") + tr("port taken by another page, reconnecting"));
+    renewing.insert(driver);
+    if (flag == pointFlag)
+        bindPointPort(port);
+    else
+        creator->switchSerialPortFlag(port, flag, 1);
+    return true;
+}
+
+void O_OPLCDevice::bindPointPort(const QString& port)
+{
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->setSerialPortB(pointFlag, serialSettings.value(1), serialSettings.value(2), serialSettings.value(3),
+                            serialSettings.value(4));
+    pointPort = port;
+    creator->switchSerialPortFlag(port, pointFlag, 1);
 }
 
 void O_OPLCDevice::copyPortSettings(int baudRate, int dataBits, int parity, int stopBits)

@@ -214,8 +214,11 @@ bool checkPort(O_ODevicePLCPlus* driver)
     const int mode = driver->deviceInfo.communicationMode;
     O_OPLCDevice* document = plcUi ? plcUi->plcDevice : nullptr;
     if (mode == O_ODeviceInfo::SerialPortPoint) {
-        if (document)
+        if (document) {
+            // Renewing alone would take the port back without a word.
+            document->renewSerialLink(driver);
             document->startSerialPort();
+        }
         return true;
     }
     if (mode != O_ODeviceInfo::SerialPortSearch || !driver->comAdminPlus)

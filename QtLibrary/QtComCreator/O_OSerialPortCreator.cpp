@@ -307,6 +307,11 @@ void O_OSerialPortCreator::setSerialPortUseFlagData(QString com, QString serialP
     if (!port)
         port = createPort(com);
     O_OSerialPortData* data = serialPortDatas.value(port);
+    // The holder it had must not keep writing to a port that now runs with
+    // another flag's settings and serves another page's devices.
+    O_OSerialPortFlagData* previous = flagOf(data);
+    if (previous && previous != flag)
+        releaseHolder(previous, data);
     setPortFlag(data, serialPortFlag);
     data->openFailureReported = false;
 
@@ -339,8 +344,7 @@ void O_OSerialPortCreator::switchSerialPortFlag(QString com, QString serialPortF
         data->comAdminPlus->clear();
         O_OSerialPortFlagData* previous = flagOf(data);
         setPortFlag(data, QString());
-        if (previous)
-            detachDevicesOf(previous, data);
+        releaseHolder(previous, data);
     }
 
     setSerialPortUseFlagData(com, serialPortFlag);
@@ -369,6 +373,20 @@ void O_OSerialPortCreator::detachDevicesOf(O_OSerialPortFlagData* flag, O_OSeria
     const QList<O_ODevice*> devices = flag->devices;
     for (O_ODevice* device : devices) {
         if (device->comAdminPlus == data->comAdminPlus || flag->devicePorts.value(device) == data->com)
+            device->setComAdminPlus(nullptr);
+    }
+}
+
+void O_OSerialPortCreator::releaseHolder(O_OSerialPortFlagData* previous, O_OSerialPortData* data)
+{
+    if (previous)
+        detachDevicesOf(previous, data);
+    // A page that hid its devices (zombieDevice) left them bound to the
+    // port: they must not stay there for the next holder, where they would
+    // look connected to a device they no longer reach.
+    const QSet<O_ODevice*> devices = m_watchedDevices;
+    for (O_ODevice* device : devices) {
+        if (device->comAdminPlus == data->comAdminPlus)
             device->setComAdminPlus(nullptr);
     }
 }

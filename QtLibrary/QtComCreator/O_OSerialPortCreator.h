@@ -153,6 +153,9 @@ private:
     void watchDevice(O_ODevice* device);
     void bindDevices(O_OSerialPortFlagData* flag, O_OSerialPortData* data);
     void detachDevicesOf(O_OSerialPortFlagData* flag, O_OSerialPortData* data);
+    // The port leaves its holder: the holder's devices, and any other device
+    // still bound to the port, are detached.
+    void releaseHolder(O_OSerialPortFlagData* previous, O_OSerialPortData* data);
     void removeDevice(O_ODevice* device);
     void startScanning();
     void openFixed(QSerialPort* port, O_OSerialPortData* data, O_OSerialPortFlagData* flag);

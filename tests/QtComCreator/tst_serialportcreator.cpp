@@ -148,6 +148,7 @@ private slots:
     void handOverToEmptyFlagClosesAndDetaches();
     void devicesStayWithTheirPort();
     void rebindingDetachesOnlyThatPortsDevices();
+    void formsTakingPortDetachItsHolder();
     void addDeviceChecks_data();
     void addDeviceChecks();
     void zombieKeepsBindingClearDetaches();
@@ -454,6 +455,40 @@ void tst_SerialPortCreator::rebindingDetachesOnlyThatPortsDevices()
     // Further scans do not bring the device back onto the port it lost.
     creator->getSerialPortInfo();
     QVERIFY(!one.comAdminPlus);
+}
+
+// The QML forms set their port up without handing it over; the page that
+// held it must not go on writing to it with the forms' settings.
+void tst_SerialPortCreator::formsTakingPortDetachItsHolder()
+{
+    PtyPair pair;
+    offer({pair.pathA()});
+    O_ODeviceModbusPlus held, form;
+    creator->setSerialPortB("Page", "19200", "8", "E", "1");
+    creator->addDeviceB("Page", &held);
+    creator->switchSerialPortFlag(pair.pathA(), "Page", -1);
+    O_OComAdminPlus* link = dataOf(pair.pathA())->comAdminPlus;
+    QCOMPARE(held.comAdminPlus, link);
+
+    creator->setSerialPort(pair.pathA(), "9600", "8", "N", "1");
+    QVERIFY(!held.comAdminPlus);
+    QCOMPARE(creator->getSerialPortFlag(pair.pathA()), QString("Qml"));
+    creator->addDevice(pair.pathA(), &form);
+    QCOMPARE(form.comAdminPlus, link);
+    QCOMPARE(creator->getSerialPort(pair.pathA())->baudRate(), 9600);
+
+    // The forms setting their own port again keep their devices.
+    creator->setSerialPort(pair.pathA(), "9600", "8", "N", "1");
+    QCOMPARE(form.comAdminPlus, link);
+    QVERIFY(!held.comAdminPlus);
+
+    // A hidden form keeps its binding only while the forms hold the port.
+    creator->zombieDevice(&form);
+    QCOMPARE(form.comAdminPlus, link);
+    creator->switchSerialPortFlag(pair.pathA(), "Page", -1);
+    QVERIFY(!form.comAdminPlus);
+    QCOMPARE(held.comAdminPlus, link);
+    QCOMPARE(creator->getSerialPort(pair.pathA())->baudRate(), 19200);
 }
 
 void tst_SerialPortCreator::addDeviceChecks_data()

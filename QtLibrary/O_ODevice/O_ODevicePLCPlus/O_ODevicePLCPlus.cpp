@@ -260,9 +260,14 @@ int O_ODevicePLCPlus::doing(int code)
 {
     O_ODEBUG << plcKindName(code);
     if (!comAdminPlus) {
+        // A port taken by another page is taken back; a point-mode port may
+        // be bound again at once, and the operation then goes out.
+        const bool renewing = linkRenewal && linkRenewal();
+        if (comAdminPlus)
+            return doing(code);
         // Nothing would carry the request: the user must hear it rather
         // than wait for an answer. Once in a while, not for every retry.
-        if (!noLinkReported.isValid() || noLinkReported.hasExpired(noLinkReportGapMs)) {
+        if (!renewing && (!noLinkReported.isValid() || noLinkReported.hasExpired(noLinkReportGapMs))) {
             noLinkReported.start();
             report(tr("No link to the controller: the operation was not sent"));
         }

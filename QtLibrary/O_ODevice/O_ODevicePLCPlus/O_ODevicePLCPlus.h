@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class O_OPLCDevice;
 class O_OSender;
 class O_OTaskTableModel;
@@ -103,6 +105,12 @@ public:
     // Gives every table a copy of the annotation document on the table's own
     // thread: the tables belong to the GUI thread, this driver to the worker.
     void annotationsToTables(const QMap<int, O_OTaskTableModel*>& tables) const;
+
+    // Set by the owner of a serial driver: binds the driver's port back to
+    // the owner when another page took it. True when the user was told (the
+    // renewal is under way); the operation is then not sent, and one waiting
+    // in nextTodo runs once the controller has identified itself again.
+    std::function<bool()> linkRenewal;
 
     O_ODeviceInfo deviceInfo;
     int taskType = 67;
