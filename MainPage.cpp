@@ -17,6 +17,9 @@
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 
 namespace {
+// The kind the entries of the device-selection page read: 1 the PLC tab.
+constexpr int plcPointPageKind = 1;
+
 // The parts of the PLC page that live beside the application: the file list's
 // controller and the device-selection page.
 void placePlcApplicationParts(O_OPLC* plc)
@@ -33,6 +36,10 @@ void placePlcApplicationParts(O_OPLC* plc)
     if (pointPage->listView)
         pointPage->listView->setProperty("deviceTpye", 1);
     plc->pointDevicePage = pointPage;
+    // Without its kind the entries only move their ticks: a controller
+    // picked in the list would never reach the program document.
+    if (pointPage->listView)
+        pointPage->listView->setProperty("deviceTpye", plcPointPageKind);
     plc->stackView->anchorsFill(pointPage, false);
     // The return button of its header leaves the page.
     O_OItemDelegateText* back = pointPage->pageHeader ? pointPage->pageHeader->back : nullptr;

@@ -290,6 +290,12 @@ void O_OPLCDevice::pointDevice(const QString& name)
         client->clearComAdmin(subscribeTopic);
         client->addDevice(cloudDevice, subscribeTopic, QLatin1Char('$') + name + QStringLiteral("/Receive"), 0);
         pointedName = name;
+    } else if (!cloudDevice->comAdminPlus) {
+        // The Lua tab pointing its module driver at the same IMEI clears the
+        // pair and takes this driver off it: added again, without clearing.
+        const QString subscribeTopic = QLatin1Char('$') + name + QStringLiteral("/Send");
+        O_OKvMqttClient2::instance()->addDevice(cloudDevice, subscribeTopic,
+                                                 QLatin1Char('$') + name + QStringLiteral("/Receive"), 0);
     }
     deviceOnlinePLC(cloudDevice);
 }

@@ -257,9 +257,20 @@ void O_ODeviceAir724::setDownloading(bool value)
 
 bool O_ODeviceAir724::pretreatment()
 {
+    const bool json = currentName == GetInformation || currentName == CheckDevice || currentName == CompileDownload;
+    // The module answers with one JSON document. What arrives in front of it
+    // is no part of it: on a 4G module that also relays a controller, the
+    // late answer of that controller (its request dropped when this driver
+    // took the pair) would otherwise spoil the whole reply.
+    if (json) {
+        const int brace = receiveData.indexOf('{');
+        const int bracket = receiveData.indexOf('[');
+        const int start = brace < 0 ? bracket : bracket < 0 ? brace : qMin(brace, bracket);
+        receiveData.remove(0, start < 0 ? receiveData.size() : start);
+    }
     if (currentSender && O_ODeviceAir724Search::skipEcho(receiveData, currentSender->data))
         return true;
-    if (currentName == GetInformation || currentName == CheckDevice || currentName == CompileDownload)
+    if (json)
         isJson = true;
     return false;
 }

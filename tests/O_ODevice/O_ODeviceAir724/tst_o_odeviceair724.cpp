@@ -245,24 +245,32 @@ void tst_O_ODeviceAir724::probeTimeouts()
 
 void tst_O_ODeviceAir724::informationReply_data()
 {
-    QTest::addColumn<QByteArray>("reply");
+    using Pieces = QList<QByteArray>;
+    QTest::addColumn<Pieces>("pieces");
     QTest::addColumn<QString>("line");
-    QTest::newRow("whole reply")
-        << QByteArray("{\"imei\":\"861234567890123\",\"modelType\":\"Air724UG\",\"o_oVersion\":\"1.0.5\"}")
-        << "Air724UG-1.0.5(861234567890123) Online";
+    const QByteArray whole("{\"imei\":\"861234567890123\",\"modelType\":\"Air724UG\",\"o_oVersion\":\"1.0.5\"}");
+    QTest::newRow("whole reply") << Pieces{whole} << "Air724UG-1.0.5(861234567890123) Online";
     QTest::newRow("echoed request first")
-        << QByteArray("{\"o_oRunLuaCom\":\"x\"}{\"imei\":\"1\",\"modelType\":\"M\"}") << "M-3.2(1) Online";
-    QTest::newRow("array") << QByteArray("[\"Air724UG\"]") << "-3.2() Online";
+        << Pieces{"{\"o_oRunLuaCom\":\"x\"}{\"imei\":\"1\",\"modelType\":\"M\"}"} << "M-3.2(1) Online";
+    QTest::newRow("array") << Pieces{"[\"Air724UG\"]"} << "-3.2() Online";
+    // The module also relays a controller: that one's late answer comes
+    // first, in the same message or in one of its own.
+    const QByteArray controller("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:\x01\x02\r\n\xf9\xa0\x00\xf9");
+    QTest::newRow("a relayed controller's answer first") << Pieces{controller + whole}
+                                                         << "Air724UG-1.0.5(861234567890123) Online";
+    QTest::newRow("a relayed controller's answer apart") << Pieces{controller, whole}
+                                                         << "Air724UG-1.0.5(861234567890123) Online";
 }
 
 void tst_O_ODeviceAir724::informationReply()
 {
-    QFETCH(QByteArray, reply);
+    QFETCH(QList<QByteArray>, pieces);
     QFETCH(QString, line);
     O_ODeviceAir724 driver;
     QSignalSpy messages(&driver, &O_ODeviceAir724::message);
     FedRequest request(&driver, O_ODevice::GetInformation, "{\"o_oRunLuaCom\":\"x\"}");
-    driver.receiveDatas(&request.sender, reply);
+    for (const QByteArray& piece : pieces)
+        driver.receiveDatas(&request.sender, piece);
     QVERIFY(driver.isOnline);
     QVERIFY(!driver.isJson);
     QCOMPARE(messages.count(), 1);
