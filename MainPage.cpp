@@ -32,12 +32,10 @@ void placePlcApplicationParts(O_OPLC* plc)
     takeFolder();
     QObject::connect(plc, &O_OPLC::pageLoaded, plc, takeFolder);
     auto* pointPage = new PagePointDevice(plc->stackView);
-    // Its entries point the PLC document, not the Lua tab's module.
-    if (pointPage->listView)
-        pointPage->listView->setProperty("deviceTpye", 1);
     plc->pointDevicePage = pointPage;
-    // Without its kind the entries only move their ticks: a controller
-    // picked in the list would never reach the program document.
+    // Its entries point the PLC document, not the Lua tab's module; without
+    // its kind they only move their ticks and a controller picked in the
+    // list would never reach the program document.
     if (pointPage->listView)
         pointPage->listView->setProperty("deviceTpye", plcPointPageKind);
     plc->stackView->anchorsFill(pointPage, false);
