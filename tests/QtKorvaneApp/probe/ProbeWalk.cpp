@@ -275,11 +275,22 @@ void startUserWalk()
               + QByteArray::number(bar ? bar->count() : 0) + " page=" + QByteArray::number(shownPage()) + " "
               + pageFlags() + " content=" + QByteArray::number(plc->contentView ? plc->contentView->currentIndex : -1));
 
+    // Without a window manager nothing activates the window; a user's
+    // click would. The active window's focus goes to the page shown.
+    app->mainWindow->requestActivate();
+    auto focusInPlc = [plc] {
+        QQuickItem* focused = app->mainWindow->activeFocusItem();
+        QQuickItem* root = plc->rootItem;
+        return focused && root && (focused == root || root->isAncestorOf(focused));
+    };
+
     auto plcChanges = std::make_shared<int>(0);
     QObject::connect(Kv::instance(), &Kv::plcUiVisibleChanged, app, [plcChanges] { ++*plcChanges; });
 
     auto* walk = new Walk;
     walk->setParent(app);
+    walk->add("focus", [] { return app->mainWindow->isActive(); },
+              [focusInPlc] { probeLine("active focus in the PLC page=" + flag(focusInPlc())); });
     walk->add("file list", [program] { return listedEntry(program) != nullptr; },
               [] { probeLine("files=" + listedNames().join(QLatin1Char(',')).toUtf8()); });
     addTabClicks(walk, plcChanges);

@@ -71,6 +71,12 @@ QString screensDir()
     return QStringLiteral(KORVANE_SCREEN_DIR);
 }
 
+// The grabs are taken on an X server only (Xvfb): offscreen windows give none.
+bool onXServer()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 } // namespace
 
 class tst_RunningProgram : public QObject
@@ -92,10 +98,7 @@ private:
 void tst_RunningProgram::initTestCase()
 {
     QVERIFY(moduleStandIn.listen(QHostAddress::LocalHost));
-    qInfo() << "platform of the child:"
-            << (qEnvironmentVariableIsSet("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-                    ? "X server"
-                    : "offscreen");
+    qInfo() << "platform of the child:" << (onXServer() ? "X server, screens grabbed" : "offscreen, no screens");
 }
 
 void tst_RunningProgram::userWalk_data()
@@ -114,6 +117,7 @@ void tst_RunningProgram::userWalk()
     QFETCH(int, editMs);
     QFETCH(int, busyMs);
     QFETCH(bool, grab);
+    grab = grab && onXServer();
 
     TempDocuments home;
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
@@ -139,6 +143,7 @@ void tst_RunningProgram::userWalk()
     // The window opens on the PLC tab, its file list shown with the folder's programs.
     QCOMPARE(run.line(QStringLiteral("start ")),
              QStringLiteral("tab=1 text=PLCProgram tabs=4 page=1 dv=0 plc=1 lua=0 wifi=0 content=0"));
+    QCOMPARE(run.line(QStringLiteral("active focus in the PLC page=")), QStringLiteral("1"));
     QStringList listed = run.line(QStringLiteral("files=")).split(QLatin1Char(','));
     listed.sort();
     QCOMPARE(listed, QStringList({program, QStringLiteral("beta")}));
@@ -189,14 +194,18 @@ void tst_RunningProgram::hc25atRoot()
 {
     TempDocuments home;
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    const Run run = runProbe({QStringLiteral("--app"), QStringLiteral("hc25at")},
-                             {{QStringLiteral("KORVANE_PROBE_SCREENS"), screensDir()}});
+    QMap<QString, QString> settings;
+    if (onXServer())
+        settings.insert(QStringLiteral("KORVANE_PROBE_SCREENS"), screensDir());
+    const Run run = runProbe({QStringLiteral("--app"), QStringLiteral("hc25at")}, settings);
     QVERIFY2(run.error.isEmpty(), qPrintable(run.error + QLatin1Char('\n') + run.probeLines()));
     QCOMPARE(run.status, QProcess::NormalExit);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.line(QStringLiteral("root title=")), QStringLiteral("HC25 AT at-pages=1 page-size=800x480"));
-    QVERIFY2(run.line(QStringLiteral("screen ")).endsWith(QStringLiteral("hc25at_root.png saved")),
-             qPrintable(run.probeLines()));
+    if (onXServer()) {
+        QVERIFY2(run.line(QStringLiteral("screen ")).endsWith(QStringLiteral("hc25at_root.png saved")),
+                 qPrintable(run.probeLines()));
+    }
     // No main window in this root.
     QVERIFY(run.line(QStringLiteral("first-frame")).isNull());
     QCOMPARE(run.line(QStringLiteral("qMain returned ")), QStringLiteral("0"));
