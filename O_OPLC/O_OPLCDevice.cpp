@@ -267,6 +267,9 @@ void O_OPLCDevice::saveOnClose()
     // still have its notice waiting in this document's queue. The program
     // is composed now and the write queued behind that notice, where the
     // mark is current; the write is dropped there when nothing waits.
+    // Without the page nothing was edited.
+    if (!guiObject() || !taskMenu)
+        return;
     requestSave(QString(), SaveKind::Close);
 }
 
