@@ -49,8 +49,13 @@ struct Run
 Run runProbe(const QStringList& arguments, const QMap<QString, QString>& settings)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (auto it = settings.begin(); it != settings.end(); ++it)
-        env.insert(it.key(), it.value());
+    // An empty value takes the variable out.
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        if (it.value().isEmpty())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     Run run;
     QProcess probe;
     probe.setProcessEnvironment(env);
@@ -195,8 +200,13 @@ void tst_RunningProgram::hc25atRoot()
     TempDocuments home;
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     QMap<QString, QString> settings;
-    if (onXServer())
+    if (onXServer()) {
         settings.insert(QStringLiteral("KORVANE_PROBE_SCREENS"), screensDir());
+        // Drawn with OpenGL (Mesa), as on a machine that has it: the software
+        // renderer leaves the combo box's ripple unclipped, a large grey disc
+        // over the page that the program does not show.
+        settings.insert(QStringLiteral("QT_QUICK_BACKEND"), QString());
+    }
     const Run run = runProbe({QStringLiteral("--app"), QStringLiteral("hc25at")}, settings);
     QVERIFY2(run.error.isEmpty(), qPrintable(run.error + QLatin1Char('\n') + run.probeLines()));
     QCOMPARE(run.status, QProcess::NormalExit);
