@@ -233,7 +233,6 @@ void O_OPLCDevice::keepCopyBeforeUpload()
         QMetaObject::invokeMethod(this, [this] {
             autoSaveHeld = true;
             heldByUpload = true;
-            heldMirror = true;
         }, Qt::QueuedConnection);
     };
     // The open-file state is the GUI thread's, where the images are applied
@@ -264,9 +263,14 @@ void O_OPLCDevice::saveNow()
 
 void O_OPLCDevice::saveOnClose()
 {
-    if (!unsavedMirror || heldMirror)
+    // The mark is not read here: an edit made just before the close may
+    // still have its notice waiting in this document's queue. The program
+    // is composed now and the write queued behind that notice, where the
+    // mark is current; the write is dropped there when nothing waits.
+    // Without the page nothing was edited.
+    if (!guiObject() || !taskMenu)
         return;
-    requestSave(QString(), SaveKind::Auto);
+    requestSave(QString(), SaveKind::Close);
 }
 
 void O_OPLCDevice::autoSave()
@@ -309,6 +313,8 @@ void O_OPLCDevice::requestSave(const QString& path, SaveKind kind)
 
 void O_OPLCDevice::writeProgram(const QString& text, const QString& path, const QString& combined, SaveKind kind)
 {
+    if (kind == SaveKind::Close && (!fileChanged || autoSaveHeld))
+        return;
     if (autoSaveTimer)
         autoSaveTimer->stop();
     if (path.isEmpty()) {
@@ -326,7 +332,6 @@ void O_OPLCDevice::writeProgram(const QString& text, const QString& path, const 
     }
     autoSaveHeld = false;
     heldByUpload = false;
-    heldMirror = false;
     if (fileChanged) {
         fileChanged = false;
         unsavedMirror = false;
@@ -384,7 +389,6 @@ void O_OPLCDevice::openFile(const QString& text)
         setTaskType(reading.taskType);
         autoSaveHeld = reading.lossy;
         heldByUpload = false;
-        heldMirror = reading.lossy;
     };
     auto apply = [this, reading, menu, tableMap] {
         applyReading(reading, tableMap, menu);

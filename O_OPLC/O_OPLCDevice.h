@@ -67,9 +67,10 @@ public:
     Q_INVOKABLE void saveFile(const QString& path = QString());
     // Saves when changes wait for the autosave, and says so.
     Q_INVOKABLE void saveNow();
-    // GUI thread, when the main window closes: changes not yet saved are
-    // composed at once and their write queued, which worker thread 0 runs
-    // before it stops. A file read incompletely is not written over.
+    // GUI thread, when the main window closes: the program is composed at
+    // once and its write queued, which worker thread 0 runs before it stops
+    // and only when changes wait. A file read incompletely is not written
+    // over.
     void saveOnClose();
     // Any thread: whether changes wait to be saved (the mark's mirror).
     bool hasUnsavedChanges() const { return unsavedMirror; }
@@ -216,7 +217,9 @@ signals:
     void opened(bool ok);
 
 private:
-    enum class SaveKind { Auto, User, Now };
+    // Close: written only when changes wait and no hold is set, decided
+    // in this thread.
+    enum class SaveKind { Auto, User, Now, Close };
     QObject* guiObject() const;
     void requestSave(const QString& path, SaveKind kind);
     void writeProgram(const QString& text, const QString& path, const QString& annotations, SaveKind kind);
@@ -250,7 +253,6 @@ private:
     bool autoSaveHeld = false;
     // Held because the open file could not be copied before an upload.
     bool heldByUpload = false;
-    // What the close handler on the GUI thread may read of the mark.
+    // The mark as the GUI thread may read it (the tool bar's Save Now tint).
     std::atomic<bool> unsavedMirror {false};
-    std::atomic<bool> heldMirror {false};
 };

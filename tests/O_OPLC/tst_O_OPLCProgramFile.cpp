@@ -93,6 +93,8 @@ private slots:
     void titleMark_data();
     void titleMark();
     void shownTable();
+    void closeSavesWhatWaits_data();
+    void closeSavesWhatWaits();
     // Last: it stops worker thread 0.
     void closeWritesBeforeTheWorkerStops();
 
@@ -500,6 +502,51 @@ void tst_O_OPLCProgramFile::shownTable()
         doc->setShownPage(page->tableAll->currentIndex());
         return 0;
     });
+}
+
+void tst_O_OPLCProgramFile::closeSavesWhatWaits_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("busyMs");
+    QTest::addColumn<bool>("lossy");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("no edit: nothing written") << false << 0 << false << false;
+    QTest::newRow("edit waiting for the autosave: written") << true << 0 << false << true;
+    // The edit's notice is still in the document's queue when the window closes.
+    QTest::newRow("edit behind a busy worker: written") << true << 300 << false << true;
+    QTest::newRow("file read incompletely: not written over") << true << 0 << true << false;
+}
+
+void tst_O_OPLCProgramFile::closeSavesWhatWaits()
+{
+    QFETCH(bool, edited);
+    QFETCH(int, busyMs);
+    QFETCH(bool, lossy);
+    QFETCH(bool, written);
+
+    // Earlier cases may leave the mark set: settled by a save elsewhere.
+    QVERIFY(save(m_home.documents() + QStringLiteral("/scratch.txt")));
+    const QString path = m_home.documents() + QStringLiteral("/close.txt");
+    // Task 5 without its End row is a reading that drops nothing but holds.
+    const QByteArray original = lossy ? programOf("Task:05      Stop\n0\tJump\tJump 001\t\n").toUtf8()
+                                      : readBytes(golden(QStringLiteral("empty67.txt")));
+    QVERIFY(writeBytes(path, original));
+    files.absoluteFileName = path;
+    QVERIFY(open(QString::fromUtf8(original)));
+    QSignalSpy saved(doc, &O_OPLCDevice::saved);
+    if (busyMs > 0)
+        QMetaObject::invokeMethod(doc, [busyMs] { QThread::msleep(busyMs); }, Qt::QueuedConnection);
+    if (edited)
+        page->tableAll->tables.value(2)->addCommandStr(QStringLiteral("Delay"));
+    doc->saveOnClose();
+    // Everything queued to the document so far has run.
+    inThreadOf(doc, [] { return 0; });
+    QCOMPARE(saved.size(), written ? 1 : 0);
+    const QByteArray after = readBytes(path);
+    QCOMPARE(after != original, written);
+    if (written)
+        QVERIFY(after.contains("Task:02      Stop\n0\tDelay\t"));
+    files.absoluteFileName.clear();
 }
 
 void tst_O_OPLCProgramFile::closeWritesBeforeTheWorkerStops()

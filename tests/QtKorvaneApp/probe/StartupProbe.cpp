@@ -6,13 +6,14 @@
 // program's own debug lines; "PROBE first-frame" also goes to standard
 // output, for a reader that only waits for the window.
 // KORVANE_PROBE_SAVE=1 adds a PLC page whose close step hands a slow save to
-// worker thread 0.
+// worker thread 0. ProbeWalk.h tells what else the environment may ask.
 
 #include "Application.h"
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include "MainPage.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
+#include "ProbeWalk.h"
 #include "StartUp.h"
 #include "Tr.h"
 
@@ -26,15 +27,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
 
-void probeLine(const QByteArray& text)
-{
-    std::fprintf(stderr, "PROBE %s\n", text.constData());
-    std::fflush(stderr);
-}
+// Set when the program runs a root of its own (--app) instead of the main window.
+bool rootRun = false;
 
 void checkAndClose()
 {
@@ -88,8 +87,16 @@ public:
                 std::fprintf(stdout, "PROBE first-frame\n");
                 std::fflush(stdout);
                 probeLine("first-frame");
-                checkAndClose();
+                if (walkRequested())
+                    startUserWalk();
+                else
+                    checkAndClose();
             });
+        } else if (!hooked && rootRun && !app && event->type() == QEvent::Show) {
+            if (auto* window = qobject_cast<QQuickWindow*>(watched)) {
+                hooked = true;
+                grabRootWindow(window);
+            }
         }
         return false;
     }
@@ -135,6 +142,8 @@ MainPage slowSavePage()
 
 int main(int argc, char* argv[])
 {
+    for (int i = 1; i < argc; ++i)
+        rootRun = rootRun || std::strncmp(argv[i], "--app", 5) == 0;
     if (qEnvironmentVariableIsSet("KORVANE_PROBE_SAVE"))
         MainPage::pages().append(slowSavePage());
     const int code = qMain(argc, argv);

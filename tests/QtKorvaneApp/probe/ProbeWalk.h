@@ -1,0 +1,30 @@
+#pragma once
+// What the start-up probe does inside the running program beyond its first
+// frame: a user's walk through the main window, and grabs of the windows a
+// person looks at. Driven by the environment of the probe's process:
+//
+// KORVANE_PROBE_WALK=NAME   after the first frame: report the tab shown and
+//                           the file list once NAME is listed, click every
+//                           tab in turn, double-click NAME in the list, add a
+//                           line with a note to task 0, and close the window
+//                           KORVANE_PROBE_EDIT_MS later (default 1000).
+// KORVANE_PROBE_BUSY_MS=N   worker thread 0 is kept busy N ms from just
+//                           before the edit, as a driver at work keeps it.
+// KORVANE_PROBE_SCREENS=DIR grabs go to DIR: the PLC tab with the program
+//                           open; under --app, the root's window.
+//
+// Every report is a line "PROBE ..." on standard error.
+
+class QByteArray;
+class QQuickWindow;
+
+void probeLine(const QByteArray& text);
+
+// The note the walk types into task 0.
+extern const char probeEditNote[];
+
+bool walkRequested();
+void startUserWalk();
+// A root run by --app: grabs the window once it has drawn, says what it
+// shows, and closes it.
+void grabRootWindow(QQuickWindow* window);
