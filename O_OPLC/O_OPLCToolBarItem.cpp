@@ -3,6 +3,7 @@
 #include "La.h"
 #include "O_OButtonTextImage.h"
 #include "O_OPLCToolBar.h"
+#include "O_OTextCenterAuto.h"
 #include "O_OUi.h"
 
 O_OPLCToolBarItem::O_OPLCToolBarItem(QQuickItem* parent)
@@ -18,6 +19,9 @@ void O_OPLCToolBarItem::reused()
     if (button)
         button->deleteLater();
     button = new O_OButtonTextImage(O_OPLCToolBar::labelShare, this);
+    // A long caption ("Download Nonempty") is wider than its square button
+    // even at the smallest size: cut short rather than drawn over the next.
+    button->text->setElideMode(QQuickText::ElideRight);
     O_OUi::anchorsFill(button, this);
     wire();
 }
