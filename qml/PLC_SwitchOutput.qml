@@ -31,6 +31,9 @@ Item {
     }
 
     function refreshText() {
+        // No store (it could not be opened): the buttons keep their own names.
+        if (!SQL.keyValue)
+            return
         for (var i = 0; i < 32; ++i) {
             var key = serialNumber + "PLC_Y" + twoDigits(i)
             if (SQL.keyValue.contains(key))
