@@ -6,7 +6,6 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -68,15 +67,6 @@ int requestSize(const QByteArray& frame)
 }
 
 } // namespace
-
-bool ModbusSim::Fault::take()
-{
-    if (left == 0)
-        return false;
-    if (left > 0)
-        --left;
-    return true;
-}
 
 ModbusSim::ModbusSim(QObject* parent)
     : QObject(parent)
@@ -218,35 +208,6 @@ void ModbusSim::setHoldingRegisters(int address, const QVector<quint16>& values)
         m_registers[address + i] = values.at(i);
 }
 
-void ModbusSim::setSilent(int requests)
-{
-    m_silent.left = requests;
-}
-
-void ModbusSim::setReplyDelay(int ms, int requests)
-{
-    m_delayMs = ms;
-    m_delay.left = requests;
-}
-
-void ModbusSim::setSplit(const QList<int>& sizes, int gapMs, int requests)
-{
-    m_splitSizes = sizes;
-    m_splitGapMs = gapMs;
-    m_split.left = requests;
-}
-
-void ModbusSim::setNoise(const QByteArray& bytes, int requests)
-{
-    m_noiseBytes = bytes;
-    m_noise.left = requests;
-}
-
-void ModbusSim::setBadCrc(int requests)
-{
-    m_badCrc.left = requests;
-}
-
 void ModbusSim::setException(int code, int requests)
 {
     m_exceptionCode = code;
@@ -333,7 +294,7 @@ void ModbusSim::handle(const QByteArray& frame, QTcpSocket* socket, const QByteA
         return;
     m_requests.append(frame);
     emit requestReceived(frame);
-    if (m_silent.take())
+    if (m_faults.takeSilent())
         return;
     bool isException = false;
     QByteArray reply = m_exception.take() ? exceptionReply(frame, m_exceptionCode) : answer(frame, &isException);
@@ -348,11 +309,9 @@ void ModbusSim::handle(const QByteArray& frame, QTcpSocket* socket, const QByteA
         bytes = header + reply;
     } else {
         bytes = TestSupport::withReferenceCrc(reply);
-        if (m_badCrc.take())
-            bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x5A);
+        m_faults.corrupt(bytes);
     }
-    if (m_noise.take())
-        bytes.prepend(m_noiseBytes);
+    m_faults.addNoise(bytes);
     send(bytes, socket);
 }
 
@@ -429,30 +388,8 @@ QByteArray ModbusSim::answer(const QByteArray& frame, bool* exception)
 
 void ModbusSim::send(const QByteArray& bytes, QTcpSocket* socket)
 {
-    const int delay = m_delay.take() ? m_delayMs : 0;
-    QList<QByteArray> pieces;
-    if (m_split.take()) {
-        int at = 0;
-        for (int size : qAsConst(m_splitSizes)) {
-            if (at >= bytes.size())
-                break;
-            pieces.append(bytes.mid(at, size));
-            at += size;
-        }
-        if (at < bytes.size())
-            pieces.append(bytes.mid(at));
-    } else {
-        pieces.append(bytes);
-    }
     const QPointer<QTcpSocket> target = socket;
-    if (delay == 0 && pieces.size() == 1) {
-        writeNow(bytes, target);
-        return;
-    }
-    for (int i = 0; i < pieces.size(); ++i) {
-        const QByteArray piece = pieces.at(i);
-        QTimer::singleShot(delay + i * m_splitGapMs, this, [this, piece, target] { writeNow(piece, target); });
-    }
+    m_faults.deliver(this, bytes, [this, target](const QByteArray& piece) { writeNow(piece, target); });
 }
 
 void ModbusSim::writeNow(const QByteArray& bytes, QPointer<QTcpSocket> socket)

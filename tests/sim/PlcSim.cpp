@@ -6,7 +6,6 @@
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QStringList>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -84,15 +83,6 @@ int plcSimTextFrame(const QByteArray& buffer, const QByteArray& text)
 }
 
 } // namespace
-
-bool PlcSim::Fault::take()
-{
-    if (left == 0)
-        return false;
-    if (left > 0)
-        --left;
-    return true;
-}
 
 PlcSim::PlcSim(QObject* parent)
     : QObject(parent)
@@ -363,41 +353,6 @@ void PlcSim::writeRegister(int address, quint16 value)
         }
     }
     setHoldingRegister(address, value);
-}
-
-void PlcSim::setSilent(int requests)
-{
-    m_silent.left = requests;
-}
-
-void PlcSim::setReplyDelay(int ms, int requests)
-{
-    m_delayMs = ms;
-    m_delay.left = requests;
-}
-
-void PlcSim::setSplit(const QList<int>& sizes, int gapMs, int requests)
-{
-    m_splitSizes = sizes;
-    m_splitGapMs = gapMs;
-    m_split.left = requests;
-}
-
-void PlcSim::setNoise(const QByteArray& bytes, int requests)
-{
-    m_noiseBytes = bytes;
-    m_noise.left = requests;
-}
-
-void PlcSim::setBadCheck(int requests)
-{
-    m_badCheck.left = requests;
-}
-
-void PlcSim::setShortReply(int bytes, int requests)
-{
-    m_shortBytes = bytes;
-    m_short.left = requests;
 }
 
 void PlcSim::setForcedStatus(quint8 status, int requests)
@@ -904,15 +859,11 @@ QByteArray PlcSim::answerModbus(const QByteArray& pdu)
 
 void PlcSim::reply(const QByteArray& answered)
 {
-    if (m_silent.take())
+    if (m_faults.takeSilent())
         return;
     QByteArray bytes = answered;
-    if (m_badCheck.take())
-        bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x5A);
-    if (m_short.take())
-        bytes = bytes.left(m_shortBytes);
-    if (m_noise.take())
-        bytes.prepend(m_noiseBytes);
+    m_faults.corrupt(bytes);
+    m_faults.addNoise(bytes);
     if (m_reset.take()) {
         // The controller restarts half-way: it forgets what it had received
         // and everything it was still going to say.
@@ -920,31 +871,9 @@ void PlcSim::reply(const QByteArray& answered)
         m_buffer.clear();
         ++m_resetGeneration;
     }
-    const int delay = m_delay.take() ? m_delayMs : 0;
-    QList<QByteArray> pieces;
-    if (m_split.take()) {
-        int at = 0;
-        for (int size : qAsConst(m_splitSizes)) {
-            if (at >= bytes.size())
-                break;
-            pieces.append(bytes.mid(at, size));
-            at += size;
-        }
-        if (at < bytes.size())
-            pieces.append(bytes.mid(at));
-    } else {
-        pieces.append(bytes);
-    }
-    if (delay == 0 && pieces.size() == 1) {
-        writeOut(bytes);
-        return;
-    }
     const quint64 generation = m_resetGeneration;
-    for (int i = 0; i < pieces.size(); ++i) {
-        const QByteArray piece = pieces.at(i);
-        QTimer::singleShot(delay + i * m_splitGapMs, this, [this, piece, generation] {
-            if (generation == m_resetGeneration)
-                writeOut(piece);
-        });
-    }
+    m_faults.deliver(this, bytes, [this, generation](const QByteArray& piece) {
+        if (generation == m_resetGeneration)
+            writeOut(piece);
+    });
 }
