@@ -165,11 +165,9 @@ void tst_Folder::colourRule()
 
 void tst_Folder::emptyFolderIsOneHeader()
 {
-    QCOMPARE(folder->sectionSize, 1);
-    QCOMPARE(folder->fileInfoSize, QList<int>{0});
-    QTRY_VERIFY(folder->sections.value(0).item);
-    QCOMPARE(folder->sections.value(0).item->height(), 49.0);
-    QCOMPARE(folder->sections.value(0).button->height(), 50.0);
+    checkFolderListPlacement(folder, flickable, 0);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(folder->sections.value(0).button->text(), QStringLiteral("Local(Double click to open the file)"));
 }
 
@@ -180,16 +178,11 @@ void tst_Folder::threeFilesAndTheirNames()
     writeProgram(QStringLiteral("Boiler.txt"));
     writeProgram(QStringLiteral("X.TXT"));
     rebuild();
-    QCOMPARE(folder->fileInfoSize, QList<int>{3});
-    const Folder::Section section = folder->sections.value(0);
-    QCOMPARE(section.item->height(), 262.0);
-    QCOMPARE(flickable->contentHeight(), 262.0);
-    QCOMPARE(section.listView->y(), 50.0);
-    QCOMPARE(section.listView->height(), 212.0);
+    checkFolderListPlacement(folder, flickable, 3);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(shownNames(), QStringList({"a", "Boiler", "pump"}));
-    QCOMPARE(entry(1)->root->height(), 70.0);
-    QCOMPARE(entry(1)->root->width(), 400.0);
-    QCOMPARE(section.button->text(), QStringLiteral("Local(Double click to open the file)"));
+    QCOMPARE(folder->sections.value(0).button->text(), QStringLiteral("Local(Double click to open the file)"));
 }
 
 void tst_Folder::rebuildsOnProgramFolderChangesOnly()

@@ -169,11 +169,9 @@ void tst_FolderAir724::names()
 
 void tst_FolderAir724::emptyFolderIsAHeaderWithoutText()
 {
-    QCOMPARE(tree->sectionSize, 1);
-    QCOMPARE(tree->fileInfoSize, QList<int>{0});
-    QTRY_VERIFY(tree->sections.value(0).item);
-    QCOMPARE(tree->sections.value(0).item->height(), 49.0);
-    QCOMPARE(tree->sections.value(0).button->height(), 50.0);
+    checkFolderListPlacement(tree, flickable, 0);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(tree->sectionTitles, QList<QString>{QStringLiteral("Air724(Double click to open the file)")});
 }
 
@@ -193,21 +191,15 @@ void tst_FolderAir724::scriptsOnlyInListingOrder()
     for (const QString& name : files)
         writeScript(name);
     rebuild();
-    const int n = shown.size();
-    QCOMPARE(tree->fileInfoSize, QList<int>{n});
+    checkFolderListPlacement(tree, flickable, shown.size());
+    if (QTest::currentTestFailed())
+        return;
     QStringList listed;
     for (const QFileInfo& info : QtMyFile::instance()->getFileInfos(2))
         listed << FolderAir724::shownName(info.fileName());
     QCOMPARE(shownNames(), listed);
     QCOMPARE(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(shown.begin(), shown.end()));
-    const FolderAir724::Section section = tree->sections.value(0);
-    const qreal height = 50 + 71 * n - 1;
-    QCOMPARE(section.item->height(), height);
-    QCOMPARE(flickable->contentHeight(), height);
-    QCOMPARE(section.listView->y(), 50.0);
-    QCOMPARE(entry(n - 1)->root->height(), 70.0);
-    QCOMPARE(entry(n - 1)->root->width(), 400.0);
-    QTRY_COMPARE(section.button->text(), QStringLiteral("Air724(Double click to open the file)"));
+    QTRY_COMPARE(tree->sections.value(0).button->text(), QStringLiteral("Air724(Double click to open the file)"));
 }
 
 void tst_FolderAir724::rebuildsOnAir724ChangesOnly()

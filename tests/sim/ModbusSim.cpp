@@ -1,12 +1,12 @@
 #include "ModbusSim.h"
 
 #include "ReferenceCrc.h"
+#include "SimLine.h"
 
 #include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -17,35 +17,6 @@
 namespace {
 
 constexpr int mbapSize = 6;
-
-speed_t speedConstant(qint32 baudRate)
-{
-    switch (baudRate) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return B0;
-    }
-}
-
-quint16 be16(const QByteArray& bytes, int at)
-{
-    return quint16(quint8(bytes.at(at)) << 8 | quint8(bytes.at(at + 1)));
-}
-
-void appendBe16(QByteArray& bytes, quint16 value)
-{
-    bytes.append(char(value >> 8));
-    bytes.append(char(value & 0xFF));
-}
 
 // Size of a request PDU with address (no CRC), -1 while not yet known.
 int requestSize(const QByteArray& frame)
@@ -69,15 +40,6 @@ int requestSize(const QByteArray& frame)
 
 } // namespace
 
-bool ModbusSim::Fault::take()
-{
-    if (left == 0)
-        return false;
-    if (left > 0)
-        --left;
-    return true;
-}
-
 ModbusSim::ModbusSim(QObject* parent)
     : QObject(parent)
     , m_registers(mapSize, 0)
@@ -93,11 +55,9 @@ ModbusSim::~ModbusSim()
 bool ModbusSim::openSerial(const QString& path, qint32 baudRate)
 {
     close();
-    m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0) {
-        m_error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    m_fd = openSimLine(path, &m_error);
+    if (m_fd < 0)
         return false;
-    }
     if (!setBaudRate(baudRate)) {
         close();
         return false;
@@ -123,7 +83,7 @@ bool ModbusSim::adoptDescriptor(int fd)
 
 bool ModbusSim::setBaudRate(qint32 baudRate)
 {
-    const speed_t speed = speedConstant(baudRate);
+    const speed_t speed = simLineSpeed(baudRate);
     if (speed == B0) {
         m_error = QStringLiteral("unsupported speed %1").arg(baudRate);
         return false;
@@ -218,35 +178,6 @@ void ModbusSim::setHoldingRegisters(int address, const QVector<quint16>& values)
         m_registers[address + i] = values.at(i);
 }
 
-void ModbusSim::setSilent(int requests)
-{
-    m_silent.left = requests;
-}
-
-void ModbusSim::setReplyDelay(int ms, int requests)
-{
-    m_delayMs = ms;
-    m_delay.left = requests;
-}
-
-void ModbusSim::setSplit(const QList<int>& sizes, int gapMs, int requests)
-{
-    m_splitSizes = sizes;
-    m_splitGapMs = gapMs;
-    m_split.left = requests;
-}
-
-void ModbusSim::setNoise(const QByteArray& bytes, int requests)
-{
-    m_noiseBytes = bytes;
-    m_noise.left = requests;
-}
-
-void ModbusSim::setBadCrc(int requests)
-{
-    m_badCrc.left = requests;
-}
-
 void ModbusSim::setException(int code, int requests)
 {
     m_exceptionCode = code;
@@ -299,7 +230,7 @@ void ModbusSim::readTcp(QTcpSocket* socket)
     QByteArray& buffer = m_tcpBuffers[socket];
     buffer.append(socket->readAll());
     while (buffer.size() >= mbapSize) {
-        const int length = be16(buffer, 4);
+        const int length = simBe16(buffer, 4);
         if (length < 2 || length > 254) {
             // Out of step: a real server would close the connection.
             buffer.clear();
@@ -333,7 +264,7 @@ void ModbusSim::handle(const QByteArray& frame, QTcpSocket* socket, const QByteA
         return;
     m_requests.append(frame);
     emit requestReceived(frame);
-    if (m_silent.take())
+    if (m_faults.takeSilent())
         return;
     bool isException = false;
     QByteArray reply = m_exception.take() ? exceptionReply(frame, m_exceptionCode) : answer(frame, &isException);
@@ -344,15 +275,13 @@ void ModbusSim::handle(const QByteArray& frame, QTcpSocket* socket, const QByteA
             header[0] = char(m_foreignTransaction >> 8);
             header[1] = char(m_foreignTransaction & 0xFF);
         }
-        appendBe16(header, quint16(reply.size()));
+        simAppendBe16(header, quint16(reply.size()));
         bytes = header + reply;
     } else {
         bytes = TestSupport::withReferenceCrc(reply);
-        if (m_badCrc.take())
-            bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x5A);
+        m_faults.corrupt(bytes);
     }
-    if (m_noise.take())
-        bytes.prepend(m_noiseBytes);
+    m_faults.addNoise(bytes);
     send(bytes, socket);
 }
 
@@ -367,8 +296,8 @@ QByteArray ModbusSim::exceptionReply(const QByteArray& frame, int code) const
 QByteArray ModbusSim::answer(const QByteArray& frame, bool* exception)
 {
     const quint8 function = quint8(frame.at(1));
-    const int address = be16(frame, 2);
-    const int value = be16(frame, 4);
+    const int address = simBe16(frame, 2);
+    const int value = simBe16(frame, 4);
     QByteArray reply = frame.left(2);
     const auto refuse = [&](int code) {
         *exception = true;
@@ -394,7 +323,7 @@ QByteArray ModbusSim::answer(const QByteArray& frame, bool* exception)
         } else {
             reply.append(char(value * 2));
             for (int i = 0; i < value; ++i)
-                appendBe16(reply, m_registers.at(address + i));
+                simAppendBe16(reply, m_registers.at(address + i));
         }
         return reply;
     }
@@ -418,7 +347,7 @@ QByteArray ModbusSim::answer(const QByteArray& frame, bool* exception)
             if (bits)
                 m_coils[address + i] = quint8(frame.at(7 + i / 8)) & (1 << (i % 8));
             else
-                m_registers[address + i] = be16(frame, 7 + 2 * i);
+                m_registers[address + i] = simBe16(frame, 7 + 2 * i);
         }
         return frame.left(6);
     }
@@ -429,30 +358,8 @@ QByteArray ModbusSim::answer(const QByteArray& frame, bool* exception)
 
 void ModbusSim::send(const QByteArray& bytes, QTcpSocket* socket)
 {
-    const int delay = m_delay.take() ? m_delayMs : 0;
-    QList<QByteArray> pieces;
-    if (m_split.take()) {
-        int at = 0;
-        for (int size : qAsConst(m_splitSizes)) {
-            if (at >= bytes.size())
-                break;
-            pieces.append(bytes.mid(at, size));
-            at += size;
-        }
-        if (at < bytes.size())
-            pieces.append(bytes.mid(at));
-    } else {
-        pieces.append(bytes);
-    }
     const QPointer<QTcpSocket> target = socket;
-    if (delay == 0 && pieces.size() == 1) {
-        writeNow(bytes, target);
-        return;
-    }
-    for (int i = 0; i < pieces.size(); ++i) {
-        const QByteArray piece = pieces.at(i);
-        QTimer::singleShot(delay + i * m_splitGapMs, this, [this, piece, target] { writeNow(piece, target); });
-    }
+    m_faults.deliver(this, bytes, [this, target](const QByteArray& piece) { writeNow(piece, target); });
 }
 
 void ModbusSim::writeNow(const QByteArray& bytes, QPointer<QTcpSocket> socket)

@@ -16,6 +16,8 @@
 // loop. Fault settings take a number of requests they apply to: -1 means
 // every request from now on, 0 switches the fault off.
 
+#include "ReplyFaults.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -68,11 +70,13 @@ public:
     void setCoil(int address, bool on) { m_coils[address] = on; }
 
     // Faults, each for the next `requests` requests (-1 = all, 0 = off).
-    void setSilent(int requests);                        // no reply at all
-    void setReplyDelay(int ms, int requests = -1);       // reply this late
-    void setSplit(const QList<int>& sizes, int gapMs, int requests = -1); // reply in pieces
-    void setNoise(const QByteArray& bytes, int requests = -1);            // bytes in front
-    void setBadCrc(int requests);                        // RTU: last CRC byte flipped
+    // No reply at all; this late; in pieces; bytes in front; RTU: the last
+    // CRC byte flipped.
+    void setSilent(int requests) { m_faults.setSilent(requests); }
+    void setReplyDelay(int ms, int requests = -1) { m_faults.setReplyDelay(ms, requests); }
+    void setSplit(const QList<int>& sizes, int gapMs, int requests = -1) { m_faults.setSplit(sizes, gapMs, requests); }
+    void setNoise(const QByteArray& bytes, int requests = -1) { m_faults.setNoise(bytes, requests); }
+    void setBadCrc(int requests) { m_faults.setBadCheck(requests); }
     void setException(int code, int requests = -1);      // exception reply with this code
     // TCP: the transaction identifier of the reply is this instead of the
     // request's (a reply to another transaction).
@@ -91,11 +95,6 @@ signals:
     void clientDisconnected();
 
 private:
-    struct Fault {
-        int left = 0;
-        bool take();
-    };
-
     void readSerial();
     void readTcp(QTcpSocket* socket);
     void readClient();
@@ -120,17 +119,9 @@ private:
     QVector<bool> m_coils;
     QList<QByteArray> m_requests;
 
-    Fault m_silent;
-    Fault m_delay;
-    int m_delayMs = 0;
-    Fault m_split;
-    QList<int> m_splitSizes;
-    int m_splitGapMs = 0;
-    Fault m_noise;
-    QByteArray m_noiseBytes;
-    Fault m_badCrc;
-    Fault m_exception;
+    ReplyFaults m_faults;
+    SimFault m_exception;
     int m_exceptionCode = 0;
-    Fault m_foreign;
+    SimFault m_foreign;
     quint16 m_foreignTransaction = 0;
 };

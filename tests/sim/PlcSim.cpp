@@ -1,12 +1,12 @@
 #include "PlcSim.h"
 
 #include "ReferenceCrc.h"
+#include "SimLine.h"
 
 #include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QStringList>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -44,35 +44,6 @@ const PlcSimHead plcSimHeads[] = {
     {0xE3, 0xDA, 28, PlcSim::Kind::Clock},
 };
 
-speed_t plcSimSpeed(qint32 baudRate)
-{
-    switch (baudRate) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return B0;
-    }
-}
-
-quint16 plcSimBe16(const QByteArray& bytes, int at)
-{
-    return quint16(quint8(bytes.at(at)) << 8 | quint8(bytes.at(at + 1)));
-}
-
-void plcSimAppendBe16(QByteArray& bytes, quint16 value)
-{
-    bytes.append(char(value >> 8));
-    bytes.append(char(value & 0xFF));
-}
-
 // 0 while `buffer` may still become `text`, text's size when it starts with
 // it, -1 when it cannot.
 int plcSimTextFrame(const QByteArray& buffer, const QByteArray& text)
@@ -84,15 +55,6 @@ int plcSimTextFrame(const QByteArray& buffer, const QByteArray& text)
 }
 
 } // namespace
-
-bool PlcSim::Fault::take()
-{
-    if (left == 0)
-        return false;
-    if (left > 0)
-        --left;
-    return true;
-}
 
 PlcSim::PlcSim(QObject* parent)
     : QObject(parent)
@@ -115,11 +77,9 @@ PlcSim::~PlcSim()
 bool PlcSim::openSerial(const QString& path, qint32 baudRate)
 {
     close();
-    m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0) {
-        m_error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    m_fd = openSimLine(path, &m_error);
+    if (m_fd < 0)
         return false;
-    }
     if (!setBaudRate(baudRate)) {
         close();
         return false;
@@ -131,7 +91,7 @@ bool PlcSim::openSerial(const QString& path, qint32 baudRate)
 
 bool PlcSim::setBaudRate(qint32 baudRate)
 {
-    if (plcSimSpeed(baudRate) == B0) {
+    if (simLineSpeed(baudRate) == B0) {
         m_error = QStringLiteral("unsupported speed %1").arg(baudRate);
         return false;
     }
@@ -151,7 +111,7 @@ bool PlcSim::applyLine()
 {
     if (m_fd < 0)
         return true;
-    const speed_t speed = plcSimSpeed(m_baudRate);
+    const speed_t speed = simLineSpeed(m_baudRate);
     termios t{};
     ::tcgetattr(m_fd, &t);
     cfmakeraw(&t);
@@ -365,41 +325,6 @@ void PlcSim::writeRegister(int address, quint16 value)
     setHoldingRegister(address, value);
 }
 
-void PlcSim::setSilent(int requests)
-{
-    m_silent.left = requests;
-}
-
-void PlcSim::setReplyDelay(int ms, int requests)
-{
-    m_delayMs = ms;
-    m_delay.left = requests;
-}
-
-void PlcSim::setSplit(const QList<int>& sizes, int gapMs, int requests)
-{
-    m_splitSizes = sizes;
-    m_splitGapMs = gapMs;
-    m_split.left = requests;
-}
-
-void PlcSim::setNoise(const QByteArray& bytes, int requests)
-{
-    m_noiseBytes = bytes;
-    m_noise.left = requests;
-}
-
-void PlcSim::setBadCheck(int requests)
-{
-    m_badCheck.left = requests;
-}
-
-void PlcSim::setShortReply(int bytes, int requests)
-{
-    m_shortBytes = bytes;
-    m_short.left = requests;
-}
-
 void PlcSim::setForcedStatus(quint8 status, int requests)
 {
     m_forcedStatus = status;
@@ -434,10 +359,10 @@ QByteArray PlcSim::plcCheck(const QByteArray& bytes)
     // words, halved, times 12, kept to 16 bits.
     quint32 sum = 0;
     for (int i = 0; i + 1 < bytes.size(); i += 2)
-        sum += plcSimBe16(bytes, i);
+        sum += simBe16(bytes, i);
     const quint16 code = quint16(((sum & 0xFFFF) >> 1) * 12);
     QByteArray out;
-    plcSimAppendBe16(out, code);
+    simAppendBe16(out, code);
     return out;
 }
 
@@ -663,8 +588,8 @@ QByteArray PlcSim::answer(Kind kind, const QByteArray& frame, bool* refused)
     case Kind::Clock: {
         const quint8 s = status(2, false);
         if (s == 0) {
-            const QDate date(plcSimBe16(frame, 14), plcSimBe16(frame, 16), plcSimBe16(frame, 18));
-            const QTime time(plcSimBe16(frame, 20), plcSimBe16(frame, 22), plcSimBe16(frame, 24));
+            const QDate date(simBe16(frame, 14), simBe16(frame, 16), simBe16(frame, 18));
+            const QTime time(simBe16(frame, 20), simBe16(frame, 22), simBe16(frame, 24));
             m_clock = QDateTime(date, time);
         }
         return QByteArray("\xED\xEA", 2) + char(s) + char(0xED);
@@ -832,16 +757,16 @@ QByteArray PlcSim::runningTimeReply(int task) const
     QByteArray bytes("\xFA\x03\xA0", 3);
     bytes.append(char(task));
     const quint32 value = task < taskCount ? m_runningTime.at(task) : 0;
-    plcSimAppendBe16(bytes, quint16(value >> 16));
-    plcSimAppendBe16(bytes, quint16(value & 0xFFFF));
+    simAppendBe16(bytes, quint16(value >> 16));
+    simAppendBe16(bytes, quint16(value & 0xFFFF));
     return bytes + crc16(bytes);
 }
 
 QByteArray PlcSim::answerModbus(const QByteArray& pdu)
 {
     const quint8 function = quint8(pdu.at(1));
-    const int address = plcSimBe16(pdu, 2);
-    const int value = plcSimBe16(pdu, 4);
+    const int address = simBe16(pdu, 2);
+    const int value = simBe16(pdu, 4);
     const auto refuse = [&](int code) {
         QByteArray reply = pdu.left(1);
         reply.append(char(function | 0x80));
@@ -877,7 +802,7 @@ QByteArray PlcSim::answerModbus(const QByteArray& pdu)
             return refuse(2);
         reply.append(char(value * 2));
         for (int i = 0; i < value; ++i)
-            plcSimAppendBe16(reply, readRegister(address + i));
+            simAppendBe16(reply, readRegister(address + i));
         break;
     case 0x06:
         writeRegister(address, quint16(value));
@@ -890,7 +815,7 @@ QByteArray PlcSim::answerModbus(const QByteArray& pdu)
         if (address + value > registerCount)
             return refuse(2);
         for (int i = 0; i < value; ++i)
-            writeRegister(address + i, plcSimBe16(pdu, 7 + 2 * i));
+            writeRegister(address + i, simBe16(pdu, 7 + 2 * i));
         reply = pdu.left(6);
         break;
     }
@@ -904,15 +829,11 @@ QByteArray PlcSim::answerModbus(const QByteArray& pdu)
 
 void PlcSim::reply(const QByteArray& answered)
 {
-    if (m_silent.take())
+    if (m_faults.takeSilent())
         return;
     QByteArray bytes = answered;
-    if (m_badCheck.take())
-        bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x5A);
-    if (m_short.take())
-        bytes = bytes.left(m_shortBytes);
-    if (m_noise.take())
-        bytes.prepend(m_noiseBytes);
+    m_faults.corrupt(bytes);
+    m_faults.addNoise(bytes);
     if (m_reset.take()) {
         // The controller restarts half-way: it forgets what it had received
         // and everything it was still going to say.
@@ -920,31 +841,9 @@ void PlcSim::reply(const QByteArray& answered)
         m_buffer.clear();
         ++m_resetGeneration;
     }
-    const int delay = m_delay.take() ? m_delayMs : 0;
-    QList<QByteArray> pieces;
-    if (m_split.take()) {
-        int at = 0;
-        for (int size : qAsConst(m_splitSizes)) {
-            if (at >= bytes.size())
-                break;
-            pieces.append(bytes.mid(at, size));
-            at += size;
-        }
-        if (at < bytes.size())
-            pieces.append(bytes.mid(at));
-    } else {
-        pieces.append(bytes);
-    }
-    if (delay == 0 && pieces.size() == 1) {
-        writeOut(bytes);
-        return;
-    }
     const quint64 generation = m_resetGeneration;
-    for (int i = 0; i < pieces.size(); ++i) {
-        const QByteArray piece = pieces.at(i);
-        QTimer::singleShot(delay + i * m_splitGapMs, this, [this, piece, generation] {
-            if (generation == m_resetGeneration)
-                writeOut(piece);
-        });
-    }
+    m_faults.deliver(this, bytes, [this, generation](const QByteArray& piece) {
+        if (generation == m_resetGeneration)
+            writeOut(piece);
+    });
 }

@@ -18,6 +18,8 @@
 // Faults take a number of requests they apply to: -1 = every request from
 // now on, 0 = off. Everything runs in the thread that made the simulator.
 
+#include "ReplyFaults.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -175,14 +177,14 @@ public:
     void setUserDataPages(const QList<QByteArray>& pages) { m_userPages = pages; }
 
     // ---- faults
-    void setSilent(int requests);
-    void setReplyDelay(int ms, int requests = -1);
-    void setSplit(const QList<int>& sizes, int gapMs, int requests = -1);
-    void setNoise(const QByteArray& bytes, int requests = -1);
+    void setSilent(int requests) { m_faults.setSilent(requests); }
+    void setReplyDelay(int ms, int requests = -1) { m_faults.setReplyDelay(ms, requests); }
+    void setSplit(const QList<int>& sizes, int gapMs, int requests = -1) { m_faults.setSplit(sizes, gapMs, requests); }
+    void setNoise(const QByteArray& bytes, int requests = -1) { m_faults.setNoise(bytes, requests); }
     // The reply's last byte is flipped (its check code or CRC goes wrong).
-    void setBadCheck(int requests);
+    void setBadCheck(int requests) { m_faults.setBadCheck(requests); }
     // Only the first `bytes` bytes of the reply are sent.
-    void setShortReply(int bytes, int requests);
+    void setShortReply(int bytes, int requests) { m_faults.setShortReply(bytes, requests); }
     // Answers with this status (01 check code, 02 password, 03 time-out)
     // whatever the frame holds, for frames that have a status.
     void setForcedStatus(quint8 status, int requests);
@@ -220,11 +222,6 @@ protected:
     void reply(const QByteArray& bytes);
 
 private:
-    struct Fault {
-        int left = 0;
-        bool take();
-    };
-
     void readSerial();
     void readTcp();
     void writeOut(const QByteArray& bytes);
@@ -269,20 +266,10 @@ private:
     QVector<quint16> m_registers;
     QList<RegisterBlock> m_blocks;
 
-    Fault m_silent;
-    Fault m_delay;
-    int m_delayMs = 0;
-    Fault m_split;
-    QList<int> m_splitSizes;
-    int m_splitGapMs = 0;
-    Fault m_noise;
-    QByteArray m_noiseBytes;
-    Fault m_badCheck;
-    Fault m_short;
-    int m_shortBytes = 0;
-    Fault m_forced;
+    ReplyFaults m_faults;
+    SimFault m_forced;
     quint8 m_forcedStatus = 0;
-    Fault m_reset;
+    SimFault m_reset;
 
     QList<Frame> m_frames;
 
@@ -308,6 +295,6 @@ private:
     int m_imagesSent = 0;
     int m_stopAfterImages = -1;
     int m_stallAfterImages = -1;
-    Fault m_stopAfter;
-    Fault m_dropBlock;
+    SimFault m_stopAfter;
+    SimFault m_dropBlock;
 };

@@ -11,6 +11,7 @@
 #include "MosquittoBroker.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODevicePLCPlus.h"
+#include "O_OFirmwareUpdate.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OKvMqttClient2.h"
@@ -32,6 +33,7 @@
 
 #include <QHostAddress>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -290,3 +292,36 @@ private:
 };
 
 Q_DECLARE_METATYPE(PlcRig::Link)
+
+// The rig on the serial link ready for a firmware update: `waits` with the
+// packets 5 ms apart, the controller identified. Callers stop when it fails
+// (QTest::currentTestFailed()).
+inline void openForFirmware(PlcRig& rig, O_ODevicePLCPlus::Intervals waits)
+{
+    waits.packetDelay = 5;
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    rig.run([waits](O_ODevicePLCPlus* d) { d->setIntervals(waits); });
+    QVERIFY(rig.identified());
+}
+
+// `data` written as a firmware file in `dir`: its path, empty when it could
+// not be written.
+inline QString writeFirmwareFile(const QTemporaryDir& dir, const QByteArray& data)
+{
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return QString();
+    return path;
+}
+
+// The controller took the whole update: the closing frame came, and it took
+// the payloads of `packets`, fillers included, each once and in order.
+// Callers stop when it fails.
+inline void checkFirmwareTaken(const PlcSim& sim, const QList<QByteArray>& packets)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(sim.firmwareFinished(), 10000);
+    QCOMPARE(sim.firmwarePayloads().size(), packets.size());
+    for (int i = 0; i < packets.size(); ++i)
+        QCOMPARE(sim.firmwarePayloads().at(i), packets.at(i).mid(4, O_OFirmwareUpdate::PayloadSize));
+}

@@ -622,14 +622,11 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePackets()
     QFETCH(QString, lastLine);
 
     PlcRig rig;
-    QVERIFY(rig.open(PlcRig::Link::Serial));
-    rig.run([](O_ODevicePLCPlus* d) {
-        O_ODevicePLCPlus::Intervals waits = fastTransfers();
-        waits.packetTimeout = 150;
-        waits.packetDelay = 5;
-        d->setIntervals(waits);
-    });
-    QVERIFY(rig.identified());
+    O_ODevicePLCPlus::Intervals waits = fastTransfers();
+    waits.packetTimeout = 150;
+    openForFirmware(rig, waits);
+    if (QTest::currentTestFailed())
+        return;
     QStringList lines;
     QObject::connect(rig.driver, &O_ODevicePLCPlus::firmwareShowMessage, &rig.collector,
                      [&lines](const QString& line) { lines.append(line); });
@@ -689,12 +686,9 @@ void tst_O_ODevicePLCPlusTransfers::firmwareFilePackets()
     QFETCH(QList<int>, fillers);
     QFETCH(int, packets);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("fw.bin"));
     const QByteArray data = firmwareFileData(size);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    file.close();
+    const QString path = writeFirmwareFile(dir, data);
+    QVERIFY(!path.isEmpty());
 
     O_OFirmwareUpdate page;
     QSignalSpy sizeSpy(&page, &O_OFirmwareUpdate::firmwareFileSizeChanged);
@@ -732,20 +726,12 @@ void tst_O_ODevicePLCPlusTransfers::firmwareFilePackets()
 void tst_O_ODevicePLCPlusTransfers::firmwarePageUpdates()
 {
     PlcRig rig;
-    QVERIFY(rig.open(PlcRig::Link::Serial));
-    rig.run([](O_ODevicePLCPlus* d) {
-        O_ODevicePLCPlus::Intervals waits = fastTransfers();
-        waits.packetDelay = 5;
-        d->setIntervals(waits);
-    });
-    QVERIFY(rig.identified());
+    openForFirmware(rig, fastTransfers());
+    if (QTest::currentTestFailed())
+        return;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("fw.bin"));
-    const QByteArray data = firmwareFileData(6145);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    file.close();
+    const QString path = writeFirmwareFile(dir, firmwareFileData(6145));
+    QVERIFY(!path.isEmpty());
 
     O_OFirmwareUpdate page;
     QStringList lines;
@@ -762,11 +748,10 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageUpdates()
 
     page.setDriver(rig.driver);
     page.confirmed(Tr::instance()->ok);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.firmwareFinished(), 8000);
+    checkFirmwareTaken(rig.sim, page.packets());
+    if (QTest::currentTestFailed())
+        return;
     QTRY_COMPARE_WITH_TIMEOUT(page.currentPack, 3, 2000);
-    QCOMPARE(rig.sim.firmwarePayloads().size(), 3);
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(rig.sim.firmwarePayloads().at(i), page.packets().at(i).mid(4, O_OFirmwareUpdate::PayloadSize));
     QTRY_VERIFY_WITH_TIMEOUT(lines.last().contains(Tr::instance()->updateSuccess), 2000);
 }
 
@@ -783,19 +768,12 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
     QVERIFY(placed);
 
     PlcRig rig;
-    QVERIFY(rig.open(PlcRig::Link::Serial));
-    rig.run([](O_ODevicePLCPlus* d) {
-        O_ODevicePLCPlus::Intervals waits = fastTransfers();
-        waits.packetDelay = 5;
-        d->setIntervals(waits);
-    });
-    QVERIFY(rig.identified());
+    openForFirmware(rig, fastTransfers());
+    if (QTest::currentTestFailed())
+        return;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("fw.bin"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(firmwareFileData(6145));
-    file.close();
+    const QString path = writeFirmwareFile(dir, firmwareFileData(6145));
+    QVERIFY(!path.isEmpty());
 
     O_OPLCDevice* doc = page->plcDevice;
     QSignalSpy changed(doc, &O_OPLCDevice::devicePLCPlusChanged);
@@ -812,7 +790,9 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
             [&lines](const QString& l) { lines.append(l); });
     placed->firmwareOpenFile(path);
     placed->confirmed(Tr::instance()->ok);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.firmwareFinished(), 8000);
+    checkFirmwareTaken(rig.sim, placed->packets());
+    if (QTest::currentTestFailed())
+        return;
     QTRY_COMPARE_WITH_TIMEOUT(placed->currentPack, 3, 2000);
     QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
     const int sent = rig.sim.frameCount(PlcSim::Kind::FirmwarePacket);

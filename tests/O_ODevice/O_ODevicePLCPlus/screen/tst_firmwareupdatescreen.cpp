@@ -48,22 +48,14 @@ void tst_FirmwareUpdateScreen::updateThroughTheForm()
     O_OFirmwareUpdate::registerQmlType();
 
     PlcRig rig;
-    QVERIFY(rig.open(PlcRig::Link::Serial));
-    rig.run([](O_ODevicePLCPlus* d) {
-        O_ODevicePLCPlus::Intervals waits = rigIntervals();
-        waits.packetDelay = 5;
-        d->setIntervals(waits);
-    });
-    QVERIFY(rig.identified());
+    openForFirmware(rig, rigIntervals());
+    if (QTest::currentTestFailed())
+        return;
 
     // 60,000 bytes: filler 1, data 2 to 9, filler 10, data 11 and 12.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("fw.bin"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(60000, '\x5A'));
-    }
+    const QString path = writeFirmwareFile(dir, QByteArray(60000, '\x5A'));
+    QVERIFY(!path.isEmpty());
 
     QQuickView view;
     view.rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());
@@ -127,8 +119,9 @@ void tst_FirmwareUpdateScreen::updateThroughTheForm()
     const QPointF okCentre = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2));
     QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, okCentre.toPoint());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.firmwareFinished(), 10000);
-    QCOMPARE(rig.sim.firmwarePayloads().size(), 12);
+    checkFirmwareTaken(rig.sim, page->packets());
+    if (QTest::currentTestFailed())
+        return;
     QTRY_COMPARE_WITH_TIMEOUT(progress->property("value").toDouble(), 12.0, 3000);
     const QString success = words->updateSuccess + QLatin1Char(',') + words->please + words->restart;
     QTRY_VERIFY_WITH_TIMEOUT(output->property("text").toString().contains(success), 3000);
