@@ -194,6 +194,7 @@ void tst_Folder::rebuildsOnProgramFolderChangesOnly()
     QTRY_COMPARE(shownNames(), QStringList({"new"}));
 
     rebuilt.clear();
+    QSignalSpy reports(&files->fileSystemWatcher, &QFileSystemWatcher::directoryChanged);
     QVERIFY(files->fileAddUi(QStringLiteral("page")));
     QVERIFY(files->fileAddAir(QStringLiteral("script")));
     // The program folder's own change, for a reference point in time.
@@ -201,7 +202,24 @@ void tst_Folder::rebuildsOnProgramFolderChangesOnly()
     QVERIFY(files->moveToTrash(0));
     QTRY_VERIFY(rebuilt.count() >= 2);
     QTRY_COMPARE(folder->fileInfoSize, QList<int>{0});
-    QCOMPARE(rebuilt.count(), 2);
+    // Two steps per rebuild, one rebuild for each report of the program
+    // folder and none for the other folders' reports. One rebuild more may
+    // finish without a report: the list's own first rebuild runs on a timer
+    // half a second after it was made, within whichever case runs then;
+    // fewer than the two other folders' reports would cause.
+    const QString programFolder = QFileInfo(files->genericSaveDir).fileName();
+    int programReports = 0;
+    QStringList paths;
+    for (const QList<QVariant>& report : reports) {
+        paths << report.value(0).toString();
+        programReports += paths.constLast().split(QLatin1Char('/')).constLast() == programFolder;
+    }
+    QVERIFY(reports.count() > programReports);
+    QVERIFY2(rebuilt.count() == 2 * programReports || rebuilt.count() == 2 * (programReports + 1),
+             qPrintable(QStringLiteral("%1 steps for %2 reports of %3")
+                                .arg(rebuilt.count())
+                                .arg(programReports)
+                                .arg(paths.join(QLatin1String(", ")))));
 }
 
 void tst_Folder::clickSelectsTheProgramByItsFileName()
