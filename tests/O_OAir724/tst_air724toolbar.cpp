@@ -496,7 +496,10 @@ void tst_Air724ToolBar::compileWithoutDownload()
     press(Row::Air724, 2);
     QCOMPARE(
         readAll(QtMyFile::instance()->saveDirAir + QStringLiteral("/build.h")), QByteArray("局部 温度 = 3\nx = 1\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(built.load(), 1, 15000);
+    // The preprocessor is a process of its own: slow to start on a loaded
+    // machine. A failed build is said at once, with what the window showed.
+    QTRY_VERIFY_WITH_TIMEOUT(built.load() != 0, 30000);
+    QVERIFY2(built.load() == 1, qPrintable(lines.mid(qMax(0, lines.size() - 5)).join(QLatin1String(" | "))));
     disconnect(watch);
     QVERIFY(readAll(lua).contains("local temperature = 3"));
     // The build's last step has run in the controller's thread: nothing
