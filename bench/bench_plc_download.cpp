@@ -50,7 +50,9 @@ void BM_PlcDownloadAll(benchmark::State& state)
     for (int task = 0; task < 65; ++task) {
         O_OTaskTableModel* table = tables.value(task);
         table->initRow();
-        if (task != 63 && task != 60 && task != 64 && task != 65)
+        // Delays only where the task may hold them: the ordinary tasks
+        // (60 to 65 are the scan, system-time, dater and shortcut tasks).
+        if (task < 60)
             table->addCommand(QStringLiteral("Delay==M0%1").arg(task % 9 + 1), QString());
     }
     const QString port = line.pathA();
