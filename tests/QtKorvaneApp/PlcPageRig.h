@@ -7,8 +7,11 @@
 
 #include "Application.h"
 #include "Folder.h"
+#include "MosquittoBroker.h"
 #include "O_OLayout.h"
+#include "O_OKvMqttClient2.h"
 #include "O_OLineEdit.h"
+#include "O_OMqttCloud.h"
 #include "PagePointDevice.h"
 #include "O_OButtonTextImage.h"
 #include "O_OCenterWindow.h"
@@ -45,6 +48,24 @@ template<typename Fn>
 auto inWorker(Fn fn)
 {
     return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
+}
+
+// A broker on loopback for the cloud client, which is pointed at it and
+// connected. The reason in `why` when a step failed.
+inline bool startCloud(TestSupport::MosquittoBroker& broker, QString* why)
+{
+    if (!broker.start()) {
+        *why = broker.errorString();
+        return false;
+    }
+    O_OMqttCloud::setBroker(broker.host(), broker.port());
+    O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+    if (!QTest::qWaitFor([client] { return inWorker([client] { return client->state() == QMqttClient::Connected; }); },
+                         10000)) {
+        *why = QStringLiteral("the cloud client did not connect to the broker");
+        return false;
+    }
+    return true;
 }
 
 class PlcPageRig

@@ -263,10 +263,8 @@ void tst_PlcPageTransfers::cloud4GCurrentTask()
     if (TestSupport::MosquittoBroker::program().isEmpty())
         QSKIP("mosquitto is not installed");
     TestSupport::MosquittoBroker broker;
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    O_OMqttCloud::setBroker(broker.host(), broker.port());
-    O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+    QString why;
+    QVERIFY2(startCloud(broker, &why), qPrintable(why));
 
     const QString imei = QStringLiteral("860000000000127");
     PlcSim sim;

@@ -275,10 +275,8 @@ void tst_SharedLinks::showingTheTabKeepsTheChosenLink()
     if (TestSupport::MosquittoBroker::program().isEmpty())
         QSKIP("mosquitto is not installed");
     TestSupport::MosquittoBroker broker;
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    O_OMqttCloud::setBroker(broker.host(), broker.port());
-    O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+    QString why;
+    QVERIFY2(startCloud(broker, &why), qPrintable(why));
     O_OTcpSocket* socket = pageSocket();
     QVERIFY(socket);
     O_OPLCDevice* document = rig->document;
