@@ -8,9 +8,7 @@
 #include "QtMyFile.h"
 #include "Tr.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QPointer>
 #include <QUrl>
 
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
@@ -94,47 +92,35 @@ void Folder::openEntry(const QString& name)
     postOpen(name);
 }
 
-// The open program is saved in its own thread before the new one is read, so
-// a pending autosave never writes the old program's tables into the new file.
+// Every open goes the document's one way: the pending edit of the open
+// program is on a file before the chosen one becomes the open one.
 void Folder::postOpen(const QString& name)
 {
-    if (name.isEmpty())
-        return;
-    O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
-    if (!document) {
-        openFile(name);
-        return;
-    }
-    QPointer<Folder> self(this);
-    QMetaObject::invokeMethod(document, [document, self, name] {
-        document->saveNow();
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, name] {
-                if (self)
-                    self->openFile(name);
-            },
-            Qt::QueuedConnection);
-    });
+    openFile(name);
 }
 
 void Folder::openFile(const QString& name)
 {
-    QtMyFile* files = QtMyFile::instance();
+    if (name.isEmpty())
+        return;
+    O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
+    if (!document)
+        return;
+    QtMyFile* files = O_OPLCDevice::fileState();
     files->set_selectFileNameByHand(QString());
-    QtMyFile::OpenStatus status = QtMyFile::OpenStatus::Opened;
-    const QString text = files->fileOpen(name, &status);
-    if (status == QtMyFile::OpenStatus::Unreadable || status == QtMyFile::OpenStatus::NoFolder) {
+    const QString folder = files->genericSaveDir;
+    // A program is open: the tool bar turns to its work face, which it
+    // refuses while no file is open.
+    auto workFace = [] {
+        O_OPLCToolBar* bar = O_OPLC::instance()->toolBar;
+        if (auto* control = bar && bar->folderButton
+                    ? qobject_cast<QQuickAbstractButton*>(bar->folderButton->background)
+                    : nullptr)
+            control->setChecked(false);
+    };
+    const O_OPLCDevice::OpenResult result = folder.isEmpty()
+            ? O_OPLCDevice::OpenResult::Unreadable
+            : document->openProgramFile(name, folder + QLatin1Char('/') + name + txtEnding, workFace);
+    if (result == O_OPLCDevice::OpenResult::Unreadable)
         reportFolderMessage(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + name);
-        return;
-    }
-    if (text.isEmpty())
-        return;
-    if (O_OPLCDevice* document = O_OPLC::instance()->plcDevice)
-        QMetaObject::invokeMethod(document, [document, text] { document->openFile(text); });
-    // A program is open: the tool bar turns to its work face.
-    O_OPLCToolBar* bar = O_OPLC::instance()->toolBar;
-    if (auto* control = bar && bar->folderButton ? qobject_cast<QQuickAbstractButton*>(bar->folderButton->background)
-                                                 : nullptr)
-        control->setChecked(false);
 }

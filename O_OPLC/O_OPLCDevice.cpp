@@ -6,12 +6,17 @@
 #include "O_OPLC.h"
 #include "O_OPLCSwitchTask.h"
 #include "O_OTaskMenu.h"
+#include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 #include "QtMyFile.h"
 #include "Tr.h"
 
-#include <QMetaType>
+#include "O_OPLCTableAll.h"
+
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QMetaType>
 #include <QPointer>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QThread>
@@ -211,19 +216,116 @@ QObject* O_OPLCDevice::guiObject() const
     return taskMenu.data();
 }
 
+// ---- the GUI side of saving and opening ----
+
+namespace {
+
+// Tests give their own open-file state; read and set on the GUI thread only.
+QPointer<QtMyFile> givenFileState;
+
+bool onGuiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Runs fn on the GUI thread: now when called there, else queued.
+template<typename Fn>
+void onGui(Fn fn)
+{
+    if (onGuiThread())
+        fn();
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::QueuedConnection);
+}
+
+constexpr char programSuffix[] = ".txt";
+
+} // namespace
+
+void O_OPLCDevice::setFileState(QtMyFile* files)
+{
+    givenFileState = files;
+}
+
+QtMyFile* O_OPLCDevice::fileState()
+{
+    return givenFileState ? givenFileState.data() : QtMyFile::instance();
+}
+
+O_OPLCDevice::GuiSide O_OPLCDevice::guiSide()
+{
+    GuiSide side;
+    O_OPLC* page = O_OPLC::instance();
+    if (page->tableAll)
+        side.tables = page->tableAll->tables;
+    side.menu = page->taskMenu;
+    side.files = fileState();
+    return side;
+}
+
+bool O_OPLCDevice::compose(Composed* out)
+{
+    const GuiSide side = guiSide();
+    if (!side.menu)
+        return false;
+    out->text = composeProgram(side.menu->taskType(), side.tables, *side.menu);
+    out->path = side.files ? side.files->absoluteFileName : QString();
+    out->annotations = combineAllAnnotation(side.tables);
+    out->files = side.files;
+    return true;
+}
+
+QString O_OPLCDevice::writeCopyBeside(const QString& path, const QByteArray& bytes, QtMyFile* files)
+{
+    const QString suffix = QLatin1String(programSuffix);
+    const QString base = path.endsWith(suffix) ? path.left(path.size() - suffix.size()) : path;
+    QString copy;
+    for (int n = 1; copy.isEmpty() || QFileInfo::exists(copy); ++n)
+        copy = base + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + suffix;
+    // Written whole through a temporary file: a copy is complete or absent.
+    if (!files || !files->fileSaveInPath(bytes, copy))
+        return QString();
+    return copy;
+}
+
+void O_OPLCDevice::setAutoSaveInterval(int ms)
+{
+    QMetaObject::invokeMethod(this, [this, ms] { autoSaveInterval = ms; }, Qt::AutoConnection);
+}
+
 void O_OPLCDevice::keepCopyBeforeUpload()
 {
-    QPointer<QtMyFile> fileState = files ? files : QPointer<QtMyFile>(QtMyFile::instance());
-    auto keep = [this, fileState] {
-        if (!fileState)
+    // What the user sees: with changes waiting, the tables, composed before
+    // the first image reaches them; else the file as it is.
+    const bool pending = fileChanged;
+    auto keep = [this, pending] {
+        const GuiSide side = guiSide();
+        if (!side.files)
             return;
-        QString from = fileState->absoluteFileName;
-        if (from.isEmpty() || !QFileInfo::exists(from))
+        const QString from = side.files->absoluteFileName;
+        if (from.isEmpty())
             return;
-        QString to = from;
-        if (fileState->moveFile(from, to, false)) {
-            emit message(0, tr("The open program is replaced by the controller's; the file as it was is kept as %1")
-                                    .arg(to));
+        QByteArray bytes;
+        bool read = true;
+        if (pending && side.menu) {
+            bytes = composeProgram(side.menu->taskType(), side.tables, *side.menu).toUtf8();
+        } else {
+            if (!QFileInfo::exists(from))
+                return;
+            QFile file(from);
+            read = file.open(QIODevice::ReadOnly);
+            if (read)
+                bytes = file.readAll();
+            read = read && file.error() == QFileDevice::NoError;
+        }
+        const QString to = read ? writeCopyBeside(from, bytes, side.files) : QString();
+        if (!to.isEmpty()) {
+            emit message(0, pending ? tr("The open program is replaced by the controller's; the program with "
+                                         "your unsaved changes is kept as %1")
+                                              .arg(to)
+                                    : tr("The open program is replaced by the controller's; the file as it was "
+                                         "is kept as %1")
+                                              .arg(to));
             return;
         }
         // Without the copy the controller's program must not reach the file
@@ -235,13 +337,10 @@ void O_OPLCDevice::keepCopyBeforeUpload()
             heldByUpload = true;
         }, Qt::QueuedConnection);
     };
-    // The open-file state is the GUI thread's, where the images are applied
-    // too: posted there first, the copy is made before any table changes.
-    QObject* gui = guiObject();
-    if (gui && gui->thread() != QThread::currentThread())
-        QMetaObject::invokeMethod(gui, keep, Qt::QueuedConnection);
-    else
-        keep();
+    // The open-file state and the tables are the GUI thread's, where the
+    // images are applied too: posted there first, the copy is made before
+    // any table changes.
+    onGui(keep);
 }
 
 void O_OPLCDevice::saveFile(const QString& path)
@@ -265,12 +364,79 @@ void O_OPLCDevice::saveOnClose()
 {
     // The mark is not read here: an edit made just before the close may
     // still have its notice waiting in this document's queue. The program
-    // is composed now and the write queued behind that notice, where the
-    // mark is current; the write is dropped there when nothing waits.
-    // Without the page nothing was edited.
-    if (!guiObject() || !taskMenu)
+    // is composed now and settled behind that notice, where the mark is
+    // current.
+    leaveOpenFile(nullptr);
+}
+
+void O_OPLCDevice::leaveOpenFile(std::function<void()> then)
+{
+    Composed composed;
+    if (!compose(&composed)) {
+        // Without the page nothing was edited.
+        if (then)
+            then();
         return;
-    requestSave(QString(), SaveKind::Close);
+    }
+    QMetaObject::invokeMethod(
+            this,
+            [this, composed, then] {
+                if (!settleBeforeSwitch(composed) || !then)
+                    return;
+                QMetaObject::invokeMethod(QCoreApplication::instance(), then, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+}
+
+bool O_OPLCDevice::settleBeforeSwitch(const Composed& composed)
+{
+    if (!fileChanged)
+        return true;
+    if (autoSaveTimer)
+        autoSaveTimer->stop();
+    const QString path = composed.path;
+    if (path.isEmpty()) {
+        emit message(0, tr("No program file is open: the changes are not saved"));
+        clearMark();
+        return true;
+    }
+    QtMyFile* files = composed.files.data();
+    const QByteArray bytes = composed.text.toUtf8();
+    // A file read incompletely is not written over unasked.
+    if (!autoSaveHeld && files && files->fileSaveInPath(bytes, path)) {
+        clearMark();
+        annotations = composed.annotations;
+        refreshMD5();
+        emit message(0, Tr::instance()->fileSaved + QLatin1Char(':') + path);
+        emit saved(true, path);
+        return true;
+    }
+    const QString copy = writeCopyBeside(path, bytes, files);
+    if (copy.isEmpty()) {
+        // The changes are on no file: the program stays open with its mark.
+        emit message(0, tr("The changes could not be saved to %1 nor kept beside it: the program stays open")
+                                .arg(path));
+        emit saved(false, path);
+        return false;
+    }
+    emit message(0, autoSaveHeld ? tr("%1 was read incompletely and is not saved over: the changes are kept in %2")
+                                           .arg(path, copy)
+                                 : tr("The program could not be saved to %1: the changes are kept in %2")
+                                           .arg(path, copy));
+    clearMark();
+    return true;
+}
+
+void O_OPLCDevice::clearMark()
+{
+    if (autoSaveTimer)
+        autoSaveTimer->stop();
+    if (fileChanged) {
+        fileChanged = false;
+        unsavedMirror = false;
+        emit fileChangedChanged();
+    }
+    emit titleMarkChanged(false);
 }
 
 void O_OPLCDevice::autoSave()
@@ -287,63 +453,170 @@ void O_OPLCDevice::autoSave()
 
 void O_OPLCDevice::requestSave(const QString& path, SaveKind kind)
 {
-    QObject* gui = guiObject();
-    if (!gui || !taskMenu) {
-        emit message(0, tr("The program cannot be saved: the PLC page is not built"));
-        return;
-    }
-    const QMap<int, O_OTaskTableModel*> tableMap = tables;
-    QPointer<O_OTaskMenu> menu = taskMenu;
-    QPointer<QtMyFile> fileState = files ? files : QPointer<QtMyFile>(QtMyFile::instance());
-    auto compose = [this, tableMap, menu, fileState, path, kind] {
-        if (!menu)
+    // Composed where the tables live, with the open file's path taken there
+    // at the same moment; written in this thread.
+    onGui([this, path, kind] {
+        Composed composed;
+        if (!compose(&composed)) {
+            emit message(0, tr("The program cannot be saved: the PLC page is not built"));
             return;
-        const QString text = composeProgram(menu->taskType(), tableMap, *menu);
-        const QString target = path.isEmpty() && fileState ? fileState->absoluteFileName : path;
-        const QString combined = combineAllAnnotation(tableMap);
+        }
         QMetaObject::invokeMethod(
-                this, [this, text, target, combined, kind] { writeProgram(text, target, combined, kind); },
-                Qt::QueuedConnection);
-    };
-    if (gui->thread() == QThread::currentThread())
-        compose();
-    else
-        QMetaObject::invokeMethod(gui, compose, Qt::QueuedConnection);
+                this, [this, composed, path, kind] { writeProgram(composed, path, kind); }, Qt::QueuedConnection);
+    });
 }
 
-void O_OPLCDevice::writeProgram(const QString& text, const QString& path, const QString& combined, SaveKind kind)
+bool O_OPLCDevice::writeProgram(const Composed& composed, const QString& path, SaveKind kind)
 {
-    if (kind == SaveKind::Close && (!fileChanged || autoSaveHeld))
-        return;
     if (autoSaveTimer)
         autoSaveTimer->stop();
-    if (path.isEmpty()) {
+    const QString target = path.isEmpty() ? composed.path : path;
+    if (target.isEmpty()) {
         // Nothing was written: the mark stays, and the user learns why.
         emit message(0, tr("No program file is open: the changes are not saved"));
-        emit saved(false, path);
-        return;
+        emit saved(false, target);
+        return false;
     }
     // Written through a temporary file: a failed write leaves the old one.
-    QtMyFile* fileState = files ? files.data() : QtMyFile::instance();
-    if (!fileState->fileSaveInPath(text, path)) {
-        emit message(0, tr("The program could not be saved to %1; the file keeps its previous content").arg(path));
-        emit saved(false, path);
-        return;
+    QtMyFile* files = composed.files.data();
+    if (!files || !files->fileSaveInPath(composed.text, target)) {
+        emit message(0, tr("The program could not be saved to %1; the file keeps its previous content").arg(target));
+        emit saved(false, target);
+        return false;
     }
     autoSaveHeld = false;
     heldByUpload = false;
-    if (fileChanged) {
-        fileChanged = false;
-        unsavedMirror = false;
-        emit fileChangedChanged();
-    }
-    emit titleMarkChanged(false);
-    annotations = combined;
+    clearMark();
+    annotations = composed.annotations;
     refreshMD5();
     if (kind == SaveKind::Now)
-        emit message(0, Tr::instance()->fileSaved + QLatin1Char(':') + path);
-    emit saved(true, path);
+        emit message(0, Tr::instance()->fileSaved + QLatin1Char(':') + target);
+    emit saved(true, target);
+    return true;
 }
+
+// ---- switching the open program ----
+
+bool O_OPLCDevice::readProgramFile(const QString& path, O_OPLCProgramText::Reading* reading, OpenResult* result)
+{
+    QFile file(path);
+    QByteArray bytes;
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (opened)
+        bytes = file.readAll();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        *result = OpenResult::Unreadable;
+        return false;
+    }
+    // The QByteArray overload of fromUtf8 would stop at the first zero byte.
+    const QString text = QString::fromUtf8(bytes.constData(), bytes.size());
+    if (!O_OPLCProgramText::isProgram(text)) {
+        emit message(0, tr("%1 is not a program file: nothing was opened").arg(path));
+        *result = OpenResult::Refused;
+        return false;
+    }
+    *reading = O_OPLCProgramText::parse(text);
+    if (reading->otherLanguage) {
+        for (const QString& problem : qAsConst(reading->problems))
+            emit message(0, problem);
+        *result = OpenResult::Refused;
+        return false;
+    }
+    *result = OpenResult::Switching;
+    return true;
+}
+
+O_OPLCDevice::OpenResult O_OPLCDevice::openProgramFile(const QString& name, const QString& path,
+                                                        std::function<void()> switched)
+{
+    QPointer<QtMyFile> files = fileState();
+    if (!files || name.isEmpty() || path.isEmpty())
+        return OpenResult::Unreadable;
+    if (path == files->absoluteFileName)
+        return OpenResult::AlreadyOpen;
+    O_OPLCProgramText::Reading reading;
+    OpenResult result = OpenResult::Unreadable;
+    if (!readProgramFile(path, &reading, &result))
+        return result;
+    // The open file and the tables change in one step: no save can come
+    // between them and write the old tables to the new path.
+    leaveOpenFile([this, files, name, path, reading, switched] {
+        if (!files)
+            return;
+        files->set_currentFileName(name);
+        files->set_absoluteFileName(path);
+        for (const QString& problem : reading.problems)
+            emit message(1, problem);
+        applyOpened(reading);
+        if (switched)
+            switched();
+    });
+    return OpenResult::Switching;
+}
+
+void O_OPLCDevice::saveProgramAs(const QString& path)
+{
+    QPointer<QtMyFile> files = fileState();
+    if (!files || path.isEmpty())
+        return;
+    if (path == files->absoluteFileName) {
+        saveFile(path);
+        return;
+    }
+    leaveOpenFile([this, files, path] {
+        Composed composed;
+        if (!files || !compose(&composed))
+            return;
+        QMetaObject::invokeMethod(
+                this,
+                [this, files, composed, path] {
+                    if (!writeProgram(composed, path, SaveKind::User))
+                        return;
+                    emit message(0, Tr::instance()->fileSaved + QLatin1Char(':') + path);
+                    QString name = QFileInfo(path).fileName();
+                    const int suffix = name.indexOf(QLatin1String(programSuffix));
+                    if (suffix >= 0)
+                        name.truncate(suffix);
+                    QMetaObject::invokeMethod(
+                            QCoreApplication::instance(),
+                            [files, name, path] {
+                                if (!files)
+                                    return;
+                                files->set_currentFileName(name);
+                                files->set_absoluteFileName(path);
+                            },
+                            Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void O_OPLCDevice::applyOpened(const O_OPLCProgramText::Reading& reading)
+{
+    const GuiSide side = guiSide();
+    // The tables read their rows under the reading's numbering: the GUI's
+    // copy of it is set first; this thread's follows below.
+    if (O_OTaskTableHost* host = O_OPLC::instance()->tableHost) {
+        host->setAllowedKinds(allowedKindsByPage(reading.taskType));
+        host->setTaskType(reading.taskType);
+    }
+    applyReading(reading, side.tables, side.menu);
+    const QString combined = combineAllAnnotation(side.tables);
+    const int numbering = reading.taskType;
+    const bool lossy = reading.lossy;
+    QMetaObject::invokeMethod(
+            this,
+            [this, numbering, lossy, combined] {
+                setTaskType(numbering);
+                autoSaveHeld = lossy;
+                heldByUpload = false;
+                annotations = combined;
+                refreshMD5();
+                emit opened(true);
+            },
+            Qt::QueuedConnection);
+}
+
 
 QString O_OPLCDevice::composeProgram(int taskType, const QMap<int, O_OTaskTableModel*>& tables,
                                      const O_OTaskMenu& menu)
@@ -381,37 +654,8 @@ void O_OPLCDevice::openFile(const QString& text)
     }
     for (const QString& problem : reading.problems)
         emit message(1, problem);
-
-    QObject* gui = guiObject();
-    QPointer<O_OTaskMenu> menu = taskMenu;
-    const QMap<int, O_OTaskTableModel*> tableMap = tables;
-    auto here = [this, reading] {
-        setTaskType(reading.taskType);
-        autoSaveHeld = reading.lossy;
-        heldByUpload = false;
-    };
-    auto apply = [this, reading, menu, tableMap] {
-        applyReading(reading, tableMap, menu);
-        const QString combined = combineAllAnnotation(tableMap);
-        QMetaObject::invokeMethod(
-                this,
-                [this, combined] {
-                    annotations = combined;
-                    refreshMD5();
-                    emit opened(true);
-                },
-                Qt::QueuedConnection);
-    };
-    if (thread() == QThread::currentThread())
-        here();
-    else
-        QMetaObject::invokeMethod(this, here, Qt::QueuedConnection);
-    if (!gui)
-        return;
-    if (gui->thread() == QThread::currentThread())
-        apply();
-    else
-        QMetaObject::invokeMethod(gui, apply, Qt::QueuedConnection);
+    // The tables and the menu are filled where they live.
+    onGui([this, reading] { applyOpened(reading); });
 }
 
 void O_OPLCDevice::applyReading(const O_OPLCProgramText::Reading& reading,

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class O_OAttributeTableModel;
 class O_ODevicePLCPlus;
@@ -58,8 +59,10 @@ public:
 
     // ---- the program file ----
     // Reads program text (the content of a file, not a path), from any
-    // thread: the numbering is set here, the tables and the menu are filled
-    // on the GUI thread. A text of the other UI language changes nothing.
+    // thread: the tables and the menu are filled on the GUI thread (at once
+    // when called there), then the numbering is set here and opened()
+    // emitted. A text of the other UI language changes nothing. It switches
+    // no file: openProgramFile does.
     Q_INVOKABLE void openFile(const QString& text);
     // Saves to path, or to the open file when path is empty; from any
     // thread. The text is composed on the GUI thread, at once when called
@@ -67,11 +70,39 @@ public:
     Q_INVOKABLE void saveFile(const QString& path = QString());
     // Saves when changes wait for the autosave, and says so.
     Q_INVOKABLE void saveNow();
-    // GUI thread, when the main window closes: the program is composed at
-    // once and its write queued, which worker thread 0 runs before it stops
-    // and only when changes wait. A file read incompletely is not written
-    // over.
+    // GUI thread, when the main window closes: the open program is left as
+    // every switch leaves it (leaveOpenFile); worker thread 0 runs the write
+    // before it stops.
     void saveOnClose();
+
+    // ---- switching the open program: one path for every trigger ----
+    enum class OpenResult { Switching, AlreadyOpen, Unreadable, Refused };
+    // GUI thread: makes the program file at path, of the program name, the
+    // open one (the file list, the tool bar's Open). The file is read and
+    // judged first: a file that is no program, or one of the other UI
+    // language, is refused with a message and nothing is opened or written.
+    // Then the open file is left (leaveOpenFile) and only after that the
+    // chosen one becomes the open file and fills the tables, in one step,
+    // after which `switched` runs (GUI thread).
+    OpenResult openProgramFile(const QString& name, const QString& path, std::function<void()> switched = nullptr);
+    // GUI thread: Save As: the open file is left, then the program is
+    // written to path, which becomes the open file; a failed write keeps
+    // the open file and says so.
+    void saveProgramAs(const QString& path);
+    // GUI thread: the one way out of the open program. The program the
+    // tables hold is composed now; in this document's thread, when changes
+    // wait, it is written to the open file's own path, or, where that cannot
+    // be done (a held autosave, a failed write), into a copy beside it
+    // ("name(1).txt") and the user is told where. `then` runs on the GUI
+    // thread afterwards; it does not run when the changes are on no file.
+    void leaveOpenFile(std::function<void()> then);
+    // Any thread: the autosave's delay, for tests; it applies from the next
+    // change on.
+    Q_INVOKABLE void setAutoSaveInterval(int ms);
+    // GUI thread: the open-file state the page works with; tests give their
+    // own before the page is used. Null: the process's one.
+    static void setFileState(QtMyFile* files);
+    static QtMyFile* fileState();
     // Any thread: whether changes wait to be saved (the mark's mirror).
     bool hasUnsavedChanges() const { return unsavedMirror; }
 
@@ -178,11 +209,8 @@ public:
     QPointer<O_OTaskMenu> taskMenu;
     bool fileChanged = false;
     QTimer* autoSaveTimer = nullptr;
-    // Tests shorten it.
+    // Tests shorten it (setAutoSaveInterval).
     int autoSaveInterval = AutoSaveInterval;
-    // The open-file state, read on the GUI thread; the process's one unless
-    // set before the first save.
-    QPointer<QtMyFile> files;
 
 public slots:
     void hasTableChanged();
@@ -193,10 +221,11 @@ public slots:
     void setShownPage(int page);
     // The annotations as the GUI thread last combined them.
     void setAnnotations(const QString& combined);
-    // An upload is about to replace the tables: the open file is copied
-    // beside itself first (the autosave would write the controller's program
-    // over it) and the user is told where the copy is. Call before the
-    // upload's first image is posted to the tables.
+    // An upload is about to replace the tables: what the user sees is kept
+    // beside the open file first (the autosave would write the controller's
+    // program over it): the program the tables hold when changes wait, else
+    // the file as it is; the user is told where the copy is. Call in this
+    // thread before the upload's first image is posted to the tables.
     void keepCopyBeforeUpload();
 
 signals:
@@ -219,10 +248,41 @@ signals:
 private:
     // Close: written only when changes wait and no hold is set, decided
     // in this thread.
-    enum class SaveKind { Auto, User, Now, Close };
+    enum class SaveKind { Auto, User, Now };
     QObject* guiObject() const;
+    // What the GUI thread composes a program from and where it finds the
+    // open file, taken there from the page: never this document's members.
+    struct GuiSide {
+        QMap<int, O_OTaskTableModel*> tables;
+        QPointer<O_OTaskMenu> menu;
+        QPointer<QtMyFile> files;
+    };
+    static GuiSide guiSide();
+    // A composed program with the open file's path, taken together.
+    struct Composed {
+        QString text;
+        QString path;
+        QString annotations;
+        QPointer<QtMyFile> files;
+    };
+    // GUI thread: false without the page's menu.
+    static bool compose(Composed* out);
+    // GUI thread: fills the tables and the menu from a reading and hands the
+    // numbering, the hold and the annotations to this thread.
+    void applyOpened(const O_OPLCProgramText::Reading& reading);
+    // GUI thread: the file at path is read and judged; the reading when it
+    // is a program of this UI language, else the problem said.
+    bool readProgramFile(const QString& path, O_OPLCProgramText::Reading* reading, OpenResult* result);
     void requestSave(const QString& path, SaveKind kind);
-    void writeProgram(const QString& text, const QString& path, const QString& annotations, SaveKind kind);
+    // True when written; a failure keeps the mark and is said.
+    bool writeProgram(const Composed& composed, const QString& path, SaveKind kind);
+    // This thread: the pending edit of the open file put on a file; true
+    // when the switch may go on.
+    bool settleBeforeSwitch(const Composed& composed);
+    // Writes text into the next free "name(n).txt" beside path; its path, or
+    // empty after saying why not.
+    static QString writeCopyBeside(const QString& path, const QByteArray& bytes, QtMyFile* files);
+    void clearMark();
     void autoSave();
     void createTimer();
     // The link's helpers (O_OPLCDeviceLink.cpp).

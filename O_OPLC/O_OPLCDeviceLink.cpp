@@ -458,7 +458,7 @@ void O_OPLCDevice::synchronizeTaskType()
 
 void O_OPLCDevice::askNumbering(int controller, int program)
 {
-    QtMyFile* fileState = files ? files.data() : QtMyFile::instance();
+    QtMyFile* fileState = O_OPLCDevice::fileState();
     if (fileState->currentFileName.isEmpty() || controller == program)
         return;
     const Tr* words = Tr::instance();

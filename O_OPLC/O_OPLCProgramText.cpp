@@ -283,3 +283,16 @@ O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text)
     }
     return reading;
 }
+
+bool O_OPLCProgramText::isProgram(const QString& text)
+{
+    const QString whole = text.trimmed();
+    if (whole == QStringLiteral("Task67") || whole == QStringLiteral("Task23"))
+        return true;
+    const QStringList words{englishTitle, chineseTitle, englishTask, chineseTask, titleWord(), Tr::instance()->task};
+    for (const QStringRef& line : text.splitRef(QLatin1Char('\n'))) {
+        if (words.contains(line.trimmed().toString()))
+            return true;
+    }
+    return false;
+}

@@ -52,6 +52,10 @@ public:
 
     static QString compose(const Program& program);
     static Reading parse(const QString& text);
+    // Whether a text is a program of either UI language at all: it has the
+    // title line or the task line of one of them, or it is a new file's
+    // numbering key. Anything else must not be opened, nor written over.
+    static bool isProgram(const QString& text);
 
     // Words of the file in the UI language.
     static QString titleWord();

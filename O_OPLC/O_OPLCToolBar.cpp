@@ -430,33 +430,28 @@ QString chosenProgramName(const QString& path)
 void openChosen(const QString& path)
 {
     const QString name = chosenProgramName(path);
-    if (name.isEmpty())
+    O_OPLCDevice* document = plcUi ? plcUi->plcDevice : nullptr;
+    if (name.isEmpty() || !document)
         return;
-    QtMyFile* files = QtMyFile::instance();
-    // The program already open stays as it is: an empty text would clear
-    // every table, and the next autosave would write that over the file.
-    if (path == files->absoluteFileName) {
+    auto workFace = [] {
         if (uiToolBar && uiToolBar->folderButton)
             if (QQuickAbstractButton* control = controlOf(uiToolBar->folderButton))
                 control->setChecked(false);
-        return;
+    };
+    // The document's one way: the open program's pending edit is on a file
+    // before the chosen one is read into the tables. The program already
+    // open stays as it is.
+    switch (document->openProgramFile(name, path, workFace)) {
+    case O_OPLCDevice::OpenResult::Unreadable:
+        bottomLine(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
+        break;
+    case O_OPLCDevice::OpenResult::AlreadyOpen:
+        workFace();
+        break;
+    case O_OPLCDevice::OpenResult::Refused:
+    case O_OPLCDevice::OpenResult::Switching:
+        break;
     }
-    files->set_selectFileNameByHand(name);
-    files->set_absoluteFileNameByHand(path);
-    QtMyFile::OpenStatus status = QtMyFile::OpenStatus::Opened;
-    const QString text = files->fileOpen(name, &status);
-    files->set_absoluteFileNameByHand(QString());
-    if (status != QtMyFile::OpenStatus::Opened) {
-        if (status != QtMyFile::OpenStatus::AlreadyOpen)
-            bottomLine(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
-        return;
-    }
-    // The document reads it in its own thread, where its timer lives.
-    if (O_OPLCDevice* document = plcUi ? plcUi->plcDevice : nullptr)
-        QMetaObject::invokeMethod(document, [document, text] { document->openFile(text); }, Qt::QueuedConnection);
-    if (uiToolBar && uiToolBar->folderButton)
-        if (QQuickAbstractButton* control = controlOf(uiToolBar->folderButton))
-            control->setChecked(false);
 }
 
 void openClicked(int index, QObject* delegate)
@@ -487,9 +482,10 @@ void openClicked(int index, QObject* delegate)
         dialog->setWindowTitle(w->saveAs);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         QObject::connect(dialog, &QFileDialog::fileSelected, delegate, [](const QString& path) {
+            // A switch like any other: the open file keeps its pending edit,
+            // then the program goes to the chosen path and is open there.
             if (O_OPLCDevice* document = plcUi ? plcUi->plcDevice : nullptr)
-                QMetaObject::invokeMethod(document, [document, path] { document->saveFile(path); },
-                                          Qt::QueuedConnection);
+                document->saveProgramAs(path);
         });
         connectFinished();
     } else {

@@ -113,7 +113,7 @@ void tst_O_OPLCProgramFile::initTestCase()
     page = O_OPLC::instance();
     page->init();
     doc = page->plcDevice;
-    doc->files = &files;
+    O_OPLCDevice::setFileState(&files);
     QCOMPARE(doc->autoSaveInterval, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(inThreadOf(doc, [this] { return doc->autoSaveTimer != nullptr; }), 1000);
     QCOMPARE(doc->autoSaveTimer->thread(), doc->thread());
@@ -510,11 +510,13 @@ void tst_O_OPLCProgramFile::closeSavesWhatWaits_data()
     QTest::addColumn<int>("busyMs");
     QTest::addColumn<bool>("lossy");
     QTest::addColumn<bool>("written");
-    QTest::newRow("no edit: nothing written") << false << 0 << false << false;
-    QTest::newRow("edit waiting for the autosave: written") << true << 0 << false << true;
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("no edit: nothing written") << false << 0 << false << false << false;
+    QTest::newRow("edit waiting for the autosave: written") << true << 0 << false << true << false;
     // The edit's notice is still in the document's queue when the window closes.
-    QTest::newRow("edit behind a busy worker: written") << true << 300 << false << true;
-    QTest::newRow("file read incompletely: not written over") << true << 0 << true << false;
+    QTest::newRow("edit behind a busy worker: written") << true << 300 << false << true << false;
+    QTest::newRow("file read incompletely: not written over, edit in a copy") << true << 0 << true << false << true;
+    QTest::newRow("file read incompletely, no edit: nothing written") << false << 0 << true << false << false;
 }
 
 void tst_O_OPLCProgramFile::closeSavesWhatWaits()
@@ -523,6 +525,7 @@ void tst_O_OPLCProgramFile::closeSavesWhatWaits()
     QFETCH(int, busyMs);
     QFETCH(bool, lossy);
     QFETCH(bool, written);
+    QFETCH(bool, copied);
 
     // Earlier cases may leave the mark set: settled by a save elsewhere.
     QVERIFY(save(m_home.documents() + QStringLiteral("/scratch.txt")));
@@ -531,9 +534,12 @@ void tst_O_OPLCProgramFile::closeSavesWhatWaits()
     const QByteArray original = lossy ? programOf("Task:05      Stop\n0\tJump\tJump 001\t\n").toUtf8()
                                       : readBytes(golden(QStringLiteral("empty67.txt")));
     QVERIFY(writeBytes(path, original));
+    const QString copy = m_home.documents() + QStringLiteral("/close(1).txt");
+    QFile::remove(copy);
     files.absoluteFileName = path;
     QVERIFY(open(QString::fromUtf8(original)));
     QSignalSpy saved(doc, &O_OPLCDevice::saved);
+    QSignalSpy messages(doc, &O_OPLCDevice::message);
     if (busyMs > 0)
         QMetaObject::invokeMethod(doc, [busyMs] { QThread::msleep(busyMs); }, Qt::QueuedConnection);
     if (edited)
@@ -546,6 +552,13 @@ void tst_O_OPLCProgramFile::closeSavesWhatWaits()
     QCOMPARE(after != original, written);
     if (written)
         QVERIFY(after.contains("Task:02      Stop\n0\tDelay\t"));
+    QCOMPARE(QFile::exists(copy), copied);
+    if (copied) {
+        QVERIFY(readBytes(copy).contains("Task:02      Stop\n0\tDelay\t"));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().at(1).toString(),
+                 path + QStringLiteral(" was read incompletely and is not saved over: the changes are kept in ") + copy);
+    }
     files.absoluteFileName.clear();
 }
 
