@@ -23,7 +23,7 @@ using Row = O_OPLCToolBar::Row;
 using namespace PlcTransferSteps;
 
 enum class Trigger { ListOpen, ToolBarOpen, SaveAs, Close };
-enum class State { Clean, Pending, Held, HeldClean, SaveFails };
+enum class State { Clean, Pending, Held, HeldClean, SaveFails, FolderGone };
 
 QByteArray readAll(const QString& path)
 {
@@ -212,6 +212,11 @@ void tst_PlcFileSwitch::switchPath_data()
                 << t.trigger << State::Held << false << true << heldLine;
         row("read incompletely, no edit: nothing written") << t.trigger << State::HeldClean << false << false << QString();
         row("save fails: kept in a copy") << t.trigger << State::SaveFails << false << true << failedLine;
+        // Neither the file nor a copy can be written: the program stays
+        // open with its edit, and the user is told.
+        row("folder gone: nothing switches, the edit stays")
+                << t.trigger << State::FolderGone << false << false
+                << QStringLiteral("The changes could not be saved to %1 nor kept beside it: the program stays open");
     }
 }
 
@@ -228,14 +233,26 @@ void tst_PlcFileSwitch::switchPath()
     ++rowNumber;
     const QString from = QStringLiteral("from%1").arg(rowNumber);
     const QString to = QStringLiteral("to%1").arg(rowNumber);
-    const QString fromPath = programPath(from);
+    const bool gone = state == State::FolderGone;
+    // A folder of its own that can be taken away, opened by hand.
+    const QString away = rig->home.home() + QStringLiteral("/away%1").arg(rowNumber);
+    const QString fromPath = gone ? away + QLatin1Char('/') + from + QStringLiteral(".txt") : programPath(from);
     const QString toPath = programPath(to);
-    const QString copyPath = programPath(from + QStringLiteral("(1)"));
+    const QString copyPath = gone ? away + QLatin1Char('/') + from + QStringLiteral("(1).txt")
+                                  : programPath(from + QStringLiteral("(1)"));
+    if (gone)
+        QVERIFY(QDir().mkpath(away));
     const bool held = state == State::Held || state == State::HeldClean;
     QVERIFY(writeAll(fromPath, held ? incompleteProgram() : QByteArrayLiteral("Task67")));
     if (trigger != Trigger::SaveAs)
         QVERIFY(writeAll(toPath, QByteArrayLiteral("Task23")));
-    QVERIFY(rig->openProgram(from, held ? 23 : 67));
+    if (gone) {
+        QVERIFY(openThroughToolBar(fromPath));
+        QTRY_COMPARE_WITH_TIMEOUT(files()->absoluteFileName, fromPath, 5000);
+        settle();
+    } else {
+        QVERIFY(rig->openProgram(from, held ? 23 : 67));
+    }
     QCOMPARE(files()->absoluteFileName, fromPath);
     const QByteArray before = readAll(fromPath);
 
@@ -250,6 +267,8 @@ void tst_PlcFileSwitch::switchPath()
         QVERIFY(QFile::remove(fromPath));
         QVERIFY(QDir().mkpath(fromPath));
     }
+    if (gone)
+        QVERIFY(QDir(away).removeRecursively());
     const QByteArray shown = shownProgram();
     const int from0 = rig->messages.size();
 
@@ -267,7 +286,12 @@ void tst_PlcFileSwitch::switchPath()
         MainPage::pages().at(0).saveOnClose();
         break;
     }
-    if (trigger == Trigger::Close) {
+    if (gone) {
+        QVERIFY(rig->waitMessage(QString(told).replace(QStringLiteral("%1"), fromPath), from0, 5000));
+        settle();
+        QCOMPARE(files()->absoluteFileName, fromPath);
+        QVERIFY(rig->document->hasUnsavedChanges());
+    } else if (trigger == Trigger::Close) {
         settle();
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(files()->absoluteFileName, toPath, 5000);
@@ -276,18 +300,28 @@ void tst_PlcFileSwitch::switchPath()
     }
 
     // What is on disk.
-    if (state != State::SaveFails)
+    if (state != State::SaveFails && !gone)
         QCOMPARE(readAll(fromPath), onItsFile ? edited : before);
     QCOMPARE(QFileInfo::exists(copyPath), inACopy);
     if (inACopy)
         QCOMPARE(readAll(copyPath), edited);
-    if (trigger == Trigger::SaveAs)
+    if (trigger == Trigger::SaveAs && gone)
+        QVERIFY(!QFileInfo::exists(toPath));
+    else if (trigger == Trigger::SaveAs)
         QCOMPARE(readAll(toPath), shown);
     else if (trigger != Trigger::Close)
         QCOMPARE(readAll(toPath), QByteArrayLiteral("Task23"));
 
     // What the user is told.
     const QStringList lines = messagesFrom(from0);
+    if (gone) {
+        // The file owner's own lines on the two failed writes come first.
+        QVERIFY(lines.filter(QStringLiteral("File saved")).isEmpty());
+        QCOMPARE(lines.last(), QString(told).replace(QStringLiteral("%1"), fromPath));
+        // The next row's switch finds the folder again and saves the edit.
+        QVERIFY(QDir().mkpath(away));
+        return;
+    }
     QStringList expected;
     if (state == State::SaveFails)
         expected << QStringLiteral("Could not save \"%1\": Filename refers to a directory").arg(fromPath);
