@@ -1,8 +1,6 @@
 #include "FolderAir724.h"
 
-#include "Application.h"
 #include "O_OAir724.h"
-#include "O_OAir724CodeEditorAll.h"
 #include "O_OAir724ToolBar.h"
 #include "O_OButtonTextImage.h"
 #include "QtMyFile.h"
@@ -97,31 +95,5 @@ void FolderAir724::openEntry(const QString& name)
 
 bool FolderAir724::openScript(const QString& name)
 {
-    if (name.isEmpty())
-        return false;
-    O_OAir724CodeEditorAll* editors = O_OAir724::instance()->codeEditorAll;
-    // The open project's edits go to its own file while the file owner still
-    // names it as the current script.
-    if (editors)
-        editors->saveNow();
-    QtMyFile* files = QtMyFile::instance();
-    // A script opened by hand earlier would otherwise stay the build's target.
-    if (!files->selectFileNameByHandAir.isEmpty())
-        files->set_selectFileNameByHandAir(QString());
-    if (!files->absoluteFileNameByHandAir.isEmpty())
-        files->set_absoluteFileNameByHandAir(QString());
-    if (!files->absoluteFileNameByHandAirLua.isEmpty())
-        files->set_absoluteFileNameByHandAirLua(QString());
-    QtMyFile::OpenStatus status = QtMyFile::OpenStatus::Opened;
-    const QByteArray bytes = files->fileOpenAir(name, &status);
-    if (status != QtMyFile::OpenStatus::Opened) {
-        // An empty editor bound to the old script would overwrite it on the
-        // next save: the open project stays as it is.
-        if (app)
-            app->popUpMessage(0, Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + name);
-        return false;
-    }
-    if (editors)
-        editors->openMainFile(bytes);
-    return true;
+    return O_OAir724::instance()->openScript(name);
 }

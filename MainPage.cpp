@@ -92,8 +92,9 @@ MainPage luaMainPage()
     };
     page.focusItem = [](QQuickItem*, QQuickItem*) { return O_OAir724::instance()->pageRoot; };
     page.saveOnClose = [] {
+        // What cannot reach its own file goes to a copy beside it, said.
         if (O_OAir724CodeEditorAll* files = O_OAir724::instance()->codeEditorAll)
-            files->saveNow();
+            files->keepPendingEdits();
     };
     return page;
 }

@@ -26,6 +26,9 @@ bool takeValue(const QString& argument, const QString& name, int* index, int arg
     const QString flag = QStringLiteral("--") + name;
     if (argument.startsWith(flag + QLatin1Char('='))) {
         *value = argument.mid(flag.size() + 1);
+        // "--broker=" would otherwise be dropped without a word.
+        if (value->isEmpty())
+            errors->append(flag + QStringLiteral(" needs a value"));
         return true;
     }
     if (argument != flag)
@@ -34,7 +37,15 @@ bool takeValue(const QString& argument, const QString& name, int* index, int arg
         errors->append(flag + QStringLiteral(" needs a value"));
         return true;
     }
-    *value = QString::fromLocal8Bit(argv[++*index]);
+    // The next option is no value: taken as one, "--broker --app list" would
+    // store "--app" as the broker for every later start.
+    const QString next = QString::fromLocal8Bit(argv[*index + 1]);
+    if (next.startsWith(QLatin1String("--"))) {
+        errors->append(flag + QStringLiteral(" needs a value, not the option ") + next);
+        return true;
+    }
+    *value = next;
+    ++*index;
     return true;
 }
 

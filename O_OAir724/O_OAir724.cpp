@@ -42,6 +42,17 @@ bool pageFactoryBusy()
     return ui->component && ui->component->isCompletePending();
 }
 
+// The file state of a script opened by hand (all empty: one of the folder).
+void setChosenScript(QtMyFile* files, const QString& name, const QString& path, const QString& lua)
+{
+    if (files->selectFileNameByHandAir != name)
+        files->set_selectFileNameByHandAir(name);
+    if (files->absoluteFileNameByHandAir != path)
+        files->set_absoluteFileNameByHandAir(path);
+    if (files->absoluteFileNameByHandAirLua != lua)
+        files->set_absoluteFileNameByHandAirLua(lua);
+}
+
 QQuickItem* pageSplitPane(QQuickItem* split, int index)
 {
     QQuickItem* content = split ? split->property("contentItem").value<QQuickItem*>() : nullptr;
@@ -194,4 +205,39 @@ void O_OAir724::addScript(const QString& name)
     // The tree shows the new script when the folder watcher reports it.
     if (!problem.isEmpty() && app)
         app->popUpMessage(0, problem);
+}
+
+bool O_OAir724::openScript(const QString& name, const QString& chosenPath)
+{
+    if (name.isEmpty())
+        return false;
+    // The edits go to the files they were opened from before the file state
+    // names another script; an edit on no file keeps its script open.
+    if (codeEditorAll && !codeEditorAll->keepPendingEdits())
+        return false;
+    QtMyFile* files = QtMyFile::instance();
+    const QString nameBefore = files->selectFileNameByHandAir;
+    const QString pathBefore = files->absoluteFileNameByHandAir;
+    const QString luaBefore = files->absoluteFileNameByHandAirLua;
+    // A script opened by hand earlier would otherwise stay the build's target.
+    if (chosenPath.isEmpty()) {
+        setChosenScript(files, QString(), QString(), QString());
+    } else {
+        const QString stem = chosenPath.endsWith(QLatin1String(".h")) ? chosenPath.left(chosenPath.size() - 2)
+                                                                       : chosenPath;
+        setChosenScript(files, name, chosenPath, stem + QStringLiteral(".lua"));
+    }
+    QtMyFile::OpenStatus status = QtMyFile::OpenStatus::Opened;
+    const QByteArray bytes = files->fileOpenAir(name, &status);
+    if (status != QtMyFile::OpenStatus::Opened) {
+        // The open script stays, and the build's target with it.
+        setChosenScript(files, nameBefore, pathBefore, luaBefore);
+        if (app)
+            app->popUpMessage(0, Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':')
+                                         + (chosenPath.isEmpty() ? name : chosenPath));
+        return false;
+    }
+    if (codeEditorAll)
+        codeEditorAll->openMainFile(bytes);
+    return true;
 }

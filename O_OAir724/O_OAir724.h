@@ -31,6 +31,14 @@ public:
     // Accepts the add-file dialog's name: a valid new name becomes an empty
     // script; anything else is said in the bottom window.
     void addScript(const QString& name);
+    // The one path by which another script becomes the open one: from the
+    // script tree (chosenPath empty: the script `name` of the Air724 folder)
+    // and from the tool bar's Open (the file at chosenPath). The open
+    // script's pending edits are kept first, on its own file or a copy
+    // beside it; while an edit is on no file, the open script stays. A
+    // script that cannot be read leaves the open one and the file state as
+    // they were, and is said. True when the script was opened.
+    bool openScript(const QString& name, const QString& chosenPath = QString());
 
     // Tests hold the factory busy with it to see the deferred parts wait.
     static constexpr int loaderRetryMs = 200;

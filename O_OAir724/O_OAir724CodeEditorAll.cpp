@@ -95,8 +95,11 @@ void O_OAir724CodeEditorAll::setFileChanged(bool value)
 void O_OAir724CodeEditorAll::openMainFile(const QByteArray& bytes)
 {
     makeStructEditor();
-    saveNow();
+    // Callers keep the edits before they switch the file state; anything
+    // still due goes to the files it was opened from, never to the new one.
+    keepPendingEdits();
     const QString path = mainPath();
+    openPath = path;
     projectDir.setPath(path.left(path.lastIndexOf(QLatin1Char('/'))));
     // Files are added to the project from its own folder.
     if (O_OAir724SwitchTask* switcher = O_OAir724::instance()->switchTask)
@@ -404,6 +407,49 @@ void O_OAir724CodeEditorAll::saveNow()
         saveFile();
 }
 
+QString O_OAir724CodeEditorAll::filePath(const QString& name) const
+{
+    return name == Tr::instance()->mainTask ? openPath : absolutePath(name);
+}
+
+QByteArray O_OAir724CodeEditorAll::fileBytes(const QString& name, const O_OAir724CodeEditor* editor) const
+{
+    QByteArray data = editor->textArea->text().toUtf8();
+    if (!data.endsWith('\n'))
+        data += '\n';
+    includeConvert(data, true);
+    if (name != Tr::instance()->mainTask)
+        return data;
+    const QByteArray block = structEditor ? structEditor->textArea->text().trimmed().toUtf8() : QByteArray();
+    return block.isEmpty() ? data : structFirst + block + structLast + data;
+}
+
+bool O_OAir724CodeEditorAll::keepPendingEdits()
+{
+    saveNow();
+    if (!fileChanged)
+        return true;
+    bool kept = true;
+    for (auto entry = codeEditors.cbegin(); entry != codeEditors.cend(); ++entry) {
+        O_OAir724CodeEditor* editor = entry.value();
+        if (!editor || !editor->isChanged)
+            continue;
+        const QString path = filePath(entry.key());
+        // Named as the program names its copies: "name(1).h" beside the file.
+        const QString copy = QtMyFile::freeCopyPath(path);
+        if (!QtMyFile::instance()->fileSaveInPath(fileBytes(entry.key(), editor), copy)) {
+            kept = false;
+            emit message(tr("\"%1\" could not be saved, nor a copy beside it: its edits are still open")
+                                 .arg(path));
+            continue;
+        }
+        editor->isChanged = false;
+        emit message(tr("\"%1\" could not be saved: its edits are kept in %2").arg(path, copy));
+    }
+    setFileChanged(!kept);
+    return kept;
+}
+
 void O_OAir724CodeEditorAll::saveFile()
 {
     saveTimer->stop();
@@ -413,22 +459,13 @@ void O_OAir724CodeEditorAll::saveFile()
         O_OAir724CodeEditor* editor = entry.value();
         if (!editor || !editor->isChanged)
             continue;
-        QByteArray data = editor->textArea->text().toUtf8();
-        if (!data.endsWith('\n'))
-            data += '\n';
-        includeConvert(data, true);
-        QString path;
+        const QByteArray data = fileBytes(entry.key(), editor);
+        const QString path = filePath(entry.key());
         if (entry.key() == mainTask) {
-            path = mainPath();
             QQuickWindow* window = app ? app->mainWindow : nullptr;
             const int mark = window ? window->title().indexOf(QLatin1String(".h*")) : -1;
             if (mark >= 0)
                 window->setTitle(window->title().left(mark) + QLatin1String(".h"));
-            const QByteArray block = structEditor ? structEditor->textArea->text().trimmed().toUtf8() : QByteArray();
-            if (!block.isEmpty())
-                data = structFirst + block + structLast + data;
-        } else {
-            path = absolutePath(entry.key());
         }
         const bool ok = QtMyFile::instance()->fileSaveInPath(data, path);
         editor->isChanged = !ok;

@@ -49,6 +49,12 @@ public:
     void hasTableChanged();
     void saveNow();
     void saveFile();
+    // Before the open script is left (another script opened, the tab
+    // closed): the pending edits are saved to the files they were opened
+    // from; an edit whose file cannot be written goes to a copy beside it
+    // ("name(1).h"), and the bottom window says where. False when an edit is
+    // on no file: it stays in its editor, and the script must stay open.
+    bool keepPendingEdits();
 
     O_OStackLayoutView* stackView = nullptr;
     QMap<QString, O_OAir724CodeEditor*> codeEditors;
@@ -59,6 +65,9 @@ public:
     bool fileChanged = false;
     QTimer* saveTimer = nullptr;
     QDir projectDir;
+    // The main script the editors were opened from: their edits are saved
+    // there, whatever the file state names as current meanwhile.
+    QString openPath;
     // 15 s after the last edit; tests shorten it.
     int saveDelay = 15000;
 
@@ -74,5 +83,8 @@ private:
     void setFileChanged(bool value);
     void keepMap(QMap<QString, O_OAir724CodeEditor*>& map, const QList<QVariant>& names, bool scripts);
     QString mainPath() const;
+    // Where the file of an editor is saved, and what is written there.
+    QString filePath(const QString& name) const;
+    QByteArray fileBytes(const QString& name, const O_OAir724CodeEditor* editor) const;
     QString setStructText(const QString& text);
 };

@@ -11,6 +11,7 @@
 #include "O_OGlobal.h"
 #include "O_OKvMqttClient2.h"
 #include "O_OSerialPortCreator.h"
+#include "QtMyFile.h"
 #include "Tr.h"
 
 #include <QDir>
@@ -42,6 +43,14 @@ QSerialPort* serialPortOf(O_ODeviceAir724* device)
     return qobject_cast<QSerialPort*>(device->comAdminPlus->transport);
 }
 
+// "chinese.h" is written whole, never appended in place: a short write
+// would leave a broken header that every later build includes.
+bool saveWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 // Calls fn on the tool bar in the GUI thread, when the page has one.
 template<typename F>
 void onToolBar(F fn)
@@ -65,7 +74,11 @@ O_OAir724Device::O_OAir724Device()
                       {2, QStringLiteral("8")},
                       {3, QStringLiteral("N")},
                       {4, QStringLiteral("1")}};
-    chineseHeaderPath = QDir::currentPath() + QStringLiteral("/chinese.h");
+    // The user data folder, not the working folder the program was started
+    // in; the file state is read here, on the GUI thread, before the move.
+    const QString dataFolder = QtMyFile::instance()->genericSaveDir;
+    if (!dataFolder.isEmpty())
+        chineseHeaderPath = dataFolder + QStringLiteral("/chinese.h");
     chineseHeaderText = O_OAir724ChineseHeader::text();
     // Queued, so that the process is made in the thread the controller is
     // moved to right after construction.
@@ -124,10 +137,14 @@ void O_OAir724Device::compileGcc()
         return;
     }
     QStringList arguments{QStringLiteral("-E"), sourcePath, QStringLiteral("-o"), outputPath};
-    if (!QFileInfo::exists(chineseHeaderPath)) {
-        QSaveFile header(chineseHeaderPath);
-        if (!header.open(QIODevice::WriteOnly) || header.write(chineseHeaderText) < 0 || !header.commit())
-            O_ODEBUG << "chinese.h====写入失败" << chineseHeaderPath;
+    if (chineseHeaderPath.isEmpty()) {
+        buildFailedWith(tr("File save failed", "文件保存失败") + QStringLiteral(": chinese.h (")
+                        + tr("there is no user data folder", "没有用户数据文件夹") + QLatin1Char(')'));
+        return;
+    }
+    if (!QFileInfo::exists(chineseHeaderPath) && !saveWhole(chineseHeaderPath, chineseHeaderText)) {
+        buildFailedWith(tr("File save failed", "文件保存失败") + QLatin1Char(':') + chineseHeaderPath);
+        return;
     }
     arguments << QStringLiteral("-include") << chineseHeaderPath;
     const QString program = preprocessorProgram();
@@ -198,10 +215,12 @@ void O_OAir724Device::compileNext()
 void O_OAir724Device::compileVar(const QString& text)
 {
     QHash<QString, QString> known;
+    QByteArray headerBytes = chineseHeaderText;
     QFile header(chineseHeaderPath);
     if (header.open(QIODevice::ReadOnly))
-        known = O_OAir724ScriptText::readDefinitions(header.readAll());
+        headerBytes = header.readAll();
     header.close();
+    known = O_OAir724ScriptText::readDefinitions(headerBytes);
     O_ODEBUG << "=读取翻来的宏定义===" << known.size();
     const O_ODictionary& words = dictionary ? *dictionary : *O_ODictionary::i();
     const O_OAir724ScriptText::Definitions added =
@@ -222,13 +241,9 @@ void O_OAir724Device::compileVar(const QString& text)
         return;
     }
     lastAdded = added;
-    if (header.exists()) {
-        if (!header.open(QIODevice::Append)
-            || header.write(O_OAir724ScriptText::definitionLines(added)) < 0) {
-            buildFailedWith(tr("File save failed", "文件保存失败") + QLatin1Char(':') + chineseHeaderPath);
-            return;
-        }
-        header.close();
+    if (!saveWhole(chineseHeaderPath, headerBytes + O_OAir724ScriptText::definitionLines(added))) {
+        buildFailedWith(tr("File save failed", "文件保存失败") + QLatin1Char(':') + chineseHeaderPath);
+        return;
     }
     compileGcc();
 }

@@ -528,27 +528,8 @@ void O_OAir724ToolBar::openPath(const QString& path)
             return;
         }
     }
-    O_OAir724* page = O_OAir724::instance();
-    if (page->codeEditorAll)
-        page->codeEditorAll->saveNow();
-    QtMyFile* files = QtMyFile::instance();
-    const QString stem = path.endsWith(QLatin1String(".h")) ? path.left(path.size() - 2) : path;
-    if (files->selectFileNameByHandAir != name)
-        files->set_selectFileNameByHandAir(name);
-    if (files->absoluteFileNameByHandAir != path)
-        files->set_absoluteFileNameByHandAir(path);
-    const QString lua = stem + QStringLiteral(".lua");
-    if (files->absoluteFileNameByHandAirLua != lua)
-        files->set_absoluteFileNameByHandAirLua(lua);
-    QtMyFile::OpenStatus status = QtMyFile::OpenStatus::Opened;
-    const QByteArray bytes = files->fileOpenAir(name, &status);
-    if (status != QtMyFile::OpenStatus::Opened) {
-        if (app)
-            app->popUpMessage(0, Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
+    if (!O_OAir724::instance()->openScript(name, path))
         return;
-    }
-    if (page->codeEditorAll)
-        page->codeEditorAll->openMainFile(bytes);
     if (QQuickAbstractButton* folder = toolButtonOf(folderButton))
         folder->setChecked(false);
 }

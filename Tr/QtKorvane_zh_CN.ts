@@ -1508,4 +1508,34 @@
         <translation>程序启停</translation>
     </message>
 </context>
+<context>
+    <name>O_OPLCDevice</name>
+    <message>
+        <source>Simple PLC All-in-one Machine Programming</source>
+        <translation>简易PLC一体机编程</translation>
+    </message>
+</context>
+<context>
+    <name>O_OTaskMenuModel</name>
+    <message>
+        <source>Task Run Or Stop by default</source>
+        <translation>程序默认启停</translation>
+    </message>
+    <message>
+        <source>System Settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Communication Settings</source>
+        <translation>通信设置</translation>
+    </message>
+    <message>
+        <source>Analog &amp; temperature setting</source>
+        <translation>模拟量&amp;温度设置</translation>
+    </message>
+    <message>
+        <source>Pulse output setting</source>
+        <translation>脉冲输出设置</translation>
+    </message>
+</context>
 </TS>

@@ -141,28 +141,34 @@ void O_OTaskMenu::setTaskType(int taskType)
     emit numberingChanged();
 }
 
+// The page titles in both languages, by page; the Chinese ones are the
+// translations the program file carries under the Chinese UI.
+const char* const pageTitleWords[O_OTaskMenu::PageCount][2] = {
+    {"Task Run Or Stop by default", "程序默认启停"},
+    {"System Settings", "系统设置"},
+    {"Communication Settings", "通信设置"},
+    {"Analog & temperature setting", "模拟量&温度设置"},
+    {"Pulse output setting", "脉冲输出设置"},
+};
+
 QString O_OTaskMenu::pageTitle(int page)
 {
-    switch (page) {
-    case RunStopPage:
-        return QCoreApplication::translate("O_OTaskMenuModel", "Task Run Or Stop by default", "任务默认启动或停止");
-    case SystemPage:
-        return QCoreApplication::translate("O_OTaskMenuModel", "System Settings", "系统设置");
-    case CommunicationPage:
-        return QCoreApplication::translate("O_OTaskMenuModel", "Communication Settings", "通讯设置");
-    case AnalogPage:
-        return QCoreApplication::translate("O_OTaskMenuModel", "Analog & temperature setting", "模拟量和温度设置");
-    case PulsePage:
-        return QCoreApplication::translate("O_OTaskMenuModel", "Pulse output setting", "脉冲输出设置");
-    default:
+    if (page < 0 || page >= PageCount)
         return QString();
-    }
+    return QCoreApplication::translate("O_OTaskMenuModel", pageTitleWords[page][0], pageTitleWords[page][1]);
 }
 
 int O_OTaskMenu::pageOfTitleLine(const QString& line)
 {
     for (int page = 0; page < PageCount; ++page) {
         if (line.startsWith(pageTitle(page)))
+            return page;
+    }
+    // Either language names the page: a file written under the Chinese UI
+    // before its titles were translated carries the English ones.
+    for (int page = 0; page < PageCount; ++page) {
+        if (line.startsWith(QLatin1String(pageTitleWords[page][0]))
+            || line.startsWith(QString::fromUtf8(pageTitleWords[page][1])))
             return page;
     }
     return -1;

@@ -95,6 +95,9 @@ public:
     bool fileSaveInPath(const QByteArray& data, const QString& path);
     QString fileSaveAs(const QString& path);
 
+    // The first free name beside path as copies are named: "name(1).txt",
+    // then "name(2).txt", ...; a name that ends in "(n)" counts on from n.
+    static QString freeCopyPath(const QString& path);
     bool moveFile(QString& from, QString& to, bool removeSource);
     bool moveToTrash(int kind);
     bool moveToRestore();
@@ -179,4 +182,5 @@ private:
     QByteArray openDocument(int kind, const QString& name, OpenStatus* status);
     bool saveDocument(const QString& path, const QByteArray& data, const char* failureLine);
     bool addDocument(const QString& folder, const QString& name, const QString& extension, const QByteArray& content);
+    static QString freeCopyPath(const QString& path, const QString& ext);
 };

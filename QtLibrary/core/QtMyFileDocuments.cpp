@@ -320,23 +320,35 @@ QString QtMyFile::fileSaveAs(const QString& path)
     return tr("File name is empty", "文件名称为空") + QLatin1Char('!');
 }
 
+QString QtMyFile::freeCopyPath(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return freeCopyPath(path, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+}
+
+QString QtMyFile::freeCopyPath(const QString& path, const QString& ext)
+{
+    QString to = path;
+    int num = 1;
+    do {
+        QString base = !ext.isEmpty() && to.endsWith(ext) ? to.left(to.size() - ext.size()) : to;
+        const int next = bracketNumber(base, num);
+        if (next >= 0)
+            num = next;
+        to = base + QLatin1Char('(') + QString::number(num) + QLatin1Char(')') + ext;
+        O_ODEBUG << "to====" << to << next;
+    } while (QFileInfo::exists(to));
+    return to;
+}
+
 bool QtMyFile::moveFile(QString& from, QString& to, bool removeSource)
 {
     O_ODEBUG << "from====" << from << "to====" << to;
     const QString suffix = QFileInfo(from).suffix();
     if (suffix.isEmpty())
         return false;
-    const QString ext = QLatin1Char('.') + suffix;
-
-    int num = 1;
-    while (QFileInfo::exists(to)) {
-        QString base = to.endsWith(ext) ? to.left(to.size() - ext.size()) : to;
-        const int next = bracketNumber(base, num);
-        if (next >= 0)
-            num = next;
-        to = base + QLatin1Char('(') + QString::number(num) + QLatin1Char(')') + ext;
-        O_ODEBUG << "to====" << to << next;
-    }
+    if (QFileInfo::exists(to))
+        to = freeCopyPath(to, QLatin1Char('.') + suffix);
 
     if (!QFileInfo::exists(from)) {
         O_ODEBUG << "文件打开失败====" << from;

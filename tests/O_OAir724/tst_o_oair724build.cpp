@@ -4,6 +4,9 @@
 #include "O_ODeviceAir724.h"
 #include "O_ODictionary.h"
 #include "O_OThread.h"
+#include "QtMyFile.h"
+#include "ReadOnlyFolder.h"
+#include "TempDocuments.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,11 +42,13 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 } // namespace
 
 // The script build on worker thread 0: the real g++ and stand-in
-// preprocessors in the working folder, "chinese.h" growing by the words it
-// names, and every failure reported with the download request cleared.
+// preprocessors in the working folder, "chinese.h" in the user data folder
+// growing by the words it names, and every failure reported with the
+// download request cleared.
 class tst_O_OAir724Build : public QObject
 {
     Q_OBJECT
+    TempDocuments home;
 
 private slots:
     void initTestCase();
@@ -54,6 +61,7 @@ private slots:
     void failedStartIsReported();
     void secondCompileWhileRunningIsDropped();
     void downloadStepMessages();
+    void headerInTheUserDataFolderWrittenWhole();
 
 private:
     void makeController();
@@ -65,10 +73,15 @@ private:
     std::unique_ptr<O_ODictionary> dictionary;
     O_OAir724Device* device = nullptr;
     QString startFolder;
+    QString headerFile;
 };
 
 void tst_O_OAir724Build::initTestCase()
 {
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    QVERIFY(!QtMyFile::instance()->genericSaveDir.isEmpty());
+    headerFile = QtMyFile::instance()->genericSaveDir + QStringLiteral("/chinese.h");
     startFolder = QDir::currentPath();
     QTemporaryDir tables;
     auto write = [&tables](const QString& name, const QJsonObject& entries) {
@@ -88,6 +101,8 @@ void tst_O_OAir724Build::init()
     work = std::make_unique<QTemporaryDir>();
     QVERIFY(work->isValid());
     QVERIFY(QDir::setCurrent(work->path()));
+    // Each case starts from the built-in header.
+    QFile::remove(headerFile);
     makeController();
 }
 
@@ -136,7 +151,7 @@ void tst_O_OAir724Build::twoPassesThroughGcc()
     bool succeeded = false;
     QVERIFY(build(source, false, &succeeded));
     QVERIFY(succeeded);
-    const QByteArray header = readAll(path(QStringLiteral("chinese.h")));
+    const QByteArray header = readAll(headerFile);
     QVERIFY(header.startsWith(O_OAir724ChineseHeader::text()));
     QCOMPARE(header.mid(O_OAir724ChineseHeader::text().size()).split('\n').size() - 1, 2);
     QVERIFY(header.contains("\r\n#define 温度2 wendu2"));
@@ -154,7 +169,7 @@ void tst_O_OAir724Build::twoPassesThroughGcc()
     // A second build finds no new word: one pass, the header unchanged.
     QVERIFY(build(source, false, &succeeded));
     QVERIFY(succeeded);
-    QCOMPARE(readAll(path(QStringLiteral("chinese.h"))), header);
+    QCOMPARE(readAll(headerFile), header);
 }
 
 void tst_O_OAir724Build::deletedHeaderComesBack()
@@ -165,11 +180,11 @@ void tst_O_OAir724Build::deletedHeaderComesBack()
     QVERIFY(writeFile(source, "湿 = 1\n"));
     bool succeeded = false;
     QVERIFY(build(source, false, &succeeded));
-    const QByteArray first = readAll(path(QStringLiteral("chinese.h")));
-    QVERIFY(QFile::remove(path(QStringLiteral("chinese.h"))));
+    const QByteArray first = readAll(headerFile);
+    QVERIFY(QFile::remove(headerFile));
     QVERIFY(build(source, false, &succeeded));
     QVERIFY(succeeded);
-    QCOMPARE(readAll(path(QStringLiteral("chinese.h"))), first);
+    QCOMPARE(readAll(headerFile), first);
     QCOMPARE(readAll(path(QStringLiteral("t.lua"))).trimmed(), QByteArray("shi = 1"));
 }
 
@@ -214,7 +229,7 @@ void tst_O_OAir724Build::fakePreprocessor()
     QCOMPARE(succeeded, succeeds);
     // Our own preprocessor gets the arguments as given, without -undef.
     QCOMPARE(readAll(path(QStringLiteral("args"))).trimmed(),
-             ("-E " + source + " -o " + path(QStringLiteral("main.lua")) + " -include " + path(QStringLiteral("chinese.h")))
+             ("-E " + source + " -o " + path(QStringLiteral("main.lua")) + " -include " + headerFile)
                  .toUtf8());
     QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
     if (succeeds) {
@@ -284,6 +299,50 @@ void tst_O_OAir724Build::downloadStepMessages()
     QVERIFY(build(source, true, &succeeded));
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 2000);
     QVERIFY(messages.last().first().toString().contains(QStringLiteral("not connected")));
+}
+
+void tst_O_OAir724Build::headerInTheUserDataFolderWrittenWhole()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
+        QSKIP("g++ is not installed");
+    const auto inode = [this] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(headerFile).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const QString source = path(QStringLiteral("w.h"));
+    QVERIFY(writeFile(source, "温度 = 1\n"));
+    bool succeeded = false;
+    QVERIFY(build(source, false, &succeeded));
+    QVERIFY(succeeded);
+    // Nothing in the folder the program was started from.
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("chinese.h"))));
+    const QByteArray first = readAll(headerFile);
+    QCOMPARE(first, O_OAir724ChineseHeader::text() + "\r\n#define 温度 wendu");
+    const ino_t before = inode();
+    QVERIFY(before != 0);
+
+    // A new word: the header is composed anew and replaces the old one.
+    QVERIFY(writeFile(source, "温度 = 1\n湿 = 2\n"));
+    QVERIFY(build(source, false, &succeeded));
+    QVERIFY(succeeded);
+    QCOMPARE(readAll(headerFile), first + "\r\n#define 湿 shi");
+    QVERIFY2(inode() != before, "the header was written in place");
+
+    // Where the whole header cannot be written, the old one stays as it was
+    // and the build says so.
+    const QByteArray second = readAll(headerFile);
+    QVERIFY(writeFile(source, "获取 = 3\n"));
+    QSignalSpy messages(device, &O_OAir724Device::message);
+    {
+        ReadOnlyFolder lock(QtMyFile::instance()->genericSaveDir);
+        if (!lock.isLocked())
+            QSKIP(qPrintable(lock.reason()));
+        QVERIFY(build(source, false, &succeeded));
+    }
+    QVERIFY(!succeeded);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.first().first().toString(), QStringLiteral("File save failed:") + headerFile);
+    QCOMPARE(readAll(headerFile), second);
 }
 
 QTEST_MAIN(tst_O_OAir724Build)

@@ -11,6 +11,8 @@
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
 #include "PtyPair.h"
+#include "QtMyFile.h"
+#include "TempDocuments.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -56,6 +58,8 @@ Q_DECLARE_METATYPE(Fault)
 class tst_O_OAir724Link : public QObject
 {
     Q_OBJECT
+    // The build keeps "chinese.h" in the user data folder.
+    TempDocuments home;
 
 private slots:
     void initTestCase();
@@ -97,6 +101,8 @@ void tst_O_OAir724Link::initTestCase()
     if (QStandardPaths::findExecutable(QStringLiteral("lua5.3")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
         QSKIP("lua5.3 and g++ are needed");
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     startFolder = QDir::currentPath();
     QVERIFY(work.isValid());
     QVERIFY(QDir::setCurrent(work.path()));

@@ -7,8 +7,69 @@
 #include "TempDocuments.h"
 #include "Tr.h"
 
+#include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Signals of the document come from its thread, maybe before a wait would
+// start: poll, as QTRY_ does.
+bool arrived(QSignalSpy& spy)
+{
+    return QTest::qWaitFor([&spy] { return !spy.isEmpty(); }, 5000);
+}
+
+// A value on every page of the menu that differs from its default.
+void setEveryPage(O_OTaskMenu* menu)
+{
+    menu->taskDefault[5] = 1;
+    menu->taskDefault[64] = 1;
+    menu->backlightMinutes = 5;
+    menu->writeCmd1 = 1;
+    menu->serialPort1.setBaudRate(QSerialPort::Baud9600);
+    menu->serialPort1.setParity(QSerialPort::EvenParity);
+    menu->deviceAddress1 = 7;
+    menu->touchScreenMode = true;
+    menu->activeInterval1 = 1000;
+    menu->remoteLink = 1;
+    menu->serialPort2.setBaudRate(QSerialPort::Baud19200);
+    menu->serialPort2.setDataBits(QSerialPort::Data7);
+    menu->serialPort2.setStopBits(QSerialPort::TwoStop);
+    menu->deviceAddress2 = 3;
+    menu->activeInterval2 = 2;
+    menu->inputFilter = 2;
+    menu->tempDisplayInSrc1 = 3;
+    menu->tempDisplayInSrc2 = 8;
+    menu->analogConversion0 = QStringLiteral("12-34/5678-9012");
+    O_OTaskMenu::PulseSetting& x = menu->pulseSettings[0];
+    x.unit = 1;
+    x.subdivision = QStringLiteral("06400");
+    x.distancePerLap = QStringLiteral("012.34");
+    x.accelerationTime = QStringLiteral("0500");
+    x.powerOnHoming = 1;
+    x.probeInput = 7;
+    x.homingSpeed = QStringLiteral("2000");
+    menu->pulseSettings[3].unit = 2;
+    menu->pulseSettings[3].powerOnHoming = 2;
+    menu->pulseSettings[3].probeInput = 15;
+    menu->coder1Type = QStringLiteral("0600");
+    menu->coder1Length = QStringLiteral("0200.50");
+}
+
+} // namespace
 
 // The program file under the Chinese UI: written with the Chinese words,
 // read back to the same bytes, and an English file refused unchanged.
@@ -22,6 +83,12 @@ private slots:
     void initTestCase();
     void chineseRoundTrip();
     void englishFileIsRefused();
+    void everyMenuPageWrittenAndReopened_data();
+    void everyMenuPageWrittenAndReopened();
+
+private:
+    bool open(const QString& text);
+    bool save(const QString& path);
 };
 
 void tst_O_OPLCProgramFileChinese::initTestCase()
@@ -65,6 +132,88 @@ void tst_O_OPLCProgramFileChinese::englishFileIsRefused()
     QVERIFY(reading.otherLanguage);
     QCOMPARE(reading.problems.size(), 1);
     QVERIFY(reading.tasks.isEmpty());
+}
+
+bool tst_O_OPLCProgramFileChinese::open(const QString& text)
+{
+    O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
+    QSignalSpy opened(doc, &O_OPLCDevice::opened);
+    // As the file list does: queued to the document's thread.
+    QMetaObject::invokeMethod(doc, [doc, text] { doc->openFile(text); }, Qt::QueuedConnection);
+    return arrived(opened) && opened.first().first().toBool();
+}
+
+bool tst_O_OPLCProgramFileChinese::save(const QString& path)
+{
+    O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
+    QSignalSpy saved(doc, &O_OPLCDevice::saved);
+    doc->saveFile(path);
+    return arrived(saved) && saved.first().first().toBool();
+}
+
+void tst_O_OPLCProgramFileChinese::everyMenuPageWrittenAndReopened_data()
+{
+    QTest::addColumn<bool>("englishTitles");
+    QTest::newRow("as written under the Chinese UI") << false;
+    // Files saved under the Chinese UI before the titles were translated.
+    QTest::newRow("with the English title and page titles") << true;
+}
+
+void tst_O_OPLCProgramFileChinese::everyMenuPageWrittenAndReopened()
+{
+    QFETCH(bool, englishTitles);
+    O_OPLC* page = O_OPLC::instance();
+    O_OTaskMenu* menu = page->taskMenu;
+    O_OTaskTableModel* table = page->tableAll->tables.value(7);
+    table->initRow();
+    table->addCommand(QStringLiteral("输出 Y01 开"), QStringLiteral("备注一"));
+    menu->setTaskType(67);
+    menu->resetToDefaults();
+    setEveryPage(menu);
+    const QString menuText = menu->menuToFile();
+
+    const QString path = m_home.documents() + QStringLiteral("/中文.txt");
+    QVERIFY(save(path));
+    const QByteArray written = readBytes(path);
+    const QString text = QString::fromUtf8(written);
+    const QStringList titles{QStringLiteral("程序默认启停"), QStringLiteral("系统设置"), QStringLiteral("通信设置"),
+                             QStringLiteral("模拟量&温度设置"), QStringLiteral("脉冲输出设置")};
+    const QStringList english{QStringLiteral("Task Run Or Stop by default"), QStringLiteral("System Settings"),
+                              QStringLiteral("Communication Settings"), QStringLiteral("Analog & temperature setting"),
+                              QStringLiteral("Pulse output setting")};
+    QVERIFY2(text.startsWith(QStringLiteral("简易PLC一体机编程\n程序\n")), qPrintable(text.left(60)));
+    for (const QString& title : titles)
+        QVERIFY2(text.contains(QLatin1Char('\n') + title + QLatin1Char('\n')), qPrintable(title));
+    for (const QString& title : english)
+        QVERIFY2(!text.contains(title), qPrintable(title));
+
+    if (englishTitles) {
+        QString old = text;
+        old.replace(QStringLiteral("简易PLC一体机编程"), QStringLiteral("Simple PLC All-in-one Machine Programming"));
+        for (int i = 0; i < titles.size(); ++i)
+            old.replace(QLatin1Char('\n') + titles.at(i) + QLatin1Char('\n'),
+                        QLatin1Char('\n') + english.at(i) + QLatin1Char('\n'));
+        QVERIFY(writeBytes(path, old.toUtf8()));
+    }
+
+    // Everything back to its defaults, then the file opened again.
+    table->initRow();
+    menu->resetToDefaults();
+    QVERIFY(menu->menuToFile() != menuText);
+    QVERIFY(open(QString::fromUtf8(readBytes(path))));
+    QCOMPARE(menu->menuToFile(), menuText);
+    QCOMPARE(menu->taskDefault.at(5), ushort(1));
+    QCOMPARE(menu->taskDefault.at(64), ushort(1));
+    QCOMPARE(menu->pulseSettings.at(0).distancePerLap, QStringLiteral("012.34"));
+    QCOMPARE(menu->pulseSettings.at(3).probeInput, 15);
+    QCOMPARE(menu->analogConversion0, QStringLiteral("12-34/5678-9012"));
+    QCOMPARE(menu->deviceAddress2, 3u);
+    QCOMPARE(table->data(table->index(0, 2)).toString(), QStringLiteral("备注一"));
+
+    // A second save gives the bytes of the first.
+    const QString again = m_home.documents() + QStringLiteral("/中文2.txt");
+    QVERIFY(save(again));
+    QCOMPARE(readBytes(again), written);
 }
 
 QTEST_MAIN(tst_O_OPLCProgramFileChinese)

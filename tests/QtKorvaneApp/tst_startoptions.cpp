@@ -41,6 +41,8 @@ private slots:
     void hc25atRootShowsTheAtPage();
     void executable_data();
     void executable();
+    void optionWithoutValueKeepsTheStoredEndpoints_data();
+    void optionWithoutValueKeepsTheStoredEndpoints();
 };
 
 void tst_StartOptions::initTestCase()
@@ -110,6 +112,13 @@ void tst_StartOptions::options_data()
         << QStringList{"--broker", "10.0.0.5:1885", "--hc25=192.168.4.1"} << "" << "10.0.0.5:1885"
         << "192.168.4.1" << 0;
     QTest::newRow("value missing at the end") << QStringList{"--broker"} << "" << "" << "" << 1;
+    // The next option is not taken as the value; it is read as itself.
+    QTest::newRow("broker followed by an option") << QStringList{"--broker", "--app", "list"} << "list" << ""
+                                                  << "" << 1;
+    QTest::newRow("hc25 followed by an option")
+        << QStringList{"--hc25", "--broker", "10.0.0.5"} << "" << "10.0.0.5" << "" << 1;
+    QTest::newRow("app followed by an option") << QStringList{"--app", "--hc25=h"} << "" << "" << "h" << 1;
+    QTest::newRow("empty value after =") << QStringList{"--broker="} << "" << "" << "" << 1;
     QTest::newRow("bad endpoint") << QStringList{"--hc25", "h:99999"} << "" << "" << "h:99999" << 1;
 }
 
@@ -244,6 +253,38 @@ void tst_StartOptions::executable()
     QCOMPARE(program.exitCode(), exitCode);
     QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput()).contains(out));
     QVERIFY(QString::fromLocal8Bit(program.readAllStandardError()).contains(err));
+}
+
+void tst_StartOptions::optionWithoutValueKeepsTheStoredEndpoints_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("--broker --app list")
+        << QStringList{"--broker", "--app", "list"} << "--broker needs a value, not the option --app";
+    QTest::newRow("--hc25 --broker 127.0.0.5")
+        << QStringList{"--hc25", "--broker", "127.0.0.5"} << "--hc25 needs a value, not the option --broker";
+    QTest::newRow("--broker=") << QStringList{"--broker="} << "--broker needs a value";
+}
+
+void tst_StartOptions::optionWithoutValueKeepsTheStoredEndpoints()
+{
+    // The real program on the same settings store: a refused command line
+    // ends with status 2 before anything is stored.
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+    QVERIFY(store->updateText(Endpoints::brokerHostKey, QStringLiteral("127.0.0.9")));
+    QVERIFY(store->updateText(Endpoints::brokerPortKey, QStringLiteral("1899")));
+    QVERIFY(store->updateText(Endpoints::hc25Key, QStringLiteral("127.0.0.8:8080")));
+    QProcess program;
+    program.start(QStringLiteral(KORVANE_EXECUTABLE), arguments);
+    QVERIFY2(program.waitForFinished(30000), "the program started instead of refusing its command line");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 2);
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(said.contains(err), qPrintable(said));
+    QCOMPARE(store->getText(Endpoints::brokerHostKey), QStringLiteral("127.0.0.9"));
+    QCOMPARE(store->getText(Endpoints::brokerPortKey), QStringLiteral("1899"));
+    QCOMPARE(store->getText(Endpoints::hc25Key), QStringLiteral("127.0.0.8:8080"));
 }
 
 QTEST_MAIN(tst_StartOptions)

@@ -524,6 +524,12 @@ void tst_O_ODevicePLCPlusTransfers::userDataPages_data()
     // Our writer escapes the notation's marks; a block written otherwise,
     // with a bare ":" in a note, cannot be read.
     QTest::newRow("a block with a bare colon: said") << 1 << false << "{ANT:{0:{0:time: 12}}}" << unreadable;
+    // Seeded as these bytes (hex), not compressed: blocks that do not decompress.
+    QTest::newRow("a plain block, no length word: said")
+        << 1 << false << "hex:" + QString::fromLatin1(QByteArray("{ANT:{0:{0:lost}}}").toHex()) << unreadable;
+    QTest::newRow("a length word, then no zlib stream: said")
+        << 1 << false << "hex:00000020" + QString::fromLatin1(QByteArray("not a zlib stream").toHex())
+        << unreadable;
 }
 
 void tst_O_ODevicePLCPlusTransfers::userDataPages()
@@ -541,7 +547,10 @@ void tst_O_ODevicePLCPlusTransfers::userDataPages()
     if (seeded) {
         // Put in the controller as a block of its own.
         rig.sim.setHoldingRegister(1002, 1);
-        rig.sim.setUserDataPages({qCompress(note.toUtf8(), 9) + QByteArray("\r\n")});
+        const QString hex = QStringLiteral("hex:");
+        const QByteArray block = note.startsWith(hex) ? QByteArray::fromHex(note.mid(hex.size()).toLatin1())
+                                                      : qCompress(note.toUtf8(), 9);
+        rig.sim.setUserDataPages({block + QByteArray("\r\n")});
         loadTable(0, {{"Delay==M01", QString()}});
     } else {
         note = noteForPages(pages, odd);
@@ -572,8 +581,10 @@ void tst_O_ODevicePLCPlusTransfers::userDataPages()
         QCOMPARE(carried.size(), blob.size() + (blob.size() % 2));
     QCOMPARE(carried.left(blob.size()), blob);
 
-    // The notes gone from the table, then read back from the controller.
-    loadTable(0, {{"Delay==M01", QString()}});
+    // The notes gone from the table, then read back from the controller; a
+    // block that cannot be read leaves the note the program holds.
+    const QString held = said.isEmpty() ? QString() : QStringLiteral("held note");
+    loadTable(0, {{"Delay==M01", held}});
     O_OTaskTableModel* table = O_OPLC::instance()->tableAll->tables.value(0);
     rig.sim.clearFrames();
     rig.doing(O_ODevice::GetMyDataVersion);
@@ -590,7 +601,7 @@ void tst_O_ODevicePLCPlusTransfers::userDataPages()
         QTRY_COMPARE_WITH_TIMEOUT(table->data(table->index(0, 2)).toString(), note, 3000);
     } else {
         QVERIFY(rig.waitMessage(said));
-        QCOMPARE(table->data(table->index(0, 2)).toString(), QString());
+        QCOMPARE(table->data(table->index(0, 2)).toString(), held);
     }
 }
 
