@@ -20,6 +20,8 @@
 #include "O_OPLCTable.h"
 #include "O_OPLCTableAll.h"
 #include "O_OPLCTableItem.h"
+#include "O_OPLCPassword.h"
+#include "O_ODialogWindow.h"
 #include "O_OTableTopLeft.h"
 #include "O_OTableView.h"
 #include "O_OPLCToolBar.h"
@@ -106,6 +108,7 @@ private slots:
     void tableKeepsCurrentRowInView();
     void returnInAttributeFieldCommitsOnly();
     void closingTheMonitorClearsRunningTimes();
+    void passwordPromptCentredOnMainWindow();
     void monitorHandler();
     void pointDevicePageReturns();
     // Last: the dialog's popup stays in the window's overlay while it closes.
@@ -974,6 +977,21 @@ void tst_PlcPage::closingTheMonitorClearsRunningTimes()
     QCoreApplication::processEvents();
     for (int row = 0; row < 5; ++row)
         QCOMPARE(hint(row), QString());
+}
+
+void tst_PlcPage::passwordPromptCentredOnMainWindow()
+{
+    QQuickWindow* main = app->mainWindow;
+    QVERIFY(main);
+    main->setGeometry(150, 100, 900, 600);
+    page->password->show();
+    O_ODialogWindow* prompt = page->password->window;
+    QVERIFY(prompt);
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    QCOMPARE(prompt->transientParent(), main);
+    const QPoint offset = prompt->frameGeometry().center() - main->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("prompt centre off by %1,%2").arg(offset.x()).arg(offset.y())));
+    prompt->close();
 }
 
 QTEST_MAIN(tst_PlcPage)
