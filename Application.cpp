@@ -180,7 +180,8 @@ void Application::createMainItem()
     // Placed from the main window's geometry, so after it is shown.
     createBottomWindow();
 
-    centerDialog = new O_ODialog(nullptr);
+    // In front of the main window and centred on it.
+    centerDialog = new O_ODialog(mainWindow);
     O_OFirmwareUpdate::setCenterDialog(centerDialog);
     if (O_OCenterWindow* centre = centerDialog->centerWindow) {
         // Each question's handler runs at most once: closing the dialog in

@@ -3,6 +3,7 @@
 #include "O_OCenterWindow.h"
 #include "O_OGlobal.h"
 #include "O_OUi.h"
+#include "O_OWindowPlacement.h"
 #include "Tr.h"
 
 #include <QPointer>
@@ -90,6 +91,12 @@ bool O_ODialog::ask(const QString& text, const QStringList& names, bool withChec
     });
     show();
     return true;
+}
+
+void O_ODialog::showEvent(QShowEvent* event)
+{
+    O_OWindowPlacement::centreOver(this, transientParent());
+    QuickWindow::showEvent(event);
 }
 
 bool O_ODialog::isAsking() const

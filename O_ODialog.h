@@ -40,6 +40,10 @@ public:
     // True while a question waits for its answer.
     bool isAsking() const;
 
+protected:
+    // Opens centred on the window it stands in front of.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void connectButtons();
     void dropQuestion();

@@ -26,6 +26,9 @@ namespace {
 
 constexpr int retryMs = 200;
 constexpr double cardsPerList = 8.0;
+// "Not known yet": the SVG lightgray, well apart from the offline grey #808080
+// (Qt::lightGray is #c0c0c0, too close to it).
+constexpr QRgb unknownColour = 0xffd3d3d3;
 
 QJsonObject recordAt(int row)
 {
@@ -44,7 +47,7 @@ PageDeviceItem::PageDeviceItem(QObject* parent)
     refresh();
     auto paintGray = [this] {
         if (headPortrait)
-            headPortrait->setColor(QColor(Qt::lightGray));
+            headPortrait->setColor(QColor(unknownColour));
     };
     paintGray();
     connect(this, &PageDeviceItem::headPortraitChanged, this, paintGray);
@@ -105,7 +108,7 @@ void PageDeviceItem::set_headPortrait(QQuickRectangle* value)
     headPortrait = value;
     if (headPortrait) {
         headPortrait->setRadius(10);
-        headPortrait->setColor(QColor(Qt::lightGray));
+        headPortrait->setColor(QColor(unknownColour));
     }
     emit headPortraitChanged();
 }

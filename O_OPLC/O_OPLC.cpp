@@ -34,7 +34,10 @@
 #include <QKeyEvent>
 #include <QtQml/qqml.h>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
+#include <QtQuick/private/qquicktextedit_p.h>
+#include <QtQuick/private/qquicktextinput_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
@@ -317,6 +320,8 @@ void O_OPLC::addTaskFile(const QString& name, int taskType)
 void O_OPLC::monitorChanged()
 {
     const bool opened = toolBar && toolBar->monitorIsOpened;
+    if (tableAll)
+        tableAll->setMonitoring(opened);
     if (paletteColumn)
         paletteColumn->setVisible(!opened);
     if (monitorPage)
@@ -339,6 +344,13 @@ void O_OPLC::monitorChanged()
         dvQml->setProperty("O_ODevicePLCPlus", QVariant::fromValue<QObject*>(driver));
     }
     monitorPage->setProperty("dv", QVariant::fromValue<QObject*>(dvQml));
+}
+
+bool O_OPLC::typingInTextField() const
+{
+    const QQuickWindow* window = rootItem ? rootItem->window() : nullptr;
+    const QQuickItem* focus = window ? window->activeFocusItem() : nullptr;
+    return qobject_cast<const QQuickTextInput*>(focus) || qobject_cast<const QQuickTextEdit*>(focus);
 }
 
 bool O_OPLC::eventFilter(QObject* watched, QEvent* event)
@@ -370,6 +382,10 @@ bool O_OPLC::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
+    // A key a text field let pass (Return after committing the value, the
+    // arrows at its ends) was typed for that field, not for the table.
+    if (typingInTextField())
+        return false;
     switch (key->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete: model->deleted(); return true;

@@ -44,6 +44,8 @@ public:
 
     // The page's keyboard shortcuts, on its root item.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // True while a text field of the page holds the keyboard focus.
+    bool typingInTextField() const;
 
     // Makes the page's documents loadable; more calls do no harm.
     static void initResources();

@@ -1,5 +1,6 @@
 #include "O_OPLCPassword.h"
 
+#include "Application.h"
 #include "La.h"
 #include "O_ODialogWindow.h"
 #include "O_OLayout.h"
@@ -49,7 +50,8 @@ O_OPLCPassword::~O_OPLCPassword()
 void O_OPLCPassword::show()
 {
     if (!window) {
-        window = new O_ODialogWindow;
+        // In front of the main window and centred on it.
+        window = new O_ODialogWindow(app ? app->mainWindow : nullptr);
         window->setCenterItem(rootItem);
         window->setButton({Tr::instance()->cancel, Tr::instance()->ok});
         connect(window, &O_ODialogWindow::clicked, this, &O_OPLCPassword::clicked);

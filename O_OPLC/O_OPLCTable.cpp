@@ -14,7 +14,6 @@
 namespace {
 constexpr int headerSize = 30;
 constexpr int explainCol = 1;
-constexpr int scrollStep = 30;
 // The row last toggled along the row numbers, shared by every table.
 int lastToggledRow = -1;
 
@@ -89,15 +88,30 @@ void O_OPLCTable::initTableModel()
                             QMetaObject::invokeMethod(number, "reused");
                     }
                 }
-                const int r = selection->currentIndex().row();
-                const int bottom = mainView->bottomRow();
-                if (r < 0 || bottom < 0 || qAbs(r - bottom) > 1)
-                    return;
-                if (r < bottom)
-                    mainView->setContentY(mainView->contentY() + scrollStep);
-                else if (r < mainView->topRow())
-                    mainView->setContentY(mainView->contentY() - scrollStep);
+                revealCurrentRow();
             });
+    // A line added, removed or brought back by undo comes with a new current
+    // row; the view lays the change out later, so the reveal waits for the
+    // event loop.
+    for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model.data(), changed, this, &O_OPLCTable::revealCurrentRow);
+    connect(model.data(), &QAbstractItemModel::modelReset, this, &O_OPLCTable::revealCurrentRow);
+}
+
+void O_OPLCTable::revealCurrentRow()
+{
+    if (revealPending)
+        return;
+    revealPending = true;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                revealPending = false;
+                QItemSelectionModel* selection = model ? model->itemSelectionModel : nullptr;
+                if (selection && selection->currentIndex().isValid() && mainView->isVisible())
+                    mainView->ensureRowVisible(selection->currentIndex().row());
+            },
+            Qt::QueuedConnection);
 }
 
 void O_OPLCTable::initTableViewMouseArea()

@@ -34,6 +34,10 @@ public:
     QQuickMouseArea* mainMouseArea = nullptr;
     QQuickMouseArea* leftMouseArea = nullptr;
     QQuickMouseArea* topMouseArea = nullptr;
+    // Scrolls the current row into view, no further, once the view has
+    // taken the change in; pending until then.
+    void revealCurrentRow();
+    bool revealPending = false;
 
 private:
     void handlePointer(double x, double y, Qt::KeyboardModifiers modifiers);

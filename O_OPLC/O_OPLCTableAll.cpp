@@ -163,9 +163,23 @@ QString O_OPLCTableAll::runningTimeText(uint time)
         .arg(hundredths, 2, 10, QLatin1Char('0'));
 }
 
+void O_OPLCTableAll::setMonitoring(bool on)
+{
+    monitoring = on;
+    if (on)
+        return;
+    for (O_OTaskTableModel* table : qAsConst(tables)) {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (isRunningTimeText(table->data(row, tableViewExplain, O_OTaskTableModel::PLCShortcutVarClew).toString()))
+                table->setDataAndEmit(row, tableViewExplain, QString(), O_OTaskTableModel::PLCShortcutVarClew);
+        }
+    }
+    pointerRows.clear();
+}
+
 void O_OPLCTableAll::refreshPLCPointer(const QList<uchar>& pointers)
 {
-    if (pointers.size() != monitoredTasks || !isValidTask())
+    if (!monitoring || pointers.size() != monitoredTasks || !isValidTask())
         return;
     if (O_OTaskTableModel* shown = tables.value(shownPage)) {
         const int p = pointers.at(shownPage);
@@ -197,7 +211,7 @@ void O_OPLCTableAll::refreshPLCPointer(const QList<uchar>& pointers)
 
 void O_OPLCTableAll::refreshPLCTime(int taskNumber, uint time)
 {
-    if (taskNumber != shownPage || !isValidTask())
+    if (!monitoring || taskNumber != shownPage || !isValidTask())
         return;
     O_OTaskTableModel* table = tables.value(taskNumber);
     const int row = pointerRow(taskNumber);

@@ -41,6 +41,12 @@ public:
     bool isSystemTime() const;
     bool isValidTask() const;
 
+    // While the monitor is closed the tables carry no running-time marks:
+    // closing clears them, and pointers or times still on their way from the
+    // controller are dropped.
+    void setMonitoring(bool on);
+    bool isMonitoring() const { return monitoring; }
+
     // The monitor's execution pointers, one per task 0 to 64: the shown
     // ordinary task selects its executing row; running-time texts stay only
     // on the pointer rows. Any other count is ignored.
@@ -63,6 +69,7 @@ private:
 
     O_OTaskTableHost* host;
     int shownPage = 0;
+    bool monitoring = false;
     QMap<int, uchar> pointerRows;
     QList<QQuickItem*> pages;
     QMap<int, O_OPLCTable*> views;

@@ -5,6 +5,7 @@
 #include <QSharedPointer>
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -61,7 +62,7 @@ O_OPLCCustomPlot::O_OPLCCustomPlot(QQuickItem* parent)
     raw->setName(graphName);
     raw->setPen(QPen(rawColor, 3, Qt::SolidLine));
 
-    customPlot->yAxis->setRange(0, 30);
+    customPlot->yAxis->setRange(axisLeastLower, axisLeastUpper);
     QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
     ticker->setTimeFormat(QStringLiteral("%h:%m"));
     customPlot->xAxis->setTicker(ticker);
@@ -134,8 +135,6 @@ void O_OPLCCustomPlot::setValue(double value)
     customPlot->graph(0)->addData(x, value);
     if (conversionOn) {
         const double y = convert(value);
-        if (y > customPlot->yAxis->range().upper)
-            customPlot->yAxis->setRange(0, y + 5);
         customPlot->graph(1)->addData(x, y);
         setTitleValue(QString::number(value, 'f', 2), QString::number(y, 'f', 2));
     } else {
@@ -143,7 +142,29 @@ void O_OPLCCustomPlot::setValue(double value)
     }
     dropOldReadings(x);
     customPlot->xAxis->setRange(x - windowSeconds, x);
+    fitValueAxis(x - windowSeconds, x);
     customPlot->replot(QCustomPlot::rpRefreshHint);
+}
+
+// The value axis shows 0 to 30 at least and widens, with a margin, to every
+// value in the time window outside that, raw or converted, below 0 as well as
+// above 30: a curve is never drawn out of sight.
+void O_OPLCCustomPlot::fitValueAxis(double from, double to)
+{
+    double low = axisLeastLower;
+    double high = axisLeastUpper;
+    for (int i = 0; i < customPlot->graphCount(); ++i) {
+        const QSharedPointer<QCPGraphDataContainer> data = customPlot->graph(i)->data();
+        for (auto it = data->findBegin(from, false); it != data->constEnd() && it->key <= to; ++it) {
+            if (qIsNaN(it->value) || it->key < from)
+                continue;
+            if (it->value < axisLeastLower)
+                low = std::min(low, it->value - axisMargin);
+            else if (it->value > axisLeastUpper)
+                high = std::max(high, it->value + axisMargin);
+        }
+    }
+    customPlot->yAxis->setRange(low, high);
 }
 
 // Age is counted on a running time, not on x: x restarts at midnight, and

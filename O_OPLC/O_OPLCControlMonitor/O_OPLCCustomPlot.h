@@ -50,8 +50,15 @@ public:
     // The time of day of a reading; tests feed their own.
     std::function<QTime()> clock = [] { return QTime::currentTime(); };
 
+    // The least range of the value axis, and the room left beyond the
+    // highest and lowest value shown.
+    static constexpr double axisMargin = 5;
+    static constexpr double axisLeastLower = 0;
+    static constexpr double axisLeastUpper = 30;
+
 private:
     void dropOldReadings(double x);
+    void fitValueAxis(double from, double to);
 
     // The x of every kept reading, oldest first, and the running time that
     // keeps counting past midnight, which age is measured on.

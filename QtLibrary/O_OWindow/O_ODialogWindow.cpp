@@ -4,6 +4,7 @@
 #include "O_OGlobal.h"
 #include "O_OLayout.h"
 #include "O_OUi.h"
+#include "O_OWindowPlacement.h"
 #include "Tr.h"
 #include "Ui.h"
 
@@ -54,6 +55,14 @@ void O_ODialogWindow::setButton(const QStringList& texts)
     }
     O_OUi::setParentAnchorsFill(row, buttonBar);
     row->refresh();
+}
+
+void O_ODialogWindow::showEvent(QShowEvent* event)
+{
+    // Sent before the platform shows the window: placed now, it never
+    // appears elsewhere first.
+    O_OWindowPlacement::centreOver(this, transientParent());
+    QQuickWindow::showEvent(event);
 }
 
 void O_ODialogWindow::visibilityChange(QWindow::Visibility visibility)

@@ -26,6 +26,10 @@ public:
 signals:
     void clicked(QString text);
 
+protected:
+    // Opens centred on the window it stands in front of.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void visibilityChange(QWindow::Visibility visibility);
     void buttonClicked(const QString& text);

@@ -100,6 +100,45 @@ void O_OTableView::positionViewAtRow(int row)
         setContentY(std::max(contentY() - 2, 0.0));
 }
 
+void O_OTableView::ensureRowVisible(int row)
+{
+    O_OTableViewPrivate* d = tableViewPrivate();
+    if (d->polishing)
+        return;
+    // A model change is laid out at the next polish: lay it out now, so that
+    // the row's place is known (as forceLayout does, keeping the sizes).
+    if (d->scheduledRebuildOptions || d->rebuildState != QQuickTableViewPrivate::RebuildState::Done)
+        QQuickTableViewPrivate::get(d->rootSyncView())->updateTableRecursive();
+    if (row < 0 || row >= rows() || height() <= 0)
+        return;
+    const auto end = [this] { return std::max(0.0, contentHeight() - height()); };
+    const double from = contentY();
+    // Rows load as the content moves, within a page at a time; a step never
+    // passes the content's bounds, so the walk ends even when nothing loads.
+    // The walk only loads the row: where the view stops is measured from
+    // where it started.
+    const double step = std::max(height() / 2, 1.0);
+    while (topRow() > row && contentY() > 0)
+        setContentY(std::max(contentY() - step, 0.0));
+    while (bottomRow() >= 0 && bottomRow() < row && contentY() < end())
+        setContentY(std::min(contentY() + step, end()));
+    if (row < topRow() || row > bottomRow() || leftColumn() < 0)
+        return;
+    const QQuickItem* item = itemAtCell(row, leftColumn());
+    if (!item)
+        return;
+    const double top = item->y();
+    const double bottom = top + item->height();
+    double y = from;
+    if (top < y || item->height() > height())
+        y = top;
+    else if (bottom > y + height())
+        y = bottom - height();
+    y = std::max(y, 0.0);
+    if (!qFuzzyCompare(y + 1, contentY() + 1))
+        setContentY(y);
+}
+
 int O_OTableView::leftColumn() const
 {
     const O_OTableViewPrivate* d = tableViewPrivate();

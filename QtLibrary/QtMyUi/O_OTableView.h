@@ -24,6 +24,10 @@ public:
     Q_INVOKABLE QQuickItem* itemAtCell(int row, int column) const;
     Q_INVOKABLE void positionViewAtCell(int row, int column);
     Q_INVOKABLE void positionViewAtRow(int row);
+    // Scrolls the least distance that shows the whole row (its top when the
+    // row is taller than the view): a row already in view moves nothing, and
+    // the rows above a row near the top stay in view.
+    Q_INVOKABLE void ensureRowVisible(int row);
 
     // -1 while no cell is loaded.
     int leftColumn() const;

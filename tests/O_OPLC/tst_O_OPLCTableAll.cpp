@@ -38,6 +38,7 @@ private slots:
     void runningTime_data();
     void runningTime();
     void runningTimeOnlyForTheShownOrdinaryTask();
+    void closingTheMonitorClearsTheMarks();
 };
 
 void tst_O_OPLCTableAll::pageClasses_data()
@@ -94,6 +95,7 @@ void tst_O_OPLCTableAll::pointerListsOfOtherLengthsAreIgnored()
     QFETCH(int, count);
     O_OTaskTableHost host;
     O_OPLCTableAll all(&host);
+    all.setMonitoring(true);
     all.setCurrentIndex(5);
     fill(all.tables.value(5), 4);
     all.refreshPLCPointer(QVector<uchar>(count, 2).toList());
@@ -110,6 +112,7 @@ void tst_O_OPLCTableAll::pointerSelectsTheExecutingRow()
     fill(shown, 6);
     fill(other, 6);
     all.setCurrentIndex(5);
+    all.setMonitoring(true);
 
     QList<uchar> list = pointers(1);
     list[5] = 3;
@@ -145,6 +148,7 @@ void tst_O_OPLCTableAll::pointerPastTheRowsIsIgnored()
     O_OTaskTableModel* shown = all.tables.value(2);
     fill(shown, 3);
     all.setCurrentIndex(2);
+    all.setMonitoring(true);
     QList<uchar> list = pointers(0);
     list[2] = 1;
     all.refreshPLCPointer(list);
@@ -185,6 +189,7 @@ void tst_O_OPLCTableAll::runningTimeOnlyForTheShownOrdinaryTask()
     fill(all.tables.value(4), 2);
     fill(all.tables.value(63), 2);
     all.setCurrentIndex(4);
+    all.setMonitoring(true);
     all.refreshPLCTime(7, 98765);
     QCOMPARE(hint(all.tables.value(7), 0), QString());
     all.refreshPLCTime(4, 98765);
@@ -193,6 +198,41 @@ void tst_O_OPLCTableAll::runningTimeOnlyForTheShownOrdinaryTask()
     all.setCurrentIndex(63);
     all.refreshPLCTime(63, 5);
     QCOMPARE(hint(all.tables.value(63), 0), QString());
+}
+
+void tst_O_OPLCTableAll::closingTheMonitorClearsTheMarks()
+{
+    O_OTaskTableHost host;
+    O_OPLCTableAll all(&host);
+    O_OTaskTableModel* shown = all.tables.value(3);
+    O_OTaskTableModel* earlier = all.tables.value(6);
+    fill(shown, 4);
+    fill(earlier, 4);
+    all.setMonitoring(true);
+    all.setCurrentIndex(6);
+    all.refreshPLCPointer(pointers(1));
+    all.refreshPLCTime(6, 500);
+    all.setCurrentIndex(3);
+    QList<uchar> list = pointers(2);
+    list[6] = 1;  // task 6 stays where its time was shown
+    all.refreshPLCPointer(list);
+    all.refreshPLCTime(3, 1234);
+    QCOMPARE(hint(shown, 2), QStringLiteral("00:00:12.34"));
+    QCOMPARE(hint(earlier, 1), QStringLiteral("00:00:05.00"));
+    shown->setDataAndEmit(0, 1, QStringLiteral("X0:on"), O_OTaskTableModel::PLCShortcutVarClew);
+
+    all.setMonitoring(false);
+    QVERIFY(!all.isMonitoring());
+    QCOMPARE(hint(shown, 2), QString());
+    QCOMPARE(hint(earlier, 1), QString());
+    QCOMPARE(hint(shown, 0), QStringLiteral("X0:on"));  // not a running time
+
+    // Replies still on their way when the monitor closed mark nothing.
+    all.refreshPLCPointer(pointers(3));
+    all.refreshPLCTime(3, 777);
+    for (int row = 0; row < shown->rowCount(); ++row)
+        QVERIFY2(hint(shown, row) != O_OPLCTableAll::runningTimeText(777), qPrintable(QString::number(row)));
+    QCOMPARE(shown->itemSelectionModel->currentIndex().row(), 2);
 }
 
 QTEST_MAIN(tst_O_OPLCTableAll)

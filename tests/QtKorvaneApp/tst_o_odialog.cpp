@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QScreen>
 
 #include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
@@ -42,6 +43,8 @@ private slots:
     void labelsFollowEveryChange();
     void equalNamesConnectNoButtonTwice();
     void documentWithoutItem();
+    void opensCentredOnItsWindow_data();
+    void opensCentredOnItsWindow();
 };
 
 void tst_O_ODialog::initTestCase()
@@ -130,6 +133,52 @@ void tst_O_ODialog::documentWithoutItem()
     O_ODialog dialog;
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("dialog document made no item"));
     QVERIFY(!dialog.setQml(QStringLiteral("qrc:/no-such-document.qml")));
+}
+
+void tst_O_ODialog::opensCentredOnItsWindow_data()
+{
+    QTest::addColumn<bool>("overTheEdge");  // the main window hangs over the screen's right edge
+    QTest::newRow("main window on the screen") << false;
+    QTest::newRow("main window over the right edge") << true;
+}
+
+// The question opens over the middle of the main window, not at the
+// screen's top-left corner, and never off the screen; a dialog of no window
+// stays where it is put.
+void tst_O_ODialog::opensCentredOnItsWindow()
+{
+    QFETCH(bool, overTheEdge);
+    QQuickWindow main;
+    const QRect screen = main.screen()->availableGeometry();
+    const QSize size(screen.width() / 2, screen.height() / 2);
+    main.setGeometry(QRect(overTheEdge ? QPoint(screen.right() - size.width() / 4, screen.top() + 40)
+                                       : screen.center() - QPoint(size.width() / 3, size.height() / 3),
+                           size));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    O_ODialog dialog(&main);
+    QVERIFY(dialog.ask(QStringLiteral("Sure?"), {QStringLiteral("Yes")}, false, this, [](const QString&, bool) {}));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect placed = dialog.frameGeometry();
+    dialog.close();
+    const QPoint offset = placed.center() - main.frameGeometry().center();
+    if (overTheEdge) {
+        QCOMPARE(placed.right(), screen.right());
+        QVERIFY2(qAbs(offset.y()) <= 1, qPrintable(QString("dialog centre off by %1 vertically").arg(offset.y())));
+    } else {
+        QVERIFY2(offset.manhattanLength() <= 2,
+                 qPrintable(QString("dialog centre off by %1,%2").arg(offset.x()).arg(offset.y())));
+    }
+    QVERIFY(screen.contains(placed));
+
+    O_ODialog alone;
+    alone.setPosition(30, 40);
+    alone.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&alone));
+    const QPoint kept = alone.position();
+    alone.close();
+    QCOMPARE(kept, QPoint(30, 40));
 }
 
 QTEST_MAIN(tst_O_ODialog)

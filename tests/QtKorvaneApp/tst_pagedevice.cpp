@@ -273,7 +273,9 @@ void tst_PageDevice::cardShowsRecordTexts()
     QTRY_VERIFY_WITH_TIMEOUT(card(0) && card(0)->comName && card(0)->postscript, 1000);
     QCOMPARE(card(0)->comName->text(), QStringLiteral("COM1 115200 8 N 1"));
     QCOMPARE(card(0)->postscript->text(), QStringLiteral("boiler"));
-    QCOMPARE(card(0)->headPortrait->color(), QColor(Qt::lightGray));
+    // "lightgray" #d3d3d3, not Qt::lightGray #c0c0c0 next to the offline #808080.
+    QCOMPARE(card(0)->headPortrait->color(), QColor(QStringLiteral("lightgray")));
+    QCOMPARE(card(0)->headPortrait->color(), QColor(0xd3, 0xd3, 0xd3));
     QCOMPARE(card(0)->headPortrait->radius(), 10.0);
 }
 
@@ -307,11 +309,11 @@ void tst_PageDevice::colourAfterTwoHundredMilliseconds()
     QElapsedTimer clock;
     clock.start();
     kv->setDeviceOnline(QStringLiteral("2"), true);
-    QCOMPARE(portrait(2), QColor(Qt::lightGray));
+    QCOMPARE(portrait(2), QColor(0xd3, 0xd3, 0xd3));
     QTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(0, 192, 0), 1000);
     QVERIFY(clock.elapsed() >= PageDevice::colourDelayMs - 10);
-    QCOMPARE(portrait(1), QColor(Qt::lightGray));
-    QCOMPARE(portrait(0), QColor(Qt::lightGray));
+    QCOMPARE(portrait(1), QColor(0xd3, 0xd3, 0xd3));
+    QCOMPARE(portrait(0), QColor(0xd3, 0xd3, 0xd3));
     kv->setDeviceOnline(QStringLiteral("2"), false);
     QTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(128, 128, 128), 1000);
     // Unknown keys and rows without a card do nothing.

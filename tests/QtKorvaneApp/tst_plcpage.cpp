@@ -20,6 +20,8 @@
 #include "O_OPLCTable.h"
 #include "O_OPLCTableAll.h"
 #include "O_OPLCTableItem.h"
+#include "O_OPLCPassword.h"
+#include "O_ODialogWindow.h"
 #include "O_OTableTopLeft.h"
 #include "O_OTableView.h"
 #include "O_OPLCToolBar.h"
@@ -102,6 +104,11 @@ private slots:
     void tableRowNumbersAndCorner();
     void tableDragOutsideFlicks();
     void cellColoursHeightsAndHint();
+    void tableKeepsCurrentRowInView_data();
+    void tableKeepsCurrentRowInView();
+    void returnInAttributeFieldCommitsOnly();
+    void closingTheMonitorClearsRunningTimes();
+    void passwordPromptCentredOnMainWindow();
     void monitorHandler();
     void pointDevicePageReturns();
     // Last: the dialog's popup stays in the window's overlay while it closes.
@@ -111,6 +118,7 @@ private slots:
 private:
     O_OPLCTable* showFilledTable(int task, int rows);
     QPoint cellPoint(O_OTableView* view, int row, int column);
+    QQuickItem* visibleItem(QQuickItem* item, const QString& name) const;
 };
 
 void tst_PlcPage::initTestCase()
@@ -783,6 +791,7 @@ void tst_PlcPage::cellColoursHeightsAndHint()
 
     // The hint: only in the detail column, not on End; its text from the
     // model (the running time here).
+    page->tableAll->setMonitoring(true);
     page->tableAll->refreshPLCPointer(QVector<uchar>(65, 2).toList());
     page->tableAll->refreshPLCTime(8, 98765);
     QTRY_COMPARE_WITH_TIMEOUT(cell(2, 1)->clewText->text(), QStringLiteral("00:16:27.65"), 1000);
@@ -796,6 +805,193 @@ void tst_PlcPage::cellColoursHeightsAndHint()
     table->setDataAndEmit(0, 1, QStringLiteral("Delay ") + QString(300, QLatin1Char('x')), Qt::DisplayRole);
     QTRY_VERIFY_WITH_TIMEOUT(cell(0, 1)->text->lineCount() > 1, 1000);
     QCOMPARE(cell(0, 1)->implicitHeight(), 25.0 * cell(0, 1)->text->lineCount() + 5);
+}
+
+void tst_PlcPage::tableKeepsCurrentRowInView_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("current");   // -1: the last row wholly in view; -2: one cut by the bottom
+    QTest::addColumn<double>("startY");
+    QTest::addColumn<QString>("action");
+
+    QTest::newRow("short program: Return on the last line") << 4 << 3 << 0.0 << "Return";
+    QTest::newRow("short program: Return on the first line") << 4 << 0 << 0.0 << "Return";
+    QTest::newRow("short program: click on a line") << 4 << 2 << 0.0 << "click";
+    QTest::newRow("short program: Delete") << 4 << 3 << 0.0 << "Delete";
+    QTest::newRow("short program: undo of a new line") << 4 << 3 << 0.0 << "undo";
+    QTest::newRow("long program: click on a line cut by the bottom") << 40 << -2 << 0.0 << "click";
+    QTest::newRow("long program: Return below the last shown line") << 40 << -1 << 0.0 << "Return";
+    QTest::newRow("long program: Down past the bottom") << 40 << -1 << 0.0 << "Down";
+    QTest::newRow("long program: Up past the top") << 40 << 10 << 10 * 31.0 << "Up";
+    QTest::newRow("long program: Delete at the top") << 40 << 10 << 10 * 31.0 << "Delete";
+}
+
+// Adding, deleting, clicking or undoing scrolls only as far as the current
+// row needs: the rows above it stay in view, and a short program never moves.
+void tst_PlcPage::tableKeepsCurrentRowInView()
+{
+    QFETCH(int, rows);
+    QFETCH(int, current);
+    QFETCH(double, startY);
+    QFETCH(QString, action);
+
+    O_OPLCTable* view = showFilledTable(11, rows);
+    QVERIFY(view);
+    O_OTableView* main = view->mainView;
+    O_OTaskTableModel* table = page->tableAll->tables.value(11);
+    // The new program laid out first: a rebuild still due would put the view
+    // back to the top.
+    main->forceLayout();
+    const double height = main->height();
+    auto shownPart = [main](int row) {
+        const QQuickItem* cell = main->itemAtCell(row, 1);
+        return cell ? QRectF(0, cell->y() - main->contentY(), 1, cell->height()) : QRectF();
+    };
+    if (current == -2) {
+        // A row whose middle is in view but whose last 10 pixels are not:
+        // the last loaded row, or the one after it, moved up to there.
+        current = main->bottomRow();
+        double middle = shownPart(current).center().y();
+        if (middle + 5 - height < 0) {
+            middle += shownPart(current).height() + 1;
+            ++current;
+        }
+        startY = middle + 5 - height;
+    }
+    main->setContentY(startY);
+    QCoreApplication::processEvents();
+    if (current == -1) {
+        // The last row wholly above the bottom edge.
+        current = main->bottomRow();
+        while (current > 0 && shownPart(current).bottom() > height)
+            --current;
+    }
+    QVERIFY2(shownPart(current).top() < height, "the row to start from is not in view");
+    if (action != "click")
+        table->itemSelectionModel->setCurrentIndex(table->index(current, 1), QItemSelectionModel::SelectCurrent
+                                                                                 | QItemSelectionModel::Rows);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->revealPending, 1000);
+    QCOMPARE(main->contentY(), startY);
+
+    if (action == "click") {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, cellPoint(main, current, 1));
+    } else if (action == "Return") {
+        QVERIFY(pressKey(Qt::Key_Return));
+    } else if (action == "Delete") {
+        QVERIFY(pressKey(Qt::Key_Delete));
+    } else if (action == "Down") {
+        QVERIFY(pressKey(Qt::Key_Down));
+    } else if (action == "Up") {
+        QVERIFY(pressKey(Qt::Key_Up));
+    } else if (action == "undo") {
+        QVERIFY(pressKey(Qt::Key_Return));
+        QTRY_VERIFY_WITH_TIMEOUT(!view->revealPending, 1000);
+        QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier));
+        QCOMPARE(table->rowCount(), rows + 1);
+    }
+    const int now = table->itemSelectionModel->currentIndex().row();
+    if (now < 0) {
+        // Deleted or undone, no current row: the view stays where it was.
+        QTRY_VERIFY_WITH_TIMEOUT(!view->revealPending, 1000);
+        QCOMPARE(main->contentY(), startY);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!view->revealPending && main->itemAtCell(now, 1), 1000);
+    const QRectF part = shownPart(now);
+    // The current row is wholly in view...
+    QVERIFY2(part.top() >= -0.5 && part.bottom() <= height + 0.5,
+             qPrintable(QString("row %1 shown from %2 to %3 in %4").arg(now).arg(part.top()).arg(part.bottom()).arg(height)));
+    // ...and the view moved no further than it needed: the row touches the
+    // edge it came in from, or nothing moved.
+    const double moved = main->contentY() - startY;
+    if (moved > 0.5)
+        QVERIFY2(qAbs(part.bottom() - height) < 1, qPrintable(QString("moved %1 down, row %2 ends at %3 of %4").arg(moved).arg(now).arg(part.bottom()).arg(height)));
+    else if (moved < -0.5)
+        QVERIFY2(qAbs(part.top()) < 1, qPrintable(QString("moved %1 up, row %2 starts at %3").arg(moved).arg(now).arg(part.top())));
+    if (rows < 10)
+        QCOMPARE(main->contentY(), 0.0);  // every row of a short program stays in view
+}
+
+QQuickItem* tst_PlcPage::visibleItem(QQuickItem* item, const QString& name) const
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = visibleItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Return in a value field of the attribute panel commits the value; it is
+// not the table's Return, which adds a line.
+void tst_PlcPage::returnInAttributeFieldCommitsOnly()
+{
+    O_OPLCTable* view = showFilledTable(12, 3);
+    QVERIFY(view);
+    O_OTaskTableModel* table = page->tableAll->tables.value(12);
+    const int rows = table->rowCount();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, cellPoint(view->mainView, 1, 1));
+    QCOMPARE(table->itemSelectionModel->currentIndex().row(), 1);
+    const QString before = table->data(1, 1, Qt::DisplayRole).toString();
+    QQuickItem* input = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(input = visibleItem(window->contentItem(), QStringLiteral("attributeInput_1")), 2000);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(input).toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), 1000);
+    QVERIFY(page->typingInTextField());
+    // The field selects its text on focus: the digit replaces it.
+    QTest::keyClick(window, Qt::Key_7);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(table->data(1, 1, Qt::DisplayRole).toString() != before, 1000);
+    QCOMPARE(table->rowCount(), rows);
+    QCOMPARE(table->itemSelectionModel->currentIndex().row(), 1);
+    QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(table->rowCount(), rows);
+
+    // Back on the table, Return adds a line again.
+    QVERIFY(pressKey(Qt::Key_Return));
+    QCOMPARE(table->rowCount(), rows + 1);
+}
+
+// Close Monitor takes the running-time marks off every table; a time still
+// on its way from the controller marks nothing afterwards.
+void tst_PlcPage::closingTheMonitorClearsRunningTimes()
+{
+    O_OPLCTable* view = showFilledTable(13, 4);
+    QVERIFY(view);
+    auto hint = [view](int row) {
+        auto* cell = qobject_cast<O_OPLCTableItem*>(view->mainView->itemAtCell(row, 1));
+        return cell ? cell->clewText->text() : QStringLiteral("(not loaded)");
+    };
+    O_OPLCToolBar* bar = page->toolBar;
+    bar->setMonitorIsOpened(true);
+    page->tableAll->refreshPLCPointer(QVector<uchar>(65, 2).toList());
+    page->tableAll->refreshPLCTime(13, 1234);
+    QTRY_COMPARE_WITH_TIMEOUT(hint(2), QStringLiteral("00:00:12.34"), 1000);
+
+    bar->setMonitorIsOpened(false);
+    QTRY_COMPARE_WITH_TIMEOUT(hint(2), QString(), 1000);
+    page->tableAll->refreshPLCTime(13, 4321);
+    QCoreApplication::processEvents();
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(hint(row), QString());
+}
+
+void tst_PlcPage::passwordPromptCentredOnMainWindow()
+{
+    QQuickWindow* main = app->mainWindow;
+    QVERIFY(main);
+    main->setGeometry(150, 100, 900, 600);
+    page->password->show();
+    O_ODialogWindow* prompt = page->password->window;
+    QVERIFY(prompt);
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    QCOMPARE(prompt->transientParent(), main);
+    const QPoint offset = prompt->frameGeometry().center() - main->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("prompt centre off by %1,%2").arg(offset.x()).arg(offset.y())));
+    prompt->close();
 }
 
 QTEST_MAIN(tst_PlcPage)

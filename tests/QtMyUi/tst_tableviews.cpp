@@ -75,6 +75,8 @@ private slots:
     void positionViewAtRow_data();
     void positionViewAtRow();
     void positionViewAtRowEndsWithoutLoadedRows();
+    void ensureRowVisible_data();
+    void ensureRowVisible();
     void dataChangedRefreshesLoadedCells();
     void autoHeight();
     void headerCombinations();
@@ -287,6 +289,55 @@ void tst_TableViews::positionViewAtRowEndsWithoutLoadedRows()
     QCOMPARE(table->bottomRow(), -1);  // still nothing loaded: an open walk would never end
     QVERIFY(table->contentY() <= table->contentHeight() - table->height());
     QVERIFY(table->contentY() >= 0);
+}
+
+void tst_TableViews::ensureRowVisible_data()
+{
+    // Rows are 30 high with a 1-pixel gap: row r spans 31 r to 31 r + 30; the
+    // view is 100 high.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("startY");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("where");  // the row's edge on the view's edge, or nothing moved
+    QTest::newRow("row in view: nothing moves") << 100 << 40.0 << 3 << "unmoved";
+    QTest::newRow("row cut by the bottom") << 100 << 0.0 << 3 << "bottom";
+    QTest::newRow("row just below") << 100 << 0.0 << 4 << "bottom";
+    QTest::newRow("row cut by the top") << 100 << 40.0 << 1 << "top";
+    QTest::newRow("row far above") << 100 << 1500.0 << 10 << "top";
+    QTest::newRow("row far below, not loaded yet") << 100 << 0.0 << 60 << "bottom";
+    QTest::newRow("short table never moves") << 3 << 0.0 << 2 << "unmoved";
+    QTest::newRow("row past the end: nothing") << 100 << 40.0 << 100 << "unmoved";
+}
+
+// The least scroll that shows the whole row: the rows on the other side of
+// it stay in view.
+void tst_TableViews::ensureRowVisible()
+{
+    QFETCH(int, rows);
+    QFETCH(double, startY);
+    QFETCH(int, row);
+    QFETCH(QString, where);
+    O_OTableBasic* table = makeTable(rows, 3);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, 2000);
+    table->setContentY(startY);
+    QCoreApplication::processEvents();
+    const double before = table->contentY();
+    table->ensureRowVisible(row);
+    if (where == "unmoved") {
+        QCOMPARE(table->contentY(), before);
+        return;
+    }
+    QQuickItem* item = table->itemAtCell(row, 0);
+    QVERIFY(item);
+    // Content positions of far rows are the view's estimates: compare where
+    // the row shows.
+    const double top = item->y() - table->contentY();
+    if (where == "top")
+        QCOMPARE(top, 0.0);
+    else
+        QCOMPARE(top + item->height(), table->height());
 }
 
 void tst_TableViews::dataChangedRefreshesLoadedCells()

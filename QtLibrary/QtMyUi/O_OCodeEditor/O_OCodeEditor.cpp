@@ -115,6 +115,15 @@ O_OCodeEditor::O_OCodeEditor(bool withLineNumbers, int horizontalPolicy, int ver
     textView->setClip(true);
     textArea = textView->textArea;
     lastTextArea = textArea;
+    if (textArea) {
+        // The scripts' Chinese keywords drawn by a fallback font make their
+        // lines taller than the others, and the line numbers, one height for
+        // all, drift from them. A font that holds those glyphs itself gives
+        // every line its own line height.
+        QFont font = textArea->font();
+        font.setFamily(QStringLiteral("Noto Sans CJK SC"));
+        textArea->setFont(font);
+    }
 
     background = new O_OCodeEditorBackground;
     foreground = new O_OCodeEditorForeground(textView);

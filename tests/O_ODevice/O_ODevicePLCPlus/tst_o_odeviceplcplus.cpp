@@ -463,6 +463,9 @@ void tst_O_ODevicePLCPlus::monitorReachesTables()
     shown->initRow();
     for (int i = 0; i < 20; ++i)
         shown->addCommand(QStringLiteral("Delay 00:00:01.00"), QString());
+    // The page takes the monitor's marks while its monitor is open, as the
+    // tool bar's Monitor button makes it.
+    tables->setMonitoring(true);
     PlcRig rig;
     rig.sim.setTaskRow(4, 17);
     rig.sim.setRunningTime(4, 12345); // 123.45 s
@@ -477,6 +480,7 @@ void tst_O_ODevicePLCPlus::monitorReachesTables()
     for (const PlcSim::Frame& frame : rig.sim.frames(PlcSim::Kind::RunningTime))
         QCOMPARE(int(frame.bytes.at(3)), 4);
     rig.run([](O_ODevicePLCPlus* d) { d->comAdminPlus->clear(d, -1, false); });
+    tables->setMonitoring(false);
 }
 
 void tst_O_ODevicePLCPlus::userDataWrite_data()

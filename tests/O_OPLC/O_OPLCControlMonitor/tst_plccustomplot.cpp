@@ -1,6 +1,6 @@
-// The live analog chart: formula results and their failures, the y-axis
-// rule, the four-minute window across midnight, the title and the bounded
-// history, with the chart's clock fed by the test.
+// The live analog chart: formula results and their failures, the value axis
+// following the values shown, the four-minute window across midnight, the
+// title and the bounded history, with the chart's clock fed by the test.
 #include "O_OPLCCustomPlot.h"
 
 #include <QElapsedTimer>
@@ -26,7 +26,9 @@ class tst_PLCCustomPlot : public QObject
 private slots:
     void formulaResults_data();
     void formulaResults();
-    void yAxisGrowsOnlyForConvertedValues();
+    void yAxisFollowsShownValues_data();
+    void yAxisFollowsShownValues();
+    void yAxisReturnsWhenValuesLeaveTheWindow();
     void timeWindowAndMidnight();
     void titleText();
     void conversionSwitching();
@@ -75,18 +77,58 @@ void tst_PLCCustomPlot::formulaResults()
     QCOMPARE(lastValue(chart.customPlot->graph(1)), 4.0);
 }
 
-void tst_PLCCustomPlot::yAxisGrowsOnlyForConvertedValues()
+void tst_PLCCustomPlot::yAxisFollowsShownValues_data()
+{
+    QTest::addColumn<QList<double>>("readings");  // one a second
+    QTest::addColumn<bool>("converted");          // through ((y-4)*100)/(20-4)
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+
+    QTest::newRow("raw values inside 0-30") << QList<double>{3, 12, 20} << false << 0.0 << 30.0;
+    QTest::newRow("raw value above 30") << QList<double>{100} << false << 0.0 << 105.0;
+    QTest::newRow("converted value above 30") << QList<double>{12} << true << 0.0 << 55.0;
+    QTest::newRow("converted value below 0") << QList<double>{1.2} << true << -22.5 << 30.0;  // -17.5
+    QTest::newRow("both ends") << QList<double>{1.2, 24} << true << -22.5 << 130.0;  // -17.5 and 125
+    QTest::newRow("broken formula keeps the range") << QList<double>{12} << false << 0.0 << 30.0;
+}
+
+// The value axis reaches every value drawn in the time window, raw or
+// converted, below 0 as well as above 30.
+void tst_PLCCustomPlot::yAxisFollowsShownValues()
+{
+    QFETCH(QList<double>, readings);
+    QFETCH(bool, converted);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+
+    O_OPLCCustomPlot chart;
+    QTime now = at("10:00:00.000");
+    chart.clock = [&now] { return now; };
+    chart.setConversion(QStringLiteral("P"), QStringLiteral("%"),
+                        converted ? QStringLiteral("((y-4)*100)/(20-4)") : QStringLiteral("y*"));
+    chart.setIsConversion(true);
+    for (double reading : readings) {
+        chart.setValue(reading);
+        now = now.addSecs(1);
+    }
+    QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(lower, upper));
+}
+
+void tst_PLCCustomPlot::yAxisReturnsWhenValuesLeaveTheWindow()
 {
     O_OPLCCustomPlot chart;
-    chart.clock = [] { return at("10:00:00.000"); };
-    chart.setValue(100);
-    QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(0, 30));
+    QTime now = at("10:00:00.000");
+    chart.clock = [&now] { return now; };
     chart.setConversion(QStringLiteral("P"), QStringLiteral("%"), QStringLiteral("((y-4)*100)/(20-4)"));
     chart.setIsConversion(true);
-    chart.setValue(12);
-    QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(0, 55));
-    chart.setValue(10.4);  // converts to 40
-    QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(0, 55));
+    chart.setValue(0.8);  // -20
+    QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(-25, 30));
+    now = at("10:03:00.000");
+    chart.setValue(10.4);  // 40; -20 still in the four minutes
+    QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(-25, 45));
+    now = at("10:04:30.000");
+    chart.setValue(8);  // 25; -20 has left the window
+    QCOMPARE(chart.customPlot->yAxis->range(), QCPRange(0, 45));
 }
 
 void tst_PLCCustomPlot::timeWindowAndMidnight()

@@ -94,6 +94,7 @@ void tst_PlcPageScreen::plcTab()
     for (int column = 0; column < 3; ++column)
         task->setDataAndEmit(3, column, true, O_OTaskTableModel::IsError);
     tables.value(3)->set_isError(true);
+    page->tableAll->setMonitoring(true);
     page->tableAll->refreshPLCPointer(QVector<uchar>(65, 0).toList());
     page->tableAll->refreshPLCTime(0, 98765);
     // The pointer moves the current row; the user's choice comes after.

@@ -123,6 +123,7 @@ private slots:
     void popupWrapsAndGetIt();
     void popupWordList();
     void lineNumbersReachTheBottomAndGrow();
+    void lineNumbersStayBesideChineseLines();
     void lineNumberHeightAfterFirstEditorIsGone();
     void setHighlighterReplacesAndDeletesLater();
     void bracketBoxes_data();
@@ -400,6 +401,35 @@ void tst_CodeEditor::lineNumbersReachTheBottomAndGrow()
     QTRY_COMPARE(list->property("model").toInt(), 1200 + 2000);
     shown.editor->textArea->setText(QStringLiteral("short"));
     QCOMPARE(list->property("model").toInt(), 3200);
+}
+
+// Lines holding Chinese keywords are as tall as the others: each number
+// stays beside its line however many such lines come before it.
+void tst_CodeEditor::lineNumbersStayBesideChineseLines()
+{
+    Shown shown;
+    QVERIFY(show(shown, true, QSize(600, 700)));
+    QQuickItem* list = shown.editor->lineNumbers;
+    QVERIFY(list);
+    const QStringList lines{QStringLiteral("local a = 1"), QStringLiteral("如果 a 那么"), QString(),
+                            QStringLiteral("  打印(\"中文关键字\")"), QStringLiteral("结束"), QStringLiteral("b = 2"),
+                            QStringLiteral("循环 直到 真"), QStringLiteral("c = 3")};
+    shown.editor->textArea->setText(lines.join('\n'));
+    QTextDocument* document = shown.editor->document;
+    QTRY_VERIFY(lineNumberCells(list).size() > lines.size());
+    int checked = 0;
+    for (QQuickItem* cell : lineNumberCells(list)) {
+        const int line = static_cast<O_OCodeEditorLineNumItem*>(cell)->index();
+        if (line >= lines.size())
+            continue;
+        const QRectF shownLine = shown.editor->textArea->positionToRectangle(document->findBlockByNumber(line).position());
+        QVERIFY2(qAbs(cell->y() - shownLine.y()) < 0.5,
+                 qPrintable(QString("number %1 at %2, its line at %3").arg(line + 1).arg(cell->y()).arg(shownLine.y())));
+        QVERIFY2(qAbs(cell->height() - shownLine.height()) < 0.5,
+                 qPrintable(QString("number %1 %2 high, its line %3").arg(line + 1).arg(cell->height()).arg(shownLine.height())));
+        ++checked;
+    }
+    QCOMPARE(checked, lines.size());
 }
 
 void tst_CodeEditor::lineNumberHeightAfterFirstEditorIsGone()
