@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything with ThreadSanitizer in its own folder and runs every test.
 # Not part of CI: a run takes several times the ordinary one.
+#
+# Debian's Qt 5 is not built with the sanitizer, and its mutexes, semaphores
+# and posted-event queue wait on futexes the sanitizer does not see: every
+# hand-off through a queued call or a blocking queued call (the functor built
+# in one thread and run in the other, an object made in one and freed in the
+# other) is then reported although Qt orders it. Such reports are not
+# suppressed here, as a suppression matching them would hide every race. For
+# a run that reports only real races, point LD_LIBRARY_PATH at a Qt 5.15
+# configured with -sanitize thread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-tsan}
