@@ -193,8 +193,9 @@ public:
     // The drivers of the serial link, by logical name.
     QMap<QString, O_ODevicePLCPlus*> serialDrivers;
 
-    // The numbering question's remembered answer (GUI thread): once asked
-    // with the box ticked, the answer given then stands for later mismatches.
+    // The numbering question's remembered answer: once asked with the box
+    // ticked, the answer given then stands for later mismatches. This
+    // thread's, like the rest; the question gets a copy.
     bool doNotPrompt = false;
     QString lastClicked;
 
@@ -292,7 +293,9 @@ private:
     void copyPortSettings(int baudRate, int dataBits, int parity, int stopBits);
     void followDriver(O_ODevicePLCPlus* driver);
     void showSerialPort(bool open, const QString& portName);
-    void askNumbering(int controller, int program);
+    // GUI thread: asks whether to convert the program to the controller's
+    // numbering, or converts at once by the remembered answer.
+    void askNumbering(int controller, int program, bool convertAtOnce);
     void convertNumbering(int target);
 
     void bindPointPort(const QString& port);

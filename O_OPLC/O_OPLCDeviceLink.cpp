@@ -446,25 +446,28 @@ void O_OPLCDevice::synchronizeTaskType()
         return;
     const int controller = devicePLCPlus->taskType == 23 ? 23 : 67;
     const int program = taskType;
+    // The remembered answer is this thread's; the question is the GUI's.
+    if (doNotPrompt && lastClicked != Tr::instance()->ok)
+        return;
+    const bool convertAtOnce = doNotPrompt;
     QPointer<O_OPLCDevice> self(this);
     QMetaObject::invokeMethod(
             plcUi,
-            [self, controller, program] {
+            [self, controller, program, convertAtOnce] {
                 if (self)
-                    self->askNumbering(controller, program);
+                    self->askNumbering(controller, program, convertAtOnce);
             },
             Qt::QueuedConnection);
 }
 
-void O_OPLCDevice::askNumbering(int controller, int program)
+void O_OPLCDevice::askNumbering(int controller, int program, bool convertAtOnce)
 {
     QtMyFile* fileState = O_OPLCDevice::fileState();
     if (fileState->currentFileName.isEmpty() || controller == program)
         return;
     const Tr* words = Tr::instance();
-    if (doNotPrompt) {
-        if (lastClicked == words->ok)
-            convertNumbering(controller);
+    if (convertAtOnce) {
+        convertNumbering(controller);
         return;
     }
     O_ODialog* dialog = app ? app->centerDialog : nullptr;
@@ -476,8 +479,15 @@ void O_OPLCDevice::askNumbering(int controller, int program)
     dialog->ask(question, {words->ok, words->cancel}, true, plcUi, [self, controller](const QString& button, bool checked) {
         if (!self)
             return;
-        self->doNotPrompt = checked;
-        self->lastClicked = button;
+        QMetaObject::invokeMethod(
+                self,
+                [self, button, checked] {
+                    if (!self)
+                        return;
+                    self->doNotPrompt = checked;
+                    self->lastClicked = button;
+                },
+                Qt::QueuedConnection);
         if (button == Tr::instance()->ok)
             self->convertNumbering(controller);
     });

@@ -14,6 +14,7 @@
 #include "O_OStackLayoutView.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskMenuModel.h"
+#include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OUi.h"
@@ -228,9 +229,11 @@ void O_OPLCSwitchTask::monitorChanged()
 
 void O_OPLCSwitchTask::numberingChanged()
 {
-    if (!plcUi || !plcUi->plcDevice)
+    // The tables' host holds this thread's copy of the document's numbering,
+    // renewed before the document says it changed.
+    if (!plcUi || !plcUi->tableHost)
         return;
-    const int numbering = plcUi->plcDevice->taskType == 23 ? 23 : 67;
+    const int numbering = plcUi->tableHost->taskType() == 23 ? 23 : 67;
     if (listView->count() != numbering)
         listView->setModel(numbering);
 }

@@ -152,9 +152,8 @@ void bottomLine(const QString& text)
 
 O_ODevicePLCPlus* currentDriver()
 {
-    // Read on the GUI thread; the pointer is set in worker thread 0 and only
-    // ever replaced by another driver that lives as long.
-    return plcUi && plcUi->plcDevice ? plcUi->plcDevice->devicePLCPlus : nullptr;
+    // The page's copy: the document's own member is worker thread 0's.
+    return plcUi ? plcUi->currentDriver.data() : nullptr;
 }
 
 // The values of the tool bar the device step works with, taken on the GUI
@@ -246,8 +245,7 @@ bool checkPort(O_ODevicePLCPlus* driver)
 
 void pendingThenIdentify(O_ODevicePLCPlus* driver, int pending)
 {
-    driver->nextTodo = pending;
-    driver->doing(O_ODevice::GetInformation);
+    driver->runAfterIdentification(pending);
 }
 
 // Worker thread 0: what a device-row button asks of the current driver.

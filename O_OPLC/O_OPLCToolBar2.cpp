@@ -39,7 +39,8 @@ void buildSecondRow()
 void secondRowClicked(int index)
 {
     O_OPLC* page = O_OPLC::instance();
-    O_ODevicePLCPlus* driver = page->plcDevice ? page->plcDevice->devicePLCPlus : nullptr;
+    // The page's copy: the document's own member is worker thread 0's.
+    O_ODevicePLCPlus* driver = page->currentDriver.data();
     const bool debugging = page->toolBar && page->toolBar->debugIsOpened;
     const int code = O_OPLCToolBarItem2::operation(index, debugging);
     if (!driver || code < 0)

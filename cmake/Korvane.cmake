@@ -57,6 +57,11 @@ endfunction()
 # sanitized build stays a few small units. A parser joins by adding its source
 # (and, where it lives in another folder, a call of its own).
 set(KORVANE_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+if(KORVANE_TSAN)
+  # AddressSanitizer and ThreadSanitizer exclude each other: under the thread
+  # build these tests run with its flags instead.
+  set(KORVANE_SANITIZE_FLAGS "")
+endif()
 function(korvane_sanitized_tests)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)

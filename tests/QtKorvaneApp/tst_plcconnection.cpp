@@ -440,20 +440,23 @@ void tst_PlcConnection::numberingAnswerRemembered()
     // box ticked, stands for later mismatches: no question, no conversion.
     O_OPLCDevice* doc = rig->document;
     QVERIFY(rig->current());
-    QCOMPARE(doc->lastClicked, Tr::instance()->ok);
+    // The answer is the document's, kept in its thread (worker thread 0).
+    QCOMPARE(inWorker([doc] { return doc->lastClicked; }), Tr::instance()->ok);
     QVERIFY(rig->openProgram(QStringLiteral("remember23"), 23));
     inWorker([doc] { doc->synchronizeTaskType(); });
     QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
     QVERIFY(rig->answer(Tr::instance()->cancel, true));
     QTRY_VERIFY_WITH_TIMEOUT(!rig->dialog()->isVisible(), 3000);
-    QVERIFY(doc->doNotPrompt);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([doc] { return doc->doNotPrompt; }), 3000);
+    QCOMPARE(inWorker([doc] { return doc->lastClicked; }), Tr::instance()->cancel);
+    // Whatever the document posts here is queued before the round trip ends.
     inWorker([doc] { doc->synchronizeTaskType(); });
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
     QVERIFY(!rig->dialog()->isVisible());
     QCOMPARE(inWorker([doc] { return doc->taskType; }), 23);
 
     // The check box ticked with OK converts at once from then on.
-    doc->doNotPrompt = false;
+    inWorker([doc] { doc->doNotPrompt = false; });
     inWorker([doc] { doc->synchronizeTaskType(); });
     QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
     QVERIFY(rig->answer(Tr::instance()->ok, true));

@@ -59,6 +59,7 @@ private slots:
     void workingModeReachesController();
     void marksColourEntries();
     void numbering23ReusesEntries();
+    void runFlagsPostedBeforeSwitcherIsSet();
 };
 
 QPoint tst_PlcSwitch::entryPoint(int index, int x)
@@ -368,11 +369,13 @@ void tst_PlcSwitch::marksColourEntries()
 
 void tst_PlcSwitch::numbering23ReusesEntries()
 {
-    // The tables view reads the numbering from its host, as published.
-    page->tableHost->setTaskType(23);
-    page->plcDevice->taskType = 23;
-    emit page->plcDevice->taskTypeChanged();
+    // The document changes the numbering in its own thread; the switcher
+    // follows the copy its thread's host holds.
+    O_OPLCDevice* document = page->plcDevice;
+    QVERIFY(document->thread() != QThread::currentThread());
+    inWorker([document] { document->setTaskType(23); });
     QTRY_COMPARE_WITH_TIMEOUT(switcher->count(), 23, 1000);
+    QCOMPARE(page->tableHost->taskType(), 23);
     QTRY_VERIFY_WITH_TIMEOUT(switcher->entry(22), 1000);
     QCOMPARE(switcher->entry(22)->item->text->text(), Tr::instance()->totalMenu);
     for (int index : {19, 21, 22}) {
@@ -391,10 +394,39 @@ void tst_PlcSwitch::numbering23ReusesEntries()
         flags << uchar(i == 17 ? 1 : 0);
     switcher->refreshPLCRunStop(flags);
     QVERIFY(runs(17));
-    page->tableHost->setTaskType(67);
-    page->plcDevice->taskType = 67;
-    emit page->plcDevice->taskTypeChanged();
+    inWorker([document] { document->setTaskType(67); });
     QTRY_COMPARE_WITH_TIMEOUT(switcher->count(), 67, 1000);
+}
+
+void tst_PlcSwitch::runFlagsPostedBeforeSwitcherIsSet()
+{
+    // The driver handles a monitor reply while the page's loader has not set
+    // the switcher yet: the flags reach the switcher the page holds when the
+    // post runs in this thread, not the one it held in the driver's.
+    // Working mode, where the pairs show the controller's flags and not the
+    // menu's defaults; the flags are set on the entries that exist, from
+    // the first on.
+    page->toolBar->setMonitorIsOpened(true);
+    switcher->listView->positionViewAtIndex(0, QQuickItemView::Beginning);
+    QTRY_VERIFY_WITH_TIMEOUT(switcher->entry(0) && switcher->entry(5), 2000);
+    switcher->refreshPLCRunStop(QVector<uchar>(65, 0).toList());
+    QVERIFY(!runs(5));
+    O_ODevicePLCPlus* driver = inWorker([] { return new O_ODevicePLCPlus; });
+    page->switchTask = nullptr;
+    inWorker([driver] {
+        QByteArray reply(136, '\0');
+        reply[4 + 65 + 5] = 1; // task 5 runs
+        driver->currentName = O_ODevice::PLCMonitorPointer;
+        driver->eligibleData = reply;
+        driver->dealWithDatas();
+    });
+    page->switchTask = switcher;
+    // The driver's post is queued here already.
+    QCoreApplication::processEvents();
+    QVERIFY(runs(5));
+    QVERIFY(!runs(4));
+    page->toolBar->setMonitorIsOpened(false);
+    inWorker([driver] { delete driver; });
 }
 
 QTEST_MAIN(tst_PlcSwitch)

@@ -27,6 +27,7 @@
 #include <QSerialPort>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -73,6 +74,22 @@ void plcPost(Obj* obj, Fn fn)
             [target, fn] {
                 if (target)
                     fn(target.data());
+            },
+            Qt::QueuedConnection);
+}
+
+// Posts fn to the page's thread with the page's member as it is there and
+// then: the page's deferred loaders set these members in that thread, so this
+// thread never reads them; nothing when the page has none (yet).
+template<typename Obj, typename Fn>
+void pagePost(Obj* O_OPLC::*member, Fn fn)
+{
+    O_OPLC* page = O_OPLC::instance();
+    QMetaObject::invokeMethod(
+            page,
+            [page, member, fn] {
+                if (Obj* target = page->*member)
+                    fn(target);
             },
             Qt::QueuedConnection);
 }
@@ -528,36 +545,46 @@ void O_ODevicePLCPlus::passwordError(const QString& message)
     const int refused = currentName;
     if (app)
         app->popUpMessage(0, message);
-    O_OPLCPassword* prompt = O_OPLC::instance()->password;
-    if (prompt) {
-        // One answer per refusal: a prompt already waiting keeps its one
-        // connection and repeats the latest refused operation.
-        const bool connectAnswer = !awaitingPassword;
-        QPointer<O_ODevicePLCPlus> driver(this);
-        plcPost(prompt, [driver, connectAnswer](O_OPLCPassword* dialog) {
-            if (connectAnswer) {
-                auto once = std::make_shared<QMetaObject::Connection>();
-                *once = QObject::connect(dialog, &O_OPLCPassword::clicked, dialog,
-                                         [driver, dialog, once](const QString& button) {
-                                             QObject::disconnect(*once);
-                                             const QString first = dialog->adminText();
-                                             const QString second = dialog->taskText();
-                                             if (!driver)
-                                                 return;
-                                             QMetaObject::invokeMethod(
-                                                     driver,
-                                                     [driver, button, first, second] {
-                                                         if (driver)
-                                                             driver->passwordAnswered(button, first, second);
-                                                     },
-                                                     Qt::QueuedConnection);
-                                         });
-            }
-            dialog->show();
-        });
-        awaitingPassword = true;
-        refusedOperation = refused;
-    }
+    // One answer per refusal: a prompt already waiting keeps its one
+    // connection and repeats the latest refused operation.
+    const bool connectAnswer = !awaitingPassword;
+    awaitingPassword = true;
+    refusedOperation = refused;
+    QPointer<O_ODevicePLCPlus> driver(this);
+    const auto answer = [driver](const QString& button, const QString& first, const QString& second) {
+        QMetaObject::invokeMethod(
+                driver,
+                [driver, button, first, second] {
+                    if (driver)
+                        driver->passwordAnswered(button, first, second);
+                },
+                Qt::QueuedConnection);
+    };
+    // The prompt is the page's, made in its thread: looked up there.
+    O_OPLC* page = O_OPLC::instance();
+    QMetaObject::invokeMethod(
+            page,
+            [page, driver, connectAnswer, answer] {
+                O_OPLCPassword* dialog = page->password;
+                if (!dialog) {
+                    // Nobody to ask: as if the prompt were cancelled, so a
+                    // later refusal asks again.
+                    if (driver)
+                        answer(QString(), QString(), QString());
+                    return;
+                }
+                if (connectAnswer) {
+                    auto once = std::make_shared<QMetaObject::Connection>();
+                    *once = QObject::connect(dialog, &O_OPLCPassword::clicked, dialog,
+                                             [driver, dialog, once, answer](const QString& button) {
+                                                 QObject::disconnect(*once);
+                                                 if (driver)
+                                                     answer(button, dialog->adminText(), dialog->taskText());
+                                             });
+                }
+                dialog->show();
+            },
+            Qt::QueuedConnection);
     receiveData.clear();
     forceRun();
     currentSender = nullptr;
@@ -795,6 +822,17 @@ void O_ODevicePLCPlus::identified()
         runPending(pending);
 }
 
+void O_ODevicePLCPlus::runAfterIdentification(int code)
+{
+    if (thread() != QThread::currentThread()) {
+        // Queued on this object: dropped with it when it goes first.
+        QMetaObject::invokeMethod(this, [this, code] { runAfterIdentification(code); }, Qt::QueuedConnection);
+        return;
+    }
+    nextTodo = code;
+    doing(GetInformation);
+}
+
 void O_ODevicePLCPlus::identificationFailed()
 {
     // Without a valid answer the gates would hold a stale version: the
@@ -936,9 +974,8 @@ void O_ODevicePLCPlus::dealWithMonitor()
         rows.append(quint8(eligibleData.at(i)));
     for (int i = 4 + 65; i < 4 + 130; ++i)
         runStop.append(quint8(eligibleData.at(i)));
-    plcPost(O_OPLC::instance()->tableAll, [rows](O_OPLCTableAll* tables) { tables->refreshPLCPointer(rows); });
-    plcPost(O_OPLC::instance()->switchTask,
-            [runStop](O_OPLCSwitchTask* switcher) { switcher->refreshPLCRunStop(runStop); });
+    pagePost(&O_OPLC::tableAll, [rows](O_OPLCTableAll* tables) { tables->refreshPLCPointer(rows); });
+    pagePost(&O_OPLC::switchTask, [runStop](O_OPLCSwitchTask* switcher) { switcher->refreshPLCRunStop(runStop); });
 }
 
 void O_ODevicePLCPlus::dealWithRunningTime()
@@ -950,8 +987,7 @@ void O_ODevicePLCPlus::dealWithRunningTime()
             | quint32(quint8(eligibleData.at(6))) << 8 | quint32(quint8(eligibleData.at(7)));
     if (value == 0)
         return;
-    plcPost(O_OPLC::instance()->tableAll,
-            [task, value](O_OPLCTableAll* tables) { tables->refreshPLCTime(task, value); });
+    pagePost(&O_OPLC::tableAll, [task, value](O_OPLCTableAll* tables) { tables->refreshPLCTime(task, value); });
 }
 
 void O_ODevicePLCPlus::dealWithStatusReply()
@@ -1004,7 +1040,7 @@ void O_ODevicePLCPlus::dealWithDebug()
     const bool open = currentName == PLCDebugRun;
     if ((open && last != 3) || (!open && last != 4))
         return;
-    plcPost(O_OPLC::instance()->toolBar, [open](O_OPLCToolBar* bar) {
+    pagePost(&O_OPLC::toolBar, [open](O_OPLCToolBar* bar) {
         if (bar->debugIsOpened == open)
             return;
         bar->debugIsOpened = open;
@@ -1078,7 +1114,8 @@ void O_ODevicePLCPlus::download(int code)
     const QVersionNumber firmware = deviceInfo.version;
     const QString typeText = deviceInfo.type;
     QPointer<O_ODevicePLCPlus> driver(this);
-    QObject* gui = O_OPLC::instance()->tableAll;
+    // The page, not its tables view: the view's member is the page's to read.
+    QObject* gui = doc->plcUi;
     if (!gui)
         return;
     // The tables and the menu belong to the GUI thread: the images are made

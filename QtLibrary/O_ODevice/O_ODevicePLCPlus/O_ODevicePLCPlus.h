@@ -62,6 +62,10 @@ public:
 
     // ---- operations
     int doing(int code);
+    // Asks the controller to identify itself and runs `code` (download,
+    // upload) from its answer, with the steps its firmware needs first.
+    // Callable from any thread: it runs in this driver's.
+    void runAfterIdentification(int code);
     QList<O_OSender*> getSender(int kind);
 
     // ---- program password

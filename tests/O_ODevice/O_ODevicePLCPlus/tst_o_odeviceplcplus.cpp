@@ -308,10 +308,10 @@ void tst_O_ODevicePLCPlus::pendingUpload()
     QVERIFY(rig.open(PlcRig::Link::Serial));
     QVERIFY(rig.identified());
     rig.sim.clearFrames();
-    rig.run([](O_ODevicePLCPlus* d) {
-        d->nextTodo = O_ODevice::PLCUpload;
-        d->doing(O_ODevice::GetInformation);
-    });
+    // As the tool bar asks it, from this (the GUI) thread: the driver takes
+    // the call into its own.
+    QVERIFY(rig.driver->thread() != QThread::currentThread());
+    rig.driver->runAfterIdentification(O_ODevice::PLCUpload);
     QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frames().size(), kinds.size(), 3000);
     QList<int> got;
     for (const PlcSim::Frame& frame : rig.sim.frames())
