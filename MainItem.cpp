@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int tabBarHeight = 50;
 constexpr int tabPixelSize = 30;
 constexpr int devicePage = 0;
 
