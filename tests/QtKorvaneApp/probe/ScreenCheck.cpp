@@ -1,5 +1,6 @@
 #include "ScreenCheck.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,11 +11,14 @@
 #include <QtQuick/private/qquickflickable_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
+#include <QtQuick/private/qquicktext_p_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
 #include <QtQuickTemplates2/private/qquickoverlay_p.h>
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquicktooltip_p.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,9 +84,15 @@ bool hasWholeTextTooltip(const QQuickItem* item, const QString& text)
 {
     const QString whole = plain(text);
     int level = 0;
+    // Attached objects are children of their item; looked up by class, so
+    // a tooltip attached through the style's type is found as well.
     auto carries = [&whole](const QQuickItem* at) {
-        QObject* attached = qmlAttachedPropertiesObject<QQuickToolTip>(const_cast<QQuickItem*>(at), false);
-        return attached && plain(attached->property("text").toString()).contains(whole);
+        for (const QQuickToolTipAttached* tip :
+             at->findChildren<QQuickToolTipAttached*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (plain(tip->text()).contains(whole))
+                return true;
+        }
+        return false;
     };
     // On the text, on an item around it, or on the control that shares a
     // holder with it (a button drawn as a delegate under its own label).
@@ -107,6 +117,22 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + plain(text).left(60) + QLatin1Char('"');
 }
 
+// Whether an eliding text shows less than all of it. A text that fits
+// itself to its box does not always say so (truncated() stays false), so
+// the whole text is measured at the size it is drawn.
+bool cutShort(QQuickText* text, qreal roomWidth)
+{
+    if (text->elideMode() == QQuickText::ElideNone || roomWidth <= 0)
+        return false;
+    QFont font = text->font();
+    const int drawn = QQuickTextPrivate::get(text)->fontInfo.pixelSize();
+    if (drawn > 0)
+        font.setPixelSize(drawn);
+    const qreal whole = QFontMetricsF(font).horizontalAdvance(plain(text->text()));
+    const int lines = text->wrapMode() == QQuickText::NoWrap ? 1 : std::max(1, text->maximumLineCount());
+    return whole > roomWidth * lines + slack;
+}
+
 struct PaintedText
 {
     const Shown* shown;
@@ -126,7 +152,7 @@ void checkText(const Shown& shown, QList<ScreenFinding>* findings, QList<Painted
                           text->height() - text->topPadding() - text->bottomPadding());
         const QSizeF content(text->contentWidth(), text->contentHeight());
         const QString path = itemPath(item);
-        if (text->truncated()) {
+        if (text->truncated() || cutShort(text, room.width())) {
             if (!hasWholeTextTooltip(item, text->text()))
                 findings->append({QStringLiteral("elided"), path,
                                   quoted(text->text()) + QStringLiteral(" cut to fit ") + sizeText(room)

@@ -109,7 +109,7 @@ void tst_LegibleScreens::everyScreenLegible()
     QByteArray err;
     QElapsedTimer quiet;
     quiet.start();
-    while (probe.state() != QProcess::NotRunning && quiet.elapsed() < 60000) {
+    while (probe.state() != QProcess::NotRunning && quiet.elapsed() < 90000) {
         if (probe.waitForReadyRead(200)) {
             const QByteArray more = probe.readAllStandardError();
             if (more.contains("PROBE"))
