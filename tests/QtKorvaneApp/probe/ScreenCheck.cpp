@@ -188,6 +188,14 @@ void checkText(const Shown& shown, QList<ScreenFinding>* findings, QList<Painted
                                   + QString::number(input->contentHeight(), 'f', 0)
                                   + QStringLiteral(" high in a field of ") + QString::number(room, 'f', 0)});
         }
+        // Not being edited, a value wider than its field shows as a fragment.
+        const qreal width = input->width() - input->leftPadding() - input->rightPadding();
+        if (!input->hasActiveFocus() && input->contentWidth() > width + slack) {
+            findings->append({QStringLiteral("overflow"), itemPath(item),
+                              quoted(shownText) + QStringLiteral(" is ")
+                                  + QString::number(input->contentWidth(), 'f', 0)
+                                  + QStringLiteral(" wide in a field of ") + QString::number(width, 'f', 0)});
+        }
         const QRectF seen = shown.box.intersected(shown.visible);
         if (!seen.isEmpty())
             texts->append({&shown, shownText, seen});

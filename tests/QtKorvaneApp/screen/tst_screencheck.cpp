@@ -70,6 +70,8 @@ void tst_ScreenCheck::findsEachFault_data()
         << QByteArray("Text { width: 200; height: 6; text: \"Download\" }") << QStringList{"overflow"};
     QTest::newRow("a field lower than its text")
         << QByteArray("TextInput { width: 200; height: 6; text: \"115200\" }") << QStringList{"overflow"};
+    QTest::newRow("a value wider than its field")
+        << QByteArray("TextInput { width: 30; height: 30; text: \"864333045206152\" }") << QStringList{"overflow"};
     QTest::newRow("cut without a tooltip")
         << QByteArray("Text { width: 40; height: 30; elide: Text.ElideRight; text: \"Download Current\" }")
         << QStringList{"elided"};
