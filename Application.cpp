@@ -23,6 +23,7 @@
 #include "Ui.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -33,6 +34,8 @@
 #include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
+
+#include <algorithm>
 
 Application* app = nullptr;
 
@@ -237,9 +240,10 @@ void Application::createBottomWindow()
     bottomWindow = new QuickWindow(nullptr);
     bottomWindow->setTitle(Tr::instance()->messageOutput);
     const QRect main = mainWindow->geometry();
-    const int w = main.width();
-    const int h = main.height();
-    bottomWindow->setGeometry(main.x() + w / 4, main.y() + (4 * h) / 5, w / 2, h / 5);
+    const QScreen* screen = mainWindow->screen();
+    const int tabBarTop = main.y() + main.height() - MainItem::tabBarHeight;
+    bottomWindow->setGeometry(bottomWindowPlace(main, mainWindow->frameGeometry(),
+                                                screen ? screen->availableGeometry() : QRect(), tabBarTop));
 
     bottomWindow->component->loadUrl(QUrl(QStringLiteral("qrc:/O_OTextEdit.qml")));
     auto* root = qobject_cast<QQuickItem*>(bottomWindow->component->create());
@@ -252,6 +256,19 @@ void Application::createBottomWindow()
 
     connect(this, &Application::popUpMsgBottom, this, &Application::raiseLine);
     connect(this, &Application::addMsgBottom, this, &Application::appendLine);
+}
+
+QRect Application::bottomWindowPlace(const QRect& main, const QRect& mainFrame, const QRect& screen, int tabBarTop)
+{
+    const int w = main.width();
+    const int h = main.height();
+    QRect place(main.x() + w / 4, mainFrame.bottom() + 1, w / 2, h / 5);
+    // Over the tab bar the window would take the clicks meant for the tabs.
+    if (screen.isValid() && place.bottom() > screen.bottom()) {
+        const int lowest = std::min(screen.bottom() + 1, tabBarTop) - place.height();
+        place.moveTop(std::max(lowest, main.y()));
+    }
+    return place;
 }
 
 void Application::createBottomDialog()

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QTime>
 
@@ -42,6 +43,12 @@ public:
 
     void createMainItem();
     void createBottomWindow();
+    // Where the message window goes: half as wide and a fifth as high as the
+    // main window, a quarter of its width in, just below its frame. Where the
+    // screen has no room below, as low as the screen allows but never over
+    // the tab bar (`tabBarTop`, in the screen's coordinates), nor above the
+    // main window's top.
+    static QRect bottomWindowPlace(const QRect& main, const QRect& mainFrame, const QRect& screen, int tabBarTop);
     // The alternative message display, a popup over the main item; the
     // program uses the bottom window and does not call it.
     void createBottomDialog();

@@ -12,12 +12,15 @@
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtQuickTemplates2/private/qquicktabbutton_p.h>
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 
 namespace {
 
-constexpr int tabBarHeight = 50;
 constexpr int tabPixelSize = 30;
+constexpr int minimumTabPixelSize = 12;
+constexpr int tabVerticalPadding = 2;
 constexpr int devicePage = 0;
 
 void setDeviceCentreFlag(bool shown) { Kv::instance()->set_dvCenterVisible(shown); }
@@ -44,6 +47,19 @@ QString tabText(int page)
     default:
         return tr->deviceCenter;
     }
+}
+
+void fitTabFont(QQuickTabButton* button)
+{
+    QFont font = button->font();
+    font.setCapitalization(QFont::MixedCase);
+    font.setPixelSize(tabPixelSize);
+    const qreal room = button->availableWidth();
+    const qreal need = QFontMetricsF(font).horizontalAdvance(button->text());
+    if (room > 0 && need > room)
+        font.setPixelSize(std::max(minimumTabPixelSize, int(tabPixelSize * room / need)));
+    if (font != button->font())
+        button->setFont(font);
 }
 
 } // namespace
@@ -158,11 +174,14 @@ void MainItem::addTab(int page)
         return;
     }
     button->setText(tabText(page));
-    QFont font = button->font();
-    font.setPixelSize(tabPixelSize);
-    if (page == MainPage::Lua || page == MainPage::Wifi)
-        font.setCapitalization(QFont::MixedCase);
-    button->setFont(font);
+    // Every title as the word table writes it, not in the style's capitals;
+    // a title wider than its tab is drawn smaller until it fits.
+    // Little padding above and below: the tallest (Chinese) glyphs of the
+    // title's size need the bar's whole height.
+    button->setTopPadding(tabVerticalPadding);
+    button->setBottomPadding(tabVerticalPadding);
+    fitTabFont(button);
+    connect(button, &QQuickControl::availableWidthChanged, button, [button] { fitTabFont(button); });
     button->setParent(tabBar);
     button->setParentItem(tabBar);
     tabPages.append(page);

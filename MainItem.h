@@ -24,6 +24,9 @@ public:
     MainItem(const QList<MainPage>& pages, QQuickItem* parent = nullptr);
     ~MainItem() override;
 
+    // The tab bar's height at the bottom of the main window.
+    static constexpr int tabBarHeight = 50;
+
     // Builds the pages that are not built on first showing, in slot order.
     // Called once, after the owner has stored the main item.
     void buildPages();

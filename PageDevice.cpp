@@ -17,6 +17,8 @@
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquickpage_p.h>
 
+#include <algorithm>
+
 namespace {
 
 PageDeviceItem* findCard(QQuickListView* list, int index)
@@ -138,21 +140,40 @@ void PageDevice::createDialog()
     dialog->setX(10);
     dialog->setTitle(Tr::instance()->addDevice);
     dialog->setMargins(0);
+    // The style's background is a shadowed layer, which the software
+    // renderer leaves out: the cards would show through the fields.
+    auto* face = new QQuickRectangle;
+    face->setColor(Qt::white);
+    face->setRadius(2);
+    dialog->setBackground(face);
     dialog->setStandardButtons(QPlatformDialogHelper::StandardButtons(QPlatformDialogHelper::Ok) | QPlatformDialogHelper::Cancel);
     QPointer<QQuickDialog> guarded = dialog;
     connect(root, &QQuickItem::widthChanged, dialog, [this, guarded] {
         guarded->setWidth(root->width() - 20);
     });
-    connect(root, &QQuickItem::heightChanged, dialog, [this, guarded] {
-        guarded->setY(0.125 * root->height());
-        guarded->setHeight(0.5 * root->height());
-    });
+    // Half the page, or what the fields of the chosen type need to be read
+    // (the serial type has eight), as far as the page reaches.
+    auto place = [this, guarded] {
+        if (!guarded)
+            return;
+        const qreal page = root->height();
+        const qreal needed = guarded->implicitHeight();
+        const qreal height = std::min(std::max(0.5 * page, needed), page - 20);
+        guarded->setY(std::min(0.125 * page, page - height - 10));
+        guarded->setHeight(height);
+    };
+    connect(root, &QQuickItem::heightChanged, dialog, place);
+    connect(dialog, &QQuickPopup::implicitHeightChanged, dialog, place);
     auto* content = qobject_cast<QQuickItem*>(ui->create(QUrl(QStringLiteral("qrc:/AddDevice.qml"))));
     if (content) {
         QQuickItem* holder = dialog->contentItem();
         content->setParent(holder);
         content->setParentItem(holder);
         O_OUi::anchorsFill(content, holder);
+        // The dialog sizes itself from its content item's implicit height.
+        auto follow = [holder, content] { holder->setImplicitHeight(content->implicitHeight()); };
+        connect(content, &QQuickItem::implicitHeightChanged, holder, follow);
+        follow();
     }
     Kv* kv = Kv::instance();
     connect(dialog, &QQuickDialog::accepted, kv, &Kv::accepted);

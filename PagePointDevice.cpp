@@ -18,6 +18,7 @@
 #include "Ui.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QJsonObject>
 #include <QTimer>
 #include <QVariantMap>
@@ -25,7 +26,12 @@
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
+#include <QtQuickTemplates2/private/qquickcontrol_p.h>
 #include <QtQuickTemplates2/private/qquickradiobutton_p.h>
+#include <QtQuickTemplates2/private/qquicktooltip_p.h>
+
+#include <algorithm>
+#include <cmath>
 
 const char* const PagePointDevice::entriesProperty = "pointEntries";
 
@@ -40,6 +46,37 @@ O_OTextCenterAuto* pointLabel(const QString& text)
     auto* label = new O_OTextCenterAuto;
     label->setText(text);
     return label;
+}
+
+constexpr int labelPixelSize = 12;
+
+// A radio button's caption drawn smaller until it fits the button.
+void fitCaption(QQuickItem* item)
+{
+    auto* control = qobject_cast<QQuickControl*>(item);
+    if (!control)
+        return;
+    const int full = control->font().pixelSize() > 0 ? control->font().pixelSize() : 16;
+    auto fit = [control, full] {
+        QFont font = control->font();
+        font.setPixelSize(full);
+        const QString text = control->property("text").toString();
+        const qreal room = control->availableWidth() - control->spacing()
+                           - (control->contentItem() ? control->contentItem()->x() - control->leftPadding() : 0);
+        const qreal need = QFontMetricsF(font).horizontalAdvance(text);
+        if (room > 0 && need > room)
+            font.setPixelSize(std::max(labelPixelSize - 2, int(full * room / need)));
+        if (font != control->font())
+            control->setFont(font);
+    };
+    QObject::connect(control, &QQuickControl::availableWidthChanged, control, fit);
+    fit();
+    // Still cut at the smallest size: the whole caption when hovered.
+    auto* tip = qobject_cast<QQuickToolTipAttached*>(qmlAttachedPropertiesObject<QQuickToolTip>(control, true));
+    if (!tip)
+        return;
+    tip->setText(control->property("text").toString());
+    QObject::connect(control, &QQuickControl::hoveredChanged, tip, [control, tip] { tip->setVisible(control->isHovered()); });
 }
 
 O_OLineEdit* pointInput(const QString& hint)
@@ -112,7 +149,12 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
     Tr* tr = Tr::instance();
     auto* addressGroup = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     addressInput = pointInput(QStringLiteral("01"));
-    addressGroup->push_back(pointLabel(QStringLiteral("Modbus") + tr->address + QLatin1Char(':')), La(La::Fill),
+    // The label as wide as its text at a legible size; the address takes the rest.
+    const QString addressText = QStringLiteral("Modbus") + tr->address + QLatin1Char(':');
+    QFont labelFont;
+    labelFont.setPixelSize(labelPixelSize);
+    addressGroup->push_back(pointLabel(addressText),
+                            La(La::Fixed, std::ceil(QFontMetricsF(labelFont).horizontalAdvance(addressText)) + 4),
                             La(La::Fill));
     addressGroup->push_back(addressInput, La(La::Fill), La(La::Fill));
     row->push_back(addressGroup, La(La::WidthPart, 8), La(La::Fill));
@@ -126,6 +168,8 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
     autoSerialButton->setProperty("text", tr->Auto + tr->serialPort);
     autoSerialButton->setProperty("checked", true);
     pointSerialButton->setProperty("text", tr->pointZD + tr->serialPort);
+    fitCaption(autoSerialButton);
+    fitCaption(pointSerialButton);
     // Both belong to the row, so checking one unchecks the other.
     row->push_back(autoSerialButton, La(La::WidthPart, 8), La(La::Fill));
     row->push_back(pointSerialButton, La(La::WidthPart, 8), La(La::Fill));

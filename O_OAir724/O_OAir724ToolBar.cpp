@@ -124,7 +124,7 @@ O_OAir724ToolBar::O_OAir724ToolBar(QQuickItem* parent)
 
     auto* bar = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, this);
     O_OUi::anchorsFill(bar, this);
-    folderButton = new O_OButtonTextImage(5, nullptr);
+    folderButton = new O_OButtonTextImage(2, nullptr);
     folderButton->image->setSource(QUrl(iconUrl(QStringLiteral("folder.png"))));
     folderButton->text->setText(tr->file);
     if (auto* folder = qobject_cast<QQuickItemDelegate*>(folderButton->background)) {

@@ -19,7 +19,7 @@ void O_OAir724ToolBarItem::reused()
     // a button is set up once, when its item is first bound.
     if (button)
         return;
-    button = new O_OButtonTextImage(5, this);
+    button = new O_OButtonTextImage(2, this);
     O_OUi::anchorsFill(button, this);
     O_OAir724ToolBar* toolBar = O_OAir724ToolBar::last();
     const int row = toolBar ? toolBar->rowOf(view) : -1;

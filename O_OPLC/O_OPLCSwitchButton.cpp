@@ -20,7 +20,8 @@ O_OPLCSwitchButton::O_OPLCSwitchButton(QQuickItem* parent)
     label = new O_OTextCenterAuto(rectangle);
     QQuickAnchors* anchors = QQuickItemPrivate::get(label)->anchors();
     anchors->setFill(rectangle);
-    anchors->setMargins(3);
+    // The narrow run and stop buttons need every pixel for their captions.
+    anchors->setMargins(1);
     QFont font = label->font();
     font.setPixelSize(20);
     label->setFont(font);

@@ -121,6 +121,8 @@ O_OPLCSwitchTask::O_OPLCSwitchTask(O_OPLC* page, QQuickItem* parent)
         if (!listView)
             return;
     }
+    // Rows scrolled past the bottom would be drawn under the tab bar.
+    listView->setClip(true);
     listView->setSpacing(1);
     listView->setReuseItems(true);
     listView->setCacheBuffer(10000);

@@ -21,7 +21,7 @@ public:
     enum Row { FileAddRow, FileOpenRow, PLCRow, EditRow, DebugRow, RowCount };
     Q_ENUM(Row)
 
-    static constexpr int labelShare = 5;
+    static constexpr int labelShare = 2;
     // The picture folder of the buttons.
     static QString imageUrl(const QString& fileName);
 

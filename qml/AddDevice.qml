@@ -14,18 +14,23 @@ Item {
     readonly property string wifiDirectText: "PLC_" + TR.wifiDirect
     readonly property string wifiRouterText: "PLC_" + TR.wifiConnectRouter
 
+    // A row is never lower than its field's text with some room around
+    // it, and its label is never cut: it is drawn smaller, down to a
+    // legible size, and the label column widens for the rest.
     component FieldRow: RowLayout {
         property alias label: labelText.text
         property alias text: field.text
         property alias placeholderText: field.placeholderText
         Layout.fillWidth: true
         Layout.fillHeight: true
+        // The style's field keeps 24 px of padding around its line.
+        Layout.minimumHeight: field.contentHeight + 26
         O_OTextCenterAuto {
             id: labelText
             // Its font follows its height; it must not size the row back.
             Layout.fillHeight: true
             Layout.preferredHeight: 0
-            Layout.preferredWidth: parent.width / 5
+            Layout.preferredWidth: Math.max(parent.width / 5, text.length * 14 * 0.62)
         }
         O_OTextFieldQml {
             id: field
@@ -35,7 +40,11 @@ Item {
         }
     }
 
+    // The dialog grows to this where its share of the page is too low.
+    implicitHeight: layout.implicitHeight
+
     ColumnLayout {
+        id: layout
         anchors.fill: parent
 
         RowLayout {
@@ -54,10 +63,16 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 model: ["PLC_SerialPort", "PLC_4G", root.wifiDirectText, root.wifiRouterText]
+                // The row is low: the choice's text takes its whole height.
+                Component.onCompleted: {
+                    contentItem.topPadding = 0
+                    contentItem.bottomPadding = 0
+                }
             }
         }
 
         StackLayout {
+            id: pages
             Layout.fillWidth: true
             Layout.fillHeight: true
             currentIndex: typeBox.currentIndex

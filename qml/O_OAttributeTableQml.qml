@@ -25,6 +25,14 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: "black"
+            // A long name is drawn smaller until it fits the column; one
+            // still too long is cut, and its tooltip holds it whole.
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 7
+            elide: Text.ElideRight
+            ToolTip.text: text
+            ToolTip.visible: truncated && nameHover.hovered
+            HoverHandler { id: nameHover }
         }
     }
 
@@ -51,11 +59,20 @@ Rectangle {
             Text {
                 anchors.left: parent.left
                 anchors.leftMargin: 10
+                anchors.right: arrow.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: combo.items.length > combo.currentIndex ? combo.items[combo.currentIndex] : ""
                 color: "black"
+                // Never under the arrow: smaller, then cut with a tooltip.
+                fontSizeMode: Text.HorizontalFit
+                minimumPointSize: 7
+                elide: Text.ElideRight
+                ToolTip.text: text
+                ToolTip.visible: truncated && valueHover.hovered
+                HoverHandler { id: valueHover }
             }
             Text {
+                id: arrow
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
@@ -182,7 +199,17 @@ Rectangle {
                 border.color: "darkblue"
                 Text {
                     id: headerText
-                    anchors.centerIn: parent
+                    anchors.fill: parent
+                    anchors.leftMargin: 2
+                    anchors.rightMargin: 2
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: 7
+                    elide: Text.ElideRight
+                    ToolTip.text: text
+                    ToolTip.visible: truncated && headerHover.hovered
+                    HoverHandler { id: headerHover }
                     color: "white"
                     text: controller.model ? controller.model.headerData(index, Qt.Horizontal) : ""
                     Connections {

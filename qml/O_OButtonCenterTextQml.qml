@@ -10,6 +10,11 @@ Button {
     property alias t_t: controller
 
     background: Item {}
+    // The caption below draws the text, fitted to the button; the style's
+    // own label would cut it in capitals.
+    contentItem: Item {}
+    ToolTip.text: text
+    ToolTip.visible: hovered && caption.truncated
 
     O_OButtonCenterText {
         id: controller
@@ -24,5 +29,9 @@ Button {
 
     O_OTextCenterAuto {
         id: caption
+        text: button.text
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
     }
 }

@@ -67,6 +67,11 @@ TableView {
             anchors.fill: parent
             font.pixelSize: 14
             flat: true
+            // The row is low: the choice's text takes its whole height.
+            Component.onCompleted: {
+                contentItem.topPadding = 0
+                contentItem.bottomPadding = 0
+            }
             model: cell.isCombo ? cell.items : []
             currentIndex: cell.isCombo ? cell.current : -1
             onActivated: {

@@ -364,58 +364,61 @@ Item {
             footer: TabBar {
                 id: tabBar
                 implicitWidth: 460
+                // The tabs scroll; those past the bar's ends are not drawn
+                // over the page beside it.
+                Component.onCompleted: contentItem.clip = true
                 currentIndex: swipe.currentIndex
                 TabButton {
                     text: TR.SwitchVar + TR.output + "/" + TR.input
-                    width: tabBar.width * 1/3
+                    width: Math.max(tabBar.width / 3, implicitWidth)
                 }
                 TabButton {
                     text: qsTr("Task Start Stop", "程序启停")
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
                 TabButton {
                     text: TR.analogL
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
                 TabButton {
                     text: qsTr("TimerT", "定时器T")
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
                 TabButton {
                     text: qsTr("CounterC", "计数器C")
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
                 TabButton {
                     text: qsTr("Mapping Register", "映射寄存器") + "R"
-                    width: tabBar.width * 1/3
+                    width: Math.max(tabBar.width / 3, implicitWidth)
                 }
                 TabButton {
                     text: qsTr("TimerM", "计时器M")
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
                 TabButton {
                     text: "Cval"
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
                 TabButton {
                     text: "Aval"
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
                 TabButton {
                     text: "Sval"
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
                 TabButton {
                     text: "Lval"
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
                 TabButton {
                     text: qsTr("Auxiliary Coil", "辅助线圈")
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
                 TabButton {
                     text: "NTC"
-                    width: tabBar.width * 1/4
+                    width: Math.max(tabBar.width / 4, implicitWidth)
                 }
             }
         }

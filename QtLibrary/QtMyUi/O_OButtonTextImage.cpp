@@ -7,6 +7,15 @@
 #include "O_OUi.h"
 
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickcontrol_p.h>
+#include <QtQuickTemplates2/private/qquicktooltip_p.h>
+
+namespace {
+
+// Two lines of a caption in the height of a line and a half of its font.
+constexpr qreal captionLineHeight = 0.85;
+
+}
 
 O_OButtonTextImage::O_OButtonTextImage(int n, QQuickItem* parent)
     : QQuickItem(parent)
@@ -17,6 +26,22 @@ O_OButtonTextImage::O_OButtonTextImage(int n, QQuickItem* parent)
     image = O_OButtonParts::image();
     layout->push_back(image, La(La::Fill), La(La::Fill));
     text = new O_OTextCenterAuto(nullptr);
+    // A caption of two words takes two lines before it shrinks; one still
+    // too long is cut, and the button's tooltip holds it whole.
+    text->setWrapMode(QQuickText::WordWrap);
+    text->setMaximumLineCount(2);
+    text->setElideMode(QQuickText::ElideRight);
+    text->setLineHeight(captionLineHeight);
     layout->push_back(text, La(La::Fill), La(La::HeightPart, n));
     O_OUi::anchorsFill(layout, this);
+
+    auto* control = qobject_cast<QQuickControl*>(background);
+    if (!control)
+        return;
+    auto* tip = qobject_cast<QQuickToolTipAttached*>(qmlAttachedPropertiesObject<QQuickToolTip>(control, true));
+    if (!tip)
+        return;
+    connect(text, &QQuickText::textChanged, tip, [this, tip] { tip->setText(text->text()); });
+    connect(control, &QQuickControl::hoveredChanged, tip,
+            [this, control, tip] { tip->setVisible(control->isHovered() && text->truncated()); });
 }

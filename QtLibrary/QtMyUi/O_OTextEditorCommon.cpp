@@ -75,12 +75,13 @@ void fitFont(QQuickTextField* editor, int& lengthT)
     if (s <= 0)  // still sized in points: the first showing has not run yet
         return;
     const int n = editor->text().length();
-    if (n > lengthT) {
-        if (s > 10 && w > a) {
-            font.setPixelSize(s - 1);
-            editor->setFont(font);
-        }
-    } else if (h * 4 / 7 > s && w < a) {
+    // Grown only while the text still fits one size up, and shrunk whenever
+    // it does not fit: a value that grew past its field showed as a
+    // fragment, scrolled to its end.
+    if (s > 10 && w > a) {
+        font.setPixelSize(s - 1);
+        editor->setFont(font);
+    } else if (n <= lengthT && h * 4 / 7 > s && w * (s + 1) / s < a) {
         font.setPixelSize(s + 1);
         editor->setFont(font);
     }

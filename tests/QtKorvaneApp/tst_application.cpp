@@ -58,6 +58,8 @@ private slots:
     void linesFromWorkerThreadZero();
     void linesShownAsWritten();
     void messageModeCycle();
+    void bottomWindowPlace_data();
+    void bottomWindowPlace();
     void bottomWindowPlaceAndTitle();
     void titleFollowsTheOpenFile();
     void fileDialogsFolderAndFilters();
@@ -186,6 +188,38 @@ void tst_Application::messageModeCycle()
     QCOMPARE(app->messageMode.load(), 0);
 }
 
+void tst_Application::bottomWindowPlace_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("place");
+    const QRect main(0, 0, 1280, 720);
+    QTest::newRow("room below: under the main window") << main << main << QRect(0, 0, 1280, 1024)
+                                                        << QRect(320, 720, 640, 144);
+    QTest::newRow("room below: under the frame") << QRect(10, 40, 1280, 720) << QRect(5, 10, 1290, 755)
+                                                  << QRect(0, 0, 1920, 1080) << QRect(330, 765, 640, 144);
+    QTest::newRow("no room: over the page, above the tab bar") << main << main << QRect(0, 0, 1280, 800)
+                                                               << QRect(320, 526, 640, 144);
+    QTest::newRow("a little short: above the tab bar") << main << main << QRect(0, 0, 1280, 850)
+                                                       << QRect(320, 526, 640, 144);
+    QTest::newRow("screen ends above the tab bar") << main << main << QRect(0, 0, 1280, 600)
+                                                   << QRect(320, 456, 640, 144);
+    QTest::newRow("screen unknown: below") << main << main << QRect() << QRect(320, 720, 640, 144);
+}
+
+void tst_Application::bottomWindowPlace()
+{
+    QFETCH(QRect, main);
+    QFETCH(QRect, frame);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, place);
+    const int tabBarTop = main.y() + main.height() - MainItem::tabBarHeight;
+    const QRect placed = Application::bottomWindowPlace(main, frame, screen, tabBarTop);
+    QCOMPARE(placed, place);
+    QVERIFY(placed.bottom() < tabBarTop || placed.top() > frame.bottom());
+}
+
 void tst_Application::bottomWindowPlaceAndTitle()
 {
     const QRect main = app->mainWindow->geometry();
@@ -193,7 +227,16 @@ void tst_Application::bottomWindowPlaceAndTitle()
     QCOMPARE(app->mainWindow->title(), QStringLiteral("PLC编程软件"));
     const QRect bottom = app->bottomWindow->geometry();
     QCOMPARE(bottom.size(), QSize(640, 144));
-    QCOMPARE(bottom.topLeft() - main.topLeft(), QPoint(320, 576));
+    QCOMPARE(bottom.x() - main.x(), 320);
+    // Clicks meant for the tabs never land in the message window.
+    QQuickItem* bar = app->mainItem->tabBar;
+    QTRY_COMPARE(bar->height(), qreal(MainItem::tabBarHeight));
+    const QRect tabs = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).toAlignedRect().translated(
+        main.topLeft());
+    QCOMPARE(tabs.bottom(), main.bottom());
+    QVERIFY2(!bottom.intersects(tabs), qPrintable(QStringLiteral("message window %1,%2 %3x%4 over the tab bar at y %5")
+                                                     .arg(bottom.x()).arg(bottom.y()).arg(bottom.width())
+                                                     .arg(bottom.height()).arg(tabs.y())));
     QCOMPARE(app->bottomWindow->title(), QStringLiteral("MessageOutput"));
 }
 

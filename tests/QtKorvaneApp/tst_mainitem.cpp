@@ -162,9 +162,15 @@ void tst_MainItem::tabsAndStartPage()
     QStringList shown;
     for (QQuickTabButton* tab : tabs) {
         shown << tab->text();
-        QCOMPARE(tab->font().pixelSize(), 30);
-        const bool mixed = tab->text().startsWith("Lua") || tab->text().startsWith("Wifi");
-        QCOMPARE(tab->font().capitalization() == QFont::MixedCase, mixed);
+        // The word table's text as it is, at 30 px where that fits the tab.
+        QCOMPARE(tab->font().capitalization(), QFont::MixedCase);
+        QFont full = tab->font();
+        full.setPixelSize(30);
+        const qreal room = tab->availableWidth();
+        if (room <= 0 || QFontMetricsF(full).horizontalAdvance(tab->text()) <= room)
+            QCOMPARE(tab->font().pixelSize(), 30);
+        else
+            QVERIFY2(QFontMetricsF(tab->font()).horizontalAdvance(tab->text()) <= room, qPrintable(tab->text()));
     }
     QCOMPARE(shown, texts);
     QCOMPARE(item->stack->currentIndex, startPage);

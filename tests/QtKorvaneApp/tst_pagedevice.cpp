@@ -1,6 +1,8 @@
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -181,7 +183,11 @@ void tst_PageDevice::pageIsPlacedWithOneDialog()
     page->setHeight(page->height() + 16);
     page->setWidth(page->width() + 8);
     QCOMPARE(dialog->width(), page->width() - 20);
-    QCOMPARE(dialog->height(), 0.5 * page->height());
+    // Half the page, or more where the fields need it to be read.
+    const qreal needed = dialog->implicitHeight();
+    QVERIFY(needed > 0);
+    QCOMPARE(dialog->height(), std::min(std::max(0.5 * page->height(), needed), page->height() - 20));
+    QVERIFY(dialog->y() + dialog->height() <= page->height());
     // A later parent change makes no second dialog.
     QQuickItem* holder = page->parentItem();
     page->setParentItem(nullptr);
@@ -492,7 +498,8 @@ void tst_PageDevice::addButtonOpensTheOneDialog()
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
         // A popup reports its place once it is open.
         QCOMPARE(dialog->x(), 10.0);
-        QCOMPARE(dialog->y(), 0.125 * app->deviceCentreItem->height());
+        const qreal page = app->deviceCentreItem->height();
+        QCOMPARE(dialog->y(), std::min(0.125 * page, page - dialog->height() - 10));
         QCOMPARE(app->pageDevice->dialog, dialog);
         dialog->close();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);

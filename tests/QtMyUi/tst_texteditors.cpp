@@ -28,6 +28,8 @@ private slots:
     }
     void firstShowingAndFitting();
     void fitMemoryIsPerEditor();
+    void grownValueStaysWhole_data();
+    void grownValueStaysWhole();
     void placeholderFollowsText();
     void menuEntries();
     void eachEntryActsOnce();
@@ -92,6 +94,40 @@ void tst_TextEditors::fitMemoryIsPerEditor()
     second->setText("WWWW");
     QVERIFY(second->font().pixelSize() < 40);
     QVERIFY(second->contentWidth() <= second->width() - second->leftPadding());
+}
+
+void tst_TextEditors::grownValueStaysWhole_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QSizeF>("size");
+    QTest::newRow("path in a tall field") << ":/PLC_4G.qml" << QSizeF(280, 80);
+    QTest::newRow("IMEI in a tall field") << "864333045206152" << QSizeF(280, 80);
+    QTest::newRow("short value in a narrow field") << "01" << QSizeF(40, 80);
+}
+
+// A value set once grows its font with the field's height, but never past
+// the field's width: a value that overshot scrolled to its end and showed
+// as a fragment.
+void tst_TextEditors::grownValueStaysWhole()
+{
+    QFETCH(QString, value);
+    QFETCH(QSizeF, size);
+    QQuickWindow window;
+    window.resize(400, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto editor = new O_OTextInput(window.contentItem());
+    QFont font = editor->font();
+    font.setPixelSize(12);
+    editor->setFont(font);
+    editor->setSize(size);
+    // A last character typed and taken back: the font grows again.
+    editor->setText(value + QLatin1Char('0'));
+    editor->setText(value);
+    QVERIFY(editor->font().pixelSize() > 12);
+    QVERIFY2(editor->contentWidth() <= editor->width() - editor->leftPadding(),
+             qPrintable(QStringLiteral("%1 px wide at %2 px in %3").arg(editor->contentWidth())
+                            .arg(editor->font().pixelSize()).arg(editor->width() - editor->leftPadding())));
 }
 
 void tst_TextEditors::placeholderFollowsText()

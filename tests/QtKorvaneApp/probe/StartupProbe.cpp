@@ -14,6 +14,7 @@
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
 #include "ProbeWalk.h"
+#include "ScreenWalk.h"
 #include "StartUp.h"
 #include "Tr.h"
 
@@ -87,7 +88,9 @@ public:
                 std::fprintf(stdout, "PROBE first-frame\n");
                 std::fflush(stdout);
                 probeLine("first-frame");
-                if (walkRequested())
+                if (legibleRequested())
+                    startLegibleWalk();
+                else if (walkRequested())
                     startUserWalk();
                 else
                     checkAndClose();
@@ -110,6 +113,7 @@ void installProbe()
     auto* probe = new FirstFrame;
     probe->moveToThread(QCoreApplication::instance()->thread());
     QCoreApplication::instance()->installEventFilter(probe);
+    prepareLegibleLanguage();
 }
 
 Q_COREAPP_STARTUP_FUNCTION(installProbe)

@@ -1,0 +1,292 @@
+#include "ScreenCheck.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QtQuick/private/qquickflickable_p.h>
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuick/private/qquicktext_p_p.h>
+#include <QtQuick/private/qquicktextedit_p.h>
+#include <QtQuick/private/qquicktextinput_p.h>
+#include <QtQuickTemplates2/private/qquickoverlay_p.h>
+#include <QtQuickTemplates2/private/qquickpopup_p.h>
+#include <QtQuickTemplates2/private/qquicktooltip_p.h>
+
+#include <algorithm>
+
+namespace {
+
+// Font metrics round to whole pixels; a box a pixel short of its text shows
+// the whole glyphs all the same.
+constexpr qreal slack = 1.5;
+// Line boxes hold some leading: rows that touch by less than this do not
+// paint over each other.
+constexpr qreal overlapSlack = 3.0;
+// How far up from a text a tooltip may be attached (the text is usually the
+// content item of a control, or a label inside a delegate).
+constexpr int tooltipLevels = 5;
+
+struct Shown
+{
+    QQuickItem* item = nullptr;
+    QRectF box;       // the item's own rectangle, in the scene
+    QRectF visible;   // the part of the scene that every clipping ancestor leaves
+    QRectF fixedClip; // the same, counting only clips that are not scrolling views
+};
+
+void collect(QQuickItem* item, const QRectF& visible, const QRectF& fixedClip, QList<Shown>* out)
+{
+    // A view culls the delegates outside it: they are not drawn.
+    if (!item->isVisible() || item->opacity() < 0.01 || QQuickItemPrivate::get(item)->culled)
+        return;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    out->append({item, box, visible, fixedClip});
+    QRectF childVisible = visible;
+    QRectF childFixed = fixedClip;
+    if (item->clip()) {
+        childVisible = visible.intersected(box);
+        // A scrolling view clips its rows as they scroll by; what lies
+        // inside it is judged against the clips within it.
+        childFixed = qobject_cast<QQuickFlickable*>(item) ? QRectF(-1e6, -1e6, 2e6, 2e6) : fixedClip.intersected(box);
+    }
+    if (childVisible.isEmpty())
+        return;
+    for (QQuickItem* child : item->childItems())
+        collect(child, childVisible, childFixed, out);
+}
+
+QString typeName(const QObject* object)
+{
+    static const QRegularExpression generated(QStringLiteral("_QML(TYPE)?_\\d+$"));
+    QString name = QString::fromLatin1(object->metaObject()->className());
+    name.remove(generated);
+    if (name.startsWith(QLatin1String("QQuick")))
+        name.remove(0, 6);
+    if (!object->objectName().isEmpty())
+        name += QLatin1Char('#') + object->objectName();
+    return name;
+}
+
+QString plain(const QString& text)
+{
+    if (Qt::mightBeRichText(text))
+        return QTextDocumentFragment::fromHtml(text).toPlainText().simplified();
+    return text.simplified();
+}
+
+bool hasWholeTextTooltip(const QQuickItem* item, const QString& text)
+{
+    const QString whole = plain(text);
+    int level = 0;
+    // Attached objects are children of their item; looked up by class, so
+    // a tooltip attached through the style's type is found as well.
+    auto carries = [&whole](const QQuickItem* at) {
+        for (const QQuickToolTipAttached* tip :
+             at->findChildren<QQuickToolTipAttached*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (plain(tip->text()).contains(whole))
+                return true;
+        }
+        return false;
+    };
+    // On the text, on an item around it, or on the control that shares a
+    // holder with it (a button drawn as a delegate under its own label).
+    for (const QQuickItem* at = item; at && level <= tooltipLevels; at = at->parentItem(), ++level) {
+        if (carries(at))
+            return true;
+        for (const QQuickItem* sibling : at->childItems()) {
+            if (sibling != item && carries(sibling))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString sizeText(const QSizeF& size)
+{
+    return QString::number(size.width(), 'f', 0) + QLatin1Char('x') + QString::number(size.height(), 'f', 0);
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + plain(text).left(60) + QLatin1Char('"');
+}
+
+// Whether an eliding text shows less than all of it. A text that fits
+// itself to its box does not always say so (truncated() stays false), so
+// the whole text is measured at the size it is drawn.
+bool cutShort(QQuickText* text, qreal roomWidth)
+{
+    if (text->elideMode() == QQuickText::ElideNone || roomWidth <= 0)
+        return false;
+    QFont font = text->font();
+    const int drawn = QQuickTextPrivate::get(text)->fontInfo.pixelSize();
+    if (drawn > 0)
+        font.setPixelSize(drawn);
+    const qreal whole = QFontMetricsF(font).horizontalAdvance(plain(text->text()));
+    const int lines = text->wrapMode() == QQuickText::NoWrap ? 1 : std::max(1, text->maximumLineCount());
+    return whole > roomWidth * lines + slack;
+}
+
+struct PaintedText
+{
+    const Shown* shown;
+    QString text;
+    QRectF painted; // in the scene, as far as it shows
+};
+
+// The size findings of one text item; its painted rectangle for the overlap
+// check is appended to `texts`.
+void checkText(const Shown& shown, QList<ScreenFinding>* findings, QList<PaintedText>* texts)
+{
+    QQuickItem* item = shown.item;
+    if (auto* text = qobject_cast<QQuickText*>(item)) {
+        if (plain(text->text()).isEmpty() || shown.visible.intersected(shown.box).isEmpty())
+            return;
+        const QSizeF room(text->width() - text->leftPadding() - text->rightPadding(),
+                          text->height() - text->topPadding() - text->bottomPadding());
+        const QSizeF content(text->contentWidth(), text->contentHeight());
+        const QString path = itemPath(item);
+        if (text->truncated() || cutShort(text, room.width())) {
+            if (!hasWholeTextTooltip(item, text->text()))
+                findings->append({QStringLiteral("elided"), path,
+                                  quoted(text->text()) + QStringLiteral(" cut to fit ") + sizeText(room)
+                                      + QStringLiteral(" without a tooltip")});
+        } else if (content.width() > room.width() + slack || content.height() > room.height() + slack) {
+            findings->append({QStringLiteral("overflow"), path,
+                              quoted(text->text()) + QStringLiteral(" needs ") + sizeText(content)
+                                  + QStringLiteral(" in a box of ") + sizeText(room)});
+        }
+        QRectF painted = item->mapRectToScene(item->boundingRect());
+        if (text->clip() || text->truncated())
+            painted = painted.intersected(shown.box);
+        const QRectF seen = painted.intersected(shown.visible);
+        if (!seen.isEmpty() && !shown.fixedClip.adjusted(-slack, -slack, slack, slack).contains(painted)) {
+            findings->append({QStringLiteral("clipped"), path,
+                              quoted(text->text()) + QStringLiteral(" shows ") + sizeText(seen.size())
+                                  + QStringLiteral(" of ") + sizeText(painted.size())});
+        }
+        if (!seen.isEmpty())
+            texts->append({&shown, text->text(), seen});
+        return;
+    }
+    if (auto* input = qobject_cast<QQuickTextInput*>(item)) {
+        const QString shownText = input->displayText();
+        if (shownText.trimmed().isEmpty() || shown.visible.intersected(shown.box).isEmpty())
+            return;
+        // A value wider than its field scrolls as it is edited; one taller
+        // than the field shows as fragments of glyphs.
+        const qreal room = input->height() - input->topPadding() - input->bottomPadding();
+        if (input->contentHeight() > room + slack) {
+            findings->append({QStringLiteral("overflow"), itemPath(item),
+                              quoted(shownText) + QStringLiteral(" is ")
+                                  + QString::number(input->contentHeight(), 'f', 0)
+                                  + QStringLiteral(" high in a field of ") + QString::number(room, 'f', 0)});
+        }
+        // Not being edited, a value wider than its field shows as a fragment.
+        const qreal width = input->width() - input->leftPadding() - input->rightPadding();
+        if (!input->hasActiveFocus() && input->contentWidth() > width + slack) {
+            findings->append({QStringLiteral("overflow"), itemPath(item),
+                              quoted(shownText) + QStringLiteral(" is ")
+                                  + QString::number(input->contentWidth(), 'f', 0)
+                                  + QStringLiteral(" wide in a field of ") + QString::number(width, 'f', 0)});
+        }
+        const QRectF seen = shown.box.intersected(shown.visible);
+        if (!seen.isEmpty())
+            texts->append({&shown, shownText, seen});
+    }
+}
+
+bool interactive(const QQuickItem* item)
+{
+    return item->isEnabled() && item->width() > 0 && item->height() > 0
+           && (item->acceptedMouseButtons() != Qt::NoButton || qobject_cast<const QQuickTextInput*>(item)
+               || qobject_cast<const QQuickTextEdit*>(item));
+}
+
+} // namespace
+
+QString itemPath(const QQuickItem* item)
+{
+    QStringList parts;
+    for (const QQuickItem* at = item; at; at = at->parentItem())
+        parts.prepend(typeName(at));
+    // The root and content items say nothing; the last levels say most.
+    constexpr int kept = 9;
+    if (parts.size() > kept)
+        parts = QStringList{QStringLiteral("…")} + parts.mid(parts.size() - kept);
+    return parts.join(QLatin1Char('/'));
+}
+
+QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above)
+{
+    QList<ScreenFinding> findings;
+    if (!window || !window->isVisible())
+        return findings;
+    QQuickItem* root = window->contentItem();
+    // An open popup takes the user's hand: only its layer is read then.
+    if (QQuickOverlay* overlay = QQuickOverlay::overlay(window)) {
+        for (QQuickItem* child : overlay->childItems()) {
+            if (child->isVisible() && child->opacity() > 0.01 && qobject_cast<QQuickPopup*>(child->parent())) {
+                root = overlay;
+                break;
+            }
+        }
+    }
+    const QRectF scene(QPointF(0, 0), window->size());
+    QList<Shown> shown;
+    collect(root, scene, scene, &shown);
+
+    QList<PaintedText> texts;
+    for (const Shown& entry : qAsConst(shown))
+        checkText(entry, &findings, &texts);
+
+    for (int i = 0; i < texts.size(); ++i) {
+        for (int j = i + 1; j < texts.size(); ++j) {
+            QQuickItem* a = texts[i].shown->item;
+            QQuickItem* b = texts[j].shown->item;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRectF both = texts[i].painted.intersected(texts[j].painted);
+            if (both.width() <= overlapSlack || both.height() <= overlapSlack)
+                continue;
+            findings.append({QStringLiteral("overlap"), itemPath(a),
+                             quoted(texts[i].text) + QStringLiteral(" and ") + quoted(texts[j].text) + QStringLiteral(" at ")
+                                 + itemPath(b)});
+        }
+    }
+
+    QList<QWindow*> others;
+    for (QWindow* other : above) {
+        // A modal dialog holds the user: covering the page under it is its purpose.
+        if (other != window && other->isVisible() && other->modality() == Qt::NonModal)
+            others << other;
+    }
+    if (others.isEmpty())
+        return findings;
+    const QPoint offset = window->mapToGlobal(QPoint(0, 0));
+    for (const Shown& entry : qAsConst(shown)) {
+        if (!interactive(entry.item))
+            continue;
+        const QRectF seen = entry.box.intersected(entry.visible);
+        if (seen.isEmpty())
+            continue;
+        const QRect global = seen.toAlignedRect().translated(offset);
+        for (QWindow* other : qAsConst(others)) {
+            const QRect under = global.intersected(other->geometry());
+            if (under.width() > 2 && under.height() > 2) {
+                findings.append({QStringLiteral("covered"), itemPath(entry.item),
+                                 QStringLiteral("under the window \"") + other->title() + QStringLiteral("\" (")
+                                     + QString::number(under.width()) + QLatin1Char('x')
+                                     + QString::number(under.height()) + QStringLiteral(" of it)")});
+                break;
+            }
+        }
+    }
+    return findings;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The legibility check of the program's windows, as a person reads them: it
+// walks the item tree of a window and finds
+// - "overflow": a visible text whose painted size exceeds its box (a field
+//   whose text is taller than the field included),
+// - "elided": a text cut with an ellipsis while no tooltip carries the whole
+//   text,
+// - "clipped": a text cut by a clipping item around it (scrolling views
+//   excepted: they clip rows on purpose),
+// - "overlap": two visible texts painted over each other,
+// - "covered": an interactive item under another (non-modal) window of the
+//   program.
+// While a popup of the window is open, only the popup layer is read: the page
+// under it is out of the user's reach and is checked on its own screen.
+
+#include <QList>
+#include <QString>
+
+class QQuickItem;
+class QQuickWindow;
+class QWindow;
+
+struct ScreenFinding
+{
+    QString kind;
+    QString path;
+    QString detail;
+
+    QString line() const { return kind + QLatin1Char(' ') + path + QLatin1String(": ") + detail; }
+};
+
+// `above`: the program's windows that lie over this one when shown.
+QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above);
+
+// Where an item sits in its tree, for a reader of a finding: the QML types
+// (or classes) from the window down, with object names where there are any.
+QString itemPath(const QQuickItem* item);

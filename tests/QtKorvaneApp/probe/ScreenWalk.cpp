@@ -1,0 +1,355 @@
+#include "ScreenWalk.h"
+
+#include "Application.h"
+#include "Folder.h"
+#include "FolderAir724.h"
+#include "FolderItem.h"
+#include "Kv.h"
+#include "MainItem.h"
+#include "O_OAir724.h"
+#include "O_OAir724ToolBar.h"
+#include "O_OButtonTextImage.h"
+#include "O_OCommandTableModel.h"
+#include "O_OPLC.h"
+#include "O_OPLCSwitchTask.h"
+#include "O_OPLCTableAll.h"
+#include "O_OPLCToolBar.h"
+#include "O_OStackLayoutView.h"
+#include "O_OTaskTableModel.h"
+#include "PageDevice.h"
+#include "ProbeWalk.h"
+#include "QtMyFile.h"
+#include "QuickWindow.h"
+#include "ScreenCheck.h"
+#include "StartUp.h"
+#include "Tr.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
+#include <QtQuickTemplates2/private/qquickcontainer_p.h>
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QtQuick/private/qquicktext_p.h>
+
+#include <functional>
+#include <memory>
+
+#include <QItemSelectionModel>
+#include <QMetaEnum>
+
+namespace {
+
+// No screen may take longer than this to come, on a loaded machine included.
+constexpr int screenTimeoutMs = 30000;
+// Layout passes and loaders after a screen's change, before it is read.
+constexpr int settleMs = 350;
+constexpr int pollMs = 20;
+
+const char programName[] = "screens";
+
+bool chinese()
+{
+    return qEnvironmentVariable("KORVANE_PROBE_LANG") == QLatin1String("zh");
+}
+
+QString language()
+{
+    return chinese() ? QStringLiteral("zh") : QStringLiteral("en");
+}
+
+void click(QQuickWindow* window, QQuickItem* item, bool twice = false)
+{
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = window->mapToGlobal(at.toPoint());
+    auto send = [window, at, global](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (!twice)
+        return;
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+QQuickItem* tabButton(int index)
+{
+    auto* bar = qobject_cast<QQuickContainer*>(app->mainItem->tabBar);
+    return bar ? bar->itemAt(index) : nullptr;
+}
+
+QQuickItem* controlOf(O_OButtonTextImage* button)
+{
+    return button ? qobject_cast<QQuickAbstractButton*>(button->background) : nullptr;
+}
+
+FolderItem* listed(Folder* folder, const QString& name)
+{
+    if (!folder)
+        return nullptr;
+    for (FolderItem* entry : folder->sections.value(0).fileItems) {
+        if (entry && entry->fileName && entry->root && entry->fileName->text().startsWith(name))
+            return entry;
+    }
+    return nullptr;
+}
+
+FolderItem* listedScript(const QString& name)
+{
+    FolderAir724* folder = O_OAir724::instance()->folder;
+    if (!folder)
+        return nullptr;
+    for (FolderItem* entry : folder->sections.value(0).fileItems) {
+        if (entry && entry->fileName && entry->root && entry->fileName->text().startsWith(name))
+            return entry;
+    }
+    return nullptr;
+}
+
+O_OTaskTableModel* firstTable()
+{
+    O_OPLC* plc = O_OPLC::instance();
+    return plc->tableAll ? plc->tableAll->tables.value(0) : nullptr;
+}
+
+// The windows of the program a person sees now, the main window first.
+QList<QQuickWindow*> shownWindows()
+{
+    QList<QQuickWindow*> windows{app->mainWindow};
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick && quick != app->mainWindow && quick->isVisible())
+            windows << quick;
+    }
+    return windows;
+}
+
+struct Screen
+{
+    QByteArray name;
+    std::function<void()> show;  // what the user does to get there
+    std::function<bool()> ready; // the screen has come
+};
+
+class LegibleWalk : public QObject
+{
+public:
+    void add(const QByteArray& name, std::function<void()> show, std::function<bool()> ready = [] { return true; })
+    {
+        screens.append({name, std::move(show), std::move(ready)});
+    }
+
+    void start()
+    {
+        connect(&poll, &QTimer::timeout, this, &LegibleWalk::tick);
+        next();
+    }
+
+private:
+    void next()
+    {
+        if (screens.isEmpty()) {
+            probeLine("legible done " + QByteArray::number(read) + " " + QByteArray::number(found));
+            app->mainWindow->close();
+            return;
+        }
+        current = screens.takeFirst();
+        current.show();
+        clock.start();
+        poll.start(pollMs);
+    }
+
+    void tick()
+    {
+        if (!current.ready()) {
+            if (clock.elapsed() > screenTimeoutMs) {
+                poll.stop();
+                probeLine("legible failed at " + current.name);
+                app->mainWindow->close();
+            }
+            return;
+        }
+        poll.stop();
+        QTimer::singleShot(settleMs, this, [this] {
+            // Once more through the scene graph, so the grab shows what was read.
+            for (QQuickWindow* window : shownWindows())
+                window->update();
+            QTimer::singleShot(pollMs * 3, this, [this] {
+                readScreen();
+                next();
+            });
+        });
+    }
+
+    void readScreen()
+    {
+        ++read;
+        const QList<QQuickWindow*> windows = shownWindows();
+        const QString dir = qEnvironmentVariable("KORVANE_PROBE_LEGIBLE");
+        QDir().mkpath(dir);
+        const QString stem = QStringLiteral("%1_%2_%3").arg(language()).arg(read, 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(current.name));
+        probeLine("legible screen " + current.name);
+        for (int i = 0; i < windows.size(); ++i) {
+            QQuickWindow* window = windows.at(i);
+            // The program's other windows stand over the main window; they
+            // are shown later than it and stay in front.
+            QList<QWindow*> above;
+            if (window == app->mainWindow) {
+                for (int j = 1; j < windows.size(); ++j)
+                    above << windows.at(j);
+            }
+            for (const ScreenFinding& finding : checkWindow(window, above)) {
+                ++found;
+                probeLine("legible finding " + current.name + " " + finding.line().toUtf8());
+            }
+            // The message window looks the same on every screen: once is enough.
+            if (window == static_cast<QQuickWindow*>(app->bottomWindow) && bottomGrabbed)
+                continue;
+            bottomGrabbed = bottomGrabbed || window == static_cast<QQuickWindow*>(app->bottomWindow);
+            const QString name = i == 0 ? stem : stem + QLatin1Char('_')
+                                                      + (window == static_cast<QQuickWindow*>(app->bottomWindow) ? QStringLiteral("messages")
+                                                                                     : QString::number(i));
+            window->grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        }
+    }
+
+    QList<Screen> screens;
+    Screen current;
+    QTimer poll;
+    QElapsedTimer clock;
+    int read = 0;
+    int found = 0;
+    bool bottomGrabbed = false;
+};
+
+void addPlcScreens(LegibleWalk* walk)
+{
+    O_OPLC* plc = O_OPLC::instance();
+    walk->add("plc-files", [] {}, [plc] { return listed(plc->folder, QString::fromLatin1(programName)); });
+    walk->add("plc-program",
+              [plc] { click(app->mainWindow, listed(plc->folder, QString::fromLatin1(programName))->root, true); },
+              [plc] {
+                  return plc->contentView->currentIndex == 1
+                         && QtMyFile::instance()->absoluteFileName.contains(QLatin1String(programName));
+              });
+    // One row of each command; the attribute panel of each in turn. Each
+    // new row comes after the current one and becomes current.
+    auto rows = std::make_shared<QMap<QString, int>>();
+    walk->add("plc-program-rows",
+              [rows] {
+                  O_OTaskTableModel* table = firstTable();
+                  for (int kind = O_OCommandTableModel::Delay; kind < O_OCommandTableModel::End; ++kind) {
+                      const QString name = O_OCommandTableModel::attributeTypeEnumToString(
+                          O_OCommandTableModel::AttributeType(kind));
+                      const int before = table->rowCount();
+                      table->addCommandStr(name);
+                      if (table->rowCount() > before && table->itemSelectionModel)
+                          rows->insert(name, table->itemSelectionModel->currentIndex().row());
+                  }
+                  probeLine("legible rows " + QByteArray::number(table->rowCount()));
+              },
+              [] { return firstTable()->rowCount() > 10; });
+    for (int kind = O_OCommandTableModel::Delay; kind < O_OCommandTableModel::End; ++kind) {
+        const QString name = O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::AttributeType(kind));
+        // Named by the kind, the same in both languages.
+        const QByteArray screen = QMetaEnum::fromType<O_OCommandTableModel::AttributeType>().valueToKey(kind);
+        walk->add("plc-attributes-" + screen, [rows, name] {
+            if (!rows->contains(name)) {
+                probeLine("legible no row of " + name.toLatin1());
+                return;
+            }
+            firstTable()->selectedRow(rows->value(name));
+        });
+    }
+    walk->add("plc-settings-menu", [plc] {
+        for (int index = 0; index < plc->switchTask->count(); ++index) {
+            if (O_OPLCSwitchTask::roleOf(index, 67) == 66)
+                plc->switchTask->setCurrentIndex(index);
+        }
+    });
+    walk->add("plc-device-selection", [plc] { click(app->mainWindow, controlOf(plc->toolBar->button(O_OPLCToolBar::PLCRow, 0))); },
+              [plc] { return plc->stackView->currentIndex > 0; });
+}
+
+void addDeviceScreens(LegibleWalk* walk)
+{
+    walk->add("devices", [] { click(app->mainWindow, tabButton(0)); },
+              [] { return app->mainItem->stack->currentIndex == 0 && Kv::instance()->deviceInfos.size() >= 4; });
+    for (int card = 0; card < 4; ++card) {
+        walk->add("device-page-" + QByteArray::number(card), [card] { Kv::instance()->showDevice(card); });
+    }
+    PageDevice* page = app->pageDevice;
+    auto typeBox = [page]() -> QQuickComboBox* {
+        return page && page->dialog ? page->dialog->findChild<QQuickComboBox*>() : nullptr;
+    };
+    for (int type = 0; type < 4; ++type) {
+        walk->add("add-device-" + QByteArray::number(type),
+                  [page, typeBox, type] {
+                      page->dialog->open();
+                      if (QQuickComboBox* box = typeBox())
+                          box->setCurrentIndex(type);
+                  },
+                  [page] { return page->dialog->isOpened(); });
+    }
+    walk->add("add-device-closed", [page] { page->dialog->close(); }, [page] { return !page->dialog->isVisible(); });
+}
+
+void addLuaScreens(LegibleWalk* walk)
+{
+    O_OAir724* lua = O_OAir724::instance();
+    walk->add("lua-scripts", [] { click(app->mainWindow, tabButton(2)); },
+              [] { return app->mainItem->stack->currentIndex == 2 && listedScript(QStringLiteral("main")); });
+    walk->add("lua-editor", [] { click(app->mainWindow, listedScript(QStringLiteral("main"))->root, true); },
+              [lua] { return lua->stackViewContent->currentIndex == 1; });
+    walk->add("lua-device", [lua] { click(app->mainWindow, controlOf(lua->toolBar->button(O_OAir724ToolBar::Air724, 0))); },
+              [lua] { return lua->stackView->currentIndex > 0; });
+}
+
+void addWifiScreens(LegibleWalk* walk)
+{
+    walk->add("wifi", [] { click(app->mainWindow, tabButton(3)); },
+              [] { return app->mainItem->stack->currentIndex == 3; });
+}
+
+} // namespace
+
+bool legibleRequested()
+{
+    return qEnvironmentVariableIsSet("KORVANE_PROBE_LEGIBLE");
+}
+
+void prepareLegibleLanguage()
+{
+    if (legibleRequested() && chinese())
+        installTranslator(true);
+}
+
+void startLegibleWalk()
+{
+    // The word table was made in Chinese; start-up marks the interface English.
+    if (chinese())
+        Tr::instance()->isTr = true;
+    // Without a window manager nothing activates the window; a user's click would.
+    app->mainWindow->requestActivate();
+    // The message window as after the program's first message.
+    app->popUpMessage(1, QStringLiteral("screen check ") + language());
+
+    auto* walk = new LegibleWalk;
+    walk->setParent(app);
+    addPlcScreens(walk);
+    addDeviceScreens(walk);
+    addLuaScreens(walk);
+    addWifiScreens(walk);
+    walk->start();
+}

@@ -1,0 +1,149 @@
+// The legibility check itself: each kind of fault it must find, shown by a
+// small scene that has it, and the same scene mended passing clean.
+#include "../probe/ScreenCheck.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A window of 400 x 200 at the origin with `body` as its content.
+std::unique_ptr<QQuickWindow> windowWith(QQmlEngine* engine, const QByteArray& body)
+{
+    QQmlComponent component(engine);
+    component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport QtQuick.Controls 2.15\nWindow {\n"
+                      "    width: 400; height: 200; x: 0; y: 0\n"
+                      + body + "\n}\n",
+                      QUrl());
+    auto* window = qobject_cast<QQuickWindow*>(component.create());
+    if (!window)
+        qWarning() << component.errorString();
+    return std::unique_ptr<QQuickWindow>(window);
+}
+
+QStringList kinds(const QList<ScreenFinding>& findings)
+{
+    QStringList found;
+    for (const ScreenFinding& finding : findings)
+        found << finding.kind;
+    return found;
+}
+
+QString lines(const QList<ScreenFinding>& findings)
+{
+    QStringList all;
+    for (const ScreenFinding& finding : findings)
+        all << finding.line();
+    return all.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class tst_ScreenCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findsEachFault_data();
+    void findsEachFault();
+    void coveredByAnotherWindow();
+
+private:
+    QQmlEngine engine;
+};
+
+void tst_ScreenCheck::findsEachFault_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("a text that fits") << QByteArray("Text { width: 200; height: 30; text: \"Download\" }")
+                                      << QStringList{};
+    QTest::newRow("a text wider than its box")
+        << QByteArray("Text { width: 30; height: 30; text: \"Download Current\" }") << QStringList{"overflow"};
+    QTest::newRow("a text taller than its box")
+        << QByteArray("Text { width: 200; height: 6; text: \"Download\" }") << QStringList{"overflow"};
+    QTest::newRow("a field lower than its text")
+        << QByteArray("TextInput { width: 200; height: 6; text: \"115200\" }") << QStringList{"overflow"};
+    QTest::newRow("a value wider than its field")
+        << QByteArray("TextInput { width: 30; height: 30; text: \"864333045206152\" }") << QStringList{"overflow"};
+    QTest::newRow("cut without a tooltip")
+        << QByteArray("Text { width: 40; height: 30; elide: Text.ElideRight; text: \"Download Current\" }")
+        << QStringList{"elided"};
+    QTest::newRow("cut with the whole text in a tooltip")
+        << QByteArray("Text { width: 40; height: 30; elide: Text.ElideRight; text: \"Download Current\";"
+                      " ToolTip.text: text }")
+        << QStringList{};
+    QTest::newRow("fitted down to its smallest size, then cut without a tooltip")
+        << QByteArray("Text { width: 40; height: 30; fontSizeMode: Text.Fit; minimumPixelSize: 10;"
+                      " font.pixelSize: 20; elide: Text.ElideRight; text: \"Download Current\" }")
+        << QStringList{"elided"};
+    QTest::newRow("cut by a clipping item around it")
+        << QByteArray("Item { width: 30; height: 30; clip: true;"
+                      " Text { width: 200; height: 30; text: \"Download Current\" } }")
+        << QStringList{"clipped"};
+    QTest::newRow("rows of a scrolling view cut at its edge")
+        << QByteArray("Flickable { width: 200; height: 25; clip: true; contentHeight: 60;"
+                      " Column { Text { text: \"Task:00\" } Text { text: \"Task:01\" } } }")
+        << QStringList{};
+    QTest::newRow("two texts over each other")
+        << QByteArray("Text { x: 0; width: 100; height: 30; text: \"Point Device\" }"
+                      " Text { x: 40; width: 100; height: 30; text: \"Detect Connection\" }")
+        << QStringList{"overflow", "overlap"};
+    QTest::newRow("a hidden text is not read")
+        << QByteArray("Text { width: 10; height: 10; visible: false; text: \"Download Current\" }")
+        << QStringList{};
+}
+
+void tst_ScreenCheck::findsEachFault()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, expected);
+    std::unique_ptr<QQuickWindow> window = windowWith(&engine, body);
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QList<ScreenFinding> findings = checkWindow(window.get(), {});
+    QStringList found = kinds(findings);
+    found.sort();
+    QVERIFY2(found == expected, qPrintable(lines(findings)));
+    for (const ScreenFinding& finding : findings)
+        QVERIFY2(finding.path.contains(QLatin1String("Text")), qPrintable(finding.line()));
+}
+
+// A control under another window of the program is found, by the window's
+// title; a modal dialog over it is its purpose and is not.
+void tst_ScreenCheck::coveredByAnotherWindow()
+{
+    std::unique_ptr<QQuickWindow> main = windowWith(
+        &engine, "MouseArea { objectName: \"tabs\"; x: 0; y: 150; width: 400; height: 50 }");
+    QVERIFY(main);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    QQuickWindow other;
+    other.setTitle(QStringLiteral("MessageOutput"));
+    other.setGeometry(main->x() + 100, main->y() + 120, 200, 144);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+    QList<ScreenFinding> findings = checkWindow(main.get(), {&other});
+    QCOMPARE(kinds(findings), QStringList{"covered"});
+    QVERIFY2(findings.first().path.contains(QLatin1String("MouseArea#tabs")), qPrintable(findings.first().line()));
+    QVERIFY2(findings.first().detail.contains(QLatin1String("MessageOutput")), qPrintable(findings.first().line()));
+
+    other.setGeometry(main->x() + 100, main->y() + 200, 200, 144);
+    QTRY_COMPARE(other.geometry().top(), main->y() + 200);
+    QVERIFY2(checkWindow(main.get(), {&other}).isEmpty(), qPrintable(lines(checkWindow(main.get(), {&other}))));
+
+    other.setGeometry(main->x() + 100, main->y() + 120, 200, 144);
+    other.setModality(Qt::ApplicationModal);
+    QVERIFY(checkWindow(main.get(), {&other}).isEmpty());
+}
+
+QTEST_MAIN(tst_ScreenCheck)
+#include "tst_screencheck.moc"
