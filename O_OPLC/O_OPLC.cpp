@@ -106,6 +106,7 @@ void O_OPLC::init()
     tableHost = new O_OTaskTableHost(this);
     password = new O_OPLCPassword(this);
     plcDevice = new O_OPLCDevice(this);
+    attributeModel = plcDevice->attributeModel;
     // Its rows follow the document, so it comes after it; placed on the page below.
     toolBar = new O_OPLCToolBar(this, nullptr);
     tableAll = new O_OPLCTableAll(tableHost, this);
