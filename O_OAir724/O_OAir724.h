@@ -30,7 +30,8 @@ public:
     void initDialogAddFileTask();
     // Accepts the add-file dialog's name: a valid new name becomes an empty
     // script; anything else is said in the bottom window.
-    void addScript(const QString& name);
+    // Empty when the script was made, else why not (also told the user).
+    QString addScript(const QString& name);
 
     // Tests hold the factory busy with it to see the deferred parts wait.
     static constexpr int loaderRetryMs = 200;

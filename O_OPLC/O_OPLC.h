@@ -41,7 +41,8 @@ public:
     // Accepts the new task-file dialog's name: a valid new name becomes a
     // program file of that numbering; anything else is said in the bottom
     // window.
-    void addTaskFile(const QString& name, int taskType);
+    // Empty when the file was made, else why not (also told the user).
+    QString addTaskFile(const QString& name, int taskType);
 
     // The page's keyboard shortcuts, on its root item.
     bool eventFilter(QObject* watched, QEvent* event) override;
