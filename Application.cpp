@@ -31,6 +31,8 @@
 #include <QtQml/QQmlEngine>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickWindow>
+#include <QtQuick/QQuickTextDocument>
+#include <QTextDocument>
 #include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
@@ -249,8 +251,11 @@ void Application::createBottomWindow()
     auto* root = qobject_cast<QQuickItem*>(bottomWindow->component->create());
     if (root) {
         O_OUi::setParentAnchorsFill(root, bottomWindow->contentItem());
+        bottomView = root;
         bottomText = findTextArea(root);
     }
+    if (bottomText)
+        bottomText->textDocument()->textDocument()->setMaximumBlockCount(bottomLineLimit);
     if (!bottomText)
         O_ODEBUG << "the message window has no text area:" << bottomWindow->component->errorString();
 
@@ -305,8 +310,7 @@ void Application::raiseLine(const QString& line)
 {
     if (!onGuiThread("raiseLine"))
         return;
-    if (bottomText)
-        bottomText->append(line);
+    writeLine(line);
     // Hiding and showing again brings the window back in front of the main
     // window under a window manager; without one (a bare X server) mapping
     // keeps the old stacking place, so it is raised as well. Later automatic
@@ -323,7 +327,16 @@ void Application::appendLine(const QString& line)
 {
     if (!onGuiThread("appendLine"))
         return;
+    writeLine(line);
+    bottomWindow->show();
+}
+
+void Application::writeLine(const QString& line)
+{
+    // The view appends, so that it can follow the new line or keep the
+    // reader's place.
+    if (bottomView && QMetaObject::invokeMethod(bottomView, "append", Q_ARG(QVariant, line)))
+        return;
     if (bottomText)
         bottomText->append(line);
-    bottomWindow->show();
 }

@@ -66,8 +66,12 @@ public:
     std::atomic<int> messageMode{0};
     O_ODialog* centerDialog = nullptr;
     QuickWindow* bottomWindow = nullptr;
-    // The bottom window's text area.
+    // The bottom window's view (it follows new lines) and its text area.
+    QQuickItem* bottomView = nullptr;
     QQuickTextArea* bottomText = nullptr;
+    // The bottom window keeps the last lines only: a program left running
+    // for days adds a line for every re-identification.
+    static constexpr int bottomLineLimit = 5000;
     QQuickPopup* bottomDialog = nullptr;
     QQuickTextArea* bottomDialogText = nullptr;
 
@@ -91,6 +95,7 @@ private:
     bool onGuiThread(const char* handler) const;
     void raiseLine(const QString& line);
     void appendLine(const QString& line);
+    void writeLine(const QString& line);
 };
 
 // The one application object; set at the start of its constructor.

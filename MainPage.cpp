@@ -12,6 +12,7 @@
 #include "PageHeader.h"
 #include "PagePointDevice.h"
 #include "ProgramDocumentMessages.h"
+#include "TaskTableMessages.h"
 
 #include <QQuickItem>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
@@ -57,8 +58,11 @@ MainPage plcMainPage()
         plc->init();
         if (first)
             placePlcApplicationParts(plc);
-        if (app)
+        if (app) {
             connectProgramDocument(plc->plcDevice, plc->taskMenu, app);
+            connectTaskTableMessages(plc->tableHost, app);
+            connectAttributeMessages(plc->attributeModel, app);
+        }
         QQuickItem* root = plc->rootItem;
         root->setParentItem(holder);
         root->setParent(holder);

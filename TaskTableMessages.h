@@ -1,6 +1,7 @@
 #pragma once
 
 class Application;
+class O_OAttributeTableModel;
 class O_OTaskTableHost;
 
 // Sends the task tables' messages to the bottom message window: the row
@@ -8,3 +9,7 @@ class O_OTaskTableHost;
 // paste shows with the type the message mode asks. Call once after the PLC
 // page has made its tables' host.
 void connectTaskTableMessages(O_OTaskTableHost* host, Application* application);
+
+// Sends the attribute panel's refusals (a choice it cannot write) to the
+// bottom message window, with the type the message mode asks.
+void connectAttributeMessages(O_OAttributeTableModel* panel, Application* application);

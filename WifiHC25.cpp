@@ -247,7 +247,8 @@ void WifiHC25::finishConfiguration(QNetworkReply* reply)
 void WifiHC25::scrapePage(QNetworkReply* reply)
 {
     if (reply->error() != QNetworkReply::NoError) {
-        emit message(QStringLiteral("读取Wifi模块配置页失败:") + reply->errorString());
+        emit message(tr("Reading the WiFi module's configuration page failed", "读取Wifi模块配置页失败")
+                     + QLatin1Char(':') + reply->errorString());
         return;
     }
     QByteArray body = reply->readAll();

@@ -72,9 +72,9 @@ WifiHC25Item::WifiHC25Item(QQuickItem* parent)
 
     connect(client, &WifiHC25::receiveAPList, this, &WifiHC25Item::fillFromPage);
     connect(client, &WifiHC25::setStationSuccess, this,
-            [this] { showResult(Tr::instance()->set + Tr::instance()->success); });
+            [this] { showResult(Tr::instance()->joined(Tr::instance()->set, Tr::instance()->success)); });
     connect(client, &WifiHC25::setStationError, this,
-            [this] { showResult(Tr::instance()->set + Tr::instance()->fail); });
+            [this] { showResult(Tr::instance()->joined(Tr::instance()->set, Tr::instance()->fail)); });
     connect(client, &WifiHC25::message, this, [](const QString& text) {
         O_ODEBUG << text;
         if (app)

@@ -222,12 +222,8 @@ void O_OAttributeTableModel::PulseCommandCommand()
     if (mode == PulseWaiting && editedTaskIsScan()) {
         // The controller has no waiting slot in a scan task: the line keeps
         // its text, the user is told and sees the line's own mode again.
-        const QString text = tr("A scan task takes no Waiting: the line keeps its command.");
-        emit message(text);
-        // The tables' host carries it to the bottom message window.
-        O_OTaskTableModel* table = editedTable();
-        if (table && table->host())
-            emit table->host()->modeMessage(text);
+        // The application carries it to the bottom message window.
+        emit message(tr("A scan task takes no Waiting: the line keeps its command."));
         showLineAgain();
         return;
     }

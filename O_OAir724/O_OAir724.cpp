@@ -187,12 +187,15 @@ void O_OAir724::initDialogAddFileTask()
     });
     connect(dialog, &QQuickDialog::accepted, this, [this] {
         DialogAddFileTask* controller = dialogAddFileTask;
-        if (controller && controller->get_textField())
-            addScript(controller->get_textField()->text());
+        if (!controller || !controller->get_textField())
+            return;
+        const QString problem = addScript(controller->get_textField()->text());
+        if (!problem.isEmpty())
+            controller->refuse(problem);
     });
 }
 
-void O_OAir724::addScript(const QString& name)
+QString O_OAir724::addScript(const QString& name)
 {
     QtMyFile* files = QtMyFile::instance();
     QString problem;
@@ -205,6 +208,7 @@ void O_OAir724::addScript(const QString& name)
     // The tree shows the new script when the folder watcher reports it.
     if (!problem.isEmpty() && app)
         app->popUpMessage(0, problem);
+    return problem;
 }
 
 bool O_OAir724::openScript(const QString& name, const QString& chosenPath)

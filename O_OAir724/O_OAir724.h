@@ -30,7 +30,8 @@ public:
     void initDialogAddFileTask();
     // Accepts the add-file dialog's name: a valid new name becomes an empty
     // script; anything else is said in the bottom window.
-    void addScript(const QString& name);
+    // Empty when the script was made, else why not (also told the user).
+    QString addScript(const QString& name);
     // The one path by which another script becomes the open one: from the
     // script tree (chosenPath empty: the script `name` of the Air724 folder)
     // and from the tool bar's Open (the file at chosenPath). The open

@@ -134,6 +134,7 @@ void O_OAir724Device::compileGcc()
     createProcess();
     if (gccProcess->state() != QProcess::NotRunning) {
         O_ODEBUG << "    正在编译中!====";
+        emit message(tr("A compile is running: this one is not started", "正在编译中"));
         return;
     }
     QStringList arguments{QStringLiteral("-E"), sourcePath, QStringLiteral("-o"), outputPath};
@@ -226,6 +227,7 @@ void O_OAir724Device::compileVar(const QString& text)
     const O_OAir724ScriptText::Definitions added =
         O_OAir724ScriptText::nameWords(O_OAir724ScriptText::words(text), known, words);
     if (added.isEmpty()) {
+        emit message(tr("Compile succeeded", "编译成功") + QStringLiteral(": ") + outputPath);
         emit buildFinished(true);
         download();
         return;

@@ -2,6 +2,8 @@
 
 #include "Tr.h"
 
+#include <memory>
+
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
@@ -21,6 +23,11 @@ void DialogAddFileTask::set_root(QQuickDialog* value)
     if (m_root) {
         m_root->setTitle(Tr::instance()->addTask);
         m_root->setStandardButtons(QPlatformDialogHelper::StandardButtons(QPlatformDialogHelper::Ok | QPlatformDialogHelper::Cancel));
+        connect(m_root, &QQuickPopup::aboutToShow, this, [this] {
+            if (!m_keepReason && m_textAttention)
+                m_textAttention->setText(Tr::instance()->fileNameNotContains_);
+            m_keepReason = false;
+        });
     }
     emit rootChanged();
 }
@@ -69,4 +76,26 @@ void DialogAddFileTask::set_textAttention(QQuickText* value)
     if (m_textAttention)
         m_textAttention->setText(Tr::instance()->fileNameNotContains_);
     emit textAttentionChanged();
+}
+
+void DialogAddFileTask::refuse(const QString& reason)
+{
+    const QString rule = Tr::instance()->fileNameNotContains_;
+    if (m_textAttention)
+        m_textAttention->setText(reason == rule ? rule : reason + QLatin1Char('\n') + rule);
+    if (!m_root)
+        return;
+    m_keepReason = true;
+    // Ok closes the dialog before the name is checked: it opens again once
+    // it is closed, with the field as the user left it.
+    QQuickDialog* dialog = m_root;
+    if (!dialog->isVisible()) {
+        dialog->open();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(dialog, &QQuickPopup::closed, dialog, [dialog, once] {
+        QObject::disconnect(*once);
+        dialog->open();
+    });
 }

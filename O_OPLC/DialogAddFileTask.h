@@ -32,6 +32,11 @@ public:
     QQuickTextField* get_textField() const { return m_textField; }
     QQuickText* get_textAttention() const { return m_textAttention; }
 
+    // The name the user entered was refused: the dialog opens again with
+    // the entry kept and says why above the rule for names. The next
+    // opening by the user shows the rule alone.
+    void refuse(const QString& reason);
+
 signals:
     void rootChanged();
     void textFileTpyeChanged();
@@ -52,4 +57,5 @@ private:
     QPointer<QQuickComboBox> m_deviceComboBox;
     QPointer<QQuickTextField> m_textField;
     QPointer<QQuickText> m_textAttention;
+    bool m_keepReason = false;
 };

@@ -109,6 +109,7 @@ void O_OPLC::init()
     tableHost = new O_OTaskTableHost(this);
     password = new O_OPLCPassword(this);
     plcDevice = new O_OPLCDevice(this);
+    attributeModel = plcDevice->attributeModel;
     // Its rows follow the document, so it comes after it; placed on the page below.
     toolBar = new O_OPLCToolBar(this, nullptr);
     tableAll = new O_OPLCTableAll(tableHost, this);
@@ -299,11 +300,13 @@ void O_OPLC::initDialogAddFileTask()
         if (!controller || !controller->get_textField())
             return;
         const bool first = !controller->get_deviceComboBox() || controller->get_deviceComboBox()->currentIndex() == 0;
-        addTaskFile(controller->get_textField()->text(), first ? 67 : 23);
+        const QString problem = addTaskFile(controller->get_textField()->text(), first ? 67 : 23);
+        if (!problem.isEmpty())
+            controller->refuse(problem);
     });
 }
 
-void O_OPLC::addTaskFile(const QString& name, int taskType)
+QString O_OPLC::addTaskFile(const QString& name, int taskType)
 {
     QtMyFile* files = QtMyFile::instance();
     QString problem;
@@ -315,6 +318,7 @@ void O_OPLC::addTaskFile(const QString& name, int taskType)
         problem = tr("The program file could not be created: %1").arg(name);
     if (!problem.isEmpty() && plcDevice)
         emit plcDevice->message(0, problem);
+    return problem;
 }
 
 void O_OPLC::monitorChanged()

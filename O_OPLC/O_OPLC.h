@@ -7,6 +7,7 @@ class CommandPLC;
 class DialogAddFileTask;
 class Folder;
 class O_OAttributeTable;
+class O_OAttributeTableModel;
 class O_OPLCDevice;
 class O_OPLCPassword;
 class O_OPLCSwitchTask;
@@ -40,7 +41,8 @@ public:
     // Accepts the new task-file dialog's name: a valid new name becomes a
     // program file of that numbering; anything else is said in the bottom
     // window.
-    void addTaskFile(const QString& name, int taskType);
+    // Empty when the file was made, else why not (also told the user).
+    QString addTaskFile(const QString& name, int taskType);
 
     // The page's keyboard shortcuts, on its root item.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +84,9 @@ public:
     O_OTaskTableHost* tableHost = nullptr;
     // The controller's settings menu, in the GUI thread with the tables.
     O_OTaskMenu* taskMenu = nullptr;
+    // The attribute panel's model, in the GUI thread (the document that made
+    // it works in worker thread 0); the application connects its messages.
+    O_OAttributeTableModel* attributeModel = nullptr;
 
     // The palette and attribute panel's column, and the register monitor
     // page in its place while the monitor runs.

@@ -16,6 +16,7 @@
 #include "O_OPLCDevice.h"
 #include "O_OPLCTableAll.h"
 #include "O_OPLCToolBarItem.h"
+#include "O_OSerialPortCreator.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTaskTableModel.h"
 #include "PagePointDevice.h"
@@ -642,6 +643,9 @@ O_OPLCToolBar::O_OPLCToolBar(QObject* page, QQuickItem* parent)
 
     if (QQuickAbstractButton* control = controlOf(folderButton))
         connect(control, &QQuickAbstractButton::checkedChanged, this, &O_OPLCToolBar::folderToggled);
+    // Announced from the creator's thread, queued here.
+    connect(O_OSerialPortCreator::i(), &O_OSerialPortCreator::serialPortFlagChanged, this,
+            &O_OPLCToolBar::portHolderChanged);
     if (views[PLCRow])
         new O_OLineRight(views[PLCRow]);
     O_OUi::anchorsFill(main, this);
@@ -736,13 +740,45 @@ void O_OPLCToolBar::setSerialPort(bool open, const QString& portName)
 {
     serialOpen = open;
     serialPortName = open ? portName : QString();
+    serialHeldBy.clear();
+    showSerialPort();
+}
+
+void O_OPLCToolBar::portHolderChanged(const QString& com, const QString& serialPortFlag)
+{
+    // The creator names ports by path or by name; the button by name.
+    const QString devicePrefix = QStringLiteral("/dev/");
+    const QString name = com.startsWith(devicePrefix) ? com.mid(devicePrefix.size()) : com;
+    if (!serialOpen || name != serialPortName)
+        return;
+    if (serialPortFlag.isEmpty()) {
+        // Nobody holds it: the link of this page is gone with it.
+        setSerialPort(false, QString());
+        return;
+    }
+    const Tr* words = Tr::instance();
+    if (serialPortFlag.startsWith(O_OPLCDevice::searchPrefix))
+        serialHeldBy.clear();
+    else if (serialPortFlag.startsWith(QLatin1String("MKRAir724")))
+        serialHeldBy = QStringLiteral("Lua") + words->program;
+    else
+        serialHeldBy = words->deviceCenter;
+    showSerialPort();
+}
+
+void O_OPLCToolBar::showSerialPort()
+{
     O_OButtonTextImage* b = button(EditRow, SerialButton);
     if (!b)
         return;
     const QString closed = Tr::instance()->close + QStringLiteral("COM");
-    if (open) {
+    if (serialOpen && !serialHeldBy.isEmpty()) {
+        // Closing it from here would cut the other page's link.
+        b->image->setColor(tintGray);
+        b->text->setText(serialPortName + QLatin1Char(' ') + tr("held by %1").arg(serialHeldBy));
+    } else if (serialOpen) {
         b->image->setColor(tintNormal);
-        b->text->setText(portName.isEmpty() ? closed : Tr::instance()->close + portName);
+        b->text->setText(serialPortName.isEmpty() ? closed : Tr::instance()->close + serialPortName);
     } else {
         b->image->setColor(tintGray);
         b->text->setText(closed);
@@ -854,7 +890,7 @@ void O_OPLCToolBar::refreshButton(Row row, int index)
         else if (index == RedoButton)
             setRedo(redoEnabled);
         else if (index == SerialButton)
-            setSerialPort(serialOpen, serialPortName);
+            showSerialPort();
     } else if (row == DebugRow) {
         if (index == 0) {
             const Tr* w = Tr::instance();

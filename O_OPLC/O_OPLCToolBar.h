@@ -52,6 +52,10 @@ public:
     // The serial-port button: "Close" + port while open, gray "CloseCOM" else.
     void setSerialPort(bool open, const QString& portName);
     bool isSerialPortOpen() const { return serialOpen; }
+    // A port changed hands (the serial-port creator's announcement): while
+    // another page holds the port this button shows open, the button says
+    // so ("held by" that page) instead of offering to close it.
+    void portHolderChanged(const QString& com, const QString& serialPortFlag);
 
     // Bring the buttons in line with their flag; they never change it.
     void setDownloading();
@@ -79,10 +83,13 @@ private:
     void folderToggled();
     void setTint(Row row, int index, const QColor& color);
     void setEnabledLook(Row row, int index, bool enabled);
+    void showSerialPort();
 
     QQuickListView* views[RowCount] = {};
     bool undoEnabled = false;
     bool redoEnabled = false;
     bool serialOpen = false;
     QString serialPortName;
+    // The page that took the shown port; empty while this page holds it.
+    QString serialHeldBy;
 };

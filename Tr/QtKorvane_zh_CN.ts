@@ -1386,6 +1386,22 @@
 <context>
     <name>O_ODevicePLCPlus</name>
     <message>
+        <source>Download stopped at Task:%1: the link to the controller was lost</source>
+        <translation>下载停在程序:%1:与控制器的连接已断开</translation>
+    </message>
+    <message>
+        <source>Download finished: %1 tasks</source>
+        <translation>下载完成:%1个程序</translation>
+    </message>
+    <message>
+        <source>Download finished: %1 of %2 tasks written</source>
+        <translation>下载完成:%2个程序中写入了%1个</translation>
+    </message>
+    <message>
+        <source>The settings menu is not part of %1: %2 on the &quot;%3&quot; page writes it.</source>
+        <translation>总菜单不在%1之内:在“%3”页用%2写入。</translation>
+    </message>
+    <message>
         <source>Writing Task</source>
         <translation>正在烧录程序</translation>
     </message>
@@ -1536,6 +1552,42 @@
     <message>
         <source>Pulse output setting</source>
         <translation>脉冲输出设置</translation>
+    </message>
+</context>
+<context>
+    <name>WifiHC25</name>
+    <message>
+        <source>Reading the WiFi module&apos;s configuration page failed</source>
+        <translation>读取Wifi模块配置页失败</translation>
+    </message>
+</context>
+<context>
+    <name>O_OTextEdit</name>
+    <message>
+        <source>New lines below</source>
+        <translation>下方有新消息</translation>
+    </message>
+</context>
+<context>
+    <name>O_OAir724Device</name>
+    <message>
+        <source>Compile succeeded</source>
+        <translation>编译成功</translation>
+    </message>
+    <message>
+        <source>Compile failed</source>
+        <translation>编译失败</translation>
+    </message>
+    <message>
+        <source>A compile is running: this one is not started</source>
+        <translation>正在编译中</translation>
+    </message>
+</context>
+<context>
+    <name>O_OPLCToolBar</name>
+    <message>
+        <source>held by %1</source>
+        <translation>被%1占用</translation>
     </message>
 </context>
 </TS>

@@ -311,6 +311,13 @@ public:
     // translation installer at start-up, before any other thread runs.
     bool isTr = false;
 
+    // Two words shown as one message: run together in Chinese, as the
+    // Chinese texts are written; in English with `gap` between them.
+    QString joined(const QString& first, const QString& second, const QString& gap = QStringLiteral(" ")) const
+    {
+        return isTr ? first + second : first + gap + second;
+    }
+
     const QString mirKorvane;
     const QString korVane;
     const QString file;

@@ -6,13 +6,18 @@ import O_OTextCenterAuto 1.0
 
 // The add-device dialog's content. Ok hands every field as typed to the
 // registry's pending record and commits it; the fields keep their texts for
-// the next use.
+// the next use. The page document of each type ("uiPath") is the program's
+// own choice, not the user's: it is no field.
 Item {
     id: root
     anchors.fill: parent
 
     readonly property string wifiDirectText: "PLC_" + TR.wifiDirect
     readonly property string wifiRouterText: "PLC_" + TR.wifiConnectRouter
+    property string serialPath: ":/PLC_SerialPort.qml"
+    property string fourGPath: ":/PLC_4G.qml"
+    property string directPath: ":/PLC_WiFi.qml"
+    property string routerPath: ":/PLC_WiFiRouter.qml"
 
     // A row is never lower than its field's text with some room around
     // it, and its label is never cut: it is drawn smaller, down to a
@@ -79,7 +84,6 @@ Item {
 
             ColumnLayout {
                 spacing: 0
-                FieldRow { id: serialPath; objectName: "serialPath"; label: "ui" + TR.path; text: ":/PLC_SerialPort.qml" }
                 FieldRow { id: serialCom; objectName: "serialCom"; label: "COM"; text: "1" }
                 FieldRow { id: serialBaud; objectName: "serialBaud"; label: TR.baudRate; text: "115200" }
                 FieldRow { id: serialData; objectName: "serialData"; label: TR.dataBit; text: "8" }
@@ -90,21 +94,18 @@ Item {
             }
             ColumnLayout {
                 spacing: 0
-                FieldRow { id: fourGPath; objectName: "fourGPath"; label: "ui" + TR.path; text: ":/PLC_4G.qml" }
-                FieldRow { id: fourGImei; objectName: "fourGImei"; label: "IMEI"; text: "864333045206152" }
+                FieldRow { id: fourGImei; objectName: "fourGImei"; label: "IMEI"; text: ""; placeholderText: "864333045206152" }
                 FieldRow { id: fourGPassword; objectName: "fourGPassword"; label: TR.password; text: ""; placeholderText: "无则不用填" }
                 FieldRow { id: fourGAddress; objectName: "fourGAddress"; label: "Modbus" + TR.address; text: "01" }
                 FieldRow { id: fourGNote; objectName: "fourGNote"; label: "备注"; text: "" }
             }
             ColumnLayout {
                 spacing: 0
-                FieldRow { id: directPath; objectName: "directPath"; label: "ui" + TR.path; text: ":/PLC_WiFi.qml" }
                 FieldRow { id: directAddress; objectName: "directAddress"; label: "Modbus" + TR.address; text: "01" }
                 FieldRow { id: directNote; objectName: "directNote"; label: "备注"; text: "" }
             }
             ColumnLayout {
                 spacing: 0
-                FieldRow { id: routerPath; objectName: "routerPath"; label: "ui" + TR.path; text: ":/PLC_WiFiRouter.qml" }
                 FieldRow { id: routerWifi; objectName: "routerWifi"; label: "WiFi"; text: "A0B1C2D3E4F50617" }
                 FieldRow { id: routerAddress; objectName: "routerAddress"; label: "Modbus" + TR.address; text: "01" }
                 FieldRow { id: routerNote; objectName: "routerNote"; label: "备注"; text: "" }
@@ -117,7 +118,7 @@ Item {
         function onAccepted() {
             var kind = typeBox.currentText
             if (kind === "PLC_SerialPort") {
-                KV.addProperty("uiPath", serialPath.text)
+                KV.addProperty("uiPath", root.serialPath)
                 KV.addProperty("COM", serialCom.text)
                 KV.addProperty("baudRate", serialBaud.text)
                 KV.addProperty("dataBit", serialData.text)
@@ -126,19 +127,19 @@ Item {
                 KV.addProperty("ModbusAddress", serialAddress.text)
                 KV.addProperty("postscript", serialNote.text)
             } else if (kind === "PLC_4G") {
-                KV.addProperty("uiPath", fourGPath.text)
+                KV.addProperty("uiPath", root.fourGPath)
                 KV.addProperty("IMEI", fourGImei.text)
                 KV.addProperty("password", fourGPassword.text)
                 KV.addProperty("ModbusAddress", fourGAddress.text)
                 KV.addProperty("postscript", fourGNote.text)
             } else if (kind === root.wifiDirectText) {
                 KV.addProperty("deviceTpye", root.wifiDirectText)
-                KV.addProperty("uiPath", directPath.text)
+                KV.addProperty("uiPath", root.directPath)
                 KV.addProperty("ModbusAddress", directAddress.text)
                 KV.addProperty("postscript", directNote.text)
             } else if (kind === root.wifiRouterText) {
                 KV.addProperty("deviceTpye", root.wifiRouterText)
-                KV.addProperty("uiPath", routerPath.text)
+                KV.addProperty("uiPath", root.routerPath)
                 KV.addProperty("IMEI", routerWifi.text)
                 KV.addProperty("ModbusAddress", routerAddress.text)
                 KV.addProperty("postscript", routerNote.text)

@@ -4,22 +4,74 @@ import QtQuick.Controls 2.15
 // The bottom message window's text. Lines are shown exactly as written: a
 // file name, a device reply or a note may hold markup, which must neither be
 // rendered nor become a link.
+//
+// A new line scrolls into view unless the user has scrolled up to read;
+// then the view stays where it is and a marker says that new lines wait
+// below (a click on it goes down to them). Where the owner caps the text,
+// the lines dropped at the top do not move what the reader looks at.
 Flickable {
     id: flickable
     flickableDirection: Flickable.VerticalFlick
     clip: true
 
-    function append(theMessage) {
-        area.append(theMessage)
-        area.cursorPosition = area.length
+    // The view shows the last line: new lines follow it into view.
+    property bool following: true
+    // Lines arrived while the user read further up.
+    property bool newLinesBelow: false
+    // Our own moves of the view, which are no user's scrolling.
+    property bool moving: false
+
+    // A function, not a binding: read in onContentYChanged, a binding on
+    // contentY could still hold its value from before the change.
+    function atEnd() {
+        return contentHeight <= height || contentY >= contentHeight - height - 2
     }
 
-    function ensureVisible(r) {
-        if (contentY >= r.y)
-            contentY = r.y
-        else if (contentY + height <= r.y + r.height)
-            contentY = r.y + r.height - height
+    function scrollToEnd() {
+        moving = true
+        contentY = Math.max(0, contentHeight - height)
+        moving = false
+        following = true
+        newLinesBelow = false
     }
+
+    function append(theMessage) {
+        var follow = following
+        // The text at the top of the view, kept in place when the cap drops
+        // lines above it.
+        var lengthBefore = area.length
+        var viewY = contentY
+        var topPosition = area.positionAt(0, viewY)
+        var topOffset = area.positionToRectangle(topPosition).y - viewY
+        // The text area brings its cursor into view as the text changes;
+        // where the user clicked once is no reason to move the view.
+        moving = true
+        area.append(theMessage)
+        if (follow) {
+            moving = false
+            scrollToEnd()
+            return
+        }
+        var added = theMessage.length + (lengthBefore > 0 ? 1 : 0)
+        var dropped = lengthBefore + added - area.length
+        if (dropped > 0) {
+            var kept = topPosition - dropped
+            viewY = kept > 0 ? Math.max(0, area.positionToRectangle(kept).y - topOffset) : 0
+        }
+        contentY = viewY
+        moving = false
+        newLinesBelow = true
+    }
+
+    onContentYChanged: {
+        if (moving)
+            return
+        following = atEnd()
+        if (following)
+            newLinesBelow = false
+    }
+    onContentHeightChanged: if (following && !moving) scrollToEnd()
+    onHeightChanged: if (following) scrollToEnd()
 
     TextArea.flickable: TextArea {
         id: area
@@ -34,7 +86,6 @@ Flickable {
         topPadding: 6
         bottomPadding: 6
         background: null
-        onCursorRectangleChanged: flickable.ensureVisible(cursorRectangle)
 
         MouseArea {
             anchors.fill: parent
@@ -64,4 +115,17 @@ Flickable {
     }
 
     ScrollBar.vertical: ScrollBar {}
+
+    // Over the view, not in the scrolled content.
+    Button {
+        id: newLinesMarker
+        objectName: "newLinesMarker"
+        parent: flickable
+        visible: flickable.newLinesBelow
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 4
+        text: qsTr("New lines below")
+        onClicked: flickable.scrollToEnd()
+    }
 }

@@ -12,6 +12,8 @@
 #include <QMetaEnum>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int KindProgram = 0;
@@ -128,9 +130,16 @@ QFileInfoList QtMyFile::getFileInfos(int kind)
     if (!k || (this->*k->folder).isEmpty())
         return {};
     // Case-sensitive like the name list: "A.TXT" could not be opened as "A".
-    return QDir(this->*k->folder)
-        .entryInfoList({QLatin1Char('*') + QLatin1String(k->extension)}, QDir::Files | QDir::CaseSensitive,
-                       QDir::Name | QDir::IgnoreCase);
+    QFileInfoList infos = QDir(this->*k->folder)
+                                  .entryInfoList({QLatin1Char('*') + QLatin1String(k->extension)},
+                                                 QDir::Files | QDir::CaseSensitive, QDir::NoSort);
+    // By name without the extension: a backup "name(1).txt" follows its
+    // original "name.txt" (by the whole file name "(" would come before ".").
+    std::sort(infos.begin(), infos.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const int byName = a.completeBaseName().compare(b.completeBaseName(), Qt::CaseInsensitive);
+        return byName != 0 ? byName < 0 : a.fileName() < b.fileName();
+    });
+    return infos;
 }
 
 QString QtMyFile::usableFolder(const QString& folder, const QString& fileName)

@@ -512,7 +512,7 @@ void tst_O_OAttributeRichCommands::counterFormFollowsTheVersion()
 }
 
 // The controller image has no waiting slot in a scan task: the choice is
-// refused with a message and the panel shows the line's own mode again.
+// refused with one message and the panel shows the line's own mode again.
 void tst_O_OAttributeRichCommands::scanTaskTakesNoWaiting()
 {
     AttributePanelRig rig;
@@ -523,8 +523,9 @@ void tst_O_OAttributeRichCommands::scanTaskTakesNoWaiting()
     rig.panel.layerChanged(1, 4);
     QCOMPARE(rig.text(ScanTask), QStringLiteral("P-X Speed010.00KHz"));
     QCOMPARE(said.count(), 1);
-    QCOMPARE(bottom.count(), 1);
-    QCOMPARE(bottom.first().first().toString(), said.first().first().toString());
+    // The panel's own signal carries it to the message window (connected
+    // at start-up); the tables' host does not say it a second time.
+    QCOMPARE(bottom.count(), 0);
     QCOMPARE(rig.rows(), (QStringList{"Pulse X or Y:|P-X", "Pulse Mode:|Speed", "Use Sval's Value?|Speed Value KHz:",
                                       "Value:|010.00", "User Annotation:|n"}));
     // The same choice in an ordinary task is written.

@@ -233,9 +233,11 @@ void tst_O_OAir724Build::fakePreprocessor()
                  .toUtf8());
     QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
     if (succeeds) {
-        // Reached the download step: no module, said so.
-        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2000);
-        QVERIFY(messages.first().first().toString().contains(QStringLiteral("No module")));
+        // What it built, then the download step: no module, said so.
+        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 2000);
+        QCOMPARE(messages.first().first().toString(),
+                 QStringLiteral("Compile succeeded: ") + path(QStringLiteral("main.lua")));
+        QVERIFY(messages.last().first().toString().contains(QStringLiteral("No module")));
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2000);
         QVERIFY2(messages.first().first().toString().contains(said), qPrintable(messages.first().first().toString()));
@@ -259,7 +261,8 @@ void tst_O_OAir724Build::failedStartIsReported()
     fake("cp \"$2\" \"$4\"\n");
     QVERIFY(build(source, false, &succeeded));
     QVERIFY(succeeded);
-    QCOMPARE(messages.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 2000);
+    QVERIFY(messages.last().first().toString().startsWith(QStringLiteral("Compile succeeded: ")));
 }
 
 void tst_O_OAir724Build::secondCompileWhileRunningIsDropped()
@@ -268,6 +271,7 @@ void tst_O_OAir724Build::secondCompileWhileRunningIsDropped()
     const QString source = path(QStringLiteral("main.h"));
     QVERIFY(writeFile(source, "a = 1\n"));
     QSignalSpy finished(device, &O_OAir724Device::buildFinished);
+    QSignalSpy messages(device, &O_OAir724Device::message);
     const QString output = path(QStringLiteral("main.lua"));
     QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, false); });
     QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, false); });
@@ -275,6 +279,10 @@ void tst_O_OAir724Build::secondCompileWhileRunningIsDropped()
     QTest::qWait(600);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(readAll(path(QStringLiteral("runs"))), QByteArray("x\n"));
+    // The second press is said, the first build's result too.
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.first().first().toString(), QStringLiteral("A compile is running: this one is not started"));
+    QVERIFY(messages.last().first().toString().startsWith(QStringLiteral("Compile succeeded: ")));
 }
 
 void tst_O_OAir724Build::downloadStepMessages()
@@ -293,11 +301,11 @@ void tst_O_OAir724Build::downloadStepMessages()
     QSignalSpy messages(device, &O_OAir724Device::message);
     bool succeeded = false;
     QVERIFY(build(source, true, &succeeded));
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2000);
-    QCOMPARE(messages.first().first().toString(), QStringLiteral("The compiled program file is empty!"));
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 2000);
+    QCOMPARE(messages.last().first().toString(), QStringLiteral("The compiled program file is empty!"));
     QVERIFY(writeFile(source, "a = 1\n"));
     QVERIFY(build(source, true, &succeeded));
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 4, 2000);
     QVERIFY(messages.last().first().toString().contains(QStringLiteral("not connected")));
 }
 

@@ -393,12 +393,23 @@ void tst_PageDevice::dialogOkPerKind()
     auto* box = dialogContent()->findChild<QQuickComboBox*>("deviceTypeBox");
     QVERIFY(box);
     box->setCurrentIndex(kind);
-    QObject* path = field(qPrintable(pathField));
-    QVERIFY(path);
-    const QString typed = path->property("text").toString();
-    path->setProperty("text", testPage);
+    // The page document is no field the user edits; the test points it at
+    // its own page.
+    QVERIFY(!field(qPrintable(pathField)));
+    QObject* content = dialogContent();
+    const QString internal = content->property(qPrintable(pathField)).toString();
+    QVERIFY(internal.startsWith(QStringLiteral(":/PLC_")));
+    content->setProperty(qPrintable(pathField), testPage);
+    // The 4G sample IMEI is a placeholder: the user types the real one.
+    QObject* imei = field("fourGImei");
+    QVERIFY(imei);
+    QCOMPARE(imei->property("text").toString(), QString());
+    QCOMPARE(imei->property("placeholderText").toString(), QStringLiteral("864333045206152"));
+    if (kind == 1)
+        imei->setProperty("text", record.value("IMEI").toString());
     emit app->pageDevice->dialog->accepted();
-    path->setProperty("text", typed);
+    content->setProperty(qPrintable(pathField), internal);
+    imei->setProperty("text", QString());
     QCOMPARE(Kv::instance()->deviceInfos.value("0").toObject(), record);
     QVERIFY(Kv::instance()->uiItems.value("0"));
     QCOMPARE(deviceList()->count(), 1);
@@ -414,9 +425,9 @@ void tst_PageDevice::dialogCancelAddsNothingAndFieldsAreKept()
     QCOMPARE(rejected.count(), 1);
     QVERIFY(Kv::instance()->deviceInfos.isEmpty());
 
-    QObject* path = field("serialPath");
+    QObject* content = dialogContent();
     QObject* note = field("serialNote");
-    path->setProperty("text", testPage);
+    content->setProperty("serialPath", testPage);
     note->setProperty("text", "kept");
     emit app->pageDevice->dialog->accepted();
     QCOMPARE(Kv::instance()->deviceInfos.size(), 1);
@@ -425,7 +436,7 @@ void tst_PageDevice::dialogCancelAddsNothingAndFieldsAreKept()
     emit app->pageDevice->dialog->accepted();
     QCOMPARE(Kv::instance()->deviceInfos.value("1").toObject().value("postscript").toString(),
              QStringLiteral("kept"));
-    path->setProperty("text", ":/PLC_SerialPort.qml");
+    content->setProperty("serialPath", ":/PLC_SerialPort.qml");
     note->setProperty("text", "");
 }
 

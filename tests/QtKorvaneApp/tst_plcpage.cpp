@@ -548,6 +548,25 @@ void tst_PlcPage::newFileDialog()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
     }
+
+    QQuickDialog* dialog = controller->get_root();
+    if (said.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);
+        return;
+    }
+    // A refused name: the dialog opens again with the entry kept and says why.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 3000);
+    QCOMPARE(controller->get_textField()->text(), name);
+    QVERIFY2(controller->get_textAttention()->text().contains(said),
+             qPrintable(controller->get_textAttention()->text()));
+    QVERIFY(controller->get_textAttention()->text().endsWith(Tr::instance()->fileNameNotContains_));
+    // Cancel closes it; opened again by the user it shows the rule alone.
+    dialog->reject();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);
+    dialog->open();
+    QCOMPARE(controller->get_textAttention()->text(), Tr::instance()->fileNameNotContains_);
+    dialog->reject();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);
 }
 
 void tst_PlcPage::monitorHandler()

@@ -17,6 +17,7 @@
 #include "PtyPair.h"
 
 #include <QQuickItem>
+#include <QSerialPort>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVersionNumber>
@@ -194,12 +195,18 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 5000);
     QCOMPARE(holderOf(port), O_OPLCDevice::searchPrefix + port);
     QTRY_VERIFY_WITH_TIMEOUT(!realConnected(key), 3000);
+    const QString portName = QSerialPort(port).portName();
+    const int serialButton = 7;
+    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, serialButton), Tr::instance()->close + portName, 3000);
 
-    // Its page shown again takes the port back: the PLC driver is off it.
+    // Its page shown again takes the port back: the PLC driver is off it,
+    // and the PLC tool bar says who holds the port it showed open.
     kv->set_dvCenterVisible(true);
     QTRY_VERIFY_WITH_TIMEOUT(realConnected(key), 5000);
     QCOMPARE(holderOf(port), QStringLiteral("Qml"));
     QVERIFY(!linked(driver));
+    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, serialButton),
+                              portName + QStringLiteral(" held by ") + Tr::instance()->deviceCenter, 3000);
     kv->set_dvCenterVisible(false);
 
     // Back on the PLC tab: the download renews the link, then goes out.
@@ -207,6 +214,7 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(holderOf(port), O_OPLCDevice::searchPrefix + port);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, serialButton), Tr::instance()->close + portName, 3000);
     QCOMPARE(rig->current(), driver);
 
     // With the port its own, the next one goes straight out.

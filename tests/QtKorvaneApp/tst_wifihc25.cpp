@@ -225,7 +225,7 @@ void tst_WifiHC25::failedPageIsTold()
     QSignalSpy messages(&client, &WifiHC25::message);
     client.getAPList();
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 3000);
-    QVERIFY2(messages.first().first().toString().startsWith(QStringLiteral("读取Wifi模块配置页失败:")),
+    QVERIFY2(messages.first().first().toString().startsWith(QStringLiteral("Reading the WiFi module's configuration page failed:")),
              qPrintable(messages.first().first().toString()));
     QCOMPARE(pages.count(), 0);
 }

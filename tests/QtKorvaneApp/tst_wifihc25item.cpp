@@ -197,9 +197,9 @@ void tst_WifiHC25Item::resultOverlay_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("text");
-    QTest::newRow("200") << int(Hc25HttpSim::Status200) << "SetSuccess";
-    QTest::newRow("500") << int(Hc25HttpSim::Status500) << "SetFail";
-    QTest::newRow("silent module") << int(Hc25HttpSim::Silent) << "SetFail";
+    QTest::newRow("200") << int(Hc25HttpSim::Status200) << "Set Success";
+    QTest::newRow("500") << int(Hc25HttpSim::Status500) << "Set Fail";
+    QTest::newRow("silent module") << int(Hc25HttpSim::Silent) << "Set Fail";
 }
 
 void tst_WifiHC25Item::resultOverlay()
@@ -239,7 +239,7 @@ void tst_WifiHC25Item::failedPageToldFieldsKept()
     const int options = item->chooser->count();
     sim.setPageAnswer(Hc25HttpSim::Status404);
     click(item->refreshButton);
-    QTRY_VERIFY2(bottomText().contains(QStringLiteral("读取Wifi模块配置页失败:")), qPrintable(bottomText()));
+    QTRY_VERIFY2(bottomText().contains(QStringLiteral("Reading the WiFi module's configuration page failed:")), qPrintable(bottomText()));
     QCOMPARE(item->nameField->text(), name);
     QCOMPARE(item->macField->text(), mac);
     QCOMPARE(item->chooser->count(), options);

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -211,7 +213,7 @@ void tst_QtMyFileDocuments::listsProgramsByFullName()
     QStringList listed;
     for (const QFileInfo& info : w.files.getFileInfos(0))
         listed.append(info.fileName());
-    QCOMPARE(listed, (QStringList{"a.b.txt", "a.txt", "B.txt"}));
+    QCOMPARE(listed, (QStringList{"a.txt", "a.b.txt", "B.txt"}));
     QVERIFY(w.files.getFileInfos(3).isEmpty());
 
     QCOMPARE(w.files.fileOpen(QStringLiteral("a.b")), QStringLiteral("dotted"));
@@ -720,6 +722,13 @@ void tst_QtMyFileDocuments::backupMakesNumberedCopy()
     const QString original = existing.filter(QRegularExpression('^' + QRegularExpression::escape(selected) + "\\.")).first();
     QCOMPARE(readFile(folder + QLatin1Char('/') + copy), original.toUtf8());
     QCOMPARE(readFile(folder + QLatin1Char('/') + original), original.toUtf8());
+
+    // The file list shows the original first, then its copies by number
+    // (each row names the existing files in that order).
+    QStringList listed;
+    for (const QFileInfo& info : w.files.getFileInfos(kind))
+        listed.append(info.fileName());
+    QCOMPARE(listed, existing + QStringList{copy});
 }
 
 void tst_QtMyFileDocuments::unknownKindOrNoSelectionTouchesNothing()

@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+#include <QtQuick/private/qquicklistview_p.h>
 
 #include <memory>
 
@@ -245,6 +246,15 @@ void O_ODevicePLCPlus::linkChanged(bool isConnected)
     if (!isConnected) {
         set_isOnline(false);
         uploadTimer->stop();
+        if (!downloadTasks.isEmpty()) {
+            // Said at once: the requests went with the link, no answer and
+            // no time-out will come to say it later.
+            const int stoppedAt = downloadTasks.first();
+            downloadTasks.clear();
+            if (app)
+                app->popUpMessage(0, tr("Download stopped at Task:%1: the link to the controller was lost")
+                                             .arg(plcTwoDigits(stoppedAt)));
+        }
         if (downloading) {
             downloading = false;
             emit downloadingChanged();
@@ -593,6 +603,8 @@ void O_ODevicePLCPlus::passwordError(const QString& message)
 
 void O_ODevicePLCPlus::clearOwnRequests()
 {
+    // A download stopped or refused ends without a closing line.
+    downloadTasks.clear();
     if (!comAdminPlus)
         return;
     // Only this driver's requests: other devices on the same link go on.
@@ -939,6 +951,8 @@ void O_ODevicePLCPlus::dealWithDownLoad()
         // The switcher follows the download task by task.
         if (O_OPLCDevice* page = document())
             page->setModelVisible(task);
+        if (currentName == downloadKind)
+            downloadTaskEnded(task, true);
         if (comAdminPlus) {
             const bool several = currentName == PLCDownloadAll || currentName == PLCDownloadNonEmpty;
             const bool more = several && comAdminPlus->isSendersCotains(this, currentName, {0});
@@ -950,14 +964,18 @@ void O_ODevicePLCPlus::dealWithDownLoad()
     } else if (status == 1) {
         report(tr("Writing to Task") + QLatin1Char(':') + number + QLatin1Char(' ') + tr("Check code error"));
         endDownloading();
+        if (currentName == downloadKind)
+            downloadTaskEnded(task, false);
     } else if (status == 2) {
         passwordError(words->task + QLatin1Char(':') + number + QLatin1Char(' ') + words->passwordMistake);
         return;
     } else if (status == 3) {
-        report(task == menuSlot ? tr("Total Menu") + tr("Communication timeout")
+        report(task == menuSlot ? words->joined(tr("Total Menu"), tr("Communication timeout"))
                                 : words->task + QLatin1Char(':') + number + QLatin1Char(' ')
                                         + tr("Communication timeout"));
         endDownloading();
+        if (currentName == downloadKind)
+            downloadTaskEnded(task, false);
     }
     if (comAdminPlus && onNetworkLink() && !comAdminPlus->isSendersCotains(this, PLCDownloadAll, {0})
         && !comAdminPlus->isSendersCotains(this, PLCDownloadNonEmpty, {0}))
@@ -1221,7 +1239,7 @@ void O_ODevicePLCPlus::queueDownload(int code, const QList<QPair<int, QString>>&
             return;
         const int task = images.first().first;
         const int menuSlot = pageType == 67 ? 66 : 22;
-        report(task == menuSlot ? tr("Writing Task") + tr("Total Menu")
+        report(task == menuSlot ? Tr::instance()->joined(tr("Writing Task"), tr("Total Menu"), QStringLiteral(": "))
                                 : tr("Writing Task") + QLatin1Char(':') + plcTwoDigits(task));
         for (O_OSender* sender : imageSenders(code, images.first().second, task))
             queue(sender, false);
@@ -1256,6 +1274,14 @@ void O_ODevicePLCPlus::queueDownload(int code, const QList<QPair<int, QString>>&
     if (n > 1 && from56 && !from57)
         doing(SetMyData);
     const bool queued = n > 0 && comAdminPlus && comAdminPlus->isSendersCotains(this, code);
+    downloadKind = code;
+    downloadTasks.clear();
+    if (queued) {
+        for (const auto& image : images)
+            downloadTasks.append(image.first);
+    }
+    downloadWritten = 0;
+    downloadTotal = downloadTasks.size();
     if (queued && !downloading) {
         downloading = true;
         emit downloadingChanged();
@@ -1285,6 +1311,27 @@ void O_ODevicePLCPlus::endDownloading()
         return;
     downloading = false;
     emit downloadingChanged();
+}
+
+void O_ODevicePLCPlus::downloadTaskEnded(int task, bool written)
+{
+    if (!downloadTasks.removeOne(task))
+        return;
+    if (written)
+        ++downloadWritten;
+    if (!downloadTasks.isEmpty())
+        return;
+    const Tr* words = Tr::instance();
+    QString line = downloadWritten == downloadTotal
+                           ? tr("Download finished: %1 tasks").arg(downloadTotal)
+                           : tr("Download finished: %1 of %2 tasks written").arg(downloadWritten).arg(downloadTotal);
+    // The run defaults live in the settings menu, which only Download
+    // Current writes: a user who set them expects them on the controller.
+    const QString operation = downloadKind == PLCDownloadAll ? words->downloadAll : words->downloadNonEmpty;
+    line += QLatin1String(". ")
+            + tr("The settings menu is not part of %1: %2 on the \"%3\" page writes it.")
+                      .arg(operation, words->downloadCurrent, words->totalMenu);
+    report(line);
 }
 
 // ---------------------------------------------------------------- upload
@@ -1405,11 +1452,41 @@ void O_ODevicePLCPlus::takeTaskImage(int task, const QByteArray& image, int last
     // Posted after the image, so the task is shown once it is filled.
     if (doc)
         doc->setModelVisible(task);
+    if (end && currentName == PLCUpload && doc)
+        showFirstFilledTask(doc->tables, lastTask);
     if (end) {
         uploadAfterRead = false;
         forceRun();
         writeNext();
     }
+}
+
+void O_ODevicePLCPlus::showFirstFilledTask(const QMap<int, O_OTaskTableModel*>& tables, int lastTask)
+{
+    QMap<int, QPointer<O_OTaskTableModel>> guarded;
+    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+        if (it.key() <= lastTask)
+            guarded.insert(it.key(), it.value());
+    }
+    // The view followed the upload to its last task, most often empty: it
+    // ends on the first task that holds commands. Posted behind the images,
+    // so the tables are filled when it runs.
+    plcPost(O_OPLC::instance(), [guarded](O_OPLC* page) {
+        int first = 0;
+        for (auto it = guarded.constBegin(); it != guarded.constEnd(); ++it) {
+            // Every table counts its End row.
+            if (it.value() && it.value()->numberedRowCount > 1) {
+                first = it.key();
+                break;
+            }
+        }
+        O_OPLCSwitchTask* switcher = page->switchTask;
+        if (!switcher || first >= switcher->count())
+            return;
+        switcher->setCurrentIndex(first);
+        if (switcher->listView)
+            switcher->listView->positionViewAtIndex(first, QQuickItemView::Beginning);
+    });
 }
 
 void O_ODevicePLCPlus::takeMenuImage(const QByteArray& image, int pageType, bool network)
@@ -1699,6 +1776,8 @@ void O_ODevicePLCPlus::overtimeHook(O_OSender* sender)
                 app->popUpMessage(0, tr("Failed to write Task") + QLatin1Char(':')
                                              + plcTwoDigits(sender->variant.toInt()));
             endDownloading();
+            if (sender->name == downloadKind)
+                downloadTaskEnded(sender->variant.toInt(), false);
         }
         break;
     case Upgrade:

@@ -172,6 +172,7 @@ private:
     void keepCopyOnce(O_OPLCDevice* doc);
     void takeTaskImage(int task, const QByteArray& image, int lastTask, bool network);
     void takeMenuImage(const QByteArray& image, int pageType, bool network);
+    void showFirstFilledTask(const QMap<int, O_OTaskTableModel*>& tables, int lastTask);
     void parseAnnotations();
     void annotationsDone();
     void upgradeTimedOut(O_OSender* sender);
@@ -180,6 +181,9 @@ private:
     QList<O_OSender*> imageSenders(int code, const QString& text, int task);
     void queueDownload(int code, const QList<QPair<int, QString>>& images, bool failed, int pageType);
     void endDownloading();
+    // A task of a download of several tasks was answered (or not): the
+    // last one gives the download's one closing line.
+    void downloadTaskEnded(int task, bool written);
     void clearOwnRequests();
     void dispatchReply();
     void dealWithDownLoad();
@@ -202,6 +206,13 @@ private:
     int refusedOperation = -1;
     bool awaitingPassword = false;
     bool handlingReply = false;
+    // The tasks of a download of several tasks still unanswered, in order,
+    // and how many were written: for the closing line, or for the task it
+    // stopped at when the link goes.
+    int downloadKind = 0;
+    QList<int> downloadTasks;
+    int downloadWritten = 0;
+    int downloadTotal = 0;
     // Set when a user-data read takes the place of an upload (firmware 5.3
     // to 5.6): the read starts the upload, and that upload's menu image
     // reads nothing again. Cleared when the upload ends.

@@ -141,6 +141,11 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     QVERIFY(!rig.read<bool>([](O_ODevicePLCPlus* d) { return d->downloading; }));
     QVERIFY(downloading.count() >= 2);
     QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:65")));
+    // One closing line, which also says where the run defaults go.
+    const QString closing = QStringLiteral("Download finished: 65 tasks. The settings menu is not part of Download "
+                                           "All: Download Current on the \"Total Menu\" page writes it.");
+    QVERIFY2(rig.waitMessage(closing), qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(rig.messages.filter(QStringLiteral("Download finished")).size(), 1);
     if (link == PlcRig::Link::Cloud) {
         // 6138 bytes: 23 chunks of 256 and one of 250 on the LAN module,
         // one message on the 4G module.

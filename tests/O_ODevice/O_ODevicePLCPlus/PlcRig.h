@@ -27,7 +27,6 @@
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
-#include "TaskTableMessages.h"
 #include "TempDocuments.h"
 #include "Tr.h"
 
@@ -70,11 +69,9 @@ inline void initPlcPage()
     myQmlRegisterType();
     installTranslator(false);
     new Application(nullptr);
+    // The application built the page and connected its messages to the
+    // bottom window, as at start-up; a second connection would double them.
     O_OPLC::instance()->init();
-    // The tables' and the document's lines reach the message window, as at
-    // start-up.
-    connectTaskTableMessages(O_OPLC::instance()->tableHost, app);
-    QObject::connect(O_OPLC::instance()->plcDevice, &O_OPLCDevice::message, app, &Application::popUpMessage);
 }
 
 // Shows a page of the tables view and waits until the document, in worker

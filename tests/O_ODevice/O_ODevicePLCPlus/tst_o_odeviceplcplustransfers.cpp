@@ -87,6 +87,7 @@ private slots:
     void taskControl();
     void transfersSelectEachTask_data();
     void transfersSelectEachTask();
+    void uploadEndsOnFirstFilledTask();
     void userDataPages_data();
     void userDataPages();
     void firmwarePackets_data();
@@ -304,7 +305,8 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState_data()
     // is queued, the tables before it too.
     QTest::newRow("a faulty row in task 5: nothing sent") << "faulty row" << "Successful write Task:00";
     QTest::newRow("last image unanswered: said, downloading ends") << "last silent" << "Failed to write Task:07";
-    QTest::newRow("the link goes mid-download: downloading ends") << "link lost" << QString();
+    QTest::newRow("the link goes mid-download: said at once, downloading ends")
+            << "link lost" << "the link to the controller was lost";
 }
 
 void tst_O_ODevicePLCPlusTransfers::downloadingState()
@@ -351,8 +353,21 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
     }
     rig.doing(fault == QLatin1String("link lost") ? O_ODevice::PLCDownloadAll : O_ODevice::PLCDownloadNonEmpty);
     QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 5000);
-    if (!said.isEmpty())
+    if (fault == QLatin1String("link lost")) {
+        // At once, naming the task it stopped at (the first image, or the
+        // second when the first was answered before the link went); no
+        // time-out comes first.
+        QVERIFY2(QTest::qWaitFor([&] { return !rig.messages.filter(said).isEmpty(); }, 2000),
+                 qPrintable(rig.messages.join(QLatin1Char('\n'))));
+        const QString line = rig.messages.filter(said).first();
+        QVERIFY2(line.contains(QStringLiteral("Download stopped at Task:00: "))
+                         || line.contains(QStringLiteral("Download stopped at Task:01: ")),
+                 qPrintable(line));
+        QVERIFY(rig.messages.filter(QStringLiteral("Failed to write Task")).isEmpty());
+        QVERIFY(rig.messages.filter(QStringLiteral("Download finished")).isEmpty());
+    } else if (!said.isEmpty()) {
         QVERIFY(rig.waitMessage(said, 8000));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!downloading(), 8000);
     QCOMPARE(changed.count(), 2);
     QVERIFY(!rig.hasMessage(QStringLiteral("Successful write Task:07")));
@@ -455,6 +470,9 @@ void tst_O_ODevicePLCPlusTransfers::transfersSelectEachTask_data()
     QList<int> menuThenTasks{66};
     for (int task = 0; task <= 65; ++task)
         menuThenTasks << task;
+    // At its end the upload goes back to the first task it filled; the
+    // simulator's tasks are all empty, so that is task 0.
+    menuThenTasks << 0;
     QTest::newRow("download non-empty, pty: each acknowledged task")
             << PlcRig::Link::Serial << int(O_ODevice::PLCDownloadNonEmpty) << 3 << QList<int>{0, 5, 7};
     QTest::newRow("upload all, wifi: each image as it comes")
@@ -505,6 +523,37 @@ void tst_O_ODevicePLCPlusTransfers::transfersSelectEachTask()
     QCoreApplication::processEvents();
     QCOMPARE(seen, selected);
     QCOMPARE(page->tableAll->currentIndex(), selected.last());
+}
+
+void tst_O_ODevicePLCPlusTransfers::uploadEndsOnFirstFilledTask()
+{
+    // Tasks 5 and 7 hold commands. Download NonEmpty closes with one line
+    // that counts them; the upload then leaves the view on task 5, not on
+    // the empty last task it read.
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+    loadTable(5, {{"Delay==M02", ""}});
+    loadTable(7, {{"Delay==M03", ""}, {"Delay==M04", ""}});
+    QVERIFY(showPage(0));
+    O_OPLC* page = O_OPLC::instance();
+    O_OPLCSwitchTask* switcher = page->switchTask;
+    QVERIFY(switcher);
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Serial));
+    rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
+    QVERIFY(rig.identified());
+    rig.doing(O_ODevice::PLCDownloadNonEmpty);
+    const QString closing = QStringLiteral("Download finished: 2 tasks. The settings menu is not part of Download "
+                                           "NonEmpty: Download Current on the \"Total Menu\" page writes it.");
+    QVERIFY2(rig.waitMessage(closing, 10000), qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 5000);
+
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+    switcher->setCurrentIndex(0);
+    rig.doing(O_ODevice::PLCUpload);
+    O_OTaskTableModel* seven = page->tableAll->tables.value(7);
+    QVERIFY(QTest::qWaitFor([&] { return queueEmpty(rig) && seven->numberedRowCount == 3; }, 30000));
+    QTRY_COMPARE_WITH_TIMEOUT(switcher->currentIndex(), 5, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tableAll->currentIndex(), 5, 2000);
 }
 
 void tst_O_ODevicePLCPlusTransfers::userDataPages_data()

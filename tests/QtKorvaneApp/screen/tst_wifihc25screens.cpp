@@ -111,7 +111,7 @@ void tst_WifiHC25Screens::wifiTabFilledAndItsSuccessOverlay()
 
     clickItem(window, item->okButton);
     QTRY_VERIFY(item->overlay->isVisible());
-    QCOMPARE(item->overlayText->text(), QStringLiteral("SetSuccess"));
+    QCOMPARE(item->overlayText->text(), QStringLiteral("Set Success"));
     QTest::qWait(50);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-tab-success.png")));
 }
