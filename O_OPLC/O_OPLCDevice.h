@@ -236,8 +236,6 @@ private:
     void askNumbering(int controller, int program);
     void convertNumbering(int target);
 
-    // The port the point-mode driver was last bound to.
-    QString pointPort;
     // The serial, cloud and current-driver logic the Lua tab shares.
     O_ODocumentLink* linkHelper = nullptr;
 

@@ -130,8 +130,7 @@ void O_OPLCDevice::createDevicePLCPlus()
 {
     O_ODocumentLink* link = documentLink();
     if (serialPortPlcType == 0) {
-        if (link->bindPoint(serialSettings))
-            pointPort = link->portOf(link->pointDriver());
+        link->bindPoint(serialSettings);
         return;
     }
     if (serialPortPlcType == 1)
