@@ -514,10 +514,9 @@ void tst_PlcConnection::controllerReplugIsANewLink()
     QTRY_COMPARE_WITH_TIMEOUT(links, (QList<bool>{false, true}), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(sim->frameCount(PlcSim::Kind::Information) > 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 5000);
-    bool online = false;
-    for (const QString& text : rig->messages.mid(from))
-        online = online || text.endsWith(QLatin1Char(' ') + Tr::instance()->online);
-    QVERIFY2(online, qPrintable(rig->messages.mid(from).join(QStringLiteral(" | "))));
+    // The line reaches the message window by a queued call of its own.
+    QVERIFY2(rig->waitMessage(QLatin1Char(' ') + Tr::instance()->online, from, 5000),
+             qPrintable(rig->messages.mid(from).join(QStringLiteral(" | "))));
     QCOMPARE(rig->current(), driver);
     inWorker([this] { rig->document->serialPortPlcType = 1; });
     sim.reset();
