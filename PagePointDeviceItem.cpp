@@ -55,7 +55,6 @@ PagePointDeviceItem::PagePointDeviceItem(QQuickItem* parent)
 void PagePointDeviceItem::modelItemInit()
 {
     O_OListViewDelegateItem::modelItemInit();
-    pageKind = view ? view->property("deviceTpye").toInt() : 0;
     if (auto* button = qobject_cast<QQuickAbstractButton*>(itemDelegate))
         connect(button, &QQuickAbstractButton::clicked, this, &PagePointDeviceItem::clicked, Qt::UniqueConnection);
     if (auto* list = qobject_cast<QQuickListView*>(view))
@@ -79,6 +78,11 @@ void PagePointDeviceItem::takeTexts()
     postscript->setText(PagePointDevice::entryPostscript(view, at));
 }
 
+int PagePointDeviceItem::pageKind() const
+{
+    return view ? view->property("deviceTpye").toInt() : 0;
+}
+
 void PagePointDeviceItem::currentIndexChanged()
 {
     if (!view || view->property("currentIndex").toInt() != index())
@@ -93,7 +97,8 @@ void PagePointDeviceItem::clicked()
     tick->setVisible(!untick);
     // Removing the tick leaves the binding as it is: both receivers ignore an empty id.
     const QString text = untick ? QString() : id->text();
-    if (pageKind == plcPage) {
+    const int kind = pageKind();
+    if (kind == plcPage) {
         O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
         if (!document)
             return;
@@ -103,7 +108,7 @@ void PagePointDeviceItem::clicked()
             else
                 document->pointDevice(text);
         });
-    } else if (pageKind == air724Page) {
+    } else if (kind == air724Page) {
         O_OAir724Device* device = O_OAir724::instance()->device;
         if (!device)
             return;

@@ -22,7 +22,9 @@ public:
     QQuickColorImage* tick = nullptr;
     O_OTextLeftAuto* postscript = nullptr;
     O_OTextLeftAuto* id = nullptr;
-    int pageKind = 1;
+    // The owning page's kind, read from the view at each use: the owner sets
+    // it after the page (and maybe its first entries) were built.
+    int pageKind() const;
 
 public slots:
     void reused() override;

@@ -5,6 +5,7 @@
 #include "O_OAir724ChineseHeader.h"
 #include "O_OAir724ToolBar.h"
 #include "O_OComAdminPlus.h"
+#include "O_ODocumentLink.h"
 #include "O_ODeviceAir724.h"
 #include "O_ODeviceAir724Search.h"
 #include "O_ODictionary.h"
@@ -30,18 +31,6 @@ const QString ownPreprocessor = QStringLiteral("./bin/x86_64-w64-mingw32-g++");
 const QString pointOwner = QStringLiteral("MKRAir724Point");
 const QString searchOwner = QStringLiteral("MKRAir724");
 constexpr int portsPerSearch = 10;
-
-bool isSerialMode(int mode)
-{
-    return mode == 1 || mode == 5;
-}
-
-QSerialPort* serialPortOf(O_ODeviceAir724* device)
-{
-    if (!device || !isSerialMode(device->communicationMode) || !device->comAdminPlus)
-        return nullptr;
-    return qobject_cast<QSerialPort*>(device->comAdminPlus->transport);
-}
 
 // "chinese.h" is written whole, never appended in place: a short write
 // would leave a broken header that every later build includes.
@@ -302,6 +291,44 @@ O_ODeviceAir724* O_OAir724Device::makeDriver(int mode)
     return driver;
 }
 
+// Made on first use, in worker thread 0, as the controller's child.
+O_ODocumentLink* O_OAir724Device::documentLink()
+{
+    if (linkHelper)
+        return linkHelper;
+    O_ODocumentLink::Options options;
+    options.pointFlag = pointOwner;
+    options.searchPrefix = searchOwner;
+    options.searchSettings = {{"8", "N", "1"}};
+    options.searchStepMs = searchStep;
+    options.searchPorts = portsPerSearch;
+    options.shownFlag = &Kv::luaUiVisible;
+    options.shownSignal = &Kv::luaUiVisibleChanged;
+    linkHelper = new O_ODocumentLink(options, this);
+    linkHelper->makeDriver = [this](O_ODocumentLink::Kind kind) -> O_ODevice* {
+        O_ODeviceAir724* driver = makeDriver(kind == O_ODocumentLink::Point    ? O_ODeviceAir724::SerialPortPoint
+                                             : kind == O_ODocumentLink::Search ? O_ODeviceAir724::SerialPortSearch
+                                                                               : O_ODeviceAir724::Mqtt4G);
+        if (kind == O_ODocumentLink::Cloud)
+            cloudDevice = driver;
+        return driver;
+    };
+    linkHelper->makeProbe = [] { return new O_ODeviceAir724Search; };
+    linkHelper->report = [this](const QString& text) { emit message(text); };
+    linkHelper->showPort = [this](bool open, const QString& name) { showPort(open, name); };
+    linkHelper->mirror = [this](O_ODevice* device) {
+        QList<QMetaObject::Connection> connections;
+        connections << connect(static_cast<O_ODeviceAir724*>(device), &O_ODeviceAir724::downloadingChanged, this,
+                               &O_OAir724Device::mirrorDownloading);
+        mirrorDownloading();
+        return connections;
+    };
+    linkHelper->cloudBound = [this](O_ODevice* device) { deviceOnlineAir724(static_cast<O_ODeviceAir724*>(device)); };
+    linkHelper->searchStarted = [this] { searchPending = 0; };
+    linkHelper->searchMissed = [this](const QString& port) { searchMissed(port); };
+    return linkHelper;
+}
+
 void O_OAir724Device::startSerialPort()
 {
     if (serialPortPlcType == 1)
@@ -313,73 +340,23 @@ void O_OAir724Device::startSerialPort()
 void O_OAir724Device::createDeviceAir724()
 {
     O_ODEBUG << "==指定串口==" << serialSettings << "==O_OAir724Device当前线程==" << QThread::currentThread();
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    O_ODocumentLink* link = documentLink();
     if (serialPortPlcType == 0) {
-        const bool known = creator->serialPortFlagDatas.contains(pointOwner);
-        creator->setSerialPortB(pointOwner, serialSettings.value(1), serialSettings.value(2), serialSettings.value(3),
-                                serialSettings.value(4));
-        if (!known) {
-            O_ODeviceAir724* driver = makeDriver(O_ODeviceAir724::SerialPortPoint);
-            pointDriver = driver;
-            creator->addDeviceB(pointOwner, driver);
-        }
-        QString port = serialSettings.value(0);
-        if (port.isEmpty()) {
-            // No port given: the first one the system lists, as on the PLC tab.
-            const QList<O_OSerialPortCreator::PortEntry> ports = creator->availablePorts();
-            if (ports.isEmpty()) {
-                emit message(tr("No serial port to open: none is listed"));
-                return;
-            }
-            port = ports.first().name;
-        }
-        if (pointDriver)
-            driverPorts.insert(pointDriver, port);
-        creator->switchSerialPortFlag(port, pointOwner, 1);
+        link->bindPoint(serialSettings);
         return;
     }
-    disconnect(creator, &O_OSerialPortCreator::discoverSerialPort, this, nullptr);
-    disconnect(creator, &O_OSerialPortCreator::searchComplete, this, nullptr);
-    connect(creator, &O_OSerialPortCreator::discoverSerialPort, this, &O_OAir724Device::portsDiscovered);
-    connect(creator, &O_OSerialPortCreator::searchComplete, this, &O_OAir724Device::searchCompleted);
+    link->listenToSearch(searchPending == 1);
 }
 
-void O_OAir724Device::portsDiscovered(const QList<QString>& coms)
+// A download held for a port taken back is not sent to a module that no
+// longer answers there, nor later out of the blue.
+void O_OAir724Device::searchMissed(const QString& com)
 {
-    if (searchPending == 1) {
-        O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-        for (int k = 0; k < coms.size() && k < portsPerSearch; ++k) {
-            const QString com = coms.at(k);
-            const QString owner = searchOwner + com;
-            if (!creator->serialPortFlagDatas.contains(owner)) {
-                creator->addSerialPortSearchB(owner, QStringLiteral("115200"), QStringLiteral("8"), QStringLiteral("N"),
-                                              QStringLiteral("1"));
-                O_ODeviceAir724* driver = makeDriver(O_ODeviceAir724::SerialPortSearch);
-                driverPorts.insert(driver, com);
-                creator->setSerialPortSearchDvB(owner, new O_ODeviceAir724Search);
-                creator->addDeviceB(owner, driver);
-            }
-            // Precise: a coarse timer of two seconds and more may fire 5% early.
-            QTimer::singleShot(k * searchStep, Qt::PreciseTimer, creator,
-                               [creator, com, owner] { creator->switchSerialPortFlag(com, owner, 1); });
-        }
-    }
-    searchPending = 0;
-}
-
-void O_OAir724Device::searchCompleted(const QString& com, const QString& serialPortFlag, bool found)
-{
-    if (serialPortFlag != searchOwner + com)
-        return;
-    if (found) {
-        O_OSerialPortCreator::i()->stopSearch(com, searchOwner);
-        return;
-    }
-    // A download held for a port taken back is not sent to a module that
-    // no longer answers there, nor later out of the blue.
-    for (auto it = driverPorts.cbegin(); it != driverPorts.cend(); ++it) {
-        O_ODeviceAir724* driver = it.key();
-        if (it.value() == com && driver->communicationMode == O_ODeviceAir724::SerialPortSearch
+    O_ODocumentLink* link = documentLink();
+    const QList<O_ODevice*> drivers = link->serialDrivers();
+    for (O_ODevice* device : drivers) {
+        auto* driver = static_cast<O_ODeviceAir724*>(device);
+        if (link->portOf(driver) == com && driver->communicationMode == O_ODeviceAir724::SerialPortSearch
             && !driver->comAdminPlus && driver->pendingName == O_ODeviceAir724::CompileDownload) {
             driver->pendingName = -1;
             emit message(tr("The module did not answer", "模块无应答") + QStringLiteral(": ") + com);
@@ -390,7 +367,9 @@ void O_OAir724Device::searchCompleted(const QString& com, const QString& serialP
 void O_OAir724Device::deviceOnlineAir724(O_ODeviceAir724* device)
 {
     O_ODEBUG << "deviceOnlineAir724====" << deviceAir724 << device;
+    O_ODocumentLink* link = documentLink();
     if (!device) {
+        link->follow(nullptr);
         if (deviceAir724) {
             deviceAir724 = nullptr;
             emit deviceAir724Changed();
@@ -398,9 +377,7 @@ void O_OAir724Device::deviceOnlineAir724(O_ODeviceAir724* device)
         return;
     }
     if (device == deviceAir724) {
-        QSerialPort* port = serialPortOf(device);
-        if (port && port->isOpen())
-            showPort(true, port->portName());
+        link->follow(device);
         // A download held while the port was taken back goes out now.
         if (device->pendingName == O_ODeviceAir724::CompileDownload && !device->downloading)
             device->doing(O_ODeviceAir724::GetInformation);
@@ -408,35 +385,12 @@ void O_OAir724Device::deviceOnlineAir724(O_ODeviceAir724* device)
     }
     deviceAir724 = device;
     emit deviceAir724Changed();
-    connect(device, &O_ODeviceAir724::downloadingChanged, this, &O_OAir724Device::mirrorDownloading,
-            Qt::UniqueConnection);
-    mirrorDownloading();
-    if (QSerialPort* port = serialPortOf(device)) {
-        connect(port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-            if (error != QSerialPort::NoError)
-                showPort(false, QString());
-        });
-        showPort(true, port->portName());
-    }
+    link->follow(device);
 }
 
 bool O_OAir724Device::renewSerialLink(O_ODeviceAir724* driver)
 {
-    if (!driver || driver->comAdminPlus || !isSerialMode(driver->communicationMode))
-        return false;
-    const QString port = driverPorts.value(driver);
-    if (port.isEmpty())
-        return false;
-    const QString owner = driver->communicationMode == O_ODeviceAir724::SerialPortPoint ? pointOwner
-                                                                                         : searchOwner + port;
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    // Its own already: the port is failing or being searched, nothing to take back.
-    if (creator->compareSerialPortFlag(port, owner))
-        return false;
-    emit message(QLatin1Char('[') + port + QStringLiteral("]:")
-                 + tr("port taken by another page, reconnecting", "端口被其他页面占用,正在重新连接"));
-    creator->switchSerialPortFlag(port, owner, 1);
-    return true;
+    return driver && documentLink()->renew(driver);
 }
 
 void O_OAir724Device::mirrorDownloading()
@@ -460,21 +414,7 @@ void O_OAir724Device::showPort(bool open, const QString& portName)
 
 void O_OAir724Device::relinkCloud()
 {
-    if (!cloudDevice || cloudId.isEmpty())
-        return;
-    if (cloudId != pointedId) {
-        pointDevice(cloudId);
-        return;
-    }
-    // The PLC tab clears the pair of its own IMEI at each showing, which
-    // takes this driver off the same pair: it is added again, and what it
-    // had queued stays.
-    if (!cloudDevice->comAdminPlus) {
-        const QString subscribeTopic = QLatin1Char('$') + cloudId + QStringLiteral("/Send");
-        O_OKvMqttClient2::instance()->addDevice(cloudDevice, subscribeTopic,
-                                                 QLatin1Char('$') + cloudId + QStringLiteral("/Receive"), 0);
-    }
-    deviceOnlineAir724(cloudDevice);
+    documentLink()->relinkCloud();
 }
 
 void O_OAir724Device::pointDevice(const QString& id)
@@ -483,26 +423,5 @@ void O_OAir724Device::pointDevice(const QString& id)
     if (id.isEmpty())
         return;
     cloudId = id;
-    if (!cloudDevice) {
-        cloudDevice = makeDriver(O_ODeviceAir724::Mqtt4G);
-        // The flag is the GUI thread's: read there, the step queued back here.
-        QPointer<O_OAir724Device> self(this);
-        QMetaObject::invokeMethod(Kv::instance(), [self] {
-            connect(Kv::instance(), &Kv::luaUiVisibleChanged, Kv::instance(), [self] {
-                if (!self || !Kv::instance()->luaUiVisible)
-                    return;
-                QMetaObject::invokeMethod(self, [self] { self->relinkCloud(); }, Qt::QueuedConnection);
-            });
-        }, Qt::QueuedConnection);
-    }
-    // Pointing again at the module the link already serves would drop its
-    // queue, a download in flight among it.
-    if (id != pointedId) {
-        O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-        const QString subscribeTopic = QLatin1Char('$') + id + QStringLiteral("/Send");
-        client->clearComAdmin(subscribeTopic);
-        client->addDevice(cloudDevice, subscribeTopic, QLatin1Char('$') + id + QStringLiteral("/Receive"), 0);
-        pointedId = id;
-    }
-    deviceOnlineAir724(cloudDevice);
+    documentLink()->pointCloud(id);
 }

@@ -11,6 +11,7 @@
 
 class O_ODeviceAir724;
 class O_ODictionary;
+class O_ODocumentLink;
 class QProcess;
 
 // The device controller of the Lua tab: keeps the current module driver,
@@ -82,8 +83,8 @@ private:
     void gccFinished(int exitCode, int exitStatus);
     void buildFailedWith(const QString& text);
     O_ODeviceAir724* makeDriver(int mode);
-    void portsDiscovered(const QList<QString>& coms);
-    void searchCompleted(const QString& com, const QString& serialPortFlag, bool found);
+    O_ODocumentLink* documentLink();
+    void searchMissed(const QString& com);
     void mirrorDownloading();
     void showPort(bool open, const QString& portName);
     // A serial driver whose port another page took: the port goes back to
@@ -91,9 +92,7 @@ private:
     bool renewSerialLink(O_ODeviceAir724* driver);
 
     QByteArray gccErrors;
-    // The port of each serial driver, kept for taking it back.
-    QHash<O_ODeviceAir724*, QString> driverPorts;
-    O_ODeviceAir724* pointDriver = nullptr;
     O_OAir724ScriptText::Definitions lastAdded;
-    QString pointedId;
+    // The serial, cloud and current-driver logic the PLC tab shares.
+    O_ODocumentLink* linkHelper = nullptr;
 };

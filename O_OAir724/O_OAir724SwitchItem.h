@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QQuickItem>
+#include "O_OSwitchButtonBase.h"
 
 class O_OAir724SwitchButton;
-class O_OTextCenterAuto;
-class QQuickRectangle;
 
 // The run and stop buttons of one switcher row, side by side; stop starts
 // checked.
-class O_OAir724SwitchButtonTwo : public QQuickItem
+class O_OAir724SwitchButtonTwo : public O_OSwitchButtonPairBase
 {
     Q_OBJECT
 public:
@@ -20,13 +18,11 @@ public:
 
 // The body of one switcher row: the file name and the run/stop pair on a
 // background.
-class O_OAir724SwitchItem : public QQuickItem
+class O_OAir724SwitchItem : public O_OSwitchItemBase
 {
     Q_OBJECT
 public:
     explicit O_OAir724SwitchItem(QQuickItem* parent = nullptr);
 
-    QQuickRectangle* background = nullptr;
-    O_OTextCenterAuto* text = nullptr;
     O_OAir724SwitchButtonTwo* buttons = nullptr;
 };

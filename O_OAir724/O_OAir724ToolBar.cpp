@@ -454,9 +454,8 @@ void O_OAir724ToolBar::moduleAction(int index)
     QMetaObject::invokeMethod(
         device,
         [device] {
-            O_ODeviceAir724* driver = device->deviceAir724;
-            if (driver && driver->comAdminPlus)
-                driver->comAdminPlus->clear();
+            if (O_ODeviceAir724* driver = device->deviceAir724)
+                driver->stopDownload();
         },
         Qt::QueuedConnection);
     if (app)

@@ -9,6 +9,7 @@
 #include "O_ODevicePLCPlus.h"
 #include "O_OLayout.h"
 #include "O_OPLCDevice.h"
+#include "O_OPLCMonitor.h"
 #include "O_OPLCPassword.h"
 #include "O_OPLCSwitchTask.h"
 #include "O_OPLCTable.h"
@@ -335,19 +336,11 @@ void O_OPLC::monitorChanged()
     O_ODevicePLCPlus* driver = currentDriver;
     if (!driver)
         return;
-    if (!dvQml || dvQml->property("O_ODevicePLCPlus").value<QObject*>() != driver) {
-        if (dvQml) {
-            // The old front must not take its driver with it: the driver
-            // belongs to the document.
-            dvQml->device = nullptr;
-            dvQml->deleteLater();
-        }
-        dvQml = new O_ODeviceModbusPlusQml(driver, nullptr);
-        O_ODeviceQml::relayDeviceSignals(dvQml);
-        O_ODeviceModbusPlusQml::relayModbusSignals(dvQml);
+    // The one monitor handler of the page: the front around the driver,
+    // kept while it is the current driver, never owning it.
+    dvQml = qobject_cast<O_ODeviceModbusPlusQml*>(O_OPLCMonitor::showDriver(monitorPage, driver));
+    if (dvQml)
         dvQml->setProperty("O_ODevicePLCPlus", QVariant::fromValue<QObject*>(driver));
-    }
-    monitorPage->setProperty("dv", QVariant::fromValue<QObject*>(dvQml));
 }
 
 bool O_OPLC::typingInTextField() const

@@ -15,6 +15,7 @@
 #include <functional>
 
 class O_OAttributeTableModel;
+class O_ODocumentLink;
 class O_ODevicePLCPlus;
 class O_OPLC;
 class O_OTaskMenu;
@@ -190,8 +191,6 @@ public:
     // Made once each, never freed: the registries keep pointers to them.
     O_ODevicePLCPlus* cloudDevice = nullptr;
     O_ODevicePLCPlus* wifiDevice = nullptr;
-    // The drivers of the serial link, by logical name.
-    QMap<QString, O_ODevicePLCPlus*> serialDrivers;
 
     // The numbering question's remembered answer: once asked with the box
     // ticked, the answer given then stands for later mismatches. This
@@ -288,25 +287,20 @@ private:
     void createTimer();
     // The link's helpers (O_OPLCDeviceLink.cpp).
     O_ODevicePLCPlus* makeDriver(int mode);
-    void serialDriverOnline(O_ODevicePLCPlus* driver, const QString& portName);
-    void discoveredPorts(const QList<QString>& ports);
+    O_ODocumentLink* documentLink();
+    void serialDriverOnline(O_ODevicePLCPlus* driver);
     void copyPortSettings(int baudRate, int dataBits, int parity, int stopBits);
-    void followDriver(O_ODevicePLCPlus* driver);
+    // Connects the driver's state to the tool bar; the link helper drops
+    // the connections when another driver becomes current.
+    QList<QMetaObject::Connection> followDriver(O_ODevicePLCPlus* driver);
     void showSerialPort(bool open, const QString& portName);
     // GUI thread: asks whether to convert the program to the controller's
     // numbering, or converts at once by the remembered answer.
     void askNumbering(int controller, int program, bool convertAtOnce);
     void convertNumbering(int target);
 
-    void bindPointPort(const QString& port);
-    // The port the point-mode driver was last bound to.
-    QString pointPort;
-    // Serial drivers whose port is being taken back.
-    QSet<O_ODevicePLCPlus*> renewing;
-
-    // The connections to the current driver and its port, dropped when
-    // another driver becomes current.
-    QList<QMetaObject::Connection> driverConnections;
+    // The serial, cloud and current-driver logic the Lua tab shares.
+    O_ODocumentLink* linkHelper = nullptr;
 
     // Until the tables view reports, no page is known and nothing is allowed.
     static constexpr int Unknown = -2;

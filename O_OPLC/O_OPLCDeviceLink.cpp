@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Kv.h"
 #include "O_OComAdminPlus.h"
+#include "O_ODocumentLink.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_ODevicePLCPlusSearch.h"
 #include "O_ODialog.h"
@@ -34,30 +35,10 @@ const QString O_OPLCDevice::searchPrefix = QStringLiteral("MKRPLC");
 namespace {
 
 // The settings the search tries on every port, in this order, at 115200 baud.
-struct LinkSearchSetting {
-    const char* dataBits;
-    const char* parity;
-    const char* stopBits;
-};
-constexpr LinkSearchSetting linkSearchSettings[] = {
+const QList<O_ODocumentLink::SearchSetting> linkSearchSettings{
     {"8", "N", "1"}, {"8", "N", "2"}, {"7", "N", "2"}, {"8", "E", "1"}, {"8", "O", "1"},
     {"8", "E", "2"}, {"8", "O", "2"}, {"7", "E", "2"}, {"7", "O", "2"},
 };
-const QString linkSearchBaud = QStringLiteral("115200");
-
-bool linkIsSerial(const O_ODevicePLCPlus* driver)
-{
-    const int mode = driver->deviceInfo.communicationMode;
-    return mode == O_ODeviceInfo::SerialPortSearch || mode == O_ODeviceInfo::SerialPortPoint;
-}
-
-// The serial port a serial driver's link runs on; null for other links.
-QSerialPort* linkSerialPort(const O_ODevicePLCPlus* driver)
-{
-    if (!linkIsSerial(driver) || !driver->comAdminPlus)
-        return nullptr;
-    return qobject_cast<QSerialPort*>(driver->comAdminPlus->transport);
-}
 
 bool linkHasCommands(const QMap<int, O_OTaskTableModel*>& tables, int task)
 {
@@ -76,6 +57,13 @@ void linkMoveTable(const QMap<int, O_OTaskTableModel*>& tables, int from, int to
     source->clearExcludeEnd();
 }
 
+QSerialPort::Parity linkParity(const QString& text)
+{
+    if (text == QLatin1String("N"))
+        return QSerialPort::NoParity;
+    return text == QLatin1String("E") ? QSerialPort::EvenParity : QSerialPort::OddParity;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- drivers
@@ -89,55 +77,64 @@ O_ODevicePLCPlus* O_OPLCDevice::makeDriver(int mode)
     return driver;
 }
 
+// Made on first use, in worker thread 0, as the document's child.
+O_ODocumentLink* O_OPLCDevice::documentLink()
+{
+    if (linkHelper)
+        return linkHelper;
+    O_ODocumentLink::Options options;
+    options.pointFlag = pointFlag;
+    options.searchPrefix = searchPrefix;
+    options.searchSettings = linkSearchSettings;
+    options.searchStepMs = searchStepMs;
+    options.searchPorts = searchLastMs / searchStepMs + 1;
+    options.shownFlag = &Kv::plcUiVisible;
+    options.shownSignal = &Kv::plcUiVisibleChanged;
+    linkHelper = new O_ODocumentLink(options, this);
+    linkHelper->makeDriver = [this](O_ODocumentLink::Kind kind) -> O_ODevice* {
+        O_ODevicePLCPlus* driver = makeDriver(kind == O_ODocumentLink::Point    ? O_ODeviceInfo::SerialPortPoint
+                                              : kind == O_ODocumentLink::Search ? O_ODeviceInfo::SerialPortSearch
+                                                                                : O_ODeviceInfo::Mqtt4GPLC);
+        if (kind == O_ODocumentLink::Cloud)
+            cloudDevice = driver;
+        else
+            driver->linkRenewal = [this, driver] { return renewSerialLink(driver); };
+        return driver;
+    };
+    linkHelper->makeProbe = [] { return new O_ODevicePLCPlusSearch(nullptr); };
+    linkHelper->searchStarted = [this] { searchPending = 0; };
+    linkHelper->report = [this](const QString& text) { emit message(0, text); };
+    linkHelper->serialDriverChanged = [this](O_ODevice* device) {
+        serialDriverOnline(static_cast<O_ODevicePLCPlus*>(device));
+    };
+    linkHelper->showPort = [this](bool open, const QString& name) { showSerialPort(open, name); };
+    linkHelper->mirror = [this](O_ODevice* device) { return followDriver(static_cast<O_ODevicePLCPlus*>(device)); };
+    linkHelper->cloudRepaired = [](O_ODevice* device, const QString& id) {
+        // Each controller is framed by its own kind: a router controller
+        // used after a 4G one would otherwise get 4G framing and fail.
+        int mode = O_ODeviceInfo::Mqtt4GPLC;
+        if (id.startsWith(QLatin1String("000")))
+            mode = O_ODeviceInfo::MqttLanPLC;
+        else if (id.startsWith(QLatin1String("wifi")) || id.startsWith(QLatin1String("WiFi")))
+            mode = O_ODeviceInfo::WiFi;
+        static_cast<O_ODevicePLCPlus*>(device)->deviceInfo.communicationMode = O_ODeviceInfo::CommunicationMode(mode);
+    };
+    linkHelper->cloudBound = [this](O_ODevice* device) {
+        pointedName = linkHelper->cloudId();
+        deviceOnlinePLC(static_cast<O_ODevicePLCPlus*>(device));
+    };
+    return linkHelper;
+}
+
 void O_OPLCDevice::createDevicePLCPlus()
 {
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    O_ODocumentLink* link = documentLink();
     if (serialPortPlcType == 0) {
-        if (!creator->serialPortFlagDatas.contains(pointFlag)) {
-            creator->setSerialPortB(pointFlag, serialSettings.value(1), serialSettings.value(2),
-                                    serialSettings.value(3), serialSettings.value(4));
-            O_ODevicePLCPlus* driver = makeDriver(O_ODeviceInfo::SerialPortPoint);
-            serialDrivers.insert(pointFlag, driver);
-            driver->linkRenewal = [this, driver] { return renewSerialLink(driver); };
-            connect(driver, &O_ODevice::isOnlineChanged, this, [this, driver] {
-                if (driver->isOnline)
-                    deviceOnlinePLC(driver);
-                copyPortSettings(serialSettings.value(1).toInt(), serialSettings.value(2).toInt(),
-                                 serialSettings.value(3) == QLatin1String("N")   ? QSerialPort::NoParity
-                                         : serialSettings.value(3) == QLatin1String("E") ? QSerialPort::EvenParity
-                                                                                        : QSerialPort::OddParity,
-                                 serialSettings.value(4).toInt());
-            });
-            creator->addDeviceB(pointFlag, driver);
-        } else {
-            creator->setSerialPortB(pointFlag, serialSettings.value(1), serialSettings.value(2),
-                                    serialSettings.value(3), serialSettings.value(4));
-        }
-        QString port = serialSettings.value(0);
-        if (port.isEmpty()) {
-            // No port given: the first one the system lists (there is no
-            // "COM1" to fall back on here).
-            const QList<O_OSerialPortCreator::PortEntry> ports = creator->availablePorts();
-            if (ports.isEmpty()) {
-                emit message(0, tr("No serial port to open: none is listed"));
-                return;
-            }
-            port = ports.first().name;
-        }
-        pointPort = port;
-        creator->switchSerialPortFlag(port, pointFlag, 1);
+        link->bindPoint(serialSettings);
         return;
     }
-    if (serialPortPlcType == 1) {
-        disconnect(creator, &O_OSerialPortCreator::discoverSerialPort, this, nullptr);
-        disconnect(creator, &O_OSerialPortCreator::searchComplete, this, nullptr);
-        connect(creator, &O_OSerialPortCreator::discoverSerialPort, this, &O_OPLCDevice::discoveredPorts);
-        connect(creator, &O_OSerialPortCreator::searchComplete, this,
-                [creator](const QString& port, const QString& flag, bool hadSearched) {
-                    if (hadSearched && flag == searchPrefix + port)
-                        creator->stopSearch(port, searchPrefix);
-                });
-    }
+    if (serialPortPlcType == 1)
+        link->listenToSearch(searchPending != 0);
 }
 
 void O_OPLCDevice::startSerialPort()
@@ -149,45 +146,21 @@ void O_OPLCDevice::startSerialPort()
         O_OSerialPortCreator::i()->startSearch();
 }
 
-void O_OPLCDevice::discoveredPorts(const QList<QString>& ports)
-{
-    if (searchPending == 0)
-        return;
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    int delay = 0;
-    for (const QString& port : ports) {
-        const QString flag = searchPrefix + port;
-        if (!creator->serialPortFlagDatas.contains(flag)) {
-            for (const LinkSearchSetting& setting : linkSearchSettings)
-                creator->addSerialPortSearchB(flag, linkSearchBaud, QString::fromLatin1(setting.dataBits),
-                                              QString::fromLatin1(setting.parity),
-                                              QString::fromLatin1(setting.stopBits));
-            O_ODevicePLCPlus* driver = makeDriver(O_ODeviceInfo::SerialPortSearch);
-            serialDrivers.insert(flag, driver);
-            driver->linkRenewal = [this, driver] { return renewSerialLink(driver); };
-            connect(driver, &O_ODevice::isOnlineChanged, this,
-                    [this, driver, port] { serialDriverOnline(driver, port); });
-            creator->setSerialPortSearchDvB(flag, new O_ODevicePLCPlusSearch(nullptr));
-            creator->addDeviceB(flag, driver);
-        }
-        // Spread over time: each binding opens a port and starts a probe.
-        QTimer::singleShot(delay, delay < 2000 ? Qt::PreciseTimer : Qt::CoarseTimer, creator,
-                           [creator, port, flag] { creator->switchSerialPortFlag(port, flag, 1); });
-        if (delay >= searchLastMs)
-            break;
-        delay += searchStepMs;
-    }
-    searchPending = 0;
-}
-
-void O_OPLCDevice::serialDriverOnline(O_ODevicePLCPlus* driver, const QString& portName)
+void O_OPLCDevice::serialDriverOnline(O_ODevicePLCPlus* driver)
 {
     if (driver->isOnline)
         deviceOnlinePLC(driver);
+    O_ODocumentLink* link = documentLink();
+    if (driver == link->pointDriver()) {
+        copyPortSettings(serialSettings.value(1).toInt(), serialSettings.value(2).toInt(),
+                         linkParity(serialSettings.value(3)), serialSettings.value(4).toInt());
+        return;
+    }
     // The settings under which the search found the controller; not those
     // of another page that took the port and so took this driver's link.
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    if (!creator->compareSerialPortFlag(portName, searchPrefix + portName))
+    const QString portName = link->portOf(driver);
+    if (!creator->compareSerialPortFlag(portName, link->flagOf(driver)))
         return;
     if (QSerialPort* port = creator->getSerialPort(portName))
         copyPortSettings(port->baudRate(), port->dataBits(), port->parity(), port->stopBits());
@@ -195,37 +168,7 @@ void O_OPLCDevice::serialDriverOnline(O_ODevicePLCPlus* driver, const QString& p
 
 bool O_OPLCDevice::renewSerialLink(O_ODevicePLCPlus* driver)
 {
-    const QString flag = serialDrivers.key(driver);
-    if (flag.isEmpty())
-        return false;
-    const QString port = flag == pointFlag ? pointPort : flag.mid(searchPrefix.size());
-    if (port.isEmpty())
-        return false;
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    if (creator->compareSerialPortFlag(port, flag)) {
-        if (driver->comAdminPlus) {
-            renewing.remove(driver);
-            return false;
-        }
-        // Taken back already: the search is on, the user was told.
-        return renewing.contains(driver);
-    }
-    emit message(0, QLatin1Char('[') + port + QStringLiteral("]:") + tr("port taken by another page, reconnecting"));
-    renewing.insert(driver);
-    if (flag == pointFlag)
-        bindPointPort(port);
-    else
-        creator->switchSerialPortFlag(port, flag, 1);
-    return true;
-}
-
-void O_OPLCDevice::bindPointPort(const QString& port)
-{
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    creator->setSerialPortB(pointFlag, serialSettings.value(1), serialSettings.value(2), serialSettings.value(3),
-                            serialSettings.value(4));
-    pointPort = port;
-    creator->switchSerialPortFlag(port, pointFlag, 1);
+    return documentLink()->renew(driver);
 }
 
 void O_OPLCDevice::copyPortSettings(int baudRate, int dataBits, int parity, int stopBits)
@@ -256,48 +199,7 @@ void O_OPLCDevice::pointDevice(const QString& name)
     if (name.isEmpty())
         return;
     pointName = name;
-    int mode = O_ODeviceInfo::Mqtt4GPLC;
-    if (name.startsWith(QLatin1String("000")))
-        mode = O_ODeviceInfo::MqttLanPLC;
-    else if (name.startsWith(QLatin1String("wifi")) || name.startsWith(QLatin1String("WiFi")))
-        mode = O_ODeviceInfo::WiFi;
-    if (!cloudDevice) {
-        cloudDevice = makeDriver(mode);
-        // The flag is the GUI thread's: read there, the call queued back here.
-        QPointer<O_OPLCDevice> self(this);
-        QMetaObject::invokeMethod(Kv::instance(), [self] {
-            connect(Kv::instance(), &Kv::plcUiVisibleChanged, Kv::instance(), [self] {
-                if (!self || !Kv::instance()->plcUiVisible)
-                    return;
-                QMetaObject::invokeMethod(self, [self] {
-                    // Showing the tab must not move the page to the cloud
-                    // controller while the user works with another one.
-                    if (self->devicePLCPlus && self->devicePLCPlus != self->cloudDevice)
-                        return;
-                    self->pointDevice(self->pointName);
-                }, Qt::QueuedConnection);
-            });
-        }, Qt::QueuedConnection);
-    }
-    // Binding the topic pair anew drops the link's queue, a download in
-    // flight with it: only a controller not yet served gets a new pair.
-    if (name != pointedName) {
-        // Each controller is framed by its own kind: a router controller
-        // used after a 4G one would otherwise get 4G framing and fail.
-        cloudDevice->deviceInfo.communicationMode = O_ODeviceInfo::CommunicationMode(mode);
-        O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-        const QString subscribeTopic = QLatin1Char('$') + name + QStringLiteral("/Send");
-        client->clearComAdmin(subscribeTopic);
-        client->addDevice(cloudDevice, subscribeTopic, QLatin1Char('$') + name + QStringLiteral("/Receive"), 0);
-        pointedName = name;
-    } else if (!cloudDevice->comAdminPlus) {
-        // The Lua tab pointing its module driver at the same IMEI clears the
-        // pair and takes this driver off it: added again, without clearing.
-        const QString subscribeTopic = QLatin1Char('$') + name + QStringLiteral("/Send");
-        O_OKvMqttClient2::instance()->addDevice(cloudDevice, subscribeTopic,
-                                                 QLatin1Char('$') + name + QStringLiteral("/Receive"), 0);
-    }
-    deviceOnlinePLC(cloudDevice);
+    documentLink()->pointCloud(name);
 }
 
 void O_OPLCDevice::setTcpSocket_PLCWiFi(O_OTcpSocket* socket)
@@ -366,41 +268,28 @@ void O_OPLCDevice::showSerialPort(bool open, const QString& portName)
 
 void O_OPLCDevice::deviceOnlinePLC(O_ODevicePLCPlus* driver)
 {
+    O_ODocumentLink* link = documentLink();
     if (!driver) {
-        if (devicePLCPlus) {
-            for (const QMetaObject::Connection& connection : qAsConst(driverConnections))
-                disconnect(connection);
-            driverConnections.clear();
-            setDevicePLCPlus(nullptr);
-        }
-        showSerialPort(false, QString());
+        link->follow(nullptr);
+        setDevicePLCPlus(nullptr);
         return;
     }
     driver->setModbusAddress(modbusAddress);
-    if (driver == devicePLCPlus) {
-        if (QSerialPort* port = linkSerialPort(driver)) {
-            if (port->isOpen())
-                showSerialPort(true, port->portName());
-        }
+    setDevicePLCPlus(driver);
+    if (!link->follow(driver)) {
         synchronizeTaskType();
         return;
     }
-    // The former driver's signals must not move the tool bar any more: its
-    // port may still fail while another one is current.
-    for (const QMetaObject::Connection& connection : qAsConst(driverConnections))
-        disconnect(connection);
-    driverConnections.clear();
-    setDevicePLCPlus(driver);
     const int mode = driver->deviceInfo.communicationMode;
     if (mode != O_ODeviceInfo::Mqtt4GPLC && mode != O_ODeviceInfo::WiFi)
         synchronizeTaskType();
-    followDriver(driver);
 }
 
-void O_OPLCDevice::followDriver(O_ODevicePLCPlus* driver)
+QList<QMetaObject::Connection> O_OPLCDevice::followDriver(O_ODevicePLCPlus* driver)
 {
     QPointer<O_OPLC> page = plcUi;
-    driverConnections << connect(driver, &O_ODevicePLCPlus::screenIsOpenedChanged, this, [page, driver] {
+    QList<QMetaObject::Connection> connections;
+    connections << connect(driver, &O_ODevicePLCPlus::screenIsOpenedChanged, this, [page, driver] {
         const bool opened = driver->screenIsOpened;
         QMetaObject::invokeMethod(
                 page,
@@ -414,7 +303,7 @@ void O_OPLCDevice::followDriver(O_ODevicePLCPlus* driver)
                 },
                 Qt::QueuedConnection);
     });
-    driverConnections << connect(driver, &O_ODevicePLCPlus::downloadingChanged, this, [page, driver] {
+    connections << connect(driver, &O_ODevicePLCPlus::downloadingChanged, this, [page, driver] {
         const bool downloading = driver->downloading;
         QMetaObject::invokeMethod(
                 page,
@@ -428,14 +317,7 @@ void O_OPLCDevice::followDriver(O_ODevicePLCPlus* driver)
                 },
                 Qt::QueuedConnection);
     });
-    QSerialPort* port = linkSerialPort(driver);
-    if (!port)
-        return;
-    driverConnections << connect(port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::NoError)
-            showSerialPort(false, QString());
-    });
-    showSerialPort(true, port->portName());
+    return connections;
 }
 
 // ---------------------------------------------------------------- numbering

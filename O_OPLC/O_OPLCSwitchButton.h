@@ -1,36 +1,11 @@
 #pragma once
 
-#include <QColor>
-#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include "O_OSwitchButtonBase.h"
 
-class O_OTextCenterAuto;
-class QQuickRectangle;
-
-// A small checkable button of the task switcher; its fill shows its state.
-class O_OPLCSwitchButton : public QQuickAbstractButton
+// A small checkable button of the PLC task switcher; its fill shows its state.
+class O_OPLCSwitchButton : public O_OSwitchButtonBase
 {
     Q_OBJECT
 public:
-    explicit O_OPLCSwitchButton(QQuickItem* parent = nullptr);
-
-    void setPressedColor(const QColor& color);
-    void setHoveredColor(const QColor& color);
-    void setNormalColor(const QColor& color);
-    void setColors(const QColor& pressed, const QColor& hovered, const QColor& normal);
-    // The fill the state gives right now.
-    QColor fillColor() const;
-
-    QQuickRectangle* rectangle = nullptr;
-    O_OTextCenterAuto* label = nullptr;
-    QColor pressedColor = QColor(0x00, 0x80, 0x00);
-    QColor hoveredColor = QColor(0x00, 0x80, 0x00).lighter(150);
-    QColor normalColor = QColor(0x90, 0xee, 0x90);
-
-signals:
-    void pressedColorChanged();
-    void hoveredColorChanged();
-    void normalColorChanged();
-
-private:
-    void refreshColor();
+    using O_OSwitchButtonBase::O_OSwitchButtonBase;
 };

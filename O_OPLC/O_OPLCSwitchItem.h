@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QQuickItem>
+#include "O_OSwitchButtonBase.h"
 
 class O_OPLCSwitchButton;
-class O_OTextCenterAuto;
-class QQuickRectangle;
 
 // Two switcher buttons of equal width side by side.
-class O_OPLCSwitchButtonTwo : public QQuickItem
+class O_OPLCSwitchButtonTwo : public O_OSwitchButtonPairBase
 {
     Q_OBJECT
 public:
@@ -19,13 +17,11 @@ public:
 
 // One row of the task switcher, the header or an entry: a label and the
 // button pair on a background.
-class O_OPLCSwitchItem : public QQuickItem
+class O_OPLCSwitchItem : public O_OSwitchItemBase
 {
     Q_OBJECT
 public:
     explicit O_OPLCSwitchItem(QQuickItem* parent = nullptr);
 
-    QQuickRectangle* background = nullptr;
-    O_OTextCenterAuto* text = nullptr;
     O_OPLCSwitchButtonTwo* buttons = nullptr;
 };

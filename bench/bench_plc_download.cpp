@@ -82,7 +82,7 @@ void BM_PlcDownloadAll(benchmark::State& state)
                     return sim.frameCount(PlcSim::Kind::TaskImage) >= 65
                             && inWorker([driver] {
                                    return !driver->downloading && driver->comAdminPlus
-                                           && driver->comAdminPlus->o_oSenders.isEmpty();
+                                           && driver->comAdminPlus->queue().isEmpty();
                                });
                 },
                 120000);

@@ -60,7 +60,7 @@ void roundTrip(Rig& rig, O_OSender* sender, int& iteration)
 {
     rig.link.writeSender(sender, false);
     // A poll may be in flight first; each reply completes whatever heads the queue.
-    while (rig.link.o_oSenders.contains(sender))
+    while (rig.link.queue().contains(sender))
         rig.port.deliver(reply);
     if ((++iteration & 1023) == 0)
         rig.port.reset();
@@ -141,7 +141,7 @@ void BM_RoundTripThroughFramer(benchmark::State& state)
     for (auto _ : state) {
         link.writeSender(sender, false);
         port.deliver(reply);
-        if (link.o_oSenders.contains(sender)) {
+        if (link.queue().contains(sender)) {
             state.SkipWithError("the reply was not framed");
             break;
         }

@@ -9,8 +9,10 @@
 #include <QTime>
 
 #include <functional>
+#include <memory>
 
 class QCPTextElement;
+class O_OFormulaWatchdog;
 
 // The live chart of one analog input: raw readings on graph 0, readings
 // converted by the user's formula in y on graph 1, against the time of day.
@@ -27,6 +29,7 @@ public:
     static constexpr int formulaLimitMs = 100;
 
     explicit O_OPLCCustomPlot(QQuickItem* parent = nullptr);
+    ~O_OPLCCustomPlot() override;
 
     void setGraphName(int index, const QString& name);
     void setConversion(const QString& name, const QString& unit, const QString& formula);
@@ -59,6 +62,13 @@ public:
 private:
     void dropOldReadings(double x);
     void fitValueAxis(double from, double to);
+    // Runs one engine call under the watchdog.
+    template<typename Call>
+    QJSValue watched(Call call);
+
+    // One thread for the chart's life, started at the first formula: a
+    // chart gets a reading every few hundred ms.
+    std::unique_ptr<O_OFormulaWatchdog> watchdog;
 
     // The x of every kept reading, oldest first, and the running time that
     // keeps counting past midnight, which age is measured on.

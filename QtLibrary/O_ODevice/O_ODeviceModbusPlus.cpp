@@ -142,14 +142,9 @@ void O_ODeviceModbusPlus::stampTransaction(O_OSender* sender)
 // four fields of a timer, an off-then-on pulse) in reverse.
 void O_ODeviceModbusPlus::queueAhead(O_OSender* sender)
 {
-    const QList<O_OSender*>& queue = comAdminPlus->o_oSenders;
-    int waiting = 0;
-    while (1 + waiting < queue.size() && isWaitingWrite(queue.at(1 + waiting)))
-        ++waiting;
-    comAdminPlus->writeSender(sender, true);
-    // Only the waiting part moves; the head in flight stays where it is.
-    if (waiting > 0 && comAdminPlus && comAdminPlus->o_oSenders.value(1) == sender)
-        comAdminPlus->o_oSenders.move(1, 1 + waiting);
+    comAdminPlus->writeSenderAfterGroup(sender, [this](const O_OSender*, const O_OSender* next) {
+        return isWaitingWrite(next);
+    });
 }
 
 bool O_ODeviceModbusPlus::isWaitingWrite(const O_OSender* sender) const
@@ -663,16 +658,10 @@ void O_ODeviceModbusPlus::clearNoteNow(const QString& note)
         return context.size() >= 4 && context.at(1).toString() == note;
     };
     QList<O_OSender*> found;
-    const auto collect = [&](const QList<O_OSender*>& list) {
-        for (O_OSender* sender : list) {
-            if (!found.contains(sender) && isBindingOf(sender))
-                found.append(sender);
-        }
-    };
-    for (const O_OComAdminPlus::LoopData* group : qAsConst(comAdminPlus->loopDatas))
-        collect(group->loopSenders);
-    collect(comAdminPlus->o_oSenders);
-    collect(comAdminPlus->pureSenders);
+    for (O_OSender* sender : comAdminPlus->requestsOf(this)) {
+        if (isBindingOf(sender))
+            found.append(sender);
+    }
     for (const O_OSender* sender : qAsConst(found))
         O_ODEBUG << "clear" << note << sender->data.toHex(' ');
     if (!found.isEmpty())

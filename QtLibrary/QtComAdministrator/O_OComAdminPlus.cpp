@@ -98,6 +98,39 @@ void O_OComAdminPlus::writeSenderAt(O_OSender* sender, int index)
     tryWriteNow(wasEmpty);
 }
 
+void O_OComAdminPlus::writeSenderAfterGroup(
+    O_OSender* sender, const std::function<bool(const O_OSender* previous, const O_OSender* next)>& sameGroup)
+{
+    int at = 1;
+    while (at < o_oSenders.size() && sameGroup(o_oSenders.at(at - 1), o_oSenders.at(at)))
+        ++at;
+    writeSenderAt(sender, at);
+}
+
+void O_OComAdminPlus::suspendTimeout(const O_OSender* sender)
+{
+    if (!sender || o_oSenders.value(0) != sender)
+        return;
+    suspendedGeneration = generation;
+    overtimeTimer->stop();
+}
+
+QList<O_OSender*> O_OComAdminPlus::requestsOf(const O_ODevice* device) const
+{
+    QList<O_OSender*> found;
+    const auto collect = [&found, device](const QList<O_OSender*>& list) {
+        for (O_OSender* sender : list) {
+            if (sender->device == device && !found.contains(sender))
+                found.append(sender);
+        }
+    };
+    collect(o_oSenders);
+    collect(pureSenders);
+    for (const LoopData* group : loopDatas)
+        collect(group->loopSenders);
+    return found;
+}
+
 void O_OComAdminPlus::tryWriteNow(bool wasEmpty)
 {
     if (o_oSenders.size() == 1 && wasEmpty) {
@@ -105,8 +138,10 @@ void O_OComAdminPlus::tryWriteNow(bool wasEmpty)
         return;
     }
     // Restarts a queue whose head was never sent. A head that waits for its
-    // delay is left alone: a time-out now would report it unsent.
-    if (o_oSenders.size() >= 2 && !overtimeTimer->isActive() && delayedGeneration != generation)
+    // delay is left alone: a time-out now would report it unsent; so is a
+    // head whose time-out its device suspended.
+    if (o_oSenders.size() >= 2 && !overtimeTimer->isActive() && delayedGeneration != generation
+        && suspendedGeneration != generation)
         overtimeTimer->start();
 }
 
@@ -345,6 +380,15 @@ void O_OComAdminPlus::clear()
     // Cancels a delayed transmission still pending.
     ++generation;
     dropEmptyGroups();
+}
+
+void O_OComAdminPlus::clearDeviceRequests(O_ODevice* device, bool spareHead)
+{
+    QList<O_OSender*> own = requestsOf(device);
+    if (spareHead && !o_oSenders.isEmpty())
+        own.removeAll(o_oSenders.first());
+    if (!own.isEmpty())
+        clear(own);
 }
 
 void O_OComAdminPlus::clear(O_ODevice* device, int name, bool recycle)

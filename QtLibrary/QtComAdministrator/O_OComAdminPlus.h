@@ -22,6 +22,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class O_ODevice;
 class O_OSender;
 class QTimer;
@@ -44,17 +46,35 @@ public:
     ~O_OComAdminPlus() override;
 
     QObject* transport = nullptr;    // carries the link; held for its owner, never read
-    QList<O_OSender*> o_oSenders;    // the queue; entry 0 is the head
-    QList<O_OSender*> pureSenders;   // listeners for bytes that arrive with an empty queue
-    QTimer* overtimeTimer = nullptr; // repeating; the head's time-out once it is sent
     QElapsedTimer elapsedTimer;      // restarted at every transmission
-    QHash<int, LoopData*> loopDatas; // polling groups by interval in ms
+
+    // Read-only views of the lists; they change only through the operations
+    // below, in the scheduler's thread.
+    const QList<O_OSender*>& queue() const { return o_oSenders; }
+    O_OSender* head() const { return o_oSenders.value(0); }
+    const QList<O_OSender*>& listeners() const { return pureSenders; }
+    const QHash<int, LoopData*>& groups() const { return loopDatas; }
+    const QTimer* timeoutTimer() const { return overtimeTimer; }
+    // Every record of the device held by the link: queue (in order), then
+    // listeners and polling groups, each once.
+    QList<O_OSender*> requestsOf(const O_ODevice* device) const;
 
     // Queue
     void writeSender(O_OSender* sender, bool now = false);
     // At that place of the queue (1 = right after the head); past the end
     // or below 1: appended.
     void writeSenderAt(O_OSender* sender, int index);
+    // Ahead of the waiting requests but after the head and the run of
+    // requests that belong with it: the place moves past each next record
+    // while sameGroup(previous, next) holds (the chunks of one image, the
+    // writes of one device that already wait there).
+    void writeSenderAfterGroup(O_OSender* sender,
+                               const std::function<bool(const O_OSender* previous, const O_OSender* next)>& sameGroup);
+    // The head's time-out is off until the head ends (reply, clear or a
+    // driver's own writeNext): for a request whose reply comes in pieces at
+    // the far end's pace and that its device watches itself. Ignored unless
+    // the record is the head.
+    void suspendTimeout(const O_OSender* sender);
     void tryWriteNow(bool wasEmpty);
     void writeNow();
     void receive(const QByteArray& bytes, QObject* source = nullptr);
@@ -71,6 +91,11 @@ public:
 
     // Clear operations
     void clear();
+    // Every record of one device, and no other: the queue (the head spared
+    // with spareHead, for a device that is still handling its reply),
+    // listeners and polling groups. Policy 1 records go back to the pool,
+    // the others stay with their creator.
+    void clearDeviceRequests(O_ODevice* device, bool spareHead = false);
     void clear(O_ODevice* device, int name, bool recycle);
     void clear(const QList<O_OSender*>& senders);
     void clearB(QList<O_OSender*>& list);
@@ -119,10 +144,16 @@ private:
     void addLoopSendersNow(int loopTime, O_OSender* sender);
     void logQueue() const;
 
+    QList<O_OSender*> o_oSenders;    // the queue; entry 0 is the head
+    QList<O_OSender*> pureSenders;   // listeners for bytes that arrive with an empty queue
+    QTimer* overtimeTimer = nullptr; // repeating; the head's time-out once it is sent
+    QHash<int, LoopData*> loopDatas; // polling groups by interval in ms
+
     // Bumped whenever a transmission starts or the head is taken away: a
     // delayed transmission, and the time-out started after writeAfter, go
     // ahead only while it is unchanged.
     quint64 generation = 0;
     quint64 delayedGeneration = 0; // generation whose delayed transmission is pending
+    quint64 suspendedGeneration = 0; // transmission whose time-out is suspended
     bool groupsTouched = false;    // a group may have become empty
 };

@@ -547,15 +547,16 @@ void O_OSerialPortCreator::portFailed(QSerialPort* port, QSerialPort::SerialPort
     O_ODEBUG << "port lost" << data->com << port->errorString();
     port->close();
     data->openFailureReported = false;
+    // Nothing queued can reach the device any more. Its drivers leave the
+    // link: the port found again later (the same name plugged back in) binds
+    // them anew, and they see a new link, not one they never lost.
+    data->comAdminPlus->clear();
     O_OSerialPortFlagData* flag = flagOf(data);
+    releaseHolder(flag, data);
     if (!flag)
         return;
-    if (flag->mode == 1) {
-        endAttempt(flag);
+    if (flag->mode == 1)
         flag->busyTimer.stop();
-        if (flag->searchDv && flag->searchDv->comAdminPlus == data->comAdminPlus)
-            flag->searchDv->setComAdminPlus(nullptr);
-    }
     flag->status = Idle;
     if (searchTimer && !searchTimer->isActive())
         searchTimer->start();

@@ -526,7 +526,7 @@ void tst_Air724ToolBar::stopDownload()
     QCOMPARE(button(Row::Air724, 3)->text->text(), Tr::instance()->downloadAll);
     QVERIFY(waitForLine(Tr::instance()->stopDownload, from, 1000));
     // The link emptied, and no build started.
-    QTRY_COMPARE(inWorker(found, [found] { return found->comAdminPlus->o_oSenders.size(); }), 0);
+    QTRY_COMPARE(inWorker(found, [found] { return found->comAdminPlus->queue().size(); }), 0);
     QCOMPARE(inWorker(page->device, [this] { return page->device->sourcePath.size(); }), builds);
 }
 

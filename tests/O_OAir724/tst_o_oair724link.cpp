@@ -74,6 +74,7 @@ private slots:
     void cloudFaults_data();
     void cloudFaults();
     void lostPortTakesTheDriverOffline();
+    void replugUnderTheSameNameIsANewLink();
     void fixedPort_data();
     void fixedPort();
 
@@ -478,6 +479,52 @@ void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
     QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->isOnline; }), 6000);
     QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
     QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
+}
+
+// The module unplugged and plugged back in under the same port name (a
+// symbolic link stands for the name the system gives it again): the new
+// search binds the same driver to a new link, which it treats as new.
+void tst_O_OAir724Link::replugUnderTheSameNameIsANewLink()
+{
+    const QString name = work.filePath(QStringLiteral("ttyKVreplug"));
+    const auto plugIn = [this, name] {
+        module = std::make_unique<Air724Sim>(imeiA);
+        pty = std::make_unique<PtyPair>();
+        QFile::remove(name);
+        return pty->isOpen() && module->openSerial(pty->pathB()) && QFile::link(pty->pathA(), name);
+    };
+    QVERIFY(plugIn());
+    {
+        QMutexLocker lock(&listedMutex);
+        listedPorts = QStringList{name};
+    }
+    const auto onlineOnName = [this, name] {
+        return inWorker(device, [this, name] {
+            O_ODeviceAir724* driver = device->deviceAir724;
+            auto* port = driver && driver->comAdminPlus ? qobject_cast<QSerialPort*>(driver->comAdminPlus->transport)
+                                                        : nullptr;
+            return port && port->portName() == name && driver->isOnline;
+        });
+    };
+    QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
+    QTRY_VERIFY_WITH_TIMEOUT(onlineOnName(), 8000);
+    O_ODeviceAir724* driver = current();
+    QList<bool> links;
+    QObject relay; // in this thread: the driver's reports arrive queued, and stop with the test
+    connect(driver, &O_ODevice::connected, &relay, [&links](bool on) { links << on; });
+
+    module.reset();
+    pty.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(links, QList<bool>{false}, 6000);
+    QVERIFY(!inWorker(driver, [driver] { return driver->isOnline || driver->comAdminPlus; }));
+
+    QVERIFY(plugIn());
+    QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
+    QTRY_VERIFY_WITH_TIMEOUT(onlineOnName(), 8000);
+    QCOMPARE(current(), driver);
+    QCOMPARE(links, (QList<bool>{false, true}));
+    // The search's own probe and then the driver's AT probe on the new link.
+    QVERIFY2(module->requestCount() >= 2, qPrintable(QString::number(module->requestCount())));
 }
 
 void tst_O_OAir724Link::fixedPort_data()

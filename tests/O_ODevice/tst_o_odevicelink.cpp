@@ -149,7 +149,7 @@ void tst_O_ODeviceLink::replyFramedAndLinkAdvanced()
     rig.transport.deliver(hex("0106020007ffff"));
     QCOMPARE(rig.device.frames.size(), 2);
     QCOMPARE(rig.device.frames.at(1).bytes, hex("0106020007"));
-    QVERIFY(rig.link.o_oSenders.isEmpty());
+    QVERIFY(rig.link.queue().isEmpty());
 }
 
 void tst_O_ODeviceLink::lateReplyAfterTimeOut()
@@ -192,7 +192,7 @@ void tst_O_ODeviceLink::keptRecordIsNotAdvanced()
     rig.transport.deliver(hex("0103020001ffff"));
     QCOMPARE(rig.device.frames.size(), 1);
     QCOMPARE(rig.transport.writeCount(), 1);
-    QCOMPARE(rig.link.o_oSenders.first(), kept);
+    QCOMPARE(rig.link.queue().first(), kept);
 }
 
 void tst_O_ODeviceLink::pollingGroupThroughTheDevice()
@@ -254,8 +254,8 @@ void tst_O_ODeviceLink::qmlWriteQueuesOneRecord()
     rig.device.write("r", "0103", dataType, timeout);
 
     QCOMPARE(rig.transport.writtenBytes(), QList<QByteArray>{sent});
-    QCOMPARE(rig.link.o_oSenders.size(), 1);
-    const O_OSender* record = rig.link.o_oSenders.first();
+    QCOMPARE(rig.link.queue().size(), 1);
+    const O_OSender* record = rig.link.queue().first();
     QCOMPARE(record->device, &rig.device);
     QCOMPARE(record->name, int(O_ODevice::Qml));
     QCOMPARE(record->variant.toStringList(), (QStringList{"r", "0103"}));
@@ -310,7 +310,7 @@ void tst_O_ODeviceLink::writeOfNothingReportsMessage()
     QCOMPARE(message.count(), 1);
     QCOMPARE(message.at(0).at(0).toString(), QStringLiteral("没有可发送的数据 (r)[%1]").arg(data));
     QVERIFY(rig.transport.writtenBytes().isEmpty());
-    QVERIFY(rig.link.o_oSenders.isEmpty());
+    QVERIFY(rig.link.queue().isEmpty());
 }
 
 void tst_O_ODeviceLink::writeWithoutLinkReportsMessage()
@@ -348,10 +348,10 @@ void tst_O_ODeviceLink::rebindingLeavesTheOldLink()
     otherTransport.attach(&other);
     O_OSender* a = rig.device.request("010300000001", O_OSender::OnlyRemove, 1000);
     rig.device.writeSender(a);
-    QCOMPARE(rig.link.o_oSenders.size(), 1);
+    QCOMPARE(rig.link.queue().size(), 1);
 
     rig.device.setComAdminPlus(&other);
-    QVERIFY(rig.link.o_oSenders.isEmpty());
+    QVERIFY(rig.link.queue().isEmpty());
     // Bytes of the old link no longer reach the device.
     rig.transport.deliver(hex("0103020001"));
     QVERIFY(rig.device.receiveData.isEmpty());
@@ -377,8 +377,8 @@ void tst_O_ODeviceLink::destroyedDeviceReturnsItsRecords()
     link.addPureSender(listening);
 
     delete device;
-    QVERIFY(link.o_oSenders.isEmpty());
-    QVERIFY(link.pureSenders.isEmpty());
+    QVERIFY(link.queue().isEmpty());
+    QVERIFY(link.listeners().isEmpty());
     for (const O_OSender* record : {queued, listening}) {
         QCOMPARE(record->device, nullptr);
         QCOMPARE(record->name, -1);

@@ -430,7 +430,7 @@ void tst_O_ODeviceModbus::set10RefusesPayloadsThatAreNoWholeRegisters()
     device.set10("n", 0, sendData, 100, 0);
     if (frame.isEmpty()) {
         QCOMPARE(sent.size(), 0);
-        QCOMPARE(link.o_oSenders.size(), 0);
+        QCOMPARE(link.queue().size(), 0);
         QCOMPARE(messages.count(), 1);
         QVERIFY(messages.at(0).at(0).toString().endsWith("(n)[0," + sendData + "]"));
     } else {

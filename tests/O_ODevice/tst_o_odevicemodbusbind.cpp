@@ -153,7 +153,7 @@ void tst_O_ODeviceModbusBind::clearNoteStopsThePollUntilTheNextBinding()
     O_OSender* record = rig.device.bindDatas.value("检测连接").sender;
     rig.device.clearNote("检测连接");
     QCOMPARE(rig.link.findSender(record), -1);
-    QVERIFY(!rig.link.o_oSenders.contains(record));
+    QVERIFY(!rig.link.queue().contains(record));
     // A read already on the line when the note was cleared may still arrive;
     // at 15 ms per tick, 100 ms of polling would be six more.
     const int seen = rig.sim.requestCount();
@@ -207,13 +207,13 @@ void tst_O_ODeviceModbusBind::clearNoteLeavesWritesToTheSameRegister()
         device.set06("", 50, 1, 60000, 0);
     else
         device.set10("", 50, "0001", 60000, 0);
-    QCOMPARE(link.o_oSenders.size(), 3);
-    O_OSender* write = link.o_oSenders.at(1);
+    QCOMPARE(link.queue().size(), 3);
+    O_OSender* write = link.queue().at(1);
 
     device.clearNote("50");
     QCOMPARE(link.findSender(binding), -1);
-    QVERIFY(!link.o_oSenders.contains(binding));
-    QVERIFY(link.o_oSenders.contains(write));
+    QVERIFY(!link.queue().contains(binding));
+    QVERIFY(link.queue().contains(write));
     link.clear();
 }
 
@@ -270,7 +270,7 @@ void tst_O_ODeviceModbusBind::bindingRecordsGoBackToThePool()
     for (const O_OSender* record : qAsConst(records)) {
         QCOMPARE(record->device, nullptr);
         QCOMPARE(record->name, -1);
-        QVERIFY(!link.o_oSenders.contains(const_cast<O_OSender*>(record)));
+        QVERIFY(!link.queue().contains(const_cast<O_OSender*>(record)));
         QCOMPARE(link.findSender(const_cast<O_OSender*>(record)), -1);
     }
 }

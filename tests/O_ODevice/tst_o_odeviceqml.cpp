@@ -66,8 +66,8 @@ struct WorkerDevice {
     {
         O_OSender copy;
         inWorker([&] {
-            if (!link->o_oSenders.isEmpty())
-                copy = *link->o_oSenders.first();
+            if (!link->queue().isEmpty())
+                copy = *link->queue().first();
         });
         return copy;
     }
@@ -204,7 +204,7 @@ void tst_O_ODeviceQml::destroyingTheFaceDeletesTheDeviceInItsThread()
     QTRY_VERIFY_WITH_TIMEOUT(rig.device.isNull(), 2000);
     QCOMPARE(deletedIn.load(), &worker);
     int queued = -1;
-    rig.inWorker([&] { queued = rig.link->o_oSenders.size(); });
+    rig.inWorker([&] { queued = rig.link->queue().size(); });
     QCOMPARE(queued, 0);
 }
 
@@ -311,9 +311,9 @@ void tst_O_ODeviceQml::qmlDocumentUsesFactoryAndFace()
     QCOMPARE(transport.writtenBytes(), QList<QByteArray>{"hello"});
     transport.deliver("hi");
     QTRY_COMPARE(root->property("got").toString(), QString("q:hello:hi"));
-    QTRY_VERIFY(link.o_oSenders.isEmpty());
+    QTRY_VERIFY(link.queue().isEmpty());
     delete face;
-    QTRY_VERIFY(link.o_oSenders.isEmpty());
+    QTRY_VERIFY(link.queue().isEmpty());
 }
 
 void tst_O_ODeviceQml::deviceInfo()

@@ -99,7 +99,7 @@ public:
     QStringList queue() const
     {
         QStringList names;
-        for (O_OSender* s : link.o_oSenders)
+        for (O_OSender* s : link.queue())
             names << label(s);
         return names;
     }

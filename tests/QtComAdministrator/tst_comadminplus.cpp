@@ -39,6 +39,11 @@ private slots:
     void keepHeadStaysUntilCleared();
     void delayedHeadIsNotTimedOutUnsent();
     void replyInsideWriteTimesTheNextRequest();
+    void clearDeviceRequestsLeavesOtherDevices_data();
+    void clearDeviceRequestsLeavesOtherDevices();
+    void writeSenderAfterGroup_data();
+    void writeSenderAfterGroup();
+    void suspendedTimeoutHoldsUntilTheHeadEnds();
 };
 
 void tst_ComAdminPlus::idleLinkSendsAtOnce()
@@ -48,9 +53,9 @@ void tst_ComAdminPlus::idleLinkSendsAtOnce()
     rig.link.writeSender(a, false);
     QCOMPARE(rig.events, (QStringList{"before:A", "write:A", "after:A"}));
     QCOMPARE(rig.devA.empties, 1);
-    QVERIFY(rig.link.overtimeTimer->isActive());
-    QCOMPARE(rig.link.overtimeTimer->interval(), 40);
-    QVERIFY(!rig.link.overtimeTimer->isSingleShot());
+    QVERIFY(rig.link.timeoutTimer()->isActive());
+    QCOMPARE(rig.link.timeoutTimer()->interval(), 40);
+    QVERIFY(!rig.link.timeoutTimer()->isSingleShot());
 }
 
 void tst_ComAdminPlus::queueOrder_data()
@@ -98,7 +103,7 @@ void tst_ComAdminPlus::unusableRecordGoesBackToPool()
         s->data.clear();
     rig.link.writeSender(s, false);
     QVERIFY(rig.events.isEmpty());
-    QVERIFY(rig.link.o_oSenders.isEmpty());
+    QVERIFY(rig.link.queue().isEmpty());
     QVERIFY(isReset(s));
 }
 
@@ -151,7 +156,7 @@ void tst_ComAdminPlus::replyDisposesByPolicy()
     QCOMPARE(isReset(a), pooled);
     for (const char* s : {"recycle:A", "remove:A", "movelast:A"})
         QCOMPARE(rig.count(s), s == signal ? 1 : 0);
-    QVERIFY(rig.link.overtimeTimer->isActive());
+    QVERIFY(rig.link.timeoutTimer()->isActive());
 }
 
 void tst_ComAdminPlus::timeoutDisposesByPolicy_data()
@@ -193,7 +198,7 @@ void tst_ComAdminPlus::resendsBeforeReport()
     const auto& w = rig.port.writes();
     QVERIFY2(w[1].atMs - w[0].atMs >= 15 && w[2].atMs - w[1].atMs >= 15, "resent before its time-out");
     QCOMPARE(a->retryCount, 0);
-    QVERIFY(rig.link.o_oSenders.isEmpty());
+    QVERIFY(rig.link.queue().isEmpty());
     QVERIFY(!isReset(a));
 }
 
@@ -249,7 +254,7 @@ void tst_ComAdminPlus::listenersShareAChunk()
     rig.link.addPureSender(la);
     rig.link.addPureSender(lb);
     rig.link.addPureSender(la);
-    QCOMPARE(rig.link.pureSenders.size(), 2);
+    QCOMPARE(rig.link.listeners().size(), 2);
     rig.port.deliver("xy", &topic);
     QCOMPARE(rig.devA.deliveries.size(), 1);
     QCOMPARE(rig.devB.deliveries.size(), 1);
@@ -288,10 +293,10 @@ void tst_ComAdminPlus::clearAllKeepsOnlyOwnedRecords()
     rig.link.addLoopSenders(50, g);
     QTRY_COMPARE(rig.link.findSender(g), 50);
     rig.link.clear();
-    QVERIFY(rig.link.o_oSenders.isEmpty());
-    QVERIFY(rig.link.pureSenders.isEmpty());
+    QVERIFY(rig.link.queue().isEmpty());
+    QVERIFY(rig.link.listeners().isEmpty());
     QCOMPARE(rig.link.findSender(g), -1);
-    QVERIFY(!rig.link.overtimeTimer->isActive());
+    QVERIFY(!rig.link.timeoutTimer()->isActive());
     QVERIFY(isReset(a));
     QVERIFY(isReset(l));
     QVERIFY(!isReset(b));
@@ -313,7 +318,7 @@ void tst_ComAdminPlus::clearDeviceReturnsEveryRecord()
     rig.link.clear(rig.devA.id(), -1, true);
     QVERIFY(isReset(g) && isReset(l) && isReset(q));
     QCOMPARE(rig.link.findSender(g), -1);
-    QVERIFY(rig.link.pureSenders.isEmpty());
+    QVERIFY(rig.link.listeners().isEmpty());
     QCOMPARE(rig.queue(), QStringList{"O"});
     QVERIFY(!isReset(other));
 }
@@ -391,7 +396,7 @@ void tst_ComAdminPlus::clearOfTheHeadSendsTheNext_data()
     QTest::addColumn<int>("operation");
     QTest::addColumn<bool>("withNext");
     const char* names[] = {"clear(device, name, recycle)", "clear(senders)", "deleteQueueDevice",
-                           "deleteSenders on the queue", "deleteLoopSener of a polled head"};
+                           "clearDeviceRequests", "deleteLoopSener of a polled head"};
     for (int op = 0; op < 5; ++op) {
         QTest::newRow(QByteArray(names[op]).append(", next queued").constData()) << op << true;
         QTest::newRow(QByteArray(names[op]).append(", nothing queued").constData()) << op << false;
@@ -416,16 +421,16 @@ void tst_ComAdminPlus::clearOfTheHeadSendsTheNext()
     case 0: rig.link.clear(rig.devA.id(), -1, false); break;
     case 1: rig.link.clear(QList<O_OSender*>{a}); break;
     case 2: rig.link.deleteQueueDevice(rig.devA.id(), 5, false); break;
-    case 3: rig.link.deleteSenders(rig.link.o_oSenders, {a}, false); break;
+    case 3: rig.link.clearDeviceRequests(rig.devA.id()); break;
     case 4: rig.link.deleteLoopSener(a); break;
     }
     if (!withNext) {
-        QVERIFY(rig.link.o_oSenders.isEmpty());
-        QVERIFY2(!rig.link.overtimeTimer->isActive(), "the overtime timer outlived the head");
+        QVERIFY(rig.link.queue().isEmpty());
+        QVERIFY2(!rig.link.timeoutTimer()->isActive(), "the overtime timer outlived the head");
         return;
     }
     QCOMPARE(rig.written(), (QStringList{"A", "B"}));
-    QCOMPARE(rig.link.overtimeTimer->interval(), 200);
+    QCOMPARE(rig.link.timeoutTimer()->interval(), 200);
     QTest::qWait(80);
     QVERIFY2(rig.count("overtime:B") == 0, "the next request inherited the removed head's time-out");
 }
@@ -452,8 +457,8 @@ void tst_ComAdminPlus::writeNextFromWriteAfterTimesTheActualHead()
                                       "write:B", "after:B"}));
     QVERIFY(isReset(a));
     QCOMPARE(rig.queue(), QStringList{"B"});
-    QVERIFY(rig.link.overtimeTimer->isActive());
-    QCOMPARE(rig.link.overtimeTimer->interval(), 30);
+    QVERIFY(rig.link.timeoutTimer()->isActive());
+    QCOMPARE(rig.link.timeoutTimer()->interval(), 30);
     QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, 500);
 }
 
@@ -477,7 +482,7 @@ void tst_ComAdminPlus::retryCountRestartsAfterAReply()
     rig.link.writeSender(a, false);
     QTRY_COMPARE_WITH_TIMEOUT(countAtReply, 1, 1000);
     QCOMPARE(a->retryCount, 0);
-    QVERIFY(rig.link.o_oSenders.isEmpty());
+    QVERIFY(rig.link.queue().isEmpty());
     rig.port.reset();
     rig.link.writeSender(a, false);
     QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:A"), 1, 1000);
@@ -541,10 +546,10 @@ void tst_ComAdminPlus::delayedHeadIsNotTimedOutUnsent()
     rig.link.writeNext();
     rig.link.writeSender(rig.make("A", rig.devA, O_OSender::OnlyRemove, 3000, 60), false);
     rig.link.writeSender(rig.make("B", rig.devB, O_OSender::OnlyRemove, 3000), false);
-    QVERIFY(!rig.link.overtimeTimer->isActive());
+    QVERIFY(!rig.link.timeoutTimer()->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(rig.written(), (QStringList{"X", "A"}), 1000);
     QCOMPARE(rig.count("overtime:A"), 0);
-    QCOMPARE(rig.link.overtimeTimer->interval(), 3000);
+    QCOMPARE(rig.link.timeoutTimer()->interval(), 3000);
 }
 
 // A transport that answers inside its write call: the reported record is back
@@ -565,8 +570,124 @@ void tst_ComAdminPlus::replyInsideWriteTimesTheNextRequest()
     QVERIFY(isReset(a));
     QCOMPARE(rig.count("after:A"), 0);
     QCOMPARE(rig.written(), (QStringList{"X", "A", "B"}));
-    QCOMPARE(rig.link.overtimeTimer->interval(), 50);
+    QCOMPARE(rig.link.timeoutTimer()->interval(), 50);
     QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, 1000);
+}
+
+// One driver's Stop on a link another driver shares: only its own records
+// leave, wherever they are held.
+void tst_ComAdminPlus::clearDeviceRequestsLeavesOtherDevices_data()
+{
+    QTest::addColumn<bool>("spareHead");
+    QTest::addColumn<QStringList>("queueAfter");
+    QTest::addColumn<QStringList>("writtenAfter");
+    QTest::newRow("head in flight removed, the other device's next is sent")
+        << false << QStringList{"B1", "B2"} << QStringList{"A1", "B1"};
+    QTest::newRow("head spared while its reply is being handled")
+        << true << QStringList{"A1", "B1", "B2"} << QStringList{"A1"};
+}
+
+void tst_ComAdminPlus::clearDeviceRequestsLeavesOtherDevices()
+{
+    QFETCH(bool, spareHead);
+    QFETCH(QStringList, queueAfter);
+    QFETCH(QStringList, writtenAfter);
+    SchedulerRig rig;
+    rig.devA.replySize = 0;
+    rig.devB.replySize = 0;
+    O_OSender* a1 = rig.make("A1", rig.devA, O_OSender::OnlyRemove, 3000);
+    O_OSender* a2 = rig.make("A2", rig.devA, O_OSender::Recycle);
+    O_OSender* aListener = rig.make("AL", rig.devA, O_OSender::Keep);
+    O_OSender* aPoll = rig.make("AP", rig.devA, O_OSender::OnlyRemove);
+    O_OSender* bListener = rig.make("BL", rig.devB, O_OSender::Keep);
+    O_OSender* bPoll = rig.make("BP", rig.devB, O_OSender::OnlyRemove);
+    rig.link.addLoopSenders(100000, aPoll);
+    rig.link.addLoopSenders(100000, bPoll);
+    QTRY_COMPARE(rig.link.findSender(bPoll), 100000);
+    rig.link.addPureSender(aListener);
+    rig.link.addPureSender(bListener);
+    rig.link.writeSender(a1, false);
+    rig.link.writeSender(rig.make("B1", rig.devB, O_OSender::OnlyRemove, 3000), false);
+    rig.link.writeSender(a2, false);
+    rig.link.writeSender(rig.make("B2", rig.devB, O_OSender::OnlyRemove), false);
+    QCOMPARE(rig.link.requestsOf(rig.devA.id()), (QList<O_OSender*>{a1, a2, aListener, aPoll}));
+
+    rig.link.clearDeviceRequests(rig.devA.id(), spareHead);
+
+    QCOMPARE(rig.queue(), queueAfter);
+    QCOMPARE(rig.written(), writtenAfter);
+    QCOMPARE(rig.link.listeners(), QList<O_OSender*>{bListener});
+    QCOMPARE(rig.link.findSender(aPoll), -1);
+    QCOMPARE(rig.link.findSender(bPoll), 100000);
+    QVERIFY2(isReset(a2), "a one-shot record of the cleared device stayed out of the pool");
+    QVERIFY(!isReset(a1) && !isReset(aPoll));
+    QCOMPARE(rig.link.requestsOf(rig.devA.id()), spareHead ? QList<O_OSender*>{a1} : QList<O_OSender*>{});
+    QVERIFY(rig.link.timeoutTimer()->isActive());
+}
+
+// The queue holds labels; a label starting with "c" is an inner chunk (the
+// record after it belongs with it), one starting with "w" a waiting write
+// (it belongs with the records before it).
+void tst_ComAdminPlus::writeSenderAfterGroup_data()
+{
+    QTest::addColumn<QStringList>("queued");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("empty link: sent at once")
+        << QStringList{} << "chunk" << QStringList{"N"};
+    QTest::newRow("head alone: behind it") << QStringList{"H"} << "chunk" << QStringList{"H", "N"};
+    QTest::newRow("image in flight: behind its last chunk")
+        << QStringList{"c1", "c2", "L", "p"} << "chunk" << QStringList{"c1", "c2", "L", "N", "p"};
+    QTest::newRow("head not a chunk: right behind the head")
+        << QStringList{"H", "c1", "L"} << "chunk" << QStringList{"H", "N", "c1", "L"};
+    QTest::newRow("waiting writes keep their order")
+        << QStringList{"H", "w1", "w2", "p"} << "write" << QStringList{"H", "w1", "w2", "N", "p"};
+    QTest::newRow("no waiting write: right behind the head")
+        << QStringList{"H", "p", "w1"} << "write" << QStringList{"H", "N", "p", "w1"};
+}
+
+void tst_ComAdminPlus::writeSenderAfterGroup()
+{
+    QFETCH(QStringList, queued);
+    QFETCH(QString, rule);
+    QFETCH(QStringList, expected);
+    SchedulerRig rig;
+    rig.devA.replySize = 0;
+    for (const QString& label : queued)
+        rig.link.writeSender(rig.make(label, rig.devA, O_OSender::OnlyRemove), false);
+    const auto sameGroup = [&rig, rule](const O_OSender* previous, const O_OSender* next) {
+        return rule == QLatin1String("chunk") ? rig.label(const_cast<O_OSender*>(previous)).startsWith('c')
+                                              : rig.label(const_cast<O_OSender*>(next)).startsWith('w');
+    };
+    rig.link.writeSenderAfterGroup(rig.make("N", rig.devA, O_OSender::OnlyRemove), sameGroup);
+    QCOMPARE(rig.queue(), expected);
+    QCOMPARE(rig.written().value(0), expected.value(0));
+}
+
+// A reply that comes in pieces at the far end's pace: the head's short
+// time-out must not end it, even when another request is queued behind it,
+// and the next request has its own time-out again.
+void tst_ComAdminPlus::suspendedTimeoutHoldsUntilTheHeadEnds()
+{
+    SchedulerRig rig;
+    rig.devA.replySize = 0;
+    rig.devB.replySize = 0;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove, 20);
+    O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove, 40);
+    rig.link.writeSender(a, false);
+    rig.link.suspendTimeout(b); // not the head: ignored
+    QVERIFY(rig.link.timeoutTimer()->isActive());
+    rig.link.suspendTimeout(a);
+    QVERIFY(!rig.link.timeoutTimer()->isActive());
+    rig.link.writeSender(b, false);
+    QVERIFY2(!rig.link.timeoutTimer()->isActive(), "queuing behind the head restarted its suspended time-out");
+    QTest::qWait(100); // five of A's time-outs
+    QCOMPARE(rig.count("overtime:A"), 0);
+    rig.link.writeNext();
+    QCOMPARE(rig.written(), (QStringList{"A", "B"}));
+    QVERIFY(rig.link.timeoutTimer()->isActive());
+    QCOMPARE(rig.link.timeoutTimer()->interval(), 40);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, 2000);
 }
 
 QTEST_GUILESS_MAIN(tst_ComAdminPlus)

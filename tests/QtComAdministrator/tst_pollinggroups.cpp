@@ -66,8 +66,8 @@ void tst_PollingGroups::addIsPostedToTheLinkThread()
     }
     QCOMPARE(rig.link.findSender(a), -1);
     QTRY_COMPARE(rig.link.findSender(a), 1000);
-    QCOMPARE(rig.link.loopDatas.value(1000)->timer->thread(), rig.link.thread());
-    QVERIFY(rig.link.loopDatas.value(1000)->timer->isActive());
+    QCOMPARE(rig.link.groups().value(1000)->timer->thread(), rig.link.thread());
+    QVERIFY(rig.link.groups().value(1000)->timer->isActive());
 }
 
 void tst_PollingGroups::movingToAnotherIntervalLeavesOneGroup()
@@ -79,8 +79,8 @@ void tst_PollingGroups::movingToAnotherIntervalLeavesOneGroup()
     rig.link.addLoopSenders(1000, b);
     rig.link.addLoopSenders(500, a);
     QTRY_COMPARE(rig.link.findSender(a), 500);
-    QCOMPARE(rig.link.loopDatas.value(1000)->loopSenders, QList<O_OSender*>{b});
-    QCOMPARE(rig.link.loopDatas.value(500)->loopSenders, QList<O_OSender*>{a});
+    QCOMPARE(rig.link.groups().value(1000)->loopSenders, QList<O_OSender*>{b});
+    QCOMPARE(rig.link.groups().value(500)->loopSenders, QList<O_OSender*>{a});
 }
 
 void tst_PollingGroups::addingTwiceKeepsOneEntry()
@@ -89,12 +89,12 @@ void tst_PollingGroups::addingTwiceKeepsOneEntry()
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(1000, a);
     QTRY_COMPARE(rig.link.findSender(a), 1000);
-    QTimer* timer = rig.link.loopDatas.value(1000)->timer;
+    QTimer* timer = rig.link.groups().value(1000)->timer;
     QTest::qWait(30);
     const int left = timer->remainingTime();
     rig.link.addLoopSenders(1000, a);
     QCoreApplication::processEvents();
-    QCOMPARE(rig.link.loopDatas.value(1000)->loopSenders.size(), 1);
+    QCOMPARE(rig.link.groups().value(1000)->loopSenders.size(), 1);
     QVERIFY2(timer->remainingTime() <= left, "adding again restarted the group's timer");
 }
 
@@ -104,7 +104,7 @@ void tst_PollingGroups::negativeIntervalIsIgnored()
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(-5, a);
     QCoreApplication::processEvents();
-    QVERIFY(rig.link.loopDatas.isEmpty());
+    QVERIFY(rig.link.groups().isEmpty());
 }
 
 void tst_PollingGroups::queuedRecordLosesItsTurn()
@@ -132,15 +132,15 @@ void tst_PollingGroups::startLoopStartsNonEmptyGroups()
     rig.link.addLoopSenders(2000, b);
     QTRY_COMPARE(rig.link.findSender(b), 2000);
     rig.link.stopLoop(-1);
-    QVERIFY(!rig.link.loopDatas.value(1000)->timer->isActive());
-    QVERIFY(!rig.link.loopDatas.value(2000)->timer->isActive());
+    QVERIFY(!rig.link.groups().value(1000)->timer->isActive());
+    QVERIFY(!rig.link.groups().value(2000)->timer->isActive());
     rig.link.startLoop(2000);
-    QVERIFY(!rig.link.loopDatas.value(1000)->timer->isActive());
-    QVERIFY(rig.link.loopDatas.value(2000)->timer->isActive());
+    QVERIFY(!rig.link.groups().value(1000)->timer->isActive());
+    QVERIFY(rig.link.groups().value(2000)->timer->isActive());
     rig.link.startLoop(-1);
-    QVERIFY(rig.link.loopDatas.value(1000)->timer->isActive());
+    QVERIFY(rig.link.groups().value(1000)->timer->isActive());
     rig.link.startLoop(3000);
-    QCOMPARE(rig.link.loopDatas.size(), 2);
+    QCOMPARE(rig.link.groups().size(), 2);
 }
 
 // ---------------------------------------------------------------- faults
@@ -151,8 +151,8 @@ void tst_PollingGroups::zeroIntervalIsRaisedToOneMs()
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(0, a);
     QTRY_COMPARE(rig.link.findSender(a), 1);
-    QVERIFY(!rig.link.loopDatas.contains(0));
-    QCOMPARE(rig.link.loopDatas.value(1)->timer->interval(), 1);
+    QVERIFY(!rig.link.groups().contains(0));
+    QCOMPARE(rig.link.groups().value(1)->timer->interval(), 1);
 }
 
 void tst_PollingGroups::oneShotRecordsAreRefused()
@@ -185,7 +185,7 @@ void tst_PollingGroups::emptiedGroupsAreDeleted()
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(40, a);
     QTRY_COMPARE(rig.link.findSender(a), 40);
-    QPointer<QTimer> timer = rig.link.loopDatas.value(40)->timer;
+    QPointer<QTimer> timer = rig.link.groups().value(40)->timer;
     switch (operation) {
     case 0: rig.link.deleteLoopSener(a); break;
     case 1: rig.link.deleteLoopDevice(rig.devA.id(), -1, false); break;
@@ -197,13 +197,13 @@ void tst_PollingGroups::emptiedGroupsAreDeleted()
         QTRY_COMPARE(rig.link.findSender(a), 60);
         break;
     }
-    QVERIFY(!rig.link.loopDatas.contains(40));
+    QVERIFY(!rig.link.groups().contains(40));
     QTRY_VERIFY2(timer.isNull(), "the emptied group's timer lives on");
     // A later add makes the group anew and starts it.
     O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(40, b);
     QTRY_COMPARE(rig.link.findSender(b), 40);
-    QVERIFY(rig.link.loopDatas.value(40)->timer->isActive());
+    QVERIFY(rig.link.groups().value(40)->timer->isActive());
 }
 
 QTEST_GUILESS_MAIN(tst_PollingGroups)

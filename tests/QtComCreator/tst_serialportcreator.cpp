@@ -535,13 +535,13 @@ void tst_SerialPortCreator::zombieKeepsBindingClearDetaches()
     QCOMPARE(device.comAdminPlus, link);
 
     device.bind03UShort("poll", 0, 1, 50, 1000, 0);
-    QTRY_VERIFY(!link->loopDatas.isEmpty());
+    QTRY_VERIFY(!link->groups().isEmpty());
 
     creator->zombieDevice(&device);
     QVERIFY(flag("Qml")->devices.isEmpty());
     QCOMPARE(device.comAdminPlus, link);
     QVERIFY(!link->isSendersCotains(&device, -1));
-    QVERIFY(link->loopDatas.isEmpty());
+    QVERIFY(link->groups().isEmpty());
 
     creator->addDevice(pair.pathA(), &device);
     creator->clearDevice(&device);

@@ -147,7 +147,7 @@ void tst_TcpClient::connectTakesDevicesOffTheirOldLink()
     client.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
     QTRY_COMPARE_WITH_TIMEOUT(device.comAdminPlus, client.comAdminPlus, waitMs);
 
-    QVERIFY(other.link.o_oSenders.isEmpty());
+    QVERIFY(other.link.queue().isEmpty());
     other.transport.deliver("pong");
     QCOMPARE(oldReplies.count(), 0);
 }

@@ -448,7 +448,7 @@ void tst_TcpServer::qmlCallsWithADeviceArgumentActOnTheWholeSocket()
     QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
     O_OTcpSocketQml* socketFace = rig.socketFace(0);
     O_OComAdminPlus* link = socketFace->tcpSocket->comAdminPlus;
-    auto queued = [link] { return inWorker([link] { return int(link->o_oSenders.size()); }); };
+    auto queued = [link] { return inWorker([link] { return int(link->queue().size()); }); };
 
     DeviceRig first;
     DeviceRig second;

@@ -126,7 +126,7 @@ inline QStringList polledNotesOf(O_ODevice* device)
             O_OComAdminPlus* link = device->comAdminPlus;
             if (!link)
                 return;
-            for (const O_OComAdminPlus::LoopData* group : qAsConst(link->loopDatas)) {
+            for (const O_OComAdminPlus::LoopData* group : qAsConst(link->groups())) {
                 for (const O_OSender* sender : group->loopSenders) {
                     if (sender->device == device)
                         notes << sender->variant.toList().value(1).toString();

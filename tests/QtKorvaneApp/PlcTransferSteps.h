@@ -106,7 +106,7 @@ inline QString imageDifference(const QByteArray& got, const QByteArray& expected
 inline bool downloadEnded(O_ODevicePLCPlus* driver)
 {
     return inWorker([driver] {
-        return !driver->downloading && driver->comAdminPlus && driver->comAdminPlus->o_oSenders.isEmpty();
+        return !driver->downloading && driver->comAdminPlus && driver->comAdminPlus->queue().isEmpty();
     });
 }
 

@@ -439,9 +439,9 @@ void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
 
     // Hidden again: the socket's polls are dropped, its devices stay.
     O_OTcpSocket* link = qobject_cast<O_OTcpSocketQml*>(socket)->tcpSocket;
-    QVERIFY(queryThread0<bool>([link] { return !link->comAdminPlus->loopDatas.isEmpty(); }));
+    QVERIFY(queryThread0<bool>([link] { return !link->comAdminPlus->groups().isEmpty(); }));
     kv->set_dvCenterVisible(false);
-    QTRY_VERIFY_WITH_TIMEOUT(queryThread0<bool>([link] { return link->comAdminPlus->loopDatas.isEmpty(); }),
+    QTRY_VERIFY_WITH_TIMEOUT(queryThread0<bool>([link] { return link->comAdminPlus->groups().isEmpty(); }),
                              linkTimeout);
     QCOMPARE(socketDevices(socket).size(), 2);
     controller.disconnectTcp();

@@ -100,6 +100,8 @@ private slots:
     void air724PageWritesTheModulesOwnSettings();
     void clicksByPageKind_data();
     void clicksByPageKind();
+    void entriesFollowAKindSetAfterThem_data();
+    void entriesFollowAKindSetAfterThem();
     void refreshClearsTicks();
     void moreDevicesThanFitShowTheirOwnRows();
 
@@ -376,7 +378,7 @@ void tst_PagePointDevice::clicksByPageKind()
     setRecords({QJsonObject{{"uiPath", ":/PLC_4G.qml"}, {"IMEI", "861234567890123"}},
                 QJsonObject{{"uiPath", ":/PLC_WiFi.qml"}}});
     QTRY_VERIFY(entry(1) && entry(1)->id->text() == QStringLiteral("PLC_WiFiDirect"));
-    QCOMPARE(entry(0)->pageKind, kind);
+    QCOMPARE(entry(0)->pageKind(), kind);
 
     auto click = [this](int row) {
         emit qobject_cast<QQuickAbstractButton*>(entry(row)->itemDelegate)->clicked();
@@ -391,6 +393,38 @@ void tst_PagePointDevice::clicksByPageKind()
     QVERIFY(!entry(1)->tick->isVisible());
     // What the PLC document was pointed at: the IMEI only; the WiFi-direct
     // entry is no cloud name, and removing a tick changes nothing.
+    QCOMPARE(fromWorker0<QString>([] { return document()->pointName; }), plcName);
+    QCOMPARE(fromWorker0<QString>([air724] { return air724->cloudId; }), air724Id);
+}
+
+// The Lua tab builds its page, entries included, before it sets the kind:
+// a click must still point the tab's own device object at the entry.
+void tst_PagePointDevice::entriesFollowAKindSetAfterThem_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("plcName");
+    QTest::addColumn<QString>("air724Id");
+    QTest::newRow("Lua tab: the module is pointed at the cloud entry") << 2 << "" << "861234567890125";
+    QTest::newRow("PLC tab: the document is pointed at the cloud entry") << 1 << "861234567890125" << "";
+}
+
+void tst_PagePointDevice::entriesFollowAKindSetAfterThem()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, plcName);
+    QFETCH(QString, air724Id);
+    O_OAir724Device* air724 = O_OAir724::instance()->device;
+    inWorker0([air724] {
+        document()->pointName.clear();
+        air724->cloudId.clear();
+    });
+    setKind(0);
+    setRecords({QJsonObject{{"uiPath", ":/PLC_4G.qml"}, {"IMEI", "861234567890125"}}});
+    QTRY_VERIFY(entry(0) && entry(0)->id->text() == QStringLiteral("861234567890125"));
+    page->listView->setProperty("deviceTpye", kind);
+    QCOMPARE(entry(0)->pageKind(), kind);
+    emit qobject_cast<QQuickAbstractButton*>(entry(0)->itemDelegate)->clicked();
+    QVERIFY(entry(0)->tick->isVisible());
     QCOMPARE(fromWorker0<QString>([] { return document()->pointName; }), plcName);
     QCOMPARE(fromWorker0<QString>([air724] { return air724->cloudId; }), air724Id);
 }

@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <QtQuick/private/qquickmousearea_p.h>
 
 #include <memory>
@@ -63,6 +64,7 @@ private slots:
     void wifiDirect();
     void cloudRelay();
     void numberingAnswerRemembered();
+    void controllerReplugIsANewLink();
 };
 
 void tst_PlcConnection::initTestCase()
@@ -299,7 +301,7 @@ void tst_PlcConnection::searchOverTenPorts()
     QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->downloading, 3000);
     QVERIFY(rig->waitMessage(Tr::instance()->stopDownload, stopFrom));
     QVERIFY(!inWorker([driver] { return driver->downloading; }));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus->o_oSenders.isEmpty(); }), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus->queue().isEmpty(); }), 3000);
     const int stoppedAt = sim.frameCount(PlcSim::Kind::TaskImage);
     QTest::qWait(1500);
     QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), stoppedAt);
@@ -465,6 +467,63 @@ void tst_PlcConnection::numberingAnswerRemembered()
     inWorker([doc] { doc->synchronizeTaskType(); });
     QTRY_COMPARE_WITH_TIMEOUT(inWorker([doc] { return doc->taskType; }), 67, 3000);
     QVERIFY(!rig->dialog()->isVisible());
+}
+
+// The controller unplugged and plugged back in under the same port name (a
+// symbolic link stands for the name the system gives it again): its driver
+// goes offline off the lost link, and the port found again is a new link:
+// the driver identifies the controller and says it is online.
+void tst_PlcConnection::controllerReplugIsANewLink()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString name = folder.filePath(QStringLiteral("ttyPLCreplug"));
+    std::unique_ptr<PtyPair> line;
+    std::unique_ptr<PlcSim> sim;
+    const auto plugIn = [&] {
+        sim.reset();
+        line = std::make_unique<PtyPair>();
+        sim = std::make_unique<PlcSim>();
+        QFile::remove(name);
+        return line->isOpen() && sim->openSerial(line->pathB()) && QFile::link(line->pathA(), name);
+    };
+    QVERIFY(plugIn());
+    rig->setPorts({name});
+    inWorker([this, name] {
+        rig->document->serialPortPlcType = 0;
+        rig->document->serialSettings.insert(0, name);
+        rig->document->startSerialPort();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([this] {
+                                 O_ODevicePLCPlus* d = rig->document->devicePLCPlus;
+                                 return d && d->deviceInfo.communicationMode == O_ODeviceInfo::SerialPortPoint
+                                         && d->isOnline;
+                             }),
+                             10000);
+    O_ODevicePLCPlus* driver = rig->current();
+    QList<bool> links;
+    QObject relay; // in this thread: the driver's reports arrive queued, and stop with the test
+    connect(driver, &O_ODevice::connected, &relay, [&links](bool on) { links << on; });
+
+    sim.reset();
+    line.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(links, QList<bool>{false}, 6000);
+    QVERIFY(!inWorker([driver] { return driver->isOnline || driver->comAdminPlus; }));
+
+    const int from = rig->messages.size();
+    QVERIFY(plugIn());
+    // The port creator's scan finds the name again and opens it for the
+    // fixed port; nothing else is asked of the page.
+    QTRY_COMPARE_WITH_TIMEOUT(links, (QList<bool>{false, true}), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->frameCount(PlcSim::Kind::Information) > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 5000);
+    // The line reaches the message window by a queued call of its own.
+    QVERIFY2(rig->waitMessage(QLatin1Char(' ') + Tr::instance()->online, from, 5000),
+             qPrintable(rig->messages.mid(from).join(QStringLiteral(" | "))));
+    QCOMPARE(rig->current(), driver);
+    inWorker([this] { rig->document->serialPortPlcType = 1; });
+    sim.reset();
+    line.reset();
 }
 
 QTEST_MAIN(tst_PlcConnection)

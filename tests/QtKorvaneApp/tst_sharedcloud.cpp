@@ -61,6 +61,8 @@ constexpr int plcRestart = 10;
 // Module-row buttons of the Lua tool bar.
 constexpr int luaChooseDevice = 0;
 constexpr int luaDetect = 1;
+constexpr int luaDownload = 3;
+constexpr int plcDownloadAll = 4;
 
 template<typename Fn>
 auto inWorker(Fn fn)
@@ -184,6 +186,8 @@ private slots:
     // only queries that driver and never opens a serial port again.
     void luaPageFixedPortLeavesThePlcLink();
     void oneImeiServesBothTabsInTurn();
+    void luaStopLeavesThePlcRequests();
+    void pointingReportsTheOtherTabsDroppedRequests();
 
 private:
     void setPorts(const QStringList& names);
@@ -487,6 +491,150 @@ void tst_SharedCloud::oneImeiServesBothTabsInTurn()
     QCOMPARE(module.downloadCount(), 0);
     relay.stop();
     module.stopCloud();
+}
+
+// One IMEI serves both tabs, so both drivers queue on one link. The Lua tab's
+// Stop ends the Lua download only: the PLC driver's images still wait on the
+// link, its tool bar still offers to stop them, and the Lua tab's next
+// download shows Stop again.
+void tst_SharedCloud::luaStopLeavesThePlcRequests()
+{
+    O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+    // A slow controller: the images of a download wait on the link for a while.
+    PlcSim controller;
+    controller.setReplyDelay(150);
+    PlcCloudRelay relay(&controller, sharedImei);
+    QVERIFY(relay.start(broker->host(), broker->port()));
+
+    // Both tabs on the IMEI: the Lua tab's first pointing clears the pair
+    // and takes the PLC driver off; the PLC tab's next showing puts it back.
+    QVERIFY(showTab(MainPage::Plc));
+    inWorker([] { plcDocument()->pointDevice(sharedImei); });
+    QVERIFY(showTab(MainPage::Lua));
+    inWorker([] { luaDevice()->pointDevice(sharedImei); });
+    QVERIFY(showTab(MainPage::Plc));
+    O_ODevicePLCPlus* plcDriver = inWorker([] { return plcDocument()->cloudDevice; });
+    O_ODeviceAir724* luaDriver = inWorker([] { return luaDevice()->cloudDevice; });
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver, luaDriver] {
+                                 return plcDocument()->devicePLCPlus == plcDriver && plcDriver->comAdminPlus
+                                         && plcDriver->comAdminPlus == luaDriver->comAdminPlus;
+                             }),
+                             5000);
+
+    // The PLC tab downloads the whole program: its images queue behind the
+    // identification.
+    QVERIFY(press(plcButton(plcDownloadAll)));
+    QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, 3000);
+
+    // The Lua tab starts a download that its module never answers, then stops it.
+    QVERIFY(showTab(MainPage::Lua));
+    inWorker([luaDriver] {
+        luaDriver->queryTimeout = 60000;
+        luaDriver->script = QStringLiteral("print('x')");
+        luaDriver->pendingName = O_ODevice::CompileDownload;
+        luaDriver->doing(O_ODevice::GetInformation);
+    });
+    O_OAir724ToolBar* luaBar = O_OAir724::instance()->toolBar;
+    QTRY_VERIFY_WITH_TIMEOUT(luaBar->downloading, 3000);
+    settleLuaToolBar();
+    const int plcQueuedBefore = inWorker([plcDriver] { return plcDriver->comAdminPlus->requestsOf(plcDriver).size(); });
+    QVERIFY2(plcQueuedBefore > 1, "the PLC download had no images waiting");
+    QVERIFY(press(luaButton(luaDownload)));
+
+    // Right after the Stop, in the worker: the Lua driver's requests and
+    // state are gone, the PLC driver's are not.
+    struct After
+    {
+        int luaQueued;
+        bool luaDownloading;
+        int luaPending;
+        int plcQueued;
+        bool plcDownloading;
+    };
+    const After after = inWorker([plcDriver, luaDriver] {
+        O_OComAdminPlus* link = plcDriver->comAdminPlus;
+        return After{link ? link->requestsOf(luaDriver).size() : -1, luaDriver->downloading, luaDriver->pendingName,
+                     link ? link->requestsOf(plcDriver).size() : -1, plcDriver->downloading};
+    });
+    QCOMPARE(after.luaQueued, 0);
+    QVERIFY2(!after.luaDownloading, "the Lua driver still thinks it downloads");
+    QCOMPARE(after.luaPending, -1);
+    QVERIFY2(after.plcQueued >= plcQueuedBefore - 2,
+             qPrintable(QStringLiteral("the PLC driver's requests went from %1 to %2")
+                                .arg(plcQueuedBefore)
+                                .arg(after.plcQueued)));
+    QVERIFY2(after.plcDownloading, "the PLC download was ended by the Lua tab's Stop");
+    QTRY_VERIFY(!luaBar->downloading);
+    QVERIFY(O_OPLC::instance()->toolBar->downloading);
+    const int imagesAtStop = controller.frameCount(PlcSim::Kind::TaskImage);
+    QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) > imagesAtStop, 5000);
+
+    // The Lua tab's next download shows Stop again.
+    inWorker([luaDriver] {
+        luaDriver->pendingName = O_ODevice::CompileDownload;
+        luaDriver->doing(O_ODevice::GetInformation);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(luaBar->downloading, 3000);
+    QVERIFY(press(luaButton(luaDownload)));
+    QTRY_VERIFY(!luaBar->downloading);
+
+    // The PLC tab stops its own download; nothing of it stays on the link.
+    QVERIFY(showTab(MainPage::Plc));
+    QVERIFY(press(plcButton(plcDownloadAll)));
+    QTRY_VERIFY_WITH_TIMEOUT(!O_OPLC::instance()->toolBar->downloading, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(inWorker([plcDriver] {
+                                  return plcDriver->comAdminPlus ? plcDriver->comAdminPlus->requestsOf(plcDriver).size()
+                                                                 : 0;
+                              }),
+                              0, 5000);
+    inWorker([luaDriver] {
+        luaDriver->queryTimeout = 3000;
+        luaDriver->script.clear();
+    });
+    relay.stop();
+}
+
+// The Lua tab pointed for the first time at the IMEI the PLC tab downloads
+// to: pairing anew drops what waits on the pair, the PLC images among it;
+// the user is told, and the PLC tab no longer shows a download.
+void tst_SharedCloud::pointingReportsTheOtherTabsDroppedRequests()
+{
+    const QString imei = QStringLiteral("869000000000042");
+    O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+    PlcSim controller;
+    controller.setReplyDelay(150);
+    PlcCloudRelay relay(&controller, imei);
+    QVERIFY(relay.start(broker->host(), broker->port()));
+
+    QVERIFY(showTab(MainPage::Plc));
+    inWorker([imei] { plcDocument()->pointDevice(imei); });
+    O_ODevicePLCPlus* plcDriver = inWorker([] { return plcDocument()->cloudDevice; });
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDocument()->devicePLCPlus == plcDriver && plcDriver->comAdminPlus; }),
+                             5000);
+    QVERIFY(press(plcButton(plcDownloadAll)));
+    QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, 3000);
+
+    const int from = messages.size();
+    QVERIFY(showTab(MainPage::Lua));
+    inWorker([imei] { luaDevice()->pointDevice(imei); });
+    QVERIFY(waitMessage(QLatin1Char('[') + imei + QStringLiteral("]:"), from));
+    QVERIFY(waitMessage(QStringLiteral("request(s) of the other tab to this device dropped"), from));
+    QTRY_VERIFY_WITH_TIMEOUT(!inWorker([plcDriver] { return plcDriver->downloading; }), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!O_OPLC::instance()->toolBar->downloading, 3000);
+
+    // Pointed again at the module it already serves, the Lua tab drops nothing.
+    const int again = messages.size();
+    inWorker([imei] { luaDevice()->pointDevice(imei); });
+    inWorker([] {});
+    QVERIFY(!hasMessage(QStringLiteral("dropped"), again));
+    // Back on the pair when its tab is shown; its own requests only.
+    QVERIFY(showTab(MainPage::Plc));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDriver->comAdminPlus != nullptr; }), 5000);
+    relay.stop();
 }
 
 QTEST_MAIN(tst_SharedCloud)

@@ -68,7 +68,7 @@ QByteArray encoded(int task, O_ODevicePLCPlus* driver)
 bool downloadEnded(O_ODevicePLCPlus* driver)
 {
     return inWorker([driver] {
-        return !driver->downloading && driver->comAdminPlus && driver->comAdminPlus->o_oSenders.isEmpty();
+        return !driver->downloading && driver->comAdminPlus && driver->comAdminPlus->queue().isEmpty();
     });
 }
 

@@ -163,6 +163,16 @@ bool O_ODeviceAir724::doing(int nameType)
     }
 }
 
+void O_ODeviceAir724::stopDownload()
+{
+    pendingName = -1;
+    isJson = false;
+    receiveData.clear();
+    if (comAdminPlus)
+        comAdminPlus->clearDeviceRequests(this);
+    setDownloading(false);
+}
+
 bool O_ODeviceAir724::sendDownload()
 {
     if (script.isEmpty()) {

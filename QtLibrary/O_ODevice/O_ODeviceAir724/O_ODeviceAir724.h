@@ -25,6 +25,10 @@ public:
 
     // 52 and 57: information query; 105: script download; 107: AT probe.
     bool doing(int nameType);
+    // The user's Stop: this driver's requests leave the link (another
+    // tab's driver on the same link keeps its own) and no download is in
+    // progress any more.
+    void stopDownload();
 
     QByteArray jsonCommand(const QHash<QString, QString>& query) const;
     QByteArray jsonCommandCom(const QHash<QString, QString>& query) const;

@@ -172,7 +172,12 @@ void O_ODevicePLCPlus::queue(O_OSender* sender, bool now)
     if (!sender)
         return;
     if (comAdminPlus) {
-        comAdminPlus->writeSenderAt(sender, now ? frontIndex() : -1);
+        if (now)
+            comAdminPlus->writeSenderAfterGroup(sender, [this](const O_OSender* previous, const O_OSender*) {
+                return isInnerChunk(previous);
+            });
+        else
+            comAdminPlus->writeSender(sender);
         return;
     }
     if (sender->finished == O_OSender::Recycle)
@@ -189,17 +194,6 @@ bool O_ODevicePLCPlus::isInnerChunk(const O_OSender* sender) const
         return false;
     return sender->name == PLCDownloadCurrent || sender->name == PLCDownloadAll
             || sender->name == PLCDownloadNonEmpty;
-}
-
-// The first place a request that goes before the waiting ones may take:
-// after the head, and after the rest of an image whose chunks are queued.
-int O_ODevicePLCPlus::frontIndex() const
-{
-    const QList<O_OSender*>& senders = comAdminPlus->o_oSenders;
-    int at = 1;
-    while (at < senders.size() && isInnerChunk(senders.at(at - 1)))
-        ++at;
-    return at;
 }
 
 QByteArray O_ODevicePLCPlus::withPassword(QByteArray frame, int at) const
@@ -611,20 +605,7 @@ void O_ODevicePLCPlus::clearOwnRequests()
     // Inside a reply the device base ends the request in flight itself once
     // the reply is handled; taken out here, the base would end the next
     // device's request in its place.
-    QList<O_OSender*> own;
-    const QList<O_OSender*>& queued = comAdminPlus->o_oSenders;
-    for (int i = handlingReply ? 1 : 0; i < queued.size(); ++i) {
-        if (queued.at(i)->device == this)
-            own.append(queued.at(i));
-    }
-    QList<O_OSender*> others = comAdminPlus->pureSenders;
-    for (const O_OComAdminPlus::LoopData* group : qAsConst(comAdminPlus->loopDatas))
-        others += group->loopSenders;
-    for (O_OSender* sender : qAsConst(others)) {
-        if (sender->device == this && !own.contains(sender))
-            own.append(sender);
-    }
-    comAdminPlus->clear(own);
+    comAdminPlus->clearDeviceRequests(this, handlingReply);
 }
 
 void O_ODevicePLCPlus::passwordAnswered(const QString& button, const QString& first, const QString& second)
@@ -1338,10 +1319,8 @@ void O_ODevicePLCPlus::downloadTaskEnded(int task, bool written)
 
 bool O_ODevicePLCPlus::uploadInFlight() const
 {
-    if (!comAdminPlus || comAdminPlus->o_oSenders.isEmpty())
-        return false;
-    const O_OSender* head = comAdminPlus->o_oSenders.first();
-    return head->device == this && (head->name == PLCUpload || head->name == PLCUploadOne);
+    const O_OSender* head = comAdminPlus ? comAdminPlus->head() : nullptr;
+    return head && head->device == this && (head->name == PLCUpload || head->name == PLCUploadOne);
 }
 
 void O_ODevicePLCPlus::watchdogExpired()
@@ -1370,8 +1349,9 @@ void O_ODevicePLCPlus::taskDataProcessing()
 {
     if (receiveData.isEmpty())
         return;
+    // The images come at the controller's pace; the watchdog ends a silent one.
     if (comAdminPlus)
-        comAdminPlus->overtimeTimer->stop();
+        comAdminPlus->suspendTimeout(currentSender);
     const O_OPLCDevice* doc = document();
     const int pageType = doc ? doc->taskType : 67;
     const int lastTask = pageType == 67 ? 65 : 21;
@@ -1752,10 +1732,9 @@ void O_ODevicePLCPlus::writeAfterHook(O_OSender* sender)
     // alone.
     const quint64 written = ++forceRunWrites;
     QTimer::singleShot(waits.forceRunPass, this, [this, generation, sender, written] {
-        if (generation != bindGeneration || written != forceRunWrites || !comAdminPlus
-            || comAdminPlus->o_oSenders.isEmpty())
+        if (generation != bindGeneration || written != forceRunWrites || !comAdminPlus)
             return;
-        if (comAdminPlus->o_oSenders.first() == sender)
+        if (comAdminPlus->head() == sender)
             comAdminPlus->writeNext();
     });
 }

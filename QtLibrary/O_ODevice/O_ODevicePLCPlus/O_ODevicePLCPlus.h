@@ -148,7 +148,6 @@ private:
     // a record no link will ever return must not be lost.
     void queue(O_OSender* sender, bool now);
     bool isInnerChunk(const O_OSender* sender) const;
-    int frontIndex() const;
     QList<O_OSender*> userDataWriteList();
     O_OSender* plcSender(int kind, const QByteArray& data, int timeout = -1, int delay = -1);
     QByteArray withPassword(QByteArray frame, int at) const;

@@ -102,7 +102,7 @@ inline void startPending(PlcRig& rig, int code)
 
 inline bool queueEmpty(PlcRig& rig)
 {
-    return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->o_oSenders.isEmpty(); });
+    return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->queue().isEmpty(); });
 }
 
 // A program of several tasks with notes is downloaded twice (the second

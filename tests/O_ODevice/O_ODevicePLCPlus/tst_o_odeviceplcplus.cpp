@@ -372,7 +372,7 @@ void tst_O_ODevicePLCPlus::recognisers()
     if (message.isEmpty()) {
         // Only the scheduler's time-out ends the request; nothing is said.
         QVERIFY(rig.waitFrames(PlcSim::Kind::Format, 1));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->o_oSenders.isEmpty(); }),
+        QTRY_VERIFY_WITH_TIMEOUT(rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->queue().isEmpty(); }),
                                  5000);
         QVERIFY2(rig.messages.isEmpty(), qPrintable(rig.messages.join(QLatin1Char('\n'))));
         return;

@@ -388,8 +388,8 @@ void tst_O_ODevicePLCPlusFaults::destructionReturnsOwnRequests()
         rig.driver = nullptr;
     });
     const bool listed = inWorker([&rig, own] {
-        QList<O_OSender*> held = rig.link->o_oSenders + rig.link->pureSenders;
-        for (const O_OComAdminPlus::LoopData* group : qAsConst(rig.link->loopDatas))
+        QList<O_OSender*> held = rig.link->queue() + rig.link->listeners();
+        for (const O_OComAdminPlus::LoopData* group : qAsConst(rig.link->groups()))
             held += group->loopSenders;
         for (O_OSender* sender : held) {
             if (own.contains(sender))

@@ -225,7 +225,7 @@ void tst_O_ODevicePLCPlusTransfers::identificationWaitsForWholeImage()
     const bool asked = QTest::qWaitFor([&rig] {
         return rig.read<bool>([](O_ODevicePLCPlus* d) {
             int chunks = 0;
-            for (O_OSender* sender : qAsConst(d->comAdminPlus->o_oSenders))
+            for (O_OSender* sender : qAsConst(d->comAdminPlus->queue()))
                 chunks += sender->device == d && sender->name == O_ODevice::PLCDownloadCurrent;
             if (chunks < 3)
                 return false;

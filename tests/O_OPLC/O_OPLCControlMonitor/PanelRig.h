@@ -122,7 +122,7 @@ struct WorkerDevice {
         inThreadOf(device, [&] {
             if (!link)
                 return;
-            for (const O_OComAdminPlus::LoopData* group : qAsConst(link->loopDatas)) {
+            for (const O_OComAdminPlus::LoopData* group : qAsConst(link->groups())) {
                 for (const O_OSender* sender : group->loopSenders) {
                     if (sender->device == device)
                         notes << sender->variant.toList().value(1).toString();

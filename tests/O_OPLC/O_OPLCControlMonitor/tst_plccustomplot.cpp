@@ -3,6 +3,7 @@
 // title and the bounded history, with the chart's clock fed by the test.
 #include "O_OPLCCustomPlot.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QtTest>
 #include <qcustomplot.h>
@@ -11,6 +12,11 @@ namespace {
 QTime at(const QString& text)
 {
     return QTime::fromString(text, QStringLiteral("HH:mm:ss.zzz"));
+}
+
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
 double lastValue(QCPGraph* graph)
@@ -34,6 +40,7 @@ private slots:
     void conversionSwitching();
     void historyIsBoundedByAge_data();
     void historyIsBoundedByAge();
+    void oneWatchdogPerChart();
 };
 
 void tst_PLCCustomPlot::formulaResults_data()
@@ -219,6 +226,40 @@ void tst_PLCCustomPlot::historyIsBoundedByAge()
          it != chart.customPlot->graph(0)->data()->constEnd(); ++it)
         found = found || it->key == newest.msecsSinceStartOfDay() / 1000.0;
     QVERIFY(found);
+}
+
+// Readings come every few hundred ms for hours: the chart keeps one watchdog
+// thread from its first formula on, instead of a thread per reading, and a
+// runaway formula is still cut off at every call, a good one never.
+void tst_PLCCustomPlot::oneWatchdogPerChart()
+{
+    const int before = threadCount();
+    {
+        O_OPLCCustomPlot chart;
+        chart.clock = [] { return at("10:00:00.000"); };
+        chart.setIsConversion(true);
+        QCOMPARE(threadCount(), before);
+        chart.setConversion(QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("y*2"));
+        QCOMPARE(threadCount(), before + 1);
+        for (int i = 0; i < 200; ++i) {
+            chart.setValue(i);
+            QCOMPARE(lastValue(chart.customPlot->graph(1)), 2.0 * i);
+        }
+        QCOMPARE(threadCount(), before + 1);
+        for (int round = 0; round < 3; ++round) {
+            chart.setConversion(QStringLiteral("T"), QStringLiteral("C"),
+                                QStringLiteral("y > 5 ? (function(){for(;;){}})() : y+1"));
+            QElapsedTimer timer;
+            timer.start();
+            chart.setValue(6);
+            QVERIFY2(timer.elapsed() < 2000, "the runaway call was not cut off");
+            QVERIFY(qIsNaN(lastValue(chart.customPlot->graph(1))));
+            chart.setValue(1);
+            QCOMPARE(lastValue(chart.customPlot->graph(1)), 2.0);
+        }
+        QCOMPARE(threadCount(), before + 1);
+    }
+    QCOMPARE(threadCount(), before);
 }
 
 QTEST_MAIN(tst_PLCCustomPlot)

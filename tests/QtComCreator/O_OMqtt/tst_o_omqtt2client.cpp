@@ -497,7 +497,7 @@ void tst_O_OMqtt2Client::clearDeviceAndZombieDevice()
         d->request(readRegisters(1, 1), 2000);
         c->zombieDevice(d);
     });
-    QVERIFY(query0<bool>([d] { return d->comAdminPlus && d->comAdminPlus->o_oSenders.isEmpty(); }));
+    QVERIFY(query0<bool>([d] { return d->comAdminPlus && d->comAdminPlus->queue().isEmpty(); }));
     QTRY_COMPARE(module.requestCount(), 1);
     in0([&] { d->request(readRegisters(2, 1), 2000); });
     QTRY_COMPARE(module.requestCount(), 2);
@@ -554,7 +554,7 @@ void tst_O_OMqtt2Client::removingDeviceWithQueuedRequests()
     QTRY_COMPARE(module.requestCount(), 1);
     doomed.reset();
     QCOMPARE(query0<int>([c] { return c->mqttDatas.first()->devices.size(); }), 1);
-    QVERIFY(query0<bool>([c] { return c->mqttDatas.first()->comAdmin->o_oSenders.isEmpty(); }));
+    QVERIFY(query0<bool>([c] { return c->mqttDatas.first()->comAdmin->queue().isEmpty(); }));
 
     // The next connection walks the device lists again.
     in0([c] { c->disconnectFromHost(); });

@@ -99,7 +99,7 @@ void tst_O_OMqtt2Creator::faceClearAndZombie()
         device->request(QByteArray::fromHex("010300010001"), 5000);
     });
     face->zombieDevice(&deviceFace);
-    QTRY_VERIFY(query0<bool>([device] { return device->comAdminPlus && device->comAdminPlus->o_oSenders.isEmpty(); }));
+    QTRY_VERIFY(query0<bool>([device] { return device->comAdminPlus && device->comAdminPlus->queue().isEmpty(); }));
     face->clearDevice(&deviceFace);
     QTRY_VERIFY(query0<bool>([device] { return !device->comAdminPlus; }));
 }
