@@ -31,6 +31,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadSpy.h"
 #include "Tr.h"
 
 #include <QFile>
@@ -162,7 +163,7 @@ public:
         if (!QFile::exists(files->genericSaveDir + QLatin1Char('/') + name + QStringLiteral(".txt"))
             && !files->fileAdd(name, taskType))
             return false;
-        QSignalSpy opened(document, &O_OPLCDevice::opened);
+        TestSupport::ThreadSpy opened(document, &O_OPLCDevice::opened);
         files->set_selectFileName(name);
         if (!page->folder)
             return false;

@@ -23,12 +23,15 @@
 #include "O_OThread.h"
 #include "PlcCloudRelay.h"
 #include "PlcSim.h"
+#include "ProgressWait.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TaskTableMessages.h"
 #include "TempDocuments.h"
+#include "ThreadFlush.h"
+#include "ThreadSpy.h"
 #include "Tr.h"
 
 #include <QHostAddress>
@@ -245,6 +248,25 @@ public:
     {
         return QTest::qWaitFor([this, kind, count] { return sim.frameCount(kind) >= count; }, ms);
     }
+
+    // For long transfers: waits as long as frames of any kind keep reaching
+    // the controller, and fails once none has come for `idleMs`.
+    bool waitFramesMoving(PlcSim::Kind kind, int count, int idleMs = movingIdleMs)
+    {
+        return TestSupport::waitProgressing([this, kind, count] { return sim.frameCount(kind) >= count; },
+                                            [this] { return sim.frames().size(); }, idleMs);
+    }
+
+    // Until `done()` holds, bounded the same way.
+    template<typename Done>
+    bool waitMoving(Done done, int idleMs = movingIdleMs)
+    {
+        return TestSupport::waitProgressing(done, [this] { return sim.frames().size(); }, idleMs);
+    }
+
+    // No frame for this long is a stalled transfer, not a slow machine: the
+    // longest pause the driver makes on purpose is well under a second.
+    static constexpr int movingIdleMs = 5000;
 
     PtyPair pty;
     PlcSim sim;

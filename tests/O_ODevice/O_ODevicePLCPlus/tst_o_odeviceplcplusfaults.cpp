@@ -480,7 +480,9 @@ void tst_O_ODevicePLCPlusFaults::operationWithoutLinkIsReported()
              }),
              0);
     QTRY_COMPARE(said(), 1);
-    QTest::qWait(100);
+    // Both attempts ended before the call above returned; whatever they
+    // said is in once the worker and this thread have nothing pending.
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(said(), 1);
     inWorker([driver] { delete driver; });
 }
