@@ -23,7 +23,7 @@ inline bool openProgram(const QString& name)
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
     TestSupport::ThreadSpy opened(doc, &O_OPLCDevice::opened);
     QMetaObject::invokeMethod(doc, [doc, text] { doc->openFile(text); }, Qt::QueuedConnection);
-    return opened.wait(5000) && opened.first().at(0).toBool();
+    return opened.wait(PlcRig::arrivalMs) && opened.first().at(0).toBool();
 }
 
 using Rows = QList<QPair<QString, QString>>;

@@ -239,12 +239,15 @@ public:
         return false;
     }
 
-    bool waitMessage(const QString& text, int ms = 2000)
+    // The defaults of these waits are for what must come: they end as soon
+    // as it does, and leave a busy machine its time. A check that something
+    // does not come passes its own, short, bound.
+    bool waitMessage(const QString& text, int ms = arrivalMs)
     {
         return QTest::qWaitFor([this, &text] { return hasMessage(text); }, ms);
     }
 
-    bool waitFrames(PlcSim::Kind kind, int count, int ms = 2000)
+    bool waitFrames(PlcSim::Kind kind, int count, int ms = arrivalMs)
     {
         return QTest::qWaitFor([this, kind, count] { return sim.frameCount(kind) >= count; }, ms);
     }
@@ -267,6 +270,7 @@ public:
     // No frame for this long is a stalled transfer, not a slow machine: the
     // longest pause the driver makes on purpose is well under a second.
     static constexpr int movingIdleMs = 5000;
+    static constexpr int arrivalMs = 10000;
 
     PtyPair pty;
     PlcSim sim;

@@ -126,6 +126,11 @@ void tst_O_ODevicePLCPlusFaults::passwordFlow()
         QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1));
         QCOMPARE(rig.sim.frames().size(), 2);
         QCOMPARE(rig.read<QString>([](O_ODevicePLCPlus* d) { return d->password; }), QString());
+        // The restart's answer is in before the next is asked: while it is
+        // still queued, the same request is not queued twice.
+        QVERIFY(rig.waitMoving([&rig] {
+            return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->o_oSenders.isEmpty(); });
+        }));
         // A second answer of the same prompt reaches the driver no more.
         emit prompt->window->clicked(Tr::instance()->ok);
         rig.doing(O_ODevice::PLCRestart);

@@ -36,7 +36,7 @@ bool openFile(const QString& path)
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
     TestSupport::ThreadSpy opened(doc, &O_OPLCDevice::opened);
     QMetaObject::invokeMethod(doc, [doc, text] { doc->openFile(text); }, Qt::QueuedConnection);
-    return opened.wait(5000) && opened.first().at(0).toBool();
+    return opened.wait(PlcRig::arrivalMs) && opened.first().at(0).toBool();
 }
 
 QString firstRow(int task)
