@@ -343,6 +343,7 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
         rig.doing(O_ODevice::PLCDownloadNonEmpty);
         rig.doing(O_ODevice::PLCDownloadCurrent);
         QVERIFY(rig.waitMessage(said, 5000));
+        QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(images, 1);
         if (fault == QLatin1String("faulty row"))
@@ -354,6 +355,9 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
     if (!said.isEmpty())
         QVERIFY(rig.waitMessage(said, 8000));
     QTRY_VERIFY_WITH_TIMEOUT(!downloading(), 8000);
+    // The change was emitted before the state read above; its record may
+    // still be on its way to this thread.
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(changed.count(), 2);
     QVERIFY(!rig.hasMessage(QStringLiteral("Successful write Task:07")));
 }
