@@ -596,6 +596,18 @@ int O_OComAdminPlus::findSender(O_OSender* sender) const
     return -1;
 }
 
+int O_OComAdminPlus::loopSenderCount(const O_ODevice* device, int name) const
+{
+    int count = 0;
+    for (const LoopData* group : qAsConst(loopDatas)) {
+        for (const O_OSender* sender : group->loopSenders) {
+            if (sender->device == device && (name == -1 || sender->name == name))
+                ++count;
+        }
+    }
+    return count;
+}
+
 void O_OComAdminPlus::deleteLoopSener(const QList<O_OSender*>& senders)
 {
     O_OSender* oldHead = o_oSenders.value(0);

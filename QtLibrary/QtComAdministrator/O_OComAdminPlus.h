@@ -114,6 +114,9 @@ public:
     void startLoop(int loopTime);
     void stopLoop(int loopTime);
     int findSender(O_OSender* sender) const;
+    // How many of `device`'s records the polling groups hold (of request
+    // `name`, or of any when it is -1). Read in the scheduler's thread.
+    int loopSenderCount(const O_ODevice* device, int name = -1) const;
     void deleteLoopSener(const QList<O_OSender*>& senders);
     void deleteLoopSener(O_OSender* sender);
     void deleteLoopDevice(O_ODevice* device, int name, bool recycle);

@@ -9,6 +9,7 @@
 #include <QSerialPortInfo>
 
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +176,25 @@ void O_OSerialPortCreator::announceSerialPortFlags()
         emit serialPortFlagChanged(data->com, data->serialPortFlag);
 }
 
+void O_OSerialPortCreator::writeAtOnce(QSerialPort* port, const QByteArray& bytes)
+{
+    if (!port->isOpen())
+        return;
+    // The port holds a write in its buffer until the next pass of the event
+    // loop and turns its write notifier on and off for it; a poll waits for
+    // its request to go out. Straight to the line while nothing waits in the
+    // buffer; what the line does not take at once goes through the buffer,
+    // behind what was written, and errors are the port's own to report.
+    qint64 sent = 0;
+    if (port->bytesToWrite() == 0) {
+        sent = ::write(port->handle(), bytes.constData(), size_t(bytes.size()));
+        if (sent < 0)
+            sent = 0;
+    }
+    if (sent < bytes.size())
+        port->write(bytes.constData() + sent, bytes.size() - sent);
+}
+
 QSerialPort* O_OSerialPortCreator::createPort(const QString& com)
 {
     auto* port = new QSerialPort;
@@ -187,10 +207,8 @@ QSerialPort* O_OSerialPortCreator::createPort(const QString& com)
     connect(port, &QSerialPort::errorOccurred, this, &O_OSerialPortCreator::serialPortError, Qt::QueuedConnection);
     connect(port, &QSerialPort::errorOccurred, this,
             [this, port](QSerialPort::SerialPortError error) { portFailed(port, error); }, Qt::QueuedConnection);
-    connect(data->comAdminPlus, &O_OComAdminPlus::write, port, [port](const QByteArray& bytes) {
-        if (port->isOpen())
-            port->write(bytes);
-    });
+    connect(data->comAdminPlus, &O_OComAdminPlus::write, port,
+            [port](const QByteArray& bytes) { writeAtOnce(port, bytes); });
     O_OComAdminPlus* link = data->comAdminPlus;
     connect(port, &QSerialPort::readyRead, link, [port, link] { link->receive(port->readAll(), nullptr); });
     return port;

@@ -87,6 +87,8 @@ public:
     static constexpr int defaultScanInterval = 5000;
 
     static O_OSerialPortCreator* i();
+    // A link's request onto an open port, handed to the system at once.
+    static void writeAtOnce(QSerialPort* port, const QByteArray& bytes);
     // The process uses i(); tests make creators of their own.
     explicit O_OSerialPortCreator(QObject* parent = nullptr);
     ~O_OSerialPortCreator() override;

@@ -6,12 +6,15 @@
 
 #include <QHostAddress>
 
+#include <sys/socket.h>
+
 O_OTcpSocket::O_OTcpSocket(QObject* parent)
     : QTcpSocket(parent)
     , comAdminPlus(new O_OComAdminPlus(this))
 {
     comAdminPlus->transport = this;
-    connect(comAdminPlus, &O_OComAdminPlus::write, this, [this](const QByteArray& bytes) { write(bytes); });
+    connect(comAdminPlus, &O_OComAdminPlus::write, this, &O_OTcpSocket::writeAtOnce);
+    connect(this, &QAbstractSocket::connected, this, &O_OTcpSocket::setLowDelay);
     connect(this, &QIODevice::readyRead, comAdminPlus, [this] { comAdminPlus->receive(readAll(), nullptr); });
 }
 
@@ -22,6 +25,40 @@ O_OTcpSocket::~O_OTcpSocket()
     disconnect(this, &QAbstractSocket::disconnected, nullptr, nullptr);
     comAdminPlus->clear();
     detachDevices();
+}
+
+bool O_OTcpSocket::setSocketDescriptor(qintptr socketDescriptor, SocketState state, OpenMode openMode)
+{
+    if (!QTcpSocket::setSocketDescriptor(socketDescriptor, state, openMode))
+        return false;
+    if (state == ConnectedState)
+        setLowDelay();
+    return true;
+}
+
+void O_OTcpSocket::writeAtOnce(const QByteArray& bytes)
+{
+    // Straight to the connection while nothing waits in the socket's buffer:
+    // the buffer holds a request until the next pass of the event loop and
+    // turns the write notifier on and off again, and every poll waits for
+    // its request to go out. What the system does not take at once goes
+    // through the buffer, behind what was sent, and errors are the socket's
+    // own to report.
+    qint64 sent = 0;
+    if (state() == ConnectedState && bytesToWrite() == 0) {
+        sent = ::send(int(socketDescriptor()), bytes.constData(), size_t(bytes.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent < 0)
+            sent = 0;
+    }
+    if (sent < bytes.size())
+        write(bytes.constData() + sent, bytes.size() - sent);
+}
+
+void O_OTcpSocket::setLowDelay()
+{
+    // A request is one small segment and its reply ends the round: holding
+    // it back to coalesce (Nagle) only delays the poll.
+    setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
 void O_OTcpSocket::addDevice(QObject* device)

@@ -26,6 +26,10 @@ public:
     void clearDevice();
     void zombieDevice();
 
+    // An accepted connection gets the same low-delay option as one made out.
+    bool setSocketDescriptor(qintptr socketDescriptor, SocketState state = ConnectedState,
+                             OpenMode openMode = ReadWrite) override;
+
 protected:
     // Binds every listed device through setComAdminPlus, so that a device
     // coming from another link leaves that link's queue first.
@@ -35,4 +39,6 @@ protected:
 
 private:
     void detachDevices();
+    void writeAtOnce(const QByteArray& bytes);
+    void setLowDelay();
 };

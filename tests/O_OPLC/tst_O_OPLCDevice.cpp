@@ -8,6 +8,7 @@
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 #include "O_OThread.h"
+#include "ThreadSpy.h"
 
 #include <QItemSelectionModel>
 #include <QJsonDocument>
@@ -184,7 +185,7 @@ void tst_O_OPLCDevice::documentLivesInWorkerThread0()
 
 void tst_O_OPLCDevice::tableChangesMarkTheDocument()
 {
-    QSignalSpy marked(page->plcDevice, &O_OPLCDevice::fileChangedChanged);
+    TestSupport::ThreadSpy marked(page->plcDevice, &O_OPLCDevice::fileChangedChanged);
     page->tableAll->tables.value(3)->addCommandStr(QStringLiteral("Delay"));
     QTRY_COMPARE_WITH_TIMEOUT(marked.count(), 1, 1000);
     QVERIFY(inThreadOf(page->plcDevice, [this] { return page->plcDevice->fileChanged; }));

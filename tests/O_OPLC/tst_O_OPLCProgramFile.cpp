@@ -10,6 +10,8 @@
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
+#include "ThreadFlush.h"
+#include "ThreadSpy.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -38,14 +40,13 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Signals of the document come from its thread, maybe before a wait would
-// start: poll, as QTRY_ does.
-bool arrived(QSignalSpy& spy, int timeout = 2000)
+// Signals of the document come from its thread and are recorded here once
+// this thread's events run. After the first, a round trip through the
+// document's thread brings in whatever it emitted along with it.
+bool arrived(TestSupport::ThreadSpy& spy, int timeout = 2000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (spy.isEmpty() && clock.elapsed() < timeout)
-        QTest::qWait(5);
+    (void)QTest::qWaitFor([&spy] { return !spy.isEmpty(); }, timeout);
+    TestSupport::flushThread(O_OThread::i(0));
     return !spy.isEmpty();
 }
 
@@ -121,7 +122,7 @@ void tst_O_OPLCProgramFile::initTestCase()
 
 bool tst_O_OPLCProgramFile::open(const QString& text)
 {
-    QSignalSpy opened(doc, &O_OPLCDevice::opened);
+    TestSupport::ThreadSpy opened(doc, &O_OPLCDevice::opened);
     // As the file list does: queued to the document's thread.
     QMetaObject::invokeMethod(doc, [this, text] { doc->openFile(text); }, Qt::QueuedConnection);
     return arrived(opened) && opened.first().first().toBool();
@@ -129,7 +130,7 @@ bool tst_O_OPLCProgramFile::open(const QString& text)
 
 bool tst_O_OPLCProgramFile::save(const QString& path)
 {
-    QSignalSpy saved(doc, &O_OPLCDevice::saved);
+    TestSupport::ThreadSpy saved(doc, &O_OPLCDevice::saved);
     doc->saveFile(path);
     return arrived(saved) && saved.first().first().toBool();
 }
@@ -266,8 +267,8 @@ void tst_O_OPLCProgramFile::crlfFileReadsAsLf()
 void tst_O_OPLCProgramFile::otherLanguageChangesNothing()
 {
     QVERIFY(open(QString::fromUtf8(readBytes(golden(QStringLiteral("full67.txt"))))));
-    QSignalSpy messages(doc, &O_OPLCDevice::message);
-    QSignalSpy opened(doc, &O_OPLCDevice::opened);
+    TestSupport::ThreadSpy messages(doc, &O_OPLCDevice::message);
+    TestSupport::ThreadSpy opened(doc, &O_OPLCDevice::opened);
     const QString chinese = QStringLiteral("简易PLC一体机编程\n程序\n程序:00      停止\n0\t结束\t结束----------------\t\n");
     QMetaObject::invokeMethod(doc, [this, chinese] { doc->openFile(chinese); }, Qt::QueuedConnection);
     QVERIFY(arrived(opened));
@@ -306,7 +307,7 @@ void tst_O_OPLCProgramFile::menuPagesTheFileLacksAreDefaults()
     QCOMPARE(page->taskMenu->backlightMinutes, 5);
     QCOMPARE(page->taskMenu->pulseSettings.at(0).subdivision, QStringLiteral("06400"));
     // A 67 file: set once, no detour through 23 that would lose defaults.
-    QSignalSpy numbering(doc, &O_OPLCDevice::taskTypeChanged);
+    TestSupport::ThreadSpy numbering(doc, &O_OPLCDevice::taskTypeChanged);
     QVERIFY(open(programOf("Task:60(ScanType)Run\n0\tEND\tEND----------------\t\n")
                  + QStringLiteral("Task Run Or Stop by default\n\tTask:00\tRun\n")));
     QCOMPARE(numbering.size(), 0);
@@ -327,9 +328,9 @@ void tst_O_OPLCProgramFile::readOnlyFolderKeepsFileAndMark()
     QVERIFY(open(QString::fromUtf8(readBytes(golden(QStringLiteral("full67.txt"))))));
     files.absoluteFileName = path;
 
-    QSignalSpy titles(doc, &O_OPLCDevice::titleMarkChanged);
-    QSignalSpy messages(doc, &O_OPLCDevice::message);
-    QSignalSpy saved(doc, &O_OPLCDevice::saved);
+    TestSupport::ThreadSpy titles(doc, &O_OPLCDevice::titleMarkChanged);
+    TestSupport::ThreadSpy messages(doc, &O_OPLCDevice::message);
+    TestSupport::ThreadSpy saved(doc, &O_OPLCDevice::saved);
     markChanged();
     QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, 1000);
     {
@@ -367,8 +368,8 @@ void tst_O_OPLCProgramFile::dirtyCycleSavesAfterTheLastEdit()
     QVERIFY(open(QString::fromUtf8(readBytes(golden(QStringLiteral("empty67.txt"))))));
     inThreadOf(doc, [this] { return doc->autoSaveInterval = 300; });
 
-    QSignalSpy saved(doc, &O_OPLCDevice::saved);
-    QSignalSpy titles(doc, &O_OPLCDevice::titleMarkChanged);
+    TestSupport::ThreadSpy saved(doc, &O_OPLCDevice::saved);
+    TestSupport::ThreadSpy titles(doc, &O_OPLCDevice::titleMarkChanged);
     QElapsedTimer clock;
     clock.start();
     // An edit of a table reaches the document queued and starts the delay.
@@ -388,7 +389,7 @@ void tst_O_OPLCProgramFile::dirtyCycleSavesAfterTheLastEdit()
     QVERIFY(!inThreadOf(doc, [this] { return doc->fileChanged; }));
     QVERIFY(readBytes(path).contains("Task:01      Stop\n0\tDelay\t"));
     // saveNow right after a save does nothing.
-    QSignalSpy messages(doc, &O_OPLCDevice::message);
+    TestSupport::ThreadSpy messages(doc, &O_OPLCDevice::message);
     saved.clear();
     QMetaObject::invokeMethod(doc, [this] { doc->saveNow(); }, Qt::QueuedConnection);
     QVERIFY(!arrived(saved, 300));
@@ -401,8 +402,8 @@ void tst_O_OPLCProgramFile::noOpenFileKeepsTheMark()
 {
     files.absoluteFileName.clear();
     inThreadOf(doc, [this] { return doc->autoSaveInterval = 50; });
-    QSignalSpy saved(doc, &O_OPLCDevice::saved);
-    QSignalSpy messages(doc, &O_OPLCDevice::message);
+    TestSupport::ThreadSpy saved(doc, &O_OPLCDevice::saved);
+    TestSupport::ThreadSpy messages(doc, &O_OPLCDevice::message);
     markChanged();
     QVERIFY(arrived(saved));
     QCOMPARE(saved.first().first().toBool(), false);
@@ -417,7 +418,7 @@ void tst_O_OPLCProgramFile::lossyReadingIsNotAutosavedOver()
     const QByteArray original = programOf("Task:05      Stop\n0\tJump\tJump 001\t\n").toUtf8();
     QVERIFY(writeBytes(path, original));
     files.absoluteFileName = path;
-    QSignalSpy messages(doc, &O_OPLCDevice::message);
+    TestSupport::ThreadSpy messages(doc, &O_OPLCDevice::message);
     QVERIFY(open(QString::fromUtf8(original)));
     QCOMPARE(messages.size(), 1);   // task 5 has no End row
     inThreadOf(doc, [this] { return doc->autoSaveInterval = 50; });
@@ -538,15 +539,16 @@ void tst_O_OPLCProgramFile::closeSavesWhatWaits()
     QFile::remove(copy);
     files.absoluteFileName = path;
     QVERIFY(open(QString::fromUtf8(original)));
-    QSignalSpy saved(doc, &O_OPLCDevice::saved);
-    QSignalSpy messages(doc, &O_OPLCDevice::message);
+    TestSupport::ThreadSpy saved(doc, &O_OPLCDevice::saved);
+    TestSupport::ThreadSpy messages(doc, &O_OPLCDevice::message);
     if (busyMs > 0)
         QMetaObject::invokeMethod(doc, [busyMs] { QThread::msleep(busyMs); }, Qt::QueuedConnection);
     if (edited)
         page->tableAll->tables.value(2)->addCommandStr(QStringLiteral("Delay"));
     doc->saveOnClose();
-    // Everything queued to the document so far has run.
-    inThreadOf(doc, [] { return 0; });
+    // Everything queued to the document so far has run, and what it
+    // emitted has been recorded.
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(saved.size(), written ? 1 : 0);
     const QByteArray after = readBytes(path);
     QCOMPARE(after != original, written);
@@ -567,7 +569,7 @@ void tst_O_OPLCProgramFile::closeWritesBeforeTheWorkerStops()
     const QString path = m_home.documents() + QStringLiteral("/closing.txt");
     files.absoluteFileName = path;
     QVERIFY(open(QString::fromUtf8(readBytes(golden(QStringLiteral("full23.txt"))))));
-    QSignalSpy titles(doc, &O_OPLCDevice::titleMarkChanged);
+    TestSupport::ThreadSpy titles(doc, &O_OPLCDevice::titleMarkChanged);
     markChanged();
     QVERIFY(arrived(titles));
     // The close handler on the GUI thread, then the exit's stop of the

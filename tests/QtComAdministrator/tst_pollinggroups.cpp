@@ -18,6 +18,7 @@ private slots:
     void negativeIntervalIsIgnored();
     void queuedRecordLosesItsTurn();
     void startLoopStartsNonEmptyGroups();
+    void countsADevicesRecordsInAllGroups();
 
     // Faults of the old groups
     void zeroIntervalIsRaisedToOneMs();
@@ -144,6 +145,27 @@ void tst_PollingGroups::startLoopStartsNonEmptyGroups()
 }
 
 // ---------------------------------------------------------------- faults
+
+void tst_PollingGroups::countsADevicesRecordsInAllGroups()
+{
+    // A driver that stops its monitor must be seen to have left every group,
+    // whatever interval its record was polled at.
+    SchedulerRig rig;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
+    O_OSender* b = rig.make("B", rig.devA, O_OSender::OnlyRemove);
+    O_OSender* c = rig.make("C", rig.devB, O_OSender::OnlyRemove);
+    b->name = 6;
+    rig.link.addLoopSenders(1000, a);
+    rig.link.addLoopSenders(500, b);
+    rig.link.addLoopSenders(1000, c);
+    QTRY_COMPARE(rig.link.loopSenderCount(rig.devA.id()), 2);
+    QCOMPARE(rig.link.loopSenderCount(rig.devA.id(), 6), 1);
+    QCOMPARE(rig.link.loopSenderCount(rig.devA.id(), 7), 0);
+    QCOMPARE(rig.link.loopSenderCount(rig.devB.id()), 1);
+    rig.link.deleteLoopSener(b);
+    QCOMPARE(rig.link.loopSenderCount(rig.devA.id(), 6), 0);
+    QCOMPARE(rig.link.loopSenderCount(rig.devA.id()), 1);
+}
 
 void tst_PollingGroups::zeroIntervalIsRaisedToOneMs()
 {

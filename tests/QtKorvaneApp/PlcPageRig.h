@@ -31,6 +31,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadSpy.h"
 #include "Tr.h"
 
 #include <QFile>
@@ -162,14 +163,19 @@ public:
         if (!QFile::exists(files->genericSaveDir + QLatin1Char('/') + name + QStringLiteral(".txt"))
             && !files->fileAdd(name, taskType))
             return false;
-        QSignalSpy opened(document, &O_OPLCDevice::opened);
+        TestSupport::ThreadSpy opened(document, &O_OPLCDevice::opened);
         files->set_selectFileName(name);
         if (!page->folder)
             return false;
         page->folder->openFile(name);
-        // Emitted in worker thread 0, possibly before a wait would start.
-        return QTest::qWaitFor([&opened] { return opened.count() > 0; }, 5000)
-                && inWorker([this] { return document->taskType; }) == taskType;
+        if (!QTest::qWaitFor([&opened] { return opened.count() > 0; }, 10000)) {
+            qWarning("%s was not opened", qPrintable(name));
+            return false;
+        }
+        const int numbering = inWorker([this] { return document->taskType; });
+        if (numbering != taskType)
+            qWarning("%s opened with %d tasks, not %d", qPrintable(name), numbering, taskType);
+        return numbering == taskType;
     }
 
     // ---- the device selection page: the given serial port, as the user

@@ -10,6 +10,7 @@
 #include "O_OTcpServer.h"
 #include "O_OTcpSocket.h"
 #include "PlcSim.h"
+#include "ProgressWait.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -163,10 +164,14 @@ inline void compareTaken(const PlcSim& sim, const QList<QPair<int, QByteArray>>&
 }
 
 // Download Non-empty, Download All, then Upload into emptied tables, through
-// the page's tool bar on the current link. `wireMs` bounds one whole-program
-// transfer on that link.
-inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus* driver, int wireMs)
+// the page's tool bar on the current link. A transfer may take as long as the
+// machine needs while frames keep reaching the controller; `stallMs` without
+// one is a transfer that stopped.
+inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus* driver, int stallMs = 10000)
 {
+    auto moving = [&sim, stallMs](auto done) {
+        return TestSupport::waitProgressing(done, [&sim] { return sim.frames().size(); }, stallMs);
+    };
     using Row = O_OPLCToolBar::Row;
     const Identity id = identityOf(driver);
 
@@ -182,7 +187,8 @@ inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus*
     QVERIFY(nonEmpty.size() >= 2);
     sim.clearFrames();
     QVERIFY(rig.click(Row::PLCRow, DownloadNonEmpty));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage), nonEmpty.size(), wireMs);
+    (void)moving([&sim, &nonEmpty] { return sim.frameCount(PlcSim::Kind::TaskImage) >= nonEmpty.size(); });
+    QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), nonEmpty.size());
     QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
     // Until the bar shows the download ended, its button stops downloads.
     QTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, 3000);
@@ -198,7 +204,7 @@ inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus*
     }
     sim.clearFrames();
     QVERIFY(rig.click(Row::PLCRow, DownloadAll));
-    QVERIFY2(QTest::qWaitFor([&sim, &all] { return sim.frameCount(PlcSim::Kind::TaskImage) == all.size(); }, wireMs),
+    QVERIFY2(moving([&sim, &all] { return sim.frameCount(PlcSim::Kind::TaskImage) == all.size(); }),
              qPrintable(QStringLiteral("%1 of %2 images taken")
                                 .arg(sim.frameCount(PlcSim::Kind::TaskImage))
                                 .arg(all.size())));
@@ -231,7 +237,7 @@ inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus*
         }
         return found;
     };
-    QVERIFY2(QTest::qWaitFor([&differing] { return differing().isEmpty(); }, wireMs),
+    QVERIFY2(moving([&differing] { return differing().isEmpty(); }),
              qPrintable(differing().join(QLatin1String("; "))));
 }
 

@@ -22,6 +22,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadSpy.h"
 #include "Ui.h"
 
 namespace {
@@ -277,7 +278,7 @@ void tst_Folder::openedFileIsNotReopenedAndOneMarkPerSection()
     writeProgram(QStringLiteral("b.txt"));
     rebuild();
     O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
-    QSignalSpy opened(document, &O_OPLCDevice::opened);
+    TestSupport::ThreadSpy opened(document, &O_OPLCDevice::opened);
     emit entry(0)->root->doubleClicked();
     QTRY_COMPARE(opened.count(), 1);
     QVERIFY(entry(0)->isSelect);

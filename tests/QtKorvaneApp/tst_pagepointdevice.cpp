@@ -32,6 +32,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadSpy.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ void tst_PagePointDevice::radioButtonsAndOverlay()
     QCOMPARE(autoSerial->text(), QStringLiteral("AutoSerial Port"));
     QCOMPARE(pointSerial->text(), QStringLiteral("PointSerial Port"));
 
-    QSignalSpy changed(document(), &O_OPLCDevice::serialPortPlcTypeChanged);
+    TestSupport::ThreadSpy changed(document(), &O_OPLCDevice::serialPortPlcTypeChanged);
     pointSerial->setChecked(true);
     QVERIFY(!autoSerial->isChecked());
     QVERIFY(!page->overlay->isVisible());

@@ -100,7 +100,7 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
         waits.chunkTimeout = 5;
         driver->setIntervals(waits);
     });
-    PlcTransferSteps::wholeProgramBothWays(rig, sim, driver, 90000);
+    PlcTransferSteps::wholeProgramBothWays(rig, sim, driver);
     if (QTest::currentTestFailed())
         return;
 

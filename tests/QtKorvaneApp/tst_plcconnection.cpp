@@ -5,6 +5,7 @@
 // loopback TCP link and a real mosquitto.
 #include "PlcPageRig.h"
 #include "PlcTransferSteps.h"
+#include "ThreadFlush.h"
 
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
@@ -36,6 +37,15 @@ using Row = O_OPLCToolBar::Row;
 
 using namespace PlcTransferSteps;
 
+// What the page asked of the worker has run there, and what the worker sent
+// back has been handled: a question, a tool bar text. Two rounds, for a
+// worker handler that queues a second step to itself.
+void settle()
+{
+    for (int round = 0; round < 2; ++round)
+        QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+}
+
 // Rows in any table, whatever task is shown: a special table the page does
 // not let take delays gets blank rows, which still count for a conversion.
 void addRows(int task, int rows)
@@ -51,8 +61,17 @@ class tst_PlcConnection : public QObject
 {
     Q_OBJECT
     std::unique_ptr<PlcPageRig> rig;
+    // The searched controller, shared by the cases that follow the search:
+    // nine silent ports and the controller on the tenth.
+    std::vector<std::unique_ptr<PtyPair>> lines;
+    std::unique_ptr<PlcSim> searched;
+    O_ODevicePLCPlus* driver = nullptr;
 
     bool showTask(int task) { return PlcTransferSteps::showTask(*rig, task); }
+    PtyPair& searchedLine() { return *lines.back(); }
+    // The cases after the search need its driver; without it they have
+    // nothing to say beyond the search's own failure.
+    bool searchFound() const { return searched && driver; }
 
 private slots:
     void initTestCase();
@@ -60,6 +79,15 @@ private slots:
     void convertTables_data();
     void convertTables();
     void searchOverTenPorts();
+    void searchAsksToConvertNumbering();
+    void downloadCurrentThenUploadOne();
+    void wholeProgramBothWays();
+    void monitorStartsTaskAndSteps();
+    void monitorStops();
+    void formatAskedOnceThenRestart();
+    void screenAndClock();
+    void stopDownloadAllClearsOwnRequests();
+    void refusedRestartAsksPasswords();
     void pointModeTakesOver();
     void wifiDirect();
     void cloudRelay();
@@ -78,6 +106,8 @@ void tst_PlcConnection::initTestCase()
 void tst_PlcConnection::cleanupTestCase()
 {
     rig.reset();
+    searched.reset();
+    lines.clear();
 }
 
 void tst_PlcConnection::convertTables_data()
@@ -129,7 +159,6 @@ void tst_PlcConnection::searchOverTenPorts()
 {
     // Nine silent ports and the controller on the tenth; two more ports are
     // listed that the search never binds.
-    std::vector<std::unique_ptr<PtyPair>> lines;
     QStringList listed;
     for (int i = 0; i < 10; ++i) {
         lines.push_back(std::make_unique<PtyPair>());
@@ -137,9 +166,10 @@ void tst_PlcConnection::searchOverTenPorts()
         listed << lines.back()->pathA();
     }
     listed << QStringLiteral("/dev/korvane-none-11") << QStringLiteral("/dev/korvane-none-12");
-    PtyPair& line = *lines.back();
+    PtyPair& line = searchedLine();
     line.setPacing(true);
-    PlcSim sim;
+    searched = std::make_unique<PlcSim>();
+    PlcSim& sim = *searched;
     QVERIFY(sim.openSerial(line.pathB()));
     rig->setPorts(listed);
 
@@ -153,8 +183,8 @@ void tst_PlcConnection::searchOverTenPorts()
     clock.start();
     QVERIFY(rig->click(Row::PLCRow, 1));
     QTRY_VERIFY_WITH_TIMEOUT(rig->current(), 15000);
-    O_ODevicePLCPlus* driver = rig->current();
-    QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortSearch));
+    O_ODevicePLCPlus* found = rig->current();
+    QCOMPARE(inWorker([found] { return int(found->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortSearch));
     QVERIFY(!sim.frames().isEmpty());
     // The tenth port is bound 4.5 s after the first; that delay runs on a
     // coarse timer, which may fire up to 5 % (225 ms) early.
@@ -165,7 +195,12 @@ void tst_PlcConnection::searchOverTenPorts()
     QVERIFY(!inWorker([creator, eleventh] { return creator->serialPortFlagDatas.contains(QStringLiteral("MKRPLC") + eleventh); }));
     // The port as the serial port names it ("ttyUSB0", "pts/3").
     QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, 7), Tr::instance()->close + QSerialPort(line.pathA()).portName(), 5000);
+    driver = found;
+}
 
+void tst_PlcConnection::searchAsksToConvertNumbering()
+{
+    QVERIFY(searchFound());
     // Controller 65 tasks, program 21: the question, with its box; OK converts.
     QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 5000);
     QCOMPARE(rig->dialog()->centerWindow->text->text(), Tr::instance()->detectedTask65Ask);
@@ -179,7 +214,12 @@ void tst_PlcConnection::searchOverTenPorts()
     QVERIFY(rig->document->hasUnsavedChanges());
     QVERIFY(!rig->dialog()->isVisible());
     rig->page->tableAll->tables.value(60)->initRow();
+}
 
+void tst_PlcConnection::downloadCurrentThenUploadOne()
+{
+    QVERIFY(searchFound());
+    PlcSim& sim = *searched;
     // Download Current: the identification first, then the shown task.
     fillTask(0, 3);
     const QStringList written = rowsOf(0);
@@ -193,24 +233,33 @@ void tst_PlcConnection::searchOverTenPorts()
     rig->page->tableAll->tables.value(0)->initRow();
     QVERIFY(rig->click(Row::PLCRow, 5));
     QTRY_COMPARE_WITH_TIMEOUT(rowsOf(0), written, 10000);
+}
 
+void tst_PlcConnection::wholeProgramBothWays()
+{
+    QVERIFY(searchFound());
     // The whole program both ways on the searched port. The paced line is
     // the point-mode test's; here the wire runs free to keep the case short.
+    fillTask(0, 3);
     fillTask(5, 2);
     fillTask(40, 3);
-    const O_ODevicePLCPlus::Intervals usual = inWorker([driver] { return driver->intervals(); });
-    inWorker([driver, usual] {
+    O_ODevicePLCPlus* d = driver;
+    const O_ODevicePLCPlus::Intervals usual = inWorker([d] { return d->intervals(); });
+    inWorker([d, usual] {
         O_ODevicePLCPlus::Intervals waits = usual;
         waits.downloadDelay = 20;
-        driver->setIntervals(waits);
+        d->setIntervals(waits);
     });
-    line.setPacing(false);
-    wholeProgramBothWays(*rig, sim, driver, 60000);
-    line.setPacing(true);
-    if (QTest::currentTestFailed())
-        return;
-    inWorker([driver, usual] { driver->setIntervals(usual); });
+    searchedLine().setPacing(false);
+    PlcTransferSteps::wholeProgramBothWays(*rig, *searched, d);
+    searchedLine().setPacing(true);
+    inWorker([d, usual] { d->setIntervals(usual); });
+}
 
+void tst_PlcConnection::monitorStartsTaskAndSteps()
+{
+    QVERIFY(searchFound());
+    PlcSim& sim = *searched;
     // Monitor: the debug row replaces the edit row; debugging follows the
     // controller; a step is sent only while debugging.
     QVERIFY(rig->click(Row::PLCRow, 8));
@@ -245,14 +294,40 @@ void tst_PlcConnection::searchOverTenPorts()
     QCOMPARE(rig->image(Row::DebugRow, 0), QStringLiteral("StopDebug.png"));
     QVERIFY(rig->press(Row::DebugRow, 6));
     QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::DebugStep), 1, 3000);
+}
+
+void tst_PlcConnection::monitorStops()
+{
+    QVERIFY(searchFound());
+    O_ODevicePLCPlus* d = driver;
+    // The monitor is on (the case before left it so, or it is opened here).
+    if (!rig->bar->monitorIsOpened) {
+        QVERIFY(rig->click(Row::PLCRow, 8));
+        QTRY_VERIFY_WITH_TIMEOUT(rig->bar->monitorIsOpened, 3000);
+    }
+    auto monitorRequests = [d] {
+        return inWorker([d] {
+            O_OComAdminPlus* link = d->comAdminPlus;
+            if (!link)
+                return -1;
+            return link->loopSenderCount(d, O_ODevice::PLCMonitorPointer)
+                    + int(link->isSendersCotains(d, O_ODevice::PLCMonitorPointer));
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(monitorRequests() > 0, 3000);
     QVERIFY(rig->click(Row::PLCRow, 8));
     QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->monitorIsOpened, 3000);
     QVERIFY(!rig->bar->debugIsOpened);
     QVERIFY(rig->bar->listView(Row::EditRow)->isVisible());
-    const int monitors = sim.frameCount(PlcSim::Kind::Monitor);
-    QTest::qWait(600);
-    QVERIFY(sim.frameCount(PlcSim::Kind::Monitor) <= monitors + 1);
+    // Neither polled nor waiting in the queue: no further monitor frame can
+    // follow, however slow the machine.
+    QTRY_COMPARE_WITH_TIMEOUT(monitorRequests(), 0, 3000);
+}
 
+void tst_PlcConnection::formatAskedOnceThenRestart()
+{
+    QVERIFY(searchFound());
+    PlcSim& sim = *searched;
     // Format: a question closed without a button formats nothing, not even
     // on the next question's OK; repeated clicks make one question.
     QVERIFY(rig->click(Row::PLCRow, 9));
@@ -267,13 +342,18 @@ void tst_PlcConnection::searchOverTenPorts()
     QVERIFY(rig->click(Row::PLCRow, 9));
     QVERIFY(rig->click(Row::PLCRow, 9));
     QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
-    QTest::qWait(100);
+    settle();
     QVERIFY(rig->answer(Tr::instance()->ok));
     // Restart follows the format on the link: once it is in, so is the format.
     QVERIFY(rig->click(Row::PLCRow, 10));
     QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
     QCOMPARE(sim.formatCount(), 1);
+}
 
+void tst_PlcConnection::screenAndClock()
+{
+    QVERIFY(searchFound());
+    PlcSim& sim = *searched;
     // Screen: close while on, open once the controller reported it off.
     QVERIFY(rig->click(Row::PLCRow, 11));
     QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->screenIsOpened, 3000);
@@ -285,7 +365,13 @@ void tst_PlcConnection::searchOverTenPorts()
     QCOMPARE(sim.frameCount(PlcSim::Kind::ScreenOpen), 1);
     QVERIFY(rig->click(Row::PLCRow, 12));
     QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::Clock), 1, 3000);
+}
 
+void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
+{
+    QVERIFY(searchFound());
+    PlcSim& sim = *searched;
+    O_ODevicePLCPlus* d = driver;
     // Download All, stopped by its own button: this driver's requests leave
     // the link and its state ends.
     for (int task = 0; task < 6; ++task)
@@ -300,16 +386,23 @@ void tst_PlcConnection::searchOverTenPorts()
     QVERIFY(rig->click(Row::PLCRow, 4));
     QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->downloading, 3000);
     QVERIFY(rig->waitMessage(Tr::instance()->stopDownload, stopFrom));
-    QVERIFY(!inWorker([driver] { return driver->downloading; }));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus->queue().isEmpty(); }), 3000);
+    QVERIFY(!inWorker([d] { return d->downloading; }));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([d] { return d->comAdminPlus->queue().isEmpty(); }), 3000);
     const int stoppedAt = sim.frameCount(PlcSim::Kind::TaskImage);
     QTest::qWait(1500);
     QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), stoppedAt);
     QCOMPARE(rig->image(Row::PLCRow, 4), QStringLiteral("downloadAll.png"));
+}
 
+void tst_PlcConnection::refusedRestartAsksPasswords()
+{
+    QVERIFY(searchFound());
+    PlcSim& sim = *searched;
+    O_ODevicePLCPlus* d = driver;
     // A refused restart asks for the passwords; OK repeats it with them.
     sim.setPassword(PlcSim::passwordArea(QStringLiteral("123456"), QStringLiteral("654321")));
     const int restarts = sim.frameCount(PlcSim::Kind::Restart);
+    const int restarted = sim.restartCount();
     QVERIFY(rig->click(Row::PLCRow, 10));
     O_OPLCPassword* prompt = rig->page->password;
     QTRY_VERIFY_WITH_TIMEOUT(prompt->window && prompt->window->isVisible(), 5000);
@@ -317,10 +410,10 @@ void tst_PlcConnection::searchOverTenPorts()
     prompt->adminEdit->setText(QStringLiteral("123456"));
     prompt->taskEdit->setText(QStringLiteral("654321"));
     emit prompt->window->clicked(Tr::instance()->ok);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), restarted + 1, 5000);
     QCOMPARE(sim.frameCount(PlcSim::Kind::Restart), restarts + 2);
     sim.setPassword(QByteArray());
-    inWorker([driver] { driver->password.clear(); });
+    inWorker([d] { d->password.clear(); });
     sim.close();
 }
 
@@ -352,7 +445,7 @@ void tst_PlcConnection::pointModeTakesOver()
         if (auto* port = former->comAdminPlus ? qobject_cast<QSerialPort*>(former->comAdminPlus->transport) : nullptr)
             emit port->errorOccurred(QSerialPort::ResourceError);
     });
-    QTest::qWait(200);
+    settle();
     QCOMPARE(rig->text(Row::EditRow, 7), shownName);
 
     // Every click renews the link and then goes to the same driver.
@@ -453,7 +546,7 @@ void tst_PlcConnection::numberingAnswerRemembered()
     QCOMPARE(inWorker([doc] { return doc->lastClicked; }), Tr::instance()->cancel);
     // Whatever the document posts here is queued before the round trip ends.
     inWorker([doc] { doc->synchronizeTaskType(); });
-    QCoreApplication::processEvents();
+    settle();
     QVERIFY(!rig->dialog()->isVisible());
     QCOMPARE(inWorker([doc] { return doc->taskType; }), 23);
 

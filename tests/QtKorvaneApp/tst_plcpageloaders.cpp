@@ -8,6 +8,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadSpy.h"
 #include "Ui.h"
 
 #include <QQmlEngine>
@@ -63,7 +64,7 @@ void tst_PlcPageLoaders::loadersWaitForTheFactory()
 
     // A save right after such a start writes every task of the program.
     const QString path = home.documents() + QStringLiteral("/afterBusyStart.txt");
-    QSignalSpy saved(document, &O_OPLCDevice::saved);
+    TestSupport::ThreadSpy saved(document, &O_OPLCDevice::saved);
     QMetaObject::invokeMethod(document, [document, path] { document->saveFile(path); }, Qt::QueuedConnection);
     QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 2000);
     QVERIFY(saved.first().at(0).toBool());

@@ -166,7 +166,7 @@ void tst_PlcPageTransfers::pointModeWholeProgram()
         return;
 
     // 65 images at 11,520 bytes a second: about 35 s on the wire each way.
-    wholeProgramBothWays(*rig, sim, driver, 120000);
+    wholeProgramBothWays(*rig, sim, driver);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(rig->waitMessage(QStringLiteral("Successful write Task:65"), 0, 5000));
@@ -250,7 +250,7 @@ void tst_PlcPageTransfers::wifiDirectCurrentTask()
     if (QTest::currentTestFailed())
         return;
     shortenImageWait(driver);
-    wholeProgramBothWays(*rig, sim, driver, 60000);
+    wholeProgramBothWays(*rig, sim, driver);
 
     inWorker([this] { rig->document->pointDeviceWiFi(false); });
     sim.close();
@@ -285,7 +285,7 @@ void tst_PlcPageTransfers::cloud4GCurrentTask()
     if (QTest::currentTestFailed())
         return;
     shortenImageWait(driver);
-    wholeProgramBothWays(*rig, sim, driver, 60000);
+    wholeProgramBothWays(*rig, sim, driver);
     QVERIFY(relay->requestCount() > 0);
     relay->stop();
 }

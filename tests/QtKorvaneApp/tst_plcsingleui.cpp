@@ -16,6 +16,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadFlush.h"
 #include "Tr.h"
 #include "Ui.h"
 
@@ -484,7 +485,9 @@ void tst_PLCSingleUi::plcPageMonitorsItsDriver()
     QTRY_COMPARE_WITH_TIMEOUT(readsIn(controller.sim), expected, 5000);
     page->setVisible(false);
     delete page;
-    QTest::qWait(50);
+    // A deletion the fronts posted to the driver's thread has run by now.
+    for (int round = 0; round < 2; ++round)
+        QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QVERIFY(alive);
     inThreadOf(driver, [&] {
         driver->setComAdminPlus(nullptr);

@@ -2,6 +2,7 @@
 // the looks its state flags give its buttons, the file and edit actions, and
 // what the device buttons do while no controller is connected.
 #include "PlcPageRig.h"
+#include "ThreadFlush.h"
 
 #include "Folder.h"
 #include "O_OLayout.h"
@@ -354,7 +355,7 @@ void tst_PlcToolBar::openByHand()
     QVERIFY(QFile::copy(programPath(QStringLiteral("handsource")), path));
     O_OTaskTableModel* table = rig->page->tableAll->tables.value(4);
     table->initRow();
-    QSignalSpy opened(rig->document, &O_OPLCDevice::opened);
+    TestSupport::ThreadSpy opened(rig->document, &O_OPLCDevice::opened);
     QVERIFY(rig->click(Row::FileOpenRow, 0));
     QCOMPARE(app->programFileDialog.acceptMode(), QFileDialog::AcceptOpen);
     QTRY_VERIFY_WITH_TIMEOUT(app->programFileDialog.isVisible(), 3000);
@@ -376,7 +377,10 @@ void tst_PlcToolBar::openByHand()
     QTRY_VERIFY_WITH_TIMEOUT(app->programFileDialog.isVisible(), 3000);
     emit app->programFileDialog.fileSelected(path);
     app->programFileDialog.reject();
-    QTest::qWait(300);
+    // An opening would have been queued to the document's thread and its
+    // signal back here: both have run.
+    for (int round = 0; round < 2; ++round)
+        QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(opened.count(), 0);
     QCOMPARE(table->rowCount(), 2);
 }

@@ -38,6 +38,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadSpy.h"
 #include "Tr.h"
 
 #include <QJsonObject>
@@ -179,13 +180,24 @@ class tst_SharedCloud : public QObject
     std::unique_ptr<PtyPair> moduleLine;
     std::unique_ptr<PlcSim> serialController;
     std::unique_ptr<Air724Sim> serialModule;
+    // The peers of the one IMEI both tabs share, for the turns that follow
+    // each other.
+    std::unique_ptr<PlcSim> cloudController;
+    std::unique_ptr<PlcCloudRelay> cloudRelay;
+    std::unique_ptr<Air724Sim> cloudModule;
+    O_ODevicePLCPlus* cloudPlcDriver = nullptr;
+    int cloudRestarts = 0;
 
 private slots:
     void initTestCase();
     // First: once a cloud driver is the Lua tab's current one, its tool bar
     // only queries that driver and never opens a serial port again.
     void luaPageFixedPortLeavesThePlcLink();
-    void oneImeiServesBothTabsInTurn();
+    // One IMEI serves both tabs in turn.
+    void plcTabPointedAtTheImei();
+    void luaTabPointedAtTheSameImei();
+    void plcTabShownAgainKeepsItsTurn();
+    void luaTabShownAgainKeepsItsTurn();
     void luaStopLeavesThePlcRequests();
     void pointingReportsTheOtherTabsDroppedRequests();
 
@@ -198,6 +210,8 @@ private:
     bool pickFromDevicePage(O_OStackLayoutView* stack, PagePointDevice* page, O_OButtonTextImage* opener);
     bool waitMessage(const QString& part, int from, int ms = 8000);
     bool hasMessage(const QString& part, int from) const;
+    void plcTurn(int round);
+    void luaTurn(int round);
 };
 
 void tst_SharedCloud::initTestCase()
@@ -286,7 +300,7 @@ bool tst_SharedCloud::openProgram(const QString& name)
     O_OPLC* page = O_OPLC::instance();
     if (!files->fileAdd(name, 67) || !QTest::qWaitFor([page] { return page->folder != nullptr; }, 5000))
         return false;
-    QSignalSpy opened(plcDocument(), &O_OPLCDevice::opened);
+    TestSupport::ThreadSpy opened(plcDocument(), &O_OPLCDevice::opened);
     files->set_selectFileName(name);
     page->folder->openFile(name);
     return QTest::qWaitFor([&opened] { return opened.count() > 0; }, 5000)
@@ -410,87 +424,113 @@ void tst_SharedCloud::luaPageFixedPortLeavesThePlcLink()
 
 // One IMEI, a module relaying a controller and running the Lua program: the
 // PLC tab and the Lua tab take turns on it, PLC -> Lua -> PLC -> Lua, each
-// tab pointed from its own device page and each query answered.
-void tst_SharedCloud::oneImeiServesBothTabsInTurn()
+// tab pointed from its own device page and each query answered. One case per
+// turn, sharing the peers, so that a failure names the turn that broke.
+void tst_SharedCloud::plcTabPointedAtTheImei()
 {
     O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
-    PlcSim controller;
-    PlcCloudRelay relay(&controller, sharedImei);
-    QVERIFY(relay.start(broker->host(), broker->port()));
-    Air724Sim module(sharedImei);
-    QVERIFY(module.startCloud(broker->host(), broker->port()));
+    cloudController = std::make_unique<PlcSim>();
+    cloudRelay = std::make_unique<PlcCloudRelay>(cloudController.get(), sharedImei);
+    QVERIFY(cloudRelay->start(broker->host(), broker->port()));
+    cloudModule = std::make_unique<Air724Sim>(sharedImei);
+    QVERIFY(cloudModule->startCloud(broker->host(), broker->port()));
 
     // The module registered in the device centre: both device pages list it.
     QVERIFY(showTab(MainPage::Lua));
-    PagePointDevice* plcChoice = O_OPLC::instance()->pointDevicePage;
-    PagePointDevice* luaChoice = O_OAir724::instance()->pagePointDevice;
     Kv::instance()->deviceInfos = QJsonObject{
             {QStringLiteral("0"),
              QJsonObject{{QStringLiteral("uiPath"), QStringLiteral(":/PLC_4G.qml")}, {QStringLiteral("IMEI"), sharedImei}}}};
     emit Kv::instance()->deviceInfosChanged();
+    plcTurn(1);
+}
 
-    const Tr* tr = Tr::instance();
-    const QString luaOnline = QLatin1Char('[') + sharedImei + QStringLiteral("]:Air724UG-1.0.5(") + sharedImei
-            + QStringLiteral(") ") + tr->online;
-    O_ODevicePLCPlus* plcDriver = nullptr;
-    O_ODeviceAir724* luaDriver = nullptr;
-    int restarts = 0;
+void tst_SharedCloud::luaTabPointedAtTheSameImei()
+{
+    QVERIFY(cloudModule);
+    luaTurn(1);
+}
 
-    for (int round = 1; round <= 2; ++round) {
-        const QByteArray at = QByteArray("round ") + QByteArray::number(round);
-        const auto say = [&at](const char* what) { return QByteArray(at + ": " + what); };
+void tst_SharedCloud::plcTabShownAgainKeepsItsTurn()
+{
+    QVERIFY(cloudModule);
+    plcTurn(2);
+}
 
-        // PLC: pointed the first time from its page, then only shown again.
-        QVERIFY2(showTab(MainPage::Plc), at.constData());
-        if (round == 1)
-            QVERIFY(pickFromDevicePage(O_OPLC::instance()->stackView, plcChoice, plcButton(plcChooseDevice)));
-        QTRY_VERIFY_WITH_TIMEOUT(inWorker([] {
-                                     O_OPLCDevice* document = plcDocument();
-                                     return document->cloudDevice && document->devicePLCPlus == document->cloudDevice;
-                                 }),
-                                 3000);
-        if (!plcDriver)
-            plcDriver = inWorker([] { return plcDocument()->cloudDevice; });
-        QCOMPARE(inWorker([plcDriver] { return int(plcDriver->deviceInfo.communicationMode); }),
-                 int(O_ODeviceInfo::Mqtt4GPLC));
-        QVERIFY2(QTest::qWaitFor([plcDriver] { return inWorker([plcDriver] { return plcDriver->comAdminPlus != nullptr; }); },
-                                 3000),
-                 say("the PLC tab's driver is off its module's pair").constData());
-        const int identified = controller.frameCount(PlcSim::Kind::Information);
-        QVERIFY(press(plcButton(plcDetect)));
-        QVERIFY2(QTest::qWaitFor([&] { return controller.frameCount(PlcSim::Kind::Information) > identified; }, 5000),
-                 say("no identification reached the controller").constData());
-        QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDriver->isOnline; }), 5000);
-        QVERIFY(press(plcButton(plcRestart)));
-        ++restarts;
-        QVERIFY2(QTest::qWaitFor([&] { return controller.restartCount() == restarts; }, 5000),
-                 say("the controller was not restarted").constData());
-
-        // Lua: pointed the first time from its page, then only shown again.
-        QVERIFY2(showTab(MainPage::Lua), at.constData());
-        if (round == 1)
-            QVERIFY(pickFromDevicePage(O_OAir724::instance()->stackView, luaChoice, luaButton(luaChooseDevice)));
-        QTRY_VERIFY_WITH_TIMEOUT(inWorker([] {
-                                     O_OAir724Device* device = luaDevice();
-                                     return device->cloudDevice && device->deviceAir724 == device->cloudDevice;
-                                 }),
-                                 3000);
-        if (!luaDriver)
-            luaDriver = inWorker([] { return luaDevice()->cloudDevice; });
-        QVERIFY2(QTest::qWaitFor([luaDriver] { return inWorker([luaDriver] { return luaDriver->comAdminPlus != nullptr; }); },
-                                 3000),
-                 say("the Lua tab's driver is off its module's pair").constData());
-        settleLuaToolBar();
-        const int from = messages.size();
-        QVERIFY(press(luaButton(luaDetect)));
-        QVERIFY2(waitMessage(luaOnline, from), say("the module's query was not answered").constData());
-    }
+void tst_SharedCloud::luaTabShownAgainKeepsItsTurn()
+{
+    QVERIFY(cloudModule);
+    luaTurn(2);
+    if (QTest::currentTestFailed())
+        return;
     // Each operation reached its own program on the module: nothing more.
-    QCOMPARE(controller.restartCount(), 2);
-    QCOMPARE(module.downloadCount(), 0);
-    relay.stop();
-    module.stopCloud();
+    QCOMPARE(cloudController->restartCount(), cloudRestarts);
+    QCOMPARE(cloudModule->downloadCount(), 0);
+    cloudRelay->stop();
+    cloudModule->stopCloud();
+}
+
+// PLC: pointed the first time from its page, then only shown again.
+void tst_SharedCloud::plcTurn(int round)
+{
+    const QByteArray at = QByteArray("round ") + QByteArray::number(round);
+    const auto say = [&at](const char* what) { return QByteArray(at + ": " + what); };
+    PlcSim& controller = *cloudController;
+
+    QVERIFY2(showTab(MainPage::Plc), at.constData());
+    if (round == 1)
+        QVERIFY(pickFromDevicePage(O_OPLC::instance()->stackView, O_OPLC::instance()->pointDevicePage,
+                                   plcButton(plcChooseDevice)));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([] {
+                                 O_OPLCDevice* document = plcDocument();
+                                 return document->cloudDevice && document->devicePLCPlus == document->cloudDevice;
+                             }),
+                             3000);
+    if (!cloudPlcDriver)
+        cloudPlcDriver = inWorker([] { return plcDocument()->cloudDevice; });
+    O_ODevicePLCPlus* plcDriver = cloudPlcDriver;
+    QCOMPARE(inWorker([plcDriver] { return int(plcDriver->deviceInfo.communicationMode); }),
+             int(O_ODeviceInfo::Mqtt4GPLC));
+    QVERIFY2(QTest::qWaitFor([plcDriver] { return inWorker([plcDriver] { return plcDriver->comAdminPlus != nullptr; }); },
+                             3000),
+             say("the PLC tab's driver is off its module's pair").constData());
+    const int identified = controller.frameCount(PlcSim::Kind::Information);
+    QVERIFY(press(plcButton(plcDetect)));
+    QVERIFY2(QTest::qWaitFor([&] { return controller.frameCount(PlcSim::Kind::Information) > identified; }, 5000),
+             say("no identification reached the controller").constData());
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDriver->isOnline; }), 5000);
+    const int restarts = controller.restartCount();
+    QVERIFY(press(plcButton(plcRestart)));
+    ++cloudRestarts;
+    QVERIFY2(QTest::qWaitFor([&] { return controller.restartCount() == restarts + 1; }, 5000),
+             say("the controller was not restarted").constData());
+}
+
+// Lua: pointed the first time from its page, then only shown again.
+void tst_SharedCloud::luaTurn(int round)
+{
+    const QByteArray at = QByteArray("round ") + QByteArray::number(round);
+    const auto say = [&at](const char* what) { return QByteArray(at + ": " + what); };
+    const QString luaOnline = QLatin1Char('[') + sharedImei + QStringLiteral("]:Air724UG-1.0.5(") + sharedImei
+            + QStringLiteral(") ") + Tr::instance()->online;
+
+    QVERIFY2(showTab(MainPage::Lua), at.constData());
+    if (round == 1)
+        QVERIFY(pickFromDevicePage(O_OAir724::instance()->stackView, O_OAir724::instance()->pagePointDevice,
+                                   luaButton(luaChooseDevice)));
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([] {
+                                 O_OAir724Device* device = luaDevice();
+                                 return device->cloudDevice && device->deviceAir724 == device->cloudDevice;
+                             }),
+                             3000);
+    O_ODeviceAir724* luaDriver = inWorker([] { return luaDevice()->cloudDevice; });
+    QVERIFY2(QTest::qWaitFor([luaDriver] { return inWorker([luaDriver] { return luaDriver->comAdminPlus != nullptr; }); },
+                             3000),
+             say("the Lua tab's driver is off its module's pair").constData());
+    settleLuaToolBar();
+    const int from = messages.size();
+    QVERIFY(press(luaButton(luaDetect)));
+    QVERIFY2(waitMessage(luaOnline, from), say("the module's query was not answered").constData());
 }
 
 // One IMEI serves both tabs, so both drivers queue on one link. The Lua tab's

@@ -21,9 +21,9 @@ inline bool openProgram(const QString& name)
     if (text.isEmpty())
         return false;
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
-    QSignalSpy opened(doc, &O_OPLCDevice::opened);
+    TestSupport::ThreadSpy opened(doc, &O_OPLCDevice::opened);
     QMetaObject::invokeMethod(doc, [doc, text] { doc->openFile(text); }, Qt::QueuedConnection);
-    return opened.wait(5000) && opened.first().at(0).toBool();
+    return opened.wait(PlcRig::arrivalMs) && opened.first().at(0).toBool();
 }
 
 using Rows = QList<QPair<QString, QString>>;
@@ -105,6 +105,13 @@ inline bool queueEmpty(PlcRig& rig)
     return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->queue().isEmpty(); });
 }
 
+// The link has sent all it was given: waited for as long as frames still
+// reach the controller.
+inline bool drained(PlcRig& rig, int idleMs = PlcRig::movingIdleMs)
+{
+    return rig.waitMoving([&rig] { return queueEmpty(rig); }, idleMs);
+}
+
 // A program of several tasks with notes is downloaded twice (the second
 // gives the same images), then uploaded into cleared tables and compared;
 // the notes come back where the controller keeps them. Fails the current
@@ -132,13 +139,14 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
                  qPrintable(rig.messages.join(QLatin1Char('\n'))));
     // 5.7 keeps the annotations only when something wrote them: seed the
     // block as a 5.5 download would have.
-    QSignalSpy downloading(rig.driver, &O_ODevicePLCPlus::downloadingChanged);
+    TestSupport::ThreadSpy downloading(rig.driver, &O_ODevicePLCPlus::downloadingChanged);
     startPending(rig, O_ODevice::PLCDownloadAll);
-    QVERIFY2(QTest::qWaitFor([&rig] { return rig.sim.imageCount() == 65; }, 20000),
+    QVERIFY2(rig.waitMoving([&rig] { return rig.sim.imageCount() == 65; }),
              qPrintable(QStringLiteral("%1 images, %2 frames; ").arg(rig.sim.imageCount()).arg(rig.sim.frames().size())
                         + rig.messages.join(QLatin1Char('\n'))));
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 10000);
+    QVERIFY(drained(rig));
     QVERIFY(!rig.read<bool>([](O_ODevicePLCPlus* d) { return d->downloading; }));
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QVERIFY(downloading.count() >= 2);
     QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:65")));
     // One closing line, which also says where the run defaults go.
@@ -156,7 +164,7 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     }
     if (version == QLatin1String("5.7")) {
         rig.doing(O_ODevice::SetMyData);
-        QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 5000);
+        QVERIFY(drained(rig));
     }
     const bool blockWritten = !rig.sim.userDataPages().isEmpty();
     QCOMPARE(blockWritten, notesBack);
@@ -166,8 +174,8 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     for (int task = 0; task <= 65; ++task)
         first.insert(task, rig.sim.image(task));
     startPending(rig, O_ODevice::PLCDownloadAll);
-    QVERIFY(rig.waitFrames(PlcSim::Kind::TaskImage, 130, 30000));
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 10000);
+    QVERIFY(rig.waitFramesMoving(PlcSim::Kind::TaskImage, 130));
+    QVERIFY(drained(rig));
     for (int task = 0; task <= 65; ++task)
         QCOMPARE(rig.sim.image(task), first.value(task));
 
@@ -180,13 +188,15 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     QStringList plain;
     for (const QString& row : written)
         plain.append(row.section(QLatin1Char('|'), 0, 0));
-    (void)QTest::qWaitFor([&] { return queueEmpty(rig) && tableTexts(false) == plain; }, 30000);
+    (void)rig.waitMoving([&] { return queueEmpty(rig) && tableTexts(false) == plain; });
     const QStringList back = tableTexts(false);
     for (int i = 0; i < qMin(back.size(), plain.size()); ++i)
         QCOMPARE(back.at(i), plain.at(i));
     QCOMPARE(back, plain);
-    if (notesBack)
-        QTRY_COMPARE_WITH_TIMEOUT(tableTexts(true), written, 5000);
+    if (notesBack) {
+        (void)rig.waitMoving([&written] { return tableTexts(true) == written; });
+        QCOMPARE(tableTexts(true), written);
+    }
     QVERIFY2(!rig.hasMessage(QStringLiteral("Stop Upload")), qPrintable(rig.messages.join(QLatin1Char('\n'))));
     QCOMPARE(rig.sim.frameCount(PlcSim::Kind::Upload), 1);
 }

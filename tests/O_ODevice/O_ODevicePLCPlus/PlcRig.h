@@ -23,11 +23,14 @@
 #include "O_OThread.h"
 #include "PlcCloudRelay.h"
 #include "PlcSim.h"
+#include "ProgressWait.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadFlush.h"
+#include "ThreadSpy.h"
 #include "Tr.h"
 
 #include <QHostAddress>
@@ -233,15 +236,38 @@ public:
         return false;
     }
 
-    bool waitMessage(const QString& text, int ms = 2000)
+    // The defaults of these waits are for what must come: they end as soon
+    // as it does, and leave a busy machine its time. A check that something
+    // does not come passes its own, short, bound.
+    bool waitMessage(const QString& text, int ms = arrivalMs)
     {
         return QTest::qWaitFor([this, &text] { return hasMessage(text); }, ms);
     }
 
-    bool waitFrames(PlcSim::Kind kind, int count, int ms = 2000)
+    bool waitFrames(PlcSim::Kind kind, int count, int ms = arrivalMs)
     {
         return QTest::qWaitFor([this, kind, count] { return sim.frameCount(kind) >= count; }, ms);
     }
+
+    // For long transfers: waits as long as frames of any kind keep reaching
+    // the controller, and fails once none has come for `idleMs`.
+    bool waitFramesMoving(PlcSim::Kind kind, int count, int idleMs = movingIdleMs)
+    {
+        return TestSupport::waitProgressing([this, kind, count] { return sim.frameCount(kind) >= count; },
+                                            [this] { return sim.frames().size(); }, idleMs);
+    }
+
+    // Until `done()` holds, bounded the same way.
+    template<typename Done>
+    bool waitMoving(Done done, int idleMs = movingIdleMs)
+    {
+        return TestSupport::waitProgressing(done, [this] { return sim.frames().size(); }, idleMs);
+    }
+
+    // No frame for this long is a stalled transfer, not a slow machine: the
+    // longest pause the driver makes on purpose is well under a second.
+    static constexpr int movingIdleMs = 5000;
+    static constexpr int arrivalMs = 10000;
 
     PtyPair pty;
     PlcSim sim;

@@ -412,13 +412,14 @@ void tst_O_ODevicePLCPlus::results()
     PlcRig rig;
     QVERIFY(rig.open(PlcRig::Link::Serial));
     QVERIFY(rig.identified());
-    QSignalSpy screen(rig.driver, &O_ODevicePLCPlus::screenIsOpenedChanged);
+    TestSupport::ThreadSpy screen(rig.driver, &O_ODevicePLCPlus::screenIsOpenedChanged);
     if (status)
         rig.sim.setForcedStatus(quint8(status), 1);
     rig.messages.clear();
     rig.doing(code);
     QVERIFY2(rig.waitMessage(message), qPrintable(rig.messages.join(QLatin1Char('\n'))));
     QCOMPARE(rig.read<bool>([](O_ODevicePLCPlus* d) { return d->screenIsOpened; }), screenAfter);
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(screen.count(), screenAfter ? 0 : 1);
     if (code == O_ODevice::PLCCalibrationTime) {
         // The clock sent is one second ahead of now, field by field.
@@ -501,7 +502,7 @@ void tst_O_ODevicePLCPlus::userDataWrite()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
-    QSignalSpy opened(doc, &O_OPLCDevice::opened);
+    TestSupport::ThreadSpy opened(doc, &O_OPLCDevice::opened);
     QMetaObject::invokeMethod(doc, [doc, text] { doc->openFile(text); }, Qt::QueuedConnection);
     QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 5000);
     QVERIFY(opened.first().at(0).toBool());

@@ -126,6 +126,11 @@ void tst_O_ODevicePLCPlusFaults::passwordFlow()
         QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1));
         QCOMPARE(rig.sim.frames().size(), 2);
         QCOMPARE(rig.read<QString>([](O_ODevicePLCPlus* d) { return d->password; }), QString());
+        // The restart's answer is in before the next is asked: while it is
+        // still queued, the same request is not queued twice.
+        QVERIFY(rig.waitMoving([&rig] {
+            return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->queue().isEmpty(); });
+        }));
         // A second answer of the same prompt reaches the driver no more.
         emit prompt->window->clicked(Tr::instance()->ok);
         rig.doing(O_ODevice::PLCRestart);
@@ -480,7 +485,9 @@ void tst_O_ODevicePLCPlusFaults::operationWithoutLinkIsReported()
              }),
              0);
     QTRY_COMPARE(said(), 1);
-    QTest::qWait(100);
+    // Both attempts ended before the call above returned; whatever they
+    // said is in once the worker and this thread have nothing pending.
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(said(), 1);
     inWorker([driver] { delete driver; });
 }

@@ -165,7 +165,7 @@ void tst_O_ODevicePLCPlusTransfers::fullTaskKeeps179Commands()
     const QStringList before = tableTexts(false);
     rig.doing(O_ODevice::PLCUploadOne);
     QVERIFY(rig.waitMessage(QStringLiteral("Successful get the Task:05"), 5000));
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
+    QVERIFY(drained(rig));
     QCOMPARE(tableTexts(false), before);
     QVERIFY2(!rig.hasMessage(limit), qPrintable(rig.messages.join(QLatin1Char('\n'))));
 }
@@ -277,8 +277,8 @@ void tst_O_ODevicePLCPlusTransfers::downloadOrder()
     QVERIFY(rig.identified());
     rig.sim.clearFrames();
     startPending(rig, O_ODevice::PLCDownloadNonEmpty);
-    QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:07"), 8000));
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 5000);
+    QVERIFY(rig.waitMoving([&rig] { return rig.hasMessage(QStringLiteral("Successful write Task:07")); }));
+    QVERIFY(drained(rig));
     QString seen;
     for (const PlcSim::Frame& frame : rig.sim.frames()) {
         QVERIFY2(!frame.refused, "the controller refused a frame");
@@ -326,7 +326,7 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
     QVERIFY(rig.open(PlcRig::Link::Tcp));
     rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
     QVERIFY(rig.identified());
-    QSignalSpy changed(rig.driver, &O_ODevicePLCPlus::downloadingChanged);
+    TestSupport::ThreadSpy changed(rig.driver, &O_ODevicePLCPlus::downloadingChanged);
     const auto downloading = [&rig] { return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->downloading; }); };
     int images = 0;
     connect(&rig.sim, &PlcSim::frameReceived, &rig.collector, [&](PlcSim::Kind kind) {
@@ -345,6 +345,7 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
         rig.doing(O_ODevice::PLCDownloadNonEmpty);
         rig.doing(O_ODevice::PLCDownloadCurrent);
         QVERIFY(rig.waitMessage(said, 5000));
+        QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(images, 1);
         if (fault == QLatin1String("faulty row"))
@@ -369,6 +370,9 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
         QVERIFY(rig.waitMessage(said, 8000));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!downloading(), 8000);
+    // The change was emitted before the state read above; its record may
+    // still be on its way to this thread.
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(changed.count(), 2);
     QVERIFY(!rig.hasMessage(QStringLiteral("Successful write Task:07")));
 }
@@ -450,7 +454,7 @@ void tst_O_ODevicePLCPlusTransfers::taskControl()
     QTRY_COMPARE_WITH_TIMEOUT(rig.sim.holdingRegister(107), quint16(1), 3000);
     QCOMPARE(rig.sim.frames(PlcSim::Kind::Modbus).at(1).bytes, PlcSim::crc16(QByteArray::fromHex("010600A40000")).prepend(QByteArray::fromHex("010600A40000")));
     rig.sim.setHoldingRegister(164, 1);
-    QSignalSpy flags(rig.driver, &O_ODevicePLCPlus::taskDefaultChanged);
+    TestSupport::ThreadSpy flags(rig.driver, &O_ODevicePLCPlus::taskDefaultChanged);
     rig.doing(O_ODevice::GetTaskControl);
     QTRY_COMPARE_WITH_TIMEOUT(flags.count(), 1, 3000);
     const QList<quint16> got = rig.read<QList<quint16>>([](O_ODevicePLCPlus* d) { return d->taskDefault; });
@@ -513,7 +517,7 @@ void tst_O_ODevicePLCPlusTransfers::transfersSelectEachTask()
     });
     QVERIFY(rig.identified());
     startPending(rig, code);
-    const bool ended = QTest::qWaitFor([&] { return seen.size() >= selected.size() && queueEmpty(rig); }, 60000);
+    const bool ended = rig.waitMoving([&] { return seen.size() >= selected.size() && queueEmpty(rig); });
     QStringList shown;
     for (int index : seen)
         shown << QString::number(index);
@@ -645,7 +649,7 @@ void tst_O_ODevicePLCPlusTransfers::userDataPages()
         return n;
     };
     QTRY_COMPARE_WITH_TIMEOUT(pagesRead(), pages, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
+    QVERIFY(drained(rig));
     if (said.isEmpty()) {
         QTRY_COMPARE_WITH_TIMEOUT(table->data(table->index(0, 2)).toString(), note, 3000);
     } else {
@@ -705,7 +709,7 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePackets()
         rig.sim.setReplyDelay(200, 2);
     rig.run([list](O_ODevicePLCPlus* d) { d->firmwareUpdate(list); });
     QTRY_VERIFY_WITH_TIMEOUT(!lines.isEmpty() && lines.last() == lastLine, 8000);
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
+    QVERIFY(drained(rig));
     QCOMPARE(rig.sim.firmwareFinished(), finished);
     QCOMPARE(rig.read<int>([](O_ODevicePLCPlus* d) { return d->currentPack; }), taken);
     if (fault == QLatin1String("silent"))
@@ -836,12 +840,13 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
     QVERIFY(!path.isEmpty());
 
     O_OPLCDevice* doc = page->plcDevice;
-    QSignalSpy changed(doc, &O_OPLCDevice::devicePLCPlusChanged);
+    TestSupport::ThreadSpy changed(doc, &O_OPLCDevice::devicePLCPlusChanged);
     O_ODevicePLCPlus* driver = rig.driver;
     inWorker([doc, driver] {
         doc->setDevicePLCPlus(driver);
         doc->setDevicePLCPlus(driver);
     });
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(changed.count(), 1);
     QCoreApplication::processEvents();
 
@@ -854,7 +859,7 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
     if (QTest::currentTestFailed())
         return;
     QTRY_COMPARE_WITH_TIMEOUT(placed->currentPack, 3, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
+    QVERIFY(drained(rig));
     const int sent = rig.sim.frameCount(PlcSim::Kind::FirmwarePacket);
     QCOMPARE(sent, 3);
 
@@ -867,17 +872,21 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
         QCoreApplication::processEvents();
         late.firmwareOpenFile(path);
         late.confirmed(Tr::instance()->ok);
-        QVERIFY(rig.waitFrames(PlcSim::Kind::FirmwarePacket, 2 * sent, 8000));
-        QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 3000);
+        QVERIFY(rig.waitFramesMoving(PlcSim::Kind::FirmwarePacket, 2 * sent));
+        QVERIFY(drained(rig));
     }
 
     inWorker([doc] { doc->setDevicePLCPlus(nullptr); });
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(changed.count(), 2);
     QCoreApplication::processEvents();
     placed->confirmed(Tr::instance()->ok);
     QVERIFY(lines.last().endsWith(Tr::instance()->notHaveDeviceCanUpgrade));
     placed->confirmed(Tr::instance()->cancel);
-    QTest::qWait(100);
+    // Nothing was queued: a packet would wait in the link for its answer.
+    for (int round = 0; round < 2; ++round)
+        QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QVERIFY(queueEmpty(rig));
     QCOMPARE(rig.sim.frameCount(PlcSim::Kind::FirmwarePacket), 2 * sent);
 }
 

@@ -4,6 +4,7 @@
 // where. A copy that cannot be made holds the autosave instead.
 
 #include "PlcRig.h"
+#include "ThreadSpy.h"
 
 #include "O_OTaskTableModel.h"
 #include "TestSupport.h"
@@ -33,9 +34,9 @@ bool openFile(const QString& path)
     const QString text = QString::fromUtf8(readAll(path));
     QtMyFile::instance()->set_absoluteFileName(path);
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
-    QSignalSpy opened(doc, &O_OPLCDevice::opened);
+    TestSupport::ThreadSpy opened(doc, &O_OPLCDevice::opened);
     QMetaObject::invokeMethod(doc, [doc, text] { doc->openFile(text); }, Qt::QueuedConnection);
-    return opened.wait(5000) && opened.first().at(0).toBool();
+    return opened.wait(PlcRig::arrivalMs) && opened.first().at(0).toBool();
 }
 
 QString firstRow(int task)

@@ -14,6 +14,7 @@
 #include "SearchPLC.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadSpy.h"
 
 #include <QDir>
 #include <QItemSelectionModel>
@@ -69,7 +70,7 @@ void tst_PlcPageScreen::plcTab()
     QVERIFY2(program.open(QIODevice::ReadOnly), qPrintable(program.fileName()));
     const QString text = QString::fromUtf8(program.readAll());
     O_OPLCDevice* document = page->plcDevice;
-    QSignalSpy opened(document, &O_OPLCDevice::opened);
+    TestSupport::ThreadSpy opened(document, &O_OPLCDevice::opened);
     QMetaObject::invokeMethod(document, [document, text] { document->openFile(text); }, Qt::QueuedConnection);
     QVERIFY(opened.wait(5000));
     QVERIFY(opened.first().first().toBool());

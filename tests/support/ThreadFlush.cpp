@@ -1,0 +1,25 @@
+#include "ThreadFlush.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+
+namespace TestSupport {
+bool flushThread(QThread* thread)
+{
+    if (!thread || !thread->isRunning())
+        return false;
+    QThread* here = QThread::currentThread();
+    if (thread != here) {
+        // A probe of ours in the other thread: its call queues behind every
+        // event posted there before, and it comes home before we return.
+        QObject probe;
+        probe.moveToThread(thread);
+        QMetaObject::invokeMethod(&probe, [&probe, here] { probe.moveToThread(here); },
+                                  Qt::BlockingQueuedConnection);
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return true;
+}
+}
