@@ -11,26 +11,10 @@
 //     ReadOnlyFile lock(path);
 //     if (!lock.isLocked())
 //         QSKIP(qPrintable(lock.reason()));
-#include <QFileDevice>
-#include <QString>
+#include "ReadOnlyLock.h"
 
-class ReadOnlyFile
+class ReadOnlyFile : public ReadOnlyLock
 {
 public:
     explicit ReadOnlyFile(const QString& path);
-    ~ReadOnlyFile();
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    bool isLocked() const;
-    QString reason() const;
-
-private:
-    bool setImmutable(bool on);
-
-    QString m_path;
-    QString m_reason;
-    bool m_immutable = false;
-    bool m_chmod = false;
-    QFileDevice::Permissions m_oldPermissions;
 };

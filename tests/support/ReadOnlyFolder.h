@@ -12,26 +12,10 @@
 //     if (!lock.isLocked())
 //         QSKIP(qPrintable(lock.reason()));
 //     QVERIFY(!save(folder + "/x.txt"));
-#include <QFileDevice>
-#include <QString>
+#include "ReadOnlyLock.h"
 
-class ReadOnlyFolder
+class ReadOnlyFolder : public ReadOnlyLock
 {
 public:
     explicit ReadOnlyFolder(const QString& folder);
-    ~ReadOnlyFolder();
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-    bool isLocked() const;
-    QString reason() const;
-
-private:
-    bool setImmutable(bool on);
-
-    QString m_folder;
-    QString m_reason;
-    bool m_immutable = false;
-    bool m_chmod = false;
-    QFileDevice::Permissions m_oldPermissions;
 };
