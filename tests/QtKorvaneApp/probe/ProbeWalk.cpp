@@ -69,25 +69,6 @@ bool saveGrab(QQuickWindow* window, const QString& name)
     return saved;
 }
 
-// A press and a release where the user clicks; `twice` adds the second
-// click of a double click. Sent to the window, so the scene's own delivery
-// decides which item takes it.
-void click(QQuickWindow* window, const QPointF& at, bool twice = false)
-{
-    const QPointF global = window->mapToGlobal(at.toPoint());
-    auto send = [window, at, global](QEvent::Type type, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &event);
-    };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    if (!twice)
-        return;
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-}
-
 QPointF centreInScene(QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -198,7 +179,7 @@ void addTabClicks(Walk* walk, const std::shared_ptr<int>& plcChanges)
                       QQuickItem* button = tabButton(tab);
                       return button && button->width() > 0;
                   },
-                  [tab] { click(app->mainWindow, centreInScene(tabButton(tab))); });
+                  [tab] { probeClick(app->mainWindow, centreInScene(tabButton(tab))); });
         walk->add(name + " shown", [tab] { return shownPage() == app->mainItem->tabPages.value(tab, -1); },
                   [tab, plcChanges] {
                       probeLine("after tab " + QByteArray::number(tab) + ": page=" + QByteArray::number(shownPage())
@@ -213,7 +194,7 @@ void addOpenAndEdit(Walk* walk, const QString& program)
     O_OPLC* plc = O_OPLC::instance();
     QObject::connect(plc->plcDevice, &O_OPLCDevice::opened, app, [opened](bool ok) { *opened = ok; });
     walk->add("double click on the program", [program] { return listedEntry(program) != nullptr; },
-              [program] { click(app->mainWindow, centreInScene(listedEntry(program)->root), true); });
+              [program] { probeClick(app->mainWindow, centreInScene(listedEntry(program)->root), true); });
     walk->add("program open",
               [opened, plc, program] {
                   return *opened && plc->contentView->currentIndex == 1
@@ -257,6 +238,25 @@ void addOpenAndEdit(Walk* walk, const QString& program)
 }
 
 } // namespace
+
+// A press and a release where the user clicks; `twice` adds the second
+// click of a double click. Sent to the window, so the scene's own delivery
+// decides which item takes it.
+void probeClick(QQuickWindow* window, const QPointF& at, bool twice)
+{
+    const QPointF global = window->mapToGlobal(at.toPoint());
+    auto send = [window, at, global](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (!twice)
+        return;
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
 
 bool walkRequested()
 {

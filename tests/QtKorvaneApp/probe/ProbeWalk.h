@@ -16,9 +16,13 @@
 // Every report is a line "PROBE ..." on standard error.
 
 class QByteArray;
+class QPointF;
 class QQuickWindow;
 
 void probeLine(const QByteArray& text);
+// A press and a release where the user clicks (in scene coordinates);
+// `twice` adds the second click of a double click.
+void probeClick(QQuickWindow* window, const QPointF& at, bool twice = false);
 
 // The note the walk types into task 0.
 extern const char probeEditNote[];

@@ -67,19 +67,7 @@ QString language()
 
 void click(QQuickWindow* window, QQuickItem* item, bool twice = false)
 {
-    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    const QPointF global = window->mapToGlobal(at.toPoint());
-    auto send = [window, at, global](QEvent::Type type, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &event);
-    };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    if (!twice)
-        return;
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    probeClick(window, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)), twice);
 }
 
 QQuickItem* tabButton(int index)
