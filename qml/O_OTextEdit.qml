@@ -60,11 +60,16 @@ Flickable {
         }
         contentY = viewY
         moving = false
-        newLinesBelow = true
+        // Lines that fit in the view wait nowhere.
+        newLinesBelow = !atEnd()
+        if (!newLinesBelow)
+            following = true
     }
 
     onContentYChanged: {
-        if (moving)
+        // A window not laid out yet has no height: every line would seem
+        // below the view.
+        if (moving || height <= 0)
             return
         following = atEnd()
         if (following)
@@ -126,6 +131,8 @@ Flickable {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 4
         text: qsTr("New lines below")
+        // The word as written, not the style's capitals.
+        font.capitalization: Font.MixedCase
         onClicked: flickable.scrollToEnd()
     }
 }

@@ -69,6 +69,9 @@ void tst_MessageWindow::initTestCase()
     QVERIFY(marker());
     app->popUpMessage(1, QStringLiteral("first"));
     QVERIFY(QTest::qWaitForWindowExposed(app->bottomWindow));
+    // The window's first line arrives before it has a size: nothing waits
+    // below a line that is in view.
+    QVERIFY2(!marker()->isVisible(), "the first line is marked as waiting below");
 }
 
 void tst_MessageWindow::init()
