@@ -351,14 +351,14 @@ void deviceClicked(int index)
     }
     if (app)
         app->messageMode = 0;
+    ToolBarState state;
+    state.downloading = uiToolBar->downloading;
+    state.screenIsOpened = uiToolBar->screenIsOpened;
+    state.monitorIsOpened = uiToolBar->monitorIsOpened;
+    state.debugIsOpened = uiToolBar->debugIsOpened;
+    state.contentIndex = plcUi->contentView ? plcUi->contentView->currentIndex : -1;
     O_ODevicePLCPlus* driver = currentDriver();
     if (driver) {
-        ToolBarState state;
-        state.downloading = uiToolBar->downloading;
-        state.screenIsOpened = uiToolBar->screenIsOpened;
-        state.monitorIsOpened = uiToolBar->monitorIsOpened;
-        state.debugIsOpened = uiToolBar->debugIsOpened;
-        state.contentIndex = plcUi->contentView ? plcUi->contentView->currentIndex : -1;
         QPointer<O_ODevicePLCPlus> target(driver);
         QMetaObject::invokeMethod(
                 driver,
@@ -374,8 +374,23 @@ void deviceClicked(int index)
                 "Please click [detect connection] first and use [firmware upgrade] after detecting PLC."));
         return;
     }
-    if (O_OPLCDevice* document = plcUi->plcDevice)
-        QMetaObject::invokeMethod(document, &O_OPLCDevice::startSerialPort, Qt::QueuedConnection);
+    // The page's copy of the driver follows the document by a queued call:
+    // a click right after the link was made finds the driver in the
+    // document's own thread; without one there the link is started.
+    if (O_OPLCDevice* document = plcUi->plcDevice) {
+        QPointer<O_OPLCDevice> target(document);
+        QMetaObject::invokeMethod(
+                document,
+                [target, index, state] {
+                    if (!target)
+                        return;
+                    if (target->devicePLCPlus)
+                        deviceStep(target->devicePLCPlus, index, state);
+                    else
+                        target->startSerialPort();
+                },
+                Qt::QueuedConnection);
+    }
 }
 
 void fileClicked(int index)
