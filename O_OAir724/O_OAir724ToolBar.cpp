@@ -113,8 +113,7 @@ O_OAir724ToolBar::O_OAir724ToolBar(QQuickItem* parent)
         = QStringList{QStringLiteral("Debug.png"), QStringLiteral("Up1All.png"), QStringLiteral("Down1All.png"),
             QStringLiteral("ForceJumpAll.png"), QStringLiteral("QuickenAll.png"), QStringLiteral("Up1.png"),
             QStringLiteral("Down1.png"), QStringLiteral("ForceJump.png"), QStringLiteral("Quicken.png")};
-    rows[Debug].texts = QStringList{tr->stepDB + tr->debug, tr->up + tr->step, tr->down + tr->step, tr->forceJump,
-        tr->fullSpeed, tr->up + tr->step, tr->down + tr->step, tr->forceJump, tr->fullSpeed};
+    rows[Debug].texts = tr->debugRowCaptions();
 
     auto* background = new QQuickRectangle(this);
     background->setZ(-1);

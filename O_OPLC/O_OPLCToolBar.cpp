@@ -122,8 +122,7 @@ void buildRowLists()
                                    w->close + QStringLiteral("COM")};
     sourcesDebug = images({"Debug.png", "Up1All.png", "Down1All.png", "ForceJumpAll.png", "QuickenAll.png", "Up1.png",
                            "Down1.png", "ForceJump.png", "Quicken.png"});
-    textsDebug = new QList<QString>{w->stepDB + w->debug, w->up + w->step, w->down + w->step, w->forceJump,
-                                    w->fullSpeed, w->up + w->step, w->down + w->step, w->forceJump, w->fullSpeed};
+    textsDebug = new QList<QString>(w->debugRowCaptions());
 }
 
 QQuickAbstractButton* controlOf(O_OButtonTextImage* button)

@@ -17,6 +17,17 @@ Tr* Tr::instance()
     return table;
 }
 
+QStringList Tr::debugRowCaptions() const
+{
+    // The row holds the same four steps twice, first for every task, then
+    // for the task shown: the first set says so, or the two read alike.
+    const auto forAll = [this](const QString& word) { return joined(word, all); };
+    const QString upStep = joined(up, step);
+    const QString downStep = joined(down, step);
+    return {stepDB + debug, forAll(upStep), forAll(downStep), forAll(forceJump), forAll(fullSpeed),
+            upStep, downStep, forceJump, fullSpeed};
+}
+
 // One row per word; a compound word joins earlier words without blanks.
 Tr::Tr()
     : QObject(nullptr)

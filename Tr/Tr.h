@@ -318,6 +318,9 @@ public:
         return isTr ? first + second : first + gap + second;
     }
 
+    // The debug row's captions, at rest (not debugging).
+    QStringList debugRowCaptions() const;
+
     const QString mirKorvane;
     const QString korVane;
     const QString file;

@@ -217,8 +217,7 @@ void tst_Air724ToolBar::rows_data()
     QTest::newRow("debug") << int(Row::Debug)
                            << QStringList{"Debug.png", "Up1All.png", "Down1All.png", "ForceJumpAll.png",
                                   "QuickenAll.png", "Up1.png", "Down1.png", "ForceJump.png", "Quicken.png"}
-                           << QStringList{tr->stepDB + tr->debug, tr->up + tr->step, tr->down + tr->step, tr->forceJump,
-                                  tr->fullSpeed, tr->up + tr->step, tr->down + tr->step, tr->forceJump, tr->fullSpeed}
+                           << tr->debugRowCaptions()
                            << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
 }
 
