@@ -28,6 +28,7 @@
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -227,9 +228,10 @@ void tst_PLCSingleUi::pollCadence_data()
     QTest::newRow("task tab, 350 ms") << 1 << QSet<QString>{hexFrame("010300640041")} << 350;
 }
 
-// Counted over a dozen ticks on the simulator's clock: a late tick only
-// lengthens the span, so the lower bound holds on a loaded machine and
-// tells 300 from 350; the upper bound only says the polls keep coming.
+// Counted over a dozen ticks on the simulator's clock. A frame received
+// late (a busy machine delays the simulator too) lengthens one interval and
+// shortens the next, so the median interval holds the beat: its lower bound
+// tells 300 from 350; the span's upper bound only says the polls keep coming.
 void tst_PLCSingleUi::pollCadence()
 {
     QFETCH(int, tab);
@@ -248,11 +250,17 @@ void tst_PLCSingleUi::pollCadence()
     QVERIFY(openPage(tab));
     // The first poll goes when the binding is made, off the group's beat.
     QTRY_VERIFY_WITH_TIMEOUT(groupPolls().size() >= 2, 5000);
-    const qint64 from = groupPolls().at(1);
     QTRY_VERIFY_WITH_TIMEOUT(groupPolls().size() >= ticks + 2, ticks * intervalMs * 3);
-    const qint64 span = groupPolls().at(ticks + 1) - from;
-    const QByteArray what = QByteArray::number(ticks) + " ticks in " + QByteArray::number(span) + " ms";
-    QVERIFY2(span >= ticks * intervalMs * 9 / 10, what.constData());
+    const QList<qint64> polls = groupPolls().mid(1, ticks + 1);
+    QList<qint64> intervals;
+    for (int i = 1; i < polls.size(); ++i)
+        intervals << polls.at(i) - polls.at(i - 1);
+    std::sort(intervals.begin(), intervals.end());
+    const qint64 median = (intervals.at(ticks / 2 - 1) + intervals.at(ticks / 2)) / 2;
+    const qint64 span = polls.last() - polls.first();
+    const QByteArray what = QByteArray::number(ticks) + " ticks in " + QByteArray::number(span)
+                            + " ms, median interval " + QByteArray::number(median) + " ms";
+    QVERIFY2(median >= intervalMs * 9 / 10, what.constData());
     QVERIFY2(span <= ticks * intervalMs * 2, what.constData());
 }
 

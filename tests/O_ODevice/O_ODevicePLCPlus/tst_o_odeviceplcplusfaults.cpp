@@ -276,6 +276,10 @@ void tst_O_ODevicePLCPlusFaults::uploadCheckCodeRefusal()
              promptOpen);
 }
 
+namespace {
+constexpr int forceRunPassMs = 1000;
+}
+
 void tst_O_ODevicePLCPlusFaults::forceRunTiming_data()
 {
     QTest::addColumn<QString>("version");
@@ -284,13 +288,15 @@ void tst_O_ODevicePLCPlusFaults::forceRunTiming_data()
     QTest::addColumn<int>("minGap");
     QTest::addColumn<int>("maxGap");
 
-    // Intervals of the rig: repeat 150 ms, pass 400 ms. The controller stays
-    // silent to every force run.
+    // Repeat after 150 ms, pass over after forceRunPassMs. The controller
+    // stays silent to every force run. "At once" and "passed over" lie
+    // apart by the whole pass interval, so a machine slow enough to delay
+    // the next request by a few hundred ms still tells them apart.
     for (PlcRig::Link link : {PlcRig::Link::Serial, PlcRig::Link::Tcp}) {
         const char* via = link == PlcRig::Link::Serial ? "pty" : "tcp";
-        QTest::addRow("5.7, %s: the queue goes on at once", via) << "5.7" << link << 1 << 0 << 250;
-        QTest::addRow("5.6, %s: bare repeat, then passed over", via) << "5.6" << link << 2 << 350 << 1500;
-        QTest::addRow("5.5, %s: passed over, no repeat", via) << "5.5" << link << 1 << 350 << 1500;
+        QTest::addRow("5.7, %s: the queue goes on at once", via) << "5.7" << link << 1 << 0 << 600;
+        QTest::addRow("5.6, %s: bare repeat, then passed over", via) << "5.6" << link << 2 << 900 << 3000;
+        QTest::addRow("5.5, %s: passed over, no repeat", via) << "5.5" << link << 1 << 900 << 3000;
     }
 }
 
@@ -307,6 +313,11 @@ void tst_O_ODevicePLCPlusFaults::forceRunTiming()
     rig.sim.setForceRunReply(QByteArray());
     QVERIFY(rig.open(link, O_ODeviceInfo::SerialPortPoint));
     QVERIFY(rig.identified());
+    rig.run([](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = rigIntervals();
+        waits.forceRunPass = forceRunPassMs;
+        d->setIntervals(waits);
+    });
     rig.sim.clearFrames();
     rig.doing(O_ODevice::PLCForceRun);
     rig.doing(O_ODevice::PLCRestart);
