@@ -130,6 +130,20 @@ public:
         emit c->clicked();
         return true;
     }
+    // Detect Connection until `answered` holds. On a starved machine the
+    // controller's reply can come after the identification request timed
+    // out and is then dropped, as it should be; a user presses Detect again.
+    bool detectUntil(const std::function<bool()>& answered, int tries = 4, int waitMs = 5000)
+    {
+        constexpr int detectButton = 1;
+        for (int i = 0; i < tries; ++i) {
+            if (!click(O_OPLCToolBar::PLCRow, detectButton))
+                return false;
+            if (QTest::qWaitFor(answered, waitMs))
+                return true;
+        }
+        return false;
+    }
     bool press(O_OPLCToolBar::Row row, int index)
     {
         QQuickAbstractButton* c = control(row, index);

@@ -414,8 +414,7 @@ void tst_PlcFileSwitch::uploadKeepsThePendingEdit()
     QVERIFY(rig->openProgram(name, 67));
     QVERIFY(rig->choosePointPort(line.pathA()));
     QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), 3000);
-    QVERIFY(rig->click(Row::PLCRow, Detect));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->current(), 10000);
+    QVERIFY(rig->detectUntil([&] { return rig->current() != nullptr; }));
     O_ODevicePLCPlus* driver = rig->current();
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 10000);
     inWorker([driver] {

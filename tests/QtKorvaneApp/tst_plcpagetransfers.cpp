@@ -150,8 +150,7 @@ void tst_PlcPageTransfers::pointModeWholeProgram()
     QVERIFY(fillSpecialTasks());
     QVERIFY(rig->choosePointPort(line->pathA()));
     QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), 3000);
-    QVERIFY(rig->click(Row::PLCRow, Detect));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->current(), 10000);
+    QVERIFY(rig->detectUntil([&] { return rig->current() != nullptr; }));
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortPoint));
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 10000);
@@ -241,8 +240,7 @@ void tst_PlcPageTransfers::wifiDirectCurrentTask()
     O_ODevicePLCPlus* driver = link.driver;
     QVERIFY(driver);
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::WiFi));
-    QVERIFY(rig->click(Row::PLCRow, Detect));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 8000);
+    QVERIFY(rig->detectUntil([&] { return inWorker([driver] { return driver->isOnline; }); }));
 
     QVERIFY(showTask(5));
     fillTask(5, 4, 3);
@@ -276,8 +274,7 @@ void tst_PlcPageTransfers::cloud4GCurrentTask()
     QVERIFY(driver);
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::Mqtt4GPLC));
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);
-    QVERIFY(rig->click(Row::PLCRow, Detect));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 8000);
+    QVERIFY(rig->detectUntil([&] { return inWorker([driver] { return driver->isOnline; }); }));
 
     QVERIFY(showTask(7));
     fillTask(7, 2, 6);

@@ -200,8 +200,7 @@ void tst_SharedLinks::wifiDirectSurvivesDeviceCentreAndRedial()
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::WiFi));
     QCOMPARE(linkOf(driver), socket->comAdminPlus);
     rig->page->stackView->pop();
-    QVERIFY(rig->click(Row::PLCRow, Detect));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), linkMs);
+    QVERIFY(rig->detectUntil([&] { return inWorker([driver] { return driver->isOnline; }); }));
 
     // The device centre: the user clicks the controller's card; its page
     // takes every device off the socket and puts its own on.

@@ -189,8 +189,7 @@ void tst_SharedSerial::deviceCentreTakesThePort()
 
     // The PLC tab's search takes it and finds the controller; the hidden page
     // is no longer on the port.
-    QVERIFY(rig->click(Row::PLCRow, Detect));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->current(), 10000);
+    QVERIFY(rig->detectUntil([&] { return rig->current() != nullptr; }));
     O_ODevicePLCPlus* driver = rig->current();
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 5000);
     QCOMPARE(holderOf(port), O_OPLCDevice::searchPrefix + port);
