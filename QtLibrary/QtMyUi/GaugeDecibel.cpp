@@ -5,6 +5,9 @@
 #include <QConicalGradient>
 #include <QPainter>
 #include <QTimer>
+#include <QtMath>
+
+#include <cmath>
 
 GaugeDecibel::GaugeDecibel(QWidget* parent)
     : QWidget(parent)
@@ -164,17 +167,17 @@ void GaugeDecibel::drawColourArc(QPainter& painter)
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawArc(QRectF(-73.75, -73.75, 147.5, 147.5), (270 - scaleAngle - scaleSweep) * 16, scaleSweep * 16);
-    // The arc's two ends, high end first.
-    for (double turn : {double(scaleAngle + scaleSweep), double(scaleAngle)}) {
-        painter.save();
-        painter.rotate(turn);
-        painter.drawLine(QPointF(0, 72.5), QPointF(0, 70));
-        painter.restore();
-    }
+    // The arc's two ends, high end first, and the needle: drawn in the
+    // unturned frame so that each takes the gradient's colour at its angle.
+    const auto radialLine = [&painter](double from, double to, double turn) {
+        const double a = qDegreesToRadians(turn);
+        painter.drawLine(QPointF(-from * std::sin(a), from * std::cos(a)), QPointF(-to * std::sin(a), to * std::cos(a)));
+    };
+    radialLine(72.5, 70, scaleAngle + scaleSweep);
+    radialLine(72.5, 70, scaleAngle);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
-    painter.rotate(angleOf(m_value.shown()));
-    painter.drawLine(QPointF(0, 92.5), QPointF(0, 74));
+    radialLine(92.5, 74, angleOf(m_value.shown()));
     painter.restore();
 }
 
