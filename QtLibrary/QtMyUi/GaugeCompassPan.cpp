@@ -159,21 +159,40 @@ void GaugeCompassPan::drawLabels(QPainter& painter, double diameter)
     painter.restore();
 }
 
+namespace {
+// The ring pointer's shapes never change: the boolean path operations, the
+// costly part of the pan's paint, run once (on the GUI thread, which alone
+// paints widgets).
+struct CompassPanPointer {
+    QPainterPath ring;
+    QPainterPath pointer;
+};
+
+const CompassPanPointer& compassPanPointer()
+{
+    static const CompassPanPointer shapes = [] {
+        QPainterPath triangle;
+        triangle.addPolygon(QPolygonF(GaugePaint::triangle(QPoint(45, 0), QPoint(-45, 0), QPoint(0, -55))));
+        triangle.closeSubpath();
+        QPainterPath outer;
+        outer.addEllipse(QRectF(-45, -45, 90, 90));
+        QPainterPath inner;
+        inner.addEllipse(QRectF(-39, -39, 78, 78));
+        return CompassPanPointer{outer - inner, triangle.united(outer) - inner};
+    }();
+    return shapes;
+}
+}
+
 void GaugeCompassPan::drawPointer(QPainter& painter)
 {
+    const CompassPanPointer& shapes = compassPanPointer();
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_pointerColor);
-    QPainterPath triangle;
-    triangle.addPolygon(QPolygonF(GaugePaint::triangle(QPoint(45, 0), QPoint(-45, 0), QPoint(0, -55))));
-    triangle.closeSubpath();
-    QPainterPath outer;
-    outer.addEllipse(QRectF(-45, -45, 90, 90));
-    QPainterPath inner;
-    inner.addEllipse(QRectF(-39, -39, 78, 78));
     painter.rotate(m_value);
-    painter.drawPath(outer - inner);
-    painter.fillPath(triangle.united(outer) - inner, QBrush(m_pointerColor));
+    painter.drawPath(shapes.ring);
+    painter.fillPath(shapes.pointer, QBrush(m_pointerColor));
     painter.restore();
 }
 

@@ -136,20 +136,28 @@ void GaugeDecibel::paintEvent(QPaintEvent*)
 
 void GaugeDecibel::drawTicks(QPainter& painter)
 {
-    painter.save();
+    // One tick per unit of the range: lit ones and the others go out in one
+    // batch each, since a dashboard repaints every meter at every tick.
     const double range = m_value.maxValue() - m_value.minValue();
     const double step = scaleSweep / range;
     const double lit = m_value.shown() - m_value.minValue() + 1;
+    QVector<QLineF> litTicks;
+    QVector<QLineF> darkTicks;
+    for (int k = 0; k < range + 1; ++k) {
+        const double a = qDegreesToRadians(scaleAngle + k * step);
+        const QLineF tick(-93 * std::sin(a), 93 * std::cos(a), -78 * std::sin(a), 78 * std::cos(a));
+        (k < lit ? litTicks : darkTicks).append(tick);
+    }
+    painter.save();
     QPen pen;
     pen.setWidthF(1.5);
     pen.setCapStyle(Qt::RoundCap);
-    painter.rotate(scaleAngle);
-    for (int k = 0; k < range + 1; ++k) {
-        pen.setColor(k < lit ? m_usedColor : m_bgColor);
-        painter.setPen(pen);
-        painter.drawLine(QPoint(0, 93), QPoint(0, 78));
-        painter.rotate(step);
-    }
+    pen.setColor(m_usedColor);
+    painter.setPen(pen);
+    painter.drawLines(litTicks);
+    pen.setColor(m_bgColor);
+    painter.setPen(pen);
+    painter.drawLines(darkTicks);
     painter.restore();
 }
 
