@@ -1,5 +1,7 @@
 #include "GaugeColorPaint.h"
 
+#include "GaugeValue.h"
+
 #include <QConicalGradient>
 #include <QPainter>
 
@@ -37,6 +39,20 @@ void valueText(QPainter& painter, const GaugeColorScene& scene)
 }
 
 namespace GaugeColorPaint {
+GaugeColorScene scene(const GaugeValue& value, const GaugeColorLook& look, const QFontMetrics& metrics, int width,
+                      int height)
+{
+    GaugeColorScene scene;
+    scene.look = look;
+    scene.minValue = value.minValue();
+    scene.maxValue = value.maxValue();
+    scene.shown = value.shown();
+    scene.labels = GaugePaint::scaleLabels(scene.minValue, scene.maxValue, look.scaleMajor, look.precision, metrics);
+    scene.width = width;
+    scene.height = height;
+    return scene;
+}
+
 void paint(QPainter& painter, const GaugeColorScene& scene)
 {
     const GaugeColorLook& look = scene.look;

@@ -39,7 +39,15 @@ struct GaugeColorScene {
     int height = 0;
 };
 
+class GaugeValue;
+class QFontMetrics;
+
 namespace GaugeColorPaint {
+// The copy of a gauge's state one paint reads; the scale numbers are
+// measured with the given metrics.
+GaugeColorScene scene(const GaugeValue& value, const GaugeColorLook& look, const QFontMetrics& metrics, int width,
+                      int height);
+
 // The thirteen draw steps in the logical square of the given size.
 void paint(QPainter& painter, const GaugeColorScene& scene);
 }
