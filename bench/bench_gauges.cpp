@@ -8,12 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
 namespace {
 constexpr int pageWidth = 1280;
 constexpr int pageHeight = 800;
+constexpr qint64 frameBudgetNs = 16'000'000;
 
 void BM_DashboardRepaint(benchmark::State& state)
 {
@@ -22,8 +24,11 @@ void BM_DashboardRepaint(benchmark::State& state)
     for (int i = 0; i < 5; ++i)
         dashboard.tick();
     QImage screen(pageWidth, pageHeight, QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer clock;
+    int overBudget = 0;
     for (auto _ : state) {
         // One animation tick of every gauge, then the whole page's paint.
+        clock.start();
         dashboard.tick();
         screen.fill(Qt::white);
         QPainter painter(&screen);
@@ -31,8 +36,11 @@ void BM_DashboardRepaint(benchmark::State& state)
         dashboard.paintItems(painter);
         painter.end();
         benchmark::DoNotOptimize(screen.constBits());
+        overBudget += clock.nsecsElapsed() > frameBudgetNs;
     }
     state.counters["gauges"] = double(dashboard.gauges.size() + dashboard.items.size());
+    // Repaints that missed the frame; 0 is the aim.
+    state.counters["over_16ms"] = overBudget;
 }
 
 // One gauge of the page alone, to see which share of the frame each takes.
