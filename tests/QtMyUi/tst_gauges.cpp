@@ -1,0 +1,1018 @@
+// The rules every gauge of the instrument family shares, one row per class,
+// driven through the meta-object as a script or a hosting item drives them:
+// the interface, defaults, the value and range rules, the animation ticks,
+// and the exceptions some members make.
+
+#include "GaugeArc.h"
+#include "GaugeCar.h"
+#include "GaugeCircle.h"
+#include "GaugeColor.h"
+#include "GaugeCompass.h"
+#include "GaugeCompassPan.h"
+#include "GaugeDecibel.h"
+#include "GaugeLpm.h"
+#include "GaugeRecorder.h"
+#include "O_OGaugeColor.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+using Getter = std::function<QVariant(const O_OGaugeColor&)>;
+
+std::unique_ptr<QObject> makeGauge(const QByteArray& kind)
+{
+    if (kind == "GaugeArc")
+        return std::make_unique<GaugeArc>();
+    if (kind == "GaugeCar")
+        return std::make_unique<GaugeCar>();
+    if (kind == "GaugeCircle")
+        return std::make_unique<GaugeCircle>();
+    if (kind == "GaugeColor")
+        return std::make_unique<GaugeColor>();
+    if (kind == "O_OGaugeColor")
+        return std::make_unique<O_OGaugeColor>();
+    if (kind == "GaugeCompass")
+        return std::make_unique<GaugeCompass>();
+    if (kind == "GaugeCompassPan")
+        return std::make_unique<GaugeCompassPan>();
+    if (kind == "GaugeDecibel")
+        return std::make_unique<GaugeDecibel>();
+    if (kind == "GaugeLpm")
+        return std::make_unique<GaugeLpm>();
+    return nullptr;
+}
+
+// The painted item declares no properties: its values are read through its
+// plain getters.
+QVariant readItem(const O_OGaugeColor& item, const QByteArray& name)
+{
+    static const QHash<QByteArray, Getter> getters = {
+        {"minValue", [](const O_OGaugeColor& g) { return QVariant(g.getMinValue()); }},
+        {"maxValue", [](const O_OGaugeColor& g) { return QVariant(g.getMaxValue()); }},
+        {"value", [](const O_OGaugeColor& g) { return QVariant(g.getValue()); }},
+        {"precision", [](const O_OGaugeColor& g) { return QVariant(g.getPrecision()); }},
+        {"scaleMajor", [](const O_OGaugeColor& g) { return QVariant(g.getScaleMajor()); }},
+        {"scaleMinor", [](const O_OGaugeColor& g) { return QVariant(g.getScaleMinor()); }},
+        {"startAngle", [](const O_OGaugeColor& g) { return QVariant(g.getStartAngle()); }},
+        {"endAngle", [](const O_OGaugeColor& g) { return QVariant(g.getEndAngle()); }},
+        {"animation", [](const O_OGaugeColor& g) { return QVariant(g.getAnimation()); }},
+        {"animationStep", [](const O_OGaugeColor& g) { return QVariant(g.getAnimationStep()); }},
+        {"borderColor1", [](const O_OGaugeColor& g) { return QVariant(g.getBorderColor1()); }},
+        {"borderColor2", [](const O_OGaugeColor& g) { return QVariant(g.getBorderColor2()); }},
+        {"percentColor1", [](const O_OGaugeColor& g) { return QVariant(g.getPercentColor1()); }},
+        {"percentColor2", [](const O_OGaugeColor& g) { return QVariant(g.getPercentColor2()); }},
+        {"percentColor3", [](const O_OGaugeColor& g) { return QVariant(g.getPercentColor3()); }},
+        {"bgColor", [](const O_OGaugeColor& g) { return QVariant(g.getBgColor()); }},
+        {"scaleColor", [](const O_OGaugeColor& g) { return QVariant(g.getScaleColor()); }},
+        {"scaleNumColor", [](const O_OGaugeColor& g) { return QVariant(g.getScaleNumColor()); }},
+        {"pointerColor", [](const O_OGaugeColor& g) { return QVariant(g.getPointerColor()); }},
+        {"textColor", [](const O_OGaugeColor& g) { return QVariant(g.getTextColor()); }},
+        {"pointerStyle", [](const O_OGaugeColor& g) { return QVariant(int(g.getPointerStyle())); }},
+    };
+    const Getter getter = getters.value(name);
+    return getter ? getter(item) : QVariant();
+}
+
+QVariant read(QObject* gauge, const QByteArray& name)
+{
+    if (auto item = qobject_cast<O_OGaugeColor*>(gauge))
+        return readItem(*item, name);
+    return gauge->property(name);
+}
+
+QByteArray capitalised(const QByteArray& name)
+{
+    return name.left(1).toUpper() + name.mid(1);
+}
+
+// Calls a slot by its signature, converting the arguments to its parameter
+// types; false when the class has no such slot.
+bool call(QObject* gauge, const char* signature, QVariantList args = {})
+{
+    const QMetaObject* meta = gauge->metaObject();
+    const int index = meta->indexOfMethod(QMetaObject::normalizedSignature(signature));
+    if (index < 0)
+        return false;
+    const QMetaMethod method = meta->method(index);
+    QGenericArgument arguments[2];
+    for (int i = 0; i < args.size() && i < 2; ++i) {
+        if (!args[i].convert(method.parameterType(i)))
+            return false;
+        arguments[i] = QGenericArgument(QMetaType::typeName(method.parameterType(i)), args[i].constData());
+    }
+    return method.invoke(gauge, Qt::DirectConnection, arguments[0], arguments[1]);
+}
+
+// Writes a value as a script would: through the property where the class
+// declares one, else through its setter slot.
+bool write(QObject* gauge, const QByteArray& name, const QVariant& value)
+{
+    if (gauge->metaObject()->indexOfProperty(name) >= 0)
+        return gauge->setProperty(name, value);
+    const QMetaObject* meta = gauge->metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.name() == "set" + capitalised(name) && method.parameterCount() == 1)
+            return call(gauge, method.methodSignature(), {value});
+    }
+    return false;
+}
+
+QByteArray valueSignalOf(QObject* gauge)
+{
+    const QMetaObject* meta = gauge->metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal && method.name() == "valueChanged")
+            return "2" + method.methodSignature();
+    }
+    return QByteArray();
+}
+
+QTimer* timerOf(QObject* gauge)
+{
+    return gauge->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void tick(QObject* gauge)
+{
+    QVERIFY(QMetaObject::invokeMethod(gauge, "updateValue", Qt::DirectConnection));
+}
+
+std::unique_ptr<GaugeRecorder> record(QObject* gauge, const QSize& size = QSize(200, 200))
+{
+    auto recorder = std::make_unique<GaugeRecorder>(size);
+    QPainter painter(recorder.get());
+    if (auto item = qobject_cast<O_OGaugeColor*>(gauge)) {
+        item->setSize(size);
+        item->paint(&painter);
+    } else {
+        auto widget = qobject_cast<QWidget*>(gauge);
+        widget->resize(size);
+        widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    return recorder;
+}
+
+// The value a gauge draws now: its value text, or for the compass the
+// direction its south needle half points in.
+double shownValue(QObject* gauge)
+{
+    const QByteArray kind = gauge->metaObject()->className();
+    const auto recorder = record(gauge);
+    if (kind == "GaugeCompass") {
+        const QColor south = gauge->property("southPointerColor").value<QColor>();
+        for (const GaugeRecorder::Shape& shape : recorder->polygons)
+            if (shape.color == south && shape.points.size() >= 3)
+                return GaugeRecorder::turnOf(QPointF(100, 100), shape.points.at(2));
+        return std::nan("");
+    }
+    const int pixelSize = kind == "GaugeCircle" ? 12 : kind == "GaugeDecibel" ? 60 : 30;
+    bool ok = false;
+    const double shown = recorder->textAt(pixelSize).toDouble(&ok);
+    return ok ? shown : std::nan("");
+}
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+const QByteArrayList allKinds = {"GaugeArc",     "GaugeCar",        "GaugeCircle",  "GaugeColor", "O_OGaugeColor",
+                                 "GaugeCompass", "GaugeCompassPan", "GaugeDecibel", "GaugeLpm"};
+const QByteArrayList rangedKinds = {"GaugeArc",      "GaugeCar",     "GaugeCircle", "GaugeColor",
+                                    "O_OGaugeColor", "GaugeDecibel", "GaugeLpm"};
+const QByteArrayList animatedKinds = {"GaugeArc", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass",
+                                      "GaugeDecibel"};
+
+void addRows(const QByteArrayList& kinds)
+{
+    QTest::addColumn<QByteArray>("kind");
+    for (const QByteArray& kind : kinds)
+        QTest::newRow(kind) << kind;
+}
+
+QStringList typed(const char* type, const QStringList& names)
+{
+    QStringList out;
+    for (const QString& name : names)
+        out << QString::fromLatin1(type) + QLatin1Char(' ') + name;
+    return out;
+}
+
+const QStringList pointerKeys = {"PointerStyle_Circle=0", "PointerStyle_Indicator=1", "PointerStyle_IndicatorR=2",
+                                 "PointerStyle_Triangle=3"};
+}
+
+class tst_Gauges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void interface_data();
+    void interface();
+    void defaults_data();
+    void defaults();
+    void valueSignal_data();
+    void valueSignal();
+    void clampingAndRepeatedEmit_data();
+    void clampingAndRepeatedEmit();
+    void intOverloadsMatchDoubleForms_data();
+    void intOverloadsMatchDoubleForms();
+    void rangeMovesTarget_data();
+    void rangeMovesTarget();
+    void refusedRangesAndBounds_data();
+    void refusedRangesAndBounds();
+    void precisionLimits_data();
+    void precisionLimits();
+    void animationTicks_data();
+    void animationTicks();
+    void refusedAnimationStep_data();
+    void refusedAnimationStep();
+    void animationOffLetsRunningAnimationFinish_data();
+    void animationOffLetsRunningAnimationFinish();
+    void newTargetBehindShownValueSettlesAtOnce();
+    void compassKeepsItsFixedRange();
+    void compassPanNeverEmits();
+    void decibelStepIsWhole();
+    void decibelPeakRecord();
+    void lpmClicksOnAnyPress();
+    void carHasNoAnimation();
+    void overlayStoresItsAlphas_data();
+    void overlayStoresItsAlphas();
+    void colourItemMetricsBuiltOnFirstUse();
+};
+
+void tst_Gauges::interface_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QStringList>("properties");
+    QTest::addColumn<QStringList>("extraSlots");
+    QTest::addColumn<QStringList>("absentSlots");
+    QTest::addColumn<QStringList>("signalList");
+    QTest::addColumn<QStringList>("enums");
+
+    const QStringList range = typed("double", {"minValue", "maxValue", "value"});
+    const QStringList scale = typed("int", {"precision", "scaleMajor", "scaleMinor", "startAngle", "endAngle"});
+    const QStringList animation = QStringList{"bool animation", "double animationStep"};
+    const QStringList pointerEnum = {"PointerStyle:" + pointerKeys.join(',')};
+    const QStringList rangeSlots = {"setRange(double,double)", "setRange(int,int)", "setValue(int)"};
+
+    QTest::newRow("GaugeArc")
+        << QByteArray("GaugeArc")
+        << range + scale + animation
+               + typed("QColor", {"arcColor", "scaleColor", "scaleNumColor", "pointerColor", "textColor"})
+               + QStringList{"PointerStyle pointerStyle"}
+        << rangeSlots + QStringList{"updateValue()"} << QStringList{} << QStringList{"valueChanged(int)"}
+        << pointerEnum;
+    QTest::newRow("GaugeCar")
+        << QByteArray("GaugeCar")
+        << range + scale
+               + typed("QColor", {"outerCircleColor", "innerCircleColor", "pieColorStart", "pieColorMid", "pieColorEnd",
+                                  "coverCircleColor", "scaleColor", "pointerColor", "centerCircleColor", "textColor"})
+               + QStringList{"bool showOverlay", "QColor overlayColor", "int circleWidth", "PieStyle pieStyle",
+                             "PointerStyle pointerStyle"}
+        << rangeSlots << QStringList{"updateValue()"} << QStringList{"valueChanged(int)"}
+        << pointerEnum + QStringList{"PieStyle:PieStyle_Three=0,PieStyle_Current=1"};
+    QTest::newRow("GaugeCircle")
+        << QByteArray("GaugeCircle")
+        << range + typed("int", {"scaleMajor", "scaleMinor", "startAngle", "endAngle"}) + animation
+               + typed("QColor", {"usedColor", "freeColor", "scaleColor", "pointerColor", "textColor", "titleColor"})
+               + QStringList{"bool showOverlay", "QColor overlayColor", "PointerStyle pointerStyle"}
+        << QStringList{"setRange(double,double)", "setValue(int)", "updateValue()"}
+        << QStringList{"setRange(int,int)"} << QStringList{"valueChanged(double)"} << pointerEnum;
+    const QStringList colourGaugeColours = {"borderColor1",  "borderColor2", "percentColor1", "percentColor2",
+                                            "percentColor3", "bgColor",      "scaleColor",    "scaleNumColor",
+                                            "pointerColor",  "textColor"};
+    QTest::newRow("GaugeColor") << QByteArray("GaugeColor")
+                                << range + scale + animation + typed("QColor", colourGaugeColours)
+                                       + QStringList{"PointerStyle pointerStyle"}
+                                << rangeSlots + QStringList{"updateValue()"} << QStringList{}
+                                << QStringList{"valueChanged(int)"} << pointerEnum;
+    // The painted item keeps the accessor pattern without properties.
+    QTest::newRow("O_OGaugeColor") << QByteArray("O_OGaugeColor") << QStringList{}
+                                   << rangeSlots
+                                          + QStringList{"setMinValue(double)", "setMaxValue(double)",
+                                                        "setValue(double)", "setPrecision(int)",
+                                                        "setAnimationStep(double)", "setBgColor(QColor)",
+                                                        "setPointerStyle(PointerStyle)", "updateValue()"}
+                                   << QStringList{} << QStringList{"valueChanged(int)"} << pointerEnum;
+    QTest::newRow("GaugeCompass")
+        << QByteArray("GaugeCompass")
+        << QStringList{"double value", "int precision"} + animation
+               + typed("QColor", {"crownColorStart", "crownColorEnd", "bgColorStart", "bgColorEnd", "darkColor",
+                                  "lightColor", "foreground", "textColor", "northPointerColor", "southPointerColor",
+                                  "centerColorStart", "centerColorEnd"})
+        << QStringList{"setValue(int)", "updateValue()"}
+        << QStringList{"setRange(double,double)", "setRange(int,int)"} << QStringList{"valueChanged(int)"}
+        << QStringList{};
+    QTest::newRow("GaugeCompassPan") << QByteArray("GaugeCompassPan")
+                                     << QStringList{"double value", "int precision"}
+                                            + typed("QColor", {"bgColor", "textColor", "borderColor"})
+                                            + QStringList{"int borderWidth"}
+                                            + typed("QColor", {"northDotColor", "otherDotColor", "pointerColor"})
+                                     << QStringList{} << QStringList{"setValue(int)", "updateValue()"}
+                                     << QStringList{"valueChanged(double)"} << QStringList{};
+    QTest::newRow("GaugeDecibel")
+        << QByteArray("GaugeDecibel")
+        << range + animation + typed("QColor", {"bgColor", "textColor", "usedColor", "triangleColor"})
+        << QStringList{"setRange(double,double)", "setAnimationStep(int)", "updateValue()"}
+        << QStringList{"setRange(int,int)", "setValue(int)", "setAnimationStep(double)"}
+        << QStringList{"valueChanged(double)"} << QStringList{};
+    QTest::newRow("GaugeLpm") << QByteArray("GaugeLpm")
+                              << range + QStringList{"QString title", "QString unit"}
+                                     + typed("QColor", {"bgColor", "percentColor", "textColor"})
+                              << rangeSlots << QStringList{"updateValue()"}
+                              << QStringList{"valueChanged(int)", "clicked()"} << QStringList{};
+}
+
+void tst_Gauges::interface()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QStringList, properties);
+    QFETCH(QStringList, extraSlots);
+    QFETCH(QStringList, absentSlots);
+    QFETCH(QStringList, signalList);
+    QFETCH(QStringList, enums);
+
+    const auto gauge = makeGauge(kind);
+    const QMetaObject* meta = gauge->metaObject();
+    QCOMPARE(meta->className(), kind.constData());
+
+    QStringList declared;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        declared << QString::fromLatin1(property.typeName()).section("::", -1) + ' ' + property.name();
+        QVERIFY2(!property.hasNotifySignal() && property.isWritable() && property.isDesignable()
+                     && property.isScriptable() && property.isStored() && !property.isConstant(),
+                 property.name());
+        // Each property's setter is a public slot.
+        const QByteArray setter = "set" + capitalised(property.name());
+        bool found = false;
+        for (int m = meta->methodOffset(); m < meta->methodCount(); ++m) {
+            const QMetaMethod method = meta->method(m);
+            found = found
+                    || (method.name() == setter && method.methodType() == QMetaMethod::Slot
+                        && method.access() == QMetaMethod::Public && method.parameterCount() == 1);
+        }
+        QVERIFY2(found, setter);
+    }
+    QCOMPARE(declared, properties);
+
+    for (const QString& slot : extraSlots) {
+        const int index = meta->indexOfSlot(QMetaObject::normalizedSignature(qPrintable(slot)));
+        QVERIFY2(index >= meta->methodOffset(), qPrintable(slot));
+        const bool tick = slot == QLatin1String("updateValue()");
+        QCOMPARE(meta->method(index).access(), tick ? QMetaMethod::Private : QMetaMethod::Public);
+    }
+    for (const QString& slot : absentSlots)
+        QVERIFY2(meta->indexOfMethod(qPrintable(slot)) < 0, qPrintable(slot));
+
+    QStringList declaredSignals;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+        if (meta->method(i).methodType() == QMetaMethod::Signal)
+            declaredSignals << meta->method(i).methodSignature();
+    QCOMPARE(declaredSignals, signalList);
+
+    QStringList declaredEnums;
+    for (int i = meta->enumeratorOffset(); i < meta->enumeratorCount(); ++i) {
+        const QMetaEnum e = meta->enumerator(i);
+        QStringList keys;
+        for (int k = 0; k < e.keyCount(); ++k)
+            keys << QString::fromLatin1(e.key(k)) + '=' + QString::number(e.value(k));
+        QVERIFY(!e.isFlag());
+        declaredEnums << QString::fromLatin1(e.name()) + ':' + keys.join(',');
+    }
+    declaredEnums.sort();
+    QStringList expectedEnums = enums;
+    expectedEnums.sort();
+    QCOMPARE(declaredEnums, expectedEnums);
+}
+
+void tst_Gauges::defaults_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QVariantMap>("expected");
+    QTest::addColumn<QSize>("sizeHint");
+    QTest::addColumn<int>("fontPoints");
+
+    const auto rgb = [](int r, int g, int b, int a = 255) { return QVariant(QColor(r, g, b, a)); };
+    QTest::newRow("GaugeArc") << QByteArray("GaugeArc")
+                              << QVariantMap{{"minValue", 0.0},
+                                             {"maxValue", 100.0},
+                                             {"value", 0.0},
+                                             {"precision", 0},
+                                             {"scaleMajor", 10},
+                                             {"scaleMinor", 10},
+                                             {"startAngle", 45},
+                                             {"endAngle", 45},
+                                             {"animation", false},
+                                             {"animationStep", 0.5},
+                                             {"arcColor", rgb(50, 50, 50)},
+                                             {"scaleColor", rgb(60, 60, 60)},
+                                             {"scaleNumColor", rgb(20, 20, 20)},
+                                             {"pointerColor", rgb(255, 107, 107)},
+                                             {"textColor", rgb(100, 184, 255)},
+                                             {"pointerStyle", 1}}
+                              << QSize(200, 200) << 8;
+    QTest::newRow("GaugeCar") << QByteArray("GaugeCar")
+                              << QVariantMap{{"maxValue", 100.0},
+                                             {"precision", 0},
+                                             {"scaleMinor", 10},
+                                             {"outerCircleColor", rgb(80, 80, 80)},
+                                             {"innerCircleColor", rgb(60, 60, 60)},
+                                             {"pieColorStart", rgb(24, 189, 155)},
+                                             {"pieColorMid", rgb(218, 218, 0)},
+                                             {"pieColorEnd", rgb(255, 107, 107)},
+                                             {"coverCircleColor", rgb(100, 100, 100)},
+                                             {"scaleColor", rgb(255, 255, 255)},
+                                             {"centerCircleColor", rgb(250, 250, 250)},
+                                             {"textColor", rgb(0, 0, 0)},
+                                             {"showOverlay", true},
+                                             {"overlayColor", rgb(255, 255, 255, 60)},
+                                             {"circleWidth", 15},
+                                             {"pieStyle", 0},
+                                             {"pointerStyle", 1}}
+                              << QSize(200, 200) << 8;
+    QTest::newRow("GaugeCircle") << QByteArray("GaugeCircle")
+                                 << QVariantMap{{"maxValue", 100.0},
+                                                {"scaleMajor", 10},
+                                                {"scaleMinor", 5},
+                                                {"startAngle", 0},
+                                                {"endAngle", 0},
+                                                {"animation", false},
+                                                {"animationStep", 1.1},
+                                                {"usedColor", rgb(100, 184, 255)},
+                                                {"freeColor", rgb(100, 100, 100)},
+                                                {"scaleColor", rgb(50, 50, 50)},
+                                                {"textColor", rgb(250, 250, 250)},
+                                                {"titleColor", rgb(50, 50, 50)},
+                                                {"showOverlay", false},
+                                                {"overlayColor", rgb(70, 70, 70, 60)},
+                                                {"pointerStyle", 3}}
+                                 << QSize(200, 100) << 6;
+    const QVariantMap colourGauge{{"minValue", 0.0},
+                                  {"maxValue", 100.0},
+                                  {"precision", 0},
+                                  {"scaleMajor", 10},
+                                  {"scaleMinor", 5},
+                                  {"startAngle", 45},
+                                  {"endAngle", 45},
+                                  {"animationStep", 0.5},
+                                  {"borderColor1", rgb(120, 120, 120)},
+                                  {"borderColor2", rgb(30, 30, 30)},
+                                  {"percentColor1", rgb(30, 231, 253)},
+                                  {"percentColor2", rgb(50, 255, 0)},
+                                  {"percentColor3", rgb(255, 80, 0)},
+                                  {"bgColor", rgb(20, 20, 20)},
+                                  {"scaleColor", rgb(250, 250, 250)},
+                                  {"scaleNumColor", rgb(250, 250, 250)},
+                                  {"pointerColor", rgb(255, 107, 107)},
+                                  {"textColor", rgb(255, 255, 255)},
+                                  {"pointerStyle", 1}};
+    QVariantMap widget = colourGauge;
+    widget.insert("animation", true);
+    QVariantMap item = colourGauge;
+    item.insert("animation", false);
+    QTest::newRow("GaugeColor") << QByteArray("GaugeColor") << widget << QSize(200, 200) << 10;
+    QTest::newRow("O_OGaugeColor") << QByteArray("O_OGaugeColor") << item << QSize(200, 200) << 0;
+    QTest::newRow("GaugeCompass") << QByteArray("GaugeCompass")
+                                  << QVariantMap{{"value", 0.0},
+                                                 {"precision", 0},
+                                                 {"animation", false},
+                                                 {"animationStep", 0.5},
+                                                 {"crownColorStart", rgb(125, 32, 36)},
+                                                 {"crownColorEnd", rgb(227, 77, 77)},
+                                                 {"bgColorStart", rgb(81, 97, 113)},
+                                                 {"bgColorEnd", rgb(28, 34, 40)},
+                                                 {"darkColor", rgb(51, 60, 75)},
+                                                 {"lightColor", rgb(109, 134, 162)},
+                                                 {"foreground", rgb(255, 255, 255)},
+                                                 {"textColor", rgb(20, 20, 20)},
+                                                 {"northPointerColor", rgb(255, 107, 107)},
+                                                 {"southPointerColor", rgb(100, 184, 255)},
+                                                 {"centerColorStart", rgb(230, 230, 230)},
+                                                 {"centerColorEnd", rgb(210, 210, 210)}}
+                                  << QSize(200, 200) << 9;
+    // The pan keeps the font it inherits.
+    QTest::newRow("GaugeCompassPan") << QByteArray("GaugeCompassPan")
+                                     << QVariantMap{{"value", 0.0},
+                                                    {"precision", 0},
+                                                    {"bgColor", rgb(40, 45, 48)},
+                                                    {"textColor", rgb(187, 191, 194)},
+                                                    {"borderColor", rgb(34, 163, 169)},
+                                                    {"borderWidth", 5},
+                                                    {"northDotColor", rgb(214, 77, 84)},
+                                                    {"otherDotColor", rgb(37, 40, 49)},
+                                                    {"pointerColor", rgb(214, 77, 84)}}
+                                     << QSize(200, 200) << 0;
+    QTest::newRow("GaugeDecibel") << QByteArray("GaugeDecibel")
+                                  << QVariantMap{{"minValue", 0.0},
+                                                 {"maxValue", 150.0},
+                                                 {"value", 0.0},
+                                                 {"animation", false},
+                                                 {"animationStep", 1.0},
+                                                 {"bgColor", rgb(34, 163, 169)},
+                                                 {"textColor", rgb(0, 0, 0)},
+                                                 {"usedColor", rgb(67, 206, 244)},
+                                                 {"triangleColor", rgb(214, 77, 84)}}
+                                  << QSize(200, 200) << 9;
+    QTest::newRow("GaugeLpm") << QByteArray("GaugeLpm")
+                              << QVariantMap{{"minValue", 0.0},
+                                             {"maxValue", 100.0},
+                                             {"value", 0.0},
+                                             {"title", "FLOW RATE"},
+                                             {"unit", "LPM"},
+                                             {"bgColor", rgb(61, 60, 65, 0)},
+                                             {"percentColor", rgb(80, 140, 241)},
+                                             {"textColor", rgb(250, 250, 250)}}
+                              << QSize(200, 200) << 8;
+}
+
+void tst_Gauges::defaults()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QVariantMap, expected);
+    QFETCH(QSize, sizeHint);
+    QFETCH(int, fontPoints);
+
+    const auto gauge = makeGauge(kind);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QVariant actual = read(gauge.get(), it.key().toLatin1());
+        if (actual.userType() != it.value().userType() && it.value().userType() == QMetaType::Int)
+            actual.convert(QMetaType::Int); // enumerations
+        QVERIFY2(actual == it.value(), qPrintable(it.key() + ": " + actual.toString()));
+    }
+    if (auto item = qobject_cast<O_OGaugeColor*>(gauge.get())) {
+        QCOMPARE(item->sizeHint(), sizeHint);
+        QCOMPARE(item->minimumSizeHint(), QSize(50, 50));
+        return;
+    }
+    auto widget = qobject_cast<QWidget*>(gauge.get());
+    QCOMPARE(widget->sizeHint(), sizeHint);
+    QCOMPARE(widget->minimumSizeHint(), QSize(sizeHint.width() / 4, sizeHint.height() / 4));
+    if (fontPoints > 0) {
+        QCOMPARE(widget->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(widget->font().pointSize(), fontPoints);
+    }
+    if (QTimer* timer = timerOf(gauge.get())) {
+        QCOMPARE(timer->interval(), 10);
+        QVERIFY(!timer->isActive());
+    }
+}
+
+void tst_Gauges::valueSignal_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("argument");
+    QTest::addColumn<QVariant>("emitted");
+
+    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeColor", "O_OGaugeColor", "GaugeLpm"}) {
+        QTest::addRow("%s 42.9 truncates to 42", kind.constData()) << kind << notANumber << 42.9 << QVariant(42);
+        QTest::addRow("%s -0.5 with minimum -10 truncates to 0", kind.constData())
+            << kind << -10.0 << -0.5 << QVariant(0);
+    }
+    QTest::newRow("GaugeCompass 42.9 truncates to 42") << QByteArray("GaugeCompass") << notANumber << 42.9 << QVariant(42);
+    QTest::newRow("GaugeCompass -0.5 clamps to 0") << QByteArray("GaugeCompass") << notANumber << -0.5 << QVariant(0);
+    for (const QByteArray kind : {"GaugeCircle", "GaugeDecibel"}) {
+        QTest::addRow("%s 42.9 as a double", kind.constData()) << kind << notANumber << 42.9 << QVariant(42.9);
+        QTest::addRow("%s -0.5 with minimum -10 as a double", kind.constData())
+            << kind << -10.0 << -0.5 << QVariant(-0.5);
+    }
+}
+
+void tst_Gauges::valueSignal()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(double, minimum);
+    QFETCH(double, argument);
+    QFETCH(QVariant, emitted);
+
+    const auto gauge = makeGauge(kind);
+    if (!std::isnan(minimum))
+        QVERIFY(write(gauge.get(), "minValue", minimum));
+    QSignalSpy spy(gauge.get(), valueSignalOf(gauge.get()));
+    QVERIFY(write(gauge.get(), "value", argument));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0), emitted);
+}
+
+void tst_Gauges::clampingAndRepeatedEmit_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<double>("argument");
+    QTest::addColumn<double>("stored");
+
+    for (const QByteArray& kind : rangedKinds) {
+        const double maximum = kind == "GaugeDecibel" ? 150 : 100;
+        QTest::addRow("%s above the maximum", kind.constData()) << kind << 200.0 << maximum;
+        QTest::addRow("%s below the minimum", kind.constData()) << kind << -5.0 << 0.0;
+    }
+    QTest::newRow("GaugeCompass 400") << QByteArray("GaugeCompass") << 400.0 << 360.0;
+    QTest::newRow("GaugeCompass -5") << QByteArray("GaugeCompass") << -5.0 << 0.0;
+    QTest::newRow("GaugeCompass infinity") << QByteArray("GaugeCompass") << inf << 360.0;
+}
+
+void tst_Gauges::clampingAndRepeatedEmit()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(double, argument);
+    QFETCH(double, stored);
+
+    const auto gauge = makeGauge(kind);
+    QVERIFY(write(gauge.get(), "value", 50.0));
+    QSignalSpy spy(gauge.get(), valueSignalOf(gauge.get()));
+    QVERIFY(write(gauge.get(), "value", argument));
+    QCOMPARE(read(gauge.get(), "value").toDouble(), stored);
+    // The argument is compared before clamping: the same out-of-range value
+    // again differs from the stored one and emits again.
+    QVERIFY(write(gauge.get(), "value", argument));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toDouble(), std::trunc(stored));
+    // The stored value itself, or no number at all, changes nothing.
+    QVERIFY(write(gauge.get(), "value", stored));
+    QVERIFY(write(gauge.get(), "value", notANumber));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(read(gauge.get(), "value").toDouble(), stored);
+}
+
+void tst_Gauges::intOverloadsMatchDoubleForms_data()
+{
+    addRows({"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeLpm"});
+}
+
+void tst_Gauges::intOverloadsMatchDoubleForms()
+{
+    QFETCH(QByteArray, kind);
+    const auto byInt = makeGauge(kind);
+    const auto byDouble = makeGauge(kind);
+    QSignalSpy intSpy(byInt.get(), valueSignalOf(byInt.get()));
+    QSignalSpy doubleSpy(byDouble.get(), valueSignalOf(byDouble.get()));
+    QVERIFY(call(byInt.get(), "setValue(int)", {40}));
+    QVERIFY(call(byDouble.get(), "setValue(double)", {40.0}));
+    QCOMPARE(read(byInt.get(), "value"), read(byDouble.get(), "value"));
+    QCOMPARE(intSpy.count(), 1);
+    QCOMPARE(intSpy.at(0), doubleSpy.at(0));
+    if (call(byInt.get(), "setRange(int,int)", {50, 60})) {
+        QVERIFY(call(byDouble.get(), "setRange(double,double)", {50.0, 60.0}));
+        QCOMPARE(read(byInt.get(), "minValue"), read(byDouble.get(), "minValue"));
+        QCOMPARE(read(byInt.get(), "value").toDouble(), 50.0);
+        QCOMPARE(intSpy.count(), 2);
+        QCOMPARE(intSpy.at(1), doubleSpy.at(1));
+    }
+}
+
+void tst_Gauges::rangeMovesTarget_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<double>("target");
+    QTest::addColumn<double>("moved");
+    for (const QByteArray& kind : rangedKinds) {
+        QTest::addRow("%s below the new range", kind.constData()) << kind << 5.0 << 20.0;
+        QTest::addRow("%s above the new range", kind.constData()) << kind << 90.0 << 80.0;
+        QTest::addRow("%s inside the new range", kind.constData()) << kind << 50.0 << 50.0;
+    }
+}
+
+void tst_Gauges::rangeMovesTarget()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(double, target);
+    QFETCH(double, moved);
+
+    const auto gauge = makeGauge(kind);
+    QVERIFY(write(gauge.get(), "value", target));
+    QSignalSpy spy(gauge.get(), valueSignalOf(gauge.get()));
+    QVERIFY(call(gauge.get(), "setRange(double,double)", {20.0, 80.0}));
+    QCOMPARE(read(gauge.get(), "minValue").toDouble(), 20.0);
+    QCOMPARE(read(gauge.get(), "maxValue").toDouble(), 80.0);
+    QCOMPARE(read(gauge.get(), "value").toDouble(), moved);
+    QCOMPARE(spy.count(), target == moved ? 0 : 1);
+    if (target != moved)
+        QCOMPARE(spy.at(0).at(0).toDouble(), moved);
+}
+
+void tst_Gauges::refusedRangesAndBounds_data()
+{
+    addRows(rangedKinds);
+}
+
+void tst_Gauges::refusedRangesAndBounds()
+{
+    QFETCH(QByteArray, kind);
+    const auto gauge = makeGauge(kind);
+    QVERIFY(call(gauge.get(), "setRange(double,double)", {0.0, 100.0}));
+    const auto unchanged = [&] {
+        return read(gauge.get(), "minValue").toDouble() == 0 && read(gauge.get(), "maxValue").toDouble() == 100;
+    };
+    QVERIFY(call(gauge.get(), "setRange(double,double)", {10.0, 10.0}));
+    QVERIFY(unchanged());
+    QVERIFY(call(gauge.get(), "setRange(double,double)", {20.0, 10.0}));
+    QVERIFY(unchanged());
+    // Bounds that are no numbers would leave every angle undefined.
+    QVERIFY(call(gauge.get(), "setRange(double,double)", {notANumber, 10.0}));
+    QVERIFY(call(gauge.get(), "setRange(double,double)", {0.0, inf}));
+    QVERIFY(unchanged());
+    if (call(gauge.get(), "setRange(int,int)", {20, 10}))
+        QVERIFY(unchanged());
+    QVERIFY(write(gauge.get(), "minValue", 100.0));
+    QVERIFY(unchanged());
+    QVERIFY(write(gauge.get(), "maxValue", 0.0));
+    QVERIFY(unchanged());
+    QVERIFY(write(gauge.get(), "minValue", 99.0));
+    QCOMPARE(read(gauge.get(), "minValue").toDouble(), 99.0);
+    QVERIFY(write(gauge.get(), "maxValue", 99.5));
+    QCOMPARE(read(gauge.get(), "maxValue").toDouble(), 99.5);
+}
+
+void tst_Gauges::precisionLimits_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<int>("argument");
+    QTest::addColumn<int>("stored");
+    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeColor", "O_OGaugeColor", "GaugeCompass"}) {
+        QTest::addRow("%s 3 is accepted", kind.constData()) << kind << 3 << 3;
+        QTest::addRow("%s 4 is ignored", kind.constData()) << kind << 4 << 0;
+        QTest::addRow("%s -1 is stored", kind.constData()) << kind << -1 << -1;
+    }
+    QTest::newRow("GaugeCompassPan 2 is accepted") << QByteArray("GaugeCompassPan") << 2 << 2;
+    QTest::newRow("GaugeCompassPan 3 is ignored") << QByteArray("GaugeCompassPan") << 3 << 0;
+    QTest::newRow("GaugeCompassPan -1 is ignored") << QByteArray("GaugeCompassPan") << -1 << 0;
+}
+
+void tst_Gauges::precisionLimits()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(int, argument);
+    QFETCH(int, stored);
+    const auto gauge = makeGauge(kind);
+    QVERIFY(write(gauge.get(), "precision", argument));
+    QCOMPARE(read(gauge.get(), "precision").toInt(), stored);
+}
+
+void tst_Gauges::animationTicks_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QList<double>>("shown");
+
+    QList<double> halves;
+    for (int i = 1; i <= 20; ++i)
+        halves << i * 0.5;
+    halves << 10; // the 21st tick finds the target and stops
+    const QList<double> threes{3, 6, 9, 12, 10};
+    for (const QByteArray& kind : animatedKinds) {
+        // The decibel meter's step is whole; the circle shows whole numbers.
+        if (kind != "GaugeDecibel" && kind != "GaugeCircle")
+            QTest::addRow("%s step 0.5 from 0 to 10", kind.constData()) << kind << 0.5 << halves;
+        QTest::addRow("%s step 3 from 0 to 10", kind.constData()) << kind << 3.0 << threes;
+    }
+}
+
+void tst_Gauges::animationTicks()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(double, step);
+    QFETCH(QList<double>, shown);
+
+    const auto gauge = makeGauge(kind);
+    QVERIFY(write(gauge.get(), "animation", true));
+    QVERIFY(write(gauge.get(), "animationStep", step));
+    write(gauge.get(), "precision", 1);
+    QTimer* timer = timerOf(gauge.get());
+    QVERIFY(timer);
+
+    QVERIFY(write(gauge.get(), "value", 10.0));
+    QCOMPARE(read(gauge.get(), "value").toDouble(), 10.0);
+    QVERIFY(timer->isActive());
+    QCOMPARE(shownValue(gauge.get()), 0.0);
+    for (int i = 0; i < shown.size(); ++i) {
+        QVERIFY2(timer->isActive(), qPrintable(QString("stopped before tick %1").arg(i + 1)));
+        tick(gauge.get());
+        QVERIFY2(std::abs(shownValue(gauge.get()) - shown.at(i)) < 1e-6,
+                 qPrintable(QString("tick %1 shows %2, not %3").arg(i + 1).arg(shownValue(gauge.get())).arg(shown.at(i))));
+    }
+    QVERIFY(!timer->isActive());
+}
+
+void tst_Gauges::refusedAnimationStep_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<double>("step");
+    for (const QByteArray& kind : animatedKinds) {
+        QTest::addRow("%s 0", kind.constData()) << kind << 0.0;
+        QTest::addRow("%s -1", kind.constData()) << kind << -1.0;
+        if (kind != "GaugeDecibel")
+            QTest::addRow("%s NaN", kind.constData()) << kind << notANumber;
+    }
+    QTest::newRow("GaugeDecibel 0.5 through the property") << QByteArray("GaugeDecibel") << 0.5;
+}
+
+void tst_Gauges::refusedAnimationStep()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(double, step);
+    const auto gauge = makeGauge(kind);
+    const double before = read(gauge.get(), "animationStep").toDouble();
+    write(gauge.get(), "animationStep", step);
+    QCOMPARE(read(gauge.get(), "animationStep").toDouble(), before);
+
+    // The old step still brings the shown value to the target.
+    QVERIFY(write(gauge.get(), "animation", true));
+    QVERIFY(write(gauge.get(), "value", 5.0));
+    QTimer* timer = timerOf(gauge.get());
+    for (int i = 0; i < 100 && timer->isActive(); ++i)
+        tick(gauge.get());
+    QVERIFY(!timer->isActive());
+}
+
+void tst_Gauges::animationOffLetsRunningAnimationFinish_data()
+{
+    addRows(animatedKinds);
+}
+
+void tst_Gauges::animationOffLetsRunningAnimationFinish()
+{
+    QFETCH(QByteArray, kind);
+    const auto gauge = makeGauge(kind);
+    QVERIFY(write(gauge.get(), "animation", true));
+    QVERIFY(write(gauge.get(), "animationStep", 1.0));
+    QVERIFY(write(gauge.get(), "value", 10.0));
+    tick(gauge.get());
+    tick(gauge.get());
+    QVERIFY(write(gauge.get(), "animation", false));
+    QTimer* timer = timerOf(gauge.get());
+    QVERIFY(timer->isActive());
+    tick(gauge.get());
+    QCOMPARE(shownValue(gauge.get()), 3.0);
+    for (int i = 0; i < 20 && timer->isActive(); ++i)
+        tick(gauge.get());
+    QVERIFY(!timer->isActive());
+    QCOMPARE(shownValue(gauge.get()), 10.0);
+}
+
+void tst_Gauges::newTargetBehindShownValueSettlesAtOnce()
+{
+    // The needle climbs from 30 towards 90; 60 lies below the old target, so
+    // the gauge is falling and the next tick puts the needle straight at 60.
+    GaugeCompass compass;
+    compass.setValue(30.0);
+    compass.setAnimation(true);
+    compass.setAnimationStep(10.0);
+    compass.setValue(90.0);
+    tick(&compass);
+    QCOMPARE(shownValue(&compass), 40.0);
+    compass.setValue(60.0);
+    tick(&compass);
+    QCOMPARE(shownValue(&compass), 60.0);
+    QVERIFY(!timerOf(&compass)->isActive());
+}
+
+void tst_Gauges::compassKeepsItsFixedRange()
+{
+    GaugeCompass compass;
+    QCOMPARE(compass.metaObject()->indexOfProperty("minValue"), -1);
+    QCOMPARE(compass.metaObject()->indexOfProperty("maxValue"), -1);
+    QSignalSpy spy(&compass, &GaugeCompass::valueChanged);
+    compass.setValue(12.9);
+    QCOMPARE(spy.takeFirst().at(0).toInt(), 12);
+    // The centre shows the target rounded at precision 0.
+    QCOMPARE(record(&compass)->textAt(11), QStringLiteral("13"));
+    compass.setValue(400.0);
+    QCOMPARE(compass.getValue(), 360.0);
+    QCOMPARE(spy.takeFirst().at(0).toInt(), 360);
+}
+
+void tst_Gauges::compassPanNeverEmits()
+{
+    GaugeCompassPan pan;
+    QSignalSpy spy(&pan, SIGNAL(valueChanged(double)));
+    for (double v : {12.5, 400.0, -10.0, 0.0})
+        QVERIFY(pan.setProperty("value", v));
+    QCOMPARE(pan.getValue(), 0.0);
+    pan.setValue(365);
+    QCOMPARE(pan.getValue(), 365.0);
+    QCOMPARE(spy.count(), 0);
+}
+
+void tst_Gauges::decibelStepIsWhole()
+{
+    GaugeDecibel decibel;
+    QVERIFY(decibel.setProperty("animationStep", 2.7));
+    QCOMPARE(decibel.getAnimationStep(), 2);
+    QCOMPARE(decibel.property("animationStep"), QVariant(2.0));
+    // Below one unit the step is refused: it would never reach the target.
+    QVERIFY(decibel.setProperty("animationStep", 0.5));
+    QCOMPARE(decibel.getAnimationStep(), 2);
+    decibel.setAnimationStep(0);
+    decibel.setAnimationStep(-3);
+    QCOMPARE(decibel.getAnimationStep(), 2);
+}
+
+void tst_Gauges::decibelPeakRecord()
+{
+    GaugeDecibel decibel;
+    const QColor mark = decibel.getTriangleColor();
+    // The peak marks' tips, as turns from straight down: a turn of 40 is
+    // the scale's start, 320 its end, 40 + x * 280 / 150 the level x.
+    const auto marks = [&] {
+        QList<double> turns;
+        const auto recorder = record(&decibel);
+        for (const GaugeRecorder::Shape& shape : recorder->polygons)
+            if (shape.color == mark)
+                turns << std::round(GaugeRecorder::turnOf(QPointF(100, 100), shape.points.at(0)) * 100) / 100;
+        return turns;
+    };
+    const auto turn = [](double level) { return std::round((40 + level * 280 / 150) * 100) / 100; };
+    QCOMPARE(marks(), (QList<double>{40, 40}));
+    decibel.setValue(40.0);
+    decibel.setValue(100.0);
+    QCOMPARE(marks(), (QList<double>{turn(40), turn(100)}));
+
+    // Animated, the marks move only when the shown value settles.
+    decibel.setAnimation(true);
+    decibel.setAnimationStep(30);
+    decibel.setValue(140.0);
+    tick(&decibel);
+    QCOMPARE(marks(), (QList<double>{turn(40), turn(100)}));
+    tick(&decibel);
+    tick(&decibel);
+    QCOMPARE(marks(), (QList<double>{turn(40), turn(140)}));
+    decibel.setValue(10.0);
+    for (int i = 0; i < 10 && timerOf(&decibel)->isActive(); ++i)
+        tick(&decibel);
+    QCOMPARE(marks(), (QList<double>{turn(10), turn(140)}));
+}
+
+void tst_Gauges::lpmClicksOnAnyPress()
+{
+    GaugeLpm lpm;
+    lpm.resize(200, 200);
+    QSignalSpy spy(&lpm, &GaugeLpm::clicked);
+    for (const QPoint at : {QPoint(100, 100), QPoint(3, 3), QPoint(199, 0)}) {
+        QTest::mousePress(&lpm, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(&lpm, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QCOMPARE(spy.count(), 3);
+}
+
+void tst_Gauges::carHasNoAnimation()
+{
+    GaugeCar car;
+    QCOMPARE(car.metaObject()->indexOfProperty("animation"), -1);
+    QVERIFY(!timerOf(&car));
+    QSignalSpy spy(&car, &GaugeCar::valueChanged);
+    car.setValue(30.0);
+    car.setValue(30.0);
+    car.setValue(30.7);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toInt(), 30);
+    // Drawn at once: the cap shows the value last set.
+    car.setPrecision(1);
+    QCOMPARE(record(&car)->textAt(18), QStringLiteral("30.7"));
+}
+
+void tst_Gauges::overlayStoresItsAlphas_data()
+{
+    addRows({"GaugeCar", "GaugeCircle"});
+}
+
+void tst_Gauges::overlayStoresItsAlphas()
+{
+    QFETCH(QByteArray, kind);
+    const auto gauge = makeGauge(kind);
+    QVERIFY(write(gauge.get(), "showOverlay", true));
+    const QColor before = read(gauge.get(), "overlayColor").value<QColor>();
+    QCOMPARE(before.alpha(), 60);
+    record(gauge.get());
+    const QColor after = read(gauge.get(), "overlayColor").value<QColor>();
+    QCOMPARE(after.rgb(), before.rgb());
+    QCOMPARE(after.alpha(), 30);
+
+    // Without the overlay the stored colour is left alone.
+    QVERIFY(write(gauge.get(), "overlayColor", QColor(1, 2, 3, 60)));
+    QVERIFY(write(gauge.get(), "showOverlay", false));
+    record(gauge.get());
+    QCOMPARE(read(gauge.get(), "overlayColor").value<QColor>().alpha(), 60);
+}
+
+void tst_Gauges::colourItemMetricsBuiltOnFirstUse()
+{
+    // Built with the application object present, once, for "Arial" at 10
+    // points; the item places its scale numbers with it.
+    const QFontMetrics& metrics = O_OGaugeColor::fontMetrics();
+    QCOMPARE(&O_OGaugeColor::fontMetrics(), &metrics);
+    const QFontMetrics expected(QFont(QStringLiteral("Arial"), 10));
+    QCOMPARE(metrics.height(), expected.height());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("100")), expected.horizontalAdvance(QStringLiteral("100")));
+}
+
+QTEST_MAIN(tst_Gauges)
+#include "tst_gauges.moc"
