@@ -15,6 +15,13 @@
 #include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's global
+// initialiser. The bulb lives in this static library's resources.
+static void initLampResources()
+{
+    Q_INIT_RESOURCE(ApplicationLighting);
+}
+
 namespace {
 // Above this size (both ways) a map lamp shows its bulb and number.
 constexpr int detailSize = 50;
@@ -75,6 +82,8 @@ void Lamp::detailRule()
 
 void Lamp::buildDetailView()
 {
+    static const bool resources = (initLampResources(), true);
+    Q_UNUSED(resources)
     detailView = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     detailView->spacing = 6;
     auto* holder = new QQuickItem;

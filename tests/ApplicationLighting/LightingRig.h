@@ -7,6 +7,7 @@
 #include "LightingPlan.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_OTcpServer.h"
+#include "O_OTextCenterAuto.h"
 #include "O_OTcpThreadCall.h"
 #include "O_OThread.h"
 #include "O_OZoomItem.h"

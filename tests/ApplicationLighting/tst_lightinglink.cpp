@@ -236,6 +236,11 @@ void tst_LightingLink::openedBoxShowsMembersAndTimes()
     // Read once per opening: the bindings go after their first reply.
     QTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("场景成员获取.4-9")), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("定时获取.4-9")), waitMs);
+    // The other opened boxes of the gateway keep their own modules' times.
+    for (ElectricBox* other : gateway.device->boxes) {
+        if (other != box && !other->sceneEditor->timeFields.isEmpty())
+            QCOMPARE(other->sceneEditor->timeFields.at(0).first->text(), QStringLiteral("00:00"));
+    }
     QVERIFY(zoomTo(nullptr));
 }
 
