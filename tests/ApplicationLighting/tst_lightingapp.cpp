@@ -4,6 +4,7 @@
 
 #include "LightingRig.h"
 
+#include "DoubleCircle.h"
 #include "Lamp.h"
 #include "MultipleSceneWindow.h"
 #include "O_OLayout.h"
@@ -32,6 +33,7 @@ private slots:
     void everyBoxStartsOffline();
     void pathFollowsTheZoom();
     void boxOpensItsEditorAndScenePanel();
+    void sceneButtonClicks();
     void groupSettingsWindowIsMadeOnce();
     void createLayerAndCells();
 
@@ -190,6 +192,35 @@ void tst_LightingApp::boxOpensItsEditorAndScenePanel()
     QVERIFY(!box->sceneEditor->isVisible());
     QVERIFY(!box->scenePanel->isVisible());
     QVERIFY(!panel.last().at(0).toBool());
+}
+
+void tst_LightingApp::sceneButtonClicks()
+{
+    ElectricBox* box = device(0, 2, "4AL-1")->boxes.at(1);
+    QVERIFY(zoomTo(box->zoomNode));
+    QTRY_VERIFY(box->scenePanel && box->scenePanel->isVisible());
+    // The panel's row settles on a timer once the panel has its size.
+    QTRY_VERIFY(box->sceneButtons.last()->mapToItem(box->scenePanel, QPointF(0, 0)).x() > box->scenePanel->width() / 2
+                && box->sceneButtons.last()->height() > 10);
+    QSignalSpy clicked(box, &ElectricBox::sceneClicked);
+    auto click = [box](int n) {
+        QQuickItem* button = box->sceneButtons.at(n - 1);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(app()->mainWindow, Qt::LeftButton, {}, centre.toPoint());
+    };
+    click(2);
+    click(2);
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(clicked.at(0), (QList<QVariant>{2, 0}));
+    QCOMPARE(clicked.at(1), (QList<QVariant>{2, 1}));
+    QVERIFY(!box->isSceneButtonLit(2));
+    click(1);
+    click(4);
+    QCOMPARE(clicked.count(), 4);
+    QCOMPARE(clicked.at(3), (QList<QVariant>{4, 0}));
+    for (int n = 1; n <= 6; ++n)
+        QCOMPARE(box->isSceneButtonLit(n), n == 4);
+    QVERIFY(zoomTo(nullptr));
 }
 
 void tst_LightingApp::groupSettingsWindowIsMadeOnce()

@@ -13,6 +13,7 @@
 #include "SingleScene.h"
 #include "ThreadFlush.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -78,6 +79,8 @@ private slots:
     void outputPollFrame();
     void everyBoxPolledUntilAZoomIn();
     void lampClickWritesTheCoil();
+    void clickedLampLitWithinOneRoundOfPolls();
+    void outputPollsKeepTheirInterval();
     void sceneButtonsWriteEveryModule_data();
     void sceneButtonsWriteEveryModule();
     void openedBoxSetsAModuleClockOnce();
@@ -150,6 +153,43 @@ void tst_LightingLink::lampClickWritesTheCoil()
     emit lamp->clicked(1, 3, 1);
     QTRY_VERIFY_WITH_TIMEOUT(!lamp->status, waitMs);
     QVERIFY(gateway.sim->requestsFor(1).contains(QByteArray::fromHex("010500030000")));
+}
+
+// (2, 1) "1AL-1": 10 boxes, 20 modules in one 250 ms loop, polled in turn.
+void tst_LightingLink::clickedLampLitWithinOneRoundOfPolls()
+{
+    QVERIFY(zoomTo(nullptr));
+    Gateway gateway(2, 1, QStringLiteral("1AL-1"));
+    QVERIFY(gateway.online());
+    QCOMPARE(modulesOf(gateway.device).size(), 20);
+    Lamp* lamp = gateway.device->boxes.at(9)->lamps.value(20).at(5);
+    emit lamp->clicked(20, 5, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(gateway.sim->output(20, 5), waitMs);
+    QElapsedTimer sinceWrite;
+    sinceWrite.start();
+    QTRY_VERIFY_WITH_TIMEOUT(lamp->status, 3 * 20 * 250);
+    // One round of the 20 output polls, with room for a busy machine.
+    QVERIFY2(sinceWrite.elapsed() < 2 * 20 * 250, qPrintable(QString::number(sinceWrite.elapsed())));
+}
+
+// Polls of one loop go one per tick: not faster than the loop's interval.
+void tst_LightingLink::outputPollsKeepTheirInterval()
+{
+    QVERIFY(zoomTo(nullptr));
+    Gateway gateway(0, 0, QStringLiteral("2AL-1"));
+    QVERIFY(gateway.online());
+    QList<qint64> at;
+    QElapsedTimer clock;
+    clock.start();
+    connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&at, &clock](const QByteArray& pdu) {
+        if (quint8(pdu.at(1)) == 3 && be16(pdu, 2) == 0)
+            at.append(clock.elapsed());
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 9, waitMs);
+    // A tick held up behind another request narrows the next gap, so the
+    // rate is taken over several ticks.
+    const double mean = double(at.last() - at.first()) / (at.size() - 1);
+    QVERIFY2(mean >= 220, qPrintable(QString::number(mean)));
 }
 
 void tst_LightingLink::sceneButtonsWriteEveryModule_data()
