@@ -469,7 +469,8 @@ void ApplicationLighting6In12Out::routeWords(Device* device, const QString& note
         return;
     const QDateTime moduleTime(QDate(values.at(0) + 2000, values.at(1), values.at(2)),
                                QTime(values.at(3), values.at(4), values.at(5)));
-    field->setText(moduleTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    if (moduleTime.isValid())
+        field->setText(moduleTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     O_ODEBUG << "设备时间====" << note << moduleTime;
     const QDateTime now = QDateTime::currentDateTime();
     // A module that reads no valid date is set as well.

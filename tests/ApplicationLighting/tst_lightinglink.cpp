@@ -86,6 +86,8 @@ private slots:
     void openedBoxSetsAModuleClockOnce();
     void openedBoxShowsMembersAndTimes();
     void reconnectAttachesTheNewConnection();
+    void faultyRepliesStillShowTheLamps_data();
+    void faultyRepliesStillShowTheLamps();
     void unknownPeerIsClosed();
     void sharedOutputPollKeptWhileOneBoxNeedsIt();
     void addressAbove255IsSkipped();
@@ -295,6 +297,35 @@ void tst_LightingLink::reconnectAttachesTheNewConnection()
     gateway.sim->reconnect();
     QVERIFY(gateway.online());
     QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
+}
+
+void tst_LightingLink::faultyRepliesStillShowTheLamps_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("split replies") << "split";
+    QTest::newRow("bad CRC twice") << "crc";
+    QTest::newRow("silent twice") << "silent";
+    QTest::newRow("late replies") << "late";
+}
+
+void tst_LightingLink::faultyRepliesStillShowTheLamps()
+{
+    QFETCH(QString, fault);
+    QVERIFY(zoomTo(nullptr));
+    Gateway gateway(1, 3, QStringLiteral("1AL"));
+    ModbusSim* line = gateway.sim->gateway();
+    if (fault == QLatin1String("split"))
+        line->setSplit({2, 3}, 5, -1);
+    else if (fault == QLatin1String("crc"))
+        line->setBadCrc(2);
+    else if (fault == QLatin1String("silent"))
+        line->setSilent(2);
+    else
+        line->setReplyDelay(300, 4);
+    QVERIFY(gateway.online());
+    gateway.sim->setOutput(3, 10, true);
+    Lamp* lamp = gateway.device->boxes.at(1)->lamps.value(3).at(10);
+    QTRY_VERIFY_WITH_TIMEOUT(lamp->status, 3 * waitMs);
 }
 
 void tst_LightingLink::unknownPeerIsClosed()
