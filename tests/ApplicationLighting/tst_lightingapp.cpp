@@ -182,6 +182,10 @@ void tst_LightingApp::boxOpensItsEditorAndScenePanel()
     QTRY_VERIFY(box->sceneEditor->isVisible());
     QTRY_VERIFY(box->scenePanel && box->scenePanel->isVisible());
     QCOMPARE(box->sceneButtons.size(), 6);
+    QStringList labels;
+    for (O_OTextCenterAuto* label : box->scenePanel->findChildren<O_OTextCenterAuto*>())
+        labels << label->text();
+    QCOMPARE(labels, (QStringList{"Fully open", "Half open", "1/3 Open", "Scene2", "Scene3", "Fully close"}));
     QVERIFY(panel.count() >= 1 && panel.last().at(0).toBool());
     box->setSceneButton(3, 1);
     QVERIFY(box->isSceneButtonLit(3));
