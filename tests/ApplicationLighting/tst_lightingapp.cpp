@@ -33,6 +33,7 @@ private slots:
     void everyBoxStartsOffline();
     void pathFollowsTheZoom();
     void boxOpensItsEditorAndScenePanel();
+    void doubleClickOnATitleOpensTheBoxOnce();
     void sceneButtonClicks();
     void groupSettingsWindowIsMadeOnce();
     void createLayerAndCells();
@@ -196,6 +197,22 @@ void tst_LightingApp::boxOpensItsEditorAndScenePanel()
     QVERIFY(!box->sceneEditor->isVisible());
     QVERIFY(!box->scenePanel->isVisible());
     QVERIFY(!panel.last().at(0).toBool());
+}
+
+// The double click and the reparenting both ask for state 2: one signal.
+void tst_LightingApp::doubleClickOnATitleOpensTheBoxOnce()
+{
+    ElectricBox* box = device(1, 0, "12AL")->boxes.at(2);
+    QVERIFY(zoomTo(qobject_cast<O_OZoomObject*>(box->zoomNode->parent())));
+    QTRY_VERIFY(box->title->width() > 20);
+    QSignalSpy vision(box, &ElectricBox::visionChanged);
+    const QPointF centre = box->title->mapToScene(QPointF(box->title->width() / 2, box->title->height() / 2));
+    QTest::mouseDClick(app()->mainWindow, Qt::LeftButton, {}, centre.toPoint());
+    QTRY_VERIFY(app()->zoomItem->currentItemObj == box->zoomNode && !app()->zoomItem->isZooming());
+    QCOMPARE(box->visionState, 2);
+    QCOMPARE(vision.count(), 1);
+    QVERIFY(zoomTo(nullptr));
+    QCOMPARE(box->visionState, 0);
 }
 
 void tst_LightingApp::sceneButtonClicks()
