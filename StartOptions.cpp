@@ -1,10 +1,13 @@
 #include "StartOptions.h"
 
+#include "LightingPlan.h"
 #include "O_OGlobal.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMqttCloud.h"
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
+
+#include "ApplicationLighting6In12Out.h"
 
 #include <QHostAddress>
 #include <QQuickItem>
@@ -14,6 +17,9 @@ namespace Endpoints {
 const QString brokerHostKey = QStringLiteral("CloudBrokerHost");
 const QString brokerPortKey = QStringLiteral("CloudBrokerPort");
 const QString hc25Key = QStringLiteral("HC25Address");
+const QString lightingListenKey = QStringLiteral("LightingListen");
+const QString lightingSiteKey = QStringLiteral("LightingSite");
+const QString lightingLabelKey = QStringLiteral("LightingLabel");
 } // namespace Endpoints
 
 namespace {
@@ -74,6 +80,25 @@ QObject* startHc25At()
     return window;
 }
 
+QObject* startLighting()
+{
+    return new ApplicationLighting6In12Out;
+}
+
+// "a.b.c" or "a.b.c.0": the first three bytes of the gateways' addresses.
+QString parseSiteNetwork(const QString& text, quint32* network)
+{
+    QString address = text.trimmed();
+    if (address.count(QLatin1Char('.')) == 2)
+        address += QStringLiteral(".0");
+    QHostAddress parsed;
+    if (!parsed.setAddress(address) || parsed.protocol() != QAbstractSocket::IPv4Protocol
+        || (parsed.toIPv4Address() & 0xFF) != 0)
+        return QStringLiteral("not a network A.B.C: ") + text;
+    *network = parsed.toIPv4Address();
+    return QString();
+}
+
 } // namespace
 
 QString parseEndpoint(const QString& text, quint16 defaultPort, Endpoint* endpoint)
@@ -116,6 +141,15 @@ StartOptions parseStartOptions(int argc, char** argv)
             continue;
         if (takeValue(argument, QStringLiteral("broker"), &i, argc, argv, &options.broker, &options.errors))
             continue;
+        if (takeValue(argument, QStringLiteral("lighting-listen"), &i, argc, argv, &options.lightingListen,
+                      &options.errors))
+            continue;
+        if (takeValue(argument, QStringLiteral("lighting-site"), &i, argc, argv, &options.lightingSite,
+                      &options.errors))
+            continue;
+        if (takeValue(argument, QStringLiteral("lighting-label"), &i, argc, argv, &options.lightingLabel,
+                      &options.errors))
+            continue;
         takeValue(argument, QStringLiteral("hc25"), &i, argc, argv, &options.hc25, &options.errors);
     }
     Endpoint unused;
@@ -129,6 +163,17 @@ StartOptions parseStartOptions(int argc, char** argv)
         if (!error.isEmpty())
             options.errors << QStringLiteral("--hc25: ") + error;
     }
+    if (!options.lightingListen.isEmpty()) {
+        const QString error = parseEndpoint(options.lightingListen, LightingPlan::defaultListenPort, &unused);
+        if (!error.isEmpty())
+            options.errors << QStringLiteral("--lighting-listen: ") + error;
+    }
+    quint32 network = 0;
+    if (!options.lightingSite.isEmpty()) {
+        const QString error = parseSiteNetwork(options.lightingSite, &network);
+        if (!error.isEmpty())
+            options.errors << QStringLiteral("--lighting-site: ") + error;
+    }
     return options;
 }
 
@@ -136,7 +181,8 @@ namespace Endpoints {
 
 bool store(O_OKeyValueModel* store, const StartOptions& options, QStringList* errors)
 {
-    if (options.broker.isEmpty() && options.hc25.isEmpty())
+    if (options.broker.isEmpty() && options.hc25.isEmpty() && options.lightingListen.isEmpty()
+        && options.lightingSite.isEmpty() && options.lightingLabel.isEmpty())
         return true;
     if (!store) {
         errors->append(QStringLiteral("the settings store is not open: the endpoints were not stored"));
@@ -158,9 +204,51 @@ bool store(O_OKeyValueModel* store, const StartOptions& options, QStringList* er
                                  : QStringLiteral("%1:%2").arg(page.host).arg(page.port);
         ok = store->updateText(hc25Key, text) && ok;
     }
+    if (!options.lightingListen.isEmpty())
+        ok = store->updateText(lightingListenKey, options.lightingListen.trimmed()) && ok;
+    if (!options.lightingSite.isEmpty())
+        ok = store->updateText(lightingSiteKey, options.lightingSite.trimmed()) && ok;
+    if (!options.lightingLabel.isEmpty())
+        ok = store->updateText(lightingLabelKey, options.lightingLabel) && ok;
     if (!ok)
         errors->append(QStringLiteral("the endpoints could not be written to the settings store"));
     return ok;
+}
+
+// The lighting server's endpoint, the gateways' network and the site's name;
+// the built-in defaults where none is stored.
+QStringList applyLighting(O_OKeyValueModel* store)
+{
+    QStringList problems;
+    if (!store)
+        return problems;
+    const QString listen = store->getText(lightingListenKey).trimmed();
+    if (!listen.isEmpty()) {
+        Endpoint endpoint;
+        const QString error = parseEndpoint(listen, LightingPlan::defaultListenPort, &endpoint);
+        QHostAddress address;
+        if (!error.isEmpty())
+            problems << QStringLiteral("LightingListen: ") + error;
+        else if (!address.setAddress(endpoint.host))
+            problems << QStringLiteral("LightingListen: not an address: ") + endpoint.host;
+        else {
+            LightingPlan::setListenAddress(address);
+            LightingPlan::setListenPort(endpoint.port);
+        }
+    }
+    const QString site = store->getText(lightingSiteKey).trimmed();
+    if (!site.isEmpty()) {
+        quint32 network = 0;
+        const QString error = parseSiteNetwork(site, &network);
+        if (error.isEmpty())
+            LightingPlan::setSiteNetwork(network);
+        else
+            problems << QStringLiteral("LightingSite: ") + error;
+    }
+    const QString label = store->getText(lightingLabelKey);
+    if (!label.isEmpty())
+        LightingPlan::setProjectLabel(label);
+    return problems;
 }
 
 QStringList apply(O_OKeyValueModel* store)
@@ -189,6 +277,7 @@ QStringList apply(O_OKeyValueModel* store)
             }
         }
     }
+    problems += applyLighting(store);
     O_ODEBUG << "cloud broker" << broker.host << broker.port << "HC25 page" << page.host << page.port;
     O_OMqttCloud::setBroker(broker.host, broker.port);
     WifiHC25::setConfigAddress(page.host, page.port);
@@ -202,6 +291,8 @@ const QList<AppRoot>& appRoots()
     static const QList<AppRoot> roots{
         {QStringLiteral("hc25at"), QStringLiteral("HC25 WiFi module set-up by AT commands on a serial port"),
          startHc25At},
+        {QStringLiteral("lighting"), QStringLiteral("Lighting control of the plant's distribution boxes"),
+         startLighting},
     };
     return roots;
 }

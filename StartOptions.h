@@ -27,6 +27,9 @@ struct StartOptions
     QString app;    // "--app NAME"; empty: the main window
     QString broker; // "--broker HOST[:PORT]"
     QString hc25;   // "--hc25 HOST[:PORT]"
+    QString lightingListen; // "--lighting-listen HOST[:PORT]": the lighting server
+    QString lightingSite;   // "--lighting-site A.B.C": the gateways' network
+    QString lightingLabel;  // "--lighting-label TEXT": the site map's name
     QStringList errors;
 };
 
@@ -37,6 +40,9 @@ namespace Endpoints {
 extern const QString brokerHostKey; // "CloudBrokerHost"
 extern const QString brokerPortKey; // "CloudBrokerPort"
 extern const QString hc25Key;       // "HC25Address"
+extern const QString lightingListenKey; // "LightingListen"
+extern const QString lightingSiteKey;   // "LightingSite"
+extern const QString lightingLabelKey;  // "LightingLabel"
 constexpr quint16 defaultBrokerPort = 1884;
 
 // Writes the endpoints the options name into the store; false with errors

@@ -235,6 +235,8 @@ void tst_StartOptions::executable_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     QTest::newRow("list") << QStringList{"--app", "list"} << 0 << "hc25at" << "";
+    QTest::newRow("list shows the lighting root") << QStringList{"--app", "list"} << 0 << "lighting" << "";
+    QTest::newRow("bad lighting site") << QStringList{"--lighting-site", "plant"} << 2 << "" << "--lighting-site";
     QTest::newRow("unknown name lists the roots") << QStringList{"--app", "nope"} << 2 << "hc25at"
                                                   << "unknown app: nope";
     QTest::newRow("bad endpoint") << QStringList{"--broker", "h:0"} << 2 << "" << "--broker";

@@ -134,12 +134,21 @@ quint16 ModbusSim::tcpPort() const
 
 void ModbusSim::connectTcp(const QString& host, quint16 port)
 {
+    connectTcp(host, port, QHostAddress());
+}
+
+void ModbusSim::connectTcp(const QString& host, quint16 port, const QHostAddress& source)
+{
     disconnectTcp();
     m_client = new QTcpSocket(this);
     connect(m_client, &QTcpSocket::connected, this, &ModbusSim::clientConnected);
     connect(m_client, &QTcpSocket::disconnected, this, &ModbusSim::clientDisconnected);
     connect(m_client, &QTcpSocket::readyRead, this, &ModbusSim::readClient);
     connect(m_client, &QTcpSocket::errorOccurred, this, [this] { m_error = m_client->errorString(); });
+    if (!source.isNull() && !m_client->bind(source)) {
+        m_error = m_client->errorString();
+        return;
+    }
     m_client->connectToHost(host, port);
 }
 
@@ -260,14 +269,19 @@ void ModbusSim::readClient()
 
 void ModbusSim::handle(const QByteArray& frame, QTcpSocket* socket, const QByteArray& mbap)
 {
-    if (frame.size() < 6 || quint8(frame.at(0)) != m_unit)
+    if (frame.size() < 6)
+        return;
+    const quint8 unit = quint8(frame.at(0));
+    ModbusSim* slave = m_modules.value(unit, unit == m_unit ? this : nullptr);
+    if (!slave)
         return;
     m_requests.append(frame);
     emit requestReceived(frame);
     if (m_faults.takeSilent())
         return;
     bool isException = false;
-    QByteArray reply = m_exception.take() ? exceptionReply(frame, m_exceptionCode) : answer(frame, &isException);
+    QByteArray reply =
+        m_exception.take() ? exceptionReply(frame, m_exceptionCode) : slave->answer(frame, &isException);
     QByteArray bytes;
     if (!mbap.isEmpty()) {
         QByteArray header = mbap.left(4);

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QVector>
 
+class QHostAddress;
 class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
@@ -54,6 +55,9 @@ public:
     // host:port and answers RTU frames (address, PDU, CRC) on that one
     // connection. clientConnected() tells when it is up.
     void connectTcp(const QString& host, quint16 port);
+    // The same from a chosen local address (bound before connecting), as a
+    // gateway that the far end knows by its source address.
+    void connectTcp(const QString& host, quint16 port, const QHostAddress& source);
     bool isClientConnected() const;
     void disconnectTcp();
     void close();
@@ -62,6 +66,9 @@ public:
     // The address (RTU) or unit identifier (TCP) answered; requests for
     // others are ignored. Default 1.
     void setUnitId(quint8 unit) { m_unit = unit; }
+    // A gateway in front of several slaves: requests for `unit` are answered
+    // from `module`'s map (faults and the request log stay this one's).
+    void attachModule(quint8 unit, ModbusSim* module) { m_modules.insert(unit, module); }
 
     quint16 holdingRegister(int address) const { return m_registers.value(address); }
     void setHoldingRegister(int address, quint16 value) { m_registers[address] = value; }
@@ -82,7 +89,7 @@ public:
     // request's (a reply to another transaction).
     void setForeignTransaction(quint16 transaction, int requests);
 
-    // Every well-formed request for this unit, in order (without CRC or
+    // Every well-formed request for this unit (or an attached one), in order (without CRC or
     // header), also those left unanswered.
     const QList<QByteArray>& requests() const { return m_requests; }
     int requestCount() const { return m_requests.size(); }
@@ -115,6 +122,7 @@ private:
     QTcpSocket* m_client = nullptr;
     QByteArray m_clientBuffer;
     quint8 m_unit = 1;
+    QHash<quint8, ModbusSim*> m_modules;
     QVector<quint16> m_registers;
     QVector<bool> m_coils;
     QList<QByteArray> m_requests;

@@ -1,0 +1,104 @@
+#pragma once
+// The lighting application made once per test process, listening on a free
+// loopback port, with short zoom steps; and the helpers its tests share.
+
+#include "ApplicationLighting6In12Out.h"
+#include "ElectricBox.h"
+#include "LightingPlan.h"
+#include "O_ODeviceModbusPlus.h"
+#include "O_OTcpServer.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OTcpThreadCall.h"
+#include "O_OThread.h"
+#include "O_OZoomItem.h"
+#include "O_OZoomObject.h"
+#include "SingleScene.h"
+
+#include <QtQuick/private/qquickrectangle_p.h>
+
+#include <QTcpServer>
+#include <QtTest>
+
+namespace LightingRig {
+
+using Device = ApplicationLighting6In12Out::DeviceElectricBox;
+
+template<typename Fn>
+auto inWorker(Fn fn)
+{
+    return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
+}
+
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Makes the application on first use.
+inline ApplicationLighting6In12Out* app()
+{
+    if (!ApplicationLighting6In12Out::instance()) {
+        LightingPlan::setListenAddress(QHostAddress::LocalHost);
+        LightingPlan::setListenPort(freePort());
+        LightingPlan::setProjectLabel(QStringLiteral("Test site"));
+        auto* made = new ApplicationLighting6In12Out;
+        made->zoomItem->stepDelay = 60;
+        made->zoomItem->duration = 40;
+        O_OTcpServer* server = made->tcpServer;
+        if (!QTest::qWaitFor([server] { return inWorker([server] { return server->isListening(); }); }, 5000))
+            qWarning("the lighting server does not listen");
+    }
+    return ApplicationLighting6In12Out::instance();
+}
+
+inline Device* device(int row, int column, const QString& name)
+{
+    return app()->deviceNames.value(row).value(column).value(name);
+}
+
+// The output modules of every box of the device, once each.
+inline QList<int> modulesOf(const Device* device)
+{
+    QList<int> modules;
+    for (const ElectricBox* box : device->boxes) {
+        for (int a : box->moduleMap.keys()) {
+            if (!modules.contains(a))
+                modules.append(a);
+        }
+    }
+    std::sort(modules.begin(), modules.end());
+    return modules;
+}
+
+// True while the binding `note` is polled.
+inline bool polling(Device* device, const QString& note)
+{
+    O_ODeviceModbusPlus* master = device->master;
+    return inWorker([master, note] {
+        const auto it = master->bindDatas.constFind(note);
+        return it != master->bindDatas.constEnd() && !it->cleared;
+    });
+}
+
+// Zooms to a node (null: back to the site) and waits until it is shown.
+inline bool zoomTo(O_OZoomObject* node)
+{
+    O_OZoomItem* zoom = app()->zoomItem;
+    if (!QTest::qWaitFor([zoom] { return !zoom->isZooming(); }, 5000))
+        return false;
+    if (!node) {
+        zoom->zoom(0);
+        return QTest::qWaitFor([zoom] { return !zoom->isZooming() && zoom->currentItemObj == zoom->root; }, 5000);
+    }
+    if (zoom->currentItemObj != node && zoom->currentItemObj != zoom->root) {
+        zoom->zoom(0);
+        if (!QTest::qWaitFor([zoom] { return !zoom->isZooming() && zoom->currentItemObj == zoom->root; }, 5000))
+            return false;
+    }
+    zoom->zoom(node);
+    return QTest::qWaitFor([zoom, node] { return !zoom->isZooming() && zoom->currentItemObj == node; }, 5000);
+}
+
+} // namespace LightingRig

@@ -1,0 +1,277 @@
+// The lighting application's main page and site map as the constructor
+// builds them: window, bars, bands, workshops with their devices, the path
+// bar following the zoom, and the group-settings window.
+
+#include "LightingRig.h"
+
+#include "DoubleCircle.h"
+#include "Lamp.h"
+#include "MultipleSceneWindow.h"
+#include "O_OLayout.h"
+#include "O_OLayoutMargin.h"
+#include "O_OTextCenterAuto.h"
+#include "Path.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QtQuick/private/qquickmousearea_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+
+using namespace LightingRig;
+
+class tst_LightingApp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void mainWindow();
+    void workshopDevices_data();
+    void workshopDevices();
+    void deviceTableNamesEveryBox();
+    void comprehensiveStationIsHidden();
+    void everyBoxStartsOffline();
+    void pathFollowsTheZoom();
+    void boxOpensItsEditorAndScenePanel();
+    void doubleClickOnATitleOpensTheBoxOnce();
+    void sceneButtonClicks();
+    void groupSettingsWindowIsMadeOnce();
+    void createLayerAndCells();
+
+private:
+    QStringList shownPath() const;
+};
+
+QStringList tst_LightingApp::shownPath() const
+{
+    QStringList texts;
+    for (Path::TheUi* segment : app()->path->segments) {
+        if (segment->mouseArea->isVisible())
+            texts << segment->text->text();
+    }
+    return texts;
+}
+
+void tst_LightingApp::initTestCase()
+{
+    QVERIFY(app());
+    QVERIFY(QTest::qWaitForWindowExposed(app()->mainWindow));
+}
+
+void tst_LightingApp::cleanupTestCase()
+{
+    O_OThread::quitAll();
+}
+
+void tst_LightingApp::mainWindow()
+{
+    QQuickWindow* window = app()->mainWindow;
+    QCOMPARE(window->size(), QSize(1280, 720));
+    QCOMPARE(window->title(), QStringLiteral("Intelligent lighting system"));
+    O_OLayout* main = app()->mainLayout;
+    QCOMPARE(main->itemAt(0)->height(), 35.0);
+    QCOMPARE(main->itemAt(1)->height(), 20.0);
+    QCOMPARE(main->itemAt(1)->y(), 37.0);
+    QCOMPARE(main->itemAt(2)->y(), 59.0);
+    QCOMPARE(main->itemAt(2)->height(), 720.0 - 59.0);
+    // 15 workshops, all on the site root.
+    QCOMPARE(app()->zoomItem->root->findChildren<O_OZoomObject*>(QString(), Qt::FindDirectChildrenOnly).size(), 15);
+}
+
+void tst_LightingApp::workshopDevices_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QList<int>>("boxes");
+    QTest::newRow("punching") << 0 << 0
+                              << QStringList{"1AL-1", "1AL-2", "2AL-1", "2AL-2", "3AL", "4AL-1", "4AL-2", "5AL", "6AL"}
+                              << QList<int>{5, 5, 5, 5, 7, 6, 6, 8, 5};
+    QTest::newRow("final assembly") << 0 << 3 << QStringList{"12AL-1", "12AL-2", "34AL-1", "34AL-2", "34AL-3"}
+                                    << QList<int>{8, 11, 6, 6, 6};
+    QTest::newRow("die casting") << 1 << 0 << QStringList{"12AL"} << QList<int>{7};
+    QTest::newRow("modular: no 1AL-2") << 2 << 1 << QStringList{"1AL-1", "2AL", "4AL-1", "4AL-2"}
+                                       << QList<int>{10, 6, 7, 7};
+}
+
+void tst_LightingApp::workshopDevices()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QStringList, devices);
+    QFETCH(QList<int>, boxes);
+    const auto names = app()->deviceNames.value(row).value(column);
+    QStringList got = names.keys();
+    got.sort();
+    QCOMPARE(got, devices);
+    for (int i = 0; i < devices.size(); ++i)
+        QCOMPARE(names.value(devices.at(i))->boxes.size(), boxes.at(i));
+}
+
+void tst_LightingApp::deviceTableNamesEveryBox()
+{
+    int devices = 0;
+    int boxes = 0;
+    for (const auto& columns : qAsConst(app()->deviceNames)) {
+        for (const auto& names : columns) {
+            devices += names.size();
+            for (Device* device : names) {
+                boxes += device->boxes.size();
+                for (ElectricBox* box : device->boxes)
+                    QVERIFY(box->title->text() != QLatin1String("XXXX"));
+            }
+        }
+    }
+    QCOMPARE(devices, 38);
+    QCOMPARE(boxes, 209);
+    QCOMPARE(app()->devices.value(0).value(0).size(), 52);
+    Device* first = app()->deviceNames.value(0).value(3).value("12AL-1");
+    QCOMPARE(app()->devices.value(0).value(3).value("2AL5-1"), first);
+    QStringList titles;
+    for (ElectricBox* box : first->boxes)
+        titles << box->title->text();
+    QCOMPARE(titles, (QStringList{"1AL1", "1AL2", "1AL3-1", "1AL3-2", "2AL1", "2AL2", "2AL4", "2AL5-1"}));
+}
+
+void tst_LightingApp::comprehensiveStationIsHidden()
+{
+    for (O_OZoomObject* node :
+         app()->zoomItem->root->findChildren<O_OZoomObject*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool station = node == qobject_cast<O_OZoomObject*>(
+                                          device(1, 6, "1AL")->boxes.first()->zoomNode->parent());
+        QCOMPARE(node->item->isVisible(), !station);
+    }
+}
+
+void tst_LightingApp::everyBoxStartsOffline()
+{
+    for (ElectricBox* box : device(2, 3, "1ALG")->boxes)
+        QCOMPARE(box->background->color(), QColor(0xFF, 0, 0));
+}
+
+void tst_LightingApp::pathFollowsTheZoom()
+{
+    QVERIFY(zoomTo(nullptr));
+    QCOMPARE(shownPath(), QStringList{"/Test site"});
+    ElectricBox* box = device(0, 1, "3AL")->boxes.first();
+    auto* workshop = qobject_cast<O_OZoomObject*>(box->zoomNode->parent());
+    // A double click on the workshop zooms in to it.
+    QQuickItem* cell = workshop->item;
+    const QPointF corner = cell->mapToScene(QPointF(cell->width() - 8, cell->height() - 4));
+    QTest::mouseDClick(app()->mainWindow, Qt::LeftButton, {}, corner.toPoint());
+    QTRY_VERIFY(app()->zoomItem->currentItemObj == workshop && !app()->zoomItem->isZooming());
+    QCOMPARE(shownPath().size(), 2);
+    QVERIFY(zoomTo(box->zoomNode));
+    QCOMPARE(shownPath().last(), QStringLiteral("/3AL1"));
+    QCOMPARE(shownPath().size(), 3);
+    // A click on the first segment zooms back out to the site.
+    QQuickItem* first = app()->path->segments.first()->mouseArea;
+    QTest::mouseClick(app()->mainWindow, Qt::LeftButton, {},
+                      first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint());
+    QTRY_VERIFY(app()->zoomItem->currentItemObj == app()->zoomItem->root && !app()->zoomItem->isZooming());
+    QCOMPARE(shownPath(), QStringList{"/Test site"});
+}
+
+void tst_LightingApp::boxOpensItsEditorAndScenePanel()
+{
+    ElectricBox* box = device(0, 2, "4AL-1")->boxes.first();
+    QSignalSpy vision(box, &ElectricBox::visionChanged);
+    QSignalSpy panel(box, &ElectricBox::sceneButtonVisibleChanged);
+    QVERIFY(zoomTo(box->zoomNode));
+    QCOMPARE(box->visionState, 2);
+    QCOMPARE(vision.count(), 1);
+    QTRY_VERIFY(box->sceneEditor->isVisible());
+    QTRY_VERIFY(box->scenePanel && box->scenePanel->isVisible());
+    QCOMPARE(box->sceneButtons.size(), 6);
+    QStringList labels;
+    for (O_OTextCenterAuto* label : box->scenePanel->findChildren<O_OTextCenterAuto*>())
+        labels << label->text();
+    QCOMPARE(labels, (QStringList{"Fully open", "Half open", "1/3 Open", "Scene2", "Scene3", "Fully close"}));
+    QVERIFY(panel.count() >= 1 && panel.last().at(0).toBool());
+    box->setSceneButton(3, 1);
+    QVERIFY(box->isSceneButtonLit(3));
+    box->setSceneButton(5, 0);
+    QVERIFY(box->isSceneButtonLit(3));
+    QVERIFY(zoomTo(nullptr));
+    QCOMPARE(box->visionState, 0);
+    QVERIFY(!box->sceneEditor->isVisible());
+    QVERIFY(!box->scenePanel->isVisible());
+    QVERIFY(!panel.last().at(0).toBool());
+}
+
+// The double click and the reparenting both ask for state 2: one signal.
+void tst_LightingApp::doubleClickOnATitleOpensTheBoxOnce()
+{
+    ElectricBox* box = device(1, 0, "12AL")->boxes.at(2);
+    QVERIFY(zoomTo(qobject_cast<O_OZoomObject*>(box->zoomNode->parent())));
+    QTRY_VERIFY(box->title->width() > 20);
+    QSignalSpy vision(box, &ElectricBox::visionChanged);
+    const QPointF centre = box->title->mapToScene(QPointF(box->title->width() / 2, box->title->height() / 2));
+    QTest::mouseDClick(app()->mainWindow, Qt::LeftButton, {}, centre.toPoint());
+    QTRY_VERIFY(app()->zoomItem->currentItemObj == box->zoomNode && !app()->zoomItem->isZooming());
+    QCOMPARE(box->visionState, 2);
+    QCOMPARE(vision.count(), 1);
+    QVERIFY(zoomTo(nullptr));
+    QCOMPARE(box->visionState, 0);
+}
+
+void tst_LightingApp::sceneButtonClicks()
+{
+    ElectricBox* box = device(0, 2, "4AL-1")->boxes.at(1);
+    QVERIFY(zoomTo(box->zoomNode));
+    QTRY_VERIFY(box->scenePanel && box->scenePanel->isVisible());
+    // The panel's row settles on a timer once the panel has its size.
+    QTRY_VERIFY(box->sceneButtons.last()->mapToItem(box->scenePanel, QPointF(0, 0)).x() > box->scenePanel->width() / 2
+                && box->sceneButtons.last()->height() > 10);
+    QSignalSpy clicked(box, &ElectricBox::sceneClicked);
+    auto click = [box](int n) {
+        QQuickItem* button = box->sceneButtons.at(n - 1);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(app()->mainWindow, Qt::LeftButton, {}, centre.toPoint());
+    };
+    click(2);
+    click(2);
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(clicked.at(0), (QList<QVariant>{2, 0}));
+    QCOMPARE(clicked.at(1), (QList<QVariant>{2, 1}));
+    QVERIFY(!box->isSceneButtonLit(2));
+    click(1);
+    click(4);
+    QCOMPARE(clicked.count(), 4);
+    QCOMPARE(clicked.at(3), (QList<QVariant>{4, 0}));
+    for (int n = 1; n <= 6; ++n)
+        QCOMPARE(box->isSceneButtonLit(n), n == 4);
+    QVERIFY(zoomTo(nullptr));
+}
+
+void tst_LightingApp::groupSettingsWindowIsMadeOnce()
+{
+    QVERIFY(!app()->multipleSceneWindow);
+    auto* button = app()->mainWindow->contentItem()->findChild<QQuickAbstractButton*>();
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("分组设置"));
+    emit button->clicked();
+    MultipleSceneWindow* window = app()->multipleSceneWindow;
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->title(), QStringLiteral("分组设置"));
+    emit button->clicked();
+    QCOMPARE(app()->multipleSceneWindow, window);
+    window->hide();
+}
+
+void tst_LightingApp::createLayerAndCells()
+{
+    O_OLayoutMargin margin(O_OLayout::Column, 0, nullptr);
+    QVERIFY(ApplicationLighting6In12Out::columnLayoutItems(&margin, 0).isEmpty());
+    QCOMPARE(ApplicationLighting6In12Out::columnLayoutItems(&margin, 3).size(), 3);
+    QList<ElectricBox*> boxes;
+    std::unique_ptr<QQuickItem> spaced(app()->createLayer(app()->zoomItem->root, {}, boxes, true));
+    auto* inner = spaced->findChild<O_OLayoutMargin*>();
+    QCOMPARE(inner->layout->count(), 2);
+    std::unique_ptr<QQuickItem> plain(app()->createLayer(app()->zoomItem->root, {}, boxes, false));
+    QCOMPARE(plain->findChild<O_OLayoutMargin*>()->layout->count(), 0);
+    QVERIFY(boxes.isEmpty());
+}
+
+QTEST_MAIN(tst_LightingApp)
+#include "tst_lightingapp.moc"

@@ -1,0 +1,229 @@
+// The box grid, lamps and path bar on their own: where each module's lamps
+// sit, what a state report changes, and what the path bar shows and asks.
+
+#include "DoubleCircle.h"
+#include "ElectricBox.h"
+#include "ElectricBoxText.h"
+#include "Lamp.h"
+#include "O_OFrame.h"
+#include "O_OLayout.h"
+#include "O_OTextCenterAuto.h"
+#include "Path.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQuick/private/qquickmousearea_p.h>
+#include <QtTest>
+
+using LampPlaces = QList<QPair<int, int>>; // (module, index) per grid position
+
+Q_DECLARE_METATYPE(LampPlaces)
+
+using Modules = QMap<int, int>;
+
+class tst_LightingItems : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lampPositions_data();
+    void lampPositions();
+    void setStatus_data();
+    void setStatus();
+    void lampClicks_data();
+    void lampClicks();
+    void lampDetailAbove50Pixels();
+    void pathSegments();
+    void pathClickAsksForItsLevel();
+    void boxTextSelection();
+};
+
+void tst_LightingItems::lampPositions_data()
+{
+    QTest::addColumn<Modules>("modules");
+    QTest::addColumn<LampPlaces>("places");
+    QTest::addColumn<QList<int>>("lampsPerModule");
+    LampPlaces full;
+    for (int p = 0; p < 24; ++p)
+        full.append({p < 12 ? 1 : 2, p % 12});
+    QTest::newRow("two 12-lamp modules fill the grid") << QMap<int, int>{{1, 12}, {2, 12}} << full
+                                                        << QList<int>{12, 12};
+    LampPlaces eights;
+    for (int p = 0; p < 16; ++p)
+        eights.append({p < 8 ? 13 : 14, p % 8});
+    QTest::newRow("two 8-lamp modules leave 8 cells") << QMap<int, int>{{13, 8}, {14, 8}} << eights
+                                                       << QList<int>{8, 8};
+    LampPlaces single;
+    for (int p = 0; p < 8; ++p)
+        single.append({5, p});
+    QTest::newRow("one module") << QMap<int, int>{{5, 8}} << single << QList<int>{8};
+    LampPlaces oneMore;
+    for (int p = 0; p < 12; ++p)
+        oneMore.append({1, p});
+    oneMore.append({2, 0});
+    QTest::newRow("second module of one lamp at 12") << QMap<int, int>{{1, 12}, {2, 1}} << oneMore
+                                                     << QList<int>{12, 1};
+    QTest::newRow("a third module past the grid has no lamps")
+        << QMap<int, int>{{1, 12}, {2, 12}, {3, 4}} << full << QList<int>{12, 12};
+    QTest::newRow("empty map") << QMap<int, int>{} << LampPlaces{} << QList<int>{};
+}
+
+void tst_LightingItems::lampPositions()
+{
+    QFETCH(Modules, modules);
+    QFETCH(LampPlaces, places);
+    QFETCH(QList<int>, lampsPerModule);
+    ElectricBox box(modules, nullptr, 1, nullptr);
+    QList<int> counts;
+    LampPlaces got;
+    QMap<int, Lamp*> byPosition;
+    for (auto it = box.lamps.cbegin(); it != box.lamps.cend(); ++it) {
+        counts.append(it.value().size());
+        for (Lamp* lamp : it.value()) {
+            QCOMPARE(lamp->modbus, it.key());
+            byPosition.insert(lamp->position, lamp);
+        }
+    }
+    for (Lamp* lamp : byPosition)
+        got.append({lamp->modbus, lamp->index});
+    QCOMPARE(counts, lampsPerModule);
+    QCOMPARE(got, places);
+    QCOMPARE(byPosition.isEmpty() ? 0 : byPosition.lastKey() + 1, places.size());
+}
+
+void tst_LightingItems::setStatus_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QList<bool>>("states");
+    QTest::addColumn<QList<bool>>("shown"); // lamps of module 2
+    QList<bool> sixteen = QVector<bool>(16, false).toList();
+    sixteen[0] = true;
+    sixteen[7] = true;
+    sixteen[12] = true; // beyond the module's 8 lamps
+    QTest::newRow("16 bits of one register") << 2 << sixteen
+                                             << QList<bool>{true, false, false, false, false, false, false, true};
+    QTest::newRow("a short list changes only the lamps it covers")
+        << 2 << QList<bool>{true, true} << QList<bool>{true, true, false, false, false, false, false, false};
+    QTest::newRow("another module changes nothing") << 9 << QVector<bool>(16, true).toList() << QVector<bool>(8, false).toList();
+}
+
+void tst_LightingItems::setStatus()
+{
+    QFETCH(int, address);
+    QFETCH(QList<bool>, states);
+    QFETCH(QList<bool>, shown);
+    ElectricBox box({{1, 12}, {2, 8}}, nullptr, 1, nullptr);
+    box.setStatus(address, states);
+    QList<bool> got;
+    for (Lamp* lamp : box.lamps.value(2))
+        got.append(lamp->status);
+    QCOMPARE(got, shown);
+    for (Lamp* lamp : box.lamps.value(1))
+        QVERIFY(!lamp->status);
+    const QColor on = QColorConstants::Svg::darkorange;
+    QCOMPARE(box.lamps.value(2).at(0)->body->color() == on, shown.at(0));
+}
+
+void tst_LightingItems::lampClicks_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<bool>("after");
+    QTest::newRow("map lamp off reports 0, stays off") << true << false << 0 << false;
+    QTest::newRow("map lamp on reports 1, stays on") << true << true << 1 << true;
+    QTest::newRow("numbered lamp off toggles on, reports 1") << false << false << 1 << true;
+    QTest::newRow("numbered lamp on toggles off, reports 0") << false << true << 0 << false;
+}
+
+void tst_LightingItems::lampClicks()
+{
+    QFETCH(bool, live);
+    QFETCH(bool, before);
+    QFETCH(int, reported);
+    QFETCH(bool, after);
+    QQuickWindow window;
+    window.resize(40, 40);
+    Lamp lamp(7, 3, 5, live, window.contentItem());
+    lamp.setSize(QSizeF(40, 40));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    lamp.setStatus(before);
+    QSignalSpy clicked(&lamp, &Lamp::clicked);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0), (QList<QVariant>{7, 3, reported}));
+    QCOMPARE(lamp.status, after);
+}
+
+void tst_LightingItems::lampDetailAbove50Pixels()
+{
+    Lamp lamp(1, 0, 4, true, nullptr);
+    lamp.setSize(QSizeF(50, 50));
+    QVERIFY(!lamp.detailView);
+    lamp.setStatus(true);
+    lamp.setSize(QSizeF(51, 51));
+    QVERIFY(lamp.detailView && lamp.detailView->isVisible());
+    QCOMPARE(lamp.numberLabel->text(), QStringLiteral("5"));
+    // The circle follows from the next report on.
+    QCOMPARE(lamp.statusCircle->frame->color(), QColor(QColorConstants::Transparent));
+    lamp.setStatus(true);
+    QCOMPARE(lamp.statusCircle->frame->color(), QColor(QColorConstants::Svg::darkorange));
+    lamp.setSize(QSizeF(51, 50));
+    QVERIFY(!lamp.detailView->isVisible());
+}
+
+void tst_LightingItems::pathSegments()
+{
+    Path path(nullptr);
+    path.setSize(QSizeF(600, 20));
+    auto shown = [&path] {
+        QStringList texts;
+        for (Path::TheUi* segment : path.segments) {
+            if (segment->mouseArea->isVisible())
+                texts << segment->text->text();
+        }
+        return texts;
+    };
+    path.set({"Site", "Painting", "3AL1"});
+    QCOMPARE(shown(), (QStringList{"/Site", "/Painting", "/3AL1"}));
+    path.set({"Other"});
+    QCOMPARE(shown(), QStringList{"/Other"});
+    QCOMPARE(path.segments.size(), 3);
+    path.set({"A", "B"});
+    QCOMPARE(shown(), (QStringList{"/A", "/B"}));
+    path.set({});
+    QVERIFY(shown().isEmpty());
+}
+
+void tst_LightingItems::pathClickAsksForItsLevel()
+{
+    QQuickWindow window;
+    window.resize(400, 20);
+    Path path(window.contentItem());
+    path.setSize(QSizeF(400, 20));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    path.set({"A", "B"});
+    QSignalSpy clicked(&path, &Path::textClicked);
+    QQuickItem* second = path.segments.at(1)->mouseArea;
+    QTRY_VERIFY(second->width() > 0);
+    const QPointF centre = second->mapToScene(QPointF(second->width() / 2, second->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0), (QList<QVariant>{1, QStringLiteral("B")}));
+}
+
+void tst_LightingItems::boxTextSelection()
+{
+    ElectricBoxText text(nullptr);
+    QCOMPARE(text.row, -1);
+    QCOMPARE(text.text->text(), QStringLiteral("XXXX"));
+    QVERIFY(!text.selected);
+    text.setSelected(true);
+    QCOMPARE(text.frame->color(), QColor(QColorConstants::Svg::green));
+    text.setSelected(false);
+    QCOMPARE(text.frame->color(), QColor(QColorConstants::Transparent));
+}
+
+QTEST_MAIN(tst_LightingItems)
+#include "tst_lightingitems.moc"

@@ -1,0 +1,109 @@
+// The link against libmodbus as an independent output module: an RTU slave
+// on one end of a pseudo-terminal pair, the other end bridged by socat to
+// the lighting server from a test-plan address. Output polls, a coil write
+// and a clock write must be frames libmodbus accepts and answers.
+
+#include "LightingRig.h"
+
+#include "Lamp.h"
+#include "ModbusRig.h"
+#include "O_OLineEdit2.h"
+#include "SingleScene.h"
+
+#include <QDate>
+#include <QProcess>
+#include <QtQuick/private/qquickrectangle_p.h>
+
+using namespace LightingRig;
+
+namespace {
+constexpr int waitMs = 15000;
+// The clock registers of an output module are high up its map.
+constexpr int moduleRegisters = 30400;
+}
+
+class tst_LightingLibmodbus : public QObject
+{
+    Q_OBJECT
+    PtyPair pty;
+    std::unique_ptr<LibmodbusSlave> slave;
+    QProcess bridge;
+    Device* gateway = nullptr;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void outputPollLightsTheLamps();
+    void lampClickSetsTheCoil();
+    void openedBoxSetsTheClock();
+};
+
+void tst_LightingLibmodbus::initTestCase()
+{
+    QVERIFY(pty.isOpen());
+    pty.setSpeedCheck(false);
+    slave = std::make_unique<LibmodbusSlave>(moduleRegisters);
+    QVERIFY(slave->startRtu(pty.pathA()));
+    QVERIFY(app());
+    gateway = device(0, 0, QStringLiteral("1AL-1"));
+    const QString source = LightingPlan::testAddress(0, 0, QStringLiteral("1AL-1")).toString();
+    bridge.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bridge.start(QStringLiteral("socat"),
+                 {QStringLiteral("TCP:127.0.0.1:%1,bind=%2").arg(LightingPlan::listenPort()).arg(source),
+                  QStringLiteral("FILE:%1,raw,echo=0").arg(pty.pathB())});
+    QVERIFY(bridge.waitForStarted());
+    const QColor green = QColorConstants::Svg::green;
+    QTRY_COMPARE_WITH_TIMEOUT(gateway->boxes.first()->background->color(), green, waitMs);
+}
+
+void tst_LightingLibmodbus::cleanupTestCase()
+{
+    bridge.terminate();
+    bridge.waitForFinished(3000);
+    slave.reset();
+    O_OThread::quitAll();
+}
+
+void tst_LightingLibmodbus::outputPollLightsTheLamps()
+{
+    {
+        auto guard = slave->lock();
+        slave->map->tab_registers[0] = 0x0009;
+    }
+    const QList<Lamp*> lamps = gateway->boxes.first()->lamps.value(1);
+    QTRY_VERIFY_WITH_TIMEOUT(lamps.at(0)->status && lamps.at(3)->status, waitMs);
+    QVERIFY(!lamps.at(1)->status);
+}
+
+void tst_LightingLibmodbus::lampClickSetsTheCoil()
+{
+    Lamp* lamp = gateway->boxes.first()->lamps.value(1).at(5);
+    emit lamp->clicked(1, 5, 0);
+    QTRY_VERIFY_WITH_TIMEOUT([this] {
+        auto guard = slave->lock();
+        return slave->map->tab_bits[5] == 1;
+    }(), waitMs);
+}
+
+void tst_LightingLibmodbus::openedBoxSetsTheClock()
+{
+    // libmodbus starts with a clock of zeros, which is no date: it is set.
+    ElectricBox* box = gateway->boxes.first();
+    QVERIFY(zoomTo(box->zoomNode));
+    auto clockYear = [this] {
+        auto guard = slave->lock();
+        return int(slave->map->tab_registers[30000]);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(clockYear(), QDate::currentDate().year() - 2000, waitMs);
+    {
+        auto guard = slave->lock();
+        QCOMPARE(int(slave->map->tab_registers[30001]), QDate::currentDate().month());
+        QCOMPARE(int(slave->map->tab_registers[30002]), QDate::currentDate().day());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(box->sceneEditor->deviceTime->text().startsWith(QString::number(QDate::currentDate().year())),
+                             waitMs);
+    QVERIFY(zoomTo(nullptr));
+}
+
+QTEST_MAIN(tst_LightingLibmodbus)
+#include "tst_lightinglibmodbus.moc"

@@ -1,0 +1,401 @@
+// The link to the distribution boxes, through the application's real start
+// (server in worker thread 0, every device wired), against gateway
+// simulators that dial in from their own loopback addresses.
+
+#include "LightingGatewaySim.h"
+#include "LightingRig.h"
+
+#include "Lamp.h"
+#include "O_OLineEdit2.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OTcpSocket.h"
+#include "ReferenceCrc.h"
+#include "SingleScene.h"
+#include "ThreadFlush.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QtQuick/private/qquickrectangle_p.h>
+
+#include <memory>
+
+using namespace LightingRig;
+
+namespace {
+
+constexpr int waitMs = 10000;
+
+int be16(const QByteArray& bytes, int at)
+{
+    return (quint8(bytes.at(at)) << 8) | quint8(bytes.at(at + 1));
+}
+
+// Requests of one module with this function and register.
+int countFrames(const LightingGatewaySim& sim, int module, int function, int reg)
+{
+    int n = 0;
+    for (const QByteArray& frame : sim.requestsFor(module)) {
+        if (quint8(frame.at(1)) == function && be16(frame, 2) == reg)
+            ++n;
+    }
+    return n;
+}
+
+struct Gateway {
+    Device* device = nullptr;
+    std::unique_ptr<LightingGatewaySim> sim;
+
+    Gateway(int row, int column, const QString& name)
+    {
+        device = LightingRig::device(row, column, name);
+        sim = std::make_unique<LightingGatewaySim>(modulesOf(device));
+        sim->connectTo(LightingPlan::testAddress(row, column, name), LightingPlan::listenPort());
+    }
+    ~Gateway()
+    {
+        sim->disconnectFromServer();
+        Device* d = device;
+        // The server has dropped the connection before the next test dials.
+        (void)QTest::qWaitFor([d] { return d->boxes.first()->background->color() != QColor(QColorConstants::Svg::green); },
+                        waitMs);
+    }
+    bool online() const
+    {
+        const QColor green = QColorConstants::Svg::green;
+        Device* d = device;
+        return QTest::qWaitFor([d, green] { return d->boxes.first()->background->color() == green; }, waitMs);
+    }
+};
+
+} // namespace
+
+class tst_LightingLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void outputPollFrame();
+    void everyBoxPolledUntilAZoomIn();
+    void lampClickWritesTheCoil();
+    void clickedLampLitWithinOneRoundOfPolls();
+    void outputPollsKeepTheirInterval();
+    void sceneButtonsWriteEveryModule_data();
+    void sceneButtonsWriteEveryModule();
+    void openedBoxSetsAModuleClockOnce();
+    void openedBoxShowsMembersAndTimes();
+    void reconnectAttachesTheNewConnection();
+    void faultyRepliesStillShowTheLamps_data();
+    void faultyRepliesStillShowTheLamps();
+    void unknownPeerIsClosed();
+    void sharedOutputPollKeptWhileOneBoxNeedsIt();
+    void addressAbove255IsSkipped();
+    void serverTakesEveryGateway();
+};
+
+void tst_LightingLink::initTestCase()
+{
+    QVERIFY(app());
+    QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
+}
+
+void tst_LightingLink::cleanupTestCase()
+{
+    O_OThread::quitAll();
+}
+
+void tst_LightingLink::outputPollFrame()
+{
+    Gateway gateway(0, 0, QStringLiteral("1AL-1"));
+    QVERIFY(gateway.online());
+    QByteArray expected = QByteArray::fromHex("010300000001");
+    QCOMPARE(TestSupport::withReferenceCrc(expected), QByteArray::fromHex("010300000001840A"));
+    QVERIFY(QTest::qWaitFor([&] { return gateway.sim->requestsFor(1).contains(expected); }, waitMs));
+}
+
+void tst_LightingLink::everyBoxPolledUntilAZoomIn()
+{
+    QVERIFY(zoomTo(nullptr));
+    Device* punching = device(0, 0, QStringLiteral("2AL-2"));
+    Device* assembly = device(0, 3, QStringLiteral("12AL-1"));
+    for (int a : modulesOf(punching))
+        QTRY_VERIFY_WITH_TIMEOUT(polling(punching, QStringLiteral("获取Y状态_%1").arg(a)), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(polling(assembly, QStringLiteral("获取Y状态_1")), waitMs);
+
+    // Each module of the gateway is polled, at 250 ms per binding in turn.
+    Gateway gateway(0, 0, QStringLiteral("2AL-2"));
+    QVERIFY(gateway.online());
+    for (int a : modulesOf(punching))
+        QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, a, 3, 0) > 0, waitMs);
+
+    auto* workshop = qobject_cast<O_OZoomObject*>(punching->boxes.first()->zoomNode->parent());
+    QVERIFY(zoomTo(workshop));
+    QTRY_VERIFY_WITH_TIMEOUT(!polling(assembly, QStringLiteral("获取Y状态_1")), waitMs);
+    QVERIFY(polling(punching, QStringLiteral("获取Y状态_11")));
+    // The zoomed workshop's boxes go on being polled.
+    gateway.sim->gateway()->clearRequests();
+    QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 11, 3, 0) > 0, waitMs);
+
+    QVERIFY(zoomTo(nullptr));
+    QTRY_VERIFY_WITH_TIMEOUT(polling(assembly, QStringLiteral("获取Y状态_1")), waitMs);
+}
+
+void tst_LightingLink::lampClickWritesTheCoil()
+{
+    Gateway gateway(0, 0, QStringLiteral("1AL-1"));
+    QVERIFY(gateway.online());
+    Lamp* lamp = gateway.device->boxes.at(0)->lamps.value(1).at(3);
+    QVERIFY(!lamp->status);
+    emit lamp->clicked(1, 3, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(gateway.sim->requestsFor(1).contains(QByteArray::fromHex("01050003FF00")), waitMs);
+    QVERIFY(gateway.sim->output(1, 3));
+    // Lit by the module's next output poll, not by the click.
+    QTRY_VERIFY_WITH_TIMEOUT(lamp->status, waitMs);
+    emit lamp->clicked(1, 3, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!lamp->status, waitMs);
+    QVERIFY(gateway.sim->requestsFor(1).contains(QByteArray::fromHex("010500030000")));
+}
+
+// (2, 1) "1AL-1": 10 boxes, 20 modules in one 250 ms loop, polled in turn.
+void tst_LightingLink::clickedLampLitWithinOneRoundOfPolls()
+{
+    QVERIFY(zoomTo(nullptr));
+    Gateway gateway(2, 1, QStringLiteral("1AL-1"));
+    QVERIFY(gateway.online());
+    QCOMPARE(modulesOf(gateway.device).size(), 20);
+    Lamp* lamp = gateway.device->boxes.at(9)->lamps.value(20).at(5);
+    emit lamp->clicked(20, 5, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(gateway.sim->output(20, 5), waitMs);
+    QElapsedTimer sinceWrite;
+    sinceWrite.start();
+    QTRY_VERIFY_WITH_TIMEOUT(lamp->status, 3 * 20 * 250);
+    // One round of the 20 output polls, with room for a busy machine.
+    QVERIFY2(sinceWrite.elapsed() < 2 * 20 * 250, qPrintable(QString::number(sinceWrite.elapsed())));
+}
+
+// Polls of one loop go one per tick: not faster than the loop's interval.
+void tst_LightingLink::outputPollsKeepTheirInterval()
+{
+    QVERIFY(zoomTo(nullptr));
+    Gateway gateway(0, 0, QStringLiteral("2AL-1"));
+    QVERIFY(gateway.online());
+    QList<qint64> at;
+    QElapsedTimer clock;
+    clock.start();
+    connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&at, &clock](const QByteArray& pdu) {
+        if (quint8(pdu.at(1)) == 3 && be16(pdu, 2) == 0)
+            at.append(clock.elapsed());
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 9, waitMs);
+    // A tick held up behind another request narrows the next gap, so the
+    // rate is taken over several ticks.
+    const double mean = double(at.last() - at.first()) / (at.size() - 1);
+    QVERIFY2(mean >= 220, qPrintable(QString::number(mean)));
+}
+
+void tst_LightingLink::sceneButtonsWriteEveryModule_data()
+{
+    QTest::addColumn<int>("scene");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("value");
+    QTest::newRow("fully open on") << 1 << 0 << 30302 << 1;
+    QTest::newRow("fully open off") << 1 << 1 << 30302 << 0;
+    QTest::newRow("half open on") << 2 << 0 << 30303 << 1;
+    QTest::newRow("1/3 open on") << 3 << 0 << 30300 << 1;
+    QTest::newRow("scene 2 on") << 4 << 0 << 30300 << 2;
+    QTest::newRow("scene 2 off") << 4 << 1 << 30300 << 0;
+    QTest::newRow("scene 3 on") << 5 << 0 << 30300 << 4;
+    QTest::newRow("fully close on") << 6 << 0 << 30300 << 8;
+}
+
+void tst_LightingLink::sceneButtonsWriteEveryModule()
+{
+    QFETCH(int, scene);
+    QFETCH(int, status);
+    QFETCH(int, reg);
+    QFETCH(int, value);
+    Gateway gateway(0, 0, QStringLiteral("1AL-1"));
+    QVERIFY(gateway.online());
+    ElectricBox* box = gateway.device->boxes.at(2); // 1AL3: modules 5 and 6
+    QCOMPARE(box->moduleMap.keys(), (QList<int>{5, 6}));
+    QList<int> written;
+    connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&written](const QByteArray& pdu) {
+        if (quint8(pdu.at(1)) == 6)
+            written.append(quint8(pdu.at(0)));
+    });
+    emit box->sceneClicked(scene, status);
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 2, waitMs);
+    QCOMPARE(written, (QList<int>{5, 6}));
+    for (int a : {5, 6})
+        QCOMPARE(int(gateway.sim->module(a)->holdingRegister(reg)), value);
+}
+
+void tst_LightingLink::openedBoxSetsAModuleClockOnce()
+{
+    Gateway gateway(0, 0, QStringLiteral("1AL-1"));
+    QVERIFY(gateway.online());
+    // Two editors exist: a clock reply of one box must not move the other.
+    ElectricBox* other = gateway.device->boxes.at(3);
+    ElectricBox* box = gateway.device->boxes.at(2);
+    QVERIFY(zoomTo(other->zoomNode));
+    QTRY_VERIFY_WITH_TIMEOUT(other->sceneEditor->deviceTime, waitMs);
+    QVERIFY(zoomTo(box->zoomNode));
+    QTRY_VERIFY_WITH_TIMEOUT(box->sceneEditor->deviceTime, waitMs);
+
+    QSignalSpy writes(gateway.sim.get(), &LightingGatewaySim::clockWritten);
+    gateway.sim->setClockOffset(5, 5);
+    QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, waitMs);
+    QCOMPARE(writes.at(0).at(0).toInt(), 5);
+    // The computer's time + 1 s (the write takes a moment on a busy machine).
+    QVERIFY2(gateway.sim->clockOffset(5) >= 0 && gateway.sim->clockOffset(5) <= 2,
+             qPrintable(QString::number(gateway.sim->clockOffset(5))));
+    // Three more clock reads of the module: no further write.
+    const int reads = countFrames(*gateway.sim, 5, 3, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 5, 3, 30000) >= reads + 3, waitMs);
+    QCOMPARE(writes.count(), 1);
+    QVERIFY(box->sceneEditor->deviceTime->text().startsWith(QString::number(QDate::currentDate().year())));
+    QVERIFY(zoomTo(nullptr));
+}
+
+void tst_LightingLink::openedBoxShowsMembersAndTimes()
+{
+    Gateway gateway(0, 0, QStringLiteral("1AL-1"));
+    QVERIFY(gateway.online());
+    ElectricBox* box = gateway.device->boxes.at(4); // 1AL5: modules 9 and 10
+    gateway.sim->module(9)->setHoldingRegisters(30100, {0x0001, 0x0002, 0x0004, 0x0008});
+    gateway.sim->module(9)->setHoldingRegisters(30200, {0x061E, 0x1200, 0x0700, 0x0800, 0, 0, 0, 0});
+    QVERIFY(zoomTo(box->zoomNode));
+    SingleScene* editor = box->sceneEditor;
+    QTRY_COMPARE_WITH_TIMEOUT(editor->sceneCopies.size(), 4, waitMs);
+    for (int s = 0; s < 4; ++s)
+        QTRY_VERIFY_WITH_TIMEOUT(editor->sceneCopies.at(s)->lamps.value(9).at(s)->status, waitMs);
+    QCOMPARE(editor->sceneCopies.at(0)->lamps.value(9).at(1)->status, false);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->timeFields.at(0).first->text(), QStringLiteral("06:30"), waitMs);
+    QCOMPARE(editor->timeFields.at(0).second->text(), QStringLiteral("18:00"));
+    QCOMPARE(editor->timeFields.at(1).first->text(), QStringLiteral("07:00"));
+    // Read once per opening: the bindings go after their first reply.
+    QTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("场景成员获取.4-9")), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("定时获取.4-9")), waitMs);
+    // The other opened boxes of the gateway keep their own modules' times.
+    for (ElectricBox* other : gateway.device->boxes) {
+        if (other != box && !other->sceneEditor->timeFields.isEmpty())
+            QCOMPARE(other->sceneEditor->timeFields.at(0).first->text(), QStringLiteral("00:00"));
+    }
+    QVERIFY(zoomTo(nullptr));
+}
+
+void tst_LightingLink::reconnectAttachesTheNewConnection()
+{
+    Gateway gateway(1, 2, QStringLiteral("1AL"));
+    QVERIFY(gateway.online());
+    gateway.sim->disconnectFromServer();
+    const QColor red = QColorConstants::Svg::red;
+    QTRY_COMPARE_WITH_TIMEOUT(gateway.device->boxes.first()->background->color(), red, waitMs);
+    gateway.sim->gateway()->clearRequests();
+    gateway.sim->reconnect();
+    QVERIFY(gateway.online());
+    QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
+}
+
+void tst_LightingLink::faultyRepliesStillShowTheLamps_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("split replies") << "split";
+    QTest::newRow("bad CRC twice") << "crc";
+    QTest::newRow("silent twice") << "silent";
+    QTest::newRow("late replies") << "late";
+}
+
+void tst_LightingLink::faultyRepliesStillShowTheLamps()
+{
+    QFETCH(QString, fault);
+    QVERIFY(zoomTo(nullptr));
+    Gateway gateway(1, 3, QStringLiteral("1AL"));
+    ModbusSim* line = gateway.sim->gateway();
+    if (fault == QLatin1String("split"))
+        line->setSplit({2, 3}, 5, -1);
+    else if (fault == QLatin1String("crc"))
+        line->setBadCrc(2);
+    else if (fault == QLatin1String("silent"))
+        line->setSilent(2);
+    else
+        line->setReplyDelay(300, 4);
+    QVERIFY(gateway.online());
+    gateway.sim->setOutput(3, 10, true);
+    Lamp* lamp = gateway.device->boxes.at(1)->lamps.value(3).at(10);
+    QTRY_VERIFY_WITH_TIMEOUT(lamp->status, 3 * waitMs);
+}
+
+void tst_LightingLink::unknownPeerIsClosed()
+{
+    QTcpSocket stranger;
+    QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.77"))));
+    QSignalSpy closed(&stranger, &QTcpSocket::disconnected);
+    stranger.connectToHost(QHostAddress::LocalHost, LightingPlan::listenPort());
+    // A plan address without a device is accepted and never served.
+    QTcpSocket unserved;
+    QVERIFY(unserved.bind(QHostAddress(QStringLiteral("127.0.0.230"))));
+    unserved.connectToHost(QHostAddress::LocalHost, LightingPlan::listenPort());
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, waitMs);
+    QVERIFY(unserved.waitForConnected(waitMs) || unserved.state() == QAbstractSocket::ConnectedState);
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QCOMPARE(unserved.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(unserved.bytesAvailable(), 0);
+}
+
+// "12AL-2" serves 1AL4 (7, 8), 2AL6 (6, 7) and 2AL7 (8, 9): two boxes poll
+// module 8 under one note.
+void tst_LightingLink::sharedOutputPollKeptWhileOneBoxNeedsIt()
+{
+    QVERIFY(zoomTo(nullptr));
+    Device* shared = device(0, 3, QStringLiteral("12AL-2"));
+    ElectricBox* first = nullptr;
+    ElectricBox* second = nullptr;
+    for (ElectricBox* box : shared->boxes) {
+        if (box->title->text() == QLatin1String("1AL4"))
+            first = box;
+        if (box->title->text() == QLatin1String("2AL7"))
+            second = box;
+    }
+    QVERIFY(first && second);
+    const QString note = QStringLiteral("获取Y状态_8");
+    QTRY_VERIFY_WITH_TIMEOUT(polling(shared, note), waitMs);
+    first->contentItem()->setEnabled(false);
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QVERIFY(polling(shared, note));
+    second->contentItem()->setEnabled(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!polling(shared, note), waitMs);
+    // Module 7 of 1AL4 is also 2AL6's, which still shows it.
+    QVERIFY(polling(shared, QStringLiteral("获取Y状态_7")));
+    first->contentItem()->setEnabled(true);
+    second->contentItem()->setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(polling(shared, note), waitMs);
+}
+
+void tst_LightingLink::addressAbove255IsSkipped()
+{
+    Gateway gateway(0, 0, QStringLiteral("1AL-1"));
+    QVERIFY(gateway.online());
+    Lamp* lamp = gateway.device->boxes.at(0)->lamps.value(2).at(0);
+    QList<QByteArray> writes;
+    connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&writes](const QByteArray& pdu) {
+        if (quint8(pdu.at(1)) == 5)
+            writes.append(pdu);
+    });
+    emit lamp->clicked(300, 7, 0);
+    emit lamp->clicked(2, 0, 0); // the marker that the first has been handled
+    QTRY_COMPARE_WITH_TIMEOUT(writes.size(), 1, waitMs);
+    QCOMPARE(writes.first(), QByteArray::fromHex("02050000FF00"));
+}
+
+void tst_LightingLink::serverTakesEveryGateway()
+{
+    O_OTcpServer* server = app()->tcpServer;
+    const int limit = inWorker([server] { return server->maxPendingConnections(); });
+    QVERIFY2(limit > LightingPlan::gateways().size(), qPrintable(QString::number(limit)));
+}
+
+QTEST_MAIN(tst_LightingLink)
+#include "tst_lightinglink.moc"

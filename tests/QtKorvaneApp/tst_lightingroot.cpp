@@ -1,0 +1,125 @@
+// The lighting root through the standard start-up's pieces: the options an
+// installation gives, stored and applied, then the root made by its --app
+// row; a gateway from the test plan is served on the stored endpoint.
+
+#include "ApplicationLighting6In12Out.h"
+#include "ElectricBox.h"
+#include "LightingGatewaySim.h"
+#include "LightingPlan.h"
+#include "O_OKeyValueModel.h"
+#include "O_OMySql2.h"
+#include "O_OThread.h"
+#include "O_OZoomItem.h"
+#include "O_OZoomObject.h"
+#include "QtMyFile.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtTest>
+
+#include <vector>
+
+class tst_LightingRoot : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void options_data();
+    void options();
+    void rootServesAGatewayOnTheStoredEndpoint();
+};
+
+namespace {
+StartOptions parse(const QStringList& arguments)
+{
+    std::vector<QByteArray> storage{QByteArray("QtKorvane")};
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& bytes : storage)
+        argv.push_back(bytes.data());
+    return parseStartOptions(int(argv.size()), argv.data());
+}
+}
+
+void tst_LightingRoot::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    QVERIFY(O_OMySql2::instance()->keyValue);
+}
+
+void tst_LightingRoot::cleanupTestCase()
+{
+    O_OThread::quitAll();
+}
+
+void tst_LightingRoot::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("listen with port") << QStringList{"--lighting-listen", "127.0.0.1:4100"} << 0;
+    QTest::newRow("site with three bytes") << QStringList{"--lighting-site=10.1.2"} << 0;
+    QTest::newRow("site with a zero host") << QStringList{"--lighting-site", "10.1.2.0"} << 0;
+    QTest::newRow("site with a host") << QStringList{"--lighting-site", "10.1.2.5"} << 1;
+    QTest::newRow("site not an address") << QStringList{"--lighting-site", "plant"} << 1;
+    QTest::newRow("bad listen port") << QStringList{"--lighting-listen", "127.0.0.1:0"} << 1;
+    QTest::newRow("label") << QStringList{"--lighting-label", "Plant 2"} << 0;
+}
+
+void tst_LightingRoot::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, errors);
+    QCOMPARE(parse(arguments).errors.size(), errors);
+}
+
+void tst_LightingRoot::rootServesAGatewayOnTheStoredEndpoint()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const StartOptions options = parse({"--lighting-listen", QStringLiteral("127.0.0.1:%1").arg(port),
+                                        "--lighting-site", "10.9.8", "--lighting-label", "Plant 2"});
+    QVERIFY(options.errors.isEmpty());
+    QStringList errors;
+    O_OKeyValueModel* store = O_OMySql2::instance()->keyValue;
+    QVERIFY(Endpoints::store(store, options, &errors));
+    QCOMPARE(store->getText(Endpoints::lightingSiteKey), QStringLiteral("10.9.8"));
+    QVERIFY(Endpoints::apply(store).isEmpty());
+    QCOMPARE(LightingPlan::listenPort(), port);
+    QCOMPARE(LightingPlan::siteNetwork(), QHostAddress(QStringLiteral("10.9.8.0")).toIPv4Address());
+
+    const AppRoot* root = findAppRoot(QStringLiteral("lighting"));
+    QVERIFY(root);
+    QVERIFY(appRootList().contains(QStringLiteral("lighting")));
+    QObject* made = root->start();
+    auto* app = qobject_cast<ApplicationLighting6In12Out*>(made);
+    QVERIFY(app);
+    QCOMPARE(ApplicationLighting6In12Out::instance(), app);
+    QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
+    QCOMPARE(app->zoomItem->root->name, QStringLiteral("Plant 2"));
+
+    ApplicationLighting6In12Out::DeviceElectricBox* device = app->deviceNames.value(0).value(0).value("2AL-2");
+    QVERIFY(device);
+    QList<int> modules;
+    for (ElectricBox* box : device->boxes)
+        modules += box->moduleMap.keys();
+    LightingGatewaySim gateway(modules);
+    gateway.connectTo(QHostAddress(QStringLiteral("127.0.0.204")), port);
+    const QColor green = QColorConstants::Svg::green;
+    QTRY_COMPARE_WITH_TIMEOUT(device->boxes.first()->background->color(), green, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!gateway.requestsFor(modules.first()).isEmpty(), 10000);
+    gateway.disconnectFromServer();
+}
+
+QTEST_MAIN(tst_LightingRoot)
+#include "tst_lightingroot.moc"
