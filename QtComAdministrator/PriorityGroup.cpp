@@ -86,6 +86,7 @@ void PriorityGroup::tryWriteNow()
 
 void PriorityGroup::writeNow()
 {
+    const quint64 serial = ++writeSerial;
     overtimeTimer->stop();
     if (sendersList.isEmpty()) {
         idle();
@@ -107,7 +108,13 @@ void PriorityGroup::writeNow()
     }
     head->device->buffer.clear();
     emit write(head->data);
+    // A link that answers inside the write has already finished this request
+    // (and maybe freed it) and written the next one.
+    if (serial != writeSerial)
+        return;
     emit writed(head);
+    if (serial != writeSerial)
+        return;
     overtimeTimer->start(overtime);
 }
 

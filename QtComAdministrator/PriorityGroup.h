@@ -95,4 +95,7 @@ private:
     // Frees a request that left the queue, unless a loop or the receivers
     // still hold it.
     void release(Senders* sender);
+    // Counts the calls of writeNow, so that a write can tell whether its
+    // reply already moved the queue on from inside the write signal.
+    quint64 writeSerial = 0;
 };

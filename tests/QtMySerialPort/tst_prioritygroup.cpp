@@ -85,6 +85,7 @@ private slots:
     void stopAndClearCancelThePendingWrite();
     void destroyedDeviceLeavesTheLoops();
     void administratorSwapsAndMovesGroups();
+    void replyInsideTheWriteMovesTheQueueOn();
 };
 
 void tst_PriorityGroup::queueingRefusesUnusableAndEqualRequests()
@@ -423,6 +424,23 @@ void tst_PriorityGroup::administratorSwapsAndMovesGroups()
     QCOMPARE(g0->status, PriorityGroup::Stop);
     admin.swap(g0, nullptr);
     QCOMPARE(admin.contains(g0), 5);
+}
+
+// A link that answers inside the write call: the request is finished (and
+// freed) before the write returns; the group must not touch it afterwards
+// nor leave a time-out running over an empty queue.
+void tst_PriorityGroup::replyInsideTheWriteMovesTheQueueOn()
+{
+    Rig rig;
+    QSignalSpy writes(rig.group, &PriorityGroup::writed);
+    connect(&rig.admin, &QtComAdmin::write, &rig.admin, [&rig] { rig.admin.receive(Rig::answer(1)); });
+    rig.group->writeSender(rig.read(1));
+    rig.group->writeSender(rig.read(2));
+    rig.group->tryWriteNow();
+    QCOMPARE(rig.registersWritten(), (QList<ushort>{1, 2}));
+    QVERIFY(rig.group->sendersList.isEmpty());
+    QVERIFY(!rig.group->overtimeTimer->isActive());
+    QCOMPARE(rig.group->status, PriorityGroup::Stop);
 }
 
 QTEST_GUILESS_MAIN(tst_PriorityGroup)
