@@ -61,9 +61,10 @@ void O_OTcpClient2::connectToHost(const QString& host, quint16 port)
     const bool elsewhere = host != this->host || port != this->port;
     this->host = host;
     this->port = port;
+    // The target first: a drop of the old connection reconnects to the new one.
+    m_reconnect->setTarget(host, port);
     if (elsewhere && socket->state() != QAbstractSocket::UnconnectedState)
         socket->abort();
-    m_reconnect->setTarget(host, port);
     m_reconnect->connectNow();
 }
 

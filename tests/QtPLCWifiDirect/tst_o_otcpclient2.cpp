@@ -77,6 +77,14 @@ void tst_O_OTcpClient2::secondConnectKeepsTheSocket()
     // Administrator, socket and its reconnection: nothing more was made.
     QCOMPARE(link.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size(), 3);
     QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
+    // Another host: the same socket goes there, and stays there.
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::LocalHost));
+    link.connectToHost(QStringLiteral("127.0.0.1"), other.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(other.hasPendingConnections(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
+    QCOMPARE(socket->peerPort(), other.serverPort());
+    QCOMPARE(link.socket, socket);
 }
 
 // A device on the link gets its group 0; what the server writes reaches the
