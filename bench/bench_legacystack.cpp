@@ -5,10 +5,10 @@
 // far end: the wire alone needs (8 + 105) x 10 bits / 115200 = 9.8 ms per
 // poll, 102 polls/s; the counter "of_wire" is the share of that reached.
 //
-// Beside it, libmodbus's own master polls the same way on the same kind of
-// line (against a libmodbus slave in both runs): the reference for what the
-// paced pty gives on this machine, since pacing costs more than the wire when
-// the machine is busy.
+// Beside it, in interleaved rounds, libmodbus's own master polls the same
+// way on the same line (against a libmodbus slave in both runs): the
+// reference for what the paced pty gives on this machine, since pacing costs
+// more than the wire when the machine is busy.
 //
 // In process over FakeTransport, the reply handed back inside the write: the
 // round trips per second the stack itself allows.
@@ -26,6 +26,8 @@
 #include <QSerialPort>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -88,31 +90,75 @@ void BM_LegacyFc03PolledOver115200(benchmark::State& state)
 }
 BENCHMARK(BM_LegacyFc03PolledOver115200)->UseRealTime()->MinTime(3.0);
 
-void BM_LibmodbusFc03PolledOver115200(benchmark::State& state)
+// Interleaved rounds on one paced line and one libmodbus slave: our stack,
+// then libmodbus's master, round after round, so that both meet the same
+// load. "ratio" is our polls per second over libmodbus's.
+void BM_LegacyBesideLibmodbusOver115200(benchmark::State& state)
 {
+    constexpr int rounds = 10;
+    constexpr int pollsPerRound = 30;
+    using Clock = std::chrono::steady_clock;
     PtyPair pty;
     pty.setPacing(true);
     LibmodbusSlave slave;
-    modbus_t* master = modbus_new_rtu(pty.pathA().toLocal8Bit().constData(), baudRate, 'N', 8, 1);
-    if (!pty.isOpen() || !slave.startRtu(pty.pathB()) || !master || modbus_set_slave(master, 1) != 0
-        || modbus_connect(master) != 0) {
+    if (!pty.isOpen() || !slave.startRtu(pty.pathB())) {
         state.SkipWithError("no pseudo-terminal line");
-        if (master)
-            modbus_free(master);
         return;
     }
-    uint16_t values[registers];
+    double oursSeconds = 0;
+    double theirsSeconds = 0;
     int answered = 0;
-    for (auto _ : state)
-        answered += modbus_read_registers(master, 0, registers, values) == registers;
-    if (answered != int(state.iterations()))
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            {
+                QSerialPort port(pty.pathA());
+                if (!port.open(QIODevice::ReadWrite) || !port.setBaudRate(baudRate)) {
+                    state.SkipWithError("port did not open");
+                    return;
+                }
+                QtComAdmin admin;
+                admin.setCurrentIndex(0);
+                QObject::connect(&admin, &QtComAdmin::write, &port,
+                                 [&port](const QByteArray& bytes) { port.write(bytes); });
+                QObject::connect(&port, &QSerialPort::readyRead, &admin, [&] { admin.receive(port.readAll()); });
+                CountingModbus device;
+                device.priorityGroup = admin.addDevices(0, &device);
+                QEventLoop loop;
+                device.onRead = [&loop] { loop.quit(); };
+                QObject::connect(device.priorityGroup.data(), &PriorityGroup::timeoutOccurred, &loop,
+                                 [&loop] { loop.quit(); });
+                const auto start = Clock::now();
+                for (int i = 0; i < pollsPerRound; ++i) {
+                    device.getWordRTU(1, 0, registers);
+                    loop.exec();
+                }
+                oursSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+                answered += device.answered;
+                admin.clear();
+            }
+            modbus_t* master = modbus_new_rtu(pty.pathA().toLocal8Bit().constData(), baudRate, 'N', 8, 1);
+            if (!master || modbus_set_slave(master, 1) != 0 || modbus_connect(master) != 0) {
+                state.SkipWithError("libmodbus did not connect");
+                return;
+            }
+            uint16_t values[registers];
+            const auto start = Clock::now();
+            for (int i = 0; i < pollsPerRound; ++i)
+                answered += modbus_read_registers(master, 0, registers, values) == registers;
+            theirsSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+            modbus_close(master);
+            modbus_free(master);
+        }
+    }
+    if (answered != 2 * rounds * pollsPerRound * int(state.iterations()))
         state.SkipWithError("polls went unanswered");
-    state.counters["polls_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const double polls = double(rounds * pollsPerRound * state.iterations());
+    state.counters["ours_polls_per_s"] = polls / oursSeconds;
+    state.counters["libmodbus_polls_per_s"] = polls / theirsSeconds;
+    state.counters["ratio"] = theirsSeconds / oursSeconds;
     state.counters["wire_polls_per_s"] = wirePollsPerSecond;
-    modbus_close(master);
-    modbus_free(master);
 }
-BENCHMARK(BM_LibmodbusFc03PolledOver115200)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_LegacyBesideLibmodbusOver115200)->Iterations(1)->UseRealTime();
 
 void BM_LegacyRoundTripInProcess(benchmark::State& state)
 {
