@@ -180,12 +180,15 @@ void tst_QtComAdministrator::loopAndSleepByKind()
     rig.admin.writeSender(hexRequest(1, "aa"));
     rig.admin.writeSender(hexRequest(2, "bb"));
     QTRY_VERIFY(rig.written().count("aa") >= 3 && rig.written().count("bb") >= 3);
+    // Switch between ticks, with nothing due: a request asleep while queued
+    // would come back into the loop when it ends.
+    QTRY_VERIFY(rig.admin.sendersList.isEmpty());
     rig.admin.sleepALLSender();
     rig.admin.awakenOneSender(2);
     QCOMPARE(rig.admin.sleepSendersList.size(), 1);
     rig.link.reset();
     QTRY_VERIFY(rig.written().count("bb") >= 3);
-    QVERIFY(rig.written().count("aa") <= 1); // at most one already queued at the switch
+    QCOMPARE(rig.written().count("aa"), 0);
     rig.admin.sleepOtherSenderExceptOne(1);
     QCOMPARE(rig.admin.loopSendersList.size(), 1);
     QCOMPARE(rig.admin.loopSendersList.first()->name, 1);
