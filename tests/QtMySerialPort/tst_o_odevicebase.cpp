@@ -45,6 +45,7 @@ private slots:
     void modbusFrames();
     void overlongWriteIsRefused();
     void cloudModesMakeTheirChannel();
+    void receiversHearOnlyAnIdleLink();
     void modbusReplyFramedForItsRequest_data();
     void modbusReplyFramedForItsRequest();
     void bindingsReachOnlyTheirObject();
@@ -309,6 +310,35 @@ void tst_O_ODeviceBase::cloudModesMakeTheirChannel()
     plain.newMqtt4G(O_ODeviceBase::TCP, QStringLiteral("1"), QString(), QString());
     QVERIFY(!plain.mqtt4G);
     QCOMPARE(plain.communicationMode, O_ODeviceBase::TCP);
+}
+
+// A pure-receive read gets what arrives while nothing is queued, and nothing
+// while a request is in flight; it never moves the queue.
+void tst_O_ODeviceBase::receiversHearOnlyAnIdleLink()
+{
+    O_ODeviceUi unbound;
+    QObject gauge;
+    QCOMPARE(unbound.createModbusPureReceive(&gauge, 0, 1), QStringLiteral("无可用通信方式!"));
+
+    QtComAdmin admin;
+    admin.setCurrentIndex(0);
+    O_ODeviceUi device;
+    device.priorityGroup = admin.addDevices(0, &device);
+    QCOMPARE(device.createModbusPureReceive(&gauge, 0, 1), QStringLiteral("创建成功!"));
+    QCOMPARE(device.priorityGroup->receivers.size(), 1);
+    QVERIFY(device.priorityGroup->sendersList.isEmpty());
+    QSignalSpy shorts(&device, &O_ODeviceUi::received03Short);
+    const QByteArray pushed = O_ODeviceModbusBase::checkSumModbus(hex("010302fffe"), O_ODeviceBase::ModbusRTU);
+    admin.receive(pushed);
+    QCOMPARE(shorts.size(), 1);
+    QCOMPARE(shorts.at(0).at(0).value<QObject*>(), &gauge);
+    QCOMPARE(shorts.at(0).at(3).value<QList<short>>(), QList<short>{-2});
+
+    device.getWordRTU(1, 5, 1); // in flight: its reply is its own
+    admin.receive(pushed);
+    QCOMPARE(shorts.size(), 1);
+    QVERIFY(device.priorityGroup->sendersList.isEmpty());
+    QCOMPARE(device.priorityGroup->receivers.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_O_ODeviceBase)
