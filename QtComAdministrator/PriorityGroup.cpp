@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 PriorityGroup::PriorityGroup(QObject* parent)
     : QObject(parent)
 {
@@ -61,13 +63,19 @@ void PriorityGroup::setStatus(Status value)
     emit statusChanged();
 }
 
-// No polling loops run in this group, so an empty queue means stopped.
+// The queue ran empty: the group stops unless a loop will fill it again.
 void PriorityGroup::idle()
 {
-    if (status != Stop) {
+    if (status != Stop && !isSomeLoopRunning()) {
         overtimeTimer->stop();
         setStatus(Stop);
     }
+}
+
+void PriorityGroup::release(Senders* sender)
+{
+    if (sender && !isLoopContains(sender) && !receivers.contains(sender))
+        delete sender;
 }
 
 void PriorityGroup::tryWriteNow()
@@ -78,6 +86,7 @@ void PriorityGroup::tryWriteNow()
 
 void PriorityGroup::writeNow()
 {
+    const quint64 serial = ++writeSerial;
     overtimeTimer->stop();
     if (sendersList.isEmpty()) {
         idle();
@@ -89,11 +98,23 @@ void PriorityGroup::writeNow()
         deleteAndWrite();
         return;
     }
-    if (!head->device)
+    if (!head->device) {
+        // Nobody would take its reply, and left at the head it would stall
+        // the group: it goes, and the next one is written.
+        sendersList.removeFirst();
+        release(head);
+        writeNow();
         return;
+    }
     head->device->buffer.clear();
     emit write(head->data);
+    // A link that answers inside the write has already finished this request
+    // (and maybe freed it) and written the next one.
+    if (serial != writeSerial)
+        return;
     emit writed(head);
+    if (serial != writeSerial)
+        return;
     overtimeTimer->start(overtime);
 }
 
@@ -205,21 +226,22 @@ void PriorityGroup::deleteAndWrite()
         idle();
         overtimeTimer->stop();
     } else {
-        delete sendersList.takeFirst();
+        // A loop's request lives as long as its loop, whatever its reply said.
+        release(sendersList.takeFirst());
         writeNow();
     }
     emit deleteAndWrited();
 }
 
-// A popped request is in no queue and no loop afterwards, and nobody else
-// holds it, so it is freed here rather than left behind.
+// A popped request that no loop or receiver list holds is held by nobody
+// once it leaves the queue, so it is freed here rather than left behind.
 void PriorityGroup::popAndWrite()
 {
     if (sendersList.isEmpty()) {
         idle();
         overtimeTimer->stop();
     } else {
-        delete sendersList.takeFirst();
+        release(sendersList.takeFirst());
         writeNow();
     }
     emit popAndWrited();
@@ -256,7 +278,7 @@ void PriorityGroup::dealWithOvertime()
     } else {
         sendersList.removeFirst();
         emit timeoutOccurred(head);
-        delete head;
+        release(head);
         writeNow();
     }
 }
@@ -265,24 +287,175 @@ void PriorityGroup::deleteDevice(O_ODeviceBase* device, int name)
 {
     if (!device)
         return;
-    for (int i = sendersList.size() - 1; i >= 0; --i) {
-        Senders* queued = sendersList.at(i);
-        if (queued && queued->device == device && (name == -1 || queued->name == name)) {
-            sendersList.removeAt(i);
-            delete queued;
+    auto matches = [device, name](const Senders* sender) {
+        return sender && sender->device == device && (name == -1 || sender->name == name);
+    };
+    QList<Senders*> doomed;
+    for (auto it = loops.begin(); it != loops.end(); ++it) {
+        QList<Senders*>& list = it.value().second;
+        for (int i = list.size() - 1; i >= 0; --i) {
+            if (matches(list.at(i)))
+                doomed.append(list.takeAt(i));
         }
     }
+    for (int i = sendersList.size() - 1; i >= 0; --i) {
+        if (matches(sendersList.at(i)))
+            doomed.append(sendersList.takeAt(i));
+    }
+    // A loop request may stand in the queue as well: freed once.
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    for (Senders* sender : qAsConst(doomed)) {
+        if (!receivers.contains(sender))
+            delete sender;
+    }
+}
+
+// ---------------------------------------------------------------- polling loops
+
+void PriorityGroup::addLoopSenders(int interval, const QList<Senders*>& senders)
+{
+    if (senders.isEmpty())
+        return;
+    QList<Senders*> joining;
+    auto loop = loops.find(interval);
+    if (loop != loops.end()) {
+        for (Senders* sender : senders) {
+            if (!sender)
+                continue;
+            bool equal = false;
+            for (const Senders* member : qAsConst(loop.value().second))
+                equal = equal || (member && member->device == sender->device && member->name == sender->name);
+            // The same object twice would be freed twice; an equal one is a repeat.
+            if (loop.value().second.contains(sender))
+                continue;
+            if (equal)
+                delete sender;
+            else
+                joining.append(sender);
+        }
+        loop.value().second.append(joining);
+    } else {
+        auto* timer = new QTimer(this);
+        timer->setInterval(interval);
+        connect(timer, &QTimer::timeout, this, [this, interval] { addLoopSendersNow(interval); });
+        for (Senders* sender : senders) {
+            if (sender)
+                joining.append(sender);
+        }
+        loops.insert(interval, qMakePair(timer, joining));
+    }
+    for (Senders* sender : qAsConst(joining)) {
+        sender->priorityGroup = this;
+        sender->finished = Senders::PopAndWrite;
+    }
+}
+
+void PriorityGroup::addLoopSenders(int interval, Senders* sender)
+{
+    if (sender)
+        addLoopSenders(interval, QList<Senders*>{sender});
+}
+
+void PriorityGroup::addLoopSendersNow(int interval)
+{
+    auto loop = loops.find(interval);
+    if (loop == loops.end())
+        return;
+    if (loop.value().second.isEmpty()) {
+        loop.value().first->stop();
+        if (status != Stop)
+            idle();
+        return;
+    }
+    for (Senders* sender : qAsConst(loop.value().second)) {
+        if (sender && !sendersList.contains(sender))
+            sendersList.append(sender);
+    }
+    if (!sendersList.isEmpty() && !overtimeTimer->isActive())
+        writeNow();
+}
+
+void PriorityGroup::startOneLoop(int interval)
+{
+    if (loops.contains(interval))
+        loops.value(interval).first->start();
+}
+
+void PriorityGroup::stopOneLoop(int interval)
+{
+    if (loops.contains(interval))
+        loops.value(interval).first->stop();
+}
+
+void PriorityGroup::startAllLoop()
+{
+    for (const auto& loop : qAsConst(loops))
+        loop.first->start();
+}
+
+void PriorityGroup::stopAllLoop()
+{
+    for (const auto& loop : qAsConst(loops))
+        loop.first->stop();
+}
+
+bool PriorityGroup::isSomeLoopRunning() const
+{
+    for (const auto& loop : loops) {
+        if (loop.first->isActive())
+            return true;
+    }
+    return false;
+}
+
+bool PriorityGroup::isLoopContains(Senders* sender) const
+{
+    for (const auto& loop : loops) {
+        if (loop.second.contains(sender))
+            return true;
+    }
+    return false;
+}
+
+void PriorityGroup::deleteOneLoopSenders(int interval)
+{
+    auto loop = loops.find(interval);
+    if (loop == loops.end() || loop.value().second.isEmpty())
+        return;
+    const QList<Senders*> members = loop.value().second;
+    loop.value().second.clear();
+    for (Senders* sender : members) {
+        sendersList.removeAll(sender);
+        if (!isLoopContains(sender) && !receivers.contains(sender))
+            delete sender;
+    }
+}
+
+void PriorityGroup::deleteAllLoopSenders()
+{
+    for (int interval : loops.keys())
+        deleteOneLoopSenders(interval);
 }
 
 void PriorityGroup::deleteAllSenders()
 {
-    qDeleteAll(sendersList);
+    deleteAllLoopSenders();
+    const QList<Senders*> queued = sendersList;
     sendersList.clear();
+    for (Senders* sender : queued) {
+        if (!receivers.contains(sender))
+            delete sender;
+    }
 }
 
+// The requests left in the queue are freed too (each once), and the pause
+// timer stops, so that nothing the group held is written after a clear.
 void PriorityGroup::clear()
 {
     overtimeTimer->stop();
+    intervalTimer->stop();
+    stopAllLoop();
     deleteAllSenders();
     setStatus(Stop);
 }
@@ -291,13 +464,17 @@ void PriorityGroup::start()
 {
     if (!sendersList.isEmpty() && !overtimeTimer->isActive())
         writeNow();
+    startAllLoop();
     setStatus(Start);
 }
 
+// A pending pause would still write the next request after the stop.
 void PriorityGroup::stop()
 {
     if (status == Stop)
         return;
     overtimeTimer->stop();
+    intervalTimer->stop();
+    stopAllLoop();
     setStatus(Stop);
 }

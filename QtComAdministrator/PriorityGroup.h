@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPair>
 
 #include "Senders.h"
 
@@ -30,6 +32,8 @@ public:
     int intervalTime = 0;
     QTimer* intervalTimer = nullptr;
     QList<Senders*> receivers; // get the bytes that arrive while nothing is queued
+    // Polling loops by interval in ms: the loop's timer and its requests.
+    QMap<int, QPair<QTimer*, QList<Senders*>>> loops;
     Status status = Stop;
     QList<O_ODeviceBase*> devices;
 
@@ -43,12 +47,25 @@ public:
     void popAndWrite();
     void moveToLastAndWrite();
 
+    void addLoopSenders(int interval, const QList<Senders*>& senders);
+    void addLoopSenders(int interval, Senders* sender);
+    void addLoopSendersNow(int interval);
+    void startOneLoop(int interval);
+    void stopOneLoop(int interval);
+    void startAllLoop();
+    void stopAllLoop();
+    bool isSomeLoopRunning() const;
+    bool isLoopContains(Senders* sender) const;
+    void deleteOneLoopSenders(int interval);
+    void deleteAllLoopSenders();
+
     bool isSendersCotains(Senders* sender) const;
     bool isSendersCotains(int name, const QList<int>& skip) const;
     bool isSendersCotains(O_ODeviceBase* device, int name, const QList<int>& skip) const;
 
     // Takes every request of the device (name -1) or those with that name out
-    // of the queue and frees them; a destroyed device leaves nothing behind.
+    // of the queue and the loops and frees each once; a destroyed device
+    // leaves nothing behind.
     void deleteDevice(O_ODeviceBase* device, int name);
     void deleteAllSenders();
     void clear();
@@ -75,4 +92,10 @@ public slots:
 private:
     void idle();
     void setStatus(Status value);
+    // Frees a request that left the queue, unless a loop or the receivers
+    // still hold it.
+    void release(Senders* sender);
+    // Counts the calls of writeNow, so that a write can tell whether its
+    // reply already moved the queue on from inside the write signal.
+    quint64 writeSerial = 0;
 };

@@ -87,3 +87,42 @@ void QtComAdmin::clear()
     for (PriorityGroup* group : qAsConst(priorityGroups))
         group->clear();
 }
+
+void QtComAdmin::swap(int a, int b)
+{
+    if (a == b || a < 0 || b < 0 || !priorityGroups.contains(a) || !priorityGroups.contains(b))
+        return;
+    const int lowest = priorityGroups.firstKey();
+    PriorityGroup* first = priorityGroups.value(a);
+    priorityGroups[a] = priorityGroups.value(b);
+    priorityGroups[b] = first;
+    if (a == lowest || b == lowest)
+        restart();
+}
+
+void QtComAdmin::swap(PriorityGroup* a, PriorityGroup* b)
+{
+    swap(contains(a), contains(b));
+}
+
+void QtComAdmin::moveBegin(int index)
+{
+    if (priorityGroups.contains(index))
+        swap(priorityGroups.firstKey(), index);
+}
+
+void QtComAdmin::moveLast(int index)
+{
+    if (priorityGroups.contains(index))
+        swap(priorityGroups.lastKey(), index);
+}
+
+void QtComAdmin::moveBegin(PriorityGroup* group)
+{
+    moveBegin(contains(group));
+}
+
+void QtComAdmin::moveLast(PriorityGroup* group)
+{
+    moveLast(contains(group));
+}

@@ -31,6 +31,14 @@ public:
     void setCurrentIndex(int index);
     void clear(int index);
     void clear();
+    // The groups of a and b exchange their indexes; when one of them was the
+    // first (lowest) group, the administrator restarts.
+    void swap(int a, int b);
+    void swap(PriorityGroup* a, PriorityGroup* b);
+    void moveBegin(int index);
+    void moveLast(int index);
+    void moveBegin(PriorityGroup* group);
+    void moveLast(PriorityGroup* group);
 
 signals:
     void write(QByteArray data);

@@ -26,24 +26,40 @@ QByteArray takeFrame(QByteArray& buffer, Condition& condition)
     int& minSize = condition.minSize;
     bool& isModbus = condition.isModbus;
 
+    condition.trailerFailed = false;
     if (headBytes.isEmpty() || expectSizes.size() != headBytes.size() || buffer.isEmpty()
         || minSize > buffer.size())
         return QByteArray();
 
+    // One byte: one unit of bytes, two characters of hex text.
+    const int step = condition.hexText ? 2 : 1;
+    if (condition.hexText) {
+        // Replies arrive as lower-case digits; a request may have used capitals.
+        for (QByteArray& head : headBytes)
+            head = head.toLower();
+        for (QByteArray& back : backBytes)
+            back = back.toLower();
+        QMap<QByteArray, int> counts;
+        for (auto count = condition.expectCounts.cbegin(); count != condition.expectCounts.cend(); ++count)
+            counts.insert(count.key().toLower(), count.value());
+        condition.expectCounts = counts;
+    }
+    auto firstLength = [&minSize, step] { return qMax(step, minSize - minSize % step); };
+
     QVector<int> states(headBytes.size(), Untested);
     // A frame is at least one byte long, whatever minimum a page has set.
-    int tested = qMax(1, minSize);
+    int tested = firstLength();
     forever {
         if (headBytes.isEmpty() || buffer.isEmpty() || tested > buffer.size())
             return QByteArray();
         int passLength = tested;
-        const QByteArray candidate = buffer.left(tested);
+        const QByteArray candidate = condition.hexText ? buffer.left(tested).toLower() : buffer.left(tested);
         for (int j = 0; j < headBytes.size();) {
             if (states[j] == Mismatch || states[j] == Complete) {
                 ++j;
                 continue;
             }
-            if (headBytes[j].isEmpty()) {
+            if (headBytes[j].isEmpty() || headBytes[j].size() % step != 0) {
                 headBytes.removeAt(j);
                 states.removeAt(j);
                 expectSizes.removeAt(j);
@@ -78,29 +94,39 @@ QByteArray takeFrame(QByteArray& buffer, Condition& condition)
             }
             // Modbus: the third byte of a read reply counts the data bytes.
             if (isModbus && expectSizes[j] == -1) {
-                if (passLength == 2) {
+                if (passLength == 2 * step) {
                     states[j] = Growing;
-                } else if (passLength == 3) {
-                    const int dataCount = static_cast<unsigned char>(candidate.at(2));
-                    expectSizes[j] = dataCount + 3;
+                } else if (passLength == 3 * step) {
+                    const QByteArray countField = candidate.mid(2 * step, step);
+                    const int dataCount = static_cast<unsigned char>(
+                        condition.hexText ? QByteArray::fromHex(countField).append('\0').at(0) : countField.at(0));
+                    expectSizes[j] = (dataCount + 3) * step;
                     isModbus = false;
-                    minSize = dataCount + 3;
+                    minSize = expectSizes[j];
                     states[j] = Growing;
-                    passLength = minSize - 1;
+                    passLength = minSize - step;
                 }
             }
             if (states[j] == Complete) {
+                const int trailer = condition.trailerSize > 0 ? condition.trailerSize : 0;
+                if (buffer.size() < tested + trailer)
+                    return QByteArray(); // the check is still on its way
+                if (trailer > 0 && condition.trailerCheck && !condition.trailerCheck(buffer.left(tested + trailer))) {
+                    buffer.remove(0, tested + trailer);
+                    condition.trailerFailed = true;
+                    return QByteArray();
+                }
                 buffer.remove(0, tested);
                 return candidate;
             }
             ++j;
         }
         if (states.contains(Growing)) {
-            tested = passLength + 1;
+            tested = passLength + step;
         } else {
             // Noise or the rest of an earlier reply in front: drop one byte and look again.
-            buffer.remove(0, 1);
-            tested = qMax(1, minSize);
+            buffer.remove(0, step);
+            tested = firstLength();
             states.fill(Untested);
         }
     }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QMap>
 
+#include <functional>
+
 namespace O_ODeviceFramer {
 
 // The condition in force. The framer changes it as it works: an empty head
@@ -20,9 +22,21 @@ struct Condition {
     QList<int> expectSizes;
     int minSize = 1;
     bool isModbus = false;
+    // The buffer is hex text, two characters a byte: sizes and the minimum
+    // count characters, the framer steps a byte (two characters) at a time,
+    // heads of odd length frame nothing, and case does not matter.
+    bool hexText = false;
+    // A check that follows a frame without being part of it (a CRC): the
+    // frame is taken only once trailerSize more units have arrived and
+    // trailerCheck accepts the frame with them; a refused frame goes with
+    // its trailer and trailerFailed is set. The trailer stays in the buffer.
+    int trailerSize = 0;
+    std::function<bool(const QByteArray& frameWithTrailer)> trailerCheck;
+    bool trailerFailed = false;
 };
 
-// Takes the first complete frame off the front of buffer and returns it;
+// Takes the first complete frame off the front of buffer (bytes, or hex text
+// as the condition says) and returns it;
 // bytes in front that start none are dropped. When no frame is complete yet
 // it returns an empty array and the buffer keeps what may still become one.
 // A condition without heads, or with a size count other than its head count,

@@ -3,6 +3,7 @@
 #include "O_O.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceCreator.h"
+#include "O_ODeviceModbusFrame.h"
 #include "O_ODeviceModbusReply.h"
 #include "O_OGlobal.h"
 #include "O_OSenderCreator.h"
@@ -82,34 +83,29 @@ bool O_ODeviceModbusPlus::setModbusAddress(ushort address)
 
 QByteArray O_ODeviceModbusPlus::createModbus03(ushort registerAddress, ushort num)
 {
-    return checkSumModbus(modbusAddress + modbus03 + O_O::ushortToByte(registerAddress)
-                          + O_O::ushortToByte(num));
+    return checkSumModbus(O_ODeviceModbusFrame::read03(modbusAddress, registerAddress, num));
 }
 
 QByteArray O_ODeviceModbusPlus::createModbus05(ushort registerAddress, bool ON)
 {
-    return checkSumModbus(modbusAddress + modbus05 + O_O::ushortToByte(registerAddress) + (ON ? FF00 : _0000));
+    return checkSumModbus(O_ODeviceModbusFrame::write05(modbusAddress, registerAddress, ON));
 }
 
 QByteArray O_ODeviceModbusPlus::createModbus06(ushort registerAddress, ushort num)
 {
-    return checkSumModbus(modbusAddress + modbus06 + O_O::ushortToByte(registerAddress)
-                          + O_O::ushortToByte(num));
+    return checkSumModbus(O_ODeviceModbusFrame::write06(modbusAddress, registerAddress, num));
 }
 
 QByteArray O_ODeviceModbusPlus::createModbus10(ushort registerAddress, const QByteArray& data)
 {
-    const QByteArray body = modbusAddress + modbus10 + O_O::ushortToByte(registerAddress)
-                            + O_O::ushortToByte(ushort(data.size() / 2)) + QByteArray(1, char(data.size() % 256))
-                            + data;
-    return checkSumModbus(body);
+    return checkSumModbus(O_ODeviceModbusFrame::write10(modbusAddress, registerAddress, data));
 }
 
 QByteArray O_ODeviceModbusPlus::checkSumModbus(const QByteArray& body)
 {
     if (modbusMode == ModbusTCP)
-        return _00000000 + O_O::ushortToByte(ushort(body.size())) + body;
-    return O_O::byteCRC16(body);
+        return O_ODeviceModbusFrame::withTcpHeader(body);
+    return O_ODeviceModbusFrame::withCrc(body);
 }
 
 O_OSender* O_ODeviceModbusPlus::createSender()

@@ -25,15 +25,15 @@ quint8 byteAt(const QByteArray& bytes, int index)
     return static_cast<quint8>(bytes.at(index));
 }
 
-bool crcMatches(const QByteArray& frameWithCrc)
-{
-    const int body = frameWithCrc.size() - crcSize;
-    return O_O::crc16(frameWithCrc.left(body)) == frameWithCrc.mid(body);
-}
-
 } // namespace
 
 namespace O_ODeviceModbusReply {
+
+bool crcMatches(const QByteArray& frameWithCrc)
+{
+    const int body = frameWithCrc.size() - crcSize;
+    return body >= 0 && O_O::crc16(frameWithCrc.left(body)) == frameWithCrc.mid(body);
+}
 
 bool hasKnownReply(quint8 function)
 {

@@ -11,6 +11,9 @@ namespace O_ODeviceModbusReply {
 // The Modbus TCP header in front of every PDU.
 constexpr int mbapSize = 6;
 
+// True when the last two bytes are the Modbus CRC of the bytes before them.
+bool crcMatches(const QByteArray& frameWithCrc);
+
 // True for the functions whose reply has a known shape (01, 02, 03, 05, 06,
 // 0F, 10).
 bool hasKnownReply(quint8 function);

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QTimer;
+class O_OReconnect;
 
 class O_OTcpClient : public O_OTcpSocket
 {
@@ -30,7 +31,5 @@ protected:
     QString linkName() const override;
 
 private:
-    void retry();
-    void onConnected();
-    void onDisconnected();
+    O_OReconnect* m_reconnect = nullptr;
 };

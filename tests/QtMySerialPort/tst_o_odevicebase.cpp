@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "O_ODeviceUi.h"
+#include "O_OMqtt24G.h"
 #include "PriorityGroup.h"
 #include "QtComAdmin.h"
 #include "Senders.h"
@@ -42,6 +43,9 @@ private slots:
     void framing();
     void modbusFrames_data();
     void modbusFrames();
+    void overlongWriteIsRefused();
+    void cloudModesMakeTheirChannel();
+    void receiversHearOnlyAnIdleLink();
     void modbusReplyFramedForItsRequest_data();
     void modbusReplyFramedForItsRequest();
     void bindingsReachOnlyTheirObject();
@@ -132,6 +136,9 @@ void tst_O_ODeviceBase::modbusFrames_data()
     QTest::newRow("05 off") << d.createModbus05(5, false) << hex("010500050000");
     QTest::newRow("10 four bytes") << d.createModbus10(0x0100, hex("11223344")) << hex("0110010000020411223344");
     QTest::newRow("10 three bytes") << d.createModbus10(0x0100, hex("112233")) << hex("01100100000103112233");
+    QTest::newRow("10 at the limit: 123 registers")
+        << d.sendersModbus10(O_ODeviceBase::ModbusTCP, 0, QByteArray(246, '\x01'))->data.mid(6, 7)
+        << hex("0110000000 7bf6");
 }
 
 void tst_O_ODeviceBase::modbusFrames()
@@ -141,49 +148,77 @@ void tst_O_ODeviceBase::modbusFrames()
     QCOMPARE(built.toHex(), expected.toHex());
 }
 
+// A byte count has one byte: a longer write is refused and said, not sent
+// with a count that wrapped.
+void tst_O_ODeviceBase::overlongWriteIsRefused()
+{
+    QtComAdmin admin;
+    O_ODeviceModbus device;
+    device.priorityGroup = admin.addDevices(0, &device);
+    QSignalSpy messages(&device, &O_ODeviceBase::message);
+    QVERIFY(!device.senders1Modbus10(O_ODeviceBase::ModbusRTU, -1, 0, QByteArray(248, '\0'), new QVariant(1)));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.at(0).at(0).toString().contains(QLatin1String("248")));
+    device.writeSender(device.sendersModbus10(O_ODeviceBase::ModbusRTU, 0, QByteArray(300, '\0')), false);
+    QVERIFY(device.priorityGroup->sendersList.isEmpty());
+    QCOMPARE(messages.size(), 2);
+}
+
 void tst_O_ODeviceBase::modbusReplyFramedForItsRequest_data()
 {
     QTest::addColumn<int>("name");
-    QTest::addColumn<bool>("write");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QByteArray>("values");
-    QTest::newRow("03 RTU, CRC not in the values") << int(O_ODeviceBase::ModbusRTU) << false << hex("0103021234c9f5")
-                                                  << hex("1234");
-    QTest::newRow("03 TCP header dropped") << int(O_ODeviceBase::ModbusTCP) << false
-                                          << hex("00000000000501030212 34") << hex("1234");
-    QTest::newRow("exception reply: never framed") << int(O_ODeviceBase::ModbusRTU) << false << hex("0183020000")
-                                                  << QByteArray();
-    QTest::newRow("other slave: never framed") << int(O_ODeviceBase::ModbusRTU) << false << hex("020302123400")
-                                              << QByteArray();
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("answered");
+    const auto rtu = int(O_ODeviceBase::ModbusRTU);
+    const auto tcp = int(O_ODeviceBase::ModbusTCP);
+    QTest::newRow("03 RTU, CRC not in the values") << rtu << hex("0103021234b533") << hex("1234") << QString() << true;
+    QTest::newRow("03 RTU, noise in front") << rtu << hex("ff000103021234b533") << hex("1234") << QString() << true;
+    QTest::newRow("03 TCP header dropped") << tcp << hex("00000000000501030212 34") << hex("1234") << QString()
+                                          << true;
+    QTest::newRow("03 RTU, CRC still on its way") << rtu << hex("0103021234b5") << QByteArray() << QString()
+                                                  << false;
+    QTest::newRow("03 RTU, wrong CRC: said, waits for its time-out")
+        << rtu << hex("01030212340000") << QByteArray() << "Modbus reply with a wrong CRC dropped" << false;
+    QTest::newRow("exception reply RTU: said, answered")
+        << rtu << O_ODeviceModbusBase::checkSumModbus(hex("018302"), rtu) << QByteArray()
+        << "Modbus exception 2 from address 1 on function 03" << true;
+    QTest::newRow("exception reply TCP: said, answered")
+        << tcp << hex("000000000003018304") << QByteArray() << "Modbus exception 4 from address 1 on function 03"
+        << true;
+    QTest::newRow("other slave: never framed") << rtu << hex("020302123400") << QByteArray() << QString() << false;
 }
 
 void tst_O_ODeviceBase::modbusReplyFramedForItsRequest()
 {
     QFETCH(int, name);
-    QFETCH(bool, write);
     QFETCH(QByteArray, reply);
     QFETCH(QByteArray, values);
-    Q_UNUSED(write)
+    QFETCH(QString, said);
+    QFETCH(bool, answered);
     QtComAdmin admin;
     admin.currentIndex = 0;
     O_ODeviceUi device;
     device.priorityGroup = admin.addDevices(0, &device);
     QSignalSpy shorts(&device, &O_ODeviceUi::received03Short);
+    QSignalSpy messages(&device, &O_ODeviceBase::message);
     QObject control;
     // A pure-receive read stands for a request whose data the hook hands on.
     Senders* read = device.sendersModbus03(name, 0, 1);
     read->variant = new QVariant(QVariant::fromValue(UiBinding{&control, 0, 1, O_ODeviceBase::Short}));
     device.writeSender(read, false);
     admin.receive(reply);
-    if (values.isEmpty()) {
-        QCOMPARE(shorts.size(), 0);
-        QCOMPARE(device.priorityGroup->sendersList.size(), 1); // waits for its time-out
-    } else {
-        QCOMPARE(shorts.size(), 1);
+    QCOMPARE(shorts.size(), values.isEmpty() ? 0 : 1);
+    if (!values.isEmpty()) {
         QCOMPARE(shorts.at(0).at(0).value<QObject*>(), &control);
         QCOMPARE(shorts.at(0).at(3).value<QList<short>>(), QList<short>{0x1234});
-        QVERIFY(device.priorityGroup->sendersList.isEmpty());
     }
+    QCOMPARE(messages.size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty())
+        QCOMPARE(messages.at(0).at(0).toString(), said);
+    // An unanswered request stays in flight until its time-out.
+    QCOMPARE(device.priorityGroup->sendersList.size(), answered ? 0 : 1);
 }
 
 void tst_O_ODeviceBase::bindingsReachOnlyTheirObject()
@@ -246,6 +281,64 @@ void tst_O_ODeviceBase::bindKindsAndNames()
     QCOMPARE(device.priorityGroup->sendersList.size(), 2);
     device.communicationMode = O_ODeviceBase::WiFi;
     QCOMPARE(device.autoNameType(), int(O_ODeviceBase::ModbusRTU));
+}
+
+// A cloud mode gives the device a channel of its own, bound to the channel's
+// group 0; what the device sends is published to the module's topic.
+void tst_O_ODeviceBase::cloudModesMakeTheirChannel()
+{
+    O_ODeviceModbus device;
+    device.newMqtt4G(O_ODeviceBase::Mqtt4GModbus, QStringLiteral("861234567890123"), QStringLiteral("secret"),
+                     QStringLiteral("Pump"));
+    QVERIFY(device.mqtt4G);
+    QCOMPARE(device.mqtt4G->parent(), &device);
+    QCOMPARE(device.communicationMode, O_ODeviceBase::Mqtt4GModbus);
+    QCOMPARE(device.mqtt4G->sendTopic, QStringLiteral("$861234567890123/Send"));
+    QCOMPARE(device.mqtt4G->receiveTopic, QStringLiteral("$861234567890123/Receive"));
+    QCOMPARE(device.mqtt4G->mergeInformation(), QStringLiteral("Pump(861234567890123)"));
+    QCOMPARE(device.qtComAdmin.data(), device.mqtt4G->qtComAdmin);
+    QSignalSpy published(device.mqtt4G, &O_OMqtt24G::write);
+    device.getWordRTU(1, 0, 1);
+    QCOMPARE(published.size(), 1);
+    QCOMPARE(published.at(0).at(0).toString(), QStringLiteral("$861234567890123/Receive"));
+    QCOMPARE(published.at(0).at(1).toByteArray().left(6).toHex(), QByteArray("010300000001"));
+    // Another cloud mode keeps the channel; a plain mode makes none.
+    O_OMqtt24G* channel = device.mqtt4G;
+    device.setCommunicationMode(O_ODeviceBase::Mqtt4GPLC);
+    QCOMPARE(device.mqtt4G, channel);
+    O_ODeviceModbus plain;
+    plain.newMqtt4G(O_ODeviceBase::TCP, QStringLiteral("1"), QString(), QString());
+    QVERIFY(!plain.mqtt4G);
+    QCOMPARE(plain.communicationMode, O_ODeviceBase::TCP);
+}
+
+// A pure-receive read gets what arrives while nothing is queued, and nothing
+// while a request is in flight; it never moves the queue.
+void tst_O_ODeviceBase::receiversHearOnlyAnIdleLink()
+{
+    O_ODeviceUi unbound;
+    QObject gauge;
+    QCOMPARE(unbound.createModbusPureReceive(&gauge, 0, 1), QStringLiteral("无可用通信方式!"));
+
+    QtComAdmin admin;
+    admin.setCurrentIndex(0);
+    O_ODeviceUi device;
+    device.priorityGroup = admin.addDevices(0, &device);
+    QCOMPARE(device.createModbusPureReceive(&gauge, 0, 1), QStringLiteral("创建成功!"));
+    QCOMPARE(device.priorityGroup->receivers.size(), 1);
+    QVERIFY(device.priorityGroup->sendersList.isEmpty());
+    QSignalSpy shorts(&device, &O_ODeviceUi::received03Short);
+    const QByteArray pushed = O_ODeviceModbusBase::checkSumModbus(hex("010302fffe"), O_ODeviceBase::ModbusRTU);
+    admin.receive(pushed);
+    QCOMPARE(shorts.size(), 1);
+    QCOMPARE(shorts.at(0).at(0).value<QObject*>(), &gauge);
+    QCOMPARE(shorts.at(0).at(3).value<QList<short>>(), QList<short>{-2});
+
+    device.getWordRTU(1, 5, 1); // in flight: its reply is its own
+    admin.receive(pushed);
+    QCOMPARE(shorts.size(), 1);
+    QVERIFY(device.priorityGroup->sendersList.isEmpty());
+    QCOMPARE(device.priorityGroup->receivers.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_O_ODeviceBase)

@@ -1,8 +1,11 @@
 #include "O_ODeviceBase.h"
 
 #include "O_OComCreator.h"
+#include "O_ODeviceFramer.h"
+#include "O_OMqtt24G.h"
 #include "O_OGlobal.h"
 #include "O_OSerialPort.h"
+#include "O_OTcpSocket2.h"
 #include "PriorityGroup.h"
 #include "QtComAdmin.h"
 #include "Senders.h"
@@ -103,20 +106,8 @@ void O_ODeviceBase::receiveDatas(Senders* sender, QByteArray datas)
     currentSenders = nullptr;
 }
 
-namespace {
-
-enum class Cond { Open, Longer, Rejected, Matched };
-
-int occurrences(const QByteArray& text, const QByteArray& part)
-{
-    int n = 0;
-    for (int from = text.indexOf(part); from >= 0; from = text.indexOf(part, from + 1))
-        ++n;
-    return n;
-}
-
-} // namespace
-
+// The same engine frames the replies of the current stack: the conditions
+// go in, and come back as it changed them (sizes read from a byte count).
 void O_ODeviceBase::ensureData()
 {
     minSize = 1;
@@ -126,73 +117,27 @@ void O_ODeviceBase::ensureData()
     tails.clear();
     counts.clear();
     frame.clear();
+    trailerSize = 0;
+    trailerCheck = nullptr;
+    trailerError.clear();
     createCondition();
-    if (heads.isEmpty() || sizes.size() != heads.size() || buffer.isEmpty() || minSize > buffer.size())
-        return;
-
-    QList<Cond> states;
-    for (int i = 0; i < heads.size(); ++i)
-        states.append(Cond::Open);
-    int len = minSize;
-    while (!heads.isEmpty() && !buffer.isEmpty() && len <= buffer.size()) {
-        int next = len;
-        bool longer = false;
-        for (int i = 0; i < heads.size(); ++i) {
-            if (states.at(i) != Cond::Open && states.at(i) != Cond::Longer)
-                continue;
-            if (heads.at(i).isEmpty()) {
-                heads.removeAt(i);
-                states.removeAt(i);
-                sizes.removeAt(i);
-                if (i < tails.size())
-                    tails.removeAt(i);
-                --i;
-                continue;
-            }
-            const QByteArray candidate = buffer.left(len);
-            if (!candidate.startsWith(heads.at(i).left(len))) {
-                states[i] = Cond::Rejected;
-                continue;
-            }
-            Cond state = sizes.at(i) > len ? Cond::Longer : Cond::Matched;
-            if (state == Cond::Matched && !tails.isEmpty() && !candidate.endsWith(tails.value(i)))
-                state = Cond::Longer;
-            if (state == Cond::Matched && !counts.isEmpty()) {
-                for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-                    if (occurrences(candidate, it.key()) != it.value())
-                        state = Cond::Longer;
-                }
-            }
-            if (state == Cond::Matched && sizeFromCount && sizes.at(i) == -1) {
-                if (len == 2) {
-                    state = Cond::Longer;
-                } else if (len == 3) {
-                    sizes[i] = quint8(candidate.at(2)) + 3;
-                    sizeFromCount = false;
-                    minSize = sizes.at(i);
-                    state = Cond::Longer;
-                    next = sizes.at(i) - 1;
-                }
-            }
-            states[i] = state;
-            if (state == Cond::Matched) {
-                frame = candidate;
-                buffer.remove(0, len);
-                return;
-            }
-            if (state == Cond::Longer)
-                longer = true;
-        }
-        if (longer) {
-            len = next + 1;
-        } else {
-            buffer.remove(0, 1);
-            len = minSize;
-            // A new start position: every condition gets its chance again.
-            for (Cond& state : states)
-                state = Cond::Open;
-        }
-    }
+    O_ODeviceFramer::Condition condition;
+    condition.headBytes = heads;
+    condition.backBytes = tails;
+    condition.expectCounts = counts;
+    condition.expectSizes = sizes;
+    condition.minSize = minSize;
+    condition.isModbus = sizeFromCount;
+    condition.trailerSize = trailerSize;
+    condition.trailerCheck = trailerCheck;
+    frame = O_ODeviceFramer::takeFrame(buffer, condition);
+    heads = condition.headBytes;
+    tails = condition.backBytes;
+    sizes = condition.expectSizes;
+    minSize = condition.minSize;
+    sizeFromCount = condition.isModbus;
+    if (condition.trailerFailed)
+        emit message(trailerError);
 }
 
 QString O_ODeviceBase::mergeInformation() const
@@ -238,11 +183,28 @@ void O_ODeviceBase::setCommunicationMode(CommunicationMode mode)
     case Mqtt4G:
     case Mqtt4GPLC:
     case Mqtt4GModbus:
-        // The older 4G channel is not part of this build: the device gets no link.
-        O_ODEBUG << "no older 4G channel for mode" << mode;
+        if (!mqtt4G)
+            mqtt4G = new O_OMqtt24G(this);
+        mqtt4G->setDevice(this);
         break;
     default:
         break;
     }
     communicationMode = mode;
+}
+
+void O_ODeviceBase::newMqtt4G(CommunicationMode mode, const QString& imei, const QString& password,
+                              const QString& third)
+{
+    setCommunicationMode(mode);
+    if (mqtt4G)
+        mqtt4G->setMqttInfo(imei, password, third);
+}
+
+void O_ODeviceBase::setWifi(O_OTcpSocket2* socket)
+{
+    tcpSocket = socket;
+    if (socket)
+        socket->setDevice(this);
+    setCommunicationMode(WiFi);
 }

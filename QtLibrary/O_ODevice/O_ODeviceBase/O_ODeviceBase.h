@@ -8,8 +8,12 @@
 #include <QString>
 #include <QVersionNumber>
 
+#include <functional>
+
 class QTimer;
 class O_OSerialPort;
+class O_OMqtt24G;
+class O_OTcpSocket2;
 class PriorityGroup;
 class QtComAdmin;
 struct Senders;
@@ -86,7 +90,16 @@ public:
     int minSize = 1;
     bool sizeFromCount = false;
     QByteArray frame;
+    // A check after the frame (a CRC), set by createCondition like the rest:
+    // the frame goes on once trailerSize more bytes have come and
+    // trailerCheck accepts them; otherwise it is dropped and trailerError
+    // said through message.
+    int trailerSize = 0;
+    std::function<bool(const QByteArray& frameWithTrailer)> trailerCheck;
+    QString trailerError;
     O_OSerialPort* serialPort = nullptr;
+    O_OMqtt24G* mqtt4G = nullptr;
+    O_OTcpSocket2* tcpSocket = nullptr;
 
     void setIsOnline(bool online);
     void writeSender(Senders* sender, bool emergency);
@@ -95,6 +108,10 @@ public:
     void writeNext();
     void ensureData();
     QString mergeInformation() const;
+    // Switches to a 4G cloud mode and hands its channel the module's texts.
+    void newMqtt4G(CommunicationMode mode, const QString& imei, const QString& password, const QString& third);
+    // Puts the device on a TCP link (group 0 of its administrator).
+    void setWifi(O_OTcpSocket2* socket);
 
     virtual void setDeviceTypeRawData(const QString&) {}
     virtual void checkOnline() {}
@@ -108,6 +125,8 @@ public:
 signals:
     void deviceOnline();
     void deviceOffline();
+    // A failure the user should read (a refused request, a bad reply).
+    void message(QString message);
 
 public slots:
     void receiveDatas(Senders* sender, QByteArray datas);

@@ -1,6 +1,8 @@
 #include "O_ODeviceModbusBase.h"
 
 #include "O_O.h"
+#include "O_ODeviceModbusFrame.h"
+#include "O_ODeviceModbusReply.h"
 
 #include <QVariant>
 
@@ -24,30 +26,29 @@ O_ODeviceModbusBase::O_ODeviceModbusBase(QObject* parent)
 
 QByteArray O_ODeviceModbusBase::createModbus03(ushort registerAddress, ushort num) const
 {
-    return address + modbus03 + O_O::ushortToByte(registerAddress) + O_O::ushortToByte(num);
+    return O_ODeviceModbusFrame::read03(address, registerAddress, num);
 }
 
 QByteArray O_ODeviceModbusBase::createModbus05(ushort registerAddress, bool on) const
 {
-    return address + modbus05 + O_O::ushortToByte(registerAddress) + (on ? FF00 : _0000);
+    return O_ODeviceModbusFrame::write05(address, registerAddress, on);
 }
 
 QByteArray O_ODeviceModbusBase::createModbus06(ushort registerAddress, ushort value) const
 {
-    return address + modbus06 + O_O::ushortToByte(registerAddress) + O_O::ushortToByte(value);
+    return O_ODeviceModbusFrame::write06(address, registerAddress, value);
 }
 
 QByteArray O_ODeviceModbusBase::createModbus10(ushort registerAddress, const QByteArray& data) const
 {
-    return address + modbus10 + O_O::ushortToByte(registerAddress) + O_O::ushortToByte(ushort(data.size() / 2))
-           + QByteArray(1, char(data.size() & 0xFF)) + data;
+    return O_ODeviceModbusFrame::write10(address, registerAddress, data);
 }
 
 QByteArray O_ODeviceModbusBase::checkSumModbus(const QByteArray& frame, int name)
 {
     if (name == ModbusTCP)
-        return _0000 + _0000 + O_O::ushortToByte(ushort(frame.size())) + frame;
-    return O_O::byteCRC16(frame); // the frame with its CRC appended
+        return O_ODeviceModbusFrame::withTcpHeader(frame);
+    return O_ODeviceModbusFrame::withCrc(frame);
 }
 
 Senders* O_ODeviceModbusBase::makeSenders(int name, int name1, const QByteArray& frame, QVariant* variant,
@@ -90,11 +91,11 @@ Senders* O_ODeviceModbusBase::sendersModbus06(int name, ushort reg, ushort value
 Senders* O_ODeviceModbusBase::sendersModbus10(int name, ushort reg, const QByteArray& data, QVariant* v,
                                               Senders::Finished f)
 {
-    return makeSenders(name, -1, createModbus10(reg, data), v, f);
+    return senders1Modbus10(name, -1, reg, data, v, f);
 }
 Senders* O_ODeviceModbusBase::sendersModbus10(int name, ushort reg, const QByteArray& data, Senders::Finished f)
 {
-    return makeSenders(name, -1, createModbus10(reg, data), nullptr, f);
+    return senders1Modbus10(name, -1, reg, data, nullptr, f);
 }
 Senders* O_ODeviceModbusBase::senders1Modbus03(int name, int name1, ushort reg, ushort num, QVariant* v,
                                                Senders::Finished f)
@@ -123,15 +124,26 @@ Senders* O_ODeviceModbusBase::senders1Modbus06(int name, int name1, ushort reg, 
 {
     return makeSenders(name, name1, createModbus06(reg, value), nullptr, f);
 }
+// The byte count of a function-10 request is one byte: a longer write would
+// go out with a wrong count and a wrong quantity, so it is refused (the
+// record and its variant are never made; the caller's variant is freed).
 Senders* O_ODeviceModbusBase::senders1Modbus10(int name, int name1, ushort reg, const QByteArray& data,
                                                QVariant* v, Senders::Finished f)
 {
+    if (data.size() > O_ODeviceModbusFrame::maxWriteBytes) {
+        delete v;
+        emit message(tr("Modbus write of %1 bytes refused: at most %2 bytes (%3 registers) go in one write")
+                         .arg(data.size())
+                         .arg(O_ODeviceModbusFrame::maxWriteBytes)
+                         .arg(O_ODeviceModbusFrame::maxWriteBytes / 2));
+        return nullptr;
+    }
     return makeSenders(name, name1, createModbus10(reg, data), v, f);
 }
 Senders* O_ODeviceModbusBase::senders1Modbus10(int name, int name1, ushort reg, const QByteArray& data,
                                                Senders::Finished f)
 {
-    return makeSenders(name, name1, createModbus10(reg, data), nullptr, f);
+    return senders1Modbus10(name, name1, reg, data, nullptr, f);
 }
 
 void O_ODeviceModbusBase::dealWithModbus()
@@ -140,6 +152,10 @@ void O_ODeviceModbusBase::dealWithModbus()
         return;
     const char code = frame.at(1);
     frame.remove(0, 2);
+    if (quint8(code) & exceptionBit) {
+        dealWithModbusException(quint8(code) & ~exceptionBit, frame.isEmpty() ? 0 : quint8(frame.at(0)));
+        return;
+    }
     if (code == 0x03 || code == 0x01 || code == 0x02)
         frame.remove(0, 1);
     switch (code) {
@@ -152,6 +168,14 @@ void O_ODeviceModbusBase::dealWithModbus()
     case 0x02: dealWithModbus02(); break;
     default: break;
     }
+}
+
+void O_ODeviceModbusBase::dealWithModbusException(int function, int code)
+{
+    emit message(tr("Modbus exception %1 from address %2 on function %3")
+                     .arg(code)
+                     .arg(address.isEmpty() ? 0 : quint8(address.at(0)))
+                     .arg(function, 2, 16, QLatin1Char('0')));
 }
 
 QList<bool> O_ODeviceModbusBase::convertToBools() const { return O_O::convertToBoolsL(frame); }
@@ -184,8 +208,21 @@ void O_ODeviceModbusBase::createModbusCondition()
         sizes.append(-1);
         sizeFromCount = true;
     } else if (code == 0x05 || code == 0x06 || code == 0x0F || code == 0x10) {
-        minSize = 6;
+        // Not 6: the exception reply below is three bytes long.
+        minSize = 3;
         sizes.append(6);
+    } else {
+        return; // no size: nothing frames
+    }
+    // A refusal: address, function with its high bit, exception code.
+    heads.append(QByteArray(1, request.at(0)) + QByteArray(1, char(quint8(code) | exceptionBit)));
+    sizes.append(3);
+    // An RTU reply goes on only with its CRC, which stays behind it in the
+    // buffer; a reply with a wrong one is dropped and said.
+    if (currentSenders->name != ModbusTCP) {
+        trailerSize = 2;
+        trailerCheck = &O_ODeviceModbusReply::crcMatches;
+        trailerError = tr("Modbus reply with a wrong CRC dropped");
     }
 }
 

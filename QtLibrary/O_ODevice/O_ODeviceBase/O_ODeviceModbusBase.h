@@ -81,6 +81,10 @@ public:
     virtual void dealWithModbus06() {}
     virtual void dealWithModbus0F() {}
     virtual void dealWithModbus10() {}
+    // The slave refused the request in flight; said through message here.
+    virtual void dealWithModbusException(int function, int code);
+
+    static constexpr quint8 exceptionBit = 0x80;
 
 private:
     Senders* makeSenders(int name, int name1, const QByteArray& frame, QVariant* variant, int finished);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "Sender.h"
+
+class QTimer;
+class O_ODeviceBase;
+
+// The single request queue of one link of the first generation: sends the
+// head, collects its reply into receiveData, times it out, and keeps
+// repeating requests in a loop list that can sleep and wake by kind. Knows
+// nothing of the transport: bytes leave through write and come back through
+// slot_dealWithData. Lives in the thread of its creator; no locks.
+class QtComAdministrator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QtComAdministrator(QObject* parent = nullptr);
+    ~QtComAdministrator() override;
+
+    QList<Sender*> sendersList;      // the head is the request in flight
+    QList<Sender*> loopSendersList;  // repeating requests, re-queued in turn
+    QList<Sender*> sleepSendersList; // repeating requests put to sleep
+    QTimer* loopTimer = nullptr;
+    QTimer* administratorTimer = nullptr;
+    int overtime = 5000;      // ms: the reply time-out, set before init
+    int loopInterval = 500;   // ms
+    int nextWriteDelay = 20;  // ms between the end of a request and the next write
+    int discardWindow = 500;  // ms in which late bytes of a cleared request are ignored
+    QString receiveData;
+    bool isDiscard = false;
+
+    void init();
+    void tryWriteNow();
+    void writeNow();
+    void dealWithError();
+    void deleteSender(Sender* sender);
+    void deleteSenderAll();
+    void sendersClear(int name);
+    void sendersClearWho(int name, QList<Sender*>& list);
+    void sendersClear(O_ODeviceBase* device);
+    void sendersRemoveNullptr(QList<Sender*>& list);
+    void sendersRemoveNullptrAll();
+    void sleepALLSender();
+    void sleepOneSender(int name);
+    void awakenOneSender(int name);
+    void awakenAllSender();
+    void sleepOtherSenderExceptOne(int name);
+
+    virtual void popAndWrite();
+    virtual void moveToLastAndWrite();
+    virtual void checkData();
+
+signals:
+    void write(const QByteArray& data);
+    // A one-shot request got no complete reply within the time-out and was
+    // dropped.
+    void timeoutOccurred(int name, const QString& data);
+
+public slots:
+    void writeSender(Sender* sender);
+    void slot_administratorTimer();
+    void slot_dealWithData(const QByteArray& byteData);
+    void loopWrite();
+
+private:
+    void writeLater();
+    QTimer* m_nextWriteTimer = nullptr;
+    QTimer* m_discardTimer = nullptr;
+};
