@@ -99,7 +99,17 @@ public:
         window->show();
     }
 
-    ~PlcPageRig() { delete window; }
+    ~PlcPageRig()
+    {
+        // The creator's port scan goes on in worker thread 0 until the
+        // thread stops, after this rig: it must no longer call into it.
+        O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+        inWorker([creator] {
+            creator->setPortLister([] { return QList<O_OSerialPortCreator::PortEntry>(); });
+            return true;
+        });
+        delete window;
+    }
 
     void setPorts(const QStringList& names)
     {
@@ -137,10 +147,14 @@ public:
     {
         constexpr int detectButton = 1;
         for (int i = 0; i < tries; ++i) {
-            if (!click(O_OPLCToolBar::PLCRow, detectButton))
+            if (!click(O_OPLCToolBar::PLCRow, detectButton)) {
+                qWarning("Detect Connection cannot be pressed (try %d)", i + 1);
                 return false;
+            }
             if (QTest::qWaitFor(answered, waitMs))
                 return true;
+            qWarning("no answer to Detect Connection (try %d); messages: %s", i + 1,
+                     qPrintable(messages.join(QLatin1String(" | "))));
         }
         return false;
     }

@@ -31,7 +31,9 @@ using namespace monitorpage;
 
 namespace {
 
-constexpr int linkTimeout = 5000;
+// A wait ends as soon as its condition holds; the bound only has to cover
+// a page built on two cores shared with other work (9 s seen).
+constexpr int linkTimeout = 20000;
 
 template<class Fn>
 void inThread0(Fn fn)
