@@ -41,9 +41,9 @@ public:
 
 protected:
     O_OTableViewPrivate* tableViewPrivate() const;
-
-private:
     // Lays out a pending model change now; false while a layout runs.
     bool layOutPendingChanges();
+
+private:
     Q_PRIVATE_SLOT(tableViewPrivate(), void _q_componentFinalized())
 };

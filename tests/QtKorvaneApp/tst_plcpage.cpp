@@ -113,6 +113,8 @@ private slots:
     void closingTheMonitorClearsRunningTimes();
     void rowNumbersFollowARefilledTable_data();
     void rowNumbersFollowARefilledTable();
+    void rowNumbersOfRemovedRowsGoWithThem_data();
+    void rowNumbersOfRemovedRowsGoWithThem();
     void passwordPromptCentredOnMainWindow();
     void monitorHandler();
     void pointDevicePageReturns();
@@ -1076,6 +1078,47 @@ void tst_PlcPage::rowNumbersFollowARefilledTable()
         return first >= 0 && shown.size() >= 5 && labels.mid(first, shown.size()) == shown;
     };
     QTRY_VERIFY2_WITH_TIMEOUT(shownRun(), qPrintable(drawnRowNumbers(view).join(QLatin1Char(' '))), 2000);
+}
+
+void tst_PlcPage::rowNumbersOfRemovedRowsGoWithThem_data()
+{
+    QTest::addColumn<bool>("hidden");  // another task shown meanwhile
+    QTest::newRow("shown") << false;
+    QTest::newRow("hidden") << true;
+}
+
+// A table refilled while its page changes size (tool bar captions, a
+// download's messages): the views lay themselves out again at the next turn
+// of the event loop, and every turn may draw a frame.
+void tst_PlcPage::rowNumbersOfRemovedRowsGoWithThem()
+{
+    QFETCH(bool, hidden);
+    const int task = 65;
+    O_OPLCTable* view = showFilledTable(task, 1);
+    QVERIFY(view);
+    O_OTaskTableModel* table = page->tableAll->tables.value(task);
+    QTRY_COMPARE_WITH_TIMEOUT(drawnRowNumbers(view), (QStringList{"0", "1"}), 2000);
+    if (hidden)
+        showTask(3);
+    QTRY_VERIFY_WITH_TIMEOUT(view->leftView->rows() == 2 && !QQuickItemPrivate::get(view->leftView)->polishScheduled, 2000);
+
+    page->rootItem->setHeight(window->height() - 1);
+    table->fileToCentral({qMakePair(QStringLiteral("END----------------"), QString())}, true);
+    // No turn shows the number of a row that is gone, once the views have
+    // the change (cells let go are drawn until they are deleted).
+    bool laidOut = false;
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+        if (view->leftView->rows() != table->rowCount())
+            continue;
+        laidOut = true;
+        QCOMPARE(drawnRowNumbers(view), rowLabels(table));
+    }
+    QVERIFY(laidOut);
+    page->rootItem->setHeight(window->height());
+    if (hidden)
+        showTask(task);
+    QTRY_COMPARE_WITH_TIMEOUT(drawnRowNumbers(view), (QStringList{"0"}), 2000);
 }
 
 void tst_PlcPage::closingTheMonitorClearsRunningTimes()
