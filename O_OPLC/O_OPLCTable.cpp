@@ -107,6 +107,10 @@ void O_OPLCTable::revealCurrentRow()
             this,
             [this] {
                 revealPending = false;
+                // A table refilled shorter while scrolled down would show
+                // no row at all (an upload or a program file, often while
+                // another task is shown).
+                mainView->stayWithinRows();
                 QItemSelectionModel* selection = model ? model->itemSelectionModel : nullptr;
                 if (selection && selection->currentIndex().isValid() && mainView->isVisible())
                     mainView->ensureRowVisible(selection->currentIndex().row());

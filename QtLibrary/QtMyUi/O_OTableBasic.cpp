@@ -13,7 +13,17 @@ O_OTableBasic::O_OTableBasic(QQuickItem* parent)
     setClip(true);
     setFlickDeceleration(5000);
     auto relayout = [this] {
-        QMetaObject::invokeMethod(this, &QQuickTableView::forceLayout, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    // A model change not laid out yet would make the view
+                    // rebuild all its cells, and the cells it lets go stay
+                    // drawn until they are deleted: a row number of a row
+                    // that is gone. The change is laid out first.
+                    layOutPendingChanges();
+                    forceLayout();
+                },
+                Qt::QueuedConnection);
     };
     connect(this, &QQuickItem::widthChanged, this, relayout);
     connect(this, &QQuickItem::heightChanged, this, relayout);

@@ -100,15 +100,51 @@ void O_OTableView::positionViewAtRow(int row)
         setContentY(std::max(contentY() - 2, 0.0));
 }
 
-void O_OTableView::ensureRowVisible(int row)
+bool O_OTableView::layOutPendingChanges()
 {
     O_OTableViewPrivate* d = tableViewPrivate();
     if (d->polishing)
-        return;
+        return false;
     // A model change is laid out at the next polish: lay it out now, so that
-    // the row's place is known (as forceLayout does, keeping the sizes).
+    // the rows' places are known (as forceLayout does, keeping the sizes).
     if (d->scheduledRebuildOptions || d->rebuildState != QQuickTableViewPrivate::RebuildState::Done)
         QQuickTableViewPrivate::get(d->rootSyncView())->updateTableRecursive();
+    return true;
+}
+
+void O_OTableView::stayWithinRows()
+{
+    if (!layOutPendingChanges() || contentY() <= 0 || rows() <= 0 || height() <= 0)
+        return;
+    // The view keeps its place and its top row's position when rows go: the
+    // rows then start where the old top row was and may end above the view,
+    // which shows no row at all.
+    O_OTableViewPrivate* d = tableViewPrivate();
+    double pitch = 0;
+    if (topRow() >= 0 && leftColumn() >= 0) {
+        if (bottomRow() != rows() - 1)
+            return;
+        const QQuickItem* last = itemAtCell(bottomRow(), leftColumn());
+        if (!last || last->y() + last->height() >= contentY() + height())
+            return;
+        // The view places rows by their average height: so does the end.
+        const double average = d->averageEdgeSize.height();
+        pitch = (average > 0 ? average : last->height()) + rowSpacing();
+    }
+    // Lay the rows out again where their number puts them, the last one at
+    // the bottom (or the first at the top when they all fit).
+    const double end = std::max(0.0, rows() * pitch - rowSpacing() - height());
+    d->scheduleRebuildTable(QQuickTableViewPrivate::RebuildOption::ViewportOnly
+                            | QQuickTableViewPrivate::RebuildOption::CalculateNewTopLeftRow
+                            | QQuickTableViewPrivate::RebuildOption::CalculateNewContentHeight);
+    setContentY(end);
+    layOutPendingChanges();
+}
+
+void O_OTableView::ensureRowVisible(int row)
+{
+    if (!layOutPendingChanges())
+        return;
     if (row < 0 || row >= rows() || height() <= 0)
         return;
     const auto end = [this] { return std::max(0.0, contentHeight() - height()); };

@@ -28,6 +28,10 @@ public:
     // row is taller than the view): a row already in view moves nothing, and
     // the rows above a row near the top stay in view.
     Q_INVOKABLE void ensureRowVisible(int row);
+    // Scrolls back up when the rows end above the view's bottom while it is
+    // scrolled down (a table refilled shorter): the last row ends at the
+    // bottom, or the view returns to the top when all rows fit.
+    void stayWithinRows();
 
     // -1 while no cell is loaded.
     int leftColumn() const;
@@ -37,6 +41,8 @@ public:
 
 protected:
     O_OTableViewPrivate* tableViewPrivate() const;
+    // Lays out a pending model change now; false while a layout runs.
+    bool layOutPendingChanges();
 
 private:
     Q_PRIVATE_SLOT(tableViewPrivate(), void _q_componentFinalized())

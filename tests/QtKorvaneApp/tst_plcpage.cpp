@@ -20,6 +20,8 @@
 #include "O_OPLCTable.h"
 #include "O_OPLCTableAll.h"
 #include "O_OPLCTableItem.h"
+#include "O_OPLCTableLeftItem.h"
+#include "O_OTextCenterAuto.h"
 #include "O_OPLCPassword.h"
 #include "O_ODialogWindow.h"
 #include "O_OTableTopLeft.h"
@@ -36,6 +38,7 @@
 
 #include <QItemSelectionModel>
 #include <QQuickWindow>
+#include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
@@ -108,6 +111,10 @@ private slots:
     void tableKeepsCurrentRowInView();
     void returnInAttributeFieldCommitsOnly();
     void closingTheMonitorClearsRunningTimes();
+    void rowNumbersFollowARefilledTable_data();
+    void rowNumbersFollowARefilledTable();
+    void rowNumbersOfRemovedRowsGoWithThem_data();
+    void rowNumbersOfRemovedRowsGoWithThem();
     void passwordPromptCentredOnMainWindow();
     void monitorHandler();
     void pointDevicePageReturns();
@@ -119,6 +126,8 @@ private:
     O_OPLCTable* showFilledTable(int task, int rows);
     QPoint cellPoint(O_OTableView* view, int row, int column);
     QQuickItem* visibleItem(QQuickItem* item, const QString& name) const;
+    static QStringList drawnRowNumbers(const O_OPLCTable* view);
+    static QStringList rowLabels(const O_OTaskTableModel* table);
 };
 
 void tst_PlcPage::initTestCase()
@@ -976,6 +985,142 @@ void tst_PlcPage::returnInAttributeFieldCommitsOnly()
 
 // Close Monitor takes the running-time marks off every table; a time still
 // on its way from the controller marks nothing afterwards.
+// The row numbers a user sees beside a table, top to bottom: the delegate
+// items of the row-number view that are drawn (a view culls the ones it keeps
+// for reuse) and lie in its viewport.
+QStringList tst_PlcPage::drawnRowNumbers(const O_OPLCTable* view)
+{
+    const O_OTableView* numbers = view->leftView;
+    QList<O_OPLCTableLeftItem*> drawn;
+    for (QQuickItem* child : numbers->contentItem()->childItems()) {
+        auto* number = qobject_cast<O_OPLCTableLeftItem*>(child);
+        if (!number || !number->isVisible() || number->opacity() <= 0 || QQuickItemPrivate::get(number)->culled)
+            continue;
+        if (number->y() + number->height() > numbers->contentY() && number->y() < numbers->contentY() + numbers->height())
+            drawn << number;
+    }
+    std::sort(drawn.begin(), drawn.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    QStringList texts;
+    for (O_OPLCTableLeftItem* number : qAsConst(drawn))
+        texts << number->text->text();
+    return texts;
+}
+
+QStringList tst_PlcPage::rowLabels(const O_OTaskTableModel* table)
+{
+    QStringList labels;
+    for (int r = 0; r < table->rowCount(); ++r)
+        labels << table->verticalHeaderModel->data(r, 0, Qt::DisplayRole).toString();
+    return labels;
+}
+
+void tst_PlcPage::rowNumbersFollowARefilledTable_data()
+{
+    // Uploads and program files refill a table at once (emptied, then filled
+    // again), often while another task's page is shown; a long table may have
+    // been scrolled down to its current row before.
+    // "end": only the End row; "three": a command, an empty line, End;
+    // "long": 20 commands and End, more than the view shows
+    QTest::addColumn<QString>("refill");
+    QTest::addColumn<QString>("hiding");  // "shown"; "page": another task shown; "tab": the page's root hidden
+    QTest::addColumn<int>("before");      // commands before the refill; the last one is the current row
+    for (const char* refill : {"end", "three", "long"}) {
+        for (const char* hiding : {"shown", "page", "tab"}) {
+            for (int before : {1, 30})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3 rows").arg(refill, hiding).arg(before)))
+                        << refill << hiding << before;
+        }
+    }
+}
+
+void tst_PlcPage::rowNumbersFollowARefilledTable()
+{
+    QFETCH(QString, refill);
+    QFETCH(QString, hiding);
+    QFETCH(int, before);
+    const int task = 65;
+    O_OPLCTable* view = showFilledTable(task, before);
+    QVERIFY(view);
+    O_OTaskTableModel* table = page->tableAll->tables.value(task);
+    table->itemSelectionModel->setCurrentIndex(table->index(before - 1, 1),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTRY_VERIFY_WITH_TIMEOUT(drawnRowNumbers(view).contains(QString::number(before - 1)), 2000);
+
+    if (hiding == "page")
+        showTask(3);
+    else if (hiding == "tab")
+        page->rootItem->setVisible(false);
+    QList<O_OTaskTableModel::Pair> lines;
+    if (refill == "three")
+        lines << qMakePair(QStringLiteral("Delay 00:00:01.00"), QString()) << qMakePair(QString(), QString());
+    for (int i = 0; refill == "long" && i < 20; ++i)
+        lines << qMakePair(QStringLiteral("Delay 00:00:0%1.00").arg(i % 10), QString());
+    lines << qMakePair(QStringLiteral("END----------------"), QString());
+    table->fileToCentral(lines, true);
+    // The hidden page's views take the change in.
+    QTRY_COMPARE_WITH_TIMEOUT(view->leftView->rows(), lines.size(), 2000);
+    if (hiding == "page")
+        showTask(task);
+    else if (hiding == "tab")
+        page->rootItem->setVisible(true);
+
+    const QStringList labels = rowLabels(table);
+    QCOMPARE(labels.size(), lines.size());
+    if (refill != "long") {
+        QTRY_COMPARE_WITH_TIMEOUT(drawnRowNumbers(view), labels, 2000);
+        return;
+    }
+    // Longer than the view: a run of consecutive rows fills it, down to the
+    // End row when the rows end inside it.
+    auto shownRun = [&] {
+        const QStringList shown = drawnRowNumbers(view);
+        const int first = shown.isEmpty() ? -1 : labels.indexOf(shown.first());
+        return first >= 0 && shown.size() >= 5 && labels.mid(first, shown.size()) == shown;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(shownRun(), qPrintable(drawnRowNumbers(view).join(QLatin1Char(' '))), 2000);
+}
+
+void tst_PlcPage::rowNumbersOfRemovedRowsGoWithThem_data()
+{
+    QTest::addColumn<bool>("hidden");  // another task shown meanwhile
+    QTest::newRow("shown") << false;
+    QTest::newRow("hidden") << true;
+}
+
+// A table refilled while its page changes size (tool bar captions, a
+// download's messages): the views lay themselves out again at the next turn
+// of the event loop, and every turn may draw a frame.
+void tst_PlcPage::rowNumbersOfRemovedRowsGoWithThem()
+{
+    QFETCH(bool, hidden);
+    const int task = 65;
+    O_OPLCTable* view = showFilledTable(task, 1);
+    QVERIFY(view);
+    O_OTaskTableModel* table = page->tableAll->tables.value(task);
+    QTRY_COMPARE_WITH_TIMEOUT(drawnRowNumbers(view), (QStringList{"0", "1"}), 2000);
+    if (hidden)
+        showTask(3);
+    QTRY_VERIFY_WITH_TIMEOUT(view->leftView->rows() == 2 && !QQuickItemPrivate::get(view->leftView)->polishScheduled, 2000);
+
+    page->rootItem->setHeight(window->height() - 1);
+    table->fileToCentral({qMakePair(QStringLiteral("END----------------"), QString())}, true);
+    // No turn shows the number of a row that is gone, once the views have
+    // the change (cells let go are drawn until they are deleted).
+    bool laidOut = false;
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+        if (view->leftView->rows() != table->rowCount())
+            continue;
+        laidOut = true;
+        QCOMPARE(drawnRowNumbers(view), rowLabels(table));
+    }
+    QVERIFY(laidOut);
+    page->rootItem->setHeight(window->height());
+    if (hidden)
+        showTask(task);
+    QTRY_COMPARE_WITH_TIMEOUT(drawnRowNumbers(view), (QStringList{"0"}), 2000);
+}
+
 void tst_PlcPage::closingTheMonitorClearsRunningTimes()
 {
     O_OPLCTable* view = showFilledTable(13, 4);
