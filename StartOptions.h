@@ -27,6 +27,7 @@ struct StartOptions
     QString app;    // "--app NAME"; empty: the main window
     QString broker; // "--broker HOST[:PORT]"
     QString hc25;   // "--hc25 HOST[:PORT]"
+    QStringList arguments; // the plain arguments, for the root (a file to show)
     QStringList errors;
 };
 
@@ -52,8 +53,9 @@ struct AppRoot
 {
     QString name;
     QString description;
-    // Makes the root's window after the common start-up; null if it could not.
-    std::function<QObject*()> start;
+    // Makes the root's window after the common start-up from the plain
+    // arguments; null if it could not.
+    std::function<QObject*(const QStringList& arguments)> start;
 };
 
 const QList<AppRoot>& appRoots();
