@@ -25,6 +25,22 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// The options of a start with these arguments after the program's name.
+StartOptions parse(const QStringList& arguments)
+{
+    std::vector<QByteArray> storage{QByteArray("QtKorvane")};
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    return parseStartOptions(int(argv.size()), argv.data());
+}
+
+} // namespace
+
 class tst_StartOptions : public QObject
 {
     Q_OBJECT
@@ -135,13 +151,7 @@ void tst_StartOptions::options()
     QFETCH(QString, broker);
     QFETCH(QString, hc25);
     QFETCH(int, errors);
-    std::vector<QByteArray> storage{QByteArray("QtKorvane")};
-    for (const QString& argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& argument : storage)
-        argv.push_back(argument.data());
-    const StartOptions options = parseStartOptions(int(argv.size()), argv.data());
+    const StartOptions options = parse(arguments);
     QCOMPARE(options.app, app);
     QCOMPARE(options.broker, broker);
     QCOMPARE(options.hc25, hc25);
@@ -251,13 +261,7 @@ void tst_StartOptions::plainArgumentsGoToTheRoot()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, plain);
-    std::vector<QByteArray> storage{QByteArray("QtKorvane")};
-    for (const QString& argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& argument : storage)
-        argv.push_back(argument.data());
-    const StartOptions options = parseStartOptions(int(argv.size()), argv.data());
+    const StartOptions options = parse(arguments);
     QVERIFY(options.errors.isEmpty());
     QCOMPARE(options.arguments, plain);
 }

@@ -153,6 +153,16 @@ void* userData(uint32_t id)
     return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
 }
 
+// What every widget takes from its record: identifier, place, size and
+// background colour.
+void setUp(lv_obj_t* obj, uint32_t id, int16_t x, int16_t y, int16_t width, int16_t height, uint32_t rgb)
+{
+    lv_obj_set_user_data(obj, userData(id));
+    lv_obj_set_pos(obj, x, y);
+    lv_obj_set_size(obj, width, height);
+    lv_obj_set_style_bg_color(obj, colour(rgb), LV_PART_MAIN);
+}
+
 // The main display's screen; the default display only while there is none.
 lv_obj_t* pageScreen()
 {
@@ -267,10 +277,7 @@ lv_obj_t* page_Create(PageData page)
 lv_obj_t* buttonWidget_Create(const ButtonData* data, lv_obj_t* parent)
 {
     lv_obj_t* button = lv_btn_create(parent);
-    lv_obj_set_user_data(button, userData(data->ID));
-    lv_obj_set_pos(button, data->x, data->y);
-    lv_obj_set_size(button, data->width, data->height);
-    lv_obj_set_style_bg_color(button, colour(data->color), LV_PART_MAIN);
+    setUp(button, data->ID, data->x, data->y, data->width, data->height, data->color);
     lv_obj_t* label = lv_label_create(button);
     // The record holds Latin-1; LVGL labels take UTF-8.
     const QByteArray text = QString::fromLatin1(data->text, int(strnlen(data->text, sizeof data->text))).toUtf8();
@@ -283,10 +290,7 @@ lv_obj_t* buttonWidget_Create(const ButtonData* data, lv_obj_t* parent)
 lv_obj_t* switchWidget_Create(const SwitchData* data, lv_obj_t* parent)
 {
     lv_obj_t* sw = lv_switch_create(parent);
-    lv_obj_set_user_data(sw, userData(data->ID));
-    lv_obj_set_pos(sw, data->x, data->y);
-    lv_obj_set_size(sw, data->width, data->height);
-    lv_obj_set_style_bg_color(sw, colour(data->color), LV_PART_MAIN);
+    setUp(sw, data->ID, data->x, data->y, data->width, data->height, data->color);
     lv_obj_add_event_cb(sw, Switch_handler, LV_EVENT_ALL, nullptr);
     return sw;
 }
@@ -294,14 +298,11 @@ lv_obj_t* switchWidget_Create(const SwitchData* data, lv_obj_t* parent)
 lv_obj_t* sliderWidget_Create(const SliderData* data, lv_obj_t* parent)
 {
     lv_obj_t* slider = lv_slider_create(parent);
-    lv_obj_set_pos(slider, data->x, data->y);
-    lv_obj_set_size(slider, data->width, data->height);
+    setUp(slider, data->ID, data->x, data->y, data->width, data->height, data->color);
     lv_slider_set_range(slider, data->min, data->max);
     slider_label = lv_label_create(slider);
     lv_label_set_text(slider_label, "0%");
     lv_obj_align_to(slider_label, slider, LV_ALIGN_OUT_BOTTOM_MID, 0, sliderLabelGap);
-    lv_obj_set_user_data(slider, userData(data->ID));
-    lv_obj_set_style_bg_color(slider, colour(data->color), LV_PART_MAIN);
     return slider;
 }
 

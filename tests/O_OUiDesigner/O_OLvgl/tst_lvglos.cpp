@@ -112,7 +112,7 @@ void tst_LvglOs::waitingReaderResumesWithTheNextItem()
             received = out;
     });
     QTRY_VERIFY(started);
-    // A put into a full queue wakes the reader too; it must go on waiting.
+    // The reader returns only with an item, however often it is woken.
     const int item = 42;
     QCOMPARE(mos_queue_put(queue, &item), 0);
     reader.join();
