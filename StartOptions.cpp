@@ -3,15 +3,20 @@
 #include "LightingPlan.h"
 #include "O_OGlobal.h"
 #include "O_OKeyValueModel.h"
+#include "O_OLvgl.h"
+#include "O_OLvglSimulator.h"
 #include "O_OMqttCloud.h"
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
 
 #include "ApplicationLighting6In12Out.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <cstdio>
 
 namespace Endpoints {
 const QString brokerHostKey = QStringLiteral("CloudBrokerHost");
@@ -67,7 +72,7 @@ QString parsePort(const QString& text, quint16* port)
 
 // The hc25at root: the AT-command set-up page in a window of its own; the
 // user chooses the serial port on the page.
-QObject* startHc25At()
+QObject* startHc25At(const QStringList&)
 {
     auto* window = new QQuickWindow;
     window->setTitle(QStringLiteral("HC25 AT"));
@@ -80,7 +85,7 @@ QObject* startHc25At()
     return window;
 }
 
-QObject* startLighting()
+QObject* startLighting(const QStringList&)
 {
     return new ApplicationLighting6In12Out;
 }
@@ -97,6 +102,48 @@ QString parseSiteNetwork(const QString& text, quint32* network)
         return QStringLiteral("not a network A.B.C: ") + text;
     *network = parsed.toIPv4Address();
     return QString();
+}
+
+// The lvglsim root: the offline simulator on the JSON screen description
+// named by the first plain argument.
+QObject* startLvglSim(const QStringList& arguments)
+{
+    if (arguments.isEmpty()) {
+        std::fprintf(stderr, "lvglsim: name a JSON screen description to show\n");
+        return nullptr;
+    }
+    QFile file(arguments.first());
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "lvglsim: cannot read %s: %s\n", qPrintable(file.fileName()),
+                     qPrintable(file.errorString()));
+        return nullptr;
+    }
+    const QString json = QString::fromUtf8(file.readAll());
+    // The simulator needs the runtime and its clock and starts neither.
+    O_OLvgl::instance();
+    O_OLvgl::instance()->startTimer();
+    auto* window = new O_OLvglSimulator;
+    if (!O_OLvglSimulator::simulate(json)) {
+        std::fprintf(stderr, "lvglsim: %s is no screen description (a JSON object with a page \"quantity\")\n",
+                     qPrintable(file.fileName()));
+        delete window;
+        return nullptr;
+    }
+    window->show();
+    return window;
+}
+
+// Qt's own options that take the next argument as their value: that value
+// is no plain argument of ours.
+bool isQtOptionWithValue(const QString& argument)
+{
+    static const QStringList options{
+        QStringLiteral("-platform"),    QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"),
+        QStringLiteral("-plugin"),      QStringLiteral("-display"),            QStringLiteral("-geometry"),
+        QStringLiteral("-qwindowgeometry"), QStringLiteral("-title"),          QStringLiteral("-qwindowtitle"),
+        QStringLiteral("-qwindowicon"), QStringLiteral("-style"),              QStringLiteral("-stylesheet"),
+        QStringLiteral("-session"),     QStringLiteral("-name"),               QStringLiteral("-dialogs")};
+    return options.contains(argument);
 }
 
 } // namespace
@@ -150,7 +197,12 @@ StartOptions parseStartOptions(int argc, char** argv)
         if (takeValue(argument, QStringLiteral("lighting-label"), &i, argc, argv, &options.lightingLabel,
                       &options.errors))
             continue;
-        takeValue(argument, QStringLiteral("hc25"), &i, argc, argv, &options.hc25, &options.errors);
+        if (takeValue(argument, QStringLiteral("hc25"), &i, argc, argv, &options.hc25, &options.errors))
+            continue;
+        if (isQtOptionWithValue(argument))
+            ++i;
+        else if (!argument.startsWith(QLatin1Char('-')))
+            options.arguments << argument;
     }
     Endpoint unused;
     if (!options.broker.isEmpty()) {
@@ -293,6 +345,8 @@ const QList<AppRoot>& appRoots()
          startHc25At},
         {QStringLiteral("lighting"), QStringLiteral("Lighting control of the plant's distribution boxes"),
          startLighting},
+        {QStringLiteral("lvglsim"), QStringLiteral("LVGL offline simulator on a JSON screen description (a file)"),
+         startLvglSim},
     };
     return roots;
 }

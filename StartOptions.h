@@ -30,6 +30,7 @@ struct StartOptions
     QString lightingListen; // "--lighting-listen HOST[:PORT]": the lighting server
     QString lightingSite;   // "--lighting-site A.B.C": the gateways' network
     QString lightingLabel;  // "--lighting-label TEXT": the site map's name
+    QStringList arguments; // the plain arguments, for the root (a file to show)
     QStringList errors;
 };
 
@@ -58,8 +59,9 @@ struct AppRoot
 {
     QString name;
     QString description;
-    // Makes the root's window after the common start-up; null if it could not.
-    std::function<QObject*()> start;
+    // Makes the root's window after the common start-up from the plain
+    // arguments; null if it could not.
+    std::function<QObject*(const QStringList& arguments)> start;
 };
 
 const QList<AppRoot>& appRoots();

@@ -185,7 +185,7 @@ int qMain(int argc, char** argv)
         // gone to the log already.
         for (const QMetaObject::Connection& connection : qAsConst(earlyConnections))
             QObject::disconnect(connection);
-        std::unique_ptr<QObject> window(root->start());
+        std::unique_ptr<QObject> window(root->start(options.arguments));
         if (!window)
             return 1;
         return QApplication::exec();

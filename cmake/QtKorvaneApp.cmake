@@ -104,3 +104,4 @@ target_link_libraries(QtKorvaneApp PUBLIC
   Qt5::Widgets Qt5::Quick Qt5::QuickPrivate Qt5::QuickControls2 Qt5::QuickTemplates2Private
   O_OPLC Qt5::Network ${KORVANE_QZXING})
 target_link_libraries(QtKorvaneApp PUBLIC ApplicationLighting)
+target_link_libraries(QtKorvaneApp PUBLIC O_OLvglSimulator)

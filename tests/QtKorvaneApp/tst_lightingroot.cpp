@@ -101,7 +101,7 @@ void tst_LightingRoot::rootServesAGatewayOnTheStoredEndpoint()
     const AppRoot* root = findAppRoot(QStringLiteral("lighting"));
     QVERIFY(root);
     QVERIFY(appRootList().contains(QStringLiteral("lighting")));
-    QObject* made = root->start();
+    QObject* made = root->start({});
     auto* app = qobject_cast<ApplicationLighting6In12Out*>(made);
     QVERIFY(app);
     QCOMPARE(ApplicationLighting6In12Out::instance(), app);

@@ -3,7 +3,9 @@
 // warning before a loopback broker is written into a module; and the roots
 // the program runs instead of its main window, through the real executable.
 #include "Hc25HttpSim.h"
+#include "LvglSimulatorBuilders.h"
 #include "O_OKeyValueModel.h"
+#include "O_OLvgl.h"
 #include "O_OMqttCloud.h"
 #include "O_OMySql2.h"
 #include "QtMyFile.h"
@@ -17,10 +19,27 @@
 #include <QProcess>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 #include <vector>
+
+namespace {
+
+// The options of a start with these arguments after the program's name.
+StartOptions parse(const QStringList& arguments)
+{
+    std::vector<QByteArray> storage{QByteArray("QtKorvane")};
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    return parseStartOptions(int(argv.size()), argv.data());
+}
+
+} // namespace
 
 class tst_StartOptions : public QObject
 {
@@ -39,6 +58,9 @@ private slots:
     void unusableStoredEndpointFallsBackAndIsReported();
     void loopbackBrokerWarnedBeforeTheModuleIsWritten();
     void hc25atRootShowsTheAtPage();
+    void plainArgumentsGoToTheRoot_data();
+    void plainArgumentsGoToTheRoot();
+    void lvglsimRootShowsTheDescription();
     void executable_data();
     void executable();
     void optionWithoutValueKeepsTheStoredEndpoints_data();
@@ -129,13 +151,7 @@ void tst_StartOptions::options()
     QFETCH(QString, broker);
     QFETCH(QString, hc25);
     QFETCH(int, errors);
-    std::vector<QByteArray> storage{QByteArray("QtKorvane")};
-    for (const QString& argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& argument : storage)
-        argv.push_back(argument.data());
-    const StartOptions options = parseStartOptions(int(argv.size()), argv.data());
+    const StartOptions options = parse(arguments);
     QCOMPARE(options.app, app);
     QCOMPARE(options.broker, broker);
     QCOMPARE(options.hc25, hc25);
@@ -217,7 +233,7 @@ void tst_StartOptions::hc25atRootShowsTheAtPage()
     const AppRoot* root = findAppRoot(QStringLiteral("hc25at"));
     QVERIFY(root);
     QVERIFY(!findAppRoot(QStringLiteral("HC25AT")));
-    std::unique_ptr<QObject> made(root->start());
+    std::unique_ptr<QObject> made(root->start(QStringList()));
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -226,6 +242,45 @@ void tst_StartOptions::hc25atRootShowsTheAtPage()
     QCOMPARE(pages.first()->size(), QSizeF(window->size()));
     window->resize(1000, 600);
     QTRY_COMPARE(pages.first()->size(), QSizeF(1000, 600));
+}
+
+void tst_StartOptions::plainArgumentsGoToTheRoot_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("plain");
+    QTest::newRow("none") << QStringList{"--app", "lvglsim"} << QStringList();
+    QTest::newRow("a file after the root") << QStringList{"--app", "lvglsim", "screen.json"}
+                                           << QStringList{"screen.json"};
+    QTest::newRow("before and between options")
+        << QStringList{"a.json", "--broker", "h", "b.json"} << QStringList{"a.json", "b.json"};
+    QTest::newRow("values of Qt's options are not ours")
+        << QStringList{"-platform", "offscreen", "-reverse", "c.json", "-style=x"} << QStringList{"c.json"};
+}
+
+void tst_StartOptions::plainArgumentsGoToTheRoot()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, plain);
+    const StartOptions options = parse(arguments);
+    QVERIFY(options.errors.isEmpty());
+    QCOMPARE(options.arguments, plain);
+}
+
+void tst_StartOptions::lvglsimRootShowsTheDescription()
+{
+    const AppRoot* root = findAppRoot(QStringLiteral("lvglsim"));
+    QVERIFY(root);
+    QVERIFY(!root->start(QStringList()));
+    QVERIFY(!root->start(QStringList{home.home() + QStringLiteral("/missing.json")}));
+    const QString file = qEnvironmentVariable("KORVANE_SOURCE_DIR")
+                         + QStringLiteral("/tests/O_OUiDesigner/O_OLvglDesigner/O_OLvglSimulator/fixtures/twoPages.json");
+    std::unique_ptr<QObject> made(root->start(QStringList{file}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QVERIFY(window);
+    QCOMPARE(window->title(), QStringLiteral("离线仿真"));
+    QCOMPARE(win_contanier.size(), 2);
+    // The root started the runtime and its clock for the simulator.
+    QVERIFY(O_OLvgl::instance()->timer && O_OLvgl::instance()->timer->isActive());
 }
 
 void tst_StartOptions::executable_data()
@@ -240,6 +295,10 @@ void tst_StartOptions::executable_data()
     QTest::newRow("unknown name lists the roots") << QStringList{"--app", "nope"} << 2 << "hc25at"
                                                   << "unknown app: nope";
     QTest::newRow("bad endpoint") << QStringList{"--broker", "h:0"} << 2 << "" << "--broker";
+    QTest::newRow("lvglsim without a file") << QStringList{"--app", "lvglsim"} << 1 << ""
+                                            << "lvglsim: name a JSON screen description";
+    QTest::newRow("lvglsim with a missing file") << QStringList{"--app", "lvglsim", "/nonexistent/screen.json"} << 1
+                                                 << "" << "lvglsim: cannot read /nonexistent/screen.json";
 }
 
 void tst_StartOptions::executable()

@@ -169,7 +169,7 @@ void tst_WifiHC25Screens::hc25atRoot()
     // The window "--app hc25at" runs instead of the main window.
     const AppRoot* root = findAppRoot(QStringLiteral("hc25at"));
     QVERIFY(root);
-    std::unique_ptr<QObject> made(root->start());
+    std::unique_ptr<QObject> made(root->start(QStringList()));
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     QVERIFY(window);
     window->setColor(Qt::white);

@@ -1,0 +1,330 @@
+#include "LvglSimulatorBuilders.h"
+
+#include "O_OLvglOs.h"
+#include "O_OLvglPort.h"
+
+#include <cJSON.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+QList<lv_obj_t*> win_contanier;
+lv_style_t obj_style;
+lv_obj_t* slider_label = nullptr;
+int buttonID = 0;
+int switchID = 0;
+
+namespace {
+
+constexpr uint32_t pageWidth = 800;
+constexpr uint32_t pageHeight = 480;
+constexpr lv_coord_t sliderLabelGap = 10;
+constexpr double maxQuantity = 65535;
+
+struct JsonDeleter
+{
+    void operator()(cJSON* json) const { cJSON_Delete(json); }
+};
+using JsonTree = std::unique_ptr<cJSON, JsonDeleter>;
+
+JsonTree parse(const char* json)
+{
+    return JsonTree(json ? cJSON_Parse(json) : nullptr);
+}
+
+// A count must be a whole number from 0 to 65535: -1 read as unsigned
+// would build 65535 widgets.
+bool readQuantity(const cJSON* object, int* quantity)
+{
+    const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, "quantity");
+    if (!cJSON_IsNumber(item) || item->valuedouble < 0 || item->valuedouble > maxQuantity
+        || item->valuedouble != std::floor(item->valuedouble))
+        return false;
+    *quantity = static_cast<int>(item->valuedouble);
+    return true;
+}
+
+bool readNumber(const cJSON* object, const char* name, double* value)
+{
+    const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, name);
+    if (!cJSON_IsNumber(item))
+        return false;
+    *value = item->valuedouble;
+    return true;
+}
+
+// The first two entries of an array fill the pair; absent ones stay as
+// they are (zero).
+template<typename T>
+void readPair(const cJSON* object, const char* name, T* first, T* second)
+{
+    const cJSON* array = cJSON_GetObjectItemCaseSensitive(object, name);
+    if (!cJSON_IsArray(array))
+        return;
+    const cJSON* entry = array->child;
+    if (cJSON_IsNumber(entry))
+        *first = static_cast<T>(entry->valueint);
+    if (entry && cJSON_IsNumber(entry->next))
+        *second = static_cast<T>(entry->next->valueint);
+}
+
+// Colour and identifier, required of every widget.
+template<typename Record>
+bool readColourAndId(const cJSON* widget, Record* record)
+{
+    double color = 0;
+    double id = 0;
+    if (!readNumber(widget, "color", &color) || !readNumber(widget, "ID", &id))
+        return false;
+    record->color = static_cast<uint32_t>(static_cast<int64_t>(color));
+    record->ID = static_cast<uint32_t>(static_cast<int64_t>(id));
+    return true;
+}
+
+const cJSON* kindObject(const cJSON* root, const char* page, const char* kind)
+{
+    const cJSON* pageObject = cJSON_GetObjectItemCaseSensitive(root, page);
+    const cJSON* object = cJSON_GetObjectItemCaseSensitive(pageObject, kind);
+    return cJSON_IsObject(object) ? object : nullptr;
+}
+
+int kindQuantity(const char* json, const char* page, const char* kind)
+{
+    const JsonTree root = parse(json);
+    int quantity = 0;
+    const cJSON* object = kindObject(root.get(), page, kind);
+    if (object && !readQuantity(object, &quantity))
+        qDebugC("simulator: %s %s has no usable \"quantity\"", page, kind);
+    return quantity;
+}
+
+// One record per widget number; a widget that is missing or lacks a required
+// member leaves its record empty (no name), and is not built.
+template<typename Record, typename Fill>
+Record* readRecords(const char* json, const char* page, const char* kind, const char* pattern, Fill fill)
+{
+    const JsonTree root = parse(json);
+    const cJSON* object = kindObject(root.get(), page, kind);
+    if (!object)
+        return nullptr;
+    int quantity = 0;
+    readQuantity(object, &quantity);
+    auto* records = static_cast<Record*>(std::calloc(static_cast<size_t>(quantity > 0 ? quantity : 1), sizeof(Record)));
+    if (!records)
+        return nullptr;
+    for (int k = 1; k <= quantity; ++k) {
+        // Numbers up to 65535 keep every name within its 11 characters.
+        char name[2 * lvglSimNameSize] = {};
+        std::snprintf(name, sizeof name, pattern, k);
+        const cJSON* widget = cJSON_GetObjectItemCaseSensitive(object, name);
+        Record* record = &records[k - 1];
+        if (!cJSON_IsObject(widget) || !readColourAndId(widget, record) || !fill(widget, record)) {
+            *record = Record{};
+            qDebugC("simulator: %s %s %s is missing or incomplete", page, kind, name);
+            continue;
+        }
+        std::memcpy(record->name, name, lvglSimNameSize - 1);
+    }
+    return records;
+}
+
+// A button's label: the first entry of the first entry of "child".
+const cJSON* buttonLabel(const cJSON* button)
+{
+    const cJSON* child = cJSON_GetObjectItemCaseSensitive(button, "child");
+    const cJSON* first = child ? child->child : nullptr;
+    const cJSON* label = first ? first->child : nullptr;
+    return cJSON_IsObject(label) ? label : nullptr;
+}
+
+lv_color_t colour(uint32_t rgb)
+{
+    return lv_color_hex(rgb);
+}
+
+void* userData(uint32_t id)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+}
+
+// What every widget takes from its record: identifier, place, size and
+// background colour.
+void setUp(lv_obj_t* obj, uint32_t id, int16_t x, int16_t y, int16_t width, int16_t height, uint32_t rgb)
+{
+    lv_obj_set_user_data(obj, userData(id));
+    lv_obj_set_pos(obj, x, y);
+    lv_obj_set_size(obj, width, height);
+    lv_obj_set_style_bg_color(obj, colour(rgb), LV_PART_MAIN);
+}
+
+// The main display's screen; the default display only while there is none.
+lv_obj_t* pageScreen()
+{
+    return lv_disp ? lv_disp_get_scr_act(lv_disp) : lv_scr_act();
+}
+
+} // namespace
+
+bool IsScreenDescription(const char* json)
+{
+    const JsonTree root = parse(json);
+    int quantity = 0;
+    return cJSON_IsObject(root.get()) && readQuantity(root.get(), &quantity);
+}
+
+int GetUIQuantity(const char* json)
+{
+    const JsonTree root = parse(json);
+    int quantity = 0;
+    if (!cJSON_IsObject(root.get()) || !readQuantity(root.get(), &quantity))
+        qDebugC("simulator: the layout is no JSON object with a usable \"quantity\"");
+    return quantity;
+}
+
+int GetButtonQuantity(const char* json, const char* page)
+{
+    return kindQuantity(json, page, "button");
+}
+
+int GetSwitchQuantity(const char* json, const char* page)
+{
+    return kindQuantity(json, page, "switch");
+}
+
+int GetSliderQuantity(const char* json, const char* page)
+{
+    return kindQuantity(json, page, "slider");
+}
+
+int GetLedQuantity(const char* json, const char* page)
+{
+    return kindQuantity(json, page, "LED");
+}
+
+ButtonData* GetCreateButtonData(const char* json, const char* page)
+{
+    return readRecords<ButtonData>(json, page, "button", "btn%d", [](const cJSON* widget, ButtonData* record) {
+        const cJSON* label = buttonLabel(widget);
+        const cJSON* text = cJSON_GetObjectItemCaseSensitive(label, "text");
+        double layout = 0;
+        if (!cJSON_IsString(text) || !readNumber(label, "layout", &layout))
+            return false;
+        // Bounded: a longer text is cut to 63 bytes.
+        std::strncpy(record->text, text->valuestring, sizeof record->text - 1);
+        record->layout = static_cast<uint16_t>(layout);
+        readPair(widget, "size", &record->width, &record->height);
+        readPair(widget, "pos", &record->x, &record->y);
+        return true;
+    });
+}
+
+SwitchData* GetCreateSwitchData(const char* json, const char* page)
+{
+    return readRecords<SwitchData>(json, page, "switch", "sw%d", [](const cJSON* widget, SwitchData* record) {
+        readPair(widget, "size", &record->width, &record->height);
+        readPair(widget, "pos", &record->x, &record->y);
+        return true;
+    });
+}
+
+SliderData* GetCreateSliderData(const char* json, const char* page)
+{
+    return readRecords<SliderData>(json, page, "slider", "slider%d", [](const cJSON* widget, SliderData* record) {
+        readPair(widget, "pos", &record->x, &record->y);
+        readPair(widget, "limit", &record->min, &record->max);
+        readPair(widget, "size", &record->width, &record->height);
+        return true;
+    });
+}
+
+LedData* GetCreateLedData(const char* json, const char* page)
+{
+    return readRecords<LedData>(json, page, "LED", "led%d", [](const cJSON* widget, LedData* record) {
+        readPair(widget, "size", &record->width, &record->height);
+        readPair(widget, "pos", &record->x, &record->y);
+        return true;
+    });
+}
+
+lv_obj_t* page_Create(PageData page)
+{
+    // One style for every page, made once: resetting it for a new page would
+    // take its radius from the pages already made with it.
+    static bool styleReady = false;
+    if (!styleReady) {
+        lv_style_init(&obj_style);
+        lv_style_set_radius(&obj_style, 0);
+        styleReady = true;
+    }
+    lv_obj_t* screen = pageScreen();
+    if (!screen)
+        return nullptr;
+    lv_obj_t* obj = lv_obj_create(screen);
+    lv_obj_set_style_bg_color(obj, colour(page.color), LV_PART_MAIN);
+    lv_obj_set_size(obj, pageWidth, pageHeight);
+    lv_obj_set_pos(obj, 0, 0);
+    lv_obj_add_style(obj, &obj_style, 0);
+    lv_obj_set_user_data(obj, userData(page.ID));
+    return obj;
+}
+
+lv_obj_t* buttonWidget_Create(const ButtonData* data, lv_obj_t* parent)
+{
+    lv_obj_t* button = lv_btn_create(parent);
+    setUp(button, data->ID, data->x, data->y, data->width, data->height, data->color);
+    lv_obj_t* label = lv_label_create(button);
+    // The record holds Latin-1; LVGL labels take UTF-8.
+    const QByteArray text = QString::fromLatin1(data->text, int(strnlen(data->text, sizeof data->text))).toUtf8();
+    lv_label_set_text(label, text.constData());
+    lv_obj_center(label);
+    lv_obj_add_event_cb(button, Button_handler, LV_EVENT_ALL, nullptr);
+    return button;
+}
+
+lv_obj_t* switchWidget_Create(const SwitchData* data, lv_obj_t* parent)
+{
+    lv_obj_t* sw = lv_switch_create(parent);
+    setUp(sw, data->ID, data->x, data->y, data->width, data->height, data->color);
+    lv_obj_add_event_cb(sw, Switch_handler, LV_EVENT_ALL, nullptr);
+    return sw;
+}
+
+lv_obj_t* sliderWidget_Create(const SliderData* data, lv_obj_t* parent)
+{
+    lv_obj_t* slider = lv_slider_create(parent);
+    setUp(slider, data->ID, data->x, data->y, data->width, data->height, data->color);
+    lv_slider_set_range(slider, data->min, data->max);
+    slider_label = lv_label_create(slider);
+    lv_label_set_text(slider_label, "0%");
+    lv_obj_align_to(slider_label, slider, LV_ALIGN_OUT_BOTTOM_MID, 0, sliderLabelGap);
+    return slider;
+}
+
+lv_obj_t* ledWidget_Create(const LedData* data, lv_obj_t* parent)
+{
+    lv_obj_t* led = lv_led_create(parent);
+    lv_obj_set_size(led, data->width, data->height);
+    lv_obj_set_pos(led, data->x, data->y);
+    lv_obj_set_user_data(led, userData(data->ID));
+    lv_led_on(led);
+    lv_led_set_color(led, colour(data->color));
+    return led;
+}
+
+void Button_handler(lv_event_t* event)
+{
+    if (lv_event_get_code(event) == LV_EVENT_CLICKED)
+        buttonID = static_cast<int>(reinterpret_cast<uintptr_t>(lv_obj_get_user_data(lv_event_get_target(event))));
+}
+
+void Switch_handler(lv_event_t* event)
+{
+    if (lv_event_get_code(event) == LV_EVENT_VALUE_CHANGED)
+        switchID = static_cast<int>(reinterpret_cast<uintptr_t>(lv_obj_get_user_data(lv_event_get_target(event))));
+}

@@ -1,0 +1,336 @@
+// The offline simulator: JSON screen descriptions become LVGL pages with
+// their widgets; clicks reach the button and switch handlers; malformed
+// descriptions are refused or skipped, never read past their ends.
+
+#include "LvglSimulatorBuilders.h"
+#include "O_OLvgl.h"
+#include "O_OLvglPaintedItem.h"
+#include "O_OLvglPort.h"
+#include "O_OLvglSimulator.h"
+
+#include <QtTest>
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    QFile file(QStringLiteral(LVGL_FIXTURES "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+lv_obj_t* screen()
+{
+    return O_OLvglPaintedItem::getRootObj();
+}
+
+lv_obj_t* page(int index)
+{
+    return lv_obj_get_child(screen(), index);
+}
+
+QRect geometry(lv_obj_t* obj)
+{
+    return QRect(lv_obj_get_x(obj), lv_obj_get_y(obj), lv_obj_get_width(obj), lv_obj_get_height(obj));
+}
+
+uint bg(lv_obj_t* obj)
+{
+    return lv_obj_get_style_bg_color(obj, LV_PART_MAIN).full;
+}
+
+uintptr_t id(lv_obj_t* obj)
+{
+    return reinterpret_cast<uintptr_t>(lv_obj_get_user_data(obj));
+}
+
+void runHandler()
+{
+    cnt = 0;
+    for (int i = 0; i < 6; ++i)
+        lv_integr_timer();
+}
+
+void click(int x, int y)
+{
+    lv_integr_update_pointer(x, y, 1);
+    lv_integr_update_pointer(x, y, 0);
+    runHandler();
+}
+
+} // namespace
+
+class tst_LvglSimulator : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void window();
+    void emptyDescriptionBuildsNothing();
+    void onePageWithoutWidgets();
+    void twoPagesWithTheirWidgets();
+    void lowerCaseLedIsNoKind();
+    void sizeArrays_data();
+    void sizeArrays();
+    void clicksReachTheHandlers();
+    void malformedDescriptions_data();
+    void malformedDescriptions();
+    void labelTexts_data();
+    void labelTexts();
+    void simulatingTwiceShowsOneScreen();
+
+private:
+    std::unique_ptr<O_OLvglSimulator> simulator;
+};
+
+void tst_LvglSimulator::initTestCase()
+{
+    O_OLvgl::instance();
+    simulator = std::make_unique<O_OLvglSimulator>();
+    QVERIFY(screen());
+}
+
+void tst_LvglSimulator::window()
+{
+    QCOMPARE(simulator->title(), QStringLiteral("离线仿真"));
+    QCOMPARE(simulator->size(), QSize(800, 480));
+    QCOMPARE(simulator->displayItem()->parentItem(), simulator->contentItem());
+    QCOMPARE(lvglPaintedItem, simulator->displayItem());
+    // The simulator starts neither LVGL's clock nor anything else.
+    QVERIFY(!O_OLvgl::instance()->timer);
+}
+
+void tst_LvglSimulator::emptyDescriptionBuildsNothing()
+{
+    QVERIFY(O_OLvglSimulator::simulate(fixture("controls.json")));
+    QVERIFY(lv_obj_get_child_cnt(screen()) > 0);
+    QVERIFY(O_OLvglSimulator::simulate(R"({"quantity": 0})"));
+    QCOMPARE(lv_obj_get_child_cnt(screen()), 0u);
+    QVERIFY(win_contanier.isEmpty());
+}
+
+void tst_LvglSimulator::onePageWithoutWidgets()
+{
+    QVERIFY(O_OLvglSimulator::simulate(R"({"quantity": 1, "UI1": {}})"));
+    QCOMPARE(lv_obj_get_child_cnt(screen()), 1u);
+    QCOMPARE(win_contanier, QList<lv_obj_t*>{page(0)});
+    QCOMPARE(geometry(page(0)), QRect(0, 0, 800, 480));
+    QCOMPARE(bg(page(0)), 0xC6FFu);
+    QCOMPARE(int(lv_obj_get_style_radius(page(0), LV_PART_MAIN)), 0);
+    QCOMPARE(id(page(0)), uintptr_t(0));
+    QCOMPARE(lv_obj_get_child_cnt(page(0)), 0u);
+}
+
+void tst_LvglSimulator::twoPagesWithTheirWidgets()
+{
+    QVERIFY(O_OLvglSimulator::simulate(fixture("twoPages.json")));
+    QCOMPARE(lv_obj_get_child_cnt(screen()), 2u);
+    QCOMPARE(win_contanier.size(), 2);
+    // Buttons, switches, sliders, LEDs: in that order on each page.
+    lv_obj_t* first = page(0);
+    QCOMPARE(lv_obj_get_child_cnt(first), 5u);
+    lv_obj_t* start = lv_obj_get_child(first, 0);
+    QVERIFY(lv_obj_check_type(start, &lv_btn_class));
+    QCOMPARE(geometry(start), QRect(60, 40, 140, 60));
+    QCOMPARE(bg(start), 0xF800u);
+    QCOMPARE(id(start), uintptr_t(7));
+    QCOMPARE(QByteArray(lv_label_get_text(lv_obj_get_child(start, 0))), QByteArray("Start"));
+    lv_obj_t* stop = lv_obj_get_child(first, 1);
+    QCOMPARE(QByteArray(lv_label_get_text(lv_obj_get_child(stop, 0))), QByteArray("Stop"));
+    QCOMPARE(bg(stop), 0x07E0u);
+    lv_obj_t* sw = lv_obj_get_child(first, 2);
+    QVERIFY(lv_obj_check_type(sw, &lv_switch_class));
+    QCOMPARE(geometry(sw), QRect(60, 140, 90, 44));
+    QCOMPARE(id(sw), uintptr_t(3));
+    lv_obj_t* slider = lv_obj_get_child(first, 3);
+    QVERIFY(lv_obj_check_type(slider, &lv_slider_class));
+    QCOMPARE(geometry(slider), QRect(60, 230, 300, 24));
+    QCOMPARE(lv_slider_get_min_value(slider), 0);
+    QCOMPARE(lv_slider_get_max_value(slider), 100);
+    QCOMPARE(id(slider), uintptr_t(5));
+    lv_obj_t* label = lv_obj_get_child(slider, 0);
+    QCOMPARE(QByteArray(lv_label_get_text(label)), QByteArray("0%"));
+    QCOMPARE(int(lv_obj_get_y(label)), 24 + 10);
+    lv_obj_t* led = lv_obj_get_child(first, 4);
+    QVERIFY(lv_obj_check_type(led, &lv_led_class));
+    QCOMPARE(geometry(led), QRect(420, 140, 50, 50));
+    QCOMPARE(uint(lv_led_get_color(led).full), 0x001Fu);
+    QCOMPARE(lv_led_get_brightness(led), uint8_t(255));
+    QCOMPARE(id(led), uintptr_t(9));
+
+    lv_obj_t* second = page(1);
+    QCOMPARE(lv_obj_get_child_cnt(second), 6u);
+    QCOMPARE(id(lv_obj_get_child(second, 5)), uintptr_t(26));
+    // The label of the last slider made is kept.
+    QCOMPARE(slider_label, lv_obj_get_child(lv_obj_get_child(second, 3), 0));
+    // The second page covers the first: a click there is the second page's.
+    QCOMPARE(geometry(second), QRect(0, 0, 800, 480));
+    buttonID = -1;
+    click(65, 45); // on the first page's button, not on the second's
+    QCOMPARE(buttonID, -1);
+    click(150, 80);
+    QCOMPARE(buttonID, 21);
+}
+
+void tst_LvglSimulator::lowerCaseLedIsNoKind()
+{
+    QVERIFY(O_OLvglSimulator::simulate(
+        R"({"quantity": 1, "UI1": {"led": {"quantity": 1, "led1": {"color": 255, "ID": 1, "size": [9, 9]}}}})"));
+    QCOMPARE(lv_obj_get_child_cnt(page(0)), 0u);
+    QVERIFY(O_OLvglSimulator::simulate(
+        R"({"quantity": 1, "UI1": {"LED": {"quantity": 1, "led1": {"color": 255, "ID": 1, "size": [9, 9]}}}})"));
+    QCOMPARE(lv_obj_get_child_cnt(page(0)), 1u);
+}
+
+void tst_LvglSimulator::sizeArrays_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("width and height") << "[100, 40]" << QSize(100, 40);
+    QTest::newRow("width only") << "[100]" << QSize(100, 0);
+    QTest::newRow("third entry ignored") << "[100, 40, 9]" << QSize(100, 40);
+    QTest::newRow("empty array") << "[]" << QSize(0, 0);
+    QTest::newRow("not an array") << "\"100x40\"" << QSize(0, 0);
+}
+
+void tst_LvglSimulator::sizeArrays()
+{
+    QFETCH(QString, size);
+    QFETCH(QSize, expected);
+    const QString json = QStringLiteral(R"({"quantity": 1, "UI1": {"switch": {"quantity": 1,
+        "sw1": {"color": 0, "ID": 1, "size": %1}}}})")
+                             .arg(size);
+    QVERIFY(O_OLvglSimulator::simulate(json));
+    lv_obj_t* sw = lv_obj_get_child(page(0), 0);
+    QVERIFY(sw);
+    QCOMPARE(geometry(sw), QRect(QPoint(0, 0), expected));
+}
+
+void tst_LvglSimulator::clicksReachTheHandlers()
+{
+    QVERIFY(O_OLvglSimulator::simulate(fixture("controls.json")));
+    runHandler();
+    buttonID = -1;
+    switchID = -1;
+    click(150, 120);
+    QCOMPARE(buttonID, 7);
+    QCOMPARE(switchID, -1);
+    lv_obj_t* sw = lv_obj_get_child(page(0), 1);
+    click(340, 120);
+    QCOMPARE(switchID, 3);
+    QVERIFY(lv_obj_has_state(sw, LV_STATE_CHECKED));
+    // A slider reports to neither; it follows the pointer.
+    buttonID = -1;
+    switchID = -1;
+    lv_obj_t* slider = lv_obj_get_child(page(0), 2);
+    lv_integr_update_pointer(150, 310, 1);
+    runHandler();
+    lv_integr_update_pointer(250, 310, 1);
+    runHandler();
+    lv_integr_update_pointer(250, 310, 0);
+    runHandler();
+    QCOMPARE(lv_slider_get_value(slider), 150);
+    QCOMPARE(buttonID, -1);
+    QCOMPARE(switchID, -1);
+}
+
+void tst_LvglSimulator::malformedDescriptions_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("widgets"); // on the first page
+    const QString button = R"("btn%1": {"color": 1, "ID": 1, "child": {"l": {"o": {"text": "x", "layout": 0}}}})";
+    QTest::newRow("not JSON") << "{\"quantity\": 1," << false << 0 << 0;
+    QTest::newRow("empty text") << "" << false << 0 << 0;
+    QTest::newRow("array root") << "[1]" << false << 0 << 0;
+    QTest::newRow("no root quantity") << R"({"UI1": {}})" << false << 0 << 0;
+    QTest::newRow("root quantity -1") << R"({"quantity": -1})" << false << 0 << 0;
+    QTest::newRow("root quantity 1.5") << R"({"quantity": 1.5})" << false << 0 << 0;
+    QTest::newRow("root quantity text") << R"({"quantity": "2"})" << false << 0 << 0;
+    QTest::newRow("root quantity 70000") << R"({"quantity": 70000})" << false << 0 << 0;
+    QTest::newRow("missing page object: empty page") << R"({"quantity": 1})" << true << 1 << 0;
+    QTest::newRow("kind quantity -1 builds none")
+        << R"({"quantity": 1, "UI1": {"button": {"quantity": -1, )" + button.arg(1) + "}}}" << true << 1 << 0;
+    QTest::newRow("kind without quantity builds none")
+        << R"({"quantity": 1, "UI1": {"button": {)" + button.arg(1) + "}}}" << true << 1 << 0;
+    QTest::newRow("missing widget object is skipped")
+        << R"({"quantity": 1, "UI1": {"button": {"quantity": 3, )" + button.arg(1) + "," + button.arg(3) + "}}}"
+        << true << 1 << 2;
+    QTest::newRow("button without color")
+        << R"({"quantity": 1, "UI1": {"button": {"quantity": 1, "btn1": {"ID": 1,
+              "child": {"l": {"o": {"text": "x", "layout": 0}}}}}}})" << true << 1 << 0;
+    QTest::newRow("button without child")
+        << R"({"quantity": 1, "UI1": {"button": {"quantity": 1, "btn1": {"color": 1, "ID": 1}}}})" << true << 1 << 0;
+    QTest::newRow("child without label object")
+        << R"({"quantity": 1, "UI1": {"button": {"quantity": 1, "btn1": {"color": 1, "ID": 1,
+              "child": {"l": 5}}}}})" << true << 1 << 0;
+    QTest::newRow("label text not a string")
+        << R"({"quantity": 1, "UI1": {"button": {"quantity": 1, "btn1": {"color": 1, "ID": 1,
+              "child": {"l": {"o": {"text": 5, "layout": 0}}}}}}})" << true << 1 << 0;
+    QTest::newRow("label without layout")
+        << R"({"quantity": 1, "UI1": {"button": {"quantity": 1, "btn1": {"color": 1, "ID": 1,
+              "child": {"l": {"o": {"text": "x"}}}}}}})" << true << 1 << 0;
+    QTest::newRow("switch without ID")
+        << R"({"quantity": 1, "UI1": {"switch": {"quantity": 1, "sw1": {"color": 1}}}})" << true << 1 << 0;
+    QTest::newRow("slider without pos, size and limit: zero")
+        << R"({"quantity": 1, "UI1": {"slider": {"quantity": 1, "slider1": {"color": 1, "ID": 2}}}})" << true << 1
+        << 1;
+}
+
+void tst_LvglSimulator::malformedDescriptions()
+{
+    QFETCH(QString, json);
+    QFETCH(bool, accepted);
+    QFETCH(int, pages);
+    QFETCH(int, widgets);
+    QVERIFY(O_OLvglSimulator::simulate(fixture("controls.json")));
+    QCOMPARE(O_OLvglSimulator::simulate(json), accepted);
+    QCOMPARE(int(lv_obj_get_child_cnt(screen())), pages);
+    QCOMPARE(win_contanier.size(), pages);
+    if (pages > 0)
+        QCOMPARE(int(lv_obj_get_child_cnt(page(0))), widgets);
+    if (widgets == 1 && lv_obj_check_type(lv_obj_get_child(page(0), 0), &lv_slider_class)) {
+        lv_obj_t* slider = lv_obj_get_child(page(0), 0);
+        QCOMPARE(geometry(slider), QRect(0, 0, 0, 0));
+        QCOMPARE(lv_slider_get_max_value(slider), 0);
+    }
+    runHandler();
+}
+
+void tst_LvglSimulator::labelTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ASCII") << "Start" << "Start";
+    QTest::newRow("outside Latin-1: ? each") << QStringLiteral("启动A") << "??A";
+    QTest::newRow("Latin-1 kept") << QStringLiteral("Größe") << QStringLiteral("Größe");
+    QTest::newRow("cut at 63 bytes") << QString(100, QLatin1Char('x')) << QString(63, QLatin1Char('x'));
+}
+
+void tst_LvglSimulator::labelTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const QString json = QStringLiteral(R"({"quantity": 1, "UI1": {"button": {"quantity": 1,
+        "btn1": {"color": 0, "ID": 1, "child": {"a": {"b": {"text": "%1", "layout": 0}}}}}}})")
+                             .arg(text);
+    QVERIFY(O_OLvglSimulator::simulate(json));
+    lv_obj_t* button = lv_obj_get_child(page(0), 0);
+    QVERIFY(button);
+    QCOMPARE(QString::fromUtf8(lv_label_get_text(lv_obj_get_child(button, 0))), shown);
+}
+
+void tst_LvglSimulator::simulatingTwiceShowsOneScreen()
+{
+    const QString json = fixture("twoPages.json");
+    QVERIFY(O_OLvglSimulator::simulate(json));
+    QVERIFY(O_OLvglSimulator::simulate(json));
+    QCOMPARE(lv_obj_get_child_cnt(screen()), 2u);
+    QCOMPARE(win_contanier.size(), 2);
+    QCOMPARE(lv_obj_get_child_cnt(page(1)), 6u);
+}
+
+QTEST_MAIN(tst_LvglSimulator)
+#include "tst_lvglsimulator.moc"
