@@ -27,6 +27,7 @@ struct StartOptions
     QString app;    // "--app NAME"; empty: the main window
     QString broker; // "--broker HOST[:PORT]"
     QString hc25;   // "--hc25 HOST[:PORT]"
+    QString dtuBroker; // "--dtu-broker HOST[:PORT]"
     QStringList errors;
 };
 
@@ -37,13 +38,15 @@ namespace Endpoints {
 extern const QString brokerHostKey; // "CloudBrokerHost"
 extern const QString brokerPortKey; // "CloudBrokerPort"
 extern const QString hc25Key;       // "HC25Address"
+extern const QString dtuBrokerHostKey; // "DtuBrokerHost"
+extern const QString dtuBrokerPortKey; // "DtuBrokerPort"
 constexpr quint16 defaultBrokerPort = 1884;
 
 // Writes the endpoints the options name into the store; false with errors
 // when one could not be written.
 bool store(O_OKeyValueModel* store, const StartOptions& options, QStringList* errors);
 // Reads the stored endpoints (defaults where none is stored) and hands them
-// to the cloud clients and the HC25 page. Returns what could not be used.
+// to the cloud clients, the HC25 page and the DTU test pages. Returns what could not be used.
 QStringList apply(O_OKeyValueModel* store);
 } // namespace Endpoints
 
