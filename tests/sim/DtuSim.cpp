@@ -1,9 +1,9 @@
 #include "DtuSim.h"
 
-#include <QDeadlineTimer>
+#include "MosquittoPeer.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QThread>
 
 #include <mosquitto.h>
 
@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int startLimit = 5000;
 const QString dtuApiId = QStringLiteral("k7m2q9xb3vn8p0ac4yj6te1zu5wg2hf");
 
 }
@@ -42,29 +41,15 @@ bool DtuSim::start(const QString& host, quint16 port, const QString& user, const
     mosquitto_subscribe_callback_set(mosq, &DtuSim::onSubscribe);
     mosquitto_message_callback_set(mosq, &DtuSim::onMessage);
     subscribed = false;
-    if (mosquitto_connect(mosq, host.toUtf8().constData(), port, 60) != MOSQ_ERR_SUCCESS
-        || mosquitto_loop_start(mosq) != MOSQ_ERR_SUCCESS) {
-        stop();
-        return false;
-    }
-    const QDeadlineTimer deadline(startLimit);
-    while (!deadline.hasExpired()) {
-        if (subscribed)
-            return true;
-        QThread::msleep(5);
-    }
+    if (MosquittoPeer::run(mosq, host, port, [this] { return subscribed.load(); }))
+        return true;
     stop();
     return false;
 }
 
 void DtuSim::stop()
 {
-    if (!mosq)
-        return;
-    mosquitto_disconnect(mosq);
-    mosquitto_loop_stop(mosq, false);
-    mosquitto_destroy(mosq);
-    mosq = nullptr;
+    MosquittoPeer::end(mosq);
 }
 
 void DtuSim::onConnect(mosquitto* mosq, void* obj, int rc)

@@ -7,6 +7,7 @@
 #include "DTUAutoUpdateDevice.h"
 #include "DtuCalls.h"
 #include "DtuResultOverlay.h"
+#include "DtuRig.h"
 #include "DtuSim.h"
 #include "MosquittoBroker.h"
 #include "O_OComAdminPlus.h"
@@ -30,7 +31,7 @@ using TestSupport::MosquittoBroker;
 
 namespace {
 
-constexpr int brokerTimeout = 5000;
+using DtuRig::brokerTimeout;
 
 struct Listening {
     bool linked = false;
@@ -72,15 +73,13 @@ void tst_DtuAutoUpdate::initTestCase()
     O_OMqttReconnection::setInterval(50);
     myQmlRegisterType();
     installTranslator(false);
-    broker.setLogin(DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword);
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    DtuCalls::setTestBroker(broker.host(), broker.port());
+    QVERIFY2(DtuRig::startTestBroker(broker), qPrintable(broker.errorString()));
 }
 
 void tst_DtuAutoUpdate::init()
 {
     watcher = std::make_unique<DtuSim>(QStringLiteral("#"));
-    QVERIFY(watcher->start(broker.host(), broker.port(), DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword));
+    QVERIFY(DtuRig::startDtu(*watcher, broker));
     window = std::make_unique<QQuickWindow>();
     window->resize(800, 480);
     window->show();
@@ -158,7 +157,7 @@ void tst_DtuAutoUpdate::everyMessageOfAStreamIsShown()
     QFETCH(QStringList, shown);
 
     DtuSim dtu(QStringLiteral("A"));
-    QVERIFY(dtu.start(broker.host(), broker.port(), DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword));
+    QVERIFY(DtuRig::startDtu(dtu, broker));
     SpyIn0 messages(page->device, &DTUAutoUpdateDevice::message);
     for (const QByteArray& bytes : published)
         QVERIFY(dtu.send(bytes));
@@ -174,8 +173,8 @@ void tst_DtuAutoUpdate::popUpShowsAndHides()
 {
     DtuSim one(QStringLiteral("860000000000001"));
     DtuSim two(QStringLiteral("860000000000002"));
-    QVERIFY(one.start(broker.host(), broker.port(), DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword));
-    QVERIFY(two.start(broker.host(), broker.port(), DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword));
+    QVERIFY(DtuRig::startDtu(one, broker));
+    QVERIFY(DtuRig::startDtu(two, broker));
     one.send("{\"n\":1}");
     QTRY_VERIFY_WITH_TIMEOUT(page->popUp->isVisible(), brokerTimeout);
     QCOMPARE(page->popUp->text->text(), QStringLiteral("/Pub/860000000000001: {\"n\":1}"));
@@ -197,8 +196,8 @@ void tst_DtuAutoUpdate::reconnectionListensOnceMore()
     QCOMPARE(state.listenerEntries, 1);
     // And it hears again.
     DtuSim dtu(QStringLiteral("B"));
-    QVERIFY(dtu.start(broker.host(), broker.port(), DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword));
-    QVERIFY(watcher->start(broker.host(), broker.port(), DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword));
+    QVERIFY(DtuRig::startDtu(dtu, broker));
+    QVERIFY(DtuRig::startDtu(*watcher, broker));
     dtu.send("{\"back\":true}");
     QTRY_COMPARE_WITH_TIMEOUT(page->popUp->text->text(), QStringLiteral("/Pub/B: {\"back\":true}"), brokerTimeout);
 }
@@ -212,7 +211,7 @@ void tst_DtuAutoUpdate::kvVariantHearsNothing()
     QTRY_VERIFY(query0<bool>([kv] { return kv->comAdminPlus != nullptr; }));
     SpyIn0 pageMessages(page->device, &DTUAutoUpdateDevice::message);
     DtuSim dtu(QStringLiteral("C"));
-    QVERIFY(dtu.start(broker.host(), broker.port(), DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword));
+    QVERIFY(DtuRig::startDtu(dtu, broker));
     dtu.send("{\"kv\":1}");
     // The page's listener hears it too; by then the Kv device has had its chance.
     QTRY_COMPARE_WITH_TIMEOUT(pageMessages.count(), 1, brokerTimeout);

@@ -6,6 +6,7 @@
 #include "DeviceTestDTU.h"
 #include "DeviceTestDTU1In1Out.h"
 #include "DtuCalls.h"
+#include "DtuRig.h"
 #include "DtuSim.h"
 #include "MosquittoBroker.h"
 #include "O_OMqtt2Client.h"
@@ -26,7 +27,7 @@ using TestSupport::MosquittoBroker;
 namespace {
 
 const QString imei = QStringLiteral("860000000000042");
-constexpr int brokerTimeout = 5000;
+using DtuRig::brokerTimeout;
 // Long enough that a busy machine never times out an answered call; the
 // silent cases wait it out.
 constexpr int shortTimeout = 800;
@@ -82,15 +83,13 @@ void tst_DtuDevices::initTestCase()
 {
     O_OMqttReconnection::setInterval(50);
     DeviceTestDTU1In1Out::setPollInterval(shortPoll);
-    broker.setLogin(DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword);
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    DtuCalls::setTestBroker(broker.host(), broker.port());
+    QVERIFY2(DtuRig::startTestBroker(broker), qPrintable(broker.errorString()));
 }
 
 void tst_DtuDevices::init()
 {
     sim = std::make_unique<DtuSim>(imei);
-    QVERIFY(sim->start(broker.host(), broker.port(), DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword));
+    QVERIFY(DtuRig::startDtu(*sim, broker));
     in0([this] {
         client = DtuCalls::newTestBrokerClient();
         client->connectToHost();

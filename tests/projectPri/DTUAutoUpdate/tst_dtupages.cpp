@@ -9,6 +9,7 @@
 #include "DtuCalls.h"
 #include "DtuCloudLua.h"
 #include "DtuResultOverlay.h"
+#include "DtuRig.h"
 #include "DtuSim.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
@@ -42,7 +43,7 @@ using TestSupport::MosquittoBroker;
 namespace {
 
 const QString imei = QStringLiteral("860000000000077");
-constexpr int brokerTimeout = 5000;
+using DtuRig::brokerTimeout;
 constexpr int shortTimeout = 800;
 constexpr int shortPoll = 100;
 constexpr int shortCloud = 200;
@@ -92,18 +93,15 @@ void tst_DtuPages::initTestCase()
     DtuCloudLua::setInterval(shortCloud);
     myQmlRegisterType();
     installTranslator(false);
-    testBroker.setLogin(DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword);
-    QVERIFY2(testBroker.start(), qPrintable(testBroker.errorString()));
+    QVERIFY2(DtuRig::startTestBroker(testBroker), qPrintable(testBroker.errorString()));
     QVERIFY2(cloudBroker.start(), qPrintable(cloudBroker.errorString()));
-    DtuCalls::setTestBroker(testBroker.host(), testBroker.port());
     O_OMqttCloud::setBroker(cloudBroker.host(), cloudBroker.port());
 }
 
 void tst_DtuPages::init()
 {
     sim = std::make_unique<DtuSim>(imei);
-    QVERIFY(sim->start(testBroker.host(), testBroker.port(), DtuCalls::testBrokerUser,
-                       DtuCalls::testBrokerPassword));
+    QVERIFY(DtuRig::startDtu(*sim, testBroker));
     window = std::make_unique<QQuickWindow>();
     window->resize(800, 480);
     window->show();
@@ -125,15 +123,7 @@ Page* tst_DtuPages::makePage()
     auto* made = new Page(window->contentItem());
     made->setSize(window->size());
     page = made;
-    std::shared_ptr<DtuTestPage::Worker> worker = made->worker;
-    // Presses before the test broker took the client are told "not connected".
-    if (!QTest::qWaitFor(
-            [worker] {
-                return query0<bool>([worker] {
-                    return worker->client && worker->client->state() == QMqttClient::Connected;
-                });
-            },
-            brokerTimeout))
+    if (!DtuRig::pageConnected(made))
         qWarning("the page's client did not connect");
     return made;
 }
@@ -216,8 +206,7 @@ void tst_DtuPages::pressBeforeAnyImeiSaysNotConnected()
 void tst_DtuPages::newImeiMovesToItsPair()
 {
     DtuSim other(QStringLiteral("860000000000078"));
-    QVERIFY(other.start(testBroker.host(), testBroker.port(), DtuCalls::testBrokerUser,
-                        DtuCalls::testBrokerPassword));
+    QVERIFY(DtuRig::startDtu(other, testBroker));
     auto* p = makePage<TestDTU>();
     typeImei(p, other.imei());
     click(p->port1Button);
