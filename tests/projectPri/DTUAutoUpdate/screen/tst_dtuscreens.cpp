@@ -2,9 +2,11 @@
 // RS485 page with its pass sheet and the one-in one-out page with Y1 and X1
 // on and the current read, filled by the DTU simulator; saved as pictures.
 
+#include "DTUAutoUpdateTable.h"
 #include "DtuCalls.h"
 #include "DtuCloudLua.h"
 #include "DtuResultOverlay.h"
+#include "DtuRig.h"
 #include "DtuSim.h"
 #include "DeviceTestDTU1In1Out.h"
 #include "MosquittoBroker.h"
@@ -15,12 +17,15 @@
 #include "O_OMqttCloud.h"
 #include "O_OMqttReconnection.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTableBaseModel.h"
+#include "O_OTableView.h"
 #include "O_OThread.h"
 #include "QmlRegisterType.h"
 #include "StartUp.h"
 #include "TestDTU.h"
 #include "TestDTU1In1Out.h"
 
+#include <QItemSelectionModel>
 #include <QQuickWindow>
 #include <QSet>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -33,7 +38,7 @@ using TestSupport::MosquittoBroker;
 namespace {
 
 const QString imei = QStringLiteral("860000000000099");
-constexpr int brokerTimeout = 5000;
+using DtuRig::brokerTimeout;
 
 } // namespace
 
@@ -45,6 +50,7 @@ private slots:
     void initTestCase();
     void rs485Page();
     void oneInOneOutPage();
+    void autoUpdateTable();
 
 private:
     void show(DtuTestPage* page);
@@ -66,30 +72,17 @@ void tst_DtuScreens::initTestCase()
     DtuCloudLua::setInterval(200);
     myQmlRegisterType();
     installTranslator(false);
-    testBroker.setLogin(DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword);
-    QVERIFY2(testBroker.start(), qPrintable(testBroker.errorString()));
+    QVERIFY2(DtuRig::startTestBroker(testBroker), qPrintable(testBroker.errorString()));
     QVERIFY2(cloudBroker.start(), qPrintable(cloudBroker.errorString()));
-    DtuCalls::setTestBroker(testBroker.host(), testBroker.port());
     O_OMqttCloud::setBroker(cloudBroker.host(), cloudBroker.port());
     sim = std::make_unique<DtuSim>(imei);
-    QVERIFY(sim->start(testBroker.host(), testBroker.port(), DtuCalls::testBrokerUser,
-                       DtuCalls::testBrokerPassword));
+    QVERIFY(DtuRig::startDtu(*sim, testBroker));
 }
 
 void tst_DtuScreens::show(DtuTestPage* page)
 {
     page->setSize(window->size());
-    std::shared_ptr<DtuTestPage::Worker> worker = page->worker;
-    QVERIFY(QTest::qWaitFor(
-        [worker] {
-            bool connected = false;
-            QMetaObject::invokeMethod(
-                O_OThread::thread(0),
-                [&] { connected = worker->client && worker->client->state() == QMqttClient::Connected; },
-                Qt::BlockingQueuedConnection);
-            return connected;
-        },
-        brokerTimeout));
+    QVERIFY(DtuRig::pageConnected(page));
     page->imeiField->setText(imei);
 }
 
@@ -154,6 +147,49 @@ void tst_DtuScreens::oneInOneOutPage()
     QVERIFY(page->overlay->isVisible());
     save(QStringLiteral("dtu1in1out-ao-refused.png"));
     delete page;
+    window.reset();
+}
+
+// The table with a selected, an error, a searched row and hints in column 1.
+void tst_DtuScreens::autoUpdateTable()
+{
+    window = std::make_unique<QQuickWindow>();
+    window->setColor(Qt::white);
+    window->resize(800, 480);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* table = new DTUAutoUpdateTable(window->contentItem());
+    table->setSize(window->size());
+    O_OTableBaseModel* model = table->model;
+    model->setColumnCount(3);
+    model->setRowCount(9);
+    const QStringList titles{QStringLiteral("IMEI"), QStringLiteral("状态"), QStringLiteral("版本")};
+    for (int column = 0; column < 3; ++column)
+        model->horizontalHeaderModel->setItemText(0, column, titles.at(column));
+    for (int row = 0; row < 9; ++row)
+        model->verticalHeaderModel->setItemText(row, 0, QString::number(row + 1));
+    const QStringList states{QStringLiteral("等待升级"), QStringLiteral("升级中"), QStringLiteral("升级失败"),
+                             QStringLiteral("已升级")};
+    for (int row = 0; row < 9; ++row) {
+        model->setItemText(row, 0, QStringLiteral("8600000000001%1").arg(row, 2, 10, QLatin1Char('0')));
+        model->setItemText(row, 1, states.at(row % states.size()));
+        model->setItemText(row, 2, QStringLiteral("v1.%1").arg(row));
+        model->setDataAndEmit(row, 1, QStringLiteral("%1%").arg(row * 12), O_OTableBaseModel::PLCShortcutVarClew);
+    }
+    model->setDataAndEmit(2, 1, true, O_OTableBaseModel::IsError);
+    model->setDataAndEmit(5, 1, true, O_OTableBaseModel::IsSearch);
+    // Title cells read their text when they are laid out: the titles given
+    // after the columns are shown once the header views load them again.
+    for (O_OTableView* header : {table->topView, table->leftView}) {
+        const QVariant titles = header->model();
+        header->setModel(QVariant());
+        header->setModel(titles);
+    }
+    model->itemSelectionModel->select(model->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    model->itemSelectionModel->setCurrentIndex(model->index(3, 1), QItemSelectionModel::Select);
+    QTRY_VERIFY(table->mainView->itemAtCell(8, 1) != nullptr);
+    save(QStringLiteral("dtu-update-table.png"));
+    delete table;
     window.reset();
 }
 
