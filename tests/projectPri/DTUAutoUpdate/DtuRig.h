@@ -3,11 +3,13 @@
 // endpoint handed to the pages), simulated DTUs on it, and the wait for a
 // page's client.
 
+#include "DeviceTestDTU.h"
 #include "DtuCalls.h"
 #include "DtuSim.h"
 #include "DtuTestPage.h"
 #include "MosquittoBroker.h"
 #include "O_OMqtt2Client.h"
+#include "O_OSender.h"
 #include "O_OThread.h"
 
 #include <QTest>
@@ -30,6 +32,20 @@ inline bool startTestBroker(TestSupport::MosquittoBroker& broker)
 inline bool startDtu(DtuSim& dtu, const TestSupport::MosquittoBroker& broker)
 {
     return dtu.start(broker.host(), broker.port(), DtuCalls::testBrokerUser, DtuCalls::testBrokerPassword);
+}
+
+// Every request of the device times out after ms, so silent cases end soon.
+inline void shortenTimeouts(DeviceTestDTU* device, int ms)
+{
+    QMetaObject::invokeMethod(
+        O_OThread::thread(0),
+        [device, ms] {
+            for (int code = DtuCalls::ExpandY1On; code <= DtuCalls::GetYmA; ++code) {
+                if (O_OSender* record = device->record(code))
+                    record->timeout = ms;
+            }
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 // Until the page's client is on the test broker; a press before that is

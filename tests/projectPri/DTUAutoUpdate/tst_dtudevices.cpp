@@ -71,7 +71,6 @@ private:
     template<class Device>
     Device* makeDevice();
     void bind(O_ODevice* device);
-    void shortenTimeouts(DeviceTestDTU* device);
 
     MosquittoBroker broker;
     std::unique_ptr<DtuSim> sim;
@@ -130,16 +129,6 @@ void tst_DtuDevices::bind(O_ODevice* d)
     QTRY_VERIFY(query0<bool>([d] { return d->comAdminPlus != nullptr; }));
 }
 
-void tst_DtuDevices::shortenTimeouts(DeviceTestDTU* d)
-{
-    in0([d] {
-        for (int code = DtuCalls::ExpandY1On; code <= DtuCalls::GetYmA; ++code) {
-            if (O_OSender* record = d->record(code))
-                record->timeout = shortTimeout;
-        }
-    });
-}
-
 void tst_DtuDevices::rs485Outcomes_data()
 {
     QTest::addColumn<int>("onCode");
@@ -182,7 +171,7 @@ void tst_DtuDevices::rs485Outcomes()
     if (split)
         sim->faults().setSplit({9}, 50, -1);
     auto* d = makeDevice<DeviceTestDTU>();
-    shortenTimeouts(d);
+    DtuRig::shortenTimeouts(d, shortTimeout);
     bind(d);
     SpyIn0 messages(d, &DeviceTestDTU::message);
     QMetaObject::invokeMethod(d, [d, onCode] { d->doing(onCode); }, Qt::QueuedConnection);
@@ -273,7 +262,7 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
     DeviceTestDTU1In1Out::setPollInterval(60000); // no poll in the way
     auto* d = makeDevice<DeviceTestDTU1In1Out>();
     DeviceTestDTU1In1Out::setPollInterval(shortPoll);
-    shortenTimeouts(d);
+    DtuRig::shortenTimeouts(d, shortTimeout);
     sim->setStatusFor(method, statusValue(status));
     sim->answerOnly(answered);
     bind(d);

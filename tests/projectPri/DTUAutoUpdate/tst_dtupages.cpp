@@ -77,7 +77,6 @@ private:
     Page* makePage();
     void click(QQuickItem* item);
     void typeImei(DtuTestPage* page, const QString& text);
-    void shortenTimeouts(DtuTestPage* page);
 
     MosquittoBroker testBroker;
     MosquittoBroker cloudBroker;
@@ -140,17 +139,6 @@ void tst_DtuPages::typeImei(DtuTestPage* p, const QString& text)
     p->imeiField->setText(text);
 }
 
-void tst_DtuPages::shortenTimeouts(DtuTestPage* p)
-{
-    DeviceTestDTU* d = p->device();
-    in0([d] {
-        for (int code = DtuCalls::ExpandY1On; code <= DtuCalls::GetYmA; ++code) {
-            if (O_OSender* record = d->record(code))
-                record->timeout = shortTimeout;
-        }
-    });
-}
-
 void tst_DtuPages::rs485PageTellsPassFailAndSilence_data()
 {
     QTest::addColumn<int>("port");
@@ -175,7 +163,7 @@ void tst_DtuPages::rs485PageTellsPassFailAndSilence()
     sim->setStatus(status);
     sim->answerOnly(answered);
     auto* p = makePage<TestDTU>();
-    shortenTimeouts(p);
+    DtuRig::shortenTimeouts(p->device(), shortTimeout);
     typeImei(p, imei);
     click(port == 1 ? p->port1Button : p->port2Button);
     QTRY_VERIFY_WITH_TIMEOUT(p->overlay->isVisible(), 2 * shortTimeout + brokerTimeout);
