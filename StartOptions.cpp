@@ -1,11 +1,15 @@
 #include "StartOptions.h"
 
 #include "LightingPlan.h"
+#include "DTUAutoUpdate.h"
+#include "DtuCalls.h"
 #include "O_OGlobal.h"
 #include "O_OKeyValueModel.h"
 #include "O_OLvgl.h"
 #include "O_OLvglSimulator.h"
 #include "O_OMqttCloud.h"
+#include "TestDTU.h"
+#include "TestDTU1In1Out.h"
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
 
@@ -25,6 +29,8 @@ const QString hc25Key = QStringLiteral("HC25Address");
 const QString lightingListenKey = QStringLiteral("LightingListen");
 const QString lightingSiteKey = QStringLiteral("LightingSite");
 const QString lightingLabelKey = QStringLiteral("LightingLabel");
+const QString dtuBrokerHostKey = QStringLiteral("DtuBrokerHost");
+const QString dtuBrokerPortKey = QStringLiteral("DtuBrokerPort");
 } // namespace Endpoints
 
 namespace {
@@ -70,14 +76,14 @@ QString parsePort(const QString& text, quint16* port)
     return QString();
 }
 
-// The hc25at root: the AT-command set-up page in a window of its own; the
-// user chooses the serial port on the page.
-QObject* startHc25At(const QStringList&)
+// A root that is one page in a window of its own, following its size.
+template<class Page>
+QObject* startPageWindow(const QString& title)
 {
     auto* window = new QQuickWindow;
-    window->setTitle(QStringLiteral("HC25 AT"));
+    window->setTitle(title);
     window->resize(800, 480);
-    auto* page = new WifiHC25Setting(window->contentItem());
+    auto* page = new Page(window->contentItem());
     page->setSize(window->size());
     QObject::connect(window, &QQuickWindow::widthChanged, page, [page](int width) { page->setWidth(width); });
     QObject::connect(window, &QQuickWindow::heightChanged, page, [page](int height) { page->setHeight(height); });
@@ -146,6 +152,13 @@ bool isQtOptionWithValue(const QString& argument)
     return options.contains(argument);
 }
 
+// The hc25at root: the AT-command set-up page in a window of its own; the
+// user chooses the serial port on the page.
+QObject* startHc25At(const QStringList&)
+{
+    return startPageWindow<WifiHC25Setting>(QStringLiteral("HC25 AT"));
+}
+
 } // namespace
 
 QString parseEndpoint(const QString& text, quint16 defaultPort, Endpoint* endpoint)
@@ -199,6 +212,8 @@ StartOptions parseStartOptions(int argc, char** argv)
             continue;
         if (takeValue(argument, QStringLiteral("hc25"), &i, argc, argv, &options.hc25, &options.errors))
             continue;
+        if (takeValue(argument, QStringLiteral("dtu-broker"), &i, argc, argv, &options.dtuBroker, &options.errors))
+            continue;
         if (isQtOptionWithValue(argument))
             ++i;
         else if (!argument.startsWith(QLatin1Char('-')))
@@ -226,6 +241,11 @@ StartOptions parseStartOptions(int argc, char** argv)
         if (!error.isEmpty())
             options.errors << QStringLiteral("--lighting-site: ") + error;
     }
+    if (!options.dtuBroker.isEmpty()) {
+        const QString error = parseEndpoint(options.dtuBroker, DtuCalls::defaultTestBrokerPort, &unused);
+        if (!error.isEmpty())
+            options.errors << QStringLiteral("--dtu-broker: ") + error;
+    }
     return options;
 }
 
@@ -233,20 +253,24 @@ namespace Endpoints {
 
 bool store(O_OKeyValueModel* store, const StartOptions& options, QStringList* errors)
 {
-    if (options.broker.isEmpty() && options.hc25.isEmpty() && options.lightingListen.isEmpty()
-        && options.lightingSite.isEmpty() && options.lightingLabel.isEmpty())
+    if (options.broker.isEmpty() && options.hc25.isEmpty() && options.dtuBroker.isEmpty()
+        && options.lightingListen.isEmpty() && options.lightingSite.isEmpty() && options.lightingLabel.isEmpty())
         return true;
     if (!store) {
         errors->append(QStringLiteral("the settings store is not open: the endpoints were not stored"));
         return false;
     }
     bool ok = true;
-    if (!options.broker.isEmpty()) {
+    // Stored as host and port, so each can be read back alone.
+    const auto storeBroker = [store](const QString& text, quint16 defaultPort, const QString& hostKey,
+                                     const QString& portKey) {
         Endpoint broker;
-        parseEndpoint(options.broker, defaultBrokerPort, &broker);
-        ok = store->updateText(brokerHostKey, broker.host) && ok;
-        ok = store->updateText(brokerPortKey, QString::number(broker.port)) && ok;
-    }
+        parseEndpoint(text, defaultPort, &broker);
+        const bool hostStored = store->updateText(hostKey, broker.host);
+        return store->updateText(portKey, QString::number(broker.port)) && hostStored;
+    };
+    if (!options.broker.isEmpty())
+        ok = storeBroker(options.broker, defaultBrokerPort, brokerHostKey, brokerPortKey) && ok;
     if (!options.hc25.isEmpty()) {
         Endpoint page;
         parseEndpoint(options.hc25, WifiHC25::defaultConfigPort, &page);
@@ -262,6 +286,8 @@ bool store(O_OKeyValueModel* store, const StartOptions& options, QStringList* er
         ok = store->updateText(lightingSiteKey, options.lightingSite.trimmed()) && ok;
     if (!options.lightingLabel.isEmpty())
         ok = store->updateText(lightingLabelKey, options.lightingLabel) && ok;
+    if (!options.dtuBroker.isEmpty())
+        ok = storeBroker(options.dtuBroker, DtuCalls::defaultTestBrokerPort, dtuBrokerHostKey, dtuBrokerPortKey) && ok;
     if (!ok)
         errors->append(QStringLiteral("the endpoints could not be written to the settings store"));
     return ok;
@@ -303,23 +329,37 @@ QStringList applyLighting(O_OKeyValueModel* store)
     return problems;
 }
 
+namespace {
+
+// A broker kept as host and port under two keys; a stored port that is no
+// port falls back to the default and is reported.
+void readBroker(O_OKeyValueModel* store, const QString& hostKey, const QString& portKey, Endpoint* broker,
+                QStringList* problems)
+{
+    const QString host = store->getText(hostKey).trimmed();
+    if (!host.isEmpty())
+        broker->host = host;
+    const QString port = store->getText(portKey).trimmed();
+    if (port.isEmpty())
+        return;
+    const quint16 fallback = broker->port;
+    const QString error = parsePort(port, &broker->port);
+    if (!error.isEmpty()) {
+        *problems << portKey + QStringLiteral(": ") + error;
+        broker->port = fallback;
+    }
+}
+
+} // namespace
+
 QStringList apply(O_OKeyValueModel* store)
 {
     QStringList problems;
     Endpoint broker{defaultHost, defaultBrokerPort};
     Endpoint page{defaultHost, WifiHC25::defaultConfigPort};
+    Endpoint dtu{defaultHost, DtuCalls::defaultTestBrokerPort};
     if (store) {
-        const QString host = store->getText(brokerHostKey).trimmed();
-        if (!host.isEmpty())
-            broker.host = host;
-        const QString port = store->getText(brokerPortKey).trimmed();
-        if (!port.isEmpty()) {
-            const QString error = parsePort(port, &broker.port);
-            if (!error.isEmpty()) {
-                problems << QStringLiteral("CloudBrokerPort: ") + error;
-                broker.port = defaultBrokerPort;
-            }
-        }
+        readBroker(store, brokerHostKey, brokerPortKey, &broker, &problems);
         const QString address = store->getText(hc25Key).trimmed();
         if (!address.isEmpty()) {
             const QString error = parseEndpoint(address, WifiHC25::defaultConfigPort, &page);
@@ -328,11 +368,14 @@ QStringList apply(O_OKeyValueModel* store)
                 page = Endpoint{defaultHost, WifiHC25::defaultConfigPort};
             }
         }
+        readBroker(store, dtuBrokerHostKey, dtuBrokerPortKey, &dtu, &problems);
     }
     problems += applyLighting(store);
-    O_ODEBUG << "cloud broker" << broker.host << broker.port << "HC25 page" << page.host << page.port;
+    O_ODEBUG << "cloud broker" << broker.host << broker.port << "HC25 page" << page.host << page.port
+             << "DTU test broker" << dtu.host << dtu.port;
     O_OMqttCloud::setBroker(broker.host, broker.port);
     WifiHC25::setConfigAddress(page.host, page.port);
+    DtuCalls::setTestBroker(dtu.host, dtu.port);
     return problems;
 }
 
@@ -347,6 +390,12 @@ const QList<AppRoot>& appRoots()
          startLighting},
         {QStringLiteral("lvglsim"), QStringLiteral("LVGL offline simulator on a JSON screen description (a file)"),
          startLvglSim},
+        {QStringLiteral("dtu485"), QStringLiteral("DTU production test of the two RS485 ports over MQTT"),
+         [](const QStringList&) { return startPageWindow<TestDTU>(QStringLiteral("DTU RS485")); }},
+        {QStringLiteral("dtu1in1out"), QStringLiteral("DTU production test of Y1, X1 and Ao over MQTT"),
+         [](const QStringList&) { return startPageWindow<TestDTU1In1Out>(QStringLiteral("DTU 1in1out")); }},
+        {QStringLiteral("dtuupdate"), QStringLiteral("DTU auto-update: every message DTUs publish on the test broker"),
+         [](const QStringList&) { return startPageWindow<DTUAutoUpdate>(QStringLiteral("DTU update")); }},
     };
     return roots;
 }

@@ -31,6 +31,7 @@ struct StartOptions
     QString lightingSite;   // "--lighting-site A.B.C": the gateways' network
     QString lightingLabel;  // "--lighting-label TEXT": the site map's name
     QStringList arguments; // the plain arguments, for the root (a file to show)
+    QString dtuBroker; // "--dtu-broker HOST[:PORT]"
     QStringList errors;
 };
 
@@ -44,13 +45,15 @@ extern const QString hc25Key;       // "HC25Address"
 extern const QString lightingListenKey; // "LightingListen"
 extern const QString lightingSiteKey;   // "LightingSite"
 extern const QString lightingLabelKey;  // "LightingLabel"
+extern const QString dtuBrokerHostKey; // "DtuBrokerHost"
+extern const QString dtuBrokerPortKey; // "DtuBrokerPort"
 constexpr quint16 defaultBrokerPort = 1884;
 
 // Writes the endpoints the options name into the store; false with errors
 // when one could not be written.
 bool store(O_OKeyValueModel* store, const StartOptions& options, QStringList* errors);
 // Reads the stored endpoints (defaults where none is stored) and hands them
-// to the cloud clients and the HC25 page. Returns what could not be used.
+// to the cloud clients, the HC25 page and the DTU test pages. Returns what could not be used.
 QStringList apply(O_OKeyValueModel* store);
 } // namespace Endpoints
 

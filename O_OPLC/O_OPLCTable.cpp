@@ -31,11 +31,17 @@ QQuickMouseArea* fillingMouseArea(QQuickItem* over)
 } // namespace
 
 O_OPLCTable::O_OPLCTable(O_OTaskTableModel* taskModel, QQuickItem* parent)
-    : QQuickItem(parent)
-    , model(taskModel)
+    : O_OPLCTable(taskModel, QStringLiteral("O_OPLCTableItem"), QStringLiteral("O_OPLCTableTopItem"),
+                  QStringLiteral("O_OPLCTableLeftItem"), parent)
 {
-    headerTable = new O_OTableTopLeft(QStringLiteral("O_OPLCTableItem"), QStringLiteral("O_OPLCTableTopItem"),
-                                      QStringLiteral("O_OPLCTableLeftItem"), headerSize, headerSize, this);
+}
+
+O_OPLCTable::O_OPLCTable(O_OTableBaseModel* tableModel, const QString& itemType, const QString& topType,
+                         const QString& leftType, QQuickItem* parent)
+    : QQuickItem(parent)
+    , model(tableModel)
+{
+    headerTable = new O_OTableTopLeft(itemType, topType, leftType, headerSize, headerSize, this);
     O_OUi::anchorsFill(headerTable, this);
     mainView = qobject_cast<O_OTableView*>(headerTable->table);
     topView = qobject_cast<O_OTableView*>(headerTable->columnHeader);

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QQuickItem>
 
+class O_OTableBaseModel;
 class O_OTableTopLeft;
 class O_OTableView;
 class O_OTaskTableModel;
@@ -18,6 +19,10 @@ public:
     // The task model stays its owner's: the tables view keeps the models
     // from the program's start, before any view exists.
     O_OPLCTable(O_OTaskTableModel* model, QQuickItem* parent = nullptr);
+    // A table of the same make on another model, with cell types of its own
+    // (registered QML types of the same family).
+    O_OPLCTable(O_OTableBaseModel* model, const QString& itemType, const QString& topType, const QString& leftType,
+                QQuickItem* parent);
 
     void initTableModel();
     void initTableViewMouseArea();
@@ -28,7 +33,7 @@ public:
     O_OTableView* mainView = nullptr;
     O_OTableView* topView = nullptr;
     O_OTableView* leftView = nullptr;
-    QPointer<O_OTaskTableModel> model;
+    QPointer<O_OTableBaseModel> model;
     int dragAnchorRow = -1;
     bool pressFlag = false;
     QQuickMouseArea* mainMouseArea = nullptr;

@@ -105,3 +105,4 @@ target_link_libraries(QtKorvaneApp PUBLIC
   O_OPLC Qt5::Network ${KORVANE_QZXING})
 target_link_libraries(QtKorvaneApp PUBLIC ApplicationLighting)
 target_link_libraries(QtKorvaneApp PUBLIC O_OLvglSimulator)
+  O_OPLC Qt5::Network ${KORVANE_QZXING} DTUAutoUpdate)

@@ -2,6 +2,8 @@
 // the settings store and handed to the cloud clients and the Wifi tab; the
 // warning before a loopback broker is written into a module; and the roots
 // the program runs instead of its main window, through the real executable.
+#include "DTUAutoUpdate.h"
+#include "DtuCalls.h"
 #include "Hc25HttpSim.h"
 #include "LvglSimulatorBuilders.h"
 #include "O_OKeyValueModel.h"
@@ -10,6 +12,8 @@
 #include "O_OMySql2.h"
 #include "QtMyFile.h"
 #include "StartOptions.h"
+#include "TestDTU.h"
+#include "TestDTU1In1Out.h"
 #include "TempDocuments.h"
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
@@ -61,6 +65,9 @@ private slots:
     void plainArgumentsGoToTheRoot_data();
     void plainArgumentsGoToTheRoot();
     void lvglsimRootShowsTheDescription();
+    void dtuBrokerStoredReadAndUsed();
+    void dtuRootsShowTheirPages_data();
+    void dtuRootsShowTheirPages();
     void executable_data();
     void executable();
     void optionWithoutValueKeepsTheStoredEndpoints_data();
@@ -78,7 +85,8 @@ void tst_StartOptions::initTestCase()
 
 void tst_StartOptions::cleanup()
 {
-    for (const QString& key : {Endpoints::brokerHostKey, Endpoints::brokerPortKey, Endpoints::hc25Key})
+    for (const QString& key : {Endpoints::brokerHostKey, Endpoints::brokerPortKey, Endpoints::hc25Key,
+                               Endpoints::dtuBrokerHostKey, Endpoints::dtuBrokerPortKey})
         store->deleteText(key);
     Endpoints::apply(store);
 }
@@ -283,6 +291,72 @@ void tst_StartOptions::lvglsimRootShowsTheDescription()
     QVERIFY(O_OLvgl::instance()->timer && O_OLvgl::instance()->timer->isActive());
 }
 
+// The DTU pages' test broker is kept beside the cloud broker: given once on
+// the command line, read back at every start, its port checked alike.
+void tst_StartOptions::dtuBrokerStoredReadAndUsed()
+{
+    QVERIFY(Endpoints::apply(store).isEmpty());
+    QCOMPARE(DtuCalls::testBrokerHost(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(DtuCalls::testBrokerPort(), quint16(1883));
+
+    std::vector<QByteArray> storage{"QtKorvane", "--dtu-broker", "10.0.0.7", "--broker=10.0.0.5:1885"};
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    const StartOptions options = parseStartOptions(int(argv.size()), argv.data());
+    QVERIFY(options.errors.isEmpty());
+    QCOMPARE(options.dtuBroker, QStringLiteral("10.0.0.7"));
+    QStringList errors;
+    QVERIFY(Endpoints::store(store, options, &errors));
+    QCOMPARE(store->getText(Endpoints::dtuBrokerHostKey), QStringLiteral("10.0.0.7"));
+    QCOMPARE(store->getText(Endpoints::dtuBrokerPortKey), QStringLiteral("1883"));
+    QVERIFY(Endpoints::apply(store).isEmpty());
+    QCOMPARE(DtuCalls::testBrokerHost(), QStringLiteral("10.0.0.7"));
+    QCOMPARE(DtuCalls::testBrokerPort(), quint16(1883));
+    QCOMPARE(O_OMqttCloud::brokerPort(), quint16(1885));
+
+    std::vector<QByteArray> bad{"QtKorvane", "--dtu-broker", "h:0"};
+    std::vector<char*> badArgv;
+    for (QByteArray& argument : bad)
+        badArgv.push_back(argument.data());
+    const StartOptions refused = parseStartOptions(int(badArgv.size()), badArgv.data());
+    QCOMPARE(refused.errors.size(), 1);
+    QVERIFY(refused.errors.first().startsWith(QStringLiteral("--dtu-broker")));
+
+    QVERIFY(store->updateText(Endpoints::dtuBrokerPortKey, QStringLiteral("none")));
+    const QStringList problems = Endpoints::apply(store);
+    QCOMPARE(problems.size(), 1);
+    QVERIFY(problems.first().startsWith(Endpoints::dtuBrokerPortKey));
+    QCOMPARE(DtuCalls::testBrokerHost(), QStringLiteral("10.0.0.7"));
+    QCOMPARE(DtuCalls::testBrokerPort(), quint16(1883));
+}
+
+void tst_StartOptions::dtuRootsShowTheirPages_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("dtu485") << "dtu485" << TestDTU::staticMetaObject.className();
+    QTest::newRow("dtu1in1out") << "dtu1in1out" << TestDTU1In1Out::staticMetaObject.className();
+    QTest::newRow("dtuupdate") << "dtuupdate" << DTUAutoUpdate::staticMetaObject.className();
+}
+
+void tst_StartOptions::dtuRootsShowTheirPages()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, page);
+    const AppRoot* root = findAppRoot(name);
+    QVERIFY(root);
+    std::unique_ptr<QObject> made(root->start({}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QList<QQuickItem*> children = window->contentItem()->childItems();
+    QCOMPARE(children.size(), 1);
+    QCOMPARE(QString::fromLatin1(children.first()->metaObject()->className()), page);
+    window->resize(1000, 600);
+    QTRY_COMPARE(children.first()->size(), QSizeF(1000, 600));
+}
+
 void tst_StartOptions::executable_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -292,6 +366,8 @@ void tst_StartOptions::executable_data()
     QTest::newRow("list") << QStringList{"--app", "list"} << 0 << "hc25at" << "";
     QTest::newRow("list shows the lighting root") << QStringList{"--app", "list"} << 0 << "lighting" << "";
     QTest::newRow("bad lighting site") << QStringList{"--lighting-site", "plant"} << 2 << "" << "--lighting-site";
+    QTest::newRow("list names the DTU pages") << QStringList{"--app", "list"} << 0 << "dtu1in1out" << "";
+    QTest::newRow("bad DTU broker") << QStringList{"--dtu-broker", "h:x"} << 2 << "" << "--dtu-broker";
     QTest::newRow("unknown name lists the roots") << QStringList{"--app", "nope"} << 2 << "hc25at"
                                                   << "unknown app: nope";
     QTest::newRow("bad endpoint") << QStringList{"--broker", "h:0"} << 2 << "" << "--broker";

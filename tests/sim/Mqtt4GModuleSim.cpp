@@ -1,17 +1,13 @@
 #include "Mqtt4GModuleSim.h"
 
+#include "MosquittoPeer.h"
 #include "ReferenceCrc.h"
-
-#include <QDeadlineTimer>
-#include <QThread>
 
 #include <mosquitto.h>
 
 #include <mutex>
 
 namespace {
-
-constexpr int startLimit = 5000;
 
 quint16 word(const QByteArray& bytes, int at)
 {
@@ -48,32 +44,19 @@ bool Mqtt4GModuleSim::start(const QString& host, quint16 port)
     mosquitto_connect_callback_set(mosq, &Mqtt4GModuleSim::onConnect);
     mosquitto_subscribe_callback_set(mosq, &Mqtt4GModuleSim::onSubscribe);
     mosquitto_message_callback_set(mosq, &Mqtt4GModuleSim::onMessage);
-    if (mosquitto_connect(mosq, host.toUtf8().constData(), port, 60) != MOSQ_ERR_SUCCESS
-        || mosquitto_loop_start(mosq) != MOSQ_ERR_SUCCESS) {
-        stop();
-        return false;
-    }
-    const QDeadlineTimer deadline(startLimit);
-    while (!deadline.hasExpired()) {
-        {
-            QMutexLocker lock(&mutex);
-            if (subscribed)
-                return true;
-        }
-        QThread::msleep(5);
-    }
+    const bool ready = MosquittoPeer::run(mosq, host, port, [this] {
+        QMutexLocker lock(&mutex);
+        return subscribed;
+    });
+    if (ready)
+        return true;
     stop();
     return false;
 }
 
 void Mqtt4GModuleSim::stop()
 {
-    if (!mosq)
-        return;
-    mosquitto_disconnect(mosq);
-    mosquitto_loop_stop(mosq, false);
-    mosquitto_destroy(mosq);
-    mosq = nullptr;
+    MosquittoPeer::end(mosq);
     QMutexLocker lock(&mutex);
     subscribed = false;
 }

@@ -59,8 +59,36 @@ QString MosquittoBroker::program()
     return QStandardPaths::findExecutable(QStringLiteral("mosquitto"));
 }
 
+void MosquittoBroker::setLogin(const QString& user, const QString& password)
+{
+    loginUser = user;
+    loginPassword = password;
+}
+
+bool MosquittoBroker::writePasswordFile()
+{
+    QString tool = QStringLiteral("/usr/bin/mosquitto_passwd");
+    if (!QFile::exists(tool))
+        tool = QStandardPaths::findExecutable(QStringLiteral("mosquitto_passwd"));
+    if (tool.isEmpty()) {
+        error = QStringLiteral("mosquitto_passwd is not installed");
+        return false;
+    }
+    QProcess passwd;
+    passwd.setProcessChannelMode(QProcess::MergedChannels);
+    passwd.start(tool, {QStringLiteral("-c"), QStringLiteral("-b"), dir.filePath(QStringLiteral("passwd")), loginUser,
+                        loginPassword});
+    if (!passwd.waitForFinished(startLimit) || passwd.exitStatus() != QProcess::NormalExit || passwd.exitCode() != 0) {
+        error = QStringLiteral("mosquitto_passwd failed: ") + QString::fromLocal8Bit(passwd.readAll());
+        return false;
+    }
+    return true;
+}
+
 bool MosquittoBroker::writeConfig()
 {
+    if (!loginUser.isEmpty() && !writePasswordFile())
+        return false;
     QFile config(dir.filePath(QStringLiteral("mosquitto.conf")));
     if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error = QStringLiteral("cannot write the broker configuration");
@@ -70,13 +98,16 @@ bool MosquittoBroker::writeConfig()
     if (!user.isEmpty())
         config.write(QStringLiteral("user %1\n").arg(user).toUtf8());
     config.write(QStringLiteral("listener %1 127.0.0.1\n"
-                                "allow_anonymous true\n"
+                                "allow_anonymous %2\n"
                                 "persistence false\n"
                                 "log_dest stderr\n"
                                 "log_type error\n"
                                 "log_type warning\n")
                      .arg(brokerPort)
+                     .arg(loginUser.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"))
                      .toUtf8());
+    if (!loginUser.isEmpty())
+        config.write(QStringLiteral("password_file %1\n").arg(dir.filePath(QStringLiteral("passwd"))).toUtf8());
     return true;
 }
 

@@ -20,6 +20,10 @@ public:
     // The broker program, or an empty text when it is not installed.
     static QString program();
 
+    // Before the first start: only this user, with this password, may
+    // connect (the file is written by mosquitto_passwd); anonymous otherwise.
+    void setLogin(const QString& user, const QString& password);
+
     // Picks a free port on the first start and keeps it; true once the broker
     // accepts connections.
     bool start();
@@ -33,11 +37,14 @@ public:
 private:
     bool writeConfig();
     bool waitUntilListening();
+    bool writePasswordFile();
 
     QTemporaryDir dir;
     std::unique_ptr<QProcess> process;
     quint16 brokerPort = 0;
     QString error;
+    QString loginUser;
+    QString loginPassword;
 };
 
 }

@@ -153,15 +153,24 @@ template<class Client, class Data, class Attached>
 void O_OMqttTopicPairs<Client, Data, Attached>::route(const QByteArray& message, const QMqttTopicName& topic)
 {
     O_ODEBUG << "Mqtt接收====" << topic.name() << message.toHex(' ') << QString::fromUtf8(message);
-    const Data* data = subscribeDatas.value(topic.name());
-    if (!data)
-        return;
-    Attached* attached = Attached::getAttachedData();
-    attached->topicName = topic;
-    data->comAdmin->receive(message, attached);
-    // The scheduler and its devices are done with the record once receive
-    // returns; without this every message would leave one record behind.
-    Attached::recoveryAttachedData(attached);
+    // A pair subscribed with a wildcard ("/Pub/#") hears every topic its
+    // filter covers, as the broker delivers them; a topic named exactly keeps
+    // the pair made last with it.
+    QList<const Data*> targets;
+    if (const Data* exact = subscribeDatas.value(topic.name()))
+        targets.append(exact);
+    for (auto it = subscribeDatas.cbegin(); it != subscribeDatas.cend(); ++it) {
+        if (it.key() != topic.name() && QMqttTopicFilter(it.key()).match(topic))
+            targets.append(it.value());
+    }
+    for (const Data* data : qAsConst(targets)) {
+        Attached* attached = Attached::getAttachedData();
+        attached->topicName = topic;
+        data->comAdmin->receive(message, attached);
+        // The scheduler and its devices are done with the record once receive
+        // returns; without this every message would leave one record behind.
+        Attached::recoveryAttachedData(attached);
+    }
 }
 
 template<class Client, class Data, class Attached>

@@ -87,7 +87,8 @@ private slots:
     void devicesOfOnePairShareItsScheduler();
     void newerPairWinsTheSubscribeTopic();
     void clearDeviceExceptWithPublishTopicOfNewerPair();
-    void wildcardSubscribeTopicReceivesNothing();
+    void wildcardSubscribeTopicHearsWhatItCovers_data();
+    void wildcardSubscribeTopicHearsWhatItCovers();
     void attachedDataPoolIsLastInFirstOut();
     void callsFromOtherThreadsArePosted();
     void destroyedDeviceLeavesEveryRecord();
@@ -265,18 +266,56 @@ void tst_O_OMqtt2Client::clearDeviceExceptWithPublishTopicOfNewerPair()
     }));
 }
 
-void tst_O_OMqtt2Client::wildcardSubscribeTopicReceivesNothing()
+void tst_O_OMqtt2Client::wildcardSubscribeTopicHearsWhatItCovers_data()
 {
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<int>("wildcardPair");
+    QTest::addColumn<int>("exactPair");
+
+    QTest::newRow("one level under the filter") << "mod/a" << 1 << 0;
+    QTest::newRow("deeper levels") << "mod/a/b" << 1 << 0;
+    QTest::newRow("the parent level itself") << "mod" << 1 << 0;
+    QTest::newRow("another tree") << "other/a" << 0 << 0;
+    QTest::newRow("exact pair and wildcard both hear it") << "mod/in" << 1 << 1;
+}
+
+// "/Pub/#" must hear every DTU's "/Pub/<IMEI>"; each pair's scheduler gets
+// the message once and its attached record goes back to the pool.
+void tst_O_OMqtt2Client::wildcardSubscribeTopicHearsWhatItCovers()
+{
+    QFETCH(QString, topic);
+    QFETCH(int, wildcardPair);
+    QFETCH(int, exactPair);
+
     ClientPtr client(new O_OMqtt2Client(nullptr));
     DevicePtr device = newDevice();
+    DevicePtr other = newDevice();
     O_OMqtt2Client* c = client.get();
-    in0([&] { c->addDevice(device.get(), "mod/#", "mod/in", 0); });
+    in0([&] {
+        c->addDevice(device.get(), "mod/#", "mod/out", 0);
+        c->addDevice(other.get(), "mod/in", "mod/x", 0);
+    });
     const int pooled = O_OMqtt2AttachedData::pooledCount();
-    SpyIn0 delivered(query0<O_OComAdminPlus*>([c] { return c->mqttDatas.first()->comAdmin; }),
-                     &O_OComAdminPlus::deliverDatas);
-    in0([c] { c->myMessageReceived("x", QMqttTopicName("mod/a")); });
-    QCOMPARE(delivered.count(), 0);
-    QCOMPARE(O_OMqtt2AttachedData::pooledCount(), pooled);
+    SpyIn0 wildcard(query0<O_OComAdminPlus*>([c] { return c->mqttDatas.at(0)->comAdmin; }),
+                    &O_OComAdminPlus::deliverDatas);
+    SpyIn0 exact(query0<O_OComAdminPlus*>([c] { return c->mqttDatas.at(1)->comAdmin; }),
+                 &O_OComAdminPlus::deliverDatas);
+    // Listeners take bytes that arrive with an empty queue.
+    in0([&] {
+        for (int i = 0; i < 2; ++i) {
+            O_OSender* listener = O_OSenderCreator::instance()->createSender();
+            listener->device = i == 0 ? static_cast<O_ODevice*>(device.get()) : other.get();
+            listener->name = 110;
+            listener->finished = O_OSender::Keep;
+            c->mqttDatas.at(i)->comAdmin->addPureSender(listener);
+        }
+        c->myMessageReceived("x", QMqttTopicName(topic));
+    });
+    QCOMPARE(wildcard.count(), wildcardPair);
+    QCOMPARE(exact.count(), exactPair);
+    // Taken and given back one at a time: the pool ends as it was, or with
+    // the one record it had to make.
+    QCOMPARE(O_OMqtt2AttachedData::pooledCount(), wildcardPair + exactPair > 0 ? qMax(pooled, 1) : pooled);
 }
 
 void tst_O_OMqtt2Client::attachedDataPoolIsLastInFirstOut()

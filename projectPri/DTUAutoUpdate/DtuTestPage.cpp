@@ -1,0 +1,80 @@
+#include "DtuTestPage.h"
+
+#include "DeviceTestDTU.h"
+#include "DtuCalls.h"
+#include "DtuResultOverlay.h"
+#include "La.h"
+#include "O_OLayout.h"
+#include "O_OLineEdit2.h"
+#include "O_OMqtt2Client.h"
+#include "O_OThread.h"
+#include "O_OUi.h"
+
+#include <QFont>
+
+namespace {
+
+constexpr int imeiFontPixels = 30;
+
+} // namespace
+
+DtuTestPage::DtuTestPage(QQuickItem* parent, DeviceTestDTU* device, qreal spacing)
+    : QQuickItem(parent)
+    , worker(std::make_shared<Worker>())
+    , testDevice(device)
+{
+    inWorker([](Worker& w) {
+        w.client = DtuCalls::newTestBrokerClient();
+        w.client->connectToHost();
+    });
+    device->moveToThread(O_OThread::i(0));
+
+    mainColumn = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
+    mainColumn->spacing = int(spacing);
+    O_OUi::anchorsFill(mainColumn, this);
+    imeiField = new O_OLineEdit2(nullptr);
+    QFont font = imeiField->font();
+    font.setPixelSize(imeiFontPixels);
+    imeiField->setFont(font);
+    mainColumn->push_back(imeiField, La(La::Fill), La(La::Fill));
+
+    overlay = new DtuResultOverlay(this, mainColumn);
+    connect(device, &DeviceTestDTU::message, this, [this](const QString& text) { overlay->show(text); });
+}
+
+DtuTestPage::~DtuTestPage()
+{
+    DeviceTestDTU* device = testDevice;
+    inWorker([device](Worker& w) {
+        delete device;
+        for (QObject* object : qAsConst(w.owned))
+            delete object;
+        delete w.client;
+        w.client = nullptr;
+        w.owned.clear();
+    });
+}
+
+void DtuTestPage::inWorker(const std::function<void(Worker&)>& step)
+{
+    std::shared_ptr<Worker> w = worker;
+    QMetaObject::invokeMethod(O_OThread::thread(0), [w, step] { step(*w); }, Qt::QueuedConnection);
+}
+
+void DtuTestPage::bindThen(const std::function<void()>& step)
+{
+    overlay->clear();
+    const QString imei = imeiField->text();
+    if (imei != boundImei) {
+        boundImei = imei;
+        DeviceTestDTU* device = testDevice;
+        inWorker([device, imei](Worker& w) {
+            if (w.client)
+                w.client->addDevice(device, DtuCalls::subscribeTopic(imei), DtuCalls::publishTopic(imei), 0);
+        });
+        imeiBound(imei);
+    }
+    QMetaObject::invokeMethod(testDevice, step, Qt::QueuedConnection);
+}
+
+void DtuTestPage::imeiBound(const QString&) {}

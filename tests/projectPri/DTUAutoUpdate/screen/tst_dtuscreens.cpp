@@ -1,0 +1,197 @@
+// The DTU test pages under a real X server, as the operator sees them: the
+// RS485 page with its pass sheet and the one-in one-out page with Y1 and X1
+// on and the current read, filled by the DTU simulator; saved as pictures.
+
+#include "DTUAutoUpdateTable.h"
+#include "DtuCalls.h"
+#include "DtuCloudLua.h"
+#include "DtuResultOverlay.h"
+#include "DtuRig.h"
+#include "DtuSim.h"
+#include "DeviceTestDTU1In1Out.h"
+#include "MosquittoBroker.h"
+#include "O_OColors.h"
+#include "O_OItemDelegateTextFrame.h"
+#include "O_OLineEdit2.h"
+#include "O_OMqtt2Client.h"
+#include "O_OMqttCloud.h"
+#include "O_OMqttReconnection.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OTableBaseModel.h"
+#include "O_OTableView.h"
+#include "O_OThread.h"
+#include "QmlRegisterType.h"
+#include "StartUp.h"
+#include "TestDTU.h"
+#include "TestDTU1In1Out.h"
+
+#include <QItemSelectionModel>
+#include <QQuickWindow>
+#include <QSet>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtTest>
+
+#include <memory>
+
+using TestSupport::MosquittoBroker;
+
+namespace {
+
+const QString imei = QStringLiteral("860000000000099");
+using DtuRig::brokerTimeout;
+
+} // namespace
+
+class tst_DtuScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rs485Page();
+    void oneInOneOutPage();
+    void autoUpdateTable();
+
+private:
+    void show(DtuTestPage* page);
+    void press(QQuickItem* item);
+    void save(const QString& name);
+
+    MosquittoBroker testBroker;
+    MosquittoBroker cloudBroker;
+    std::unique_ptr<DtuSim> sim;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+void tst_DtuScreens::initTestCase()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("needs a display (runs under xvfb-run)");
+    O_OMqttReconnection::setInterval(50);
+    DeviceTestDTU1In1Out::setPollInterval(100);
+    DtuCloudLua::setInterval(200);
+    myQmlRegisterType();
+    installTranslator(false);
+    QVERIFY2(DtuRig::startTestBroker(testBroker), qPrintable(testBroker.errorString()));
+    QVERIFY2(cloudBroker.start(), qPrintable(cloudBroker.errorString()));
+    O_OMqttCloud::setBroker(cloudBroker.host(), cloudBroker.port());
+    sim = std::make_unique<DtuSim>(imei);
+    QVERIFY(DtuRig::startDtu(*sim, testBroker));
+}
+
+void tst_DtuScreens::show(DtuTestPage* page)
+{
+    page->setSize(window->size());
+    QVERIFY(DtuRig::pageConnected(page));
+    page->imeiField->setText(imei);
+}
+
+void tst_DtuScreens::press(QQuickItem* item)
+{
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void tst_DtuScreens::save(const QString& name)
+{
+    QTest::qWait(50); // one frame for the last change
+    const QImage image = window->grabWindow();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    QVERIFY2(colours.size() > 3, "the window shows no drawing");
+    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
+    QDir().mkpath(folder);
+    QVERIFY(image.save(folder + QLatin1Char('/') + name));
+    qInfo("screen saved to %s", qPrintable(folder + QLatin1Char('/') + name));
+}
+
+void tst_DtuScreens::rs485Page()
+{
+    window = std::make_unique<QQuickWindow>();
+    window->setColor(Qt::white);
+    window->resize(800, 480);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* page = new TestDTU(window->contentItem());
+    show(page);
+    save(QStringLiteral("dtu485-page.png"));
+    press(page->port1Button);
+    QTRY_VERIFY_WITH_TIMEOUT(page->overlay->isVisible(), brokerTimeout);
+    QCOMPARE(page->overlay->text->text(), QStringLiteral("485-1没问题!"));
+    save(QStringLiteral("dtu485-pass.png"));
+    delete page;
+    window.reset();
+}
+
+void tst_DtuScreens::oneInOneOutPage()
+{
+    sim->setX1(1);
+    sim->setCurrent(12.3456789);
+    window = std::make_unique<QQuickWindow>();
+    window->setColor(Qt::white);
+    window->resize(800, 480);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* page = new TestDTU1In1Out(window->contentItem());
+    show(page);
+    press(page->connectButton);
+    QTRY_COMPARE_WITH_TIMEOUT(page->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
+    QTRY_COMPARE(page->inIndicators.first()->color(), QColor(switchOnColor));
+    QTRY_COMPARE(page->currentText->text(), QStringLiteral("12.3457"));
+    page->aoField->setText(QStringLiteral("5"));
+    save(QStringLiteral("dtu1in1out-page.png"));
+    page->aoField->setText(QStringLiteral("12"));
+    press(page->sendButton);
+    QVERIFY(page->overlay->isVisible());
+    save(QStringLiteral("dtu1in1out-ao-refused.png"));
+    delete page;
+    window.reset();
+}
+
+// The table with a selected, an error, a searched row and hints in column 1.
+void tst_DtuScreens::autoUpdateTable()
+{
+    window = std::make_unique<QQuickWindow>();
+    window->setColor(Qt::white);
+    window->resize(800, 480);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* table = new DTUAutoUpdateTable(window->contentItem());
+    table->setSize(window->size());
+    O_OTableBaseModel* model = table->model;
+    model->setColumnCount(3);
+    model->setRowCount(9);
+    const QStringList titles{QStringLiteral("IMEI"), QStringLiteral("状态"), QStringLiteral("版本")};
+    for (int column = 0; column < 3; ++column)
+        model->horizontalHeaderModel->setItemText(0, column, titles.at(column));
+    for (int row = 0; row < 9; ++row)
+        model->verticalHeaderModel->setItemText(row, 0, QString::number(row + 1));
+    const QStringList states{QStringLiteral("等待升级"), QStringLiteral("升级中"), QStringLiteral("升级失败"),
+                             QStringLiteral("已升级")};
+    for (int row = 0; row < 9; ++row) {
+        model->setItemText(row, 0, QStringLiteral("8600000000001%1").arg(row, 2, 10, QLatin1Char('0')));
+        model->setItemText(row, 1, states.at(row % states.size()));
+        model->setItemText(row, 2, QStringLiteral("v1.%1").arg(row));
+        model->setDataAndEmit(row, 1, QStringLiteral("%1%").arg(row * 12), O_OTableBaseModel::PLCShortcutVarClew);
+    }
+    model->setDataAndEmit(2, 1, true, O_OTableBaseModel::IsError);
+    model->setDataAndEmit(5, 1, true, O_OTableBaseModel::IsSearch);
+    // Title cells read their text when they are laid out: the titles given
+    // after the columns are shown once the header views load them again.
+    for (O_OTableView* header : {table->topView, table->leftView}) {
+        const QVariant titles = header->model();
+        header->setModel(QVariant());
+        header->setModel(titles);
+    }
+    model->itemSelectionModel->select(model->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    model->itemSelectionModel->setCurrentIndex(model->index(3, 1), QItemSelectionModel::Select);
+    QTRY_VERIFY(table->mainView->itemAtCell(8, 1) != nullptr);
+    save(QStringLiteral("dtu-update-table.png"));
+    delete table;
+    window.reset();
+}
+
+QTEST_MAIN(tst_DtuScreens)
+#include "tst_dtuscreens.moc"

@@ -1,0 +1,223 @@
+// The DTU auto-update page and its devices on a real test broker: the
+// listener after each connection, every message DTUs publish under "/Pub/"
+// (whole, in pieces, after a bad one), the pop-up, and silence on "/Sub/#".
+
+#include "CloudRig.h"
+#include "DTUAutoUpdate.h"
+#include "DTUAutoUpdateDevice.h"
+#include "DtuCalls.h"
+#include "DtuResultOverlay.h"
+#include "DtuRig.h"
+#include "DtuSim.h"
+#include "MosquittoBroker.h"
+#include "O_OComAdminPlus.h"
+#include "O_OItemDelegateText.h"
+#include "O_OMqtt2Client.h"
+#include "O_OMqtt2Data.h"
+#include "O_OMqttReconnection.h"
+#include "O_OTextCenterAuto.h"
+#include "QmlRegisterType.h"
+#include "StartUp.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+using CloudRig::in0;
+using CloudRig::query0;
+using CloudRig::SpyIn0;
+using TestSupport::MosquittoBroker;
+
+namespace {
+
+using DtuRig::brokerTimeout;
+
+struct Listening {
+    bool linked = false;
+    int listenerEntries = 0;
+    int pairs = 0;
+    QStringList subscribed;
+};
+
+} // namespace
+
+class tst_DtuAutoUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void listensAfterConnecting();
+    void everyMessageOfAStreamIsShown_data();
+    void everyMessageOfAStreamIsShown();
+    void popUpShowsAndHides();
+    void reconnectionListensOnceMore();
+    void kvVariantHearsNothing();
+
+private:
+    Listening listening();
+    void click(QQuickItem* item);
+
+    MosquittoBroker broker;
+    std::unique_ptr<QQuickWindow> window;
+    DTUAutoUpdate* page = nullptr;
+    std::unique_ptr<DtuSim> watcher; // on "/Sub/#": nothing may arrive
+};
+
+void tst_DtuAutoUpdate::initTestCase()
+{
+    O_OMqttReconnection::setInterval(50);
+    myQmlRegisterType();
+    installTranslator(false);
+    QVERIFY2(DtuRig::startTestBroker(broker), qPrintable(broker.errorString()));
+}
+
+void tst_DtuAutoUpdate::init()
+{
+    watcher = std::make_unique<DtuSim>(QStringLiteral("#"));
+    QVERIFY(DtuRig::startDtu(*watcher, broker));
+    window = std::make_unique<QQuickWindow>();
+    window->resize(800, 480);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    page = new DTUAutoUpdate(window->contentItem());
+    page->setSize(window->size());
+    // Right after construction nothing shows.
+    QVERIFY(!page->popUp->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(listening().linked, brokerTimeout);
+}
+
+void tst_DtuAutoUpdate::cleanup()
+{
+    delete page;
+    page = nullptr;
+    in0([] {});
+    window.reset();
+    if (watcher)
+        QCOMPARE(watcher->requests(), QList<QByteArray>{});
+    watcher.reset();
+    if (!broker.isRunning())
+        QVERIFY(broker.start());
+}
+
+Listening tst_DtuAutoUpdate::listening()
+{
+    std::shared_ptr<DTUAutoUpdate::Worker> worker = page->worker;
+    DTUAutoUpdateDevice* device = page->device;
+    return query0<Listening>([worker, device] {
+        Listening state;
+        state.linked = device->comAdminPlus != nullptr;
+        if (state.linked)
+            state.listenerEntries = device->comAdminPlus->listeners().count(device->listener());
+        if (worker->client) {
+            state.pairs = worker->client->mqttDatas.size();
+            state.subscribed = worker->client->subscribeDatas.keys();
+        }
+        return state;
+    });
+}
+
+void tst_DtuAutoUpdate::click(QQuickItem* item)
+{
+    QVERIFY(item->isVisible() && item->width() > 0 && item->height() > 0);
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void tst_DtuAutoUpdate::listensAfterConnecting()
+{
+    const Listening state = listening();
+    QCOMPARE(state.pairs, 1);
+    QCOMPARE(state.subscribed, QStringList{"/Pub/#"});
+    QCOMPARE(state.listenerEntries, 1);
+}
+
+void tst_DtuAutoUpdate::everyMessageOfAStreamIsShown_data()
+{
+    QTest::addColumn<QList<QByteArray>>("published");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("one DTU, three messages")
+        << QList<QByteArray>{"{\"v\":1}", "{\"v\":2}", "{\"v\":3}"}
+        << QStringList{"/Pub/A: {\"v\":1}", "/Pub/A: {\"v\":2}", "/Pub/A: {\"v\":3}"};
+    QTest::newRow("object in two pieces") << QList<QByteArray>{"{\"status\":", "1}", "{\"v\":2}"}
+                                          << QStringList{"/Pub/A: {\"status\":1}", "/Pub/A: {\"v\":2}"};
+    QTest::newRow("a bad message blocks nothing")
+        << QList<QByteArray>{"hello", "{\"v\":1}", "{\"a\":1,,}", "{\"v\":2}"}
+        << QStringList{"/Pub/A: {\"v\":1}", "/Pub/A: {\"v\":2}"};
+}
+
+void tst_DtuAutoUpdate::everyMessageOfAStreamIsShown()
+{
+    QFETCH(QList<QByteArray>, published);
+    QFETCH(QStringList, shown);
+
+    DtuSim dtu(QStringLiteral("A"));
+    QVERIFY(DtuRig::startDtu(dtu, broker));
+    SpyIn0 messages(page->device, &DTUAutoUpdateDevice::message);
+    for (const QByteArray& bytes : published)
+        QVERIFY(dtu.send(bytes));
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), shown.size(), brokerTimeout);
+    QStringList texts;
+    for (const QList<QVariant>& call : messages.calls())
+        texts << call.value(0).toString();
+    QCOMPARE(texts, shown);
+    QTRY_COMPARE(page->popUp->text->text(), shown.last());
+}
+
+void tst_DtuAutoUpdate::popUpShowsAndHides()
+{
+    DtuSim one(QStringLiteral("860000000000001"));
+    DtuSim two(QStringLiteral("860000000000002"));
+    QVERIFY(DtuRig::startDtu(one, broker));
+    QVERIFY(DtuRig::startDtu(two, broker));
+    one.send("{\"n\":1}");
+    QTRY_VERIFY_WITH_TIMEOUT(page->popUp->isVisible(), brokerTimeout);
+    QCOMPARE(page->popUp->text->text(), QStringLiteral("/Pub/860000000000001: {\"n\":1}"));
+    two.send("{\"n\":2}");
+    QTRY_COMPARE(page->popUp->text->text(), QStringLiteral("/Pub/860000000000002: {\"n\":2}"));
+    QVERIFY(page->popUp->isVisible());
+    click(page->popUp->ok);
+    QVERIFY(!page->popUp->isVisible());
+}
+
+void tst_DtuAutoUpdate::reconnectionListensOnceMore()
+{
+    broker.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!listening().linked, brokerTimeout);
+    QVERIFY(broker.start());
+    QTRY_VERIFY_WITH_TIMEOUT(listening().linked, brokerTimeout);
+    const Listening state = listening();
+    QCOMPARE(state.pairs, 1);
+    QCOMPARE(state.listenerEntries, 1);
+    // And it hears again.
+    DtuSim dtu(QStringLiteral("B"));
+    QVERIFY(DtuRig::startDtu(dtu, broker));
+    QVERIFY(DtuRig::startDtu(*watcher, broker));
+    dtu.send("{\"back\":true}");
+    QTRY_COMPARE_WITH_TIMEOUT(page->popUp->text->text(), QStringLiteral("/Pub/B: {\"back\":true}"), brokerTimeout);
+}
+
+void tst_DtuAutoUpdate::kvVariantHearsNothing()
+{
+    auto* kv = new DTUAutoUpdateDeviceKv(nullptr);
+    kv->moveToThread(CloudRig::thread0());
+    std::shared_ptr<DTUAutoUpdate::Worker> worker = page->worker;
+    in0([worker, kv] { worker->client->addDevice(kv, "/Pub/C", "/Sub/C", 0); });
+    QTRY_VERIFY(query0<bool>([kv] { return kv->comAdminPlus != nullptr; }));
+    SpyIn0 pageMessages(page->device, &DTUAutoUpdateDevice::message);
+    DtuSim dtu(QStringLiteral("C"));
+    QVERIFY(DtuRig::startDtu(dtu, broker));
+    dtu.send("{\"kv\":1}");
+    // The page's listener hears it too; by then the Kv device has had its chance.
+    QTRY_COMPARE_WITH_TIMEOUT(pageMessages.count(), 1, brokerTimeout);
+    QVERIFY(query0<bool>([kv] { return kv->receiveData.isEmpty() && kv->comAdminPlus->listeners().isEmpty(); }));
+    in0([kv] { delete kv; });
+}
+
+QTEST_MAIN(tst_DtuAutoUpdate)
+#include "tst_dtuautoupdate.moc"

@@ -1,0 +1,309 @@
+// The DTU test devices through the real MQTT client, a real broker with the
+// test broker's login and the DTU simulator: pass, failure and silence told
+// apart, replies in pieces or two to a message, polling and reconnection.
+
+#include "CloudRig.h"
+#include "DeviceTestDTU.h"
+#include "DeviceTestDTU1In1Out.h"
+#include "DtuCalls.h"
+#include "DtuRig.h"
+#include "DtuSim.h"
+#include "MosquittoBroker.h"
+#include "O_OMqtt2Client.h"
+#include "O_OMqttReconnection.h"
+#include "O_OSender.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QtTest>
+
+#include <memory>
+
+using CloudRig::in0;
+using CloudRig::query0;
+using CloudRig::SpyIn0;
+using TestSupport::MosquittoBroker;
+
+namespace {
+
+const QString imei = QStringLiteral("860000000000042");
+using DtuRig::brokerTimeout;
+// Long enough that a busy machine never times out an answered call; the
+// silent cases wait it out.
+constexpr int shortTimeout = 800;
+constexpr int shortPoll = 100;
+
+QJsonValue statusValue(const QString& text)
+{
+    if (text == QLatin1String("absent"))
+        return QJsonValue(QJsonValue::Undefined);
+    return QJsonDocument::fromJson("[" + text.toUtf8() + "]").array().at(0);
+}
+
+QString lastText(const SpyIn0& spy)
+{
+    const auto calls = spy.calls();
+    return calls.isEmpty() ? QString() : calls.last().value(0).toString();
+}
+
+} // namespace
+
+class tst_DtuDevices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rs485Outcomes_data();
+    void rs485Outcomes();
+    void secondPressWhileQueuedQueuesNothing();
+    void pressWithoutLinkSaysSo();
+
+    void oneInOneOutPollsYXAndCurrent();
+    void oneInOneOutSwitchesAndSetsAo_data();
+    void oneInOneOutSwitchesAndSetsAo();
+    void pollStopsWithTheLinkAndResumes();
+
+private:
+    template<class Device>
+    Device* makeDevice();
+    void bind(O_ODevice* device);
+
+    MosquittoBroker broker;
+    std::unique_ptr<DtuSim> sim;
+    O_OMqtt2Client* client = nullptr;
+    O_ODevice* device = nullptr;
+};
+
+void tst_DtuDevices::initTestCase()
+{
+    O_OMqttReconnection::setInterval(50);
+    DeviceTestDTU1In1Out::setPollInterval(shortPoll);
+    QVERIFY2(DtuRig::startTestBroker(broker), qPrintable(broker.errorString()));
+}
+
+void tst_DtuDevices::init()
+{
+    sim = std::make_unique<DtuSim>(imei);
+    QVERIFY(DtuRig::startDtu(*sim, broker));
+    in0([this] {
+        client = DtuCalls::newTestBrokerClient();
+        client->connectToHost();
+    });
+    O_OMqtt2Client* c = client;
+    QVERIFY(QTest::qWaitFor([c] { return query0<bool>([c] { return c->state() == QMqttClient::Connected; }); },
+                            brokerTimeout));
+}
+
+void tst_DtuDevices::cleanup()
+{
+    O_ODevice* d = device;
+    O_OMqtt2Client* c = client;
+    in0([d, c] {
+        delete d;
+        delete c;
+    });
+    device = nullptr;
+    client = nullptr;
+    sim.reset();
+    if (!broker.isRunning())
+        QVERIFY(broker.start());
+}
+
+template<class Device>
+Device* tst_DtuDevices::makeDevice()
+{
+    auto* made = new Device(nullptr);
+    made->moveToThread(CloudRig::thread0());
+    device = made;
+    return made;
+}
+
+void tst_DtuDevices::bind(O_ODevice* d)
+{
+    O_OMqtt2Client* c = client;
+    in0([c, d] { c->addDevice(d, DtuCalls::subscribeTopic(imei), DtuCalls::publishTopic(imei), 0); });
+    QTRY_VERIFY(query0<bool>([d] { return d->comAdminPlus != nullptr; }));
+}
+
+void tst_DtuDevices::rs485Outcomes_data()
+{
+    QTest::addColumn<int>("onCode");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("answered"); // calls the DTU answers; -1 all
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<bool>("twoObjects");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("calls");
+
+    const QString pass1 = QStringLiteral("485-1没问题!");
+    const QString fail1 = QStringLiteral("485-1测试失败!");
+    const QString silent1 = QStringLiteral("485-1测试超时,DTU没有回复!");
+    QTest::newRow("port 1 passes") << 110 << "1" << -1 << false << false << pass1 << 2;
+    QTest::newRow("port 2 passes") << 112 << "1" << -1 << false << false << QStringLiteral("485-2没问题!") << 2;
+    QTest::newRow("status 1.0 passes") << 110 << "1.0" << -1 << false << false << pass1 << 2;
+    QTest::newRow("status true fails") << 110 << "true" << -1 << false << false << fail1 << 1;
+    QTest::newRow("status text 1 fails") << 110 << "\"1\"" << -1 << false << false << fail1 << 1;
+    QTest::newRow("status 0 fails") << 110 << "0" << -1 << false << false << fail1 << 1;
+    QTest::newRow("no status fails") << 112 << "absent" << -1 << false << false << QStringLiteral("485-2测试失败!") << 1;
+    QTest::newRow("silent DTU times out") << 110 << "1" << 0 << false << false << silent1 << 1;
+    QTest::newRow("off call unanswered times out") << 110 << "1" << 1 << false << false << silent1 << 2;
+    QTest::newRow("reply in two messages") << 110 << "1" << -1 << true << false << pass1 << 2;
+    QTest::newRow("two objects judged by the first") << 110 << "1" << -1 << false << true << pass1 << 2;
+}
+
+void tst_DtuDevices::rs485Outcomes()
+{
+    QFETCH(int, onCode);
+    QFETCH(QString, status);
+    QFETCH(int, answered);
+    QFETCH(bool, split);
+    QFETCH(bool, twoObjects);
+    QFETCH(QString, text);
+    QFETCH(int, calls);
+
+    sim->setStatus(statusValue(status));
+    sim->answerOnly(answered);
+    sim->setTwoObjects(twoObjects);
+    if (split)
+        sim->faults().setSplit({9}, 50, -1);
+    auto* d = makeDevice<DeviceTestDTU>();
+    DtuRig::shortenTimeouts(d, shortTimeout);
+    bind(d);
+    SpyIn0 messages(d, &DeviceTestDTU::message);
+    QMetaObject::invokeMethod(d, [d, onCode] { d->doing(onCode); }, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2 * shortTimeout + brokerTimeout);
+    QCOMPARE(lastText(messages), text);
+    QCOMPARE(sim->requests().size(), calls);
+    // On first, then off, with the bodies of this port.
+    const QList<QByteArray> bodies{DtuCalls::body(DtuCalls::Bodies::Rs485, onCode),
+                                   DtuCalls::body(DtuCalls::Bodies::Rs485, onCode + 1)};
+    QCOMPARE(sim->requests(), bodies.mid(0, calls));
+}
+
+void tst_DtuDevices::secondPressWhileQueuedQueuesNothing()
+{
+    sim->faults().setReplyDelay(300, -1);
+    auto* d = makeDevice<DeviceTestDTU>();
+    bind(d);
+    SpyIn0 messages(d, &DeviceTestDTU::message);
+    in0([d] {
+        d->doing(110);
+        d->doing(110);
+    });
+    QMetaObject::invokeMethod(d, [d] { d->doing(110); }, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, brokerTimeout);
+    QCOMPARE(lastText(messages), QStringLiteral("485-1没问题!"));
+    QCOMPARE(sim->countOf("setExpandY"), 2);
+}
+
+void tst_DtuDevices::pressWithoutLinkSaysSo()
+{
+    auto* d = makeDevice<DeviceTestDTU>();
+    SpyIn0 messages(d, &DeviceTestDTU::message);
+    QMetaObject::invokeMethod(d, [d] { d->doing(112); }, Qt::QueuedConnection);
+    QTRY_COMPARE(messages.count(), 1);
+    QCOMPARE(lastText(messages), DeviceTestDTU::notConnectedText);
+    QCOMPARE(sim->requests().size(), 0);
+}
+
+void tst_DtuDevices::oneInOneOutPollsYXAndCurrent()
+{
+    sim->setX1(1);
+    sim->setCurrent(12.3456789);
+    auto* d = makeDevice<DeviceTestDTU1In1Out>();
+    SpyIn0 outs(d, &DeviceTestDTU1In1Out::outStatus);
+    SpyIn0 ins(d, &DeviceTestDTU1In1Out::inStatus);
+    SpyIn0 currents(d, &DeviceTestDTU1In1Out::YmAStatus);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bind(d);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("getY") >= 5, brokerTimeout);
+    // One round per tick: four ticks at least lie between five rounds.
+    QVERIFY2(elapsed.elapsed() >= 4 * shortPoll, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY(sim->countOf("getX") >= 4);
+    QVERIFY(sim->countOf("getYmA") >= 4);
+    QTRY_VERIFY(ins.count() > 0 && currents.count() > 0 && outs.count() > 0);
+    QCOMPARE(ins.calls().last().value(0).value<QList<int>>(), QList<int>{1});
+    QCOMPARE(outs.calls().last().value(0).value<QList<int>>(), QList<int>{0});
+    QCOMPARE(currents.calls().last().value(0).toDouble(), 12.3456789);
+}
+
+void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("answered"); // calls answered; -1 all
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("text"); // empty: no text
+    QTest::addColumn<QByteArray>("sent");
+
+    const QByteArray setY0 = DtuCalls::setYBody(0);
+    const QByteArray ao = DtuCalls::setAoBody(7.5);
+    // The Y1 rows have an Ao call in flight ahead of them (answered).
+    QTest::newRow("Y1 off") << "setY" << -1 << "1" << QString() << setY0;
+    QTest::newRow("Y1 refused") << "setY" << -1 << "0" << QStringLiteral("Y1设置失败!") << setY0;
+    QTest::newRow("Y1 unanswered") << "setY" << 1 << "1" << QStringLiteral("Y1设置超时,DTU没有回复!") << setY0;
+    QTest::newRow("Ao set") << "setAo" << -1 << "1" << QString() << ao;
+    QTest::newRow("Ao refused") << "setAo" << -1 << "true" << QStringLiteral("Ao设置失败!") << ao;
+    QTest::newRow("Ao unanswered") << "setAo" << 0 << "1" << QStringLiteral("Ao设置超时,DTU没有回复!") << ao;
+}
+
+void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
+{
+    QFETCH(QString, method);
+    QFETCH(int, answered);
+    QFETCH(QString, status);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, sent);
+
+    DeviceTestDTU1In1Out::setPollInterval(60000); // no poll in the way
+    auto* d = makeDevice<DeviceTestDTU1In1Out>();
+    DeviceTestDTU1In1Out::setPollInterval(shortPoll);
+    DtuRig::shortenTimeouts(d, shortTimeout);
+    sim->setStatusFor(method, statusValue(status));
+    sim->answerOnly(answered);
+    bind(d);
+    SpyIn0 messages(d, &DeviceTestDTU::message);
+    if (method == QLatin1String("setY")) {
+        // Two presses while the request still waits behind another: queued
+        // once, and the body of the last press is sent.
+        in0([d] {
+            d->setAo(7.5);
+            d->setY(1);
+            d->setY(0);
+        });
+    } else {
+        QMetaObject::invokeMethod(d, [d] { d->setAo(7.5); }, Qt::QueuedConnection);
+    }
+    QTRY_COMPARE(sim->countOf(method), 1);
+    QCOMPARE(sim->requests().last(), sent);
+    if (text.isEmpty()) {
+        QTRY_VERIFY(method == QLatin1String("setY") ? sim->y1() == 0 : sim->ao() == 7.5);
+        QTest::qWait(shortTimeout + 200); // a late failure text would show here
+        QCOMPARE(messages.count(), 0);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, brokerTimeout);
+    QCOMPARE(lastText(messages), text);
+    QCOMPARE(sim->countOf(method), 1);
+}
+
+void tst_DtuDevices::pollStopsWithTheLinkAndResumes()
+{
+    auto* d = makeDevice<DeviceTestDTU1In1Out>();
+    bind(d);
+    QTRY_VERIFY(sim->countOf("getY") >= 2);
+    broker.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([d] { return d->comAdminPlus == nullptr; }), brokerTimeout);
+    QVERIFY(!query0<bool>([d] { return d->pollTimer()->isActive(); }));
+    QVERIFY(broker.start());
+    QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([d] { return d->pollTimer()->isActive(); }), brokerTimeout);
+    const int before = sim->countOf("getY");
+    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("getY") >= before + 2, brokerTimeout);
+}
+
+QTEST_MAIN(tst_DtuDevices)
+#include "tst_dtudevices.moc"

@@ -1,0 +1,340 @@
+// The RS485 and one-in one-out test pages as an operator uses them: typed
+// IMEI, clicks, the result over the page, the indicators and the current,
+// against the DTU simulator behind a test broker with its login, and the
+// Lua command seen by an observer on the cloud broker.
+
+#include "CloudRig.h"
+#include "DeviceTestDTU.h"
+#include "DeviceTestDTU1In1Out.h"
+#include "DtuCalls.h"
+#include "DtuCloudLua.h"
+#include "DtuResultOverlay.h"
+#include "DtuRig.h"
+#include "DtuSim.h"
+#include "MosquittoBroker.h"
+#include "Mqtt4GModuleSim.h"
+#include "O_OColors.h"
+#include "O_OItemDelegateText.h"
+#include "O_OItemDelegateTextFrame.h"
+#include "O_OLayout.h"
+#include "O_OLineEdit2.h"
+#include "O_OMqtt2Client.h"
+#include "O_OMqttCloud.h"
+#include "O_OMqttReconnection.h"
+#include "O_OSender.h"
+#include "O_OTextCenterAuto.h"
+#include "QmlRegisterType.h"
+#include "StartUp.h"
+#include "TestDTU.h"
+#include "TestDTU1In1Out.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QQuickWindow>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtTest>
+
+#include <memory>
+
+using CloudRig::in0;
+using CloudRig::query0;
+using TestSupport::MosquittoBroker;
+
+namespace {
+
+const QString imei = QStringLiteral("860000000000077");
+using DtuRig::brokerTimeout;
+constexpr int shortTimeout = 800;
+constexpr int shortPoll = 100;
+constexpr int shortCloud = 200;
+
+} // namespace
+
+class tst_DtuPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rs485PageTellsPassFailAndSilence_data();
+    void rs485PageTellsPassFailAndSilence();
+    void pressBeforeAnyImeiSaysNotConnected();
+    void newImeiMovesToItsPair();
+
+    void connectSwitchesY1OnAndShowsReadings();
+    void y1PressFollowsItsColour();
+    void outputListsOfAnotherLengthAreIgnored_data();
+    void outputListsOfAnotherLengthAreIgnored();
+    void aoSend_data();
+    void aoSend();
+    void luaCommandStartsAfterBinding();
+
+private:
+    template<class Page>
+    Page* makePage();
+    void click(QQuickItem* item);
+    void typeImei(DtuTestPage* page, const QString& text);
+
+    MosquittoBroker testBroker;
+    MosquittoBroker cloudBroker;
+    std::unique_ptr<DtuSim> sim;
+    std::unique_ptr<QQuickWindow> window;
+    DtuTestPage* page = nullptr;
+};
+
+void tst_DtuPages::initTestCase()
+{
+    O_OMqttReconnection::setInterval(50);
+    DeviceTestDTU1In1Out::setPollInterval(shortPoll);
+    DtuCloudLua::setInterval(shortCloud);
+    myQmlRegisterType();
+    installTranslator(false);
+    QVERIFY2(DtuRig::startTestBroker(testBroker), qPrintable(testBroker.errorString()));
+    QVERIFY2(cloudBroker.start(), qPrintable(cloudBroker.errorString()));
+    O_OMqttCloud::setBroker(cloudBroker.host(), cloudBroker.port());
+}
+
+void tst_DtuPages::init()
+{
+    sim = std::make_unique<DtuSim>(imei);
+    QVERIFY(DtuRig::startDtu(*sim, testBroker));
+    window = std::make_unique<QQuickWindow>();
+    window->resize(800, 480);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void tst_DtuPages::cleanup()
+{
+    delete page;
+    page = nullptr;
+    in0([] {}); // the page's clients and device are gone once this has run
+    window.reset();
+    sim.reset();
+}
+
+template<class Page>
+Page* tst_DtuPages::makePage()
+{
+    auto* made = new Page(window->contentItem());
+    made->setSize(window->size());
+    page = made;
+    if (!DtuRig::pageConnected(made))
+        qWarning("the page's client did not connect");
+    return made;
+}
+
+void tst_DtuPages::click(QQuickItem* item)
+{
+    QVERIFY(item->isVisible() && item->width() > 0 && item->height() > 0);
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void tst_DtuPages::typeImei(DtuTestPage* p, const QString& text)
+{
+    p->imeiField->setText(text);
+}
+
+void tst_DtuPages::rs485PageTellsPassFailAndSilence_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("answered");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("pass 1") << 1 << 1 << -1 << QStringLiteral("485-1没问题!");
+    QTest::newRow("pass 2") << 2 << 1 << -1 << QStringLiteral("485-2没问题!");
+    QTest::newRow("fail") << 1 << 0 << -1 << QStringLiteral("485-1测试失败!");
+    QTest::newRow("silent") << 2 << 1 << 0 << QStringLiteral("485-2测试超时,DTU没有回复!");
+    QTest::newRow("off unanswered") << 1 << 1 << 1 << QStringLiteral("485-1测试超时,DTU没有回复!");
+}
+
+void tst_DtuPages::rs485PageTellsPassFailAndSilence()
+{
+    QFETCH(int, port);
+    QFETCH(int, status);
+    QFETCH(int, answered);
+    QFETCH(QString, text);
+
+    sim->setStatus(status);
+    sim->answerOnly(answered);
+    auto* p = makePage<TestDTU>();
+    DtuRig::shortenTimeouts(p->device(), shortTimeout);
+    typeImei(p, imei);
+    click(port == 1 ? p->port1Button : p->port2Button);
+    QTRY_VERIFY_WITH_TIMEOUT(p->overlay->isVisible(), 2 * shortTimeout + brokerTimeout);
+    QCOMPARE(p->overlay->text->text(), text);
+    QVERIFY(!p->mainColumn->isVisible());
+    click(p->overlay->ok);
+    QVERIFY(!p->overlay->isVisible());
+    QVERIFY(p->mainColumn->isVisible());
+
+    // A new press starts from a clean sheet.
+    sim->answerOnly(0);
+    click(p->port1Button);
+    QVERIFY(!p->overlay->isVisible());
+    QVERIFY(p->overlay->text->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(p->overlay->isVisible(), 2 * shortTimeout + brokerTimeout);
+    QCOMPARE(p->overlay->text->text(), QStringLiteral("485-1测试超时,DTU没有回复!"));
+}
+
+void tst_DtuPages::pressBeforeAnyImeiSaysNotConnected()
+{
+    auto* p = makePage<TestDTU>();
+    click(p->port1Button);
+    QTRY_VERIFY(p->overlay->isVisible());
+    QCOMPARE(p->overlay->text->text(), DeviceTestDTU::notConnectedText);
+    QCOMPARE(sim->requests().size(), 0);
+}
+
+void tst_DtuPages::newImeiMovesToItsPair()
+{
+    DtuSim other(QStringLiteral("860000000000078"));
+    QVERIFY(DtuRig::startDtu(other, testBroker));
+    auto* p = makePage<TestDTU>();
+    typeImei(p, other.imei());
+    click(p->port1Button);
+    QTRY_VERIFY_WITH_TIMEOUT(p->overlay->isVisible(), brokerTimeout);
+    QCOMPARE(p->overlay->text->text(), QStringLiteral("485-1没问题!"));
+    click(p->overlay->ok);
+    typeImei(p, imei);
+    click(p->port2Button);
+    QTRY_VERIFY_WITH_TIMEOUT(p->overlay->isVisible(), brokerTimeout);
+    QCOMPARE(p->overlay->text->text(), QStringLiteral("485-2没问题!"));
+    QCOMPARE(other.countOf("setExpandY"), 2);
+    QCOMPARE(sim->countOf("setExpandY"), 2);
+    QCOMPARE(p->boundImei, imei);
+}
+
+void tst_DtuPages::connectSwitchesY1OnAndShowsReadings()
+{
+    sim->setX1(1);
+    sim->setCurrent(12.3456789);
+    auto* p = makePage<TestDTU1In1Out>();
+    QCOMPARE(p->outIndicators.first()->color(), QColor(switchOffColor));
+    QCOMPARE(p->currentText->text(), QStringLiteral("0"));
+    typeImei(p, imei);
+    click(p->connectButton);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("setY") == 1, brokerTimeout);
+    QCOMPARE(sim->requests().first(), DtuCalls::setYBody(1));
+    QTRY_COMPARE_WITH_TIMEOUT(p->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
+    QTRY_COMPARE(p->inIndicators.first()->color(), QColor(switchOnColor));
+    QTRY_COMPARE(p->currentText->text(), QStringLiteral("12.3457"));
+    QVERIFY(!p->overlay->isVisible());
+}
+
+void tst_DtuPages::y1PressFollowsItsColour()
+{
+    auto* p = makePage<TestDTU1In1Out>();
+    typeImei(p, imei);
+    click(p->connectButton);
+    QTRY_COMPARE_WITH_TIMEOUT(p->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
+    click(p->y1Cell);
+    QTRY_COMPARE(sim->y1(), 0);
+    QCOMPARE(sim->calls("setY").last().value("params").toObject().value("open").toArray(), QJsonArray{0});
+    QTRY_COMPARE(p->outIndicators.first()->color(), QColor(switchOffColor));
+    click(p->y1Cell);
+    QTRY_COMPARE(sim->y1(), 1);
+    QTRY_COMPARE(p->outIndicators.first()->color(), QColor(switchOnColor));
+}
+
+void tst_DtuPages::outputListsOfAnotherLengthAreIgnored_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::newRow("two entries") << "[1,0]";
+    QTest::newRow("empty") << "[]";
+}
+
+void tst_DtuPages::outputListsOfAnotherLengthAreIgnored()
+{
+    QFETCH(QString, open);
+    sim->setGetYOpen(QJsonDocument::fromJson(open.toUtf8()).array());
+    auto* p = makePage<TestDTU1In1Out>();
+    typeImei(p, imei);
+    click(p->connectButton);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("getY") >= 3, brokerTimeout);
+    QCOMPARE(sim->y1(), 1);
+    // Replies to three polls have come back by the time a fourth is asked for.
+    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("getY") >= 4, brokerTimeout);
+    QCOMPARE(p->outIndicators.first()->color(), QColor(switchOffColor));
+}
+
+void tst_DtuPages::aoSend_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<double>("volts");
+
+    QTest::newRow("5") << "5" << true << 5.0;
+    QTest::newRow("2.5") << "2.5" << true << 2.5;
+    QTest::newRow("above 10") << "11" << false << 0.0;
+    QTest::newRow("words") << "abc" << false << 0.0;
+    QTest::newRow("pasted JSON") << "1},\"x\":{" << false << 0.0;
+}
+
+void tst_DtuPages::aoSend()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, sent);
+    QFETCH(double, volts);
+
+    auto* p = makePage<TestDTU1In1Out>();
+    typeImei(p, imei);
+    click(p->connectButton);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("setY") == 1, brokerTimeout);
+    p->aoField->setText(typed);
+    click(p->sendButton);
+    if (!sent) {
+        QVERIFY(p->overlay->isVisible());
+        QVERIFY(p->overlay->text->text().contains(QStringLiteral("0到10")));
+        QVERIFY(p->overlay->text->text().contains(typed));
+        // Polls go on; the Ao call never leaves.
+        const int polls = sim->countOf("getY");
+        QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("getY") >= polls + 2, brokerTimeout);
+        QCOMPARE(sim->countOf("setAo"), 0);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(sim->countOf("setAo"), 1, brokerTimeout);
+    QCOMPARE(sim->calls("setAo").first().value("params").toObject().value("value").toDouble(), volts);
+    QTRY_COMPARE(sim->ao(), volts);
+}
+
+void tst_DtuPages::luaCommandStartsAfterBinding()
+{
+    Mqtt4GModuleSim observer(imei);
+    observer.setAnswer(Mqtt4GModuleSim::Answer::Silent);
+    QVERIFY(observer.start(cloudBroker.host(), cloudBroker.port()));
+    Mqtt4GModuleSim unbound{QString()}; // "$/Receive"
+    unbound.setAnswer(Mqtt4GModuleSim::Answer::Silent);
+    QVERIFY(unbound.start(cloudBroker.host(), cloudBroker.port()));
+
+    auto* p = makePage<TestDTU1In1Out>();
+    std::shared_ptr<DtuTestPage::Worker> worker = p->worker;
+    QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([worker] {
+                                 auto* cloud = qobject_cast<DtuCloudLua*>(worker->owned.value(0));
+                                 return cloud && cloud->client->state() == QMqttClient::Connected;
+                             }),
+                             brokerTimeout);
+    // Periods pass with the cloud client connected and nothing bound: the
+    // test broker hears the page's polls only after the binding, so the
+    // first of those is the mark.
+    QTest::qWait(3 * shortCloud);
+    QCOMPARE(observer.requestCount(), 0);
+    typeImei(p, imei);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    click(p->connectButton);
+    QTRY_VERIFY_WITH_TIMEOUT(observer.requestCount() >= 4, brokerTimeout);
+    // The first at once, then one per period.
+    QVERIFY2(elapsed.elapsed() >= 4 * shortCloud - 50, qPrintable(QString::number(elapsed.elapsed())));
+    for (const QByteArray& message : observer.requests())
+        QCOMPARE(message, DtuCalls::luaIccidMessage());
+    QCOMPARE(unbound.requestCount(), 0);
+}
+
+QTEST_MAIN(tst_DtuPages)
+#include "tst_dtupages.moc"
