@@ -32,6 +32,9 @@ const Edges handleEdges[O_OUiDragBorder::HandleCount] = {
 O_OUiDragBorder::O_OUiDragBorder(QQuickItem* parent)
     : QQuickItem(parent)
 {
+    // The signals' pointer types cross queued connections and QML.
+    qRegisterMetaType<O_OUiDragBorder*>();
+    qRegisterMetaType<QQuickMouseEvent*>();
     mouseArea = new QQuickMouseArea(this);
     for (auto& rect : rects)
         rect = new QQuickRectangle(this);

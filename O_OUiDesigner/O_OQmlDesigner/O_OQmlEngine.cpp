@@ -32,6 +32,14 @@ short toShort(double value)
     return short(qint64(std::trunc(value)));
 }
 
+// Pre-order: a parent's item exists before its children's are hung into it.
+void createTree(O_OQmlData* node)
+{
+    node->create();
+    for (O_OQmlData* child : node->childDatas())
+        createTree(child);
+}
+
 // Mouse positions beyond the 32-bit range become its smallest number.
 int toInt(double value)
 {
@@ -53,6 +61,7 @@ O_OQmlEngine::O_OQmlEngine(QObject* parent)
     : O_OUiEngine(parent)
 {
     uiEngine = this;
+    qRegisterMetaType<O_OQmlDragBorder*>();
     // Owned by the engine, not by the window that shows them: the engine
     // outlives any designer window.
     dropArea = new O_OQmlDropArea(this);
@@ -435,10 +444,10 @@ void O_OQmlEngine::paste(short x, short y, const QList<O_OQmlData*>& nodes)
     checkId(nodes);
     for (O_OQmlData* node : nodes)
         node->setTheParent(uiRoot);
-    for (O_OQmlData* node : nodes) {
-        if (!node->isCreated)
-            node->create();
-    }
+    // Nested nodes are made with their root: their text is complete and
+    // their ids are settled only now.
+    for (O_OQmlData* node : nodes)
+        createTree(node);
     // The corner starts from the first node that has an item: a layout
     // node, first in the list, has none.
     bool cornerSet = false;

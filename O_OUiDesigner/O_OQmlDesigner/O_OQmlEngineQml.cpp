@@ -21,15 +21,6 @@ bool isLower(QChar c)
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c.unicode() > 0x7F && c.category() == QChar::Letter_Lowercase);
 }
 
-// Pre-order: every node's text is complete once the whole text is read, and
-// a parent's item exists before its children's items are hung into it.
-void createTree(O_OQmlData* node)
-{
-    node->create();
-    for (O_OQmlData* child : node->childDatas())
-        createTree(child);
-}
-
 void collectImports(O_OQmlData* node, QStringList* imports)
 {
     for (const QString& line : qAsConst(node->imports)) {
@@ -179,8 +170,8 @@ O_OQmlData* O_OQmlEngine::fromQml(const QString& text)
             }
         }
     }
-    if (root)
-        createTree(root);
+    // Nothing is created here: the paste creates the tree once the ids are
+    // settled, so no id is published twice.
     return root;
 }
 

@@ -7,6 +7,8 @@
 #include "QmlDesignRig.h"
 #include "Ui.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -37,12 +39,22 @@ private slots:
     void paletteTextsParse();
 
 private:
+    // The text pasted at (0, 0), as a drop or the clipboard gives it.
+    O_OQmlData* pasted(const QString& text);
+
     O_OQmlEngine* engine = nullptr;
 };
 
 void tst_O_OQmlData::initTestCase()
 {
     engine = new O_OQmlEngine(this);
+}
+
+O_OQmlData* tst_O_OQmlData::pasted(const QString& text)
+{
+    const int before = engine->uiRoot->childDatas().size();
+    engine->pasteWithJson(short(0), short(0), QJsonDocument(QJsonArray{text}).toJson());
+    return engine->uiRoot->childDatas().value(before);
 }
 
 void tst_O_OQmlData::combineQml_data()
@@ -183,7 +195,7 @@ void tst_O_OQmlData::copyFromIsDeepAndDetached()
 
 void tst_O_OQmlData::clearAndRelease()
 {
-    O_OQmlData* node = engine->fromQml(quick + "Item {\nid: k\nwidth: 5\nConnections {\ntarget: k\n}\n}\n");
+    O_OQmlData* node = pasted(quick + "Item {\nid: k\nwidth: 5\nConnections {\ntarget: k\n}\n}\n");
     QVERIFY(node && node->item);
     O_OQmlData* connection = node->connections.value(0);
     QVERIFY(connection);
@@ -259,8 +271,8 @@ void tst_O_OQmlData::connectionsFirstTakesNoNode()
 
 void tst_O_OQmlData::nestedObjectsGetItems()
 {
-    O_OQmlData* root = engine->fromQml(quick + controls + "Item {\nwidth: 200\nButton {\nx: 5\nText {\n"
-                                                          "text: 'in'\n}\n}\n}\n");
+    O_OQmlData* root = pasted(quick + controls + "Item {\nwidth: 200\nButton {\nx: 5\nText {\n"
+                                                 "text: 'in'\n}\n}\n}\n");
     QVERIFY(root && root->item);
     O_OQmlData* button = root->childDatas().value(0);
     QVERIFY(button && button->item);
@@ -286,8 +298,8 @@ void tst_O_OQmlData::paletteTextsParse()
     QFETCH(QString, text);
     QFETCH(QString, tree);
     QCOMPARE(O_OQmlDragListItem::elementText(type), text);
-    O_OQmlData* root = engine->fromQml(text);
-    QCOMPARE(describe(root), tree);
+    O_OQmlData* root = pasted(text);
+    QCOMPARE(describe(root).remove(root->id), tree);
     QVERIFY(root->item);
 }
 
