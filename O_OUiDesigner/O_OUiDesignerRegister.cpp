@@ -1,6 +1,7 @@
 #include "O_OUiDesignerRegister.h"
 
 #include "O_OUiAttributeTableItem.h"
+#include "QtMyUiTablesRegister.h"
 
 #include <QtQml/qqml.h>
 
@@ -10,5 +11,7 @@ void registerO_OUiDesignerTypes()
     if (registered)
         return;
     registered = true;
+    // The geometry tables are the kit's O_OTableBasic.
+    registerQtMyUiTableTypes();
     qmlRegisterType<O_OUiAttributeTableItem>("O_OUiAttributeTableItem", 1, 0, "O_OUiAttributeTableItem");
 }

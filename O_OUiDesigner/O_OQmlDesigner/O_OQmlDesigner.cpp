@@ -58,7 +58,7 @@ O_OQmlDesigner::~O_OQmlDesigner()
         if (kept)
             kept->setParentItem(nullptr);
     }
-    delete show;
+    delete qmlShow;
     delete signalSlot;
 }
 
@@ -97,11 +97,11 @@ bool O_OQmlDesigner::shortcut(QKeyEvent* key)
 
 void O_OQmlDesigner::runDesign()
 {
-    if (!show)
-        show = new O_OQmlShow;
+    if (!qmlShow)
+        qmlShow = new O_OQmlShow;
     const QString text = engine->nestedToQml(engine->root);
     O_ODEBUG << "根qml====" << text;
-    show->createItem(text.toUtf8());
+    qmlShow->createItem(text.toUtf8());
 }
 
 void O_OQmlDesigner::showSignalSlot()

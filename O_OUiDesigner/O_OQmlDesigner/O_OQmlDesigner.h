@@ -26,7 +26,7 @@ public:
     O_OQmlEngine* engine = nullptr;
     QQuickItem* keyItem = nullptr;
     O_OQmlToolBar* toolBar = nullptr;
-    O_OQmlShow* show = nullptr;
+    O_OQmlShow* qmlShow = nullptr;
     O_OQmlAttributeTable* attributeTable = nullptr;
     O_OQmlSignalSlot* signalSlot = nullptr;
 

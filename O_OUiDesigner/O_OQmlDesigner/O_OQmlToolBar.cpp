@@ -40,9 +40,11 @@ void tint(O_OButtonTextImage* button, bool possible)
     button->image->setColor(possible ? QColor(Qt::transparent) : tintGray);
 }
 
-QQuickListView* makeList(int count)
+// The list is known before its model makes the buttons, which look it up.
+QQuickListView* makeList(QPointer<QQuickListView>* list, int count)
 {
     auto* view = qobject_cast<QQuickListView*>(Ui::instance()->create(Ui::ListView, QStringLiteral("O_OQmlToolBarItem")));
+    *list = view;
     if (!view)
         return nullptr;
     view->setSpacing(2);
@@ -110,8 +112,8 @@ O_OQmlToolBar::O_OQmlToolBar(O_OQmlDesigner* owner, QQuickItem* parent)
     }
     new O_OLineRight(folderButton);
     row->push_back(folderButton, La(La::HeightPart, 1.0), La(La::Fill));
-    listViewLayout = makeList(sourcesLayout.size());
-    listViewEdit = makeList(sourcesEdit.size());
+    makeList(&listViewLayout, sourcesLayout.size());
+    makeList(&listViewEdit, sourcesEdit.size());
     for (QQuickListView* view : {listViewLayout.data(), listViewEdit.data()}) {
         if (view)
             row->push_back(view, La(La::Fill), La(La::Fill));
