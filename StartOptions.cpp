@@ -3,6 +3,7 @@
 #include "O_OGlobal.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMqttCloud.h"
+#include "O_OQmlDesigner.h"
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
 
@@ -70,6 +71,15 @@ QObject* startHc25At()
     page->setSize(window->size());
     QObject::connect(window, &QQuickWindow::widthChanged, page, [page](int width) { page->setWidth(width); });
     QObject::connect(window, &QQuickWindow::heightChanged, page, [page](int height) { page->setHeight(height); });
+    window->show();
+    return window;
+}
+
+// The qmldesigner root: the QML designer's window; it needs no application
+// object.
+QObject* startQmlDesigner()
+{
+    auto* window = new O_OQmlDesigner;
     window->show();
     return window;
 }
@@ -202,6 +212,8 @@ const QList<AppRoot>& appRoots()
     static const QList<AppRoot> roots{
         {QStringLiteral("hc25at"), QStringLiteral("HC25 WiFi module set-up by AT commands on a serial port"),
          startHc25At},
+        {QStringLiteral("qmldesigner"), QStringLiteral("QML screen designer: palette, canvas, object tree and undo"),
+         startQmlDesigner},
     };
     return roots;
 }

@@ -6,6 +6,10 @@
 #include "O_OKeyValueModel.h"
 #include "O_OMqttCloud.h"
 #include "O_OMySql2.h"
+#include "O_OQmlData.h"
+#include "O_OQmlDesigner.h"
+#include "O_OQmlDropArea.h"
+#include "O_OQmlEngine.h"
 #include "QtMyFile.h"
 #include "StartOptions.h"
 #include "TempDocuments.h"
@@ -39,6 +43,7 @@ private slots:
     void unusableStoredEndpointFallsBackAndIsReported();
     void loopbackBrokerWarnedBeforeTheModuleIsWritten();
     void hc25atRootShowsTheAtPage();
+    void qmldesignerRootShowsTheDesigner();
     void executable_data();
     void executable();
     void optionWithoutValueKeepsTheStoredEndpoints_data();
@@ -228,6 +233,22 @@ void tst_StartOptions::hc25atRootShowsTheAtPage()
     QTRY_COMPARE(pages.first()->size(), QSizeF(1000, 600));
 }
 
+void tst_StartOptions::qmldesignerRootShowsTheDesigner()
+{
+    const AppRoot* root = findAppRoot(QStringLiteral("qmldesigner"));
+    QVERIFY(root);
+    std::unique_ptr<QObject> made(root->start());
+    auto* window = qobject_cast<O_OQmlDesigner*>(made.get());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(1280, 720));
+    // The designer's canvas shows the design's root item.
+    O_OQmlEngine* engine = window->engine;
+    QVERIFY(engine->dropArea->window() == window);
+    QCOMPARE(engine->uiItem, engine->root->item);
+    QVERIFY(engine->uiItem->parentItem() == engine->dropArea);
+}
+
 void tst_StartOptions::executable_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -235,6 +256,7 @@ void tst_StartOptions::executable_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     QTest::newRow("list") << QStringList{"--app", "list"} << 0 << "hc25at" << "";
+    QTest::newRow("list names the designer") << QStringList{"--app", "list"} << 0 << "qmldesigner" << "";
     QTest::newRow("unknown name lists the roots") << QStringList{"--app", "nope"} << 2 << "hc25at"
                                                   << "unknown app: nope";
     QTest::newRow("bad endpoint") << QStringList{"--broker", "h:0"} << 2 << "" << "--broker";
