@@ -40,10 +40,8 @@ void O_OUiDragListItem::modelItemInit()
     dragAttached = O_OUiQuickDrag::attached(this);
     if (!dragAttached)
         return;
-    connect(mouseArea, QOverload<QQuickMouseEvent*>::of(&QQuickMouseArea::pressed), this, [this] {
-        if (dragAttached)
-            O_OUiQuickDrag::setActive(dragAttached, true);
-    });
+    connect(mouseArea, QOverload<QQuickMouseEvent*>::of(&QQuickMouseArea::pressed), this,
+            [this] { O_OUiQuickDrag::startAfterPress(dragAttached, mouseArea); });
     renderSample();
     O_OUiQuickDrag::setDragType(dragAttached, O_OUiQuickDrag::Automatic);
     O_OUiQuickDrag::setSupportedActions(dragAttached, Qt::CopyAction);

@@ -2,6 +2,7 @@
 
 #include "Ui.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QUrl>
 #include <QtQml/private/qqmlmetatype_p.h>
@@ -101,6 +102,27 @@ void setSource(QQuickDragAttached* drag, QObject* source)
 QObject* source(const QQuickDragAttached* drag)
 {
     return object(drag)->property("source").value<QObject*>();
+}
+
+void startAfterPress(QQuickDragAttached* drag, QQuickMouseArea* area)
+{
+    if (!drag)
+        return;
+    QPointer<QObject> dragObject(object(drag));
+    QPointer<QQuickMouseArea> pressed(area);
+    QMetaObject::invokeMethod(
+        dragObject,
+        [dragObject, pressed] {
+            if (!dragObject)
+                return;
+            dragObject->setProperty("active", true);
+            // An automatic drag returns once it is dropped or cancelled.
+            if (dragObject && dragObject->property("dragType").toInt() == Automatic)
+                dragObject->setProperty("active", false);
+            if (pressed)
+                static_cast<QQuickItem*>(pressed.data())->ungrabMouse();
+        },
+        Qt::QueuedConnection);
 }
 
 void setDragTarget(QQuickMouseArea* area, QQuickItem* target, double threshold)

@@ -30,6 +30,11 @@ void setImageSource(QQuickDragAttached* drag, const QUrl& url);
 QUrl imageSource(const QQuickDragAttached* drag);
 void setSource(QQuickDragAttached* drag, QObject* source);
 QObject* source(const QQuickDragAttached* drag);
+// Starts a drag from a press on `area`, once the press has been delivered:
+// a platform drag runs its own event loop, which must not run inside the
+// delivery of the press. The area never sees the release that ends the
+// drag, so it lets go of the mouse afterwards.
+void startAfterPress(QQuickDragAttached* drag, QQuickMouseArea* area);
 // The mouse area's own drag: its target, and a threshold in pixels.
 void setDragTarget(QQuickMouseArea* area, QQuickItem* target, double threshold);
 // A new DropArea item without parent; null when it cannot be made.

@@ -242,7 +242,7 @@ void O_OQmlEngine::framePressed(O_OQmlData* node, O_OQmlDragBorder* frame, QQuic
             if (QQuickDragAttached* drag = frame->dragAttached) {
                 O_OUiQuickDrag::setDragType(drag, O_OUiQuickDrag::Automatic);
                 O_OUiQuickDrag::setSupportedActions(drag, Qt::CopyAction);
-                O_OUiQuickDrag::setActive(drag, true);
+                O_OUiQuickDrag::startAfterPress(drag, frame->mouseArea);
             }
         } else {
             select({node}, true);
