@@ -24,7 +24,7 @@ public:
     QQuickMouseArea* mouseArea = nullptr;
     QQuickDragAttached* dragAttached = nullptr;
 
-public slots:
+public:
     void modelItemInit() override;
     // Sets uiType from the entry's row; -1 leaves the entry without a drag.
     virtual void setUiType() = 0;

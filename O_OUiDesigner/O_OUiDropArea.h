@@ -31,7 +31,7 @@ public:
     bool isPressed = false;
     QQuickDropArea* dropArea = nullptr;
 
-public slots:
+    // The canvas's own virtual operations, in this order after QQuickItem's.
     // `position` in canvas coordinates; `data` the bytes under `mimeKey`.
     virtual void pasteWithJson(const QPointF& position, const QByteArray& data) = 0;
     // A released band of non-zero size; the band's geometry is `selectRect`'s.

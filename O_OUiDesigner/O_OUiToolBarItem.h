@@ -11,6 +11,6 @@ public:
 
     QQuickItem* button = nullptr;
 
-public slots:
+public:
     void reused() override;
 };

@@ -15,7 +15,7 @@ public:
     O_OTextLeftAuto* text = nullptr;
     O_OTextCenterAuto* text2 = nullptr;
 
-public slots:
+public:
     void reused() override;
     void pooled() override;
 };

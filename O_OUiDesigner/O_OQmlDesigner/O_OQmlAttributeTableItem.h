@@ -13,7 +13,7 @@ public:
 
     O_OTextLeftAuto* text = nullptr;
 
-public slots:
+public:
     void reused() override;
     void pooled() override;
     void modelItemInit() override;

@@ -13,7 +13,7 @@ public:
     // its default body with the head on a line of its own.
     static QString elementText(int type);
 
-public slots:
+public:
     void setUiType() override;
     QString getText() override;
     QQuickItem* createItem() override;

@@ -14,7 +14,7 @@ public:
 
     O_OQmlEngine* engine = nullptr;
 
-public slots:
+public:
     void pasteWithJson(const QPointF& position, const QByteArray& data) override;
     void select() override;
     void clearSelect() override;

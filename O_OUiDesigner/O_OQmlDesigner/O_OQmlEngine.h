@@ -106,6 +106,9 @@ signals:
 
 public slots:
     void updateQmlContext(QString id, QObject* obejct);
+
+public:
+    // Connected to the pressed frame's geometry signals.
     void setTheX();
     void setTheY();
     void setTheW();

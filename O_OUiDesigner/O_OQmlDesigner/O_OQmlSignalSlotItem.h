@@ -17,6 +17,6 @@ public:
     O_OLineEditFrameAuto* lineEdit2 = nullptr;
     QQuickItem* comboBox2 = nullptr;
 
-public slots:
+public:
     void reused() override;
 };

@@ -13,6 +13,6 @@ public:
 
     O_OButtonTextImage* button = nullptr;
 
-public slots:
+public:
     void reused() override;
 };

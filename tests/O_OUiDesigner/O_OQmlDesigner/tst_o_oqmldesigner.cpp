@@ -8,6 +8,8 @@
 #include "O_OQmlData.h"
 #include "O_OQmlDesigner.h"
 #include "O_OQmlDragBorder.h"
+#include "O_OQmlDragList.h"
+#include "O_OQmlDragListItem.h"
 #include "O_OQmlDropArea.h"
 #include "O_OQmlEngine.h"
 #include "O_OQmlShow.h"
@@ -18,7 +20,9 @@
 #include "O_OQmlTreeItem.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
+#include "O_OUiQuickDrag.h"
 #include "O_OUiShowScene.h"
+#include "Ui.h"
 #include "QTableModel.h"
 
 #include <QClipboard>
@@ -71,6 +75,7 @@ private slots:
     void init();
     void cleanupTestCase();
     void layoutOfTheWindow();
+    void paletteRows();
     void shortcuts_data();
     void shortcuts();
     void deleteKeys_data();
@@ -158,6 +163,44 @@ void tst_O_OQmlDesigner::layoutOfTheWindow()
     QCOMPARE(engine->tree->size(), QSizeF(320, 330));
     QCOMPARE(window->attributeTable->size(), QSizeF(320, 330));
     QCOMPARE(window->attributeTable->mapToScene(QPointF(0, 0)), QPointF(960, 390));
+}
+
+void tst_O_OQmlDesigner::paletteRows()
+{
+    auto* palette = window->contentItem()->findChild<O_OQmlDragList*>();
+    QVERIFY(palette && palette->listView);
+    QCOMPARE(palette->listView->count(), 10);
+    QMap<int, O_OQmlDragListItem*> entries;
+    QTRY_VERIFY((entries.clear(), [&] {
+        for (O_OQmlDragListItem* item : itemsOf<O_OQmlDragListItem>(palette->listView))
+            entries.insert(item->index(), item);
+        return entries.size() == 10;
+    }()));
+    QCOMPARE(entries[0]->uiType, int(Ui::Text));
+    QCOMPARE(entries[1]->uiType, int(Ui::Button));
+    QCOMPARE(entries[0]->text->text(), QStringLiteral("Text"));
+    QCOMPARE(entries[1]->text->text(), QStringLiteral("Button"));
+    QCOMPARE(entries[0]->height(), palette->listView->height() / 10);
+    const QString json = O_OUiQuickDrag::mimeData(entries[0]->dragAttached).value("QtItem").toString();
+    QCOMPARE(QJsonDocument::fromJson(json.toUtf8()).array(),
+             QJsonArray{QStringLiteral("import QtQuick 2.15\nText{\ntext:'Text'\n}")});
+    QCOMPARE(O_OUiQuickDrag::dragType(entries[1]->dragAttached), int(O_OUiQuickDrag::Automatic));
+    QCOMPARE(O_OUiQuickDrag::supportedActions(entries[1]->dragAttached), int(Qt::CopyAction));
+    for (int row = 2; row < 10; ++row) {
+        QCOMPARE(entries[row]->uiType, -1);
+        QVERIFY(entries[row]->text->text().isEmpty());
+        QVERIFY(!entries[row]->mouseArea && !entries[row]->dragAttached);
+    }
+    // One sample window for every palette, frameless, below the others.
+    QQuickWindow* samples = O_OUiDragList::sampleWindow();
+    QVERIFY(samples);
+    QCOMPARE(samples->flags() & (Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint),
+             Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+    QCOMPARE(samples->size(), QSize(100, 100));
+    O_OQmlDragList second;
+    QCOMPARE(O_OUiDragList::sampleWindow(), samples);
+    // The pictures are the grabs of the samples.
+    QTRY_VERIFY(!entries[1]->image->source().isEmpty());
 }
 
 void tst_O_OQmlDesigner::shortcuts_data()
