@@ -40,6 +40,20 @@ void createTree(O_OQmlData* node)
         createTree(child);
 }
 
+// "kv_" + type + "_" + the smallest n >= 1 that no known node but `self`
+// has as its id.
+QString freeId(const QString& type, const QList<O_OQmlData*>& known, const O_OQmlData* self)
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("kv_%1_%2").arg(type).arg(n);
+        bool taken = false;
+        for (const O_OQmlData* other : known)
+            taken = taken || (other != self && other->id == candidate);
+        if (!taken)
+            return candidate;
+    }
+}
+
 // Mouse positions beyond the 32-bit range become its smallest number.
 int toInt(double value)
 {
@@ -486,17 +500,8 @@ void O_OQmlEngine::checkId(const QList<O_OQmlData*>& nodes)
             bool clash = node->id.isEmpty();
             for (O_OQmlData* other : qAsConst(known))
                 clash = clash || other->id == node->id;
-            if (clash) {
-                int n = 1;
-                QString candidate;
-                for (bool taken = true; taken; ++n) {
-                    candidate = QStringLiteral("kv_%1_%2").arg(node->typeName).arg(n);
-                    taken = false;
-                    for (O_OQmlData* other : qAsConst(known))
-                        taken = taken || (!other->id.isEmpty() && other->id == candidate);
-                }
-                node->setId(candidate);
-            }
+            if (clash)
+                node->setId(freeId(node->typeName, known, nullptr));
         }
         known.append(node);
         // Nested ids of a paste are published in the one context too: a
@@ -511,17 +516,8 @@ void O_OQmlEngine::renameNested(O_OQmlData* node, QList<O_OQmlData*>& known)
     bool clash = false;
     for (O_OQmlData* other : qAsConst(known))
         clash = clash || (other != node && !node->id.isEmpty() && other->id == node->id);
-    if (clash) {
-        int n = 1;
-        QString candidate;
-        for (bool taken = true; taken; ++n) {
-            candidate = QStringLiteral("kv_%1_%2").arg(node->typeName).arg(n);
-            taken = false;
-            for (O_OQmlData* other : qAsConst(known))
-                taken = taken || (other != node && other->id == candidate);
-        }
-        node->setId(candidate);
-    }
+    if (clash)
+        node->setId(freeId(node->typeName, known, node));
     if (!known.contains(node))
         known.append(node);
     for (O_OQmlData* child : node->childDatas())
