@@ -21,6 +21,7 @@
 #include "O_OPLCControlMonitorRegister.h"
 #include "O_OPLC.h"
 #include "O_OPLCSwitchListItem.h"
+#include "O_OQmlDesignerRegister.h"
 #include "O_OTableBaseModel.h"
 #include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
@@ -95,6 +96,7 @@ void myQmlRegisterType()
     registerOwnModule<FolderItem>("FolderItem");
     O_OFirmwareUpdate::registerQmlType();
     registerOwnModule<PagePointDeviceItem>("PagePointDeviceItem");
+    registerO_OQmlDesignerTypes();
     // The device centre's scanner imports the QR decoder's types.
     QZXing::registerQMLTypes();
 }

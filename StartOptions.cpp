@@ -10,6 +10,7 @@
 #include "O_OMqttCloud.h"
 #include "TestDTU.h"
 #include "TestDTU1In1Out.h"
+#include "O_OQmlDesigner.h"
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
 
@@ -135,6 +136,15 @@ QObject* startLvglSim(const QStringList& arguments)
         delete window;
         return nullptr;
     }
+    window->show();
+    return window;
+}
+
+// The qmldesigner root: the QML designer's window; it needs no application
+// object.
+QObject* startQmlDesigner()
+{
+    auto* window = new O_OQmlDesigner;
     window->show();
     return window;
 }
@@ -396,6 +406,8 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return startPageWindow<TestDTU1In1Out>(QStringLiteral("DTU 1in1out")); }},
         {QStringLiteral("dtuupdate"), QStringLiteral("DTU auto-update: every message DTUs publish on the test broker"),
          [](const QStringList&) { return startPageWindow<DTUAutoUpdate>(QStringLiteral("DTU update")); }},
+        {QStringLiteral("qmldesigner"), QStringLiteral("QML screen designer: palette, canvas, object tree and undo"),
+         [](const QStringList&) { return startQmlDesigner(); }},
     };
     return roots;
 }

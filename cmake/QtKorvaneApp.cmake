@@ -102,7 +102,8 @@ find_library(KORVANE_QZXING qzxing REQUIRED)
 target_link_libraries(QtKorvaneApp PUBLIC
   AttributeWindow O_OPLCControlMonitor O_OPLC plc_palette O_OAir724 O_OWindow O_OLineEdit O_OCodeEditor QtMyUi O_OLayout QtMyTable O_OMqtt QtComCreator O_ODevice O_ODeviceBase QtMySerialPort O_ODataAdmin QtMySql Tr core
   Qt5::Widgets Qt5::Quick Qt5::QuickPrivate Qt5::QuickControls2 Qt5::QuickTemplates2Private
-  O_OPLC Qt5::Network ${KORVANE_QZXING})
+  O_OPLC Qt5::Network ${KORVANE_QZXING} DTUAutoUpdate)
 target_link_libraries(QtKorvaneApp PUBLIC ApplicationLighting)
 target_link_libraries(QtKorvaneApp PUBLIC O_OLvglSimulator)
-  O_OPLC Qt5::Network ${KORVANE_QZXING} DTUAutoUpdate)
+# The QML designer runs as the qmldesigner root and registers its types at start-up.
+target_link_libraries(QtKorvaneApp PUBLIC O_OQmlDesigner)

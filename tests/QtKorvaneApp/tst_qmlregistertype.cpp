@@ -113,10 +113,14 @@ void tst_QmlRegisterType::listedTypeImports()
     QVERIFY2(object, qPrintable(error));
 }
 
-// The libraries' own registrations come along: layouts, line edits.
+// The libraries' own registrations come along: layouts, line edits, the
+// designers' delegates.
 void tst_QmlRegisterType::libraryTypesBesideTheList()
 {
-    for (const QString& name : {QStringLiteral("O_OLayout"), QStringLiteral("O_OLineEdit")}) {
+    for (const QString& name : {QStringLiteral("O_OLayout"), QStringLiteral("O_OLineEdit"),
+                                QStringLiteral("O_OQmlDragListItem"), QStringLiteral("O_OQmlToolBarItem"),
+                                QStringLiteral("O_OQmlTreeItem"), QStringLiteral("O_OQmlSignalSlotItem"),
+                                QStringLiteral("O_OQmlAttributeTableItem"), QStringLiteral("O_OUiAttributeTableItem")}) {
         QString error;
         QScopedPointer<QObject> object(createByImport(&engine, name, &error));
         QVERIFY2(object, qPrintable(name + ": " + error));

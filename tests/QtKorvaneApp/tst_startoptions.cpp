@@ -10,6 +10,10 @@
 #include "O_OLvgl.h"
 #include "O_OMqttCloud.h"
 #include "O_OMySql2.h"
+#include "O_OQmlData.h"
+#include "O_OQmlDesigner.h"
+#include "O_OQmlDropArea.h"
+#include "O_OQmlEngine.h"
 #include "QtMyFile.h"
 #include "StartOptions.h"
 #include "TestDTU.h"
@@ -68,6 +72,7 @@ private slots:
     void dtuBrokerStoredReadAndUsed();
     void dtuRootsShowTheirPages_data();
     void dtuRootsShowTheirPages();
+    void qmldesignerRootShowsTheDesigner();
     void executable_data();
     void executable();
     void optionWithoutValueKeepsTheStoredEndpoints_data();
@@ -357,6 +362,22 @@ void tst_StartOptions::dtuRootsShowTheirPages()
     QTRY_COMPARE(children.first()->size(), QSizeF(1000, 600));
 }
 
+void tst_StartOptions::qmldesignerRootShowsTheDesigner()
+{
+    const AppRoot* root = findAppRoot(QStringLiteral("qmldesigner"));
+    QVERIFY(root);
+    std::unique_ptr<QObject> made(root->start({}));
+    auto* window = qobject_cast<O_OQmlDesigner*>(made.get());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(1280, 720));
+    // The designer's canvas shows the design's root item.
+    O_OQmlEngine* engine = window->engine;
+    QVERIFY(engine->dropArea->window() == window);
+    QCOMPARE(engine->uiItem, engine->root->item);
+    QVERIFY(engine->uiItem->parentItem() == engine->dropArea);
+}
+
 void tst_StartOptions::executable_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -368,6 +389,7 @@ void tst_StartOptions::executable_data()
     QTest::newRow("bad lighting site") << QStringList{"--lighting-site", "plant"} << 2 << "" << "--lighting-site";
     QTest::newRow("list names the DTU pages") << QStringList{"--app", "list"} << 0 << "dtu1in1out" << "";
     QTest::newRow("bad DTU broker") << QStringList{"--dtu-broker", "h:x"} << 2 << "" << "--dtu-broker";
+    QTest::newRow("list names the designer") << QStringList{"--app", "list"} << 0 << "qmldesigner" << "";
     QTest::newRow("unknown name lists the roots") << QStringList{"--app", "nope"} << 2 << "hc25at"
                                                   << "unknown app: nope";
     QTest::newRow("bad endpoint") << QStringList{"--broker", "h:0"} << 2 << "" << "--broker";

@@ -1,0 +1,115 @@
+#include "O_OQmlDesigner.h"
+
+#include "La.h"
+#include "O_OGlobal.h"
+#include "O_OLayout.h"
+#include "O_OQmlAttributeTable.h"
+#include "O_OQmlData.h"
+#include "O_OQmlDragList.h"
+#include "O_OQmlDropArea.h"
+#include "O_OQmlEngine.h"
+#include "O_OQmlShow.h"
+#include "O_OQmlSignalSlot.h"
+#include "O_OQmlToolBar.h"
+#include "O_OQmlTree.h"
+#include "O_OUi.h"
+
+#include <QKeyEvent>
+
+O_OQmlDesigner::O_OQmlDesigner(QWindow* parent)
+    : O_OUiDesigner(parent)
+{
+    setTitle(QStringLiteral("触摸屏组态软件"));
+    engine = O_OQmlEngine::instance();
+    keyItem = new QQuickItem;
+    keyItem->installEventFilter(this);
+    keyItem->setParent(this);
+    auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, keyItem);
+    column->setParent(keyItem);
+    O_OUi::anchorsFill(column, keyItem);
+    toolBar = new O_OQmlToolBar(this);
+    column->push_back(toolBar, La(La::Fill), La(La::Fixed, 60));
+    auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    row->push_back(new O_OQmlDragList, La(La::WidthPart, 8), La(La::Fill));
+    row->push_back(engine->dropArea, La(La::Fill), La(La::Fill));
+    auto* side = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
+    attributeTable = new O_OQmlAttributeTable;
+    side->push_back(engine->tree, La(La::Fill), La(La::Fill));
+    side->push_back(attributeTable, La(La::Fill), La(La::Fill));
+    row->push_back(side, La(La::WidthPart, 4), La(La::Fill));
+    column->push_back(row, La(La::Fill), La(La::Fill));
+    connect(engine, &O_OQmlEngine::qmlDataSelectedChanged, attributeTable,
+            &O_OQmlAttributeTable::qmlDataSelectedChanged);
+    column->refresh();
+    column->setParent(contentItem());
+    O_OUi::setParentAnchorsFill(column, contentItem());
+    // The key item stays outside the scene once the layout has moved: key
+    // presses reach the shortcuts through the content item, which holds the
+    // focus of the window.
+    contentItem()->installEventFilter(this);
+    contentItem()->setFocus(true);
+    engine->refresh();
+}
+
+O_OQmlDesigner::~O_OQmlDesigner()
+{
+    // The engine outlives the window and keeps its canvas and tree.
+    for (QQuickItem* kept : {static_cast<QQuickItem*>(engine->dropArea), static_cast<QQuickItem*>(engine->tree)}) {
+        if (kept)
+            kept->setParentItem(nullptr);
+    }
+    delete qmlShow;
+    delete signalSlot;
+}
+
+bool O_OQmlDesigner::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched != keyItem && watched != contentItem()) || event->type() != QEvent::KeyPress)
+        return false;
+    return shortcut(static_cast<QKeyEvent*>(event));
+}
+
+bool O_OQmlDesigner::shortcut(QKeyEvent* key)
+{
+    if (!(key->modifiers() & Qt::ControlModifier)) {
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            engine->deleted();
+            return true;
+        }
+        return false;
+    }
+    switch (key->key()) {
+    case Qt::Key_C: engine->copy(); break;
+    case Qt::Key_V: engine->paste(); break;
+    case Qt::Key_X: engine->cut(); break;
+    case Qt::Key_Y: engine->redo(); break;
+    case Qt::Key_A: engine->selectedAll(); break;
+    case Qt::Key_Z:
+        if (key->modifiers() & Qt::ShiftModifier)
+            engine->redo();
+        else
+            engine->undo();
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void O_OQmlDesigner::runDesign()
+{
+    if (!qmlShow)
+        qmlShow = new O_OQmlShow;
+    const QString text = engine->nestedToQml(engine->root);
+    O_ODEBUG << "根qml====" << text;
+    qmlShow->createItem(text.toUtf8());
+}
+
+void O_OQmlDesigner::showSignalSlot()
+{
+    if (!signalSlot) {
+        signalSlot = new O_OQmlSignalSlot;
+        connect(engine, &O_OQmlEngine::qmlDataSelectedChanged, signalSlot, &O_OQmlSignalSlot::qmlDataSelectedChanged);
+    }
+    signalSlot->hide();
+    signalSlot->show();
+}

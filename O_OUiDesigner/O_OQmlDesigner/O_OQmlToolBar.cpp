@@ -1,0 +1,152 @@
+#include "O_OQmlToolBar.h"
+
+#include "La.h"
+#include "O_OButtonTextImage.h"
+#include "O_OGlobal.h"
+#include "O_OLayout.h"
+#include "O_OLineRight.h"
+#include "O_OQmlDesigner.h"
+#include "O_OQmlDesignerRegister.h"
+#include "O_OQmlEngine.h"
+#include "O_OQmlToolBarItem.h"
+#include "O_OUi.h"
+#include "O_OTextCenterAuto.h"
+#include "Tr.h"
+#include "Ui.h"
+
+#include <QPointer>
+#include <QUndoStack>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+
+namespace {
+
+QPointer<O_OQmlDesigner> designer;
+QStringList sourcesLayout;
+QStringList textsLayout;
+QStringList sourcesEdit;
+QStringList textsEdit;
+QPointer<QQuickListView> listViewLayout;
+QPointer<QQuickListView> listViewEdit;
+
+enum LayoutAction { SignalSlot = 6, Run = 7 };
+enum EditAction { Undo, Redo, Copy, Cut, Paste, Delete };
+
+const QColor tintGray(0x80, 0x80, 0x80);
+
+void tint(O_OButtonTextImage* button, bool possible)
+{
+    button->image->setColor(possible ? QColor(Qt::transparent) : tintGray);
+}
+
+// The list is known before its model makes the buttons, which look it up.
+QQuickListView* makeList(QPointer<QQuickListView>* list, int count)
+{
+    auto* view = qobject_cast<QQuickListView*>(Ui::instance()->create(Ui::ListView, QStringLiteral("O_OQmlToolBarItem")));
+    *list = view;
+    if (!view)
+        return nullptr;
+    view->setSpacing(2);
+    view->setOrientation(QQuickListView::Horizontal);
+    view->setModel(count);
+    return view;
+}
+
+void layoutAction(int row, const QString& caption)
+{
+    if (!designer)
+        return;
+    if (row == Run)
+        designer->runDesign();
+    else if (row == SignalSlot)
+        designer->showSignalSlot();
+    else
+        O_ODEBUG << "QML designer tool bar:" << caption;
+}
+
+void editAction(int row)
+{
+    O_OQmlEngine* engine = designer ? designer->engine : nullptr;
+    if (!engine)
+        return;
+    switch (row) {
+    case Undo: engine->undo(); break;
+    case Redo: engine->redo(); break;
+    case Copy: engine->copy(); break;
+    case Cut: engine->cut(); break;
+    case Paste: engine->pasteWithClipboard(short(0), short(0)); break;
+    case Delete: engine->deleted(); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+O_OQmlToolBar::O_OQmlToolBar(O_OQmlDesigner* owner, QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    registerO_OQmlDesignerTypes();
+    designer = owner;
+    Tr* tr = Tr::instance();
+    const QString mac = QStringLiteral("qrc:/imagesDesigner/mac/");
+    const QString own = QStringLiteral("qrc:/QtKorvane/QtKorvane/");
+    sourcesLayout = QStringList{mac + "edithlayout.png", mac + "editvlayout.png", mac + "editgrid.png",
+                                mac + "edithlayoutsplit.png", mac + "editvlayoutsplit.png",
+                                mac + "editbreaklayout.png", mac + "signalslottool.png", own + "forceRun.png"};
+    textsLayout = QStringList{tr->rowLayout, tr->columnLayout, tr->gridLayout, tr->horizontalSpliter,
+                              tr->verticalSpliter, tr->breakLayout, tr->signalSlot, tr->run};
+    sourcesEdit = QStringList{own + "undo.png", own + "redo.png", own + "copy.png",
+                              own + "cut.png", own + "paste.png", own + "delete.png"};
+    textsEdit = QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete};
+
+    auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, this);
+    O_OUi::anchorsFill(row, this);
+    folderButton = new O_OButtonTextImage(5, nullptr);
+    folderButton->image->setSource(QUrl(own + "folder.png"));
+    folderButton->image->setFillMode(QQuickImage::PreserveAspectFit);
+    folderButton->text->setText(QStringLiteral("ui") + tr->file);
+    if (auto* button = qobject_cast<QQuickItemDelegate*>(folderButton->background)) {
+        button->setCheckable(true);
+        button->setChecked(true);
+    }
+    new O_OLineRight(folderButton);
+    row->push_back(folderButton, La(La::HeightPart, 1.0), La(La::Fill));
+    makeList(&listViewLayout, sourcesLayout.size());
+    makeList(&listViewEdit, sourcesEdit.size());
+    for (QQuickListView* view : {listViewLayout.data(), listViewEdit.data()}) {
+        if (view)
+            row->push_back(view, La(La::Fill), La(La::Fill));
+    }
+    row->refresh();
+}
+
+void O_OQmlToolBar::setUpButton(O_OQmlToolBarItem* item)
+{
+    const int i = item->index();
+    O_OButtonTextImage* button = item->button;
+    auto* clickable = qobject_cast<QQuickAbstractButton*>(button->background);
+    if (item->view && item->view == listViewLayout && i >= 0 && i < sourcesLayout.size()) {
+        button->image->setSource(QUrl(sourcesLayout.at(i)));
+        button->text->setText(textsLayout.at(i));
+        const QString caption = textsLayout.at(i);
+        if (clickable)
+            QObject::connect(clickable, &QQuickAbstractButton::clicked, item, [i, caption] { layoutAction(i, caption); });
+        return;
+    }
+    if (!item->view || item->view != listViewEdit || i < 0 || i >= sourcesEdit.size())
+        return;
+    button->image->setSource(QUrl(sourcesEdit.at(i)));
+    button->text->setText(textsEdit.at(i));
+    O_OQmlEngine* engine = designer ? designer->engine : nullptr;
+    if (engine && (i == Undo || i == Redo)) {
+        QUndoStack* stack = engine->undoStack;
+        tint(button, i == Undo ? stack->canUndo() : stack->canRedo());
+        if (i == Undo)
+            QObject::connect(stack, &QUndoStack::canUndoChanged, button, [button](bool can) { tint(button, can); });
+        else
+            QObject::connect(stack, &QUndoStack::canRedoChanged, button, [button](bool can) { tint(button, can); });
+    }
+    if (clickable)
+        QObject::connect(clickable, &QQuickAbstractButton::pressed, item, [i] { editAction(i); });
+}

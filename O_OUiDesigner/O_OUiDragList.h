@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QQuickItem>
+
+class QQuickWindow;
+
+// Base of the palette lists. Every palette renders the samples of its entries
+// in one shared window, made by the first palette and kept for the run.
+class O_OUiDragList : public QQuickItem
+{
+    Q_OBJECT
+public:
+    explicit O_OUiDragList(QQuickItem* parent = nullptr);
+
+    // Null until the first palette is built.
+    static QQuickWindow* sampleWindow();
+};

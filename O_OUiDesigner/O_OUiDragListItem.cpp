@@ -1,0 +1,76 @@
+#include "O_OUiDragListItem.h"
+
+#include "La.h"
+#include "O_OLayout.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OUi.h"
+#include "O_OUiDragList.h"
+#include "O_OUiQuickDrag.h"
+
+#include <QQuickItemGrabResult>
+#include <QQuickWindow>
+#include <QtQml/qqml.h>
+#include <QtQuick/private/qquickmousearea_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+
+O_OUiDragListItem::O_OUiDragListItem(QQuickItem* parent)
+    : O_OListViewDelegateItem(parent)
+{
+}
+
+void O_OUiDragListItem::modelItemInit()
+{
+    O_OListViewItem::modelItemInit();
+    // A reused entry keeps its face: the sample is rendered once.
+    if (image)
+        return;
+    setUiType();
+    auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, this);
+    O_OUi::anchorsFill(row, this);
+    image = new QQuickColorImage;
+    image->setFillMode(QQuickImage::PreserveAspectFit);
+    text = new O_OTextCenterAuto;
+    row->push_back(image, La(La::Fill, 1.0), La(La::Fill, 1.0));
+    row->push_back(text, La(La::Fill, 1.0), La(La::Fill, 1.0));
+    if (uiType == -1)
+        return;
+    text->setText(getText());
+    mouseArea = new QQuickMouseArea(this);
+    O_OUi::anchorsFill(mouseArea, this);
+    dragAttached = O_OUiQuickDrag::attached(this);
+    if (!dragAttached)
+        return;
+    connect(mouseArea, QOverload<QQuickMouseEvent*>::of(&QQuickMouseArea::pressed), this,
+            [this] { O_OUiQuickDrag::startAfterPress(dragAttached, mouseArea); });
+    renderSample();
+    O_OUiQuickDrag::setDragType(dragAttached, O_OUiQuickDrag::Automatic);
+    O_OUiQuickDrag::setSupportedActions(dragAttached, Qt::CopyAction);
+    O_OUiQuickDrag::setMimeData(dragAttached, getMimeData());
+}
+
+void O_OUiDragListItem::renderSample()
+{
+    QQuickWindow* window = O_OUiDragList::sampleWindow();
+    QQuickItem* sample = createItem();
+    if (!window || !sample)
+        return;
+    sample->setParentItem(window->contentItem());
+    sample->setParent(window->contentItem());
+    if (sample->width() == 0 || sample->height() == 0)
+        O_OUi::anchorsFill(sample, window->contentItem());
+    window->show();
+    const QSharedPointer<QQuickItemGrabResult> grab = sample->grabToImage();
+    if (!grab) {
+        sample->deleteLater();
+        return;
+    }
+    QPointer<O_OUiDragListItem> self(this);
+    connect(grab.data(), &QQuickItemGrabResult::ready, sample, [self, grab, sample] {
+        if (self) {
+            if (self->dragAttached)
+                O_OUiQuickDrag::setImageSource(self->dragAttached, grab->url());
+            self->image->setSource(grab->url());
+        }
+        sample->deleteLater();
+    });
+}

@@ -1,0 +1,158 @@
+// The QML designer under a real X server: palette entries dragged onto the
+// canvas with a platform drag, and the window grabbed as a user sees it.
+#include "O_OQmlData.h"
+#include "O_OQmlDesigner.h"
+#include "O_OQmlDragBorder.h"
+#include "O_OQmlDragList.h"
+#include "O_OQmlDragListItem.h"
+#include "O_OQmlDropArea.h"
+#include "O_OQmlEngine.h"
+#include "O_OQmlTree.h"
+#include "QmlRegisterType.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtTest>
+
+class tst_QmlDesignerScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void paletteDragBuildsItems_data();
+    void paletteDragBuildsItems();
+    void windowWithSelectionAndBand();
+
+private:
+    O_OQmlDragListItem* entry(int row);
+    void save(const QString& name);
+
+    O_OQmlDesigner* window = nullptr;
+    O_OQmlEngine* engine = nullptr;
+};
+
+void tst_QmlDesignerScreen::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("a platform drag needs an X server");
+    // As the program starts: its types and its icons.
+    myQmlRegisterType();
+    window = new O_OQmlDesigner;
+    engine = window->engine;
+    window->setPosition(0, 0);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));
+}
+
+void tst_QmlDesignerScreen::cleanupTestCase()
+{
+    delete window;
+}
+
+O_OQmlDragListItem* tst_QmlDesignerScreen::entry(int row)
+{
+    auto* palette = window->contentItem()->findChild<O_OQmlDragList*>();
+    if (!palette || !palette->listView)
+        return nullptr;
+    for (QQuickItem* child : palette->listView->contentItem()->childItems()) {
+        auto* item = qobject_cast<O_OQmlDragListItem*>(child);
+        if (item && item->index() == row)
+            return item;
+    }
+    return nullptr;
+}
+
+void tst_QmlDesignerScreen::save(const QString& name)
+{
+    const QImage image = window->grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QStringLiteral(KORVANE_SCREEN_DIR "/") + name));
+}
+
+void tst_QmlDesignerScreen::paletteDragBuildsItems_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QPoint>("drop");
+    QTest::newRow("Button") << 1 << "Button" << QPoint(80, 60);
+    QTest::newRow("Text") << 0 << "Text" << QPoint(300, 220);
+}
+
+void tst_QmlDesignerScreen::paletteDragBuildsItems()
+{
+    QFETCH(int, row);
+    QFETCH(QString, type);
+    QFETCH(QPoint, drop);
+    O_OQmlDragListItem* item = nullptr;
+    QTRY_VERIFY((item = entry(row)) != nullptr);
+    // The entry's picture is the grab of its sample.
+    QTRY_VERIFY(!item->image->property("source").toUrl().isEmpty());
+    const int before = engine->uiRoot->childDatas().size();
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    const QPoint to = engine->dropArea->mapToScene(QPointF(drop)).toPoint();
+    bool walked = false;
+    // The platform drag runs its own loop from the press until the release:
+    // the pointer's way to the canvas is walked from inside it.
+    QTimer::singleShot(100, this, [&] {
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(window, from + (to - from) * step / 10);
+            QTest::qWait(30);
+        }
+        QTest::mouseMove(window, to);
+        QTest::qWait(100);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+        walked = true;
+    });
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    QTRY_VERIFY(walked);
+    QTRY_COMPARE(engine->uiRoot->childDatas().size(), before + 1);
+    O_OQmlData* node = engine->uiRoot->childDatas().last();
+    QCOMPARE(node->typeName, type);
+    QVERIFY2(node->item, "the dropped element builds its item");
+    QCOMPARE(node->item->position(), QPointF(drop));
+    QCOMPARE(node->item->parentItem(), engine->root->item);
+}
+
+void tst_QmlDesignerScreen::windowWithSelectionAndBand()
+{
+    const QJsonArray rectangle{QStringLiteral("import QtQuick 2.15\nRectangle {\nwidth: 160\nheight: 90\n"
+                                              "color: 'lightsteelblue'\n}\n")};
+    engine->pasteWithJson(short(520), short(120), QJsonDocument(rectangle).toJson());
+    const QList<O_OQmlData*> nodes = engine->uiRoot->childDatas();
+    QCOMPARE(nodes.size(), 3);
+    // One of the three selected, with its handles.
+    engine->clearSelect();
+    O_OQmlDragBorder* frame = nodes.last()->dragBorder;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      frame->mapToScene(QPointF(frame->width() / 2, frame->height() / 2)).toPoint());
+    QCOMPARE(engine->selectedDatas, QList<O_OQmlData*>{nodes.last()});
+    QVERIFY(frame->rects[O_OUiDragBorder::BottomRight]->isVisible());
+    QTRY_COMPARE(engine->tree->listView->count(), 4);
+    QTest::qWait(100);
+    save(QStringLiteral("qmldesigner_selected.png"));
+    // A rubber band being drawn over the first two.
+    const QPoint start = engine->dropArea->mapToScene(QPointF(40, 30)).toPoint();
+    const QPoint end = engine->dropArea->mapToScene(QPointF(420, 300)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(window, (start + end) / 2);
+    QTest::mouseMove(window, end);
+    QVERIFY(engine->dropArea->selectRect->isVisible());
+    QTest::qWait(100);
+    save(QStringLiteral("qmldesigner_rubberband.png"));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(engine->selectedDatas, nodes.mid(0, 2));
+}
+
+QTEST_MAIN(tst_QmlDesignerScreen)
+#include "tst_qmldesignerscreen.moc"

@@ -1,0 +1,457 @@
+// The QML designer's window as a user meets it: key presses through the
+// window, the tool bar's buttons and their tint, the object tree's rows, the
+// property table's texts, the signal editor and the run window.
+#include "O_OButtonTextImage.h"
+#include "O_OQTableModel.h"
+#include "O_OQmlAttributeTable.h"
+#include "O_OQmlAttributeTableItem.h"
+#include "O_OQmlData.h"
+#include "O_OQmlDesigner.h"
+#include "O_OQmlDragBorder.h"
+#include "O_OQmlDragList.h"
+#include "O_OQmlDragListItem.h"
+#include "O_OQmlDropArea.h"
+#include "O_OQmlEngine.h"
+#include "O_OQmlShow.h"
+#include "O_OQmlSignalSlot.h"
+#include "O_OQmlToolBar.h"
+#include "O_OQmlToolBarItem.h"
+#include "O_OQmlTree.h"
+#include "O_OQmlTreeItem.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
+#include "O_OUiQuickDrag.h"
+#include "O_OUiShowScene.h"
+#include "Ui.h"
+#include "QTableModel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QScreen>
+#include <QUndoStack>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtTest>
+
+namespace {
+
+QString rectangle(int w, int h, const QString& children = QString())
+{
+    return QStringLiteral("import QtQuick 2.15\nRectangle {\nwidth: %1\nheight: %2\n%3}\n").arg(w).arg(h).arg(children);
+}
+
+QByteArray array(const QStringList& texts)
+{
+    QJsonArray json;
+    for (const QString& text : texts)
+        json.append(text);
+    return QJsonDocument(json).toJson();
+}
+
+template <class T>
+QList<T*> itemsOf(QQuickItem* root)
+{
+    QList<T*> found;
+    for (QQuickItem* child : root->childItems()) {
+        if (auto* item = qobject_cast<T*>(child))
+            found << item;
+        found << itemsOf<T>(child);
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_O_OQmlDesigner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void layoutOfTheWindow();
+    void paletteRows();
+    void shortcuts_data();
+    void shortcuts();
+    void deleteKeys_data();
+    void deleteKeys();
+    void pasteButtonAtOriginControlVAtMouse();
+    void toolBarButtons();
+    void undoIconTint();
+    void treeRowsInPreOrder();
+    void attributeTableTexts_data();
+    void attributeTableTexts();
+    void attributeTableCells();
+    void signalEditor();
+    void runWindowReplacesScene();
+
+private:
+    QList<O_OQmlData*> pasteAt(int x, int y, const QStringList& texts);
+    O_OQmlToolBarItem* button(int list, int index);
+    void press(O_OQmlToolBarItem* item);
+
+    O_OQmlDesigner* window = nullptr;
+    O_OQmlEngine* engine = nullptr;
+};
+
+void tst_O_OQmlDesigner::initTestCase()
+{
+    window = new O_OQmlDesigner;
+    engine = window->engine;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void tst_O_OQmlDesigner::init()
+{
+    // Every case starts from an empty design with no history.
+    engine->clearSelect();
+    engine->clearHistory();
+    for (O_OQmlData* node : engine->root->childDatas())
+        node->setTheParent(nullptr);
+    engine->uiRoot = engine->root;
+    engine->refresh();
+}
+
+void tst_O_OQmlDesigner::cleanupTestCase()
+{
+    delete window;
+}
+
+QList<O_OQmlData*> tst_O_OQmlDesigner::pasteAt(int x, int y, const QStringList& texts)
+{
+    const int before = engine->uiRoot->childDatas().size();
+    engine->pasteWithJson(short(x), short(y), array(texts));
+    return engine->uiRoot->childDatas().mid(before);
+}
+
+O_OQmlToolBarItem* tst_O_OQmlDesigner::button(int list, int index)
+{
+    const QList<QQuickListView*> lists = itemsOf<QQuickListView>(window->toolBar);
+    if (list >= lists.size())
+        return nullptr;
+    for (O_OQmlToolBarItem* item : itemsOf<O_OQmlToolBarItem>(lists.at(list))) {
+        if (item->index() == index)
+            return item;
+    }
+    return nullptr;
+}
+
+void tst_O_OQmlDesigner::press(O_OQmlToolBarItem* item)
+{
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 3)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void tst_O_OQmlDesigner::layoutOfTheWindow()
+{
+    QCOMPARE(window->size(), QSize(1280, 720));
+    QCOMPARE(window->title(), QStringLiteral("触摸屏组态软件"));
+    QCOMPARE(window->toolBar->height(), 60.0);
+    QCOMPARE(window->toolBar->width(), 1280.0);
+    QQuickItem* canvas = engine->dropArea;
+    const QPointF canvasAt = canvas->mapToScene(QPointF(0, 0));
+    QCOMPARE(canvasAt, QPointF(160, 60));
+    QCOMPARE(canvas->size(), QSizeF(1280 - 160 - 320, 660));
+    QCOMPARE(engine->tree->size(), QSizeF(320, 330));
+    QCOMPARE(window->attributeTable->size(), QSizeF(320, 330));
+    QCOMPARE(window->attributeTable->mapToScene(QPointF(0, 0)), QPointF(960, 390));
+}
+
+void tst_O_OQmlDesigner::paletteRows()
+{
+    auto* palette = window->contentItem()->findChild<O_OQmlDragList*>();
+    QVERIFY(palette && palette->listView);
+    QCOMPARE(palette->listView->count(), 10);
+    QMap<int, O_OQmlDragListItem*> entries;
+    QTRY_VERIFY((entries.clear(), [&] {
+        for (O_OQmlDragListItem* item : itemsOf<O_OQmlDragListItem>(palette->listView))
+            entries.insert(item->index(), item);
+        return entries.size() == 10;
+    }()));
+    QCOMPARE(entries[0]->uiType, int(Ui::Text));
+    QCOMPARE(entries[1]->uiType, int(Ui::Button));
+    QCOMPARE(entries[0]->text->text(), QStringLiteral("Text"));
+    QCOMPARE(entries[1]->text->text(), QStringLiteral("Button"));
+    QCOMPARE(entries[0]->height(), palette->listView->height() / 10);
+    const QString json = O_OUiQuickDrag::mimeData(entries[0]->dragAttached).value("QtItem").toString();
+    QCOMPARE(QJsonDocument::fromJson(json.toUtf8()).array(),
+             QJsonArray{QStringLiteral("import QtQuick 2.15\nText{\ntext:'Text'\n}")});
+    QCOMPARE(O_OUiQuickDrag::dragType(entries[1]->dragAttached), int(O_OUiQuickDrag::Automatic));
+    QCOMPARE(O_OUiQuickDrag::supportedActions(entries[1]->dragAttached), int(Qt::CopyAction));
+    for (int row = 2; row < 10; ++row) {
+        QCOMPARE(entries[row]->uiType, -1);
+        QVERIFY(entries[row]->text->text().isEmpty());
+        QVERIFY(!entries[row]->mouseArea && !entries[row]->dragAttached);
+    }
+    // One sample window for every palette, frameless, below the others.
+    QQuickWindow* samples = O_OUiDragList::sampleWindow();
+    QVERIFY(samples);
+    QCOMPARE(samples->flags() & (Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint),
+             Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+    QCOMPARE(samples->size(), QSize(100, 100));
+    O_OQmlDragList second;
+    QCOMPARE(O_OUiDragList::sampleWindow(), samples);
+    // The pictures are the grabs of the samples.
+    QTRY_VERIFY(!entries[1]->image->source().isEmpty());
+}
+
+void tst_O_OQmlDesigner::shortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("indexBefore");
+    QTest::addColumn<int>("indexAfter");
+    // Two undoable pastes: the stack stands at 2, or at 1 after an undo.
+    QTest::newRow("Ctrl+Z undoes") << int(Qt::Key_Z) << int(Qt::ControlModifier) << 2 << 1;
+    QTest::newRow("Ctrl+Shift+Z redoes") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier) << 1 << 2;
+    QTest::newRow("Ctrl+Y redoes") << int(Qt::Key_Y) << int(Qt::ControlModifier) << 1 << 2;
+    QTest::newRow("Ctrl+B does nothing") << int(Qt::Key_B) << int(Qt::ControlModifier) << 1 << 1;
+}
+
+void tst_O_OQmlDesigner::shortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, indexBefore);
+    QFETCH(int, indexAfter);
+    pasteAt(10, 10, {rectangle(40, 40)});
+    pasteAt(100, 10, {rectangle(40, 40)});
+    if (indexBefore == 1)
+        engine->undo();
+    QCOMPARE(engine->undoStack->index(), indexBefore);
+    QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(engine->undoStack->index(), indexAfter);
+    // Ctrl+A selects every item of the scope.
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(engine->selectedDatas.size(), engine->uiRoot->childDatas().size());
+}
+
+void tst_O_OQmlDesigner::deleteKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Delete") << int(Qt::Key_Delete);
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+}
+
+void tst_O_OQmlDesigner::deleteKeys()
+{
+    QFETCH(int, key);
+    const QList<O_OQmlData*> nodes = pasteAt(10, 10, {rectangle(40, 40), rectangle(30, 30)});
+    QCOMPARE(engine->selectedDatas, nodes);
+    QTest::keyClick(window, Qt::Key(key));
+    QVERIFY(engine->uiRoot->childDatas().isEmpty());
+    // Other keys without Control pass on; any key with Control is taken.
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
+    QVERIFY(!window->eventFilter(window->contentItem(), &other));
+    QKeyEvent withControl(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(window->eventFilter(window->contentItem(), &withControl));
+}
+
+void tst_O_OQmlDesigner::pasteButtonAtOriginControlVAtMouse()
+{
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(array({rectangle(20, 20)})));
+    press(button(1, 4));
+    QCOMPARE(engine->uiRoot->childDatas().size(), 1);
+    QCOMPARE(engine->uiRoot->childDatas().last()->item->position(), QPointF(0, 0));
+    const QPoint canvasPoint(200, 150);
+    QTest::mouseMove(window, engine->dropArea->mapToScene(canvasPoint).toPoint());
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(engine->uiRoot->childDatas().size(), 2);
+    QCOMPARE(engine->uiRoot->childDatas().last()->item->position(), QPointF(canvasPoint));
+    // Ctrl+C copies the selection (the pasted item), Ctrl+X cuts it.
+    QTest::keyClick(window, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(engine->uiRoot->childDatas().size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(QGuiApplication::clipboard()->text().toUtf8()).array().size(), 1);
+}
+
+void tst_O_OQmlDesigner::toolBarButtons()
+{
+    const QStringList layoutTexts{"RowLayout", "ColumnLayout", "GridLayout", "HorizontalSpliter",
+                                  "VerticalSpliter", "BreakLayout", "SignalSlot", "Run"};
+    const QStringList editTexts{"Undo", "Redo", "Copy", "Cut", "Paste", "Delete"};
+    for (int i = 0; i < layoutTexts.size(); ++i) {
+        O_OQmlToolBarItem* item = button(0, i);
+        QVERIFY2(item, qPrintable(layoutTexts.at(i)));
+        QCOMPARE(item->button->text->text(), layoutTexts.at(i));
+        QCOMPARE(item->width(), item->height());
+        QVERIFY(item->button->image->source().toString().startsWith("qrc:/"));
+    }
+    QCOMPARE(button(0, 0)->button->image->source(), QUrl("qrc:/imagesDesigner/mac/edithlayout.png"));
+    QCOMPARE(button(0, 7)->button->image->source(), QUrl("qrc:/QtKorvane/QtKorvane/forceRun.png"));
+    // The designer's own icons are in the resources.
+    for (const char* name : {"edithlayout", "editvlayout", "editgrid", "edithlayoutsplit", "editvlayoutsplit",
+                             "editbreaklayout", "signalslottool"})
+        QVERIFY2(QFile::exists(QStringLiteral(":/imagesDesigner/mac/%1.png").arg(name)), name);
+    for (int i = 0; i < editTexts.size(); ++i)
+        QCOMPARE(button(1, i)->button->text->text(), editTexts.at(i));
+    QCOMPARE(window->toolBar->folderButton->text->text(), QStringLiteral("uiFile"));
+    // The delete button acts on press.
+    pasteAt(10, 10, {rectangle(40, 40)});
+    press(button(1, 5));
+    QVERIFY(engine->uiRoot->childDatas().isEmpty());
+}
+
+void tst_O_OQmlDesigner::undoIconTint()
+{
+    QQuickColorImage* undo = button(1, 0)->button->image;
+    QQuickColorImage* redo = button(1, 1)->button->image;
+    const QColor gray(0x80, 0x80, 0x80);
+    QCOMPARE(undo->color(), gray);
+    QCOMPARE(redo->color(), gray);
+    pasteAt(10, 10, {rectangle(40, 40)});
+    QCOMPARE(undo->color(), QColor(Qt::transparent));
+    press(button(1, 0));
+    QCOMPARE(undo->color(), gray);
+    QCOMPARE(redo->color(), QColor(Qt::transparent));
+    press(button(1, 1));
+    QCOMPARE(redo->color(), gray);
+    QCOMPARE(engine->uiRoot->childDatas().size(), 1);
+}
+
+void tst_O_OQmlDesigner::treeRowsInPreOrder()
+{
+    pasteAt(10, 10, {rectangle(100, 100, QStringLiteral("Text {\ntext: 'a'\n}\n")), rectangle(30, 30)});
+    QQuickListView* view = engine->tree->listView;
+    QTRY_COMPARE(view->count(), 4);
+    const QList<O_OQmlData*> order{engine->root, engine->root->childDatas()[0],
+                                   engine->root->childDatas()[0]->childDatas()[0], engine->root->childDatas()[1]};
+    for (int row = 0; row < order.size(); ++row)
+        QCOMPARE(order[row]->treeRow, row);
+    QCOMPARE(order[2]->treeDepth, 2);
+    QMap<int, O_OQmlTreeItem*> rows;
+    QTRY_VERIFY((rows.clear(), [&] {
+        for (O_OQmlTreeItem* item : itemsOf<O_OQmlTreeItem>(view))
+            rows.insert(item->index(), item);
+        return rows.size() >= 4;
+    }()));
+    QTRY_COMPARE(rows[0]->text->text(), QStringLiteral("Item"));
+    QCOMPARE(rows[0]->text2->text(), QStringLiteral("kv_rootItem"));
+    QCOMPARE(rows[1]->text->text(), QStringLiteral("  Rectangle"));
+    QCOMPARE(rows[1]->text2->text(), order[1]->id);
+    QCOMPARE(rows[2]->text->text(), QStringLiteral("    Text"));
+    QCOMPARE(rows[3]->text->text(), QStringLiteral("  Rectangle"));
+    QCOMPARE(rows[1]->height(), 30.0);
+    QQuickItem* idCell = rows[1]->text2->parentItem();
+    QCOMPARE(idCell->width(), rows[1]->width() / 3);
+}
+
+void tst_O_OQmlDesigner::attributeTableTexts_data()
+{
+    QTest::addColumn<QRectF>("geometry");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("six significant digits") << QRectF(12.5, 7, 100, 33.333333)
+                                            << QStringList{"12.5", "7", "0", "100", "33.3333"};
+    QTest::newRow("large x") << QRectF(2345678, 0, 1, 2) << QStringList{"2.34568e+06", "0", "0", "1", "2"};
+}
+
+void tst_O_OQmlDesigner::attributeTableTexts()
+{
+    QFETCH(QRectF, geometry);
+    QFETCH(QStringList, texts);
+    O_OQmlData* node = pasteAt(0, 0, {rectangle(40, 40)}).value(0);
+    node->item->setZ(5);
+    O_OQmlDragBorder* frame = node->dragBorder;
+    frame->setX(geometry.x());
+    frame->setY(geometry.y());
+    frame->setWidth(geometry.width());
+    frame->setHeight(geometry.height());
+    engine->clearSelect();
+    engine->select({node}, true);
+    O_OQTableModel* model = window->attributeTable->model;
+    QCOMPARE(model->data(0, 1).toString(), node->id);
+    for (int row = 1; row < 6; ++row)
+        QCOMPARE(model->data(row, 1).toString(), texts.at(row - 1));
+    // Two selected: the values are emptied.
+    O_OQmlData* other = pasteAt(300, 0, {rectangle(40, 40)}).value(0);
+    engine->select({node, other}, true);
+    for (int row = 0; row < 6; ++row)
+        QVERIFY(model->data(row, 1).toString().isEmpty());
+    QCOMPARE(model->data(4, 0).toString(), QStringLiteral("width:"));
+}
+
+void tst_O_OQmlDesigner::attributeTableCells()
+{
+    O_OQmlData* node = pasteAt(25, 35, {rectangle(40, 40)}).value(0);
+    QQuickItem* table = window->attributeTable;
+    QList<O_OQmlAttributeTableItem*> cells;
+    QTRY_VERIFY2((cells = itemsOf<O_OQmlAttributeTableItem>(table)).size() == 12,
+                 qPrintable(QString::number(cells.size())));
+    for (O_OQmlAttributeTableItem* cell : cells) {
+        QCOMPARE(cell->height(), 30.0);
+        QCOMPARE(cell->width(), cell->column == 0 ? table->width() / 3 : table->width() / 1.5);
+        if (cell->column == 1 && cell->row == 1)
+            QTRY_COMPARE(cell->text->text(), QStringLiteral("25"));
+        if (cell->column == 1 && cell->row == 0)
+            QTRY_COMPARE(cell->text->text(), node->id);
+        if (cell->column == 0 && cell->row == 5)
+            QCOMPARE(cell->text->text(), QStringLiteral("height:"));
+    }
+}
+
+void tst_O_OQmlDesigner::signalEditor()
+{
+    QVERIFY(!window->signalSlot);
+    press(button(0, 6));
+    O_OQmlSignalSlot* editor = window->signalSlot;
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    press(button(0, 6));
+    QCOMPARE(window->signalSlot, editor);
+    QCOMPARE(editor->title(), QStringLiteral("信号连接"));
+    const QSize screen = editor->screen()->size();
+    QCOMPARE(editor->size(), QSize(int(screen.width() * 0.5), int(screen.height() * 3 * 0.25)));
+    QCOMPARE(editor->model->rowCount(), 10);
+    const QString three = QStringLiteral("Connections {\ntarget: x\nfunction onA() {\na()\n}\nfunction onB() {\nb()\n}\n"
+                                         "function onC() {\nc()\n}\n}\n");
+    const QList<O_OQmlData*> nodes = pasteAt(10, 10, {rectangle(40, 40, three), rectangle(40, 40)});
+    engine->clearSelect();
+    engine->select({nodes[0]}, true);
+    QCOMPARE(editor->model->rowCount(), 3);
+    // Two selected leave the rows as they are.
+    engine->select({nodes[1]}, true);
+    QCOMPARE(editor->model->rowCount(), 3);
+    // A node without Connections has none to list.
+    engine->clearSelect();
+    engine->select({nodes[1]}, true);
+    QCOMPARE(editor->model->rowCount(), 0);
+}
+
+void tst_O_OQmlDesigner::runWindowReplacesScene()
+{
+    pasteAt(10, 20, {rectangle(40, 40)});
+    press(button(0, 7));
+    O_OQmlShow* show = window->qmlShow;
+    QVERIFY(show);
+    QTRY_VERIFY(show->isVisible());
+    QCOMPARE(show->size(), QSize(640, 480));
+    QPointer<QQuickItem> first = show->item;
+    QVERIFY(first);
+    QCOMPARE(first->parentItem(), show->contentItem());
+    // The run shows the design as placed.
+    QQuickItem* placed = first->childItems().value(0);
+    QVERIFY(placed);
+    QCOMPARE(placed->position(), QPointF(10, 20));
+    press(button(0, 7));
+    QCOMPARE(window->qmlShow, show);
+    QVERIFY(show->item && show->item != first);
+    QTRY_VERIFY(!first);
+    // A design that does not build leaves the window usable with a notice.
+    show->createItem("import QtQuick 2.15\nNoSuchType {\n}\n");
+    QVERIFY(!show->item);
+    QVERIFY(show->notice && show->notice->isVisible());
+    QCOMPARE(show->notice->text(), QString::fromLatin1(O_OUiShowScene::notBuiltText));
+    show->createItem("import QtQuick 2.15\nItem {\n}\n");
+    QVERIFY(show->item);
+    QVERIFY(!show->notice->isVisible());
+}
+
+QTEST_MAIN(tst_O_OQmlDesigner)
+#include "tst_o_oqmldesigner.moc"
