@@ -89,14 +89,15 @@ struct TcpMaster {
     }
 };
 
-// A libmodbus slave with 100 coils and 100 holding registers, serving in a
-// thread of its own until destroyed. Read and change its map under lock().
+// A libmodbus slave with 100 coils and 100 holding registers (or as many
+// registers as asked for), serving in a thread of its own until destroyed.
+// Read and change its map under lock().
 class LibmodbusSlave
 {
 public:
     static constexpr int slaveId = 1;
 
-    LibmodbusSlave() { map = modbus_mapping_new(100, 0, 100, 0); }
+    explicit LibmodbusSlave(int registers = 100) { map = modbus_mapping_new(100, 0, registers, 0); }
     ~LibmodbusSlave()
     {
         stopping = true;
