@@ -48,11 +48,13 @@ XM_RIG_History::XM_RIG_History(QObject* parent, Clock clockSeam, int interval)
             hasMaximum[a][c] = false;
         }
     }
+    // Before the thread's listing starts, so that the listing never names a
+    // folder this has just removed.
+    removeOldestByAge();
     historyThread = new QThread;
     moveToThread(historyThread);
     historyThread->start(QThread::InheritPriority);
     QMetaObject::invokeMethod(this, &XM_RIG_History::startInThread, Qt::QueuedConnection);
-    removeOldestByAge();
 }
 
 XM_RIG_History::~XM_RIG_History()
