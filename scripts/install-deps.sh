@@ -18,6 +18,7 @@ PACKAGES=(
   libgl1-mesa-dri libglx-mesa0
   libbenchmark-dev openssl libxcb1-dev
   lua5.3 unicode-data
+  python3
 )
 
 missing=()
