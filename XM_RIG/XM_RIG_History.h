@@ -97,6 +97,7 @@ private:
     // file without keeping them. False when there are none to be had.
     bool reportSamples(const QString& date, int area, int channel, SaveList& samples) const;
     void postMessage(const QString& text);
+    void saveChannelSheets(const QString& fileName, const QString& date, int area, bool analysis);
 
     Clock clock;
     int saveInterval = 3000;

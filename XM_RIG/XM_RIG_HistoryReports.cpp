@@ -144,6 +144,72 @@ QString sheetName(const char* pattern, int number)
     return QString::fromUtf8(pattern).arg(number);
 }
 
+// The per-area report: a row for every change of a value's text, one empty
+// row after each finished run.
+QVector<Row> changeRows(const XM_RIG_History::SaveList& samples)
+{
+    QVector<Row> rows;
+    std::array<QString, flagCount> remembered;
+    int previousStatus = -1;
+    int row = 1;
+    for (const XM_RIG_History::SaveData& sample : samples) {
+        if (sample.flag < 0 || sample.flag >= flagCount)
+            continue;
+        const QString text = flagText(sample.flag, sample.value);
+        if (text != remembered[size_t(sample.flag)]) {
+            remembered[size_t(sample.flag)] = text;
+            Row line{row, {timeString(sample.time)}};
+            if (sample.flag != 16)
+                line.cells << flagNames[size_t(sample.flag)] << text;
+            rows.append(line);
+            const bool runEnds = sample.flag == 15 && sample.value != statusRunning && previousStatus == statusRunning;
+            row += runEnds ? 2 : 1;
+        }
+        if (sample.flag == 15)
+            previousStatus = sample.value;
+    }
+    return rows;
+}
+
+// The per-area analysis: a block of two rows for every finished run.
+QVector<Row> analysisRows(const XM_RIG_History::SaveList& samples)
+{
+    QVector<Row> rows;
+    qint32 maximum = 0, staticAlarm = 0, dynamicAlarm = 0, cycles = 0;
+    int mode = -1, status = -1, row = 1;
+    for (const XM_RIG_History::SaveData& sample : samples) {
+        switch (sample.flag) {
+        case 1: maximum = sample.value; break;
+        case 4: staticAlarm = sample.value; break;
+        case 6: dynamicAlarm = sample.value; break;
+        case 13: cycles = sample.value; break;
+        case 14: mode = sample.value; break;
+        case 15:
+            if (sample.value != statusRunning && status == statusRunning) {
+                const QString modeText = mode == 0   ? QStringLiteral("静态")
+                                         : mode == 1 ? QStringLiteral("动态")
+                                         : mode == 2 ? QStringLiteral("离合器")
+                                                     : QString();
+                const qint32 alarm = mode == 0 ? staticAlarm : (mode == 1 || mode == 2) ? dynamicAlarm : 0;
+                Row head{row, {QStringLiteral("时间"), QStringLiteral("电流最大值"), modeText + QStringLiteral("电流报警值")}};
+                Row values{row + 1, {timeString(sample.time), g6(maximum) + QStringLiteral("μA"),
+                                     g6(alarm) + QStringLiteral("μA")}};
+                if (mode == 2) {
+                    head.cells << QStringLiteral("离合器次数");
+                    values.cells << g6(cycles) + QStringLiteral("次");
+                }
+                rows << head << values;
+                row += 2;
+            }
+            status = sample.value;
+            break;
+        default:
+            break;
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 void XM_RIG_History::postMessage(const QString& text)
@@ -267,92 +333,24 @@ void XM_RIG_History::saveWithExcel(const QString& fileName, const QString& date,
 
 void XM_RIG_History::saveWithExcelArea(const QString& fileName, const QString& date, int area)
 {
-    QList<QVector<Row>> sheets;
-    for (int c = 0; c < areaCount; ++c) {
-        QVector<Row> rows;
-        SaveList samples;
-        if (reportSamples(date, area, c, samples)) {
-            std::array<QString, flagCount> remembered;
-            int previousStatus = -1;
-            int row = 1;
-            for (const SaveData& sample : qAsConst(samples)) {
-                if (sample.flag < 0 || sample.flag >= flagCount)
-                    continue;
-                const QString text = flagText(sample.flag, sample.value);
-                if (text != remembered[size_t(sample.flag)]) {
-                    remembered[size_t(sample.flag)] = text;
-                    Row line{row, {timeString(sample.time)}};
-                    if (sample.flag != 16)
-                        line.cells << flagNames[size_t(sample.flag)] << text;
-                    rows.append(line);
-                    const bool runEnds = sample.flag == 15 && sample.value != statusRunning
-                                         && previousStatus == statusRunning;
-                    row += runEnds ? 2 : 1;
-                }
-                if (sample.flag == 15)
-                    previousStatus = sample.value;
-            }
-        }
-        if (!rows.isEmpty() && rows.last().row > maxSheetRows) {
-            postMessage(tooManyRowsText);
-            return;
-        }
-        sheets.append(rows);
-    }
-    XM_RIG_Xlsx book(fileName, true);
-    for (int c = 0; c < areaCount; ++c) {
-        book.addSheet(sheetName("第%1路", c + 1));
-        for (const Row& line : qAsConst(sheets.at(c))) {
-            for (int k = 0; k < line.cells.size(); ++k)
-                book.write(line.row, k + 1, line.cells.at(k));
-        }
-    }
-    book.selectSheet(0);
-    if (!book.save())
-        postMessage(saveFailedText);
+    saveChannelSheets(fileName, date, area, false);
 }
 
 void XM_RIG_History::saveWithExcelAnalysisArea(const QString& fileName, const QString& date, int area)
 {
+    saveChannelSheets(fileName, date, area, true);
+}
+
+// One sheet per channel of the area, built first so that a sheet too long
+// for a workbook is found before anything is written.
+void XM_RIG_History::saveChannelSheets(const QString& fileName, const QString& date, int area, bool analysis)
+{
     QList<QVector<Row>> sheets;
     for (int c = 0; c < areaCount; ++c) {
-        QVector<Row> rows;
         SaveList samples;
-        if (reportSamples(date, area, c, samples)) {
-            qint32 maximum = 0, staticAlarm = 0, dynamicAlarm = 0, cycles = 0;
-            int mode = -1, status = -1, row = 1;
-            for (const SaveData& sample : qAsConst(samples)) {
-                switch (sample.flag) {
-                case 1: maximum = sample.value; break;
-                case 4: staticAlarm = sample.value; break;
-                case 6: dynamicAlarm = sample.value; break;
-                case 13: cycles = sample.value; break;
-                case 14: mode = sample.value; break;
-                case 15:
-                    if (sample.value != statusRunning && status == statusRunning) {
-                        const QString modeText = mode == 0   ? QStringLiteral("静态")
-                                                 : mode == 1 ? QStringLiteral("动态")
-                                                 : mode == 2 ? QStringLiteral("离合器")
-                                                             : QString();
-                        const qint32 alarm = mode == 0 ? staticAlarm : (mode == 1 || mode == 2) ? dynamicAlarm : 0;
-                        Row head{row, {QStringLiteral("时间"), QStringLiteral("电流最大值"),
-                                       modeText + QStringLiteral("电流报警值")}};
-                        Row values{row + 1, {timeString(sample.time), g6(maximum) + QStringLiteral("μA"),
-                                             g6(alarm) + QStringLiteral("μA")}};
-                        if (mode == 2) {
-                            head.cells << QStringLiteral("离合器次数");
-                            values.cells << g6(cycles) + QStringLiteral("次");
-                        }
-                        rows << head << values;
-                        row += 2;
-                    }
-                    status = sample.value;
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
+        QVector<Row> rows;
+        if (reportSamples(date, area, c, samples))
+            rows = analysis ? analysisRows(samples) : changeRows(samples);
         if (!rows.isEmpty() && rows.last().row > maxSheetRows) {
             postMessage(tooManyRowsText);
             return;
@@ -361,15 +359,17 @@ void XM_RIG_History::saveWithExcelAnalysisArea(const QString& fileName, const QS
     }
     XM_RIG_Xlsx book(fileName, true);
     for (int c = 0; c < areaCount; ++c) {
-        book.addSheet(sheetName("第%1路", c + 1), true);
+        book.addSheet(sheetName("第%1路", c + 1), analysis);
         for (const Row& line : qAsConst(sheets.at(c))) {
             for (int k = 0; k < line.cells.size(); ++k)
                 book.write(line.row, k + 1, line.cells.at(k));
         }
-        book.fitColumns();
+        if (analysis)
+            book.fitColumns();
     }
     book.selectSheet(0);
-    book.fitColumns();
+    if (analysis)
+        book.fitColumns();
     if (!book.save())
         postMessage(saveFailedText);
 }

@@ -2,12 +2,12 @@
 // "editDatas.dat") on real files in a temporary working folder; expected
 // bytes are built here by hand from the file layouts.
 
+#include "RigTestSupport.h"
 #include "XM_RIG_ModelEditFile.h"
 #include "XM_RIG_Notification.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -121,21 +121,18 @@ private slots:
     void failedSaveKeepsTheOldFile();
 
 private:
-    QTemporaryDir* folder = nullptr;
-    QString previous;
+    std::unique_ptr<RigTest::WorkingFolder> folder;
 };
 
 void tst_XM_RIG_Files::init()
 {
-    folder = new QTemporaryDir;
-    previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder->path()));
+    folder.reset(new RigTest::WorkingFolder);
+    QVERIFY(folder->isValid());
 }
 
 void tst_XM_RIG_Files::cleanup()
 {
-    QDir::setCurrent(previous);
-    delete folder;
+    folder.reset();
 }
 
 void tst_XM_RIG_Files::firstStartWritesTheHeadOnly()

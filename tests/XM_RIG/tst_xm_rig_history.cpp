@@ -2,13 +2,13 @@
 // clock set by the test (midnight is crossed through it), driven in its own
 // thread by blocking calls.
 
+#include "RigTestSupport.h"
 #include "ThreadSpy.h"
 #include "XM_RIG_History.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
@@ -27,25 +27,12 @@ void setNow(const QDate& date, const QTime& time)
 const QDate day1(2024, 3, 7);
 const QDate day2(2024, 3, 8);
 
-struct Stop {
-    void operator()(XM_RIG_History* history) const
-    {
-        history->stopThread();
-        delete history;
-    }
-};
-using History = std::unique_ptr<XM_RIG_History, Stop>;
+using RigTest::History;
+using RigTest::call;
 
 History makeHistory()
 {
     return History(new XM_RIG_History(nullptr, [] { return QDateTime::fromMSecsSinceEpoch(nowMs); }, 60000));
-}
-
-// Runs `work` in the history thread and waits for it.
-template<typename F>
-void call(XM_RIG_History* history, F work)
-{
-    QMetaObject::invokeMethod(history, work, Qt::BlockingQueuedConnection);
 }
 
 QByteArray be32(qint32 value)
@@ -140,22 +127,19 @@ private slots:
     void tryReadFileLeavesALoadedDayAlone();
 
 private:
-    QTemporaryDir* folder = nullptr;
-    QString previous;
+    std::unique_ptr<RigTest::WorkingFolder> folder;
 };
 
 void tst_XM_RIG_History::init()
 {
-    folder = new QTemporaryDir;
-    previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder->path()));
+    folder.reset(new RigTest::WorkingFolder);
+    QVERIFY(folder->isValid());
     setNow(day1, QTime(10, 0));
 }
 
 void tst_XM_RIG_History::cleanup()
 {
-    QDir::setCurrent(previous);
-    delete folder;
+    folder.reset();
 }
 
 void tst_XM_RIG_History::firstSampleOpensTheWholeDay()

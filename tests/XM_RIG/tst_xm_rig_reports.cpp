@@ -3,6 +3,7 @@
 // (xlsx_dump.py: Python's zipfile and xml.etree): sheet names, cell texts,
 // numbers and borders.
 
+#include "RigTestSupport.h"
 #include "ThreadSpy.h"
 #include "XM_RIG_History.h"
 
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -23,20 +23,8 @@ namespace {
 
 const QString day = QStringLiteral("2024-03-07");
 
-struct Stop {
-    void operator()(XM_RIG_History* history) const
-    {
-        history->stopThread();
-        delete history;
-    }
-};
-using History = std::unique_ptr<XM_RIG_History, Stop>;
-
-template<typename F>
-void call(XM_RIG_History* history, F work)
-{
-    QMetaObject::invokeMethod(history, work, Qt::BlockingQueuedConnection);
-}
+using RigTest::History;
+using RigTest::call;
 
 struct Sample {
     qint32 time;
@@ -157,21 +145,18 @@ private slots:
 private:
     QStringList messages(const std::function<void(XM_RIG_History*)>& report);
 
-    QTemporaryDir* folder = nullptr;
-    QString previous;
+    std::unique_ptr<RigTest::WorkingFolder> folder;
 };
 
 void tst_XM_RIG_Reports::init()
 {
-    folder = new QTemporaryDir;
-    previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder->path()));
+    folder.reset(new RigTest::WorkingFolder);
+    QVERIFY(folder->isValid());
 }
 
 void tst_XM_RIG_Reports::cleanup()
 {
-    QDir::setCurrent(previous);
-    delete folder;
+    folder.reset();
 }
 
 QStringList tst_XM_RIG_Reports::messages(const std::function<void(XM_RIG_History*)>& report)
