@@ -96,8 +96,15 @@ XM_RIG_Device::AllSender* XM_RIG_Device::newAllSender()
 
 void XM_RIG_Device::watchOwnLink(bool isConnected)
 {
-    if (!isConnected)
+    if (!isConnected) {
+        // The link took the waiting writes with it: none of them will be
+        // answered now.
+        if (countingState != 0) {
+            countFailed = countTotal - countDone;
+            finishCounting();
+        }
         return;
+    }
     // A download's writes given up after their resends are reported only by
     // the link; without them the count could never finish.
     connect(comAdminPlus, &O_OComAdminPlus::overtimeOccurred, this, &XM_RIG_Device::countGivenUp,
@@ -322,6 +329,8 @@ void XM_RIG_Device::setCounting()
     countFailed = 0;
     connect(this, &O_ODeviceModbusPlus::received10Byte, this, &XM_RIG_Device::countAcknowledged,
             Qt::UniqueConnection);
+    connect(this, &O_ODeviceModbusPlus::receivedException, this, &XM_RIG_Device::countRefused,
+            Qt::UniqueConnection);
 }
 
 // Only a write that reaches the link can ever be answered.
@@ -337,6 +346,15 @@ void XM_RIG_Device::countAcknowledged(ushort)
         return;
     ++countDone;
     emit countChanged(double(countDone) / double(countTotal));
+    finishCounting();
+}
+
+// A refused write is answered, but not done.
+void XM_RIG_Device::countRefused(const QString&, ushort, int function, int)
+{
+    if (function != 0x10 || countingState == 0 || countDone + countFailed >= countTotal)
+        return;
+    ++countFailed;
     finishCounting();
 }
 
@@ -356,7 +374,7 @@ void XM_RIG_Device::finishCounting()
         return;
     countingState = 0;
     if (countFailed > 0)
-        emit O_ODeviceCreator::instance()->message(QStringLiteral("%1区参数下发未完成: %2 个写入无应答")
+        emit O_ODeviceCreator::instance()->message(QStringLiteral("%1区参数下发未完成: %2 个写入未成功")
                                                        .arg(area + 1)
                                                        .arg(countFailed));
 }

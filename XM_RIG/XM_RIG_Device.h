@@ -84,7 +84,7 @@ public:
     int countingState = 0;
     int countTotal = 0;
     int countDone = 0;
-    int countFailed = 0; // counted writes given up after their resends
+    int countFailed = 0; // counted writes refused, given up after their resends, or lost with the link
     int area = -1;
     int writeTimeout = 2000; // ms an acknowledgement may take; a seam for tests
 
@@ -106,6 +106,7 @@ private:
     void countWrite();
     void countAcknowledged(ushort registerAddress);
     void countGivenUp(O_OSender* sender);
+    void countRefused(const QString& note, ushort registerAddress, int function, int code);
     void finishCounting();
     void watchOwnLink(bool isConnected);
 };

@@ -5,6 +5,7 @@
 
 #include "ModbusRig.h"
 #include "O_OComAdminPlus.h"
+#include "O_ODeviceCreator.h"
 #include "O_OTcpClient.h"
 #include "RigZoneSim.h"
 #include "XM_RIG_Device.h"
@@ -93,6 +94,8 @@ private slots:
     void getAllDataReadsEveryChannel();
     void countingWithLateAcknowledgements();
     void countingEndsWhenAWriteIsGivenUp();
+    void countingEndsWithRefusedOrLostWrites_data();
+    void countingEndsWithRefusedOrLostWrites();
     void countingWithoutWritesDividesByNothing();
     void droppedLinkKeepsTheRecords();
 };
@@ -416,6 +419,48 @@ void tst_XM_RIG_Device::countingEndsWhenAWriteIsGivenUp()
     QCOMPARE(zone.device.countFailed, 1);
     QCOMPARE(ratios.count(), 2);
     QVERIFY(ratios.last().at(0).toDouble() < 1.0);
+}
+
+void tst_XM_RIG_Device::countingEndsWithRefusedOrLostWrites_data()
+{
+    QTest::addColumn<bool>("dropLink");
+    QTest::newRow("exception reply") << false;
+    QTest::newRow("link dropped") << true;
+}
+
+void tst_XM_RIG_Device::countingEndsWithRefusedOrLostWrites()
+{
+    QFETCH(bool, dropLink);
+    RigZoneSim sim;
+    QVERIFY(sim.listen());
+    Zone zone(sim.port());
+    QVERIFY(zone.online());
+    zone.quiet();
+    QSignalSpy ratios(&zone.device, &XM_RIG_Device::countChanged);
+    connect(&sim, &RigZoneSim::writeReceived, &sim, [&](int registerAddress) {
+        if (registerAddress != 9)
+            return;
+        if (dropLink) {
+            sim.setWriteSilent(1);
+            QMetaObject::invokeMethod(&sim, [&] { sim.dropLink(); }, Qt::QueuedConnection);
+        } else
+            sim.modbus().setException(2, 1);
+    });
+    QSignalSpy said(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
+    zone.device.setCounting();
+    zone.device.write0x0008(3);
+    zone.device.write0x0009(4);
+    zone.device.write0x000A(5);
+    QTRY_COMPARE_WITH_TIMEOUT(zone.device.countingState, 0, waitMs);
+    // "now" puts each write right behind the one in flight: 8, 10, then 9.
+    QCOMPARE(zone.device.countDone, 2);
+    QCOMPARE(zone.device.countFailed, 1);
+    QCOMPARE(ratios.count(), 2);
+    // The user learns that the download is incomplete.
+    QStringList texts;
+    for (const auto& args : said)
+        texts << args.at(0).toString();
+    QVERIFY2(texts.contains(QStringLiteral("3区参数下发未完成: 1 个写入未成功")), qPrintable(texts.join('|')));
 }
 
 void tst_XM_RIG_Device::countingWithoutWritesDividesByNothing()
