@@ -132,6 +132,7 @@ private slots:
     void dayWithoutFiles();
     void dayWithOneChannel();
     void dayReportsAFailedSave();
+    void failedSaveKeepsAnOlderReport();
     void channelReport();
     void channelReportOfAnAreaNotLoaded();
     void channelReportTooLongSaysSo();
@@ -238,7 +239,12 @@ void tst_XM_RIG_Reports::dayReportsAFailedSave()
         messages([](XM_RIG_History* h) { h->saveWithExcelDay(QStringLiteral("no-such-folder/day.xlsx"), day); });
     QCOMPARE(said.last(), QStringLiteral("保存失败"));
     QVERIFY(!QFile::exists(QStringLiteral("no-such-folder")));
-    // An older report of that name stays as it was when saving fails.
+}
+
+void tst_XM_RIG_Reports::failedSaveKeepsAnOlderReport()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
     QDir().mkdir(QStringLiteral("locked"));
     QFile old(QStringLiteral("locked/day.xlsx"));
     old.open(QIODevice::WriteOnly);
@@ -248,8 +254,6 @@ void tst_XM_RIG_Reports::dayReportsAFailedSave()
     const QStringList again =
         messages([](XM_RIG_History* h) { h->saveWithExcelDay(QStringLiteral("locked/day.xlsx"), day); });
     QFile::setPermissions(QStringLiteral("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (QFileInfo(QStringLiteral("locked")).isWritable() && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
     QCOMPARE(again.last(), QStringLiteral("保存失败"));
     QFile kept(QStringLiteral("locked/day.xlsx"));
     kept.open(QIODevice::ReadOnly);

@@ -97,7 +97,8 @@ class LibmodbusSlave
 public:
     static constexpr int slaveId = 1;
 
-    explicit LibmodbusSlave(int registers = 100) { map = modbus_mapping_new(100, 0, registers, 0); }
+    LibmodbusSlave() : LibmodbusSlave(100) {}
+    explicit LibmodbusSlave(int registers) { map = modbus_mapping_new(100, 0, registers, 0); }
     ~LibmodbusSlave()
     {
         stopping = true;
