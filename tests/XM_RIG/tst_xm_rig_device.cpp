@@ -93,7 +93,6 @@ private slots:
     void getAllDataReadsEveryChannel_data();
     void getAllDataReadsEveryChannel();
     void countingWithLateAcknowledgements();
-    void countingEndsWhenAWriteIsGivenUp();
     void countingEndsWithRefusedOrLostWrites_data();
     void countingEndsWithRefusedOrLostWrites();
     void countingWithoutWritesDividesByNothing();
@@ -395,8 +394,17 @@ void tst_XM_RIG_Device::countingWithLateAcknowledgements()
     QCOMPARE(ratios.count(), 3);
 }
 
-void tst_XM_RIG_Device::countingEndsWhenAWriteIsGivenUp()
+void tst_XM_RIG_Device::countingEndsWithRefusedOrLostWrites_data()
 {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("given up after its resends") << "silent";
+    QTest::newRow("exception reply") << "exception";
+    QTest::newRow("link dropped") << "drop";
+}
+
+void tst_XM_RIG_Device::countingEndsWithRefusedOrLostWrites()
+{
+    QFETCH(QString, fault);
     RigZoneSim sim;
     QVERIFY(sim.listen());
     Zone zone(sim.port());
@@ -404,47 +412,17 @@ void tst_XM_RIG_Device::countingEndsWhenAWriteIsGivenUp()
     QVERIFY(zone.online());
     zone.quiet();
     QSignalSpy ratios(&zone.device, &XM_RIG_Device::countChanged);
-    // The second write and all its resends go unanswered.
-    int writes = 0;
-    connect(&sim, &RigZoneSim::writeReceived, &sim, [&](int registerAddress) {
-        if (registerAddress == 7 && writes++ < 4)
-            sim.setWriteSilent(1);
-    });
-    zone.device.setCounting();
-    zone.device.write0x0008(3);
-    zone.device.write0x0007(2);
-    zone.device.write0x0009(4);
-    QTRY_COMPARE_WITH_TIMEOUT(zone.device.countingState, 0, waitMs);
-    QCOMPARE(zone.device.countDone, 2);
-    QCOMPARE(zone.device.countFailed, 1);
-    QCOMPARE(ratios.count(), 2);
-    QVERIFY(ratios.last().at(0).toDouble() < 1.0);
-}
-
-void tst_XM_RIG_Device::countingEndsWithRefusedOrLostWrites_data()
-{
-    QTest::addColumn<bool>("dropLink");
-    QTest::newRow("exception reply") << false;
-    QTest::newRow("link dropped") << true;
-}
-
-void tst_XM_RIG_Device::countingEndsWithRefusedOrLostWrites()
-{
-    QFETCH(bool, dropLink);
-    RigZoneSim sim;
-    QVERIFY(sim.listen());
-    Zone zone(sim.port());
-    QVERIFY(zone.online());
-    zone.quiet();
-    QSignalSpy ratios(&zone.device, &XM_RIG_Device::countChanged);
+    // The write to register 9 and all its resends meet the fault.
     connect(&sim, &RigZoneSim::writeReceived, &sim, [&](int registerAddress) {
         if (registerAddress != 9)
             return;
-        if (dropLink) {
-            sim.setWriteSilent(1);
-            QMetaObject::invokeMethod(&sim, [&] { sim.dropLink(); }, Qt::QueuedConnection);
-        } else
+        if (fault == QLatin1String("exception")) {
             sim.modbus().setException(2, 1);
+            return;
+        }
+        sim.setWriteSilent(1);
+        if (fault == QLatin1String("drop"))
+            QMetaObject::invokeMethod(&sim, [&] { sim.dropLink(); }, Qt::QueuedConnection);
     });
     QSignalSpy said(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
     zone.device.setCounting();
