@@ -19,6 +19,7 @@ PACKAGES=(
   libbenchmark-dev openssl libxcb1-dev
   lua5.3 unicode-data
   fonts-liberation2
+  python3
 )
 
 missing=()

@@ -181,6 +181,15 @@ void ModbusSim::close()
     m_serialBuffer.clear();
 }
 
+void ModbusSim::dropConnections()
+{
+    const QList<QTcpSocket*> sockets = findChildren<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QTcpSocket* socket : sockets) {
+        if (socket != m_client)
+            socket->abort();
+    }
+}
+
 void ModbusSim::setHoldingRegisters(int address, const QVector<quint16>& values)
 {
     for (int i = 0; i < values.size() && address + i < mapSize; ++i)

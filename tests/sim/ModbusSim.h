@@ -61,6 +61,8 @@ public:
     bool isClientConnected() const;
     void disconnectTcp();
     void close();
+    // TCP server: ends every connection it took; it goes on listening.
+    void dropConnections();
     QString errorString() const { return m_error; }
 
     // The address (RTU) or unit identifier (TCP) answered; requests for

@@ -1,0 +1,68 @@
+#include "XM_RIG_DataFile.h"
+
+#include <QDataStream>
+#include <QFile>
+
+bool XM_RIG_DataFile::writeHead(QFile& file, qint32 formatNumber)
+{
+    QDataStream stream(&file);
+    stream << magic << formatNumber;
+    return stream.status() == QDataStream::Ok && file.flush();
+}
+
+bool XM_RIG_DataFile::readHead(QDataStream& stream, qint32* formatNumber)
+{
+    quint32 head = 0;
+    stream >> head;
+    if (stream.status() != QDataStream::Ok || head != magic)
+        return false;
+    qint32 format = 0;
+    stream >> format;
+    if (formatNumber)
+        *formatNumber = format;
+    stream.setVersion(streamVersion);
+    return true;
+}
+
+XM_RIG_DataFile::Opened XM_RIG_DataFile::openForAppend(QFile& file, qint32 formatNumber, int recordSize)
+{
+    file.close();
+    const QString name = file.fileName();
+    if (!QFile::exists(name)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return Failed;
+        return writeHead(file, formatNumber) ? Created : Failed;
+    }
+    if (!file.open(QIODevice::ReadWrite))
+        return Failed;
+    const qint64 size = file.size();
+    if (size == 0) {
+        file.seek(0);
+        return writeHead(file, formatNumber) ? HeadWritten : Failed;
+    }
+    quint32 head = 0;
+    {
+        QDataStream stream(&file);
+        stream >> head;
+    }
+    if (size < headSize || head != magic) {
+        // Not ours to append to: appending would bury the records where no
+        // reader looks. The old bytes stay for whoever wants them.
+        file.close();
+        QFile::remove(asideName(name));
+        if (!QFile::rename(name, asideName(name)) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return Failed;
+        return writeHead(file, formatNumber) ? MovedAside : Failed;
+    }
+    Opened result = Appending;
+    const qint64 whole = headSize + (size - headSize) / recordSize * recordSize;
+    if (whole != size) {
+        // A record cut short (a crash mid-write) would shift every later one.
+        if (!file.resize(whole))
+            return Failed;
+        result = Cut;
+    }
+    if (!file.seek(whole))
+        return Failed;
+    return result;
+}

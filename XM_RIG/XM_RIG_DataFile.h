@@ -1,0 +1,37 @@
+#pragma once
+// The layout the rig's data files share: a big-endian stream that opens with
+// the magic 0xA0B0C0D0 and a format number, then fixed-size records to the
+// end of the file. The append-only files (history days, notifications) are
+// opened here, with the repairs that keep later records aligned.
+
+#include <QString>
+
+class QDataStream;
+class QFile;
+
+class XM_RIG_DataFile
+{
+public:
+    static constexpr quint32 magic = 0xA0B0C0D0;
+    static constexpr int headSize = 8;
+    static constexpr int streamVersion = 19;
+
+    enum Opened {
+        Failed,     // could not be opened; nothing will be written
+        Created,    // new file, head written
+        Appending,  // whole records, appended to as they are
+        Cut,        // a partial record at the end was cut off
+        HeadWritten,// an empty file got its head
+        MovedAside  // the old file had a bad head: kept as <name>.bad, a fresh one started
+    };
+
+    // Opens `file` (its name set) for appending records of `recordSize`
+    // bytes, positioned at the end.
+    static Opened openForAppend(QFile& file, qint32 formatNumber, int recordSize);
+    // Writes the head into an open, empty file.
+    static bool writeHead(QFile& file, qint32 formatNumber);
+    // Reads the head from the stream: true when the magic is there; the
+    // format number is stored when asked for and the version set.
+    static bool readHead(QDataStream& stream, qint32* formatNumber = nullptr);
+    static QString asideName(const QString& fileName) { return fileName + QStringLiteral(".bad"); }
+};
