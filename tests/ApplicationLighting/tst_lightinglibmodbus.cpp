@@ -17,7 +17,10 @@
 using namespace LightingRig;
 
 namespace {
-constexpr int waitMs = 15000;
+// libmodbus answers one module of the gateway; the others' polls run to
+// their time-outs, so a round is slow and slower on a busy machine (17.6 s
+// seen under the whole suite). Each wait ends as soon as its check holds.
+constexpr int waitMs = 60000;
 // The clock registers of an output module are high up its map.
 constexpr int moduleRegisters = 30400;
 }
