@@ -12,6 +12,7 @@
 #include "O_OZoomItem.h"
 #include "O_OZoomObject.h"
 #include "QtMyFile.h"
+#include "StartArguments.h"
 #include "StartOptions.h"
 #include "TempDocuments.h"
 
@@ -34,19 +35,6 @@ private slots:
     void options();
     void rootServesAGatewayOnTheStoredEndpoint();
 };
-
-namespace {
-StartOptions parse(const QStringList& arguments)
-{
-    std::vector<QByteArray> storage{QByteArray("QtKorvane")};
-    for (const QString& argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& bytes : storage)
-        argv.push_back(bytes.data());
-    return parseStartOptions(int(argv.size()), argv.data());
-}
-}
 
 void tst_LightingRoot::initTestCase()
 {
@@ -78,7 +66,7 @@ void tst_LightingRoot::options()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, errors);
-    QCOMPARE(parse(arguments).errors.size(), errors);
+    QCOMPARE(parseArguments(arguments).errors.size(), errors);
 }
 
 void tst_LightingRoot::rootServesAGatewayOnTheStoredEndpoint()
@@ -87,7 +75,7 @@ void tst_LightingRoot::rootServesAGatewayOnTheStoredEndpoint()
     QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 port = probe.serverPort();
     probe.close();
-    const StartOptions options = parse({"--lighting-listen", QStringLiteral("127.0.0.1:%1").arg(port),
+    const StartOptions options = parseArguments({"--lighting-listen", QStringLiteral("127.0.0.1:%1").arg(port),
                                         "--lighting-site", "10.9.8", "--lighting-label", "Plant 2"});
     QVERIFY(options.errors.isEmpty());
     QStringList errors;

@@ -2,6 +2,7 @@
 // the settings store and handed to the cloud clients and the Wifi tab; the
 // warning before a loopback broker is written into a module; and the roots
 // the program runs instead of its main window, through the real executable.
+#include "StartArguments.h"
 #include "DTUAutoUpdate.h"
 #include "DtuCalls.h"
 #include "Hc25HttpSim.h"
@@ -32,22 +33,6 @@
 
 #include <memory>
 #include <vector>
-
-namespace {
-
-// The options of a start with these arguments after the program's name.
-StartOptions parse(const QStringList& arguments)
-{
-    std::vector<QByteArray> storage{QByteArray("QtKorvane")};
-    for (const QString& argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& argument : storage)
-        argv.push_back(argument.data());
-    return parseStartOptions(int(argv.size()), argv.data());
-}
-
-} // namespace
 
 class tst_StartOptions : public QObject
 {
@@ -164,7 +149,7 @@ void tst_StartOptions::options()
     QFETCH(QString, broker);
     QFETCH(QString, hc25);
     QFETCH(int, errors);
-    const StartOptions options = parse(arguments);
+    const StartOptions options = parseArguments(arguments);
     QCOMPARE(options.app, app);
     QCOMPARE(options.broker, broker);
     QCOMPARE(options.hc25, hc25);
@@ -274,7 +259,7 @@ void tst_StartOptions::plainArgumentsGoToTheRoot()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, plain);
-    const StartOptions options = parse(arguments);
+    const StartOptions options = parseArguments(arguments);
     QVERIFY(options.errors.isEmpty());
     QCOMPARE(options.arguments, plain);
 }
@@ -304,11 +289,7 @@ void tst_StartOptions::dtuBrokerStoredReadAndUsed()
     QCOMPARE(DtuCalls::testBrokerHost(), QStringLiteral("127.0.0.1"));
     QCOMPARE(DtuCalls::testBrokerPort(), quint16(1883));
 
-    std::vector<QByteArray> storage{"QtKorvane", "--dtu-broker", "10.0.0.7", "--broker=10.0.0.5:1885"};
-    std::vector<char*> argv;
-    for (QByteArray& argument : storage)
-        argv.push_back(argument.data());
-    const StartOptions options = parseStartOptions(int(argv.size()), argv.data());
+    const StartOptions options = parseArguments({"--dtu-broker", "10.0.0.7", "--broker=10.0.0.5:1885"});
     QVERIFY(options.errors.isEmpty());
     QCOMPARE(options.dtuBroker, QStringLiteral("10.0.0.7"));
     QStringList errors;
@@ -320,11 +301,7 @@ void tst_StartOptions::dtuBrokerStoredReadAndUsed()
     QCOMPARE(DtuCalls::testBrokerPort(), quint16(1883));
     QCOMPARE(O_OMqttCloud::brokerPort(), quint16(1885));
 
-    std::vector<QByteArray> bad{"QtKorvane", "--dtu-broker", "h:0"};
-    std::vector<char*> badArgv;
-    for (QByteArray& argument : bad)
-        badArgv.push_back(argument.data());
-    const StartOptions refused = parseStartOptions(int(badArgv.size()), badArgv.data());
+    const StartOptions refused = parseArguments({"--dtu-broker", "h:0"});
     QCOMPARE(refused.errors.size(), 1);
     QVERIFY(refused.errors.first().startsWith(QStringLiteral("--dtu-broker")));
 
