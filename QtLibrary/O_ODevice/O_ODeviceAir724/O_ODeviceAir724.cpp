@@ -307,9 +307,11 @@ void O_ODeviceAir724::dealWithDatas()
 {
     switch (currentName) {
     case CompileDownload:
-        setDownloading(false);
+        // The module's verdict first: the stop button must not vanish before
+        // the user can read whether the download took.
         if (jsonDocument.isObject() && jsonDocument.object().contains(QStringLiteral("o_oMainLua")))
             emit message(jsonDocument.object().value(QStringLiteral("o_oMainLua")).toString());
+        setDownloading(false);
         break;
     case AT_CGMM:
         set_isOnline(true);

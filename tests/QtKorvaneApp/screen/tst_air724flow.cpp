@@ -202,18 +202,22 @@ void tst_Air724Flow::scriptToModule()
     pressTool(O_OAir724ToolBar::Air724, 3);
     QTRY_VERIFY_WITH_TIMEOUT(bar->downloading, 20000);
     QVERIFY(saveGrab(window, QStringLiteral("air724_stop_download.png")));
-    QCOMPARE(bar->button(O_OAir724ToolBar::Air724, 3)->image->source().fileName(), QStringLiteral("stop.png"));
+    QTRY_COMPARE(bar->button(O_OAir724ToolBar::Air724, 3)->image->source().fileName(), QStringLiteral("stop.png"));
     QTRY_VERIFY_WITH_TIMEOUT(!bar->downloading, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(module->downloadCount(), 1, 5000);
 
-    const QString text = bottomText();
+    // The messages reach the bottom window by their own queued hops, which
+    // may land after the stop button went: wait for each, as a user reads them.
     const QString scriptPath = QtMyFile::instance()->saveDirAir + QStringLiteral("/flow.h");
-    QVERIFY2(text.contains(Tr::instance()->fileSaved + QLatin1Char(':') + scriptPath), qPrintable(text));
-    QVERIFY2(text.contains(
-                 QLatin1Char('[') + portName + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online")),
-        qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Writing Task")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Download succeeded")), qPrintable(text));
+    const QStringList expected{
+        Tr::instance()->fileSaved + QLatin1Char(':') + scriptPath,
+        QLatin1Char('[') + portName + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online"),
+        QStringLiteral("Writing Task"),
+        QStringLiteral("Download succeeded"),
+    };
+    for (const QString& line : expected)
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            bottomText().contains(line), qPrintable(line + QStringLiteral(" missing in: ") + bottomText()), 5000);
     // What the module holds is the built Lua, the Chinese words named.
     const QByteArray built = readAll(QtMyFile::instance()->saveDirAir + QStringLiteral("/flow.lua"));
     QCOMPARE(module->lastScript().toUtf8(), built);
