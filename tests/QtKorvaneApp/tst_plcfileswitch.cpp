@@ -10,6 +10,7 @@
 #include "O_OAttributeTableModel.h"
 #include "O_OTaskMenu.h"
 #include "PlcSim.h"
+#include "SimThread.h"
 #include "PtyPair.h"
 
 #include <QDir>
@@ -404,9 +405,11 @@ void tst_PlcFileSwitch::uploadKeepsThePendingEdit()
 {
     PtyPair line;
     QVERIFY(line.isOpen());
-    PlcSim sim;
-    sim.setVersion(QStringLiteral("5.7Y"));
-    QVERIFY(sim.openSerial(line.pathB()));
+    SimThread<PlcSim> sim;
+    QVERIFY(sim.call([&line](PlcSim& plc) {
+        plc.setVersion(QStringLiteral("5.7Y"));
+        return plc.openSerial(line.pathB());
+    }));
     rig->setPorts({line.pathA()});
     const QString name = QStringLiteral("uploaded");
     const QString path = programPath(name);
@@ -427,7 +430,7 @@ void tst_PlcFileSwitch::uploadKeepsThePendingEdit()
     QVERIFY(showTask(*rig, 2));
     fillTask(2, 3, 1);
     QVERIFY(rig->click(Row::PLCRow, DownloadCurrent));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.call([](PlcSim& plc) { return plc.frameCount(PlcSim::Kind::TaskImage); }), 1, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
     const QStringList controllers = rowsOf(2);
     // The file gets another program, saved; then the user's edit waits.
@@ -452,7 +455,6 @@ void tst_PlcFileSwitch::uploadKeepsThePendingEdit()
     QTRY_COMPARE_WITH_TIMEOUT(readAll(path), uploaded, 5000);
     QVERIFY(!QFileInfo::exists(programPath(name + QStringLiteral("(2)"))));
     rig->document->setAutoSaveInterval(600000);
-    sim.close();
 }
 
 QTEST_MAIN(tst_PlcFileSwitch)
