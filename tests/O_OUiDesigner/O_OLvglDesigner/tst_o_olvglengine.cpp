@@ -2,6 +2,7 @@
 // mouse events: press rules, the group drag and its one macro, pastes from
 // the tool bar and from drops, delete and undo keeping order, the rubber
 // band, and the widgets' lives across commands and reloads.
+#include "DesignerMouse.h"
 #include "LvglDesignRig.h"
 #include "O_OLvgl.h"
 #include "O_OLvglCommand.h"
@@ -121,13 +122,7 @@ QPoint tst_O_OLvglEngine::centreOf(O_OLvglData* node) const
 
 void tst_O_OLvglEngine::dragFrame(O_OLvglData* node, QPoint by, Qt::KeyboardModifiers modifiers)
 {
-    const QPoint start = centreOf(node);
-    QTest::mousePress(window, Qt::LeftButton, modifiers, start);
-    // The first move only starts the body's drag.
-    QTest::mouseMove(window, start + QPoint(1, 0));
-    QTest::mouseMove(window, start + QPoint(1, 0) + by / 2);
-    QTest::mouseMove(window, start + QPoint(1, 0) + by);
-    QTest::mouseRelease(window, Qt::LeftButton, modifiers, start + QPoint(1, 0) + by);
+    dragBy(window, centreOf(node), by, modifiers);
 }
 
 QStringList tst_O_OLvglEngine::ids() const
