@@ -2,6 +2,7 @@
 
 #include "O_OLvglData.h"
 #include "O_OLvglDataRoot.h"
+#include "O_OLvglDesigner.h"
 #include "O_OLvglEngine.h"
 
 #include <QMetaObject>
@@ -11,7 +12,12 @@ O_OLvglDropArea::O_OLvglDropArea(QQuickItem* parent, O_OLvglEngine* given)
     : O_OUiDropArea(parent)
 {
     mimeKey = "Lvgl";
-    setEngine(given);
+    if (given) {
+        setEngine(given);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { setEngine(O_OLvglDesigner::instance()->engine); }, Qt::QueuedConnection);
 }
 
 void O_OLvglDropArea::setEngine(O_OLvglEngine* given)

@@ -13,6 +13,8 @@ class O_OLvglDropArea : public O_OUiDropArea
 {
     Q_OBJECT
 public:
+    // Without an engine the canvas binds to the designer window's engine once
+    // the event loop runs (the window is still being built).
     explicit O_OLvglDropArea(QQuickItem* parent = nullptr, O_OLvglEngine* engine = nullptr);
 
     void setEngine(O_OLvglEngine* engine);
