@@ -68,23 +68,8 @@ bool O_OLvglDesigner::eventFilter(QObject* watched, QEvent* event)
 
 bool O_OLvglDesigner::shortcut(QKeyEvent* key)
 {
-    if (key->modifiers() & Qt::ControlModifier) {
-        switch (key->key()) {
-        case Qt::Key_C: engine->copy(); break;
-        case Qt::Key_V: engine->paste(); break;
-        case Qt::Key_X: engine->cut(); break;
-        case Qt::Key_Y: engine->redo(); break;
-        case Qt::Key_A: engine->selectedAll(); break;
-        case Qt::Key_Z:
-            if (key->modifiers() & Qt::ShiftModifier)
-                engine->redo();
-            else
-                engine->undo();
-            break;
-        default: break;
-        }
-        return true;
-    }
+    if (key->modifiers() & Qt::ControlModifier)
+        return controlShortcut(key->key(), key->modifiers(), engine);
     switch (key->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete: engine->deleted(); return true;

@@ -20,7 +20,8 @@ namespace {
 // The engine the nodes and commands of the LVGL designer work with.
 QPointer<O_OLvglEngine> uiEngine;
 const QString lvglMime = QStringLiteral("Lvgl");
-enum Dimension { DimX, DimY, DimW, DimH };
+// The frame's step order.
+enum Dimension { DimX = O_OUiDragBorder::StepX, DimY, DimW, DimH };
 } // namespace
 
 O_OLvglEngine::O_OLvglEngine(QObject* parent)
@@ -294,12 +295,7 @@ void O_OLvglEngine::follow(qreal value, qreal& last, qreal& delta, int dimension
         O_OLvglDragBorder* other = data->dragBorder;
         if (!other || other == frame)
             continue;
-        switch (dimension) {
-        case DimX: other->setX(other->x() + delta); break;
-        case DimY: other->setY(other->y() + delta); break;
-        case DimW: other->setWidth(other->width() + delta); break;
-        default: other->setHeight(other->height() + delta); break;
-        }
+        other->stepBy(dimension, delta);
     }
     last = value;
     emitDataSelectedChanged();
