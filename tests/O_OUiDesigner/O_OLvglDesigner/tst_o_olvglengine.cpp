@@ -65,6 +65,7 @@ private slots:
     void lineBandSelectsNothing();
     void droppedCommandReleasesHiddenWidgets();
     void reloadClearsSelectionAndHistory();
+    void directDeleteNeverPoolsAHeldWidget();
     void canvasSizeReachesThePage();
 
 private:
@@ -434,6 +435,26 @@ void tst_O_OLvglEngine::reloadClearsSelectionAndHistory()
     O_OLvglData* loaded = engine->currentPage->children.value(O_OLvgl::Button).first();
     dragFrame(loaded, QPoint(10, 0));
     QCOMPARE(loaded->item->x(), 15.0);
+}
+
+void tst_O_OLvglEngine::directDeleteNeverPoolsAHeldWidget()
+{
+    const QList<O_OLvglData*> nodes = pasteAt(0, 0, buttons({{0, 0}}));
+    O_OLvglData* held = nodes.first();
+    engine->deleted(nodes);
+    // The paste's command still holds it: out of the page and the selection,
+    // hidden, but not handed out again by the pool.
+    QVERIFY(!O_OLvglData::isPooled(held));
+    QVERIFY(engine->selection.isEmpty());
+    QVERIFY(!engine->inDesign(held));
+    QVERIFY(!held->item->isVisible());
+    // A free widget goes to the pool at once.
+    O_OLvglData* free = addWidget(engine->currentPage, O_OLvgl::Button, QStringLiteral("F"), QRectF(0, 0, 10, 10));
+    engine->deleted({free});
+    QVERIFY(O_OLvglData::isPooled(free));
+    // Dropping the history lets the held one go too.
+    engine->undoStack->clear();
+    QVERIFY(O_OLvglData::isPooled(held));
 }
 
 void tst_O_OLvglEngine::canvasSizeReachesThePage()
