@@ -419,7 +419,7 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return startPageWindow<DTUAutoUpdate>(QStringLiteral("DTU update")); }},
         {QStringLiteral("qmldesigner"), QStringLiteral("QML screen designer: palette, canvas, object tree and undo"),
          [](const QStringList&) { return startQmlDesigner(); }},
-        {QStringLiteral("lvgl"), QStringLiteral("LVGL screen designer: palette, canvas, attributes, undo and Lua export"),
+        {QStringLiteral("lvgl"), QStringLiteral("LVGL screen designer: palette, canvas, attribute panel and undo"),
          [](const QStringList&) { return startLvglDesigner(); }},
     };
     return roots;
