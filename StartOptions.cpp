@@ -11,6 +11,7 @@
 #include "TestDTU.h"
 #include "TestDTU1In1Out.h"
 #include "O_OQmlDesigner.h"
+#include "O_OLvglDesigner.h"
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
 
@@ -145,6 +146,16 @@ QObject* startLvglSim(const QStringList& arguments)
 QObject* startQmlDesigner()
 {
     auto* window = new O_OQmlDesigner;
+    window->show();
+    return window;
+}
+
+// The LVGL designer is the process's one designer window; as the root, its
+// closing ends the program.
+QObject* startLvglDesigner()
+{
+    O_OLvglDesigner* window = O_OLvglDesigner::instance();
+    window->isRoot = true;
     window->show();
     return window;
 }
@@ -408,6 +419,8 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return startPageWindow<DTUAutoUpdate>(QStringLiteral("DTU update")); }},
         {QStringLiteral("qmldesigner"), QStringLiteral("QML screen designer: palette, canvas, object tree and undo"),
          [](const QStringList&) { return startQmlDesigner(); }},
+        {QStringLiteral("lvgl"), QStringLiteral("LVGL screen designer: palette, canvas, attribute panel and undo"),
+         [](const QStringList&) { return startLvglDesigner(); }},
     };
     return roots;
 }

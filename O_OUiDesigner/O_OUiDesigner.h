@@ -13,5 +13,28 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The Ctrl shortcuts every designer shares, for a key pressed with Ctrl:
+    // C copy, V paste, X cut, Y redo, Z undo (with Shift redo), A select all.
+    // Any other key with Ctrl is swallowed too: always true.
+    template <typename Engine>
+    static bool controlShortcut(int key, Qt::KeyboardModifiers modifiers, Engine* engine)
+    {
+        switch (key) {
+        case Qt::Key_C: engine->copy(); break;
+        case Qt::Key_V: engine->paste(); break;
+        case Qt::Key_X: engine->cut(); break;
+        case Qt::Key_Y: engine->redo(); break;
+        case Qt::Key_A: engine->selectedAll(); break;
+        case Qt::Key_Z:
+            if (modifiers & Qt::ShiftModifier)
+                engine->redo();
+            else
+                engine->undo();
+            break;
+        default: break;
+        }
+        return true;
+    }
+
     QQuickItem* item = nullptr;
 };

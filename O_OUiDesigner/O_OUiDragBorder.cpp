@@ -176,3 +176,14 @@ void O_OUiDragBorder::setSelected(bool value)
             setVisible(true);
     }
 }
+
+void O_OUiDragBorder::stepBy(int dimension, double by)
+{
+    switch (dimension) {
+    case StepX: setX(x() + by); break;
+    case StepY: setY(y() + by); break;
+    case StepWidth: setWidth(width() + by); break;
+    case StepHeight: setHeight(height() + by); break;
+    default: break;
+    }
+}

@@ -20,6 +20,11 @@ public:
 
     explicit O_OUiDragBorder(QQuickItem* parent = nullptr);
 
+    // The dimensions a group drag and the undo steps move, in this order.
+    enum Dimension { StepX, StepY, StepWidth, StepHeight };
+    // Moves or resizes the frame by `by` pixels along `dimension`.
+    void stepBy(int dimension, double by);
+
     void setSelected(bool selected);
     void setRectangle(QQuickRectangle* handle);
     void positionChanged(QQuickMouseEvent* mouse);

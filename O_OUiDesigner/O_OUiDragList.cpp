@@ -1,9 +1,14 @@
 #include "O_OUiDragList.h"
 
+#include "O_OUi.h"
+#include "Ui.h"
+
 #include <QQuickWindow>
+#include <QtQuick/private/qquicklistview_p.h>
 
 namespace {
 QQuickWindow* quickWindow = nullptr;
+constexpr int paletteRows = 10;
 }
 
 O_OUiDragList::O_OUiDragList(QQuickItem* parent)
@@ -19,4 +24,16 @@ O_OUiDragList::O_OUiDragList(QQuickItem* parent)
 QQuickWindow* O_OUiDragList::sampleWindow()
 {
     return quickWindow;
+}
+
+void O_OUiDragList::createListView(const QString& delegate)
+{
+    listView = qobject_cast<QQuickListView*>(Ui::instance()->create(Ui::ListView, delegate));
+    if (!listView)
+        return;
+    listView->setReuseItems(true);
+    listView->setModel(paletteRows);
+    listView->setSpacing(2);
+    listView->setParent(this);
+    O_OUi::setParentAnchorsFill(listView, this);
 }

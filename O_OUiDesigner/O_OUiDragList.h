@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 
+class QQuickListView;
 class QQuickWindow;
 
 // Base of the palette lists. Every palette renders the samples of its entries
@@ -14,4 +15,12 @@ public:
 
     // Null until the first palette is built.
     static QQuickWindow* sampleWindow();
+
+    // The palette's ten rows, made by createListView; null until then.
+    QQuickListView* listView = nullptr;
+
+protected:
+    // A list of ten rows of `delegate` (a registered QML type) filling the
+    // palette, its delegates reused.
+    void createListView(const QString& delegate);
 };

@@ -1,13 +1,27 @@
 #pragma once
 
+#include <QPointer>
 #include <QQuickItem>
 
+class O_OButtonTextImage;
+class QQuickListView;
+
 // Bare tool-bar base of the designers; neither designer derives from it.
+// The designers' bars share its strip: a folder button and two lists.
 class O_OUiToolBar : public QQuickItem
 {
     Q_OBJECT
 public:
     explicit O_OUiToolBar(QQuickItem* parent = nullptr);
+
+    // Fills `bar` with a row: the checked folder button captioned "ui" and
+    // the word file, then a horizontal list of `layoutCount` and one of
+    // `editCount` buttons of `delegate`, sharing the width left. The lists
+    // are stored before their rows are made, since the rows look them up.
+    static O_OButtonTextImage* buildStrip(QQuickItem* bar, const QString& delegate, int layoutCount, int editCount,
+                                          QPointer<QQuickListView>* layoutList, QPointer<QQuickListView>* editList);
+    // An undo or redo icon in its own colours, or greyed while it cannot act.
+    static void tint(O_OButtonTextImage* button, bool possible);
 
     QQuickItem* listView = nullptr;
 };

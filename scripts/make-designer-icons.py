@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the QML designer's layout and signal-slot icons (64 x 64 RGBA PNG)
-into O_OUiDesigner/O_OQmlDesigner/images, with the shapes and the writer of
-make-toolbar-icons.py. Run it again after changing a picture:
+into O_OUiDesigner/O_OQmlDesigner/images, and the LVGL designer's blue image
+button (150 x 148) into O_OUiDesigner/O_OLvglDesigner/images, with the shapes
+and the writer of make-toolbar-icons.py. Run it again after changing a picture:
 
     python3 scripts/make-designer-icons.py
 """
@@ -51,6 +52,17 @@ def designer_icons():
     }
 
 
+# The LVGL designer's image button: a rounded blue key with a lighter face.
+BUTTON_W, BUTTON_H = 150, 148
+LIGHT_BLUE = (90, 160, 240)
+
+
+def button_blue():
+    return [(icons.rrect(2, 2, BUTTON_W - 2, BUTTON_H - 2, 22), icons.NAVY),
+            (icons.rrect(6, 6, BUTTON_W - 6, BUTTON_H - 8, 18), BLUE),
+            (icons.rrect(14, 12, BUTTON_W - 14, BUTTON_H / 2, 14), LIGHT_BLUE)]
+
+
 def main():
     folder = os.path.join(HERE, "..", "O_OUiDesigner", "O_OQmlDesigner", "images")
     os.makedirs(folder, exist_ok=True)
@@ -60,6 +72,12 @@ def main():
             continue
         icons.write_png(os.path.join(folder, name), icons.render(shapes))
         print(name)
+    if not wanted or "ButtonBlue.png" in wanted:
+        lvgl = os.path.join(HERE, "..", "O_OUiDesigner", "O_OLvglDesigner", "images")
+        os.makedirs(lvgl, exist_ok=True)
+        icons.write_png(os.path.join(lvgl, "ButtonBlue.png"), icons.render(button_blue(), BUTTON_W, BUTTON_H),
+                        BUTTON_W, BUTTON_H)
+        print("ButtonBlue.png")
 
 
 if __name__ == "__main__":

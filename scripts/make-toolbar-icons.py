@@ -187,13 +187,13 @@ def icons():
 
 # ---------------------------------------------------------------- output
 
-def render(shapes):
-    pixels = bytearray(SIZE * SIZE * 4)
+def render(shapes, width=SIZE, height=SIZE):
+    pixels = bytearray(width * height * 4)
     step = 1.0 / SAMPLES
     offsets = [step / 2 + k * step for k in range(SAMPLES)]
     total = SAMPLES * SAMPLES
-    for py in range(SIZE):
-        for px in range(SIZE):
+    for py in range(height):
+        for px in range(width):
             r = g = b = covered = 0
             for oy in offsets:
                 for ox in offsets:
@@ -207,20 +207,20 @@ def render(shapes):
                         r += color[0]
                         g += color[1]
                         b += color[2]
-            at = (py * SIZE + px) * 4
+            at = (py * width + px) * 4
             if covered:
                 pixels[at:at + 4] = bytes((r // covered, g // covered, b // covered, 255 * covered // total))
     return bytes(pixels)
 
 
-def write_png(path, rgba):
-    raw = b"".join(b"\x00" + rgba[y * SIZE * 4:(y + 1) * SIZE * 4] for y in range(SIZE))
+def write_png(path, rgba, width=SIZE, height=SIZE):
+    raw = b"".join(b"\x00" + rgba[y * width * 4:(y + 1) * width * 4] for y in range(height))
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as out:
         out.write(png)

@@ -70,12 +70,8 @@ void O_OQmlGeometryCommand::step(int sign)
         O_OQmlDragBorder* frame = node->dragBorder;
         if (!frame)
             continue;
-        switch (property) {
-        case X: frame->setX(frame->x() + by); break;
-        case Y: frame->setY(frame->y() + by); break;
-        case W: frame->setWidth(frame->width() + by); break;
-        case H: frame->setHeight(frame->height() + by); break;
-        }
+        // X, Y, W, H stand in the frame's step order.
+        frame->stepBy(property, by);
     }
     selectDatas();
 }

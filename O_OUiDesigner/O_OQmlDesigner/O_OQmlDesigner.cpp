@@ -78,21 +78,7 @@ bool O_OQmlDesigner::shortcut(QKeyEvent* key)
         }
         return false;
     }
-    switch (key->key()) {
-    case Qt::Key_C: engine->copy(); break;
-    case Qt::Key_V: engine->paste(); break;
-    case Qt::Key_X: engine->cut(); break;
-    case Qt::Key_Y: engine->redo(); break;
-    case Qt::Key_A: engine->selectedAll(); break;
-    case Qt::Key_Z:
-        if (key->modifiers() & Qt::ShiftModifier)
-            engine->redo();
-        else
-            engine->undo();
-        break;
-    default: break;
-    }
-    return true;
+    return controlShortcut(key->key(), key->modifiers(), engine);
 }
 
 void O_OQmlDesigner::runDesign()

@@ -2,14 +2,10 @@
 
 #include "O_OUiDragList.h"
 
-class QQuickListView;
-
 // The QML designer's palette: ten rows, of which Text and Button drag.
 class O_OQmlDragList : public O_OUiDragList
 {
     Q_OBJECT
 public:
     explicit O_OQmlDragList(QQuickItem* parent = nullptr);
-
-    QQuickListView* listView = nullptr;
 };

@@ -295,12 +295,7 @@ void O_OQmlEngine::propagate(double value, double& last, double& delta, int prop
         O_OQmlDragBorder* other = node->dragBorder;
         if (!other || other == frame)
             continue;
-        switch (property) {
-        case 0: other->setX(other->x() + delta); break;
-        case 1: other->setY(other->y() + delta); break;
-        case 2: other->setWidth(other->width() + delta); break;
-        default: other->setHeight(other->height() + delta); break;
-        }
+        other->stepBy(property, delta);
     }
     last = value;
     emitDataSelectedChanged();

@@ -10,6 +10,7 @@
 #include "O_OQmlEngine.h"
 #include "O_OQmlToolBarItem.h"
 #include "O_OUi.h"
+#include "O_OUiToolBar.h"
 #include "O_OTextCenterAuto.h"
 #include "Tr.h"
 #include "Ui.h"
@@ -32,26 +33,6 @@ QPointer<QQuickListView> listViewEdit;
 
 enum LayoutAction { SignalSlot = 6, Run = 7 };
 enum EditAction { Undo, Redo, Copy, Cut, Paste, Delete };
-
-const QColor tintGray(0x80, 0x80, 0x80);
-
-void tint(O_OButtonTextImage* button, bool possible)
-{
-    button->image->setColor(possible ? QColor(Qt::transparent) : tintGray);
-}
-
-// The list is known before its model makes the buttons, which look it up.
-QQuickListView* makeList(QPointer<QQuickListView>* list, int count)
-{
-    auto* view = qobject_cast<QQuickListView*>(Ui::instance()->create(Ui::ListView, QStringLiteral("O_OQmlToolBarItem")));
-    *list = view;
-    if (!view)
-        return nullptr;
-    view->setSpacing(2);
-    view->setOrientation(QQuickListView::Horizontal);
-    view->setModel(count);
-    return view;
-}
 
 void layoutAction(int row, const QString& caption)
 {
@@ -100,25 +81,8 @@ O_OQmlToolBar::O_OQmlToolBar(O_OQmlDesigner* owner, QQuickItem* parent)
                               own + "cut.png", own + "paste.png", own + "delete.png"};
     textsEdit = QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete};
 
-    auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, this);
-    O_OUi::anchorsFill(row, this);
-    folderButton = new O_OButtonTextImage(5, nullptr);
-    folderButton->image->setSource(QUrl(own + "folder.png"));
-    folderButton->image->setFillMode(QQuickImage::PreserveAspectFit);
-    folderButton->text->setText(QStringLiteral("ui") + tr->file);
-    if (auto* button = qobject_cast<QQuickItemDelegate*>(folderButton->background)) {
-        button->setCheckable(true);
-        button->setChecked(true);
-    }
-    new O_OLineRight(folderButton);
-    row->push_back(folderButton, La(La::HeightPart, 1.0), La(La::Fill));
-    makeList(&listViewLayout, sourcesLayout.size());
-    makeList(&listViewEdit, sourcesEdit.size());
-    for (QQuickListView* view : {listViewLayout.data(), listViewEdit.data()}) {
-        if (view)
-            row->push_back(view, La(La::Fill), La(La::Fill));
-    }
-    row->refresh();
+    folderButton = O_OUiToolBar::buildStrip(this, QStringLiteral("O_OQmlToolBarItem"), sourcesLayout.size(),
+                                            sourcesEdit.size(), &listViewLayout, &listViewEdit);
 }
 
 void O_OQmlToolBar::setUpButton(O_OQmlToolBarItem* item)
@@ -141,11 +105,11 @@ void O_OQmlToolBar::setUpButton(O_OQmlToolBarItem* item)
     O_OQmlEngine* engine = designer ? designer->engine : nullptr;
     if (engine && (i == Undo || i == Redo)) {
         QUndoStack* stack = engine->undoStack;
-        tint(button, i == Undo ? stack->canUndo() : stack->canRedo());
+        O_OUiToolBar::tint(button, i == Undo ? stack->canUndo() : stack->canRedo());
         if (i == Undo)
-            QObject::connect(stack, &QUndoStack::canUndoChanged, button, [button](bool can) { tint(button, can); });
+            QObject::connect(stack, &QUndoStack::canUndoChanged, button, [button](bool can) { O_OUiToolBar::tint(button, can); });
         else
-            QObject::connect(stack, &QUndoStack::canRedoChanged, button, [button](bool can) { tint(button, can); });
+            QObject::connect(stack, &QUndoStack::canRedoChanged, button, [button](bool can) { O_OUiToolBar::tint(button, can); });
     }
     if (clickable)
         QObject::connect(clickable, &QQuickAbstractButton::pressed, item, [i] { editAction(i); });

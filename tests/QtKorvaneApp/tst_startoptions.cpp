@@ -13,6 +13,10 @@
 #include "O_OMySql2.h"
 #include "O_OQmlData.h"
 #include "O_OQmlDesigner.h"
+#include "O_OLvglDesigner.h"
+#include "O_OLvglEngine.h"
+#include "O_OLvglData.h"
+#include "O_OLvglDropArea.h"
 #include "O_OQmlDropArea.h"
 #include "O_OQmlEngine.h"
 #include "QtMyFile.h"
@@ -58,6 +62,7 @@ private slots:
     void dtuRootsShowTheirPages_data();
     void dtuRootsShowTheirPages();
     void qmldesignerRootShowsTheDesigner();
+    void lvglRootShowsTheDesigner();
     void executable_data();
     void executable();
     void optionWithoutValueKeepsTheStoredEndpoints_data();
@@ -353,6 +358,21 @@ void tst_StartOptions::qmldesignerRootShowsTheDesigner()
     QVERIFY(engine->dropArea->window() == window);
     QCOMPARE(engine->uiItem, engine->root->item);
     QVERIFY(engine->uiItem->parentItem() == engine->dropArea);
+}
+
+void tst_StartOptions::lvglRootShowsTheDesigner()
+{
+    const AppRoot* root = findAppRoot(QStringLiteral("lvgl"));
+    QVERIFY(root);
+    // The window is the process's single designer: it is never deleted.
+    auto* window = qobject_cast<O_OLvglDesigner*>(root->start({}));
+    QVERIFY(window);
+    QCOMPARE(window, O_OLvglDesigner::instance());
+    QVERIFY(window->isRoot);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(1280, 720));
+    QVERIFY(window->engine->currentPage->item->parentItem() == static_cast<QQuickItem*>(window->dropArea));
+    window->hide();
 }
 
 void tst_StartOptions::executable_data()

@@ -1,6 +1,7 @@
 // The QML designer engine with real mouse events on its canvas: press rules,
 // the group drag and its one macro, undo and redo by the recorded steps,
 // pastes, ids, delete, editing scope, layouts, and the pool of nodes.
+#include "DesignerMouse.h"
 #include "O_OQmlCommand.h"
 #include "O_OQmlData.h"
 #include "O_OQmlDragBorder.h"
@@ -122,13 +123,7 @@ QPoint tst_O_OQmlEngine::centreOf(O_OQmlData* node) const
 
 void tst_O_OQmlEngine::dragFrame(O_OQmlData* node, QPoint by, Qt::KeyboardModifiers modifiers)
 {
-    const QPoint start = centreOf(node);
-    QTest::mousePress(window, Qt::LeftButton, modifiers, start);
-    // The first move only starts the body's drag.
-    QTest::mouseMove(window, start + QPoint(1, 0));
-    QTest::mouseMove(window, start + QPoint(1, 0) + by / 2);
-    QTest::mouseMove(window, start + QPoint(1, 0) + by);
-    QTest::mouseRelease(window, Qt::LeftButton, modifiers, start + QPoint(1, 0) + by);
+    dragBy(window, centreOf(node), by, modifiers);
 }
 
 void tst_O_OQmlEngine::constructionAndRoot()

@@ -1,5 +1,6 @@
 // The QML designer under a real X server: palette entries dragged onto the
 // canvas with a platform drag, and the window grabbed as a user sees it.
+#include "DesignerMouse.h"
 #include "O_OQmlData.h"
 #include "O_OQmlDesigner.h"
 #include "O_OQmlDragBorder.h"
@@ -14,7 +15,6 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTimer>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
@@ -101,21 +101,7 @@ void tst_QmlDesignerScreen::paletteDragBuildsItems()
     const int before = engine->uiRoot->childDatas().size();
     const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     const QPoint to = engine->dropArea->mapToScene(QPointF(drop)).toPoint();
-    bool walked = false;
-    // The platform drag runs its own loop from the press until the release:
-    // the pointer's way to the canvas is walked from inside it.
-    QTimer::singleShot(100, this, [&] {
-        for (int step = 1; step <= 10; ++step) {
-            QTest::mouseMove(window, from + (to - from) * step / 10);
-            QTest::qWait(30);
-        }
-        QTest::mouseMove(window, to);
-        QTest::qWait(100);
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
-        walked = true;
-    });
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
-    QTRY_VERIFY(walked);
+    QVERIFY(platformDrag(window, from, to));
     QTRY_COMPARE(engine->uiRoot->childDatas().size(), before + 1);
     O_OQmlData* node = engine->uiRoot->childDatas().last();
     QCOMPARE(node->typeName, type);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QQuickItem>
+
+class O_OLvglAttributeBase;
+class O_OLvglDragBorder;
+
+// The attribute panel of the LVGL designer: six labelled rows (id, x, y, z,
+// width, height) with one-line editors. It records the frame of the single
+// selected widget for the row delegates.
+class O_OLvglAttribute : public QQuickItem
+{
+    Q_OBJECT
+public:
+    explicit O_OLvglAttribute(QQuickItem* parent = nullptr);
+
+    // The frame whose attributes are shown; null when none or several widgets
+    // are selected.
+    static O_OLvglDragBorder* dragBorder();
+
+    O_OLvglAttributeBase* base = nullptr;
+
+public slots:
+    void dataSelectedChanged(O_OLvglDragBorder* frame);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QQuickItem>
+
+class O_OLineEdit2;
+
+// The six rows of the attribute panel, 30 pixels each, one pixel apart.
+class O_OLvglAttributeBase : public QQuickItem
+{
+    Q_OBJECT
+public:
+    explicit O_OLvglAttributeBase(QQuickItem* parent = nullptr);
+
+    // The rows' labels in order.
+    static const QStringList& labels();
+
+    QList<O_OLineEdit2*> edits;
+};

@@ -1,0 +1,112 @@
+// The LVGL designer under a real X server: the ImageButton entry dragged from
+// the palette onto the canvas with a platform drag, and the window grabbed as
+// a user sees it.
+#include "DesignerMouse.h"
+#include "O_OLvgl.h"
+#include "O_OLvglData.h"
+#include "O_OLvglDesigner.h"
+#include "O_OLvglDragBorder.h"
+#include "O_OLvglDragList.h"
+#include "O_OLvglDragListItem.h"
+#include "O_OLvglDropArea.h"
+#include "O_OLvglEngine.h"
+#include "QmlRegisterType.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtTest>
+
+class tst_LvglDesignerScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void paletteDragCreatesAnImageButton();
+    void pageOfFourButtonsOneSelected();
+
+private:
+    O_OLvglDragListItem* entry(int row);
+    void save(const QString& name);
+
+    O_OLvglDesigner* window = nullptr;
+    O_OLvglEngine* engine = nullptr;
+};
+
+void tst_LvglDesignerScreen::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("a platform drag needs an X server");
+    // As the program starts: its types and its icons.
+    myQmlRegisterType();
+    window = O_OLvglDesigner::instance();
+    engine = window->engine;
+    window->setPosition(0, 0);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));
+}
+
+O_OLvglDragListItem* tst_LvglDesignerScreen::entry(int row)
+{
+    QQuickListView* view = window->dragList->listView;
+    for (QQuickItem* child : view->contentItem()->childItems()) {
+        auto* item = qobject_cast<O_OLvglDragListItem*>(child);
+        if (item && item->index() == row)
+            return item;
+    }
+    return nullptr;
+}
+
+void tst_LvglDesignerScreen::save(const QString& name)
+{
+    const QImage image = window->grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QStringLiteral(KORVANE_SCREEN_DIR "/") + name));
+}
+
+void tst_LvglDesignerScreen::paletteDragCreatesAnImageButton()
+{
+    O_OLvglDragListItem* item = nullptr;
+    QTRY_VERIFY((item = entry(0)) != nullptr);
+    QTRY_VERIFY(!item->image->source().isEmpty());
+    const QPoint drop(120, 40);
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    const QPoint to = window->dropArea->mapToScene(QPointF(drop)).toPoint();
+    QVERIFY(platformDrag(window, from, to));
+    QTRY_COMPARE(engine->currentPage->children.value(O_OLvgl::ImageButton).size(), 1);
+    O_OLvglData* node = engine->currentPage->children.value(O_OLvgl::ImageButton).first();
+    QCOMPARE(node->id, QStringLiteral("Button1"));
+    QCOMPARE(QRectF(node->item->position(), node->item->size()), QRectF(QPointF(drop), QSizeF(100, 100)));
+    QCOMPARE(engine->selection, QList<O_OLvglData*>{node});
+    engine->undo();
+    QVERIFY(engine->currentPage->children.value(O_OLvgl::ImageButton).isEmpty());
+}
+
+void tst_LvglDesignerScreen::pageOfFourButtonsOneSelected()
+{
+    QVERIFY(engine->load(R"({"size":[800,480],"ui":[{"ImageButton":[)"
+                         R"({"h":100,"id":"Button1","w":100,"x":40,"y":40,"z":0},)"
+                         R"({"h":100,"id":"Button2","w":100,"x":200,"y":40,"z":0},)"
+                         R"({"h":100,"id":"Button3","w":100,"x":40,"y":200,"z":0},)"
+                         R"({"h":120,"id":"Button4","w":160,"x":200,"y":200,"z":0}]}],"version":"1.0.0"})"));
+    const QList<O_OLvglData*> buttons = engine->currentPage->children.value(O_OLvgl::ImageButton);
+    QCOMPARE(buttons.size(), 4);
+    O_OLvglDragBorder* frame = buttons.at(3)->dragBorder;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      frame->mapToScene(QPointF(frame->width() / 2, frame->height() / 2)).toPoint());
+    QCOMPARE(engine->selection, QList<O_OLvglData*>{buttons.at(3)});
+    QVERIFY(frame->rects[O_OUiDragBorder::BottomRight]->isVisible());
+    // The pictures of the palette have been drawn.
+    QTRY_VERIFY(!entry(1)->image->source().isEmpty());
+    QTest::qWait(200);
+    save(QStringLiteral("lvgldesigner_page.png"));
+}
+
+QTEST_MAIN(tst_LvglDesignerScreen)
+#include "tst_lvgldesignerscreen.moc"

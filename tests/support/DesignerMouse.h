@@ -1,0 +1,39 @@
+#pragma once
+// Real mouse gestures on a designer's window, shared by the designers' tests.
+
+#include <QPoint>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+// Presses at `start`, moves by `by` and releases. The first move of one pixel
+// only starts a mouse area's drag (its threshold), so the whole gesture ends
+// one pixel right of `start + by`.
+inline void dragBy(QWindow* window, QPoint start, QPoint by, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::mousePress(window, Qt::LeftButton, modifiers, start);
+    QTest::mouseMove(window, start + QPoint(1, 0));
+    QTest::mouseMove(window, start + QPoint(1, 0) + by / 2);
+    QTest::mouseMove(window, start + QPoint(1, 0) + by);
+    QTest::mouseRelease(window, Qt::LeftButton, modifiers, start + QPoint(1, 0) + by);
+}
+
+// A platform drag from `from` to `to`, both in window coordinates. The drag
+// runs its own loop from the press until the release, so the pointer's way is
+// walked from inside it; returns whether the walk ran to its release.
+inline bool platformDrag(QWindow* window, QPoint from, QPoint to)
+{
+    bool walked = false;
+    QTimer::singleShot(100, window, [&] {
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(window, from + (to - from) * step / 10);
+            QTest::qWait(30);
+        }
+        QTest::mouseMove(window, to);
+        QTest::qWait(100);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+        walked = true;
+    });
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    return QTest::qWaitFor([&] { return walked; });
+}
