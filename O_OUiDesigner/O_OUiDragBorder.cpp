@@ -163,16 +163,21 @@ void O_OUiDragBorder::setSelected(bool value)
         return;
     selected = value;
     emit selectedChanged();
-    if (rectVisible != value) {
-        rectVisible = value;
-        for (QQuickRectangle* rect : rects)
-            rect->setVisible(value);
-        emit rectVisibleChanged();
-    }
+    set_rectVisible(value);
     if (value && attached) {
         setX(attached->x());
         setY(attached->y());
         if (!isVisible())
             setVisible(true);
     }
+}
+
+void O_OUiDragBorder::set_rectVisible(bool visible)
+{
+    if (visible == rectVisible)
+        return;
+    rectVisible = visible;
+    for (QQuickRectangle* rect : rects)
+        rect->setVisible(visible);
+    emit rectVisibleChanged();
 }

@@ -21,6 +21,8 @@ public:
     explicit O_OUiDragBorder(QQuickItem* parent = nullptr);
 
     void setSelected(bool selected);
+    // Shows or hides the handles.
+    void set_rectVisible(bool visible);
     void setRectangle(QQuickRectangle* handle);
     void positionChanged(QQuickMouseEvent* mouse);
 
