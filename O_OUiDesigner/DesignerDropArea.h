@@ -195,6 +195,8 @@ private:
     void frameAllPressed(O_ODragBorder1* frame);
     void releaseFrames(const QList<O_ODragBorder1*>& frames);
     QList<O_ODragBorder1*> collectSelected(QMap<QString, QString>* blocks);
+    // The page text without the given elements' blocks.
+    QString withoutBlocks(const QMap<QString, QString>& blocks) const;
     QList<O_ODragBorder1*> selectedFrames() const;
     void setScriptCell(const QString& script, bool announce);
     void dropType(const QString& typeName, const QPointF& position);

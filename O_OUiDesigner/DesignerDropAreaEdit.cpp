@@ -106,6 +106,14 @@ QMap<QString, QString> DesignerDropArea::takeSelectedUis()
     return blocks;
 }
 
+QString DesignerDropArea::withoutBlocks(const QMap<QString, QString>& blocks) const
+{
+    QString text = uiDatas;
+    for (auto it = blocks.cbegin(); it != blocks.cend(); ++it)
+        deleteId(it.key(), text);
+    return text;
+}
+
 bool DesignerDropArea::copy()
 {
     QMap<QString, QString> blocks;
@@ -188,9 +196,7 @@ void DesignerDropArea::deleted()
     if (blocks.isEmpty())
         return;
     const QString textBefore = uiDatas;
-    QString text = uiDatas;
-    for (auto it = blocks.cbegin(); it != blocks.cend(); ++it)
-        deleteId(it.key(), text);
+    QString text = withoutBlocks(blocks);
     if (showText(text, blocks.keys(), textBefore))
         pushStep(blocks.keys(), textBefore, false);
 }
@@ -204,9 +210,7 @@ void DesignerDropArea::layout(int type)
     if (blocks.isEmpty())
         return;
     const QString textBefore = uiDatas;
-    QString text = uiDatas;
-    for (auto it = blocks.cbegin(); it != blocks.cend(); ++it)
-        deleteId(it.key(), text);
+    QString text = withoutBlocks(blocks);
     int x = INT_MAX;
     int y = INT_MAX;
     int z = 0;

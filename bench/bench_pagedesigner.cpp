@@ -7,6 +7,8 @@
 // 2>/dev/null.
 #include "DesignerCanvasRig.h"
 
+#include "BenchPointerDrag.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QClipboard>
@@ -126,25 +128,12 @@ void BM_GroupDragMove(benchmark::State& state)
     QPoint at = grip + QPoint(1, 0);
     QTest::mouseMove(r.window, at);
     QQuickItem* follower = r.frameOf(ids.last())->attached;
-    const double followerY = follower->y();
-    double totalMs = 0;
-    double worstMs = 0;
-    int step = 1;
-    for (auto _ : state) {
-        at += QPoint(step, 1);
-        QElapsedTimer timer;
-        timer.start();
-        QTest::mouseMove(r.window, at);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        totalMs += ms;
-        worstMs = std::max(worstMs, ms);
-        step = -step;
-    }
-    if (follower->y() - followerY != state.iterations())
+    PointerDragTiming timing;
+    if (!timePointerDrag(state, r.window, at, follower, &timing))
         state.SkipWithError("the selection did not follow the dragged frame");
     QTest::mouseRelease(r.window, Qt::LeftButton, Qt::NoModifier, at);
     r.area->undo();
-    report(state, totalMs, worstMs, frameBudgetMs, "a pointer move of 50 selected elements takes longer than one frame at 60 Hz");
+    report(state, timing.totalMs, timing.worstMs, frameBudgetMs, "a pointer move of 50 selected elements takes longer than one frame at 60 Hz");
 }
 } // namespace
 

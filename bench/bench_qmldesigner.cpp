@@ -9,6 +9,8 @@
 #include "O_OQmlDragBorder.h"
 #include "O_OQmlEngine.h"
 
+#include "BenchPointerDrag.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -76,26 +78,12 @@ void BM_GroupDragMove(benchmark::State& state)
     QPoint at = g.handle + QPoint(1, 0);
     QTest::mouseMove(g.window.get(), at);
     QQuickItem* follower = g.engine->selectedDatas.last()->item;
-    const double followerY = follower->y();
-    double totalMs = 0;
-    double worstMs = 0;
-    int step = 1;
-    for (auto _ : state) {
-        at += QPoint(step, 1);
-        QElapsedTimer timer;
-        timer.start();
-        QTest::mouseMove(g.window.get(), at);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        totalMs += ms;
-        worstMs = std::max(worstMs, ms);
-        step = -step;
-    }
-    // Every move went down one pixel; the last item of the group went along.
-    if (follower->y() - followerY != state.iterations())
+    PointerDragTiming timing;
+    if (!timePointerDrag(state, g.window.get(), at, follower, &timing))
         state.SkipWithError("the followers did not follow the dragged frame");
     QTest::mouseRelease(g.window.get(), Qt::LeftButton, Qt::NoModifier, at);
     g.engine->undo();
-    report(state, totalMs, worstMs, "a pointer move of 50 selected items takes longer than one frame at 60 Hz");
+    report(state, timing.totalMs, timing.worstMs, "a pointer move of 50 selected items takes longer than one frame at 60 Hz");
 }
 
 void BM_GroupDragRelease(benchmark::State& state)
