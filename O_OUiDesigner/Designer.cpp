@@ -18,6 +18,8 @@ void Designer::set_designerDropArea(DesignerDropArea* value)
 {
     if (designerDropArea == value)
         return;
+    if (designerDropArea && designerDropArea->designer == this)
+        designerDropArea->designer = nullptr;
     designerDropArea = value;
     // The canvas reaches its page's designer through this link.
     if (value)

@@ -60,8 +60,6 @@ DesignerDropArea::~DesignerDropArea()
     // The steps hold a guarded pointer back to the canvas; clear them first.
     undoStack.clear();
     delete runWindow;
-    for (O_ODragBorder1* frame : dragBorders + dragBordersSpare)
-        frame->setAttached(nullptr);
 }
 
 void DesignerDropArea::set_root(QQuickItem* value)

@@ -37,10 +37,12 @@ private slots:
     void pressOnCanvasDeselects();
     void groupMoveAndResize();
     void releaseAfterFirstMoveRecordsStep();
+    void controlPressOnSelectedCopies();
     void drop();
     void dropIgnored_data();
     void dropIgnored();
     void dropThatDoesNotBuildKeepsPage();
+    void dropsFollowTheDropArea();
     void attributeModel();
     void setScriptKeepsMarkers();
     void historyRedoOnPush();
@@ -239,6 +241,21 @@ void tst_DesignerDropArea::releaseAfterFirstMoveRecordsStep()
     QCOMPARE(area->undoStack.count(), 2);
 }
 
+void tst_DesignerDropArea::controlPressOnSelectedCopies()
+{
+    area->selected(QStringLiteral("rectangle0"));
+    // A Control press on a selected element starts a copy drag: the copy is
+    // taken when it starts and pasted where the pointer is when it ends (the
+    // offscreen platform ends a drag at once, at the press point).
+    QTest::mousePress(window, Qt::LeftButton, Qt::ControlModifier, at(30, 30));
+    QTRY_COMPARE(area->dragBorders.size(), 4);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::ControlModifier, at(30, 30));
+    QCOMPARE(DesignerDropArea::getIdGeometry("rectangle3", area->getUiDatas()),
+             QStringLiteral("x:30;y:30;z:0;width:60;height:40;"));
+    QCOMPARE(selectedIds(), QStringList{"rectangle3"});
+    QCOMPARE(area->undoStack.count(), 1);
+}
+
 void tst_DesignerDropArea::drop()
 {
     QMimeData mime;
@@ -304,6 +321,25 @@ void tst_DesignerDropArea::dropThatDoesNotBuildKeepsPage()
     QCOMPARE(area->dragBorders.size(), 3);
     QCOMPARE(selectedIds(), QStringList{"rectangle1"});
     QVERIFY(!designer->saveTimer.isActive());
+}
+
+void tst_DesignerDropArea::dropsFollowTheDropArea()
+{
+    QObject* first = area->quickDropArea;
+    QObject second;
+    QSignalSpy changed(area, &DesignerDropArea::quickDropAreaChanged);
+    area->set_quickDropArea(&second);
+    area->set_quickDropArea(&second);
+    QCOMPARE(changed.count(), 1);
+    QMimeData mime;
+    mime.setData(QStringLiteral("QtItem"), QByteArrayLiteral("Rectangle"));
+    QDropEvent onFirst(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(first, &onFirst);
+    QCOMPARE(area->dragBorders.size(), 3);
+    QDropEvent onSecond(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&second, &onSecond);
+    QCOMPARE(area->dragBorders.size(), 4);
+    area->set_quickDropArea(first);
 }
 
 void tst_DesignerDropArea::attributeModel()
