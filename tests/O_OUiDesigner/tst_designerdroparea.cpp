@@ -4,6 +4,7 @@
 #include "DesignerCanvasRig.h"
 #include "DesignerDropAreaPaste.h"
 #include "O_OTableBaseModel.h"
+#include "QuickWindow.h"
 
 #include <QMimeData>
 #include <QtQuick/private/qquickmousearea_p.h>
@@ -45,6 +46,7 @@ private slots:
     void dropsFollowTheDropArea();
     void attributeModel();
     void setScriptKeepsMarkers();
+    void runWindowShowsThePage();
     void historyRedoOnPush();
     void historyNeedsNoDesigner();
     void openPageForgetsHistory();
@@ -374,6 +376,19 @@ void tst_DesignerDropArea::setScriptKeepsMarkers()
     // The page still builds with the script in it.
     QVERIFY(area->refresh());
     QCOMPARE(area->uiRoot->childItems().first()->property("color").value<QColor>(), QColor(Qt::red));
+}
+
+void tst_DesignerDropArea::runWindowShowsThePage()
+{
+    area->runScript();
+    QVERIFY(area->runWindow && area->runItem);
+    QCOMPARE(area->runWindow->size(), QSize(600, 400));
+    QCOMPARE(area->runItem->childItems().size(), 3);
+    // Running again replaces the page shown before.
+    QPointer<QQuickItem> previous = area->runItem;
+    area->runScript();
+    QVERIFY(area->runItem != previous);
+    QTRY_VERIFY(!previous);
 }
 
 void tst_DesignerDropArea::historyRedoOnPush()
