@@ -1,5 +1,6 @@
 #include "DesignerDropAreaPaste.h"
 
+#include "Designer.h"
 #include "DesignerDropArea.h"
 
 DesignerDropAreaPaste::DesignerDropAreaPaste(DesignerDropArea* area, const QList<QString>& idsBefore,
@@ -13,6 +14,7 @@ DesignerDropAreaPaste::DesignerDropAreaPaste(DesignerDropArea* area, const QList
     if (area) {
         textAfter = area->getUiDatas();
         idsAfter = area->getSelectList();
+        designer = area->designer;
     }
 }
 
@@ -36,7 +38,10 @@ void DesignerDropAreaPaste::restore(const QString& text, const QList<QString>& i
     if (!area)
         return;
     area->setUiDatas(text);
-    area->uiChanged();
+    if (designer)
+        designer->uiChanged();
+    else
+        area->uiChanged();
     area->refresh();
     area->selected(ids);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUndoCommand>
 
+class Designer;
 class DesignerDropArea;
 
 // One step of the page designer's history: the whole page text and the
@@ -24,6 +25,9 @@ public:
     QString textBefore;
     QList<QString> idsAfter;
     QString textAfter;
+    // The page's designer when the step was made: undo and redo restart its
+    // save countdown (or that of the canvas's designer of the moment).
+    QPointer<Designer> designer;
 
 private:
     void restore(const QString& text, const QList<QString>& ids);

@@ -401,9 +401,14 @@ void tst_DesignerDropArea::historyRedoOnPush()
     // With the flag false the push changes nothing on the canvas.
     area->pushStep({"rectangle0"}, textBefore, false);
     QCOMPARE(area->dragBorders.size(), 3);
+    // Undo and redo each restart the designer's save countdown.
+    designer->saveTimer.stop();
     area->undo();
     QCOMPARE(area->getUiDatas(), textBefore);
+    QVERIFY(designer->saveTimer.isActive());
+    designer->saveTimer.stop();
     area->redo();
+    QVERIFY(designer->saveTimer.isActive());
     QCOMPARE(area->dragBorders.size(), 2);
     QCOMPARE(selectedIds(), QStringList{"rectangle0"});
 
