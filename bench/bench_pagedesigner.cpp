@@ -5,9 +5,9 @@
 // selection rebuilds nothing and must fit one frame at 60 Hz (16 ms) per
 // pointer move. The canvas writes a debug line per rebuild: run with
 // 2>/dev/null.
-#include "DesignerCanvasRig.h"
-
 #include "BenchPointerDrag.h"
+#include "BenchQuickMain.h"
+#include "DesignerCanvasRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,13 +142,4 @@ BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_GroupDragMove)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KORVANE_BENCH_QUICK_MAIN()

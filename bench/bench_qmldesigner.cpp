@@ -4,12 +4,12 @@
 // fit in one frame at 60 Hz (16 ms) so the selection never lags behind the
 // pointer. The release, with the macro it pushes, has the same budget. The
 // parser writes a debug line per line it reads: run with 2>/dev/null.
+#include "BenchPointerDrag.h"
+#include "BenchQuickMain.h"
 #include "O_OQmlData.h"
 #include "O_OQmlDesigner.h"
 #include "O_OQmlDragBorder.h"
 #include "O_OQmlEngine.h"
-
-#include "BenchPointerDrag.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,13 +113,4 @@ void BM_GroupDragRelease(benchmark::State& state)
 BENCHMARK(BM_GroupDragMove)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_GroupDragRelease)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KORVANE_BENCH_QUICK_MAIN()
