@@ -22,6 +22,7 @@
 #include "O_OPLC.h"
 #include "O_OPLCSwitchListItem.h"
 #include "O_OQmlDesignerRegister.h"
+#include "O_OUiDesignerRegister.h"
 #include "O_OTableBaseModel.h"
 #include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
@@ -97,6 +98,7 @@ void myQmlRegisterType()
     O_OFirmwareUpdate::registerQmlType();
     registerOwnModule<PagePointDeviceItem>("PagePointDeviceItem");
     registerO_OQmlDesignerTypes();
+    registerO_OUiDesignerTypes();
     // The device centre's scanner imports the QR decoder's types.
     QZXing::registerQMLTypes();
 }

@@ -1,9 +1,18 @@
 #include "O_OUiDesignerRegister.h"
 
+#include "DesignerDropArea.h"
+#include "LayoutT.h"
 #include "O_OUiAttributeTableItem.h"
 #include "QtMyUiTablesRegister.h"
 
 #include <QtQml/qqml.h>
+
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's global
+// initialiser.
+static void initO_OUiDesignerResources()
+{
+    Q_INIT_RESOURCE(O_OUiDesigner);
+}
 
 void registerO_OUiDesignerTypes()
 {
@@ -14,4 +23,7 @@ void registerO_OUiDesignerTypes()
     // The geometry tables are the kit's O_OTableBasic.
     registerQtMyUiTableTypes();
     qmlRegisterType<O_OUiAttributeTableItem>("O_OUiAttributeTableItem", 1, 0, "O_OUiAttributeTableItem");
+    qmlRegisterType<DesignerDropArea>("DesignerDropArea", 1, 0, "DesignerDropArea");
+    qmlRegisterUncreatableType<LayoutT>("LayoutT", 1, 0, "LayoutT", QStringLiteral("LayoutT has attached properties only"));
+    initO_OUiDesignerResources();
 }

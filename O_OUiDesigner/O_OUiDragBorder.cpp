@@ -163,12 +163,7 @@ void O_OUiDragBorder::setSelected(bool value)
         return;
     selected = value;
     emit selectedChanged();
-    if (rectVisible != value) {
-        rectVisible = value;
-        for (QQuickRectangle* rect : rects)
-            rect->setVisible(value);
-        emit rectVisibleChanged();
-    }
+    set_rectVisible(value);
     if (value && attached) {
         setX(attached->x());
         setY(attached->y());
@@ -186,4 +181,14 @@ void O_OUiDragBorder::stepBy(int dimension, double by)
     case StepHeight: setHeight(height() + by); break;
     default: break;
     }
+}
+
+void O_OUiDragBorder::set_rectVisible(bool visible)
+{
+    if (visible == rectVisible)
+        return;
+    rectVisible = visible;
+    for (QQuickRectangle* rect : rects)
+        rect->setVisible(visible);
+    emit rectVisibleChanged();
 }

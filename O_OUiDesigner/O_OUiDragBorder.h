@@ -26,6 +26,8 @@ public:
     void stepBy(int dimension, double by);
 
     void setSelected(bool selected);
+    // Shows or hides the handles.
+    void set_rectVisible(bool visible);
     void setRectangle(QQuickRectangle* handle);
     void positionChanged(QQuickMouseEvent* mouse);
 

@@ -2,6 +2,7 @@
 
 #include "O_OUi.h"
 #include "O_OUiQuickDrag.h"
+#include "O_OUiRubberBand.h"
 
 #include <QMimeData>
 #include <QtMath>
@@ -39,14 +40,7 @@ void O_OUiDropArea::initMouse()
     mouseArea->setZ(mouseZ);
     // A press clears the selection before the band starts.
     connect(mouseArea, QOverload<QQuickMouseEvent*>::of(&QQuickMouseArea::pressed), this, &O_OUiDropArea::clearSelect);
-    selectRect = new QQuickRectangle(this);
-    selectRect->setSize(QSizeF(100, 100));
-    const QColor red(0xFF, 0x00, 0x00);
-    selectRect->setColor(red);
-    selectRect->setOpacity(0.3);
-    selectRect->setZ(topZ);
-    selectRect->setVisible(false);
-    selectRect->border()->setColor(red.darker(200));
+    selectRect = O_OUiRubberBand::create(this, topZ);
     connect(mouseArea, QOverload<QQuickMouseEvent*>::of(&QQuickMouseArea::pressed), this, &O_OUiDropArea::mousePressed);
     connect(mouseArea, &QQuickMouseArea::released, this, &O_OUiDropArea::mouseReleased);
     connect(mouseArea, &QQuickMouseArea::positionChanged, this, &O_OUiDropArea::mouseMoved);
@@ -74,21 +68,7 @@ void O_OUiDropArea::mouseMoved(QQuickMouseEvent* mouse)
 {
     if (!isPressed)
         return;
-    QQuickItem* canvas = selectRect->parentItem();
-    const double W = canvas ? canvas->width() : width();
-    const double H = canvas ? canvas->height() : height();
-    // A pointer left of or above the canvas counts as its edge.
-    const double cx = qMin(mouse->x(), W);
-    const double cy = qMin(mouse->y(), H);
-    const int currentX = cx > 0 ? int(cx) : 0;
-    const int currentY = cy > 0 ? int(cy) : 0;
-    const int left = qMin(pressX, currentX);
-    const int top = qMin(pressY, currentY);
-    selectRect->setX(qMax(left, 0));
-    selectRect->setY(qMax(top, 0));
-    selectRect->setWidth(qMin(double(qAbs(currentX - pressX)), qFloor(W - left) * 1.0));
-    selectRect->setHeight(qMin(double(qAbs(currentY - pressY)), qFloor(H - top) * 1.0));
-    selectRect->setVisible(true);
+    O_OUiRubberBand::stretch(selectRect, pressX, pressY, mouse->x(), mouse->y());
 }
 
 void O_OUiDropArea::mouseReleased()

@@ -4,6 +4,8 @@
 // fit in one frame at 60 Hz (16 ms) so the selection never lags behind the
 // pointer. The release, with the macro it pushes, has the same budget. The
 // parser writes a debug line per line it reads: run with 2>/dev/null.
+#include "BenchPointerDrag.h"
+#include "BenchQuickMain.h"
 #include "O_OQmlData.h"
 #include "O_OQmlDesigner.h"
 #include "O_OQmlDragBorder.h"
@@ -76,26 +78,12 @@ void BM_GroupDragMove(benchmark::State& state)
     QPoint at = g.handle + QPoint(1, 0);
     QTest::mouseMove(g.window.get(), at);
     QQuickItem* follower = g.engine->selectedDatas.last()->item;
-    const double followerY = follower->y();
-    double totalMs = 0;
-    double worstMs = 0;
-    int step = 1;
-    for (auto _ : state) {
-        at += QPoint(step, 1);
-        QElapsedTimer timer;
-        timer.start();
-        QTest::mouseMove(g.window.get(), at);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        totalMs += ms;
-        worstMs = std::max(worstMs, ms);
-        step = -step;
-    }
-    // Every move went down one pixel; the last item of the group went along.
-    if (follower->y() - followerY != state.iterations())
+    PointerDragTiming timing;
+    if (!timePointerDrag(state, g.window.get(), at, follower, &timing))
         state.SkipWithError("the followers did not follow the dragged frame");
     QTest::mouseRelease(g.window.get(), Qt::LeftButton, Qt::NoModifier, at);
     g.engine->undo();
-    report(state, totalMs, worstMs, "a pointer move of 50 selected items takes longer than one frame at 60 Hz");
+    report(state, timing.totalMs, timing.worstMs, "a pointer move of 50 selected items takes longer than one frame at 60 Hz");
 }
 
 void BM_GroupDragRelease(benchmark::State& state)
@@ -125,13 +113,4 @@ void BM_GroupDragRelease(benchmark::State& state)
 BENCHMARK(BM_GroupDragMove)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_GroupDragRelease)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KORVANE_BENCH_QUICK_MAIN()

@@ -4,6 +4,7 @@
 // made within one frame at 60 Hz (16 ms): the mean of the timed runs is
 // checked against that budget. The factory writes debug lines to stderr for
 // every creation; run with 2>/dev/null to time the buttons, not a terminal.
+#include "BenchQuickMain.h"
 #include "La.h"
 #include "O_OButtonTextImage.h"
 #include "O_OLayout.h"
@@ -117,13 +118,4 @@ void BM_WorkFaceButtons(benchmark::State& state)
 
 BENCHMARK(BM_WorkFaceButtons)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KORVANE_BENCH_QUICK_MAIN()

@@ -50,7 +50,7 @@ const QSet<QString> notBuiltYet = {
     "PageProgramPLC", "PageProgramToolBar",
     "FolderDesigner", "SwitchTask", "SwitchTaskItem",
     "O_OTableAttributeItem",
-    "PageDesigner", "Designer", "DesignerUiItem", "DesignerDropArea",
+    "PageDesigner", "Designer", "DesignerUiItem",
     "PageDesignerToolBar",
 };
 

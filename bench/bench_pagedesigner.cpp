@@ -1,0 +1,145 @@
+// The page designer's canvas with a page of 200 elements, each with a script.
+// A drop, a delete and a paste each rewrite the text, rebuild the whole page
+// and attach the frames: each must stay within 100 ms, the limit within which
+// a response still feels immediate. Dragging the frame of a 50-element
+// selection rebuilds nothing and must fit one frame at 60 Hz (16 ms) per
+// pointer move. The canvas writes a debug line per rebuild: run with
+// 2>/dev/null.
+#include "BenchPointerDrag.h"
+#include "BenchQuickMain.h"
+#include "DesignerCanvasRig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QtQuick/private/qquickmousearea_p.h>
+
+namespace {
+constexpr double responseBudgetMs = 100.0;
+constexpr double frameBudgetMs = 16.0;
+constexpr int elementCount = 200;
+constexpr int selectionCount = 50;
+
+// 20 columns by 10 rows of 40 x 30 rectangles, each with a script.
+DesignerCanvasRig& rig()
+{
+    static DesignerCanvasRig made;
+    if (made.area)
+        return made;
+    QString error;
+    if (!made.create(QSize(1280, 600), &error))
+        qFatal("the canvas did not load: %s", qPrintable(error));
+    QList<DesignerElement> elements;
+    for (int i = 0; i < elementCount; ++i)
+        elements.append({QStringLiteral("Rectangle"), QRectF((i % 20) * 60 + 10, (i / 20) * 50 + 10, 40, 30)});
+    QString text = designerPageOf(elements);
+    for (int i = 0; i < elementCount; ++i)
+        DesignerDropArea::setScript(QStringLiteral("rectangle%1").arg(i),
+                                    QStringLiteral("color:'steelblue';radius:4;opacity:0.9"), text);
+    if (!made.area->openPage(text))
+        qFatal("the page did not build");
+    return made;
+}
+
+void report(benchmark::State& state, double totalMs, double worstMs, double budgetMs, const char* error)
+{
+    const double meanMs = state.iterations() ? totalMs / state.iterations() : 0;
+    state.counters["elements"] = rig().area->dragBorders.size();
+    state.counters["mean_ms"] = meanMs;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["budget_ms"] = budgetMs;
+    if (meanMs > budgetMs)
+        state.SkipWithError(error);
+}
+
+// Times `edit`, then takes it back untimed.
+template <typename Edit>
+void timeEdit(benchmark::State& state, Edit edit, const char* error)
+{
+    DesignerCanvasRig& r = rig();
+    double totalMs = 0;
+    double worstMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        edit(r);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        totalMs += ms;
+        worstMs = std::max(worstMs, ms);
+        state.PauseTiming();
+        if (r.area->dragBorders.size() == elementCount)
+            state.SkipWithError("the edit changed nothing");
+        r.area->undo();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    report(state, totalMs, worstMs, responseBudgetMs, error);
+}
+
+void BM_Drop(benchmark::State& state)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("QtItem"), QByteArrayLiteral("Rectangle"));
+    timeEdit(
+            state,
+            [&mime](DesignerCanvasRig& r) {
+                QDropEvent drop(QPointF(640, 560), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(r.area->quickDropArea, &drop);
+            },
+            "a drop on a page of 200 elements takes longer than 100 ms");
+}
+
+void BM_Delete(benchmark::State& state)
+{
+    timeEdit(
+            state,
+            [](DesignerCanvasRig& r) {
+                r.area->selected(QStringLiteral("rectangle100"));
+                r.area->deleted();
+            },
+            "a delete on a page of 200 elements takes longer than 100 ms");
+}
+
+void BM_Paste(benchmark::State& state)
+{
+    DesignerCanvasRig& r = rig();
+    r.area->selected(QStringLiteral("rectangle0"));
+    r.area->copy();
+    QTest::mouseMove(r.window, r.at(640, 560));
+    timeEdit(
+            state, [](DesignerCanvasRig& r) { r.area->paste(); },
+            "a paste on a page of 200 elements takes longer than 100 ms");
+}
+
+void BM_GroupDragMove(benchmark::State& state)
+{
+    DesignerCanvasRig& r = rig();
+    r.area->dragHide();
+    QList<QString> ids;
+    for (int i = 0; i < selectionCount; ++i)
+        ids.append(QStringLiteral("rectangle%1").arg(i));
+    r.area->selected(ids);
+    O_ODragBorder1* frame = r.frameOf(QStringLiteral("rectangle0"));
+    const QPoint grip = frame->mapToScene(QPointF(20, 15)).toPoint();
+    QTest::mousePress(r.window, Qt::LeftButton, Qt::NoModifier, grip);
+    QPoint at = grip + QPoint(1, 0);
+    QTest::mouseMove(r.window, at);
+    QQuickItem* follower = r.frameOf(ids.last())->attached;
+    PointerDragTiming timing;
+    if (!timePointerDrag(state, r.window, at, follower, &timing))
+        state.SkipWithError("the selection did not follow the dragged frame");
+    QTest::mouseRelease(r.window, Qt::LeftButton, Qt::NoModifier, at);
+    r.area->undo();
+    report(state, timing.totalMs, timing.worstMs, frameBudgetMs, "a pointer move of 50 selected elements takes longer than one frame at 60 Hz");
+}
+} // namespace
+
+BENCHMARK(BM_Drop)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GroupDragMove)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+KORVANE_BENCH_QUICK_MAIN()
