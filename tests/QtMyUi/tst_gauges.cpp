@@ -10,7 +10,11 @@
 #include "GaugeCompass.h"
 #include "GaugeCompassPan.h"
 #include "GaugeDecibel.h"
+#include "GaugeDial.h"
 #include "GaugeLpm.h"
+#include "GaugeMini.h"
+#include "GaugeNet.h"
+#include "GaugeProgress.h"
 #include "GaugeRecorder.h"
 #include "O_OGaugeColor.h"
 
@@ -47,6 +51,14 @@ std::unique_ptr<QObject> makeGauge(const QByteArray& kind)
         return std::make_unique<GaugeDecibel>();
     if (kind == "GaugeLpm")
         return std::make_unique<GaugeLpm>();
+    if (kind == "GaugeDial")
+        return std::make_unique<GaugeDial>();
+    if (kind == "GaugeMini")
+        return std::make_unique<GaugeMini>();
+    if (kind == "GaugeNet")
+        return std::make_unique<GaugeNet>();
+    if (kind == "GaugeProgress")
+        return std::make_unique<GaugeProgress>();
     return nullptr;
 }
 
@@ -186,10 +198,25 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 const QByteArrayList allKinds = {"GaugeArc",     "GaugeCar",        "GaugeCircle",  "GaugeColor", "O_OGaugeColor",
                                  "GaugeCompass", "GaugeCompassPan", "GaugeDecibel", "GaugeLpm"};
-const QByteArrayList rangedKinds = {"GaugeArc",      "GaugeCar",     "GaugeCircle", "GaugeColor",
-                                    "O_OGaugeColor", "GaugeDecibel", "GaugeLpm"};
-const QByteArrayList animatedKinds = {"GaugeArc", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass",
-                                      "GaugeDecibel"};
+const QByteArrayList rangedKinds = {"GaugeArc",     "GaugeCar",  "GaugeCircle", "GaugeColor",   "O_OGaugeColor",
+                                    "GaugeDecibel", "GaugeLpm",  "GaugeDial",   "GaugeMini",    "GaugeNet",
+                                    "GaugeProgress"};
+// Default ranges other than 0 to 100.
+QPair<double, double> defaultRange(const QByteArray& kind)
+{
+    if (kind == "GaugeDecibel")
+        return {0, 150};
+    if (kind == "GaugeMini")
+        return {-100, 100};
+    if (kind == "GaugeNet")
+        return {0, 20480};
+    return {0, 100};
+}
+const QByteArrayList animatedKinds = {"GaugeArc",     "GaugeCircle", "GaugeColor", "O_OGaugeColor",
+                                      "GaugeCompass", "GaugeDecibel", "GaugeNet"};
+// Slots the gauges run themselves: their timers, animations and fields.
+const QStringList privateSlots = {"updateValue()", "updateScale()", "setEasingCurve()", "updateRadius(QVariant)",
+                                  "initStyle()",   "changeFont()",  "textChanged(QString)", "checkPercent()"};
 
 void addRows(const QByteArrayList& kinds)
 {
@@ -330,6 +357,36 @@ void tst_Gauges::interface_data()
                                      + typed("QColor", {"bgColor", "percentColor", "textColor"})
                               << rangeSlots << QStringList{"updateValue()"}
                               << QStringList{"valueChanged(int)", "clicked()"} << QStringList{};
+    QTest::newRow("GaugeDial") << QByteArray("GaugeDial")
+                               << range + scale + typed("QColor", {"darkColor", "lightColor", "textColor"})
+                                      + QStringList{"bool showValue", "PointerStyle pointerStyle"}
+                               << rangeSlots << QStringList{"updateValue()"} << QStringList{"valueChanged(int)"}
+                               << pointerEnum;
+    QTest::newRow("GaugeMini")
+        << QByteArray("GaugeMini")
+        << range + typed("int", {"precision", "step", "startAngle", "endAngle"})
+               + typed("QColor", {"borderColor", "bgColor", "textColor", "percentColor"})
+               + QStringList{"bool doublePercent", "bool showValue", "PointerStyle pointerStyle"}
+        << rangeSlots << QStringList{"updateValue()"} << QStringList{"valueChanged(double)"}
+        << QStringList{"PointerStyle:PointerStyle_Line=0,PointerStyle_Indicator=1,PointerStyle_IndicatorR=2,"
+                       "PointerStyle_Triangle=3"};
+    QTest::newRow("GaugeNet") << QByteArray("GaugeNet")
+                              << range + scale + animation
+                                     + typed("QColor", {"arcColor", "scaleColor", "scaleNumColor", "pointerColor",
+                                                        "textColor"})
+                                     + QStringList{"PointerStyle pointerStyle", "ScaleStyle scaleStyle", "int seconds",
+                                                   "int interval"}
+                              << rangeSlots + QStringList{"start()", "stop()", "updateValue()", "updateScale()"}
+                              << QStringList{} << QStringList{"valueChanged(int)"}
+                              << pointerEnum + QStringList{"ScaleStyle:ScaleStyle_Value=0,ScaleStyle_Time=1"};
+    QTest::newRow("GaugeProgress")
+        << QByteArray("GaugeProgress")
+        << range + typed("int", {"precision", "startAngle", "endAngle"})
+               + typed("QColor", {"bgColor", "progressColor", "progressBgColor", "circleColorStart", "circleColorEnd",
+                                  "textColor"})
+               + QStringList{"bool showPointer", "bool showValue", "PointerStyle pointerStyle"}
+        << rangeSlots + QStringList{"setEasingCurve()", "updateRadius(QVariant)"} << QStringList{"updateValue()"}
+        << QStringList{"valueChanged(int)"} << pointerEnum;
 }
 
 void tst_Gauges::interface()
@@ -368,8 +425,8 @@ void tst_Gauges::interface()
     for (const QString& slot : extraSlots) {
         const int index = meta->indexOfSlot(QMetaObject::normalizedSignature(qPrintable(slot)));
         QVERIFY2(index >= meta->methodOffset(), qPrintable(slot));
-        const bool tick = slot == QLatin1String("updateValue()");
-        QCOMPARE(meta->method(index).access(), tick ? QMetaMethod::Private : QMetaMethod::Public);
+        QCOMPARE(meta->method(index).access(),
+                 privateSlots.contains(slot) ? QMetaMethod::Private : QMetaMethod::Public);
     }
     for (const QString& slot : absentSlots)
         QVERIFY2(meta->indexOfMethod(qPrintable(slot)) < 0, qPrintable(slot));
@@ -533,6 +590,75 @@ void tst_Gauges::defaults_data()
                                              {"percentColor", rgb(80, 140, 241)},
                                              {"textColor", rgb(250, 250, 250)}}
                               << QSize(200, 200) << 8;
+    QTest::newRow("GaugeDial") << QByteArray("GaugeDial")
+                               << QVariantMap{{"minValue", 0.0},
+                                              {"maxValue", 100.0},
+                                              {"value", 0.0},
+                                              {"precision", 0},
+                                              {"scaleMajor", 10},
+                                              {"scaleMinor", 5},
+                                              {"startAngle", 45},
+                                              {"endAngle", 45},
+                                              {"darkColor", rgb(100, 100, 100)},
+                                              {"lightColor", rgb(250, 250, 250)},
+                                              {"textColor", rgb(0, 0, 0)},
+                                              {"showValue", true},
+                                              {"pointerStyle", 3}}
+                               << QSize(200, 200) << 9;
+    QTest::newRow("GaugeMini") << QByteArray("GaugeMini")
+                               << QVariantMap{{"minValue", -100.0},
+                                              {"maxValue", 100.0},
+                                              {"value", 0.0},
+                                              {"precision", 1},
+                                              {"step", 20},
+                                              {"startAngle", 45},
+                                              {"endAngle", 45},
+                                              {"borderColor", rgb(0, 0, 0)},
+                                              {"bgColor", rgb(50, 50, 50)},
+                                              {"textColor", rgb(0, 0, 0)},
+                                              {"percentColor", rgb(100, 184, 255)},
+                                              {"doublePercent", true},
+                                              {"showValue", false},
+                                              {"pointerStyle", 0}}
+                               << QSize(200, 200) << 9;
+    QTest::newRow("GaugeNet") << QByteArray("GaugeNet")
+                              << QVariantMap{{"minValue", 0.0},
+                                             {"maxValue", 20480.0},
+                                             {"value", 0.0},
+                                             {"precision", 0},
+                                             {"scaleMajor", 10},
+                                             {"scaleMinor", 10},
+                                             {"startAngle", 45},
+                                             {"endAngle", 45},
+                                             {"animation", false},
+                                             {"animationStep", 1.0},
+                                             {"arcColor", rgb(26, 146, 211)},
+                                             {"scaleColor", rgb(26, 146, 211)},
+                                             {"scaleNumColor", rgb(139, 197, 230)},
+                                             {"pointerColor", rgb(255, 107, 107)},
+                                             {"textColor", rgb(70, 244, 66)},
+                                             {"pointerStyle", 2},
+                                             {"scaleStyle", 0},
+                                             {"seconds", 15},
+                                             {"interval", 100}}
+                              << QSize(200, 200) << 8;
+    QTest::newRow("GaugeProgress") << QByteArray("GaugeProgress")
+                                   << QVariantMap{{"minValue", 0.0},
+                                                  {"maxValue", 100.0},
+                                                  {"value", 0.0},
+                                                  {"precision", 0},
+                                                  {"startAngle", 0},
+                                                  {"endAngle", 0},
+                                                  {"bgColor", rgb(30, 30, 30)},
+                                                  {"progressColor", rgb(100, 184, 255)},
+                                                  {"progressBgColor", rgb(50, 50, 50)},
+                                                  {"circleColorStart", rgb(80, 80, 80)},
+                                                  {"circleColorEnd", rgb(50, 50, 50)},
+                                                  {"textColor", rgb(200, 200, 200)},
+                                                  {"showPointer", true},
+                                                  {"showValue", false},
+                                                  {"pointerStyle", 0}}
+                                   << QSize(200, 200) << 9;
 }
 
 void tst_Gauges::defaults()
@@ -556,7 +682,9 @@ void tst_Gauges::defaults()
     }
     auto widget = qobject_cast<QWidget*>(gauge.get());
     QCOMPARE(widget->sizeHint(), sizeHint);
-    QCOMPARE(widget->minimumSizeHint(), QSize(sizeHint.width() / 4, sizeHint.height() / 4));
+    // The progress ring may shrink further than the others.
+    const QSize minimum = kind == "GaugeProgress" ? QSize(20, 20) : sizeHint / 4;
+    QCOMPARE(widget->minimumSizeHint(), minimum);
     if (fontPoints > 0) {
         QCOMPARE(widget->font().family(), QStringLiteral("Arial"));
         QCOMPARE(widget->font().pointSize(), fontPoints);
@@ -574,14 +702,15 @@ void tst_Gauges::valueSignal_data()
     QTest::addColumn<double>("argument");
     QTest::addColumn<QVariant>("emitted");
 
-    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeColor", "O_OGaugeColor", "GaugeLpm"}) {
+    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeColor", "O_OGaugeColor", "GaugeLpm", "GaugeDial",
+                                  "GaugeNet", "GaugeProgress"}) {
         QTest::addRow("%s 42.9 truncates to 42", kind.constData()) << kind << notANumber << 42.9 << QVariant(42);
         QTest::addRow("%s -0.5 with minimum -10 truncates to 0", kind.constData())
             << kind << -10.0 << -0.5 << QVariant(0);
     }
     QTest::newRow("GaugeCompass 42.9 truncates to 42") << QByteArray("GaugeCompass") << notANumber << 42.9 << QVariant(42);
     QTest::newRow("GaugeCompass -0.5 clamps to 0") << QByteArray("GaugeCompass") << notANumber << -0.5 << QVariant(0);
-    for (const QByteArray kind : {"GaugeCircle", "GaugeDecibel"}) {
+    for (const QByteArray kind : {"GaugeCircle", "GaugeDecibel", "GaugeMini"}) {
         QTest::addRow("%s 42.9 as a double", kind.constData()) << kind << notANumber << 42.9 << QVariant(42.9);
         QTest::addRow("%s -0.5 with minimum -10 as a double", kind.constData())
             << kind << -10.0 << -0.5 << QVariant(-0.5);
@@ -611,10 +740,11 @@ void tst_Gauges::clampingAndRepeatedEmit_data()
     QTest::addColumn<double>("stored");
 
     for (const QByteArray& kind : rangedKinds) {
-        const double maximum = kind == "GaugeDecibel" ? 150 : 100;
-        QTest::addRow("%s above the maximum", kind.constData()) << kind << 200.0 << maximum;
-        QTest::addRow("%s below the minimum", kind.constData()) << kind << -5.0 << 0.0;
+        const auto [minimum, maximum] = defaultRange(kind);
+        QTest::addRow("%s above the maximum", kind.constData()) << kind << maximum + 100 << maximum;
+        QTest::addRow("%s below the minimum", kind.constData()) << kind << minimum - 5 << minimum;
     }
+    QTest::newRow("GaugeNet 30000") << QByteArray("GaugeNet") << 30000.0 << 20480.0;
     QTest::newRow("GaugeCompass 400") << QByteArray("GaugeCompass") << 400.0 << 360.0;
     QTest::newRow("GaugeCompass -5") << QByteArray("GaugeCompass") << -5.0 << 0.0;
     QTest::newRow("GaugeCompass infinity") << QByteArray("GaugeCompass") << inf << 360.0;
@@ -645,7 +775,8 @@ void tst_Gauges::clampingAndRepeatedEmit()
 
 void tst_Gauges::intOverloadsMatchDoubleForms_data()
 {
-    addRows({"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeLpm"});
+    addRows({"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeLpm",
+             "GaugeDial", "GaugeMini", "GaugeNet", "GaugeProgress"});
 }
 
 void tst_Gauges::intOverloadsMatchDoubleForms()
@@ -737,9 +868,11 @@ void tst_Gauges::precisionLimits_data()
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<int>("argument");
     QTest::addColumn<int>("stored");
-    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeColor", "O_OGaugeColor", "GaugeCompass"}) {
+    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeDial",
+                                  "GaugeMini", "GaugeNet", "GaugeProgress"}) {
+        const int before = kind == "GaugeMini" ? 1 : 0;
         QTest::addRow("%s 3 is accepted", kind.constData()) << kind << 3 << 3;
-        QTest::addRow("%s 4 is ignored", kind.constData()) << kind << 4 << 0;
+        QTest::addRow("%s 4 is ignored", kind.constData()) << kind << 4 << before;
         QTest::addRow("%s -1 is stored", kind.constData()) << kind << -1 << -1;
     }
     QTest::newRow("GaugeCompassPan 2 is accepted") << QByteArray("GaugeCompassPan") << 2 << 2;
