@@ -4,10 +4,13 @@
 // the test holds.
 
 #include "GaugeDial.h"
+#include "GaugeEdit.h"
 #include "GaugeMini.h"
 #include "GaugeNet.h"
 #include "GaugeProgress.h"
 
+#include <QLineEdit>
+#include <QRegExpValidator>
 #include <QVariantAnimation>
 #include <QtTest>
 
@@ -48,7 +51,37 @@ private slots:
     void netTimedRunOnInjectedClock();
     void netTimedRunLimits();
     void netStartStopOnlyInTimeStyle();
+    void editTextFeedback();
+    void editTypedValues();
+    void editValidator_data();
+    void editValidator();
+    void editKeysAndWheel_data();
+    void editKeysAndWheel();
+    void editStyleAndFont();
+    void editFocusGrowsRing();
 };
+
+namespace {
+// Every valueChanged of an editable gauge in order, as "d:<value>" and
+// "i:<value>".
+struct EditSignals {
+    explicit EditSignals(GaugeEdit& edit)
+    {
+        QObject::connect(&edit, QOverload<double>::of(&GaugeEdit::valueChanged), &edit,
+                         [this](double v) { log << QStringLiteral("d:%1").arg(v, 0, 'g', 10); });
+        QObject::connect(&edit, QOverload<int>::of(&GaugeEdit::valueChanged), &edit,
+                         [this](int v) { log << QStringLiteral("i:%1").arg(v); });
+    }
+    QStringList log;
+};
+
+void wheel(QWidget* target, int delta)
+{
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+}
 
 void tst_GaugeInput::pressSetsValue_data()
 {
@@ -288,6 +321,141 @@ void tst_GaugeInput::netStartStopOnlyInTimeStyle()
     net.stop();
     QVERIFY(net.timedRunActive());
     QVERIFY(net.timedAngle() > 0);
+}
+
+void tst_GaugeInput::editTextFeedback()
+{
+    GaugeEdit edit;
+    EditSignals seen(edit);
+    edit.setValue(12.3456789);
+    // The field rounds to 6 significant digits and sets the value again.
+    QCOMPARE(seen.log, (QStringList{"d:12.3456789", "i:12", "d:12.3457", "i:12"}));
+    QCOMPARE(edit.getValue(), 12.3457);
+    QCOMPARE(edit.field()->text(), QStringLiteral("12.3457"));
+
+    seen.log.clear();
+    edit.setValue(12.7);
+    QCOMPARE(seen.log, (QStringList{"d:12.7", "i:12"}));
+}
+
+void tst_GaugeInput::editTypedValues()
+{
+    GaugeEdit edit;
+    QLineEdit* field = edit.field();
+    field->clear();
+    QCOMPARE(field->text(), QString()); // the value already was 0
+    QTest::keyClicks(field, QStringLiteral("150"));
+    // Each keystroke sets the value; 150 is clamped and written back.
+    QCOMPARE(edit.getValue(), 100.0);
+    QCOMPARE(field->text(), QStringLiteral("100"));
+
+    // Emptied, the field reads as 0 and then shows it.
+    field->clear();
+    QCOMPARE(edit.getValue(), 0.0);
+    QCOMPARE(field->text(), QStringLiteral("0"));
+}
+
+void tst_GaugeInput::editValidator_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("acceptable");
+    QTest::newRow("whole") << "42" << true;
+    QTest::newRow("negative decimal") << "-12.5" << true;
+    QTest::newRow("letters") << "abc" << false;
+    QTest::newRow("two points") << "1.2.3" << false;
+    QTest::newRow("two minus signs") << "--1" << false;
+    QTest::newRow("exponent") << "1e5" << false;
+}
+
+void tst_GaugeInput::editValidator()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, acceptable);
+    GaugeEdit edit;
+    const QValidator* validator = edit.field()->validator();
+    QVERIFY(qobject_cast<const QRegExpValidator*>(validator));
+    int position = 0;
+    QCOMPARE(validator->validate(text, position) == QValidator::Acceptable, acceptable);
+}
+
+void tst_GaugeInput::editKeysAndWheel_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("emits");
+    QTest::newRow("up") << 50.0 << int(Qt::Key_Up) << 0 << 51.0 << 1;
+    QTest::newRow("down") << 50.0 << int(Qt::Key_Down) << 0 << 49.0 << 1;
+    QTest::newRow("page up") << 50.0 << int(Qt::Key_PageUp) << 0 << 60.0 << 1;
+    QTest::newRow("page down") << 50.0 << int(Qt::Key_PageDown) << 0 << 40.0 << 1;
+    QTest::newRow("other keys do nothing") << 50.0 << int(Qt::Key_Left) << 0 << 50.0 << 0;
+    // 101 differs from 100 before it is clamped back: the maximum again.
+    QTest::newRow("up at the maximum emits it again") << 100.0 << int(Qt::Key_Up) << 0 << 100.0 << 1;
+    QTest::newRow("a notch up") << 50.0 << 0 << 120 << 51.0 << 1;
+    QTest::newRow("a notch down") << 50.0 << 0 << -120 << 49.0 << 1;
+    QTest::newRow("half a notch adds nothing") << 50.0 << 0 << 60 << 50.0 << 0;
+}
+
+void tst_GaugeInput::editKeysAndWheel()
+{
+    QFETCH(double, start);
+    QFETCH(int, key);
+    QFETCH(int, delta);
+    QFETCH(double, value);
+    QFETCH(int, emits);
+
+    GaugeEdit edit;
+    edit.setValue(start);
+    QSignalSpy spy(&edit, QOverload<double>::of(&GaugeEdit::valueChanged));
+    if (key)
+        QTest::keyClick(edit.field(), Qt::Key(key));
+    else
+        wheel(edit.field(), delta);
+    QCOMPARE(edit.getValue(), value);
+    QCOMPARE(spy.count(), emits);
+}
+
+void tst_GaugeInput::editStyleAndFont()
+{
+    GaugeEdit edit;
+    QCOMPARE(edit.field()->styleSheet(),
+             QStringLiteral("border:none;background-color:rgba(0,0,0,0);selection-background-color:rgba(0,0,0,0);"
+                            "color:#ffffff;"));
+    edit.setTextColor(QColor(255, 0, 0));
+    QVERIFY(edit.field()->styleSheet().endsWith(QLatin1String("color:#ff0000;")));
+
+    // The field covers the widget and sizes its font by the value's digits.
+    edit.resize(200, 200);
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    edit.render(&image);
+    QCOMPARE(edit.field()->size(), QSize(200, 200));
+    QCOMPARE(edit.field()->font().pixelSize(), 78);
+    edit.setValue(100.0);
+    QCOMPARE(edit.field()->font().pixelSize(), 52);
+    edit.setValue(12.5);
+    QCOMPARE(edit.field()->font().pixelSize(), 46);
+}
+
+void tst_GaugeInput::editFocusGrowsRing()
+{
+    GaugeEdit edit;
+    edit.resize(200, 200);
+    const auto outerAt95 = [&] {
+        QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        edit.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Straight above the centre, radius 95: outside the circle of 91,
+        // inside the one of 99.
+        return image.pixelColor(100, 100 - 95);
+    };
+    QCOMPARE(outerAt95(), QColor(Qt::white));
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(edit.field(), &in);
+    QCOMPARE(outerAt95(), edit.getOuterCircleColor());
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit.field(), &out);
+    QCOMPARE(outerAt95(), QColor(Qt::white));
 }
 
 QTEST_MAIN(tst_GaugeInput)
