@@ -1,8 +1,11 @@
-// One repaint of a full dashboard: 24 first round gauges of 200 x 200 in six
+// One repaint of a full dashboard: 24 round gauges of 200 x 200 in six
 // columns and four rows on a 1280 x 800 page (the screen size the project
-// tests with), every animated one mid-animation. All animated gauges repaint
-// together at each 10 ms tick, and a 60 Hz frame lasts 16.7 ms: one repaint
-// of the page must stay under 16 ms.
+// tests with), every animated one mid-animation: the first round gauges, and
+// the knobs page of dials, knobs, network, panel, percent, attitude,
+// progress, simple and speed gauges (the speed gauges with their number
+// displays). All animated gauges repaint together at each animation tick,
+// and a 60 Hz frame lasts 16.7 ms: one repaint of a page must stay under
+// 16 ms.
 #include "GaugePage.h"
 
 #include <benchmark/benchmark.h>
@@ -12,14 +15,29 @@
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
+
 namespace {
 constexpr int pageWidth = 1280;
 constexpr int pageHeight = 800;
 constexpr qint64 frameBudgetNs = 16'000'000;
 
-void BM_DashboardRepaint(benchmark::State& state)
+using PageMaker = std::unique_ptr<GaugePage> (*)();
+
+std::unique_ptr<GaugePage> firstRound()
 {
-    GaugePage dashboard;
+    return std::make_unique<GaugePage>();
+}
+
+std::unique_ptr<GaugePage> knobs()
+{
+    return std::make_unique<GaugePage>(GaugePage::Knobs{});
+}
+
+void BM_DashboardRepaint(benchmark::State& state, PageMaker make)
+{
+    const std::unique_ptr<GaugePage> page = make();
+    GaugePage& dashboard = *page;
     dashboard.startAnimations();
     for (int i = 0; i < 5; ++i)
         dashboard.tick();
@@ -44,9 +62,10 @@ void BM_DashboardRepaint(benchmark::State& state)
 }
 
 // One gauge of the page alone, to see which share of the frame each takes.
-void BM_GaugeRepaint(benchmark::State& state)
+void BM_GaugeRepaint(benchmark::State& state, PageMaker make)
 {
-    GaugePage dashboard;
+    const std::unique_ptr<GaugePage> page = make();
+    GaugePage& dashboard = *page;
     dashboard.startAnimations();
     QWidget* gauge = dashboard.gauges.at(std::size_t(state.range(0)));
     state.SetLabel(gauge->metaObject()->className());
@@ -62,8 +81,10 @@ void BM_GaugeRepaint(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_DashboardRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GaugeRepaint)->DenseRange(0, 21)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DashboardRepaint, first_round, firstRound)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DashboardRepaint, knobs, knobs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GaugeRepaint, first_round, firstRound)->DenseRange(0, 21)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GaugeRepaint, knobs, knobs)->DenseRange(0, 23)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -87,10 +87,10 @@ ScaleLabels measuredLabels(double minValue, double maxValue, int scaleMajor, con
 }
 
 ScaleLabels scaleLabels(double minValue, double maxValue, int scaleMajor, int precision,
-                        const QFontMetrics& metrics)
+                        const QFontMetrics& metrics, const QString& unit)
 {
     return measuredLabels(minValue, maxValue, scaleMajor, metrics,
-                          [precision](double v) { return fixed(v, precision); });
+                          [precision, &unit](double v) { return fixed(v, precision) + unit; });
 }
 
 ScaleLabels scaleLabelsGeneral(double minValue, double maxValue, int scaleMajor, const QFontMetrics& metrics)
@@ -188,5 +188,47 @@ void glassOverlay(QPainter& painter, QColor& overlayColor)
 QString fixed(double v, int precision)
 {
     return QStringLiteral("%1").arg(v, 0, 'f', precision);
+}
+
+void background(QPainter& painter, const QRect& widgetRect, const QColor& color)
+{
+    if (color == QColor(Qt::transparent))
+        return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRect(widgetRect);
+    painter.restore();
+}
+
+QPolygon kite(int tail, int tip)
+{
+    return QPolygon(QVector<QPoint>{QPoint(-5, 0), QPoint(0, -tail), QPoint(5, 0), QPoint(0, tip)});
+}
+
+void splitArc(QPainter& painter, const QRectF& rect, double start, double used, double sweep, const QPen& usedPen,
+              const QPen& freePen)
+{
+    const double free = sweep - used;
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(usedPen);
+    painter.drawArc(rect, sixteenths(start - used), sixteenths(used));
+    painter.setPen(freePen);
+    painter.drawArc(rect, sixteenths(start - used - free), sixteenths(free));
+    painter.restore();
+}
+
+void splitPie(QPainter& painter, const QRectF& rect, double start, double used, double sweep,
+              const QColor& usedColor, const QColor& freeColor)
+{
+    const double free = sweep - used;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(usedColor);
+    painter.drawPie(rect, sixteenths(start - used), sixteenths(used));
+    painter.setBrush(freeColor);
+    painter.drawPie(rect, sixteenths(start - used - free), sixteenths(free));
+    painter.restore();
 }
 }

@@ -7,6 +7,7 @@
 
 class QFontMetrics;
 class QPainter;
+class QPen;
 class QPolygon;
 
 // The drawing rules the instrument widgets share: the logical 200 x 200
@@ -72,8 +73,9 @@ struct ScaleLabels {
     QVector<int> advances;
     int height = 0;
 };
+// A unit, where given, follows each number.
 ScaleLabels scaleLabels(double minValue, double maxValue, int scaleMajor, int precision,
-                        const QFontMetrics& metrics);
+                        const QFontMetrics& metrics, const QString& unit = QString());
 // The circle gauge writes its numbers in the general format.
 ScaleLabels scaleLabelsGeneral(double minValue, double maxValue, int scaleMajor,
                                const QFontMetrics& metrics);
@@ -108,4 +110,21 @@ void glassOverlay(QPainter& painter, QColor& overlayColor);
 
 // Fixed notation with the given decimals, as the value texts use it.
 QString fixed(double v, int precision);
+
+// The background step: a colour other than Qt::transparent fills the whole
+// widget rectangle, without pen, before the frame's translation.
+void background(QPainter& painter, const QRect& widgetRect, const QColor& color);
+
+// The kite needle: (-5, 0), (0, -tail), (5, 0), (0, tip) in integer points.
+QPolygon kite(int tail, int tip);
+
+// A scale split at the value. start is the scale's start in the painter's
+// convention (270 - startAngle for round scales); the used part runs
+// clockwise from there over `used` degrees, the free part on over the rest
+// of the sweep. Arcs take a pen each, pies a brush each, without pen; the
+// painter state is saved and restored.
+void splitArc(QPainter& painter, const QRectF& rect, double start, double used, double sweep, const QPen& usedPen,
+              const QPen& freePen);
+void splitPie(QPainter& painter, const QRectF& rect, double start, double used, double sweep,
+              const QColor& usedColor, const QColor& freeColor);
 }

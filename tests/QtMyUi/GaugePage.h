@@ -1,10 +1,12 @@
 #pragma once
 
-// A dashboard page of the first round gauges: six columns and four rows of
-// 200 x 200 cells, each gauge at its own value and pointer style. The screen
-// test shows it in a window; the benchmark repaints it mid-animation. The
-// painted colour items have no widget: they take their cells through
-// paintItems() or a Qt Quick window of the page's size.
+// Dashboard pages of round gauges: six columns and four rows of 200 x 200
+// cells, each gauge at its own value and pointer style. The default page
+// holds the first round gauges; the knobs page (GaugePage::Knobs) the dials,
+// knobs, network, panel, percent, attitude, progress, simple and speed
+// gauges. The screen test shows them in a window; the benchmark repaints
+// them mid-animation. The painted colour items have no widget: they take
+// their cells through paintItems() or a Qt Quick window of the page's size.
 
 #include "GaugeArc.h"
 #include "GaugeCar.h"
@@ -13,13 +15,24 @@
 #include "GaugeCompass.h"
 #include "GaugeCompassPan.h"
 #include "GaugeDecibel.h"
+#include "GaugeDial.h"
+#include "GaugeEdit.h"
 #include "GaugeLpm.h"
+#include "GaugeMini.h"
+#include "GaugeNet.h"
+#include "GaugePanel.h"
+#include "GaugePercent.h"
+#include "GaugePlane.h"
+#include "GaugeProgress.h"
+#include "GaugeSimple.h"
+#include "GaugeSpeed.h"
 #include "O_OGaugeColor.h"
 
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,12 +45,8 @@ public:
     static constexpr int cell = 200;
 
     GaugePage()
-        : page(std::make_unique<QWidget>())
+        : page(makePage())
     {
-        page->resize(columns * cell, rows * cell);
-        page->setAutoFillBackground(true);
-        page->setPalette(QPalette(QColor(236, 240, 244)));
-
         auto arc = [](double v, GaugeArc::PointerStyle style) {
             auto g = new GaugeArc;
             g->setPointerStyle(style);
@@ -101,16 +110,88 @@ public:
             [&] { return compass(90); },
             [&] { return decibel(40); },
         };
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const QRect rect(int(i % columns) * cell, int(i / columns) * cell, cell, cell);
-            if (QWidget* gauge = cells[i]()) {
-                gauge->setParent(page.get());
-                gauge->setGeometry(rect);
-                gauges.push_back(gauge);
-            } else {
-                items.back().second = rect;
-            }
-        }
+        place(cells);
+    }
+
+    struct Knobs {
+    };
+    explicit GaugePage(Knobs)
+        : page(makePage())
+    {
+        auto dial = [](double v, GaugeDial::PointerStyle style) {
+            auto g = new GaugeDial;
+            g->setPointerStyle(style);
+            g->setValue(v);
+            return static_cast<QWidget*>(g);
+        };
+        auto mini = [](double v, bool doublePercent, GaugeMini::PointerStyle style) {
+            auto g = new GaugeMini;
+            g->setDoublePercent(doublePercent);
+            g->setPointerStyle(style);
+            g->setShowValue(true);
+            g->setValue(v);
+            return static_cast<QWidget*>(g);
+        };
+        auto edit = [](double v) { return target(new GaugeEdit, v); };
+        auto net = [](double v, GaugeNet::ScaleStyle scale) {
+            auto g = new GaugeNet;
+            g->setScaleStyle(scale);
+            return target(g, v);
+        };
+        auto panel = [](double v) { return target(new GaugePanel, v); };
+        auto percent = [](double v, bool asPercent) {
+            auto g = new GaugePercent;
+            g->setPercent(asPercent);
+            g->setValue(v);
+            return static_cast<QWidget*>(g);
+        };
+        auto plane = [](int deg, int roll) {
+            auto g = new GaugePlane;
+            g->setDegValue(deg);
+            g->setRollValue(roll);
+            return static_cast<QWidget*>(g);
+        };
+        auto progress = [](double v, GaugeProgress::PointerStyle style, bool showValue) {
+            auto g = new GaugeProgress;
+            g->setPointerStyle(style);
+            g->setShowValue(showValue);
+            g->setValue(v);
+            return static_cast<QWidget*>(g);
+        };
+        auto simple = [](double v, bool userValue) {
+            auto g = new GaugeSimple;
+            g->setShowUserValue(userValue);
+            g->setTitle(userValue ? QStringLiteral("Set point") : QString());
+            return target(g, v);
+        };
+        auto speed = [](double v) { return target(new GaugeSpeed, v); };
+
+        place({
+            [&] { return dial(30, GaugeDial::PointerStyle_Circle); },
+            [&] { return dial(65, GaugeDial::PointerStyle_Indicator); },
+            [&] { return dial(90, GaugeDial::PointerStyle_Triangle); },
+            [&] { return mini(-50, true, GaugeMini::PointerStyle_Line); },
+            [&] { return mini(40, false, GaugeMini::PointerStyle_Indicator); },
+            [&] { return mini(75, true, GaugeMini::PointerStyle_Triangle); },
+            [&] { return edit(36.5); },
+            [&] { return edit(80); },
+            [&] { return net(300, GaugeNet::ScaleStyle_Value); },
+            [&] { return net(5120, GaugeNet::ScaleStyle_Value); },
+            [&] { return net(800, GaugeNet::ScaleStyle_Time); },
+            [&] { return panel(35); },
+            [&] { return panel(70); },
+            [&] { return percent(50, true); },
+            [&] { return percent(82, false); },
+            [&] { return plane(0, 0); },
+            [&] { return plane(-20, 50); },
+            [&] { return progress(25, GaugeProgress::PointerStyle_Circle, false); },
+            [&] { return progress(60, GaugeProgress::PointerStyle_IndicatorR, true); },
+            [&] { return progress(90, GaugeProgress::PointerStyle_Triangle, false); },
+            [&] { return simple(45, false); },
+            [&] { return simple(60, true); },
+            [&] { return speed(40); },
+            [&] { return speed(85); },
+        });
     }
 
     // Animation on, with the shown value on its way to the target.
@@ -147,6 +228,29 @@ public:
     std::vector<std::pair<std::unique_ptr<O_OGaugeColor>, QRect>> items;
 
 private:
+    static std::unique_ptr<QWidget> makePage()
+    {
+        auto page = std::make_unique<QWidget>();
+        page->resize(columns * cell, rows * cell);
+        page->setAutoFillBackground(true);
+        page->setPalette(QPalette(QColor(236, 240, 244)));
+        return page;
+    }
+
+    void place(const std::vector<std::function<QWidget*()>>& cells)
+    {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const QRect rect(int(i % columns) * cell, int(i / columns) * cell, cell, cell);
+            if (QWidget* gauge = cells[i]()) {
+                gauge->setParent(page.get());
+                gauge->setGeometry(rect);
+                gauges.push_back(gauge);
+            } else {
+                items.back().second = rect;
+            }
+        }
+    }
+
     template <class Gauge>
     static QWidget* target(Gauge* gauge, double value)
     {
@@ -165,9 +269,18 @@ private:
         return nullptr;
     }
 
+    static bool animated(QObject* gauge)
+    {
+        return gauge->metaObject()->indexOfSlot("updateValue()") >= 0 || isSpeed(gauge);
+    }
+
+    // The speed gauge runs its shown value with a property animation, which
+    // needs an event loop: the page steps its "animationValue" itself.
+    static bool isSpeed(QObject* gauge) { return qobject_cast<GaugeSpeed*>(gauge) != nullptr; }
+
     static void startAnimation(QObject* gauge)
     {
-        if (gauge->metaObject()->indexOfSlot("updateValue()") < 0)
+        if (!animated(gauge))
             return;
         QMetaObject::invokeMethod(gauge, "setAnimation", Q_ARG(bool, true));
         const auto item = qobject_cast<O_OGaugeColor*>(gauge);
@@ -181,6 +294,15 @@ private:
 
     static void tickOne(QObject* gauge)
     {
+        if (auto speed = qobject_cast<GaugeSpeed*>(gauge)) {
+            const double shown = speed->getAnimationValue();
+            const double target = speed->getValue();
+            if (shown == target)
+                startAnimation(speed);
+            else
+                speed->setAnimationValue(shown < target ? std::min(shown + 1, target) : std::max(shown - 1, target));
+            return;
+        }
         const int tick = gauge->metaObject()->indexOfSlot("updateValue()");
         if (tick < 0)
             return;

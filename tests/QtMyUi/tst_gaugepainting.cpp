@@ -11,6 +11,11 @@
 #include "GaugeCompassPan.h"
 #include "GaugeDecibel.h"
 #include "GaugeLpm.h"
+#include "GaugePanel.h"
+#include "GaugePercent.h"
+#include "GaugePlane.h"
+#include "GaugeSimple.h"
+#include "GaugeSpeed.h"
 #include "GaugeRecorder.h"
 #include "O_OGaugeColor.h"
 
@@ -121,6 +126,13 @@ private slots:
     void compassPanWords_data();
     void compassPanWords();
     void colourItemDrawsBandAtOnce();
+    void simpleUsedFreeAndUserArcs_data();
+    void simpleUsedFreeAndUserArcs();
+    void speedRingZonesAndTicks();
+    void panelRingAndNeedle();
+    void percentArcEndsAtValue();
+    void planeGroundBelowChord_data();
+    void planeGroundBelowChord();
 };
 
 void tst_GaugePainting::arcPointerAndRings_data()
@@ -502,6 +514,150 @@ void tst_GaugePainting::colourItemDrawsBandAtOnce()
         const QColor nearTop = image->pixelColor(radial(centre, 2, 83, 45 + 5.4 * 23.5));
         QVERIFY2(nearTop.green() > 200 && nearTop.red() < 100, qPrintable(describe(nearTop)));
     }
+}
+
+void tst_GaugePainting::simpleUsedFreeAndUserArcs_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("showUserValue");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QList<double>>("usedTurns");
+    QTest::addColumn<QList<double>>("freeTurns");
+    // The scale runs from a turn of 45 over 270 degrees.
+    QTest::newRow("value 0: all free") << 0.0 << false << 100.0 << QList<double>{} << QList<double>{60, 180, 300};
+    QTest::newRow("value 50: used to the top") << 50.0 << false << 100.0 << QList<double>{60, 170}
+                                               << QList<double>{190, 300};
+    QTest::newRow("user value 80 whatever the value")
+        << 50.0 << true << 100.0 << QList<double>{60, 180, 250} << QList<double>{270, 310};
+    // A user value beyond a narrowed range fills the whole scale, and no
+    // free arc of negative span paints over it.
+    QTest::newRow("user value 80 on 0 to 50") << 20.0 << true << 50.0 << QList<double>{60, 180, 300}
+                                              << QList<double>{};
+}
+
+void tst_GaugePainting::simpleUsedFreeAndUserArcs()
+{
+    QFETCH(double, value);
+    QFETCH(bool, showUserValue);
+    QFETCH(double, maximum);
+    QFETCH(QList<double>, usedTurns);
+    QFETCH(QList<double>, freeTurns);
+
+    GaugeSimple simple;
+    simple.setValue(value);
+    simple.setShowUserValue(showUserValue);
+    simple.setRange(0.0, maximum);
+    const QImage image = paintWidget(simple, QSize(200, 200));
+    const QColor used = showUserValue ? simple.getUserValueColor() : simple.getUsedColor();
+    const QPointF centre(100, 100);
+    for (double turn : usedTurns)
+        COMPARE_PIXEL(image, radial(centre, 1, 94, turn), used);
+    for (double turn : freeTurns)
+        COMPARE_PIXEL(image, radial(centre, 1, 94, turn), simple.getFreeColor());
+    // The gap at the bottom stays empty.
+    COMPARE_PIXEL(image, radial(centre, 1, 94, 0), background);
+}
+
+void tst_GaugePainting::speedRingZonesAndTicks()
+{
+    GaugeSpeed speed;
+    QImage image = paintWidget(speed, QSize(200, 200));
+    const QPointF centre(100, 100);
+    // Zones of 25, 50 and 25 % of 260 degrees from a turn of 50.
+    COMPARE_PIXEL(image, radial(centre, 1, 90, 70), speed.getRingColorStart());
+    COMPARE_PIXEL(image, radial(centre, 1, 90, 165), speed.getRingColorMid());
+    COMPARE_PIXEL(image, radial(centre, 1, 90, 290), speed.getRingColorEnd());
+    COMPARE_PIXEL(image, radial(centre, 1, 90, 0), background);
+
+    // Nine major ticks coloured by zone, three each.
+    const auto recorder = recordWidget(speed);
+    QList<QColor> ticks;
+    for (const GaugeRecorder::Shape& line : recorder->lines)
+        ticks << line.color;
+    const QColor s = speed.getRingColorStart(), m = speed.getRingColorMid(), e = speed.getRingColorEnd();
+    QCOMPARE(ticks, (QList<QColor>{s, s, s, m, m, m, e, e, e}));
+    QCOMPARE(recorder->textAt(12), QStringLiteral("Mbps"));
+
+    // Shares adding up to 90 leave the last tenth of the sweep bare.
+    speed.setRingPercentStart(20);
+    speed.setRingPercentMid(30);
+    speed.setRingPercentEnd(40);
+    image = paintWidget(speed, QSize(200, 200));
+    COMPARE_PIXEL(image, radial(centre, 1, 90, 50 + 260 * 0.8), speed.getRingColorEnd());
+    COMPARE_PIXEL(image, radial(centre, 1, 90, 50 + 260 * 0.95), background);
+}
+
+void tst_GaugePainting::panelRingAndNeedle()
+{
+    GaugePanel panel;
+    const QPointF centre(100, 100);
+    QImage image = paintWidget(panel, QSize(200, 200));
+    // The ring is the band between radii 55 and 65 over the sweep.
+    COMPARE_PIXEL(image, radial(centre, 1, 60, 120), panel.getRingColor());
+    COMPARE_PIXEL(image, radial(centre, 1, 60, 0), background);
+    // The kite needle lies at the scale's start.
+    COMPARE_PIXEL(image, radial(centre, 1, 30, 45), panel.getPointerColor());
+
+    panel.setValue(50.0);
+    panel.setRingWidth(20);
+    image = paintWidget(panel, QSize(200, 200));
+    COMPARE_PIXEL(image, radial(centre, 1, 30, 180), panel.getPointerColor());
+    COMPARE_PIXEL(image, radial(centre, 1, 30, 45), background);
+    // Twice as wide, the band lies between 40 and 60.
+    COMPARE_PIXEL(image, radial(centre, 1, 43, 120), panel.getRingColor());
+    COMPARE_PIXEL(image, radial(centre, 1, 57, 120), panel.getRingColor());
+    COMPARE_PIXEL(image, radial(centre, 1, 63, 120), background);
+
+    // A background colour fills the whole widget, not only the square.
+    panel.setBgColor(QColor(10, 20, 30));
+    image = paintWidget(panel, QSize(300, 200));
+    COMPARE_PIXEL(image, QPoint(5, 5), QColor(10, 20, 30));
+    COMPARE_PIXEL(image, QPoint(295, 195), QColor(10, 20, 30));
+}
+
+void tst_GaugePainting::percentArcEndsAtValue()
+{
+    GaugePercent percent;
+    percent.setValue(50.0);
+    const QImage image = paintWidget(percent, QSize(200, 200));
+    const QPointF centre(100, 100);
+    // 240 degrees from a turn of 60: half of it ends at the top, where the
+    // dot rides.
+    COMPARE_PIXEL(image, radial(centre, 1, 93, 150), percent.getArcColor());
+    COMPARE_PIXEL(image, radial(centre, 1, 93, 180), percent.getArcColor());
+    const QColor rest = percent.getScaleColor();
+    COMPARE_PIXEL(image, radial(centre, 1, 93, 210), blend(rest, rest.alphaF(), background));
+}
+
+void tst_GaugePainting::planeGroundBelowChord_data()
+{
+    QTest::addColumn<int>("roll");
+    QTest::addColumn<bool>("groundAt75");
+    QTest::addColumn<bool>("groundAt50");
+    // Points of the logical square at x = -40, clear of the ladder and the
+    // aircraft symbol; at roll 50 the horizon lies at y = 63.6.
+    QTest::newRow("level") << 0 << true << true;
+    QTest::newRow("roll 50") << 50 << true << false;
+    QTest::newRow("roll 100: no ground") << 100 << false << false;
+}
+
+void tst_GaugePainting::planeGroundBelowChord()
+{
+    QFETCH(int, roll);
+    QFETCH(bool, groundAt75);
+    QFETCH(bool, groundAt50);
+    GaugePlane plane;
+    plane.setRollValue(roll);
+    const QImage image = paintWidget(plane, QSize(200, 200));
+    const auto isGround = [&](int y) { return near(image.pixelColor(60, 100 + y), plane.getPlaneColor()); };
+    const auto isSky = [&](int y) {
+        const QColor c = image.pixelColor(60, 100 + y);
+        return c.blue() > c.red() + 40;
+    };
+    QCOMPARE(isGround(75), groundAt75);
+    QCOMPARE(isGround(50), groundAt50);
+    QCOMPARE(isSky(75), !groundAt75);
+    QCOMPARE(isSky(50), !groundAt50);
 }
 
 QTEST_MAIN(tst_GaugePainting)

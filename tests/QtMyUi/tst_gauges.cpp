@@ -10,11 +10,23 @@
 #include "GaugeCompass.h"
 #include "GaugeCompassPan.h"
 #include "GaugeDecibel.h"
+#include "GaugeDial.h"
+#include "GaugeEdit.h"
 #include "GaugeLpm.h"
+#include "GaugeMini.h"
+#include "GaugeNet.h"
+#include "GaugePanel.h"
+#include "GaugePercent.h"
+#include "GaugePlane.h"
+#include "GaugeProgress.h"
+#include "GaugeSimple.h"
+#include "GaugeSpeed.h"
 #include "GaugeRecorder.h"
 #include "O_OGaugeColor.h"
 
+#include <QLCDNumber>
 #include <QMetaMethod>
+#include <QPropertyAnimation>
 #include <QMetaProperty>
 #include <QTimer>
 #include <QtTest>
@@ -47,6 +59,26 @@ std::unique_ptr<QObject> makeGauge(const QByteArray& kind)
         return std::make_unique<GaugeDecibel>();
     if (kind == "GaugeLpm")
         return std::make_unique<GaugeLpm>();
+    if (kind == "GaugeDial")
+        return std::make_unique<GaugeDial>();
+    if (kind == "GaugeMini")
+        return std::make_unique<GaugeMini>();
+    if (kind == "GaugeNet")
+        return std::make_unique<GaugeNet>();
+    if (kind == "GaugeProgress")
+        return std::make_unique<GaugeProgress>();
+    if (kind == "GaugeEdit")
+        return std::make_unique<GaugeEdit>();
+    if (kind == "GaugePanel")
+        return std::make_unique<GaugePanel>();
+    if (kind == "GaugePercent")
+        return std::make_unique<GaugePercent>();
+    if (kind == "GaugePlane")
+        return std::make_unique<GaugePlane>();
+    if (kind == "GaugeSimple")
+        return std::make_unique<GaugeSimple>();
+    if (kind == "GaugeSpeed")
+        return std::make_unique<GaugeSpeed>();
     return nullptr;
 }
 
@@ -175,9 +207,14 @@ double shownValue(QObject* gauge)
                 return GaugeRecorder::turnOf(QPointF(100, 100), shape.points.at(2));
         return std::nan("");
     }
-    const int pixelSize = kind == "GaugeCircle" ? 12 : kind == "GaugeDecibel" ? 60 : 30;
+    const int pixelSize = kind == "GaugeCircle"    ? 12
+                          : kind == "GaugeDecibel" ? 60
+                          : kind == "GaugePanel"   ? 15
+                          : kind == "GaugeSimple"  ? 20
+                                                   : 30;
     bool ok = false;
-    const double shown = recorder->textAt(pixelSize).toDouble(&ok);
+    // The panel writes its unit after the number.
+    const double shown = recorder->textAt(pixelSize).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
     return ok ? shown : std::nan("");
 }
 
@@ -186,10 +223,27 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 const QByteArrayList allKinds = {"GaugeArc",     "GaugeCar",        "GaugeCircle",  "GaugeColor", "O_OGaugeColor",
                                  "GaugeCompass", "GaugeCompassPan", "GaugeDecibel", "GaugeLpm"};
-const QByteArrayList rangedKinds = {"GaugeArc",      "GaugeCar",     "GaugeCircle", "GaugeColor",
-                                    "O_OGaugeColor", "GaugeDecibel", "GaugeLpm"};
-const QByteArrayList animatedKinds = {"GaugeArc", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass",
-                                      "GaugeDecibel"};
+const QByteArrayList rangedKinds = {"GaugeArc",     "GaugeCar",  "GaugeCircle", "GaugeColor",   "O_OGaugeColor",
+                                    "GaugeDecibel", "GaugeLpm",  "GaugeDial",   "GaugeMini",    "GaugeNet",
+                                    "GaugeProgress", "GaugeEdit", "GaugePanel", "GaugePercent", "GaugeSimple",
+                                    "GaugeSpeed"};
+// Default ranges other than 0 to 100.
+QPair<double, double> defaultRange(const QByteArray& kind)
+{
+    if (kind == "GaugeDecibel")
+        return {0, 150};
+    if (kind == "GaugeMini")
+        return {-100, 100};
+    if (kind == "GaugeNet")
+        return {0, 20480};
+    return {0, 100};
+}
+const QByteArrayList animatedKinds = {"GaugeArc",     "GaugeCircle", "GaugeColor", "O_OGaugeColor",
+                                      "GaugeCompass", "GaugeDecibel", "GaugeNet",   "GaugePanel",
+                                      "GaugeSimple"};
+// Slots the gauges run themselves: their timers, animations and fields.
+const QStringList privateSlots = {"updateValue()", "updateScale()", "setEasingCurve()", "updateRadius(QVariant)",
+                                  "initStyle()",   "changeFont()",  "textChanged(QString)", "checkPercent()"};
 
 void addRows(const QByteArrayList& kinds)
 {
@@ -247,6 +301,15 @@ private slots:
     void overlayStoresItsAlphas_data();
     void overlayStoresItsAlphas();
     void colourItemMetricsBuiltOnFirstUse();
+    void dialAndProgressTexts();
+    void netReadoutFollowsTarget();
+    void panelTexts();
+    void percentTextsAndBaseColour();
+    void planeBoundsAndStoredAlphas_data();
+    void planeBoundsAndStoredAlphas();
+    void simpleUserValue();
+    void speedAnimation();
+    void speedRingSharesAndDisplay();
 };
 
 void tst_Gauges::interface_data()
@@ -330,6 +393,87 @@ void tst_Gauges::interface_data()
                                      + typed("QColor", {"bgColor", "percentColor", "textColor"})
                               << rangeSlots << QStringList{"updateValue()"}
                               << QStringList{"valueChanged(int)", "clicked()"} << QStringList{};
+    QTest::newRow("GaugeDial") << QByteArray("GaugeDial")
+                               << range + scale + typed("QColor", {"darkColor", "lightColor", "textColor"})
+                                      + QStringList{"bool showValue", "PointerStyle pointerStyle"}
+                               << rangeSlots << QStringList{"updateValue()"} << QStringList{"valueChanged(int)"}
+                               << pointerEnum;
+    QTest::newRow("GaugeMini")
+        << QByteArray("GaugeMini")
+        << range + typed("int", {"precision", "step", "startAngle", "endAngle"})
+               + typed("QColor", {"borderColor", "bgColor", "textColor", "percentColor"})
+               + QStringList{"bool doublePercent", "bool showValue", "PointerStyle pointerStyle"}
+        << rangeSlots << QStringList{"updateValue()"} << QStringList{"valueChanged(double)"}
+        << QStringList{"PointerStyle:PointerStyle_Line=0,PointerStyle_Indicator=1,PointerStyle_IndicatorR=2,"
+                       "PointerStyle_Triangle=3"};
+    QTest::newRow("GaugeNet") << QByteArray("GaugeNet")
+                              << range + scale + animation
+                                     + typed("QColor", {"arcColor", "scaleColor", "scaleNumColor", "pointerColor",
+                                                        "textColor"})
+                                     + QStringList{"PointerStyle pointerStyle", "ScaleStyle scaleStyle", "int seconds",
+                                                   "int interval"}
+                              << rangeSlots + QStringList{"start()", "stop()", "updateValue()", "updateScale()"}
+                              << QStringList{} << QStringList{"valueChanged(int)"}
+                              << pointerEnum + QStringList{"ScaleStyle:ScaleStyle_Value=0,ScaleStyle_Time=1"};
+    QTest::newRow("GaugeProgress")
+        << QByteArray("GaugeProgress")
+        << range + typed("int", {"precision", "startAngle", "endAngle"})
+               + typed("QColor", {"bgColor", "progressColor", "progressBgColor", "circleColorStart", "circleColorEnd",
+                                  "textColor"})
+               + QStringList{"bool showPointer", "bool showValue", "PointerStyle pointerStyle"}
+        << rangeSlots + QStringList{"setEasingCurve()", "updateRadius(QVariant)"} << QStringList{"updateValue()"}
+        << QStringList{"valueChanged(int)"} << pointerEnum;
+    QTest::newRow("GaugeEdit")
+        << QByteArray("GaugeEdit")
+        << range + QStringList{"QString unit", "int startAngle", "int endAngle"} + animation
+               + typed("QColor", {"outerCircleColor", "innerCircleColor", "centerCircleColor", "usedColor", "freeColor",
+                                  "textColor"})
+        << rangeSlots + QStringList{"initStyle()", "changeFont()", "updateValue()", "textChanged(QString)"}
+        << QStringList{} << QStringList{"valueChanged(double)", "valueChanged(int)"} << QStringList{};
+    QTest::newRow("GaugePanel")
+        << QByteArray("GaugePanel")
+        << range
+               + typed("int", {"precision", "scalePrecision", "scaleMajor", "scaleMinor", "startAngle", "endAngle"})
+               + animation + QStringList{"int ringWidth"}
+               + typed("QColor", {"ringColor", "scaleColor", "pointerColor", "bgColor", "textColor"})
+               + QStringList{"QString unit", "QString text"}
+        << rangeSlots + QStringList{"updateValue()"} << QStringList{} << QStringList{"valueChanged(int)"}
+        << QStringList{};
+    QTest::newRow("GaugePercent")
+        << QByteArray("GaugePercent")
+        << range + scale
+               + typed("QColor", {"arcColor", "scaleColor", "scaleNumColor", "textColor", "titleColor", "baseColor",
+                                  "bgColor"})
+               + QStringList{"bool percent", "QString title"}
+        << rangeSlots << QStringList{"updateValue()"} << QStringList{"valueChanged(int)"} << QStringList{};
+    QTest::newRow("GaugePlane") << QByteArray("GaugePlane")
+                                << typed("QColor", {"borderOutColorStart", "borderOutColorEnd", "borderInColorStart",
+                                                    "borderInColorEnd", "bgColor", "planeColor", "glassColor",
+                                                    "scaleColor", "lineColor", "textColor", "pointerColor",
+                                                    "handleColor"})
+                                       + QStringList{"int degValue", "int rollValue"}
+                                << QStringList{} << QStringList{"setValue(int)", "setValue(double)", "updateValue()"}
+                                << QStringList{} << QStringList{};
+    QTest::newRow("GaugeSimple")
+        << QByteArray("GaugeSimple")
+        << range + typed("int", {"scaleMajor", "scaleMinor", "startAngle", "endAngle"}) + animation
+               + QStringList{"bool showUserValue", "double userValue"}
+               + typed("QColor",
+                       {"userValueColor", "usedColor", "freeColor", "scaleColor", "pointerColor", "textColor", "titleColor"})
+               + QStringList{"QString title", "bool showOverlay", "QColor overlayColor", "PointerStyle pointerStyle"}
+        << QStringList{"setRange(double,double)", "setValue(int)", "setUserValue(int)", "updateValue()"}
+        << QStringList{"setRange(int,int)"} << QStringList{"valueChanged(double)"} << pointerEnum;
+    QTest::newRow("GaugeSpeed")
+        << QByteArray("GaugeSpeed")
+        << range + QStringList{"double animationValue"}
+               + typed("int", {"precision", "digitCount", "scaleMajor", "scaleMinor", "startAngle", "endAngle"})
+               + QStringList{"bool animation", "int animationDuration", "QEasingCurve animationType"}
+               + typed("int", {"ringWidth", "ringPercentStart", "ringPercentMid", "ringPercentEnd"})
+               + typed("QColor",
+                       {"ringColorStart", "ringColorMid", "ringColorEnd", "pointerColor", "bgColor", "textColor"})
+               + QStringList{"QString unit", "QString text"}
+        << rangeSlots + QStringList{"checkPercent()"} << QStringList{"updateValue()"}
+        << QStringList{"valueChanged(int)"} << QStringList{};
 }
 
 void tst_Gauges::interface()
@@ -368,8 +512,8 @@ void tst_Gauges::interface()
     for (const QString& slot : extraSlots) {
         const int index = meta->indexOfSlot(QMetaObject::normalizedSignature(qPrintable(slot)));
         QVERIFY2(index >= meta->methodOffset(), qPrintable(slot));
-        const bool tick = slot == QLatin1String("updateValue()");
-        QCOMPARE(meta->method(index).access(), tick ? QMetaMethod::Private : QMetaMethod::Public);
+        QCOMPARE(meta->method(index).access(),
+                 privateSlots.contains(slot) ? QMetaMethod::Private : QMetaMethod::Public);
     }
     for (const QString& slot : absentSlots)
         QVERIFY2(meta->indexOfMethod(qPrintable(slot)) < 0, qPrintable(slot));
@@ -533,6 +677,197 @@ void tst_Gauges::defaults_data()
                                              {"percentColor", rgb(80, 140, 241)},
                                              {"textColor", rgb(250, 250, 250)}}
                               << QSize(200, 200) << 8;
+    QTest::newRow("GaugeDial") << QByteArray("GaugeDial")
+                               << QVariantMap{{"minValue", 0.0},
+                                              {"maxValue", 100.0},
+                                              {"value", 0.0},
+                                              {"precision", 0},
+                                              {"scaleMajor", 10},
+                                              {"scaleMinor", 5},
+                                              {"startAngle", 45},
+                                              {"endAngle", 45},
+                                              {"darkColor", rgb(100, 100, 100)},
+                                              {"lightColor", rgb(250, 250, 250)},
+                                              {"textColor", rgb(0, 0, 0)},
+                                              {"showValue", true},
+                                              {"pointerStyle", 3}}
+                               << QSize(200, 200) << 9;
+    QTest::newRow("GaugeMini") << QByteArray("GaugeMini")
+                               << QVariantMap{{"minValue", -100.0},
+                                              {"maxValue", 100.0},
+                                              {"value", 0.0},
+                                              {"precision", 1},
+                                              {"step", 20},
+                                              {"startAngle", 45},
+                                              {"endAngle", 45},
+                                              {"borderColor", rgb(0, 0, 0)},
+                                              {"bgColor", rgb(50, 50, 50)},
+                                              {"textColor", rgb(0, 0, 0)},
+                                              {"percentColor", rgb(100, 184, 255)},
+                                              {"doublePercent", true},
+                                              {"showValue", false},
+                                              {"pointerStyle", 0}}
+                               << QSize(200, 200) << 9;
+    QTest::newRow("GaugeNet") << QByteArray("GaugeNet")
+                              << QVariantMap{{"minValue", 0.0},
+                                             {"maxValue", 20480.0},
+                                             {"value", 0.0},
+                                             {"precision", 0},
+                                             {"scaleMajor", 10},
+                                             {"scaleMinor", 10},
+                                             {"startAngle", 45},
+                                             {"endAngle", 45},
+                                             {"animation", false},
+                                             {"animationStep", 1.0},
+                                             {"arcColor", rgb(26, 146, 211)},
+                                             {"scaleColor", rgb(26, 146, 211)},
+                                             {"scaleNumColor", rgb(139, 197, 230)},
+                                             {"pointerColor", rgb(255, 107, 107)},
+                                             {"textColor", rgb(70, 244, 66)},
+                                             {"pointerStyle", 2},
+                                             {"scaleStyle", 0},
+                                             {"seconds", 15},
+                                             {"interval", 100}}
+                              << QSize(200, 200) << 8;
+    QTest::newRow("GaugeProgress") << QByteArray("GaugeProgress")
+                                   << QVariantMap{{"minValue", 0.0},
+                                                  {"maxValue", 100.0},
+                                                  {"value", 0.0},
+                                                  {"precision", 0},
+                                                  {"startAngle", 0},
+                                                  {"endAngle", 0},
+                                                  {"bgColor", rgb(30, 30, 30)},
+                                                  {"progressColor", rgb(100, 184, 255)},
+                                                  {"progressBgColor", rgb(50, 50, 50)},
+                                                  {"circleColorStart", rgb(80, 80, 80)},
+                                                  {"circleColorEnd", rgb(50, 50, 50)},
+                                                  {"textColor", rgb(200, 200, 200)},
+                                                  {"showPointer", true},
+                                                  {"showValue", false},
+                                                  {"pointerStyle", 0}}
+                                   << QSize(200, 200) << 9;
+    QTest::newRow("GaugeEdit") << QByteArray("GaugeEdit")
+                               << QVariantMap{{"minValue", 0.0},
+                                              {"maxValue", 100.0},
+                                              {"value", 0.0},
+                                              {"unit", QStringLiteral("℃")},
+                                              {"startAngle", 60},
+                                              {"endAngle", 60},
+                                              {"animation", false},
+                                              {"animationStep", 0.5},
+                                              {"outerCircleColor", rgb(80, 80, 80)},
+                                              {"innerCircleColor", rgb(60, 60, 60)},
+                                              {"centerCircleColor", rgb(60, 60, 60)},
+                                              {"usedColor", rgb(24, 189, 155)},
+                                              {"freeColor", rgb(250, 250, 250)},
+                                              {"textColor", rgb(255, 255, 255)}}
+                               << QSize(200, 200) << 0;
+    QTest::newRow("GaugePanel") << QByteArray("GaugePanel")
+                                << QVariantMap{{"minValue", 0.0},
+                                               {"maxValue", 100.0},
+                                               {"value", 0.0},
+                                               {"precision", 0},
+                                               {"scalePrecision", 0},
+                                               {"scaleMajor", 10},
+                                               {"scaleMinor", 5},
+                                               {"startAngle", 45},
+                                               {"endAngle", 45},
+                                               {"animation", false},
+                                               {"animationStep", 0.5},
+                                               {"ringWidth", 10},
+                                               {"ringColor", rgb(54, 192, 254)},
+                                               {"scaleColor", rgb(34, 163, 169)},
+                                               {"pointerColor", rgb(34, 163, 169)},
+                                               {"bgColor", QVariant(QColor(Qt::transparent))},
+                                               {"textColor", rgb(50, 50, 50)},
+                                               {"unit", "V"},
+                                               {"text", QStringLiteral("电压")}}
+                                << QSize(200, 200) << 0;
+    QTest::newRow("GaugePercent") << QByteArray("GaugePercent")
+                                  << QVariantMap{{"minValue", 0.0},
+                                                 {"maxValue", 100.0},
+                                                 {"value", 0.0},
+                                                 {"precision", 0},
+                                                 {"scaleMajor", 10},
+                                                 {"scaleMinor", 5},
+                                                 {"startAngle", 60},
+                                                 {"endAngle", 60},
+                                                 {"arcColor", rgb(34, 163, 169)},
+                                                 {"scaleColor", rgb(34, 163, 169, 100)},
+                                                 {"scaleNumColor", rgb(34, 163, 169, 200)},
+                                                 {"textColor", rgb(34, 163, 169)},
+                                                 {"titleColor", rgb(34, 163, 169)},
+                                                 {"baseColor", rgb(34, 163, 169)},
+                                                 {"bgColor", QVariant(QColor(Qt::transparent))},
+                                                 {"percent", true},
+                                                 {"title", QStringLiteral("销售额任务")}}
+                                  << QSize(200, 200) << 0;
+    QTest::newRow("GaugePlane") << QByteArray("GaugePlane")
+                                << QVariantMap{{"borderOutColorStart", rgb(180, 180, 180)},
+                                               {"borderOutColorEnd", rgb(50, 50, 50)},
+                                               {"borderInColorStart", rgb(50, 50, 50)},
+                                               {"borderInColorEnd", rgb(220, 220, 220)},
+                                               {"bgColor", rgb(41, 127, 184)},
+                                               {"planeColor", rgb(150, 108, 62)},
+                                               {"glassColor", rgb(250, 250, 250)},
+                                               {"scaleColor", rgb(255, 255, 255)},
+                                               {"lineColor", rgb(255, 255, 255)},
+                                               {"textColor", rgb(255, 255, 255)},
+                                               {"pointerColor", rgb(255, 107, 107)},
+                                               {"handleColor", rgb(254, 215, 0)},
+                                               {"degValue", 0},
+                                               {"rollValue", 0}}
+                                << QSize(200, 200) << 0;
+    QTest::newRow("GaugeSimple") << QByteArray("GaugeSimple")
+                                 << QVariantMap{{"minValue", 0.0},
+                                                {"maxValue", 100.0},
+                                                {"value", 0.0},
+                                                {"scaleMajor", 10},
+                                                {"scaleMinor", 10},
+                                                {"startAngle", 45},
+                                                {"endAngle", 45},
+                                                {"animation", false},
+                                                {"animationStep", 3.0},
+                                                {"showUserValue", false},
+                                                {"userValue", 80.0},
+                                                {"userValueColor", rgb(255, 107, 107)},
+                                                {"usedColor", rgb(100, 184, 255)},
+                                                {"freeColor", rgb(100, 100, 100)},
+                                                {"scaleColor", rgb(10, 10, 10)},
+                                                {"pointerColor", rgb(255, 107, 107)},
+                                                {"textColor", rgb(250, 250, 250)},
+                                                {"titleColor", rgb(50, 50, 50)},
+                                                {"title", QString()},
+                                                {"showOverlay", true},
+                                                {"overlayColor", rgb(255, 255, 255, 60)},
+                                                {"pointerStyle", 1}}
+                                 << QSize(200, 200) << 9;
+    QTest::newRow("GaugeSpeed") << QByteArray("GaugeSpeed")
+                                << QVariantMap{{"minValue", 0.0},
+                                               {"maxValue", 100.0},
+                                               {"value", 0.0},
+                                               {"animationValue", 0.0},
+                                               {"precision", 2},
+                                               {"digitCount", 5},
+                                               {"scaleMajor", 8},
+                                               {"scaleMinor", 1},
+                                               {"startAngle", 50},
+                                               {"endAngle", 50},
+                                               {"animation", false},
+                                               {"animationDuration", 800},
+                                               {"ringWidth", 10},
+                                               {"ringPercentStart", 25},
+                                               {"ringPercentMid", 50},
+                                               {"ringPercentEnd", 25},
+                                               {"ringColorStart", rgb(2, 242, 177)},
+                                               {"ringColorMid", rgb(45, 196, 248)},
+                                               {"ringColorEnd", rgb(254, 68, 138)},
+                                               {"pointerColor", rgb(178, 221, 253)},
+                                               {"bgColor", QVariant(QColor(Qt::transparent))},
+                                               {"textColor", rgb(50, 50, 50)},
+                                               {"unit", "M"},
+                                               {"text", "Mbps"}}
+                                << QSize(200, 200) << 0;
 }
 
 void tst_Gauges::defaults()
@@ -556,7 +891,9 @@ void tst_Gauges::defaults()
     }
     auto widget = qobject_cast<QWidget*>(gauge.get());
     QCOMPARE(widget->sizeHint(), sizeHint);
-    QCOMPARE(widget->minimumSizeHint(), QSize(sizeHint.width() / 4, sizeHint.height() / 4));
+    // The progress ring may shrink further than the others.
+    const QSize minimum = kind == "GaugeProgress" ? QSize(20, 20) : sizeHint / 4;
+    QCOMPARE(widget->minimumSizeHint(), minimum);
     if (fontPoints > 0) {
         QCOMPARE(widget->font().family(), QStringLiteral("Arial"));
         QCOMPARE(widget->font().pointSize(), fontPoints);
@@ -574,14 +911,15 @@ void tst_Gauges::valueSignal_data()
     QTest::addColumn<double>("argument");
     QTest::addColumn<QVariant>("emitted");
 
-    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeColor", "O_OGaugeColor", "GaugeLpm"}) {
+    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeColor", "O_OGaugeColor", "GaugeLpm", "GaugeDial",
+                                  "GaugeNet", "GaugeProgress", "GaugePanel", "GaugePercent", "GaugeSpeed"}) {
         QTest::addRow("%s 42.9 truncates to 42", kind.constData()) << kind << notANumber << 42.9 << QVariant(42);
         QTest::addRow("%s -0.5 with minimum -10 truncates to 0", kind.constData())
             << kind << -10.0 << -0.5 << QVariant(0);
     }
     QTest::newRow("GaugeCompass 42.9 truncates to 42") << QByteArray("GaugeCompass") << notANumber << 42.9 << QVariant(42);
     QTest::newRow("GaugeCompass -0.5 clamps to 0") << QByteArray("GaugeCompass") << notANumber << -0.5 << QVariant(0);
-    for (const QByteArray kind : {"GaugeCircle", "GaugeDecibel"}) {
+    for (const QByteArray kind : {"GaugeCircle", "GaugeDecibel", "GaugeMini", "GaugeEdit", "GaugeSimple"}) {
         QTest::addRow("%s 42.9 as a double", kind.constData()) << kind << notANumber << 42.9 << QVariant(42.9);
         QTest::addRow("%s -0.5 with minimum -10 as a double", kind.constData())
             << kind << -10.0 << -0.5 << QVariant(-0.5);
@@ -611,10 +949,11 @@ void tst_Gauges::clampingAndRepeatedEmit_data()
     QTest::addColumn<double>("stored");
 
     for (const QByteArray& kind : rangedKinds) {
-        const double maximum = kind == "GaugeDecibel" ? 150 : 100;
-        QTest::addRow("%s above the maximum", kind.constData()) << kind << 200.0 << maximum;
-        QTest::addRow("%s below the minimum", kind.constData()) << kind << -5.0 << 0.0;
+        const auto [minimum, maximum] = defaultRange(kind);
+        QTest::addRow("%s above the maximum", kind.constData()) << kind << maximum + 100 << maximum;
+        QTest::addRow("%s below the minimum", kind.constData()) << kind << minimum - 5 << minimum;
     }
+    QTest::newRow("GaugeNet 30000") << QByteArray("GaugeNet") << 30000.0 << 20480.0;
     QTest::newRow("GaugeCompass 400") << QByteArray("GaugeCompass") << 400.0 << 360.0;
     QTest::newRow("GaugeCompass -5") << QByteArray("GaugeCompass") << -5.0 << 0.0;
     QTest::newRow("GaugeCompass infinity") << QByteArray("GaugeCompass") << inf << 360.0;
@@ -645,7 +984,9 @@ void tst_Gauges::clampingAndRepeatedEmit()
 
 void tst_Gauges::intOverloadsMatchDoubleForms_data()
 {
-    addRows({"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeLpm"});
+    addRows({"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeLpm",
+             "GaugeDial", "GaugeMini", "GaugeNet", "GaugeProgress", "GaugeEdit", "GaugePanel", "GaugePercent",
+             "GaugeSimple", "GaugeSpeed"});
 }
 
 void tst_Gauges::intOverloadsMatchDoubleForms()
@@ -737,9 +1078,12 @@ void tst_Gauges::precisionLimits_data()
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<int>("argument");
     QTest::addColumn<int>("stored");
-    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeColor", "O_OGaugeColor", "GaugeCompass"}) {
+    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeDial",
+                                  "GaugeMini", "GaugeNet", "GaugeProgress", "GaugePanel", "GaugePercent",
+                                  "GaugeSpeed"}) {
+        const int before = kind == "GaugeMini" ? 1 : kind == "GaugeSpeed" ? 2 : 0;
         QTest::addRow("%s 3 is accepted", kind.constData()) << kind << 3 << 3;
-        QTest::addRow("%s 4 is ignored", kind.constData()) << kind << 4 << 0;
+        QTest::addRow("%s 4 is ignored", kind.constData()) << kind << 4 << before;
         QTest::addRow("%s -1 is stored", kind.constData()) << kind << -1 << -1;
     }
     QTest::newRow("GaugeCompassPan 2 is accepted") << QByteArray("GaugeCompassPan") << 2 << 2;
@@ -770,7 +1114,7 @@ void tst_Gauges::animationTicks_data()
     const QList<double> threes{3, 6, 9, 12, 10};
     for (const QByteArray& kind : animatedKinds) {
         // The decibel meter's step is whole; the circle shows whole numbers.
-        if (kind != "GaugeDecibel" && kind != "GaugeCircle")
+        if (kind != "GaugeDecibel" && kind != "GaugeCircle" && kind != "GaugeSimple")
             QTest::addRow("%s step 0.5 from 0 to 10", kind.constData()) << kind << 0.5 << halves;
         QTest::addRow("%s step 3 from 0 to 10", kind.constData()) << kind << 3.0 << threes;
     }
@@ -806,7 +1150,9 @@ void tst_Gauges::refusedAnimationStep_data()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<double>("step");
-    for (const QByteArray& kind : animatedKinds) {
+    // The editable gauge draws its shown value only as the ring: it joins
+    // the step rule here.
+    for (const QByteArray& kind : animatedKinds + QByteArrayList{"GaugeEdit"}) {
         QTest::addRow("%s 0", kind.constData()) << kind << 0.0;
         QTest::addRow("%s -1", kind.constData()) << kind << -1.0;
         if (kind != "GaugeDecibel")
@@ -1012,6 +1358,212 @@ void tst_Gauges::colourItemMetricsBuiltOnFirstUse()
     const QFontMetrics expected(QFont(QStringLiteral("Arial"), 10));
     QCOMPARE(metrics.height(), expected.height());
     QCOMPARE(metrics.horizontalAdvance(QStringLiteral("100")), expected.horizontalAdvance(QStringLiteral("100")));
+}
+
+void tst_Gauges::dialAndProgressTexts()
+{
+    GaugeDial dial;
+    dial.setValue(42.0);
+    QCOMPARE(record(&dial)->textAt(12), QStringLiteral("42"));
+    dial.setShowValue(false);
+    QCOMPARE(record(&dial)->textAt(12), QString());
+
+    GaugeProgress progress;
+    progress.setValue(25.0);
+    QCOMPARE(record(&progress)->textAt(50), QString());
+    progress.setShowValue(true);
+    QCOMPARE(record(&progress)->textAt(50), QStringLiteral("25"));
+    progress.setShowPointer(false);
+    QCOMPARE(record(&progress)->textAt(85), QStringLiteral("25"));
+}
+
+void tst_Gauges::netReadoutFollowsTarget()
+{
+    GaugeNet net;
+    QSignalSpy spy(&net, &GaugeNet::valueChanged);
+    net.setValue(1023.6);
+    QCOMPARE(spy.takeFirst().at(0).toInt(), 1023);
+    auto recorder = record(&net);
+    QCOMPARE(recorder->textAt(30), QStringLiteral("1024"));
+    QCOMPARE(recorder->textAt(12), QStringLiteral("Kb/s"));
+
+    // From 1024 on the target shows at once in megabits, whatever the
+    // precision and while the needle still moves.
+    net.setPrecision(3);
+    net.setAnimation(true);
+    net.setValue(1536.0);
+    QVERIFY(timerOf(&net)->isActive());
+    recorder = record(&net);
+    QCOMPARE(recorder->textAt(30), QStringLiteral("1.50"));
+    QCOMPARE(recorder->textAt(12), QStringLiteral("Mb/s"));
+
+    // Beyond the scale, with a raised maximum, the needle rests at the start.
+    QCOMPARE(GaugeNet::getRotateByValue(25000), 0.0);
+    QCOMPARE(GaugeNet::getRotateByValue(5120), 233.0);
+}
+
+void tst_Gauges::panelTexts()
+{
+    GaugePanel panel;
+    auto recorder = record(&panel);
+    QCOMPARE(recorder->textAt(15), QStringLiteral("0 V"));
+    QCOMPARE(recorder->textAt(12), QStringLiteral("电压"));
+    panel.setScalePrecision(3);
+    QCOMPARE(panel.getScalePrecision(), 0);
+    panel.setScalePrecision(2);
+    panel.setValue(42.0);
+    recorder = record(&panel);
+    QStringList numbers;
+    for (const GaugeRecorder::Text& text : recorder->texts)
+        if (text.pixelSize != 15 && text.pixelSize != 12)
+            numbers << text.text;
+    QCOMPARE(numbers.size(), 11);
+    QCOMPARE(numbers.first(), QStringLiteral("0.00"));
+    QCOMPARE(numbers.last(), QStringLiteral("100.00"));
+    // The value text keeps its own precision.
+    QCOMPARE(recorder->textAt(15), QStringLiteral("42 V"));
+}
+
+void tst_Gauges::percentTextsAndBaseColour()
+{
+    GaugePercent percent;
+    QCOMPARE(record(&percent)->textAt(30), QStringLiteral("0%"));
+    QCOMPARE(record(&percent)->textAt(20), QStringLiteral("销售额任务"));
+    percent.setValue(50.0);
+    QCOMPARE(record(&percent)->textAt(30), QStringLiteral("50%"));
+    percent.setRange(0, 200);
+    QCOMPARE(record(&percent)->textAt(30), QStringLiteral("25%"));
+    percent.setPercent(false);
+    QCOMPARE(record(&percent)->textAt(30), QStringLiteral("50"));
+
+    const QColor red(255, 0, 0);
+    for (int round = 0; round < 2; ++round) {
+        // Setting opaque red again differs from the stored alpha of 200: the
+        // whole cascade repeats.
+        percent.setArcColor(Qt::blue);
+        percent.setBaseColor(red);
+        QCOMPARE(percent.getArcColor(), red);
+        QCOMPARE(percent.getTextColor(), red);
+        QCOMPARE(percent.getTitleColor(), red);
+        QCOMPARE(percent.getScaleColor(), QColor(255, 0, 0, 100));
+        QCOMPARE(percent.getScaleNumColor(), QColor(255, 0, 0, 200));
+        QCOMPARE(percent.getBaseColor(), QColor(255, 0, 0, 200));
+    }
+}
+
+void tst_Gauges::planeBoundsAndStoredAlphas_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<int>("argument");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("deg 181 ignored") << QByteArray("degValue") << 181 << 0;
+    QTest::newRow("deg -181 ignored") << QByteArray("degValue") << -181 << 0;
+    QTest::newRow("deg 180") << QByteArray("degValue") << 180 << 180;
+    QTest::newRow("deg -180") << QByteArray("degValue") << -180 << -180;
+    QTest::newRow("roll 101 ignored") << QByteArray("rollValue") << 101 << 0;
+    QTest::newRow("roll -101 ignored") << QByteArray("rollValue") << -101 << 0;
+    QTest::newRow("roll 100") << QByteArray("rollValue") << 100 << 100;
+    QTest::newRow("roll -100") << QByteArray("rollValue") << -100 << -100;
+}
+
+void tst_Gauges::planeBoundsAndStoredAlphas()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(int, argument);
+    QFETCH(int, stored);
+    GaugePlane plane;
+    QVERIFY(plane.setProperty(property, argument));
+    QCOMPARE(plane.property(property).toInt(), stored);
+
+    // The sky and glass steps write their alphas into the stored colours.
+    const QColor sky = plane.getBgColor();
+    record(&plane);
+    QCOMPARE(plane.getBgColor().alpha(), 150);
+    QCOMPARE(plane.getGlassColor().alpha(), 100);
+    plane.setBgColor(sky);
+    QCOMPARE(plane.getBgColor().alpha(), 255);
+}
+
+void tst_Gauges::simpleUserValue()
+{
+    GaugeSimple simple;
+    simple.setShowUserValue(true);
+    simple.setUserValue(120);
+    simple.setUserValue(-1);
+    QCOMPARE(simple.getUserValue(), 80.0);
+    simple.setUserValue(30);
+    QCOMPARE(simple.getUserValue(), 30.0);
+    simple.setUserValue(80.0);
+    // A narrowed range keeps the stored user value; the drawing clamps it.
+    simple.setRange(0.0, 50.0);
+    QCOMPARE(simple.getUserValue(), 80.0);
+    simple.setUserValue(60.0);
+    QCOMPARE(simple.getUserValue(), 80.0);
+
+    // The title is drawn when it is not empty, a blank included.
+    QCOMPARE(record(&simple)->textAt(13), QString());
+    simple.setTitle(QStringLiteral(" "));
+    QCOMPARE(record(&simple)->textAt(13), QStringLiteral(" "));
+}
+
+void tst_Gauges::speedAnimation()
+{
+    GaugeSpeed speed;
+    QCOMPARE(speed.getAnimationType(), QEasingCurve(QEasingCurve::OutQuad));
+    QSignalSpy spy(&speed, &GaugeSpeed::valueChanged);
+    speed.setValue(20.0);
+    QCOMPARE(speed.getAnimationValue(), 20.0);
+
+    speed.setAnimation(true);
+    speed.setValue(42.9);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toInt(), 42);
+    QPropertyAnimation* animation = speed.valueAnimation();
+    QCOMPARE(animation->state(), QAbstractAnimation::Running);
+    QCOMPARE(animation->propertyName(), QByteArray("animationValue"));
+    QCOMPARE(animation->duration(), 800);
+    QCOMPARE(animation->easingCurve(), QEasingCurve(QEasingCurve::OutQuad));
+    QCOMPARE(animation->startValue().toDouble(), 20.0);
+    QCOMPARE(animation->endValue().toDouble(), 42.9);
+    QCOMPARE(speed.getValue(), 42.9);
+    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(speed.getAnimationValue(), 42.9);
+
+    // The shown value is whatever the animation (or a script) writes.
+    speed.setAnimationValue(-3);
+    QCOMPARE(speed.getAnimationValue(), -3.0);
+}
+
+void tst_Gauges::speedRingSharesAndDisplay()
+{
+    GaugeSpeed speed;
+    speed.setRingPercentStart(30);
+    speed.setRingPercentEnd(30);
+    QCOMPARE(speed.getRingPercentStart(), 30);
+    record(&speed);
+    QCOMPARE(speed.getRingPercentStart(), 25);
+    QCOMPARE(speed.getRingPercentMid(), 50);
+    QCOMPARE(speed.getRingPercentEnd(), 25);
+    speed.setRingPercentStart(20);
+    speed.setRingPercentMid(30);
+    speed.setRingPercentEnd(40);
+    record(&speed);
+    QCOMPARE(speed.getRingPercentEnd(), 40);
+    speed.setRingPercentMid(0);
+    QCOMPARE(speed.getRingPercentMid(), 30);
+
+    // The number display sits in the lower part and shows the value of the
+    // last paint.
+    QLCDNumber* display = speed.numberDisplay();
+    QCOMPARE(display->geometry(), QRect(71, 134, 57, 33));
+    QCOMPARE(display->digitCount(), 5);
+    speed.setPrecision(3);
+    speed.setValue(5.0);
+    QCOMPARE(display->value(), 0.0);
+    record(&speed);
+    QCOMPARE(display->value(), 5.0);
+    speed.setTextColor(QColor(255, 0, 0));
+    QCOMPARE(display->styleSheet(), QStringLiteral("color:#ff0000;"));
 }
 
 QTEST_MAIN(tst_Gauges)

@@ -1,13 +1,17 @@
-// The first round gauges on a dashboard page in real windows: every widget
-// gauge in a widget window and the painted colour items in a Qt Quick window
-// of the same size, grabbed into one picture under the build folder.
+// The round gauges on dashboard pages in real windows: every widget gauge in
+// a widget window and the painted colour items in a Qt Quick window of the
+// same size, grabbed into one picture per page under the build folder. The
+// knobs page shows one dial pressed and one editable gauge focused.
 
 #include "../GaugePage.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 // Without a display, run on the offscreen platform so the test can say
@@ -26,6 +30,12 @@ class tst_GaugesScreen : public QObject
 private slots:
     void initTestCase();
     void dashboardPicture();
+    void knobsPicture();
+
+private:
+    // Shows the page, runs prepare on the shown page, grabs it to file and
+    // checks that every gauge drew in a cell of its own.
+    void picture(GaugePage& dashboard, const QString& name, const std::function<void()>& prepare);
 };
 
 void tst_GaugesScreen::initTestCase()
@@ -37,10 +47,35 @@ void tst_GaugesScreen::initTestCase()
 void tst_GaugesScreen::dashboardPicture()
 {
     GaugePage dashboard;
+    picture(dashboard, QStringLiteral("qtmyui-gauges.png"), [] {});
+}
+
+void tst_GaugesScreen::knobsPicture()
+{
+    GaugePage dashboard{GaugePage::Knobs{}};
+    const auto dial = qobject_cast<GaugeDial*>(dashboard.gauges.at(1));
+    const auto edit = qobject_cast<GaugeEdit*>(dashboard.gauges.at(6));
+    QVERIFY(dial && edit);
+    picture(dashboard, QStringLiteral("qtmyui-gauges-knobs.png"), [&] {
+        // Held down at 3 o'clock: the dial turns there and stays pressed.
+        QTest::mousePress(dial, Qt::LeftButton, Qt::NoModifier, QPoint(199, 99));
+        QVERIFY(qAbs(dial->getValue() - (50 + 90.0 / 270 * 100)) < 1e-9);
+        edit->field()->setFocus();
+        QTRY_VERIFY(edit->field()->hasFocus());
+    });
+    QTest::mouseRelease(dial, Qt::LeftButton, Qt::NoModifier, QPoint(199, 99));
+}
+
+void tst_GaugesScreen::picture(GaugePage& dashboard, const QString& name, const std::function<void()>& prepare)
+{
     QWidget* page = dashboard.page.get();
     page->setWindowTitle(QStringLiteral("Gauges"));
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page));
+    page->activateWindow();
+    prepare();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(page->size(), QSize(GaugePage::columns * GaugePage::cell, GaugePage::rows * GaugePage::cell));
 
     // Every gauge in its own cell of 200 x 200, none overlapping another.
@@ -57,22 +92,23 @@ void tst_GaugesScreen::dashboardPicture()
         for (int j = i + 1; j < cells.size(); ++j)
             QVERIFY2(!cells[i].intersects(cells[j]), qPrintable(QString("cells %1 and %2 overlap").arg(i).arg(j)));
 
-    // The painted items in a Qt Quick window over the same cells.
-    QQuickWindow quick;
-    quick.resize(page->size());
-    quick.setColor(page->palette().color(QPalette::Window));
-    for (auto& [item, rect] : dashboard.items) {
-        item->setParentItem(quick.contentItem());
-        item->setPosition(rect.topLeft());
-    }
-    quick.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&quick));
-
     QImage picture = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.size(), page->size() * page->devicePixelRatioF());
-    const QImage quickPicture = quick.grabWindow();
-    QVERIFY(!quickPicture.isNull());
-    {
+
+    // The painted items in a Qt Quick window over the same cells. It is
+    // shown after the grab: it takes the focus from the page.
+    if (!dashboard.items.empty()) {
+        QQuickWindow quick;
+        quick.resize(page->size());
+        quick.setColor(page->palette().color(QPalette::Window));
+        for (auto& [item, rect] : dashboard.items) {
+            item->setParentItem(quick.contentItem());
+            item->setPosition(rect.topLeft());
+        }
+        quick.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&quick));
+        const QImage quickPicture = quick.grabWindow();
+        QVERIFY(!quickPicture.isNull());
         QPainter painter(&picture);
         for (const auto& [item, rect] : dashboard.items)
             painter.drawImage(rect, quickPicture, rect);
@@ -80,7 +116,7 @@ void tst_GaugesScreen::dashboardPicture()
 
     const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
     QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/qtmyui-gauges.png");
+    const QString file = folder + QLatin1Char('/') + name;
     QVERIFY2(picture.save(file), qPrintable(file));
     qInfo("screen saved to %s", qPrintable(file));
 
