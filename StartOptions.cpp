@@ -15,6 +15,7 @@
 #include "WifiHC25Setting.h"
 
 #include "ApplicationLighting6In12Out.h"
+#include "ApplicationLighting12_12_8_8.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -322,6 +323,8 @@ QStringList applyLighting(O_OKeyValueModel* store)
         else {
             LightingPlan::setListenAddress(address);
             LightingPlan::setListenPort(endpoint.port);
+            ApplicationLighting12_12_8_8::setListenAddress(address);
+            ApplicationLighting12_12_8_8::setListenPort(endpoint.port);
         }
     }
     const QString site = store->getText(lightingSiteKey).trimmed();
@@ -408,6 +411,8 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return startPageWindow<DTUAutoUpdate>(QStringLiteral("DTU update")); }},
         {QStringLiteral("qmldesigner"), QStringLiteral("QML screen designer: palette, canvas, object tree and undo"),
          [](const QStringList&) { return startQmlDesigner(); }},
+        {QStringLiteral("lighting2"), QStringLiteral("Lighting control of four relay modules behind one gateway"),
+         [](const QStringList&) -> QObject* { return new ApplicationLighting12_12_8_8; }},
     };
     return roots;
 }
