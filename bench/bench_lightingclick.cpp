@@ -191,6 +191,14 @@ void BM_GroupSendToEveryBox(benchmark::State& state)
     window->choice->toUi(everything);
     window->scene->toSceneButtonUi(5);
     state.counters["boxes"] = window->choice->selectionList.size();
+    // Writes the busiest gateway takes: six per module of each of its boxes.
+    QHash<const void*, int> writes;
+    for (ElectricBoxText* label : qAsConst(window->choice->selectionList))
+        writes[label->device] += 6 * label->modbusList.size();
+    int busiest = 0;
+    for (int n : qAsConst(writes))
+        busiest = std::max(busiest, n);
+    state.counters["busiest_gateway_writes"] = busiest;
     state.counters["gateways"] = double(gateways.size());
     double worst = 0;
     for (auto _ : state) {
