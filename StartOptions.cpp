@@ -16,6 +16,7 @@
 #include "WifiHC25Setting.h"
 
 #include "ApplicationLighting6In12Out.h"
+#include "ApplicationLighting12_12_8_8.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -333,6 +334,8 @@ QStringList applyLighting(O_OKeyValueModel* store)
         else {
             LightingPlan::setListenAddress(address);
             LightingPlan::setListenPort(endpoint.port);
+            ApplicationLighting12_12_8_8::setListenAddress(address);
+            ApplicationLighting12_12_8_8::setListenPort(endpoint.port);
         }
     }
     const QString site = store->getText(lightingSiteKey).trimmed();
@@ -421,6 +424,8 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return startQmlDesigner(); }},
         {QStringLiteral("lvgl"), QStringLiteral("LVGL screen designer: palette, canvas, attribute panel and undo"),
          [](const QStringList&) { return startLvglDesigner(); }},
+        {QStringLiteral("lighting2"), QStringLiteral("Lighting control of four relay modules behind one gateway"),
+         [](const QStringList&) -> QObject* { return new ApplicationLighting12_12_8_8; }},
     };
     return roots;
 }

@@ -35,8 +35,11 @@ ApplicationLighting6In12Out::ApplicationLighting6In12Out(QObject* parent)
     lighting6In12Out = this;
     mainWindow = new QQuickWindow;
     connect(mainWindow, &QQuickWindow::closing, QCoreApplication::instance(), [] {
-        if (lighting6In12Out->multipleSceneWindow)
+        if (lighting6In12Out->multipleSceneWindow) {
             lighting6In12Out->multipleSceneWindow->save(false);
+            // A write cut off by the end of the process would cost the file.
+            lighting6In12Out->multipleSceneWindow->waitForFileTasks();
+        }
         QCoreApplication::quit();
     });
     mainWindow->resize(1280, 720);

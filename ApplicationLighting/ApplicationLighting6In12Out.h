@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class ElectricBox;
 class MultipleSceneWindow;
@@ -45,8 +46,36 @@ public:
         QHash<QString, QSet<int>> outputUsers;
         // GUI thread only: when a clock write was last posted per module.
         QHash<int, qint64> clockWrittenAt;
+        // Worker thread 0 only: per box name, the scene-group sends on their
+        // way, oldest first: writes still unanswered and whether one failed.
+        struct GroupSend
+        {
+            int remaining = 0;
+            bool failed = false;
+        };
+        QHash<QString, QList<GroupSend>> groupSends;
     };
     using DeviceTable = QHash<int, QHash<int, QHash<QString, DeviceElectricBox*>>>;
+
+    // What a scene group writes into each of its boxes, taken from the
+    // panel on the GUI thread.
+    struct SceneGroupSend
+    {
+        // Member masks as hex words: scene 2 rows 01 and 02, scene 3 rows 01 and 02.
+        QString m21, m22, m31, m32;
+        // Time rows 1 to 3 as 8 hex digits (activation, close); row 4 is never sent.
+        QStringList timings;
+        // 1 to 6 by the lit button, -1 for none.
+        int scene = -1;
+    };
+    // Worker thread 0: queues the group's writes to every module of one box;
+    // the box is reported to the group window once its last write is
+    // answered or has failed.
+    // How long a scene-group write waits for its answer (resent once);
+    // tests shorten it.
+    static int groupWriteTimeoutMs;
+    static void sendSceneGroup(DeviceElectricBox* device, const QString& name, const QList<int>& modules,
+                               const SceneGroupSend& data);
 
     explicit ApplicationLighting6In12Out(QObject* parent = nullptr);
     ~ApplicationLighting6In12Out() override;
@@ -79,11 +108,13 @@ public:
     // row -> column -> box name -> device
     DeviceTable devices;
 
+    // The top bar's "分组设置": makes the group window on first use.
+    void showGroupSettings();
+
 signals:
     void visionChanged();
 
 private:
-    void showGroupSettings();
     void updatePath();
     QQuickItem* buildBand(int row, int first, int last, const QList<double>& widths);
     void peerConnected(O_OTcpSocket* socket);
@@ -91,5 +122,6 @@ private:
     void wireBox(DeviceElectricBox* device, int k);
     void routeBits(DeviceElectricBox* device, const QString& note, ushort reg, const QList<bool>& values);
     void routeWords(DeviceElectricBox* device, const QString& note, ushort reg, const QList<ushort>& values);
+    void groupSendReply(DeviceElectricBox* device, const QString& note, bool ok);
     void routeBytes(DeviceElectricBox* device, const QString& note, ushort reg, const QList<uchar>& values);
 };

@@ -10,6 +10,7 @@
 #include "ElectricBox.h"
 #include "Lamp.h"
 #include "LightingPlan.h"
+#include "MultipleSceneWindow.h"
 #include "O_O.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_OGlobal.h"
@@ -61,6 +62,9 @@ const QString timesPrefix = QStringLiteral("定时获取.");
 const QString fullOpenNote = QStringLiteral("获取场景全开");
 const QString halfOpenNote = QStringLiteral("获取场景半开/全关");
 const QString sceneSelectNote = QStringLiteral("获取场景1-4");
+// Every write of a scene-group send carries "_" and the box name behind
+// this; no other write of the link has an underscore.
+const QString groupSendPrefix = QStringLiteral("设置场景");
 
 using Master = O_ODeviceModbusPlus;
 using Device = ApplicationLighting6In12Out::DeviceElectricBox;
@@ -343,6 +347,95 @@ void ApplicationLighting6In12Out::wireDevice(Device* device)
             [this, device](const QString& note, ushort reg, ushort, const QList<uchar>& values) {
                 routeBytes(device, note, reg, values);
             });
+    // The answers of scene-group writes are counted where they were queued.
+    connect(master, &Master::received10, master,
+            [this, device](const QString& note) { groupSendReply(device, note, true); });
+    connect(master, &Master::received06, master,
+            [this, device](const QString& note) { groupSendReply(device, note, true); });
+    connect(master, &Master::writeTimedOut, master,
+            [this, device](const QString& note) { groupSendReply(device, note, false); });
+    connect(master, &Master::receivedException, master,
+            [this, device](const QString& note) { groupSendReply(device, note, false); });
+}
+
+int ApplicationLighting6In12Out::groupWriteTimeoutMs = timeoutMs;
+
+void ApplicationLighting6In12Out::sendSceneGroup(DeviceElectricBox* device, const QString& name,
+                                                 const QList<int>& modules, const SceneGroupSend& data)
+{
+    struct SceneCommand
+    {
+        const char* prefix;
+        ushort reg;
+        ushort value;
+    };
+    static const SceneCommand commands[] = {
+        {"设置场景_", fullOpenRegister, 1},  {"设置场景_", halfOpenRegister, 1},  {"设置场景1_", sceneSelectRegister, 1},
+        {"设置场景2_", sceneSelectRegister, 2}, {"设置场景3_", sceneSelectRegister, 4}, {"设置场景4_", sceneSelectRegister, 8},
+    };
+    Master* master = device->master;
+    const QString tail = QLatin1Char('_') + name;
+    int writes = 0;
+    for (int i = 0; i < modules.size(); ++i) {
+        if (!address(master, modules.at(i)))
+            continue;
+        const bool first = i == 0;
+        master->set10(groupSendPrefix + QStringLiteral("成员1") + tail, ushort(membersRegister + 1),
+                      first ? data.m21 : data.m22, groupWriteTimeoutMs, pollGapMs);
+        master->set10(groupSendPrefix + QStringLiteral("成员2") + tail, ushort(membersRegister + 2),
+                      first ? data.m31 : data.m32, groupWriteTimeoutMs, pollGapMs);
+        writes += 2;
+        for (int j = 0; j < data.timings.size() && j < 3; ++j) {
+            master->set10(groupSendPrefix + QStringLiteral("定时") + QString::number(j) + tail,
+                          ushort(timesRegister + 2 * j), data.timings.at(j), groupWriteTimeoutMs, pollGapMs);
+            ++writes;
+        }
+        if (data.scene >= 1 && data.scene <= 6) {
+            const SceneCommand& command = commands[data.scene - 1];
+            master->set06(QString::fromUtf8(command.prefix) + name, command.reg, command.value, groupWriteTimeoutMs,
+                          pollGapMs);
+            ++writes;
+        }
+    }
+    // Without a link the writes were refused at once and nothing will answer.
+    DeviceElectricBox::GroupSend send;
+    send.remaining = master->comAdminPlus ? writes : 0;
+    send.failed = !master->comAdminPlus || writes == 0;
+    if (send.remaining > 0) {
+        device->groupSends[name].append(send);
+        return;
+    }
+    auto* app = instance();
+    QMetaObject::invokeMethod(app, [app, name] {
+        if (app->multipleSceneWindow)
+            app->multipleSceneWindow->sended(name, false);
+    }, Qt::QueuedConnection);
+}
+
+void ApplicationLighting6In12Out::groupSendReply(DeviceElectricBox* device, const QString& note, bool ok)
+{
+    const int underscore = note.indexOf(QLatin1Char('_'));
+    if (underscore < 0 || !note.startsWith(groupSendPrefix))
+        return;
+    const QString name = note.mid(underscore + 1);
+    auto it = device->groupSends.find(name);
+    if (it == device->groupSends.end() || it->isEmpty())
+        return;
+    // The master answers its writes in the order they were queued: the
+    // oldest send of this name is the one answered.
+    DeviceElectricBox::GroupSend& send = it->first();
+    send.failed = send.failed || !ok;
+    if (--send.remaining > 0)
+        return;
+    const bool done = !send.failed;
+    it->removeFirst();
+    if (it->isEmpty())
+        device->groupSends.erase(it);
+    O_ODEBUG << "scene group sent to" << name << (done ? "" : "with a failed write");
+    QMetaObject::invokeMethod(this, [this, name, done] {
+        if (multipleSceneWindow)
+            multipleSceneWindow->sended(name, done);
+    }, Qt::QueuedConnection);
 }
 
 void ApplicationLighting6In12Out::wireBox(Device* device, int k)

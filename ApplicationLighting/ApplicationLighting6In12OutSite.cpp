@@ -91,16 +91,7 @@ O_OLayoutMargin* ApplicationLighting6In12Out::create(int row, int column, O_OZoo
         }
     }
 
-    O_OFrame* titleFrame = createFrame();
-    auto* title = new O_OTextCenterAuto;
-    if (layout)
-        title->setText(QCoreApplication::translate("ApplicationLighting6In12Out", layout->title, layout->disambiguation)
-                       + QString::fromUtf8(layout->suffix));
-    title->setColor(QColorConstants::Svg::white);
-    QFont font = title->font();
-    font.setUnderline(true);
-    title->setFont(font);
-    O_OUi::setParentAnchorsMargins(title, titleFrame, 6);
+    O_OFrame* titleFrame = createWorkshopTitle(layout, "ApplicationLighting6In12Out");
     if (n > 0)
         O_OUi::setParentAnchorsFill(titleFrame, cells.at(n - 1));
 

@@ -17,3 +17,15 @@ O_OFrame* createFrame();
 // A translucent light-green rectangle over `parent` (none when null); the
 // caller hides and anchors it.
 QQuickRectangle* createShadow(QQuickItem* parent);
+
+class QString;
+namespace LightingPlan {
+struct WorkshopLayout;
+}
+// A workshop's title in a frame: white, underlined, its text translated in
+// `context`; null layout gives an empty title. The frame has no parent.
+O_OFrame* createWorkshopTitle(const LightingPlan::WorkshopLayout* layout, const char* context);
+// "HH:MM" as a time word: hour byte high, minute byte low, each part read
+// as a decimal number (0 when it is none) and kept to 8 bits; so "99:99"
+// gives 0x6363 and a blank masked input (":") gives 0.
+unsigned short timeWord(const QString& text);

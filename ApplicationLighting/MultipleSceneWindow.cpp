@@ -1,22 +1,301 @@
 #include "MultipleSceneWindow.h"
 
+#include "ElectricBoxText.h"
+#include "La.h"
+#include "Lamp.h"
 #include "LightingItems.h"
+#include "MultipleChoice.h"
+#include "MultipleScene.h"
+#include "MultipleSceneItem.h"
+#include "O_O.h"
+#include "O_ODeviceModbusPlus.h"
 #include "O_OGlobal.h"
+#include "O_OLayout.h"
+#include "O_OLineEdit2.h"
+#include "O_OListViewOld.h"
+#include "O_OQTableModel.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OUi.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtQml>
+#include <QtQuick/private/qquickrectangle_p.h>
+
+namespace {
+
+constexpr int editQuietMs = 10 * 1000;
+constexpr int saveQuietMs = 3 * 60 * 1000;
+// Where a file that could not be read is kept before it is written anew.
+const QString damagedSuffix = QStringLiteral(".damaged");
+
+QString memberMask(const QList<Lamp*>& lamps)
+{
+    ulong mask = 0;
+    for (int i = 0; i < lamps.size() && i < MultipleScene::lampsPerRow; ++i) {
+        if (lamps.at(i)->status)
+            mask |= 1UL << i;
+    }
+    return O_O::LongtoHex(mask);
+}
+
+// Empty on success; the old file stays whole on failure.
+QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table)
+{
+    QSaveFile file(MultipleSceneWindow::fileName);
+    if (!file.open(QIODevice::WriteOnly) || !MultipleSceneWindow::writeTable(&file, table) || !file.commit())
+        return file.errorString();
+    return QString();
+}
+
+QString timingWord(const QPair<QString, QString>& times)
+{
+    return O_O::LongtoHex(timeWord(times.first)) + O_O::LongtoHex(timeWord(times.second));
+}
+
+} // namespace
 
 MultipleSceneWindow::MultipleSceneWindow(QWindow* parent)
     : QQuickWindow(parent)
 {
+    uiTimer.setInterval(editQuietMs);
+    saveTimer.setInterval(saveQuietMs);
+    entries = emptyTable();
+    read();
+    auto* background = new QQuickRectangle;
+    background->setColor(backgroundColor);
+    background->setZ(-1);
+    O_OUi::setParentAnchorsFill(background, contentItem());
     setTitle(QStringLiteral("分组设置"));
     resize(1200, 680);
-    setColor(backgroundColor);
+    createUi();
 }
 
-void MultipleSceneWindow::save(bool now)
+// The window lives until the process ends; a file task still running then
+// must not outlive it.
+MultipleSceneWindow::~MultipleSceneWindow()
 {
-    O_ODEBUG << "MultipleSceneWindow::save" << now;
+    waitForFileTasks();
 }
 
-void MultipleSceneWindow::sended(const QString& name)
+void MultipleSceneWindow::createUi()
 {
-    O_ODEBUG << "MultipleSceneWindow::sended" << name;
+    auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    row->spacing = 6;
+    O_OUi::setParentAnchorsFill(row, contentItem());
+    static const bool registered =
+        (qmlRegisterType<MultipleSceneItem>("MultipleSceneItem", 1, 0, "MultipleSceneItem"), true);
+    Q_UNUSED(registered)
+    listView = new O_OListViewOld;
+    row->push_back(listView, La(La::WidthPart, 8), La());
+    choice = new MultipleChoice;
+    row->push_back(choice, La(La::WidthPart, 1.7857142857142858), La());
+    scene = new MultipleScene;
+    row->push_back(scene, La(), La());
+    listView->create(QStringLiteral("MultipleSceneItem"));
+    if (listView->tableModel) {
+        listView->tableModel->setColumnCount(1);
+        listView->setRowCount(entryCount);
+    }
+    if (listView->listView)
+        connect(listView->listView, SIGNAL(currentIndexChanged()), this, SLOT(switchEntry()));
+    connect(scene, &MultipleScene::sendClicked, this, &MultipleSceneWindow::send);
+    connect(&uiTimer, &QTimer::timeout, this, [this] {
+        O_ODEBUG << "uiToDataTimer====10 * 1000";
+        saveTimer.start();
+        uiToData();
+        uiTimer.stop();
+    });
+    connect(&saveTimer, &QTimer::timeout, this, [this] {
+        O_ODEBUG << "uiToDataTimer====3 * 60 * 1000";
+        save(false);
+        saveTimer.stop();
+    });
+    connect(choice, &MultipleChoice::changed, &uiTimer, QOverload<>::of(&QTimer::start));
+    connect(scene, &MultipleScene::changed, &uiTimer, QOverload<>::of(&QTimer::start));
+    dataToUi();
+}
+
+void MultipleSceneWindow::switchEntry()
+{
+    const int index = listView->listView->property("currentIndex").toInt();
+    O_ODEBUG << "QQuickListView::currentIndexChanged====" << index;
+    if (uiTimer.isActive())
+        uiToData();
+    currentIndex = index;
+    dataToUi();
+}
+
+void MultipleSceneWindow::dataToUi()
+{
+    const MultipleSceneData entry =
+        currentIndex >= 0 && currentIndex < entries.size() ? entries.at(currentIndex) : MultipleSceneData();
+    choice->toUi(entry.selection);
+    // An entry shows its own lamps and button only: whatever the previous
+    // entry left on the panel would be stored into this one with the next edit.
+    LampStates states;
+    for (int group : {2, 3}) {
+        for (int row : {1, 2})
+            states[group][row] = QVector<bool>(MultipleScene::lampsPerRow, false).toList();
+    }
+    scene->setStatus(states);
+    scene->setStatus(entry.lampStates);
+    scene->toTimeUi(entry.times);
+    if (entry.sceneButton >= 0)
+        scene->toSceneButtonUi(entry.sceneButton);
+    else
+        scene->clearSceneButtons();
+}
+
+void MultipleSceneWindow::uiToData()
+{
+    if (!uiTimer.isActive() || currentIndex < 0 || currentIndex >= entries.size())
+        return;
+    MultipleSceneData& entry = entries[currentIndex];
+    entry.selection = choice->toData();
+    entry.lampStates = scene->toSceneData();
+    entry.times = scene->toTimeData();
+    entry.sceneButton = scene->toSceneButtonData();
+    unsaved = true;
+    uiTimer.stop();
+}
+
+void MultipleSceneWindow::save(bool)
+{
+    // Edits still on the panel belong to the file as well: the close would
+    // otherwise drop the last ten seconds of work.
+    uiToData();
+    if (!unsaved)
+        return;
+    saveTimer.stop();
+    waitForFileTasks();
+    unsaved = false;
+    const QList<MultipleSceneData> copy = entries;
+    const bool keepOld = readFailed;
+    fileTask = QtConcurrent::run([this, copy, keepOld] {
+        QString error;
+        // A file that could not be read stays beside the new one.
+        const QString kept = fileName + damagedSuffix
+                             + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
+        if (keepOld && QFile::exists(fileName) && !QFile::copy(fileName, kept))
+            error = QStringLiteral("cannot keep the unreadable file as ") + kept;
+        if (error.isEmpty())
+            error = writeFile(copy);
+        QMetaObject::invokeMethod(this, [this, error] { writeDone(error); }, Qt::QueuedConnection);
+    });
+}
+
+void MultipleSceneWindow::writeDone(const QString& error)
+{
+    if (error.isEmpty()) {
+        readFailed = false;
+        O_ODEBUG << "scene groups written to" << fileName;
+    } else {
+        // The old file is whole; the table is written again at the next save.
+        unsaved = true;
+        fileError = fileName + QStringLiteral(": ") + error;
+        O_ODEBUG << "scene groups not written:" << fileError;
+    }
+    emit fileTaskFinished();
+}
+
+void MultipleSceneWindow::read()
+{
+    waitForFileTasks();
+    fileTask = QtConcurrent::run([this] {
+        QList<MultipleSceneData> table;
+        QString error;
+        QFile file(fileName);
+        const bool found = file.exists();
+        if (found && !file.open(QIODevice::ReadOnly))
+            error = file.errorString();
+        else if (found)
+            readTable(&file, &table, &error);
+        QMetaObject::invokeMethod(this, [this, table, error, found] { readDone(table, error, found); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void MultipleSceneWindow::readDone(const QList<MultipleSceneData>& table, const QString& error, bool found)
+{
+    if (!error.isEmpty()) {
+        // The table stays empty; the file is copied aside before it is
+        // written again.
+        readFailed = true;
+        fileError = fileName + QStringLiteral(": ") + error;
+        O_ODEBUG << error;
+        O_ODEBUG << "scene groups not read:" << fileError;
+    } else if (found) {
+        entries = table;
+        for (int i = 0; i < entries.size(); ++i) {
+            const MultipleSceneData& entry = entries.at(i);
+            O_ODEBUG << "读回来的数据:" << i << entry.selection;
+            O_ODEBUG << "读回来的数据:" << i << entry.lampStates;
+            O_ODEBUG << "读回来的数据:" << i << entry.times;
+            O_ODEBUG << "读回来的数据:" << i << entry.sceneButton;
+        }
+        // Edits made before the file arrived stay in the entry shown.
+        if (!uiTimer.isActive())
+            dataToUi();
+    }
+    emit fileTaskFinished();
+}
+
+void MultipleSceneWindow::waitForFileTasks()
+{
+    fileTask.waitForFinished();
+    // The task's last step is posted here: let it land now.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void MultipleSceneWindow::send()
+{
+    O_ODEBUG << "选中的text====" << choice->selectionList.size();
+    if (choice->selectionList.isEmpty())
+        return;
+    ApplicationLighting6In12Out::SceneGroupSend data;
+    data.m21 = memberMask(scene->lamps.value(2).value(1));
+    data.m22 = memberMask(scene->lamps.value(2).value(2));
+    data.m31 = memberMask(scene->lamps.value(3).value(1));
+    data.m32 = memberMask(scene->lamps.value(3).value(2));
+    const Times times = scene->toTimeData();
+    // Time row 4 is kept in the group but the boxes take three rows.
+    for (int j = 0; j < 3 && j < times.size(); ++j)
+        data.timings.append(timingWord(times.at(j)));
+    const int button = scene->toSceneButtonData();
+    data.scene = button < 0 ? -1 : button + 1;
+    sendTotal = 0;
+    sendDone = 0;
+    sendFailed = 0;
+    scene->setProgress(0);
+    for (ElectricBoxText* label : qAsConst(choice->selectionList)) {
+        ApplicationLighting6In12Out::DeviceElectricBox* device = label->device;
+        if (!device || !device->master) {
+            O_ODEBUG << "no device serves" << label->text->text() << ": not sent";
+            continue;
+        }
+        ++sendTotal;
+        const QString name = label->text->text();
+        const QList<int> modules = label->modbusList;
+        QMetaObject::invokeMethod(device->master, [device, name, modules, data] {
+            ApplicationLighting6In12Out::sendSceneGroup(device, name, modules, data);
+        }, Qt::QueuedConnection);
+    }
+}
+
+void MultipleSceneWindow::sended(const QString& name, bool ok)
+{
+    bool known = false;
+    for (const ElectricBoxText* label : qAsConst(choice->selectionList))
+        known = known || label->text->text() == name;
+    if (!known || sendTotal <= 0 || sendDone >= sendTotal)
+        return;
+    ++sendDone;
+    if (!ok) {
+        ++sendFailed;
+        O_ODEBUG << "scene group not taken by" << name;
+    }
+    scene->setProgress(double(sendDone) / sendTotal);
 }

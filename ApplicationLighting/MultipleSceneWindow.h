@@ -1,19 +1,103 @@
 #pragma once
-// The group-settings window: scene groups sent to many boxes at once.
+// The group-settings window: up to 100 scene groups, each a set of boxes
+// picked on the selection map and the scene settings written to all of
+// them, kept in "multipleScene.dat" in the working directory.
 
+#include <QFuture>
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QQuickWindow>
+#include <QSet>
 #include <QString>
+#include <QTimer>
+
+class MultipleChoice;
+class MultipleScene;
+class O_OListViewOld;
+class QIODevice;
 
 class MultipleSceneWindow : public QQuickWindow
 {
     Q_OBJECT
 public:
-    explicit MultipleSceneWindow(QWindow* parent = nullptr);
+    using Selection = QMap<int, QMap<int, QMap<int, QSet<QString>>>>;
+    using LampStates = QMap<int, QMap<int, QList<bool>>>;
+    using Times = QList<QPair<QString, QString>>;
 
-    // Writes the groups when changes are pending; nothing to write yet.
+    class MultipleSceneData
+    {
+    public:
+        Selection selection;
+        LampStates lampStates;
+        Times times;
+        int sceneButton = 0;
+
+        bool operator==(const MultipleSceneData& other) const
+        {
+            return selection == other.selection && lampStates == other.lampStates && times == other.times
+                   && sceneButton == other.sceneButton;
+        }
+    };
+
+    static constexpr int entryCount = 100;
+    static constexpr quint32 fileMagic = 0xA0B0C0D0;
+    static constexpr quint32 fileVersion = 0x00010000;
+    static constexpr int streamVersion = 19;
+    static const QString fileName;
+
+    explicit MultipleSceneWindow(QWindow* parent = nullptr);
+    ~MultipleSceneWindow() override;
+
+    void send();
+    // One box has finished its send sequence; `ok` false when a write of it
+    // went unanswered or was refused.
+    void sended(const QString& name, bool ok = true);
+    void dataToUi();
+    void uiToData();
+    // Stores pending edits and writes the groups when anything changed
+    // since the last write.
     void save(bool now = false);
-    // One box has finished its send sequence.
-    void sended(const QString& name);
+    void read();
+    // Blocks until the running file task has ended: the quit waits here so
+    // that a write is never cut off.
+    void waitForFileTasks();
+
+    // The file layout, written and read by hand so that counts from a file
+    // are checked before anything is allocated.
+    static bool writeTable(QIODevice* device, const QList<MultipleSceneData>& table);
+    // False (and `table` untouched) on a wrong header or a damaged entry.
+    static bool readTable(QIODevice* device, QList<MultipleSceneData>* table, QString* error);
+    static QList<MultipleSceneData> emptyTable();
 
     int currentIndex = 0;
+    O_OListViewOld* listView = nullptr;
+    MultipleChoice* choice = nullptr;
+    MultipleScene* scene = nullptr;
+    int sendTotal = 0;
+    int sendDone = 0;
+    int sendFailed = 0;
+    QTimer uiTimer;
+    QTimer saveTimer;
+    QList<MultipleSceneData> entries;
+    // Changes stored into the table that are not in the file yet.
+    bool unsaved = false;
+    // The last read or write failure, empty when there was none.
+    QString fileError;
+    // The file on disk could not be read: it is kept aside before the
+    // first write replaces it.
+    bool readFailed = false;
+
+signals:
+    void fileTaskFinished();
+
+private slots:
+    void switchEntry();
+
+private:
+    void createUi();
+    void readDone(const QList<MultipleSceneData>& table, const QString& error, bool found);
+    void writeDone(const QString& error);
+
+    QFuture<void> fileTask;
 };

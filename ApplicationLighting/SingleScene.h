@@ -9,12 +9,15 @@
 
 class ElectricBox;
 class O_OLineEdit2;
+class QTimer;
 
 class SingleScene : public QQuickItem
 {
     Q_OBJECT
 public:
     static constexpr int sceneCount = 4;
+    // Times go to the box this long after the last key in their row.
+    static constexpr int defaultTimeSendDelayMs = 2000;
 
     SingleScene(ElectricBox* box, QQuickItem* parent = nullptr);
 
@@ -25,6 +28,11 @@ public:
     O_OLineEdit2* deviceTime = nullptr;
     // Per scene: activation field, closing field.
     QList<QPair<O_OLineEdit2*, O_OLineEdit2*>> timeFields;
+    // Per scene: the row of cancel and confirm, shown after a lamp click.
+    QList<QQuickItem*> buttonRows;
+    QList<QTimer*> timeTimers;
+    // Tests shorten it before the editor is built.
+    int timeSendDelayMs = defaultTimeSendDelayMs;
 
 signals:
     void sceneSetted(int scene, ElectricBox* electricBoxScene);

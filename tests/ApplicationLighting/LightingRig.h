@@ -4,6 +4,7 @@
 
 #include "ApplicationLighting6In12Out.h"
 #include "ElectricBox.h"
+#include "LightingGatewaySim.h"
 #include "LightingPlan.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_OTcpServer.h"
@@ -18,6 +19,8 @@
 
 #include <QTcpServer>
 #include <QtTest>
+
+#include <memory>
 
 namespace LightingRig {
 
@@ -56,6 +59,19 @@ inline ApplicationLighting6In12Out* app()
 inline Device* device(int row, int column, const QString& name)
 {
     return app()->deviceNames.value(row).value(column).value(name);
+}
+
+// The name of the device that serves a box, for its gateway's test-plan
+// address; empty when no device serves it.
+inline QString deviceNameOf(int row, int column, const QString& box)
+{
+    Device* served = app()->devices.value(row).value(column).value(box);
+    const auto& names = app()->deviceNames.value(row).value(column);
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (served && it.value() == served)
+            return it.key();
+    }
+    return QString();
 }
 
 // The output modules of every box of the device, once each.
@@ -100,5 +116,35 @@ inline bool zoomTo(O_OZoomObject* node)
     zoom->zoom(node);
     return QTest::qWaitFor([zoom, node] { return !zoom->isZooming() && zoom->currentItemObj == node; }, 5000);
 }
+
+// A gateway simulator of one device, dialled in from the device's
+// test-plan address; it hangs up when it goes.
+struct Gateway {
+    static constexpr int onlineWaitMs = 10000;
+    Device* device = nullptr;
+    std::unique_ptr<LightingGatewaySim> sim;
+
+    Gateway(int row, int column, const QString& name)
+    {
+        device = LightingRig::device(row, column, name);
+        sim = std::make_unique<LightingGatewaySim>(modulesOf(device));
+        sim->connectTo(LightingPlan::testAddress(row, column, name), LightingPlan::listenPort());
+    }
+    ~Gateway()
+    {
+        sim->disconnectFromServer();
+        Device* d = device;
+        // The server has dropped the connection before the next test dials.
+        (void)QTest::qWaitFor(
+            [d] { return d->boxes.first()->background->color() != QColor(QColorConstants::Svg::green); },
+            onlineWaitMs);
+    }
+    bool online() const
+    {
+        const QColor green = QColorConstants::Svg::green;
+        Device* d = device;
+        return QTest::qWaitFor([d, green] { return d->boxes.first()->background->color() == green; }, onlineWaitMs);
+    }
+};
 
 } // namespace LightingRig

@@ -42,32 +42,6 @@ int countFrames(const LightingGatewaySim& sim, int module, int function, int reg
     return n;
 }
 
-struct Gateway {
-    Device* device = nullptr;
-    std::unique_ptr<LightingGatewaySim> sim;
-
-    Gateway(int row, int column, const QString& name)
-    {
-        device = LightingRig::device(row, column, name);
-        sim = std::make_unique<LightingGatewaySim>(modulesOf(device));
-        sim->connectTo(LightingPlan::testAddress(row, column, name), LightingPlan::listenPort());
-    }
-    ~Gateway()
-    {
-        sim->disconnectFromServer();
-        Device* d = device;
-        // The server has dropped the connection before the next test dials.
-        (void)QTest::qWaitFor([d] { return d->boxes.first()->background->color() != QColor(QColorConstants::Svg::green); },
-                        waitMs);
-    }
-    bool online() const
-    {
-        const QColor green = QColorConstants::Svg::green;
-        Device* d = device;
-        return QTest::qWaitFor([d, green] { return d->boxes.first()->background->color() == green; }, waitMs);
-    }
-};
-
 } // namespace
 
 class tst_LightingLink : public QObject

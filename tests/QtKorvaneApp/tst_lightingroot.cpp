@@ -2,6 +2,7 @@
 // installation gives, stored and applied, then the root made by its --app
 // row; a gateway from the test plan is served on the stored endpoint.
 
+#include "ApplicationLighting12_12_8_8.h"
 #include "ApplicationLighting6In12Out.h"
 #include "ElectricBox.h"
 #include "LightingGatewaySim.h"
@@ -18,6 +19,7 @@
 
 #include <QQuickWindow>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtTest>
 
@@ -34,6 +36,7 @@ private slots:
     void options_data();
     void options();
     void rootServesAGatewayOnTheStoredEndpoint();
+    void secondRootPollsOnTheStoredEndpoint();
 };
 
 void tst_LightingRoot::initTestCase()
@@ -107,6 +110,36 @@ void tst_LightingRoot::rootServesAGatewayOnTheStoredEndpoint()
     QTRY_COMPARE_WITH_TIMEOUT(device->boxes.first()->background->color(), green, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!gateway.requestsFor(modules.first()).isEmpty(), 10000);
     gateway.disconnectFromServer();
+}
+
+void tst_LightingRoot::secondRootPollsOnTheStoredEndpoint()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const StartOptions options = parseArguments({"--lighting-listen", QStringLiteral("127.0.0.1:%1").arg(port)});
+    QStringList errors;
+    O_OKeyValueModel* store = O_OMySql2::instance()->keyValue;
+    QVERIFY(Endpoints::store(store, options, &errors));
+    QVERIFY(Endpoints::apply(store).isEmpty());
+    QCOMPARE(ApplicationLighting12_12_8_8::listenPort(), port);
+
+    const AppRoot* root = findAppRoot(QStringLiteral("lighting2"));
+    QVERIFY(root);
+    auto* app = qobject_cast<ApplicationLighting12_12_8_8*>(root->start({}));
+    QVERIFY(app);
+    QVERIFY(QTest::qWaitForWindowExposed(app->window));
+    // A gateway from loopback gets the status polls of module 1 to 4.
+    QTcpSocket gateway;
+    QByteArray received;
+    connect(&gateway, &QTcpSocket::readyRead, this, [&] { received += gateway.readAll(); });
+    QTRY_VERIFY_WITH_TIMEOUT([&] {
+        if (gateway.state() == QAbstractSocket::UnconnectedState)
+            gateway.connectToHost(QHostAddress::LocalHost, port);
+        return gateway.state() == QAbstractSocket::ConnectedState;
+    }(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains(QByteArray::fromHex("010300000001")), 10000);
 }
 
 QTEST_MAIN(tst_LightingRoot)

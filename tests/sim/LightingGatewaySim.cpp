@@ -89,6 +89,11 @@ void LightingGatewaySim::prepare(const QByteArray& pdu)
         return;
     const int function = quint8(pdu.at(1));
     const int reg = be16(pdu, 2);
+    const auto silent = m_silent.constFind(address);
+    if (silent != m_silent.constEnd() && reg >= silent->first && reg <= silent->second) {
+        m_gateway.setSilent(1);
+        return;
+    }
     if (function == 0x03 && reg <= clockRegister + 6 && reg + be16(pdu, 4) > clockRegister) {
         const QDateTime now = clock(address);
         module->setHoldingRegisters(clockRegister,

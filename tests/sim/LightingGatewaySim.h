@@ -49,6 +49,11 @@ public:
     void setOutput(int address, int output, bool on);
     bool output(int address, int output) const;
 
+    // The module stays silent on requests whose first register lies in
+    // [from, to]; the request is still logged.
+    void setSilentRegisters(int address, int from, int to) { m_silent[address] = qMakePair(from, to); }
+    void clearSilentRegisters() { m_silent.clear(); }
+
     // The requests of one module (address, function, data), in order.
     QList<QByteArray> requestsFor(int address) const;
 
@@ -62,6 +67,7 @@ private:
     ModbusSim m_gateway;
     QHash<int, ModbusSim*> m_modules;
     QHash<int, qint64> m_clockOffsets;
+    QHash<int, QPair<int, int>> m_silent;
     QHostAddress m_source;
     quint16 m_port = 0;
 };

@@ -97,7 +97,12 @@ class LibmodbusSlave
 public:
     static constexpr int slaveId = 1;
 
-    explicit LibmodbusSlave(int registers = 100) { map = modbus_mapping_new(100, 0, registers, 0); }
+    // `id`: the RTU address answered; several slaves on one line each take their own.
+    explicit LibmodbusSlave(int registers = 100, int id = slaveId)
+        : rtuId(id)
+    {
+        map = modbus_mapping_new(100, 0, registers, 0);
+    }
     ~LibmodbusSlave()
     {
         stopping = true;
@@ -115,7 +120,7 @@ public:
     bool startRtu(const QString& path)
     {
         ctx = modbus_new_rtu(path.toLocal8Bit().constData(), rigBaudRate, 'N', 8, 1);
-        if (!ctx || modbus_set_slave(ctx, slaveId) != 0 || modbus_connect(ctx) != 0)
+        if (!ctx || modbus_set_slave(ctx, rtuId) != 0 || modbus_connect(ctx) != 0)
             return false;
         modbus_set_indication_timeout(ctx, 0, 20000);
         thread = std::thread([this] { serve(); });
@@ -148,6 +153,7 @@ public:
     }
 
     quint16 port() const { return tcpPort; }
+    int rtuAddress() const { return rtuId; }
     std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(mutex); }
 
     modbus_mapping_t* map = nullptr;
@@ -170,6 +176,7 @@ private:
         }
     }
 
+    int rtuId = slaveId;
     modbus_t* ctx = nullptr;
     int listenSocket = -1;
     quint16 tcpPort = 0;

@@ -4,6 +4,7 @@
 
 #include "LightingGatewaySim.h"
 #include "LightingRig.h"
+#include "ScreenShot.h"
 
 #include "DoubleCircle.h"
 #include "Lamp.h"
@@ -65,13 +66,7 @@ bool tst_LightingScreens::allLaidOut(const QList<ElectricBox*>& boxes)
 
 QImage tst_LightingScreens::grab(const QString& name)
 {
-    QQuickWindow* window = app()->mainWindow;
-    const QImage image = window->grabWindow();
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QDir().mkpath(folder);
-    if (!image.save(folder + QLatin1Char('/') + name))
-        qWarning("could not save %s", qPrintable(name));
-    return image;
+    return saveScreen(app()->mainWindow, name);
 }
 
 int tst_LightingScreens::colours(const QImage& image)

@@ -1,0 +1,177 @@
+#include "ApplicationLighting12_12_8_8.h"
+
+#include "La.h"
+#include "O_OColor.h"
+#include "O_OColors.h"
+#include "O_ODeviceModbusPlus.h"
+#include "O_OGlobal.h"
+#include "O_OGroupBox.h"
+#include "O_OItemDelegateTextRect.h"
+#include "O_OLayout.h"
+#include "O_OTcpServer.h"
+#include "O_OTcpSocket.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OThread.h"
+#include "O_OUi.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QThread>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+
+namespace {
+
+constexpr int relayModuleCount = 4;
+constexpr int relayPositions = 12;
+constexpr int relayPollTimeoutMs = 250;
+constexpr int relayPollGapMs = 25;
+constexpr int relaySwitchTimeoutMs = 250;
+constexpr int relaySwitchGapMs = 35;
+constexpr ushort relayStatusRegister = 0;
+
+quint16 relayListenPort = ApplicationLighting12_12_8_8::defaultListenPort;
+QHostAddress relayListenAddress(QHostAddress::Any);
+// A fixed address of the installation's LAN.
+QHostAddress relayGateway(QStringLiteral("192.168.1.200"));
+
+} // namespace
+
+ApplicationLighting12_12_8_8::ApplicationLighting12_12_8_8(QObject* parent)
+    : QObject(parent)
+{
+    window = new QQuickWindow;
+    connect(window, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit);
+    window->setTitle(QStringLiteral("智能控制系统"));
+    window->resize(1280, 720);
+    createDevice();
+    createUi();
+    connectSignal();
+    window->showMaximized();
+}
+
+quint16 ApplicationLighting12_12_8_8::listenPort()
+{
+    return relayListenPort;
+}
+
+void ApplicationLighting12_12_8_8::setListenPort(quint16 port)
+{
+    relayListenPort = port;
+}
+
+QHostAddress ApplicationLighting12_12_8_8::listenAddress()
+{
+    return relayListenAddress;
+}
+
+void ApplicationLighting12_12_8_8::setListenAddress(const QHostAddress& address)
+{
+    relayListenAddress = address;
+}
+
+QHostAddress ApplicationLighting12_12_8_8::gatewayAddress()
+{
+    return relayGateway;
+}
+
+void ApplicationLighting12_12_8_8::setGatewayAddress(const QHostAddress& address)
+{
+    relayGateway = address;
+}
+
+int ApplicationLighting12_12_8_8::outputCount(int module)
+{
+    return module == 1 || module == 2 ? 12 : module == 3 || module == 4 ? 8 : 0;
+}
+
+void ApplicationLighting12_12_8_8::createDevice()
+{
+    tcpServer = new O_OTcpServer;
+    master = new O_ODeviceModbusPlus;
+    tcpServer->moveToThread(O_OThread::i(0));
+    master->moveToThread(O_OThread::i(0));
+    O_OTcpServer* server = tcpServer;
+    O_ODeviceModbusPlus* modbus = master;
+    const quint32 gateway = relayGateway.toIPv4Address();
+    const QHostAddress address = relayListenAddress;
+    const quint16 port = relayListenPort;
+    QMetaObject::invokeMethod(server, [server, modbus, gateway, address, port] {
+        connect(server, &O_OTcpServer::tcpConnected, server, [modbus, gateway](O_OTcpSocket* socket) {
+            const quint32 ipv4 = socket->peerAddress().toIPv4Address();
+            O_ODEBUG << "O_OTcpSocket=3===" << QThread::currentThread();
+            O_ODEBUG << "有设备连接上来====" << ipv4 << socket->peerAddress().toString() << socket->peerPort()
+                     << socket->peerName();
+            if (ipv4 == QHostAddress(QHostAddress::LocalHost).toIPv4Address() || (gateway != 0 && ipv4 == gateway)) {
+                socket->addDevice(modbus);
+                return;
+            }
+            // No device would ever use it: do not hold it open.
+            O_ODEBUG << "connection from an unknown peer closed:" << socket->peerAddress().toString();
+            socket->disconnectFromHost();
+        });
+        if (!server->listen(address, port))
+            O_ODEBUG << "relay server cannot listen on" << address.toString() << port << server->errorString();
+    }, Qt::QueuedConnection);
+}
+
+void ApplicationLighting12_12_8_8::createUi()
+{
+    auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
+    O_OUi::setParentAnchorsMargins(column, window->contentItem(), 10);
+    O_ODeviceModbusPlus* modbus = master;
+    for (int id = 1; id <= relayModuleCount; ++id) {
+        QMetaObject::invokeMethod(modbus, [modbus, id] {
+            modbus->setModbusAddress(ushort(id));
+            modbus->bind03Bit(QString::number(id), relayStatusRegister, 1, pollLoopMs, relayPollTimeoutMs, relayPollGapMs);
+        }, Qt::QueuedConnection);
+        auto* group = new O_OGroupBox(O_OColor::randomColor(), 1, La());
+        group->title->setText(QString::number(id));
+        auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+        row->spacing = 6;
+        O_OUi::setParentAnchorsMargins(row, group->content, 6);
+        for (int p = 1; p <= relayPositions; ++p) {
+            if (p > outputCount(id)) {
+                row->push_back(new QQuickItem, La(), La());
+                continue;
+            }
+            auto* button = new O_OItemDelegateTextRect;
+            button->text->setText(QString::number(p));
+            button->rect->setColor(QColorConstants::Svg::darkgray);
+            buttons[id][p - 1] = button;
+            if (auto* clickable = qobject_cast<QQuickAbstractButton*>(button->background)) {
+                const ushort coil = ushort(p - 1);
+                // A click only ever switches on; address and write go in one call
+                // so that no other request comes between them.
+                connect(clickable, &QQuickAbstractButton::clicked, modbus, [modbus, id, coil] {
+                    modbus->setModbusAddress(ushort(id));
+                    modbus->set05(QString(), coil, 1, relaySwitchTimeoutMs, relaySwitchGapMs);
+                });
+            }
+            row->push_back(button, La(), La());
+        }
+        column->push_back(group, La(), La());
+    }
+}
+
+void ApplicationLighting12_12_8_8::connectSignal()
+{
+    O_ODeviceModbusPlus* modbus = master;
+    QMetaObject::invokeMethod(O_OThread::thread(0), [this, modbus] {
+        connect(modbus, &O_ODeviceModbusPlus::received03Bit, this,
+                [this](const QString& note, ushort reg, ushort, const QList<bool>& bits) { paint(note, reg, bits); });
+    }, Qt::QueuedConnection);
+}
+
+void ApplicationLighting12_12_8_8::paint(const QString& note, ushort reg, const QList<bool>& bits)
+{
+    O_ODEBUG << "modbus接收测试====" << note << reg << bits.size() << bits;
+    if (bits.size() != 16 || reg != relayStatusRegister)
+        return;
+    O_ODEBUG << "modbus接收测试=2===" << note << reg << bits.size() << bits;
+    const auto module = buttons.constFind(note.toInt());
+    if (module == buttons.constEnd())
+        return;
+    for (auto it = module->cbegin(); it != module->cend(); ++it)
+        it.value()->rect->setColor(bits.at(it.key()) ? switchOnColor : switchOffColor);
+}

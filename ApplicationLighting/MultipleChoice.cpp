@@ -1,0 +1,259 @@
+#include "MultipleChoice.h"
+
+#include "ElectricBoxText.h"
+#include "La.h"
+#include "LightingItems.h"
+#include "LightingPlan.h"
+#include "O_OFrame.h"
+#include "O_OGlobal.h"
+#include "O_OLayout.h"
+#include "O_OLayoutMargin.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OUi.h"
+
+#include <QCoreApplication>
+#include <QtQuick/private/qquickrectangle_p.h>
+
+namespace {
+
+// Label width: the map's width divided by this, per workshop row.
+double choiceDivisor(int row, int column)
+{
+    if (row == 0)
+        return 15;
+    if (row == 1)
+        return 22;
+    return column == 1 ? 15 : 20;
+}
+
+int choiceCellCount(int row)
+{
+    return row == 0 ? 6 : row == 1 ? 4 : 5;
+}
+
+} // namespace
+
+MultipleChoice::MultipleChoice(QQuickItem* parent)
+    : O_OMouseAreaSelect(parent)
+{
+    createUi();
+    rectangle->setOpacity(0.5);
+    rectangle->setColor(QColorConstants::Svg::lightblue);
+}
+
+void MultipleChoice::createUi()
+{
+    auto* root = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
+    root->spacing = 1;
+    // Below the rubber band and the mouse area, which the base made first.
+    root->setZ(-1);
+    O_OUi::setParentAnchorsFill(root, this);
+
+    auto* band0 = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
+    band0->spacing = 1;
+    band0->push_back(create(0, 0), La(), La());
+    auto* painting = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    painting->spacing = 1;
+    painting->push_back(create(0, 1), La(), La());
+    painting->push_back(create(0, 2), La(), La());
+    band0->push_back(painting, La(), La());
+    band0->push_back(create(0, 3), La(), La());
+
+    auto* band1 = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    const double band1Widths[] = {80.0 / 17, 80.0 / 13, 8, 8, 8, 8, 8};
+    for (int column = 0; column <= 6; ++column)
+        band1->push_back(create(1, column), La(La::WidthPart, band1Widths[column]), La());
+
+    auto* band2 = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
+    band2->spacing = 1;
+    band2->push_back(create(2, 1), La(), La());
+    auto* lower = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    lower->push_back(create(2, 0), La(La::WidthPart, 3.5), La());
+    lower->push_back(create(2, 2), La(La::WidthPart, 3.5), La());
+    lower->push_back(create(2, 3), La(La::WidthPart, 7.0 / 3), La());
+    band2->push_back(lower, La(), La());
+
+    root->push_back(band0, La(), La(La::HeightPart, 1.875));
+    root->push_back(band1, La(), La(La::HeightPart, 7.5));
+    root->push_back(band2, La(), La(La::HeightPart, 3));
+}
+
+O_OLayoutMargin* MultipleChoice::create(int row, int column)
+{
+    auto* cell = new O_OLayoutMargin(O_OLayout::Column, 6, nullptr);
+    const int n = choiceCellCount(row);
+    const QList<QQuickItem*> cells = ApplicationLighting6In12Out::columnLayoutItems(cell, n);
+    const LightingPlan::WorkshopLayout* layout = LightingPlan::workshop(row, column);
+    if (!layout)
+        return cell;
+    const double divisor = choiceDivisor(row, column);
+    QList<ElectricBoxText*> top5;
+    QList<ElectricBoxText*> top6;
+    ApplicationLighting6In12Out::FloorList floor5;
+    ApplicationLighting6In12Out::FloorList floor6;
+    for (int floor : layout->floors) {
+        const ApplicationLighting6In12Out::FloorList boxes =
+            ApplicationLighting6In12Out::getWorkshopInfos(row, column, floor);
+        if (row == 0 && column == 0 && (floor == 5 || floor == 6)) {
+            (floor == 5 ? floor5 : floor6) = boxes;
+            continue;
+        }
+        QList<ElectricBoxText*> strip;
+        QQuickItem* layer = createLayer(boxes, strip, this, divisor, true);
+        O_OUi::setParentAnchorsFill(layer, cells.value(n - 1 - floor));
+        fillLabels(strip, boxes, row, column, floor);
+    }
+    if (!floor5.isEmpty() || !floor6.isEmpty()) {
+        // Floors 5 and 6 share the top cell, each as wide as its boxes need.
+        auto* topRow = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+        topRow->spacing = 3;
+        const double a = floor5.size();
+        const double b = floor6.size();
+        O_ODEBUG << "electricBoxTexts5====" << a;
+        topRow->push_back(createLayer(floor5, top5, cell, 18, true), La(La::WidthPart, (a + b) / qMax(a, 1.0)), La());
+        topRow->push_back(createLayer(floor6, top6, cell, 18, true), La(La::WidthPart, (a + b) / qMax(b, 1.0)), La());
+        O_OUi::setParentAnchorsFill(topRow, cells.at(0));
+        fillLabels(top5, floor5, row, column, 5);
+        fillLabels(top6, floor6, row, column, 6);
+    }
+    O_OUi::setParentAnchorsFill(createWorkshopTitle(layout, "MultipleChoice"), cells.at(n - 1));
+    return cell;
+}
+
+QQuickItem* MultipleChoice::createLayer(const ApplicationLighting6In12Out::FloorList& floor,
+                                        QList<ElectricBoxText*>& list, QQuickItem* reference, double divisor,
+                                        bool centred)
+{
+    O_OFrame* frame = createFrame();
+    auto* margin = new O_OLayoutMargin(O_OLayout::Row, 1, nullptr);
+    margin->layout->spacing = 1;
+    O_OUi::setParentAnchorsFill(margin, frame);
+    if (centred)
+        margin->layout->push_back(new QQuickItem, La(), La());
+    for (const auto& pair : floor) {
+        auto* label = new ElectricBoxText;
+        label->text->setText(pair.first);
+        margin->layout->push_back(label, La(La::ItemWidthPart, divisor, reference), La());
+        list.append(label);
+        labels.append(label);
+    }
+    if (centred)
+        margin->layout->push_back(new QQuickItem, La(), La());
+    return frame;
+}
+
+void MultipleChoice::fillLabels(const QList<ElectricBoxText*>& strip,
+                                const ApplicationLighting6In12Out::FloorList& floor, int row, int column,
+                                int floorNumber)
+{
+    ApplicationLighting6In12Out* app = ApplicationLighting6In12Out::instance();
+    for (int i = 0; i < strip.size() && i < floor.size(); ++i) {
+        ElectricBoxText* label = strip.at(i);
+        if (app)
+            label->device = app->devices.value(row).value(column).value(label->text->text());
+        label->modbusList = floor.at(i).second.keys();
+        label->floor = floorNumber;
+        label->row = row;
+        label->column = column;
+    }
+}
+
+QRectF MultipleChoice::labelRect(ElectricBoxText* label) const
+{
+    return label->mapRectToItem(this, QRectF(0, 0, label->width(), label->height()));
+}
+
+void MultipleChoice::select(ElectricBoxText* label)
+{
+    label->setSelected(true);
+    if (!selectionList.contains(label)) {
+        selectionList.append(label);
+        emit changed();
+    }
+}
+
+void MultipleChoice::deselect(ElectricBoxText* label)
+{
+    label->setSelected(false);
+    selectionList.removeAll(label);
+}
+
+void MultipleChoice::selectRect(QQuickRectangle* band)
+{
+    const QRectF area = band->mapRectToItem(this, QRectF(0, 0, band->width(), band->height()));
+    for (ElectricBoxText* label : qAsConst(labels)) {
+        const QRectF hit = labelRect(label).intersected(area);
+        if (hit.width() > 0 && hit.height() > 0)
+            select(label);
+    }
+}
+
+void MultipleChoice::selectPoint(int x, int y)
+{
+    for (ElectricBoxText* label : qAsConst(labels)) {
+        if (labelRect(label).contains(x, y))
+            select(label);
+    }
+}
+
+void MultipleChoice::selectPointNegation(int x, int y)
+{
+    for (ElectricBoxText* label : qAsConst(labels)) {
+        const QRectF rect = labelRect(label);
+        const bool hit = rect.contains(x, y);
+        O_ODEBUG << "转换的位置selectPoint====" << x << y << rect << (hit ? "true" : "false");
+        if (!hit)
+            continue;
+        if (label->selected) {
+            deselect(label);
+        } else {
+            label->setSelected(true);
+            if (!selectionList.contains(label))
+                selectionList.append(label);
+        }
+        emit changed();
+    }
+}
+
+void MultipleChoice::clearSelectAll()
+{
+    clearSelection(true);
+}
+
+void MultipleChoice::clearSelection(bool report)
+{
+    for (ElectricBoxText* label : qAsConst(labels)) {
+        deselect(label);
+        if (report)
+            emit changed();
+    }
+}
+
+void MultipleChoice::toUi(const Selection& selection)
+{
+    // Showing a stored group is no edit: it must not start the edit timer
+    // that would store it back over itself.
+    clearSelection(false);
+    for (auto row = selection.cbegin(); row != selection.cend(); ++row) {
+        for (auto column = row.value().cbegin(); column != row.value().cend(); ++column) {
+            for (auto floor = column.value().cbegin(); floor != column.value().cend(); ++floor) {
+                for (ElectricBoxText* label : qAsConst(labels)) {
+                    if (label->row == row.key() && label->column == column.key() && label->floor == floor.key()
+                        && floor.value().contains(label->text->text())) {
+                        label->setSelected(true);
+                        if (!selectionList.contains(label))
+                            selectionList.append(label);
+                    }
+                }
+            }
+        }
+    }
+}
+
+MultipleChoice::Selection MultipleChoice::toData() const
+{
+    Selection selection;
+    for (const ElectricBoxText* label : selectionList)
+        selection[label->row][label->column][label->floor].insert(label->text->text());
+    return selection;
+}

@@ -1,0 +1,272 @@
+// The scene-group file: a big-endian data stream of two header words and
+// exactly 100 entries. Maps go out in descending key order and sets in
+// their iteration order, as the stream encodings of Qt 5.15 lay them out.
+
+#include "MultipleSceneWindow.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+namespace {
+
+// What a sane entry can hold: the site's bands, workshops per band, floors
+// and boxes per floor; the panel's two scenes of two rows of 12 outputs;
+// four time rows; the six scene buttons.
+constexpr quint32 maxRows = 3;
+constexpr quint32 maxColumns = 7;
+constexpr quint32 maxFloors = 6;
+constexpr quint32 maxNames = 24;
+constexpr quint32 maxGroups = 2;
+constexpr quint32 maxLampRows = 2;
+constexpr quint32 maxStates = 12;
+constexpr quint32 maxTimes = 4;
+constexpr int firstButton = -1;
+constexpr int lastButton = 5;
+// A box name or a time text is short; a longer text is damage.
+constexpr quint32 maxTextBytes = 256;
+constexpr quint32 nullText = 0xFFFFFFFF;
+
+template<typename Map, typename WriteValue>
+void writeDescending(QDataStream& out, const Map& map, WriteValue writeValue)
+{
+    out << quint32(map.size());
+    for (auto it = map.cend(); it != map.cbegin();) {
+        --it;
+        out << qint32(it.key());
+        writeValue(it.value());
+    }
+}
+
+void writeEntry(QDataStream& out, const MultipleSceneWindow::MultipleSceneData& entry)
+{
+    writeDescending(out, entry.selection, [&out](const QMap<int, QMap<int, QSet<QString>>>& columns) {
+        writeDescending(out, columns, [&out](const QMap<int, QSet<QString>>& floors) {
+            writeDescending(out, floors, [&out](const QSet<QString>& names) {
+                out << quint32(names.size());
+                for (const QString& name : names)
+                    out << name;
+            });
+        });
+    });
+    writeDescending(out, entry.lampStates, [&out](const QMap<int, QList<bool>>& rows) {
+        writeDescending(out, rows, [&out](const QList<bool>& states) {
+            out << quint32(states.size());
+            for (bool on : states)
+                out << quint8(on ? 1 : 0);
+        });
+    });
+    out << quint32(entry.times.size());
+    for (const auto& pair : entry.times)
+        out << pair.first << pair.second;
+    out << qint32(entry.sceneButton);
+}
+
+// Reads with every count checked against its bound before it is used.
+class EntryReader
+{
+public:
+    explicit EntryReader(QDataStream& in)
+        : in(in)
+    {
+    }
+
+    bool read(MultipleSceneWindow::MultipleSceneData* entry)
+    {
+        return readSelection(&entry->selection) && readLamps(&entry->lampStates) && readTimes(&entry->times)
+               && readButton(&entry->sceneButton);
+    }
+
+    QString problem;
+
+private:
+    bool ok() { return in.status() == QDataStream::Ok || fail(QStringLiteral("the file ends inside an entry")); }
+
+    bool fail(const QString& what)
+    {
+        if (problem.isEmpty())
+            problem = what;
+        return false;
+    }
+
+    bool count(quint32 limit, const char* what, quint32* n)
+    {
+        in >> *n;
+        if (!ok())
+            return false;
+        if (*n > limit)
+            return fail(QStringLiteral("%1 count %2 is above %3").arg(QLatin1String(what)).arg(*n).arg(limit));
+        return true;
+    }
+
+    bool key(int* value)
+    {
+        qint32 k = 0;
+        in >> k;
+        *value = k;
+        return ok();
+    }
+
+    bool text(QString* value)
+    {
+        quint32 bytes = 0;
+        in >> bytes;
+        if (!ok())
+            return false;
+        if (bytes == nullText) {
+            *value = QString();
+            return true;
+        }
+        if (bytes % 2 != 0 || bytes > maxTextBytes)
+            return fail(QStringLiteral("a text of %1 bytes").arg(bytes));
+        QByteArray raw(int(bytes), Qt::Uninitialized);
+        if (in.readRawData(raw.data(), int(bytes)) != int(bytes))
+            return fail(QStringLiteral("the file ends inside a text"));
+        QString decoded(int(bytes / 2), Qt::Uninitialized);
+        for (int i = 0; i < decoded.size(); ++i)
+            decoded[i] = QChar(ushort((uchar(raw.at(2 * i)) << 8) | uchar(raw.at(2 * i + 1))));
+        *value = decoded;
+        return true;
+    }
+
+    bool readSelection(MultipleSceneWindow::Selection* selection)
+    {
+        quint32 rows = 0;
+        if (!count(maxRows, "row", &rows))
+            return false;
+        for (quint32 r = 0; r < rows; ++r) {
+            int row = 0;
+            quint32 columns = 0;
+            if (!key(&row) || !count(maxColumns, "column", &columns))
+                return false;
+            auto& columnMap = (*selection)[row];
+            for (quint32 c = 0; c < columns; ++c) {
+                int column = 0;
+                quint32 floors = 0;
+                if (!key(&column) || !count(maxFloors, "floor", &floors))
+                    return false;
+                auto& floorMap = columnMap[column];
+                for (quint32 f = 0; f < floors; ++f) {
+                    int floor = 0;
+                    quint32 names = 0;
+                    if (!key(&floor) || !count(maxNames, "name", &names))
+                        return false;
+                    QSet<QString>& set = floorMap[floor];
+                    for (quint32 n = 0; n < names; ++n) {
+                        QString name;
+                        if (!text(&name))
+                            return false;
+                        set.insert(name);
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+    bool readLamps(MultipleSceneWindow::LampStates* lamps)
+    {
+        quint32 groups = 0;
+        if (!count(maxGroups, "group", &groups))
+            return false;
+        for (quint32 g = 0; g < groups; ++g) {
+            int group = 0;
+            quint32 rows = 0;
+            if (!key(&group) || !count(maxLampRows, "lamp row", &rows))
+                return false;
+            auto& rowMap = (*lamps)[group];
+            for (quint32 r = 0; r < rows; ++r) {
+                int row = 0;
+                quint32 states = 0;
+                if (!key(&row) || !count(maxStates, "state", &states))
+                    return false;
+                QList<bool>& list = rowMap[row];
+                for (quint32 s = 0; s < states; ++s) {
+                    quint8 on = 0;
+                    in >> on;
+                    if (!ok())
+                        return false;
+                    list.append(on != 0);
+                }
+            }
+        }
+        return true;
+    }
+
+    bool readTimes(MultipleSceneWindow::Times* times)
+    {
+        quint32 pairs = 0;
+        if (!count(maxTimes, "time", &pairs))
+            return false;
+        for (quint32 i = 0; i < pairs; ++i) {
+            QPair<QString, QString> pair;
+            if (!text(&pair.first) || !text(&pair.second))
+                return false;
+            times->append(pair);
+        }
+        return true;
+    }
+
+    bool readButton(int* button)
+    {
+        qint32 value = 0;
+        in >> value;
+        if (!ok())
+            return false;
+        if (value < firstButton || value > lastButton)
+            return fail(QStringLiteral("scene button %1").arg(value));
+        *button = value;
+        return true;
+    }
+
+    QDataStream& in;
+};
+
+} // namespace
+
+const QString MultipleSceneWindow::fileName = QStringLiteral("multipleScene.dat");
+
+QList<MultipleSceneWindow::MultipleSceneData> MultipleSceneWindow::emptyTable()
+{
+    QList<MultipleSceneData> table;
+    table.reserve(entryCount);
+    for (int i = 0; i < entryCount; ++i)
+        table.append(MultipleSceneData());
+    return table;
+}
+
+bool MultipleSceneWindow::writeTable(QIODevice* device, const QList<MultipleSceneData>& table)
+{
+    QDataStream out(device);
+    out << fileMagic << fileVersion;
+    out.setVersion(streamVersion);
+    // Always 100 entries: the reader does not find the count in the file.
+    for (int i = 0; i < entryCount; ++i)
+        writeEntry(out, i < table.size() ? table.at(i) : MultipleSceneData());
+    return out.status() == QDataStream::Ok;
+}
+
+bool MultipleSceneWindow::readTable(QIODevice* device, QList<MultipleSceneData>* table, QString* error)
+{
+    QDataStream in(device);
+    quint32 magic = 0;
+    quint32 version = 0;
+    in >> magic;
+    if (in.status() != QDataStream::Ok || magic != fileMagic) {
+        *error = QStringLiteral("读取数据失败,标头错误====");
+        return false;
+    }
+    in >> version;
+    in.setVersion(streamVersion);
+    QList<MultipleSceneData> read;
+    EntryReader reader(in);
+    for (int i = 0; i < entryCount; ++i) {
+        MultipleSceneData entry;
+        if (!reader.read(&entry)) {
+            *error = QStringLiteral("entry %1: %2").arg(i).arg(reader.problem);
+            return false;
+        }
+        read.append(entry);
+    }
+    *table = read;
+    return true;
+}

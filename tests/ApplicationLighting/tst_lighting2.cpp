@@ -1,0 +1,152 @@
+// The second lighting application against four libmodbus RTU slaves (one
+// per module id) on one line behind a gateway connection from loopback.
+
+#include "ApplicationLighting12_12_8_8.h"
+#include "LibmodbusBus.h"
+#include "LightingRig.h"
+
+#include "O_OColors.h"
+#include "O_OItemDelegateTextRect.h"
+#include "O_OTcpServer.h"
+#include "O_OTcpThreadCall.h"
+#include "O_OThread.h"
+
+#include <QElapsedTimer>
+#include <QQuickWindow>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtTest>
+
+namespace {
+
+constexpr int waitMs = 20000;
+
+void setStatus(LibmodbusSlave* slave, quint16 bits)
+{
+    auto guard = slave->lock();
+    slave->map->tab_registers[0] = bits;
+}
+
+bool coil(LibmodbusSlave* slave, int n)
+{
+    auto guard = slave->lock();
+    return slave->map->tab_bits[n] != 0;
+}
+
+} // namespace
+
+class tst_Lighting2 : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<LibmodbusBus> bus;
+    ApplicationLighting12_12_8_8* app = nullptr;
+
+    QColor colour(int module, int output) const { return app->buttons[module][output]->rect->color(); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void buttonsFollowTheStatusBits_data();
+    void buttonsFollowTheStatusBits();
+    void pollsOnceASecond();
+    void clickWritesOnOnly();
+    void unknownPeerIsClosed();
+};
+
+void tst_Lighting2::initTestCase()
+{
+    ApplicationLighting12_12_8_8::setListenAddress(QHostAddress::LocalHost);
+    ApplicationLighting12_12_8_8::setListenPort(LightingRig::freePort());
+    ApplicationLighting12_12_8_8::setGatewayAddress(QHostAddress(QStringLiteral("127.0.0.9")));
+    app = new ApplicationLighting12_12_8_8(this);
+    O_OTcpServer* server = app->tcpServer;
+    QVERIFY(QTest::qWaitFor(
+        [server] { return O_OTcpThreadCall::call(O_OThread::thread(0), [server] { return server->isListening(); }); },
+        5000));
+    QCOMPARE(app->window->title(), QStringLiteral("智能控制系统"));
+    for (int id = 1; id <= 4; ++id)
+        QCOMPARE(app->buttons.value(id).size(), ApplicationLighting12_12_8_8::outputCount(id));
+    QCOMPARE(colour(1, 0), QColor(QColorConstants::Svg::darkgray));
+    bus = std::make_unique<LibmodbusBus>(QList<int>{1, 2, 3, 4}, 100);
+    QVERIFY(bus->start(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort()));
+}
+
+void tst_Lighting2::cleanupTestCase()
+{
+    bus.reset();
+    O_OThread::quitAll();
+}
+
+void tst_Lighting2::buttonsFollowTheStatusBits_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("bits");
+    QTest::newRow("module 1: outputs 1 and 3") << 1 << 0x0005;
+    QTest::newRow("module 2: output 12 only") << 2 << 0x0800;
+    // Bits 8 to 15 of an 8-output module belong to no button.
+    QTest::newRow("module 3: all eight, high byte ignored") << 3 << 0xFFFF;
+    QTest::newRow("module 4: none") << 4 << 0xFF00;
+}
+
+void tst_Lighting2::buttonsFollowTheStatusBits()
+{
+    QFETCH(int, module);
+    QFETCH(int, bits);
+    setStatus(bus->slave(module), quint16(bits));
+    const int n = ApplicationLighting12_12_8_8::outputCount(module);
+    auto expected = [bits](int i) { return (bits >> i) & 1 ? switchOnColor : switchOffColor; };
+    QTRY_VERIFY_WITH_TIMEOUT(colour(module, 0) == expected(0) && colour(module, n - 1) == expected(n - 1), waitMs);
+    for (int i = 0; i < n; ++i)
+        QCOMPARE(colour(module, i), expected(i));
+    // Another module's reply colours its own group only.
+    const int other = module == 1 ? 2 : 1;
+    const quint16 otherBits = quint16(~bits);
+    setStatus(bus->slave(other), otherBits);
+    QTRY_COMPARE_WITH_TIMEOUT(colour(other, 0), (otherBits & 1) ? switchOnColor : switchOffColor, waitMs);
+    for (int i = 0; i < n; ++i)
+        QCOMPARE(colour(module, i), expected(i));
+}
+
+void tst_Lighting2::pollsOnceASecond()
+{
+    LibmodbusSlave* slave = bus->slave(4);
+    const int start = slave->served;
+    QTRY_VERIFY_WITH_TIMEOUT(slave->served > start, waitMs);
+    QElapsedTimer clock;
+    clock.start();
+    const int first = slave->served;
+    QTRY_VERIFY_WITH_TIMEOUT(slave->served >= first + 3, waitMs);
+    // Three loops of 1000 ms: never faster, whatever the load.
+    QVERIFY2(clock.elapsed() >= 2700, qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_Lighting2::clickWritesOnOnly()
+{
+    LibmodbusSlave* slave = bus->slave(2);
+    QVERIFY(!coil(slave, 4));
+    auto* button = qobject_cast<QQuickAbstractButton*>(app->buttons[2][4]->background);
+    QVERIFY(button);
+    emit button->clicked();
+    QTRY_VERIFY_WITH_TIMEOUT(coil(slave, 4), waitMs);
+    // The same button again: the write is ON once more, never OFF.
+    const int served = slave->served;
+    emit button->clicked();
+    QTRY_VERIFY_WITH_TIMEOUT(slave->served > served + 1, waitMs);
+    QVERIFY(coil(slave, 4));
+    for (int module : {1, 3, 4})
+        QVERIFY(!coil(bus->slave(module), 4));
+}
+
+void tst_Lighting2::unknownPeerIsClosed()
+{
+    QTcpSocket stranger;
+    QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.5"))));
+    stranger.connectToHost(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort());
+    QVERIFY(stranger.waitForConnected(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::UnconnectedState, waitMs);
+    // The gateway's own connection is untouched.
+    QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
+}
+
+QTEST_MAIN(tst_Lighting2)
+#include "tst_lighting2.moc"
