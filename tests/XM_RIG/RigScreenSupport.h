@@ -18,10 +18,11 @@ struct ScreenWindow {
         ok = QTest::qWaitForWindowExposed(&window);
     }
     QQuickItem* root() { return window.contentItem(); }
-    // Places `item` over the whole window.
+    // Places `item` over the whole window, which deletes it.
     template<typename T>
     T* hold(T* item)
     {
+        item->setParent(root());
         item->setParentItem(root());
         item->setSize(window.size());
         return item;
