@@ -98,6 +98,8 @@ XM_RIG_CustomPlot::XM_RIG_CustomPlot(QQuickItem* parent)
     auto deltaRow = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, this);
     deltaRow->setHeight(markerEnd);
     connect(this, &QQuickItem::heightChanged, deltaRow, [this, deltaRow] { deltaRow->setHeight(height()); });
+    // As wide as the chart, so the distance has a box of its own to fit.
+    connect(this, &QQuickItem::widthChanged, deltaRow, [this, deltaRow] { deltaRow->setWidth(width()); });
     auto deltaName = new QQuickText(nullptr);
     deltaName->setText(QStringLiteral("时间差:"));
     deltaRow->push_back(deltaName, La(La::Fixed, deltaLabelWidth), La(La::Fill));
@@ -224,9 +226,37 @@ void XM_RIG_CustomPlot::setValue(double current, double maximum, double alarm)
     }
     if (!interactionTimer->isActive()) {
         customPlot->xAxis->setRange(t, windowSeconds, Qt::AlignRight);
-        customPlot->yAxis->rescale(true);
+        rescaleValues();
     }
     replot();
+}
+
+// The y axis fits the visible graphs' points inside the x window. Fitting
+// all points would scan millions of them with every sample.
+void XM_RIG_CustomPlot::rescaleValues()
+{
+    const QCPRange window = customPlot->xAxis->range();
+    QCPRange fitted;
+    bool any = false;
+    for (int g = 0; g < customPlot->graphCount(); ++g) {
+        QCPGraph* graph = customPlot->graph(g);
+        if (!graph->visible())
+            continue;
+        bool found = false;
+        const QCPRange range = graph->getValueRange(found, QCP::sdBoth, window);
+        if (!found)
+            continue;
+        fitted = any ? QCPRange(qMin(fitted.lower, range.lower), qMax(fitted.upper, range.upper)) : range;
+        any = true;
+    }
+    if (!any)
+        return;
+    if (fitted.lower == fitted.upper) {
+        // One value: keep the present height around it, as a rescale does.
+        const double half = customPlot->yAxis->range().size() / 2;
+        fitted = QCPRange(fitted.lower - half, fitted.upper + half);
+    }
+    customPlot->yAxis->setRange(fitted);
 }
 
 void XM_RIG_CustomPlot::setMaxValue(double value)

@@ -80,6 +80,8 @@ public:
     Monotonic monotonicMs;
     int trimLimit = pointLimit;
 
+    // The replot timer's step: one replot, then the trim of graph 0.
+    void replotStep();
     // A marker's drag step, as its mouse area runs it (x in the chart).
     void dragMarker(int marker, double x);
     // The hover tracer at a pointer's x, as a hover move places it.
@@ -95,8 +97,8 @@ protected:
 private:
     O_OLayout* makeMarker(const QColor& colour, QQuickRectangle*& handle, int marker);
     void setValues(const QList<uint>& values32, const QList<ushort>& values16, bool wide, int index);
-    void replotStep();
     void trim();
+    void rescaleValues();
     bool placeAt(MyTracer* tracer, double x);
 
     qint64 lastSampleMs = 0;

@@ -1,9 +1,13 @@
-// The rig's parameter tables in a real window at the sizes the rig gives
-// them: a channel cell of the zone page (both views), the model editor's
-// parameter and global tables. Every shown text fits its box, and a
-// picture of each goes to the build's screens folder.
+// The rig's screens in a real window at the sizes the rig gives them: the
+// parameter tables of a channel cell (both views), the model editor's
+// parameter and global tables, and a live chart with its tracer and time
+// markers. Every shown text fits its box, and a picture of each goes to
+// the build's screens folder.
 
+#include "MyTracer.h"
+#include "O_OLayout.h"
 #include "O_OLineEdit2.h"
+#include "XM_RIG_CustomPlot.h"
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableGlobal.h"
 
@@ -11,7 +15,9 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtTest>
+#include <qcustomplot.h>
 
+#include <QtMath>
 #include <memory>
 
 namespace {
@@ -81,7 +87,7 @@ std::unique_ptr<XM_RIG_Device::AllSender> sample(ushort workMode, ushort status)
 }
 }
 
-class tst_XM_RIG_TablesScreen : public QObject
+class tst_XM_RIG_Screens : public QObject
 {
     Q_OBJECT
 
@@ -89,15 +95,16 @@ private slots:
     void initTestCase();
     void pictures_data();
     void pictures();
+    void chartWithTracerAndMarkers();
 };
 
-void tst_XM_RIG_TablesScreen::initTestCase()
+void tst_XM_RIG_Screens::initTestCase()
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs a real window: run under xvfb-run (its CTest entry does) without QT_QPA_PLATFORM=offscreen");
 }
 
-void tst_XM_RIG_TablesScreen::pictures_data()
+void tst_XM_RIG_Screens::pictures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");  // 0, 1: table mode; 2: globals
@@ -111,7 +118,7 @@ void tst_XM_RIG_TablesScreen::pictures_data()
     QTest::newRow("globals") << "rig_globals" << 2 << 0 << 0 << globalTable;
 }
 
-void tst_XM_RIG_TablesScreen::pictures()
+void tst_XM_RIG_Screens::pictures()
 {
     QFETCH(QString, name);
     QFETCH(int, kind);
@@ -147,5 +154,51 @@ void tst_XM_RIG_TablesScreen::pictures()
     QVERIFY2(picture.save(file), qPrintable(file));
 }
 
-QTEST_MAIN(tst_XM_RIG_TablesScreen)
-#include "tst_xm_rig_tablesscreen.moc"
+void tst_XM_RIG_Screens::chartWithTracerAndMarkers()
+{
+    QQuickWindow window;
+    const QSize size(channelCell.width() * 2, channelCell.height() * 2);  // enlarged, as the maximise button shows it
+    window.resize(size);
+    window.setColor(Qt::white);
+    auto chart = new XM_RIG_CustomPlot(window.contentItem());
+    chart->setSize(size);
+    QDateTime now(QDate(2026, 3, 14), QTime(9, 58, 0));
+    qint64 elapsed = 0;
+    chart->clock = [&now] { return now; };
+    chart->monotonicMs = [&elapsed] { return elapsed; };
+    auto r = XM_RIG_Device::newAllSender();
+    r->uint32Values[1] = 1900;
+    r->uint32Values[4] = 2000;
+    chart->setData(r, true, -1);
+    delete r;
+    for (int i = 0; i < 240; ++i) {
+        chart->setCurrentValue(1500 + 300 * qSin(i / 20.0));
+        now = now.addMSecs(1000);
+        elapsed += 1000;
+    }
+    chart->timeTicker->setTimeFormat(QStringLiteral("%h:%m:%s"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    chart->customPlot->replot();
+    const auto pixel = [chart](const QTime& t) {
+        return chart->customPlot->xAxis->coordToPixel(QDateTime(QDate(2026, 3, 14), t).toMSecsSinceEpoch() / 1000.0);
+    };
+    chart->dragMarker(1, pixel(QTime(9, 59, 0)));
+    chart->dragMarker(2, pixel(QTime(10, 0, 5)));
+    chart->hoverTracer->setVisible(true);
+    chart->hoverAt(pixel(QTime(10, 1, 0)));
+    QCOMPARE(chart->deltaText->text(), QStringLiteral("00:01:05.000"));
+    QVERIFY(chart->hoverTracer->label->text().startsWith(QStringLiteral("10:00:59.000")));
+    chart->replotStep();
+    chart->update();
+    QTRY_VERIFY2_WITH_TIMEOUT(overflows(chart, size).isEmpty(), qPrintable(overflows(chart, size).join('\n')), 3000);
+
+    const QImage picture = window.grabWindow();
+    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/rig_live_chart.png");
+    QVERIFY2(picture.save(file), qPrintable(file));
+}
+
+QTEST_MAIN(tst_XM_RIG_Screens)
+#include "tst_xm_rig_screens.moc"
