@@ -1,0 +1,106 @@
+#pragma once
+// The live chart of one channel: its current, running maximum and alarm
+// level against the local time, in μA (static mode) or mA (dynamic and
+// clutch modes), with a tracer under the pointer and two draggable time
+// markers whose distance it shows. x is seconds since the epoch, labelled
+// as the local time of day, so a run across midnight keeps its order.
+
+#include "O_OCustomPlot.h"
+#include "XM_RIG_Device.h"
+
+#include <QDateTime>
+#include <QSharedPointer>
+
+#include <functional>
+
+class MyTracer;
+class O_OLayout;
+class QCPAxisTickerTime;
+class QCPTextElement;
+class QElapsedTimer;
+class QQuickRectangle;
+class QQuickText;
+class QTimer;
+
+class XM_RIG_CustomPlot : public O_OCustomPlot
+{
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+    using Monotonic = std::function<qint64()>;
+
+    static constexpr int minSampleGapMs = 30;  // closer samples are dropped
+    static constexpr int replotInterval = 250;
+    static constexpr int windowSeconds = 240;
+    static constexpr int maximumEvery = 11;
+    static constexpr int alarmEvery = 51;
+    static constexpr int pointLimit = 4 * 1024 * 1024;
+
+    explicit XM_RIG_CustomPlot(QQuickItem* parent = nullptr);
+    ~XM_RIG_CustomPlot() override;
+
+    void setData(XM_RIG_Device::AllSender* record, bool wide, int index);
+    // The same from the copies a zone device sends with receive().
+    void setData(const XM_RIG_Device::ChannelValues& values, bool wide, int index);
+    void setCurrentValue(double value);
+    void setValue(double current, double maximum, double alarm);
+    void setMaxValue(double value);
+    void setWarningValue(double value);
+    void setTitle(const QString& text);
+    void replot();
+    void clearData();
+    void isDynamicsRefresh();
+    void showDeltaTime();
+
+    // The time of a point under the pointer or a marker, as shown.
+    static QString timeText(double key);
+
+    O_OLayout* marker1 = nullptr;
+    O_OLayout* marker2 = nullptr;
+    QQuickRectangle* handle1 = nullptr;
+    QQuickRectangle* handle2 = nullptr;
+    QQuickText* deltaText = nullptr;
+    MyTracer* hoverTracer = nullptr;
+    MyTracer* tracer1 = nullptr;
+    MyTracer* tracer2 = nullptr;
+    double maxValue = 0;
+    double dynamicWarning = 0;
+    double staticWarning = 0;
+    bool isDynamics = false;
+    QCPTextElement* title = nullptr;
+    QSharedPointer<QCPAxisTickerTime> timeTicker;
+    QTimer* replotTimer = nullptr;
+    QElapsedTimer* sampleClock = nullptr;
+    int maxCount = 100;
+    int warningCount = 100;
+
+    // Seams for tests: the wall clock of the x axis, the clock of the
+    // sample throttle, and where graph 0 is trimmed.
+    Clock clock;
+    Monotonic monotonicMs;
+    int trimLimit = pointLimit;
+
+    // The replot timer's step: one replot, then the trim of graph 0.
+    void replotStep();
+    // A marker's drag step, as its mouse area runs it (x in the chart).
+    void dragMarker(int marker, double x);
+    // The hover tracer at a pointer's x, as a hover move places it.
+    void hoverAt(double x);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void hoverEnterEvent(QHoverEvent* event) override;
+    void hoverMoveEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
+
+private:
+    O_OLayout* makeMarker(const QColor& colour, QQuickRectangle*& handle, int marker);
+    void setValues(const QList<uint>& values32, const QList<ushort>& values16, bool wide, int index);
+    void trim();
+    void rescaleValues();
+    bool placeAt(MyTracer* tracer, double x);
+
+    qint64 lastSampleMs = 0;
+    bool sampled = false;
+};
