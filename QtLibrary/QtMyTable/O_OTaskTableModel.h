@@ -116,7 +116,7 @@ public:
     QString centralToStm32(O_ODevicePLCPlus* device, bool flag);
     void stm32ToCentral(O_ODevicePLCPlus* device, QString& image);
     // The older device base: the same encoder with its own slot differences;
-    // its uploads are not decoded (the table stays as it was).
+    // its uploads are decoded on the table's thread, which is the device's.
     QString centralToStm32(O_ODeviceBase* device, bool flag);
     void stm32ToCentral(O_ODeviceBase* device, QString& image);
 

@@ -55,9 +55,13 @@ QString O_OTaskTableModel::centralToStm32(O_ODeviceBase* device, bool flag)
     return encodeFor(device->version, device->type, true, flag);
 }
 
-void O_OTaskTableModel::stm32ToCentral(O_ODeviceBase*, QString&)
+void O_OTaskTableModel::stm32ToCentral(O_ODeviceBase* device, QString& image)
 {
-    // The older controllers' uploads are not read back into the tables.
+    // The older devices live in this table's thread: the image is decoded
+    // here, with what the controller said of itself.
+    const QVersionNumber firmware = device ? device->version : QVersionNumber(3, 2);
+    const QString typeText = device ? device->type : QString();
+    applyImage(image, imageContext(firmware, typeText, true));
 }
 
 bool O_OTaskTableModel::judgeVersion(const QVersionNumber& firmware, const QVersionNumber& required,

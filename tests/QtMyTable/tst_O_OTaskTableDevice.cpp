@@ -169,11 +169,14 @@ void tst_O_OTaskTableDevice::olderBase()
     QCOMPARE(image.mid(32, 68), slot("0006 0000 0000 0007"));
     QCOMPARE(image.mid(100, 68), slot("000A 0005 0000 0000 0001 0002 0003 0000 0000 0000 0004 0005 0000"));
 
-    // Its uploads are not read back.
+    // Its uploads are read back into the table, as the current driver's.
     QString upload5 = upload(5, {slot("0002 0001 0005")});
     t->stm32ToCentral(&device, upload5);
-    QCOMPARE(TaskProgramRig::column(t, Explain), (QStringList{"Jump  Hn ====C07", "TX=05R00123V00045", End}));
-    QCOMPARE(rig.modeMessage.count(), 0);
+    const QStringList rows = TaskProgramRig::column(t, Explain);
+    QCOMPARE(rows.size(), 2);
+    QVERIFY2(rows.first() != QStringLiteral("Jump  Hn ====C07"), qPrintable(rows.join('|')));
+    QCOMPARE(rows.last(), End);
+    QCOMPARE(rig.modeMessage.at(0).at(0).toString(), QStringLiteral("Successful get the Task:05"));
 }
 
 QTEST_MAIN(tst_O_OTaskTableDevice)

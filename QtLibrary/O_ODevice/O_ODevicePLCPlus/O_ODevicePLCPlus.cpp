@@ -9,6 +9,7 @@
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OPLCPassword.h"
+#include "O_OPlcProtocol.h"
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 #include "PLC.h"
@@ -33,12 +34,8 @@ constexpr int plcMonitorTimeout = 2500;
 constexpr int plcMonitorDelay = 30;
 constexpr int plcRunningTimeTimeout = 2000;
 constexpr int plcRunningTimeDelay = 30;
-constexpr int plcScreenPasswordAt = 4;
-constexpr int plcPasswordBytes = 12;
 constexpr int plcUserDataTimeout = 1500;
 constexpr int plcUserDataDelay = 30;
-constexpr int plcUserDataLimit = 3840;
-constexpr int plcUserDataPage = 240;
 const QByteArray plcStopMarker = QByteArray::fromHex("F77701F7");
 const QByteArray plcCrLf = QByteArrayLiteral("\r\n");
 
@@ -145,9 +142,7 @@ bool O_ODevicePLCPlus::isInnerChunk(const O_OSender* sender) const
 
 QByteArray O_ODevicePLCPlus::withPassword(QByteArray frame, int at) const
 {
-    if (!password.isEmpty())
-        frame.replace(at, plcPasswordBytes, QByteArray::fromHex(password.toLatin1()));
-    return frame;
+    return O_OPlcProtocol::withPassword(frame, password, at);
 }
 
 bool O_ODevicePLCPlus::versionAtLeast(int major, int minor) const
@@ -305,33 +300,25 @@ QList<O_OSender*> O_ODevicePLCPlus::getSender(int kind)
     switch (kind) {
     case PLCUpload:
         acceptedUploadLength = 0;
-        senders.append(plcSender(kind, O_O::byte_plcCheck(withPassword(PLC::PLCUpload, plcPasswordAt))));
+        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCUpload, password)));
         break;
     case PLCForceRun:
         senders.append(plcSender(kind, PLC::PLCForceRun));
         break;
     case PLCFormat:
-        senders.append(plcSender(kind, O_O::byte_plcCheck(withPassword(PLC::PLCFormat, plcPasswordAt))));
+        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCFormat, password)));
         break;
     case PLCRestart:
-        senders.append(plcSender(kind, O_O::byte_plcCheck(withPassword(PLC::PLCRestart, plcPasswordAt))));
+        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCRestart, password)));
         break;
     case PLCScreenOpen:
     case PLCScreenClose: {
-        // The only frames of the controller checked by a CRC-16 instead of
-        // its own check code.
-        O_ODEBUG << "LCD frame with CRC-16";
         const QByteArray& frame = kind == PLCScreenOpen ? PLC::PLCScreenOpen : PLC::PLCScreenClose;
-        senders.append(plcSender(kind, O_O::byteCRC16(withPassword(frame, plcScreenPasswordAt))));
+        senders.append(plcSender(kind, O_OPlcProtocol::screenFrame(frame, password)));
         break;
     }
     case PLCCalibrationTime: {
-        QByteArray frame = QByteArray::fromHex("E3DA") + QByteArray(plcPasswordBytes, '\0');
-        const QDateTime at = QDateTime::currentDateTime().addSecs(1);
-        for (int value : {at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
-                          at.time().minute(), at.time().second()})
-            frame.append(QByteArray::fromHex(O_O::LongtoHex(ulong(value)).toLatin1()));
-        senders.append(plcSender(kind, O_O::byte_plcCheck(withPassword(frame, plcPasswordAt))));
+        senders.append(plcSender(kind, O_OPlcProtocol::clockFrame(QDateTime::currentDateTime().addSecs(1), password)));
         break;
     }
     case GetTaskControl:
@@ -377,8 +364,8 @@ QList<O_OSender*> O_ODevicePLCPlus::userDataWriteList()
     if (blob.isEmpty())
         return senders;
     blob.append(plcCrLf);
-    if (blob.size() > plcUserDataLimit) {
-        O_ODEBUG << "user data of" << blob.size() << "bytes, limit" << plcUserDataLimit;
+    if (blob.size() > O_OPlcProtocol::userDataLimit) {
+        O_ODEBUG << "user data of" << blob.size() << "bytes, limit" << O_OPlcProtocol::userDataLimit;
         // Annotations that do not fit are not written; the user must know
         // they will not come back from the controller.
         report(tr("The program annotations are too long to be kept in the controller"));
@@ -387,19 +374,15 @@ QList<O_OSender*> O_ODevicePLCPlus::userDataWriteList()
     const QByteArray digest = doc->ANT_MD5;
     if (digest.isEmpty())
         return senders;
-    const int pages = (blob.size() + plcUserDataPage - 1) / plcUserDataPage;
-    const auto write10 = [this](int kind, ushort address, QByteArray data, int delay) {
-        // A register holds two bytes: an odd tail is padded, not dropped.
-        if (data.size() % 2)
-            data.append('\0');
+    const QList<QByteArray> pages = O_OPlcProtocol::userDataPages(blob);
+    const auto write10 = [this](int kind, ushort address, const QByteArray& data, int delay) {
         return plcSender(kind, createModbus10(address, data), plcUserDataTimeout, delay);
     };
     senders.append(write10(SetMyDataVersion, 1000, QByteArray::fromHex("00000001"), plcUserDataDelay));
-    senders.append(plcSender(SetMyDataSize, createModbus06(1002, ushort(pages)), plcUserDataTimeout, 0));
+    senders.append(plcSender(SetMyDataSize, createModbus06(1002, ushort(pages.size())), plcUserDataTimeout, 0));
     senders.append(write10(SetMyData_ANT_MD5, 1008, digest, plcUserDataDelay));
-    for (int page = 0; page < pages; ++page)
-        senders.append(write10(SetMyData, 1128, blob.mid(page * plcUserDataPage, plcUserDataPage),
-                               plcUserDataDelay));
+    for (const QByteArray& page : pages)
+        senders.append(write10(SetMyData, O_OPlcProtocol::userDataPageRegister, page, plcUserDataDelay));
     return senders;
 }
 
@@ -407,23 +390,12 @@ QList<O_OSender*> O_ODevicePLCPlus::userDataWriteList()
 
 bool O_ODevicePLCPlus::textToPassword(const QString& first, const QString& second)
 {
-    const QString entered = first + second;
-    bool digits = entered.size() == plcPasswordBytes;
-    QString area;
-    for (const QChar c : entered) {
-        if (!c.isDigit() || c.digitValue() > 9) {
-            digits = false;
-            break;
-        }
-        area += QLatin1Char('0') + QString::number(c.digitValue());
-    }
-    if (!digits) {
+    if (!O_OPlcProtocol::passwordFromEntries(first, second, &password)) {
         // A short entry or a letter would lock the controller out with a
         // password the user never typed.
         report(tr("The admin and task passwords must be 12 digits in all"));
         return false;
     }
-    password = area;
     return true;
 }
 
@@ -630,40 +602,21 @@ bool O_ODevicePLCPlus::pretreatment()
 
 bool O_ODevicePLCPlus::setDeviceInfo(const QString& hex)
 {
-    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
-    const int nul = bytes.indexOf('\0');
-    const QString text = QString::fromLatin1(nul >= 0 ? bytes.left(nul) : bytes);
-    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    if (lines.size() != 4)
+    O_OPlcProtocol::Identity identity;
+    identity.model = deviceInfo.model;
+    identity.type = deviceInfo.type;
+    identity.versionText = deviceInfo.versionText;
+    identity.taskType = taskType;
+    if (!O_OPlcProtocol::parseIdentification(hex, deviceInfo.version, &identity))
         return false;
-    deviceInfo.uniqueId = hex.mid(hex.size() - 4 - 24, 24).toUpper();
-    for (const QString& line : lines) {
-        const QString value = line.section(QLatin1Char(':'), 1, 1);
-        if (line.contains(QLatin1String("Model:"))) {
-            if (value.toUpper() == QLatin1String("PLC")) {
-                deviceInfo.model = QStringLiteral("PLC");
-                deviceInfo.deviceType = O_ODeviceInfo::PLC;
-            } else {
-                deviceInfo.model = value;
-            }
-        } else if (line.contains(QLatin1String("Type:"))) {
-            deviceInfo.type = value.toUpper() == QLatin1String("PLC") ? QStringLiteral("PLC") : value;
-        } else if (line.contains(QLatin1String("Ver:"))) {
-            QString version = value;
-            const QChar last = version.isEmpty() ? QChar() : version.back();
-            if (!version.isEmpty() && !last.isDigit())
-                version.chop(1);
-            deviceInfo.versionText = version;
-            if (version.contains(QLatin1Char('.'))) {
-                const QStringList parts = version.split(QLatin1Char('.'));
-                deviceInfo.version = QVersionNumber(int(parts.at(0).toUInt()), int(parts.at(1).toUInt()));
-            }
-            if (last == QLatin1Char('Y'))
-                taskType = 67;
-            else
-                taskType = deviceInfo.version < QVersionNumber(5, 0) ? 23 : 67;
-        }
-    }
+    deviceInfo.uniqueId = identity.uniqueId;
+    deviceInfo.model = identity.model;
+    if (identity.isPlc)
+        deviceInfo.deviceType = O_ODeviceInfo::PLC;
+    deviceInfo.type = identity.type;
+    deviceInfo.versionText = identity.versionText;
+    deviceInfo.version = identity.version;
+    taskType = identity.taskType;
     return true;
 }
 

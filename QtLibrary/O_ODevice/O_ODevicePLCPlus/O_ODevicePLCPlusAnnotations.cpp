@@ -1,4 +1,5 @@
 #include "O_ODevicePLCPlus.h"
+#include "O_OPlcProtocol.h"
 #include "O_ODevicePLCPlusInternal.h"
 
 #include "O_OGlobal.h"
@@ -83,47 +84,10 @@ void O_ODevicePLCPlus::parseAnnotations()
 {
     // What an earlier read left must not be applied in place of this one:
     // notes that cannot be read leave the notes the program holds.
-    annotationDocument = QJsonDocument();
-    const QString unreadable = tr("The program annotations read from the controller cannot be read");
-    // The block is Qt's compressed form: a big-endian length word, then a
-    // zlib stream. A zero length is a compressed empty text. A length no
-    // stream of this size can give (zlib expands at most 1032 times) is a
-    // damaged block; qUncompress would reserve it before failing.
-    constexpr quint32 zlibMostExpansion = 1032;
-    const quint32 declared = userDataBlock.size() < 4 ? 0 : qFromBigEndian<quint32>(userDataBlock.constData());
-    if (declared == 0)
-        return;
-    if (declared / zlibMostExpansion > quint32(userDataBlock.size())) {
-        report(unreadable);
-        return;
-    }
-    QByteArray text = qUncompress(userDataBlock);
-    if (text.isEmpty()) {
-        report(unreadable);
-        return;
-    }
-    text = text.trimmed();
-    if (text.isEmpty())
-        return;
-    text.replace("{", "{\"");
-    text.replace(":", "\":\"");
-    text.replace(":\"{", ":{");
-    text.replace(",", "\",\"");
-    text.replace("}\",", "},");
-    text.replace("},\"{", "},{");
-    text.replace("},", "\"},");
-    const int lastQuote = text.lastIndexOf('"');
-    const int brace = text.indexOf('}', qMax(lastQuote, 0));
-    if (brace >= 0)
-        text.insert(brace, '"');
-    QJsonParseError error;
-    const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !parsed.isObject()) {
+    if (!O_OPlcProtocol::readAnnotations(userDataBlock, &annotationDocument)) {
         // Notes the program cannot read back would vanish without a word.
-        report(unreadable);
-        return;
+        report(tr("The program annotations read from the controller cannot be read"));
     }
-    annotationDocument = parsed;
 }
 
 void O_ODevicePLCPlus::annotationsDone()

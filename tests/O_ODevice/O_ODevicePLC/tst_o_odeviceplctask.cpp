@@ -1,0 +1,369 @@
+// The older PLC task device against the controller simulator: over a real
+// pseudo-terminal at 115200 8N1, and in this process where only the order of
+// the frames matters. The program is the PLC page's, as the page holds it.
+
+#include "LegacyPlcRig.h"
+#include "PlcProgram.h"
+
+#include "ProgressWait.h"
+
+#include <QtTest>
+
+namespace {
+
+using Kind = PlcSim::Kind;
+
+// The kinds of the frames the simulator took, one letter each: I image,
+// F force run, M Modbus, others '?'; for the order of a download.
+QString kinds(const PlcSim& sim)
+{
+    QString out;
+    for (const PlcSim::Frame& frame : sim.frames()) {
+        switch (frame.kind) {
+        case Kind::TaskImage: out += QLatin1Char('I'); break;
+        case Kind::MenuImage: out += QLatin1Char('U'); break;
+        case Kind::ForceRun: out += QLatin1Char('F'); break;
+        case Kind::Modbus: out += QLatin1Char('M'); break;
+        case Kind::Information: break;
+        default: out += QLatin1Char('?'); break;
+        }
+    }
+    return out;
+}
+
+QList<int> imageTasks(const PlcSim& sim)
+{
+    QList<int> tasks;
+    for (const PlcSim::Frame& frame : sim.frames(Kind::TaskImage))
+        tasks << quint8(frame.bytes.at(15));
+    return tasks;
+}
+
+bool identify(LegacyPlcRig& rig)
+{
+    QSignalSpy online(rig.device.get(), &O_ODeviceBase::deviceOnline);
+    rig.device->doing(O_ODeviceBase::CheckDevice);
+    return online.count() > 0 || online.wait(PlcRig::arrivalMs);
+}
+
+// Until `done` holds, for as long as the simulator keeps taking frames.
+template<typename Done>
+bool until(LegacyPlcRig& rig, Done done)
+{
+    return TestSupport::waitProgressing(done, [&rig] { return rig.sim.frames().size(); }, PlcRig::movingIdleMs);
+}
+
+} // namespace
+
+class tst_O_ODevicePLCTask : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initPlcPage(); }
+    void init() { QVERIFY(loadProgram()); }
+    void identifiesOverPty();
+    void singleRequestsOverPty_data();
+    void singleRequestsOverPty();
+    void downloadSequencing_data();
+    void downloadSequencing();
+    void downloadAllSkipsTheSystemTimeTask();
+    void nonEmptyDownloadOfNothing();
+    void downloadAndUploadRoundTrip();
+    void wifiUploadPacing();
+    void forceRun_data();
+    void forceRun();
+    void userDataWrittenAndReadBack();
+    void userDataRefused_data();
+    void userDataRefused();
+    void stopMarkerInsideAnImageIsData();
+};
+
+void tst_O_ODevicePLCTask::identifiesOverPty()
+{
+    LegacyPlcRig rig;
+    QVERIFY(rig.attachPty());
+    rig.sim.setVersion(QStringLiteral("4.9"));
+    QVERIFY(identify(rig));
+    QCOMPARE(rig.device->version, QVersionNumber(4, 9));
+    QCOMPARE(rig.device->taskType, 23);
+    QVERIFY2(rig.lastLine().endsWith(QStringLiteral("PLC-20x12-4.9(PLC) ") + Tr::instance()->online),
+             qPrintable(rig.lastLine()));
+}
+
+void tst_O_ODevicePLCTask::singleRequestsOverPty_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("line");
+
+    using D = O_ODeviceBase;
+    QTest::newRow("format") << int(D::PLCFormat) << int(Kind::Format) << QStringLiteral("PLC format completed");
+    QTest::newRow("restart") << int(D::PLCRestart) << int(Kind::Restart) << QStringLiteral("PLC reboot completed");
+    QTest::newRow("LCD off") << int(D::PLCScreenClose) << int(Kind::ScreenClose)
+                             << QStringLiteral("Successfully turn off the LCD");
+    QTest::newRow("LCD on") << int(D::PLCScreenOpen) << int(Kind::ScreenOpen)
+                            << QStringLiteral("Successfully turn on the LCD");
+    QTest::newRow("clock") << int(D::PLCCalibrationTime) << int(Kind::Clock)
+                           << Tr::instance()->success + Tr::instance()->calibrationTime;
+}
+
+void tst_O_ODevicePLCTask::singleRequestsOverPty()
+{
+    QFETCH(int, code);
+    QFETCH(int, kind);
+    QFETCH(QString, line);
+
+    LegacyPlcRig rig;
+    QVERIFY(rig.attachPty());
+    QVERIFY(rig.device->doing(code));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.lines().contains(line), PlcRig::arrivalMs);
+    QCOMPARE(rig.sim.frameCount(Kind(kind)), 1);
+    QVERIFY(!rig.sim.frames(Kind(kind)).first().refused);
+}
+
+void tst_O_ODevicePLCTask::downloadSequencing_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("oneTask");
+    QTest::addColumn<QString>("order");
+
+    // Before 5.3 the images go alone; from 5.3 the force run and the
+    // annotations (version, page count, digest, one page) come before the
+    // last image.
+    QTest::newRow("5.2: images only") << "5.2Y" << false << "III";
+    QTest::newRow("5.5, several images") << "5.5" << false << "IIFMMMMI";
+    QTest::newRow("5.5, one image") << "5.5" << true << "FMMMMI";
+}
+
+void tst_O_ODevicePLCTask::downloadSequencing()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, oneTask);
+    QFETCH(QString, order);
+
+    if (oneTask) {
+        loadTable(5, {});
+        loadTable(7, {});
+    }
+    LegacyPlcRig rig;
+    rig.attachSim();
+    rig.sim.setVersion(version);
+    QVERIFY(identify(rig));
+    rig.sim.clearFrames();
+    QSignalSpy downloading(rig.device.get(), &O_ODevicePLC_Task::downloadingChanged);
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty));
+    QVERIFY2(until(rig, [&] { return kinds(rig.sim) == order; }), qPrintable(kinds(rig.sim)));
+    QCOMPARE(imageTasks(rig.sim), oneTask ? QList<int>{0} : QList<int>({0, 5, 7}));
+    for (const PlcSim::Frame& frame : rig.sim.frames(Kind::TaskImage))
+        QVERIFY(!frame.refused);
+    QTRY_VERIFY(!rig.device->downloading);
+    QVERIFY(downloading.count() >= 2);
+    QVERIFY(rig.lines().contains(QStringLiteral("Successful write Task:00")));
+}
+
+void tst_O_ODevicePLCTask::downloadAllSkipsTheSystemTimeTask()
+{
+    LegacyPlcRig rig;
+    rig.attachSim();
+    rig.sim.setVersion(QStringLiteral("5.2Y"));
+    QVERIFY(identify(rig));
+    rig.sim.clearFrames();
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadAll));
+    QVERIFY(until(rig, [&] { return rig.lines().contains(QStringLiteral("Successful write Task:65")); }));
+    const QList<int> tasks = imageTasks(rig.sim);
+    QCOMPARE(tasks.size(), 65);
+    QVERIFY(!tasks.contains(63));
+    QCOMPARE(tasks.last(), 65);
+    QVERIFY(!rig.device->downloading);
+}
+
+void tst_O_ODevicePLCTask::nonEmptyDownloadOfNothing()
+{
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+    LegacyPlcRig rig;
+    rig.attachSim();
+    QSignalSpy downloading(rig.device.get(), &O_ODevicePLC_Task::downloadingChanged);
+    rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty);
+    QVERIFY(rig.written.isEmpty());
+    QVERIFY(!rig.device->downloading);
+    QCOMPARE(downloading.count(), 0);
+    QCOMPARE(rig.lastLine(), QStringLiteral("No task holds commands: nothing was written"));
+}
+
+void tst_O_ODevicePLCTask::downloadAndUploadRoundTrip()
+{
+    const QStringList program = tableTexts(false);
+    LegacyPlcRig rig;
+    rig.attachSim();
+    rig.sim.setVersion(QStringLiteral("5.2Y"));
+    QVERIFY(identify(rig));
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty));
+    QVERIFY(until(rig, [&] { return rig.lines().contains(QStringLiteral("Successful write Task:07")); }));
+    QCOMPARE(imageTasks(rig.sim), QList<int>({0, 5, 7}));
+
+    // A blank program on the page; the upload brings the controller's back.
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+    QVERIFY(tableTexts(false) != program);
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCUpload));
+    // The last task image ends the upload request.
+    QVERIFY2(TestSupport::waitProgressing([&rig] { return rig.group->sendersList.isEmpty(); },
+                                          [&rig] { return rig.lines().size(); }, PlcRig::movingIdleMs),
+             qPrintable(rig.lines().join(QLatin1Char('|'))));
+    QTRY_COMPARE(tableTexts(false), program);
+}
+
+void tst_O_ODevicePLCTask::wifiUploadPacing()
+{
+    const QStringList program = tableTexts(false);
+    LegacyPlcRig rig;
+    rig.attachSim();
+    rig.sim.setVersion(QStringLiteral("5.2Y"));
+    QVERIFY(identify(rig));
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty));
+    QVERIFY(until(rig, [&] { return rig.lines().contains(QStringLiteral("Successful write Task:07")); }));
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+
+    // On WiFi every chunk waits for "OK", every image for "SOCKET_SEND";
+    // a chunk cut short is asked for again with "ERR".
+    rig.device->communicationMode = O_ODeviceBase::WiFi;
+    rig.sim.setWifiHandshake(true);
+    rig.sim.setDropBlock(1);
+    rig.sim.clearFrames();
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCUpload));
+    QVERIFY(TestSupport::waitProgressing([&rig] { return rig.sim.frameCount(Kind::ForceRun) > 0; },
+                                         [&rig] { return rig.sim.frames().size(); }, PlcRig::movingIdleMs));
+    QCOMPARE(rig.sim.frameCount(Kind::WifiErr), 1);
+    // One "SOCKET_SEND" per image: the menu and tasks 0 to 65.
+    QCOMPARE(rig.sim.frameCount(Kind::SocketSend), 67);
+    QVERIFY(rig.sim.frameCount(Kind::WifiOk) > 67 * 20);
+    QCOMPARE(tableTexts(false), program);
+}
+
+void tst_O_ODevicePLCTask::forceRun_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("written");
+    QTest::newRow("answered: written once, ended by the answer") << QByteArray("OK") << 1;
+    QTest::newRow("unanswered: repeated once, then passed over") << QByteArray() << 2;
+}
+
+void tst_O_ODevicePLCTask::forceRun()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, written);
+
+    LegacyPlcRig rig;
+    rig.attachSim();
+    rig.device->conncectPriorityGroup();
+    rig.sim.setForceRunReply(answer);
+    rig.device->doing(O_ODeviceBase::PLCForceRun);
+    // A request behind it goes once the force run is over.
+    rig.device->doing(O_ODeviceBase::PLCFormat);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::Format), 1, PlcRig::arrivalMs);
+    QCOMPARE(rig.sim.frameCount(Kind::ForceRun), written);
+    const QList<PlcSim::Frame> runs = rig.sim.frames(Kind::ForceRun);
+    if (written == 2) {
+        // The repeat at its own interval, the next request after the pass.
+        const qint64 repeat = runs.at(1).atMs - runs.at(0).atMs;
+        QVERIFY2(repeat >= legacyIntervals().forceRunRepeat - 20, qPrintable(QString::number(repeat)));
+        const qint64 pass = rig.sim.frames(Kind::Format).first().atMs - runs.at(0).atMs;
+        QVERIFY2(pass >= legacyIntervals().forceRunPass - 20, qPrintable(QString::number(pass)));
+    }
+    QTRY_VERIFY(rig.lines().contains(QStringLiteral("PLC format completed")));
+}
+
+void tst_O_ODevicePLCTask::userDataWrittenAndReadBack()
+{
+    LegacyPlcRig rig;
+    rig.attachSim();
+    rig.sim.setVersion(QStringLiteral("5.5"));
+    QVERIFY(identify(rig));
+    rig.device->doing(O_ODeviceBase::SetMyData);
+    QVERIFY(until(rig, [&] { return rig.sim.frameCount(Kind::Modbus) >= 4 && rig.group->sendersList.isEmpty(); }));
+    const int pages = rig.sim.holdingRegister(1002);
+    QCOMPARE(rig.sim.holdingRegister(1001), quint16(1));
+
+    // Read back: the version, the count, the digest and every page in turn;
+    // then the upload follows.
+    rig.sim.clearFrames();
+    rig.device->doing(O_ODeviceBase::GetMyDataVersion);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.frameCount(Kind::Upload) == 1, PlcRig::arrivalMs);
+    QCOMPARE(rig.device->userDataPages, quint16(pages));
+    QCOMPARE(rig.device->userDataDigest.size(), 16);
+    QCOMPARE(rig.sim.frameCount(Kind::Modbus), 3 + pages);
+    const QJsonObject notes = rig.device->userDataDocument.object();
+    QVERIFY2(QJsonDocument(notes).toJson().contains("first note"), QJsonDocument(notes).toJson().constData());
+}
+
+void tst_O_ODevicePLCTask::userDataRefused_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QByteArray>("digest");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("line");
+
+    const QByteArray digest(16, 'd');
+    QTest::newRow("240 bytes + CR LF: two pages") << QByteArray(240, 'a') << digest << 5 << QString();
+    QTest::newRow("241 bytes + CR LF: the odd last page padded") << QByteArray(241, 'a') << digest << 5
+                                                                  << QString();
+    QTest::newRow("3838 + CR LF: sixteen pages") << QByteArray(3838, 'a') << digest << 19 << QString();
+    QTest::newRow("3839 + CR LF: too long, said") << QByteArray(3839, 'a') << digest << 0
+                                                  << "The program annotations are too long to be kept in the controller";
+    QTest::newRow("empty, said") << QByteArray() << digest << 0
+                                 << "No program annotations to keep in the controller";
+    QTest::newRow("no digest, said") << QByteArray(10, 'a') << QByteArray() << 0
+                                     << "The program annotations have no digest and are not kept in the controller";
+}
+
+void tst_O_ODevicePLCTask::userDataRefused()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(QByteArray, digest);
+    QFETCH(int, requests);
+    QFETCH(QString, line);
+
+    LegacyPlcRig rig;
+    const QList<Senders*> senders = rig.device->userDataWrite(block, digest);
+    QCOMPARE(senders.size(), requests);
+    for (const Senders* sender : senders) {
+        // Function 10 frames: the byte count is even, every page at 1128.
+        const QByteArray& frame = sender->data;
+        if (quint8(frame.at(1)) == 0x10)
+            QCOMPARE(quint8(frame.at(6)) % 2, 0);
+        if (sender->name == O_ODeviceBase::SetMyData)
+            QCOMPARE((quint8(frame.at(2)) << 8) | quint8(frame.at(3)), 1128);
+    }
+    if (block.size() == 241) {
+        // Two registers, four bytes: "a", CR LF and the pad byte.
+        const QByteArray& last = senders.last()->data;
+        QCOMPARE(last.mid(4, 3), QByteArray::fromHex("000204"));
+        QCOMPARE(last.mid(7, 4), QByteArray("a\r\n\0", 4));
+    }
+    qDeleteAll(senders);
+    if (line.isEmpty())
+        QVERIFY(rig.messages.isEmpty());
+    else
+        QCOMPARE(rig.lastLine(), line);
+}
+
+void tst_O_ODevicePLCTask::stopMarkerInsideAnImageIsData()
+{
+    LegacyPlcRig rig;
+    rig.device->doing(O_ODeviceBase::PLCUpload);
+    QByteArray image = QByteArray::fromHex("E1DA") + QByteArray(12, '\0') + QByteArray::fromHex("0000");
+    image += QByteArray::fromHex("F77701F7"); // image data that looks like the stop
+    image += QByteArray(6138 - image.size(), '\0');
+    rig.reply(image.left(5000));
+    QVERIFY(!rig.lines().contains(QStringLiteral("Stop Upload")));
+    QCOMPARE(rig.device->buffer.size(), 5000);
+    rig.reply(image.mid(5000));
+    QCOMPARE(rig.device->buffer.size(), 0);
+    // Between images the marker does stop the upload.
+    rig.reply(QByteArray::fromHex("F77701F7"));
+    QVERIFY(rig.lines().contains(QStringLiteral("Stop Upload")));
+    QVERIFY(rig.group->sendersList.isEmpty());
+}
+
+QTEST_MAIN(tst_O_ODevicePLCTask)
+#include "tst_o_odeviceplctask.moc"
