@@ -302,6 +302,8 @@ private slots:
     void overlayStoresItsAlphas();
     void colourItemMetricsBuiltOnFirstUse();
     void dialAndProgressTexts();
+    void miniDashesAndPointerColour_data();
+    void miniDashesAndPointerColour();
     void netReadoutFollowsTarget();
     void panelTexts();
     void percentTextsAndBaseColour();
@@ -1375,6 +1377,42 @@ void tst_Gauges::dialAndProgressTexts()
     QCOMPARE(record(&progress)->textAt(50), QStringLiteral("25"));
     progress.setShowPointer(false);
     QCOMPARE(record(&progress)->textAt(85), QStringLiteral("25"));
+}
+
+void tst_Gauges::miniDashesAndPointerColour_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("doublePercent");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<bool>("pointerLit");
+    QTest::newRow("middle in double mode: none lit, pointer in the border colour") << 0.0 << true << -1 << -1 << false;
+    QTest::newRow("-50 in double mode") << -50.0 << true << 5 << 10 << true;
+    QTest::newRow("50 in double mode") << 50.0 << true << 10 << 15 << true;
+    QTest::newRow("0 in single mode") << 0.0 << false << 0 << 10 << true;
+}
+
+void tst_Gauges::miniDashesAndPointerColour()
+{
+    QFETCH(double, value);
+    QFETCH(bool, doublePercent);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(bool, pointerLit);
+
+    GaugeMini mini;
+    mini.setValue(10.0);
+    mini.setDoublePercent(doublePercent);
+    mini.setValue(value);
+    const auto recorder = record(&mini);
+    // 21 dashes, then the line pointer.
+    QCOMPARE(recorder->lines.size(), 22);
+    for (int i = 0; i <= 20; ++i) {
+        const bool lit = i >= first && i <= last && first >= 0;
+        QVERIFY2(recorder->lines.at(i).color == (lit ? mini.getPercentColor() : mini.getTextColor()),
+                 qPrintable(QString("dash %1").arg(i)));
+    }
+    QCOMPARE(recorder->lines.at(21).color, pointerLit ? mini.getPercentColor() : mini.getBorderColor());
 }
 
 void tst_Gauges::netReadoutFollowsTarget()
