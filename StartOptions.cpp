@@ -15,6 +15,7 @@
 #include "WifiHC25Setting.h"
 
 #include "ApplicationLighting6In12Out.h"
+#include "Application.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -408,6 +409,14 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return startPageWindow<DTUAutoUpdate>(QStringLiteral("DTU update")); }},
         {QStringLiteral("qmldesigner"), QStringLiteral("QML screen designer: palette, canvas, object tree and undo"),
          [](const QStringList&) { return startQmlDesigner(); }},
+        {QStringLiteral("speedtest"),
+         QStringLiteral("Speed test: a 921600-baud serial stream plotted live (the port named after it)"),
+         [](const QStringList& arguments) {
+             // The port may be named after the root; else the test port.
+             if (!arguments.isEmpty())
+                 Application::setTestPort(arguments.first());
+             return Application::ApplicationTest();
+         }},
     };
     return roots;
 }

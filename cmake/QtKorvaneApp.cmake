@@ -107,3 +107,5 @@ target_link_libraries(QtKorvaneApp PUBLIC ApplicationLighting)
 target_link_libraries(QtKorvaneApp PUBLIC O_OLvglSimulator)
 # The QML designer runs as the qmldesigner root and registers its types at start-up.
 target_link_libraries(QtKorvaneApp PUBLIC O_OQmlDesigner)
+# The speed-test root plots its stream in the plot item.
+target_link_libraries(QtKorvaneApp PUBLIC QCustomPlot)
