@@ -16,6 +16,8 @@
 
 #include "ApplicationLighting6In12Out.h"
 #include "Application.h"
+#include "ApplicationFont.h"
+#include "ApplicationImage.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -417,6 +419,10 @@ const QList<AppRoot>& appRoots()
                  Application::setTestPort(arguments.first());
              return Application::ApplicationTest();
          }},
+        {QStringLiteral("font"), QStringLiteral("Font tool: 32 font blocks sent to a controller over a serial port"),
+         [](const QStringList&) { return new ApplicationFont; }},
+        {QStringLiteral("image"), QStringLiteral("Image screen: five pictures chosen by click or by a byte on a serial port"),
+         [](const QStringList&) { return new ApplicationImage; }},
     };
     return roots;
 }

@@ -76,6 +76,8 @@ set(_app_resources
     QtKorvane/QtKorvane/Down1.png=${PROJECT_SOURCE_DIR}/qml/images/Down1.png
     QtKorvane/QtKorvane/ForceJump.png=${PROJECT_SOURCE_DIR}/qml/images/ForceJump.png
     QtKorvane/QtKorvane/Quicken.png=${PROJECT_SOURCE_DIR}/qml/images/Quicken.png
+    main_ApplicationFont.qml=${PROJECT_SOURCE_DIR}/qml/main_ApplicationFont.qml
+    ApplicationImageQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationImageQml.qml
     QtKorvane_zh_CN.qm=${_app_qm})
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)
