@@ -18,6 +18,7 @@
 #include "O_OComCreator.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
+#include "ProjectToolRig.h"
 #include "PtyPair.h"
 #include "QtMyFile.h"
 #include "QuickWindow.h"
@@ -91,14 +92,7 @@ private slots:
 
 bool tst_ApplicationFont::openPort(const QString& name)
 {
-    O_OComCreator::instance()->setPortLister([name] { return QStringList{name}; });
-    click(m_page->flush);
-    const int at = m_page->comboBox->find(name);
-    if (at < 0)
-        return false;
-    m_page->comboBox->setCurrentIndex(at);
-    click(m_page->open);
-    return true;
+    return chooseToolPort(m_page->comboBox, m_page->flush, m_page->open, name);
 }
 
 void tst_ApplicationFont::initTestCase()

@@ -17,6 +17,7 @@
 #include "O_OComCreator.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
+#include "ProjectToolRig.h"
 #include "PtyPair.h"
 #include "QtMyFile.h"
 #include "QuickWindow.h"
@@ -66,14 +67,7 @@ private slots:
 
 bool tst_ApplicationImage::openPort(const QString& name)
 {
-    O_OComCreator::instance()->setPortLister([name] { return QStringList{name}; });
-    QMetaObject::invokeMethod(m_page->flush, "clicked");
-    const int at = m_page->comboBox->find(name);
-    if (at < 0)
-        return false;
-    m_page->comboBox->setCurrentIndex(at);
-    QMetaObject::invokeMethod(m_page->open, "clicked");
-    return true;
+    return chooseToolPort(m_page->comboBox, m_page->flush, m_page->open, name);
 }
 
 void tst_ApplicationImage::initTestCase()

@@ -14,6 +14,7 @@
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
 #include <qcustomplot.h>
 
+#include "../ProjectToolRig.h"
 #include "../probe/ScreenCheck.h"
 #include "Application.h"
 #include "ApplicationFont.h"
@@ -29,6 +30,7 @@
 #include "PtyPair.h"
 #include "QtMyFile.h"
 #include "QuickWindow.h"
+#include "ScreenGrab.h"
 #include "SpeedStreamFeeder.h"
 #include "StartOptions.h"
 #include "TempDocuments.h"
@@ -44,22 +46,10 @@ bool onXServer()
 
 bool saveScreen(QQuickWindow* window, const QString& name)
 {
-    const QImage image = window->grabWindow();
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + name;
-    qInfo("screen saved to %s", qPrintable(file));
-    return !image.isNull() && image.save(file);
+    return TestSupport::saveScreenImage(window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), name);
 }
 
-int distinctColours(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4)
-            colours.insert(image.pixel(x, y));
-    return colours.size();
-}
+using TestSupport::distinctColours;
 
 QString lines(const QList<ScreenFinding>& findings)
 {
@@ -67,15 +57,6 @@ QString lines(const QList<ScreenFinding>& findings)
     for (const ScreenFinding& finding : findings)
         text << finding.line();
     return text.join(QLatin1Char('\n'));
-}
-
-void chooseAndOpen(QQuickComboBox* comboBox, QQuickButton* open, const QString& path)
-{
-    O_OComCreator::instance()->setPortLister([path] { return QStringList{path}; });
-    O_OComCreator::instance()->getSerialPort();
-    comboBox->setModel(QStringList(O_OComCreator::instance()->comAdmins.keys()));
-    comboBox->setCurrentIndex(comboBox->find(path));
-    QMetaObject::invokeMethod(open, "clicked");
 }
 
 } // namespace
@@ -113,7 +94,7 @@ void tst_ProjectRootScreens::fontTool()
     QVERIFY(font && font->page);
     O_OApplicationFont* page = font->page;
     QVERIFY(QTest::qWaitForWindowExposed(font->window));
-    chooseAndOpen(page->comboBox, page->open, pty.pathA());
+    QVERIFY(chooseToolPort(page->comboBox, page->flush, page->open, pty.pathA()));
     page->textField->setText(QStringLiteral("200"));
     page->textAreas.value(0)->setText(
         QStringLiteral("// 0\n{0x00,0x18,0x24,0x42,0x42,0x7E,0x42,0x42},\n{0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00}"));
@@ -147,7 +128,7 @@ void tst_ProjectRootScreens::imageTool()
     auto* image = qobject_cast<ApplicationImage*>(root.get());
     QVERIFY(image && image->page);
     QVERIFY(QTest::qWaitForWindowExposed(image->window));
-    chooseAndOpen(image->page->comboBox, image->page->open, pty.pathA());
+    QVERIFY(chooseToolPort(image->page->comboBox, image->page->flush, image->page->open, pty.pathA()));
     sim.send(QByteArray::fromHex("02"));
     QTRY_COMPARE(image->page->status->text(), QStringLiteral("02"));
     QCOMPARE(
