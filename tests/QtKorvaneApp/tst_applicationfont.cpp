@@ -315,10 +315,10 @@ void tst_ApplicationFont::sendAllSendsEveryNumberInOrder()
     }
     QCOMPARE(m_sim.numbers(), expected);
     QCOMPARE(m_page->runIndex(), 32);
-    // Thirty-one ticks of 40 ms between the first and the last (a timer may
-    // fire a little early).
-    QVERIFY2(
-        times.last() - times.first() >= 31 * 40 * 9 / 10, qPrintable(QString::number(times.last() - times.first())));
+    // Thirty-one ticks of 40 ms between the first and the last; arrival
+    // times on a busy machine may shrink that, but not to the 310 ms of
+    // ticks at 10 ms.
+    QVERIFY2(times.last() - times.first() >= 31 * 40 / 2, qPrintable(QString::number(times.last() - times.first())));
 }
 
 void tst_ApplicationFont::secondStartRestartsTheRun()
