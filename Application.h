@@ -53,6 +53,15 @@ public:
     // program uses the bottom window and does not call it.
     void createBottomDialog();
 
+    // The speed-test root: a window with the speed-test plot fed from the
+    // test port in a thread of its own. Needs no application object; with
+    // one, the window is kept as its main window.
+    static QQuickWindow* ApplicationTest();
+    // The test port ("COM2" unless set) and how long after the start it is
+    // opened (1000 ms unless set).
+    static void setTestPort(const QString& name, int openDelayMs = 1000);
+    static QString testPortName();
+
     QQuickWindow* mainWindow = nullptr;
     MainItem* mainItem = nullptr;
     // The device-centre page's controller; null when its document did not load.

@@ -17,6 +17,9 @@
 
 #include "ApplicationLighting6In12Out.h"
 #include "ApplicationLighting12_12_8_8.h"
+#include "Application.h"
+#include "ApplicationFont.h"
+#include "ApplicationImage.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -426,6 +429,18 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return startLvglDesigner(); }},
         {QStringLiteral("lighting2"), QStringLiteral("Lighting control of four relay modules behind one gateway"),
          [](const QStringList&) -> QObject* { return new ApplicationLighting12_12_8_8; }},
+        {QStringLiteral("speedtest"),
+         QStringLiteral("Speed test: a 921600-baud serial stream plotted live (the port named after it)"),
+         [](const QStringList& arguments) {
+             // The port may be named after the root; else the test port.
+             if (!arguments.isEmpty())
+                 Application::setTestPort(arguments.first());
+             return Application::ApplicationTest();
+         }},
+        {QStringLiteral("font"), QStringLiteral("Font tool: 32 font blocks sent to a controller over a serial port"),
+         [](const QStringList&) { return new ApplicationFont; }},
+        {QStringLiteral("image"), QStringLiteral("Image screen: five pictures chosen by click or by a byte on a serial port"),
+         [](const QStringList&) { return new ApplicationImage; }},
     };
     return roots;
 }

@@ -76,6 +76,8 @@ set(_app_resources
     QtKorvane/QtKorvane/Down1.png=${PROJECT_SOURCE_DIR}/qml/images/Down1.png
     QtKorvane/QtKorvane/ForceJump.png=${PROJECT_SOURCE_DIR}/qml/images/ForceJump.png
     QtKorvane/QtKorvane/Quicken.png=${PROJECT_SOURCE_DIR}/qml/images/Quicken.png
+    main_ApplicationFont.qml=${PROJECT_SOURCE_DIR}/qml/main_ApplicationFont.qml
+    ApplicationImageQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationImageQml.qml
     QtKorvane_zh_CN.qm=${_app_qm})
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)
@@ -109,3 +111,5 @@ target_link_libraries(QtKorvaneApp PUBLIC O_OLvglSimulator)
 target_link_libraries(QtKorvaneApp PUBLIC O_OQmlDesigner)
 # The LVGL designer runs as the lvgl root.
 target_link_libraries(QtKorvaneApp PUBLIC O_OLvglDesigner)
+# The speed-test root plots its stream in the plot item.
+target_link_libraries(QtKorvaneApp PUBLIC QCustomPlot)

@@ -394,6 +394,7 @@ void tst_StartOptions::executable_data()
                                             << "lvglsim: name a JSON screen description";
     QTest::newRow("lvglsim with a missing file") << QStringList{"--app", "lvglsim", "/nonexistent/screen.json"} << 1
                                                  << "" << "lvglsim: cannot read /nonexistent/screen.json";
+    QTest::newRow("list names the project tools") << QStringList{"--app", "list"} << 0 << "speedtest" << "";
 }
 
 void tst_StartOptions::executable()

@@ -18,6 +18,7 @@
 #include "O_OThread.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
+#include "ScreenGrab.h"
 #include "QtMyFile.h"
 #include "StartOptions.h"
 #include "StartUp.h"
@@ -37,12 +38,7 @@ constexpr int screenHeight = 560;
 
 bool saveScreen(QQuickWindow& window, const QString& name)
 {
-    const QImage image = window.grabWindow();
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + name;
-    qInfo("screen saved to %s", qPrintable(file));
-    return !image.isNull() && image.save(file);
+    return TestSupport::saveScreenImage(window.grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), name);
 }
 
 void clickItem(QQuickWindow& window, QQuickItem* item)
@@ -51,15 +47,7 @@ void clickItem(QQuickWindow& window, QQuickItem* item)
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
-// Most of the picture is drawn (text and frames), not one flat colour.
-int distinctColours(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4)
-            colours.insert(image.pixel(x, y));
-    return colours.size();
-}
+using TestSupport::distinctColours;
 
 } // namespace
 

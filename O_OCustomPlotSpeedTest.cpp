@@ -1,0 +1,85 @@
+#include "O_OCustomPlotSpeedTest.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <qcustomplot.h>
+
+#include "O_OGlobal.h"
+
+O_OCustomPlotSpeedTest::O_OCustomPlotSpeedTest(QQuickItem* parent)
+    : O_OCustomPlot(parent)
+{
+    QCPGraph* graph = customPlot->addGraph();
+    graph->setPen(QPen(QBrush(QColor(71, 213, 181, 255)), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    customPlot->yAxis->setRange(0, 45);
+    QSharedPointer<QCPAxisTickerDateTime> ticker(new QCPAxisTickerDateTime);
+    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss.zzz\nyyyy-MM-dd"));
+    customPlot->xAxis->setTicker(ticker);
+    customPlot->axisRect()->setupFullAxesBox(false);
+    customPlot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(replotInterval);
+    connect(m_timer, &QTimer::timeout, this, &O_OCustomPlotSpeedTest::tick);
+    m_timer->start();
+}
+
+void O_OCustomPlotSpeedTest::setValue(double key, double value)
+{
+    customPlot->graph(0)->addData(key, value);
+    moveRange(key);
+}
+
+void O_OCustomPlotSpeedTest::addValues(const QVector<double>& keys, const QVector<double>& values)
+{
+    if (keys.isEmpty())
+        return;
+    customPlot->graph(0)->addData(keys, values, true);
+    // The range follows each of the first points, so it ends on the last of
+    // them that still moves it.
+    const int moving = qMin(keys.size(), rangeMoves - m_rangeMoves);
+    if (moving > 0) {
+        m_rangeMoves += moving - 1;
+        moveRange(keys.at(moving - 1));
+    }
+}
+
+void O_OCustomPlotSpeedTest::moveRange(double key)
+{
+    if (m_rangeMoves >= rangeMoves)
+        return;
+    ++m_rangeMoves;
+    customPlot->xAxis->setRange(key, 10, Qt::AlignRight);
+}
+
+int O_OCustomPlotSpeedTest::pointCount() const
+{
+    return customPlot->graph(0)->data()->size();
+}
+
+void O_OCustomPlotSpeedTest::trim()
+{
+    QSharedPointer<QCPGraphDataContainer> data = customPlot->graph(0)->data();
+    const int n = data->size();
+    O_ODEBUG << "点数====" << n << (n > m_pointLimit);
+    if (n <= m_pointLimit)
+        return;
+    O_ODEBUG << "超过10000000个点,清除!" << n << true;
+    const int k = qBound(0, n / 10, n);
+    const double key = (data->constBegin() + k)->key;
+    // Points sharing the key of point k stay.
+    data->removeBefore(key);
+}
+
+void O_OCustomPlotSpeedTest::tick()
+{
+    trim();
+    QElapsedTimer clock;
+    clock.start();
+    customPlot->replot(QCustomPlot::rpRefreshHint);
+    m_lastReplotMs = clock.nsecsElapsed() / 1e6;
+}
+
+void O_OCustomPlotSpeedTest::wheelEvent(QWheelEvent* event)
+{
+    O_OCustomPlot::wheelEvent(event);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QVector>
+
+#include "O_OCustomPlot.h"
+
+class QTimer;
+
+// How the plot copes with an endless fast stream: points are only appended,
+// the chart is redrawn on a fixed 100 ms beat, and a graph holding more than
+// the point limit drops its oldest tenth.
+class O_OCustomPlotSpeedTest : public O_OCustomPlot
+{
+    Q_OBJECT
+public:
+    static constexpr int replotInterval = 100;
+    static constexpr int defaultPointLimit = 10000000;
+    // Only the first points move the x axis; afterwards it is the user's.
+    static constexpr int rangeMoves = 100;
+
+    explicit O_OCustomPlotSpeedTest(QQuickItem* parent = nullptr);
+
+    // key: seconds since the epoch; value: the reading.
+    void setValue(double key, double value);
+    // The points of one read, keys ascending: one call for a whole read.
+    void addValues(const QVector<double>& keys, const QVector<double>& values);
+
+    // One beat of the replot timer: trim, then replot.
+    void tick();
+
+    int pointCount() const;
+    int pointLimit() const { return m_pointLimit; }
+    void setPointLimit(int limit) { m_pointLimit = limit; }
+    QTimer* replotTimer() const { return m_timer; }
+    // How long the last replot took, in milliseconds.
+    double lastReplotMs() const { return m_lastReplotMs; }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void moveRange(double key);
+    void trim();
+
+    QTimer* m_timer = nullptr;
+    int m_pointLimit = defaultPointLimit;
+    int m_rangeMoves = 0;
+    double m_lastReplotMs = 0;
+};

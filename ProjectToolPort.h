@@ -1,0 +1,21 @@
+#pragma once
+// The serial side the font and image tools share: their port list from the
+// older serial-port manager, and their own plain port, opened from the
+// combo box's choice.
+
+#include <QtGlobal>
+
+class QQuickComboBox;
+class QQuickText;
+class QSerialPort;
+
+// The combo box lists the ports the manager knows, without a rescan.
+void fillPortNames(QQuickComboBox* comboBox);
+// Rescans, then lists.
+void rescanPortNames(QQuickComboBox* comboBox);
+
+// Opens the combo box's port at `baudRate`, 8N1, read-write, in place of
+// `port`, which is closed first. `text` shows "已打开" and the name, or
+// "未打开串口" when it would not open. False, and nothing changed, when no
+// port is chosen; false with the closed new port kept when it failed.
+bool reopenToolPort(QSerialPort*& port, QQuickComboBox* comboBox, qint32 baudRate, QQuickText* text);

@@ -1,0 +1,85 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import "qrc:/"
+import O_OApplicationImage 1.0
+import O_OTextCenterAuto 1.0
+import O_OTextLeftAuto 1.0
+
+Item {
+    id: root
+
+    O_OApplicationImage {
+        root: root
+        comboBox: comboBox
+        flush: flush
+        open: open
+        text: text
+        status: status
+        fullScreen: fullScreen
+        imageCenterB: imageCenterB
+        imageButton1: imageButton1
+        imageButton2: imageButton2
+        imageButton3: imageButton3
+        imageButton4: imageButton4
+        imageButton5: imageButton5
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 5
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 60
+            Layout.maximumHeight: 60
+            Layout.minimumHeight: 60
+
+            ComboBox { id: comboBox; Layout.preferredWidth: 200 }
+            Button { id: flush; text: "刷新" }
+            Button { id: open; text: "打开" }
+            Button { id: fullScreen; text: "全屏" }
+            O_OTextLeftAuto {
+                id: text
+                text: "未打开串口"
+                Layout.preferredWidth: 180
+                Layout.fillHeight: true
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                border.width: 1
+                border.color: "red"
+                radius: 5
+                O_OTextCenterAuto {
+                    id: status
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    text: ""
+                }
+            }
+        }
+
+        RowLayout {
+            id: pictures
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ItemDelegate {
+                id: imageCenterB
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            ColumnLayout {
+                Layout.preferredWidth: pictures.width / 6
+                Layout.maximumWidth: pictures.width / 6
+                Layout.fillHeight: true
+                ItemDelegate { id: imageButton1; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredHeight: 1 }
+                ItemDelegate { id: imageButton2; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredHeight: 1 }
+                ItemDelegate { id: imageButton3; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredHeight: 1 }
+                ItemDelegate { id: imageButton4; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredHeight: 1 }
+                ItemDelegate { id: imageButton5; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredHeight: 1 }
+            }
+        }
+    }
+}

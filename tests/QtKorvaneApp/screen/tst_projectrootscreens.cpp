@@ -1,0 +1,185 @@
+// The font tool, the image tool and the speed test as their roots show them
+// under a real X server at their window size, each with its device
+// simulator on a pseudo-terminal, saved as pictures and read for legibility.
+#include <QtTest>
+
+#include <QDir>
+#include <QImage>
+#include <QQuickWindow>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickbutton_p.h>
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+#include <QtQuickTemplates2/private/qquicktextfield_p.h>
+#include <qcustomplot.h>
+
+#include "../ProjectToolRig.h"
+#include "../probe/ScreenCheck.h"
+#include "Application.h"
+#include "ApplicationFont.h"
+#include "ApplicationImage.h"
+#include "FontControllerSim.h"
+#include "ImageScreenSim.h"
+#include "O_OApplicationFont.h"
+#include "O_OApplicationImage.h"
+#include "O_OComCreator.h"
+#include "O_OCustomPlotSpeedTest.h"
+#include "O_OKeyValueModel.h"
+#include "O_OMySql2.h"
+#include "PtyPair.h"
+#include "QtMyFile.h"
+#include "QuickWindow.h"
+#include "ScreenGrab.h"
+#include "SpeedStreamFeeder.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+
+#include <memory>
+
+namespace {
+
+bool onXServer()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+bool saveScreen(QQuickWindow* window, const QString& name)
+{
+    return TestSupport::saveScreenImage(window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), name);
+}
+
+using TestSupport::distinctColours;
+
+QString lines(const QList<ScreenFinding>& findings)
+{
+    QStringList text;
+    for (const ScreenFinding& finding : findings)
+        text << finding.line();
+    return text.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class tst_ProjectRootScreens : public QObject
+{
+    Q_OBJECT
+    TempDocuments m_home;
+
+private slots:
+    void initTestCase();
+    void fontTool();
+    void imageTool();
+    void speedTestMidStream();
+};
+
+void tst_ProjectRootScreens::initTestCase()
+{
+    QVERIFY2(m_home.isValid(), qPrintable(m_home.errorString()));
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    QVERIFY(O_OMySql2::instance()->keyValue);
+    if (!onXServer())
+        qInfo("offscreen: no pictures are saved");
+}
+
+void tst_ProjectRootScreens::fontTool()
+{
+    PtyPair pty;
+    QVERIFY(pty.isOpen());
+    FontControllerSim sim;
+    QVERIFY(sim.open(pty.pathB()));
+    std::unique_ptr<QObject> root(findAppRoot(QStringLiteral("font"))->start(QStringList()));
+    auto* font = qobject_cast<ApplicationFont*>(root.get());
+    QVERIFY(font && font->page);
+    O_OApplicationFont* page = font->page;
+    QVERIFY(QTest::qWaitForWindowExposed(font->window));
+    QVERIFY(chooseToolPort(page->comboBox, page->flush, page->open, pty.pathA()));
+    page->textField->setText(QStringLiteral("200"));
+    page->textAreas.value(0)->setText(
+        QStringLiteral("// 0\n{0x00,0x18,0x24,0x42,0x42,0x7E,0x42,0x42},\n{0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00}"));
+    QMetaObject::invokeMethod(page->buttons.value(0), "clicked");
+    QTRY_COMPARE(page->status->text(), QStringLiteral("发送成功!"));
+    QCOMPARE(font->window->size(), QSize(1280, 720));
+    const QList<ScreenFinding> findings = checkWindow(font->window, {});
+    QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
+    if (onXServer()) {
+        QVERIFY(distinctColours(font->window->grabWindow()) > 3);
+        QVERIFY(saveScreen(font->window, QStringLiteral("font_tool.png")));
+    }
+}
+
+void tst_ProjectRootScreens::imageTool()
+{
+    PtyPair pty;
+    QVERIFY(pty.isOpen());
+    ImageScreenSim sim;
+    QVERIFY(sim.open(pty.pathB()));
+    const QList<QColor> colours{
+        QColor("#d04040"), QColor("#40a040"), QColor("#4060d0"), QColor("#d0a020"), QColor("#9040c0")};
+    for (int slot = 1; slot <= 5; ++slot) {
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(colours.at(slot - 1));
+        const QString path = m_home.home() + QStringLiteral("/picture%1.png").arg(slot);
+        QVERIFY(picture.save(path));
+        O_OMySql2::instance()->keyValue->updateText(O_OApplicationImage::storeKey(slot), path);
+    }
+    std::unique_ptr<QObject> root(findAppRoot(QStringLiteral("image"))->start(QStringList()));
+    auto* image = qobject_cast<ApplicationImage*>(root.get());
+    QVERIFY(image && image->page);
+    QVERIFY(QTest::qWaitForWindowExposed(image->window));
+    QVERIFY(chooseToolPort(image->page->comboBox, image->page->flush, image->page->open, pty.pathA()));
+    sim.send(QByteArray::fromHex("02"));
+    QTRY_COMPARE(image->page->status->text(), QStringLiteral("02"));
+    QCOMPARE(
+        image->page->imageCenter->property("source").toUrl(), image->page->slotImage(2)->property("source").toUrl());
+    const QList<ScreenFinding> findings = checkWindow(image->window, {});
+    QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
+    if (onXServer()) {
+        // The centre shows slot 2's green.
+        QTRY_VERIFY(image->window->grabWindow().pixelColor(image->window->width() / 3, image->window->height() / 2)
+            == colours.at(1));
+        QVERIFY(saveScreen(image->window, QStringLiteral("image_tool.png")));
+    }
+}
+
+void tst_ProjectRootScreens::speedTestMidStream()
+{
+    PtyPair pty;
+    QVERIFY(pty.isOpen());
+    pty.setPacing(true);
+    std::unique_ptr<QObject> made(findAppRoot(QStringLiteral("speedtest"))->start(QStringList{pty.pathA()}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(1280, 720));
+    auto* plot = window->contentItem()->findChild<O_OCustomPlotSpeedTest*>();
+    QVERIFY(plot);
+    QTRY_COMPARE_WITH_TIMEOUT(pty.baudRate(0), SpeedStreamFeeder::baudRate, 5000);
+    SpeedStreamFeeder feeder;
+    QVERIFY(feeder.open(pty.pathB()));
+    // Five seconds of stream; the picture is taken with the first second in.
+    const int total = 5 * 15360;
+    feeder.send(total);
+    QTRY_VERIFY_WITH_TIMEOUT(plot->pointCount() > 15360, 20000);
+    QVERIFY(plot->pointCount() < total);
+    // Only the first points move the view; the user drags it onto the
+    // stream, nine tenths of its 10 s to the right.
+    const double upper = plot->customPlot->xAxis->range().upper;
+    const int y = window->height() / 2;
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() - 40, y));
+    for (int x = window->width() - 80; x >= 40; x -= 40)
+        QTest::mouseMove(window, QPoint(x, y));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, y));
+    QTRY_VERIFY(plot->customPlot->xAxis->range().upper > upper + 8);
+    QSignalSpy replots(plot->replotTimer(), &QTimer::timeout);
+    QTRY_VERIFY(replots.count() >= 2);
+    QVERIFY(plot->pointCount() < total);
+    if (onXServer()) {
+        QVERIFY(distinctColours(window->grabWindow()) > 3);
+        QVERIFY(saveScreen(window, QStringLiteral("speedtest_midstream.png")));
+    }
+}
+
+QTEST_MAIN(tst_ProjectRootScreens)
+#include "tst_projectrootscreens.moc"

@@ -1,0 +1,402 @@
+// The font tool as its root starts it: the document's controls, frames on a
+// pseudo-terminal to the controller simulator byte for byte, its answers,
+// the send-all run and the texts kept in the settings store.
+#include <QtTest>
+
+#include <QSerialPort>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickTemplates2/private/qquickbutton_p.h>
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+#include <QtQuickTemplates2/private/qquicktextfield_p.h>
+
+#include "ApplicationFont.h"
+#include "FontControllerSim.h"
+#include "O_OApplicationFont.h"
+#include "O_OComCreator.h"
+#include "O_OKeyValueModel.h"
+#include "O_OMySql2.h"
+#include "ProjectToolRig.h"
+#include "PtyPair.h"
+#include "QtMyFile.h"
+#include "QuickWindow.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+
+#include <memory>
+
+namespace {
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// The frame as the controller expects it, built from the layout, with the
+// simulator's own check code.
+QByteArray expectedFrame(int number, const QByteArray& data)
+{
+    QByteArray frame = hex("EDDB000000000000000000000000000100000000");
+    frame.append(char(number >> 8));
+    frame.append(char(number & 0xFF));
+    frame.append(4, '\0');
+    frame.append(data);
+    const quint16 check = FontControllerSim::checkCode(frame);
+    frame.append(char(check >> 8));
+    frame.append(char(check & 0xFF));
+    return frame;
+}
+
+void click(QQuickButton* button)
+{
+    QVERIFY(button);
+    QMetaObject::invokeMethod(button, "clicked");
+}
+
+} // namespace
+
+class tst_ApplicationFont : public QObject
+{
+    Q_OBJECT
+    TempDocuments m_home;
+    PtyPair m_pty;
+    FontControllerSim m_sim;
+    std::unique_ptr<QObject> m_root;
+    O_OApplicationFont* m_page = nullptr;
+
+    QString status() const { return m_page->status ? m_page->status->text() : QString(); }
+    QString linkText() const { return m_page->text ? m_page->text->text() : QString(); }
+    void setArea(int number, const QString& text) { m_page->textAreas.value(number)->setText(text); }
+    bool openPort(const QString& name);
+
+private slots:
+    void initTestCase();
+    void init();
+    void rootShowsTheTool();
+    void framesOnTheWire_data();
+    void framesOnTheWire();
+    void acknowledgements_data();
+    void acknowledgements();
+    void noAcknowledgementKeepsTheSendingLine_data();
+    void noAcknowledgementKeepsTheSendingLine();
+    void reopeningThePort();
+    void intervalRule_data();
+    void intervalRule();
+    void sendAllSendsEveryNumberInOrder();
+    void secondStartRestartsTheRun();
+    void textsAreStoredAfterTheDelay();
+    void areasComeAndGo();
+};
+
+bool tst_ApplicationFont::openPort(const QString& name)
+{
+    return chooseToolPort(m_page->comboBox, m_page->flush, m_page->open, name);
+}
+
+void tst_ApplicationFont::initTestCase()
+{
+    QVERIFY2(m_home.isValid(), qPrintable(m_home.errorString()));
+    QVERIFY2(m_pty.isOpen(), qPrintable(m_pty.errorString()));
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    QVERIFY(O_OMySql2::instance()->keyValue);
+    O_OMySql2::instance()->keyValue->updateText(O_OApplicationFont::storeKey(2), QStringLiteral("{0x0A}"));
+    QVERIFY2(m_sim.open(m_pty.pathB()), qPrintable(m_sim.errorString()));
+    O_OComCreator::instance()->setPortLister([this] { return QStringList{m_pty.pathA()}; });
+    const AppRoot* root = findAppRoot(QStringLiteral("font"));
+    QVERIFY(root);
+    m_root.reset(root->start(QStringList()));
+    auto* font = qobject_cast<ApplicationFont*>(m_root.get());
+    QVERIFY(font);
+    m_page = font->page;
+    QVERIFY(m_page);
+    QVERIFY(openPort(m_pty.pathA()));
+    QCOMPARE(linkText(), QStringLiteral("已打开") + m_pty.pathA());
+}
+
+void tst_ApplicationFont::init()
+{
+    m_sim.setAnswer(FontControllerSim::Answer::Normal);
+    m_sim.setCheckError(false);
+    m_sim.setDelay(0);
+    m_sim.clearFrames();
+    m_page->runTimer()->stop();
+}
+
+void tst_ApplicationFont::rootShowsTheTool()
+{
+    auto* font = qobject_cast<ApplicationFont*>(m_root.get());
+    QCOMPARE(font->window->size(), QSize(1280, 720));
+    QVERIFY(QTest::qWaitForWindowExposed(font->window));
+    QCOMPARE(m_page->buttons.size(), 32);
+    QCOMPARE(m_page->textAreas.size(), 32);
+    for (auto* control : {static_cast<QObject*>(m_page->root), static_cast<QObject*>(m_page->comboBox),
+             static_cast<QObject*>(m_page->send), static_cast<QObject*>(m_page->textField)})
+        QVERIFY(control);
+    QCOMPARE(m_page->textField->placeholderText(), QStringLiteral("500"));
+    // The stored text of number 2 is in its area; an absent key leaves it empty.
+    QCOMPARE(m_page->textAreas.value(2)->text(), QStringLiteral("{0x0A}"));
+    QCOMPARE(m_page->textAreas.value(31)->text(), QString());
+}
+
+void tst_ApplicationFont::framesOnTheWire_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("frame");
+
+    QTest::newRow("number 3, two bytes: the 30-byte frame")
+        << 3 << "{0x01,0x02}" << hex("EDDB00000000000000000000000000010000000000030000000001029940");
+    QTest::newRow("no brace group: the 28-byte frame")
+        << 0 << "abc" << hex("EDDB0000000000000000000000000001000000000000000000009328");
+    QTest::newRow("one-digit value is a byte of its own") << 4 << "{0x1,0x2}" << expectedFrame(4, hex("0102"));
+    QTest::newRow("mixed widths") << 5 << "{0x1,0x02}" << expectedFrame(5, hex("0102"));
+    QTest::newRow("upper-case prefix keeps its 0") << 6 << "{0X1F}" << expectedFrame(6, hex("001F"));
+    QTest::newRow("two opening braces contribute nothing") << 7 << "{{0x01}" << expectedFrame(7, QByteArray());
+    QTest::newRow("odd data count") << 8 << "{0x01,0x02,0x03}" << expectedFrame(8, hex("010203"));
+    QTest::newRow("several groups, lines and text outside")
+        << 31 << "glyph A {0x10, 0x20,\n 0x30}\n// B\n{0xFF}\ntail" << expectedFrame(31, hex("102030FF"));
+}
+
+void tst_ApplicationFont::framesOnTheWire()
+{
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, frame);
+    QCOMPARE(O_OApplicationFont::fontFrame(number, text), frame);
+    setArea(number, text);
+    click(m_page->buttons.value(number));
+    QCOMPARE(status(), QStringLiteral("编号:%1 正在发送...").arg(number));
+    QTRY_COMPARE(m_sim.frames().size(), 1);
+    QCOMPARE(m_sim.frames().first().toHex(), frame.toHex());
+    QTRY_COMPARE(status(), QStringLiteral("发送成功!"));
+}
+
+void tst_ApplicationFont::acknowledgements_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("checkError");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("written") << int(FontControllerSim::Answer::Normal) << false << 0 << "发送成功!";
+    QTest::newRow("check-code error") << int(FontControllerSim::Answer::Normal) << true << 0 << "校验码错误!";
+    QTest::newRow("split over two reads") << int(FontControllerSim::Answer::Split) << false << 0 << "发送成功!";
+    QTest::newRow("split error, delayed") << int(FontControllerSim::Answer::Split) << true << 150 << "校验码错误!";
+    QTest::newRow("delayed") << int(FontControllerSim::Answer::Normal) << false << 300 << "发送成功!";
+}
+
+void tst_ApplicationFont::acknowledgements()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, checkError);
+    QFETCH(int, delay);
+    QFETCH(QString, shown);
+    m_sim.setAnswer(FontControllerSim::Answer(answer));
+    m_sim.setCheckError(checkError);
+    m_sim.setDelay(delay);
+    setArea(1, QStringLiteral("{0x01}"));
+    click(m_page->buttons.value(1));
+    QTRY_COMPARE(status(), shown);
+}
+
+void tst_ApplicationFont::noAcknowledgementKeepsTheSendingLine_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("answerBytes");
+    QTest::newRow("silent controller") << int(FontControllerSim::Answer::Silent) << 0;
+    QTest::newRow("a stray byte after the answer") << int(FontControllerSim::Answer::WithExtraByte) << 5;
+}
+
+// What is not an acknowledgement of four bytes leaves the sending line; the
+// next send starts afresh.
+void tst_ApplicationFont::noAcknowledgementKeepsTheSendingLine()
+{
+    QFETCH(int, answer);
+    QFETCH(int, answerBytes);
+    m_sim.setAnswer(FontControllerSim::Answer(answer));
+    setArea(1, QStringLiteral("{0x01}"));
+    const qint64 before = m_pty.bytesBtoA();
+    QSignalSpy reads(m_page->port(), &QIODevice::readyRead);
+    click(m_page->buttons.value(1));
+    QTRY_COMPARE(m_sim.frames().size(), 1);
+    // Whatever the controller answers has been carried and read.
+    QTRY_COMPARE(m_pty.bytesBtoA(), before + answerBytes);
+    if (answerBytes > 0)
+        QTRY_VERIFY(reads.count() > 0 && m_page->port()->bytesAvailable() == 0);
+    QCOMPARE(status(), QStringLiteral("编号:1 正在发送..."));
+    m_sim.setAnswer(FontControllerSim::Answer::Normal);
+    click(m_page->buttons.value(1));
+    QTRY_COMPARE(status(), QStringLiteral("发送成功!"));
+    // An empty text sends nothing.
+    setArea(9, QString());
+    m_sim.clearFrames();
+    click(m_page->buttons.value(9));
+    QCOMPARE(status(), QStringLiteral("编号:9 内容为空"));
+}
+
+// Opening the same port again works and keeps working; a port that cannot
+// be opened says so, and sends then report it.
+void tst_ApplicationFont::reopeningThePort()
+{
+    for (int round = 0; round < 2; ++round) {
+        m_page->text->setText(QString());
+        QVERIFY(openPort(m_pty.pathA()));
+        QCOMPARE(linkText(), QStringLiteral("已打开") + m_pty.pathA());
+        QVERIFY(m_page->port()->isOpen());
+        setArea(1, QStringLiteral("{0x01}"));
+        click(m_page->buttons.value(1));
+        QTRY_COMPARE(status(), QStringLiteral("发送成功!"));
+    }
+    QVERIFY(openPort(m_home.home() + QStringLiteral("/no-such-port")));
+    QCOMPARE(linkText(), QStringLiteral("未打开串口"));
+    click(m_page->buttons.value(1));
+    QCOMPARE(status(), QStringLiteral("串口未打开"));
+    click(m_page->send);
+    QCOMPARE(status(), QStringLiteral("串口未打开"));
+    QVERIFY(!m_page->runTimer()->isActive());
+    QVERIFY(openPort(m_pty.pathA()));
+    QVERIFY(m_page->port()->isOpen());
+}
+
+void tst_ApplicationFont::intervalRule_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("nine") << "9" << 500;
+    QTest::newRow("ten") << "10" << 10;
+    QTest::newRow("empty") << "" << 500;
+    QTest::newRow("letters") << "abc" << 500;
+    QTest::newRow("zero") << "0" << 500;
+    QTest::newRow("above the signed range") << "2147483648" << 500;
+    QTest::newRow("a second") << "1000" << 1000;
+}
+
+void tst_ApplicationFont::intervalRule()
+{
+    QFETCH(QString, field);
+    QFETCH(int, interval);
+    QCOMPARE(O_OApplicationFont::intervalOf(field), interval);
+    m_page->textField->setText(field);
+    setArea(0, QStringLiteral("{0x00}"));
+    click(m_page->send);
+    QCOMPARE(m_page->runTimer()->interval(), interval);
+    QVERIFY(m_page->runTimer()->isActive());
+    m_page->runTimer()->stop();
+    // Number 0 went at once, and only it.
+    QTRY_COMPARE(m_sim.numbers(), QList<int>{0});
+}
+
+// 0 at once, then one number a tick up to 31, each once, whatever the
+// controller answers; an empty number is skipped with its line.
+void tst_ApplicationFont::sendAllSendsEveryNumberInOrder()
+{
+    for (int i = 0; i < 32; ++i)
+        setArea(i, i == 17 ? QString() : QStringLiteral("{0x%1}").arg(i, 2, 16, QLatin1Char('0')));
+    // The button handed over a second time adds no second start.
+    QQuickButton* sendAll = m_page->send;
+    m_page->set_send(nullptr);
+    m_page->set_send(sendAll);
+    m_page->textField->setText(QStringLiteral("40"));
+    QElapsedTimer clock;
+    QList<qint64> times;
+    QObject scope; // the timing ends with this test, whatever its outcome
+    connect(&m_sim, &FontControllerSim::frameReceived, &scope, [&] { times << clock.elapsed(); });
+    clock.start();
+    click(m_page->send);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->runTimer()->isActive(), 20000);
+    QTRY_COMPARE(m_sim.frames().size(), 31);
+    QList<int> expected;
+    for (int i = 0; i < 32; ++i) {
+        if (i != 17)
+            expected << i;
+    }
+    QCOMPARE(m_sim.numbers(), expected);
+    QCOMPARE(m_page->runIndex(), 32);
+    // Thirty-one ticks of 40 ms between the first and the last; arrival
+    // times on a busy machine may shrink that, but not to the 310 ms of
+    // ticks at 10 ms.
+    QVERIFY2(times.last() - times.first() >= 31 * 40 / 2, qPrintable(QString::number(times.last() - times.first())));
+}
+
+void tst_ApplicationFont::secondStartRestartsTheRun()
+{
+    for (int i = 0; i < 32; ++i)
+        setArea(i, QStringLiteral("{0x01}"));
+    m_page->textField->setText(QStringLiteral("60"));
+    click(m_page->send);
+    QTRY_VERIFY(m_page->runIndex() >= 4);
+    click(m_page->send);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->runTimer()->isActive(), 20000);
+    QTRY_VERIFY(m_sim.frames().size() >= 36);
+    const QList<int> numbers = m_sim.numbers();
+    const int restart = numbers.lastIndexOf(0);
+    QVERIFY(restart >= 4);
+    for (int i = 0; i < restart; ++i)
+        QCOMPARE(numbers.at(i), i);
+    QCOMPARE(numbers.size() - restart, 32);
+    for (int i = restart; i < numbers.size(); ++i)
+        QCOMPARE(numbers.at(i), i - restart);
+}
+
+void tst_ApplicationFont::textsAreStoredAfterTheDelay()
+{
+    O_OKeyValueModel* store = O_OMySql2::instance()->keyValue;
+    const QString key = O_OApplicationFont::storeKey(12);
+    QCOMPARE(key, QStringLiteral("字体12"));
+    setArea(12, QStringLiteral("{0x12}"));
+    // The store waits five seconds after the last edit.
+    QCOMPARE(m_page->timers.value(12)->interval(), O_OApplicationFont::saveDelayMs);
+    QCOMPARE(O_OApplicationFont::saveDelayMs, 5000);
+    QVERIFY(m_page->timers.value(12)->isActive());
+    QCOMPARE(store->getText(key), QString());
+    // Shortened here; every edit restarts the wait.
+    m_page->setSaveDelay(150);
+    setArea(12, QStringLiteral("{0x12,0x13}"));
+    QCOMPARE(store->getText(key), QString());
+    QTRY_COMPARE(store->getText(key), QStringLiteral("{0x12,0x13}"));
+    QVERIFY(!m_page->timers.value(12)->isActive());
+    m_page->setSaveDelay(O_OApplicationFont::saveDelayMs);
+    // A second tool reads it back.
+    O_OApplicationFont second;
+    QCOMPARE(second.texts.value(12), QStringLiteral("{0x12,0x13}"));
+}
+
+// An area handed over again adds nothing; one that is gone is no longer
+// touched, and its number still sends its last text.
+void tst_ApplicationFont::areasComeAndGo()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick.Controls 2.15\nTextArea {}\n", QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    auto* area = qobject_cast<QQuickTextArea*>(made.get());
+    QVERIFY(area);
+    QPointer<QQuickTextArea> shown = m_page->textAreas.value(20);
+    m_page->setSaveDelay(50);
+    m_page->addTextEdit(20, area);
+    m_page->addTextEdit(20, area);
+    area->setText(QStringLiteral("{0x20}"));
+    QTRY_COMPARE(O_OMySql2::instance()->keyValue->getText(O_OApplicationFont::storeKey(20)), QStringLiteral("{0x20}"));
+    // The area the document made no longer starts saves for 20.
+    shown->setText(QStringLiteral("{0x99}"));
+    QVERIFY(!m_page->timers.value(20)->isActive());
+    made.reset();
+    QVERIFY(!m_page->textAreas.value(20));
+    click(m_page->buttons.value(20));
+    QTRY_COMPARE(m_sim.frames().size(), 1);
+    QCOMPARE(m_sim.frames().first(), expectedFrame(20, hex("20")));
+    m_page->setSaveDelay(O_OApplicationFont::saveDelayMs);
+    // Hand-overs of nothing, or for numbers the tool has not, change nothing.
+    m_page->addButton(21, nullptr);
+    m_page->addTextEdit(21, nullptr);
+    m_page->addTextEdit(40, shown);
+    QVERIFY(!m_page->textAreas.contains(40));
+    m_page->addTextEdit(20, shown);
+    QCOMPARE(shown->text(), QStringLiteral("{0x20}"));
+}
+
+QTEST_MAIN(tst_ApplicationFont)
+#include "tst_applicationfont.moc"
