@@ -70,12 +70,7 @@ XM_RIG_CustomPlot::XM_RIG_CustomPlot(QQuickItem* parent)
     customPlot->plotLayout()->setColumnSpacing(0);
     customPlot->plotLayout()->setRowSpacing(0);
 
-    customPlot->addGraph()->setName(QStringLiteral("电流当前值"));
-    customPlot->graph(0)->setPen(curvePen(QColor(71, 213, 181), Qt::SolidLine));
-    customPlot->addGraph()->setName(QStringLiteral("电流最大值"));
-    customPlot->graph(1)->setPen(curvePen(QColor(35, 69, 230), Qt::DashLine));
-    customPlot->addGraph()->setName(QStringLiteral("电流报警值"));
-    customPlot->graph(2)->setPen(curvePen(QColor(139, 0, 0), Qt::DashLine));
+    addCurves(customPlot);
 
     customPlot->yAxis->setRange(0, 30);
     timeTicker = QSharedPointer<QCPAxisTickerTime>(new LocalTimeTicker);
@@ -110,6 +105,16 @@ XM_RIG_CustomPlot::XM_RIG_CustomPlot(QQuickItem* parent)
     tracer2 = new MyTracer(customPlot, customPlot->graph(0), MyTracer::DataPointTracer, QColor(0, 0, 255));
     marker1 = makeMarker(QColor(255, 0, 0), handle1, 1);
     marker2 = makeMarker(QColor(0, 0, 255), handle2, 2);
+}
+
+void XM_RIG_CustomPlot::addCurves(QCustomPlot* plot)
+{
+    plot->addGraph()->setName(QStringLiteral("电流当前值"));
+    plot->graph(plot->graphCount() - 1)->setPen(curvePen(QColor(71, 213, 181), Qt::SolidLine));
+    plot->addGraph()->setName(QStringLiteral("电流最大值"));
+    plot->graph(plot->graphCount() - 1)->setPen(curvePen(QColor(35, 69, 230), Qt::DashLine));
+    plot->addGraph()->setName(QStringLiteral("电流报警值"));
+    plot->graph(plot->graphCount() - 1)->setPen(curvePen(QColor(139, 0, 0), Qt::DashLine));
 }
 
 XM_RIG_CustomPlot::~XM_RIG_CustomPlot()

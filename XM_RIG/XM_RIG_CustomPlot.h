@@ -17,6 +17,7 @@ class MyTracer;
 class O_OLayout;
 class QCPAxisTickerTime;
 class QCPTextElement;
+class QCustomPlot;
 class QElapsedTimer;
 class QQuickRectangle;
 class QQuickText;
@@ -52,6 +53,8 @@ public:
     void isDynamicsRefresh();
     void showDeltaTime();
 
+    // The three curves of a channel chart, with their names and pens.
+    static void addCurves(QCustomPlot* plot);
     // The time of a point under the pointer or a marker, as shown.
     static QString timeText(double key);
 

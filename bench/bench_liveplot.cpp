@@ -5,7 +5,7 @@
 // charts' own 240 s view and with the whole hour in view; one 60 Hz frame is
 // 16 ms.
 
-#include <benchmark/benchmark.h>
+#include "BenchQtMain.h"
 
 #include "O_OPLCAnalogInputRegister.h"
 #include "O_OPLCControlMonitorRegister.h"
@@ -14,9 +14,7 @@
 #include "QtMyUiTablesRegister.h"
 #include "Ui.h"
 
-#include <QApplication>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QtMath>
@@ -93,12 +91,4 @@ void oneReplyWithAnHourHeld(benchmark::State& state)
 
 BENCHMARK(oneReplyWithAnHourHeld)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KORVANE_BENCHMARK_QAPPLICATION_MAIN()

@@ -4,13 +4,11 @@
 // paint. The 16 charts of a zone page share each 250 ms tick on the GUI
 // thread, so one chart's share must stay under 15 ms.
 
-#include <benchmark/benchmark.h>
+#include "BenchQtMain.h"
 
 #include "XM_RIG_CustomPlot.h"
 
-#include <QApplication>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QtMath>
 #include <qcustomplot.h>
@@ -55,12 +53,4 @@ void addAndReplotAtTheLimit(benchmark::State& state)
 
 BENCHMARK(addAndReplotAtTheLimit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KORVANE_BENCHMARK_QAPPLICATION_MAIN()

@@ -9,6 +9,7 @@
 #include "O_OTcpClient.h"
 #include "RigZoneSim.h"
 #include "XM_RIG_CustomPlot.h"
+#include "XM_RIG_CustomPlotTop.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -100,6 +101,7 @@ private slots:
     void markersShowTheirDistance();
     void midnightKeepsTheOrder();
     void liveFromTheZoneSimulator();
+    void legendStripShowsTheCurves();
 };
 
 void tst_XM_RIG_CustomPlot::throttle_data()
@@ -353,6 +355,27 @@ void tst_XM_RIG_CustomPlot::liveFromTheZoneSimulator()
     QTRY_COMPARE_WITH_TIMEOUT(chart.title->text(), QStringLiteral("动态(mA)"), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(chart.customPlot->graph(0)->dataCount() >= 1, waitMs);
     QVERIFY(chart.customPlot->graph(0)->data()->constBegin()->value < 100);  // now in mA
+}
+
+void tst_XM_RIG_CustomPlot::legendStripShowsTheCurves()
+{
+    XM_RIG_CustomPlotTop top;
+    XM_RIG_CustomPlot chart;
+    QCustomPlot* strip = top.customPlot;
+    QVERIFY(strip->legend->visible());
+    QCOMPARE(strip->legend->fillOrder(), QCPLayoutGrid::foColumnsFirst);
+    QCOMPARE(int(strip->axisRect()->insetLayout()->insetAlignment(0)), int(Qt::AlignCenter));
+    QVERIFY(strip->axisRect()->axes().isEmpty());
+    QCOMPARE(strip->graphCount(), 3);
+    QCOMPARE(strip->legend->itemCount(), 3);
+    // The same names and pens as every channel chart.
+    for (int g = 0; g < 3; ++g) {
+        QCOMPARE(strip->graph(g)->name(), chart.customPlot->graph(g)->name());
+        QCOMPARE(strip->graph(g)->pen(), chart.customPlot->graph(g)->pen());
+        QCOMPARE(strip->graph(g)->dataCount(), 0);
+    }
+    QCOMPARE(chart.customPlot->graph(1)->pen().style(), Qt::DashLine);
+    QCOMPARE(chart.customPlot->graph(2)->pen().color(), QColor(139, 0, 0));
 }
 
 // QCustomPlot is a widget underneath: it needs a QApplication.

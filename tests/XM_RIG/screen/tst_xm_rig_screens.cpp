@@ -78,6 +78,14 @@ QStringList overflows(QQuickItem* root, const QSize& window)
     return faults;
 }
 
+// The window's picture in the build's screens folder; empty when not saved.
+QString savePicture(QQuickWindow& window, const QString& name)
+{
+    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
+    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return QDir().mkpath(folder) && window.grabWindow().save(file) ? file : QString();
+}
+
 std::unique_ptr<XM_RIG_Device::AllSender> sample(ushort workMode, ushort status)
 {
     std::unique_ptr<XM_RIG_Device::AllSender> r(XM_RIG_Device::newAllSender());
@@ -147,11 +155,8 @@ void tst_XM_RIG_Screens::pictures()
     // The fitted fonts settle after the first layout.
     QTRY_VERIFY2_WITH_TIMEOUT(overflows(item, size).isEmpty(), qPrintable(overflows(item, size).join('\n')), 3000);
 
-    const QImage picture = window.grabWindow();
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    QVERIFY2(picture.save(file), qPrintable(file));
+    const QString file = savePicture(window, name);
+    QVERIFY2(!file.isEmpty(), qPrintable(name));
 }
 
 void tst_XM_RIG_Screens::chartWithTracerAndMarkers()
@@ -193,11 +198,7 @@ void tst_XM_RIG_Screens::chartWithTracerAndMarkers()
     chart->update();
     QTRY_VERIFY2_WITH_TIMEOUT(overflows(chart, size).isEmpty(), qPrintable(overflows(chart, size).join('\n')), 3000);
 
-    const QImage picture = window.grabWindow();
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/rig_live_chart.png");
-    QVERIFY2(picture.save(file), qPrintable(file));
+    QVERIFY(!savePicture(window, QStringLiteral("rig_live_chart")).isEmpty());
 }
 
 QTEST_MAIN(tst_XM_RIG_Screens)
