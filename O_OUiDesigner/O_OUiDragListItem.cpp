@@ -1,7 +1,5 @@
 #include "O_OUiDragListItem.h"
 
-#include "La.h"
-#include "O_OLayout.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OUi.h"
 #include "O_OUiDragList.h"
@@ -25,13 +23,21 @@ void O_OUiDragListItem::modelItemInit()
     if (image)
         return;
     setUiType();
-    auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, this);
-    O_OUi::anchorsFill(row, this);
-    image = new QQuickColorImage;
+    image = new QQuickColorImage(this);
     image->setFillMode(QQuickImage::PreserveAspectFit);
-    text = new O_OTextCenterAuto;
-    row->push_back(image, La(La::Fill, 1.0), La(La::Fill, 1.0));
-    row->push_back(text, La(La::Fill, 1.0), La(La::Fill, 1.0));
+    text = new O_OTextCenterAuto(this);
+    // The picture and the caption share the entry's own width: sized from the
+    // entry, not from their content, so a wide sample or a long caption never
+    // reaches past the palette column onto the canvas beside it.
+    auto place = [this] {
+        const qreal half = width() / 2;
+        image->setSize(QSizeF(half, height()));
+        text->setPosition(QPointF(half, 0));
+        text->setSize(QSizeF(width() - half, height()));
+    };
+    connect(this, &QQuickItem::widthChanged, this, place);
+    connect(this, &QQuickItem::heightChanged, this, place);
+    place();
     if (uiType == -1)
         return;
     text->setText(getText());

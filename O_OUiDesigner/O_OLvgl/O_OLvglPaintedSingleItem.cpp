@@ -18,8 +18,10 @@ void preview_disp_flush(lv_disp_drv_t* driver, const lv_area_t* area, lv_color_t
     const bool last = lv_disp_flush_is_last(driver);
     if (O_OLvglPaintedSingleItem* item = lvglPaintedItems().value(driver)) {
         lvglCopyArea(item->image, area, pixels);
-        if (last)
+        if (last) {
+            item->markDrawn();
             item->update();
+        }
     }
     lv_disp_flush_ready(driver);
 }

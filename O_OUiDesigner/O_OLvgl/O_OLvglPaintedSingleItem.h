@@ -22,6 +22,10 @@ public:
 
     int kind() const { return uiType; }
     lv_disp_t* display() const { return disp; }
+    // True once LVGL has flushed a whole frame into the picture: before that
+    // it is blank and a grab of it shows nothing.
+    bool hasDrawn() const { return drawn; }
+    void markDrawn() { drawn = true; }
 
 private:
     void removeDisplay();
@@ -34,4 +38,5 @@ private:
     std::unique_ptr<lv_disp_draw_buf_t> drawBuf;
     std::unique_ptr<lv_disp_drv_t> driver;
     lv_disp_t* disp = nullptr;
+    bool drawn = false;
 };

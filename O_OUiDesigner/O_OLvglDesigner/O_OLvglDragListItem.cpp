@@ -11,8 +11,10 @@
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 
 namespace {
-// Five ticks of the 10 ms clock: the preview has drawn once.
-constexpr int previewTicks = 5;
+// LVGL runs its handler every sixth tick of the 10 ms clock and refreshes a
+// display 30 ms after the last refresh: a few handler runs draw any preview;
+// the bound only guards against a display that never flushes.
+constexpr int previewTickLimit = 120;
 }
 
 O_OLvglDragListItem::O_OLvglDragListItem(QQuickItem* parent)
@@ -49,7 +51,8 @@ QQuickItem* O_OLvglDragListItem::createItem()
         return image;
     }
     auto* preview = new O_OLvglPaintedSingleItem(uiType);
-    for (int tick = 0; tick < previewTicks; ++tick)
+    // The picture is grabbed right after: it must hold a flushed frame.
+    for (int tick = 0; tick < previewTickLimit && !preview->hasDrawn(); ++tick)
         lv_integr_timer();
     return preview;
 }

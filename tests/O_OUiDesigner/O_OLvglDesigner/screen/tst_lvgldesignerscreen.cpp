@@ -1,6 +1,7 @@
 // The LVGL designer under a real X server: the ImageButton entry dragged from
 // the palette onto the canvas with a platform drag, and the window grabbed as
-// a user sees it.
+// a user sees it, read for legibility at its real size with its palette
+// pictures drawn.
 #include "DesignerMouse.h"
 #include "O_OLvgl.h"
 #include "O_OLvglData.h"
@@ -10,7 +11,9 @@
 #include "O_OLvglDragListItem.h"
 #include "O_OLvglDropArea.h"
 #include "O_OLvglEngine.h"
+#include "O_OTextCenterAuto.h"
 #include "QmlRegisterType.h"
+#include "ScreenCheck.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -27,6 +30,7 @@ private slots:
     void initTestCase();
     void paletteDragCreatesAnImageButton();
     void pageOfFourButtonsOneSelected();
+    void windowIsLegible();
 
 private:
     O_OLvglDragListItem* entry(int row);
@@ -106,6 +110,47 @@ void tst_LvglDesignerScreen::pageOfFourButtonsOneSelected()
     QTRY_VERIFY(!entry(1)->image->source().isEmpty());
     QTest::qWait(200);
     save(QStringLiteral("lvgldesigner_page.png"));
+}
+
+void tst_LvglDesignerScreen::windowIsLegible()
+{
+    // At the size it opens with: the palette column is narrower than the
+    // canvas beside it, so a caption or a picture wider than its entry would
+    // run under the canvas.
+    QCOMPARE(window->size(), QSize(1280, 720));
+    QStringList lines;
+    for (const ScreenFinding& finding : checkWindow(window, {}))
+        lines << finding.line();
+    QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
+
+    // Every palette entry shows a picture that is not one flat colour (an LVGL
+    // preview grabbed before its first flush is plain white) and keeps both
+    // picture and caption inside the palette column.
+    const QImage shot = window->grabWindow();
+    const QRectF column = window->dragList->mapRectToScene(QRectF(0, 0, window->dragList->width(),
+                                                                  window->dragList->height()));
+    for (int row = 0; row < O_OLvglDragListItem::kinds().size(); ++row) {
+        O_OLvglDragListItem* item = nullptr;
+        QTRY_VERIFY((item = entry(row)) != nullptr);
+        QTRY_VERIFY(!item->image->source().isEmpty());
+        QTRY_VERIFY(item->image->status() == QQuickImage::Ready);
+        for (QQuickItem* part : {static_cast<QQuickItem*>(item->image), static_cast<QQuickItem*>(item->text)}) {
+            const QRectF box = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+            QVERIFY2(column.contains(box), qPrintable(QStringLiteral("row %1 leaves the palette").arg(row)));
+        }
+        const QRectF painted = item->image->mapRectToScene(
+            QRectF(item->image->boundingRect().center() - QPointF(item->image->paintedWidth() / 2,
+                                                                     item->image->paintedHeight() / 2),
+                   QSizeF(item->image->paintedWidth(), item->image->paintedHeight())));
+        const QImage picture = shot.copy(painted.toAlignedRect());
+        QVERIFY2(!picture.isNull() && picture.width() > 4 && picture.height() > 4,
+                 qPrintable(QStringLiteral("row %1 has no picture").arg(row)));
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height() && colours.size() < 2; ++y)
+            for (int x = 0; x < picture.width() && colours.size() < 2; ++x)
+                colours.insert(picture.pixel(x, y));
+        QVERIFY2(colours.size() > 1, qPrintable(QStringLiteral("row %1 has a blank picture").arg(row)));
+    }
 }
 
 QTEST_MAIN(tst_LvglDesignerScreen)
