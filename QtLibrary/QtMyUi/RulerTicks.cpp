@@ -22,7 +22,15 @@ qint64 stride(double range, int shortStep, double length)
     if (shortStep < minStep || !(length >= 1) || !(range > 0) || !std::isfinite(range))
         return 0;
     const double steps = range / shortStep;
-    return steps <= length ? 1 : qint64(std::ceil(steps / length));
+    if (steps <= length)
+        return 1;
+    // Stride in 1, 2, 5 times a power of ten, so the ticks kept still fall
+    // on the long and middle ticks of ordinary steps.
+    const double needed = std::ceil(steps / length);
+    for (qint64 decade = 1;; decade *= 10)
+        for (qint64 mantissa : {1, 2, 5})
+            if (double(mantissa * decade) >= needed)
+                return mantissa * decade;
 }
 
 void walk(const Scale& scale, const std::function<void(qint64, double)>& tick)

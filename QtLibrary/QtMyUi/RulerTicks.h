@@ -42,8 +42,9 @@ struct Scale {
 
 // Calls tick(value, position) for every tick from `from` towards `to`. A
 // scale gets at most one tick per pixel of its length: when the range holds
-// more ticks, the walk strides over whole short steps, so a wide range with
-// a small step cannot stall the paint. Nothing is walked on a scale without
+// more ticks, the walk strides over whole short steps (1, 2 or 5 times a
+// power of ten of them), so a wide range with a small step cannot stall the
+// paint. Nothing is walked on a scale without
 // length or range.
 void walk(const Scale& scale, const std::function<void(qint64 value, double position)>& tick);
 

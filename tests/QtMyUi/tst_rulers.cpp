@@ -492,9 +492,12 @@ void tst_Rulers::tickWalkIsCapped()
     const auto ruler = makeRuler(kind);
     QVERIFY(QMetaObject::invokeMethod(ruler.get(), "setRange", Q_ARG(double, 0), Q_ARG(double, 1e7)));
     QVERIFY(ruler->setProperty("shortStep", 1));
+    QVERIFY(ruler->setProperty("longStep", 1000000));
     QElapsedTimer clock;
     clock.start();
     const auto recorder = RulerCanvas::record(*ruler, ruler->sizeHint());
+    // The ticks kept still include the numbered ones.
+    QVERIFY(RulerCanvas::texts(*recorder).contains(QStringLiteral("5000000")));
     // At most one tick per pixel of each scale, plus the scale lines and
     // each walk's first tick.
     QVERIFY2(recorder->lines.size() <= scaleLength + 6, qPrintable(QString::number(recorder->lines.size())));
