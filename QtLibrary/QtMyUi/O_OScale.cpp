@@ -34,32 +34,36 @@ void O_OScale::paint(QPainter* painter)
 
 void O_OScale::drawHorizontalScale(QPainter* painter, double span, int count)
 {
-    painter->setPen(m_pen);
-    painter->setFont(m_font);
-    const double w = width();
-    const double h = height();
-    const double spacing = span / count;
-    int k = 0;
-    for (double x = 0; x <= w; x = ++k * spacing) {
-        const double length = scaleTickLength(k, count, h);
-        painter->drawLine(int(x), int(h - length), int(x), int(h));
-        if (k % count == 0)
-            painter->drawText(int(x - 15), int(h * 0.5), QString::number(x, 'g', 6));
-    }
+    drawScale(painter, span, count, Qt::Horizontal);
 }
 
 void O_OScale::drawVerticalScale(QPainter* painter, double span, int count)
 {
+    drawScale(painter, span, count, Qt::Vertical);
+}
+
+void O_OScale::drawScale(QPainter* painter, double span, int count, Qt::Orientation along)
+{
     painter->setPen(m_pen);
     painter->setFont(m_font);
-    const double w = width();
-    const double h = height();
+    const bool horizontal = along == Qt::Horizontal;
+    // Ticks run along one side and hang from the opposite edge.
+    const double extent = horizontal ? width() : height();
+    const double across = horizontal ? height() : width();
     const double spacing = span / count;
     int k = 0;
-    for (double y = 0; y <= h; y = ++k * spacing) {
-        const double length = scaleTickLength(k, count, w);
-        painter->drawLine(int(w - length), int(y), int(w), int(y));
-        if (k % count == 0)
-            painter->drawText(0, int(y - 4), QString::number(y, 'g', 6));
+    for (double p = 0; p <= extent; p = ++k * spacing) {
+        const double length = scaleTickLength(k, count, across);
+        const bool labelled = k % count == 0;
+        const QString label = QString::number(p, 'g', 6);
+        if (horizontal) {
+            painter->drawLine(int(p), int(across - length), int(p), int(across));
+            if (labelled)
+                painter->drawText(int(p - 15), int(across * 0.5), label);
+        } else {
+            painter->drawLine(int(across - length), int(p), int(across), int(p));
+            if (labelled)
+                painter->drawText(0, int(p - 4), label);
+        }
     }
 }

@@ -19,6 +19,8 @@ public:
     void drawVerticalScale(QPainter* painter, double span, int count);
 
 private:
+    void drawScale(QPainter* painter, double span, int count, Qt::Orientation along);
+
     Qt::Orientation m_orientation;
     QFont m_font;
     QPen m_pen{Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin};

@@ -1,6 +1,5 @@
 #include "O_OSliderRange.h"
 
-#include "GaugeValue.h"
 #include "SliderPaint.h"
 
 #include <QMouseEvent>
@@ -23,34 +22,19 @@ QSize O_OSliderRange::minimumSizeHint() const
     return QSize(10, 10);
 }
 
-template <class T>
-void O_OSliderRange::store(T& member, const T& value)
+SLIDER_SETTERS(O_OSliderRange)
+
+SliderPaint::Look O_OSliderRange::rangeLook()
 {
-    if (GaugeSetter::store(member, value))
-        update();
+    SliderPaint::Look look;
+    look.showText = false;
+    return look;
 }
 
-void O_OSliderRange::setRange(int minValue, int maxValue)
+void O_OSliderRange::keepInRange()
 {
-    if (minValue >= maxValue)
-        return;
-    m_minValue = minValue;
-    m_maxValue = maxValue;
-    m_leftValue = std::max(m_leftValue, minValue);
-    m_rightValue = std::min(m_rightValue, maxValue);
-    update();
-}
-
-void O_OSliderRange::setMinValue(int minValue)
-{
-    if (minValue < m_maxValue)
-        setRange(minValue, m_maxValue);
-}
-
-void O_OSliderRange::setMaxValue(int maxValue)
-{
-    if (maxValue > m_minValue)
-        setRange(m_minValue, maxValue);
+    m_leftValue = std::max(m_leftValue, m_minValue);
+    m_rightValue = std::min(m_rightValue, m_maxValue);
 }
 
 void O_OSliderRange::setCurrentRange(int leftValue, int rightValue)
@@ -75,22 +59,6 @@ void O_OSliderRange::setRightValue(int rightValue)
         setCurrentRange(m_leftValue, rightValue);
 }
 
-void O_OSliderRange::setBorderWidth(int borderWidth) { store(m_borderWidth, borderWidth); }
-void O_OSliderRange::setHorizontal(bool horizontal) { store(m_horizontal, horizontal); }
-void O_OSliderRange::setShowText(bool showText) { store(m_showText, showText); }
-void O_OSliderRange::setUsedColor(const QColor& usedColor) { store(m_usedColor, usedColor); }
-void O_OSliderRange::setFreeColor(const QColor& freeColor) { store(m_freeColor, freeColor); }
-void O_OSliderRange::setTextColor(const QColor& textColor) { store(m_textColor, textColor); }
-void O_OSliderRange::setRangeTextColor(const QColor& rangeTextColor) { store(m_rangeTextColor, rangeTextColor); }
-void O_OSliderRange::setSliderColor(const QColor& sliderColor) { store(m_sliderColor, sliderColor); }
-void O_OSliderRange::setBorderColor(const QColor& borderColor) { store(m_borderColor, borderColor); }
-void O_OSliderRange::setSliderStyle(const SliderStyle& sliderStyle) { store(m_sliderStyle, sliderStyle); }
-void O_OSliderRange::setSliderBgPercent(const SliderBgPercent& sliderBgPercent)
-{
-    store(m_sliderBgPercent, sliderBgPercent);
-}
-void O_OSliderRange::setSliderPercent(const SliderPercent& sliderPercent) { store(m_sliderPercent, sliderPercent); }
-
 std::optional<qint64> O_OSliderRange::valueAt(int x) const
 {
     const SliderPaint::Track track{m_minValue, m_maxValue, SliderPaint::stepOver(int(width()), m_minValue, m_maxValue),
@@ -103,12 +71,12 @@ void O_OSliderRange::paint(QPainter* painter)
     const int w = int(width());
     const int h = int(height());
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const int t = SliderPaint::tenths(m_sliderBgPercent, h);
+    const int t = SliderPaint::tenths(m_look.sliderBgPercent, h);
     const double step = SliderPaint::stepOver(w, m_minValue, m_maxValue);
     const auto at = [&](int v) { return (double(v) - m_minValue) * step; };
-    SliderPaint::drawTrack(*painter, w, h, t, m_freeColor);
-    if (m_sliderStyle == SliderStyle_Line) {
-        const int s = SliderPaint::tenths(m_sliderPercent, h);
+    SliderPaint::drawTrack(*painter, w, h, t, m_look.freeColor);
+    if (m_look.sliderStyle == SliderStyle_Line) {
+        const int s = SliderPaint::tenths(m_look.sliderPercent, h);
         m_handleSize = s;
         const int xl = int(at(m_leftValue));
         const int xr = int(at(m_rightValue));
@@ -116,13 +84,13 @@ void O_OSliderRange::paint(QPainter* painter)
         m_rightRect = QRect(xr, 0, s, h);
         painter->save();
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_usedColor);
+        painter->setBrush(m_look.usedColor);
         painter->drawRect(xl, (h - t) / 2, xr - xl, t);
         painter->restore();
-        SliderPaint::drawBarHandle(*painter, xl, s, h, m_usedColor);
-        SliderPaint::drawBarHandle(*painter, xr, s, h, m_usedColor);
-    } else if (m_sliderStyle == SliderStyle_Circle) {
-        const int r = SliderPaint::circleRadius(m_sliderPercent, h);
+        SliderPaint::drawBarHandle(*painter, xl, s, h, m_look.usedColor);
+        SliderPaint::drawBarHandle(*painter, xr, s, h, m_look.usedColor);
+    } else if (m_look.sliderStyle == SliderStyle_Circle) {
+        const int r = SliderPaint::circleRadius(m_look.sliderPercent, h);
         m_handleSize = r;
         const int y = (h - 2 * r) / 2;
         const int xl = int(at(m_leftValue) - r);
@@ -131,16 +99,16 @@ void O_OSliderRange::paint(QPainter* painter)
         m_rightRect = QRect(xr, y, 2 * r, 2 * r);
         painter->save();
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_usedColor);
+        painter->setBrush(m_look.usedColor);
         painter->drawRect(xl + r, (h - t) / 2, xr - xl, t);
         painter->restore();
-        SliderPaint::drawRingHandle(*painter, m_leftRect, m_borderWidth, m_borderColor, m_sliderColor);
-        SliderPaint::drawRingHandle(*painter, m_rightRect, m_borderWidth, m_borderColor, m_sliderColor);
+        SliderPaint::drawRingHandle(*painter, m_leftRect, m_look.borderWidth, m_look.borderColor, m_look.sliderColor);
+        SliderPaint::drawRingHandle(*painter, m_rightRect, m_look.borderWidth, m_look.borderColor, m_look.sliderColor);
     }
-    if (m_showText) {
+    if (m_look.showText) {
         const int size = m_leftRect.width();
-        SliderPaint::drawValueText(*painter, m_leftRect, size, QString::number(m_leftValue), m_textColor);
-        SliderPaint::drawValueText(*painter, m_rightRect, size, QString::number(m_rightValue), m_textColor);
+        SliderPaint::drawValueText(*painter, m_leftRect, size, QString::number(m_leftValue), m_look.textColor);
+        SliderPaint::drawValueText(*painter, m_rightRect, size, QString::number(m_rightValue), m_look.textColor);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "O_OPaintedItem.h"
+#include "SliderPaint.h"
+#include "SliderSlots.h"
 
 #include <QColor>
 #include <QRect>
@@ -42,22 +44,9 @@ public:
 
     explicit O_OSliderRange(QQuickItem* parent = nullptr);
 
-    int getMinValue() const { return m_minValue; }
-    int getMaxValue() const { return m_maxValue; }
+    SLIDER_LOOK_GETTERS
     int getLeftValue() const { return m_leftValue; }
     int getRightValue() const { return m_rightValue; }
-    int getBorderWidth() const { return m_borderWidth; }
-    bool getHorizontal() const { return m_horizontal; }
-    bool getShowText() const { return m_showText; }
-    QColor getUsedColor() const { return m_usedColor; }
-    QColor getFreeColor() const { return m_freeColor; }
-    QColor getTextColor() const { return m_textColor; }
-    QColor getRangeTextColor() const { return m_rangeTextColor; }
-    QColor getSliderColor() const { return m_sliderColor; }
-    QColor getBorderColor() const { return m_borderColor; }
-    SliderStyle getSliderStyle() const { return m_sliderStyle; }
-    SliderBgPercent getSliderBgPercent() const { return m_sliderBgPercent; }
-    SliderPercent getSliderPercent() const { return m_sliderPercent; }
 
     QSize sizeHint() const;
     QSize minimumSizeHint() const;
@@ -96,8 +85,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    template <class T>
-    void store(T& member, const T& value);
+    // Moves the values into a new range.
+    void keepInRange();
+    // The range slider starts with line handles and no text.
+    static SliderPaint::Look rangeLook();
     // The value under a pointer x, unclamped; nothing on a tiny item.
     std::optional<qint64> valueAt(int x) const;
 
@@ -105,18 +96,7 @@ private:
     int m_maxValue = 100;
     int m_leftValue = 40;
     int m_rightValue = 60;
-    int m_borderWidth = 3;
-    bool m_horizontal = true;
-    bool m_showText = false;
-    QColor m_usedColor{24, 189, 155};
-    QColor m_freeColor{70, 70, 70};
-    QColor m_textColor{80, 80, 80};
-    QColor m_rangeTextColor{200, 200, 200};
-    QColor m_sliderColor{250, 250, 250};
-    QColor m_borderColor{255, 107, 107};
-    SliderStyle m_sliderStyle = SliderStyle_Line;
-    SliderBgPercent m_sliderBgPercent = SliderBgPercent_0_2;
-    SliderPercent m_sliderPercent = SliderPercent_0_3;
+    SliderPaint::Look m_look = rangeLook();
     bool m_leftPressed = false;
     bool m_rightPressed = false;
     int m_handleSize = 0;

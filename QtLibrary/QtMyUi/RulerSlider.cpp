@@ -1,7 +1,6 @@
 #include "RulerSlider.h"
 
 #include "GaugePaint.h"
-#include "GaugeValue.h"
 #include "RulerSlots.h"
 #include "RulerTicks.h"
 
@@ -39,19 +38,13 @@ void RulerSlider::relayout()
     m_shortLineHeight = h / 7;
     m_arrowHeight = h / 7;
     m_bodyHeight = h / 6;
-    m_handleX = m_space + (width() - 2 * m_space) * (m_value - m_minValue) / (m_maxValue - m_minValue);
+    m_handleX = m_space + (width() - 2 * m_space) * m_value.fraction(m_value.value());
 }
 
 void RulerSlider::setRange(double minValue, double maxValue)
 {
-    if (!std::isfinite(minValue) || !std::isfinite(maxValue) || !(minValue < maxValue))
+    if (!GaugeSetter::setRange(*this, m_value, minValue, maxValue))
         return;
-    m_minValue = minValue;
-    m_maxValue = maxValue;
-    if (m_value < minValue)
-        setValue(minValue);
-    else if (m_value > maxValue)
-        setValue(maxValue);
     relayout();
     update();
 }
@@ -63,24 +56,23 @@ void RulerSlider::setRange(int minValue, int maxValue)
 
 void RulerSlider::setMinValue(double minValue)
 {
-    if (minValue < m_maxValue)
-        setRange(minValue, m_maxValue);
+    if (minValue < m_value.maxValue())
+        setRange(minValue, m_value.maxValue());
 }
 
 void RulerSlider::setMaxValue(double maxValue)
 {
-    if (m_minValue < maxValue)
-        setRange(m_minValue, maxValue);
+    if (m_value.minValue() < maxValue)
+        setRange(m_value.minValue(), maxValue);
 }
 
 void RulerSlider::setValue(double value)
 {
-    if (value == m_value || std::isnan(value))
+    if (!m_value.store(value))
         return;
-    m_value = value < m_minValue ? m_minValue : std::min(value, m_maxValue);
     relayout();
     update();
-    emit valueChanged(m_value);
+    emit valueChanged(m_value.value());
 }
 
 void RulerSlider::setValue(int value)
@@ -140,9 +132,10 @@ void RulerSlider::wheelEvent(QWheelEvent* event)
     const int notches = delta / wheelNotch;
     if (notches == 0)
         return;
-    double candidate = m_value - notches;
-    candidate = delta > 0 ? std::max(candidate, m_minValue) : std::min(candidate, m_maxValue);
-    if (candidate != m_value)
+    const double value = m_value.value();
+    double candidate = value - notches;
+    candidate = delta > 0 ? std::max(candidate, m_value.minValue()) : std::min(candidate, m_value.maxValue());
+    if (candidate != value)
         setValue(candidate);
 }
 
@@ -171,8 +164,9 @@ void RulerSlider::mouseMoveEvent(QMouseEvent* event)
     if (x < start || x > end || !(end > start))
         return;
     m_handleX = x;
-    m_value = m_minValue + (x - start) / (end - start) * (m_maxValue - m_minValue);
-    emit valueChanged(m_value);
+    m_value.store(m_value.minValue() + (x - start) / (end - start) * (m_value.maxValue() - m_value.minValue()));
+    // Every accepted move reports, also when the value stays.
+    emit valueChanged(m_value.value());
     update();
 }
 
@@ -197,7 +191,7 @@ void RulerSlider::drawRule(QPainter& painter)
     painter.drawLine(m_line);
     const QFontMetrics metrics = fontMetrics();
     const int h = metrics.height();
-    RulerTicks::walk({m_minValue, m_maxValue, m_shortStep, double(s), double(width() - 2 * s)},
+    RulerTicks::walk({m_value.minValue(), m_value.maxValue(), m_shortStep, double(s), double(width() - 2 * s)},
                      [&](qint64 i, double x) {
                          const bool isLong = RulerTicks::kindOf(i, m_longStep) == RulerTicks::Long;
                          painter.drawLine(QPointF(x, ym - (isLong ? m_longLineHeight : m_shortLineHeight)),
@@ -226,7 +220,7 @@ void RulerSlider::drawSlider(QPainter& painter)
     painter.setBrush(m_sliderColorBottom);
     painter.drawRect(m_body);
     const QFontMetrics metrics = fontMetrics();
-    const QString text = GaugePaint::fixed(m_value, m_precision);
+    const QString text = GaugePaint::fixed(m_value.value(), m_precision);
     m_tip = QRectF(m_handleX + d + 2, yb, metrics.horizontalAdvance(text) + 10, metrics.height() + 5);
     painter.restore();
 }
@@ -237,6 +231,6 @@ void RulerSlider::drawTip(QPainter& painter)
     painter.setPen(m_tipTextColor);
     painter.setBrush(m_tipBgColor);
     painter.drawRect(m_tip);
-    painter.drawText(m_tip, Qt::AlignCenter, GaugePaint::fixed(m_value, m_precision));
+    painter.drawText(m_tip, Qt::AlignCenter, GaugePaint::fixed(m_value.value(), m_precision));
     painter.restore();
 }

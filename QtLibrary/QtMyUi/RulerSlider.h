@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GaugeValue.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QPolygonF>
@@ -30,9 +32,9 @@ class RulerSlider : public QWidget
 public:
     explicit RulerSlider(QWidget* parent = nullptr);
 
-    double getMinValue() const { return m_minValue; }
-    double getMaxValue() const { return m_maxValue; }
-    double getValue() const { return m_value; }
+    double getMinValue() const { return m_value.minValue(); }
+    double getMaxValue() const { return m_value.maxValue(); }
+    double getValue() const { return m_value.value(); }
     int getPrecision() const { return m_precision; }
     int getLongStep() const { return m_longStep; }
     int getShortStep() const { return m_shortStep; }
@@ -89,9 +91,8 @@ private:
     void drawSlider(QPainter& painter);
     void drawTip(QPainter& painter);
 
-    double m_minValue = 0;
-    double m_maxValue = 100;
-    double m_value = 0;
+    // No animation: the value is drawn as it is set.
+    GaugeValue m_value{0, 100};
     int m_precision = 0;
     int m_longStep = 10;
     int m_shortStep = 1;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QtGlobal>
 
 #include <optional>
 
-class QColor;
 class QPainter;
 class QRect;
 class QString;
@@ -14,6 +14,23 @@ class QString;
 // between values and pixels along the track, and the drawing of the track,
 // handles and value text.
 namespace SliderPaint {
+
+// The appearance the painted sliders share; the style numbers are the
+// owning class's own enumeration.
+struct Look {
+    int borderWidth = 3; // ring around a circle handle, in pixels
+    bool horizontal = true; // stored and reported only
+    bool showText = true;
+    QColor usedColor{24, 189, 155};
+    QColor freeColor{70, 70, 70};
+    QColor textColor{80, 80, 80};
+    QColor rangeTextColor{200, 200, 200}; // stored and reported only
+    QColor sliderColor{250, 250, 250};
+    QColor borderColor{255, 107, 107};
+    int sliderStyle = 0;
+    int sliderBgPercent = 2; // track thickness in tenths of the height
+    int sliderPercent = 3;   // handle size in tenths of the height
+};
 
 // n tenths of the height, truncated.
 inline int tenths(int n, int height)

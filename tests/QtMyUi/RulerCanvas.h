@@ -1,11 +1,13 @@
 #pragma once
 
 // Paints a ruler widget or a painted control into an image or a recording
-// device of a given size, as the rulers' and controls' tests read them.
+// device of a given size, as the rulers' and controls' tests read them, and
+// lists what their meta-objects declare.
 
 #include "GaugeRecorder.h"
 
 #include <QImage>
+#include <QMetaEnum>
 #include <QPainter>
 #include <QQuickPaintedItem>
 #include <QWidget>
@@ -65,5 +67,20 @@ inline bool near(const QColor& a, const QColor& b, int tolerance = 3)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
            && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The class's own enumerations as "Name:Key_A=0,Key_B=1", in declaration
+// order; none may be a flag set.
+inline QStringList enumsOf(const QMetaObject* meta)
+{
+    QStringList out;
+    for (int i = meta->enumeratorOffset(); i < meta->enumeratorCount(); ++i) {
+        const QMetaEnum e = meta->enumerator(i);
+        QStringList keys;
+        for (int k = 0; k < e.keyCount(); ++k)
+            keys << QString::fromLatin1(e.key(k)) + '=' + QString::number(e.value(k));
+        out << QString::fromLatin1(e.name()) + (e.isFlag() ? "(flag)" : "") + ':' + keys.join(',');
+    }
+    return out;
 }
 }

@@ -175,16 +175,7 @@ void tst_PaintedControls::interface()
     QCOMPARE(methods(meta, QMetaMethod::Slot, QMetaMethod::Private), privateSlots);
     QCOMPARE(methods(meta, QMetaMethod::Signal, QMetaMethod::Public), signalList);
     QCOMPARE(methods(meta, QMetaMethod::Method, QMetaMethod::Public), QStringList{});
-    QStringList declared;
-    for (int i = meta->enumeratorOffset(); i < meta->enumeratorCount(); ++i) {
-        const QMetaEnum e = meta->enumerator(i);
-        QVERIFY(!e.isFlag());
-        QStringList keys;
-        for (int k = 0; k < e.keyCount(); ++k)
-            keys << QString::fromLatin1(e.key(k)) + '=' + QString::number(e.value(k));
-        declared << QString::fromLatin1(e.name()) + ':' + keys.join(',');
-    }
-    QCOMPARE(declared, enums);
+    QCOMPARE(RulerCanvas::enumsOf(meta), enums);
     // The spinner is started and stopped from code only.
     if (kind == "O_OLoadingRound") {
         QVERIFY(meta->indexOfMethod("start()") < 0);

@@ -249,16 +249,7 @@ void tst_Rulers::interface()
     if (!extraSlots.contains(QStringLiteral("updateValue()")))
         QVERIFY(meta->indexOfSlot("updateValue()") < 0);
 
-    QStringList declaredEnums;
-    for (int i = meta->enumeratorOffset(); i < meta->enumeratorCount(); ++i) {
-        const QMetaEnum e = meta->enumerator(i);
-        QVERIFY(!e.isFlag());
-        QStringList keys;
-        for (int k = 0; k < e.keyCount(); ++k)
-            keys << QString::fromLatin1(e.key(k)) + '=' + QString::number(e.value(k));
-        declaredEnums << QString::fromLatin1(e.name()) + ':' + keys.join(',');
-    }
-    QCOMPARE(declaredEnums, enums);
+    QCOMPARE(RulerCanvas::enumsOf(meta), enums);
     QCOMPARE(meta->classInfoCount(), meta->superClass()->classInfoCount());
 }
 
