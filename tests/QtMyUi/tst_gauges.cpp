@@ -13,6 +13,11 @@
 #include "GaugeLpm.h"
 #include "GaugeRecorder.h"
 #include "O_OGaugeColor.h"
+#include "RulerBar.h"
+#include "RulerLine.h"
+#include "RulerProgress.h"
+#include "RulerSlider.h"
+#include "RulerTemp.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -47,6 +52,16 @@ std::unique_ptr<QObject> makeGauge(const QByteArray& kind)
         return std::make_unique<GaugeDecibel>();
     if (kind == "GaugeLpm")
         return std::make_unique<GaugeLpm>();
+    if (kind == "RulerBar")
+        return std::make_unique<RulerBar>();
+    if (kind == "RulerLine")
+        return std::make_unique<RulerLine>();
+    if (kind == "RulerProgress")
+        return std::make_unique<RulerProgress>();
+    if (kind == "RulerSlider")
+        return std::make_unique<RulerSlider>();
+    if (kind == "RulerTemp")
+        return std::make_unique<RulerTemp>();
     return nullptr;
 }
 
@@ -190,6 +205,10 @@ const QByteArrayList rangedKinds = {"GaugeArc",      "GaugeCar",     "GaugeCircl
                                     "O_OGaugeColor", "GaugeDecibel", "GaugeLpm"};
 const QByteArrayList animatedKinds = {"GaugeArc", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass",
                                       "GaugeDecibel"};
+// The straight rulers and the thermometer follow the same value and range
+// rules; their signal carries the value as a double.
+const QByteArrayList rulerKinds = {"RulerBar", "RulerLine", "RulerProgress", "RulerSlider", "RulerTemp"};
+const QByteArrayList animatedRulerKinds = {"RulerBar", "RulerLine", "RulerProgress", "RulerTemp"};
 
 void addRows(const QByteArrayList& kinds)
 {
@@ -610,7 +629,7 @@ void tst_Gauges::clampingAndRepeatedEmit_data()
     QTest::addColumn<double>("argument");
     QTest::addColumn<double>("stored");
 
-    for (const QByteArray& kind : rangedKinds) {
+    for (const QByteArray& kind : rangedKinds + rulerKinds) {
         const double maximum = kind == "GaugeDecibel" ? 150 : 100;
         QTest::addRow("%s above the maximum", kind.constData()) << kind << 200.0 << maximum;
         QTest::addRow("%s below the minimum", kind.constData()) << kind << -5.0 << 0.0;
@@ -645,7 +664,9 @@ void tst_Gauges::clampingAndRepeatedEmit()
 
 void tst_Gauges::intOverloadsMatchDoubleForms_data()
 {
-    addRows({"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeLpm"});
+    addRows(QByteArrayList{"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass",
+                           "GaugeLpm"}
+            + rulerKinds);
 }
 
 void tst_Gauges::intOverloadsMatchDoubleForms()
@@ -674,7 +695,7 @@ void tst_Gauges::rangeMovesTarget_data()
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<double>("target");
     QTest::addColumn<double>("moved");
-    for (const QByteArray& kind : rangedKinds) {
+    for (const QByteArray& kind : rangedKinds + rulerKinds) {
         QTest::addRow("%s below the new range", kind.constData()) << kind << 5.0 << 20.0;
         QTest::addRow("%s above the new range", kind.constData()) << kind << 90.0 << 80.0;
         QTest::addRow("%s inside the new range", kind.constData()) << kind << 50.0 << 50.0;
@@ -701,7 +722,7 @@ void tst_Gauges::rangeMovesTarget()
 
 void tst_Gauges::refusedRangesAndBounds_data()
 {
-    addRows(rangedKinds);
+    addRows(rangedKinds + rulerKinds);
 }
 
 void tst_Gauges::refusedRangesAndBounds()
@@ -806,7 +827,7 @@ void tst_Gauges::refusedAnimationStep_data()
 {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<double>("step");
-    for (const QByteArray& kind : animatedKinds) {
+    for (const QByteArray& kind : animatedKinds + animatedRulerKinds) {
         QTest::addRow("%s 0", kind.constData()) << kind << 0.0;
         QTest::addRow("%s -1", kind.constData()) << kind << -1.0;
         if (kind != "GaugeDecibel")

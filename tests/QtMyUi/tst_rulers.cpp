@@ -40,8 +40,6 @@ std::unique_ptr<QWidget> makeRuler(const QByteArray& kind)
     return nullptr;
 }
 
-const QByteArrayList allRulers = {"RulerBar",   "RulerDouble", "RulerLine", "RulerProgress",
-                                  "RulerScale", "RulerSlider", "RulerTemp"};
 const QByteArrayList animatedRulers = {"RulerBar", "RulerLine", "RulerProgress", "RulerTemp"};
 // Rulers whose value signal carries a double.
 const QByteArrayList doubleSignalRulers = {"RulerBar", "RulerLine", "RulerProgress", "RulerSlider", "RulerTemp"};
@@ -363,7 +361,8 @@ void tst_Rulers::rangeMovesValue_data()
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("moved");
-    for (const QByteArray& kind : allRulers) {
+    // The other rulers run in the gauge family's range rows.
+    for (const QByteArray kind : {"RulerDouble", "RulerScale"}) {
         QTest::addRow("%s below the new range", kind.constData()) << kind << 5.0 << 20.0;
         QTest::addRow("%s above the new range", kind.constData()) << kind << 90.0 << 80.0;
         QTest::addRow("%s inside", kind.constData()) << kind << 50.0 << 50.0;
