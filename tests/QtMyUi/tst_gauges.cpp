@@ -23,6 +23,11 @@
 #include "GaugeSpeed.h"
 #include "GaugeRecorder.h"
 #include "O_OGaugeColor.h"
+#include "RulerBar.h"
+#include "RulerLine.h"
+#include "RulerProgress.h"
+#include "RulerSlider.h"
+#include "RulerTemp.h"
 
 #include <QLCDNumber>
 #include <QMetaMethod>
@@ -79,6 +84,16 @@ std::unique_ptr<QObject> makeGauge(const QByteArray& kind)
         return std::make_unique<GaugeSimple>();
     if (kind == "GaugeSpeed")
         return std::make_unique<GaugeSpeed>();
+    if (kind == "RulerBar")
+        return std::make_unique<RulerBar>();
+    if (kind == "RulerLine")
+        return std::make_unique<RulerLine>();
+    if (kind == "RulerProgress")
+        return std::make_unique<RulerProgress>();
+    if (kind == "RulerSlider")
+        return std::make_unique<RulerSlider>();
+    if (kind == "RulerTemp")
+        return std::make_unique<RulerTemp>();
     return nullptr;
 }
 
@@ -244,6 +259,10 @@ const QByteArrayList animatedKinds = {"GaugeArc",     "GaugeCircle", "GaugeColor
 // Slots the gauges run themselves: their timers, animations and fields.
 const QStringList privateSlots = {"updateValue()", "updateScale()", "setEasingCurve()", "updateRadius(QVariant)",
                                   "initStyle()",   "changeFont()",  "textChanged(QString)", "checkPercent()"};
+// The straight rulers and the thermometer follow the same value and range
+// rules; their signal carries the value as a double.
+const QByteArrayList rulerKinds = {"RulerBar", "RulerLine", "RulerProgress", "RulerSlider", "RulerTemp"};
+const QByteArrayList animatedRulerKinds = {"RulerBar", "RulerLine", "RulerProgress", "RulerTemp"};
 
 void addRows(const QByteArrayList& kinds)
 {
@@ -950,7 +969,7 @@ void tst_Gauges::clampingAndRepeatedEmit_data()
     QTest::addColumn<double>("argument");
     QTest::addColumn<double>("stored");
 
-    for (const QByteArray& kind : rangedKinds) {
+    for (const QByteArray& kind : rangedKinds + rulerKinds) {
         const auto [minimum, maximum] = defaultRange(kind);
         QTest::addRow("%s above the maximum", kind.constData()) << kind << maximum + 100 << maximum;
         QTest::addRow("%s below the minimum", kind.constData()) << kind << minimum - 5 << minimum;
@@ -986,9 +1005,10 @@ void tst_Gauges::clampingAndRepeatedEmit()
 
 void tst_Gauges::intOverloadsMatchDoubleForms_data()
 {
-    addRows({"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeLpm",
+    addRows(QByteArrayList{"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeLpm",
              "GaugeDial", "GaugeMini", "GaugeNet", "GaugeProgress", "GaugeEdit", "GaugePanel", "GaugePercent",
-             "GaugeSimple", "GaugeSpeed"});
+             "GaugeSimple", "GaugeSpeed"}
+            + rulerKinds);
 }
 
 void tst_Gauges::intOverloadsMatchDoubleForms()
@@ -1017,7 +1037,7 @@ void tst_Gauges::rangeMovesTarget_data()
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<double>("target");
     QTest::addColumn<double>("moved");
-    for (const QByteArray& kind : rangedKinds) {
+    for (const QByteArray& kind : rangedKinds + rulerKinds) {
         QTest::addRow("%s below the new range", kind.constData()) << kind << 5.0 << 20.0;
         QTest::addRow("%s above the new range", kind.constData()) << kind << 90.0 << 80.0;
         QTest::addRow("%s inside the new range", kind.constData()) << kind << 50.0 << 50.0;
@@ -1044,7 +1064,7 @@ void tst_Gauges::rangeMovesTarget()
 
 void tst_Gauges::refusedRangesAndBounds_data()
 {
-    addRows(rangedKinds);
+    addRows(rangedKinds + rulerKinds);
 }
 
 void tst_Gauges::refusedRangesAndBounds()
@@ -1154,7 +1174,7 @@ void tst_Gauges::refusedAnimationStep_data()
     QTest::addColumn<double>("step");
     // The editable gauge draws its shown value only as the ring: it joins
     // the step rule here.
-    for (const QByteArray& kind : animatedKinds + QByteArrayList{"GaugeEdit"}) {
+    for (const QByteArray& kind : animatedKinds + QByteArrayList{"GaugeEdit"} + animatedRulerKinds) {
         QTest::addRow("%s 0", kind.constData()) << kind << 0.0;
         QTest::addRow("%s -1", kind.constData()) << kind << -1.0;
         if (kind != "GaugeDecibel")

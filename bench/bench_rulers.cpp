@@ -1,0 +1,69 @@
+// One repaint of a 1280 x 800 control panel: every ruler twice at its size
+// hint over the range 0 to 10000 with a short step of 1 (the most ticks the
+// one-tick-per-pixel cap lets through), and every painted control at
+// 300 x 50. A 60 Hz frame lasts 16.7 ms: one repaint of the panel must stay
+// under 16 ms.
+#include "RulerPage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+constexpr qint64 frameBudgetNs = 16'000'000;
+constexpr double wideRange = 10000;
+constexpr int smallestStep = 1;
+
+void BM_ControlPanelRepaint(benchmark::State& state)
+{
+    RulerPage panel(wideRange, smallestStep);
+    QImage screen(RulerPage::pageWidth, RulerPage::pageHeight, QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer clock;
+    int overBudget = 0;
+    for (auto _ : state) {
+        clock.start();
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        panel.page->render(&painter);
+        panel.paintItems(painter);
+        painter.end();
+        benchmark::DoNotOptimize(screen.constBits());
+        overBudget += clock.nsecsElapsed() > frameBudgetNs;
+    }
+    state.counters["controls"] = double(panel.rulers.size() + panel.items.size());
+    // Repaints that missed the frame; 0 is the aim.
+    state.counters["over_16ms"] = overBudget;
+}
+
+// One ruler of the panel alone, to see which share of the frame each takes.
+void BM_RulerRepaint(benchmark::State& state)
+{
+    RulerPage panel(wideRange, smallestStep);
+    QWidget* ruler = panel.rulers.at(std::size_t(state.range(0)));
+    state.SetLabel(ruler->metaObject()->className());
+    QImage screen(ruler->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        ruler->render(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+} // namespace
+
+BENCHMARK(BM_ControlPanelRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RulerRepaint)->DenseRange(0, 13, 2)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
