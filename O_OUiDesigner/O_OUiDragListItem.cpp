@@ -1,6 +1,7 @@
 #include "O_OUiDragListItem.h"
 
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OUi.h"
 #include "O_OUiDragList.h"
 #include "O_OUiQuickDrag.h"
@@ -10,6 +11,10 @@
 #include <QtQml/qqml.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
+
+namespace {
+constexpr int captionCeiling = 14;
+}
 
 O_OUiDragListItem::O_OUiDragListItem(QQuickItem* parent)
     : O_OListViewDelegateItem(parent)
@@ -26,14 +31,17 @@ void O_OUiDragListItem::modelItemInit()
     image = new QQuickColorImage(this);
     image->setFillMode(QQuickImage::PreserveAspectFit);
     text = new O_OTextCenterAuto(this);
-    // The picture and the caption share the entry's own width: sized from the
-    // entry, not from their content, so a wide sample or a long caption never
+    // One modest size for every caption: fitted to its box alone, a short
+    // name would be drawn several times larger than its neighbours.
+    O_OTextFit::fit(text, O_OTextFit::lineFloor, captionCeiling);
+    // The picture above its caption, both as wide as the entry and sized
+    // from it, not from their content: a wide sample or a long caption never
     // reaches past the palette column onto the canvas beside it.
     auto place = [this] {
-        const qreal half = width() / 2;
-        image->setSize(QSizeF(half, height()));
-        text->setPosition(QPointF(half, 0));
-        text->setSize(QSizeF(width() - half, height()));
+        const qreal pictureHeight = height() * 2 / 3;
+        image->setSize(QSizeF(width(), pictureHeight));
+        text->setPosition(QPointF(0, pictureHeight));
+        text->setSize(QSizeF(width(), height() - pictureHeight));
     };
     connect(this, &QQuickItem::widthChanged, this, place);
     connect(this, &QQuickItem::heightChanged, this, place);
