@@ -1,5 +1,6 @@
 #include "GaugePaint.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -230,5 +231,25 @@ void splitPie(QPainter& painter, const QRectF& rect, double start, double used, 
     painter.setBrush(freeColor);
     painter.drawPie(rect, sixteenths(start - used - free), sixteenths(free));
     painter.restore();
+}
+
+const QFontMetrics& classMetrics(QFontMetrics*& slot, const QString& family, int points)
+{
+    // Every slot handed out, freed by one routine when the application ends.
+    static QVector<QFontMetrics**> handedOut;
+    if (!slot) {
+        slot = new QFontMetrics(QFont(family, points));
+        if (handedOut.isEmpty()) {
+            qAddPostRoutine([] {
+                for (QFontMetrics** made : qAsConst(handedOut)) {
+                    delete *made;
+                    *made = nullptr;
+                }
+                handedOut.clear();
+            });
+        }
+        handedOut.append(&slot);
+    }
+    return *slot;
 }
 }

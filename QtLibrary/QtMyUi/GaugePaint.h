@@ -127,4 +127,9 @@ void splitArc(QPainter& painter, const QRectF& rect, double start, double used, 
               const QPen& freePen);
 void splitPie(QPainter& painter, const QRectF& rect, double start, double used, double sweep,
               const QColor& usedColor, const QColor& freeColor);
+
+// Class-wide metrics of one font, made on first use (fonts need the
+// application object, so not at program start) and freed at exit; `slot` is
+// the class's own pointer.
+const QFontMetrics& classMetrics(QFontMetrics*& slot, const QString& family, int points);
 }

@@ -1,6 +1,7 @@
 #include "O_OGaugeColor.h"
 
 #include "GaugeColorSlots.h"
+#include "GaugePaint.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -33,15 +34,7 @@ QSize O_OGaugeColor::minimumSizeHint() const
 
 const QFontMetrics& O_OGaugeColor::fontMetrics()
 {
-    // Not built at program start: fonts need the application object.
-    if (!gaugeColorMetrics) {
-        gaugeColorMetrics = new QFontMetrics(QFont(QStringLiteral("Arial"), 10));
-        qAddPostRoutine([] {
-            delete gaugeColorMetrics;
-            gaugeColorMetrics = nullptr;
-        });
-    }
-    return *gaugeColorMetrics;
+    return GaugePaint::classMetrics(gaugeColorMetrics, QStringLiteral("Arial"), 10);
 }
 
 void O_OGaugeColor::paint(QPainter* painter)

@@ -1,9 +1,19 @@
 #include "O_OSlider.h"
 
+#include "GaugePaint.h"
 #include "SliderPaint.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+QFontMetrics* sliderMetrics = nullptr;
+}
+
+const QFontMetrics& O_OSlider::fontMetrics()
+{
+    return GaugePaint::classMetrics(sliderMetrics, QStringLiteral("Arial"), 8);
+}
 
 O_OSlider::O_OSlider(QQuickItem* parent)
     : O_OPaintedItem(parent)

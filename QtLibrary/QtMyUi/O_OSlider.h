@@ -9,6 +9,8 @@
 
 // One handle on a horizontal track selects a whole value; dragged with the
 // left button, reported by valueChanged. No properties: QML calls the slots.
+class QFontMetrics;
+
 class O_OSlider : public O_OPaintedItem
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     Q_ENUM(SliderPercent)
 
     explicit O_OSlider(QQuickItem* parent = nullptr);
+    // Class-wide metrics of "Arial" at 8 points; nothing reads them yet.
+    static const QFontMetrics& fontMetrics();
 
     SLIDER_LOOK_GETTERS
     int getValue() const { return m_value; }

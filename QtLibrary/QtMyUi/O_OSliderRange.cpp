@@ -1,9 +1,19 @@
 #include "O_OSliderRange.h"
 
+#include "GaugePaint.h"
 #include "SliderPaint.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+QFontMetrics* sliderRangeMetrics = nullptr;
+}
+
+const QFontMetrics& O_OSliderRange::fontMetrics()
+{
+    return GaugePaint::classMetrics(sliderRangeMetrics, QStringLiteral("Arial"), 8);
+}
 
 O_OSliderRange::O_OSliderRange(QQuickItem* parent)
     : O_OPaintedItem(parent)

@@ -13,6 +13,8 @@
 // the left button, reported by valueChanged. No properties: QML calls the
 // slots. Its SliderStyle numbers the styles the other way round from
 // O_OSlider's, and stays its own type.
+class QFontMetrics;
+
 class O_OSliderRange : public O_OPaintedItem
 {
     Q_OBJECT
@@ -43,6 +45,8 @@ public:
     Q_ENUM(SliderPercent)
 
     explicit O_OSliderRange(QQuickItem* parent = nullptr);
+    // Class-wide metrics of "Arial" at 8 points; nothing reads them yet.
+    static const QFontMetrics& fontMetrics();
 
     SLIDER_LOOK_GETTERS
     int getLeftValue() const { return m_leftValue; }

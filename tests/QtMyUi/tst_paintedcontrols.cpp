@@ -76,6 +76,7 @@ class tst_PaintedControls : public QObject
     Q_OBJECT
 
 private slots:
+    void classFontMetrics();
     void interface_data();
     void interface();
     void withoutOwnMetaObject();
@@ -859,6 +860,22 @@ void tst_PaintedControls::spinnerStartAndStop()
     // A resize puts the dots back.
     spinner.setSize(QSizeF(300, 121));
     QCOMPARE(spinner.dot(0)->position(), QPointF(80, 40));
+}
+
+// The sliders' class-wide metrics: one object per class, made once, of the
+// font they name.
+void tst_PaintedControls::classFontMetrics()
+{
+    const QFontMetrics arial8(QFont(QStringLiteral("Arial"), 8));
+    const QFontMetrics& slider = O_OSlider::fontMetrics();
+    const QFontMetrics& range = O_OSliderRange::fontMetrics();
+    QCOMPARE(&O_OSlider::fontMetrics(), &slider);
+    QCOMPARE(&O_OSliderRange::fontMetrics(), &range);
+    QVERIFY(&slider != &range);
+    for (const QFontMetrics* metrics : {&slider, &range}) {
+        QCOMPARE(metrics->height(), arial8.height());
+        QCOMPARE(metrics->horizontalAdvance(QStringLiteral("100")), arial8.horizontalAdvance(QStringLiteral("100")));
+    }
 }
 
 QTEST_MAIN(tst_PaintedControls)
