@@ -95,9 +95,16 @@ void tst_Lighting2::buttonsFollowTheStatusBits()
     setStatus(bus->slave(module), quint16(bits));
     const int n = ApplicationLighting12_12_8_8::outputCount(module);
     auto expected = [bits](int i) { return (bits >> i) & 1 ? switchOnColor : switchOffColor; };
-    QTRY_VERIFY_WITH_TIMEOUT(colour(module, 0) == expected(0) && colour(module, n - 1) == expected(n - 1), waitMs);
-    for (int i = 0; i < n; ++i)
-        QCOMPARE(colour(module, i), expected(i));
+    // Every button, not only the ends: the previous row left this module's
+    // buttons in a state whose ends may already match the new bits.
+    auto allShown = [&] {
+        for (int i = 0; i < n; ++i) {
+            if (colour(module, i) != expected(i))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allShown(), waitMs);
     // Another module's reply colours its own group only.
     const int other = module == 1 ? 2 : 1;
     const quint16 otherBits = quint16(~bits);
