@@ -476,6 +476,8 @@ void O_OAir724ToolBar::reconnect(O_OAir724Device* device, O_ODeviceAir724* drive
         return;
     port->close();
     if (port->open(QIODevice::ReadWrite)) {
+        // Failures count only in a row: an old one must not shorten the next run.
+        times = 0;
         showOnToolBar(true, port->portName());
         return;
     }

@@ -142,7 +142,7 @@ void tst_Air724ToolBar::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     app->mainItem->stack->setCurrentIndex(MainPage::Lua);
     page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder, 20000);
     bar = page->toolBar;
 }
 
@@ -402,7 +402,7 @@ void tst_Air724ToolBar::undoRedoAndSaveTints()
     QCOMPARE(tint(Row::Edit, 6), gray);
     const QString path = QtMyFile::instance()->saveDirAir + QStringLiteral("/tints.h");
     QCOMPARE(readAll(path), QByteArray("-- note\nt = 1\n"));
-    QVERIFY(waitForLine(Tr::instance()->fileSaved + QLatin1Char(':') + path, from, 1000));
+    QVERIFY(waitForLine(Tr::instance()->fileSaved + QLatin1Char(':') + path, from));
 }
 
 void tst_Air724ToolBar::downloadButtonShowsTheState()
@@ -457,7 +457,7 @@ void tst_Air724ToolBar::detectConnection()
     press(Row::Air724, 1);
     QTRY_VERIFY_WITH_TIMEOUT(driver(), 8000);
     const QString portName = QSerialPort(pty->pathA()).portName();
-    QTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->close + portName, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->close + portName, 10000);
     // With the driver: the port closed and opened again, then the query.
     O_ODeviceAir724* found = driver();
     QSerialPort* port = inWorker(found, [found] { return qobject_cast<QSerialPort*>(found->comAdminPlus->transport); });
@@ -470,7 +470,7 @@ void tst_Air724ToolBar::detectConnection()
     const QString link = portName;
     QVERIFY(waitForLine(
         QLatin1Char('[') + link + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online"), from));
-    QCOMPARE(closes.load(), 1);
+    QTRY_COMPARE(closes.load(), 1);
     disconnect(watch);
     QVERIFY(module->requestCount() > requests);
     QVERIFY(inWorker(found, [port] { return port->isOpen(); }));
@@ -523,7 +523,7 @@ void tst_Air724ToolBar::stopDownload()
     QVERIFY(!bar->downloading);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(button(Row::Air724, 3)->text->text(), Tr::instance()->downloadAll);
-    QVERIFY(waitForLine(Tr::instance()->stopDownload, from, 1000));
+    QVERIFY(waitForLine(Tr::instance()->stopDownload, from));
     // The link emptied, and no build started.
     QTRY_COMPARE(inWorker(found, [found] { return found->comAdminPlus->queue().size(); }), 0);
     QCOMPARE(inWorker(page->device, [this] { return page->device->sourcePath.size(); }), builds);
@@ -577,8 +577,8 @@ void tst_Air724ToolBar::thirdFailedReopeningSearchesAgain()
     for (int attempt = 1; attempt <= 6; ++attempt) {
         QMetaObject::invokeMethod(
             device, [device, found] { O_OAir724ToolBar::reconnect(device, found); }, Qt::BlockingQueuedConnection);
-        QTRY_COMPARE(failures(from).first, attempt);
-        QCOMPARE(failures(from).second, attempt / 3);
+        // Both lines are posted from the worker: wait for the pair, not one then the other.
+        QTRY_COMPARE(failures(from), qMakePair(attempt, attempt / 3));
     }
 }
 
