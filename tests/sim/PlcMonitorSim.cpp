@@ -167,10 +167,11 @@ quint32 PlcMonitorSim::pair(int address) const
     return quint32(holdingRegister(address)) << 16 | holdingRegister(address + 1);
 }
 
-void PlcMonitorSim::setReplyCountChange(int delta, int requests)
+void PlcMonitorSim::setReplyCountChange(int delta, int requests, int address)
 {
     m_countDelta = delta;
     m_countDeltaLeft = requests;
+    m_countDeltaAddress = address;
 }
 
 QByteArray PlcMonitorSim::answer(Kind kind, const QByteArray& frame, bool* refused)
@@ -178,7 +179,8 @@ QByteArray PlcMonitorSim::answer(Kind kind, const QByteArray& frame, bool* refus
     if (kind == Kind::Modbus && frame.size() == 8 && quint8(frame.at(1)) == 0x05)
         return writeCoil(frame);
     const bool isRead = kind == Kind::Modbus && frame.size() == 8 && quint8(frame.at(1)) == 0x03;
-    if (!isRead || m_countDeltaLeft == 0)
+    const int start = isRead ? (quint8(frame.at(2)) << 8 | quint8(frame.at(3))) : -1;
+    if (!isRead || m_countDeltaLeft == 0 || (m_countDeltaAddress >= 0 && start != m_countDeltaAddress))
         return PlcSim::answer(kind, frame, refused);
     if (m_countDeltaLeft > 0)
         --m_countDeltaLeft;

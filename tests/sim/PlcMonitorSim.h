@@ -55,9 +55,9 @@ public:
     void startAnalogWave(double periodSeconds = 20.0);
     void stopAnalogWave();
 
-    // The next `requests` reads are answered with `delta` registers more
-    // (or fewer) than asked for.
-    void setReplyCountChange(int delta, int requests);
+    // The next `requests` reads (of `address` only, or any read for -1) are
+    // answered with `delta` registers more (or fewer) than asked for.
+    void setReplyCountChange(int delta, int requests, int address = -1);
 
     // The Modbus frames of the log as spaced upper-case hex, CRC included.
     QStringList modbusHex() const;
@@ -82,4 +82,5 @@ private:
     QElapsedTimer m_waveClock;
     int m_countDelta = 0;
     int m_countDeltaLeft = 0;
+    int m_countDeltaAddress = -1;
 };

@@ -512,10 +512,14 @@ void tst_RegisterPanels::replyOfAnotherLengthIsIgnored()
     const QByteArray poll = QByteArray::fromHex("0103012C0032");
     const int before = sim->sim.modbusFrames(poll).size();
     sim->sim.setHoldingRegister(300, 1111);
-    sim->sim.setReplyCountChange(delta, 1);
+    // Another poll group may read first on a busy machine: change this poll's reply.
+    sim->sim.setReplyCountChange(delta, 1, 300);
     qint64 changedAt = -1;
+    // Only the new value counts: an update of the old one still queued from
+    // the worker on a busy machine says nothing about when the change showed.
     connect(panel->model, &QAbstractItemModel::dataChanged, panel, [&](const QModelIndex& from) {
-        if (from.row() == 0 && from.column() == 1 && changedAt < 0)
+        if (from.row() == 0 && from.column() == 1 && changedAt < 0
+            && modelText(panel, 0) == QLatin1String("11.11"))
             changedAt = sim->sim.elapsedMs();
     });
     QTRY_VERIFY_WITH_TIMEOUT(changedAt >= 0, 2 * pollWait);
