@@ -1,3 +1,4 @@
+#include "PortListerReset.h"
 #include "Air724Sim.h"
 #include "Application.h"
 #include "FolderAir724.h"
@@ -148,6 +149,7 @@ void tst_Air724ToolBar::initTestCase()
 
 void tst_Air724ToolBar::cleanupTestCase()
 {
+    TestSupport::forgetPortLister();
     module.reset();
     pty.reset();
     QDir::setCurrent(startFolder);

@@ -1,3 +1,4 @@
+#include "PortListerReset.h"
 #include "Air724Sim.h"
 #include "Kv.h"
 #include "MosquittoBroker.h"
@@ -130,6 +131,7 @@ void tst_O_OAir724Link::initTestCase()
 
 void tst_O_OAir724Link::cleanupTestCase()
 {
+    TestSupport::forgetPortLister();
     module.reset();
     pty.reset();
     QDir::setCurrent(startFolder);

@@ -5,6 +5,7 @@
 // creator in worker thread 0. One per test executable; its lines of the
 // message window are collected for the tests to read.
 
+#include "PortListerReset.h"
 #include "Application.h"
 #include "Folder.h"
 #include "MosquittoBroker.h"
@@ -103,11 +104,7 @@ public:
     {
         // The creator's port scan goes on in worker thread 0 until the
         // thread stops, after this rig: it must no longer call into it.
-        O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-        inWorker([creator] {
-            creator->setPortLister([] { return QList<O_OSerialPortCreator::PortEntry>(); });
-            return true;
-        });
+        TestSupport::forgetPortLister();
         delete window;
     }
 

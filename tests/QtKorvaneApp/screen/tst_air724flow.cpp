@@ -1,3 +1,4 @@
+#include "PortListerReset.h"
 #include "Air724Sim.h"
 #include "Application.h"
 #include "DialogAddFileTask.h"
@@ -131,6 +132,7 @@ void tst_Air724Flow::initTestCase()
 
 void tst_Air724Flow::cleanupTestCase()
 {
+    TestSupport::forgetPortLister();
     module.reset();
     pty.reset();
     QDir::setCurrent(startFolder);
