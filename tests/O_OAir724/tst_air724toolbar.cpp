@@ -576,7 +576,10 @@ void tst_Air724ToolBar::thirdFailedReopeningSearchesAgain()
         return qMakePair(opens, searches);
     };
     const int from = lines.size();
-    for (int attempt = 1; attempt <= 6; ++attempt) {
+    // Three attempts: the search the third one starts may end before a
+    // fourth (finding no port, it unbinds the driver), so later attempts
+    // would test the search's outcome, not the count.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
         QMetaObject::invokeMethod(
             device, [device, found] { O_OAir724ToolBar::reconnect(device, found); }, Qt::BlockingQueuedConnection);
         // Both lines are posted from the worker: wait for the pair, not one then the other.
