@@ -41,11 +41,28 @@ inline QString pagePath(const QString& fileName)
     return QtMyFile::instance()->saveDirD + QLatin1Char('/') + fileName;
 }
 
+inline void writeFileAt(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(text), text.size());
+}
+
 inline void writePage(const QString& fileName, const QByteArray& text)
 {
-    QFile file(pagePath(fileName));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
+    writeFileAt(pagePath(fileName), text);
+}
+
+// Pages of one and of two buttons; made when asked, since the designer's
+// texts they are made of are not there before main.
+inline QString buttonPage()
+{
+    return pageWith({{QStringLiteral("Button"), QRectF(10, 10, 100, 40)}});
+}
+
+inline QString twoButtonsPage()
+{
+    return pageWith({{QStringLiteral("Button"), QRectF(10, 10, 100, 40)}, {QStringLiteral("Button"), QRectF(10, 80, 100, 40)}});
 }
 
 inline QByteArray readPage(const QString& fileName)

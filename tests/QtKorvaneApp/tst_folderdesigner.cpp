@@ -27,18 +27,6 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
-// Made when asked: the designer's texts they are made of are not there
-// before main.
-QString buttonPage()
-{
-    return pageWith({{QStringLiteral("Button"), QRectF(10, 10, 100, 40)}});
-}
-
-QString twoButtonsPage()
-{
-    return pageWith({{QStringLiteral("Button"), QRectF(10, 10, 100, 40)}, {QStringLiteral("Button"), QRectF(10, 80, 100, 40)}});
-}
-
 } // namespace
 
 class tst_FolderDesigner : public QObject
@@ -305,10 +293,7 @@ void tst_FolderDesigner::folderOpenIgnoresTheFileChosenByHand()
     rig.rebuild();
     QTemporaryDir elsewhere;
     const QString byHand = elsewhere.filePath(QStringLiteral("tree.qml"));
-    QFile file(byHand);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(twoButtonsPage().toUtf8());
-    file.close();
+    writeFileAt(byHand, twoButtonsPage().toUtf8());
     QtMyFile* files = QtMyFile::instance();
     files->set_selectFileNameByHandD(QStringLiteral("tree"));
     files->set_absoluteFileNameByHandD(byHand);

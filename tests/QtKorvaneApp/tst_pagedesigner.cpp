@@ -27,13 +27,6 @@
 
 namespace {
 
-// Made when asked: the designer's texts it is made of are not there before
-// main.
-QString twoButtonsPage()
-{
-    return pageWith({{QStringLiteral("Button"), QRectF(10, 10, 100, 40)}, {QStringLiteral("Button"), QRectF(10, 80, 100, 40)}});
-}
-
 const QColor gray(0x80, 0x80, 0x80);
 
 using Action = PageDesigner::KeyAction;
@@ -324,10 +317,8 @@ void tst_PageDesigner::openHandler()
     QFETCH(QString, name);
     QTemporaryDir elsewhere;
     const QString path = elsewhere.filePath(fileName);
+    writeFileAt(path, twoButtonsPage().toUtf8());
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(twoButtonsPage().toUtf8());
-    file.close();
     // A page of the same name in the pages folder must not be the one read.
     writePage(QStringLiteral("x.qml"), QByteArray());
     QtMyFile* files = QtMyFile::instance();
@@ -356,10 +347,7 @@ void tst_PageDesigner::openDialogWiredOncePerOpening()
 {
     QTemporaryDir elsewhere;
     const QString path = elsewhere.filePath(QStringLiteral("chosen.qml"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(twoButtonsPage().toUtf8());
-    file.close();
+    writeFileAt(path, twoButtonsPage().toUtf8());
     QFileDialog dialog;
     QtMyFile* files = QtMyFile::instance();
 
