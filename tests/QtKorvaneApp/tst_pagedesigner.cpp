@@ -572,13 +572,33 @@ void tst_PageDesigner::pageGoneClearsTheReferences()
     // The pending edit was written as the page went.
     QCOMPARE(readPage(QStringLiteral("p.qml")), edited.toUtf8());
 
-    std::unique_ptr<QObject> window(findAppRoot(QStringLiteral("pagedesigner"))->start({}));
+    std::unique_ptr<QObject> made(findAppRoot(QStringLiteral("pagedesigner"))->start({}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
     QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(app->pageDesigner);
     QVERIFY(app->designer);
     QCOMPARE(app->designer->designerDropArea->designer.data(), app->designer.data());
-    window.reset();
+    // Its own page, opened by its own folder; closing the window writes the
+    // edit that waits for its save.
+    FolderDesigner* folder = window->contentItem()->findChild<FolderDesigner*>();
+    QVERIFY(folder);
+    writePage(QStringLiteral("root.qml"), twoButtonsPage().toUtf8());
+    QTRY_COMPARE(folder->sections.value(0).fileItems.size(), 2);
+    const int row = folder->fileInfos.value(0).indexOf(QFileInfo(pagePath(QStringLiteral("root.qml"))));
+    QTRY_VERIFY(folder->sections.value(0).fileItems.value(row)->fileName
+                && !folder->sections.value(0).fileItems.value(row)->fileName->text().isEmpty());
+    emit folder->sections.value(0).fileItems.value(row)->root->doubleClicked();
+    DesignerDropArea* area = app->designer->designerDropArea;
+    QCOMPARE(area->getUiDatas(), twoButtonsPage());
+    area->selectedAll();
+    area->deleted();
+    QVERIFY(app->designer->saveTimer.isActive());
+    window->close();
+    QCOMPARE(readPage(QStringLiteral("root.qml")), area->getUiDatas().toUtf8());
+    made.reset();
     QVERIFY(app->pageDesigner.isNull());
+    QVERIFY(app->designer.isNull());
 }
 
 QTEST_MAIN(tst_PageDesigner)
