@@ -1,5 +1,6 @@
 #include "O_OUiDesignerRegister.h"
 
+#include "Designer.h"
 #include "DesignerDropArea.h"
 #include "LayoutT.h"
 #include "O_OUiAttributeTableItem.h"
@@ -25,5 +26,6 @@ void registerO_OUiDesignerTypes()
     qmlRegisterType<O_OUiAttributeTableItem>("O_OUiAttributeTableItem", 1, 0, "O_OUiAttributeTableItem");
     qmlRegisterType<DesignerDropArea>("DesignerDropArea", 1, 0, "DesignerDropArea");
     qmlRegisterUncreatableType<LayoutT>("LayoutT", 1, 0, "LayoutT", QStringLiteral("LayoutT has attached properties only"));
+    qmlRegisterType<Designer>("Designer", 1, 0, "Designer");
     initO_OUiDesignerResources();
 }

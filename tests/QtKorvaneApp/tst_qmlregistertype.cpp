@@ -48,10 +48,9 @@ const QSet<QString> notBuiltYet = {
     "MainWindow",
     "PageControlMonitor", "SwitchControl",
     "PageProgramPLC", "PageProgramToolBar",
-    "FolderDesigner", "SwitchTask", "SwitchTaskItem",
+    "SwitchTask", "SwitchTaskItem",
     "O_OTableAttributeItem",
-    "PageDesigner", "Designer", "DesignerUiItem",
-    "PageDesignerToolBar",
+    "DesignerUiItem",
 };
 
 QObject* createByImport(QQmlEngine* engine, const QString& name, QString* error)
