@@ -49,8 +49,7 @@ const QSet<QString> notBuiltYet = {
     "PageControlMonitor", "SwitchControl",
     "PageProgramPLC", "PageProgramToolBar",
     "FolderDesigner", "SwitchTask", "SwitchTaskItem",
-    "O_OTableAttributeItem",
-    "PageDesigner", "Designer", "DesignerUiItem",
+    "PageDesigner",
     "PageDesignerToolBar",
 };
 
