@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QtQuick/private/qquickmousearea_p.h>
 
@@ -163,7 +164,7 @@ void BM_TypeDigitIntoX(benchmark::State& state)
         state.SkipWithError("the attribute table shows no x cell");
         return;
     }
-    r.typeInto(0, QStringLiteral("1"));
+    cell->textInput->setCursorVisible(false);
     double totalMs = 0;
     double worstMs = 0;
     int n = 0;
@@ -176,12 +177,20 @@ void BM_TypeDigitIntoX(benchmark::State& state)
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(r.window, Qt::Key_0);
+        // Straight to the cell's editor: the offscreen window of a benchmark
+        // is never the active one, so the window would pass no keys on.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+        QCoreApplication::sendEvent(cell->textInput, &press);
+        QCoreApplication::sendEvent(cell->textInput, &release);
         const double ms = timer.nsecsElapsed() / 1e6;
         totalMs += ms;
         worstMs = std::max(worstMs, ms);
-        if (item->x() != n * 10)
+        if (item->x() != n * 10) {
+            qWarning("x is %g after typing %d0 (cell shows %s)", item->x(), n, qPrintable(cell->textInput->text()));
             state.SkipWithError("the typed digit did not move the element");
+            break;
+        }
     }
     report(state, r.area, totalMs, worstMs, frameBudgetMs,
            "a digit typed into the x cell on a page of 200 elements takes longer than one frame at 60 Hz");

@@ -40,6 +40,7 @@ public:
         designer = screen->property("t_t").value<Designer*>();
         area = designer ? designer->designerDropArea.data() : nullptr;
         window->show();
+        window->requestActivate();
         return area && QTest::qWaitForWindowExposed(window);
     }
 
@@ -102,6 +103,7 @@ public:
         O_OTableAttributeItem* c = cell(row, 1);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                           c->mapToScene(QPointF(c->width() / 2, c->height() / 2)).toPoint());
+        c->textInput->forceActiveFocus();
         c->textInput->selectAll();
         if (keys.isEmpty())
             QTest::keyClick(window, Qt::Key_Delete);
