@@ -315,6 +315,8 @@ void tst_Designer::scriptWindowBothWays()
 
     // Typing in the window reaches the cell and the page text.
     QVERIFY(QTest::qWaitForWindowExposed(scriptWindow));
+    scriptWindow->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(scriptWindow));
     editor->forceActiveFocus();
     editor->setCursorPosition(editor->text().size());
     DesignerScreenRig::typeKeys(scriptWindow, QStringLiteral(";radius:3"));
