@@ -58,21 +58,11 @@ void O_OTableAttributeItem::bind()
     }
     if (row == scriptRow && column == 1 && designer && designer->scriptText) {
         QQuickTextEdit* editor = designer->scriptText;
-        links << connect(textInput, &QQuickTextInput::textChanged, editor, [this, editor] {
-            if (linking)
-                return;
-            linking = true;
-            editor->setText(textInput->text());
-            linking = false;
-        });
-        links << connect(editor, &QQuickTextEdit::textChanged, this, [this, editor] {
-            if (linking)
-                return;
-            linking = true;
-            textInput->setText(editor->text());
-            linking = false;
-        });
-        editor->setText(textInput->text());
+        links << connect(textInput, &QQuickTextInput::textChanged, editor,
+                         [this, editor] { echo([this, editor] { editor->setText(textInput->text()); }); });
+        links << connect(editor, &QQuickTextEdit::textChanged, this,
+                         [this, editor] { echo([this, editor] { textInput->setText(editor->text()); }); });
+        echo([this, editor] { editor->setText(textInput->text()); });
     }
     if (column == 0) {
         textInput->setReadOnly(true);
@@ -80,6 +70,15 @@ void O_OTableAttributeItem::bind()
     }
     textInput->setReadOnly(false);
     links << connect(textInput, &QQuickTextInput::textChanged, this, &O_OTableAttributeItem::valueEdited);
+}
+
+void O_OTableAttributeItem::echo(const std::function<void()>& copy)
+{
+    if (linking)
+        return;
+    linking = true;
+    copy();
+    linking = false;
 }
 
 void O_OTableAttributeItem::unbind()

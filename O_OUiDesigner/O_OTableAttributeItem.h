@@ -3,6 +3,7 @@
 #include "O_OTableItemText.h"
 
 #include <QList>
+#include <functional>
 #include <QMetaObject>
 
 class QQuickMouseArea;
@@ -31,6 +32,8 @@ private:
     void valueEdited();
     void applyGeometry(int value);
     void applyScript(const QString& script);
+    // Copies one side of the script link to the other, not back again.
+    void echo(const std::function<void()>& copy);
 
     int boundRow = -1;
     int boundColumn = -1;
