@@ -5,6 +5,8 @@
 #include "DesignerScreenRig.h"
 #include "O_OListViewSection.h"
 #include "O_OListViewSectionItem.h"
+#include "O_OTableBase.h"
+#include "O_OTableBaseModel.h"
 #include "O_OUiQuickDrag.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
@@ -47,6 +49,7 @@ private slots:
     void cleanup();
     void paletteShowsTwoSectionsWithThumbnails();
     void paletteFilledOncePerSection();
+    void attributeTableTakesCanvasModel();
     void mouseAreaDragTarget_data();
     void mouseAreaDragTarget();
     void imageItemMakesOneImageEach();
@@ -129,6 +132,23 @@ void tst_Designer::paletteFilledOncePerSection()
     QCOMPARE(sized.count(), 1);
     QCOMPARE(section.itemSizes, QList<int>({1, 1}));
     QCOMPARE(designer.uiItems.value(Tr::instance()->Button).first()->value, int(Ui::Button));
+}
+
+void tst_Designer::attributeTableTakesCanvasModel()
+{
+    // A table that QML supplies shows the attribute model of the designer's
+    // canvas, which must be there first.
+    Designer designer;
+    DesignerDropArea canvas;
+    O_OTableBase early;
+    designer.set_attributeTable(&early);
+    QCOMPARE(early.model, static_cast<O_OTableBaseModel*>(nullptr));
+    designer.set_designerDropArea(&canvas);
+    O_OTableBase table;
+    QSignalSpy modelChanged(&table, &O_OTableBase::modelChanged);
+    designer.set_attributeTable(&table);
+    QCOMPARE(table.model, canvas.tableBaseModel);
+    QCOMPARE(modelChanged.count(), 1);
 }
 
 void tst_Designer::mouseAreaDragTarget_data()
