@@ -49,8 +49,6 @@ const QSet<QString> notBuiltYet = {
     "PageControlMonitor", "SwitchControl",
     "PageProgramPLC", "PageProgramToolBar",
     "SwitchTask", "SwitchTaskItem",
-    "O_OTableAttributeItem",
-    "DesignerUiItem",
 };
 
 QObject* createByImport(QQmlEngine* engine, const QString& name, QString* error)
