@@ -267,6 +267,17 @@ QConicalGradient conicalRing(const QColor& c0, const QColor& c4, const QColor& c
 }
 }
 
+// The blue and purple pads: a gradient rim, a flat ring, a border and the
+// centre key.
+void GaugeCloud::drawGradientStyle(QPainter* painter, const GradientStyle& style)
+{
+    drawCircle(painter, 99, style.rim);
+    drawCircle(painter, 91, style.ring);
+    drawCircle(painter, 33, style.border);
+    drawCircle(painter, 30, style.base);
+    drawCircle(painter, 30, style.centre);
+}
+
 void GaugeCloud::drawArc(QPainter* painter)
 {
     const bool inCentre = areaAt(m_mousePos) == centreArea;
@@ -295,18 +306,16 @@ void GaugeCloud::drawArc(QPainter* painter)
         drawCircle(painter, 30, inCentre ? QColor(255, 255, 255) : QColor(245, 245, 245));
         break;
     case CloudStyle_Blue:
-        drawCircle(painter, 99, conicalRing(QColor(79, 163, 219), QColor(227, 183, 106), QColor(217, 178, 109)));
-        drawCircle(painter, 91, QColor(31, 66, 98));
-        drawCircle(painter, 33, QColor(23, 54, 81));
-        drawCircle(painter, 30, QColor(150, 150, 150));
-        drawCircle(painter, 30, inCentre ? QColor(35, 82, 133) : QColor(34, 73, 115));
+        drawGradientStyle(painter,
+                          {conicalRing(QColor(79, 163, 219), QColor(227, 183, 106), QColor(217, 178, 109)),
+                           QColor(31, 66, 98), QColor(23, 54, 81), QColor(150, 150, 150),
+                           inCentre ? QColor(35, 82, 133) : QColor(34, 73, 115)});
         break;
     case CloudStyle_Purple:
-        drawCircle(painter, 99, conicalRing(QColor(87, 87, 155), QColor(129, 82, 130), QColor(54, 89, 166)));
-        drawCircle(painter, 91, QColor(55, 55, 92));
-        drawCircle(painter, 33, QColor(49, 48, 82));
-        drawCircle(painter, 30, QColor(82, 78, 131));
-        drawCircle(painter, 30, inCentre ? QColor(85, 81, 137) : QColor(62, 59, 103));
+        drawGradientStyle(painter,
+                          {conicalRing(QColor(87, 87, 155), QColor(129, 82, 130), QColor(54, 89, 166)),
+                           QColor(55, 55, 92), QColor(49, 48, 82), QColor(82, 78, 131),
+                           inCentre ? QColor(85, 81, 137) : QColor(62, 59, 103)});
         break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QPoint>
@@ -98,6 +99,14 @@ private:
     void enterArea(int area);
     void drawCircle(QPainter* painter, int radius, const QBrush& brush);
     void drawArc(QPainter* painter);
+    struct GradientStyle {
+        QBrush rim;
+        QColor ring;
+        QColor border;
+        QColor base;
+        QColor centre;
+    };
+    void drawGradientStyle(QPainter* painter, const GradientStyle& style);
     void drawText(QPainter* painter);
     static double twoPtDistance(const QPointF& pt1, const QPointF& pt2);
 

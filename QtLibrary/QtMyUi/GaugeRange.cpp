@@ -60,10 +60,8 @@ void GaugeRange::setValue(int value)
 
 void GaugeRange::setLeftRightRange(int leftValue, int rightValue)
 {
-    if (leftValue > rightValue || leftValue < m_minValue || rightValue > m_maxValue)
+    if (!GaugeSetter::storeSubRange(m_leftValue, m_rightValue, leftValue, rightValue, m_minValue, m_maxValue))
         return;
-    m_leftValue = leftValue;
-    m_rightValue = rightValue;
     emit valueChanged(leftValue, rightValue);
     update();
 }

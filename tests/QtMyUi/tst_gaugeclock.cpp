@@ -4,7 +4,7 @@
 // changes the computer's clock: the setter is a recording one throughout.
 
 #include "GaugeClock.h"
-#include "GaugeRecorder.h"
+#include "GaugePicture.h"
 #include "GaugeWatch.h"
 #include "SystemClock.h"
 
@@ -44,11 +44,8 @@ struct Hands {
 // polygon; -1 where no hand is drawn.
 Hands handsOf(GaugeClock& clock)
 {
-    clock.resize(200, 200);
-    GaugeRecorder recorder(QSize(200, 200));
-    QPainter painter(&recorder);
-    clock.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.end();
+    const auto recorded = recordWidget(clock);
+    const GaugeRecorder& recorder = *recorded;
     Hands hands;
     const auto rotation = [](const QPointF& tip) {
         return std::fmod(GaugeRecorder::turnOf(QPointF(100, 100), tip) + 180, 360.0);
@@ -173,14 +170,11 @@ void tst_GaugeClock::handsOnThePicture()
     clock.setPointerHourColor(hourColor);
     clock.setPointerMinColor(minuteColor);
     clock.setPointerSecColor(secondColor);
-    clock.resize(400, 400);
-    QImage image(400, 400, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    clock.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QImage image = paintWidget(clock, QSize(400, 400), Qt::transparent);
     // Along each hand, half-way out, its colour; on the dial beside it, not.
+    // Hands turn from 12 o'clock, half a turn from straight down.
     const auto along = [&](double degrees, double r) {
-        const double a = degrees * M_PI / 180;
-        return image.pixelColor(QPointF(200 + 2 * r * std::sin(a), 200 - 2 * r * std::cos(a)).toPoint());
+        return image.pixelColor(radial(QPointF(200, 200), 2, r, degrees + 180));
     };
     QCOMPARE(along(304, 25), hourColor);
     QCOMPARE(along(51, 35), minuteColor);
@@ -307,11 +301,8 @@ void tst_GaugeClock::watchTexts()
     QCOMPARE(watch.getPrecision(), 0);
     watch.setPrecision(1);
 
-    watch.resize(200, 200);
-    GaugeRecorder recorder(QSize(200, 200));
-    QPainter painter(&recorder);
-    watch.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.end();
+    const auto recorded = recordWidget(watch);
+    const GaugeRecorder& recorder = *recorded;
     QStringList numbers;
     for (const auto& text : recorder.texts)
         if (text.pixelSize <= 0)

@@ -4,6 +4,7 @@
 // pressed area drawn in the press colour.
 
 #include "GaugeCloud.h"
+#include "GaugePicture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,10 +43,7 @@ bool anyTimerActive(QObject& gauge)
 
 QImage picture(QWidget& widget)
 {
-    QImage image(widget.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return paintWidget(widget, widget.size(), Qt::transparent);
 }
 
 const QRegularExpression fontError(QStringLiteral("load fontawesome-webfont.ttf error"));

@@ -2,7 +2,7 @@
 // gauge's fill that replays from the start at every change.
 
 #include "GaugeRange.h"
-#include "GaugeRecorder.h"
+#include "GaugePicture.h"
 #include "GaugeRound.h"
 
 #include <QImage>
@@ -15,21 +15,14 @@
 namespace {
 QImage picture(QWidget& gauge, int side)
 {
-    gauge.resize(side, side);
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    gauge.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return paintWidget(gauge, QSize(side, side), Qt::transparent);
 }
 
-// The pixel at radius r (logical square units) in the direction that a
-// pointer turned clockwise by degrees from straight down takes.
+// The pixel at radius r of the square gauge's picture, turned clockwise by
+// degrees from straight down.
 QColor at(const QImage& image, double degrees, double r)
 {
-    const double scale = image.width() / 200.0;
-    const double a = degrees * M_PI / 180;
-    const QPointF p(image.width() / 2 - std::sin(a) * r * scale, image.height() / 2 + std::cos(a) * r * scale);
-    return image.pixelColor(p.toPoint());
+    return image.pixelColor(radial(QPointF(image.width() / 2, image.height() / 2), image.width() / 200.0, r, degrees));
 }
 
 int distance(const QColor& a, const QColor& b)
@@ -40,15 +33,6 @@ int distance(const QColor& a, const QColor& b)
 bool closerTo(const QColor& pixel, const QColor& near, const QColor& far)
 {
     return pixel.alpha() > 128 && distance(pixel, near) < distance(pixel, far);
-}
-
-std::unique_ptr<GaugeRecorder> record(QWidget& gauge)
-{
-    gauge.resize(200, 200);
-    auto recorder = std::make_unique<GaugeRecorder>(QSize(200, 200));
-    QPainter painter(recorder.get());
-    gauge.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    return recorder;
 }
 
 int linesIn(const GaugeRecorder& recorder, const QColor& color)
@@ -203,7 +187,7 @@ void tst_GaugeRange::rangeTextsAndValueSize()
 {
     GaugeRange gauge;
     gauge.setUnit(QStringLiteral("%"));
-    const auto recorder = record(gauge);
+    const auto recorder = recordWidget(gauge);
     const QFontMetrics metrics(gauge.font());
     QStringList texts;
     for (const auto& t : recorder->texts)
@@ -226,21 +210,21 @@ void tst_GaugeRange::roundFillReplays()
     QCOMPARE(spy.at(0).at(0).toInt(), 45);
     // setValue draws nothing itself: the fill starts empty and grows one
     // tick per 10 ms step to the first whole share at or above 45.5.
-    QCOMPARE(linesIn(*record(gauge), gauge.getUsedColor()), 0);
+    QCOMPARE(linesIn(*recordWidget(gauge), gauge.getUsedColor()), 0);
     QMetaObject::invokeMethod(&gauge, "updateValue", Qt::DirectConnection);
-    auto recorder = record(gauge);
+    auto recorder = recordWidget(gauge);
     QCOMPARE(linesIn(*recorder, gauge.getUsedColor()), 1);
     QCOMPARE(recorder->textAt(30), QStringLiteral("1.0"));
     settle(gauge);
-    recorder = record(gauge);
+    recorder = recordWidget(gauge);
     QCOMPARE(linesIn(*recorder, gauge.getUsedColor()), 46);
     QCOMPARE(linesIn(*recorder, gauge.getFreeColor()), 54);
     QCOMPARE(recorder->textAt(30), QStringLiteral("45.5"));
 
     gauge.setValue(20);
-    QCOMPARE(linesIn(*record(gauge), gauge.getUsedColor()), 0);
+    QCOMPARE(linesIn(*recordWidget(gauge), gauge.getUsedColor()), 0);
     settle(gauge);
-    QCOMPARE(linesIn(*record(gauge), gauge.getUsedColor()), 20);
+    QCOMPARE(linesIn(*recordWidget(gauge), gauge.getUsedColor()), 20);
     // The same value again changes nothing.
     gauge.setValue(20.0);
     QCOMPARE(spy.count(), 2);
@@ -279,7 +263,7 @@ void tst_GaugeRange::roundRangeReplaysOrMovesValue()
     if (!signalled.isEmpty())
         QCOMPARE(spy.at(0), signalled);
     settle(gauge);
-    const auto recorder = record(gauge);
+    const auto recorder = recordWidget(gauge);
     QCOMPARE(linesIn(*recorder, gauge.getUsedColor()), lit);
     QCOMPARE(recorder->textAt(30), QString::number(value));
 }
@@ -295,7 +279,7 @@ void tst_GaugeRange::roundAngleIsStoredAsDouble()
     // With no gap the 100 ticks are 3.6 degrees apart, the first straight
     // down.
     gauge.setAngle(0);
-    const auto recorder = record(gauge);
+    const auto recorder = recordWidget(gauge);
     QCOMPARE(recorder->lines.size(), 100);
     QCOMPARE(qRound(GaugeRecorder::turnOf(QPointF(100, 100), recorder->lines.at(0).points.at(0))), 0);
     QCOMPARE(qRound(GaugeRecorder::turnOf(QPointF(100, 100), recorder->lines.at(25).points.at(0))), 90);
