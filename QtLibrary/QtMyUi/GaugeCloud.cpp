@@ -21,6 +21,18 @@ const QString iconFamily = QStringLiteral("FontAwesome");
 constexpr double corners[8][2] = {{-0.5, 2.6},   {-2.65, 1.65}, {-3.6, -0.5}, {-2.65, -2.65},
                                   {-0.5, -3.6},  {1.65, -2.65}, {2.6, -0.5},  {1.65, 1.65}};
 
+// The glyph colours of the white, blue and purple styles, by style.
+struct KeyColours {
+    QColor text;
+    QColor press;
+};
+const KeyColours keyColours[] = {
+    {},
+    {QColor(150, 150, 150), QColor(50, 50, 50)},
+    {QColor(75, 165, 221), QColor(67, 193, 251)},
+    {QColor(146, 144, 198), QColor(160, 160, 198)},
+};
+
 QVector<QRectF> hitAreas(const QSize& size)
 {
     const int side = std::min(size.width(), size.height());
@@ -126,16 +138,10 @@ void GaugeCloud::setCloudStyle(const CloudStyle& cloudStyle)
         m_pressColor = QColor(255, 255, 255);
         break;
     case CloudStyle_White:
-        m_textColor = QColor(150, 150, 150);
-        m_pressColor = QColor(50, 50, 50);
-        break;
     case CloudStyle_Blue:
-        m_textColor = QColor(75, 165, 221);
-        m_pressColor = QColor(67, 193, 251);
-        break;
     case CloudStyle_Purple:
-        m_textColor = QColor(146, 144, 198);
-        m_pressColor = QColor(160, 160, 198);
+        m_textColor = keyColours[cloudStyle].text;
+        m_pressColor = keyColours[cloudStyle].press;
         break;
     case CloudStyle_Custom:
         break;

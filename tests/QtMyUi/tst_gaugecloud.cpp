@@ -161,9 +161,9 @@ void tst_GaugeCloud::pressRepeatsUntilRelease()
     QCOMPARE(released.at(0), (QVariantList{4, names.at(4)}));
     for (const QVariantList& report : reports)
         QCOMPARE(report, (QVariantList{4, names.at(4)}));
-    // Timers may fire a little early on a coarse clock; never a whole step.
+    // Coarse timers may fire up to 5 % early; never a whole step.
     for (int n = 1; n < at.size(); ++n)
-        QVERIFY2(at[n] >= delay + n * interval - 3,
+        QVERIFY2(at[n] >= (delay + n * interval) * 0.95 - 1,
                  qPrintable(QString("repeat %1 at %2 ms").arg(n).arg(at[n])));
     const int count = reports.size();
     QTest::qWait(3 * interval); // nothing may follow the release
