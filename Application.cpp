@@ -23,6 +23,7 @@
 #include "Ui.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
@@ -64,16 +65,32 @@ QQuickTextArea* findTextArea(QQuickItem* root)
 } // namespace
 
 Application::Application(QObject* parent)
+    : Application(Shell::MainWindow, parent)
+{
+}
+
+Application::Application(Shell shell, QObject* parent)
     : QObject(parent)
 {
     app = this;
     setFileDialogs();
     publishToQml();
     connectMessages();
+    if (shell == Shell::MessagesOnly) {
+        createBottomWindow();
+        return;
+    }
     createMainItem();
     // The device pages are made after the main window is up, so the first
     // frame does not wait for every device's document.
     QTimer::singleShot(deviceListDelayMs, Kv::instance(), &Kv::openFile);
+}
+
+Application* Application::forRoot()
+{
+    if (!app)
+        new Application(Shell::MessagesOnly, nullptr);
+    return app;
 }
 
 // Never runs in the program, which keeps its application object; the windows
@@ -241,10 +258,12 @@ void Application::createBottomWindow()
 {
     bottomWindow = new QuickWindow(nullptr);
     bottomWindow->setTitle(Tr::instance()->messageOutput);
-    const QRect main = mainWindow->geometry();
-    const QScreen* screen = mainWindow->screen();
+    // A root without the main window: placed as under a main window of
+    // the usual size at the screen's top left.
+    const QRect main = mainWindow ? mainWindow->geometry() : QRect(0, 0, mainWidth, mainHeight);
+    const QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
     const int tabBarTop = main.y() + main.height() - MainItem::tabBarHeight;
-    bottomWindow->setGeometry(bottomWindowPlace(main, mainWindow->frameGeometry(),
+    bottomWindow->setGeometry(bottomWindowPlace(main, mainWindow ? mainWindow->frameGeometry() : main,
                                                 screen ? screen->availableGeometry() : QRect(), tabBarTop));
 
     bottomWindow->component->loadUrl(QUrl(QStringLiteral("qrc:/O_OTextEdit.qml")));

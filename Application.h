@@ -2,14 +2,17 @@
 
 #include <QFileDialog>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QTime>
 
 #include <atomic>
 
+class Designer;
 class MainItem;
 class O_ODialog;
+class PageDesigner;
 class PageDevice;
 class QQuickItem;
 class QQuickPopup;
@@ -34,6 +37,12 @@ public:
 
     explicit Application(QObject* parent = nullptr);
     ~Application() override;
+
+    // What a root that runs instead of the main window takes of the
+    // application object: the file dialogs, the QML context properties, the
+    // message routing and its own message window; no main window, no device
+    // list. The one application object, made on the first call.
+    static Application* forRoot();
 
     // Type 0: a line that brings the bottom window to the front; 1: a line
     // only appended; 2: the bare text to popUpMsgCenter; any other: nothing.
@@ -84,6 +93,13 @@ public:
     QQuickPopup* bottomDialog = nullptr;
     QQuickTextArea* bottomDialogText = nullptr;
 
+    // The page designer's page controller and its designer while a page
+    // designer exists; the page controller sets and clears both.
+    QPointer<PageDesigner> pageDesigner;
+    QPointer<Designer> designer;
+    // The page designer is made by its own root: nothing to do here.
+    void createDesigner() {}
+
 public slots:
     void autoBottom(const QString& message);
 
@@ -94,6 +110,9 @@ signals:
     void newDevice(int row);
 
 private:
+    enum class Shell { MainWindow, MessagesOnly };
+    Application(Shell shell, QObject* parent);
+
     void setFileDialogs();
     void publishToQml();
     void connectMessages();

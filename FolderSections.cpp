@@ -87,7 +87,7 @@ void FolderSections::rootInit()
     }
     connect(&QtMyFile::instance()->fileSystemWatcher, &QFileSystemWatcher::directoryChanged, this,
             &FolderSections::directoryChanged);
-    QTimer::singleShot(startDelayMs, this, &FolderSections::refresh);
+    QTimer::singleShot(firstFillDelayMs, this, &FolderSections::refresh);
 }
 
 // Changes of the other folders the file owner watches do not concern a list.

@@ -93,6 +93,8 @@ protected:
     virtual void openEntry(const QString& name) = 0;
 
     QStringList titles;
+    // How long after the root is set the first fill runs.
+    int firstFillDelayMs = startDelayMs;
 
 private:
     void directoryChanged(const QString& path);

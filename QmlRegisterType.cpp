@@ -7,6 +7,7 @@
 #include "DialogAddFileTask.h"
 #include "Folder.h"
 #include "FolderAir724.h"
+#include "FolderDesigner.h"
 #include "FolderItem.h"
 #include "MainWindowPhone.h"
 #include "O_OAir724SwitchListItem.h"
@@ -26,6 +27,8 @@
 #include "O_OTableBaseModel.h"
 #include "O_OTaskTableRegister.h"
 #include "O_OWindowRegister.h"
+#include "PageDesigner.h"
+#include "PageDesignerToolBar.h"
 #include "PageDevice.h"
 #include "PageDeviceItem.h"
 #include "PagePointDeviceItem.h"
@@ -99,6 +102,9 @@ void myQmlRegisterType()
     registerOwnModule<PagePointDeviceItem>("PagePointDeviceItem");
     registerO_OQmlDesignerTypes();
     registerO_OUiDesignerTypes();
+    registerOwnModule<FolderDesigner>("FolderDesigner");
+    registerOwnModule<PageDesignerToolBar>("PageDesignerToolBar");
+    registerOwnModule<PageDesigner>("PageDesigner");
     // The device centre's scanner imports the QR decoder's types.
     QZXing::registerQMLTypes();
 }

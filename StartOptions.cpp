@@ -12,6 +12,7 @@
 #include "TestDTU1In1Out.h"
 #include "O_OQmlDesigner.h"
 #include "O_OLvglDesigner.h"
+#include "PageDesignerRoot.h"
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
 
@@ -441,6 +442,8 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return new ApplicationFont; }},
         {QStringLiteral("image"), QStringLiteral("Image screen: five pictures chosen by click or by a byte on a serial port"),
          [](const QStringList&) { return new ApplicationImage; }},
+        {QStringLiteral("pagedesigner"), QStringLiteral("Page designer: page files, tool bar, canvas and shortcuts"),
+         [](const QStringList&) { return startPageDesigner(); }},
     };
     return roots;
 }

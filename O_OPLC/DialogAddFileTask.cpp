@@ -99,3 +99,16 @@ void DialogAddFileTask::refuse(const QString& reason)
         dialog->open();
     });
 }
+
+void DialogAddFileTask::followPage(QQuickItem* page)
+{
+    QQuickDialog* dialog = m_root;
+    if (!dialog || !page)
+        return;
+    dialog->setX(10);
+    connect(page, &QQuickItem::widthChanged, dialog, [page, dialog] { dialog->setWidth(page->width() - 20); });
+    connect(page, &QQuickItem::heightChanged, dialog, [page, dialog] {
+        dialog->setY(page->height() * 0.125);
+        dialog->setHeight(page->height() * 0.5);
+    });
+}

@@ -36,6 +36,10 @@ public:
     // the entry kept and says why above the rule for names. The next
     // opening by the user shows the rule alone.
     void refuse(const QString& reason);
+    // The dialog stands 10 in from the page's left edge; from the page's next
+    // change of size on it is 20 narrower than the page, half as high, an
+    // eighth of the page's height from its top.
+    void followPage(QQuickItem* page);
 
 signals:
     void rootChanged();

@@ -289,13 +289,7 @@ void O_OPLC::initDialogAddFileTask()
     if (!dialogAddFileTask || !dialogAddFileTask->get_root())
         return;
     QQuickDialog* dialog = dialogAddFileTask->get_root();
-    dialog->setX(10);
-    connect(rootItem, &QQuickItem::widthChanged, dialog,
-            [this, dialog] { dialog->setWidth(rootItem->width() - 20); });
-    connect(rootItem, &QQuickItem::heightChanged, dialog, [this, dialog] {
-        dialog->setY(rootItem->height() * 0.125);
-        dialog->setHeight(rootItem->height() * 0.5);
-    });
+    dialogAddFileTask->followPage(rootItem);
     connect(dialog, &QQuickDialog::accepted, this, [this] {
         DialogAddFileTask* controller = dialogAddFileTask;
         if (!controller || !controller->get_textField())

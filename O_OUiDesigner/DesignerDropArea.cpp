@@ -474,6 +474,9 @@ void DesignerDropArea::setAttributeFromItem()
     const double values[] = {item->x(), item->y(), item->z(), item->width(), item->height()};
     for (int row = 0; row < 5; ++row)
         tableBaseModel->setData(row, 1, QString::number(toShort(values[row])));
+    // The announcement below shows the script cell too: it must hold this
+    // element's script, or the cell would write the one shown before into it.
+    tableBaseModel->setData(scriptRow, 1, getScript(item));
     tableBaseModel->setDataChanged(0, 0, attributeRows - 1, 1, {Qt::DisplayRole});
 }
 

@@ -5,9 +5,8 @@
 #include "O_OUi.h"
 #include "O_OUiDragList.h"
 #include "O_OUiQuickDrag.h"
+#include "O_OUiSample.h"
 
-#include <QQuickItemGrabResult>
-#include <QQuickWindow>
 #include <QtQml/qqml.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
@@ -64,27 +63,9 @@ void O_OUiDragListItem::modelItemInit()
 
 void O_OUiDragListItem::renderSample()
 {
-    QQuickWindow* window = O_OUiDragList::sampleWindow();
-    QQuickItem* sample = createItem();
-    if (!window || !sample)
-        return;
-    sample->setParentItem(window->contentItem());
-    sample->setParent(window->contentItem());
-    if (sample->width() == 0 || sample->height() == 0)
-        O_OUi::anchorsFill(sample, window->contentItem());
-    window->show();
-    const QSharedPointer<QQuickItemGrabResult> grab = sample->grabToImage();
-    if (!grab) {
-        sample->deleteLater();
-        return;
-    }
-    QPointer<O_OUiDragListItem> self(this);
-    connect(grab.data(), &QQuickItemGrabResult::ready, sample, [self, grab, sample] {
-        if (self) {
-            if (self->dragAttached)
-                O_OUiQuickDrag::setImageSource(self->dragAttached, grab->url());
-            self->image->setSource(grab->url());
-        }
-        sample->deleteLater();
+    O_OUiSample::grab(O_OUiDragList::sampleWindow(), createItem(), false, this, [this](const QUrl& url) {
+        if (dragAttached)
+            O_OUiQuickDrag::setImageSource(dragAttached, url);
+        image->setSource(url);
     });
 }

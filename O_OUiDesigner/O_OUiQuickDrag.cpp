@@ -94,6 +94,11 @@ QUrl imageSource(const QQuickDragAttached* drag)
     return object(drag)->property("imageSource").toUrl();
 }
 
+void setHotSpot(QQuickDragAttached* drag, const QPointF& spot)
+{
+    object(drag)->setProperty("hotSpot", spot);
+}
+
 void setSource(QQuickDragAttached* drag, QObject* source)
 {
     object(drag)->setProperty("source", QVariant::fromValue(source));

@@ -6,6 +6,7 @@ class QObject;
 class QQuickDragAttached;
 class QQuickItem;
 class QQuickMouseArea;
+class QPointF;
 class QUrl;
 
 // Qt Quick's Drag and DropArea classes are not exported by the Qt 5 library:
@@ -28,6 +29,7 @@ void setMimeData(QQuickDragAttached* drag, const QVariantMap& data);
 QVariantMap mimeData(const QQuickDragAttached* drag);
 void setImageSource(QQuickDragAttached* drag, const QUrl& url);
 QUrl imageSource(const QQuickDragAttached* drag);
+void setHotSpot(QQuickDragAttached* drag, const QPointF& spot);
 void setSource(QQuickDragAttached* drag, QObject* source);
 QObject* source(const QQuickDragAttached* drag);
 // Starts a drag from a press on `area`, once the press has been delivered:

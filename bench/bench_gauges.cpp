@@ -3,7 +3,8 @@
 // tests with), every animated one mid-animation: the first round gauges, and
 // the knobs page of dials, knobs, network, panel, percent, attitude,
 // progress, simple and speed gauges (the speed gauges with their number
-// displays). All animated gauges repaint together at each animation tick,
+// displays), and one of each of the 24 kinds (the weather gauge with both
+// rings animating and its recoloured icon). All animated gauges repaint together at each animation tick,
 // and a 60 Hz frame lasts 16.7 ms: one repaint of a page must stay under
 // 16 ms.
 #include "GaugePage.h"
@@ -32,6 +33,11 @@ std::unique_ptr<GaugePage> firstRound()
 std::unique_ptr<GaugePage> knobs()
 {
     return std::make_unique<GaugePage>(GaugePage::Knobs{});
+}
+
+std::unique_ptr<GaugePage> allKinds()
+{
+    return std::make_unique<GaugePage>(GaugePage::AllKinds{});
 }
 
 void BM_DashboardRepaint(benchmark::State& state, PageMaker make)
@@ -83,8 +89,10 @@ void BM_GaugeRepaint(benchmark::State& state, PageMaker make)
 
 BENCHMARK_CAPTURE(BM_DashboardRepaint, first_round, firstRound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DashboardRepaint, knobs, knobs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DashboardRepaint, all_kinds, allKinds)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GaugeRepaint, first_round, firstRound)->DenseRange(0, 21)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GaugeRepaint, knobs, knobs)->DenseRange(0, 23)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GaugeRepaint, all_kinds, allKinds)->DenseRange(0, 23)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -3,17 +3,21 @@
 // and attach the frames: each must stay within 100 ms, the limit within which
 // a response still feels immediate. Dragging the frame of a 50-element
 // selection rebuilds nothing and must fit one frame at 60 Hz (16 ms) per
-// pointer move. The canvas writes a debug line per rebuild: run with
+// pointer move. So must a digit typed into the x cell of the attribute table
+// (parse, geometry rewrite in the text, item move, history step, save timer),
+// or typing lags. The canvas writes a debug line per rebuild: run with
 // 2>/dev/null.
 #include "BenchPointerDrag.h"
 #include "BenchQuickMain.h"
 #include "DesignerCanvasRig.h"
+#include "DesignerScreenRig.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QtQuick/private/qquickmousearea_p.h>
 
@@ -24,6 +28,18 @@ constexpr int elementCount = 200;
 constexpr int selectionCount = 50;
 
 // 20 columns by 10 rows of 40 x 30 rectangles, each with a script.
+QString benchPage()
+{
+    QList<DesignerElement> elements;
+    for (int i = 0; i < elementCount; ++i)
+        elements.append({QStringLiteral("Rectangle"), QRectF((i % 20) * 60 + 10, (i / 20) * 50 + 10, 40, 30)});
+    QString text = designerPageOf(elements);
+    for (int i = 0; i < elementCount; ++i)
+        DesignerDropArea::setScript(QStringLiteral("rectangle%1").arg(i),
+                                    QStringLiteral("color:'steelblue';radius:4;opacity:0.9"), text);
+    return text;
+}
+
 DesignerCanvasRig& rig()
 {
     static DesignerCanvasRig made;
@@ -32,22 +48,16 @@ DesignerCanvasRig& rig()
     QString error;
     if (!made.create(QSize(1280, 600), &error))
         qFatal("the canvas did not load: %s", qPrintable(error));
-    QList<DesignerElement> elements;
-    for (int i = 0; i < elementCount; ++i)
-        elements.append({QStringLiteral("Rectangle"), QRectF((i % 20) * 60 + 10, (i / 20) * 50 + 10, 40, 30)});
-    QString text = designerPageOf(elements);
-    for (int i = 0; i < elementCount; ++i)
-        DesignerDropArea::setScript(QStringLiteral("rectangle%1").arg(i),
-                                    QStringLiteral("color:'steelblue';radius:4;opacity:0.9"), text);
-    if (!made.area->openPage(text))
+    if (!made.area->openPage(benchPage()))
         qFatal("the page did not build");
     return made;
 }
 
-void report(benchmark::State& state, double totalMs, double worstMs, double budgetMs, const char* error)
+void report(benchmark::State& state, DesignerDropArea* area, double totalMs, double worstMs, double budgetMs,
+            const char* error)
 {
     const double meanMs = state.iterations() ? totalMs / state.iterations() : 0;
-    state.counters["elements"] = rig().area->dragBorders.size();
+    state.counters["elements"] = area->dragBorders.size();
     state.counters["mean_ms"] = meanMs;
     state.counters["worst_ms"] = worstMs;
     state.counters["budget_ms"] = budgetMs;
@@ -76,7 +86,7 @@ void timeEdit(benchmark::State& state, Edit edit, const char* error)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    report(state, totalMs, worstMs, responseBudgetMs, error);
+    report(state, r.area, totalMs, worstMs, responseBudgetMs, error);
 }
 
 void BM_Drop(benchmark::State& state)
@@ -133,7 +143,57 @@ void BM_GroupDragMove(benchmark::State& state)
         state.SkipWithError("the selection did not follow the dragged frame");
     QTest::mouseRelease(r.window, Qt::LeftButton, Qt::NoModifier, at);
     r.area->undo();
-    report(state, timing.totalMs, timing.worstMs, frameBudgetMs, "a pointer move of 50 selected elements takes longer than one frame at 60 Hz");
+    report(state, r.area, timing.totalMs, timing.worstMs, frameBudgetMs, "a pointer move of 50 selected elements takes longer than one frame at 60 Hz");
+}
+void BM_TypeDigitIntoX(benchmark::State& state)
+{
+    static DesignerScreenRig r;
+    QString error;
+    if (!r.area && !r.create(QSize(1280, 720), &error))
+        qFatal("the editing screen did not load: %s", qPrintable(error));
+    if (!r.area->openPage(benchPage()))
+        qFatal("the page did not build");
+    r.area->selected(QStringLiteral("rectangle100"));
+    QQuickItem* item = r.frameOf(QStringLiteral("rectangle100"))->attached;
+    QElapsedTimer waited;
+    waited.start();
+    while (!r.cell(0, 1) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    O_OTableAttributeItem* cell = r.cell(0, 1);
+    if (!cell) {
+        state.SkipWithError("the attribute table shows no x cell");
+        return;
+    }
+    cell->textInput->setCursorVisible(false);
+    double totalMs = 0;
+    double worstMs = 0;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A value of one digit, then the digit typed after it: the element
+        // moves each time.
+        n = n % 9 + 1;
+        cell->textInput->setText(QString::number(n));
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        // Straight to the cell's editor: the offscreen window of a benchmark
+        // is never the active one, so the window would pass no keys on.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+        QCoreApplication::sendEvent(cell->textInput, &press);
+        QCoreApplication::sendEvent(cell->textInput, &release);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        totalMs += ms;
+        worstMs = std::max(worstMs, ms);
+        if (item->x() != n * 10) {
+            qWarning("x is %g after typing %d0 (cell shows %s)", item->x(), n, qPrintable(cell->textInput->text()));
+            state.SkipWithError("the typed digit did not move the element");
+            break;
+        }
+    }
+    report(state, r.area, totalMs, worstMs, frameBudgetMs,
+           "a digit typed into the x cell on a page of 200 elements takes longer than one frame at 60 Hz");
 }
 } // namespace
 
@@ -141,5 +201,6 @@ BENCHMARK(BM_Drop)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_GroupDragMove)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TypeDigitIntoX)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 KORVANE_BENCH_QUICK_MAIN()

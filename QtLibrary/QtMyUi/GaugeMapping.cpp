@@ -183,3 +183,15 @@ std::optional<double> pressValue(const QSize& size, const QPoint& p, double minV
     return *v < minValue ? minValue : std::min(*v, maxValue);
 }
 }
+
+namespace GaugeMapping {
+Chord weatherInnerArc(double minValue, double maxValue, int startAngle, int endAngle, double v)
+{
+    const double sweep = 360.0 - startAngle - endAngle;
+    const double zero = (0 - minValue) / (maxValue - minValue) * sweep;
+    const int start = int((270 - startAngle - zero) * 16);
+    if (v >= 0)
+        return {start, maxValue == 0 ? 0 : int(-(v / maxValue * (sweep - zero)) * 16)};
+    return {start, minValue == 0 ? 0 : int(v / minValue * zero * 16)};
+}
+}

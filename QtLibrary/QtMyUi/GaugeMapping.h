@@ -81,3 +81,11 @@ namespace GaugeMapping {
 std::optional<double> pressValue(const QSize& size, const QPoint& p, double minValue, double maxValue,
                                  double sweep);
 }
+
+namespace GaugeMapping {
+// The weather gauge's inner arc in the painter's sixteenths: it starts at
+// the zero point of the scale and runs clockwise (a negative span) towards
+// the end for values of 0 and more, counter-clockwise towards the start
+// below 0. No arc where the share would divide by a bound of 0.
+Chord weatherInnerArc(double minValue, double maxValue, int startAngle, int endAngle, double v);
+}

@@ -1,5 +1,6 @@
 #include "GaugePaint.h"
 
+#include <QConicalGradient>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -251,5 +252,26 @@ const QFontMetrics& classMetrics(QFontMetrics*& slot, const QString& family, int
         handedOut.append(&slot);
     }
     return *slot;
+}
+}
+
+namespace GaugePaint {
+void watchFace(QPainter& painter, const QColor& crownStart, const QColor& crownEnd, const QColor& background)
+{
+    gradientDisc(painter, discRect(99), crownStart, crownEnd);
+    disc(painter, discRect(92), background);
+}
+
+void shadedDot(QPainter& painter, const QColor& background, const QColor& foreground)
+{
+    painter.save();
+    QConicalGradient gradient(0, 0, -90);
+    gradient.setColorAt(0, background);
+    gradient.setColorAt(0.5, foreground);
+    gradient.setColorAt(1, background);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(discRect(5));
+    painter.restore();
 }
 }

@@ -133,3 +133,12 @@ void splitPie(QPainter& painter, const QRectF& rect, double start, double used, 
 // the class's own pointer.
 const QFontMetrics& classMetrics(QFontMetrics*& slot, const QString& family, int points);
 }
+
+namespace GaugePaint {
+// The watch housing the clock and the watch gauge share: a crown of radius
+// 99 with a vertical gradient and a dial of radius 92.
+void watchFace(QPainter& painter, const QColor& crownStart, const QColor& crownEnd, const QColor& background);
+// Their centre dot: radius 5, a conical shade from the background through
+// the foreground and back, without pen, at the painter's opacity.
+void shadedDot(QPainter& painter, const QColor& background, const QColor& foreground);
+}

@@ -95,6 +95,18 @@ bool storeIf(bool acceptable, T& member, const U& argument)
     return acceptable && store(member, argument);
 }
 
+// A sub-range (left, right) of a scale from minValue to maxValue: accepted
+// when left <= right and both lie on the scale; true when stored (the
+// caller announces it and repaints, even for the pair it already held).
+inline bool storeSubRange(int& left, int& right, int newLeft, int newRight, int minValue, int maxValue)
+{
+    if (newLeft > newRight || newLeft < minValue || newRight > maxValue)
+        return false;
+    left = newLeft;
+    right = newRight;
+    return true;
+}
+
 // The family's range rule: bounds accepted only when min < max; a target
 // left outside the new range is moved to the nearer bound through the
 // gauge's own setValue (which emits its own signal). True when accepted: the

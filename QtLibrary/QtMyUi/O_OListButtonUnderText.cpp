@@ -63,6 +63,7 @@ void O_OListButtonUnderText::addButton(int index, O_OButtonUnderText* button)
         O_ODEBUG << "no button for index" << index;
         return;
     }
+    const bool added = buttons.value(index) != button;
     buttons[index] = button;
     // A button that goes (the list shrank, its delegate was destroyed) must
     // not be resized afterwards; a newer one under the same index stays.
@@ -77,4 +78,6 @@ void O_OListButtonUnderText::addButton(int index, O_OButtonUnderText* button)
         button->text->setText(actions.value(index));
     if (button->image)
         button->image->setSource(QUrl(sources.value(index)));
+    if (added)
+        emit buttonAdded(index, button);
 }

@@ -45,4 +45,7 @@ signals:
     void rootChanged();
     void actionsChanged();
     void sourcesChanged();
+    // A button registered under its index for the first time: its owner
+    // wires it now, however late the view made it.
+    void buttonAdded(int index, O_OButtonUnderText* button);
 };

@@ -1,6 +1,7 @@
 #include "O_OSliderRange.h"
 
 #include "GaugePaint.h"
+#include "GaugeValue.h"
 #include "SliderPaint.h"
 
 #include <QMouseEvent>
@@ -49,10 +50,8 @@ void O_OSliderRange::keepInRange()
 
 void O_OSliderRange::setCurrentRange(int leftValue, int rightValue)
 {
-    if (leftValue > rightValue || leftValue < m_minValue || rightValue > m_maxValue)
+    if (!GaugeSetter::storeSubRange(m_leftValue, m_rightValue, leftValue, rightValue, m_minValue, m_maxValue))
         return;
-    m_leftValue = leftValue;
-    m_rightValue = rightValue;
     emit valueChanged(leftValue, rightValue);
     update();
 }

@@ -79,6 +79,6 @@ inline void checkFolderListPlacement(const FolderSections* list, const QQuickFli
     for (const FolderItem* entry : section.fileItems) {
         QVERIFY(entry && entry->root);
         QCOMPARE(entry->root->height(), 70.0);
-        QCOMPARE(entry->root->width(), 400.0);
+        QCOMPARE(entry->root->width(), flickable->width());
     }
 }

@@ -48,10 +48,7 @@ const QSet<QString> notBuiltYet = {
     "MainWindow",
     "PageControlMonitor", "SwitchControl",
     "PageProgramPLC", "PageProgramToolBar",
-    "FolderDesigner", "SwitchTask", "SwitchTaskItem",
-    "O_OTableAttributeItem",
-    "PageDesigner", "Designer", "DesignerUiItem",
-    "PageDesignerToolBar",
+    "SwitchTask", "SwitchTaskItem",
 };
 
 QObject* createByImport(QQmlEngine* engine, const QString& name, QString* error)

@@ -395,6 +395,7 @@ void tst_StartOptions::executable_data()
     QTest::newRow("lvglsim with a missing file") << QStringList{"--app", "lvglsim", "/nonexistent/screen.json"} << 1
                                                  << "" << "lvglsim: cannot read /nonexistent/screen.json";
     QTest::newRow("list names the project tools") << QStringList{"--app", "list"} << 0 << "speedtest" << "";
+    QTest::newRow("list names the page designer") << QStringList{"--app", "list"} << 0 << "pagedesigner" << "";
 }
 
 void tst_StartOptions::executable()

@@ -4,7 +4,8 @@
 // cells, each gauge at its own value and pointer style. The default page
 // holds the first round gauges; the knobs page (GaugePage::Knobs) the dials,
 // knobs, network, panel, percent, attitude, progress, simple and speed
-// gauges. The screen test shows them in a window; the benchmark repaints
+// gauges; the page of all kinds (GaugePage::AllKinds) one of each of the 24.
+// The screen test shows them in a window; the benchmark repaints
 // them mid-animation. The painted colour items have no widget: they take
 // their cells through paintItems() or a Qt Quick window of the page's size.
 
@@ -27,6 +28,12 @@
 #include "GaugeSimple.h"
 #include "GaugeSpeed.h"
 #include "O_OGaugeColor.h"
+#include "GaugeClock.h"
+#include "GaugeCloud.h"
+#include "GaugeRange.h"
+#include "GaugeRound.h"
+#include "GaugeWatch.h"
+#include "GaugeWeather.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -194,6 +201,98 @@ public:
         });
     }
 
+    // One of each of the 24 gauges: the pad, clock, watch, weather, range
+    // and round gauges among one of each earlier kind, in name order.
+    struct AllKinds {
+    };
+    explicit GaugePage(AllKinds)
+        : page(makePage())
+    {
+        const auto widget = [](QWidget* g) { return g; };
+        place({
+            [&] { return target(new GaugeArc, 30); },
+            [&] {
+                auto g = new GaugeCar;
+                g->setValue(65);
+                return widget(g);
+            },
+            [&] { return target(new GaugeCircle, 70); },
+            [&] {
+                auto g = new GaugeClock;
+                g->setSecondStyle(GaugeClock::SecondStyle_Continue);
+                return widget(g);
+            },
+            [&] { return widget(new GaugeCloud); },
+            [&] { return target(new GaugeColor, 45); },
+            [&] { return target(new GaugeCompass, 225); },
+            [&] {
+                auto g = new GaugeCompassPan;
+                g->setValue(135);
+                return widget(g);
+            },
+            [&] { return target(new GaugeDecibel, 75); },
+            [&] {
+                auto g = new GaugeDial;
+                g->setValue(65);
+                return widget(g);
+            },
+            [&] { return target(new GaugeEdit, 36.5); },
+            [&] {
+                auto g = new GaugeLpm;
+                g->setValue(25);
+                return widget(g);
+            },
+            [&] {
+                auto g = new GaugeMini;
+                g->setShowValue(true);
+                g->setValue(40);
+                return widget(g);
+            },
+            [&] { return target(new GaugeNet, 800); },
+            [&] { return target(new GaugePanel, 35); },
+            [&] {
+                auto g = new GaugePercent;
+                g->setValue(50);
+                return widget(g);
+            },
+            [&] {
+                auto g = new GaugePlane;
+                g->setDegValue(-20);
+                g->setRollValue(50);
+                return widget(g);
+            },
+            [&] {
+                auto g = new GaugeProgress;
+                g->setShowValue(true);
+                g->setValue(60);
+                return widget(g);
+            },
+            [&] {
+                auto g = new GaugeRange;
+                g->setRangeStyle(GaugeRange::RangeStyle_Circle);
+                g->setUnit(QStringLiteral("%"));
+                return widget(g);
+            },
+            [&] {
+                auto g = new GaugeRound;
+                g->setUnit(QStringLiteral("%"));
+                g->setValue(45.5);
+                return widget(g);
+            },
+            [&] { return target(new GaugeSimple, 45); },
+            [&] { return target(new GaugeSpeed, 40); },
+            [&] { return target(new GaugeWatch, 75.6); },
+            [&] {
+                auto g = new GaugeWeather;
+                g->setOuterValue(60);
+                g->setInnerValue(-10);
+                auto type = GaugeWeather::WeatherType_PARTLYCLOUDY;
+                g->setWeatherType(type);
+                return widget(g);
+            },
+        });
+    }
+
     // Animation on, with the shown value on its way to the target.
     void startAnimations()
     {
@@ -271,7 +370,8 @@ private:
 
     static bool animated(QObject* gauge)
     {
-        return gauge->metaObject()->indexOfSlot("updateValue()") >= 0 || isSpeed(gauge);
+        return gauge->metaObject()->indexOfSlot("updateValue()") >= 0 || isSpeed(gauge)
+               || qobject_cast<GaugeWeather*>(gauge);
     }
 
     // The speed gauge runs its shown value with a property animation, which
@@ -282,7 +382,18 @@ private:
     {
         if (!animated(gauge))
             return;
-        QMetaObject::invokeMethod(gauge, "setAnimation", Q_ARG(bool, true));
+        // The weather gauge moves both rings.
+        if (auto weather = qobject_cast<GaugeWeather*>(gauge)) {
+            weather->setAnimation(true);
+            const double outer = weather->getOuterValue();
+            const double inner = weather->getInnerValue();
+            weather->setOuterValue(outer < 50 ? outer + 40 : outer - 40);
+            weather->setInnerValue(inner < 0 ? inner + 30 : inner - 30);
+            return;
+        }
+        // The round gauge replays its fill at every change, without a switch.
+        if (gauge->metaObject()->indexOfSlot("setAnimation(bool)") >= 0)
+            QMetaObject::invokeMethod(gauge, "setAnimation", Q_ARG(bool, true));
         const auto item = qobject_cast<O_OGaugeColor*>(gauge);
         const double value = item ? item->getValue() : gauge->property("value").toDouble();
         const double next = value < 50 ? value + 40 : value - 40;
@@ -294,6 +405,16 @@ private:
 
     static void tickOne(QObject* gauge)
     {
+        if (auto weather = qobject_cast<GaugeWeather*>(gauge)) {
+            QMetaObject::invokeMethod(weather, "updateOuterValue", Qt::DirectConnection);
+            QMetaObject::invokeMethod(weather, "updateInnerValue", Qt::DirectConnection);
+            bool running = false;
+            for (QTimer* timer : weather->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+                running = running || timer->isActive();
+            if (!running)
+                startAnimation(weather);
+            return;
+        }
         if (auto speed = qobject_cast<GaugeSpeed*>(gauge)) {
             const double shown = speed->getAnimationValue();
             const double target = speed->getValue();

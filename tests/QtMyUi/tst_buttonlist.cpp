@@ -56,6 +56,7 @@ private slots:
     void listCaptionsAndPictures();
     void listSizingSignals();
     void shrinkingListDropsItsButtons();
+    void eachNewButtonAnnouncedOnce();
 
     void centreTextButtonLook();
     void centreTextButtonsFormAnExclusiveGroup();
@@ -234,6 +235,31 @@ void tst_ButtonList::shrinkingListDropsItsButtons()
     emit controller->itemHeightChanged();
     QCOMPARE(controller->buttons.value(0)->root->width(), 50.0);
     QCOMPARE(controller->buttons.value(0)->text->text(), QStringLiteral("A"));
+}
+
+// The owner wires a button when it is announced: every button the view makes,
+// also long after the list was set up, and never twice.
+void tst_ButtonList::eachNewButtonAnnouncedOnce()
+{
+    QQuickItem holder;
+    std::unique_ptr<QObject> document(create("O_OListButtonUnderTextQml.qml", &holder));
+    auto controller = controllerOf<O_OListButtonUnderText>(document.get());
+    QVERIFY(controller);
+    qobject_cast<QQuickItem*>(document.get())->setSize(QSizeF(100, 400));
+    QSignalSpy added(controller, &O_OListButtonUnderText::buttonAdded);
+    controller->set_actions({QStringLiteral("A"), QStringLiteral("B")});
+    QTRY_COMPARE_WITH_TIMEOUT(added.count(), 2, 1000);
+    QCOMPARE(added.at(0).at(1).value<O_OButtonUnderText*>(), controller->buttons.value(added.at(0).at(0).toInt()));
+
+    // The same button registered again is no new button.
+    controller->addButton(0, controller->buttons.value(0));
+    QCOMPARE(added.count(), 2);
+
+    // A list grown later announces its new button.
+    controller->set_actions({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    QTRY_VERIFY_WITH_TIMEOUT(added.count() >= 3, 1000);
+    QCOMPARE(added.last().at(0).toInt(), 2);
+    QCOMPARE(added.last().at(1).value<O_OButtonUnderText*>(), controller->buttons.value(2));
 }
 
 void tst_ButtonList::centreTextButtonLook()

@@ -16,7 +16,7 @@
 #include "GaugePlane.h"
 #include "GaugeSimple.h"
 #include "GaugeSpeed.h"
-#include "GaugeRecorder.h"
+#include "GaugePicture.h"
 #include "O_OGaugeColor.h"
 
 #include <QtTest>
@@ -26,15 +26,6 @@
 namespace {
 const QColor background(255, 255, 255);
 
-QImage paintWidget(QWidget& gauge, const QSize& size)
-{
-    gauge.resize(size);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(background);
-    gauge.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
 QImage paintItem(O_OGaugeColor& item, const QSize& size)
 {
     item.setSize(size);
@@ -43,37 +34,6 @@ QImage paintItem(O_OGaugeColor& item, const QSize& size)
     QPainter painter(&image);
     item.paint(&painter);
     return image;
-}
-
-std::unique_ptr<GaugeRecorder> recordWidget(QWidget& gauge, const QSize& size = QSize(200, 200))
-{
-    gauge.resize(size);
-    auto recorder = std::make_unique<GaugeRecorder>(size);
-    QPainter painter(recorder.get());
-    gauge.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    return recorder;
-}
-
-// A point of the logical square: radius r in the direction turned clockwise
-// from straight down by turn degrees, as the rotating elements are drawn.
-// The pixel that holds a device point.
-QPoint pixelAt(double x, double y)
-{
-    return QPoint(int(std::floor(x)), int(std::floor(y)));
-}
-
-QPoint radial(const QPointF& centre, double scale, double radius, double turn)
-{
-    const double a = qDegreesToRadians(turn);
-    return pixelAt(centre.x() - scale * radius * std::sin(a), centre.y() + scale * radius * std::cos(a));
-}
-
-// The same in the painter's arc convention: degrees counter-clockwise from
-// 3 o'clock, as arcs and pies are given.
-QPoint onArc(const QPointF& centre, double scale, double radius, double degrees)
-{
-    const double a = qDegreesToRadians(degrees);
-    return pixelAt(centre.x() + scale * radius * std::cos(a), centre.y() - scale * radius * std::sin(a));
 }
 
 QColor blend(const QColor& top, double opacity, const QColor& below)

@@ -21,6 +21,12 @@
 #include "GaugeProgress.h"
 #include "GaugeSimple.h"
 #include "GaugeSpeed.h"
+#include "GaugeClock.h"
+#include "GaugeCloud.h"
+#include "GaugeRange.h"
+#include "GaugeRound.h"
+#include "GaugeWatch.h"
+#include "GaugeWeather.h"
 #include "GaugeRecorder.h"
 #include "O_OGaugeColor.h"
 #include "RulerBar.h"
@@ -40,6 +46,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace {
 using Getter = std::function<QVariant(const O_OGaugeColor&)>;
@@ -94,6 +101,18 @@ std::unique_ptr<QObject> makeGauge(const QByteArray& kind)
         return std::make_unique<RulerSlider>();
     if (kind == "RulerTemp")
         return std::make_unique<RulerTemp>();
+    if (kind == "GaugeClock")
+        return std::make_unique<GaugeClock>();
+    if (kind == "GaugeCloud")
+        return std::make_unique<GaugeCloud>();
+    if (kind == "GaugeRange")
+        return std::make_unique<GaugeRange>();
+    if (kind == "GaugeRound")
+        return std::make_unique<GaugeRound>();
+    if (kind == "GaugeWatch")
+        return std::make_unique<GaugeWatch>();
+    if (kind == "GaugeWeather")
+        return std::make_unique<GaugeWeather>();
     return nullptr;
 }
 
@@ -226,6 +245,7 @@ double shownValue(QObject* gauge)
                           : kind == "GaugeDecibel" ? 60
                           : kind == "GaugePanel"   ? 15
                           : kind == "GaugeSimple"  ? 20
+                          : kind == "GaugeWatch"   ? 18
                                                    : 30;
     bool ok = false;
     // The panel writes its unit after the number.
@@ -241,7 +261,7 @@ const QByteArrayList allKinds = {"GaugeArc",     "GaugeCar",        "GaugeCircle
 const QByteArrayList rangedKinds = {"GaugeArc",     "GaugeCar",  "GaugeCircle", "GaugeColor",   "O_OGaugeColor",
                                     "GaugeDecibel", "GaugeLpm",  "GaugeDial",   "GaugeMini",    "GaugeNet",
                                     "GaugeProgress", "GaugeEdit", "GaugePanel", "GaugePercent", "GaugeSimple",
-                                    "GaugeSpeed"};
+                                    "GaugeSpeed", "GaugeWatch", "GaugeRound"};
 // Default ranges other than 0 to 100.
 QPair<double, double> defaultRange(const QByteArray& kind)
 {
@@ -255,10 +275,12 @@ QPair<double, double> defaultRange(const QByteArray& kind)
 }
 const QByteArrayList animatedKinds = {"GaugeArc",     "GaugeCircle", "GaugeColor", "O_OGaugeColor",
                                       "GaugeCompass", "GaugeDecibel", "GaugeNet",   "GaugePanel",
-                                      "GaugeSimple"};
+                                      "GaugeSimple", "GaugeWatch"};
 // Slots the gauges run themselves: their timers, animations and fields.
 const QStringList privateSlots = {"updateValue()", "updateScale()", "setEasingCurve()", "updateRadius(QVariant)",
-                                  "initStyle()",   "changeFont()",  "textChanged(QString)", "checkPercent()"};
+                                  "initStyle()",   "changeFont()",  "textChanged(QString)", "checkPercent()",
+                                  "doAction()",    "updateTime()",  "updateSpring()", "checkPressed()",
+                                  "updateOuterValue()", "updateInnerValue()"};
 // The straight rulers and the thermometer follow the same value and range
 // rules; their signal carries the value as a double.
 const QByteArrayList rulerKinds = {"RulerBar", "RulerLine", "RulerProgress", "RulerSlider", "RulerTemp"};
@@ -278,6 +300,22 @@ QStringList typed(const char* type, const QStringList& names)
         out << QString::fromLatin1(type) + QLatin1Char(' ') + name;
     return out;
 }
+
+// Accessors that depart from the property's name or type.
+const QHash<QByteArray, QByteArray> setterNames = {
+    {"GaugeWeather::innerRingNegativeColor", "setInnerNegativeColor"},
+    {"GaugeWeather::innerRingPositiveColor", "setInnerPositiveColor"},
+};
+const QHash<QByteArray, QByteArray> setterParameters = {
+    {"GaugeDecibel::animationStep", "int"},
+    {"GaugeRound::angle", "double"},
+    {"GaugeWeather::weatherType", "WeatherType&"},
+};
+static_assert(std::is_same_v<decltype(&GaugeDecibel::getAnimationStep), int (GaugeDecibel::*)() const>);
+static_assert(std::is_same_v<decltype(&GaugeRound::getAngle), double (GaugeRound::*)() const>);
+static_assert(std::is_same_v<decltype(&GaugeWeather::getInnerNegativeColor), QColor (GaugeWeather::*)() const>);
+static_assert(std::is_same_v<decltype(&GaugeWeather::getWeatherType),
+                             GaugeWeather::WeatherType (GaugeWeather::*)() const>);
 
 const QStringList pointerKeys = {"PointerStyle_Circle=0", "PointerStyle_Indicator=1", "PointerStyle_IndicatorR=2",
                                  "PointerStyle_Triangle=3"};
@@ -495,6 +533,73 @@ void tst_Gauges::interface_data()
                + QStringList{"QString unit", "QString text"}
         << rangeSlots + QStringList{"checkPercent()"} << QStringList{"updateValue()"}
         << QStringList{"valueChanged(int)"} << QStringList{};
+    QTest::newRow("GaugeClock")
+        << QByteArray("GaugeClock")
+        << typed("QColor", {"crownColorStart", "crownColorEnd", "foreground", "background", "pointerHourColor",
+                            "pointerMinColor", "pointerSecColor"})
+               + QStringList{"SecondStyle secondStyle"}
+        << QStringList{"setSystemDateTime(QString,QString,QString,QString,QString,QString)", "doAction()",
+                       "updateTime()", "updateSpring()"}
+        << QStringList{"setValue(double)", "setValue(int)"} << QStringList{}
+        << QStringList{"SecondStyle:SecondStyle_Normal=0,SecondStyle_Spring=1,SecondStyle_Continue=2,"
+                       "SecondStyle_Hide=3"};
+    QTest::newRow("GaugeCloud")
+        << QByteArray("GaugeCloud")
+        << typed("QColor", {"baseColor", "bgColor", "arcColor", "borderColor", "textColor", "enterColor",
+                            "pressColor"})
+               + QStringList{"QString iconText", "QString centerText", "CloudStyle cloudStyle", "bool autoRepeat",
+                             "int autoRepeatDelay", "int autoRepeatInterval"}
+        << QStringList{"checkPressed()"} << QStringList{"setValue(double)", "setValue(int)"}
+        << QStringList{"mousePressed(int,QString)", "mouseReleased(int,QString)"}
+        << QStringList{"CloudStyle:CloudStyle_Black=0,CloudStyle_White=1,CloudStyle_Blue=2,CloudStyle_Purple=3,"
+                       "CloudStyle_Custom=4"};
+    QTest::newRow("GaugeRange")
+        << QByteArray("GaugeRange")
+        << typed("int", {"minValue", "maxValue", "value", "leftValue", "rightValue", "scaleMajor", "startAngle",
+                         "endAngle"})
+               + QStringList{"QString unit"}
+               + typed("QColor", {"usedColor", "freeColor", "textColor", "rangeTextColor"})
+               + QStringList{"RangeStyle rangeStyle"}
+        << QStringList{"setRange(int,int)", "setLeftRightRange(int,int)"}
+        << QStringList{"setRange(double,double)", "setValue(double)", "updateValue()"}
+        << QStringList{"valueChanged(int,int)"} << QStringList{"RangeStyle:RangeStyle_Line=0,RangeStyle_Circle=1"};
+    QTest::newRow("GaugeRound")
+        << QByteArray("GaugeRound")
+        << range + QStringList{"int precision", "int angle", "QString unit"}
+               + typed("QColor", {"usedColor", "freeColor", "rangeTextColor", "valueTextColor", "valueBgColor",
+                                  "outBgColor", "centerBgColorStart", "centerBgColorEnd"})
+        << rangeSlots + QStringList{"setAngle(double)", "updateValue()"} << QStringList{"setAngle(int)"}
+        << QStringList{"valueChanged(int)"} << QStringList{};
+    QTest::newRow("GaugeWatch")
+        << QByteArray("GaugeWatch")
+        << range + QStringList{"int precision", "QString unit", "QString title"}
+               + typed("int", {"scaleMajor", "scaleMinor", "startAngle", "endAngle"}) + animation
+               + typed("QColor", {"crownColorStart", "crownColorEnd", "foreground", "background", "pointerColor"})
+        << rangeSlots + QStringList{"updateValue()"} << QStringList{} << QStringList{"valueChanged(int)"}
+        << QStringList{};
+    QTest::newRow("GaugeWeather")
+        << QByteArray("GaugeWeather")
+        << typed("double", {"outerValue", "outerMinValue", "outerMaxValue"})
+               + typed("int", {"precision", "outerStartAngle", "outerEndAngle"})
+               + typed("QColor", {"outerRingBgColor", "outerRingColor"})
+               + typed("double", {"innerValue", "innerMinValue", "innerMaxValue"})
+               + typed("int", {"innerStartAngle", "innerEndAngle"})
+               + typed("QColor", {"innerRingBgColor", "innerRingNegativeColor", "innerRingPositiveColor"})
+               + typed("int", {"innerScaleMajor", "innerScaleMinor"})
+               + typed("QColor", {"innerScaleColor", "innerScaleNumColor", "centerPixMapNegativeColor",
+                                  "centerPixMapPositiveColor", "outerValueTextColor", "innerNegativeValueTextColor",
+                                  "innerPositiveValueTextColor"})
+               + QStringList{"bool animation", "double animationStep", "WeatherType weatherType"}
+        << QStringList{"setOuterRange(double,double)", "setInnerRange(double,double)", "setWeatherType(WeatherType&)",
+                       "setInnerNegativeColor(QColor)", "setInnerPositiveColor(QColor)", "updateOuterValue()",
+                       "updateInnerValue()"}
+        << QStringList{"setRange(double,double)", "setRange(int,int)", "setOuterValue(int)", "setInnerValue(int)",
+                       "setWeatherType(WeatherType)", "setInnerRingNegativeColor(QColor)",
+                       "setInnerRingPositiveColor(QColor)"}
+        << QStringList{"valueChanged(double)"}
+        << QStringList{"WeatherType:WeatherType_SUNNY=0,WeatherType_RAINY=1,WeatherType_SNOWY=2,"
+                       "WeatherType_CLOUDY=3,WeatherType_WINDY=4,WeatherType_SNOWY_RAINY=5,WeatherType_HAIL=6,"
+                       "WeatherType_LIGHTNING=7,WeatherType_FOG=8,WeatherType_PARTLYCLOUDY=9"};
 }
 
 void tst_Gauges::interface()
@@ -517,16 +622,21 @@ void tst_Gauges::interface()
         QVERIFY2(!property.hasNotifySignal() && property.isWritable() && property.isDesignable()
                      && property.isScriptable() && property.isStored() && !property.isConstant(),
                  property.name());
-        // Each property's setter is a public slot.
-        const QByteArray setter = "set" + capitalised(property.name());
+        // Each property's setter is a public slot taking the property's
+        // type, but where a class names its accessor otherwise.
+        const QByteArray qualified = kind + "::" + property.name();
+        const QByteArray setter = setterNames.value(qualified, "set" + capitalised(property.name()));
+        const QByteArray parameter =
+            setterParameters.value(qualified, QByteArray(property.typeName()).split(':').last());
         bool found = false;
         for (int m = meta->methodOffset(); m < meta->methodCount(); ++m) {
             const QMetaMethod method = meta->method(m);
             found = found
                     || (method.name() == setter && method.methodType() == QMetaMethod::Slot
-                        && method.access() == QMetaMethod::Public && method.parameterCount() == 1);
+                        && method.access() == QMetaMethod::Public && method.parameterCount() == 1
+                        && method.parameterTypes().at(0).split(':').last() == parameter);
         }
-        QVERIFY2(found, setter);
+        QVERIFY2(found, setter + '(' + parameter + ')');
     }
     QCOMPARE(declared, properties);
 
@@ -889,6 +999,105 @@ void tst_Gauges::defaults_data()
                                                {"unit", "M"},
                                                {"text", "Mbps"}}
                                 << QSize(200, 200) << 0;
+    QTest::newRow("GaugeClock") << QByteArray("GaugeClock")
+                                << QVariantMap{{"crownColorStart", rgb(255, 255, 255)},
+                                               {"crownColorEnd", rgb(166, 166, 166)},
+                                               {"foreground", rgb(255, 255, 255)},
+                                               {"background", rgb(65, 65, 65)},
+                                               {"pointerHourColor", rgb(160, 160, 160)},
+                                               {"pointerMinColor", rgb(160, 160, 160)},
+                                               {"pointerSecColor", rgb(160, 160, 160)},
+                                               {"secondStyle", 0}}
+                                << QSize(200, 200) << 9;
+    QTest::newRow("GaugeCloud") << QByteArray("GaugeCloud")
+                                << QVariantMap{{"iconText", "0xf0d7"},
+                                               {"centerText", "0xf021"},
+                                               {"cloudStyle", 0},
+                                               {"autoRepeat", true},
+                                               {"autoRepeatDelay", 500},
+                                               {"autoRepeatInterval", 200}}
+                                << QSize(200, 200) << 0;
+    QTest::newRow("GaugeRange") << QByteArray("GaugeRange")
+                                << QVariantMap{{"minValue", 0},
+                                               {"maxValue", 100},
+                                               {"value", 50},
+                                               {"leftValue", 40},
+                                               {"rightValue", 60},
+                                               {"scaleMajor", 100},
+                                               {"startAngle", 30},
+                                               {"endAngle", 30},
+                                               {"unit", QString()},
+                                               {"usedColor", rgb(24, 189, 155)},
+                                               {"freeColor", rgb(70, 70, 70)},
+                                               {"textColor", rgb(80, 80, 80)},
+                                               {"rangeTextColor", rgb(90, 90, 90)},
+                                               {"rangeStyle", 0}}
+                                << QSize(200, 200) << 9;
+    QTest::newRow("GaugeRound") << QByteArray("GaugeRound")
+                                << QVariantMap{{"minValue", 0.0},
+                                               {"maxValue", 100.0},
+                                               {"value", 0.0},
+                                               {"precision", 0},
+                                               {"angle", 40},
+                                               {"unit", QString()},
+                                               {"usedColor", rgb(100, 184, 255)},
+                                               {"freeColor", rgb(70, 70, 70)},
+                                               {"rangeTextColor", rgb(137, 137, 137)},
+                                               {"valueTextColor", rgb(52, 155, 218)},
+                                               {"valueBgColor", rgb(239, 239, 239)},
+                                               {"outBgColor", rgb(233, 233, 233)},
+                                               {"centerBgColorStart", rgb(45, 204, 112)},
+                                               {"centerBgColorEnd", rgb(51, 152, 219)}}
+                                << QSize(200, 200) << 9;
+    QTest::newRow("GaugeWatch") << QByteArray("GaugeWatch")
+                                << QVariantMap{{"minValue", 0.0},
+                                               {"maxValue", 100.0},
+                                               {"value", 0.0},
+                                               {"precision", 0},
+                                               {"unit", "km/h"},
+                                               {"title", QStringLiteral("时速表")},
+                                               {"scaleMajor", 10},
+                                               {"scaleMinor", 10},
+                                               {"startAngle", 60},
+                                               {"endAngle", 60},
+                                               {"animation", false},
+                                               {"animationStep", 0.5},
+                                               {"crownColorStart", rgb(255, 255, 255)},
+                                               {"crownColorEnd", rgb(166, 166, 166)},
+                                               {"foreground", rgb(255, 255, 255)},
+                                               {"background", rgb(65, 65, 65)},
+                                               {"pointerColor", rgb(160, 160, 160)}}
+                                << QSize(200, 200) << 8;
+    QTest::newRow("GaugeWeather") << QByteArray("GaugeWeather")
+                                  << QVariantMap{{"outerValue", 0.0},
+                                                 {"outerMinValue", 0.0},
+                                                 {"outerMaxValue", 100.0},
+                                                 {"precision", 0},
+                                                 {"outerStartAngle", 0},
+                                                 {"outerEndAngle", 0},
+                                                 {"outerRingBgColor", rgb(250, 250, 250)},
+                                                 {"outerRingColor", rgb(34, 163, 169)},
+                                                 {"innerValue", 0.0},
+                                                 {"innerMinValue", -50.0},
+                                                 {"innerMaxValue", 50.0},
+                                                 {"innerStartAngle", 0},
+                                                 {"innerEndAngle", 135},
+                                                 {"innerRingBgColor", rgb(250, 250, 250)},
+                                                 {"innerRingNegativeColor", rgb(252, 81, 90)},
+                                                 {"innerRingPositiveColor", rgb(0, 254, 254)},
+                                                 {"innerScaleMajor", 2},
+                                                 {"innerScaleMinor", 0},
+                                                 {"innerScaleColor", rgb(255, 255, 255)},
+                                                 {"innerScaleNumColor", rgb(255, 255, 255)},
+                                                 {"centerPixMapNegativeColor", rgb(252, 81, 90)},
+                                                 {"centerPixMapPositiveColor", rgb(0, 254, 254)},
+                                                 {"outerValueTextColor", rgb(34, 163, 169)},
+                                                 {"innerNegativeValueTextColor", rgb(252, 81, 90)},
+                                                 {"innerPositiveValueTextColor", rgb(0, 254, 254)},
+                                                 {"animation", false},
+                                                 {"animationStep", 2.0},
+                                                 {"weatherType", 0}}
+                                  << QSize(200, 200) << 9;
 }
 
 void tst_Gauges::defaults()
@@ -913,13 +1122,16 @@ void tst_Gauges::defaults()
     auto widget = qobject_cast<QWidget*>(gauge.get());
     QCOMPARE(widget->sizeHint(), sizeHint);
     // The progress ring may shrink further than the others.
-    const QSize minimum = kind == "GaugeProgress" ? QSize(20, 20) : sizeHint / 4;
+    const QSize minimum = kind == "GaugeProgress" ? QSize(20, 20) : kind == "GaugeRound" ? QSize(30, 30) : sizeHint / 4;
     QCOMPARE(widget->minimumSizeHint(), minimum);
     if (fontPoints > 0) {
         QCOMPARE(widget->font().family(), QStringLiteral("Arial"));
         QCOMPARE(widget->font().pointSize(), fontPoints);
     }
-    if (QTimer* timer = timerOf(gauge.get())) {
+    // The clock's timer runs from the start; the pad's first timer is its
+    // repeat delay.
+    QTimer* timer = kind == "GaugeClock" || kind == "GaugeCloud" ? nullptr : timerOf(gauge.get());
+    if (timer) {
         QCOMPARE(timer->interval(), 10);
         QVERIFY(!timer->isActive());
     }
@@ -944,6 +1156,11 @@ void tst_Gauges::valueSignal_data()
         QTest::addRow("%s 42.9 as a double", kind.constData()) << kind << notANumber << 42.9 << QVariant(42.9);
         QTest::addRow("%s -0.5 with minimum -10 as a double", kind.constData())
             << kind << -10.0 << -0.5 << QVariant(-0.5);
+    }
+    for (const QByteArray kind : {"GaugeWatch", "GaugeRound"}) {
+        QTest::addRow("%s 42.9 truncates to 42", kind.constData()) << kind << notANumber << 42.9 << QVariant(42);
+        QTest::addRow("%s -0.5 with minimum -10 truncates to 0", kind.constData())
+            << kind << -10.0 << -0.5 << QVariant(0);
     }
 }
 
@@ -1008,7 +1225,7 @@ void tst_Gauges::intOverloadsMatchDoubleForms_data()
     addRows(QByteArrayList{"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeCompass", "GaugeLpm",
              "GaugeDial", "GaugeMini", "GaugeNet", "GaugeProgress", "GaugeEdit", "GaugePanel", "GaugePercent",
              "GaugeSimple", "GaugeSpeed"}
-            + rulerKinds);
+            + rulerKinds + QByteArrayList{"GaugeWatch", "GaugeRound"});
 }
 
 void tst_Gauges::intOverloadsMatchDoubleForms()
@@ -1111,6 +1328,13 @@ void tst_Gauges::precisionLimits_data()
     QTest::newRow("GaugeCompassPan 2 is accepted") << QByteArray("GaugeCompassPan") << 2 << 2;
     QTest::newRow("GaugeCompassPan 3 is ignored") << QByteArray("GaugeCompassPan") << 3 << 0;
     QTest::newRow("GaugeCompassPan -1 is ignored") << QByteArray("GaugeCompassPan") << -1 << 0;
+    for (const QByteArray kind : {"GaugeWatch", "GaugeRound"}) {
+        QTest::addRow("%s 3 is accepted", kind.constData()) << kind << 3 << 3;
+        QTest::addRow("%s 4 is ignored", kind.constData()) << kind << 4 << 0;
+        QTest::addRow("%s -1 is stored", kind.constData()) << kind << -1 << -1;
+    }
+    // The weather gauge takes any precision.
+    QTest::newRow("GaugeWeather 4 is stored") << QByteArray("GaugeWeather") << 4 << 4;
 }
 
 void tst_Gauges::precisionLimits()

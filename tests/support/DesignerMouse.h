@@ -21,7 +21,9 @@ inline void dragBy(QWindow* window, QPoint start, QPoint by, Qt::KeyboardModifie
 // A platform drag from `from` to `to`, both in window coordinates. The drag
 // runs its own loop from the press until the release, so the pointer's way is
 // walked from inside it; returns whether the walk ran to its release.
-inline bool platformDrag(QWindow* window, QPoint from, QPoint to)
+// `startsOnMove`: the drag starts when a mouse area's own drag turns active
+// on the first moves, so those are made before the walk, not inside it.
+inline bool platformDrag(QWindow* window, QPoint from, QPoint to, bool startsOnMove = false)
 {
     bool walked = false;
     QTimer::singleShot(100, window, [&] {
@@ -35,5 +37,10 @@ inline bool platformDrag(QWindow* window, QPoint from, QPoint to)
         walked = true;
     });
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    if (startsOnMove) {
+        // The first move only marks where the mouse area's drag starts from.
+        QTest::mouseMove(window, from + QPoint(2, 0));
+        QTest::mouseMove(window, from + QPoint(4, 0));
+    }
     return QTest::qWaitFor([&] { return walked; });
 }

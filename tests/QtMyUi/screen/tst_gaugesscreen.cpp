@@ -31,6 +31,7 @@ private slots:
     void initTestCase();
     void dashboardPicture();
     void knobsPicture();
+    void allKindsPicture();
 
 private:
     // Shows the page, runs prepare on the shown page, grabs it to file and
@@ -64,6 +65,21 @@ void tst_GaugesScreen::knobsPicture()
         QTRY_VERIFY(edit->field()->hasFocus());
     });
     QTest::mouseRelease(dial, Qt::LeftButton, Qt::NoModifier, QPoint(199, 99));
+}
+
+void tst_GaugesScreen::allKindsPicture()
+{
+    GaugePage dashboard{GaugePage::AllKinds{}};
+    const auto cloud = qobject_cast<GaugeCloud*>(dashboard.gauges.at(4));
+    const auto round = qobject_cast<GaugeRound*>(dashboard.gauges.at(19));
+    QVERIFY(cloud && round);
+    picture(dashboard, QStringLiteral("qtmyui-gauges-all.png"), [&] {
+        // The round gauge's fill has run; the pad is held on its right key.
+        QTRY_VERIFY(!round->findChild<QTimer*>()->isActive());
+        QTest::mouseMove(cloud, QPoint(161, 99));
+        QTest::mousePress(cloud, Qt::LeftButton, Qt::NoModifier, QPoint(161, 99));
+    });
+    QTest::mouseRelease(cloud, Qt::LeftButton, Qt::NoModifier, QPoint(161, 99));
 }
 
 void tst_GaugesScreen::picture(GaugePage& dashboard, const QString& name, const std::function<void()>& prepare)

@@ -1,0 +1,169 @@
+#include "O_OTableAttributeItem.h"
+
+#include "Designer.h"
+#include "DesignerDropArea.h"
+#include "O_ODragBorder1.h"
+#include "O_OTableBaseModel.h"
+#include "O_OUi.h"
+
+#include <QtQuick/private/qquickmousearea_p.h>
+#include <QtQuick/private/qquicktextedit_p.h>
+#include <QtQuick/private/qquicktextinput_p.h>
+
+#include <limits>
+
+namespace {
+enum AttributeRow { RowX, RowY, RowZ, RowWidth, RowHeight };
+}
+
+O_OTableAttributeItem::O_OTableAttributeItem(QQuickItem* parent)
+    : O_OTableItemText(parent)
+{
+}
+
+void O_OTableAttributeItem::reused()
+{
+    // A cell given another model cell without pooling drops its old links
+    // before the new text arrives, so it never acts for the old cell.
+    if (delegateModelItem) {
+        const int nextRow = delegateModelItem->property("row").toInt();
+        const int nextColumn = delegateModelItem->property("column").toInt();
+        if (nextRow != boundRow || nextColumn != boundColumn)
+            unbind();
+    }
+    O_OTableItemText::reused();
+    if (row >= 0 && (row != boundRow || column != boundColumn))
+        bind();
+}
+
+void O_OTableAttributeItem::pooled()
+{
+    // Emptying the text below must apply nothing.
+    unbind();
+    O_OTableItemText::pooled();
+}
+
+void O_OTableAttributeItem::bind()
+{
+    boundRow = row;
+    boundColumn = column;
+    Designer* designer = Designer::last();
+    if (row == scriptRow && column == 0) {
+        scriptNameArea = new QQuickMouseArea(this);
+        O_OUi::anchorsFill(scriptNameArea, this);
+        connect(scriptNameArea, &QQuickMouseArea::clicked, this, [] {
+            if (Designer* d = Designer::last())
+                d->showScriptWindow();
+        });
+    }
+    if (row == scriptRow && column == 1 && designer && designer->scriptText) {
+        QQuickTextEdit* editor = designer->scriptText;
+        links << connect(textInput, &QQuickTextInput::textChanged, editor,
+                         [this, editor] { echo([this, editor] { editor->setText(textInput->text()); }); });
+        links << connect(editor, &QQuickTextEdit::textChanged, this,
+                         [this, editor] { echo([this, editor] { textInput->setText(editor->text()); }); });
+        echo([this, editor] { editor->setText(textInput->text()); });
+    }
+    if (column == 0) {
+        textInput->setReadOnly(true);
+        return;
+    }
+    textInput->setReadOnly(false);
+    links << connect(textInput, &QQuickTextInput::textChanged, this, &O_OTableAttributeItem::valueEdited);
+}
+
+void O_OTableAttributeItem::echo(const std::function<void()>& copy)
+{
+    if (linking)
+        return;
+    linking = true;
+    copy();
+    linking = false;
+}
+
+void O_OTableAttributeItem::unbind()
+{
+    for (const QMetaObject::Connection& link : qAsConst(links))
+        disconnect(link);
+    links.clear();
+    delete scriptNameArea;
+    scriptNameArea = nullptr;
+    boundRow = -1;
+    boundColumn = -1;
+}
+
+void O_OTableAttributeItem::valueEdited()
+{
+    textInput->setCursorVisible(false);
+    const QString text = textInput->text();
+    if (row == scriptRow) {
+        applyScript(text);
+        return;
+    }
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    // While the text is no 16-bit number (empty, a lone "-", letters, out of
+    // range), the element keeps its geometry: typing on will make one.
+    if (!ok || value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        return;
+    applyGeometry(value);
+}
+
+void O_OTableAttributeItem::applyGeometry(int value)
+{
+    Designer* designer = Designer::last();
+    DesignerDropArea* area = designer ? designer->designerDropArea.data() : nullptr;
+    O_ODragBorder1* border = area ? area->currentDragBorder : nullptr;
+    QQuickItem* item = border ? border->attached : nullptr;
+    if (!item)
+        return;
+    const QList<QString> idsBefore = area->getSelectList();
+    const QString textBefore = area->getUiDatas();
+    switch (row) {
+    case RowX:
+        border->setX(value);
+        break;
+    case RowY:
+        border->setY(value);
+        break;
+    case RowZ:
+        // The frame stays above its element.
+        border->setZ(value + 1);
+        item->setZ(value);
+        break;
+    case RowWidth:
+        border->setWidth(value);
+        break;
+    case RowHeight:
+        border->setHeight(value);
+        break;
+    default:
+        return;
+    }
+    // The other selected frames may have followed this one: the page text
+    // holds what is shown.
+    for (O_ODragBorder1* frame : qAsConst(area->dragBorders)) {
+        if (frame == border || frame->rectVisible)
+            area->dragMovedSaveItem(frame->attached);
+    }
+    area->tableBaseModel->setData(row, column, textInput->text());
+    // A refresh that shows the values the page already has records nothing.
+    if (area->getUiDatas() == textBefore)
+        return;
+    area->uiChanged();
+    area->pushStep(idsBefore, textBefore, false);
+}
+
+void O_OTableAttributeItem::applyScript(const QString& script)
+{
+    Designer* designer = Designer::last();
+    DesignerDropArea* area = designer ? designer->designerDropArea.data() : nullptr;
+    O_ODragBorder1* border = area ? area->currentDragBorder : nullptr;
+    QQuickItem* item = border ? border->attached : nullptr;
+    if (!item || area->getScript(item) == script)
+        return;
+    const QList<QString> idsBefore = area->getSelectList();
+    const QString textBefore = area->getUiDatas();
+    if (area->setScript(item, script))
+        area->pushStep(idsBefore, textBefore, false);
+}

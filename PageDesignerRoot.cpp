@@ -1,0 +1,37 @@
+#include "PageDesignerRoot.h"
+
+#include "Application.h"
+#include "Designer.h"
+#include "O_OUi.h"
+#include "Ui.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include <cstdio>
+
+QQuickWindow* startPageDesigner()
+{
+    Application::forRoot();
+    QObject* created = Ui::instance()->create(QUrl(QStringLiteral("qrc:/PageDesignerQml.qml")));
+    auto* page = qobject_cast<QQuickItem*>(created);
+    if (!page) {
+        delete created;
+        std::fprintf(stderr, "pagedesigner: the page designer did not load\n");
+        return nullptr;
+    }
+    auto* window = new QQuickWindow;
+    window->setTitle(QStringLiteral("ui"));
+    window->resize(1280, 720);
+    page->setParent(window);
+    O_OUi::setParentAnchorsFill(page, window->contentItem());
+    // The last edits reach their file when the window closes.
+    QObject::connect(window, &QQuickWindow::closing, page, [] {
+        Designer* designer = app ? app->designer.data() : nullptr;
+        if (designer && designer->saveTimer.isActive())
+            designer->saveQmlFile();
+    });
+    window->show();
+    return window;
+}

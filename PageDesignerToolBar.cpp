@@ -1,0 +1,469 @@
+#include "PageDesignerToolBar.h"
+
+#include "Application.h"
+#include "Designer.h"
+#include "DesignerDropArea.h"
+#include "FolderDesigner.h"
+#include "O_OButtonUnderText.h"
+#include "O_OListButtonUnderText.h"
+#include "O_OUi.h"
+#include "PageDesigner.h"
+#include "QtMyFile.h"
+#include "Tr.h"
+
+#include <QFileDialog>
+#include <QUrl>
+
+#include <memory>
+
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+
+namespace {
+
+const QString iconFolder = QStringLiteral("qrc:/QtKorvane/QtKorvane/");
+const QString layoutIconFolder = QStringLiteral("qrc:/imagesDesigner/mac/");
+const QString qmlEnding = QStringLiteral(".qml");
+
+QStringList icons(const QString& folder, const QStringList& files)
+{
+    QStringList urls;
+    for (const QString& file : files)
+        urls << folder + file;
+    return urls;
+}
+
+bool pageOpen()
+{
+    return !QtMyFile::instance()->absoluteFileNameD.isEmpty();
+}
+
+// The handlers of one opening of a dialog: `selected` for the chosen file,
+// both dropped again when the dialog finishes.
+template<typename Handler>
+void wireOnce(QFileDialog* dialog, QObject* context, Handler selected)
+{
+    auto chosen = std::make_shared<QMetaObject::Connection>();
+    auto finished = std::make_shared<QMetaObject::Connection>();
+    *chosen = QObject::connect(dialog, &QFileDialog::fileSelected, context, selected);
+    *finished = QObject::connect(dialog, &QDialog::finished, context, [chosen, finished] {
+        QObject::disconnect(*chosen);
+        QObject::disconnect(*finished);
+    });
+}
+
+} // namespace
+
+PageDesignerToolBar::PageDesignerToolBar(QObject* parent)
+    : QObject(parent)
+{
+    followTimer.setSingleShot(true);
+    followTimer.setInterval(followButtonDelayMs);
+    connect(&followTimer, &QTimer::timeout, this, &PageDesignerToolBar::followFileButton);
+}
+
+void PageDesignerToolBar::set_root(QQuickItem* value)
+{
+    if (root == value)
+        return;
+    root = value;
+    emit rootChanged();
+}
+
+void PageDesignerToolBar::set_background(QQuickRectangle* value)
+{
+    if (background == value)
+        return;
+    background = value;
+    if (background) {
+        O_OUi::anchorsFillP(background);
+        background->setColor(QColor(QStringLiteral("white")));
+    }
+    emit backgroundChanged();
+}
+
+void PageDesignerToolBar::set_fileButton(O_OButtonUnderText* value)
+{
+    if (fileButton == value)
+        return;
+    fileButton = value;
+    if (fileButton) {
+        if (fileButton->image)
+            fileButton->image->setSource(QUrl(iconFolder + QStringLiteral("folder.png")));
+        if (fileButton->text)
+            fileButton->text->setText(QStringLiteral("ui") + Tr::instance()->file);
+        if (QQuickItemDelegate* button = fileButton->root) {
+            button->setCheckable(true);
+            button->setChecked(true);
+            connect(button, &QQuickItem::widthChanged, &followTimer, qOverload<>(&QTimer::start));
+            connect(button, &QQuickItem::heightChanged, &followTimer, qOverload<>(&QTimer::start));
+            connect(button, &QQuickAbstractButton::checkedChanged, this, &PageDesignerToolBar::fileButtonToggled);
+        }
+    }
+    emit fileButtonChanged();
+}
+
+// The lists' buttons are as large as the file button.
+void PageDesignerToolBar::followFileButton()
+{
+    QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
+    if (!button)
+        return;
+    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen, listViewOfDevice, listViewOfEdit}) {
+        if (!list)
+            continue;
+        if (!qFuzzyCompare(list->itemWidth, button->width())) {
+            list->itemWidth = button->width();
+            emit list->itemWidthChanged();
+        }
+        if (!qFuzzyCompare(list->itemHeight, button->height())) {
+            list->itemHeight = button->height();
+            emit list->itemHeightChanged();
+        }
+    }
+}
+
+void PageDesignerToolBar::fileButtonToggled()
+{
+    QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
+    if (!button)
+        return;
+    const bool folder = button->isChecked();
+    // The canvas has nothing to show while no page is open.
+    if (!folder && !pageOpen()) {
+        button->setChecked(true);
+        return;
+    }
+    showLists(folder);
+    viewRule(folder);
+}
+
+void PageDesignerToolBar::showLists(bool folder)
+{
+    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen})
+        if (list && list->root)
+            list->root->setVisible(folder);
+    for (O_OListButtonUnderText* list : {listViewOfDevice, listViewOfEdit})
+        if (list && list->root)
+            list->root->setVisible(!folder);
+}
+
+void PageDesignerToolBar::viewRule(bool folder)
+{
+    PageDesigner* page = app ? app->pageDesigner.data() : nullptr;
+    if (page && page->stackLayout && pageOpen())
+        page->stackLayout->setProperty("currentIndex", folder ? 0 : 1);
+}
+
+void PageDesignerToolBar::setUpList(O_OListButtonUnderText* list, bool visible, const QStringList& sources,
+                                    const QStringList& actions, Press press,
+                                    void (PageDesignerToolBar::*operation)(int))
+{
+    if (list->root) {
+        list->root->setVisible(visible);
+        list->root->setClip(true);
+        list->root->setOrientation(QQuickListView::Horizontal);
+    }
+    list->sources = sources;
+    list->actions = actions;
+    emit list->sourcesChanged();
+    emit list->actionsChanged();
+    // Each button is wired as the view makes it: a view makes its buttons
+    // when it is laid out, which may be long after this.
+    auto wire = [this, press, operation](int index, O_OButtonUnderText* button) {
+        QQuickItemDelegate* control = button ? button->root : nullptr;
+        if (!control)
+            return;
+        // Square buttons: a long word shrinks to fit its button.
+        if (button->text) {
+            button->text->setFontSizeMode(QQuickText::Fit);
+            button->text->setMinimumPixelSize(1);
+        }
+        auto act = [this, operation, index] { (this->*operation)(index); };
+        if (press == Press::Pressed)
+            connect(control, &QQuickAbstractButton::pressed, this, act);
+        else
+            connect(control, &QQuickAbstractButton::clicked, this, act);
+    };
+    for (auto it = list->buttons.constBegin(); it != list->buttons.constEnd(); ++it)
+        wire(it.key(), it.value());
+    connect(list, &O_OListButtonUnderText::buttonAdded, this, wire);
+}
+
+void PageDesignerToolBar::set_listViewOfFile(O_OListButtonUnderText* value)
+{
+    if (listViewOfFile == value)
+        return;
+    listViewOfFile = value;
+    if (value) {
+        const Tr* tr = Tr::instance();
+        // The trash can has a picture but no word, so no button.
+        setUpList(value, true,
+                  icons(iconFolder, {QStringLiteral("addBlue.png"), QStringLiteral("deleteFile.png"),
+                                     QStringLiteral("backup.png"), QStringLiteral("TrashCan.png")}),
+                  {tr->add, tr->Delete, tr->backup}, Press::Pressed, &PageDesignerToolBar::fileOperation);
+    }
+    emit listViewOfFileChanged();
+}
+
+void PageDesignerToolBar::set_listViewOfFileOpen(O_OListButtonUnderText* value)
+{
+    if (listViewOfFileOpen == value)
+        return;
+    listViewOfFileOpen = value;
+    if (value) {
+        const Tr* tr = Tr::instance();
+        setUpList(value, true, icons(iconFolder, {QStringLiteral("openFile.png"), QStringLiteral("SaveAs.png")}),
+                  {tr->openFile, tr->saveAs}, Press::Pressed, &PageDesignerToolBar::fileOpenOperation);
+    }
+    emit listViewOfFileOpenChanged();
+}
+
+void PageDesignerToolBar::set_listViewOfDevice(O_OListButtonUnderText* value)
+{
+    if (listViewOfDevice == value)
+        return;
+    listViewOfDevice = value;
+    if (value) {
+        const Tr* tr = Tr::instance();
+        QStringList sources = icons(layoutIconFolder,
+                                    {QStringLiteral("edithlayout.png"), QStringLiteral("editvlayout.png"),
+                                     QStringLiteral("editgrid.png"), QStringLiteral("edithlayoutsplit.png"),
+                                     QStringLiteral("editvlayoutsplit.png"), QStringLiteral("editbreaklayout.png")});
+        sources << iconFolder + QStringLiteral("forceRun.png");
+        setUpList(value, false, sources,
+                  {tr->rowLayout, tr->columnLayout, tr->gridLayout, tr->horizontalSpliter, tr->verticalSpliter,
+                   tr->breakLayout, tr->run},
+                  Press::Clicked, &PageDesignerToolBar::uiOperation);
+    }
+    emit listViewOfDeviceChanged();
+}
+
+void PageDesignerToolBar::set_listViewOfEdit(O_OListButtonUnderText* value)
+{
+    if (listViewOfEdit == value)
+        return;
+    listViewOfEdit = value;
+    if (value)
+        initListViewOfEdit();
+    emit listViewOfEditChanged();
+}
+
+void PageDesignerToolBar::initListViewOfEdit()
+{
+    O_OListButtonUnderText* list = listViewOfEdit;
+    if (!list)
+        return;
+    const Tr* tr = Tr::instance();
+    setUpList(list, false,
+              icons(iconFolder, {QStringLiteral("undo.png"), QStringLiteral("redo.png"), QStringLiteral("copy.png"),
+                                 QStringLiteral("cut.png"), QStringLiteral("paste.png"),
+                                 QStringLiteral("delete.png")}),
+              {tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete}, Press::Pressed,
+              &PageDesignerToolBar::editOperation);
+    for (auto it = list->buttons.constBegin(); it != list->buttons.constEnd(); ++it)
+        historyButtonMade(it.key(), it.value());
+    connect(list, &O_OListButtonUnderText::buttonAdded, this, &PageDesignerToolBar::historyButtonMade,
+            Qt::UniqueConnection);
+}
+
+// Undo and Redo start gray: a page just opened has no history.
+void PageDesignerToolBar::historyButtonMade(int index, O_OButtonUnderText* button)
+{
+    if (!button || !button->image || (index != Undo && index != Redo))
+        return;
+    button->image->setColor(QColor(QStringLiteral("gray")));
+    (index == Undo ? undoImage : redoImage) = button->image.data();
+    linkHistoryImages();
+}
+
+void PageDesignerToolBar::linkHistoryImages()
+{
+    DesignerDropArea* area = dropArea();
+    if (!area)
+        return;
+    if (undoImage)
+        area->undoImage = undoImage;
+    if (redoImage)
+        area->redoImage = redoImage;
+}
+
+DesignerDropArea* PageDesignerToolBar::dropArea() const
+{
+    Designer* designer = app ? app->designer.data() : nullptr;
+    return designer ? designer->designerDropArea.data() : nullptr;
+}
+
+void PageDesignerToolBar::fileOperation(int index)
+{
+    QtMyFile* files = QtMyFile::instance();
+    switch (index) {
+    case Add:
+        if (PageDesigner* page = app ? app->pageDesigner.data() : nullptr)
+            page->openAddDialog();
+        break;
+    case Delete:
+        files->moveToTrash(1);
+        break;
+    case Backup:
+        files->fileBackup(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void PageDesignerToolBar::fileOpenOperation(int index)
+{
+    if (!app)
+        return;
+    QFileDialog* dialog = &app->pageFileDialog;
+    if (index == OpenFile) {
+        dialog->setWindowTitle(QStringLiteral("ui ") + Tr::instance()->openFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        wireOpenDialog(dialog);
+        dialog->open();
+        return;
+    }
+    if (index != SaveAs)
+        return;
+    if (!pageOpen()) {
+        app->messageMode = 0;
+        app->popUpMessage(0, Tr::instance()->fileNotOpen);
+        return;
+    }
+    dialog->setWindowTitle(Tr::instance()->saveAs);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    wireSaveAsDialog(dialog);
+    dialog->open();
+}
+
+void PageDesignerToolBar::wireOpenDialog(QFileDialog* dialog)
+{
+    wireOnce(dialog, this, [this](const QString& path) { openChosenPage(path); });
+}
+
+void PageDesignerToolBar::wireSaveAsDialog(QFileDialog* dialog)
+{
+    wireOnce(dialog, this, [this](const QString& path) { saveChosenPage(path); });
+}
+
+void PageDesignerToolBar::openChosenPage(const QString& path)
+{
+    const QString name = FolderDesigner::pageName(path.section(QLatin1Char('/'), -1));
+    if (name.isEmpty())
+        return;
+    PageDesigner::openPage(name, path);
+}
+
+bool PageDesignerToolBar::saveChosenPage(const QString& path)
+{
+    DesignerDropArea* area = dropArea();
+    if (path.isEmpty() || !area || !pageOpen())
+        return false;
+    const QString target = path.endsWith(qmlEnding) ? path : path + qmlEnding;
+    return QtMyFile::instance()->fileSaveInPath(area->getUiDatas().toUtf8(), target);
+}
+
+void PageDesignerToolBar::editOperation(int index)
+{
+    DesignerDropArea* area = dropArea();
+    if (!area)
+        return;
+    switch (index) {
+    case Undo:
+        area->undo();
+        break;
+    case Redo:
+        area->redo();
+        break;
+    case Copy:
+        area->copy();
+        break;
+    case Cut:
+        area->cut();
+        break;
+    case Paste:
+        area->paste();
+        break;
+    case DeleteEdit:
+        area->deleted();
+        break;
+    default:
+        break;
+    }
+}
+
+void PageDesignerToolBar::uiOperation(int index)
+{
+    if (app)
+        app->messageMode = 0;
+    DesignerDropArea* area = dropArea();
+    if (!area)
+        return;
+    switch (index) {
+    case RowLayout:
+        area->rowLayout();
+        break;
+    case ColumnLayout:
+        area->columnLayout();
+        break;
+    case GridLayout:
+        area->gridLayout();
+        break;
+    case HorizontalSpliter:
+        area->horizontalSpliter();
+        break;
+    case VerticalSpliter:
+        area->verticalSpliter();
+        break;
+    case BreakLayout:
+        area->breakLayout();
+        break;
+    case Run:
+        area->runScript();
+        break;
+    default:
+        break;
+    }
+}
+
+QQuickItem* PageDesignerToolBar::getRoot() const
+{
+    return root;
+}
+
+QQuickRectangle* PageDesignerToolBar::getBackground() const
+{
+    return background;
+}
+
+O_OButtonUnderText* PageDesignerToolBar::getFileButton() const
+{
+    return fileButton;
+}
+
+O_OListButtonUnderText* PageDesignerToolBar::getListViewOfFile() const
+{
+    return listViewOfFile;
+}
+
+O_OListButtonUnderText* PageDesignerToolBar::getListViewOfFileOpen() const
+{
+    return listViewOfFileOpen;
+}
+
+O_OListButtonUnderText* PageDesignerToolBar::getListViewOfDevice() const
+{
+    return listViewOfDevice;
+}
+
+O_OListButtonUnderText* PageDesignerToolBar::getListViewOfEdit() const
+{
+    return listViewOfEdit;
+}

@@ -1,0 +1,426 @@
+// The page designer's editing screen as its document makes it: the palette
+// entries, the attribute cells in their real table view, the script window,
+// and opening and saving page files.
+#include "DesignerCanvasRig.h"
+#include "DesignerScreenRig.h"
+#include "O_OListViewSection.h"
+#include "O_OListViewSectionItem.h"
+#include "O_OTableBase.h"
+#include "O_OTableBaseModel.h"
+#include "O_OUiQuickDrag.h"
+#include "QtMyFile.h"
+#include "TempDocuments.h"
+#include "Tr.h"
+
+#include <QSignalSpy>
+#include <QtQuick/private/qquickmousearea_p.h>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuick/private/qquicktextedit_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+
+namespace {
+const QString first = QStringLiteral("rectangle0");
+const QString second = QStringLiteral("rectangle1");
+
+QString twoElementPage()
+{
+    QString text = designerPageOf({{QStringLiteral("Rectangle"), QRectF(10, 20, 40, 30)},
+                                   {QStringLiteral("Rectangle"), QRectF(100, 120, 60, 50)}});
+    DesignerDropArea::setScript(first, QStringLiteral("color:'red'"), text);
+    DesignerDropArea::setScript(second, QStringLiteral("color:'blue'"), text);
+    return text;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class tst_Designer : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void paletteShowsTwoSectionsWithThumbnails();
+    void paletteFilledOncePerSection();
+    void attributeTableTakesCanvasModel();
+    void mouseAreaDragTarget_data();
+    void mouseAreaDragTarget();
+    void imageItemMakesOneImageEach();
+    void valueCellMovesElement_data();
+    void valueCellMovesElement();
+    void eachKeystrokeAppliesWithOneStep();
+    void invalidValueLeavesElement_data();
+    void invalidValueLeavesElement();
+    void nameCellsReadOnly();
+    void noSelectionChangesNothing();
+    void selectingKeepsEachScript();
+    void scriptWindowBothWays();
+    void tenChangesOneSave();
+    void openSavesPendingAndDropsHistory();
+    void reopenKeepsPage();
+    void unbuildablePageIsNotOverwritten();
+
+private:
+    QString addPage(const QString& name, const QString& text);
+
+    DesignerScreenRig rig;
+};
+
+void tst_Designer::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+}
+
+void tst_Designer::init()
+{
+    QString error;
+    QVERIFY2(rig.create(QSize(1280, 720), &error), qPrintable(error));
+    QVERIFY(rig.area->openPage(twoElementPage()));
+    QTRY_VERIFY(rig.cell(5, 1));
+}
+
+void tst_Designer::cleanup()
+{
+    rig.destroy();
+}
+
+QString tst_Designer::addPage(const QString& name, const QString& text)
+{
+    QtMyFile* files = QtMyFile::instance();
+    files->fileAddUi(name);
+    const QString path = files->saveDirD + QLatin1Char('/') + name + QStringLiteral(".qml");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+    return path;
+}
+
+void tst_Designer::paletteShowsTwoSectionsWithThumbnails()
+{
+    Designer* d = rig.designer;
+    QCOMPARE(d->sectionNames, QStringList({Tr::instance()->Button, Tr::instance()->Text}));
+    QTRY_COMPARE(rig.entries().size(), 2);
+    for (const QString& name : {QStringLiteral("Button"), QStringLiteral("O_OTextCenterAuto")}) {
+        QTRY_VERIFY2(rig.entry(name), qPrintable(name + " has no palette entry"));
+        DesignerUiItem* e = rig.entry(name);
+        QTRY_VERIFY2(!e->image->source().isEmpty(), qPrintable(name + " has no thumbnail"));
+        QVERIFY(e->dragAttached);
+        QCOMPARE(O_OUiQuickDrag::imageSource(e->dragAttached), e->image->source());
+        QCOMPARE(O_OUiQuickDrag::mimeData(e->dragAttached).value(QStringLiteral("QtItem")).toString(), name);
+        QCOMPARE(O_OUiQuickDrag::dragType(e->dragAttached), int(O_OUiQuickDrag::Automatic));
+        QCOMPARE(O_OUiQuickDrag::supportedActions(e->dragAttached), int(Qt::CopyAction));
+    }
+}
+
+void tst_Designer::paletteFilledOncePerSection()
+{
+    Designer designer;
+    O_OListViewSection section;
+    QSignalSpy announced(&designer, &Designer::listViewSectionChanged);
+    QSignalSpy sized(&section, &O_OListViewSection::sectionSizesChanged);
+    designer.set_listViewSection(&section);
+    designer.set_listViewSection(&section);
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(sized.count(), 1);
+    QCOMPARE(section.itemSizes, QList<int>({1, 1}));
+    QCOMPARE(designer.uiItems.value(Tr::instance()->Button).first()->value, int(Ui::Button));
+}
+
+void tst_Designer::attributeTableTakesCanvasModel()
+{
+    // A table that QML supplies shows the attribute model of the designer's
+    // canvas, which must be there first.
+    Designer designer;
+    DesignerDropArea canvas;
+    O_OTableBase early;
+    designer.set_attributeTable(&early);
+    QCOMPARE(early.model, static_cast<O_OTableBaseModel*>(nullptr));
+    designer.set_designerDropArea(&canvas);
+    O_OTableBase table;
+    QSignalSpy modelChanged(&table, &O_OTableBase::modelChanged);
+    designer.set_attributeTable(&table);
+    QCOMPARE(table.model, canvas.tableBaseModel);
+    QCOMPARE(modelChanged.count(), 1);
+}
+
+void tst_Designer::mouseAreaDragTarget_data()
+{
+    QTest::addColumn<bool>("dragItemFirst");
+    QTest::addColumn<bool>("followsLaterChange");
+    QTest::newRow("mouse area first: target follows every drag item") << false << true;
+    QTest::newRow("drag item first: target set once") << true << false;
+}
+
+void tst_Designer::mouseAreaDragTarget()
+{
+    QFETCH(bool, dragItemFirst);
+    QFETCH(bool, followsLaterChange);
+    QQuickItem parent;
+    QQuickItem one(&parent);
+    QQuickItem two(&parent);
+    auto* area = new QQuickMouseArea(&parent);
+    DesignerUiItem entry;
+    auto target = [area] { return reinterpret_cast<QObject*>(area->drag())->property("target").value<QQuickItem*>(); };
+    if (dragItemFirst) {
+        entry.set_dragItem(&one);
+        entry.set_mouseArea(area);
+    } else {
+        entry.set_mouseArea(area);
+        QCOMPARE(target(), static_cast<QQuickItem*>(nullptr));
+        entry.set_dragItem(&one);
+    }
+    QCOMPARE(target(), &one);
+    QCOMPARE(reinterpret_cast<QObject*>(area->drag())->property("threshold").toDouble(), 0.0);
+    entry.set_dragItem(&two);
+    QCOMPARE(target(), followsLaterChange ? &two : &one);
+}
+
+void tst_Designer::imageItemMakesOneImageEach()
+{
+    QQuickItem one;
+    QQuickItem two;
+    DesignerUiItem entry;
+    entry.set_imageItem(&one);
+    entry.set_imageItem(&two);
+    for (QQuickItem* item : {&one, &two}) {
+        const QList<QQuickColorImage*> images = item->findChildren<QQuickColorImage*>();
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images.first()->fillMode(), QQuickImage::PreserveAspectFit);
+    }
+}
+
+void tst_Designer::valueCellMovesElement_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QRectF>("geometry");
+    QTest::addColumn<int>("z");
+    QTest::newRow("x") << 0 << "12" << QRectF(12, 20, 40, 30) << 0;
+    QTest::newRow("negative y") << 1 << "-5" << QRectF(10, -5, 40, 30) << 0;
+    QTest::newRow("z, border above") << 2 << "3" << QRectF(10, 20, 40, 30) << 3;
+    QTest::newRow("width") << 3 << "80" << QRectF(10, 20, 80, 30) << 0;
+    QTest::newRow("height") << 4 << "7" << QRectF(10, 20, 40, 7) << 0;
+}
+
+void tst_Designer::valueCellMovesElement()
+{
+    QFETCH(int, row);
+    QFETCH(QString, keys);
+    QFETCH(QRectF, geometry);
+    QFETCH(int, z);
+    rig.area->selected(first);
+    O_ODragBorder1* frame = rig.frameOf(first);
+    QQuickItem* item = frame->attached;
+    rig.typeInto(row, keys);
+    QCOMPARE(QRectF(item->position(), item->size()), geometry);
+    QCOMPARE(item->z(), double(z));
+    QCOMPARE(frame->z(), double(z + 1));
+    const QString written = DesignerDropArea::setGeometry(qint16(geometry.x()), qint16(geometry.y()), qint16(z),
+                                                          qint16(geometry.width()), qint16(geometry.height()));
+    QVERIFY2(rig.area->getUiDatas().contains(written), "the page text does not hold the new geometry");
+    QVERIFY(rig.designer->saveTimer.isActive());
+}
+
+void tst_Designer::eachKeystrokeAppliesWithOneStep()
+{
+    rig.area->selected(first);
+    QQuickItem* item = rig.frameOf(first)->attached;
+    const QString before = rig.area->getUiDatas();
+    rig.typeInto(0, QStringLiteral("1"));
+    QCOMPARE(item->x(), 1.0);
+    const QString afterOne = rig.area->getUiDatas();
+    QTest::keyClick(rig.window, Qt::Key_2);
+    QCOMPARE(item->x(), 12.0);
+    QCOMPARE(rig.area->undoStack.count(), 2);
+    rig.area->undo();
+    QCOMPARE(rig.area->getUiDatas(), afterOne);
+    QCOMPARE(rig.frameOf(first)->attached->x(), 1.0);
+    QCOMPARE(rig.cell(0, 1)->textInput->text(), QStringLiteral("1"));
+    rig.area->undo();
+    QCOMPARE(rig.area->getUiDatas(), before);
+    rig.area->redo();
+    rig.area->redo();
+    QCOMPARE(rig.frameOf(first)->attached->x(), 12.0);
+    QCOMPARE(rig.area->undoStack.count(), 2);
+}
+
+void tst_Designer::invalidValueLeavesElement_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("letters") << QStringLiteral("abc");
+    QTest::newRow("beyond 16 bits") << QStringLiteral("40000");
+    QTest::newRow("lone minus") << QStringLiteral("-");
+}
+
+void tst_Designer::invalidValueLeavesElement()
+{
+    QFETCH(QString, keys);
+    rig.area->selected(first);
+    QQuickItem* item = rig.frameOf(first)->attached;
+    const QString before = rig.area->getUiDatas();
+    rig.designer->saveTimer.stop();
+    // The last key of "40000" makes 40000; the keys before it are valid and
+    // apply, so the refusal is seen from the text the cell held before.
+    rig.cell(3, 1)->textInput->setText(keys);
+    QCOMPARE(item->width(), 40.0);
+    QCOMPARE(rig.area->getUiDatas(), before);
+    QCOMPARE(rig.area->undoStack.count(), 0);
+    QVERIFY(!rig.designer->saveTimer.isActive());
+    QCOMPARE(rig.cell(3, 1)->textInput->text(), keys);
+}
+
+void tst_Designer::nameCellsReadOnly()
+{
+    rig.area->selected(first);
+    const QStringList names = {"x:", "y:", "z:", "width:", "height:", "script:"};
+    for (int row = 0; row < names.size(); ++row) {
+        O_OTableAttributeItem* name = rig.cell(row, 0);
+        QCOMPARE(name->textInput->text(), names.at(row));
+        QVERIFY2(name->textInput->isReadOnly(), qPrintable(names.at(row) + " can be edited"));
+        QVERIFY(!rig.cell(row, 1)->textInput->isReadOnly());
+    }
+    O_OTableAttributeItem* x = rig.cell(0, 0);
+    QTest::mouseClick(rig.window, Qt::LeftButton, Qt::NoModifier, x->mapToScene(QPointF(5, 5)).toPoint());
+    DesignerScreenRig::typeKeys(rig.window, QStringLiteral("9"));
+    QCOMPARE(x->textInput->text(), QStringLiteral("x:"));
+    QCOMPARE(rig.area->undoStack.count(), 0);
+}
+
+void tst_Designer::noSelectionChangesNothing()
+{
+    rig.area->dragHide();
+    const QString before = rig.area->getUiDatas();
+    for (int row = 0; row < 6; ++row)
+        rig.cell(row, 1)->textInput->setText(QStringLiteral("33"));
+    QCOMPARE(rig.area->getUiDatas(), before);
+    QVERIFY(!rig.designer->saveTimer.isActive());
+    QCOMPARE(rig.area->undoStack.count(), 0);
+}
+
+void tst_Designer::selectingKeepsEachScript()
+{
+    // The selection shows the new element's values in every cell; the script
+    // shown before must not be written into it.
+    rig.area->selected(first);
+    rig.area->dragHide();
+    rig.area->selected(second);
+    QCOMPARE(DesignerDropArea::getScript(second, rig.area->getUiDatas()), QStringLiteral("color:'blue'"));
+    QCOMPARE(DesignerDropArea::getScript(first, rig.area->getUiDatas()), QStringLiteral("color:'red'"));
+    QCOMPARE(rig.cell(5, 1)->textInput->text(), QStringLiteral("color:'blue'"));
+    QCOMPARE(rig.cell(0, 1)->textInput->text(), QStringLiteral("100"));
+    QCOMPARE(rig.area->undoStack.count(), 0);
+}
+
+void tst_Designer::scriptWindowBothWays()
+{
+    rig.area->selected(first);
+    QQuickWindow* scriptWindow = rig.designer->scriptWindow;
+    QQuickTextEdit* editor = rig.designer->scriptText;
+    QCOMPARE(scriptWindow->size(), QSize(640, 480));
+    QVERIFY(!scriptWindow->isVisible());
+    O_OTableAttributeItem* name = rig.cell(5, 0);
+    QTest::mouseClick(rig.window, Qt::LeftButton, Qt::NoModifier,
+                      name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    QTRY_VERIFY(scriptWindow->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("color:'red'"));
+
+    // Typing in the window reaches the cell and the page text.
+    QVERIFY(QTest::qWaitForWindowExposed(scriptWindow));
+    scriptWindow->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(scriptWindow));
+    editor->forceActiveFocus();
+    editor->setCursorPosition(editor->text().size());
+    DesignerScreenRig::typeKeys(scriptWindow, QStringLiteral(";radius:3"));
+    QCOMPARE(rig.cell(5, 1)->textInput->text(), QStringLiteral("color:'red';radius:3"));
+    QCOMPARE(DesignerDropArea::getScript(first, rig.area->getUiDatas()), QStringLiteral("color:'red';radius:3"));
+    QCOMPARE(rig.area->undoStack.count(), 9);
+
+    // The cell reaches the window.
+    rig.cell(5, 1)->textInput->setText(QStringLiteral("opacity:0.5"));
+    QCOMPARE(editor->text(), QStringLiteral("opacity:0.5"));
+    QCOMPARE(DesignerDropArea::getScript(first, rig.area->getUiDatas()), QStringLiteral("opacity:0.5"));
+    rig.area->undo();
+    QCOMPARE(DesignerDropArea::getScript(first, rig.area->getUiDatas()), QStringLiteral("color:'red';radius:3"));
+    QCOMPARE(editor->text(), QStringLiteral("color:'red';radius:3"));
+    scriptWindow->hide();
+}
+
+void tst_Designer::tenChangesOneSave()
+{
+    const QString path = addPage(QStringLiteral("ten.changes"), twoElementPage());
+    QVERIFY(rig.designer->openPageFile(QStringLiteral("ten.changes")));
+    rig.designer->saveTimer.setInterval(300);
+    QSignalSpy saves(&rig.designer->saveTimer, &QTimer::timeout);
+    rig.area->selected(first);
+    for (int i = 1; i <= 10; ++i)
+        rig.cell(0, 1)->textInput->setText(QString::number(i));
+    QCOMPARE(fileBytes(path), twoElementPage().toUtf8());
+    QTRY_COMPARE(saves.count(), 1);
+    QCOMPARE(fileBytes(path), rig.area->getUiDatas().toUtf8());
+    QVERIFY(fileBytes(path).contains(DesignerDropArea::setGeometry(10, 20, 0, 40, 30).toUtf8()));
+    QTest::qWait(500);
+    QCOMPARE(saves.count(), 1);
+}
+
+void tst_Designer::openSavesPendingAndDropsHistory()
+{
+    const QString pathA = addPage(QStringLiteral("page.a"), twoElementPage());
+    const QString pageB = designerPageOf({{QStringLiteral("Rectangle"), QRectF(5, 5, 20, 20)}});
+    const QString pathB = addPage(QStringLiteral("page.b"), pageB);
+    QVERIFY(rig.designer->openPageFile(QStringLiteral("page.a")));
+    rig.area->selected(first);
+    rig.typeInto(0, QStringLiteral("77"));
+    const QString editedA = rig.area->getUiDatas();
+    QVERIFY(rig.designer->saveTimer.isActive());
+
+    QVERIFY(rig.designer->openPageFile(QStringLiteral("page.b")));
+    QCOMPARE(fileBytes(pathA), editedA.toUtf8());
+    QCOMPARE(fileBytes(pathB), pageB.toUtf8());
+    QCOMPARE(rig.area->getUiDatas(), pageB);
+    QVERIFY(!rig.designer->saveTimer.isActive());
+    // Undo has nothing of page A to write into page B.
+    QCOMPARE(rig.area->undoStack.count(), 0);
+    rig.area->undo();
+    QCOMPARE(rig.area->getUiDatas(), pageB);
+    rig.designer->saveQmlFile();
+    QCOMPARE(fileBytes(pathB), pageB.toUtf8());
+}
+
+void tst_Designer::reopenKeepsPage()
+{
+    addPage(QStringLiteral("again.qml.qml"), twoElementPage());
+    QVERIFY(rig.designer->openPageFile(QStringLiteral("again.qml.qml")));
+    rig.area->selected(first);
+    rig.typeInto(1, QStringLiteral("66"));
+    const QString edited = rig.area->getUiDatas();
+    // By name (the file is already open) and by the empty bytes that the
+    // already-open file gives.
+    QVERIFY(rig.designer->openPageFile(QStringLiteral("again.qml.qml")));
+    QCOMPARE(rig.area->getUiDatas(), edited);
+    rig.designer->openQmlFile(QByteArray());
+    QCOMPARE(rig.area->getUiDatas(), edited);
+    QCOMPARE(rig.area->undoStack.count(), 2);
+}
+
+void tst_Designer::unbuildablePageIsNotOverwritten()
+{
+    const QByteArray broken("import QtQuick 2.15\n/*Ui*/Item{id:root; this does not build");
+    const QString path = addPage(QStringLiteral("broken"), QString::fromUtf8(broken));
+    QVERIFY(!rig.designer->openPageFile(QStringLiteral("broken")));
+    QVERIFY(rig.area->dragBorders.isEmpty());
+    rig.area->uiChanged();
+    rig.designer->saveQmlFile();
+    QCOMPARE(fileBytes(path), broken);
+}
+
+QTEST_MAIN(tst_Designer)
+#include "tst_designer.moc"
