@@ -4,6 +4,7 @@
 #include "SimLine.h"
 
 #include <QHostAddress>
+#include <QTcpServer>
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QStringList>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -145,11 +145,41 @@ bool PlcSim::connectTcp(quint16 port, int timeoutMs)
         delete socket;
         return false;
     }
+    takeSocket(socket);
+    return true;
+}
+
+quint16 PlcSim::listenTcp(quint16 port)
+{
+    close();
+    auto* server = new QTcpServer(this);
+    if (!server->listen(QHostAddress::LocalHost, port)) {
+        m_error = server->errorString();
+        delete server;
+        return 0;
+    }
+    // The module serves one link at a time: a new dial-in replaces the old.
+    connect(server, &QTcpServer::newConnection, this, [this, server] {
+        while (QTcpSocket* socket = server->nextPendingConnection()) {
+            if (m_socket) {
+                m_socket->abort();
+                m_socket->deleteLater();
+            }
+            m_buffer.clear();
+            socket->setParent(this);
+            takeSocket(socket);
+        }
+    });
+    m_server = server;
+    return server->serverPort();
+}
+
+void PlcSim::takeSocket(QTcpSocket* socket)
+{
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket = socket;
     m_wifiHandshake = true;
     connect(socket, &QTcpSocket::readyRead, this, &PlcSim::readTcp);
-    return true;
 }
 
 bool PlcSim::isTcpConnected() const
@@ -161,6 +191,10 @@ void PlcSim::close()
 {
     delete m_notifier;
     m_notifier = nullptr;
+    delete m_writeNotifier;
+    m_writeNotifier = nullptr;
+    m_unwritten.clear();
+    delete m_server;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -197,28 +231,37 @@ void PlcSim::writeOut(const QByteArray& bytes)
         m_socket->write(bytes);
         m_socket->flush();
     } else if (m_fd >= 0) {
-        const char* data = bytes.constData();
-        qint64 left = bytes.size();
-        QElapsedTimer stuck;
-        stuck.start();
-        while (left > 0) {
-            const ssize_t n = ::write(m_fd, data, size_t(left));
-            if (n < 0) {
-                // A line nobody reads any more must not hang the test.
-                if ((errno == EINTR || errno == EAGAIN) && stuck.elapsed() < 3000) {
-                    pollfd p{m_fd, POLLOUT, 0};
-                    ::poll(&p, 1, 20);
-                    continue;
-                }
-                m_error = QStringLiteral("write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-                break;
-            }
-            stuck.restart();
-            data += n;
-            left -= n;
-        }
+        m_unwritten.append(bytes);
+        flushSerial();
     }
     emit output(bytes);
+}
+
+// Writes what the line takes now and leaves the rest to the event loop, to go
+// as the line drains. The device under test usually reads the other end in
+// this same thread: waiting here for room, as the simulator once did, let
+// nothing read that end, so a long answer (an upload, some 400 KB) stopped
+// once the pty buffers between held about 31 KB, and the rest was lost.
+void PlcSim::flushSerial()
+{
+    while (!m_unwritten.isEmpty()) {
+        const ssize_t n = ::write(m_fd, m_unwritten.constData(), size_t(m_unwritten.size()));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN) {
+                m_error = QStringLiteral("write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+                m_unwritten.clear();
+            }
+            break;
+        }
+        m_unwritten.remove(0, int(n));
+    }
+    if (!m_writeNotifier) {
+        m_writeNotifier = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+        connect(m_writeNotifier, &QSocketNotifier::activated, this, &PlcSim::flushSerial);
+    }
+    m_writeNotifier->setEnabled(!m_unwritten.isEmpty());
 }
 
 void PlcSim::sendRaw(const QByteArray& bytes)
