@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -237,20 +238,27 @@ void PlcSim::writeOut(const QByteArray& bytes)
     emit output(bytes);
 }
 
-// Writes what the line takes now and leaves the rest to the event loop, to go
-// as the line drains. The device under test usually reads the other end in
-// this same thread: waiting here for room, as the simulator once did, let
-// nothing read that end, so a long answer (an upload, some 400 KB) stopped
-// once the pty buffers between held about 31 KB, and the rest was lost.
+// Writes what the line takes and leaves the rest to the event loop, to go as
+// the line drains. A reader in another thread drains it within moments, and
+// the answer goes on at once as from a controller. The older devices read the
+// other end in this same thread: waiting here for room without end, as the
+// simulator once did, let nothing read that end, so a long answer (an upload,
+// some 400 KB) stopped once the pty buffers between held about 31 KB, and the
+// rest was lost.
 void PlcSim::flushSerial()
 {
+    constexpr int drainWaitMs = 20;
     while (!m_unwritten.isEmpty()) {
         const ssize_t n = ::write(m_fd, m_unwritten.constData(), size_t(m_unwritten.size()));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            if (errno != EAGAIN) {
-                m_error = QStringLiteral("write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            const int failure = errno;
+            pollfd room{m_fd, POLLOUT, 0};
+            if (failure == EAGAIN && ::poll(&room, 1, drainWaitMs) > 0)
+                continue;
+            if (failure != EAGAIN) {
+                m_error = QStringLiteral("write: %1").arg(QString::fromLocal8Bit(std::strerror(failure)));
                 m_unwritten.clear();
             }
             break;
