@@ -45,6 +45,13 @@ QString parityLetter(QSerialPort::Parity parity)
     }
 }
 
+// A port refuses a speed or format it cannot run: false then.
+bool applySettings(QSerialPort* port, int baudRate, int dataBits, int parity, int stopBits)
+{
+    return port->setBaudRate(baudRate) && port->setDataBits(QSerialPort::DataBits(dataBits))
+           && port->setParity(QSerialPort::Parity(parity)) && port->setStopBits(QSerialPort::StopBits(stopBits));
+}
+
 QStringList systemPortNames()
 {
     QStringList names;
@@ -178,10 +185,8 @@ bool O_OComCreator::openPoint(ComAdmin* record, O_OSerialPort* link, const QStri
     QSerialPort* port = record->serialPort;
     if (port->isOpen())
         port->close();
-    const bool set = port->setBaudRate(link->pointBaudRate)
-                     && port->setDataBits(QSerialPort::DataBits(link->pointDataBits))
-                     && port->setParity(QSerialPort::Parity(link->pointParity))
-                     && port->setStopBits(QSerialPort::StopBits(link->pointStopBits));
+    const bool set = applySettings(port, link->pointBaudRate, link->pointDataBits, link->pointParity,
+                                   link->pointStopBits);
     if (!set || !port->open(QIODevice::ReadWrite)) {
         const QString why = port->errorString();
         port->close();
@@ -409,10 +414,7 @@ void O_OComCreator::startSearchCom(const QString& com)
             port->close();
         // A speed or format the port refuses is said like a port that will
         // not open, rather than tried at whatever the port kept.
-        const bool set = port->setBaudRate(key->baudRate)
-                         && port->setDataBits(QSerialPort::DataBits(key->dataBits))
-                         && port->setParity(QSerialPort::Parity(key->parity))
-                         && port->setStopBits(QSerialPort::StopBits(key->stopBits));
+        const bool set = applySettings(port, key->baudRate, key->dataBits, key->parity, key->stopBits);
         const QList<Senders*> probes = record->searchInfo.value(key);
         if (probes.isEmpty()) {
             record->searchInfo.remove(key);

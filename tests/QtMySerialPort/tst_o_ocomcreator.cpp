@@ -3,6 +3,7 @@
 #include <QSerialPort>
 
 #include "ModbusRig.h"
+#include "LegacyPointDevice.h"
 #include "ModbusSim.h"
 #include "O_OComCreator.h"
 #include "O_ODeviceUi.h"
@@ -11,18 +12,6 @@
 #include "PtyPair.h"
 #include "QtComAdmin.h"
 
-namespace {
-
-// An older Modbus device on a fixed port, as the registry makes one.
-O_ODeviceUi* pointDevice(const QString& port, const QString& baud = QStringLiteral("115200"), QObject* parent = nullptr)
-{
-    auto* device = new O_ODeviceUi(parent);
-    device->setCommunicationMode(O_ODeviceBase::SerialPortPoint);
-    device->serialPort->setPointCom(port, baud, QStringLiteral("8"), QStringLiteral("N"), QStringLiteral("1"));
-    return device;
-}
-
-} // namespace
 
 // The older port manager with real ports: a pty pair whose far end is the
 // simulator or libmodbus.

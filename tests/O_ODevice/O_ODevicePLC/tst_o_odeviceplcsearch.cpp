@@ -6,8 +6,8 @@
 
 #include "LegacyPlcRig.h"
 
+#include "LegacyPointDevice.h"
 #include "O_OComCreator.h"
-#include "O_ODeviceUi.h"
 #include "O_OSerialPort.h"
 #include "ProgressWait.h"
 
@@ -27,15 +27,6 @@ struct SimPort {
     }
     QString name() const { return pty.pathA(); }
 };
-
-// An older device with nothing to say, on a fixed port.
-O_ODeviceUi* pointDevice(const QString& port, const QString& baud = QStringLiteral("115200"))
-{
-    auto* device = new O_ODeviceUi;
-    device->setCommunicationMode(O_ODeviceBase::SerialPortPoint);
-    device->serialPort->setPointCom(port, baud, QStringLiteral("8"), QStringLiteral("N"), QStringLiteral("1"));
-    return device;
-}
 
 } // namespace
 
