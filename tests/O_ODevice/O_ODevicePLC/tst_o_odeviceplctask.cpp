@@ -5,6 +5,7 @@
 #include "LegacyPlcRig.h"
 #include "PlcProgram.h"
 
+#include "O_OPLCTableAll.h"
 #include "O_OTcpSocket2.h"
 #include "ProgressWait.h"
 
@@ -73,6 +74,7 @@ private slots:
     void downloadAndUploadRoundTrip();
     void wifiUploadPacing();
     void uploadOverPtyBeyond64KB();
+    void menuDownloadOverPty();
     void wifiModuleDialledOverTcp();
     void forceRun_data();
     void forceRun();
@@ -264,6 +266,24 @@ void tst_O_ODevicePLCTask::uploadOverPtyBeyond64KB()
     QVERIFY2(rig.pty.bytesBtoA() - before >= qint64(4018 + 66 * 6138),
              qPrintable(QString::number(rig.pty.bytesBtoA() - before)));
     QTRY_COMPARE(tableTexts(false), program);
+}
+
+void tst_O_ODevicePLCTask::menuDownloadOverPty()
+{
+    LegacyPlcRig rig;
+    QVERIFY(rig.attachPty());
+    rig.sim.setVersion(QStringLiteral("5.4Y"));
+    QVERIFY(identify(rig));
+    QVERIFY(showPage(O_OPLCTableAll::MenuPage));
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadCurrent));
+    QVERIFY2(until(rig, [&] { return rig.lines().contains(QStringLiteral("Succeeded in writing to the total menu")); }),
+             qPrintable(rig.lines().join(QLatin1Char('|')) + QStringLiteral(" frames %1 buffered %2")
+                                                                  .arg(rig.sim.frames().size())
+                                                                  .arg(rig.pty.bytesAtoB())));
+    const QList<PlcSim::Frame> menus = rig.sim.frames(Kind::MenuImage);
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus.at(0).bytes.size(), 5018);
+    QVERIFY(showPage(0));
 }
 
 void tst_O_ODevicePLCTask::wifiModuleDialledOverTcp()
