@@ -736,8 +736,13 @@ void O_ODevicePLC_Task::taskDataProcessing()
 {
     if (buffer.isEmpty())
         return;
+    // The upload stays in flight while its images arrive; the force-run
+    // watchdog, not the request's time-out, ends a stream that stops. A
+    // stopped overtime timer would read as an idle group: a request queued
+    // meanwhile (the force run that follows a WiFi download) wrote the upload
+    // request again, and the controller began its stream anew.
     if (priorityGroup)
-        priorityGroup->overtimeTimer->stop();
+        priorityGroup->overtimeTimer->start(waits.forceRunWatchdog + priorityGroup->overtime);
     if (communicationMode == WiFi) {
         uploadTimer->stop();
         if (acceptedUploadLength == 0 && buffer.size() == wifiFirstChunk) {

@@ -289,6 +289,7 @@ void tst_O_ODevicePLCTask::menuDownloadOverPty()
 void tst_O_ODevicePLCTask::wifiModuleDialledOverTcp()
 {
     // The older WiFi module waits on loopback; the older TCP link dials it.
+    const QStringList program = tableTexts(false);
     LegacyPlcRig rig;
     const quint16 port = rig.sim.listenTcp();
     QVERIFY2(port, qPrintable(rig.sim.errorString()));
@@ -303,6 +304,24 @@ void tst_O_ODevicePLCTask::wifiModuleDialledOverTcp()
     QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty));
     QVERIFY(until(rig, [&] { return rig.lines().contains(QStringLiteral("Successful write Task:07")); }));
     QCOMPARE(imageTasks(rig.sim), QList<int>({0, 5, 7}));
+
+    // The upload right after the download: the force run that follows a
+    // WiFi download comes during the stream and must not restart it.
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+    rig.sim.clearFrames();
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCUpload));
+    // Bounded by images taken: a stream begun again keeps frames coming.
+    QVERIFY2(TestSupport::waitProgressing([&rig] { return rig.sim.frameCount(Kind::SocketSend) == 67; },
+                                          [&rig] { return rig.sim.frameCount(Kind::SocketSend); },
+                                          PlcRig::movingIdleMs),
+             qPrintable(QStringLiteral("%1 images, %2 upload requests, %3 ERR")
+                            .arg(rig.sim.frameCount(Kind::SocketSend))
+                            .arg(rig.sim.frameCount(Kind::Upload))
+                            .arg(rig.sim.frameCount(Kind::WifiErr))));
+    QCOMPARE(rig.sim.frameCount(Kind::Upload), 1);
+    QVERIFY(rig.sim.frameCount(Kind::WifiOk) > 67 * 20);
+    QTRY_COMPARE(tableTexts(false), program);
+
     QVERIFY(rig.device->doing(O_ODeviceBase::PLCFormat));
     QTRY_COMPARE(rig.sim.formatCount(), 1);
     QTRY_VERIFY(rig.lines().contains(QStringLiteral("PLC format completed")));
