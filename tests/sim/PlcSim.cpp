@@ -192,9 +192,6 @@ void PlcSim::close()
 {
     delete m_notifier;
     m_notifier = nullptr;
-    delete m_writeNotifier;
-    m_writeNotifier = nullptr;
-    m_unwritten.clear();
     delete m_server;
     if (m_fd >= 0)
         ::close(m_fd);
@@ -232,44 +229,28 @@ void PlcSim::writeOut(const QByteArray& bytes)
         m_socket->write(bytes);
         m_socket->flush();
     } else if (m_fd >= 0) {
-        m_unwritten.append(bytes);
-        flushSerial();
+        const char* data = bytes.constData();
+        qint64 left = bytes.size();
+        QElapsedTimer stuck;
+        stuck.start();
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, data, size_t(left));
+            if (n < 0) {
+                // A line nobody reads any more must not hang the test.
+                if ((errno == EINTR || errno == EAGAIN) && stuck.elapsed() < 3000) {
+                    pollfd p{m_fd, POLLOUT, 0};
+                    ::poll(&p, 1, 20);
+                    continue;
+                }
+                m_error = QStringLiteral("write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+                break;
+            }
+            stuck.restart();
+            data += n;
+            left -= n;
+        }
     }
     emit output(bytes);
-}
-
-// Writes what the line takes and leaves the rest to the event loop, to go as
-// the line drains. A reader in another thread drains it within moments, and
-// the answer goes on at once as from a controller. The older devices read the
-// other end in this same thread: waiting here for room without end, as the
-// simulator once did, let nothing read that end, so a long answer (an upload,
-// some 400 KB) stopped once the pty buffers between held about 31 KB, and the
-// rest was lost.
-void PlcSim::flushSerial()
-{
-    constexpr int drainWaitMs = 20;
-    while (!m_unwritten.isEmpty()) {
-        const ssize_t n = ::write(m_fd, m_unwritten.constData(), size_t(m_unwritten.size()));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int failure = errno;
-            pollfd room{m_fd, POLLOUT, 0};
-            if (failure == EAGAIN && ::poll(&room, 1, drainWaitMs) > 0)
-                continue;
-            if (failure != EAGAIN) {
-                m_error = QStringLiteral("write: %1").arg(QString::fromLocal8Bit(std::strerror(failure)));
-                m_unwritten.clear();
-            }
-            break;
-        }
-        m_unwritten.remove(0, int(n));
-    }
-    if (!m_writeNotifier) {
-        m_writeNotifier = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
-        connect(m_writeNotifier, &QSocketNotifier::activated, this, &PlcSim::flushSerial);
-    }
-    m_writeNotifier->setEnabled(!m_unwritten.isEmpty());
 }
 
 void PlcSim::sendRaw(const QByteArray& bytes)

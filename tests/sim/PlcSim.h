@@ -229,7 +229,6 @@ private:
     void readSerial();
     void readTcp();
     void writeOut(const QByteArray& bytes);
-    void flushSerial();
     void takeSocket(QTcpSocket* socket);
     QByteArray answerModbus(const QByteArray& frame);
     QByteArray monitorReply() const;
@@ -246,9 +245,6 @@ private:
     char m_parity = 'N';
     int m_stopBits = 1;
     QSocketNotifier* m_notifier = nullptr;
-    // What the line has not taken yet; written as it drains.
-    QByteArray m_unwritten;
-    QSocketNotifier* m_writeNotifier = nullptr;
     QPointer<QTcpSocket> m_socket;
     QPointer<QTcpServer> m_server;
     QByteArray m_buffer;
