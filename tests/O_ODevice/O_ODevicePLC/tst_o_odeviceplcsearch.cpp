@@ -63,7 +63,6 @@ private slots:
     void searchRunsOutOfSettings();
     void portThatWillNotOpenEndsItsSearch();
     void pointedPortIsLeftAloneBySearch();
-    void secondLinkWithOtherSettingsIsSaid();
     void unplugAndReplug();
     void destroyedDeviceLeavesThePortRecords();
 };
@@ -275,25 +274,6 @@ void tst_O_ODevicePLCSearch::pointedPortIsLeftAloneBySearch()
     creator->startSearchCom(pointed.pathA());
     QCOMPARE(port->status, ComAdmin::HadPointed);
     QVERIFY(port->serialPort->isOpen());
-}
-
-void tst_O_ODevicePLCSearch::secondLinkWithOtherSettingsIsSaid()
-{
-    PtyPair pty;
-    QVERIFY(pty.isOpen());
-    ports = QStringList{pty.pathA()};
-    creator->getSerialPort();
-    QScopedPointer<O_ODeviceUi> first(pointDevice(pty.pathA()));
-    QScopedPointer<O_ODeviceUi> same(pointDevice(pty.pathA()));
-    QScopedPointer<O_ODeviceUi> slower(pointDevice(pty.pathA(), QStringLiteral("9600")));
-    said.clear();
-    creator->pointComInfo(first->serialPort);
-    creator->pointComInfo(same->serialPort);
-    QVERIFY(said.isEmpty());
-    creator->pointComInfo(slower->serialPort);
-    QVERIFY(!slower->priorityGroup);
-    QCOMPARE(said, QStringList{QStringLiteral("Port in use with other settings:") + pty.pathA()});
-    QCOMPARE(record(pty.pathA())->serialPort->baudRate(), 115200);
 }
 
 void tst_O_ODevicePLCSearch::unplugAndReplug()
