@@ -1,6 +1,7 @@
 // "Download All" through the older PLC task device: every task image of a
 // numbering-67 program (task 63, the controller's clock, left out) with the
-// force run and the program annotations of firmware 5.4, to the controller
+// force run and the program annotations of firmware 5.4, then the settings
+// menu from its page (the 5018-byte image of that firmware), to the controller
 // simulator over a pseudo-terminal paced as a 115200 baud 8N1 line (ten
 // bit-times a byte, 11,520 B/s). Run it from the build folder with
 // KORVANE_SOURCE_DIR set to the source folder (the test program it loads).
@@ -10,6 +11,7 @@
 // stay at or under 0.10.
 
 #include "LegacyPlcRig.h"
+#include "O_OPLCTableAll.h"
 #include "PlcProgram.h"
 
 #include <QApplication>
@@ -55,7 +57,12 @@ void BM_LegacyDownloadAllPaced(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         rig.device->doing(O_ODeviceBase::PLCDownloadAll);
-        const bool ok = waitLine(rig, QStringLiteral("Successful write Task:65"));
+        bool ok = waitLine(rig, QStringLiteral("Successful write Task:65"));
+        if (ok) {
+            // The menu goes from its own page, as the user sends it.
+            ok = showPage(O_OPLCTableAll::MenuPage) && rig.device->doing(O_ODeviceBase::PLCDownloadCurrent)
+                 && waitLine(rig, QStringLiteral("Succeeded in writing to the total menu"));
+        }
         const double seconds = timer.nsecsElapsed() / 1e9;
         if (!ok) {
             state.SkipWithError(qPrintable(QStringLiteral("download failed: ") + rig.lines().join(QLatin1Char('|'))));

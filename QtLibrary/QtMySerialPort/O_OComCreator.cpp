@@ -13,6 +13,45 @@
 
 namespace {
 
+// How long a probe waits for its answer, by baud rate: the identification
+// text takes longer on a slower line.
+struct ProbeWait {
+    unsigned baudRate;
+    int ms;
+};
+
+constexpr ProbeWait probeWaits[] = {
+    {1200, 700},
+    {2400, 500},
+    {4800, 400},
+    {9600, 300},
+    {19200, 250},
+    {38400, 250},
+    {57600, 150},
+    {115200, 120},
+    {230400, 100},
+    {460800, 100},
+    {576000, 80},
+};
+constexpr int probeWaitOther = 1000;
+constexpr int probeInterval = 30;
+
+QString parityLetter(QSerialPort::Parity parity)
+{
+    switch (parity) {
+    case QSerialPort::NoParity: return QStringLiteral("N");
+    case QSerialPort::EvenParity: return QStringLiteral("E");
+    default: return QStringLiteral("O");
+    }
+}
+
+// A port refuses a speed or format it cannot run: false then.
+bool applySettings(QSerialPort* port, int baudRate, int dataBits, int parity, int stopBits)
+{
+    return port->setBaudRate(baudRate) && port->setDataBits(QSerialPort::DataBits(dataBits))
+           && port->setParity(QSerialPort::Parity(parity)) && port->setStopBits(QSerialPort::StopBits(stopBits));
+}
+
 QStringList systemPortNames()
 {
     QStringList names;
@@ -53,6 +92,21 @@ void ComAdmin::clearSearch()
         delete it.key();
     }
     searchInfo.clear();
+}
+
+void ComAdmin::dropQueuedProbes(bool keepHead)
+{
+    PriorityGroup* group = qtComAdmin->priorityGroups.value(0);
+    if (!group)
+        return;
+    if (!keepHead || group->sendersList.size() <= 1) {
+        if (!keepHead)
+            group->clear();
+        return;
+    }
+    const QList<Senders*> doomed = group->sendersList.mid(1);
+    group->sendersList.erase(group->sendersList.begin() + 1, group->sendersList.end());
+    qDeleteAll(doomed);
 }
 
 O_OComCreator* O_OComCreator::instance()
@@ -101,6 +155,11 @@ void O_OComCreator::getSerialPort()
             continue;
         ComAdmin* record = comAdmins.take(name);
         record->clearSearch();
+        if (record->status == ComAdmin::Searching)
+            record->dropQueuedProbes(false);
+        record->serialPort->close();
+        // The devices reached on it (pointed or found) go offline through
+        // their links, which take this signal.
         emit missCom(name);
         record->deleteLater();
     }
@@ -126,10 +185,8 @@ bool O_OComCreator::openPoint(ComAdmin* record, O_OSerialPort* link, const QStri
     QSerialPort* port = record->serialPort;
     if (port->isOpen())
         port->close();
-    const bool set = port->setBaudRate(link->pointBaudRate)
-                     && port->setDataBits(QSerialPort::DataBits(link->pointDataBits))
-                     && port->setParity(QSerialPort::Parity(link->pointParity))
-                     && port->setStopBits(QSerialPort::StopBits(link->pointStopBits));
+    const bool set = applySettings(port, link->pointBaudRate, link->pointDataBits, link->pointParity,
+                                   link->pointStopBits);
     if (!set || !port->open(QIODevice::ReadWrite)) {
         const QString why = port->errorString();
         port->close();
@@ -180,12 +237,18 @@ void O_OComCreator::pointComInfo(O_OSerialPort* link)
     case ComAdmin::HadPointed: {
         const O_OSerialPort* first = record->pointLink;
         if (!first || first->pointBaudRate != link->pointBaudRate || first->pointDataBits != link->pointDataBits
-            || first->pointParity != link->pointParity || first->pointStopBits != link->pointStopBits)
+            || first->pointParity != link->pointParity || first->pointStopBits != link->pointStopBits) {
+            // The port runs for the devices already on it; this one would
+            // wait for answers that never come.
+            emit message(tr("Port in use with other settings", "端口已按其他设置使用") + QLatin1Char(':')
+                         + link->pointCom);
             return;
+        }
         record->pointLinks.insert(link);
         break;
     }
     default:
+        emit message(tr("Port in use by a device search", "端口正用于设备搜索") + QLatin1Char(':') + link->pointCom);
         return;
     }
     PriorityGroup* group = record->qtComAdmin->addDevices(0, link->device);
@@ -225,10 +288,37 @@ QtComAdmin* O_OComCreator::locateQtComAdmin(PriorityGroup* group) const
 
 void O_OComCreator::forgetLink(O_OSerialPort* link)
 {
-    for (ComAdmin* record : qAsConst(comAdmins)) {
+    O_ODeviceBase* device = link->device;
+    for (auto it = comAdmins.cbegin(); it != comAdmins.cend(); ++it) {
+        ComAdmin* record = it.value();
+        // Its probes, waiting or queued, would be written for a device gone.
+        for (auto info = record->searchInfo.begin(); info != record->searchInfo.end(); ++info) {
+            QList<Senders*>& probes = info.value();
+            for (int i = probes.size() - 1; i >= 0; --i) {
+                if (probes.at(i)->device == device)
+                    delete probes.takeAt(i);
+            }
+        }
+        if (PriorityGroup* group = record->qtComAdmin->priorityGroups.value(0); group && device) {
+            const bool inFlight = !group->sendersList.isEmpty() && group->sendersList.first()
+                                  && group->sendersList.first()->device == device;
+            group->deleteDevice(device, -1);
+            group->devices.removeAll(device);
+            if (inFlight) {
+                group->overtimeTimer->stop();
+                if (record->status == ComAdmin::Searching && group->sendersList.isEmpty())
+                    moveSearchOn(it.key());
+                else
+                    group->tryWriteNow();
+            }
+        }
+        if (record->searchedDevices.remove(device) && record->searchedDevices.isEmpty()
+            && record->status == ComAdmin::HadSearched) {
+            record->serialPort->close();
+            record->setStatus(ComAdmin::NotUsed);
+        }
         if (!record->pointLinks.remove(link) && record->pointLink != link)
             continue;
-        record->searchedDevices.remove(link->device);
         if (record->pointLinks.isEmpty()) {
             // No device is served here any more: the port is free again.
             record->pointLink = nullptr;
@@ -238,6 +328,193 @@ void O_OComCreator::forgetLink(O_OSerialPort* link)
             }
         } else if (record->pointLink == link) {
             record->pointLink = *record->pointLinks.cbegin();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- search
+//
+// A device in search mode hands over one probe (its identification request)
+// per candidate setting of a port. The probes of a port are grouped by
+// settings, and the groups are tried one after another, the fastest first:
+// the port is reopened with the group's settings and its probes are queued
+// on group 0 with a time-out for that baud rate. When the last probe of a
+// group has timed out the next group follows; the first answer ends every
+// search. A port in use by pointed or found devices is never searched: its
+// settings are theirs.
+
+void O_OComCreator::addSearchInfo(const QString& com, Senders* senders, const SerialPortInfo& info)
+{
+    ComAdmin* record = this->record(com);
+    if (!record) {
+        delete senders;
+        return;
+    }
+    for (auto it = record->searchInfo.begin(); it != record->searchInfo.end(); ++it) {
+        if (it.key()->sameSettings(info)) {
+            it.value().append(senders);
+            return;
+        }
+    }
+    record->searchInfo.insert(new SerialPortInfo(info), QList<Senders*>{senders});
+}
+
+SerialPortInfo* O_OComCreator::findHighestBaudRate(QHash<SerialPortInfo*, QList<Senders*>>& infos)
+{
+    SerialPortInfo* choice = nullptr;
+    for (auto it = infos.cbegin(); it != infos.cend(); ++it) {
+        SerialPortInfo* key = it.key();
+        if (!choice
+            || (key->baudRate >= choice->baudRate && key->dataBits >= choice->dataBits
+                && key->parity <= choice->parity && key->stopBits <= choice->stopBits))
+            choice = key;
+    }
+    return choice;
+}
+
+int O_OComCreator::baudRateDelay(unsigned baud)
+{
+    for (const ProbeWait& wait : probeWaits) {
+        if (wait.baudRate == baud)
+            return wait.ms;
+    }
+    return probeWaitOther;
+}
+
+void O_OComCreator::searchCom(const QString& com)
+{
+    emit getSearchInfo(com);
+    startSearchCom(com);
+}
+
+void O_OComCreator::startSearchCom(const QString& com)
+{
+    ComAdmin* record = this->record(com);
+    if (!record)
+        return;
+    QSerialPort* port = record->serialPort;
+    if (record->status == ComAdmin::HadPointed
+        || (record->status == ComAdmin::HadSearched && !record->searchedDevices.isEmpty())) {
+        // Reopening it with other settings would cut off the devices on it.
+        O_ODEBUG << "port in use, not searched" << com;
+        record->clearSearch();
+        return;
+    }
+    for (;;) {
+        if (record->searchInfo.isEmpty()) {
+            if (port->isOpen())
+                port->close();
+            record->setStatus(ComAdmin::NotUsed);
+            emit message(com + QLatin1Char(':') + tr("No available devices", "没有可用设备"));
+            return;
+        }
+        record->setStatus(ComAdmin::Searching);
+        SerialPortInfo* key = findHighestBaudRate(record->searchInfo);
+        if (port->isOpen())
+            port->close();
+        // A speed or format the port refuses is said like a port that will
+        // not open, rather than tried at whatever the port kept.
+        const bool set = applySettings(port, key->baudRate, key->dataBits, key->parity, key->stopBits);
+        const QList<Senders*> probes = record->searchInfo.value(key);
+        if (probes.isEmpty()) {
+            record->searchInfo.remove(key);
+            delete key;
+            continue;
+        }
+        if (!set || !port->open(QIODevice::ReadWrite)) {
+            searchOpenFailed(record, com);
+            return;
+        }
+        PriorityGroup* group = nullptr;
+        for (Senders* probe : probes)
+            group = record->qtComAdmin->addDevices(0, probe, false);
+        group->set_overtime(baudRateDelay(unsigned(port->baudRate())));
+        group->set_intervalTime(probeInterval);
+        connect(group, &PriorityGroup::timeoutOccurred, this, &O_OComCreator::timeoutOccurred, Qt::UniqueConnection);
+        connect(group, &PriorityGroup::writed, this, &O_OComCreator::writed, Qt::UniqueConnection);
+        record->searchInfo.remove(key);
+        delete key;
+        record->qtComAdmin->setCurrentIndex(0);
+        record->qtComAdmin->start();
+        return;
+    }
+}
+
+void O_OComCreator::searchOpenFailed(ComAdmin* record, const QString& com)
+{
+    const QSerialPort* port = record->serialPort;
+    const QChar blank = QLatin1Char(' ');
+    emit message(QStringLiteral("串口无法打开:") + com + blank + port->portName() + blank
+                 + QString::number(port->baudRate()) + blank + QString::number(port->parity()) + blank
+                 + QString::number(port->stopBits()) + blank + blank + QString::number(port->error()) + blank
+                 + port->errorString());
+    record->serialPort->close();
+    record->clearSearch();
+    record->setStatus(ComAdmin::NotUsed);
+}
+
+void O_OComCreator::timeoutOccurred()
+{
+    auto* group = qobject_cast<PriorityGroup*>(sender());
+    if (!group || !group->sendersList.isEmpty())
+        return;
+    moveSearchOn(locatePriorityGroup(group));
+}
+
+// The group is still inside its time-out handling, which writes its next
+// request when this returns: the next settings go after it, so that no probe
+// is written twice.
+void O_OComCreator::moveSearchOn(const QString& com)
+{
+    if (com.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, com] {
+            ComAdmin* record = this->record(com);
+            if (record && record->status == ComAdmin::Searching)
+                startSearchCom(com);
+        },
+        Qt::QueuedConnection);
+}
+
+void O_OComCreator::writed()
+{
+    const QString com = locatePriorityGroup(qobject_cast<PriorityGroup*>(sender()));
+    const ComAdmin* record = com.isEmpty() ? nullptr : this->record(com);
+    if (!record)
+        return;
+    const QSerialPort* port = record->serialPort;
+    emit message(tr("Try to open the", " 尝试打开 ") + QLatin1Char(' ')
+                 + QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(port->portName())
+                       .arg(port->baudRate())
+                       .arg(port->dataBits())
+                       .arg(parityLetter(port->parity()))
+                       .arg(port->stopBits()));
+}
+
+// The answered probe is in flight on the found port and its device is still
+// handling the answer: it stays for the device to finish. Every other probe
+// goes, and only probes: ports in use by pointed or found devices keep their
+// traffic and their settings.
+void O_OComCreator::hadSearchCom(const QString& com)
+{
+    ComAdmin* found = record(com);
+    for (ComAdmin* record : qAsConst(comAdmins)) {
+        if (PriorityGroup* group = record->qtComAdmin->priorityGroups.value(0)) {
+            disconnect(group, &PriorityGroup::timeoutOccurred, this, &O_OComCreator::timeoutOccurred);
+            disconnect(group, &PriorityGroup::writed, this, &O_OComCreator::writed);
+        }
+        record->clearSearch();
+        const bool searching = record->status == ComAdmin::Searching;
+        if (searching)
+            record->dropQueuedProbes(record == found);
+        if (record == found) {
+            record->setStatus(ComAdmin::HadSearched);
+        } else if (searching) {
+            record->serialPort->close();
+            record->setStatus(ComAdmin::NotUsed);
         }
     }
 }

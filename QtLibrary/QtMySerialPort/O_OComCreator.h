@@ -41,6 +41,10 @@ public:
 
     void setStatus(Status value);
     void clearSearch();
+    // Drops the probes queued in group 0, all but the one in flight when
+    // keepHead (its reply is being handled). Probes of a finished search only:
+    // other traffic of the port stays queued.
+    void dropQueuedProbes(bool keepHead);
 
 signals:
     void statusChanged();
@@ -73,6 +77,17 @@ public:
     void getSerialPort();
     void startSearchCom();
     void pointComInfo(O_OSerialPort* link);
+
+    // The search (see the source for its rules).
+    void addSearchInfo(const QString& com, Senders* senders, const SerialPortInfo& info);
+    void startSearchCom(const QString& com);
+    // Asks the links in search mode for their candidates of `com`
+    // (getSearchInfo) and starts that port's search.
+    void searchCom(const QString& com);
+    void hadSearchCom(const QString& com);
+    static SerialPortInfo* findHighestBaudRate(QHash<SerialPortInfo*, QList<Senders*>>& infos);
+    static int baudRateDelay(unsigned baud);
+
     void serialPortAction(const QString& com, bool open);
     QString locatePriorityGroup(PriorityGroup* group) const;
     QtComAdmin* locateQtComAdmin(PriorityGroup* group) const;
@@ -91,9 +106,16 @@ signals:
     void getSearchInfo(QString com);
     void missCom(QString com);
 
+public slots:
+    void timeoutOccurred();
+    void writed();
+
 private:
     O_OComCreator();
     bool openPoint(ComAdmin* record, O_OSerialPort* link, const QString& com);
+    void searchOpenFailed(ComAdmin* record, const QString& com);
+    // The next settings group of `com`, after the group's signals returned.
+    void moveSearchOn(const QString& com);
 
     PortLister m_portLister;
 };

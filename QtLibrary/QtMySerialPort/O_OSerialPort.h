@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
 
 class O_ODeviceBase;
+class PriorityGroup;
 
 // One set of serial settings, in QSerialPort's encodings.
 struct SerialPortInfo
@@ -14,11 +17,18 @@ struct SerialPortInfo
     int dataBits = 8;
     int parity = 0;   // 0 none, 2 even, 3 odd
     int stopBits = 1; // 1 one, 2 two
+
+    bool sameSettings(const SerialPortInfo& other) const
+    {
+        return baudRate == other.baudRate && dataBits == other.dataBits && parity == other.parity
+               && stopBits == other.stopBits;
+    }
 };
 
 // The serial side of one older device: on which fixed port, with which
-// settings, it is to be reached. The port itself belongs to O_OComCreator,
-// which reads these settings when it registers the device.
+// settings, it is to be reached, or which settings a search is to try on
+// which ports, and where the search found it. The port itself belongs to
+// O_OComCreator, which reads these settings when it registers the device.
 class O_OSerialPort : public QObject
 {
     Q_OBJECT
@@ -27,6 +37,8 @@ public:
     ~O_OSerialPort() override;
 
     O_ODeviceBase* device = nullptr;
+    // Search settings by port, in the order added; never de-duplicated.
+    QMap<QString, QList<SerialPortInfo>> searchCandidates;
     QString searchedCom;
     SerialPortInfo searchedInfo;
     int pointStatus = -1; // 1 once the device is in point mode
@@ -46,13 +58,24 @@ public:
     bool setPointCom(const QString& com, const QString& baudRate, const QString& dataBits, const QString& parity,
                      const QString& stopBits);
     void getPointInfo(const QString& com);
+    // False, and nothing added, for a name that is no port name.
+    bool addCom(const QString& com, int baudRate, QSerialPort::DataBits dataBits, QSerialPort::Parity parity,
+                QSerialPort::StopBits stopBits);
+    // The device's probe in `group` was answered: the port and its settings
+    // are where the device is; every search ends.
+    void hadSearchCom(PriorityGroup* group);
+    void hadSearchCom();
+    // 2: the device is present on its found port; 0: it is not any more.
+    void setSerialPortStatus(int status);
 
 signals:
     void comChanged();
     void pointChanged();
 
 public slots:
-    // Search mode is not part of this build; declared for the manager's signal.
+    // Hands the manager one probe (a copy of the device's CheckDevice
+    // request) per candidate setting of `com`.
     void getSearchInfo(QString com);
+    // Port `com` is gone: when the device was reached there, it is offline.
     void missCom(QString com);
 };

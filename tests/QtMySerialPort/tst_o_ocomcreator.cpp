@@ -3,6 +3,7 @@
 #include <QSerialPort>
 
 #include "ModbusRig.h"
+#include "LegacyPointDevice.h"
 #include "ModbusSim.h"
 #include "O_OComCreator.h"
 #include "O_ODeviceUi.h"
@@ -11,18 +12,6 @@
 #include "PtyPair.h"
 #include "QtComAdmin.h"
 
-namespace {
-
-// An older Modbus device on a fixed port, as the registry makes one.
-O_ODeviceUi* pointDevice(const QString& port, const QString& baud = QStringLiteral("115200"), QObject* parent = nullptr)
-{
-    auto* device = new O_ODeviceUi(parent);
-    device->setCommunicationMode(O_ODeviceBase::SerialPortPoint);
-    device->serialPort->setPointCom(port, baud, QStringLiteral("8"), QStringLiteral("N"), QStringLiteral("1"));
-    return device;
-}
-
-} // namespace
 
 // The older port manager with real ports: a pty pair whose far end is the
 // simulator or libmodbus.
@@ -40,7 +29,7 @@ private slots:
     void scanKeepsTheRecordsOfThePortsItSees();
     void pointDevicePollsAndWritesItsPeer_data();
     void pointDevicePollsAndWritesItsPeer();
-    void equalSettingsShareThePortOthersAreIgnored();
+    void equalSettingsShareThePortOthersAreRefused();
     void busyPortIsReportedAndTriedAgain();
     void lastDeviceGoneFreesThePort();
     void portPathAndNameAreOnePort();
@@ -188,7 +177,7 @@ void tst_O_OComCreator::pointDevicePollsAndWritesItsPeer()
     }
 }
 
-void tst_O_OComCreator::equalSettingsShareThePortOthersAreIgnored()
+void tst_O_OComCreator::equalSettingsShareThePortOthersAreRefused()
 {
     PtyPair pty;
     QVERIFY(pty.isOpen());
@@ -197,12 +186,17 @@ void tst_O_OComCreator::equalSettingsShareThePortOthersAreIgnored()
     QScopedPointer<O_ODeviceUi> first(pointDevice(pty.pathA()));
     QScopedPointer<O_ODeviceUi> second(pointDevice(pty.pathA()));
     QScopedPointer<O_ODeviceUi> slower(pointDevice(pty.pathA(), QStringLiteral("9600")));
+    QSignalSpy messages(creator, &O_OComCreator::message);
     creator->pointComInfo(first->serialPort);
     creator->pointComInfo(second->serialPort);
+    QVERIFY(messages.isEmpty());
     creator->pointComInfo(slower->serialPort);
     QVERIFY(first->priorityGroup);
     QCOMPARE(second->priorityGroup, first->priorityGroup);
+    // The slower device is refused, and said: its requests would go unanswered.
     QVERIFY(!slower->priorityGroup);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Port in use with other settings:") + pty.pathA());
     ComAdmin* record = creator->comAdmins.value(pty.pathA());
     QCOMPARE(record->pointLinks.size(), 2);
     QCOMPARE(record->serialPort->baudRate(), 115200);

@@ -4,6 +4,7 @@
 #include "SimLine.h"
 
 #include <QHostAddress>
+#include <QTcpServer>
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QStringList>
@@ -145,11 +146,41 @@ bool PlcSim::connectTcp(quint16 port, int timeoutMs)
         delete socket;
         return false;
     }
+    takeSocket(socket);
+    return true;
+}
+
+quint16 PlcSim::listenTcp(quint16 port)
+{
+    close();
+    auto* server = new QTcpServer(this);
+    if (!server->listen(QHostAddress::LocalHost, port)) {
+        m_error = server->errorString();
+        delete server;
+        return 0;
+    }
+    // The module serves one link at a time: a new dial-in replaces the old.
+    connect(server, &QTcpServer::newConnection, this, [this, server] {
+        while (QTcpSocket* socket = server->nextPendingConnection()) {
+            if (m_socket) {
+                m_socket->abort();
+                m_socket->deleteLater();
+            }
+            m_buffer.clear();
+            socket->setParent(this);
+            takeSocket(socket);
+        }
+    });
+    m_server = server;
+    return server->serverPort();
+}
+
+void PlcSim::takeSocket(QTcpSocket* socket)
+{
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket = socket;
     m_wifiHandshake = true;
     connect(socket, &QTcpSocket::readyRead, this, &PlcSim::readTcp);
-    return true;
 }
 
 bool PlcSim::isTcpConnected() const
@@ -161,6 +192,7 @@ void PlcSim::close()
 {
     delete m_notifier;
     m_notifier = nullptr;
+    delete m_server;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;

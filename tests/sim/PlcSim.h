@@ -33,6 +33,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class QTcpServer;
 class QTcpSocket;
 
 class PlcSim : public QObject
@@ -102,6 +103,9 @@ public:
     bool setCharacterFormat(int dataBits, char parity, int stopBits);
     // Dials 127.0.0.1:port as the WiFi-direct controller; true once connected.
     bool connectTcp(quint16 port, int timeoutMs = 3000);
+    // The older WiFi module waits to be dialled: listens on 127.0.0.1 (0 = a
+    // free port) and serves the link that connects; the port, 0 on failure.
+    quint16 listenTcp(quint16 port = 0);
     bool isTcpConnected() const;
     void close();
     QString errorString() const { return m_error; }
@@ -225,6 +229,7 @@ private:
     void readSerial();
     void readTcp();
     void writeOut(const QByteArray& bytes);
+    void takeSocket(QTcpSocket* socket);
     QByteArray answerModbus(const QByteArray& frame);
     QByteArray monitorReply() const;
     QByteArray runningTimeReply(int task) const;
@@ -241,6 +246,7 @@ private:
     int m_stopBits = 1;
     QSocketNotifier* m_notifier = nullptr;
     QPointer<QTcpSocket> m_socket;
+    QPointer<QTcpServer> m_server;
     QByteArray m_buffer;
     QElapsedTimer m_clockStart;
     quint64 m_resetGeneration = 0;

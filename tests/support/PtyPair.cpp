@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <string>
 #include <thread>
 
 namespace {
@@ -34,31 +35,6 @@ qint32 speedValue(speed_t s)
     case B2000000: return 2000000;
     default: return 0;
     }
-}
-
-// Gives up when the pair is being destroyed: a far side nobody reads any
-// more would otherwise keep the forwarder, and the destructor joining it,
-// waiting for ever.
-bool writeAll(int fd, const char* data, ssize_t size, int stopFd)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN) {
-                pollfd p[2] = {{fd, POLLOUT, 0}, {stopFd, POLLIN, 0}};
-                ::poll(p, 2, 100);
-                if (p[1].revents)
-                    return false;
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
 }
 
 } // namespace
@@ -140,15 +116,24 @@ bool PtyPair::linesMatch() const
     return cfgetospeed(&a) == cfgetospeed(&b) && (a.c_cflag & format) == (b.c_cflag & format);
 }
 
+// What one end sends is taken off its pty at once and held here until the
+// other end's pty has room: a real line does not stop the sender because the
+// receiver has not read yet. Blocking on a full far side instead let a long
+// answer stop once the buffers between held some 31 KB whenever the reader
+// and the writer share a thread (the older devices and the simulator in a
+// test's GUI thread): the writer waited for room only the reader could make.
 void PtyPair::run()
 {
     char buffer[4096];
+    std::string pending[2];
     std::chrono::steady_clock::time_point due[2];
     // Whether the last piece read in each direction filled the piece: then
     // more was waiting and the line did not fall idle after it.
     bool busy[2] = {false, false};
     for (;;) {
-        pollfd fds[3] = {{m_master[0], POLLIN, 0}, {m_master[1], POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+        pollfd fds[3] = {{m_master[0], short(POLLIN | (pending[1].empty() ? 0 : POLLOUT)), 0},
+                         {m_master[1], short(POLLIN | (pending[0].empty() ? 0 : POLLOUT)), 0},
+                         {m_stopPipe[0], POLLIN, 0}};
         const int n = ::poll(fds, 3, -1);
         if (n < 0) {
             if (errno == EINTR)
@@ -189,8 +174,18 @@ void PtyPair::run()
                 for (ssize_t i = 0; i < got; ++i)
                     buffer[i] = char(~buffer[i]);
             }
-            if (writeAll(m_master[1 - from], buffer, got, m_stopPipe[0]))
-                m_carried[from] += got;
+            pending[from].append(buffer, size_t(got));
+        }
+        for (int from = 0; from < 2; ++from) {
+            while (!pending[from].empty()) {
+                const ssize_t put = ::write(m_master[1 - from], pending[from].data(), pending[from].size());
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    break; // full: the rest waits for POLLOUT
+                pending[from].erase(0, size_t(put));
+                m_carried[from] += put;
+            }
         }
     }
 }

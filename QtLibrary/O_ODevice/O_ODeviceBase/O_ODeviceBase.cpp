@@ -176,6 +176,8 @@ void O_ODeviceBase::setCommunicationMode(CommunicationMode mode)
             connect(creator, &O_OComCreator::getPointInfo, serialPort, &O_OSerialPort::getPointInfo,
                     Qt::UniqueConnection);
             disconnect(creator, &O_OComCreator::getSearchInfo, serialPort, &O_OSerialPort::getSearchInfo);
+            // An unplugged port takes its devices offline.
+            connect(creator, &O_OComCreator::missCom, serialPort, &O_OSerialPort::missCom, Qt::UniqueConnection);
             serialPort->pointStatus = 1;
             emit serialPort->pointChanged();
         }

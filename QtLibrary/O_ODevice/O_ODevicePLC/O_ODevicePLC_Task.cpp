@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "O_O.h"
+#include "O_OComCreator.h"
 #include "O_OMqtt24G.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
@@ -12,10 +13,12 @@
 #include "O_OTaskTableModel.h"
 #include "PLC.h"
 #include "PriorityGroup.h"
+#include "QtComAdmin.h"
 #include "Tr.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSerialPort>
 #include <QTimer>
 
 namespace {
@@ -220,6 +223,31 @@ void O_ODevicePLC_Task::setCommunicationMode(CommunicationMode mode)
     O_ODevicePLC::setCommunicationMode(mode);
     if (mode == WiFi || mode == Mqtt4GPLC)
         conncectPriorityGroup();
+    if (mode == SerialPortSearch) {
+        // The search link hands the manager its probes when asked, and hears
+        // of its found port being unplugged.
+        if (!searchSerialPort)
+            searchSerialPort = new O_OSerialPort(this);
+        O_OComCreator* creator = O_OComCreator::instance();
+        connect(creator, &O_OComCreator::getSearchInfo, searchSerialPort, &O_OSerialPort::getSearchInfo,
+                Qt::UniqueConnection);
+        connect(creator, &O_OComCreator::missCom, searchSerialPort, &O_OSerialPort::missCom, Qt::UniqueConnection);
+    }
+}
+
+void O_ODevicePLC_Task::addCom(const QString& portName)
+{
+    if (!searchSerialPort)
+        return;
+    constexpr int baud115200 = 7;
+    constexpr int formats = 9;
+    QSerialPort scratch;
+    O_OTaskMenu::baudRateIndexToSerialPortInt(scratch, baud115200);
+    for (int format = 0; format < formats; ++format) {
+        O_OTaskMenu::serialIndexToSerialPortInt(scratch, format);
+        searchSerialPort->addCom(portName, scratch.baudRate(), scratch.dataBits(), scratch.parity(),
+                                 scratch.stopBits());
+    }
 }
 
 // ---------------------------------------------------------------- download
@@ -531,19 +559,29 @@ void O_ODevicePLC_Task::identified()
     const QString online = Tr::instance()->online;
     switch (communicationMode) {
     case SerialPortSearch:
-    case SerialPortPoint: {
+        foundBySearch();
+        setDeviceTypeRawData(hex);
+        if (priorityGroup && priorityGroup->overtime != searchOvertime)
+            priorityGroup->set_overtime(searchOvertime);
+        if (searchSerialPort && priorityGroup) {
+            if (QtComAdmin* admin = O_OComCreator::instance()->locateQtComAdmin(priorityGroup);
+                admin && admin != qtComAdmin) {
+                qtComAdmin = admin;
+                groupIndex = admin->contains(priorityGroup);
+            }
+            searchSerialPort->setSerialPortStatus(2);
+        }
+        say((searchSerialPort ? searchSerialPort->searchedCom : QString()) + QLatin1Char(':') + mergeInformation()
+            + QLatin1Char(' ') + online);
+        break;
+    case SerialPortPoint:
         // A pointed port is a serial link too: it is said like a found one.
         setDeviceTypeRawData(hex);
         if (priorityGroup && priorityGroup->overtime != searchOvertime)
             priorityGroup->set_overtime(searchOvertime);
-        QString port;
-        if (communicationMode == SerialPortSearch && searchSerialPort)
-            port = searchSerialPort->searchedCom;
-        else if (serialPort)
-            port = serialPort->pointCom;
-        say(port + QLatin1Char(':') + mergeInformation() + QLatin1Char(' ') + online);
+        say((serialPort ? serialPort->pointCom : QString()) + QLatin1Char(':') + mergeInformation()
+            + QLatin1Char(' ') + online);
         break;
-    }
     case Mqtt4GPLC:
         setDeviceTypeRawData(hex);
         say((mqtt4G ? mqtt4G->mergeInformation() : QString()) + QLatin1Char(':') + mergeInformation()
@@ -592,8 +630,26 @@ void O_ODevicePLC_Task::runPending(int pending)
     }
 }
 
+// The answer came through a search probe: the port is found, every search
+// ends, and the probe's group becomes the device's own. The administrator
+// and group are held by guarded pointers, so a port unplugged later leaves
+// the device without a link rather than with a dangling one.
+void O_ODevicePLC_Task::foundBySearch()
+{
+    PriorityGroup* group = currentSenders ? currentSenders->priorityGroup : nullptr;
+    if (!searchSerialPort || !group)
+        return;
+    searchSerialPort->hadSearchCom(group);
+    if (group != priorityGroup) {
+        priorityGroup = group;
+        conncectPriorityGroup();
+    }
+}
+
 void O_ODevicePLC_Task::offline()
 {
+    if (searchSerialPort)
+        searchSerialPort->setSerialPortStatus(0);
     if (searchSerialPort && !searchSerialPort->searchedCom.isEmpty())
         say(searchSerialPort->searchedCom + QLatin1Char(':') + mergeInformation() + QLatin1Char(' ')
             + Tr::instance()->offline);
@@ -680,8 +736,13 @@ void O_ODevicePLC_Task::taskDataProcessing()
 {
     if (buffer.isEmpty())
         return;
+    // The upload stays in flight while its images arrive; the force-run
+    // watchdog, not the request's time-out, ends a stream that stops. A
+    // stopped overtime timer would read as an idle group: a request queued
+    // meanwhile (the force run that follows a WiFi download) wrote the upload
+    // request again, and the controller began its stream anew.
     if (priorityGroup)
-        priorityGroup->overtimeTimer->stop();
+        priorityGroup->overtimeTimer->start(waits.forceRunWatchdog + priorityGroup->overtime);
     if (communicationMode == WiFi) {
         uploadTimer->stop();
         if (acceptedUploadLength == 0 && buffer.size() == wifiFirstChunk) {

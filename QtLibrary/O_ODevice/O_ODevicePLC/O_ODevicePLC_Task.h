@@ -35,6 +35,9 @@ public:
     void setCommunicationMode(CommunicationMode mode) override;
 
     void conncectPriorityGroup();
+    // Nine settings at 115200 for the serial search of `portName`: 8N1,
+    // 8O1, 8E1, 7N2, 7O2, 7E2, 8N2, 8O2, 8E2.
+    void addCom(const QString& portName);
     void slot_upLoadTimer8266();
     void dealWithDownLoad();
     void taskDataProcessing();
@@ -53,6 +56,7 @@ private:
     bool downloadCurrent();
     bool downloadMany(int code);
     void identified();
+    void foundBySearch();
     void runPending(int pending);
     void offline();
     void dealWithStatus(const QString& done, const QString& checkCode);

@@ -5,6 +5,8 @@
 #include "LegacyPlcRig.h"
 #include "PlcProgram.h"
 
+#include "O_OPLCTableAll.h"
+#include "O_OTcpSocket2.h"
 #include "ProgressWait.h"
 
 #include <QtTest>
@@ -71,6 +73,9 @@ private slots:
     void nonEmptyDownloadOfNothing();
     void downloadAndUploadRoundTrip();
     void wifiUploadPacing();
+    void uploadOverPtyBeyond64KB();
+    void menuDownloadOverPty();
+    void wifiModuleDialledOverTcp();
     void forceRun_data();
     void forceRun();
     void userDataWrittenAndReadBack();
@@ -238,6 +243,88 @@ void tst_O_ODevicePLCTask::wifiUploadPacing()
     QCOMPARE(rig.sim.frameCount(Kind::SocketSend), 67);
     QVERIFY(rig.sim.frameCount(Kind::WifiOk) > 67 * 20);
     QCOMPARE(tableTexts(false), program);
+}
+
+void tst_O_ODevicePLCTask::uploadOverPtyBeyond64KB()
+{
+    const QStringList program = tableTexts(false);
+    LegacyPlcRig rig;
+    QVERIFY(rig.attachPty());
+    rig.sim.setVersion(QStringLiteral("5.2Y"));
+    QVERIFY(identify(rig));
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty));
+    QVERIFY(until(rig, [&] { return rig.lines().contains(QStringLiteral("Successful write Task:07")); }));
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+
+    // The menu and 66 task images in one stream, some 410 KB: far more than
+    // the pty buffers between the controller and us hold.
+    const qint64 before = rig.pty.bytesBtoA();
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCUpload));
+    QVERIFY2(TestSupport::waitProgressing([&rig] { return rig.group->sendersList.isEmpty(); },
+                                          [&rig] { return rig.pty.bytesBtoA(); }, PlcRig::movingIdleMs),
+             qPrintable(QStringLiteral("stalled after %1 bytes").arg(rig.pty.bytesBtoA() - before)));
+    QVERIFY2(rig.pty.bytesBtoA() - before >= qint64(4018 + 66 * 6138),
+             qPrintable(QString::number(rig.pty.bytesBtoA() - before)));
+    QTRY_COMPARE(tableTexts(false), program);
+}
+
+void tst_O_ODevicePLCTask::menuDownloadOverPty()
+{
+    LegacyPlcRig rig;
+    QVERIFY(rig.attachPty());
+    rig.sim.setVersion(QStringLiteral("5.4Y"));
+    QVERIFY(identify(rig));
+    QVERIFY(showPage(O_OPLCTableAll::MenuPage));
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadCurrent));
+    QVERIFY2(until(rig, [&] { return rig.lines().contains(QStringLiteral("Succeeded in writing to the total menu")); }),
+             qPrintable(rig.lines().join(QLatin1Char('|')) + QStringLiteral(" frames %1 buffered %2")
+                                                                  .arg(rig.sim.frames().size())
+                                                                  .arg(rig.pty.bytesAtoB())));
+    const QList<PlcSim::Frame> menus = rig.sim.frames(Kind::MenuImage);
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus.at(0).bytes.size(), 5018);
+    QVERIFY(showPage(0));
+}
+
+void tst_O_ODevicePLCTask::wifiModuleDialledOverTcp()
+{
+    // The older WiFi module waits on loopback; the older TCP link dials it.
+    const QStringList program = tableTexts(false);
+    LegacyPlcRig rig;
+    const quint16 port = rig.sim.listenTcp();
+    QVERIFY2(port, qPrintable(rig.sim.errorString()));
+    O_OTcpClient2 link(nullptr, 100);
+    rig.device->setWifi(&link);
+    link.connectToHost(QStringLiteral("127.0.0.1"), port);
+    QTRY_VERIFY(rig.sim.isTcpConnected());
+    rig.sim.setVersion(QStringLiteral("5.2Y"));
+    QVERIFY(identify(rig));
+    QCOMPARE(rig.lastLine(), QStringLiteral("WiFi:PLC-20x12-5.2(PLC) ") + Tr::instance()->online);
+
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty));
+    QVERIFY(until(rig, [&] { return rig.lines().contains(QStringLiteral("Successful write Task:07")); }));
+    QCOMPARE(imageTasks(rig.sim), QList<int>({0, 5, 7}));
+
+    // The upload right after the download: the force run that follows a
+    // WiFi download comes during the stream and must not restart it.
+    QVERIFY(openProgram(QStringLiteral("empty67.txt")));
+    rig.sim.clearFrames();
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCUpload));
+    // Bounded by images taken: a stream begun again keeps frames coming.
+    QVERIFY2(TestSupport::waitProgressing([&rig] { return rig.sim.frameCount(Kind::SocketSend) == 67; },
+                                          [&rig] { return rig.sim.frameCount(Kind::SocketSend); },
+                                          PlcRig::movingIdleMs),
+             qPrintable(QStringLiteral("%1 images, %2 upload requests, %3 ERR")
+                            .arg(rig.sim.frameCount(Kind::SocketSend))
+                            .arg(rig.sim.frameCount(Kind::Upload))
+                            .arg(rig.sim.frameCount(Kind::WifiErr))));
+    QCOMPARE(rig.sim.frameCount(Kind::Upload), 1);
+    QVERIFY(rig.sim.frameCount(Kind::WifiOk) > 67 * 20);
+    QTRY_COMPARE(tableTexts(false), program);
+
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCFormat));
+    QTRY_COMPARE(rig.sim.formatCount(), 1);
+    QTRY_VERIFY(rig.lines().contains(QStringLiteral("PLC format completed")));
 }
 
 void tst_O_ODevicePLCTask::forceRun_data()
