@@ -24,6 +24,7 @@
 #include "XM_RIG_ModelEditDeviceTable.h"
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableInfo.h"
+#include "XM_RIG_UserWindow.h"
 
 #include <QHostAddress>
 #include <QQuickWindow>
@@ -128,6 +129,10 @@ XM_RIG_AgingEquipment::XM_RIG_AgingEquipment(QQuickItem* parent)
     connect(refreshTimer, &QTimer::timeout, this, &XM_RIG_AgingEquipment::refreshTick);
     refreshTimer->start();
     connect(this, &XM_RIG_AgingEquipment::currentIndexChanged, this, &XM_RIG_AgingEquipment::zoneSwitch);
+    // With a password stored the rig starts as the normal user, whether or
+    // not anyone opens the user window.
+    if (!XM_RIG_UserWindow::readPassword().isEmpty())
+        applyUserLevel(1);
 }
 
 XM_RIG_AgingEquipment::~XM_RIG_AgingEquipment()
@@ -137,6 +142,7 @@ XM_RIG_AgingEquipment::~XM_RIG_AgingEquipment()
     for (const QList<XM_RIG_Device::AllSender*>& zone : qAsConst(records))
         qDeleteAll(zone);
     delete modelEditWindow;
+    delete userWindow;
     history->stopThread();
     delete history;
 }
@@ -239,7 +245,7 @@ QQuickItem* XM_RIG_AgingEquipment::buildToolBar()
         std::function<void()> action;
     };
     const QList<Tool> tools{
-        {QStringLiteral("切换用户"), numbered.arg(1), false, {}},
+        {QStringLiteral("切换用户"), numbered.arg(1), false, [this] { showUserWindow(); }},
         {QStringLiteral("模式编辑"), numbered.arg(3), true,
          [this] {
              modelEditWindow->hide();
@@ -501,6 +507,25 @@ void XM_RIG_AgingEquipment::selectZone(int k)
         currentIndex = k;
         emit currentIndexChanged();
     }
+}
+
+void XM_RIG_AgingEquipment::showUserWindow()
+{
+    if (!userWindow) {
+        userWindow = new XM_RIG_UserWindow(nullptr);
+        connect(userWindow, &XM_RIG_UserWindow::currentUserChanged, this,
+                [this] { applyUserLevel(userWindow->currentUser); });
+    }
+    userWindow->hide();
+    userWindow->show();
+}
+
+void XM_RIG_AgingEquipment::applyUserLevel(int user)
+{
+    for (QQuickItem* item : qAsConst(restrictedItems))
+        setShown(item, user == 0);
+    if (user != 0)
+        mainStack->setCurrentIndex(0);
 }
 
 void XM_RIG_AgingEquipment::zoneSwitch()

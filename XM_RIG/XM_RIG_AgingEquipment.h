@@ -35,6 +35,7 @@ class XM_RIG_History;
 class XM_RIG_ModelEditDeviceTable;
 class XM_RIG_Table;
 class XM_RIG_TableInfo;
+class XM_RIG_UserWindow;
 
 class XM_RIG_AgingEquipment : public QQuickItem
 {
@@ -67,6 +68,10 @@ public:
     // The run command of the tool bar: 0 stop, 1 start, 2 pause.
     void sendRunning(int running);
     void selectZone(int k);
+    // 0 super user: everything; 1 normal user: no model editor, history
+    // window or zone buttons, and the overview shown.
+    void applyUserLevel(int user);
+    void showUserWindow();
 
     XM_RIG_TableInfo* tableInfo = nullptr;
     O_OStackLayoutView* mainStack = nullptr;
@@ -83,6 +88,7 @@ public:
     QQuickWindow* modelEditWindow = nullptr;
     XM_RIG_ModelEditDeviceTable* modelEditTable = nullptr;
     XM_RIG_History* history = nullptr;
+    XM_RIG_UserWindow* userWindow = nullptr;
 
     // The GUI thread's copies of the zones' records, their link state, the
     // zone boxes and their images.

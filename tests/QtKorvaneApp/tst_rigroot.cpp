@@ -32,6 +32,9 @@
 #include "XM_RIG_ModelEditDeviceTable.h"
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableInfo.h"
+#include "XM_RIG_UserWindow.h"
+#include "O_OLineEditFrameAuto.h"
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
 
 #include <QQuickWindow>
 #include <QTcpServer>
@@ -86,6 +89,8 @@ private slots:
     void runCommandsReachEveryOnlineZone();
     void downloadToEverySelectedChannel();
     void enlargingAndRestoringAChannel();
+    void normalUserKeepsTheOverviewAndTheRunCommands();
+    void storedPasswordStartsTheNormalUser();
     void zoneGoingOffline();
 };
 
@@ -327,6 +332,51 @@ void tst_RigRoot::enlargingAndRestoringAChannel()
     QVERIFY(rig->sparePages.at(11)->childItems().isEmpty());
     click(rig->rangeButtons.at(1)->background);
     QCOMPARE(rig->channelStack->currentIndex, 1);
+}
+
+void tst_RigRoot::normalUserKeepsTheOverviewAndTheRunCommands()
+{
+    QVERIFY(!rig->userWindow);
+    click(rig->toolButtons.at(0)->background);  // "切换用户"
+    XM_RIG_UserWindow* users = rig->userWindow;
+    QVERIFY(users);
+    QVERIFY(users->isVisible());
+    rig->selectZone(4);
+    users->userBox->setCurrentIndex(1);
+    users->confirm();
+    QCOMPARE(rig->mainStack->currentIndex, 0);
+    QCOMPARE(rig->restrictedItems.size(), 2 + 16);
+    for (QQuickItem* item : qAsConst(rig->restrictedItems)) {
+        QVERIFY(!item->isEnabled());
+        QCOMPARE(item->opacity(), 0.0);
+    }
+    for (int b : {0, 2, 4, 5, 6})
+        QVERIFY(rig->toolButtons.at(b)->isEnabled());
+    QVERIFY(rig->zoneButtons.at(0)->isEnabled());
+    // A click on a zone box still selects the zone.
+    emit rig->zoneBoxes.at(7)->findChild<QQuickAbstractButton*>()->clicked();
+    QCOMPARE(rig->currentIndex, 8);
+    QCOMPARE(rig->mainStack->currentIndex, 1);
+    users->userBox->setCurrentIndex(0);
+    users->confirm();
+    for (QQuickItem* item : qAsConst(rig->restrictedItems))
+        QCOMPARE(item->opacity(), 1.0);
+}
+
+void tst_RigRoot::storedPasswordStartsTheNormalUser()
+{
+    O_OKeyValueModel* store = O_OMySql2::instance()->keyValue;
+    store->updateText(XM_RIG_UserWindow::passwordKey, QStringLiteral("P"));
+    XM_RIG_AgingEquipment::Options saved = XM_RIG_AgingEquipment::options();
+    const quint16 nowhere = closedPort();
+    XM_RIG_AgingEquipment::options().endpoint = [nowhere](int) { return qMakePair(QStringLiteral("127.0.0.1"), nowhere); };
+    QQuickWindow second;
+    auto another = new XM_RIG_AgingEquipment(second.contentItem());
+    XM_RIG_AgingEquipment::options() = saved;
+    store->updateText(XM_RIG_UserWindow::passwordKey, QString());
+    QVERIFY(!another->userWindow);
+    for (QQuickItem* item : qAsConst(another->restrictedItems))
+        QVERIFY(!item->isEnabled());
 }
 
 void tst_RigRoot::zoneGoingOffline()

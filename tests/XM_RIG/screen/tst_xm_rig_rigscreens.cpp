@@ -7,6 +7,8 @@
 #include "O_OSerialPortCreator.h"
 #include "O_OStackLayoutView.h"
 #include "O_OItemDelegateTextFrame.h"
+#include "O_OButtonTextImage.h"
+#include "O_ORadioButton.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OThread.h"
 #include "RigZoneSim.h"
@@ -14,6 +16,7 @@
 #include "XM_RIG_CenterTextImage.h"
 #include "XM_RIG_CustomPlot.h"
 #include "XM_RIG_TableInfo.h"
+#include "XM_RIG_UserWindow.h"
 
 #include <QDir>
 #include <QQuickWindow>
@@ -87,6 +90,7 @@ private slots:
     void cleanupTestCase();
     void pictures_data();
     void pictures();
+    void userWindow();
 };
 
 void tst_XM_RIG_RigScreens::initTestCase()
@@ -173,6 +177,19 @@ void tst_XM_RIG_RigScreens::pictures()
     }
     QTRY_VERIFY2_WITH_TIMEOUT(overflows(rig).isEmpty(), qPrintable(overflows(rig).join('\n')), 3000);
     QVERIFY(!savePicture(*window, name).isEmpty());
+}
+
+// The user window as the tool button opens it, on the change-password page.
+void tst_XM_RIG_RigScreens::userWindow()
+{
+    click(rig->toolButtons.at(0)->background);
+    XM_RIG_UserWindow* users = rig->userWindow;
+    QVERIFY(users);
+    QVERIFY(QTest::qWaitForWindowExposed(users));
+    emit users->changeButton->clicked(nullptr);
+    QTRY_VERIFY2_WITH_TIMEOUT(overflows(users->contentItem()).isEmpty(),
+                              qPrintable(overflows(users->contentItem()).join('\n')), 3000);
+    QVERIFY(!savePicture(*users, QStringLiteral("rig_user_window")).isEmpty());
 }
 
 QTEST_MAIN(tst_XM_RIG_RigScreens)
