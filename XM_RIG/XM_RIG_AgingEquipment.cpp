@@ -25,6 +25,7 @@
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableInfo.h"
 #include "XM_RIG_UserWindow.h"
+#include "XM_RIG_NotificationWindow.h"
 
 #include <QHostAddress>
 #include <QQuickWindow>
@@ -103,6 +104,11 @@ XM_RIG_AgingEquipment::XM_RIG_AgingEquipment(QQuickItem* parent)
     initXM_RIGResources();
     qRegisterMetaType<XM_RIG_Device::ChannelValues>();
     history = new XM_RIG_History(nullptr);
+    notifications = new XM_RIG_NotificationLog(this);
+    if (!notifications->fileProblem.isEmpty()) {
+        const QString problem = notifications->fileProblem;
+        QMetaObject::invokeMethod(this, [this, problem] { emit message(problem); }, Qt::QueuedConnection);
+    }
     for (int z = 0; z < zoneCount; ++z) {
         QList<XM_RIG_Device::AllSender*> zoneRecords;
         for (int c = 0; c < cellCount; ++c)
@@ -143,6 +149,7 @@ XM_RIG_AgingEquipment::~XM_RIG_AgingEquipment()
         qDeleteAll(zone);
     delete modelEditWindow;
     delete userWindow;
+    delete notificationWindow;
     history->stopThread();
     delete history;
 }
@@ -154,6 +161,7 @@ void XM_RIG_AgingEquipment::startZone(int zone)
     device->moveToThread(O_OSerialPortCreator::i()->thread());
     connect(device, &XM_RIG_Device::receive, history, &XM_RIG_History::differentRegion);
     connect(device, &XM_RIG_Device::receive, this, &XM_RIG_AgingEquipment::takeValues);
+    connect(device, &XM_RIG_Device::addNotification, notifications, &XM_RIG_NotificationLog::addNotification);
     connect(device, &O_ODevice::connected, this, [this, zone](bool isOnline) { setOnline(zone, isOnline); });
     connect(device, &XM_RIG_Device::receiveOldVoltage, this, [this, zone](int v) {
         // A report of the zone shown before the last switch is dropped.
@@ -251,7 +259,8 @@ QQuickItem* XM_RIG_AgingEquipment::buildToolBar()
              modelEditWindow->hide();
              modelEditWindow->showMaximized();
          }},
-        {QStringLiteral("通知详情"), QStringLiteral("qrc:/QtKorvane/QtKorvane/pngRIG/LingDang.png"), false, {}},
+        {QStringLiteral("通知详情"), QStringLiteral("qrc:/QtKorvane/QtKorvane/pngRIG/LingDang.png"), false,
+         [this] { showNotificationWindow(); }},
         {QStringLiteral("数据保存"), numbered.arg(7), true, {}},
         {QString(), QString(), false, {}},
         {QStringLiteral("全部停止"), QStringLiteral("qrc:/QtKorvane/QtKorvane/pngRIG/ButtonRed.png"), false,
@@ -518,6 +527,14 @@ void XM_RIG_AgingEquipment::showUserWindow()
     }
     userWindow->hide();
     userWindow->show();
+}
+
+void XM_RIG_AgingEquipment::showNotificationWindow()
+{
+    if (!notificationWindow)
+        notificationWindow = new XM_RIG_NotificationWindow(notifications, nullptr);
+    notificationWindow->hide();
+    notificationWindow->show();
 }
 
 void XM_RIG_AgingEquipment::applyUserLevel(int user)

@@ -36,6 +36,8 @@ class XM_RIG_ModelEditDeviceTable;
 class XM_RIG_Table;
 class XM_RIG_TableInfo;
 class XM_RIG_UserWindow;
+class XM_RIG_NotificationLog;
+class XM_RIG_NotificationWindow;
 
 class XM_RIG_AgingEquipment : public QQuickItem
 {
@@ -72,6 +74,7 @@ public:
     // window or zone buttons, and the overview shown.
     void applyUserLevel(int user);
     void showUserWindow();
+    void showNotificationWindow();
 
     XM_RIG_TableInfo* tableInfo = nullptr;
     O_OStackLayoutView* mainStack = nullptr;
@@ -89,6 +92,9 @@ public:
     XM_RIG_ModelEditDeviceTable* modelEditTable = nullptr;
     XM_RIG_History* history = nullptr;
     XM_RIG_UserWindow* userWindow = nullptr;
+    // Records from the start; the window, built on first use, only shows.
+    XM_RIG_NotificationLog* notifications = nullptr;
+    XM_RIG_NotificationWindow* notificationWindow = nullptr;
 
     // The GUI thread's copies of the zones' records, their link state, the
     // zone boxes and their images.

@@ -33,6 +33,8 @@
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableInfo.h"
 #include "XM_RIG_UserWindow.h"
+#include "XM_RIG_NotificationWindow.h"
+#include "O_OListViewOld.h"
 #include "O_OLineEditFrameAuto.h"
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 
@@ -91,6 +93,7 @@ private slots:
     void enlargingAndRestoringAChannel();
     void normalUserKeepsTheOverviewAndTheRunCommands();
     void storedPasswordStartsTheNormalUser();
+    void notificationsAreRecordedFromTheStart();
     void zoneGoingOffline();
 };
 
@@ -377,6 +380,28 @@ void tst_RigRoot::storedPasswordStartsTheNormalUser()
     QVERIFY(!another->userWindow);
     for (QQuickItem* item : qAsConst(another->restrictedItems))
         QVERIFY(!item->isEnabled());
+}
+
+// No one has opened "通知详情" yet: a status change is recorded all the same,
+// and the window shows it when it is opened.
+void tst_RigRoot::notificationsAreRecordedFromTheStart()
+{
+    QVERIFY(!rig->notificationWindow);
+    const int before = rig->notifications->list.size();
+    sims[6]->setStatus(2, 4);  // still a product: the counts stay
+    const auto recorded = [this, before] {
+        const QList<XM_RIG_Notification>& list = rig->notifications->list;
+        for (int i = before; i < list.size(); ++i) {
+            if (list.at(i).zone == 6 && list.at(i).channel == 1 && list.at(i).kind == 4)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(recorded(), 40000);
+    click(rig->toolButtons.at(2)->background);  // "通知详情"
+    QVERIFY(rig->notificationWindow);
+    QVERIFY(rig->notificationWindow->isVisible());
+    QCOMPARE(rig->notificationWindow->list->listView->property("count").toInt(), rig->notifications->list.size());
 }
 
 void tst_RigRoot::zoneGoingOffline()

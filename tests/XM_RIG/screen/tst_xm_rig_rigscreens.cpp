@@ -17,6 +17,7 @@
 #include "XM_RIG_CustomPlot.h"
 #include "XM_RIG_TableInfo.h"
 #include "XM_RIG_UserWindow.h"
+#include "XM_RIG_NotificationWindow.h"
 
 #include <QDir>
 #include <QQuickWindow>
@@ -91,6 +92,7 @@ private slots:
     void pictures_data();
     void pictures();
     void userWindow();
+    void notificationWindow();
 };
 
 void tst_XM_RIG_RigScreens::initTestCase()
@@ -190,6 +192,21 @@ void tst_XM_RIG_RigScreens::userWindow()
     QTRY_VERIFY2_WITH_TIMEOUT(overflows(users->contentItem()).isEmpty(),
                               qPrintable(overflows(users->contentItem()).join('\n')), 3000);
     QVERIFY(!savePicture(*users, QStringLiteral("rig_user_window")).isEmpty());
+}
+
+// The notification window with what the running rig recorded.
+void tst_XM_RIG_RigScreens::notificationWindow()
+{
+    sims[0]->setStatus(1, 4);
+    sims[1]->setWorkMode(2, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(rig->notifications->list.size() >= 2, 40000);
+    click(rig->toolButtons.at(2)->background);
+    XM_RIG_NotificationWindow* notes = rig->notificationWindow;
+    QVERIFY(notes);
+    QVERIFY(QTest::qWaitForWindowExposed(notes));
+    QTRY_VERIFY2_WITH_TIMEOUT(overflows(notes->contentItem()).isEmpty(),
+                              qPrintable(overflows(notes->contentItem()).join('\n')), 3000);
+    QVERIFY(!savePicture(*notes, QStringLiteral("rig_notification_window")).isEmpty());
 }
 
 QTEST_MAIN(tst_XM_RIG_RigScreens)
