@@ -3,6 +3,7 @@
 #include "La.h"
 #include "O_O.h"
 #include "O_OButtonCenterTextImage.h"
+#include "O_OButtonParts.h"
 #include "O_OColor.h"
 #include "O_OFrame.h"
 #include "O_OGroupBox.h"
@@ -13,7 +14,6 @@
 #include "O_OTextField.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
-#include "Ui.h"
 #include "XM_RIG_CenterTextImage.h"
 #include "XM_RIG_Device.h"
 #include "XM_RIG_Table.h"
@@ -202,19 +202,8 @@ QQuickItem* XM_RIG_ModelEditDeviceTable::buildParameters()
     progress->push_back(label<O_OTextLeftAuto>(QStringLiteral("发送进度:")), La(La::WidthPart, 6), La(La::Fill));
     percentText = label<O_OTextLeftAuto>(progressText(0));
     progress->push_back(percentText, La(La::WidthPart, 8), La(La::Fill));
-    auto bar = qobject_cast<QQuickProgressBar*>(Ui::instance()->create(Ui::ProgressBar));
+    QQuickProgressBar* bar = O_OButtonParts::sendProgressBar();
     if (bar) {
-        bar->setClip(true);
-        bar->setPadding(0);
-        bar->setTopInset(0);
-        bar->setBottomInset(0);
-        bar->setLeftInset(0);
-        bar->setRightInset(0);
-        if (bar->contentItem())
-            bar->contentItem()->setImplicitHeight(100);
-        bar->setFrom(0);
-        bar->setTo(1);
-        bar->setValue(0);
         connect(bar, &QQuickProgressBar::valueChanged, this,
                 [this, bar] { percentText->setText(progressText(bar->value())); });
         progress->push_back(bar, La(La::Fill), La(La::Fill));
@@ -392,5 +381,5 @@ XM_RIG_ModelEditDeviceTable::Request XM_RIG_ModelEditDeviceTable::request() cons
 
 QString XM_RIG_ModelEditDeviceTable::progressText(double value)
 {
-    return QString::number(int(value * 100)) + QStringLiteral("%");
+    return O_OButtonParts::sendPercent(value);
 }
