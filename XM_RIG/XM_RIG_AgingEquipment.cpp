@@ -26,6 +26,7 @@
 #include "XM_RIG_TableInfo.h"
 #include "XM_RIG_UserWindow.h"
 #include "XM_RIG_NotificationWindow.h"
+#include "XM_RIG_HistoryWindow.h"
 
 #include <QHostAddress>
 #include <QQuickWindow>
@@ -150,6 +151,7 @@ XM_RIG_AgingEquipment::~XM_RIG_AgingEquipment()
     delete modelEditWindow;
     delete userWindow;
     delete notificationWindow;
+    delete historyWindow;
     history->stopThread();
     delete history;
 }
@@ -261,7 +263,7 @@ QQuickItem* XM_RIG_AgingEquipment::buildToolBar()
          }},
         {QStringLiteral("通知详情"), QStringLiteral("qrc:/QtKorvane/QtKorvane/pngRIG/LingDang.png"), false,
          [this] { showNotificationWindow(); }},
-        {QStringLiteral("数据保存"), numbered.arg(7), true, {}},
+        {QStringLiteral("数据保存"), numbered.arg(7), true, [this] { showHistoryWindow(); }},
         {QString(), QString(), false, {}},
         {QStringLiteral("全部停止"), QStringLiteral("qrc:/QtKorvane/QtKorvane/pngRIG/ButtonRed.png"), false,
          [this] { sendRunning(0); }},
@@ -535,6 +537,14 @@ void XM_RIG_AgingEquipment::showNotificationWindow()
         notificationWindow = new XM_RIG_NotificationWindow(notifications, nullptr);
     notificationWindow->hide();
     notificationWindow->show();
+}
+
+void XM_RIG_AgingEquipment::showHistoryWindow()
+{
+    if (!historyWindow)
+        historyWindow = new XM_RIG_HistoryWindow(history, nullptr);
+    historyWindow->hide();
+    historyWindow->showMaximized();
 }
 
 void XM_RIG_AgingEquipment::applyUserLevel(int user)

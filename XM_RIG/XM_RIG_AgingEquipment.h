@@ -38,6 +38,7 @@ class XM_RIG_TableInfo;
 class XM_RIG_UserWindow;
 class XM_RIG_NotificationLog;
 class XM_RIG_NotificationWindow;
+class XM_RIG_HistoryWindow;
 
 class XM_RIG_AgingEquipment : public QQuickItem
 {
@@ -75,6 +76,7 @@ public:
     void applyUserLevel(int user);
     void showUserWindow();
     void showNotificationWindow();
+    void showHistoryWindow();
 
     XM_RIG_TableInfo* tableInfo = nullptr;
     O_OStackLayoutView* mainStack = nullptr;
@@ -95,6 +97,7 @@ public:
     // Records from the start; the window, built on first use, only shows.
     XM_RIG_NotificationLog* notifications = nullptr;
     XM_RIG_NotificationWindow* notificationWindow = nullptr;
+    XM_RIG_HistoryWindow* historyWindow = nullptr;
 
     // The GUI thread's copies of the zones' records, their link state, the
     // zone boxes and their images.

@@ -18,6 +18,8 @@
 #include "XM_RIG_TableInfo.h"
 #include "XM_RIG_UserWindow.h"
 #include "XM_RIG_NotificationWindow.h"
+#include "XM_RIG_HistoryWindow.h"
+#include "XM_RIG_CustomPlotHistory.h"
 
 #include <QDir>
 #include <QQuickWindow>
@@ -93,6 +95,7 @@ private slots:
     void pictures();
     void userWindow();
     void notificationWindow();
+    void historyWindow();
 };
 
 void tst_XM_RIG_RigScreens::initTestCase()
@@ -207,6 +210,22 @@ void tst_XM_RIG_RigScreens::notificationWindow()
     QTRY_VERIFY2_WITH_TIMEOUT(overflows(notes->contentItem()).isEmpty(),
                               qPrintable(overflows(notes->contentItem()).join('\n')), 3000);
     QVERIFY(!savePicture(*notes, QStringLiteral("rig_notification_window")).isEmpty());
+}
+
+// The history window on the day the running rig is recording, area 1.
+void tst_XM_RIG_RigScreens::historyWindow()
+{
+    QMetaObject::invokeMethod(rig->history, [this] { rig->history->timeSave(); }, Qt::BlockingQueuedConnection);
+    click(rig->toolButtons.at(3)->background);
+    XM_RIG_HistoryWindow* days = rig->historyWindow;
+    QVERIFY(days);
+    QVERIFY(QTest::qWaitForWindowExposed(days));
+    QVERIFY(!historyModel.isEmpty());
+    days->selectDay(historyModel.last());
+    QTRY_VERIFY_WITH_TIMEOUT(days->charts.at(0)->customPlot->graph(0)->dataCount() > 0, waitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(overflows(days->contentItem()).isEmpty(),
+                              qPrintable(overflows(days->contentItem()).join('\n')), 3000);
+    QVERIFY(!savePicture(*days, QStringLiteral("rig_history_window")).isEmpty());
 }
 
 QTEST_MAIN(tst_XM_RIG_RigScreens)
