@@ -21,6 +21,7 @@
 #include "Application.h"
 #include "ApplicationFont.h"
 #include "ApplicationImage.h"
+#include "XM_RIG_AgingEquipment.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -38,6 +39,7 @@ const QString lightingSiteKey = QStringLiteral("LightingSite");
 const QString lightingLabelKey = QStringLiteral("LightingLabel");
 const QString dtuBrokerHostKey = QStringLiteral("DtuBrokerHost");
 const QString dtuBrokerPortKey = QStringLiteral("DtuBrokerPort");
+const QString rigZoneBaseKey = QStringLiteral("RigZoneBase");
 } // namespace Endpoints
 
 namespace {
@@ -178,6 +180,24 @@ bool isQtOptionWithValue(const QString& argument)
     return options.contains(argument);
 }
 
+// The rig root fills a 1280 x 720 window; closing the window ends the
+// program (the application quits with its last window).
+QObject* startRig()
+{
+    auto* window = new QQuickWindow;
+    window->setTitle(QStringLiteral("老化测试"));
+    window->resize(1280, 720);
+    auto* root = new XM_RIG_AgingEquipment(window->contentItem());
+    root->setSize(window->size());
+    QObject::connect(window, &QQuickWindow::widthChanged, root, [root](int width) { root->setWidth(width); });
+    QObject::connect(window, &QQuickWindow::heightChanged, root, [root](int height) { root->setHeight(height); });
+    // A root has no bottom window: its messages go to the log.
+    QObject::connect(root, &XM_RIG_AgingEquipment::message, window,
+                     [](const QString& text) { qWarning().noquote() << text; });
+    window->show();
+    return window;
+}
+
 // The hc25at root: the AT-command set-up page in a window of its own; the
 // user chooses the serial port on the page.
 QObject* startHc25At(const QStringList&)
@@ -238,6 +258,8 @@ StartOptions parseStartOptions(int argc, char** argv)
             continue;
         if (takeValue(argument, QStringLiteral("hc25"), &i, argc, argv, &options.hc25, &options.errors))
             continue;
+        if (takeValue(argument, QStringLiteral("rig-base"), &i, argc, argv, &options.rigBase, &options.errors))
+            continue;
         if (takeValue(argument, QStringLiteral("dtu-broker"), &i, argc, argv, &options.dtuBroker, &options.errors))
             continue;
         if (isQtOptionWithValue(argument))
@@ -280,7 +302,8 @@ namespace Endpoints {
 bool store(O_OKeyValueModel* store, const StartOptions& options, QStringList* errors)
 {
     if (options.broker.isEmpty() && options.hc25.isEmpty() && options.dtuBroker.isEmpty()
-        && options.lightingListen.isEmpty() && options.lightingSite.isEmpty() && options.lightingLabel.isEmpty())
+        && options.lightingListen.isEmpty() && options.lightingSite.isEmpty() && options.lightingLabel.isEmpty()
+        && options.rigBase.isEmpty())
         return true;
     if (!store) {
         errors->append(QStringLiteral("the settings store is not open: the endpoints were not stored"));
@@ -314,6 +337,8 @@ bool store(O_OKeyValueModel* store, const StartOptions& options, QStringList* er
         ok = store->updateText(lightingLabelKey, options.lightingLabel) && ok;
     if (!options.dtuBroker.isEmpty())
         ok = storeBroker(options.dtuBroker, DtuCalls::defaultTestBrokerPort, dtuBrokerHostKey, dtuBrokerPortKey) && ok;
+    if (!options.rigBase.isEmpty())
+        ok = store->updateText(rigZoneBaseKey, options.rigBase.trimmed()) && ok;
     if (!ok)
         errors->append(QStringLiteral("the endpoints could not be written to the settings store"));
     return ok;
@@ -399,6 +424,13 @@ QStringList apply(O_OKeyValueModel* store)
         readBroker(store, dtuBrokerHostKey, dtuBrokerPortKey, &dtu, &problems);
     }
     problems += applyLighting(store);
+    if (store) {
+        const QString rigBase = store->getText(rigZoneBaseKey).trimmed();
+        if (!rigBase.isEmpty() && QHostAddress(rigBase).isNull())
+            problems << QStringLiteral("RigZoneBase: not an address: ") + rigBase;
+        else if (!rigBase.isEmpty())
+            XM_RIG_AgingEquipment::options().zoneBase = rigBase;
+    }
     O_ODEBUG << "cloud broker" << broker.host << broker.port << "HC25 page" << page.host << page.port
              << "DTU test broker" << dtu.host << dtu.port;
     O_OMqttCloud::setBroker(broker.host, broker.port);
@@ -444,6 +476,8 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return new ApplicationImage; }},
         {QStringLiteral("pagedesigner"), QStringLiteral("Page designer: page files, tool bar, canvas and shortcuts"),
          [](const QStringList&) { return startPageDesigner(); }},
+        {QStringLiteral("rig"), QStringLiteral("Burn-in rig: 16 zone controllers on Modbus TCP, port 8080"),
+         [](const QStringList&) { return startRig(); }},
     };
     return roots;
 }

@@ -32,6 +32,7 @@ struct StartOptions
     QString lightingLabel;  // "--lighting-label TEXT": the site map's name
     QStringList arguments; // the plain arguments, for the root (a file to show)
     QString dtuBroker; // "--dtu-broker HOST[:PORT]"
+    QString rigBase; // "--rig-base HOST": the rig's first zone controller
     QStringList errors;
 };
 
@@ -47,6 +48,7 @@ extern const QString lightingSiteKey;   // "LightingSite"
 extern const QString lightingLabelKey;  // "LightingLabel"
 extern const QString dtuBrokerHostKey; // "DtuBrokerHost"
 extern const QString dtuBrokerPortKey; // "DtuBrokerPort"
+extern const QString rigZoneBaseKey; // "RigZoneBase"
 constexpr quint16 defaultBrokerPort = 1884;
 
 // Writes the endpoints the options name into the store; false with errors

@@ -1,6 +1,7 @@
 #include "MultipleScene.h"
 
 #include "DoubleCircle.h"
+#include "O_OButtonParts.h"
 #include "La.h"
 #include "Lamp.h"
 #include "O_OColor.h"
@@ -23,7 +24,6 @@
 #include <QtQuickTemplates2/private/qquickprogressbar_p.h>
 
 namespace {
-constexpr int progressBarType = 617; // ProgressBar of the item catalogue
 const QColor panelLit = QColorConstants::Svg::green;
 const QString blankTime = QStringLiteral("00:00");
 
@@ -174,22 +174,11 @@ QQuickItem* MultipleScene::buildBottomRow()
     progressGroup->push_back(whiteLabel(QStringLiteral("发送进度:")), La(La::WidthPart, 6), La());
     percent = whiteLabel(QStringLiteral("0%"));
     progressGroup->push_back(percent, La(La::WidthPart, 8), La());
-    progressBar = qobject_cast<QQuickItem*>(Ui::instance()->create(progressBarType));
-    if (auto* bar = qobject_cast<QQuickProgressBar*>(progressBar)) {
-        bar->setClip(true);
-        bar->setPadding(0);
-        bar->setTopInset(0);
-        bar->setBottomInset(0);
-        bar->setLeftInset(0);
-        bar->setRightInset(0);
-        if (bar->contentItem())
-            bar->contentItem()->setImplicitHeight(100);
-        bar->setFrom(0);
-        bar->setTo(1);
-        bar->setValue(0);
-        connect(bar, &QQuickProgressBar::valueChanged, this, [this, bar] {
-            percent->setText(QString::number(int(bar->value() * 100)) + QStringLiteral("%"));
-        });
+    QQuickProgressBar* sendBar = O_OButtonParts::sendProgressBar();
+    progressBar = sendBar;
+    if (auto* bar = sendBar) {
+        connect(bar, &QQuickProgressBar::valueChanged, this,
+                [this, bar] { percent->setText(O_OButtonParts::sendPercent(bar->value())); });
         progressGroup->push_back(bar, La(), La());
     }
     row->push_back(progressGroup, La(), La());

@@ -5,7 +5,7 @@
 
 // Outside any namespace: Q_INIT_RESOURCE declares the resource's global
 // initialiser.
-static void initXM_RIGResources()
+void initXM_RIGResources()
 {
     static const bool done = [] {
         Q_INIT_RESOURCE(XM_RIG);

@@ -8,6 +8,10 @@
 #include <QList>
 #include <QString>
 
+// Registers the rig's images (qrc:/QtKorvane/QtKorvane/pngRIG/); every
+// screen of the rig that shows them calls it before the first one.
+void initXM_RIGResources();
+
 class XM_RIG_CenterTextImage : public O_OCenterTextImage
 {
     Q_OBJECT

@@ -64,20 +64,10 @@ XM_RIG_CustomPlot::XM_RIG_CustomPlot(QQuickItem* parent)
 {
     setAcceptHoverEvents(true);
 
-    customPlot->plotLayout()->insertRow(0);
-    title = new QCPTextElement(customPlot, staticTitle, QFont(QStringLiteral("sans"), 12, QFont::Bold));
-    customPlot->plotLayout()->addElement(0, 0, title);
-    customPlot->plotLayout()->setColumnSpacing(0);
-    customPlot->plotLayout()->setRowSpacing(0);
-
-    addCurves(customPlot);
-
-    customPlot->yAxis->setRange(0, 30);
+    title = setUpPlot(customPlot);
     timeTicker = QSharedPointer<QCPAxisTickerTime>(new LocalTimeTicker);
     timeTicker->setTimeFormat(QStringLiteral("%h:%m"));
     customPlot->xAxis->setTicker(timeTicker);
-    customPlot->axisRect()->setupFullAxesBox(false);
-    customPlot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
 
     replotTimer = new QTimer(this);
     replotTimer->setInterval(replotInterval);
@@ -105,6 +95,25 @@ XM_RIG_CustomPlot::XM_RIG_CustomPlot(QQuickItem* parent)
     tracer2 = new MyTracer(customPlot, customPlot->graph(0), MyTracer::DataPointTracer, QColor(0, 0, 255));
     marker1 = makeMarker(QColor(255, 0, 0), handle1, 1);
     marker2 = makeMarker(QColor(0, 0, 255), handle2, 2);
+}
+
+QCPTextElement* XM_RIG_CustomPlot::setUpPlot(QCustomPlot* plot)
+{
+    plot->plotLayout()->insertRow(0);
+    auto title = new QCPTextElement(plot, staticTitle, QFont(QStringLiteral("sans"), 12, QFont::Bold));
+    plot->plotLayout()->addElement(0, 0, title);
+    plot->plotLayout()->setColumnSpacing(0);
+    plot->plotLayout()->setRowSpacing(0);
+    addCurves(plot);
+    plot->yAxis->setRange(0, 30);
+    plot->axisRect()->setupFullAxesBox(false);
+    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    return title;
+}
+
+QString XM_RIG_CustomPlot::modeTitle(bool dynamic)
+{
+    return dynamic ? dynamicTitle : staticTitle;
 }
 
 void XM_RIG_CustomPlot::addCurves(QCustomPlot* plot)
@@ -152,57 +161,17 @@ O_OLayout* XM_RIG_CustomPlot::makeMarker(const QColor& colour, QQuickRectangle*&
 
 void XM_RIG_CustomPlot::setData(XM_RIG_Device::AllSender* record, bool wide, int index)
 {
-    setValues(record->uint32Values, record->uint16Values, wide, index);
+    route(*this, record->uint32Values, record->uint16Values, wide, index);
 }
 
 void XM_RIG_CustomPlot::setData(const XM_RIG_Device::ChannelValues& values, bool wide, int index)
 {
-    setValues(values.uint32Values, values.uint16Values, wide, index);
-}
-
-void XM_RIG_CustomPlot::setValues(const QList<uint>& v32, const QList<ushort>& v16, bool wide, int index)
-{
-    auto at32 = [&v32](int i) { return i < v32.size() ? double(v32.at(i)) : 0.0; };
-    if (!wide) {
-        if (index != -1 && index != 0)
-            return;
-        // The clutch test (mode 2) is measured in mA like the dynamic one.
-        const bool dynamic = !v16.isEmpty() && v16.at(0) != 0;
-        if (dynamic != isDynamics) {
-            isDynamics = dynamic;
-            isDynamicsRefresh();
-        }
-        return;
-    }
-    switch (index) {
-    case 0:
-        setCurrentValue(at32(0));
-        break;
-    case 1:
-        maxValue = at32(1);
-        break;
-    case 4:
-        staticWarning = at32(4);
-        break;
-    case 6:
-        dynamicWarning = at32(6);
-        break;
-    case -1:
-        maxValue = at32(1);
-        staticWarning = at32(4);
-        dynamicWarning = at32(6);
-        setCurrentValue(at32(0));
-        break;
-    default:
-        break;
-    }
+    route(*this, values.uint32Values, values.uint16Values, wide, index);
 }
 
 void XM_RIG_CustomPlot::setCurrentValue(double value)
 {
-    if (value > maxValue)
-        maxValue = value;
-    setValue(value, maxValue, isDynamics ? dynamicWarning : staticWarning);
+    addCurrent(*this, value);
 }
 
 void XM_RIG_CustomPlot::setValue(double current, double maximum, double alarm)
@@ -312,7 +281,7 @@ void XM_RIG_CustomPlot::clearData()
 
 void XM_RIG_CustomPlot::isDynamicsRefresh()
 {
-    title->setText(isDynamics ? dynamicTitle : staticTitle);
+    title->setText(modeTitle(isDynamics));
     clearData();
 }
 

@@ -55,6 +55,17 @@ public:
 
     // The three curves of a channel chart, with their names and pens.
     static void addCurves(QCustomPlot* plot);
+    // The look every channel chart shares: the title row, the three
+    // curves, y from 0 to 30, the full axes box, drag and zoom. Returns
+    // the title.
+    static QCPTextElement* setUpPlot(QCustomPlot* plot);
+    static QString modeTitle(bool dynamic);
+    // A record update into a chart's levels and samples: the live and the
+    // history chart take the same updates the same way.
+    template<typename Chart>
+    static void route(Chart& chart, const QList<uint>& values32, const QList<ushort>& values16, bool wide, int index);
+    template<typename Chart>
+    static void addCurrent(Chart& chart, double value);
     // The time of a point under the pointer or a marker, as shown.
     static QString timeText(double key);
 
@@ -99,7 +110,6 @@ protected:
 
 private:
     O_OLayout* makeMarker(const QColor& colour, QQuickRectangle*& handle, int marker);
-    void setValues(const QList<uint>& values32, const QList<ushort>& values16, bool wide, int index);
     void trim();
     void rescaleValues();
     bool placeAt(MyTracer* tracer, double x);
@@ -107,3 +117,50 @@ private:
     qint64 lastSampleMs = 0;
     bool sampled = false;
 };
+
+template<typename Chart>
+void XM_RIG_CustomPlot::route(Chart& chart, const QList<uint>& v32, const QList<ushort>& v16, bool wide, int index)
+{
+    auto at32 = [&v32](int i) { return i < v32.size() ? double(v32.at(i)) : 0.0; };
+    if (!wide) {
+        if (index != -1 && index != 0)
+            return;
+        // The clutch test (mode 2) is measured in mA like the dynamic one.
+        const bool dynamic = !v16.isEmpty() && v16.at(0) != 0;
+        if (dynamic != chart.isDynamics) {
+            chart.isDynamics = dynamic;
+            chart.isDynamicsRefresh();
+        }
+        return;
+    }
+    switch (index) {
+    case 0:
+        chart.setCurrentValue(at32(0));
+        break;
+    case 1:
+        chart.maxValue = at32(1);
+        break;
+    case 4:
+        chart.staticWarning = at32(4);
+        break;
+    case 6:
+        chart.dynamicWarning = at32(6);
+        break;
+    case -1:
+        chart.maxValue = at32(1);
+        chart.staticWarning = at32(4);
+        chart.dynamicWarning = at32(6);
+        chart.setCurrentValue(at32(0));
+        break;
+    default:
+        break;
+    }
+}
+
+template<typename Chart>
+void XM_RIG_CustomPlot::addCurrent(Chart& chart, double value)
+{
+    if (value > chart.maxValue)
+        chart.maxValue = value;
+    chart.setValue(value, chart.maxValue, chart.isDynamics ? chart.dynamicWarning : chart.staticWarning);
+}

@@ -113,3 +113,5 @@ target_link_libraries(QtKorvaneApp PUBLIC O_OQmlDesigner)
 target_link_libraries(QtKorvaneApp PUBLIC O_OLvglDesigner)
 # The speed-test root plots its stream in the plot item.
 target_link_libraries(QtKorvaneApp PUBLIC QCustomPlot)
+# The burn-in rig runs as the rig root.
+target_link_libraries(QtKorvaneApp PUBLIC XM_RIG)

@@ -6,6 +6,7 @@
 #include <O_OGlobal.h>
 
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickprogressbar_p.h>
 
 QObject* O_OButtonParts::fillingDelegate(QQuickItem* owner)
 {
@@ -34,4 +35,31 @@ QQuickColorImage* O_OButtonParts::fillingImage(QQuickItem* owner)
     QQuickColorImage* picture = image(owner);
     O_OUi::anchorsFill(picture, owner);
     return picture;
+}
+
+QQuickProgressBar* O_OButtonParts::sendProgressBar()
+{
+    QObject* created = Ui::instance()->create(Ui::ProgressBar);
+    auto bar = qobject_cast<QQuickProgressBar*>(created);
+    if (!bar) {
+        delete created;
+        return nullptr;
+    }
+    bar->setClip(true);
+    bar->setPadding(0);
+    bar->setTopInset(0);
+    bar->setBottomInset(0);
+    bar->setLeftInset(0);
+    bar->setRightInset(0);
+    if (bar->contentItem())
+        bar->contentItem()->setImplicitHeight(100);
+    bar->setFrom(0);
+    bar->setTo(1);
+    bar->setValue(0);
+    return bar;
+}
+
+QString O_OButtonParts::sendPercent(double value)
+{
+    return QString::number(int(value * 100)) + QStringLiteral("%");
 }

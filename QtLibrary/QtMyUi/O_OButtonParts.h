@@ -3,6 +3,8 @@
 class QObject;
 class QQuickColorImage;
 class QQuickItem;
+class QQuickProgressBar;
+class QString;
 
 // The parts most buttons and cells built in code are made of.
 namespace O_OButtonParts {
@@ -15,4 +17,10 @@ QObject* fillingDelegate(QQuickItem* owner);
 QQuickColorImage* image(QQuickItem* parent = nullptr);
 // `image` parented to and filling `owner`.
 QQuickColorImage* fillingImage(QQuickItem* owner);
+// The send bar of the download screens: the factory's ProgressBar from 0 to
+// 1 at 0, clipped, without paddings or insets, its content as tall as the
+// bar. Null when the factory cannot make one.
+QQuickProgressBar* sendProgressBar();
+// The percentage beside a send bar, truncated: 0.999 shows "99%".
+QString sendPercent(double value);
 }

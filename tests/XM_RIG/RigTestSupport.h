@@ -6,6 +6,11 @@
 #include "XM_RIG_History.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtDebug>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -43,6 +48,23 @@ template<typename F>
 void call(XM_RIG_History* history, F work)
 {
     QMetaObject::invokeMethod(history, work, Qt::BlockingQueuedConnection);
+}
+
+// A workbook as the independent reader (xlsx_dump.py, Python's standard
+// library) sees it; empty when it cannot be read.
+inline QJsonObject readBack(const QString& path)
+{
+    QProcess reader;
+    const QString script = qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/XM_RIG/xlsx_dump.py");
+    // Debian's interpreter (the install script's), not a user's shim in PATH.
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                              : QStringLiteral("python3");
+    reader.start(python, {script, path});
+    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
+        qWarning() << reader.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
 } // namespace RigTest

@@ -45,21 +45,7 @@ void writeDayFile(int area, int channel, const Samples& samples)
         stream << s.time << s.flag << s.value;
 }
 
-// The workbook as the independent reader sees it.
-QJsonObject readBack(const QString& path)
-{
-    QProcess reader;
-    const QString script = qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/XM_RIG/xlsx_dump.py");
-    // Debian's interpreter (the install script's), not a user's shim in PATH.
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                              : QStringLiteral("python3");
-    reader.start(python, {script, path});
-    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
-        qWarning() << reader.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
+using RigTest::readBack;
 
 QJsonObject sheet(const QJsonObject& book, int index)
 {

@@ -7,13 +7,17 @@
 #include "MyTracer.h"
 #include "O_OLayout.h"
 #include "O_OLineEdit2.h"
+#include "../RigTestSupport.h"
 #include "XM_RIG_CustomPlot.h"
+#include "XM_RIG_ModelEditDeviceTable.h"
+#include "O_OButtonCenterTextImage.h"
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableGlobal.h"
 
 #include <QDir>
 #include <QQuickWindow>
 #include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtTest>
 #include <qcustomplot.h>
 
@@ -49,14 +53,19 @@ bool shown(const QQuickItem* item)
     return true;
 }
 
-// Texts wider than their box, and boxes outside the window.
-QStringList overflows(QQuickItem* root, const QSize& window)
+// Texts wider than their box, and boxes outside the window. Inside an item
+// that clips (a list's rows), what lies outside the clip is not shown and
+// rows cut by its edge are meant to be.
+QStringList overflows(QQuickItem* root, const QSize& window, const QRectF& clip = QRectF())
 {
     QStringList faults;
     const QRectF bounds(QPointF(0, 0), window);
     const QList<QQuickItem*> children = root->childItems();
     for (QQuickItem* child : children) {
         if (!shown(child))
+            continue;
+        const QRectF area = child->mapRectToScene(QRectF(QPointF(0, 0), child->size()));
+        if (!clip.isNull() && !clip.intersects(area))
             continue;
         if (auto text = qobject_cast<QQuickText*>(child)) {
             if (!text->text().isEmpty() && text->contentWidth() > text->width() + 0.5)
@@ -70,10 +79,10 @@ QStringList overflows(QQuickItem* root, const QSize& window)
             if (input->contentWidth() > input->width() + step + 0.5)
                 faults << QStringLiteral("\"%1\" %2 wide in %3").arg(input->text()).arg(input->contentWidth()).arg(describe(input));
         }
-        const QRectF r = child->mapRectToScene(QRectF(QPointF(0, 0), child->size()));
-        if (child->width() > 0 && !bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r))
+        if (clip.isNull() && child->width() > 0 && !bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(area))
             faults << QStringLiteral("%1 outside the window: %2").arg(child->metaObject()->className(), describe(child));
-        faults << overflows(child, window);
+        const QRectF inner = child->clip() ? (clip.isNull() ? area : clip.intersected(area)) : clip;
+        faults << overflows(child, window, inner);
     }
     return faults;
 }
@@ -104,6 +113,7 @@ private slots:
     void pictures_data();
     void pictures();
     void chartWithTracerAndMarkers();
+    void modelEditorWindow();
 };
 
 void tst_XM_RIG_Screens::initTestCase()
@@ -199,6 +209,36 @@ void tst_XM_RIG_Screens::chartWithTracerAndMarkers()
     QTRY_VERIFY2_WITH_TIMEOUT(overflows(chart, size).isEmpty(), qPrintable(overflows(chart, size).join('\n')), 3000);
 
     QVERIFY(!savePicture(window, QStringLiteral("rig_live_chart")).isEmpty());
+}
+
+// The "模式编辑" window at the size the rig opens it, a clutch model with
+// a run/stop programme chosen.
+void tst_XM_RIG_Screens::modelEditorWindow()
+{
+    RigTest::WorkingFolder folder;
+    QVERIFY(folder.isValid());
+    QList<XM_RIG_ModelEditFile::EditData> models = XM_RIG_ModelEditFile::defaults();
+    models[1].remark = QStringLiteral("离合器");
+    models[1].globals = {65535, 150, 2000, 3000, 1, 0, 1};
+    models[1].params = {0, 0, 0, 0, 2000, 150, 2500, 12, 300, 93784000, 0, 500, 1000, 0,
+                        2, 0, 0, 400, 0, 1200, 1300, 1, 1234, 60};
+    models[1].timers[0] = {1, 10};
+    models[1].timers[1] = {2, 5};
+    QVERIFY(XM_RIG_ModelEditFile::saveEditFile(models, nullptr, QStringLiteral("editDatas.dat")));
+
+    QQuickWindow window;
+    const QSize size(850, 850);
+    window.resize(size);
+    window.setTitle(QStringLiteral("模式编辑"));
+    window.setColor(Qt::white);
+    auto editor = new XM_RIG_ModelEditDeviceTable(window.contentItem());
+    editor->setSize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    emit qobject_cast<QQuickAbstractButton*>(editor->modelButtons.at(1)->background)->clicked();
+    QCOMPARE(editor->currentModel, 1);
+    QTRY_VERIFY2_WITH_TIMEOUT(overflows(editor, size).isEmpty(), qPrintable(overflows(editor, size).join('\n')), 3000);
+    QVERIFY(!savePicture(window, QStringLiteral("rig_model_editor")).isEmpty());
 }
 
 QTEST_MAIN(tst_XM_RIG_Screens)

@@ -1,0 +1,86 @@
+#include "XM_RIG_CustomPlotHistory.h"
+
+#include "XM_RIG_CustomPlot.h"
+
+#include <qcustomplot.h>
+
+XM_RIG_CustomPlotHistory::XM_RIG_CustomPlotHistory(QQuickItem* parent)
+    : O_OCustomPlot(parent)
+{
+    title = XM_RIG_CustomPlot::setUpPlot(customPlot);
+    timeTicker = QSharedPointer<QCPAxisTickerTime>(new QCPAxisTickerTime);
+    timeTicker->setTimeFormat(QStringLiteral("%h:%m"));
+    customPlot->xAxis->setTicker(timeTicker);
+    clock = [] { return QTime::currentTime(); };
+}
+
+void XM_RIG_CustomPlotHistory::setDate(const XM_RIG_History::SaveList& records)
+{
+    QCPGraph* current = customPlot->graph(0);
+    current->data()->clear();
+    bool added = false;
+    double last = 0;
+    for (const XM_RIG_History::SaveData& record : records) {
+        if (record.flag != 0)
+            continue;
+        last = record.time / 1000.0;
+        current->addData(last, record.value);
+        added = true;
+    }
+    if (added && last > 0)
+        customPlot->xAxis->setRange(last, XM_RIG_CustomPlot::windowSeconds, Qt::AlignRight);
+    customPlot->yAxis->rescale(true);
+    customPlot->replot(QCustomPlot::rpRefreshHint);
+}
+
+void XM_RIG_CustomPlotHistory::setData(XM_RIG_Device::AllSender* record, bool wide, int index)
+{
+    XM_RIG_CustomPlot::route(*this, record->uint32Values, record->uint16Values, wide, index);
+}
+
+void XM_RIG_CustomPlotHistory::setCurrentValue(double value)
+{
+    XM_RIG_CustomPlot::addCurrent(*this, value);
+}
+
+// Unlike the live chart, every sample reaches all three curves and is
+// drawn at once: this path is not fed at a device's polling rate.
+void XM_RIG_CustomPlotHistory::setValue(double current, double maximum, double alarm)
+{
+    const QTime now = clock();
+    const double t = now.isValid() ? now.msecsSinceStartOfDay() / 1000.0 : 0.0;
+    if (isDynamics) {
+        current /= 1000;
+        maximum /= 1000;
+        alarm /= 1000;
+    }
+    customPlot->graph(0)->addData(t, current);
+    customPlot->graph(1)->addData(t, maximum);
+    customPlot->graph(2)->addData(t, alarm);
+    if (!interactionTimer->isActive()) {
+        customPlot->xAxis->setRange(t, XM_RIG_CustomPlot::windowSeconds, Qt::AlignRight);
+        customPlot->yAxis->rescale(true);
+    }
+    customPlot->replot(QCustomPlot::rpRefreshHint);
+}
+
+void XM_RIG_CustomPlotHistory::setMaxValue(double value)
+{
+    maxValue = value;
+}
+
+void XM_RIG_CustomPlotHistory::setWarningValue(double)
+{
+}
+
+void XM_RIG_CustomPlotHistory::setTitle(const QString& text)
+{
+    title->setText(text);
+}
+
+void XM_RIG_CustomPlotHistory::isDynamicsRefresh()
+{
+    title->setText(XM_RIG_CustomPlot::modeTitle(isDynamics));
+    for (int g = 0; g < 3; ++g)
+        customPlot->graph(g)->data()->clear();
+}

@@ -1,0 +1,100 @@
+#include "XM_RIG_NotificationWindow.h"
+
+#include "La.h"
+#include "O_OColor.h"
+#include "O_OFrame.h"
+#include "O_OLayout.h"
+#include "O_OListViewBuild.h"
+#include "O_OListViewOld.h"
+#include "O_OQTableModel.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OUi.h"
+#include "XM_RIG_NotificationItem.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <QtQml>
+
+XM_RIG_NotificationLog* notificationLog = nullptr;
+
+namespace {
+constexpr int headerHeight = 45;
+}
+
+XM_RIG_NotificationLog::XM_RIG_NotificationLog(QObject* parent, const QString& fileName)
+    : QObject(parent)
+    , file(fileName)
+{
+    clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    flushTimer = new QTimer(this);
+    flushTimer->setInterval(flushInterval);
+    connect(flushTimer, &QTimer::timeout, this, [this] { file.flush(); });
+    list = file.open();
+    fileProblem = file.message();
+}
+
+void XM_RIG_NotificationLog::addNotification(int zone, int channel, int kind)
+{
+    const XM_RIG_Notification n{clock(), zone, channel, kind};
+    list.append(n);
+    file.append(n);
+    flushTimer->start();
+    emit added(list.size() - 1);
+}
+
+XM_RIG_NotificationWindow::XM_RIG_NotificationWindow(XM_RIG_NotificationLog* log, QWindow*)
+    : QQuickWindow(static_cast<QWindow*>(nullptr))
+    , log(log)
+{
+    notificationLog = log;
+    setTitle(QStringLiteral("通知详情"));
+    resize(1000, 720);
+    auto column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
+    column->spacing = 1;
+    O_OUi::setParentAnchorsMargins(column, contentItem(), 3);
+
+    auto frame = new O_OFrame(O_OColor::randomColor(), 1, nullptr);
+    column->push_back(frame, La(La::Fill), La(La::Fill));
+    auto inner = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
+    inner->spacing = 1;
+    O_OUi::setParentAnchorsMargins(inner, frame, 2);
+    auto header = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    header->spacing = 2;
+    const QStringList names{QStringLiteral("日期"), QStringLiteral("区域"), QStringLiteral("通道"), QStringLiteral("详情")};
+    for (int i = 0; i < names.size(); ++i) {
+        auto text = new O_OTextCenterAuto(nullptr);
+        text->setText(names.at(i));
+        header->push_back(text, i == 1 || i == 2 ? La(La::WidthPart, 6) : La(La::Fill), La(La::Fill));
+    }
+    inner->push_back(header, La(La::Fill), La(La::Fixed, headerHeight));
+
+    qmlRegisterType<XM_RIG_NotificationItem>("XM_RIG_NotificationItem", 1, 0, "XM_RIG_NotificationItem");
+    auto holder = new QQuickItem(nullptr);
+    inner->push_back(holder, La(La::Fill), La(La::Fill));
+    list = new O_OListViewOld(holder);
+    O_OUi::anchorsFill(list, holder);
+    list->create(QStringLiteral("XM_RIG_NotificationItem"));
+    if (list->listView) {
+        list->listView->setProperty("spacing", 1);
+        list->listView->setProperty("cacheBuffer", 1000);
+        list->listView->setProperty("flickDeceleration", 4500);
+        list->listView->setProperty("clip", true);
+        O_OListViewBuild::setScrollBar(list->listView, Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff);
+    }
+    if (list->tableModel) {
+        list->tableModel->setColumnCount(1);
+        list->setRowCount(log->list.size());
+    }
+    // Each notification adds one row and shows the newest.
+    connect(log, &XM_RIG_NotificationLog::added, this, [this] {
+        list->setRowCount(this->log->list.size());
+        if (list->listView)
+            QMetaObject::invokeMethod(list->listView, "positionViewAtEnd");
+    });
+}
+
+XM_RIG_NotificationWindow::~XM_RIG_NotificationWindow()
+{
+    if (notificationLog == log)
+        notificationLog = nullptr;
+}

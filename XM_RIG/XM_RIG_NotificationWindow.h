@@ -1,0 +1,57 @@
+#pragma once
+// The rig's change log of channel statuses and work modes. The log records
+// from the rig's start (every zone device feeds it), keeps every
+// notification in memory and appends it to "notification.dat"; the window
+// "通知详情" only shows it, oldest at the top.
+
+#include "XM_RIG_Notification.h"
+
+#include <QList>
+#include <QObject>
+#include <QQuickWindow>
+
+#include <functional>
+
+class O_OListViewOld;
+class QTimer;
+
+class XM_RIG_NotificationLog : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int flushInterval = 2000;
+
+    // Loads the stored notifications; a problem with the file goes to
+    // message() after construction.
+    explicit XM_RIG_NotificationLog(QObject* parent = nullptr,
+                                    const QString& fileName = QStringLiteral("notification.dat"));
+
+    void addNotification(int zone, int channel, int kind);
+
+    QList<XM_RIG_Notification> list;
+    QString fileProblem;
+    // Seam for tests: the time a notification gets.
+    std::function<qint64()> clock;
+    // Flushes the file 2000 ms after the latest notification.
+    QTimer* flushTimer = nullptr;
+
+signals:
+    void added(int row);
+
+private:
+    XM_RIG_NotificationFile file;
+};
+
+class XM_RIG_NotificationWindow : public QQuickWindow
+{
+    Q_OBJECT
+public:
+    explicit XM_RIG_NotificationWindow(XM_RIG_NotificationLog* log, QWindow* parent = nullptr);
+    ~XM_RIG_NotificationWindow() override;
+
+    XM_RIG_NotificationLog* log = nullptr;
+    O_OListViewOld* list = nullptr;
+};
+
+// The log the row delegates read: that of the window built last.
+extern XM_RIG_NotificationLog* notificationLog;

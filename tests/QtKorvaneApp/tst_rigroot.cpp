@@ -1,0 +1,419 @@
+// The burn-in rig root through its --app row, against sixteen zone
+// simulators on loopback (two of them missing): zones online and offline in
+// the overview, zone selection, the voltage, a report queued before a zone
+// switch kept out of the new zone's page, table edits reaching the right
+// zone, the run commands to every online zone, a download to every selected
+// channel with the bar reaching 1, and enlarging and restoring a channel.
+// The link, reconnect and refresh delays are shortened.
+
+#include "../XM_RIG/RigTestSupport.h"
+#include "O_OButtonCenterTextImage.h"
+#include "O_OButtonTextImage.h"
+#include "O_OGroupBox.h"
+#include "O_OItemDelegateTextFrame.h"
+#include "O_OLayout.h"
+#include "O_OTextLeftAuto.h"
+#include "XM_RIG_TableGlobal.h"
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include "O_OKeyValueModel.h"
+#include "O_OMySql2.h"
+#include "O_OSerialPortCreator.h"
+#include "O_OStackLayoutView.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OThread.h"
+#include "QtMyFile.h"
+#include "RigZoneSim.h"
+#include "StartArguments.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+#include "XM_RIG_AgingEquipment.h"
+#include "XM_RIG_CenterTextImage.h"
+#include "XM_RIG_CustomPlot.h"
+#include "XM_RIG_ModelEditDeviceTable.h"
+#include "XM_RIG_Table.h"
+#include "XM_RIG_TableInfo.h"
+#include "XM_RIG_UserWindow.h"
+#include "XM_RIG_NotificationWindow.h"
+#include "O_OListViewOld.h"
+#include "O_OLineEditFrameAuto.h"
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
+
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtQuickTemplates2/private/qquickprogressbar_p.h>
+#include <QtTest>
+#include <qcustomplot.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int waitMs = 15000;
+const QList<int> missingZones{14, 15};
+
+void click(QObject* background)
+{
+    emit qobject_cast<QQuickAbstractButton*>(background)->clicked();
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class tst_RigRoot : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    std::unique_ptr<RigTest::WorkingFolder> folder;
+    std::vector<std::unique_ptr<RigZoneSim>> sims;
+    QList<quint16> ports;
+    QQuickWindow* window = nullptr;
+    XM_RIG_AgingEquipment* rig = nullptr;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void rigBaseOption_data();
+    void rigBaseOption();
+    void overviewShowsOnlineAndOfflineZones();
+    void selectingAZone();
+    void queuedReportOfThePreviousZoneIsDropped();
+    void tableEditReachesTheSelectedZone();
+    void runCommandsReachEveryOnlineZone_data();
+    void runCommandsReachEveryOnlineZone();
+    void downloadToEverySelectedChannel();
+    void enlargingAndRestoringAChannel();
+    void normalUserKeepsTheOverviewAndTheRunCommands();
+    void storedPasswordStartsTheNormalUser();
+    void notificationsAreRecordedFromTheStart();
+    void zoneGoingOffline();
+};
+
+void tst_RigRoot::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    folder.reset(new RigTest::WorkingFolder);
+    QVERIFY(folder->isValid());
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    QVERIFY(O_OMySql2::instance()->keyValue);
+    // As the start-up leaves it for a root: the creator in worker thread 0.
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    creator->moveToThread(O_OThread::i(0));
+    QMetaObject::invokeMethod(creator, [creator] { creator->init(); }, Qt::QueuedConnection);
+
+    for (int z = 0; z < 16; ++z) {
+        if (missingZones.contains(z)) {
+            sims.emplace_back();
+            ports << closedPort();
+            continue;
+        }
+        sims.emplace_back(new RigZoneSim);
+        QVERIFY(sims.back()->listen());
+        ports << sims.back()->port();
+        sims.back()->setValue32(1, 4, 1000 + z);  // channel 1's static alarm value
+        sims.back()->setZoneRegister(2, quint16(2200 + z));
+        for (int c = 1; c <= 16; ++c)
+            sims.back()->setStatus(c, c <= 4 ? 1 : 5);
+    }
+    XM_RIG_AgingEquipment::Options& options = XM_RIG_AgingEquipment::options();
+    const QList<quint16> zonePorts = ports;
+    options.endpoint = [zonePorts](int zone) { return qMakePair(QStringLiteral("127.0.0.1"), zonePorts.at(zone)); };
+    options.linkDelayMs = 10;
+    options.reconnectMs = 200;
+    options.refreshMs = 20;
+
+    const AppRoot* root = findAppRoot(QStringLiteral("rig"));
+    QVERIFY(root);
+    QVERIFY(appRootList().contains(QStringLiteral("rig")));
+    window = qobject_cast<QQuickWindow*>(root->start({}));
+    QVERIFY(window);
+    QCOMPARE(window->size(), QSize(1280, 720));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    rig = window->contentItem()->findChild<XM_RIG_AgingEquipment*>();
+    QVERIFY(rig);
+    QCOMPARE(rig->size(), QSizeF(1280, 720));
+}
+
+void tst_RigRoot::cleanupTestCase()
+{
+    delete window;
+    O_OThread::quitAll();
+}
+
+void tst_RigRoot::rigBaseOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("problems");
+    QTest::addColumn<QString>("zone4");
+    QTest::newRow("a base of its own") << QStringList{"--rig-base", "10.0.0.1"} << 0 << "10.0.0.5";
+    QTest::newRow("the last byte carries over") << QStringList{"--rig-base=192.168.1.253"} << 0 << "192.168.2.1";
+    QTest::newRow("not an address") << QStringList{"--rig-base", "rig"} << 1 << "127.0.0.5";
+}
+
+void tst_RigRoot::rigBaseOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, problems);
+    QFETCH(QString, zone4);
+    XM_RIG_AgingEquipment::Options saved = XM_RIG_AgingEquipment::options();
+    XM_RIG_AgingEquipment::options() = XM_RIG_AgingEquipment::Options();
+    const StartOptions options = parseArguments(arguments);
+    QVERIFY(options.errors.isEmpty());
+    QStringList errors;
+    O_OKeyValueModel* store = O_OMySql2::instance()->keyValue;
+    QVERIFY(Endpoints::store(store, options, &errors));
+    QCOMPARE(Endpoints::apply(store).size(), problems);
+    const QPair<QString, quint16> endpoint = XM_RIG_AgingEquipment::zoneEndpoint(4);
+    store->updateText(Endpoints::rigZoneBaseKey, QString());
+    XM_RIG_AgingEquipment::options() = saved;
+    QCOMPARE(endpoint.first, zone4);
+    QCOMPARE(endpoint.second, quint16(8080));
+}
+
+void tst_RigRoot::overviewShowsOnlineAndOfflineZones()
+{
+    QCOMPARE(rig->mainStack->currentIndex, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 14 * 16, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->online, 14 * 4, waitMs);
+    for (int z = 0; z < 16; ++z) {
+        const bool offline = missingZones.contains(z);
+        QCOMPARE(rig->zoneBoxes.at(z)->isEnabled(), !offline);
+        auto background = rig->zoneBoxes.at(z)->findChild<QQuickRectangle*>(QStringLiteral("zoneBackground"));
+        QCOMPARE(background->color(), offline ? QColor(Qt::darkGray) : QColor(Qt::transparent));
+        // Status 1 ("运行") on channels 1-4, 5 ("无产品") on the rest.
+        QTRY_COMPARE_WITH_TIMEOUT(rig->zoneImages.at(z).at(0)->currentStatus, offline ? 5 : 1, waitMs);
+        QCOMPARE(rig->zoneImages.at(z).at(10)->currentStatus, 5);
+        QCOMPARE(rig->zoneImages.at(z).at(9)->text->text(), QStringLiteral("10"));
+    }
+}
+
+void tst_RigRoot::selectingAZone()
+{
+    rig->selectZone(0);
+    click(rig->zoneButtons.at(3)->background);
+    QCOMPARE(rig->currentIndex, 3);
+    QCOMPARE(rig->mainStack->currentIndex, 1);
+    for (int k = 0; k <= 16; ++k)
+        QCOMPARE(rig->zoneButtons.at(k)->image->source().toString().endsWith(QLatin1String(k == 3 ? "18blue.png" : "18.png")), true);
+    QCOMPARE(rig->voltageLabel->opacity(), 1.0);
+    std::unique_ptr<XM_RIG_Device::AllSender> shown(rig->tables.at(0)->getData());
+    QCOMPARE(shown->uint32Values.at(4), 1002u);  // zone index 2
+    QTRY_COMPARE_WITH_TIMEOUT(rig->voltageLabel->text(), QStringLiteral("电压:22.0V"), waitMs);
+    sims[2]->setZoneRegister(2, 2216);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->voltageLabel->text(), QStringLiteral("电压:22.2V"), waitMs);
+
+    // "全部" hides the zone's items; a click on a zone box selects it.
+    click(rig->zoneButtons.at(0)->background);
+    QCOMPARE(rig->currentIndex, 0);
+    QCOMPARE(rig->mainStack->currentIndex, 0);
+    QCOMPARE(rig->voltageLabel->opacity(), 0.0);
+    QVERIFY(!rig->channelRangeRow->isEnabled());
+    auto cover = rig->zoneBoxes.at(5)->findChild<QQuickAbstractButton*>();
+    QVERIFY(cover);
+    emit cover->clicked();
+    QCOMPARE(rig->currentIndex, 6);
+    shown.reset(rig->tables.at(0)->getData());
+    QCOMPARE(shown->uint32Values.at(4), 1005u);
+}
+
+// A report of zone 3 already queued when the user switches to zone 5 must
+// not land in zone 5's page.
+void tst_RigRoot::queuedReportOfThePreviousZoneIsDropped()
+{
+    rig->selectZone(3);
+    XM_RIG_Device* previous = rig->devices.at(2);
+    QMetaObject::invokeMethod(previous, [previous] {
+        XM_RIG_Device::ChannelValues values = previous->valuesOf(0);
+        values.uint32Values[4] = 77777;
+        emit previous->receive(0, true, 4, values);
+    }, Qt::BlockingQueuedConnection);
+    rig->selectZone(5);
+    QCoreApplication::processEvents();
+    std::unique_ptr<XM_RIG_Device::AllSender> shown(rig->tables.at(0)->getData());
+    QCOMPARE(shown->uint32Values.at(4), 1004u);
+    // The zone's own record took it, for the day it is shown again.
+    QCOMPARE(rig->records.at(2).at(0)->uint32Values.at(4), 77777u);
+}
+
+void tst_RigRoot::tableEditReachesTheSelectedZone()
+{
+    rig->selectZone(5);
+    emit rig->tables.at(6)->textEdit(XM_RIG_Table::DelayPower, 4321);
+    QTRY_COMPARE_WITH_TIMEOUT(sims[4]->value32(7, XM_RIG_Table::DelayPower), 4321u, waitMs);
+    QCOMPARE(sims[3]->value32(7, XM_RIG_Table::DelayPower), 0u);
+    QCOMPARE(sims[5]->value32(7, XM_RIG_Table::DelayPower), 0u);
+    // The overview has no zone to send to.
+    rig->selectZone(0);
+    const int writes = sims[4]->writeCount();
+    emit rig->tables.at(6)->textEdit(XM_RIG_Table::DelayPower, 1);
+    rig->selectZone(5);
+    emit rig->tables.at(6)->textEdit(XM_RIG_Table::DelayPower, 4322);
+    QTRY_COMPARE_WITH_TIMEOUT(sims[4]->value32(7, XM_RIG_Table::DelayPower), 4322u, waitMs);
+    QCOMPARE(sims[4]->writeCount(), writes + 1);
+}
+
+void tst_RigRoot::runCommandsReachEveryOnlineZone_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("command");
+    QTest::newRow("全部暂停") << 6 << 2;
+    QTest::newRow("全部启动") << 5 << 1;
+    QTest::newRow("全部停止") << 4 << 0;
+}
+
+void tst_RigRoot::runCommandsReachEveryOnlineZone()
+{
+    QFETCH(int, button);
+    QFETCH(int, command);
+    QCOMPARE(rig->toolButtons.at(button)->text->text().left(2), QStringLiteral("全部"));
+    for (auto& sim : sims) {
+        if (sim)
+            sim->setZoneRegister(0, 9);
+    }
+    click(rig->toolButtons.at(button)->background);
+    for (int z = 0; z < 16; ++z) {
+        if (sims[z])
+            QTRY_COMPARE_WITH_TIMEOUT(sims[z]->zoneRegister(0), quint16(command), waitMs);
+    }
+}
+
+void tst_RigRoot::downloadToEverySelectedChannel()
+{
+    XM_RIG_ModelEditDeviceTable* editor = rig->modelEditTable;
+    QVERIFY(editor);
+    QCOMPARE(rig->modelEditWindow->title(), QStringLiteral("模式编辑"));
+    emit editor->tableGlobal->textEdit(1, 150);
+    for (int z = 0; z < 16; ++z) {
+        for (int c = 1; c <= 16; ++c)
+            editor->selection[z][c] = c <= 2;
+    }
+    std::vector<int> before;
+    for (auto& sim : sims)
+        before.push_back(sim ? sim->writeCount() : 0);
+    auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
+    QVERIFY(bar);
+    QList<double> values;
+    connect(bar, &QQuickProgressBar::valueChanged, this, [&values, bar] { values << bar->value(); });
+    click(editor->okButton->background);
+    const int perZone = editor->request().writeData.size();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 1.0, 30000);
+    QCOMPARE(rig->progress.counted(), 14 * 2 * (7 + 15));
+    QCOMPARE(editor->percentText->text(), QStringLiteral("100%"));
+    // The bar rose through the whole download and reached 1 only at its end.
+    QVERIFY(values.size() > 2);
+    for (int i = 1; i < values.size(); ++i)
+        QVERIFY2(values.at(i) >= values.at(i - 1), qPrintable(QString::number(i)));
+    QCOMPARE(values.count(1.0), 1);
+    for (int z = 0; z < 16; ++z) {
+        if (!sims[z])
+            continue;
+        QCOMPARE(sims[z]->writeCount() - before[size_t(z)], 2 * (7 + 15));
+        QCOMPARE(sims[z]->zoneRegister(7), quint16(150));
+    }
+    QVERIFY(perZone >= 15);
+}
+
+void tst_RigRoot::enlargingAndRestoringAChannel()
+{
+    rig->selectZone(2);
+    click(rig->maximiseButtons.at(11)->background);
+    QCOMPARE(rig->channelStack->currentIndex, 13);
+    QCOMPARE(rig->charts.at(11)->timeTicker->timeFormat(), QStringLiteral("%h:%m:%s.%z"));
+    QCOMPARE(rig->sparePages.at(11)->childItems().size(), 1);
+    click(rig->rangeButtons.at(0)->background);
+    QCOMPARE(rig->channelStack->currentIndex, 0);
+    QCOMPARE(rig->charts.at(11)->timeTicker->timeFormat(), QStringLiteral("%h:%m"));
+    QVERIFY(rig->sparePages.at(11)->childItems().isEmpty());
+    click(rig->rangeButtons.at(1)->background);
+    QCOMPARE(rig->channelStack->currentIndex, 1);
+}
+
+void tst_RigRoot::normalUserKeepsTheOverviewAndTheRunCommands()
+{
+    QVERIFY(!rig->userWindow);
+    click(rig->toolButtons.at(0)->background);  // "切换用户"
+    XM_RIG_UserWindow* users = rig->userWindow;
+    QVERIFY(users);
+    QVERIFY(users->isVisible());
+    rig->selectZone(4);
+    users->userBox->setCurrentIndex(1);
+    users->confirm();
+    QCOMPARE(rig->mainStack->currentIndex, 0);
+    QCOMPARE(rig->restrictedItems.size(), 2 + 16);
+    for (QQuickItem* item : qAsConst(rig->restrictedItems)) {
+        QVERIFY(!item->isEnabled());
+        QCOMPARE(item->opacity(), 0.0);
+    }
+    for (int b : {0, 2, 4, 5, 6})
+        QVERIFY(rig->toolButtons.at(b)->isEnabled());
+    QVERIFY(rig->zoneButtons.at(0)->isEnabled());
+    // A click on a zone box still selects the zone.
+    emit rig->zoneBoxes.at(7)->findChild<QQuickAbstractButton*>()->clicked();
+    QCOMPARE(rig->currentIndex, 8);
+    QCOMPARE(rig->mainStack->currentIndex, 1);
+    users->userBox->setCurrentIndex(0);
+    users->confirm();
+    for (QQuickItem* item : qAsConst(rig->restrictedItems))
+        QCOMPARE(item->opacity(), 1.0);
+}
+
+void tst_RigRoot::storedPasswordStartsTheNormalUser()
+{
+    O_OKeyValueModel* store = O_OMySql2::instance()->keyValue;
+    store->updateText(XM_RIG_UserWindow::passwordKey, QStringLiteral("P"));
+    XM_RIG_AgingEquipment::Options saved = XM_RIG_AgingEquipment::options();
+    const quint16 nowhere = closedPort();
+    XM_RIG_AgingEquipment::options().endpoint = [nowhere](int) { return qMakePair(QStringLiteral("127.0.0.1"), nowhere); };
+    QQuickWindow second;
+    auto another = new XM_RIG_AgingEquipment(second.contentItem());
+    XM_RIG_AgingEquipment::options() = saved;
+    store->updateText(XM_RIG_UserWindow::passwordKey, QString());
+    QVERIFY(!another->userWindow);
+    for (QQuickItem* item : qAsConst(another->restrictedItems))
+        QVERIFY(!item->isEnabled());
+}
+
+// No one has opened "通知详情" yet: a status change is recorded all the same,
+// and the window shows it when it is opened.
+void tst_RigRoot::notificationsAreRecordedFromTheStart()
+{
+    QVERIFY(!rig->notificationWindow);
+    const int before = rig->notifications->list.size();
+    sims[6]->setStatus(2, 4);  // still a product: the counts stay
+    const auto recorded = [this, before] {
+        const QList<XM_RIG_Notification>& list = rig->notifications->list;
+        for (int i = before; i < list.size(); ++i) {
+            if (list.at(i).zone == 6 && list.at(i).channel == 1 && list.at(i).kind == 4)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(recorded(), 40000);
+    click(rig->toolButtons.at(2)->background);  // "通知详情"
+    QVERIFY(rig->notificationWindow);
+    QVERIFY(rig->notificationWindow->isVisible());
+    QCOMPARE(rig->notificationWindow->list->listView->property("count").toInt(), rig->notifications->list.size());
+}
+
+void tst_RigRoot::zoneGoingOffline()
+{
+    rig->selectZone(0);
+    sims[0].reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->zoneBoxes.at(0)->isEnabled(), waitMs);
+    for (XM_RIG_CenterTextImage* image : rig->zoneImages.at(0))
+        QCOMPARE(image->currentStatus, 5);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 13 * 16, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->online, 13 * 4, waitMs);
+}
+
+QTEST_MAIN(tst_RigRoot)
+#include "tst_rigroot.moc"

@@ -1,0 +1,197 @@
+// The rig's commands to many zones against zone simulators on loopback: the
+// run command to the enabled zones, the download of a model to the selected
+// channels (exactly the writable registers, read back, polling restarted),
+// and the progress of a whole download summed over its zones, short when a
+// zone stops answering.
+
+#include "O_ODeviceCreator.h"
+#include "RigZoneFixture.h"
+#include "RigZoneSim.h"
+#include "XM_RIG_ZoneCommands.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using RigTest::Zone;
+using Request = XM_RIG_ZoneCommands::Request;
+constexpr int waitMs = 5000;
+
+struct Rig {
+    explicit Rig(int zones)
+    {
+        for (int z = 0; z < zones; ++z) {
+            sims.emplace_back(new RigZoneSim);
+            ok = ok && sims.back()->listen();
+            links.emplace_back(new Zone(sims.back()->port(), z));
+            links.back()->device.writeTimeout = 100;
+            devices << &links.back()->device;
+        }
+    }
+    bool online()
+    {
+        for (auto& link : links) {
+            if (!link->online())
+                return false;
+            link->quiet();
+        }
+        return true;
+    }
+    bool ok = true;
+    std::vector<std::unique_ptr<RigZoneSim>> sims;
+    std::vector<std::unique_ptr<Zone>> links;
+    QList<XM_RIG_Device*> devices;
+};
+
+Request request(const QList<int>& zones, const QList<int>& channels)
+{
+    Request r;
+    for (int z = 0; z < 16; ++z) {
+        r.zoneEnabled << 1;
+        for (int c = 1; c <= 16; ++c)
+            r.selection[z][c] = zones.contains(z) && channels.contains(c);
+    }
+    r.model = XM_RIG_ModelEditFile::defaultModel(0);
+    r.model.globals = {65535, 150, 2000, 3000, 1, 0, 1};
+    return r;
+}
+
+} // namespace
+
+class tst_XM_RIG_ZoneCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runCommandReachesTheEnabledZones();
+    void downloadWritesTheWritableRegisters();
+    void downloadToNoChannelWritesNothing();
+    void progressOfAWholeDownload_data();
+    void progressOfAWholeDownload();
+    void silentZoneLeavesTheBarShortWithAMessage();
+};
+
+void tst_XM_RIG_ZoneCommands::runCommandReachesTheEnabledZones()
+{
+    Rig rig(3);
+    QVERIFY(rig.ok);
+    QVERIFY(rig.online());
+    Request r = request({}, {});
+    r.running = 2;
+    r.zoneEnabled[1] = 0;
+    QSignalSpy writes1(rig.sims[1].get(), &RigZoneSim::writeReceived);
+    XM_RIG_ZoneCommands::sendStart(rig.devices, r);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sims[0]->zoneRegister(0), quint16(2), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sims[2]->zoneRegister(0), quint16(2), waitMs);
+    QVERIFY(rig.links[1]->roundTrip());
+    QCOMPARE(writes1.count(), 0);
+    QCOMPARE(rig.sims[0]->writeCount(), 1);
+}
+
+void tst_XM_RIG_ZoneCommands::downloadWritesTheWritableRegisters()
+{
+    Rig rig(2);
+    QVERIFY(rig.ok);
+    QVERIFY(rig.online());
+    Request r = request({0}, {1, 2});
+    // 0, 13 and 16 have no writer, 30 names no parameter.
+    r.writeData = {{0, 5}, {4, 2500}, {9, 93784000}, {13, 7}, {14, 2}, {16, 9}, {30, 1}};
+    QSignalSpy writes(rig.sims[0].get(), &RigZoneSim::writeReceived);
+    QSignalSpy ratios(rig.devices[0], &XM_RIG_Device::countChanged);
+    const QMap<int, int> counted = XM_RIG_ZoneCommands::sendParams(rig.devices, r);
+    QCOMPARE(counted, (QMap<int, int>{{0, 20}, {1, 0}}));
+    QTRY_COMPARE_WITH_TIMEOUT(ratios.count(), 20, waitMs);
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(ratios.at(i).at(0).toDouble(), (i + 1) / 20.0);
+    QCOMPARE(writes.count(), 20);
+    for (int c : {1, 2}) {
+        QCOMPARE(rig.sims[0]->value32(c, 4), 2500u);
+        QCOMPARE(rig.sims[0]->value32(c, 9), 93784000u);
+        QCOMPARE(rig.sims[0]->value16(c, 0), quint16(2));
+        QCOMPARE(rig.sims[0]->value32(c, 0), 0u);
+        QCOMPARE(rig.sims[0]->value32(c, 13), 0u);
+        QCOMPARE(rig.sims[0]->value16(c, 2), quint16(0));
+    }
+    QCOMPARE(rig.sims[0]->value32(3, 4), 0u);
+    const QList<quint16> globals{65535, 150, 2000, 3000, 1, 0, 1};
+    const QList<int> addresses{3, 7, 8, 9, 10, 11, 12};
+    for (int g = 0; g < 7; ++g)
+        QCOMPARE(rig.sims[0]->zoneRegister(addresses.at(g)), globals.at(g));
+    // Nothing reached the other zone, and the written zone polls again.
+    QCOMPARE(rig.sims[1]->writeCount(), 0);
+    QSignalSpy received(rig.devices[0], &XM_RIG_Device::receive);
+    rig.sims[0]->setValue32(5, 0, 4321);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.devices[0]->valuesOf(4).uint32Values.value(0) == 4321u, 40000);
+}
+
+void tst_XM_RIG_ZoneCommands::downloadToNoChannelWritesNothing()
+{
+    Rig rig(1);
+    QVERIFY(rig.ok);
+    QVERIFY(rig.online());
+    Request r = request({0}, {});
+    r.writeData = {{4, 2500}};
+    const QMap<int, int> counted = XM_RIG_ZoneCommands::sendParams(rig.devices, r);
+    QCOMPARE(counted.value(0, -1), 0);
+    QVERIFY(rig.links[0]->roundTrip());
+    QCOMPARE(rig.sims[0]->writeCount(), 0);
+}
+
+void tst_XM_RIG_ZoneCommands::progressOfAWholeDownload_data()
+{
+    using Reports = QList<QPair<int, double>>;
+    QTest::addColumn<Reports>("reports");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("nothing answered") << Reports{} << 0.0;
+    QTest::newRow("the zone that reports last does not decide")
+            << Reports{{0, 0.5}, {1, 1.0}} << (10.0 + 10.0) / 30.0;
+    QTest::newRow("a zone's later report replaces its earlier one")
+            << Reports{{0, 0.5}, {0, 0.75}, {1, 0.2}} << (15.0 + 2.0) / 30.0;
+    QTest::newRow("all answered") << Reports{{1, 1.0}, {0, 1.0}} << 1.0;
+    QTest::newRow("a zone outside the download counts nothing") << Reports{{5, 1.0}} << 0.0;
+}
+
+void tst_XM_RIG_ZoneCommands::progressOfAWholeDownload()
+{
+    using Reports = QList<QPair<int, double>>;
+    QFETCH(Reports, reports);
+    QFETCH(double, ratio);
+    XM_RIG_DownloadProgress progress;
+    progress.start({{0, 20}, {1, 10}});
+    for (const auto& report : reports)
+        progress.report(report.first, report.second);
+    QCOMPARE(progress.counted(), 30);
+    QCOMPARE(progress.ratio(), ratio);
+}
+
+// One write of zone 2 is never answered: the link gives it up after its
+// resends, the device names it, and the whole download stays short.
+void tst_XM_RIG_ZoneCommands::silentZoneLeavesTheBarShortWithAMessage()
+{
+    Rig rig(2);
+    QVERIFY(rig.ok);
+    QVERIFY(rig.online());
+    Request r = request({0, 1}, {1});
+    r.writeData = {{4, 2500}, {5, 150}};
+    rig.sims[1]->setWriteSilent(4);  // the write and its three resends
+    QSignalSpy messages(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
+    XM_RIG_DownloadProgress progress;
+    for (XM_RIG_Device* device : qAsConst(rig.devices)) {
+        const int zone = device->area;
+        connect(device, &XM_RIG_Device::countChanged, this, [&progress, zone](double ratio) {
+            progress.report(zone, ratio);
+        });
+    }
+    progress.start(XM_RIG_ZoneCommands::sendParams(rig.devices, r));
+    QCOMPARE(progress.counted(), 18);
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 20000);
+    QCOMPARE(messages.first().first().toString(), QStringLiteral("2区参数下发未完成: 1 个写入未成功"));
+    QCOMPARE(progress.answered(), 17);
+    QVERIFY(progress.ratio() < 1.0);
+}
+
+QTEST_MAIN(tst_XM_RIG_ZoneCommands)
+#include "tst_xm_rig_zonecommands.moc"
