@@ -64,6 +64,9 @@ void ColorPanelBtn::initBtn()
         btn->setObjectName(QStringLiteral("btn") + colors.at(i));
         btn->setProperty(buttonColor, QColor(colors.at(i)));
         btn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The style's minimum for a push button is wider than a grid cell of
+        // a narrow panel: the last columns would be cut off.
+        btn->setMinimumSize(1, 1);
         btn->setStyleSheet(QStringLiteral("QPushButton{background:%1;}").arg(colors.at(i)));
         gridLayout->addWidget(btn, row, column);
         ++column;
