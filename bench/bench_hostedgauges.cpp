@@ -6,9 +6,8 @@
 // 16 ms.
 #include "HostedGaugePage.h"
 
-#include <benchmark/benchmark.h>
+#include "BenchQtMain.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -52,12 +51,10 @@ void BM_HostedGaugeFrame(benchmark::State& state)
 
 BENCHMARK(BM_HostedGaugeFrame)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
+// Offscreen: the page is painted into an image, no window is shown.
+const bool offscreenPlatform = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return true;
+}();
+
+KORVANE_BENCHMARK_QAPPLICATION_MAIN()
