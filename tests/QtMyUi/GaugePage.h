@@ -368,6 +368,7 @@ private:
         return nullptr;
     }
 
+public:
     static bool animated(QObject* gauge)
     {
         return gauge->metaObject()->indexOfSlot("updateValue()") >= 0 || isSpeed(gauge)

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// The 99 colours of a new colour button grid.
+const QStringList& colorPanelBtnDefaultColors();
