@@ -10,6 +10,8 @@
 #include "GaugeArc.h"
 #include "GaugeCar.h"
 #include "GaugeCircle.h"
+#include "GaugeClock.h"
+#include "GaugeCloud.h"
 #include "GaugeColor.h"
 #include "GaugeCompass.h"
 #include "GaugeCompassPan.h"
@@ -23,8 +25,12 @@
 #include "GaugePercent.h"
 #include "GaugePlane.h"
 #include "GaugeProgress.h"
+#include "GaugeRange.h"
+#include "GaugeRound.h"
 #include "GaugeSimple.h"
 #include "GaugeSpeed.h"
+#include "GaugeWatch.h"
+#include "GaugeWeather.h"
 #include "RulerBar.h"
 
 class O_OGaugeArc : public O_OHostedWidget<GaugeArc> { using O_OHostedWidget::O_OHostedWidget; };
@@ -62,6 +68,18 @@ class O_OGaugeSimple : public O_OHostedWidget<GaugeSimple> { using O_OHostedWidg
 class O_OWidgetGaugeSimple : public O_OHostedWidget<GaugeSimple> { using O_OHostedWidget::O_OHostedWidget; };
 class O_OGaugeSpeed : public O_OHostedWidget<GaugeSpeed> { using O_OHostedWidget::O_OHostedWidget; };
 class O_OWidgetGaugeSpeed : public O_OHostedWidget<GaugeSpeed> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OGaugeClock : public O_OHostedWidget<GaugeClock> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OWidgetGaugeClock : public O_OHostedWidget<GaugeClock> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OGaugeCloud : public O_OHostedWidget<GaugeCloud> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OWidgetGaugeCloud : public O_OHostedWidget<GaugeCloud> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OGaugeRange : public O_OHostedWidget<GaugeRange> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OWidgetGaugeRange : public O_OHostedWidget<GaugeRange> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OGaugeRound : public O_OHostedWidget<GaugeRound> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OWidgetGaugeRound : public O_OHostedWidget<GaugeRound> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OGaugeWatch : public O_OHostedWidget<GaugeWatch> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OWidgetGaugeWatch : public O_OHostedWidget<GaugeWatch> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OGaugeWeather : public O_OHostedWidget<GaugeWeather> { using O_OHostedWidget::O_OHostedWidget; };
+class O_OWidgetGaugeWeather : public O_OHostedWidget<GaugeWeather> { using O_OHostedWidget::O_OHostedWidget; };
 
 // Hosts the bar ruler, not a scale line: the name is the one the screens use.
 class O_OWidgetScaleLine : public O_OHostedWidget<RulerBar> { using O_OHostedWidget::O_OHostedWidget; };

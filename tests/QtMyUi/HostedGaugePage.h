@@ -43,12 +43,12 @@ public:
         add<O_OGaugeProgress>();
         add<O_OGaugeSimple>();
         add<O_OGaugeSpeed>();
-        add<O_OWidgetScaleLine>();
-        add<O_OWidgetGaugeArc>();
-        add<O_OWidgetGaugeCar>();
-        add<O_OWidgetGaugeCircle>();
-        add<O_OWidgetGaugeDial>();
-        add<O_OWidgetGaugeSpeed>();
+        add<O_OGaugeClock>();
+        add<O_OGaugeCloud>();
+        add<O_OGaugeRange>();
+        add<O_OGaugeRound>();
+        add<O_OGaugeWatch>();
+        add<O_OGaugeWeather>();
     }
 
     void startAnimations()

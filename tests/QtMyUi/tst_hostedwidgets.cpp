@@ -205,6 +205,18 @@ void tst_HostedWidgets::everyItemHostsItsWidget_data()
     HOSTED(O_OWidgetGaugeSimple, GaugeSimple);
     HOSTED(O_OGaugeSpeed, GaugeSpeed);
     HOSTED(O_OWidgetGaugeSpeed, GaugeSpeed);
+    HOSTED(O_OGaugeClock, GaugeClock);
+    HOSTED(O_OWidgetGaugeClock, GaugeClock);
+    HOSTED(O_OGaugeCloud, GaugeCloud);
+    HOSTED(O_OWidgetGaugeCloud, GaugeCloud);
+    HOSTED(O_OGaugeRange, GaugeRange);
+    HOSTED(O_OWidgetGaugeRange, GaugeRange);
+    HOSTED(O_OGaugeRound, GaugeRound);
+    HOSTED(O_OWidgetGaugeRound, GaugeRound);
+    HOSTED(O_OGaugeWatch, GaugeWatch);
+    HOSTED(O_OWidgetGaugeWatch, GaugeWatch);
+    HOSTED(O_OGaugeWeather, GaugeWeather);
+    HOSTED(O_OWidgetGaugeWeather, GaugeWeather);
     HOSTED(O_OWidgetScaleLine, RulerBar);
 #undef HOSTED
 }
