@@ -15,6 +15,8 @@ O_ODataAdmin::O_ODataAdmin(QObject* parent)
 {
     dataAdmin = this;
     O_OFileTask::dataAdmin = this;
+    // Its models work on these tables; the settings store has only its own.
+    createTables();
     setObjectName(QStringLiteral("O_ODataAdmin!!!"));
     connect(O_OComCreator::instance(), &O_OComCreator::message, this, &O_OData::popUpMsg);
 }
