@@ -107,9 +107,10 @@ bool O_OFileTask::fileBackup()
     return files().fileBackup(0);
 }
 
+// Task files are ".txt" whatever the source is called.
 bool O_OFileTask::moveFile(QString& from, QString& to, bool removeSource)
 {
-    return files().moveFile(from, to, removeSource);
+    return files().moveFile(from, to, removeSource, QStringLiteral(".txt"));
 }
 
 void O_OFileTask::createLink()

@@ -43,6 +43,7 @@ private slots:
     void namesAsTheDocumentOperations_data();
     void namesAsTheDocumentOperations();
     void propertySignals();
+    void moveFileNamesCopiesAsTaskFiles();
 };
 
 void tst_O_OFileTask::initTestCase()
@@ -193,6 +194,24 @@ void tst_O_OFileTask::propertySignals()
     QVERIFY(files.setProperty("absoluteFileName", QStringLiteral("/p.txt")));
     QVERIFY(files.setProperty("absoluteFileName", QStringLiteral("/p.txt")));
     QCOMPARE(absolute.size(), 1);
+}
+
+void tst_O_OFileTask::moveFileNamesCopiesAsTaskFiles()
+{
+    O_OFileTask files;
+    QVERIFY(files.fileAdd(QStringLiteral("q"), 67));
+    QString from = folder() + QStringLiteral("/plain");
+    {
+        QFile source(from);
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write("Task23");
+    }
+    QString to = folder() + QStringLiteral("/q.txt");
+    QVERIFY(files.moveFile(from, to, false));
+    QCOMPARE(to, folder() + QStringLiteral("/q(1).txt"));
+    QCOMPARE(read(to), QStringLiteral("Task23"));
+    QCOMPARE(read(folder() + QStringLiteral("/q.txt")), QStringLiteral("Task67"));
+    QVERIFY(QFileInfo::exists(from));
 }
 
 QTEST_MAIN(tst_O_OFileTask)
