@@ -1,3 +1,6 @@
+// The three small tables of the older device list share their look-up,
+// removal and append by key, so they share one source.
+
 #include "O_OKorvane4GModel.h"
 #include "O_OPlcPasswordModel.h"
 #include "O_OSerialPortModel.h"
