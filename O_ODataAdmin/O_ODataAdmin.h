@@ -12,6 +12,9 @@ class O_ODataAdmin : public O_OData
     Q_PROPERTY(int isWifiDirectShow READ getIsWifiDirectShow WRITE setIsWifiDirectShow NOTIFY isWifiDirectShowChanged)
     Q_PROPERTY(bool wifiDirectOnline READ getWifiDirectOnline WRITE setWifiDirectOnline NOTIFY wifiDirectOnlineChanged)
     Q_PROPERTY(QString wifiDirectIMEI READ getWifiDirectIMEI CONSTANT)
+    // The numbering of the program the older pages work on (67 or 23); a
+    // new task file says which it uses.
+    Q_PROPERTY(int taskType MEMBER taskType NOTIFY taskTypeChanged)
 public:
     // The one data object; its constructor sets it, nothing clears it.
     static O_ODataAdmin* dataAdmin;
@@ -21,6 +24,12 @@ public:
     // The older screens import their types as modules named after them; the
     // standard start-up loads none of them and registers nothing of this.
     static void registerQmlTypes();
+    // The tables of the older device list in the settings store ("Device",
+    // "PlcPassword", "Korvane4G", "SerialPort"), where missing; the column
+    // positions are those the models use.
+    static bool createTables();
+
+    int taskType = 67;
 
     int isWifiDirectShow = 0;
     bool wifiDirectOnline = false;
@@ -36,4 +45,5 @@ public:
 signals:
     void isWifiDirectShowChanged(int isWifiDirectShow);
     void wifiDirectOnlineChanged(bool wifiDirectOnline);
+    void taskTypeChanged();
 };

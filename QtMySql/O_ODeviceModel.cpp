@@ -1,6 +1,7 @@
 #include "O_ODeviceModel.h"
 
 #include "O_OGlobal.h"
+#include "O_OKorvane4GModel.h"
 
 #include <QSqlError>
 
@@ -21,7 +22,6 @@ O_ODeviceModel::O_ODeviceModel()
 
 void O_ODeviceModel::insertRow4G(QString imei, QString password, QString postscript)
 {
-    Q_UNUSED(password)
     if (imei.size() != 15)
         return;
     check.setFilter(combine(QStringLiteral("ComName"), imei));
@@ -40,6 +40,10 @@ void O_ODeviceModel::insertRow4G(QString imei, QString password, QString postscr
         emit message(lastError().text());
     check.setFilter(QString());
     check.select();
+    // The module is reached with this password later; kept enciphered.
+    O_OKorvane4GModel passwords;
+    connect(&passwords, &O_OSqlTableModelBase2::message, this, &O_OSqlTableModelBase2::message);
+    passwords.insertRow(imei, password);
 }
 
 void O_ODeviceModel::insertRowDevice(const QString& text1, const QString& text2, const QString& text3,

@@ -99,6 +99,9 @@ public:
     // then "name(2).txt", ...; a name that ends in "(n)" counts on from n.
     static QString freeCopyPath(const QString& path);
     bool moveFile(QString& from, QString& to, bool removeSource);
+    // The same with the numbered names of a taken target built with extension,
+    // whatever the source is called.
+    bool moveFile(QString& from, QString& to, bool removeSource, const QString& extension);
     bool moveToTrash(int kind);
     bool moveToRestore();
     bool fileDelete();

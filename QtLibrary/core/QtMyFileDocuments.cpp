@@ -356,8 +356,13 @@ bool QtMyFile::moveFile(QString& from, QString& to, bool removeSource)
     const QString suffix = QFileInfo(from).suffix();
     if (suffix.isEmpty())
         return false;
+    return moveFile(from, to, removeSource, QLatin1Char('.') + suffix);
+}
+
+bool QtMyFile::moveFile(QString& from, QString& to, bool removeSource, const QString& extension)
+{
     if (QFileInfo::exists(to))
-        to = freeCopyPath(to, QLatin1Char('.') + suffix);
+        to = freeCopyPath(to, extension);
 
     if (!QFileInfo::exists(from)) {
         O_ODEBUG << "文件打开失败====" << from;

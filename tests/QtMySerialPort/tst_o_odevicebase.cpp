@@ -284,7 +284,8 @@ void tst_O_ODeviceBase::bindKindsAndNames()
 }
 
 // A cloud mode gives the device a channel of its own, bound to the channel's
-// group 0; what the device sends is published to the module's topic.
+// group 0; what the device sends is published to the module's topic once
+// the module accepted the channel.
 void tst_O_ODeviceBase::cloudModesMakeTheirChannel()
 {
     O_ODeviceModbus device;
@@ -299,6 +300,8 @@ void tst_O_ODeviceBase::cloudModesMakeTheirChannel()
     QCOMPARE(device.qtComAdmin.data(), device.mqtt4G->qtComAdmin);
     QSignalSpy published(device.mqtt4G, &O_OMqtt24G::write);
     device.getWordRTU(1, 0, 1);
+    QCOMPARE(published.size(), 0);
+    device.mqtt4G->dealWithData("mkr-true");
     QCOMPARE(published.size(), 1);
     QCOMPARE(published.at(0).at(0).toString(), QStringLiteral("$861234567890123/Receive"));
     QCOMPARE(published.at(0).at(1).toByteArray().left(6).toHex(), QByteArray("010300000001"));

@@ -88,7 +88,16 @@ void Mqtt4GModuleSim::take(const QByteArray& request)
     Handler answerBy;
     {
         QMutexLocker lock(&mutex);
+        if (controlWordsOn && request.startsWith("mkr-")) {
+            const QByteArray word = controlAnswer(QString::fromLatin1(request));
+            lock.unlock();
+            if (!word.isEmpty())
+                sendWord(word);
+            return;
+        }
         received.append(request);
+        if (controlWordsOn && !accepted)
+            return;
         if (toDrop > 0) {
             --toDrop;
             return;
@@ -116,6 +125,73 @@ void Mqtt4GModuleSim::take(const QByteArray& request)
     }
     if (!reply.isEmpty())
         send(reply);
+}
+
+QByteArray Mqtt4GModuleSim::controlAnswer(const QString& word)
+{
+    static const QString compare = QStringLiteral("mkr-comparePasswork-");
+    static const QString change = QStringLiteral("mkr-changedPasswork-");
+    words.append(word);
+    if (word == QLatin1String("mkr-getVersion"))
+        return "mkr-version-" + moduleVersion.toLatin1();
+    if (word.startsWith(compare)) {
+        // "0" opens the check; the module has a password, so it refuses.
+        const QString offered = word.mid(compare.size());
+        accepted = offered != QLatin1String("0") && offered == modulePassword;
+        return accepted ? "mkr-true" : "mkr-false";
+    }
+    if (word.startsWith(change)) {
+        const QString next = word.mid(change.size());
+        if (next != QLatin1String("0")) {
+            modulePassword = next;
+            accepted = false;
+        }
+        return {};
+    }
+    return {};
+}
+
+bool Mqtt4GModuleSim::sendWord(const QByteArray& word)
+{
+    int zeros = 0;
+    {
+        QMutexLocker lock(&mutex);
+        zeros = padding;
+    }
+    return send(word + QByteArray(zeros, '\0'));
+}
+
+void Mqtt4GModuleSim::setControlWords(const QString& version, const QString& password, int trailingZeros)
+{
+    QMutexLocker lock(&mutex);
+    controlWordsOn = true;
+    moduleVersion = version;
+    modulePassword = password;
+    padding = qMax(0, trailingZeros);
+    accepted = false;
+}
+
+bool Mqtt4GModuleSim::isAccepted() const
+{
+    QMutexLocker lock(&mutex);
+    return accepted;
+}
+
+QString Mqtt4GModuleSim::password() const
+{
+    QMutexLocker lock(&mutex);
+    return modulePassword;
+}
+
+QStringList Mqtt4GModuleSim::controlWords() const
+{
+    QMutexLocker lock(&mutex);
+    return words;
+}
+
+bool Mqtt4GModuleSim::sendSignalIntensity(int percent)
+{
+    return sendWord("mkr-signalIntensity-" + QByteArray::number(percent));
 }
 
 void Mqtt4GModuleSim::setHandler(Handler value)

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +40,18 @@ public:
     void setHandler(Handler handler);
     // The next count requests are taken but not answered.
     void dropNext(int count);
+    // From now on the module speaks the control words of the older cloud
+    // channel ("mkr-..."): its version, a password check, password changes,
+    // each word followed by trailingZeros zero bytes as some firmware pads
+    // them. Device requests go unanswered until the channel offered the
+    // right password; then the answer mode above serves them.
+    void setControlWords(const QString& version, const QString& password, int trailingZeros = 0);
+    bool isAccepted() const;
+    QString password() const;
+    // The control words taken, in order (device requests are in requests()).
+    QStringList controlWords() const;
+    // A signal-strength report, as the module sends one now and then.
+    bool sendSignalIntensity(int percent);
     void setRegister(quint16 address, quint16 value);
     quint16 registerValue(quint16 address) const;
     // Publishes bytes on the module's send topic as if the module had sent them.
@@ -60,6 +73,10 @@ private:
     static void onMessage(mosquitto*, void* obj, const mosquitto_message* message);
     void take(const QByteArray& request);
     QByteArray modbusAnswer(const QByteArray& request);
+    // Under the lock: the answer to a control word, or whether a device
+    // request must go unanswered.
+    QByteArray controlAnswer(const QString& word);
+    bool sendWord(const QByteArray& word);
 
     const QString moduleImei;
     mosquitto* mosq = nullptr;
@@ -70,4 +87,10 @@ private:
     bool subscribed = false;
     QHash<quint16, quint16> registers;
     QList<QByteArray> received;
+    bool controlWordsOn = false;
+    QString moduleVersion;
+    QString modulePassword;
+    int padding = 0;
+    bool accepted = false;
+    QStringList words;
 };

@@ -34,7 +34,14 @@ bool PlcCloudRelay::start(const QString& host, quint16 port)
                     Qt::QueuedConnection);
         return {};
     });
+    if (!controlVersion.isEmpty())
+        module->setControlWords(controlVersion, controlPassword);
     return module->start(host, port);
+}
+
+bool PlcCloudRelay::isAccepted() const
+{
+    return module && module->isAccepted();
 }
 
 void PlcCloudRelay::stop()

@@ -36,6 +36,14 @@ public:
     void stop();
 
     void setPieceSize(int bytes) { pieceSize = qMax(1, bytes); }
+    // Before start: the module verifies the older cloud channel with its
+    // control words first (Mqtt4GModuleSim::setControlWords).
+    void setControlWords(const QString& version, const QString& password)
+    {
+        controlVersion = version;
+        controlPassword = password;
+    }
+    bool isAccepted() const;
     QString id() const { return moduleId; }
     // Messages taken from the broker and published to it.
     int requestCount() const { return requests.load(); }
@@ -48,6 +56,8 @@ private:
     const QString moduleId;
     std::unique_ptr<Mqtt4GModuleSim> module;
     int pieceSize = defaultPieceSize;
+    QString controlVersion;
+    QString controlPassword;
     std::atomic<int> requests{0};
     std::atomic<int> published{0};
 };

@@ -4,6 +4,7 @@
 #include "O_O.h"
 #include "O_OComCreator.h"
 #include "O_OMqtt24G.h"
+#include "O_OMqtt2Creator_.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OPLCTableAll.h"
@@ -821,3 +822,13 @@ void O_ODevicePLC_Task::slot_upLoadTimer8266()
     buffer.truncate(acceptedUploadLength);
     uploadTimer->stop();
 }
+
+// The cloud router makes the task devices of its 4G modules (type 7); it
+// sits below this library and learns how from here.
+namespace {
+void registerPlcTaskWithCloudRouter()
+{
+    O_OMqtt2Creator_::setPlcTaskMaker([]() -> O_ODeviceBase* { return new O_ODevicePLC_Task; });
+}
+}
+Q_CONSTRUCTOR_FUNCTION(registerPlcTaskWithCloudRouter)

@@ -37,7 +37,7 @@ void O_OMqttReconnection::createReconnectTimer(QMqttClient* client, std::functio
 void O_OMqttReconnection::startReconnect()
 {
     if (reconnectTimer)
-        reconnectTimer->start(interval());
+        reconnectTimer->start(clientInterval());
 }
 
 void O_OMqttReconnection::stopReconnect()

@@ -1,8 +1,10 @@
 #pragma once
-// The reconnection shared by every MQTT client of the cloud link: while the
+// The reconnection shared by every MQTT client of the cloud links: while the
 // client is disconnected a repeating timer tries again, without limit; a tick
 // that finds an attempt under way stops the timer, and the next failure starts
 // it again.
+
+#include <QtGlobal>
 
 #include <functional>
 
@@ -21,6 +23,10 @@ public:
     // Repeating, child of the client; null until the client's set-up step.
     QTimer* reconnectTimer = nullptr;
 
+    // This client's own interval; 0 (the default) follows the process-wide one.
+    void setClientInterval(int ms) { ownInterval = qMax(0, ms); }
+    int clientInterval() const { return ownInterval > 0 ? ownInterval : interval(); }
+
 protected:
     // beforeTick runs at every tick before the decision (the older client's
     // debug line).
@@ -31,4 +37,7 @@ protected:
     // the callbacks follow (the topic pairs re-link and un-link there).
     void followConnection(QMqttClient* client, std::function<void()> onConnected = {},
                           std::function<void()> onDisconnected = {});
+
+private:
+    int ownInterval = 0;
 };
