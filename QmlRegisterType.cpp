@@ -1,6 +1,7 @@
 #include "QmlRegisterType.h"
 
 #include "AddDialog.h"
+#include "ApplicationPLCHistoryInkJet.h"
 #include "CommandPLC.h"
 #include "CommandVersion.h"
 #include "CommandVersionItem.h"
@@ -16,6 +17,7 @@
 #include "O_OCodeEditorRegister.h"
 #include "O_OFirmwareUpdate.h"
 #include "O_ODeviceCreator.h"
+#include "O_ODeviceUi.h"
 #include "O_OLayoutRegister.h"
 #include "O_OLineEditRegister.h"
 #include "O_OPLCControlMonitorRegister.h"
@@ -101,4 +103,9 @@ void myQmlRegisterType()
     registerO_OUiDesignerTypes();
     // The device centre's scanner imports the QR decoder's types.
     QZXing::registerQMLTypes();
+    // The ink-jet PLC's device page and its list rows.
+    // Its device property takes the registry's device objects.
+    qmlRegisterAnonymousType<O_ODeviceUi>("ApplicationPLCHistoryInkJet", 1);
+    registerOwnModule<ApplicationPLCHistoryInkJet>("ApplicationPLCHistoryInkJet");
+    registerOwnModule<ApplicationPLCHistoryInkJetListItem>("ApplicationPLCHistoryInkJetListItem");
 }

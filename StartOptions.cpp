@@ -20,6 +20,7 @@
 #include "Application.h"
 #include "ApplicationFont.h"
 #include "ApplicationImage.h"
+#include "ApplicationPLCHistory.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -441,6 +442,21 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return new ApplicationFont; }},
         {QStringLiteral("image"), QStringLiteral("Image screen: five pictures chosen by click or by a byte on a serial port"),
          [](const QStringList&) { return new ApplicationImage; }},
+        {QStringLiteral("inkjet"),
+         QStringLiteral("Ink-jet line history: the PLC's records and ink levels in live charts (Modbus TCP or serial)"),
+         [](const QStringList& arguments) -> QObject* {
+             // The PLC may be named after the root, HOST[:PORT]; else the line's address.
+             if (!arguments.isEmpty()) {
+                 Endpoint plc;
+                 const QString error = parseEndpoint(arguments.first(), ApplicationPLCHistory::plcPort(), &plc);
+                 if (!error.isEmpty()) {
+                     std::fprintf(stderr, "inkjet: %s\n", qPrintable(error));
+                     return nullptr;
+                 }
+                 ApplicationPLCHistory::setPlcEndpoint(plc.host, plc.port);
+             }
+             return new ApplicationPLCHistory;
+         }},
     };
     return roots;
 }

@@ -395,6 +395,9 @@ void tst_StartOptions::executable_data()
     QTest::newRow("lvglsim with a missing file") << QStringList{"--app", "lvglsim", "/nonexistent/screen.json"} << 1
                                                  << "" << "lvglsim: cannot read /nonexistent/screen.json";
     QTest::newRow("list names the project tools") << QStringList{"--app", "list"} << 0 << "speedtest" << "";
+    QTest::newRow("list names the ink-jet viewer") << QStringList{"--app", "list"} << 0 << "inkjet" << "";
+    QTest::newRow("inkjet with a bad PLC address") << QStringList{"--app", "inkjet", "h:0"} << 1 << ""
+                                                   << "inkjet: ";
 }
 
 void tst_StartOptions::executable()
