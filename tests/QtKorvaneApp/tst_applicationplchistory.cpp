@@ -580,6 +580,8 @@ void tst_ApplicationPLCHistory::pageSettersAndPortList()
     page->set_text(page->text);
     QCOMPARE(flushes.count() + texts.count(), 0);
     QVERIFY(!page->status);
+    // The legend's ten circles handed themselves over, one per index.
+    QCOMPARE(page->rects.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     O_OComCreator::instance()->setPortLister([] { return QStringList(); });
     QSignalSpy models(page->comboBox, &QQuickComboBox::modelChanged);
