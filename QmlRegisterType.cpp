@@ -1,6 +1,7 @@
 #include "QmlRegisterType.h"
 
 #include "AddDialog.h"
+#include "ApplicationPLCHistoryInkJet.h"
 #include "CommandPLC.h"
 #include "CommandVersion.h"
 #include "CommandVersionItem.h"
@@ -17,6 +18,7 @@
 #include "O_OCodeEditorRegister.h"
 #include "O_OFirmwareUpdate.h"
 #include "O_ODeviceCreator.h"
+#include "O_ODeviceUi.h"
 #include "O_OLayoutRegister.h"
 #include "O_OLineEditRegister.h"
 #include "O_OPLCControlMonitorRegister.h"
@@ -107,4 +109,9 @@ void myQmlRegisterType()
     registerOwnModule<PageDesigner>("PageDesigner");
     // The device centre's scanner imports the QR decoder's types.
     QZXing::registerQMLTypes();
+    // The ink-jet PLC's device page and its list rows.
+    // Its device property takes the registry's device objects.
+    qmlRegisterAnonymousType<O_ODeviceUi>("ApplicationPLCHistoryInkJet", 1);
+    registerOwnModule<ApplicationPLCHistoryInkJet>("ApplicationPLCHistoryInkJet");
+    registerOwnModule<ApplicationPLCHistoryInkJetListItem>("ApplicationPLCHistoryInkJetListItem");
 }

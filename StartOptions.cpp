@@ -22,6 +22,7 @@
 #include "ApplicationFont.h"
 #include "ApplicationImage.h"
 #include "XM_RIG_AgingEquipment.h"
+#include "ApplicationPLCHistory.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -478,6 +479,21 @@ const QList<AppRoot>& appRoots()
          [](const QStringList&) { return startPageDesigner(); }},
         {QStringLiteral("rig"), QStringLiteral("Burn-in rig: 16 zone controllers on Modbus TCP, port 8080"),
          [](const QStringList&) { return startRig(); }},
+        {QStringLiteral("inkjet"),
+         QStringLiteral("Ink-jet line history: the PLC's records and ink levels in live charts (Modbus TCP or serial)"),
+         [](const QStringList& arguments) -> QObject* {
+             // The PLC may be named after the root, HOST[:PORT]; else the line's address.
+             if (!arguments.isEmpty()) {
+                 Endpoint plc;
+                 const QString error = parseEndpoint(arguments.first(), ApplicationPLCHistory::plcPort(), &plc);
+                 if (!error.isEmpty()) {
+                     std::fprintf(stderr, "inkjet: %s\n", qPrintable(error));
+                     return nullptr;
+                 }
+                 ApplicationPLCHistory::setPlcEndpoint(plc.host, plc.port);
+             }
+             return new ApplicationPLCHistory;
+         }},
     };
     return roots;
 }

@@ -78,6 +78,8 @@ set(_app_resources
     QtKorvane/QtKorvane/Quicken.png=${PROJECT_SOURCE_DIR}/qml/images/Quicken.png
     main_ApplicationFont.qml=${PROJECT_SOURCE_DIR}/qml/main_ApplicationFont.qml
     ApplicationImageQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationImageQml.qml
+    ApplicationPLCHistoryQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationPLCHistoryQml.qml
+    ApplicationPLCHistoryInkJetQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationPLCHistoryInkJetQml.qml
     QtKorvane_zh_CN.qm=${_app_qm})
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)
@@ -115,3 +117,6 @@ target_link_libraries(QtKorvaneApp PUBLIC O_OLvglDesigner)
 target_link_libraries(QtKorvaneApp PUBLIC QCustomPlot)
 # The burn-in rig runs as the rig root.
 target_link_libraries(QtKorvaneApp PUBLIC XM_RIG)
+# The ink-jet history viewer's charts are QtCharts QML types; the tests read
+# their series.
+target_link_libraries(QtKorvaneApp PUBLIC Qt5::Charts)

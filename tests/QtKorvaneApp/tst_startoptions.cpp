@@ -396,6 +396,9 @@ void tst_StartOptions::executable_data()
                                                  << "" << "lvglsim: cannot read /nonexistent/screen.json";
     QTest::newRow("list names the project tools") << QStringList{"--app", "list"} << 0 << "speedtest" << "";
     QTest::newRow("list names the page designer") << QStringList{"--app", "list"} << 0 << "pagedesigner" << "";
+    QTest::newRow("list names the ink-jet viewer") << QStringList{"--app", "list"} << 0 << "inkjet" << "";
+    QTest::newRow("inkjet with a bad PLC address") << QStringList{"--app", "inkjet", "h:0"} << 1 << ""
+                                                   << "inkjet: ";
 }
 
 void tst_StartOptions::executable()

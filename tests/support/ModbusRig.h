@@ -127,10 +127,10 @@ public:
         return true;
     }
 
-    // Listens on 127.0.0.1 at a free port; port() tells which.
-    bool startTcp()
+    // Listens on 127.0.0.1 at `at`, or at a free port; port() tells which.
+    bool startTcp(quint16 at = 0)
     {
-        ctx = modbus_new_tcp("127.0.0.1", 0);
+        ctx = modbus_new_tcp("127.0.0.1", at);
         if (!ctx)
             return false;
         listenSocket = modbus_tcp_listen(ctx, 1);

@@ -19,10 +19,13 @@
 #include "Application.h"
 #include "ApplicationFont.h"
 #include "ApplicationImage.h"
+#include "ApplicationPLCHistory.h"
 #include "FontControllerSim.h"
 #include "ImageScreenSim.h"
+#include "InkJetPlcRing.h"
 #include "O_OApplicationFont.h"
 #include "O_OApplicationImage.h"
+#include "O_OApplicationPLCHistory.h"
 #include "O_OComCreator.h"
 #include "O_OCustomPlotSpeedTest.h"
 #include "O_OKeyValueModel.h"
@@ -71,6 +74,7 @@ private slots:
     void fontTool();
     void imageTool();
     void speedTestMidStream();
+    void inkJetViewer();
 };
 
 void tst_ProjectRootScreens::initTestCase()
@@ -178,6 +182,51 @@ void tst_ProjectRootScreens::speedTestMidStream()
     if (onXServer()) {
         QVERIFY(distinctColours(window->grabWindow()) > 3);
         QVERIFY(saveScreen(window, QStringLiteral("speedtest_midstream.png")));
+    }
+}
+
+// Six minutes of the line's history read from libmodbus: the five charts
+// with their set points and the eight ink levels.
+void tst_ProjectRootScreens::inkJetViewer()
+{
+    InkJetPlcRing ring;
+    const QDateTime start(QDate(2026, 3, 2), QTime(10, 0, 0), Qt::LocalTime);
+    // 36 steps of 10 s, five readings each and the set points twice: 184
+    // records, within the ring's 198 slots.
+    for (int step = 0; step < 36; ++step) {
+        const QDateTime at = start.addSecs(step * 10);
+        const quint16 wave = quint16(step % 12 < 6 ? step % 6 : 6 - step % 6);
+        ring.append(at, 4, 0, quint16(-20 - 5 * wave) & 0xFF);
+        ring.append(at, 6, 0, quint16(450 + 20 * wave));
+        ring.append(at, 7, 0, quint16(235 + 10 * wave));
+        ring.append(at, 8, 0, quint16(380 + 15 * wave));
+        ring.append(at, 10, quint16(520 - 12 * wave), 0);
+        if (step % 18 == 0) {
+            ring.append(at, 5, 0, quint16(-30) & 0xFF);
+            ring.append(at, 9, 0, 400);
+        }
+    }
+    const int records = ring.head;
+    QCOMPARE(records, 184);
+    ring.setLevels({95, 80, 62, 47, 33, 18, 71, 100});
+    QVERIFY(ring.startTcp());
+    ApplicationPLCHistory::setPlcEndpoint(QStringLiteral("127.0.0.1"), ring.port());
+    std::unique_ptr<QObject> root(findAppRoot(QStringLiteral("inkjet"))->start(QStringList()));
+    auto* viewer = qobject_cast<ApplicationPLCHistory*>(root.get());
+    QVERIFY(viewer && viewer->page);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer->window));
+    QCOMPARE(viewer->window->size(), QSize(1280, 720));
+    QCOMPARE(viewer->window->title(), QStringLiteral("历史记录"));
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(records)), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->page->text->text().startsWith(QStringLiteral("已连接")), 20000);
+    // The levels came in: the last tank's text shows the PLC's value.
+    QSignalSpy levels(viewer->page.data(), &O_OApplicationPLCHistory::setWater);
+    QTRY_VERIFY_WITH_TIMEOUT(levels.count() >= 8, 20000);
+    const QList<ScreenFinding> findings = checkWindow(viewer->window, {});
+    QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
+    if (onXServer()) {
+        QVERIFY(distinctColours(viewer->window->grabWindow()) > 3);
+        QVERIFY(saveScreen(viewer->window, QStringLiteral("inkjet_viewer.png")));
     }
 }
 

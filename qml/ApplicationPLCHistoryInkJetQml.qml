@@ -1,0 +1,11 @@
+import QtQuick 2.15
+import ApplicationPLCHistoryInkJet 1.0
+
+Item {
+    id: root
+
+    ApplicationPLCHistoryInkJet {
+        root: root
+        device: Dv
+    }
+}

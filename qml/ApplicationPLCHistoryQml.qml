@@ -1,0 +1,331 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import QtCharts 2.2
+import O_OApplicationPLCHistory 1.0
+import O_OTextCenterAuto 1.0
+import O_OTextLeftAuto 1.0
+import O_OLineTop 1.0
+
+Item {
+    id: root
+
+    // The chart shown alone after a double click; null shows every chart.
+    property var soloChart: null
+    // Points further back than this behind the newest one leave the series.
+    readonly property double keptMs: 24 * 3600 * 1000
+
+    function appendPoint(chart, series, dateTimeMin, dateTimeMax, value) {
+        var newest = dateTimeMax.getTime()
+        series.append(newest, value)
+        var old = 0
+        while (old < series.count && series.at(old).x < newest - keptMs)
+            ++old
+        if (old > 0)
+            series.removePoints(0, old)
+        chart.timeAxis.min = dateTimeMin
+        chart.timeAxis.max = dateTimeMax
+    }
+
+    function toggleSolo(chart) {
+        soloChart = soloChart === null ? chart : null
+    }
+
+    O_OApplicationPLCHistory {
+        id: page
+        root: root
+        comboBox: comboBox
+        flush: flush
+        open: open
+        text: text
+        status: status
+
+        onAppendPressure: {
+            appendPoint(pressureChart, pressureChart.leftSeries, dateTimeMin, dateTimeMax, value)
+            pressureChart.leftSeries.name = "当前负压:" + value + "KPa"
+        }
+        onAppendPressureSetting: {
+            appendPoint(pressureChart, pressureChart.rightSeries, dateTimeMin, dateTimeMax, value)
+            pressureChart.rightSeries.name = "负压设置:" + value + "KPa"
+        }
+        onAppendInkBoxTemp: {
+            appendPoint(inkBoxChart, inkBoxChart.leftSeries, dateTimeMin, dateTimeMax, value)
+            inkBoxChart.leftSeries.name = "墨盒温度:" + value + "℃"
+        }
+        onAppendInkBoxTempSetting: {
+            appendPoint(inkBoxChart, inkBoxChart.rightSeries, dateTimeMin, dateTimeMax, value)
+            inkBoxChart.rightSeries.name = "墨盒设定:" + value + "℃"
+        }
+        onAppendAmbientTemp: {
+            appendPoint(ambientChart, ambientChart.leftSeries, dateTimeMin, dateTimeMax, value)
+            ambientChart.leftSeries.name = "环境温度:" + value + "℃"
+        }
+        onAppendAmbientHumidity: {
+            appendPoint(humidityChart, humidityChart.leftSeries, dateTimeMin, dateTimeMax, value)
+            humidityChart.leftSeries.name = "环境湿度:" + value + "%RH"
+        }
+        onAppendInkBucketTemp: {
+            appendPoint(inkBucketChart, inkBucketChart.leftSeries, dateTimeMin, dateTimeMax, value)
+            inkBucketChart.leftSeries.name = "墨桶温度:" + value + "℃"
+        }
+        onSetWater: {
+            if (indexT >= 0 && indexT < levels.count)
+                levels.itemAt(indexT).level = water
+        }
+        onShowAmbientLabel: ambientChart.showLabel(x, y)
+        onHideAmbientLabel: ambientChart.hoverLabel.visible = false
+        onShowPressureLabel: pressureChart.showLabel(x, y)
+        onHidePressureLabel: pressureChart.hoverLabel.visible = false
+        onShowInkBoxLabel: inkBoxChart.showLabel(x, y)
+        onHideInkBoxLabel: inkBoxChart.hoverLabel.visible = false
+        onShowInkBucketLabel: inkBucketChart.showLabel(x, y)
+        onHideInkBucketLabel: inkBucketChart.hoverLabel.visible = false
+        onShowHumidityLabel: humidityChart.showLabel(x, y)
+        onHideHumidityLabel: humidityChart.hoverLabel.visible = false
+    }
+
+    component HistoryChart: ChartView {
+        id: chart
+        property alias timeAxis: timeAxis
+        property alias leftSeries: leftSeries
+        property alias rightSeries: rightSeries
+        property alias hoverLabel: hoverLabel
+        property string leftName
+        property string rightName
+        property bool rightShown: false
+        property real minY: 0
+        property real maxY: 100
+        // The page's check operation for this chart.
+        property string check
+
+        function showLabel(x, y) {
+            var at = chart.mapToPosition(Qt.point(x, y), leftSeries)
+            hoverLabel.x = at.x
+            hoverLabel.y = at.y
+            hoverText.text = y
+            hoverLabel.visible = true
+        }
+
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.preferredWidth: 1
+        Layout.preferredHeight: 1
+        legend.visible: true
+        antialiasing: true
+        visible: root.soloChart === null || root.soloChart === chart
+
+        DateTimeAxis {
+            id: timeAxis
+            format: "hh:mm"
+            tickCount: 6
+            min: new Date()
+            max: new Date()
+        }
+        ValueAxis { id: leftAxis; min: chart.minY; max: chart.maxY; tickCount: 6 }
+        ValueAxis { id: rightAxis; min: chart.minY; max: chart.maxY; tickCount: 6 }
+        LineSeries {
+            id: leftSeries
+            name: chart.leftName
+            width: 1
+            axisX: timeAxis
+            axisY: leftAxis
+        }
+        LineSeries {
+            id: rightSeries
+            name: chart.rightName
+            width: 1
+            visible: chart.rightShown
+            axisX: timeAxis
+            axisYRight: rightAxis
+        }
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onPositionChanged: page[chart.check](chart.mapToValue(Qt.point(mouse.x, mouse.y), leftSeries).x)
+            onExited: hoverLabel.visible = false
+            onDoubleClicked: root.toggleSolo(chart)
+            onWheel: {
+                var steps = wheel.angleDelta.y / 120
+                if (steps > 0)
+                    chart.zoomIn()
+                else if (steps < 0)
+                    chart.zoomOut()
+            }
+        }
+        Rectangle {
+            id: hoverLabel
+            width: 50
+            height: 30
+            visible: false
+            border.width: 1
+            border.color: "red"
+            O_OTextCenterAuto {
+                id: hoverText
+                anchors.fill: parent
+                anchors.margins: 1
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 5
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 60
+            Layout.maximumHeight: 60
+            Layout.minimumHeight: 60
+            visible: root.soloChart === null
+
+            ComboBox { id: comboBox; Layout.preferredWidth: 200 }
+            Button { id: flush; text: "刷新" }
+            Button { id: open; text: "打开" }
+            O_OTextLeftAuto {
+                id: text
+                text: "未打开串口"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+        }
+
+        // The two rows share the height equally.
+        RowLayout {
+            id: firstRow
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: 1
+            visible: root.soloChart === null || root.soloChart === pressureChart || root.soloChart === inkBoxChart
+
+            ColumnLayout {
+                id: water
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                spacing: 0
+                visible: root.soloChart === null
+
+                // The tank states' legend; kept hidden.
+                Row {
+                    Layout.preferredHeight: 0
+                    visible: false
+                    Repeater {
+                        model: [["缺墨", "lightblue"], ["正常", "lightgreen"], ["故障", "lightcoral"]]
+                        Rectangle { width: 40; height: 20; color: modelData[1]; Text { text: modelData[0] } }
+                    }
+                    Repeater {
+                        model: 10
+                        Rectangle {
+                            id: circle
+                            width: 20
+                            height: 20
+                            radius: 10
+                            color: "grey"
+                            Text { anchors.centerIn: parent; text: index }
+                            Component.onCompleted: page.addRect(index, circle)
+                        }
+                    }
+                }
+                O_OLineTop { Layout.fillWidth: true; Layout.preferredHeight: 1 }
+                RowLayout {
+                    id: tanks
+                    objectName: "tanks"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Repeater {
+                        id: levels
+                        model: 8
+                        ColumnLayout {
+                            property int level: 100
+                            objectName: "tank" + (index + 1)
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            spacing: 0
+                            O_OTextCenterAuto {
+                                objectName: "levelText"
+                                text: level + "%"
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: 20
+                            }
+                            Item {
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                Rectangle {
+                                    objectName: "levelBar"
+                                    anchors.bottom: parent.bottom
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    width: parent.width * 0.6
+                                    height: Math.max(1, Math.min(1000, (tanks.height - 40) / 100 * level))
+                                    color: "blue"
+                                }
+                            }
+                            O_OTextCenterAuto {
+                                text: index + 1
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: 20
+                            }
+                        }
+                    }
+                }
+            }
+            HistoryChart {
+                id: pressureChart
+                objectName: "pressureChart"
+                title: "负压"
+                leftName: "当前负压"
+                rightName: "当前负压设置"
+                rightShown: true
+                minY: -10
+                maxY: 10
+                check: "checkPressureData"
+            }
+            HistoryChart {
+                id: inkBoxChart
+                objectName: "inkBoxChart"
+                title: "二级墨盒温度"
+                leftName: "墨盒温度"
+                rightName: "墨盒温度设置"
+                rightShown: true
+                minY: 0
+                maxY: 100
+                check: "checkInkBoxData"
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: 1
+            visible: root.soloChart === null || root.soloChart === ambientChart || root.soloChart === humidityChart
+                     || root.soloChart === inkBucketChart
+
+            HistoryChart {
+                id: ambientChart
+                objectName: "ambientChart"
+                title: "环境温度"
+                leftName: "环境温度"
+                minY: 0
+                maxY: 60
+                check: "checkAmbientData"
+            }
+            HistoryChart {
+                id: humidityChart
+                objectName: "humidityChart"
+                title: "环境湿度"
+                leftName: "环境湿度"
+                minY: 0
+                maxY: 100
+                check: "checkHumidityData"
+            }
+            HistoryChart {
+                id: inkBucketChart
+                objectName: "inkBucketChart"
+                title: "墨桶温度"
+                leftName: "墨桶温度"
+                minY: 0
+                maxY: 100
+                check: "checkInkBucketData"
+            }
+        }
+    }
+}
