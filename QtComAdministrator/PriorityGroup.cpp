@@ -75,7 +75,7 @@ void PriorityGroup::idle()
 void PriorityGroup::release(Senders* sender)
 {
     if (sender && !isLoopContains(sender) && !receivers.contains(sender))
-        delete sender;
+        dispose(sender);
 }
 
 void PriorityGroup::tryWriteNow()
@@ -123,14 +123,14 @@ void PriorityGroup::writeSender(Senders* sender, bool emergency)
     if (!sender)
         return;
     if (!sender->device || sender->name == -1 || sender->data.isEmpty()) {
-        delete sender;
+        dispose(sender);
         return;
     }
     // The same object twice would be freed twice.
     if (sendersList.contains(sender))
         return;
     if (isSendersCotains(sender)) {
-        delete sender;
+        dispose(sender);
         return;
     }
     if (emergency && sendersList.size() >= 2)
@@ -182,8 +182,23 @@ void PriorityGroup::receive(QByteArray byteData)
         return;
     }
     Senders* head = sendersList.first();
-    if (head && head->device)
-        head->device->receiveDatas(head, byteData);
+    if (!head || !head->device)
+        return;
+    m_receiving = head;
+    head->device->receiveDatas(head, byteData);
+    m_receiving = nullptr;
+    if (m_receivingFreed) {
+        m_receivingFreed = false;
+        delete head;
+    }
+}
+
+void PriorityGroup::dispose(Senders* sender)
+{
+    if (sender && sender == m_receiving)
+        m_receivingFreed = true;
+    else
+        delete sender;
 }
 
 void PriorityGroup::writeNext(int finished)
@@ -307,7 +322,7 @@ void PriorityGroup::deleteDevice(O_ODeviceBase* device, int name)
     doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
     for (Senders* sender : qAsConst(doomed)) {
         if (!receivers.contains(sender))
-            delete sender;
+            dispose(sender);
     }
 }
 
@@ -330,7 +345,7 @@ void PriorityGroup::addLoopSenders(int interval, const QList<Senders*>& senders)
             if (loop.value().second.contains(sender))
                 continue;
             if (equal)
-                delete sender;
+                dispose(sender);
             else
                 joining.append(sender);
         }
@@ -428,7 +443,7 @@ void PriorityGroup::deleteOneLoopSenders(int interval)
     for (Senders* sender : members) {
         sendersList.removeAll(sender);
         if (!isLoopContains(sender) && !receivers.contains(sender))
-            delete sender;
+            dispose(sender);
     }
 }
 
@@ -445,7 +460,7 @@ void PriorityGroup::deleteAllSenders()
     sendersList.clear();
     for (Senders* sender : queued) {
         if (!receivers.contains(sender))
-            delete sender;
+            dispose(sender);
     }
 }
 

@@ -91,6 +91,11 @@ public slots:
 
 private:
     void idle();
+    // Frees a request, or, while its reply is being handled, when that ends:
+    // the handler may clear the group and still read the request after.
+    void dispose(Senders* sender);
+    Senders* m_receiving = nullptr;
+    bool m_receivingFreed = false;
     void setStatus(Status value);
     // Frees a request that left the queue, unless a loop or the receivers
     // still hold it.

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <memory>
+
 #include "O_ODeviceUi.h"
 #include "O_OMqtt24G.h"
 #include "PriorityGroup.h"
@@ -32,7 +34,29 @@ public:
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
+// Lives as long as the request that carries it.
+struct LifeMark
+{
+    std::shared_ptr<int> life;
+};
+
+// A device whose reply handling clears its group, as a refused firmware does.
+class ClearingDevice : public O_ODeviceUi
+{
+public:
+    std::weak_ptr<int> requestLife;
+    bool aliveAfterClear = false;
+
+    void dealWithDatas() override
+    {
+        priorityGroup->clear();
+        aliveAfterClear = !requestLife.expired();
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(LifeMark)
 
 class tst_O_ODeviceBase : public QObject
 {
@@ -50,6 +74,7 @@ private slots:
     void modbusReplyFramedForItsRequest();
     void bindingsReachOnlyTheirObject();
     void bindKindsAndNames();
+    void replyHandlerMayClearItsGroup();
 };
 
 void tst_O_ODeviceBase::framing_data()
@@ -342,6 +367,27 @@ void tst_O_ODeviceBase::receiversHearOnlyAnIdleLink()
     QCOMPARE(shorts.size(), 1);
     QVERIFY(device.priorityGroup->sendersList.isEmpty());
     QCOMPARE(device.priorityGroup->receivers.size(), 1);
+}
+
+// The handler clears the group while its request is still read after it
+// (the next write looks at the request): freed only once the reply is done.
+void tst_O_ODeviceBase::replyHandlerMayClearItsGroup()
+{
+    QtComAdmin admin;
+    admin.setCurrentIndex(0);
+    ClearingDevice device;
+    device.priorityGroup = admin.addDevices(0, &device);
+    Senders* read = device.sendersModbus03(O_ODeviceBase::ModbusRTU, 0, 1);
+    auto life = std::make_shared<int>(0);
+    device.requestLife = life;
+    read->variant = new QVariant(QVariant::fromValue(LifeMark{life}));
+    life.reset();
+    device.writeSender(read, false);
+    QCOMPARE(device.priorityGroup->sendersList.size(), 1);
+    admin.receive(hex("0103021234b533"));
+    QVERIFY2(device.aliveAfterClear, "the request was freed while its reply was being handled");
+    QVERIFY(device.requestLife.expired());
+    QVERIFY(device.priorityGroup->sendersList.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_O_ODeviceBase)
