@@ -3,6 +3,7 @@
 #include "FolderItem.h"
 #include "QtMyFile.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -197,11 +198,12 @@ void FolderSections::addFileItem(int modelIndex, int index, FolderItem* fileItem
             if (found != sections.end() && found->fileItems.value(index) == fileItem)
                 found->fileItems.remove(index);
         });
+        // Queued: the entry may be gone (a refill) before the call runs.
         connect(
             fileItem, &FolderItem::isSelectChanged, this,
-            [this, modelIndex, fileItem] {
-                if (fileItem->isSelect)
-                    markOnly(modelIndex, fileItem);
+            [this, modelIndex, item = QPointer<FolderItem>(fileItem)] {
+                if (item && item->isSelect)
+                    markOnly(modelIndex, item);
             },
             Qt::QueuedConnection);
 
