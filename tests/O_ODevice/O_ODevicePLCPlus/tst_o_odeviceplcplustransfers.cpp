@@ -883,10 +883,12 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
     placed->confirmed(Tr::instance()->ok);
     QVERIFY(lines.last().endsWith(Tr::instance()->notHaveDeviceCanUpgrade));
     placed->confirmed(Tr::instance()->cancel);
-    // Nothing was queued: a packet would wait in the link for its answer.
+    // Nothing was queued: a packet would reach the controller once the link
+    // has sent what it holds (on a busy machine another request may still
+    // be in flight at this point, so the queue itself is not the measure).
     for (int round = 0; round < 2; ++round)
         QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
-    QVERIFY(queueEmpty(rig));
+    QVERIFY(drained(rig));
     QCOMPARE(rig.sim.frameCount(PlcSim::Kind::FirmwarePacket), 2 * sent);
 }
 
