@@ -526,8 +526,12 @@ void tst_RegisterPanels::replyOfAnotherLengthIsIgnored()
     QCOMPARE(modelText(panel, 0), QStringLiteral("11.11"));
     const QList<PlcSim::Frame> polls = sim->sim.modbusFrames(poll);
     QVERIFY(polls.size() >= before + 2);
-    // Shown after the second poll from the change, not after the first.
-    QVERIFY(changedAt > polls.at(before + 1).atMs);
+    // Shown after the second poll from the change, not after the first. The
+    // simulator answers in this thread, so the reply can show within the
+    // millisecond the poll was logged in.
+    QVERIFY2(changedAt >= polls.at(before + 1).atMs,
+             qPrintable(QStringLiteral("shown at %1 ms, second poll at %2 ms")
+                            .arg(changedAt).arg(polls.at(before + 1).atMs)));
 }
 
 void tst_RegisterPanels::controllerOnTheWifiDirectLink()
