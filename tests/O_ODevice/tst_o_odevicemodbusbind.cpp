@@ -236,7 +236,9 @@ void tst_O_ODeviceModbusBind::silentPollsGoOn()
     rig.sim.setSilent(2);
     QSignalSpy polls(&rig.device, &O_ODeviceModbusPlus::received03UShort);
     QSignalSpy overtime(&rig.link, &O_OComAdminPlus::overtimeOccurred);
-    rig.device.bind03UShort("A", 0, 1, 10, 30, 0);
+    // The time-out is long enough that an answered poll never reaches it on
+    // a busy machine, short enough that two silent ones pass quickly.
+    rig.device.bind03UShort("A", 0, 1, 10, 400, 0);
     QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, waitMs);
     QCOMPARE(overtime.count(), 2);
 }

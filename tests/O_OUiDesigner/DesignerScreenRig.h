@@ -112,10 +112,18 @@ public:
     }
 
     // Qt Test types into widgets only: one key after another into a window.
+    // A window that lost activation takes the keys but its items have no
+    // active focus, so each key waits until the window is active again (an
+    // activation queued earlier can land while a busy machine types).
     static void typeKeys(QWindow* target, const QString& keys)
     {
-        for (const QChar key : keys)
+        for (const QChar key : keys) {
+            if (!target->isActive()) {
+                target->requestActivate();
+                QTest::qWaitForWindowActive(target);
+            }
             QTest::keyClick(target, key.toLatin1());
+        }
     }
 
     QQuickWindow* window = nullptr;
