@@ -33,6 +33,7 @@
 #include "PagePointDeviceItem.h"
 #include "PlcCloudRelay.h"
 #include "PlcSim.h"
+#include "PortListerReset.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -190,6 +191,7 @@ class tst_SharedCloud : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     // First: once a cloud driver is the Lua tab's current one, its tool bar
     // only queries that driver and never opens a serial port again.
     void luaPageFixedPortLeavesThePlcLink();
@@ -246,6 +248,11 @@ void tst_SharedCloud::initTestCase()
     connect(app, &Application::addMsgBottom, &collector, [this](const QString& line) { messages << line; });
     QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
     QVERIFY(openProgram(QStringLiteral("shared")));
+}
+
+void tst_SharedCloud::cleanupTestCase()
+{
+    TestSupport::forgetPortLister();
 }
 
 void tst_SharedCloud::setPorts(const QStringList& names)
