@@ -1,0 +1,41 @@
+#include "O_OFirmwarePackets.h"
+
+#include "O_O.h"
+
+#include <QRandomGenerator>
+
+QByteArray O_OFirmwarePackets::packet(int n, const QByteArray& payload)
+{
+    QByteArray bytes = QByteArray::fromHex("EEEE00") + char(n & 0xFF) + payload.left(PayloadSize);
+    bytes.append(QByteArray(PacketSize - 2 - bytes.size(), char(0xFF)));
+    return O_O::byte_plcCheckCode(QString::fromLatin1(bytes.toHex()));
+}
+
+QByteArray O_OFirmwarePackets::randomPacket(int n, QRandomGenerator* random)
+{
+    QByteArray filler(PayloadSize, Qt::Uninitialized);
+    for (int i = 0; i < PayloadSize; ++i)
+        filler[i] = char(random->generate() >> 24);
+    return packet(n, filler);
+}
+
+QList<QByteArray> O_OFirmwarePackets::cut(const QByteArray& file, QRandomGenerator* random)
+{
+    QList<QByteArray> packets;
+    int offset = 0;
+    for (int n = 1;; ++n) {
+        const int left = file.size() - offset;
+        if (left <= PayloadSize) {
+            if (left > 0)
+                packets.append(packet(n, file.mid(offset)));
+            break;
+        }
+        if (n == 1 || n == 10) {
+            packets.append(randomPacket(n, random));
+        } else {
+            packets.append(packet(n, file.mid(offset, PayloadSize)));
+            offset += PayloadSize;
+        }
+    }
+    return packets;
+}
