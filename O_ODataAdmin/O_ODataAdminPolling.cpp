@@ -70,11 +70,6 @@ void O_ODataAdmin::qmlSwitchSender(int page, int nameType)
     Q_UNUSED(nameType)
 }
 
-void O_ODataAdmin::senderClear(int kind)
-{
-    Q_UNUSED(kind)
-}
-
 bool O_ODataAdmin::cvalIs32Bit() const
 {
     return false;
