@@ -283,4 +283,16 @@ private:
 public:
     // --- Further duties of this object are declared below, each in a
     // block of its own (polling sets, program text, firmware, editing). ---
+
+    // Monitor polling: the Modbus reads each monitor page's kind needs, and
+    // the rebuilding of the current link's polling when a page changes
+    // (senderClear stops a kind).
+public:
+    // New requests the caller owns until it hands them to a handler.
+    QList<Sender*> switchSender(int kind);
+    void awakeAllMonitor();
+    Q_INVOKABLE void qmlSwitchSender(int page, int nameType);
+    // Cval is a 32-bit pair from register 600 on firmware above 4.4, else one
+    // register from 350: the version the current link identified decides.
+    bool cvalIs32Bit() const;
 };
