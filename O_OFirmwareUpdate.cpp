@@ -116,22 +116,12 @@ void O_OFirmwareUpdate::firmwareCreateRadom(int n)
 
 void O_OFirmwareUpdate::firmwareOpenFile(QString path)
 {
-    if (path.isEmpty()) {
-        firmwareShowMessage(QStringLiteral("文件路径不能为空!"));
+    QByteArray data;
+    QString failure;
+    if (!O_OFirmwarePackets::readFile(path, &data, &failure)) {
+        firmwareShowMessage(failure);
         return;
     }
-    // A "file:" URL opens at its local path: cutting "file:///" alone would
-    // lose the leading slash of an absolute Linux path.
-    if (path.startsWith(QLatin1String("file:")))
-        path = QUrl(path).toLocalFile();
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        firmwareShowMessage(QStringLiteral("文件打开失败!"));
-        return;
-    }
-    const QByteArray data = file.readAll();
-    file.close();
     packetList.clear();
     set_firmwareFileSize(qulonglong(data.size()));
     packetList = O_OFirmwarePackets::cut(data, QRandomGenerator::global());

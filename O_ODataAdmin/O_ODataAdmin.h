@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -110,6 +111,10 @@ public:
     QList<QByteArray> firmwarePackets;
     int homePage = -1;
     O_OPLCWifiDirectDevice* wifiDirectDevice = nullptr;
+    // Where the Wi-Fi direct server listens once created: any address, the
+    // port the controller's firmware dials; tests narrow it to loopback.
+    QHostAddress wifiDirectListenAddress{QHostAddress::Any};
+    quint16 wifiDirectListenPort = 5000;
     // Each interface and register model appends itself when made (through
     // appendTracked), and leaves its list when destroyed, so no list keeps
     // a dangling pointer for QML or the handlers to call.
@@ -283,6 +288,18 @@ private:
 public:
     // --- Further duties of this object are declared below, each in a
     // block of its own (polling sets, program text, firmware, editing). ---
+
+    // Monitor polling: the Modbus reads each monitor page's kind needs, and
+    // the rebuilding of the current link's polling when a page changes
+    // (senderClear stops a kind).
+public:
+    // New requests the caller owns until it hands them to a handler.
+    QList<Sender*> switchSender(int kind);
+    void awakeAllMonitor();
+    Q_INVOKABLE void qmlSwitchSender(int page, int nameType);
+    // Cval is a 32-bit pair from register 600 on firmware above 4.4, else one
+    // register from 350: the version the current link identified decides.
+    bool cvalIs32Bit() const;
 
     // --- Program text: the whole program as the program file's text and
     // back; the delayed save writes it to the open program file. ---

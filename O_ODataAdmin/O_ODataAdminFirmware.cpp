@@ -7,10 +7,8 @@
 #include "Sender.h"
 #include "Tr.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QUrl>
 
 void O_ODataAdmin::firmwareShowMessage(const QString& text)
 {
@@ -19,22 +17,10 @@ void O_ODataAdmin::firmwareShowMessage(const QString& text)
 
 void O_ODataAdmin::firmwareOpenFile(QString filePath)
 {
-    if (filePath.isEmpty()) {
-        firmwareShowMessage(QStringLiteral("文件路径不能为空!"));
-        return;
-    }
-    // A "file:" URL opens at its local path: cutting "file:///" alone would
-    // lose the leading slash of an absolute Linux path.
-    if (filePath.startsWith(QLatin1String("file:")))
-        filePath = QUrl(filePath).toLocalFile();
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        firmwareShowMessage(QStringLiteral("文件打开失败!"));
-        return;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        firmwareShowMessage(QStringLiteral("文件打开失败!"));
+    QByteArray data;
+    QString failure;
+    if (!O_OFirmwarePackets::readFile(filePath, &data, &failure)) {
+        firmwareShowMessage(failure);
         return;
     }
     firmwarePackets = O_OFirmwarePackets::cut(data, QRandomGenerator::global());

@@ -5,9 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include "BenchFullProgram.h"
+#include "BenchQtMain.h"
 #include "O_ODataAdmin.h"
 #include "O_OPLCDevice.h"
 
@@ -44,10 +43,4 @@ BENCHMARK(BM_LegacyComposeProgram)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+KORVANE_BENCHMARK_QAPPLICATION_MAIN()

@@ -2,7 +2,33 @@
 
 #include "O_O.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QUrl>
+
+bool O_OFirmwarePackets::readFile(QString path, QByteArray* data, QString* failure)
+{
+    if (path.isEmpty()) {
+        *failure = QStringLiteral("文件路径不能为空!");
+        return false;
+    }
+    // A "file:" URL opens at its local path: cutting "file:///" alone would
+    // lose the leading slash of an absolute Linux path.
+    if (path.startsWith(QLatin1String("file:")))
+        path = QUrl(path).toLocalFile();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *failure = QStringLiteral("文件打开失败!");
+        return false;
+    }
+    *data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *failure = QStringLiteral("文件打开失败!");
+        return false;
+    }
+    return true;
+}
 
 QByteArray O_OFirmwarePackets::packet(int n, const QByteArray& payload)
 {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 class QRandomGenerator;
 
@@ -16,6 +17,10 @@ class O_OFirmwarePackets
 public:
     static constexpr int PayloadSize = 6144;
     static constexpr int PacketSize = PayloadSize + 6;
+
+    // Reads a firmware file given as a path or as a "file:" URL, as the
+    // QML file dialogs give it. On failure, the page's message says why.
+    static bool readFile(QString path, QByteArray* data, QString* failure);
 
     // Every packet of a file in sending order; none for an empty file.
     static QList<QByteArray> cut(const QByteArray& file, QRandomGenerator* random);

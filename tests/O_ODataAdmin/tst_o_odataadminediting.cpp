@@ -86,7 +86,6 @@ void tst_O_ODataAdminEditing::initTestCase()
     admin = new O_ODataAdmin;
     // The start-up flip ends on 67 before any test reads a numbering.
     QTRY_COMPARE(admin->taskType, 67);
-    QTest::qWait(10);
     admin->autosaveInterval = 300;
     admin->set_itemPLC(&item);
     for (auto it = admin->taskTables.cbegin(); it != admin->taskTables.cend(); ++it) {
@@ -335,7 +334,7 @@ void tst_O_ODataAdminEditing::delayedSaveWritesOnceAfterTheLastChange()
     QVERIFY2(clock.elapsed() - lastChange >= admin->autosaveInterval - 20,
              qPrintable(QString::number(clock.elapsed() - lastChange)));
     QCOMPARE(readText(path), admin->programText());
-    QVERIFY(readText(path).contains(QStringLiteral("\t\tJump 001\t\n")) || readText(path).contains("Jump 001"));
+    QVERIFY(readText(path).contains(QStringLiteral("\tJump 001\t")));
     QVERIFY(!admin->autosaveTimer.isActive());
 }
 

@@ -1,9 +1,12 @@
+#include "O_OComAdminBase.h"
 #include "O_ODataAdmin.h"
 #include "O_OFirmwarePackets.h"
+#include "QtComAdministrator.h"
 #include "TempDocuments.h"
 #include "Tr.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QtTest>
@@ -39,6 +42,7 @@ private slots:
     void failedOpenKeepsThePackets_data();
     void failedOpenKeepsThePackets();
     void writeWithoutDeviceSendsNothing();
+    void writeQueuesTheFileOfTheClick();
 };
 
 void tst_O_ODataAdminFirmware::initTestCase()
@@ -123,6 +127,46 @@ void tst_O_ODataAdminFirmware::writeWithoutDeviceSendsNothing()
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().first().toString().endsWith(Tr::instance()->notHaveDeviceCanUpgrade));
     admin->clearDevice(QStringLiteral("COM9"));
+}
+
+void tst_O_ODataAdminFirmware::writeQueuesTheFileOfTheClick()
+{
+    // The Wi-Fi direct link's handler, listening on loopback only.
+    admin->wifiDirectListenAddress = QHostAddress::LocalHost;
+    admin->wifiDirectListenPort = 0;
+    admin->createPLCWifiDirect();
+    QVERIFY(admin->wifiDirectDevice);
+    admin->pointDevice(QStringLiteral("WifiDirect"));
+    QtComAdministrator* handler = admin->getComNameAdministrator(QStringLiteral("WifiDirect"));
+    QVERIFY(handler);
+    QCOMPARE(admin->pointPlcAdministrators(), QList<QtComAdministrator*>{handler});
+
+    const QString first = writeFirmware(m_home.documents() + QStringLiteral("/first.bin"), 20000);
+    const QString second = writeFirmware(m_home.documents() + QStringLiteral("/second.bin"), 100);
+    admin->firmwareOpenFile(first);
+    const QList<QByteArray> clicked = admin->firmwarePackets;
+    QSignalSpy lines(admin, &O_ODataAdmin::firmwareTextAppend);
+    admin->firmwareWrite();
+    // Another file opened before the posted call runs: the update sends what
+    // was open at the click.
+    admin->firmwareOpenFile(second);
+    QCOMPARE(admin->firmwarePackets.size(), 1);
+    QTRY_COMPARE(lines.size(), 1);
+    const Tr* words = Tr::instance();
+    QVERIFY2(lines.first().first().toString().endsWith(words->total + " 5 " + words->package),
+             qPrintable(lines.first().first().toString()));
+    QCOMPARE(handler->sendersList.size(), clicked.size());
+    for (int i = 0; i < clicked.size(); ++i) {
+        const Sender* sender = handler->sendersList.at(i);
+        QCOMPARE(sender->name, int(O_OComAdminBase::Upgrade));
+        QCOMPARE(sender->data, QString::fromLatin1(clicked.at(i).toHex()));
+        QCOMPARE(sender->isHex, 1);
+        QCOMPARE(sender->isReceiveHex, 1);
+        QCOMPARE(sender->checkType, 0);
+        QVERIFY(!sender->variant);
+    }
+    handler->sendersClear(-1);
+    admin->clearDevice(QStringLiteral("WifiDirect"));
 }
 
 QTEST_MAIN(tst_O_ODataAdminFirmware)
