@@ -1,0 +1,23 @@
+#include "O_OSwitchInputQmlInterface.h"
+
+#include "O_O.h"
+#include "O_ODataAdmin.h"
+
+O_OSwitchInputQmlInterface::O_OSwitchInputQmlInterface(QObject* parent)
+    : O_OPointQmlInterface(parent)
+{
+}
+
+O_OSwitchInputQmlInterface::~O_OSwitchInputQmlInterface()
+{
+}
+
+void O_OSwitchInputQmlInterface::setIndex(int index)
+{
+    setIndexAndName(index);
+}
+
+QString O_OSwitchInputQmlInterface::defaultText() const
+{
+    return QLatin1Char('X') + O_O::doubleLimitToQString(65, 0, 2, 0, index);
+}

@@ -1,0 +1,15 @@
+#include "O_OSwitchInputSettingModel.h"
+
+#include "O_ODataAdmin.h"
+#include "O_OSwitchInputQmlInterface.h"
+
+O_OSwitchInputSettingModel::O_OSwitchInputSettingModel()
+    : O_OAnnotationSettingModel({QStringLiteral("X"), tr("BreakD", "断"), tr("Through", "通"), 32})
+{
+    begin();
+}
+
+O_OPointQmlInterface* O_OSwitchInputSettingModel::pointInterface(int) const
+{
+    return nullptr;
+}
