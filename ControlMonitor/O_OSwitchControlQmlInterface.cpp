@@ -8,7 +8,7 @@ O_OSwitchControlQmlInterface::O_OSwitchControlQmlInterface(QObject* parent)
     : O_OPointQmlInterface(parent)
 {
     if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
-        admin->switchOutputInterfaces.append(this);
+        admin->appendTracked(admin->switchOutputInterfaces, this);
 }
 
 // A reply that comes after the grid has gone must not reach a freed cell.

@@ -7,7 +7,7 @@ O_OSwitchInputQmlInterface::O_OSwitchInputQmlInterface(QObject* parent)
     : O_OPointQmlInterface(parent)
 {
     if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
-        admin->switchInputInterfaces.append(this);
+        admin->appendTracked(admin->switchInputInterfaces, this);
 }
 
 // A reply that comes after the grid has gone must not reach a freed cell.

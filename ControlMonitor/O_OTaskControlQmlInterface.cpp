@@ -8,7 +8,7 @@ O_OTaskControlQmlInterface::O_OTaskControlQmlInterface(QObject* parent)
     : O_OPointQmlInterface(parent)
 {
     if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
-        admin->taskControlInterfaces.append(this);
+        admin->appendTracked(admin->taskControlInterfaces, this);
 }
 
 // A reply that comes after the grid has gone must not reach a freed cell.
