@@ -46,6 +46,7 @@ private slots:
     void init();
 
     void defaultsOnFirstUse();
+    void closedPageLoadsNothing();
     void quantityGoesToItsInputOnly_data();
     void quantityGoesToItsInputOnly();
     void conversionOffKeepsTheTexts();
@@ -105,6 +106,21 @@ void tst_O_OAnalogInputModel::defaultsOnFirstUse()
     QCOMPARE(announced.at(0), (QVariantList{0, 0, QString(), QString(), QString()}));
     // Nothing stored: the data object's quantity is not touched.
     QVERIFY(!m_admin->resendAnalog);
+}
+
+void tst_O_OAnalogInputModel::closedPageLoadsNothing()
+{
+    QSignalSpy announced(m_admin.get(), &O_ODataAdmin::analogChange);
+    {
+        O_OAnalogInputModel closed;
+        closed.setTaskMenuModel(ai0);
+    }
+    // A model made later loads later: by its announcement the closed one's
+    // load would have come first.
+    O_OAnalogInputModel open;
+    open.setTaskMenuModel(ai1);
+    QTRY_COMPARE(announced.count(), 1);
+    QCOMPARE(announced.at(0).at(0).toInt(), 1);
 }
 
 void tst_O_OAnalogInputModel::quantityGoesToItsInputOnly_data()

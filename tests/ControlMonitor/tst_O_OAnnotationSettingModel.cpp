@@ -90,6 +90,7 @@ private slots:
     void keysAndDefaults_data();
     void keysAndDefaults();
     void firstLoadWaitsForThePage();
+    void closedPageLoadsNothing();
     void saveThenNewModelRefreshes_data();
     void saveThenNewModelRefreshes();
     void savingTwiceKeepsOneRecordPerRow();
@@ -158,6 +159,19 @@ void tst_O_OAnnotationSettingModel::firstLoadWaitsForThePage()
     const auto model = makeModel(Inputs);
     QCOMPARE(text(*model, 6, 1), QStringLiteral("X03"));
     QTRY_COMPARE(text(*model, 6, 1), QStringLiteral("stored 3"));
+}
+
+void tst_O_OAnnotationSettingModel::closedPageLoadsNothing()
+{
+    for (int j = 0; j < 20; ++j)
+        store(QStringLiteral("Task%1Run").arg(j == 19 ? 20 : j, 2, 10, QLatin1Char('0')), QStringLiteral("running"));
+    const auto points = makeGrid(Tasks, 20);
+    QSignalSpy changed(points[4].get(), &O_OPointQmlInterface::annotation1Changed);
+    makeModel(Tasks).reset();
+    // Made later, loads later: the closed page's load would have come first.
+    const auto open = makeModel(Tasks);
+    QTRY_COMPARE(text(*open, 9, 1), QStringLiteral("running"));
+    QCOMPARE(changed.count(), 1);
 }
 
 void tst_O_OAnnotationSettingModel::saveThenNewModelRefreshes_data()

@@ -1,6 +1,7 @@
 // The interfaces behind the control monitor's output, input and task cells:
 // the texts a cell shows, registration with the data object, and the Modbus
 // write a click sends through the current link's request queue.
+#include "ControlMonitorQmlTypes.h"
 #include "O_OComAdminBase.h"
 #include "O_ODataAdmin.h"
 #include "O_OSwitchControlQmlInterface.h"
@@ -9,6 +10,9 @@
 #include "QtComAdministrator.h"
 #include "ReferenceCrc.h"
 
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -54,6 +58,8 @@ private slots:
     void clickWritesTheOppositeState_data();
     void clickWritesTheOppositeState();
     void clickOfAGonePointSendsNothing();
+    void documentsMakeAndClickThem_data();
+    void documentsMakeAndClickThem();
 };
 
 void tst_O_OPointQmlInterface::initTestCase()
@@ -245,6 +251,58 @@ void tst_O_OPointQmlInterface::clickOfAGonePointSendsNothing()
     QCoreApplication::processEvents();
     QCOMPARE(written.count(), 0);
     QVERIFY(m_link->sendersList.isEmpty());
+}
+
+void tst_O_OPointQmlInterface::documentsMakeAndClickThem_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("getter");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("frame");
+
+    QTest::newRow("output cell") << "O_OSwitchControlQmlInterface" << "getO_OSwitchControlQmlInterface" << "Y00"
+                                 << QByteArray("01050000FF00");
+    QTest::newRow("input cell") << "O_OSwitchInputQmlInterface" << "getO_OSwitchInputQmlInterface" << "X00"
+                                << QByteArray();
+    QTest::newRow("task cell") << "O_OTaskControlQmlInterface" << "getO_OTaskControlQmlInterface" << "Task00"
+                               << QByteArray("010600640001");
+}
+
+// A cell as the grids write it: it makes its interface when the data object
+// has none at its index, names it, shows its text and clicks through it.
+void tst_O_OPointQmlInterface::documentsMakeAndClickThem()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, getter);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, frame);
+
+    ControlMonitorQmlTypes::registerButtonsAndSettings();
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("dataAdmin"), m_admin.get());
+    const QString cell = QStringLiteral(
+        "import QtQuick 2.15\n"
+        "import %1 1.0\n"
+        "Item {\n"
+        "    property string shown\n"
+        "    %1 { id: own }\n"
+        "    Component.onCompleted: { own.setIndex(0); shown = dataAdmin.%2(0).getAnnotation() }\n"
+        "    function click() { var point = dataAdmin.%2(0); if (point.clickedIndex) point.clickedIndex(0) }\n"
+        "}\n").arg(type, getter);
+    QQmlComponent component(&engine);
+    component.setData(cell.toUtf8(), QUrl());
+    QSignalSpy written(m_link.get(), &QtComAdministrator::write);
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    QCOMPARE(root->property("shown").toString(), shown);
+    QVERIFY(QMetaObject::invokeMethod(root.get(), "click"));
+    if (frame.isEmpty()) {
+        QCoreApplication::processEvents();
+        QCOMPARE(written.count(), 0);
+    } else {
+        QTRY_COMPARE(written.count(), 1);
+        QCOMPARE(written.at(0).at(0).toByteArray(), TestSupport::withReferenceCrc(QByteArray::fromHex(frame)));
+    }
 }
 
 QTEST_MAIN(tst_O_OPointQmlInterface)
