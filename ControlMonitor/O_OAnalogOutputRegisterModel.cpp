@@ -1,11 +1,14 @@
 #include "O_OAnalogOutputRegisterModel.h"
 
 #include "O_OComAdminBase.h"
+#include "O_ODataAdmin.h"
 #include "O_ORegisterModelRows.h"
 
 O_OAnalogOutputRegisterModel::O_OAnalogOutputRegisterModel()
     : O_OTableBaseModel(nullptr, true)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->o_oAnalogOutputRegisterModels, this);
     createModel();
 }
 

@@ -1,11 +1,14 @@
 #include "O_OAvalRegisterModel.h"
 
 #include "O_OComAdminBase.h"
+#include "O_ODataAdmin.h"
 #include "O_ORegisterModelRows.h"
 
 O_OAvalRegisterModel::O_OAvalRegisterModel()
     : O_OTableBaseModel(nullptr, true)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->o_oAvalRegisterModels, this);
     createModel();
 }
 

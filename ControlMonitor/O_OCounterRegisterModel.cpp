@@ -1,11 +1,14 @@
 #include "O_OCounterRegisterModel.h"
 
 #include "O_OComAdminBase.h"
+#include "O_ODataAdmin.h"
 #include "O_ORegisterModelRows.h"
 
 O_OCounterRegisterModel::O_OCounterRegisterModel()
     : O_OTableBaseModel(nullptr, true)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->o_oCounterRegisterModels, this);
     createModel();
 }
 
@@ -27,7 +30,7 @@ void O_OCounterRegisterModel::textChanged(int row, int column)
         return;
     // High word first, as the counters are read back.
     send(O_OComAdminBase::SetCounterRegister,
-         pairFrame(10000 + 2 * row, quint16(*value >> 16), quint16(*value & 0xFFFF)));
+         {pairFrame(10000 + 2 * row, quint16(*value >> 16), quint16(*value & 0xFFFF))});
 }
 
 void O_OCounterRegisterModel::refresh(int twice, const QStringList& datas)

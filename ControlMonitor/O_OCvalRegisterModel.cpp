@@ -7,6 +7,8 @@
 O_OCvalRegisterModel::O_OCvalRegisterModel()
     : O_OTableBaseModel(nullptr, true)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->o_oCvalRegisterModels, this);
     createModel();
 }
 
@@ -31,13 +33,13 @@ void O_OCvalRegisterModel::textChanged(int row, int column)
     if (!value)
         return;
     if (!wide) {
-        send(O_OComAdminBase::SetCvalRegister, singleFrame(350 + row, quint16(*value)));
+        send(O_OComAdminBase::SetCvalRegister, {singleFrame(350 + row, quint16(*value))});
         return;
     }
     // Two single writes, high word first: the firmware takes no function 10
     // on these registers.
-    send(O_OComAdminBase::SetCvalRegister, singleFrame(600 + 2 * row, quint16(*value >> 16)));
-    send(O_OComAdminBase::SetCvalRegister, singleFrame(601 + 2 * row, quint16(*value & 0xFFFF)));
+    send(O_OComAdminBase::SetCvalRegister, {singleFrame(600 + 2 * row, quint16(*value >> 16)),
+                                            singleFrame(601 + 2 * row, quint16(*value & 0xFFFF))});
 }
 
 void O_OCvalRegisterModel::refresh(int twice, const QStringList& datas)

@@ -1,11 +1,14 @@
 #include "O_OLvalRegisterModel.h"
 
 #include "O_OComAdminBase.h"
+#include "O_ODataAdmin.h"
 #include "O_ORegisterModelRows.h"
 
 O_OLvalRegisterModel::O_OLvalRegisterModel()
     : O_OTableBaseModel(nullptr, true)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->o_oLvalRegisterModels, this);
     createModel();
 }
 
@@ -27,7 +30,7 @@ void O_OLvalRegisterModel::textChanged(int row, int column)
         return;
     // The controller keeps Lval low word first.
     send(O_OComAdminBase::SetLvalRegister,
-         pairFrame(425 + 2 * row, quint16(*value & 0xFFFF), quint16(*value >> 16)));
+         {pairFrame(425 + 2 * row, quint16(*value & 0xFFFF), quint16(*value >> 16))});
 }
 
 void O_OLvalRegisterModel::refresh(const QStringList& datas)

@@ -1,10 +1,13 @@
 #include "O_OMappingRegisterModel.h"
 
+#include "O_ODataAdmin.h"
 #include "O_ORegisterModelRows.h"
 
 O_OMappingRegisterModel::O_OMappingRegisterModel()
     : O_OTableBaseModel(nullptr, true)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->o_oMappingRegisterModels, this);
     createModel();
 }
 

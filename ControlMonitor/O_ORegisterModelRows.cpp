@@ -122,7 +122,7 @@ void O_ORegisterModelRows::writeSingle(const O_OTableBaseModel* model, int row, 
     const std::optional<quint64> value =
         enteredValue(cellText(model, row, column), scaleDigits, max16, rowName(model, row));
     if (value)
-        send(kind, singleFrame(firstRegister + row, quint16(*value)));
+        send(kind, {singleFrame(firstRegister + row, quint16(*value))});
 }
 
 QString O_ORegisterModelRows::singleFrame(int registerAddress, quint16 value)
@@ -136,8 +136,12 @@ QString O_ORegisterModelRows::pairFrame(int registerAddress, quint16 firstWord, 
         + hex4(secondWord);
 }
 
-void O_ORegisterModelRows::send(int kind, const QString& frame)
+void O_ORegisterModelRows::send(int kind, const QStringList& frames)
 {
-    Q_UNUSED(kind)
-    Q_UNUSED(frame)
+    if (!O_ODataAdmin::dataAdmin)
+        return;
+    QList<Sender*> senders;
+    for (const QString& frame : frames)
+        senders.append(new Sender(kind, frame, 1, 1, 1));
+    O_ODataAdmin::dataAdmin->emitCurrentSender(senders);
 }

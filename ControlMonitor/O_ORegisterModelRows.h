@@ -57,9 +57,9 @@ void writeSingle(const O_OTableBaseModel* model, int row, int column, int kind, 
 QString singleFrame(int registerAddress, quint16 value);
 // "0110" + register + "0002 04" + the two words in the order given.
 QString pairFrame(int registerAddress, quint16 firstWord, quint16 secondWord);
-// Queues the frame as a write of the given kind on the data object's
-// current link (nothing is sent while there is none).
-void send(int kind, const QString& frame);
+// Queues the frames, in order, as writes of the given kind on the data
+// object's current link (which says so when there is none).
+void send(int kind, const QStringList& frames);
 
 } // namespace O_ORegisterModelRows
 

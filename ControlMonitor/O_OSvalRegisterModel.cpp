@@ -1,11 +1,14 @@
 #include "O_OSvalRegisterModel.h"
 
 #include "O_OComAdminBase.h"
+#include "O_ODataAdmin.h"
 #include "O_ORegisterModelRows.h"
 
 O_OSvalRegisterModel::O_OSvalRegisterModel()
     : O_OTableBaseModel(nullptr, true)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->o_oSvalRegisterModels, this);
     createModel();
 }
 

@@ -1,10 +1,13 @@
 #include "O_OTimerMRegisterModel.h"
 
+#include "O_ODataAdmin.h"
 #include "O_ORegisterModelRows.h"
 
 O_OTimerMRegisterModel::O_OTimerMRegisterModel()
     : O_OTableBaseModel(nullptr, true)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->o_oTimerMRegisterModels, this);
     createModel();
 }
 

@@ -1,6 +1,7 @@
 #include "O_OTimerTRegisterModel.h"
 
 #include "O_OComAdminBase.h"
+#include "O_ODataAdmin.h"
 #include "O_ORegisterModelRows.h"
 
 namespace {
@@ -13,6 +14,8 @@ constexpr int firstPollTimers = 13;
 O_OTimerTRegisterModel::O_OTimerTRegisterModel()
     : O_OTableBaseModel(nullptr, true)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->o_oTimerTRegisterModels, this);
     createModel();
 }
 
@@ -32,8 +35,10 @@ void O_OTimerTRegisterModel::textChanged(int row, int column)
     const std::optional<QList<ushort>> fields = enteredTime(cellText(this, row, column), rowName(this, row));
     if (!fields)
         return;
+    QStringList frames;
     for (int i = 0; i < fields->size(); ++i)
-        send(O_OComAdminBase::SetTimerTRegister, singleFrame(200 + 4 * row + i, fields->at(i)));
+        frames << singleFrame(200 + 4 * row + i, fields->at(i));
+    send(O_OComAdminBase::SetTimerTRegister, frames);
 }
 
 void O_OTimerTRegisterModel::refresh(const QStringList& datas)

@@ -1,7 +1,10 @@
 #include "O_ODataAdmin.h"
 
+#include "O_O.h"
 #include "O_OComAdminBase.h"
 #include "Sender.h"
+
+#include <QVersionNumber>
 
 namespace {
 
@@ -50,11 +53,35 @@ QList<Read> pollingReads(int kind, bool cval32)
     }
 }
 
+// Registers 2 and 3 hold the inputs as currents, 8 and 9 as voltages; one
+// request serves both inputs when they measure alike.
+QList<Read> analogReads(int unit0, int unit1)
+{
+    constexpr int current = O_O::Current;
+    if (unit0 == current && unit1 == current)
+        return {{2, 2, single}};
+    if (unit0 != current && unit1 != current)
+        return {{8, 2, single}};
+    return {{unit0 == current ? 2 : 8, 1, 0}, {unit1 == current ? 3 : 9, 1, 1}};
+}
+
 } // namespace
 
 QList<Sender*> O_ODataAdmin::switchSender(int kind)
 {
     QList<Sender*> senders;
+    if (kind == Name::GetAnalog) {
+        // The settings menu keeps no quantities of its own: until the
+        // analog panel sets them, both inputs stay currents, as they start.
+        const int unit0 = analogInputUnit0;
+        const int unit1 = analogInputUnit1;
+        if (currentAdministrator)
+            currentAdministrator->sendersClear(Name::GetAnalog);
+        emit chartViewUnit(unit0, unit1);
+        for (const Read& read : analogReads(unit0, unit1))
+            senders.append(pollingSender(kind, read));
+        return senders;
+    }
     for (const Read& read : pollingReads(kind, cvalIs32Bit()))
         senders.append(pollingSender(kind, read));
     return senders;
@@ -62,15 +89,37 @@ QList<Sender*> O_ODataAdmin::switchSender(int kind)
 
 void O_ODataAdmin::awakeAllMonitor()
 {
+    if (!currentAdministrator)
+        return;
+    currentAdministrator->sleepALLSender();
+    // Pages that show the same kind wake it, and its requests, once: the
+    // handler drops a request it already holds.
+    for (const int kind : qAsConst(pageMonitorType)) {
+        currentAdministrator->awakenOneSender(kind);
+        emitSender(currentAdministrator, switchSender(kind));
+    }
 }
 
 void O_ODataAdmin::qmlSwitchSender(int page, int nameType)
 {
-    Q_UNUSED(page)
-    Q_UNUSED(nameType)
+    if (!currentAdministrator)
+        return;
+    if (nameType == -1) {
+        currentAdministrator->sleepALLSender();
+        return;
+    }
+    if (page >= 0 && page < pageMonitorType.size())
+        pageMonitorType[page] = nameType;
+    awakeAllMonitor();
 }
 
 bool O_ODataAdmin::cvalIs32Bit() const
 {
-    return false;
+    // A handler that has not identified its controller keeps 3.2, the
+    // 16-bit form.
+    const auto* handler = qobject_cast<const O_OComAdminBase*>(currentAdministrator.data());
+    if (!handler)
+        return false;
+    const QVersionNumber& v = handler->version;
+    return v.majorVersion() > 4 || (v.majorVersion() == 4 && v.minorVersion() > 4);
 }
