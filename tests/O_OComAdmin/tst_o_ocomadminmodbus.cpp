@@ -97,18 +97,13 @@ void tst_O_OComAdminModbus::initTestCase()
     };
     for (QAbstractItemModel* model : tables)
         owned << model;
-    for (int i = 0; i < 32; ++i) {
-        auto* output = new O_OSwitchControlQmlInterface;
-        auto* input = new O_OSwitchInputQmlInterface;
-        data->appendTracked(data->switchOutputInterfaces, output);
-        data->appendTracked(data->switchInputInterfaces, input);
-        owned << output << input;
-    }
-    for (int i = 0; i < 21; ++i) {
-        auto* task = new O_OTaskControlQmlInterface;
-        data->appendTracked(data->taskControlInterfaces, task);
-        owned << task;
-    }
+    // So does each panel interface.
+    for (int i = 0; i < 32; ++i)
+        owned << new O_OSwitchControlQmlInterface << new O_OSwitchInputQmlInterface;
+    for (int i = 0; i < 21; ++i)
+        owned << new O_OTaskControlQmlInterface;
+    QCOMPARE(data->switchOutputInterfaces.size(), 32);
+    QCOMPARE(data->taskControlInterfaces.size(), 21);
 }
 
 void tst_O_OComAdminModbus::init()
