@@ -1,8 +1,26 @@
 #include "O_OData.h"
 
 #include "O_ODeviceModel.h"
+#include "O_OPlcPasswordModel.h"
+#include "O_OSerialPortModel.h"
+#include "O_OSqlTableModelBase2.h"
+#include "QMqttClient.h"
+#include "QMqttTopicName.h"
 
 #include <QTime>
+
+namespace {
+
+template <typename T>
+bool storeDataPointer(T*& member, T* value)
+{
+    if (member == value)
+        return false;
+    member = value;
+    return true;
+}
+
+} // namespace
 
 O_OData::O_OData(QObject* parent)
     : QObject(parent)
@@ -15,10 +33,43 @@ void O_OData::popUpMsg(const QString& text)
                       + QStringLiteral("]    ") + text);
 }
 
+void O_OData::refreshPointDeviceModel()
+{
+    if (m_pointDeviceModel)
+        m_pointDeviceModel->select();
+}
+
+void O_OData::write(const QString& publishTopic, const QByteArray& data)
+{
+    if (!mqttClient || mqttClient->state() != QMqttClient::Connected) {
+        // Cloud data the user sent must not be lost without a word.
+        popUpMsg(tr("Not connected to the cloud, data not sent: ", "未连接云端，数据未发送：") + publishTopic);
+        return;
+    }
+    if (mqttClient->publish(QMqttTopicName(publishTopic), data, 0, false) < 0)
+        popUpMsg(tr("Cloud data not sent: ", "云端数据未发送：") + publishTopic);
+}
+
 void O_OData::set_deviceModel(O_ODeviceModel* value)
 {
-    if (m_deviceModel == value)
-        return;
-    m_deviceModel = value;
-    emit deviceModelChanged();
+    if (storeDataPointer(m_deviceModel, value))
+        emit deviceModelChanged();
+}
+
+void O_OData::set_pointDeviceModel(O_OSqlTableModelBase2* value)
+{
+    if (storeDataPointer(m_pointDeviceModel, value))
+        emit pointDeviceModelChanged();
+}
+
+void O_OData::set_serialPortModel(O_OSerialPortModel* value)
+{
+    if (storeDataPointer(m_serialPortModel, value))
+        emit serialPortModelChanged();
+}
+
+void O_OData::set_plcPasswordModel(O_OPlcPasswordModel* value)
+{
+    if (storeDataPointer(m_plcPasswordModel, value))
+        emit plcPasswordModelChanged();
 }

@@ -2,24 +2,87 @@
 
 #include "O_OData.h"
 
-// The central object of the older screens, published to their documents as
-// "dataAdmin". Only what the older device-centre page reads is here: the
-// device list, the WiFi-direct flags and the list's click.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+class O_OAnalogOutputRegisterModel;
+class O_OAuxiliaryCoilRegisterModel;
+class O_OAvalRegisterModel;
+class O_OCounterRegisterModel;
+class O_OCvalRegisterModel;
+class O_OLvalRegisterModel;
+class O_OMappingRegisterModel;
+class O_OPLCWifiDirectDevice;
+class O_OSvalRegisterModel;
+class O_OSwitchControlQmlInterface;
+class O_OSwitchInputQmlInterface;
+class O_OTaskControlQmlInterface;
+class O_OTaskMenu;
+class O_OTaskTableModel;
+class O_OTimerMRegisterModel;
+class O_OTimerTRegisterModel;
+class QQuickItem;
+class QtComAdministrator;
+struct Sender;
+
+// The central object of the older PLC pages and control monitor, published
+// to their documents as "dataAdmin": the program being edited, the devices
+// pointed at, the handler the monitor polls, the register models and panel
+// interfaces, and the controller operations the pages run by name. Lives in
+// the GUI thread with the handlers of its links.
 class O_ODataAdmin : public O_OData
 {
     Q_OBJECT
-    // Written as plain stores: only the code that changes them says so.
+    Q_PROPERTY(QQuickItem* itemPLC READ getItemPLC WRITE set_itemPLC NOTIFY itemPLCChanged)
+    Q_PROPERTY(quint64 firmwareFileSize READ getFirmwareFileSize WRITE set_firmwareFileSize
+                   NOTIFY firmwareFileSizeChanged)
+    Q_PROPERTY(int currentPack READ getCurrentPack WRITE set_currentPack NOTIFY currentPackChanged)
+    Q_PROPERTY(int homePage READ getHomePage WRITE set_homePage NOTIFY homePageChanged)
+    Q_PROPERTY(QList<O_OAuxiliaryCoilRegisterModel*> o_oAuxiliaryCoilRegisterModels
+                   MEMBER o_oAuxiliaryCoilRegisterModels WRITE set_o_oAuxiliaryCoilRegisterModels
+                   NOTIFY o_oAuxiliaryCoilRegisterModelsChanged)
+    Q_PROPERTY(QList<O_OAvalRegisterModel*> o_oAvalRegisterModels MEMBER o_oAvalRegisterModels
+                   WRITE set_o_oAvalRegisterModels NOTIFY o_oAvalRegisterModelsChanged)
+    Q_PROPERTY(QList<O_OCounterRegisterModel*> o_oCounterRegisterModels MEMBER o_oCounterRegisterModels
+                   WRITE set_o_oCounterRegisterModels NOTIFY o_oCounterRegisterModelsChanged)
+    Q_PROPERTY(QList<O_OCvalRegisterModel*> o_oCvalRegisterModels MEMBER o_oCvalRegisterModels
+                   WRITE set_o_oCvalRegisterModels NOTIFY o_oCvalRegisterModelsChanged)
+    Q_PROPERTY(QList<O_OLvalRegisterModel*> o_oLvalRegisterModels MEMBER o_oLvalRegisterModels
+                   WRITE set_o_oLvalRegisterModels NOTIFY o_oLvalRegisterModelsChanged)
+    Q_PROPERTY(QList<O_OMappingRegisterModel*> o_oMappingRegisterModels MEMBER o_oMappingRegisterModels
+                   WRITE set_o_oMappingRegisterModels NOTIFY o_oMappingRegisterModelsChanged)
+    Q_PROPERTY(QList<O_OSvalRegisterModel*> o_oSvalRegisterModels MEMBER o_oSvalRegisterModels
+                   WRITE set_o_oSvalRegisterModels NOTIFY o_oSvalRegisterModelsChanged)
+    Q_PROPERTY(QList<O_OTimerMRegisterModel*> o_oTimerMRegisterModels MEMBER o_oTimerMRegisterModels
+                   WRITE set_o_oTimerMRegisterModels NOTIFY o_oTimerMRegisterModelsChanged)
+    Q_PROPERTY(QList<O_OTimerTRegisterModel*> o_oTimerTRegisterModels MEMBER o_oTimerTRegisterModels
+                   WRITE set_o_oTimerTRegisterModels NOTIFY o_oTimerTRegisterModelsChanged)
+    Q_PROPERTY(QList<O_OAnalogOutputRegisterModel*> o_oAnalogOutputRegisterModels
+                   MEMBER o_oAnalogOutputRegisterModels WRITE set_o_oAnalogOutputRegisterModels
+                   NOTIFY o_oAnalogOutputRegisterModelsChanged)
+    Q_PROPERTY(int taskIndex READ getTaskIndex WRITE set_taskIndex NOTIFY taskIndexChanged)
+    Q_PROPERTY(int taskType READ getTaskType WRITE set_taskType NOTIFY taskTypeChanged)
+    Q_PROPERTY(bool canRedo READ getCanRedo WRITE set_canRedo NOTIFY canRedoChanged)
+    Q_PROPERTY(bool canUndo READ getCanUndo WRITE set_canUndo NOTIFY canUndoChanged)
+    // Plain stores: only the code that changes them says so.
+    Q_PROPERTY(int currentIndex READ getCurrentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int isWifiDirectShow READ getIsWifiDirectShow WRITE setIsWifiDirectShow NOTIFY isWifiDirectShowChanged)
     Q_PROPERTY(bool wifiDirectOnline READ getWifiDirectOnline WRITE setWifiDirectOnline NOTIFY wifiDirectOnlineChanged)
     Q_PROPERTY(QString wifiDirectIMEI READ getWifiDirectIMEI CONSTANT)
-    // The numbering of the program the older pages work on (67 or 23); a
-    // new task file says which it uses.
-    Q_PROPERTY(int taskType MEMBER taskType NOTIFY taskTypeChanged)
+    Q_PROPERTY(QList<int> pageMonitorType READ getPageMonitorType WRITE setPageMonitorType
+                   NOTIFY pageMonitorTypeChanged)
 public:
     // The one data object; its constructor sets it, nothing clears it.
     static O_ODataAdmin* dataAdmin;
 
     explicit O_ODataAdmin(QObject* parent = nullptr);
+    ~O_ODataAdmin() override;
 
     // The older screens import their types as modules named after them; the
     // standard start-up loads none of them and registers nothing of this.
@@ -29,21 +92,207 @@ public:
     // positions are those the models use.
     static bool createTables();
 
-    int taskType = 67;
+    // The start-up numbering steps (67, 23, 67) and the moment from which a
+    // change of numbering is announced, in ms after construction.
+    struct StartUpSteps
+    {
+        int first = 100;
+        int second = 200;
+        int third = 300;
+        int announce = 500;
+    };
+    // Tests shorten the steps; set before the constructor runs.
+    static StartUpSteps startUpSteps;
 
+    QQuickItem* itemPLC = nullptr;
+    quint64 firmwareFileSize = 0;
+    int currentPack = 0;
+    QList<QByteArray> firmwarePackets;
+    int homePage = -1;
+    O_OPLCWifiDirectDevice* wifiDirectDevice = nullptr;
+    // Each interface and register model appends itself when made (through
+    // appendTracked), and leaves its list when destroyed, so no list keeps
+    // a dangling pointer for QML or the handlers to call.
+    QVector<O_OSwitchControlQmlInterface*> switchOutputInterfaces;
+    QVector<O_OSwitchInputQmlInterface*> switchInputInterfaces;
+    QVector<O_OTaskControlQmlInterface*> taskControlInterfaces;
+    int analogInputUnit0 = 1; // 1 current, 0 voltage
+    int analogInputUnit1 = 1;
+    bool resendAnalog = false;
+    QList<O_OAuxiliaryCoilRegisterModel*> o_oAuxiliaryCoilRegisterModels;
+    QList<O_OAvalRegisterModel*> o_oAvalRegisterModels;
+    QList<O_OCounterRegisterModel*> o_oCounterRegisterModels;
+    QList<O_OCvalRegisterModel*> o_oCvalRegisterModels;
+    QList<O_OLvalRegisterModel*> o_oLvalRegisterModels;
+    QList<O_OMappingRegisterModel*> o_oMappingRegisterModels;
+    QList<O_OSvalRegisterModel*> o_oSvalRegisterModels;
+    QList<O_OTimerMRegisterModel*> o_oTimerMRegisterModels;
+    QList<O_OTimerTRegisterModel*> o_oTimerTRegisterModels;
+    QList<O_OAnalogOutputRegisterModel*> o_oAnalogOutputRegisterModels;
+    QList<int> pageMonitorType{1};
+    // The program's tables by task number, owned by this object: one per
+    // task of numbering 67 (which covers those of 23), made at start.
+    QMap<int, O_OTaskTableModel*> taskTables;
+    int taskIndex = 0;
+    int taskType = 23;
+    QTimer autosaveTimer;
+    O_OTaskMenu* taskMenu = nullptr;
+    bool canRedo = false;
+    bool canUndo = false;
+    QList<QString> pointedDevices;
+    QPointer<QtComAdministrator> currentAdministrator;
+    int currentIndex = -1;
     int isWifiDirectShow = 0;
     bool wifiDirectOnline = false;
     QString wifiDirectIMEI = QStringLiteral("1.连接PLC的Wifi 2.点击此处");
+    // Whether the settings menu, not a task, is the shown table; the
+    // download of the shown table reads it.
+    bool menuVisible = false;
+
+    QQuickItem* getItemPLC() const { return itemPLC; }
+    quint64 getFirmwareFileSize() const { return firmwareFileSize; }
+    int getCurrentPack() const { return currentPack; }
+    int getHomePage() const { return homePage; }
+    int getTaskIndex() const { return taskIndex; }
+    int getTaskType() const { return taskType; }
+    bool getCanRedo() const { return canRedo; }
+    bool getCanUndo() const { return canUndo; }
+    int getCurrentIndex() const { return currentIndex; }
+    void setCurrentIndex(int value) { currentIndex = value; }
     QString getWifiDirectIMEI() const { return wifiDirectIMEI; }
     int getIsWifiDirectShow() const { return isWifiDirectShow; }
     void setIsWifiDirectShow(int value) { isWifiDirectShow = value; }
     bool getWifiDirectOnline() const { return wifiDirectOnline; }
     void setWifiDirectOnline(bool value) { wifiDirectOnline = value; }
+    QList<int> getPageMonitorType() const { return pageMonitorType; }
+    void setPageMonitorType(const QList<int>& value) { pageMonitorType = value; }
 
-    Q_INVOKABLE void listViewItemOnClicked(int) {}
+    // Appends a register model or panel interface to its list, gives it C++
+    // ownership against QML's collector, and drops it from the list when it
+    // is destroyed. Called by the model or interface as it is made.
+    template <typename List, typename T>
+    void appendTracked(List& list, T* object)
+    {
+        list.append(object);
+        m_objects.insert(object, object);
+        keepFromQml(object);
+        connect(object, &QObject::destroyed, this, [this, &list, object] {
+            list.removeAll(object);
+            m_objects.remove(object);
+        });
+    }
+
+    QtComAdministrator* getComNameAdministrator(const QString& name) const;
+    QtComAdministrator* getComNameAdministrator() const;
+    QList<QtComAdministrator*> pointPlcAdministrators() const;
+    void comNameWriteSender(Sender* sender);
+    void comNameWriteSender(const QString& name, Sender* sender);
+    void emitSender(QtComAdministrator* administrator, const QList<Sender*>& senders);
+    void emitCurrentSender(const QList<Sender*>& senders);
+    void emitCurrentSender(Sender* sender);
+    void writeSenderCurrentIndex(Sender* sender);
+    void createPLCWifiDirect();
+    void addToSqlData();
+    // The shown table: the task table under taskIndex; null when there is
+    // none.
+    O_OTaskTableModel* currentTable() const;
+
+    Q_INVOKABLE QString limitJavaScript(QString js);
+    Q_INVOKABLE QString isImei(QString imei);
+    Q_INVOKABLE void listViewItemOnClicked(int index);
+    Q_INVOKABLE void senderClear(int i);
+    Q_INVOKABLE void senderClear();
+    Q_INVOKABLE QObject* getO_OSwitchControlQmlInterface(int index);
+    Q_INVOKABLE QObject* getO_OSwitchInputQmlInterface(int index);
+    Q_INVOKABLE QObject* getO_OTaskControlQmlInterface(int index);
+    Q_INVOKABLE void addCommand(QString command);
+    Q_INVOKABLE void refreshAttribute();
+    Q_INVOKABLE void menuVisibleChanged(bool visible);
+    Q_INVOKABLE void tableEdit(QString edit);
+    Q_INVOKABLE void tableEditing(int edit);
+    Q_INVOKABLE void pointDevice(QString IMEI);
+    Q_INVOKABLE void clearDevice(QString IMEI);
+    Q_INVOKABLE bool containsDevice(QString IMEI);
+    Q_INVOKABLE QString operationOfPLC(QString operation);
 
 signals:
+    void itemPLCChanged();
+    void firmwareFileSizeChanged();
+    void currentPackChanged();
+    void firmwareTextAppend(const QString& text);
+    void homePageChanged();
+    void o_oAuxiliaryCoilRegisterModelsChanged();
+    void o_oAvalRegisterModelsChanged();
+    void o_oCounterRegisterModelsChanged();
+    void o_oCvalRegisterModelsChanged();
+    void o_oLvalRegisterModelsChanged();
+    void o_oMappingRegisterModelsChanged();
+    void o_oSvalRegisterModelsChanged();
+    void o_oTimerMRegisterModelsChanged();
+    void o_oTimerTRegisterModelsChanged();
+    void o_oAnalogOutputRegisterModelsChanged();
+    void chartViewAppendData(double value1, double value2);
+    void chartViewAppendDataOne(int Ai, double value);
+    void chartViewUnit(int unit0, int unit1);
+    void analogChange(int Ai, int changeEnable, const QString& changeName, const QString& changeUnit,
+                      const QString& changeFormula);
+    void taskIndexChanged();
+    void taskTypeChanged();
+    void setModelVisible(uint theIndex);
+    void limitButton();
+    void canRedoChanged();
+    void canUndoChanged();
+    void downLoadCompleted();
+    void downLoading();
+    void currentIndexChanged(int currentIdndex);
     void isWifiDirectShowChanged(int isWifiDirectShow);
     void wifiDirectOnlineChanged(bool wifiDirectOnline);
-    void taskTypeChanged();
+    void pageMonitorTypeChanged(QList<int> pageMonitorType);
+
+public slots:
+    void set_itemPLC(QQuickItem* value);
+    void toDoPLC(int nameType);
+    void set_firmwareFileSize(quint64 value);
+    void set_currentPack(int value);
+    void set_homePage(int value);
+    void set_o_oAuxiliaryCoilRegisterModels(const QList<O_OAuxiliaryCoilRegisterModel*>& value);
+    void set_o_oAvalRegisterModels(const QList<O_OAvalRegisterModel*>& value);
+    void set_o_oCounterRegisterModels(const QList<O_OCounterRegisterModel*>& value);
+    void set_o_oCvalRegisterModels(const QList<O_OCvalRegisterModel*>& value);
+    void set_o_oLvalRegisterModels(const QList<O_OLvalRegisterModel*>& value);
+    void set_o_oMappingRegisterModels(const QList<O_OMappingRegisterModel*>& value);
+    void set_o_oSvalRegisterModels(const QList<O_OSvalRegisterModel*>& value);
+    void set_o_oTimerMRegisterModels(const QList<O_OTimerMRegisterModel*>& value);
+    void set_o_oTimerTRegisterModels(const QList<O_OTimerTRegisterModel*>& value);
+    void set_o_oAnalogOutputRegisterModels(const QList<O_OAnalogOutputRegisterModel*>& value);
+    void set_taskIndex(int value);
+    void set_taskType(int value);
+    void set_canRedo(bool value);
+    void set_canUndo(bool value);
+
+private:
+    static void keepFromQml(QObject* object);
+    void watchItemPLC();
+    void closeSerialPortDevices();
+    void writeSenders(const QList<Sender*>& senders);
+    QObject* objectAt(const void* entry) const { return m_objects.value(entry); }
+    // Each tracked model or interface as QObject, by its own address.
+    QHash<const void*, QObject*> m_objects;
+    QPointer<QQuickItem> m_watchedItem;
+
+public:
+    // --- Further duties of this object are declared below, each in a
+    // block of its own (polling sets, program text, firmware, editing). ---
+
+    // Monitor polling: the Modbus reads each monitor page's kind needs, and
+    // the rebuilding of the current link's polling when a page changes
+    // (senderClear stops a kind).
+public:
+    // New requests the caller owns until it hands them to a handler.
+    QList<Sender*> switchSender(int kind);
+    void awakeAllMonitor();
+    Q_INVOKABLE void qmlSwitchSender(int page, int nameType);
+    // Cval is a 32-bit pair from register 600 on firmware above 4.4, else one
+    // register from 350: the version the current link identified decides.
+    bool cvalIs32Bit() const;
 };

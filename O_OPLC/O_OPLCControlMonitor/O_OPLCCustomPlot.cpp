@@ -6,79 +6,12 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 constexpr double secondsPerDay = 24 * 3600;
 const QColor rawColor(71, 213, 181);
 const QColor convertedColor(35, 69, 230);
 } // namespace
-
-// Interrupts the engine when a call outlives the limit. The engine's
-// interrupt flag is the one part of it that may be set from another thread;
-// it is set only while the call is still armed, under the lock that
-// disarming takes, so no interrupt falls on a later call.
-class O_OFormulaWatchdog
-{
-public:
-    O_OFormulaWatchdog(QJSEngine* engine, int limitMs)
-        : engine(engine), limit(limitMs), thread([this] { run(); })
-    {
-    }
-    ~O_OFormulaWatchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
-        }
-        cv.notify_one();
-        thread.join();
-    }
-    void arm()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            armed = true;
-            ++call;
-            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
-        }
-        cv.notify_one();
-    }
-    void disarm()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        armed = false;
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!stopping) {
-            if (!armed) {
-                cv.wait(lock, [this] { return stopping || armed; });
-                continue;
-            }
-            const quint64 watchedCall = call;
-            if (cv.wait_until(lock, deadline, [this, watchedCall] { return stopping || !armed || call != watchedCall; }))
-                continue;
-            engine->setInterrupted(true);
-            armed = false;
-        }
-    }
-
-    QJSEngine* engine;
-    const int limit;
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool stopping = false;
-    bool armed = false;
-    quint64 call = 0;
-    std::chrono::steady_clock::time_point deadline;
-    std::thread thread; // last: started once the members it reads exist
-};
 
 O_OPLCCustomPlot::O_OPLCCustomPlot(QQuickItem* parent)
     : O_OCustomPlot(parent)
@@ -108,19 +41,7 @@ O_OPLCCustomPlot::O_OPLCCustomPlot(QQuickItem* parent)
     customPlot->setPlottingHint(QCP::phFastPolylines, true);
 }
 
-// The watchdog goes (its thread joined) before the engine it watches.
 O_OPLCCustomPlot::~O_OPLCCustomPlot() = default;
-
-template<typename Call>
-QJSValue O_OPLCCustomPlot::watched(Call call)
-{
-    if (!watchdog)
-        watchdog = std::make_unique<O_OFormulaWatchdog>(&jsEngine, formulaLimitMs);
-    watchdog->arm();
-    QJSValue result = call();
-    watchdog->disarm();
-    return result;
-}
 
 void O_OPLCCustomPlot::setGraphName(int index, const QString& name)
 {
@@ -136,10 +57,7 @@ void O_OPLCCustomPlot::setConversion(const QString& name, const QString& unit, c
     convertedName = name;
     convertedUnit = unit;
     formulaText = formula;
-    const QString source = QStringLiteral("(function(y) { return ") + formula + QStringLiteral(" ;})");
-    // A formula like "(function(){while(1);})()" would otherwise hang here.
-    formulaFunction = watched([this, &source] { return jsEngine.evaluate(source, QString(), 1); });
-    jsEngine.setInterrupted(false);
+    converter.setFormula(formula);
     setGraphName(1, name);
 }
 
@@ -157,16 +75,7 @@ void O_OPLCCustomPlot::setIsConversion(bool on)
 
 double O_OPLCCustomPlot::convert(double value)
 {
-    if (!formulaFunction.isCallable())
-        return qQNaN();
-    // A stored formula that never returns would block the window at every
-    // opening of the page.
-    const QJSValue result = watched([this, value] { return formulaFunction.call({QJSValue(value)}); });
-    const bool interrupted = jsEngine.isInterrupted();
-    jsEngine.setInterrupted(false);
-    if (interrupted || result.isError())
-        return qQNaN();
-    return result.toNumber();
+    return converter.convert(value);
 }
 
 void O_OPLCCustomPlot::setValue(double value)

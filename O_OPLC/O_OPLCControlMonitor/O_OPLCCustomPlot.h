@@ -1,9 +1,8 @@
 #pragma once
 
 #include "O_OCustomPlot.h"
+#include "O_OFormula.h"
 
-#include <QJSEngine>
-#include <QJSValue>
 #include <QQueue>
 #include <QString>
 #include <QTime>
@@ -12,7 +11,6 @@
 #include <memory>
 
 class QCPTextElement;
-class O_OFormulaWatchdog;
 
 // The live chart of one analog input: raw readings on graph 0, readings
 // converted by the user's formula in y on graph 1, against the time of day.
@@ -25,8 +23,6 @@ public:
     // Readings older than this are dropped, so memory and replot cost stay
     // bounded however long the chart runs.
     static constexpr double historySeconds = 2 * 3600;
-    // A formula call that runs longer is interrupted and counts as no number.
-    static constexpr int formulaLimitMs = 100;
 
     explicit O_OPLCCustomPlot(QQuickItem* parent = nullptr);
     ~O_OPLCCustomPlot() override;
@@ -47,8 +43,7 @@ public:
     QString convertedUnit;
     QString formulaText;
     QCPTextElement* titleElement = nullptr;
-    QJSEngine jsEngine;
-    QJSValue formulaFunction;
+    O_OFormula converter;
 
     // The time of day of a reading; tests feed their own.
     std::function<QTime()> clock = [] { return QTime::currentTime(); };
@@ -62,14 +57,6 @@ public:
 private:
     void dropOldReadings(double x);
     void fitValueAxis(double from, double to);
-    // Runs one engine call under the watchdog.
-    template<typename Call>
-    QJSValue watched(Call call);
-
-    // One thread for the chart's life, started at the first formula: a
-    // chart gets a reading every few hundred ms.
-    std::unique_ptr<O_OFormulaWatchdog> watchdog;
-
     // The x of every kept reading, oldest first, and the running time that
     // keeps counting past midnight, which age is measured on.
     struct Reading

@@ -72,6 +72,8 @@ public:
     // The system's ports by default; pseudo-terminals are not among them, so
     // tests hand in their own list.
     void setPortLister(PortLister lister);
+    // The ports the lister gives now (the controller search lists by it too).
+    QStringList portNames() const { return m_portLister(); }
 
     void init();
     void getSerialPort();

@@ -1,0 +1,3 @@
+#include "O_OComAdmin.h"
+
+void O_OComAdmin::dealWithPLCModbus() {}

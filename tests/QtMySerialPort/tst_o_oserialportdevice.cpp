@@ -1,0 +1,102 @@
+#include <QtTest>
+
+#include <QElapsedTimer>
+
+#include "O_OComAdmin.h"
+#include "O_OSerialPortComAdmin.h"
+#include "O_OSerialPortDevice.h"
+#include "PlcSim.h"
+#include "PtyPair.h"
+
+// The first-generation serial link: its handler over a pseudo-terminal with
+// the controller simulator at the far end, and the pacing of repeating
+// requests.
+class tst_O_OSerialPortDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initMakesTheHandlerWithItsTimers();
+    void requestReachesTheController();
+    void repeatingRequestIsWrittenOncePerTurn_data();
+    void repeatingRequestIsWrittenOncePerTurn();
+};
+
+namespace {
+
+struct SerialRig {
+    PtyPair pair;
+    O_OSerialPortDevice port;
+    PlcSim controller;
+
+    bool open()
+    {
+        if (!pair.isOpen())
+            return false;
+        port.setPortName(pair.pathA());
+        if (!port.open(QIODevice::ReadWrite) || !port.setBaudRate(115200))
+            return false;
+        port.init();
+        return controller.openSerial(pair.pathB(), 115200);
+    }
+};
+
+} // namespace
+
+void tst_O_OSerialPortDevice::initMakesTheHandlerWithItsTimers()
+{
+    O_OSerialPortDevice port;
+    QVERIFY(!port.handler);
+    QVERIFY(port.statusInterface.isNull());
+    port.init();
+    QVERIFY(port.handler);
+    QCOMPARE(port.handler->overtime, 2000);
+    QVERIFY(!port.handler->pacedUpload);
+}
+
+void tst_O_OSerialPortDevice::requestReachesTheController()
+{
+    SerialRig rig;
+    QVERIFY(rig.open());
+    rig.port.handler->writeSender(
+            new Sender(O_OComAdminBase::GetInformation, QStringLiteral("get information"), 0, 1, 0));
+    QTRY_COMPARE(rig.controller.frameCount(PlcSim::Kind::Information), 1);
+}
+
+void tst_O_OSerialPortDevice::repeatingRequestIsWrittenOncePerTurn_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("after its time-out") << false;
+    QTest::newRow("after its answer") << true;
+}
+
+// A lone poll written twice in one turn gets two answers, and the second
+// would be read as the answer to the next request.
+void tst_O_OSerialPortDevice::repeatingRequestIsWrittenOncePerTurn()
+{
+    QFETCH(bool, answered);
+    O_OSerialPortComAdmin handler;
+    handler.overtime = answered ? 5000 : 300;
+    handler.loopInterval = 5000;
+    handler.init();
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> writes;
+    connect(&handler, &QtComAdministrator::write, this, [&] { writes.append(clock.elapsed()); });
+
+    auto* poll = new Sender(O_OComAdminBase::GetSwitchOutput, QStringLiteral("010300000001"), 1, 1, 1);
+    handler.writeSender(poll);
+    handler.loopSendersList.append(poll);
+    QCOMPARE(writes.size(), 1);
+    if (answered)
+        handler.moveToLastAndWrite();
+    QTRY_COMPARE(writes.size(), 2);
+    QTest::qWait(100); // a second write of the same turn would come at once
+    QCOMPARE(writes.size(), 2);
+    QVERIFY2(writes.at(1) - writes.at(0) >= 45, "the next write waits 50 ms after the turn ends");
+    QCOMPARE(handler.sendersList, QList<Sender*>{poll});
+    QVERIFY(handler.loopTimer->isActive());
+}
+
+QTEST_MAIN(tst_O_OSerialPortDevice)
+#include "tst_o_oserialportdevice.moc"

@@ -1,0 +1,184 @@
+#include <QtTest>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "O_OComAdmin.h"
+#include "O_ODataAdmin.h"
+#include "O_OPLCWifiDirectDevice.h"
+#include "O_OPLCWifiDirectQmlInterface.h"
+#include "PlcSim.h"
+
+// The Wi-Fi direct link: a TCP server on loopback that the controller
+// simulator dials, the data object's online flag, and the run command after
+// a download.
+class tst_O_OPLCWifiDirectDevice : public QObject
+{
+    Q_OBJECT
+    O_ODataAdmin* admin = nullptr;
+
+    // Listening on 127.0.0.1 at a free port; its port, 0 on failure.
+    static quint16 listen(O_OPLCWifiDirectDevice& device);
+    // The identification request, through the link's own signal.
+    static void askInformation(O_OPLCWifiDirectDevice& device)
+    {
+        emit device.writeSender(
+                new Sender(O_OComAdminBase::GetInformation, QStringLiteral("get information"), 0, 1, 0));
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void initMakesAPacedHandler();
+    void onlineFollowsTheConnection();
+    void failedListenIsSaid();
+    void newestConnectionIsTheOnlyOne();
+    void serverMadeAgainDropsItsConnections();
+    void runCommandFollowsAFinishedDownload();
+    void qmlInterfaceStoresWithoutSignals();
+};
+
+quint16 tst_O_OPLCWifiDirectDevice::listen(O_OPLCWifiDirectDevice& device)
+{
+    device.listenAddress = QHostAddress::LocalHost;
+    device.listenPort = 0;
+    device.init();
+    return device.createServer() ? device.server->serverPort() : 0;
+}
+
+void tst_O_OPLCWifiDirectDevice::initTestCase()
+{
+    admin = new O_ODataAdmin(this);
+}
+
+void tst_O_OPLCWifiDirectDevice::init()
+{
+    admin->setWifiDirectOnline(false);
+}
+
+void tst_O_OPLCWifiDirectDevice::initMakesAPacedHandler()
+{
+    O_OPLCWifiDirectDevice device;
+    QCOMPARE(device.listenPort, quint16(5000));
+    QCOMPARE(device.listenAddress, QHostAddress(QHostAddress::Any));
+    QVERIFY(device.statusInterface.isNull());
+    device.init();
+    QVERIFY(device.handler);
+    QCOMPARE(device.handler->overtime, 2500);
+    QVERIFY2(device.handler->pacedUpload, "a Wi-Fi upload waits for OK after every block");
+}
+
+void tst_O_OPLCWifiDirectDevice::onlineFollowsTheConnection()
+{
+    O_OPLCWifiDirectDevice device;
+    QSignalSpy changes(admin, &O_ODataAdmin::wifiDirectOnlineChanged);
+    const quint16 port = listen(device);
+    QVERIFY(port);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.takeFirst().at(0).toBool(), false);
+
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    QCOMPARE(changes.takeFirst().at(0).toBool(), true);
+
+    askInformation(device);
+    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
+
+    controller.close();
+    QTRY_VERIFY(!admin->wifiDirectOnline);
+    QCOMPARE(changes.takeLast().at(0).toBool(), false);
+    QVERIFY(!device.socket);
+}
+
+void tst_O_OPLCWifiDirectDevice::failedListenIsSaid()
+{
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::LocalHost));
+    O_OPLCWifiDirectDevice device;
+    device.listenAddress = QHostAddress::LocalHost;
+    device.listenPort = holder.serverPort();
+    device.init();
+    QSignalSpy messages(admin, &O_OData::popUpMessage);
+    QVERIFY2(!device.createServer(), "a port in use is reported as a listening server");
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.first().at(0).toString().contains(QString::number(holder.serverPort())),
+             qPrintable(messages.first().at(0).toString()));
+    QVERIFY(!admin->wifiDirectOnline);
+}
+
+void tst_O_OPLCWifiDirectDevice::newestConnectionIsTheOnlyOne()
+{
+    O_OPLCWifiDirectDevice device;
+    const quint16 port = listen(device);
+    QVERIFY(port);
+    PlcSim first;
+    PlcSim second;
+    QVERIFY(first.connectTcp(port));
+    QTRY_VERIFY(device.socket);
+    QTcpSocket* firstSocket = device.socket;
+    QVERIFY(second.connectTcp(port));
+    QTRY_VERIFY(device.socket && device.socket != firstSocket);
+    // The older connection is closed by us; its loss is not the link's.
+    QTRY_VERIFY(!first.isTcpConnected());
+    QVERIFY(admin->wifiDirectOnline);
+
+    askInformation(device);
+    QTRY_COMPARE(second.frameCount(PlcSim::Kind::Information), 1);
+    QCOMPARE(first.frameCount(PlcSim::Kind::Information), 0);
+
+    second.close();
+    QTRY_VERIFY(!admin->wifiDirectOnline);
+}
+
+void tst_O_OPLCWifiDirectDevice::serverMadeAgainDropsItsConnections()
+{
+    O_OPLCWifiDirectDevice device;
+    const quint16 port = listen(device);
+    QVERIFY(port);
+    PlcSim controller;
+    QVERIFY(controller.connectTcp(port));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    QSignalSpy changes(admin, &O_ODataAdmin::wifiDirectOnlineChanged);
+    QVERIFY(device.createServer());
+    QVERIFY(!admin->wifiDirectOnline);
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(!device.socket);
+    QTRY_VERIFY(!controller.isTcpConnected());
+    QVERIFY(controller.connectTcp(device.server->serverPort()));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+}
+
+void tst_O_OPLCWifiDirectDevice::runCommandFollowsAFinishedDownload()
+{
+    O_OPLCWifiDirectDevice device;
+    device.runDelay = 200;
+    const quint16 port = listen(device);
+    QVERIFY(port);
+    PlcSim controller;
+    QVERIFY(controller.connectTcp(port));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    const qint64 doneAt = controller.elapsedMs();
+    emit device.handler->downLoadCompleted();
+    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::ForceRun), 1);
+    const qint64 runAt = controller.frames(PlcSim::Kind::ForceRun).first().atMs;
+    QVERIFY2(runAt - doneAt >= device.runDelay - 10, qPrintable(QString::number(runAt - doneAt)));
+}
+
+void tst_O_OPLCWifiDirectDevice::qmlInterfaceStoresWithoutSignals()
+{
+    O_OPLCWifiDirectQmlInterface face;
+    QSignalSpy online(&face, &O_OPLCWifiDirectQmlInterface::onlineChanged);
+    QSignalSpy intensity(&face, &O_OPLCWifiDirectQmlInterface::signalIntensityChanged);
+    QCOMPARE(face.property("online").toBool(), false);
+    QCOMPARE(face.property("signalIntensity").toString(), QString());
+    QVERIFY(face.setProperty("online", true));
+    QVERIFY(face.setProperty("signalIntensity", QStringLiteral("-60")));
+    QCOMPARE(face.online, true);
+    QCOMPARE(face.signalIntensity, QStringLiteral("-60"));
+    QCOMPARE(online.count(), 0);
+    QCOMPARE(intensity.count(), 0);
+}
+
+QTEST_MAIN(tst_O_OPLCWifiDirectDevice)
+#include "tst_o_oplcwifidirectdevice.moc"
