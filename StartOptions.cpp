@@ -22,7 +22,9 @@
 #include "ApplicationFont.h"
 #include "ApplicationImage.h"
 #include "XM_RIG_AgingEquipment.h"
+#include "ControlMonitorQmlTypes.h"
 #include "O_ODataAdmin.h"
+#include "RegisterModelQmlTypes.h"
 #include "O_ODeviceModel.h"
 #include "Tr.h"
 #include "Ui.h"
@@ -219,6 +221,8 @@ QObject* startHc25At(const QStringList&)
 QObject* startLegacy()
 {
     O_ODataAdmin::registerQmlTypes();
+    ControlMonitorQmlTypes::registerButtonsAndSettings();
+    ControlMonitorQmlTypes::registerRegisterModels();
     O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
     if (!admin)
         admin = new O_ODataAdmin(QCoreApplication::instance());

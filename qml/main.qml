@@ -38,7 +38,7 @@ ApplicationWindow {
     function openControlMonitor() {
         var monitor = devices.push("qrc:/ControlMonitor/O_OPageControlMonitor.qml",
                                    { objectName: "pageControlMonitor" })
-        if (!monitor)
+        if (!monitor || !monitor.returnPop)
             return
         monitor.returnPop.connect(function() {
             devices.pop()

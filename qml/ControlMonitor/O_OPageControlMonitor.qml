@@ -94,10 +94,16 @@ StackView {
             objectName: "tabBar"
             implicitWidth: 460
             currentIndex: pages.currentIndex
+            // The fourteen buttons are wider than the bar: it scrolls them,
+            // clipped to itself.
+            Component.onCompleted: contentItem.clip = true
             Repeater {
                 model: deviceStackView.buttonTexts
                 delegate: TabButton {
                     text: modelData
+                    // A narrow button cuts its text: the whole text on hover.
+                    ToolTip.text: modelData
+                    ToolTip.visible: hovered
                     width: tabs.width / deviceStackView.buttonShares[index][0]
                            - deviceStackView.buttonShares[index][1]
                 }

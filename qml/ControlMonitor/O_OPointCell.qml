@@ -10,9 +10,9 @@ Rectangle {
     property int index: 0
     property string defaultText: ""
     property bool clickable: false
-    // The data object's getter of this kind of interface, and the component
-    // that makes one.
-    property var find: function(i) { return null }
+    // Which grid the cell belongs to (0 outputs, 1 inputs, 2 tasks), and the
+    // component that makes its kind of interface.
+    property int kind: 0
     property Component maker: null
     // Who keeps the interfaces the cells make: the grid document.
     property Item owner: null
@@ -20,6 +20,15 @@ Rectangle {
 
     radius: 6
     color: point && point.status ? "#23d117" : "#f14545"
+
+    // The interface of point i as the data object holds it, or null.
+    function find(i) {
+        if (kind === 1)
+            return dataAdmin.getO_OSwitchInputQmlInterface(i)
+        if (kind === 2)
+            return dataAdmin.getO_OTaskControlQmlInterface(i)
+        return dataAdmin.getO_OSwitchControlQmlInterface(i)
+    }
 
     function showText() {
         label.text = point ? point.getAnnotation() : defaultText

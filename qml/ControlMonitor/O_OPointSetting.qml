@@ -6,7 +6,7 @@ import "qrc:/"
 // setting model, saved by the tool bar's menu button.
 Page {
     id: page
-    property string title: ""
+    property string pageTitle: ""
     property var settingModel: null
 
     function refresh() {
@@ -15,7 +15,7 @@ Page {
     }
 
     header: O_OToolBarReturn {
-        text: page.title
+        text: page.pageTitle
         menu: qsTr("Save")
         onReturnPop: {
             var stack = page.StackView.view

@@ -7,7 +7,7 @@ Rectangle {
     id: root
 
     Component {
-        id: maker
+        id: interfaceMaker
         O_OSwitchControlQmlInterface {}
     }
 
@@ -27,8 +27,8 @@ Rectangle {
                 index: model.index
                 defaultText: (index < 10 ? "Y0" : "Y") + index
                 clickable: true
-                find: function(i) { return dataAdmin.getO_OSwitchControlQmlInterface(i) }
-                maker: maker
+                kind: 0
+                maker: interfaceMaker
                 owner: root
             }
         }

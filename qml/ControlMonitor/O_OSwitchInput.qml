@@ -7,7 +7,7 @@ Rectangle {
     id: root
 
     Component {
-        id: maker
+        id: interfaceMaker
         O_OSwitchInputQmlInterface {}
     }
 
@@ -26,8 +26,8 @@ Rectangle {
                 Layout.margins: 6
                 index: model.index
                 defaultText: (index < 10 ? "X0" : "X") + index
-                find: function(i) { return dataAdmin.getO_OSwitchInputQmlInterface(i) }
-                maker: maker
+                kind: 1
+                maker: interfaceMaker
                 owner: root
             }
         }

@@ -3,6 +3,6 @@ import O_OSwitchInputSettingModel 1.0
 
 // The texts of the switch inputs.
 O_OPointSetting {
-    title: qsTr("Switch inputs setting", "开关量输入设置")
+    pageTitle: qsTr("Switch inputs setting", "开关量输入设置")
     settingModel: O_OSwitchInputSettingModel {}
 }

@@ -8,7 +8,7 @@ Rectangle {
     id: root
 
     Component {
-        id: maker
+        id: interfaceMaker
         O_OTaskControlQmlInterface {}
     }
 
@@ -28,8 +28,8 @@ Rectangle {
                 index: model.index
                 defaultText: TR.task + (index < 10 ? "0" + index : (index === 19 ? "20" : index))
                 clickable: true
-                find: function(i) { return dataAdmin.getO_OTaskControlQmlInterface(i) }
-                maker: maker
+                kind: 2
+                maker: interfaceMaker
                 owner: root
             }
         }

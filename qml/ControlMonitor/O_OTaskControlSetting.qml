@@ -3,6 +3,6 @@ import O_OTaskSettingModel 1.0
 
 // The texts of the tasks' start/stop states.
 O_OPointSetting {
-    title: qsTr("Task start stop setting", "程序启停设置")
+    pageTitle: qsTr("Task start stop setting", "程序启停设置")
     settingModel: O_OTaskSettingModel {}
 }

@@ -21,6 +21,7 @@
 
 #include "Application.h"
 #include "MainWindow.h"
+#include "O_OSwitchControlQmlInterface.h"
 #include "O_ODataAdmin.h"
 #include "O_ODeviceModel.h"
 #include "O_ODevicePLC.h"
@@ -174,6 +175,7 @@ private slots:
     void chartKeepsTheLastSixMinutes_data();
     void chartKeepsTheLastSixMinutes();
     void legacyRootShowsTheOlderWindow();
+    void monitorOpensFromTheDeviceCentre();
     void applicationBindsBothPagesGrids();
 };
 
@@ -470,6 +472,60 @@ void tst_LegacyMainWindow::pageFindsOnlyADirectChildControl()
     page.set_switchControlQml(qobject_cast<QQuickItem*>(item.get()));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(page.switchControl() != nullptr, found);
+}
+
+void tst_LegacyMainWindow::monitorOpensFromTheDeviceCentre()
+{
+    std::unique_ptr<QObject> made(findAppRoot(QStringLiteral("legacy"))->start({}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QVERIFY(window);
+    QObject* devices = find(window->contentItem(), QStringLiteral("deviceStackView"));
+    QObject* pageDevice = find(window->contentItem(), QStringLiteral("pageDevice"));
+    QVERIFY(devices && pageDevice);
+    QVERIFY(QMetaObject::invokeMethod(pageDevice, "openControlMonitor", Q_ARG(int, 0)));
+    QObject* monitor = nullptr;
+    QTRY_VERIFY((monitor = find(window->contentItem(), QStringLiteral("pageControlMonitor"))));
+    QCOMPARE(devices->property("depth").toInt(), 2);
+    auto* pages = qobject_cast<QQuickSwipeView*>(find(monitor, QStringLiteral("swipeView")));
+    auto* tabs = qobject_cast<QQuickTabBar*>(find(monitor, QStringLiteral("tabBar")));
+    QVERIFY(pages && tabs);
+    QCOMPARE(pages->count(), 14);
+    QCOMPARE(tabs->count(), 14);
+    // The T-timer tab is a table of the 25 timers.
+    QObject* timerT = find(monitor, QStringLiteral("timerT"));
+    QVERIFY(timerT);
+    QTRY_COMPARE(timerT->property("rows").toInt(), 25);
+    tabs->setCurrentIndex(4);
+    QCOMPARE(pages->currentIndex(), 4);
+    QCOMPARE(find(monitor, QStringLiteral("toolBar"))->property("text").toString(), QStringLiteral("TimerT(R/W)"));
+    QCOMPARE(find(monitor, QStringLiteral("toolBar"))->property("menu").toString(), QString());
+
+    // A second output grid finds the 32 interfaces the page made.
+    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    QCOMPARE(admin->switchOutputInterfaces.size(), 32);
+    QString error;
+    std::unique_ptr<QObject> second(fromUrl(QStringLiteral("qrc:/ControlMonitor/O_OSwitchControl.qml"), &error));
+    QVERIFY2(second, qPrintable(error));
+    QCOMPARE(admin->switchOutputInterfaces.size(), 32);
+    auto* cell = find(second.get(), QStringLiteral("output7"));
+    QVERIFY(cell);
+    QCOMPARE(cell->property("point").value<QObject*>(), admin->getO_OSwitchControlQmlInterface(7));
+    // The interface's status colours both grids' cells; a status written
+    // from QML without the signal colours nothing.
+    auto* point = qobject_cast<O_OSwitchControlQmlInterface*>(admin->getO_OSwitchControlQmlInterface(7));
+    QVERIFY(point);
+    point->changeStatus(true);
+    QCOMPARE(cell->property("color").value<QColor>(), QColor("#23d117"));
+    QCOMPARE(find(monitor, QStringLiteral("output7"))->property("color").value<QColor>(), QColor("#23d117"));
+    point->setStatus(false);
+    QCOMPARE(cell->property("color").value<QColor>(), QColor("#23d117"));
+    second.reset();
+
+    // Back to the device centre: the monitor goes with its interfaces.
+    QVERIFY(QMetaObject::invokeMethod(monitor, "returnPop"));
+    QTRY_COMPARE(devices->property("depth").toInt(), 1);
+    QTRY_VERIFY(!find(window->contentItem(), QStringLiteral("pageControlMonitor")));
+    QTRY_COMPARE(admin->switchOutputInterfaces.size(), 0);
 }
 
 void tst_LegacyMainWindow::applicationBindsBothPagesGrids()
