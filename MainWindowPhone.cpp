@@ -1,5 +1,6 @@
 #include "MainWindowPhone.h"
 
+#include "ContainerStep.h"
 #include "O_OUi.h"
 
 #include <QtQuickTemplates2/private/qquickpage_p.h>
@@ -38,13 +39,9 @@ void MainWindowPhone::set_swipeView(QQuickSwipeView* value)
             O_OUi::anchorsFill(swipeView, swipeView->parentItem());
         swipeView->setAntialiasing(true);
         swipeView->setInteractive(false);
-        QQuickSwipeView* view = swipeView;
         // The stored pointers are read when the page changes, so the order in
         // which the document hands over the view and the bar does not matter.
-        connect(view, &QQuickContainer::currentIndexChanged, this, [this, view] {
-            if (tabBar)
-                tabBar->setCurrentIndex(view->currentIndex());
-        });
+        followCurrentIndex(swipeView, this, [this] { return static_cast<QQuickContainer*>(tabBar); });
     }
     emit swipeViewChanged();
 }
@@ -86,12 +83,6 @@ void MainWindowPhone::set_tabBar(QQuickTabBar* value)
     if (tabBar == value)
         return;
     tabBar = value;
-    if (tabBar) {
-        QQuickTabBar* bar = tabBar;
-        connect(bar, &QQuickContainer::currentIndexChanged, this, [this, bar] {
-            if (swipeView)
-                swipeView->setCurrentIndex(bar->currentIndex());
-        });
-    }
+    followCurrentIndex(tabBar, this, [this] { return static_cast<QQuickContainer*>(swipeView); });
     emit tabBarChanged();
 }
