@@ -3,18 +3,12 @@
 #include "O_O.h"
 #include "O_OCommandTableModel.h"
 #include "O_OComAdmin.h"
-#include "O_ODataAdmin.h"
-#include "O_OMySql2.h"
-#include "O_OPlcPasswordModel.h"
+#include "LegacyDataRig.h"
 #include "O_OPlcProtocol.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskTableModel.h"
 #include "PlcSim.h"
-#include "QtMyFile.h"
-#include "TempDocuments.h"
 #include "Tr.h"
-
-#include <memory>
 
 namespace {
 
@@ -94,9 +88,9 @@ void fill(O_OTaskTableModel* table, int rows)
 class tst_O_OComAdmin : public QObject
 {
     Q_OBJECT
-    TempDocuments home;
-    std::unique_ptr<O_ODataAdmin> data;
-    std::unique_ptr<O_OPlcPasswordModel> passwords;
+    LegacyDataRig legacy;
+    O_ODataAdmin* data = nullptr;
+    O_OPlcPasswordModel* passwords = nullptr;
 
 private slots:
     void initTestCase();
@@ -128,16 +122,9 @@ private slots:
 
 void tst_O_OComAdmin::initTestCase()
 {
-    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    O_OMySql2::instance()->init();
-    O_ODataAdmin::startUpSteps = {0, 0, 0, 0};
-    data = std::make_unique<O_ODataAdmin>();
-    passwords = std::make_unique<O_OPlcPasswordModel>();
-    data->set_plcPasswordModel(passwords.get());
-    // The start-up numbering steps end on 67.
-    QTRY_COMPARE(data->taskType, 67);
-    QTest::qWait(0);
+    QVERIFY2(legacy.start(), qPrintable(legacy.home.errorString()));
+    data = legacy.data.get();
+    passwords = legacy.passwords.get();
 }
 
 void tst_O_OComAdmin::init()
@@ -168,7 +155,7 @@ void tst_O_OComAdmin::identification()
     QFETCH(QVersionNumber, number);
     QFETCH(int, numbering);
     Rig rig(version);
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
+    QSignalSpy said(data, &O_OData::popUpMessage);
     QVERIFY(rig.identify());
     QCOMPARE(rig.handler.model, QStringLiteral("PLC"));
     QCOMPARE(rig.handler.deviceType, int(O_OComAdminBase::PLC));
@@ -183,7 +170,7 @@ void tst_O_OComAdmin::identification()
 void tst_O_OComAdmin::identificationRunsPendingOperation()
 {
     Rig rig;
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
+    QSignalSpy said(data, &O_OData::popUpMessage);
     QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);
     rig.handler.pendingOperation = N::PLCFormat;
     rig.handler.checkDevice();
@@ -204,7 +191,7 @@ void tst_O_OComAdmin::numberingSwitchMovesTablesOnce()
     fill(data->taskTables.value(21), 1);
     O_OTaskTableModel* scan60 = data->taskTables.value(60);
     Rig rig(QStringLiteral("5.4"));
-    QSignalSpy changed(data.get(), &O_ODataAdmin::taskTypeChanged);
+    QSignalSpy changed(data, &O_ODataAdmin::taskTypeChanged);
     QVERIFY(rig.identify());
     QCOMPARE(data->taskType, 67);
     QCOMPARE(changed.size(), 1);
@@ -250,7 +237,7 @@ void tst_O_OComAdmin::formatAndRestartEndAtTheReply()
     QFETCH(QString, message);
     Rig rig;
     QVERIFY(rig.identify());
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
+    QSignalSpy said(data, &O_OData::popUpMessage);
     QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);
     if (status)
         rig.sim.setForcedStatus(quint8(status), 1);
@@ -265,7 +252,7 @@ void tst_O_OComAdmin::clockIsAcknowledged()
 {
     Rig rig;
     QVERIFY(rig.identify());
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
+    QSignalSpy said(data, &O_OData::popUpMessage);
     rig.handler.operationPLC(N::PLCCalibrationTime);
     QTRY_VERIFY(anyEndsWith(said, Tr::instance()->success + Tr::instance()->calibrationTime));
     QVERIFY(rig.idle());
@@ -294,8 +281,8 @@ void tst_O_OComAdmin::downloadShownTask()
     QVERIFY(rig.identify());
     fill(data->taskTables.value(5), 3);
     data->set_taskIndex(5);
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
-    QSignalSpy shown(data.get(), &O_ODataAdmin::setModelVisible);
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
     QSignalSpy done(&rig.handler, &O_OComAdmin::downLoadCompleted);
     rig.handler.operationPLC(N::PLCDownloadCurrent);
     QTRY_COMPARE(done.size(), 1);
@@ -323,7 +310,7 @@ void tst_O_OComAdmin::downloadShownMenu()
     Rig rig(version);
     QVERIFY(rig.identify());
     data->menuVisible = true;
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
+    QSignalSpy said(data, &O_OData::popUpMessage);
     rig.handler.operationPLC(N::PLCDownloadCurrent);
     QTRY_VERIFY(anyEndsWith(said, QStringLiteral("Succeeded in writing to the total menu")));
     QCOMPARE(rig.sim.frameCount(Kind::MenuImage), 1);
@@ -354,9 +341,9 @@ void tst_O_OComAdmin::downloadAllAcknowledgedTaskByTask()
     QVERIFY(rig.identify());
     fill(data->taskTables.value(2), 2);
     fill(data->taskTables.value(7), 1);
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
-    QSignalSpy loading(data.get(), &O_ODataAdmin::downLoading);
-    QSignalSpy completed(data.get(), &O_ODataAdmin::downLoadCompleted);
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy loading(data, &O_ODataAdmin::downLoading);
+    QSignalSpy completed(data, &O_ODataAdmin::downLoadCompleted);
     rig.handler.operationPLC(operation);
     QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 60000);
     QList<int> images;
@@ -377,7 +364,7 @@ void tst_O_OComAdmin::downloadWithNothingToSendIsSaid()
 {
     Rig rig;
     QVERIFY(rig.identify());
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
+    QSignalSpy said(data, &O_OData::popUpMessage);
     rig.handler.operationPLC(N::PLCDownloadNonEmpty);
     QVERIFY(anyEndsWith(said, QStringLiteral("nothing to write")));
     QVERIFY(rig.idle());
@@ -410,8 +397,8 @@ void tst_O_OComAdmin::upload()
     QCOMPARE(rig.sim.image(4).size(), O_OPlcProtocol::taskImageSize);
     data->taskTables.value(4)->clearExcludeEnd();
 
-    QSignalSpy shown(data.get(), &O_ODataAdmin::setModelVisible);
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
+    QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
+    QSignalSpy said(data, &O_OData::popUpMessage);
     rig.sim.clearFrames();
     rig.handler.operationPLC(N::PLCUpload);
     QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::ForceRun), 1, 30000);
@@ -434,7 +421,7 @@ void tst_O_OComAdmin::uploadStopMarkOnlyAtAnImageBoundary()
 {
     Rig rig(QStringLiteral("5.4"));
     QVERIFY(rig.identify());
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
+    QSignalSpy said(data, &O_OData::popUpMessage);
     // Task 0's image data holds the four stop bytes at an odd offset and at
     // an even one.
     QByteArray image = QByteArray::fromHex("EDDA") + QByteArray(6134, '\0');
@@ -443,7 +430,7 @@ void tst_O_OComAdmin::uploadStopMarkOnlyAtAnImageBoundary()
     image.replace(300, 4, QByteArray::fromHex("F77701F7"));
     rig.sim.setImage(0, image.left(6136) + PlcSim::plcCheck(image.left(6136)));
     rig.sim.setStopMarkerAfter(3);
-    QSignalSpy shown(data.get(), &O_ODataAdmin::setModelVisible);
+    QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
     rig.handler.operationPLC(N::PLCUpload);
     QTRY_VERIFY(anyEndsWith(said, QStringLiteral("Stop Upload")));
     QCOMPARE(shown.size(), 3); // the menu, tasks 0 and 1
@@ -459,7 +446,7 @@ void tst_O_OComAdmin::wifiUploadIsPaced()
     rig.handler.pacedUpload = true;
     QVERIFY(rig.identify());
     rig.sim.setDropBlock(1);
-    QSignalSpy shown(data.get(), &O_ODataAdmin::setModelVisible);
+    QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
     rig.handler.operationPLC(N::PLCUpload);
     QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::ForceRun), 1, 60000);
     QCOMPARE(shown.size(), 67);
@@ -475,8 +462,8 @@ void tst_O_OComAdmin::passwordRetriedOnceWithTheStoredOne()
     QVERIFY(rig.identify());
     rig.sim.setPassword(PlcSim::passwordArea(QStringLiteral("123456"), QStringLiteral("654321")));
     passwords->insertRow(rig.handler.deviceId, QStringLiteral("123456"), QStringLiteral("654321"));
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
-    QSignalSpy asked(passwords.get(), &O_OPlcPasswordModel::qmlInputPassword);
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy asked(passwords, &O_OPlcPasswordModel::qmlInputPassword);
     rig.handler.operationPLC(N::PLCFormat);
     QTRY_COMPARE(rig.sim.formatCount(), 1);
     QCOMPARE(rig.sim.frameCount(Kind::Format), 2);
@@ -494,8 +481,8 @@ void tst_O_OComAdmin::passwordPromptAfterSecondRefusal()
     QVERIFY(rig.identify());
     rig.sim.setPassword(PlcSim::passwordArea(QStringLiteral("123456"), QStringLiteral("654321")));
     passwords->insertRow(rig.handler.deviceId, QStringLiteral("111111"), QStringLiteral("222222"));
-    QSignalSpy said(data.get(), &O_OData::popUpMessage);
-    QSignalSpy asked(passwords.get(), &O_OPlcPasswordModel::qmlInputPassword);
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy asked(passwords, &O_OPlcPasswordModel::qmlInputPassword);
     rig.handler.operationPLC(N::PLCFormat);
     QTRY_COMPARE(asked.size(), 1);
     QCOMPARE(rig.sim.frameCount(Kind::Format), 2);
@@ -529,7 +516,7 @@ void tst_O_OComAdmin::firmware()
         QByteArray packet = QByteArray::fromHex("EEEE00") + char(n) + QByteArray(6144, char(n));
         packets << O_O::byte_plcCheck(packet);
     }
-    QSignalSpy lines(data.get(), &O_ODataAdmin::firmwareTextAppend);
+    QSignalSpy lines(data, &O_ODataAdmin::firmwareTextAppend);
     if (status)
         rig.sim.setForcedStatus(quint8(status), 1);
     rig.handler.writeFirmware(packets);
