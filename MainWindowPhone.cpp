@@ -34,14 +34,18 @@ void MainWindowPhone::set_swipeView(QQuickSwipeView* value)
     if (swipeView == value)
         return;
     swipeView = value;
+    heldSwipeView = value;
+    QObject::disconnect(swipeViewStep);
     if (swipeView) {
         if (swipeView->parentItem())
             O_OUi::anchorsFill(swipeView, swipeView->parentItem());
         swipeView->setAntialiasing(true);
+        // Pages change only through the tab bar.
         swipeView->setInteractive(false);
-        // The stored pointers are read when the page changes, so the order in
-        // which the document hands over the view and the bar does not matter.
-        followCurrentIndex(swipeView, this, [this] { return static_cast<QQuickContainer*>(tabBar); });
+        // The held bar is read when the page changes, so the order in which
+        // the document hands over the view and the bar does not matter.
+        swipeViewStep = followCurrentIndex(swipeView, this, [this] { return heldTabBar.data(); });
+        swipeViewHandedOver();
     }
     emit swipeViewChanged();
 }
@@ -83,6 +87,8 @@ void MainWindowPhone::set_tabBar(QQuickTabBar* value)
     if (tabBar == value)
         return;
     tabBar = value;
-    followCurrentIndex(tabBar, this, [this] { return static_cast<QQuickContainer*>(swipeView); });
+    heldTabBar = value;
+    QObject::disconnect(tabBarStep);
+    tabBarStep = followCurrentIndex(tabBar, this, [this] { return heldSwipeView.data(); });
     emit tabBarChanged();
 }

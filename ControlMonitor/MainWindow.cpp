@@ -1,11 +1,6 @@
 #include "MainWindow.h"
 
-#include "ContainerStep.h"
-#include "O_OUi.h"
-
-#include <QtQuickTemplates2/private/qquickpage_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
-#include <QtQuickTemplates2/private/qquicktabbar_p.h>
 
 // Outside any namespace, as the resource initialiser needs.
 static void initControlMonitorQml()
@@ -19,70 +14,8 @@ void MainWindow::initResources()
 }
 
 MainWindow::MainWindow(QObject* parent)
-    : QObject(parent)
-    , names{QStringLiteral("设备中心"), QStringLiteral("PLC编程")}
+    : MainWindowPhone(parent)
 {
-}
-
-void MainWindow::set_names(const QStringList& value)
-{
-    if (names == value)
-        return;
-    names = value;
-    emit namesChanged();
-}
-
-void MainWindow::set_root(QQuickPage* value)
-{
-    if (root == value)
-        return;
-    root = value;
-    emit rootChanged();
-}
-
-void MainWindow::set_swipeView(QQuickSwipeView* value)
-{
-    if (swipeView == value)
-        return;
-    swipeView = value;
-    heldSwipeView = value;
-    QObject::disconnect(swipeViewStep);
-    if (swipeView) {
-        if (swipeView->parentItem())
-            O_OUi::anchorsFill(swipeView, swipeView->parentItem());
-        swipeView->setAntialiasing(true);
-        // Pages change only through the tab bar.
-        swipeView->setInteractive(false);
-        // The stored bar is read at each change, so the order in which the
-        // document hands over the view and the bar does not matter.
-        swipeViewStep = followCurrentIndex(swipeView, this, [this] { return heldTabBar.data(); });
-        swipeView->setCurrentIndex(plcPageIndex);
-    }
-    emit swipeViewChanged();
-}
-
-void MainWindow::set_itemDevice(QQuickItem* value)
-{
-    if (itemDevice == value)
-        return;
-    itemDevice = value;
-    emit itemDeviceChanged();
-}
-
-void MainWindow::set_itemMonitor0(QQuickItem* value)
-{
-    if (itemMonitor0 == value)
-        return;
-    itemMonitor0 = value;
-    emit itemMonitor0Changed();
-}
-
-void MainWindow::set_itemMonitor1(QQuickItem* value)
-{
-    if (itemMonitor1 == value)
-        return;
-    itemMonitor1 = value;
-    emit itemMonitor1Changed();
 }
 
 void MainWindow::set_itemUser(QQuickItem* value)
@@ -93,21 +26,8 @@ void MainWindow::set_itemUser(QQuickItem* value)
     emit itemUserChanged();
 }
 
-void MainWindow::set_itemPLC(QQuickItem* value)
+void MainWindow::swipeViewHandedOver()
 {
-    if (itemPLC == value)
-        return;
-    itemPLC = value;
-    emit itemPLCChanged();
-}
-
-void MainWindow::set_tabBar(QQuickTabBar* value)
-{
-    if (tabBar == value)
-        return;
-    tabBar = value;
-    heldTabBar = value;
-    QObject::disconnect(tabBarStep);
-    tabBarStep = followCurrentIndex(tabBar, this, [this] { return heldSwipeView.data(); });
-    emit tabBarChanged();
+    // A tab bar held already follows at once.
+    swipeView->setCurrentIndex(plcPageIndex);
 }

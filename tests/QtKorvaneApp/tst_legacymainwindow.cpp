@@ -34,6 +34,7 @@
 #include "StartOptions.h"
 #include "StartUp.h"
 #include "SwitchControl.h"
+#include "ItemFind.h"
 #include "TempDocuments.h"
 #include "Ui.h"
 
@@ -66,25 +67,11 @@ QObject* fromUrl(const QString& url, QString* error)
     return object;
 }
 
-// Searches the QObject tree and the item tree: pages pushed on a stack view
-// hang in the item tree only.
+using TestSupport::findNamed;
+
 QObject* find(QObject* root, const QString& name)
 {
-    if (root->objectName() == name)
-        return root;
-    for (QObject* o : root->children()) {
-        if (QObject* found = find(o, name))
-            return found;
-    }
-    if (auto* item = qobject_cast<QQuickItem*>(root)) {
-        for (QQuickItem* c : item->childItems()) {
-            if (c->parent() != root) {
-                if (QObject* found = find(c, name))
-                    return found;
-            }
-        }
-    }
-    return nullptr;
+    return findNamed(root, name);
 }
 
 // A swipe view with `pages` pages and a tab bar with `tabs` buttons, apart.
@@ -125,6 +112,43 @@ Item {
     }
 }
 )";
+
+// The swipe view and tab bar of `containers`, made apart.
+struct ContainerRig {
+    std::unique_ptr<QObject> root;
+    QQuickSwipeView* view = nullptr;
+    QQuickTabBar* bar = nullptr;
+    QString error;
+
+    explicit ContainerRig(int tabs = 2)
+    {
+        root.reset(fromQml(containers, &error));
+        if (!root)
+            return;
+        root->setProperty("tabs", tabs);
+        view = root->property("view").value<QQuickSwipeView*>();
+        bar = root->property("bar").value<QQuickTabBar*>();
+    }
+};
+
+// The three items of one cell of `cellText`.
+struct CellRig {
+    std::unique_ptr<QObject> root;
+    QQuickRectangle* rectangle = nullptr;
+    QQuickText* label = nullptr;
+    QQuickItemDelegate* delegate = nullptr;
+    QString error;
+
+    CellRig()
+    {
+        root.reset(fromQml(cellText, &error));
+        if (!root)
+            return;
+        rectangle = root->property("rectangle").value<QQuickRectangle*>();
+        label = root->property("label").value<QQuickText*>();
+        delegate = root->property("delegate").value<QQuickItemDelegate*>();
+    }
+};
 
 // The legacy Modbus device on the older link administrator, whose written
 // frames the test reads and to which it hands the replies.
@@ -211,11 +235,10 @@ void tst_LegacyMainWindow::swipeViewShowsThePlcPage()
 {
     QFETCH(bool, barFirst);
     QFETCH(int, barAtStart);
-    QString error;
-    std::unique_ptr<QObject> rig(fromQml(containers, &error));
-    QVERIFY2(rig, qPrintable(error));
-    auto* view = rig->property("view").value<QQuickSwipeView*>();
-    auto* bar = rig->property("bar").value<QQuickTabBar*>();
+    ContainerRig rig;
+    QVERIFY2(rig.root, qPrintable(rig.error));
+    QQuickSwipeView* view = rig.view;
+    QQuickTabBar* bar = rig.bar;
     MainWindow window;
     if (barFirst)
         window.set_tabBar(bar);
@@ -234,11 +257,10 @@ void tst_LegacyMainWindow::swipeViewShowsThePlcPage()
 
 void tst_LegacyMainWindow::samePointerTwiceConnectsOnce()
 {
-    QString error;
-    std::unique_ptr<QObject> rig(fromQml(containers, &error));
-    QVERIFY2(rig, qPrintable(error));
-    auto* view = rig->property("view").value<QQuickSwipeView*>();
-    auto* bar = rig->property("bar").value<QQuickTabBar*>();
+    ContainerRig rig;
+    QVERIFY2(rig.root, qPrintable(rig.error));
+    QQuickSwipeView* view = rig.view;
+    QQuickTabBar* bar = rig.bar;
     MainWindow window;
     QSignalSpy viewChanged(&window, &MainWindow::swipeViewChanged);
     QSignalSpy barChanged(&window, &MainWindow::tabBarChanged);
@@ -258,12 +280,10 @@ void tst_LegacyMainWindow::samePointerTwiceConnectsOnce()
 
 void tst_LegacyMainWindow::tabsBeyondThePagesAreClamped()
 {
-    QString error;
-    std::unique_ptr<QObject> rig(fromQml(containers, &error));
-    QVERIFY2(rig, qPrintable(error));
-    rig->setProperty("tabs", 4);
-    auto* view = rig->property("view").value<QQuickSwipeView*>();
-    auto* bar = rig->property("bar").value<QQuickTabBar*>();
+    ContainerRig rig(4);
+    QVERIFY2(rig.root, qPrintable(rig.error));
+    QQuickSwipeView* view = rig.view;
+    QQuickTabBar* bar = rig.bar;
     QCOMPARE(bar->count(), 4);
     MainWindow window;
     window.set_swipeView(view);
@@ -319,14 +339,11 @@ void tst_LegacyMainWindow::cellLabels()
     QFETCH(int, cell);
     QFETCH(QString, label);
     SwitchControl control;
-    std::vector<std::unique_ptr<QObject>> cells;
-    QString error;
+    std::vector<std::unique_ptr<CellRig>> cells;
     for (int n = 0; n <= cell; ++n) {
-        cells.emplace_back(fromQml(cellText, &error));
-        QVERIFY2(cells.back(), qPrintable(error));
-        control.addItem(cells.back()->property("rectangle").value<QQuickRectangle*>(),
-                        cells.back()->property("label").value<QQuickText*>(),
-                        cells.back()->property("delegate").value<QQuickItemDelegate*>());
+        cells.push_back(std::make_unique<CellRig>());
+        QVERIFY2(cells.back()->root, qPrintable(cells.back()->error));
+        control.addItem(cells.back()->rectangle, cells.back()->label, cells.back()->delegate);
     }
     QCOMPARE(control.count(), cell + 1);
     QCOMPARE(control.buttons().value(cell).text->text(), label);
@@ -347,15 +364,13 @@ void tst_LegacyMainWindow::labelSizeFollowsTheCell()
 {
     QFETCH(QSizeF, size);
     QFETCH(int, pixelSize);
-    QString error;
-    std::unique_ptr<QObject> cell(fromQml(cellText, &error));
-    QVERIFY2(cell, qPrintable(error));
-    auto* rectangle = cell->property("rectangle").value<QQuickRectangle*>();
-    auto* label = cell->property("label").value<QQuickText*>();
+    CellRig cell;
+    QVERIFY2(cell.root, qPrintable(cell.error));
+    QQuickText* label = cell.label;
     SwitchControl control;
-    control.addItem(rectangle, label, cell->property("delegate").value<QQuickItemDelegate*>());
+    control.addItem(cell.rectangle, label, cell.delegate);
     QCOMPARE(label->font().pixelSize(), 10); // the 80 x 40 of the document
-    qobject_cast<QQuickItem*>(cell.get())->setSize(size);
+    qobject_cast<QQuickItem*>(cell.root.get())->setSize(size);
     QCOMPARE(label->font().pixelSize(), pixelSize);
 }
 
@@ -383,12 +398,11 @@ Item { width: 400; height: 800; property alias grid: grid; GridLayout { id: grid
 
 void tst_LegacyMainWindow::cellWithoutItemsRefused()
 {
-    QString error;
-    std::unique_ptr<QObject> cell(fromQml(cellText, &error));
-    QVERIFY2(cell, qPrintable(error));
-    auto* rectangle = cell->property("rectangle").value<QQuickRectangle*>();
-    auto* label = cell->property("label").value<QQuickText*>();
-    auto* delegate = cell->property("delegate").value<QQuickItemDelegate*>();
+    CellRig cell;
+    QVERIFY2(cell.root, qPrintable(cell.error));
+    QQuickRectangle* rectangle = cell.rectangle;
+    QQuickText* label = cell.label;
+    QQuickItemDelegate* delegate = cell.delegate;
     SwitchControl control;
     control.addItem(nullptr, label, delegate);
     control.addItem(rectangle, nullptr, delegate);

@@ -20,6 +20,7 @@
 #include "QtMyFile.h"
 #include "ScreenGrab.h"
 #include "StartOptions.h"
+#include "ItemFind.h"
 #include "TempDocuments.h"
 
 #include <memory>
@@ -44,24 +45,11 @@ QString lines(const QList<ScreenFinding>& findings)
     return text.join(QLatin1Char('\n'));
 }
 
-// Pages pushed on a stack view hang in the item tree only.
+using TestSupport::findNamed;
+
 QObject* find(QObject* root, const QString& name)
 {
-    if (root->objectName() == name)
-        return root;
-    for (QObject* o : root->children()) {
-        if (QObject* found = find(o, name))
-            return found;
-    }
-    if (auto* item = qobject_cast<QQuickItem*>(root)) {
-        for (QQuickItem* c : item->childItems()) {
-            if (c->parent() != root) {
-                if (QObject* found = find(c, name))
-                    return found;
-            }
-        }
-    }
-    return nullptr;
+    return findNamed(root, name);
 }
 
 } // namespace
