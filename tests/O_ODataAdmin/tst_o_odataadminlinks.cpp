@@ -40,6 +40,8 @@ private slots:
     void operationsBecomeThePendingOperation_data();
     void operationsBecomeThePendingOperation();
     void stopDownloadClearsTheHandler();
+    void detectConnectionOverWifiDirect();
+    void formatOverASerialLink();
     void formatGoesOnlyToLinksThatExist();
     void handlersOfPointedDevicesNeedNoCloud();
     void leavingTheDeviceCentreClosesSerialLinks();
@@ -147,6 +149,46 @@ void tst_O_ODataAdminLinks::stopDownloadClearsTheHandler()
     admin->pointDevice(QStringLiteral("WifiDirect"));
     QCOMPARE(admin->operationOfPLC(QStringLiteral("Stop Download")), QString());
     QVERIFY(handler->sendersList.isEmpty());
+}
+
+// End to end: the controller answers the identification, the handler says
+// it is online and the pending operation is done.
+void tst_O_ODataAdminLinks::detectConnectionOverWifiDirect()
+{
+    const quint16 port = withWifiDirect();
+    QVERIFY(port);
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    QSignalSpy messages(admin.get(), &O_OData::popUpMessage);
+    admin->pointDevice(QStringLiteral("WifiDirect"));
+    QCOMPARE(admin->operationOfPLC(QStringLiteral("Detect Connection")), QString());
+    QTRY_VERIFY(admin->wifiDirectDevice->handler->isOnline);
+    QCOMPARE(controller.frames(PlcSim::Kind::Information).size(), 1);
+    QCOMPARE(admin->wifiDirectDevice->handler->pendingOperation, 0);
+    QTRY_VERIFY(!messages.isEmpty()); // the online message is posted
+}
+
+void tst_O_ODataAdminLinks::formatOverASerialLink()
+{
+    PtyPair pty;
+    QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
+    PlcSim controller;
+    QVERIFY2(controller.openSerial(pty.pathB(), 115200), qPrintable(controller.errorString()));
+    O_OSerialPortDevice port;
+    port.setPortName(pty.pathA());
+    port.setBaudRate(115200);
+    QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
+    port.init();
+    admin->serialPortDevices.insert(QStringLiteral("COM7"), &port);
+    admin->pointDevice(QStringLiteral("COM7"));
+    QCOMPARE(admin->operationOfPLC(QStringLiteral("Format")), QString());
+    // Identification first, then the format it waited for.
+    QTRY_COMPARE(controller.frames(PlcSim::Kind::Format).size(), 1);
+    QCOMPARE(controller.frames(PlcSim::Kind::Information).size(), 1);
+    QVERIFY(controller.frames(PlcSim::Kind::Information).first().atMs
+            <= controller.frames(PlcSim::Kind::Format).first().atMs);
+    QCOMPARE(port.handler->pendingOperation, 0);
 }
 
 void tst_O_ODataAdminLinks::formatGoesOnlyToLinksThatExist()
