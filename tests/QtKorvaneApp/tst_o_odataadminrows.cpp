@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QSqlQuery>
 
+#include "ItemFind.h"
 #include "O_ODataAdmin.h"
 #include "O_ODeviceModel.h"
 #include "O_ODeviceStatusInterface.h"
@@ -21,21 +22,10 @@
 
 namespace {
 
-// The status object of list entry n, found through the entry's item tree.
+// The status object of list entry n.
 O_ODeviceStatusInterface* statusOf(QQuickItem* page, int n)
 {
-    const QString entryName = QStringLiteral("entry%1").arg(n);
-    // Delegates are items of the list's content, not QObject children.
-    std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* root) -> QQuickItem* {
-        if (root->objectName() == entryName)
-            return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = search(child))
-                return found;
-        }
-        return nullptr;
-    };
-    QQuickItem* entry = search(page);
+    QObject* entry = TestSupport::findNamed(page, QStringLiteral("entry%1").arg(n));
     return entry ? entry->findChild<O_ODeviceStatusInterface*>(QStringLiteral("status")) : nullptr;
 }
 
