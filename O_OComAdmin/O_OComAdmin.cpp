@@ -164,13 +164,7 @@ void O_OComAdmin::setDeviceTypeRawData(QString raw)
     if (!O_OPlcProtocol::parseIdentification(raw, version, &identity, true))
         return;
     rawData = raw;
-    deviceId = identity.uniqueId;
-    model = identity.model;
-    if (identity.isPlc)
-        deviceType = PLC;
-    type = identity.type;
-    versionText = identity.versionText;
-    version = identity.version;
+    O_OPlcProtocol::adoptIdentity(*this, identity);
     switchNumbering(identity.taskType);
     setIsOnline(true);
     if (pendingOperation != 0) {

@@ -58,6 +58,20 @@ struct Identity
 bool parseIdentification(const QString& hex, const QVersionNumber& version, Identity* identity,
                          bool rawLines = false);
 
+// What an identification tells a device of either older generation about
+// its controller; the numbering stays with the caller.
+template <typename Device>
+void adoptIdentity(Device& device, const Identity& identity)
+{
+    device.deviceId = identity.uniqueId;
+    device.model = identity.model;
+    if (identity.isPlc)
+        device.deviceType = Device::PLC;
+    device.type = identity.type;
+    device.versionText = identity.versionText;
+    device.version = identity.version;
+}
+
 // Numbering by the version letter "Y" or by the version from 5.0 on.
 int taskTypeFor(const QVersionNumber& version, QChar letter);
 // The settings-menu image: 4018 bytes below firmware 5.4, 5018 from it.

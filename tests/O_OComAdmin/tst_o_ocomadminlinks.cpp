@@ -111,6 +111,8 @@ private slots:
     void downloadOverTheLink();
     void passwordRetryOverTheLink_data();
     void passwordRetryOverTheLink();
+    void cvalRegistersFollowTheIdentifiedVersion_data();
+    void cvalRegistersFollowTheIdentifiedVersion();
 };
 
 void tst_O_OComAdminLinks::initTestCase()
@@ -219,6 +221,39 @@ void tst_O_OComAdminLinks::passwordRetryOverTheLink()
     QCOMPARE(rig.sim.frameCount(Kind::Format), 2);
     QCOMPARE(asked.size(), 0);
     legacy.passwords->deleteRow(QStringLiteral("0102030405060708090A0B0C"));
+}
+
+void tst_O_OComAdminLinks::cvalRegistersFollowTheIdentifiedVersion_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("firstRegister");
+
+    QTest::newRow("4.4: 16-bit values from 350") << "4.4" << 350;
+    QTest::newRow("5.4: 32-bit values from 600") << "5.4" << 600;
+}
+
+// The monitor's Cval poll takes its registers from what this controller
+// said of itself, not from a version never set.
+void tst_O_OComAdminLinks::cvalRegistersFollowTheIdentifiedVersion()
+{
+    QFETCH(QString, version);
+    QFETCH(int, firstRegister);
+    LinkRig rig;
+    QVERIFY(rig.open(data, false));
+    rig.sim.setVersion(version);
+    QSignalSpy online(rig.handler, &O_OComAdminBase::deviceOnline);
+    data->operationOfPLC(QStringLiteral("Detect Connection"));
+    QTRY_COMPARE(online.size(), 1);
+    data->currentAdministrator = rig.handler;
+    rig.sim.clearFrames();
+    data->qmlSwitchSender(0, O_OComAdminBase::GetCvalRegister);
+    QTRY_VERIFY(rig.sim.frameCount(Kind::Modbus) > 0);
+    const QByteArray read = rig.sim.frames(Kind::Modbus).first().bytes;
+    QCOMPARE(quint8(read.at(1)), quint8(0x03));
+    QCOMPARE((quint8(read.at(2)) << 8) | quint8(read.at(3)), firstRegister);
+    data->qmlSwitchSender(0, -1);
+    data->senderClear();
+    data->currentAdministrator = nullptr;
 }
 
 QTEST_MAIN(tst_O_OComAdminLinks)
