@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class O_ODeviceModel;
@@ -35,8 +36,9 @@ public:
     QMap<QString, O_OMqtt2Device*> mqttDevices;
     O_OKeyValueModel* keyValueModel = nullptr;
     O_OKorvane4GModel* fourGModel = nullptr;
-    // Serial link devices by port name ("COM3"); not owned.
-    QMap<QString, O_OSerialPortDevice*> serialPortDevices;
+    // Serial link devices by port name ("COM3", "/dev/ttyUSB0"); not owned,
+    // and a device that goes leaves no dangling entry.
+    QMap<QString, QPointer<O_OSerialPortDevice>> serialPortDevices;
 
     O_ODeviceModel* deviceModel() const { return m_deviceModel; }
     O_OSqlTableModelBase2* pointDeviceModel() const { return m_pointDeviceModel; }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -110,6 +111,10 @@ public:
     QList<QByteArray> firmwarePackets;
     int homePage = -1;
     O_OPLCWifiDirectDevice* wifiDirectDevice = nullptr;
+    // Where the Wi-Fi direct server listens once created: any address, the
+    // port the controller's firmware dials; tests narrow it to loopback.
+    QHostAddress wifiDirectListenAddress{QHostAddress::Any};
+    quint16 wifiDirectListenPort = 5000;
     // Each interface and register model appends itself when made (through
     // appendTracked), and leaves its list when destroyed, so no list keeps
     // a dangling pointer for QML or the handlers to call.

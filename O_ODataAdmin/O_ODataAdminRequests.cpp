@@ -2,14 +2,37 @@
 // and how requests and operations reach the handlers.
 #include "O_ODataAdmin.h"
 
+#include "O_OComAdmin.h"
+#include "O_ODeviceModel.h"
 #include "O_OGlobal.h"
+#include "O_OKorvane4GModel.h"
+#include "O_OPLCWifiDirectDevice.h"
+#include "O_OSerialPortComAdmin.h"
+#include "O_OSerialPortDevice.h"
 #include "QtComAdministrator.h"
 
 #include <QMetaObject>
 
+namespace {
+
+// A 4G module is named by its 15-digit IMEI; this generation has no handler
+// for the cloud link.
+constexpr int ImeiLength = 15;
+
+} // namespace
+
 QtComAdministrator* O_ODataAdmin::getComNameAdministrator(const QString& name) const
 {
-    Q_UNUSED(name)
+    // Serial ports are looked up by the name they were opened under: "COMn"
+    // or a Linux device name, which passes the older stack's rule unchanged.
+    if (serialPortDevices.contains(name) || name.startsWith(QLatin1String("COM"))) {
+        O_OSerialPortDevice* device = serialPortDevices.value(name);
+        return device && device->isOpen() ? device->handler : nullptr;
+    }
+    if (name.size() == ImeiLength)
+        return nullptr;
+    if (name == O_ODeviceModel::WifiDirect)
+        return wifiDirectDevice ? wifiDirectDevice->handler : nullptr;
     return nullptr;
 }
 
@@ -117,18 +140,94 @@ void O_ODataAdmin::createPLCWifiDirect()
 {
     isWifiDirectShow = 1;
     emit isWifiDirectShowChanged(1);
+    if (wifiDirectDevice)
+        return;
+    wifiDirectDevice = new O_OPLCWifiDirectDevice(this);
+    wifiDirectDevice->init();
+    // The controller dials us: without a listening server the link could
+    // never come up. A failure to listen is said by the device.
+    wifiDirectDevice->listenAddress = wifiDirectListenAddress;
+    wifiDirectDevice->listenPort = wifiDirectListenPort;
+    wifiDirectDevice->createServer();
 }
 
 void O_ODataAdmin::closeSerialPortDevices()
 {
+    if (homePage == 0)
+        return;
+    for (O_OSerialPortDevice* device : qAsConst(serialPortDevices)) {
+        if (device && device->isOpen())
+            device->close();
+    }
 }
 
 QString O_ODataAdmin::operationOfPLC(QString operation)
 {
-    Q_UNUSED(operation)
+    using Name = O_OComAdminBase::NameType;
+    struct Operation {
+        QString text;
+        int code; // -1: clear the handler's requests
+    };
+    const Operation operations[] = {
+        {tr("Detect Connection", "检测连接"), 0},
+        {tr("Download Current", "烧录当前"), Name::PLCDownloadCurrent},
+        {tr("Download All", "烧录全部"), Name::PLCDownloadAll},
+        {tr("Download NonEmpty", "下载非空"), Name::PLCDownloadNonEmpty},
+        {tr("Upload Task", "获取程序"), Name::PLCUpload},
+        {tr("Force Run", "强制运行"), Name::PLCForceRun},
+        {tr("Format", "格式化"), Name::PLCFormat},
+        {tr("Restart", "重启"), Name::PLCRestart},
+        {tr("CalibrationTime", "校准时间"), Name::PLCCalibrationTime},
+        {tr("Stop Download", "停止下载"), -1},
+    };
+    const Operation* found = nullptr;
+    for (const Operation& candidate : operations) {
+        if (candidate.text == operation) {
+            found = &candidate;
+            break;
+        }
+    }
+    if (!found)
+        return QString();
+    if (found->code == Name::PLCUpload) {
+        if (pointedDevices.isEmpty())
+            return QString();
+        if (pointedDevices.size() > 1) {
+            return QLatin1Char('"') + tr("Upload Task", "获取程序") + QLatin1Char('"')
+                   + tr("Only one device can be pointed", "只能指定一个设备") + QLatin1Char('!');
+        }
+    }
+    for (const QString& name : qAsConst(pointedDevices)) {
+        QtComAdministrator* administrator = getComNameAdministrator(name);
+        if (!administrator)
+            continue;
+        if (found->code == -1) {
+            administrator->sendersClear(-1);
+            continue;
+        }
+        if (auto* handler = qobject_cast<O_OComAdmin*>(administrator)) {
+            handler->pendingOperation = found->code;
+            handler->checkDevice();
+        }
+    }
     return QString();
 }
 
 void O_ODataAdmin::addToSqlData()
 {
+    O_ODeviceModel* devices = deviceModel();
+    if (!devices)
+        return;
+    for (int row = 0; row < devices->rowCount(); ++row) {
+        const QString comWay = devices->index(row, O_ODeviceModel::ComWay).data().toString();
+        if (comWay == O_ODeviceModel::_4G) {
+            if (!fourGModel)
+                continue;
+            const QString name = devices->index(row, O_ODeviceModel::ComName).data().toString();
+            const QString note = devices->index(row, O_ODeviceModel::Postscript).data().toString();
+            addToMqtt(name, fourGModel->getPassword(name), note);
+        } else if (comWay == O_ODeviceModel::WifiDirect) {
+            createPLCWifiDirect();
+        }
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "O_ODataAdmin.h"
 #include "O_OGlobal.h"
+#include "O_OPLCWifiDirectDevice.h"
+#include "O_OSerialPortDevice.h"
 
 void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comName)
 {
@@ -11,8 +13,20 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         O_ODEBUG << "no older data object for" << comWay << comName;
         return;
     }
+    if (comWay == QLatin1String("4G")) {
+        // The cloud devices keep no row state; looked up only.
+        admin->mqttDevices.value(comName);
+        return;
+    }
+    if (comWay == QLatin1String("SerialPort")) {
+        if (O_OSerialPortDevice* device = admin->serialPortDevices.value(comName))
+            device->statusInterface = this;
+        return;
+    }
     if (comWay != QLatin1String("WifiDirect"))
-        return; // cloud and serial devices of the older stack report no state here
+        return;
+    if (admin->wifiDirectDevice)
+        admin->wifiDirectDevice->statusInterface = this;
     online = admin->wifiDirectOnline ? 1 : 0;
     emit onlineChanged(online);
     // The row's object as the context: a list row goes with its delegate,
