@@ -4,6 +4,8 @@
 #include "O_OMySql2.h"
 #include "O_OPointQmlInterface.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QTimer>
 
 namespace {
@@ -58,6 +60,10 @@ void O_OAnnotationSettingModel::createModel()
 
 void O_OAnnotationSettingModel::save()
 {
+    // One transaction: the store's file is synced once for the whole page,
+    // not once for each of its rows.
+    QSqlDatabase db = QSqlDatabase::database();
+    const bool batched = db.transaction();
     for (int row = 0; row < rowCount(); ++row) {
         const QString key = data(row, 0, Qt::DisplayRole).toString();
         const QString value = data(row, 1, Qt::DisplayRole).toString();
@@ -66,6 +72,10 @@ void O_OAnnotationSettingModel::save()
         O_OMySql2::saveTableKeyValue(key, value);
         if (O_OPointQmlInterface* point = pointInterface(row / 2))
             point->changeAnnotation(row % 2, value);
+    }
+    if (batched && !db.commit()) {
+        db.rollback();
+        emit O_OMySql2::instance()->message(tr("Annotations not saved: ", "注释保存失败: ") + db.lastError().text());
     }
 }
 

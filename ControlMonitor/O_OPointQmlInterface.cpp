@@ -58,9 +58,7 @@ void O_OPointQmlInterface::postWrite(int kind, const QString& function, int addr
             const QString frame = function + O_O::LongtoHex(ulong(address))
                                   + (self->status ? QStringLiteral("0000") : onValue);
             // Modbus RTU, slave 01: the queue appends the CRC-16 when it sends.
-            Sender* sender = new Sender(kind, frame, 1, 1, 1, new QVariant(point));
-            // Handed to the current link once the data object has its queue.
-            delete sender;
+            admin->emitCurrentSender(new Sender(kind, frame, 1, 1, 1, new QVariant(point)));
         },
         Qt::QueuedConnection);
 }

@@ -7,10 +7,15 @@
 O_OSwitchControlQmlInterface::O_OSwitchControlQmlInterface(QObject* parent)
     : O_OPointQmlInterface(parent)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->switchOutputInterfaces, this);
 }
 
+// A reply that comes after the grid has gone must not reach a freed cell.
 O_OSwitchControlQmlInterface::~O_OSwitchControlQmlInterface()
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->switchOutputInterfaces.removeAll(this);
 }
 
 void O_OSwitchControlQmlInterface::clickedIndex(int index)

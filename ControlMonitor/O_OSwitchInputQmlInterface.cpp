@@ -6,10 +6,15 @@
 O_OSwitchInputQmlInterface::O_OSwitchInputQmlInterface(QObject* parent)
     : O_OPointQmlInterface(parent)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->switchInputInterfaces, this);
 }
 
+// A reply that comes after the grid has gone must not reach a freed cell.
 O_OSwitchInputQmlInterface::~O_OSwitchInputQmlInterface()
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->switchInputInterfaces.removeAll(this);
 }
 
 void O_OSwitchInputQmlInterface::setIndex(int index)

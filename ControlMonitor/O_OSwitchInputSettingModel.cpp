@@ -9,7 +9,8 @@ O_OSwitchInputSettingModel::O_OSwitchInputSettingModel()
     begin();
 }
 
-O_OPointQmlInterface* O_OSwitchInputSettingModel::pointInterface(int) const
+O_OPointQmlInterface* O_OSwitchInputSettingModel::pointInterface(int point) const
 {
-    return nullptr;
+    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    return admin ? admin->switchInputInterfaces.value(point) : nullptr;
 }

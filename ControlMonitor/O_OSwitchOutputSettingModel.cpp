@@ -9,7 +9,8 @@ O_OSwitchOutputSettingModel::O_OSwitchOutputSettingModel()
     begin();
 }
 
-O_OPointQmlInterface* O_OSwitchOutputSettingModel::pointInterface(int) const
+O_OPointQmlInterface* O_OSwitchOutputSettingModel::pointInterface(int point) const
 {
-    return nullptr;
+    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    return admin ? admin->switchOutputInterfaces.value(point) : nullptr;
 }

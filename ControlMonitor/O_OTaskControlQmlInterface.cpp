@@ -7,10 +7,15 @@
 O_OTaskControlQmlInterface::O_OTaskControlQmlInterface(QObject* parent)
     : O_OPointQmlInterface(parent)
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->appendTracked(admin->taskControlInterfaces, this);
 }
 
+// A reply that comes after the grid has gone must not reach a freed cell.
 O_OTaskControlQmlInterface::~O_OTaskControlQmlInterface()
 {
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+        admin->taskControlInterfaces.removeAll(this);
 }
 
 void O_OTaskControlQmlInterface::clickedIndex(int index)

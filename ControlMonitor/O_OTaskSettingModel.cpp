@@ -23,7 +23,8 @@ int O_OTaskSettingModel::pointOfNumber(uint number) const
     return number >= 20 ? 19 : int(number);
 }
 
-O_OPointQmlInterface* O_OTaskSettingModel::pointInterface(int) const
+O_OPointQmlInterface* O_OTaskSettingModel::pointInterface(int point) const
 {
-    return nullptr;
+    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    return admin ? admin->taskControlInterfaces.value(point) : nullptr;
 }

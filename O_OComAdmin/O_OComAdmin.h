@@ -7,6 +7,7 @@
 #include <QString>
 
 class QTimer;
+class QVariant;
 
 // The controller-protocol handler of one first-generation link: identifies
 // the controller, runs the user's operations (download, upload, force run,
@@ -65,8 +66,6 @@ public:
     // under numbering 67, 22 and 21 under 23.
     int menuSlot() const;
     int lastTask() const;
-    // The version letter of the last identification ("Y" or none).
-    QChar versionLetter;
 
     bool pretreatment() override;
     bool createCondition() override;
@@ -89,14 +88,20 @@ signals:
     void allOpen(int status);
 
 private:
-    void queueFrame(int kind, const QString& hex);
+    void queueFrame(int kind, const QString& hex, QVariant* task = nullptr);
     void downloadCurrent();
     void downloadTables(int code);
     void say(const QString& text);
     void writeRaw(const QByteArray& bytes);
     void switchNumbering(int numbering);
-    void dealWithFormatOrRestart(const QString& ok, const QString& badCheck, const QString& refused);
+    void dealWithFormatOrRestart(const QString& ok, const QString& badCheck, const QString& head);
     void dealWithFirmware();
-    void takeUploadBlock();
+    bool takeUploadImage();
+    void paceUpload();
+    void stopUpload();
+    void endRequest();
     QString taskNumberText(int task) const;
+
+    // Packets of the update in hand; -1 before one was handed in.
+    int firmwareCount = -1;
 };

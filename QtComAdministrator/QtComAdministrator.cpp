@@ -159,16 +159,23 @@ void QtComAdministrator::popAndWrite()
         writeLater();
 }
 
-void QtComAdministrator::moveToLastAndWrite()
+bool QtComAdministrator::moveHeadToLoop()
 {
     init();
     if (sendersList.isEmpty()) {
         administratorTimer->stop();
-        return;
+        return false;
     }
     Sender* head = sendersList.takeFirst();
     if (!loopSendersList.contains(head))
         loopSendersList.append(head);
+    return true;
+}
+
+void QtComAdministrator::moveToLastAndWrite()
+{
+    if (!moveHeadToLoop())
+        return;
     if (!sendersList.isEmpty())
         writeLater();
     else

@@ -55,6 +55,11 @@ public:
     virtual void moveToLastAndWrite();
     virtual void checkData();
 
+protected:
+    // Ends the turn of the head request: it leaves the queue for the loop
+    // list. False, with the time-out stopped, when the queue is empty.
+    bool moveHeadToLoop();
+
 signals:
     void write(const QByteArray& data);
     // A one-shot request got no complete reply within the time-out and was

@@ -64,12 +64,26 @@ int menuImageLength(const QVersionNumber& version)
     return version < QVersionNumber(5, 4) ? menuImageSize : menuImageSizeV54;
 }
 
-bool parseIdentification(const QString& hex, const QVersionNumber& version, Identity* identity)
+int uploadImageLength(int number, int menuSlot, const QVersionNumber& version)
 {
-    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
-    const int nul = bytes.indexOf('\0');
-    const QString text = QString::fromLatin1(nul >= 0 ? bytes.left(nul) : bytes);
-    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return number == menuSlot ? menuImageLength(version) : taskImageSize;
+}
+
+bool parseIdentification(const QString& hex, const QVersionNumber& version, Identity* identity, bool rawLines)
+{
+    QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    const int nul = rawLines ? -1 : bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    QStringList lines;
+    for (int at = 0; at < bytes.size();) {
+        int end = bytes.indexOf("\r\n", at);
+        if (end < 0)
+            end = bytes.size();
+        if (end > at)
+            lines.append(QString::fromLatin1(bytes.mid(at, end - at)));
+        at = end + 2;
+    }
     if (lines.size() != 4)
         return false;
     Identity found = *identity;

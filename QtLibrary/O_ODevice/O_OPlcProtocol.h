@@ -51,13 +51,37 @@ struct Identity
 };
 // The identification reply as hex digits; false, and *identity untouched,
 // unless its text holds exactly four lines. `version` is the version known
-// before (kept when the reply's holds no ".").
-bool parseIdentification(const QString& hex, const QVersionNumber& version, Identity* identity);
+// before (kept when the reply's holds no "."). The text ends at the first
+// zero byte, unless `rawLines` is set: then the lines are cut from the raw
+// bytes at CR LF, as the first-generation handler reads them (its device id
+// is binary and may hold zero bytes).
+bool parseIdentification(const QString& hex, const QVersionNumber& version, Identity* identity,
+                         bool rawLines = false);
+
+// What an identification tells a device of either older generation about
+// its controller; the numbering stays with the caller.
+template <typename Device>
+void adoptIdentity(Device& device, const Identity& identity)
+{
+    device.deviceId = identity.uniqueId;
+    device.model = identity.model;
+    if (identity.isPlc)
+        device.deviceType = Device::PLC;
+    device.type = identity.type;
+    device.versionText = identity.versionText;
+    device.version = identity.version;
+}
 
 // Numbering by the version letter "Y" or by the version from 5.0 on.
 int taskTypeFor(const QVersionNumber& version, QChar letter);
 // The settings-menu image: 4018 bytes below firmware 5.4, 5018 from it.
 int menuImageLength(const QVersionNumber& version);
+// An uploaded image names its slot in byte 15 (byte 14 is the task's
+// run/stop default). Its length follows from the slot: the menu's by the
+// firmware, a task image's otherwise (a slot that is neither is dropped at
+// that length).
+constexpr int uploadImageNumberAt = 15;
+int uploadImageLength(int number, int menuSlot, const QVersionNumber& version);
 
 // The program annotations kept in the controller's user-data registers: the
 // compressed annotation text closed by CR LF, in pages of 240 bytes written

@@ -485,13 +485,18 @@ void O_OComCreator::writed()
     if (!record)
         return;
     const QSerialPort* port = record->serialPort;
-    emit message(tr("Try to open the", " 尝试打开 ") + QLatin1Char(' ')
-                 + QStringLiteral("%1 %2 %3 %4 %5")
-                       .arg(port->portName())
-                       .arg(port->baudRate())
-                       .arg(port->dataBits())
-                       .arg(parityLetter(port->parity()))
-                       .arg(port->stopBits()));
+    emit message(tryOpenText(port, port->portName()));
+}
+
+QString O_OComCreator::tryOpenText(const QSerialPort* port, const QString& name)
+{
+    return tr("Try to open the", " 尝试打开 ") + QLatin1Char(' ')
+           + QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(name)
+                     .arg(port->baudRate())
+                     .arg(port->dataBits())
+                     .arg(parityLetter(port->parity()))
+                     .arg(port->stopBits());
 }
 
 // The answered probe is in flight on the found port and its device is still

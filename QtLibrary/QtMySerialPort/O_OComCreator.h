@@ -74,6 +74,8 @@ public:
     void setPortLister(PortLister lister);
     // The ports the lister gives now (the controller search lists by it too).
     QStringList portNames() const { return m_portLister(); }
+    // The progress line of a search trying `port` (listed as `name`).
+    static QString tryOpenText(const QSerialPort* port, const QString& name);
 
     void init();
     void getSerialPort();

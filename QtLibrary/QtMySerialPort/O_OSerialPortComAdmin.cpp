@@ -10,14 +10,8 @@ O_OSerialPortComAdmin::O_OSerialPortComAdmin(QObject* parent)
 
 void O_OSerialPortComAdmin::moveToLastAndWrite()
 {
-    init();
-    if (sendersList.isEmpty()) {
-        administratorTimer->stop();
+    if (!moveHeadToLoop())
         return;
-    }
-    Sender* head = sendersList.takeFirst();
-    if (!loopSendersList.contains(head))
-        loopSendersList.append(head);
     const quint64 writesAtEnd = m_writes;
     QTimer::singleShot(serialNextWriteDelay, this, [this, writesAtEnd] {
         // After a time-out nothing is in flight, so loopWrite writes the head

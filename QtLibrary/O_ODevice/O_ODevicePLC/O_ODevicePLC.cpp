@@ -272,13 +272,7 @@ void O_ODevicePLC::setDeviceTypeRawData(const QString& hex)
     identity.taskType = taskType;
     if (!O_OPlcProtocol::parseIdentification(hex, version, &identity))
         return;
-    deviceId = identity.uniqueId;
-    model = identity.model;
-    if (identity.isPlc)
-        deviceType = PLC;
-    type = identity.type;
-    versionText = identity.versionText;
-    version = identity.version;
+    O_OPlcProtocol::adoptIdentity(*this, identity);
     taskType = identity.taskType;
 }
 

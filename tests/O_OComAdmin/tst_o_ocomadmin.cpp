@@ -1,0 +1,540 @@
+#include <QtTest>
+
+#include "O_O.h"
+#include "O_OCommandTableModel.h"
+#include "O_OComAdmin.h"
+#include "LegacyDataRig.h"
+#include "O_OPlcProtocol.h"
+#include "O_OTaskMenu.h"
+#include "O_OTaskTableModel.h"
+#include "PlcSim.h"
+#include "Tr.h"
+
+namespace {
+
+using Kind = PlcSim::Kind;
+using N = O_OComAdminBase::NameType;
+
+// The controller's 12-byte id, with zero bytes in it: the identification
+// text holds it raw.
+const QByteArray identifier = QByteArray::fromHex("00112233440055667788990A");
+
+// A handler on a simulated controller of the first generation: what the
+// handler writes goes to the controller, its answers come back through the
+// event loop, as a link delivers them.
+struct Rig
+{
+    PlcSim sim;
+    O_OComAdmin handler;
+
+    explicit Rig(const QString& version = QStringLiteral("5.4Y"))
+    {
+        sim.setModel(QStringLiteral("PLC"));
+        sim.setType(QStringLiteral("PLC-20x12"));
+        sim.setVersion(version);
+        sim.setIdentifier(identifier);
+        handler.overtime = 1500;
+        handler.downloadStep = 5;
+        handler.uploadEndDelay = 20;
+        handler.uploadBlockWait = 100;
+        handler.init();
+        handler.initPLC();
+        QObject::connect(&handler, &QtComAdministrator::write, &sim, &PlcSim::feed);
+        QObject::connect(&sim, &PlcSim::output, &handler, &QtComAdministrator::slot_dealWithData,
+                         Qt::QueuedConnection);
+    }
+
+    bool identify()
+    {
+        QSignalSpy online(&handler, &O_OComAdminBase::deviceOnline);
+        handler.checkDevice();
+        return online.wait(5000) || online.size() > 0;
+    }
+
+    bool idle() const { return handler.sendersList.isEmpty(); }
+};
+
+QStringList texts(const QSignalSpy& spy)
+{
+    QStringList list;
+    for (const QList<QVariant>& call : spy)
+        list << call.at(0).toString();
+    return list;
+}
+
+bool anyEndsWith(const QSignalSpy& spy, const QString& tail)
+{
+    for (const QString& text : texts(spy)) {
+        if (text.endsWith(tail))
+            return true;
+    }
+    return false;
+}
+
+// A program of `rows` delays, as a program file gives it (the End row last).
+void fill(O_OTaskTableModel* table, int rows)
+{
+    QList<O_OTaskTableModel::Pair> commands;
+    for (int i = 0; i < rows; ++i)
+        commands << O_OTaskTableModel::Pair(QStringLiteral("Delay 00:00:%1.00").arg(i + 1, 2, 10, QLatin1Char('0')),
+                                            QString());
+    commands << O_OTaskTableModel::Pair(O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End),
+                                        QString());
+    table->fileToCentral(commands, true);
+}
+
+} // namespace
+
+class tst_O_OComAdmin : public QObject
+{
+    Q_OBJECT
+    LegacyDataRig legacy;
+    O_ODataAdmin* data = nullptr;
+    O_OPlcPasswordModel* passwords = nullptr;
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void identification_data();
+    void identification();
+    void identificationRunsPendingOperation();
+    void numberingSwitchMovesTablesOnce();
+    void formatAndRestartEndAtTheReply_data();
+    void formatAndRestartEndAtTheReply();
+    void clockIsAcknowledged();
+    void forceRunEndsAtAnyAnswer();
+    void downloadShownTask();
+    void downloadShownMenu_data();
+    void downloadShownMenu();
+    void downloadAllAcknowledgedTaskByTask_data();
+    void downloadAllAcknowledgedTaskByTask();
+    void downloadWithNothingToSendIsSaid();
+    void upload_data();
+    void upload();
+    void uploadStopMarkOnlyAtAnImageBoundary();
+    void wifiUploadIsPaced();
+    void passwordRetriedOnceWithTheStoredOne();
+    void passwordPromptAfterSecondRefusal();
+    void firmware_data();
+    void firmware();
+};
+
+void tst_O_OComAdmin::initTestCase()
+{
+    QVERIFY2(legacy.start(), qPrintable(legacy.home.errorString()));
+    data = legacy.data.get();
+    passwords = legacy.passwords.get();
+}
+
+void tst_O_OComAdmin::init()
+{
+    data->set_taskType(67);
+    data->menuVisible = false;
+    for (O_OTaskTableModel* table : data->taskTables)
+        table->clearExcludeEnd();
+    passwords->deleteRow(QString::fromLatin1(identifier.toHex()).toUpper());
+}
+
+void tst_O_OComAdmin::identification_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QVersionNumber>("number");
+    QTest::addColumn<int>("numbering");
+
+    QTest::newRow("5.4Y") << "5.4Y" << QVersionNumber(5, 4) << 67;
+    QTest::newRow("4.9 below 5.0") << "4.9" << QVersionNumber(4, 9) << 23;
+    QTest::newRow("5.0") << "5.0" << QVersionNumber(5, 0) << 67;
+    QTest::newRow("4.9Y by its letter") << "4.9Y" << QVersionNumber(4, 9) << 67;
+}
+
+// The id holds zero bytes: the text is split at CR LF on the raw bytes.
+void tst_O_OComAdmin::identification()
+{
+    QFETCH(QString, version);
+    QFETCH(QVersionNumber, number);
+    QFETCH(int, numbering);
+    Rig rig(version);
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QVERIFY(rig.identify());
+    QCOMPARE(rig.handler.model, QStringLiteral("PLC"));
+    QCOMPARE(rig.handler.deviceType, int(O_OComAdminBase::PLC));
+    QCOMPARE(rig.handler.type, QStringLiteral("PLC-20x12"));
+    QCOMPARE(rig.handler.version, number);
+    QCOMPARE(rig.handler.deviceId, QString::fromLatin1(identifier.toHex()).toUpper());
+    QCOMPARE(data->taskType, numbering);
+    QTRY_VERIFY(anyEndsWith(said, rig.handler.mergeInformation() + QLatin1Char(' ') + Tr::instance()->online));
+    QVERIFY(rig.idle());
+}
+
+void tst_O_OComAdmin::identificationRunsPendingOperation()
+{
+    Rig rig;
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);
+    rig.handler.pendingOperation = N::PLCFormat;
+    rig.handler.checkDevice();
+    QTRY_COMPARE(rig.sim.formatCount(), 1);
+    QCOMPARE(rig.sim.frames().first().kind, Kind::Information);
+    QTRY_VERIFY(anyEndsWith(said, QStringLiteral("PLC format completed")));
+    QCOMPARE(rig.handler.pendingOperation, 0);
+    QVERIFY(rig.idle());
+    QCOMPARE(timedOut.size(), 0);
+}
+
+// 18 → 60 and 21 → 65 once when the controller asks for numbering 67; a
+// second identification moves nothing again.
+void tst_O_OComAdmin::numberingSwitchMovesTablesOnce()
+{
+    data->set_taskType(23);
+    fill(data->taskTables.value(18), 2);
+    fill(data->taskTables.value(21), 1);
+    O_OTaskTableModel* scan60 = data->taskTables.value(60);
+    Rig rig(QStringLiteral("5.4"));
+    QSignalSpy changed(data, &O_ODataAdmin::taskTypeChanged);
+    QVERIFY(rig.identify());
+    QCOMPARE(data->taskType, 67);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(scan60->rowCount(), 3);
+    QCOMPARE(data->taskTables.value(65)->rowCount(), 2);
+    QCOMPARE(data->taskTables.value(18)->rowCount(), 1);
+    QCOMPARE(data->taskTables.value(21)->rowCount(), 1);
+
+    fill(data->taskTables.value(18), 4);
+    QVERIFY(rig.identify());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(scan60->rowCount(), 3);
+    QCOMPARE(data->taskTables.value(18)->rowCount(), 5);
+
+    // Back to 23: only a table with more than its End row moves.
+    data->taskTables.value(65)->clearExcludeEnd();
+    Rig older(QStringLiteral("4.9"));
+    QVERIFY(older.identify());
+    QCOMPARE(data->taskType, 23);
+    QCOMPARE(data->taskTables.value(18)->rowCount(), 3);
+    QCOMPARE(data->taskTables.value(21)->rowCount(), 1);
+    QCOMPARE(scan60->rowCount(), 1);
+}
+
+void tst_O_OComAdmin::formatAndRestartEndAtTheReply_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("format done") << int(N::PLCFormat) << 0 << "PLC format completed";
+    QTest::newRow("format check code") << int(N::PLCFormat) << 1 << "Formatting command check code error";
+    QTest::newRow("restart done") << int(N::PLCRestart) << 0 << "PLC reboot completed";
+    QTest::newRow("restart check code") << int(N::PLCRestart) << 1 << "Reboot command check code error";
+}
+
+// The reply ends the request: no time-out follows a success, and the next
+// request goes out at once.
+void tst_O_OComAdmin::formatAndRestartEndAtTheReply()
+{
+    QFETCH(int, operation);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    Rig rig;
+    QVERIFY(rig.identify());
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);
+    if (status)
+        rig.sim.setForcedStatus(quint8(status), 1);
+    rig.handler.operationPLC(operation);
+    rig.handler.operationPLC(N::PLCUpload + 0 * operation); // anything behind it
+    QTRY_VERIFY(anyEndsWith(said, message));
+    QTRY_COMPARE(rig.sim.frameCount(Kind::Upload), 1);
+    QCOMPARE(timedOut.size(), 0);
+}
+
+void tst_O_OComAdmin::clockIsAcknowledged()
+{
+    Rig rig;
+    QVERIFY(rig.identify());
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    rig.handler.operationPLC(N::PLCCalibrationTime);
+    QTRY_VERIFY(anyEndsWith(said, Tr::instance()->success + Tr::instance()->calibrationTime));
+    QVERIFY(rig.idle());
+    QVERIFY(qAbs(rig.sim.clock().secsTo(QDateTime::currentDateTime())) < 5);
+    for (const QString& text : texts(said))
+        QVERIFY2(!text.contains(QStringLiteral("Successful write Task")), qPrintable(text));
+}
+
+void tst_O_OComAdmin::forceRunEndsAtAnyAnswer()
+{
+    Rig rig;
+    QVERIFY(rig.identify());
+    rig.sim.setForceRunReply(QByteArrayLiteral("RUN"));
+    QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);
+    rig.handler.operationPLC(N::PLCForceRun);
+    rig.handler.operationPLC(N::PLCFormat);
+    QTRY_COMPARE(rig.sim.formatCount(), 1);
+    QCOMPARE(rig.sim.frameCount(Kind::ForceRun), 1);
+    QCOMPARE(timedOut.size(), 0);
+}
+
+// The shown task is encoded and written; the acknowledgement names it.
+void tst_O_OComAdmin::downloadShownTask()
+{
+    Rig rig;
+    QVERIFY(rig.identify());
+    fill(data->taskTables.value(5), 3);
+    data->set_taskIndex(5);
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
+    QSignalSpy done(&rig.handler, &O_OComAdmin::downLoadCompleted);
+    rig.handler.operationPLC(N::PLCDownloadCurrent);
+    QTRY_COMPARE(done.size(), 1);
+    QVERIFY(texts(said).first().endsWith(QStringLiteral("Writing Task:05")));
+    QVERIFY2(anyEndsWith(said, QStringLiteral("Successful write Task:05")), qPrintable(texts(said).join(QLatin1Char('\n'))));
+    QCOMPARE(rig.sim.frameCount(Kind::TaskImage), 1);
+    QCOMPARE(quint8(rig.sim.image(5).at(15)), quint8(5));
+    QCOMPARE(shown.last().at(0).toUInt(), 5u);
+    QTRY_VERIFY(rig.idle());
+}
+
+void tst_O_OComAdmin::downloadShownMenu_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("5.3: 4018 bytes") << "5.3" << 4018;
+    QTest::newRow("5.4: 5018 bytes") << "5.4" << 5018;
+}
+
+void tst_O_OComAdmin::downloadShownMenu()
+{
+    QFETCH(QString, version);
+    QFETCH(int, length);
+    Rig rig(version);
+    QVERIFY(rig.identify());
+    data->menuVisible = true;
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    rig.handler.operationPLC(N::PLCDownloadCurrent);
+    QTRY_VERIFY(anyEndsWith(said, QStringLiteral("Succeeded in writing to the total menu")));
+    QCOMPARE(rig.sim.frameCount(Kind::MenuImage), 1);
+    QCOMPARE(rig.sim.image(66).size(), length);
+    QVERIFY(texts(said).first().endsWith(QStringLiteral("Writing TaskTotal Menu")));
+}
+
+void tst_O_OComAdmin::downloadAllAcknowledgedTaskByTask_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QList<int>>("written");
+
+    // System time (63) is the controller's own table.
+    QList<int> all;
+    for (int task = 0; task <= 65; ++task) {
+        if (task != 63)
+            all << task;
+    }
+    QTest::newRow("all") << int(N::PLCDownloadAll) << all;
+    QTest::newRow("non-empty") << int(N::PLCDownloadNonEmpty) << QList<int>{2, 7};
+}
+
+void tst_O_OComAdmin::downloadAllAcknowledgedTaskByTask()
+{
+    QFETCH(int, operation);
+    QFETCH(QList<int>, written);
+    Rig rig;
+    QVERIFY(rig.identify());
+    fill(data->taskTables.value(2), 2);
+    fill(data->taskTables.value(7), 1);
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy loading(data, &O_ODataAdmin::downLoading);
+    QSignalSpy completed(data, &O_ODataAdmin::downLoadCompleted);
+    rig.handler.operationPLC(operation);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 60000);
+    QList<int> images;
+    for (const PlcSim::Frame& frame : rig.sim.frames(Kind::TaskImage))
+        images << quint8(frame.bytes.at(15));
+    QCOMPARE(images, written);
+    for (int task : written) {
+        const QString nn = O_O::doubleLimitToQString(65, 0, 2, 0, task);
+        QVERIFY2(anyEndsWith(said, QStringLiteral("Writing Task:") + nn), qPrintable(nn));
+        QVERIFY2(anyEndsWith(said, QStringLiteral("Successful write Task:") + nn), qPrintable(nn));
+    }
+    QCOMPARE(loading.size(), written.size() - 1);
+    QTRY_VERIFY(rig.idle());
+    QVERIFY(!rig.handler.downLoadTimer->isActive());
+}
+
+void tst_O_OComAdmin::downloadWithNothingToSendIsSaid()
+{
+    Rig rig;
+    QVERIFY(rig.identify());
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    rig.handler.operationPLC(N::PLCDownloadNonEmpty);
+    QVERIFY(anyEndsWith(said, QStringLiteral("nothing to write")));
+    QVERIFY(rig.idle());
+    QCOMPARE(rig.sim.frameCount(Kind::TaskImage), 0);
+}
+
+void tst_O_OComAdmin::upload_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("menuLength");
+
+    QTest::newRow("menu of 4018 bytes") << "5.3" << 4018;
+    QTest::newRow("menu of 5018 bytes") << "5.4" << 5018;
+}
+
+// Menu and all tasks in one stream; each image is cut at its own length,
+// shown, and the controller told to run at the end.
+void tst_O_OComAdmin::upload()
+{
+    QFETCH(QString, version);
+    QFETCH(int, menuLength);
+    Rig rig(version);
+    QVERIFY(rig.identify());
+    // A program on the controller: task 4 with rows.
+    fill(data->taskTables.value(4), 2);
+    data->set_taskIndex(4);
+    rig.handler.operationPLC(N::PLCDownloadCurrent);
+    QTRY_COMPARE(rig.sim.frameCount(Kind::TaskImage), 1);
+    QTRY_VERIFY(rig.idle());
+    QCOMPARE(rig.sim.image(4).size(), O_OPlcProtocol::taskImageSize);
+    data->taskTables.value(4)->clearExcludeEnd();
+
+    QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    rig.sim.clearFrames();
+    rig.handler.operationPLC(N::PLCUpload);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::ForceRun), 1, 30000);
+    QTRY_VERIFY(rig.idle());
+    QList<uint> shownSlots;
+    for (const QList<QVariant>& call : shown)
+        shownSlots << call.at(0).toUInt();
+    // The menu's is posted, so its place among the tasks' is not fixed.
+    std::sort(shownSlots.begin(), shownSlots.end());
+    QList<uint> everySlot;
+    for (uint slot = 0; slot <= 66; ++slot)
+        everySlot << slot;
+    QCOMPARE(shownSlots, everySlot);
+    QCOMPARE(rig.sim.frameCount(Kind::SocketSend), 67);
+    QCOMPARE(rig.sim.uploadImage(66).size(), menuLength);
+    QVERIFY2(data->taskTables.value(4)->rowCount() == 3, qPrintable(texts(said).join(QLatin1Char('\n'))));
+}
+
+void tst_O_OComAdmin::uploadStopMarkOnlyAtAnImageBoundary()
+{
+    Rig rig(QStringLiteral("5.4"));
+    QVERIFY(rig.identify());
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    // Task 0's image data holds the four stop bytes at an odd offset and at
+    // an even one.
+    QByteArray image = QByteArray::fromHex("EDDA") + QByteArray(6134, '\0');
+    image[15] = 0;
+    image.replace(101, 4, QByteArray::fromHex("F77701F7"));
+    image.replace(300, 4, QByteArray::fromHex("F77701F7"));
+    rig.sim.setImage(0, image.left(6136) + PlcSim::plcCheck(image.left(6136)));
+    rig.sim.setStopMarkerAfter(3);
+    QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
+    rig.handler.operationPLC(N::PLCUpload);
+    QTRY_VERIFY(anyEndsWith(said, QStringLiteral("Stop Upload")));
+    QCOMPARE(shown.size(), 3); // the menu, tasks 0 and 1
+    QTRY_VERIFY(rig.idle());
+}
+
+// Over Wi-Fi direct each block waits for "OK"; a block cut short is asked
+// for again with "ERR".
+void tst_O_OComAdmin::wifiUploadIsPaced()
+{
+    Rig rig(QStringLiteral("5.4"));
+    rig.sim.setWifiHandshake(true);
+    rig.handler.pacedUpload = true;
+    QVERIFY(rig.identify());
+    rig.sim.setDropBlock(1);
+    QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
+    rig.handler.operationPLC(N::PLCUpload);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::ForceRun), 1, 60000);
+    QCOMPARE(shown.size(), 67);
+    QCOMPARE(rig.sim.frameCount(Kind::WifiErr), 1);
+    // One "OK" after the head of each image and after every block but the
+    // last: 20 task blocks and 25 menu blocks.
+    QCOMPARE(rig.sim.frameCount(Kind::WifiOk), 66 * 20 + 25);
+}
+
+void tst_O_OComAdmin::passwordRetriedOnceWithTheStoredOne()
+{
+    Rig rig;
+    QVERIFY(rig.identify());
+    rig.sim.setPassword(PlcSim::passwordArea(QStringLiteral("123456"), QStringLiteral("654321")));
+    passwords->insertRow(rig.handler.deviceId, QStringLiteral("123456"), QStringLiteral("654321"));
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy asked(passwords, &O_OPlcPasswordModel::qmlInputPassword);
+    rig.handler.operationPLC(N::PLCFormat);
+    QTRY_COMPARE(rig.sim.formatCount(), 1);
+    QCOMPARE(rig.sim.frameCount(Kind::Format), 2);
+    QCOMPARE(asked.size(), 0);
+    QVERIFY(!anyEndsWith(said, Tr::instance()->passwordMistake));
+    // The password stays for what follows.
+    rig.handler.operationPLC(N::PLCRestart);
+    QTRY_COMPARE(rig.sim.restartCount(), 1);
+    QCOMPARE(rig.sim.frameCount(Kind::Restart), 1);
+}
+
+void tst_O_OComAdmin::passwordPromptAfterSecondRefusal()
+{
+    Rig rig;
+    QVERIFY(rig.identify());
+    rig.sim.setPassword(PlcSim::passwordArea(QStringLiteral("123456"), QStringLiteral("654321")));
+    passwords->insertRow(rig.handler.deviceId, QStringLiteral("111111"), QStringLiteral("222222"));
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy asked(passwords, &O_OPlcPasswordModel::qmlInputPassword);
+    rig.handler.operationPLC(N::PLCFormat);
+    QTRY_COMPARE(asked.size(), 1);
+    QCOMPARE(rig.sim.frameCount(Kind::Format), 2);
+    QCOMPARE(rig.sim.formatCount(), 0);
+    QVERIFY(anyEndsWith(said, Tr::instance()->passwordMistake));
+    QCOMPARE(rig.handler.pendingOperation, int(N::PLCFormat));
+    QVERIFY(!rig.handler.isPasswordRetry);
+    QVERIFY(rig.handler.password.isEmpty());
+}
+
+void tst_O_OComAdmin::firmware_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("acknowledged");
+    QTest::addColumn<QString>("last");
+
+    QTest::newRow("all OK") << 0 << 3 << QString(Tr::instance()->updateSuccess);
+    QTest::newRow("ERR1") << 1 << 0 << QString(Tr::instance()->stop + Tr::instance()->send);
+    QTest::newRow("ERR2") << 2 << 0 << QString(Tr::instance()->stop + Tr::instance()->send);
+}
+
+void tst_O_OComAdmin::firmware()
+{
+    QFETCH(int, status);
+    QFETCH(int, acknowledged);
+    QFETCH(QString, last);
+    Rig rig;
+    QVERIFY(rig.identify());
+    QList<QByteArray> packets;
+    for (int n = 1; n <= 3; ++n) {
+        QByteArray packet = QByteArray::fromHex("EEEE00") + char(n) + QByteArray(6144, char(n));
+        packets << O_O::byte_plcCheck(packet);
+    }
+    QSignalSpy lines(data, &O_ODataAdmin::firmwareTextAppend);
+    if (status)
+        rig.sim.setForcedStatus(quint8(status), 1);
+    rig.handler.writeFirmware(packets);
+    QTRY_VERIFY(!lines.isEmpty() && texts(lines).last().contains(last));
+    QTRY_VERIFY(rig.idle());
+    QCOMPARE(rig.sim.firmwarePayloads().size(), acknowledged);
+    QCOMPARE(rig.sim.firmwareFinished(), status == 0);
+    QVERIFY(texts(lines).first().endsWith(Tr::instance()->total + QStringLiteral(" 3 ") + Tr::instance()->package));
+    if (status == 0) {
+        QCOMPARE(data->currentPack, 3);
+        const QString ordinal = Tr::instance()->isTr ? QStringLiteral("The") : QStringLiteral("第");
+        QVERIFY(texts(lines).at(1).endsWith(Tr::instance()->successSend + QLatin1Char(' ') + ordinal
+                                              + QStringLiteral("1") + Tr::instance()->package));
+    } else {
+        const QString error = status == 1 ? Tr::instance()->checkCodeError : Tr::instance()->overtime;
+        QVERIFY(texts(lines).at(1).endsWith(QStringLiteral("1") + Tr::instance()->package + QLatin1Char(' ') + error));
+    }
+}
+
+QTEST_MAIN(tst_O_OComAdmin)
+#include "tst_o_ocomadmin.moc"
