@@ -5,6 +5,7 @@
 #include "O_OButtonCenterTextImage.h"
 #include "O_OButtonTextImage.h"
 #include "O_OColor.h"
+#include "O_ODeviceCreator.h"
 #include "O_OFrame.h"
 #include "O_OGroupBox.h"
 #include "O_OItemDelegateTextFrame.h"
@@ -14,6 +15,7 @@
 #include "O_OTcpClient.h"
 #include "O_OTcpCreator.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
 #include "O_OThread.h"
 #include "O_OUi.h"
 #include "Ui.h"
@@ -29,6 +31,7 @@
 #include "XM_RIG_HistoryWindow.h"
 
 #include <QHostAddress>
+#include <QTime>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -105,6 +108,10 @@ XM_RIG_AgingEquipment::XM_RIG_AgingEquipment(QQuickItem* parent)
     initXM_RIGResources();
     qRegisterMetaType<XM_RIG_Device::ChannelValues>();
     history = new XM_RIG_History(nullptr);
+    // What the zone devices say (a download left unfinished, a zone without
+    // a link) comes through the device creator, in the devices' thread.
+    connect(this, &XM_RIG_AgingEquipment::message, this, &XM_RIG_AgingEquipment::showMessage);
+    connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, this, &XM_RIG_AgingEquipment::message);
     notifications = new XM_RIG_NotificationLog(this);
     if (!notifications->fileProblem.isEmpty()) {
         const QString problem = notifications->fileProblem;
@@ -126,6 +133,7 @@ XM_RIG_AgingEquipment::XM_RIG_AgingEquipment(QQuickItem* parent)
     column->push_back(buildInformationRow(), La(La::Fill), La(La::HeightPart, 15));
     mainStack = new O_OStackLayoutView(nullptr);
     column->push_back(mainStack, La(La::Fill), La(La::Fill));
+    column->push_back(buildMessageRow(), La(La::Fill), La(La::Fixed, messageRowHeight));
     mainStack->anchorsFill(buildOverview(), true);
     mainStack->anchorsFill(buildZonePage());
     mainStack->setCurrentIndex(0);
@@ -175,6 +183,13 @@ void XM_RIG_AgingEquipment::startZone(int zone)
         if (modelEditTable && modelEditTable->progressBar)
             modelEditTable->progressBar->setProperty("value", progress.ratio());
     });
+    // Writes the zone gave up on are named in the editor, beside the bar
+    // they keep short.
+    connect(device, &XM_RIG_Device::countFinished, this, [this, zone](int failed) {
+        progress.finish(zone, failed);
+        if (modelEditTable)
+            modelEditTable->showFailures(progress.failures());
+    });
     devices.append(device);
     const QPair<QString, quint16> endpoint = zoneEndpoint(zone);
     const int delay = options().linkDelayMs;
@@ -221,6 +236,7 @@ void XM_RIG_AgingEquipment::sendParams()
     const QList<XM_RIG_Device*> zones = devices;
     QPointer<XM_RIG_AgingEquipment> self(this);
     progress.start({});
+    modelEditTable->showFailures({});
     if (modelEditTable->progressBar)
         modelEditTable->progressBar->setProperty("value", 0.0);
     QMetaObject::invokeMethod(O_OThread::thread(0), [zones, request, self] {
@@ -376,6 +392,25 @@ QQuickItem* XM_RIG_AgingEquipment::buildInformationRow()
     for (XM_RIG_Device* device : qAsConst(devices))
         connect(device, &XM_RIG_Device::deviceStatusChanged, tableInfo, &XM_RIG_TableInfo::someoneChanged);
     return row;
+}
+
+QQuickItem* XM_RIG_AgingEquipment::buildMessageRow()
+{
+    auto row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    fillBehind(row, QColor(0xF4, 0xF4, 0xF4));
+    messageLine = new O_OTextLeftAuto(nullptr);
+    messageLine->setColor(QColor(0xB0, 0x00, 0x00));
+    messageLine->setText(QString());
+    row->push_back(messageLine, La(La::Fill), La(La::Fill));
+    return row;
+}
+
+void XM_RIG_AgingEquipment::showMessage(const QString& text)
+{
+    const QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + text;
+    messageLog.append(line);
+    if (messageLine)
+        messageLine->setText(line);
 }
 
 QQuickItem* XM_RIG_AgingEquipment::buildOverview()

@@ -25,6 +25,7 @@ class O_OItemDelegateTextFrame;
 class O_OLayout;
 class O_OStackLayoutView;
 class O_OTextCenterAuto;
+class O_OTextLeftAuto;
 class QQuickRectangle;
 class QQuickWindow;
 class QTimer;
@@ -46,6 +47,8 @@ class XM_RIG_AgingEquipment : public QQuickItem
 public:
     static constexpr int zoneCount = 16;
     static constexpr quint16 zonePort = 8080;
+    // The strip at the foot of the window where the rig's failures are said.
+    static constexpr int messageRowHeight = 26;
 
     // Where zone z's controller listens, and the delays of the start-up;
     // an installation sets the base address, tests everything.
@@ -77,6 +80,8 @@ public:
     void showUserWindow();
     void showNotificationWindow();
     void showHistoryWindow();
+    // Puts a failure in the message strip, newest shown, with its time.
+    void showMessage(const QString& text);
 
     XM_RIG_TableInfo* tableInfo = nullptr;
     O_OStackLayoutView* mainStack = nullptr;
@@ -112,6 +117,9 @@ public:
     XM_RIG_CustomPlotTop* plotTop = nullptr;
     QTimer* refreshTimer = nullptr;
     XM_RIG_DownloadProgress progress;
+    // The rig has no bottom message window: its failures are said here.
+    O_OTextLeftAuto* messageLine = nullptr;
+    QStringList messageLog;
 
 signals:
     void currentIndexChanged();
@@ -133,6 +141,7 @@ private:
     QQuickItem* buildToolBar();
     QQuickItem* buildZoneSelector();
     QQuickItem* buildInformationRow();
+    QQuickItem* buildMessageRow();
     QQuickItem* buildOverview();
     QQuickItem* buildZonePage();
     QQuickItem* buildZoneBox(int zone);

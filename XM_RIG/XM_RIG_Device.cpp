@@ -374,7 +374,11 @@ void XM_RIG_Device::finishCounting()
         return;
     countingState = 0;
     if (countFailed > 0)
-        emit O_ODeviceCreator::instance()->message(QStringLiteral("%1区参数下发未完成: %2 个写入未成功")
-                                                       .arg(area + 1)
-                                                       .arg(countFailed));
+        emit O_ODeviceCreator::instance()->message(unfinishedText(area, countFailed));
+    emit countFinished(countFailed);
+}
+
+QString XM_RIG_Device::unfinishedText(int area, int failed)
+{
+    return QStringLiteral("%1区参数下发未完成: %2 个写入未成功").arg(area + 1).arg(failed);
 }

@@ -41,6 +41,8 @@ public:
 
     static AllSender* newAllSender();
     static int channelBase(int channelNumber) { return 256 * channelNumber; }
+    // What is said of a download to zone index `area` that left writes unanswered.
+    static QString unfinishedText(int area, int failed);
 
     void getAllData(int index);
 
@@ -93,6 +95,8 @@ signals:
     void receiveOldVoltage(int v);
     void deviceStatusChanged(int status);
     void countChanged(double ratio);
+    // A counted download is over: every write answered or given up.
+    void countFinished(int failed);
     void save(int area, int channel, int index, int value);
     void addNotification(int area, int channel, int event);
 

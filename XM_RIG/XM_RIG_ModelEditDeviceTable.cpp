@@ -210,6 +210,9 @@ QQuickItem* XM_RIG_ModelEditDeviceTable::buildParameters()
     }
     progressBar = bar;
     column->push_back(progress, La(La::Fill), La(La::HeightPart, 10));
+    failureText = label<O_OTextLeftAuto>(QString());
+    failureText->setColor(QColor(0xB0, 0x00, 0x00));
+    column->push_back(failureText, La(La::Fill), La(La::HeightPart, 16));
     return box;
 }
 
@@ -313,8 +316,16 @@ void XM_RIG_ModelEditDeviceTable::readEditFile()
 {
     QString problem;
     XM_RIG_ModelEditFile::readEditFile(editDatas, &problem, fileName);
+    // Read while the editor is built, before anyone listens: the problem
+    // is said once the caller has had the chance to connect.
     if (!problem.isEmpty())
-        emit message(problem);
+        QMetaObject::invokeMethod(this, [this, problem] { emit message(problem); }, Qt::QueuedConnection);
+}
+
+void XM_RIG_ModelEditDeviceTable::showFailures(const QStringList& lines)
+{
+    if (failureText)
+        failureText->setText(lines.join(QStringLiteral("  ")));
 }
 
 void XM_RIG_ModelEditDeviceTable::saveEditFile()

@@ -61,6 +61,9 @@ public:
     Request request() const;
     // The percentage beside the send bar: truncated, 0.999 shows 99%.
     static QString progressText(double value);
+    // Names the zones whose part of the last download was not answered
+    // in full, under the send bar; none clears the line.
+    void showFailures(const QStringList& lines);
 
     QList<int> zoneEnabled;
     int running = 0;
@@ -80,6 +83,7 @@ public:
     QList<O_OButtonCenterTextImage*> modelButtons;
     QList<O_OTextField*> remarkFields;
     O_OTextLeftAuto* percentText = nullptr;
+    O_OTextLeftAuto* failureText = nullptr;
     O_OTextLeftAuto* loopText = nullptr;
     O_OLineEdit2* loopEdit = nullptr;
     O_OItemDelegateTextFrame* backButton = nullptr;

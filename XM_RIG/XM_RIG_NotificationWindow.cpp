@@ -4,22 +4,38 @@
 #include "O_OColor.h"
 #include "O_OFrame.h"
 #include "O_OLayout.h"
+#include "O_OLineEditFrameAuto.h"
 #include "O_OListViewBuild.h"
 #include "O_OListViewOld.h"
 #include "O_OQTableModel.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OUi.h"
+#include "Ui.h"
 #include "XM_RIG_NotificationItem.h"
 
 #include <QDateTime>
 #include <QTimer>
 #include <QtQml>
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
 
 XM_RIG_NotificationLog* notificationLog = nullptr;
 
 namespace {
 constexpr int headerHeight = 45;
+constexpr int filterHeight = 45;
+
+// One cell of the filter row: its name and its control, of equal width.
+O_OLayout* filterCell(const QString& name, QQuickItem* control)
+{
+    auto cell = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    cell->spacing = 0;
+    auto label = new O_OTextCenterAuto(nullptr);
+    label->setText(name);
+    cell->push_back(label, La(La::Fill), La(La::Fill));
+    cell->push_back(control, La(La::Fill), La(La::Fill));
+    return cell;
 }
+} // namespace
 
 XM_RIG_NotificationLog::XM_RIG_NotificationLog(QObject* parent, const QString& fileName)
     : QObject(parent)
@@ -52,6 +68,30 @@ XM_RIG_NotificationWindow::XM_RIG_NotificationWindow(XM_RIG_NotificationLog* log
     auto column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     column->spacing = 1;
     O_OUi::setParentAnchorsMargins(column, contentItem(), 3);
+
+    auto filters = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    filters->spacing = 2;
+    const auto choice = [this](const QString& name) {
+        auto box = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
+        if (!box)
+            return filterCell(name, new QQuickItem(nullptr));
+        box->setModel(QStringList{QStringLiteral("全部")});
+        filterBoxes.append(box);
+        return filterCell(name, box);
+    };
+    const auto time = [this](const QString& name, const QString& text) {
+        auto edit = new O_OLineEditFrameAuto(nullptr);
+        edit->setInputMask(QStringLiteral("00:00:00"));
+        edit->setText(text);
+        filterTimes.append(edit);
+        return filterCell(name, edit);
+    };
+    filters->push_back(choice(QStringLiteral("日期:")), La(La::Fill), La(La::Fill));
+    filters->push_back(time(QStringLiteral("起始时间:"), QStringLiteral("00:00:00")), La(La::Fill), La(La::Fill));
+    filters->push_back(time(QStringLiteral("结束时间:"), QStringLiteral("23:59:59")), La(La::Fill), La(La::Fill));
+    filters->push_back(choice(QStringLiteral("区域:")), La(La::Fill), La(La::Fill));
+    filters->push_back(choice(QStringLiteral("通道:")), La(La::Fill), La(La::Fill));
+    column->push_back(filters, La(La::Fill), La(La::Fixed, filterHeight));
 
     auto frame = new O_OFrame(O_OColor::randomColor(), 1, nullptr);
     column->push_back(frame, La(La::Fill), La(La::Fill));

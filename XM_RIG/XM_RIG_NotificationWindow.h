@@ -12,7 +12,9 @@
 
 #include <functional>
 
+class O_OLineEditFrameAuto;
 class O_OListViewOld;
+class QQuickComboBox;
 class QTimer;
 
 class XM_RIG_NotificationLog : public QObject
@@ -51,6 +53,11 @@ public:
 
     XM_RIG_NotificationLog* log = nullptr;
     O_OListViewOld* list = nullptr;
+    // The filter row: date, zone and channel choices holding "全部" and the
+    // start and end times. They do not narrow the list, which always shows
+    // every record.
+    QList<QQuickComboBox*> filterBoxes;
+    QList<O_OLineEditFrameAuto*> filterTimes;
 };
 
 // The log the row delegates read: that of the window built last.

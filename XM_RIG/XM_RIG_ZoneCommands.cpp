@@ -59,6 +59,7 @@ void XM_RIG_DownloadProgress::start(const QMap<int, int>& counted)
 {
     m_counts = counted;
     m_done.clear();
+    m_failed.clear();
     m_counted = 0;
     m_answered = 0;
     for (int count : counted)
@@ -76,4 +77,20 @@ void XM_RIG_DownloadProgress::report(int zone, double ratio)
 double XM_RIG_DownloadProgress::ratio() const
 {
     return m_counted > 0 ? double(m_answered) / m_counted : 0.0;
+}
+
+void XM_RIG_DownloadProgress::finish(int zone, int failed)
+{
+    if (failed > 0)
+        m_failed[zone] = failed;
+    else
+        m_failed.remove(zone);
+}
+
+QStringList XM_RIG_DownloadProgress::failures() const
+{
+    QStringList lines;
+    for (auto zone = m_failed.cbegin(); zone != m_failed.cend(); ++zone)
+        lines << XM_RIG_Device::unfinishedText(zone.key(), zone.value());
+    return lines;
 }

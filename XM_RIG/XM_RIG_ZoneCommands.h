@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QStringList>
 
 class XM_RIG_Device;
 
@@ -39,9 +40,14 @@ public:
     double ratio() const;
     int counted() const { return m_counted; }
     int answered() const { return m_answered; }
+    // A zone's part is over with `failed` writes unanswered.
+    void finish(int zone, int failed);
+    // One line per zone of this download that left writes unanswered.
+    QStringList failures() const;
 
 private:
     QMap<int, int> m_counts;
+    QMap<int, int> m_failed;
     QMap<int, int> m_done;
     int m_counted = 0;
     int m_answered = 0;

@@ -3,10 +3,13 @@
 // the overview, zone selection, the voltage, a report queued before a zone
 // switch kept out of the new zone's page, table edits reaching the right
 // zone, the run commands to every online zone, a download to every selected
-// channel with the bar reaching 1, and enlarging and restoring a channel.
+// channel with the bar reaching 1 (and staying short, the zone named, when a
+// zone leaves a write unanswered), enlarging and restoring a channel, and the
+// window's message strip, where a damaged model file found at start is said.
 // The link, reconnect and refresh delays are shortened.
 
 #include "../XM_RIG/RigTestSupport.h"
+#include "RigRootStart.h"
 #include "O_OButtonCenterTextImage.h"
 #include "O_OButtonTextImage.h"
 #include "O_OGroupBox.h"
@@ -46,6 +49,7 @@
 #include <QtTest>
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -59,12 +63,7 @@ void click(QObject* background)
     emit qobject_cast<QQuickAbstractButton*>(background)->clicked();
 }
 
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
+using RigRoot::closedPort;
 
 } // namespace
 
@@ -90,6 +89,8 @@ private slots:
     void runCommandsReachEveryOnlineZone_data();
     void runCommandsReachEveryOnlineZone();
     void downloadToEverySelectedChannel();
+    void downloadWithAnUnansweredWriteNamesTheZone();
+    void damagedModelFileFoundAtStartIsShown();
     void enlargingAndRestoringAChannel();
     void normalUserKeepsTheOverviewAndTheRunCommands();
     void storedPasswordStartsTheNormalUser();
@@ -102,13 +103,12 @@ void tst_RigRoot::initTestCase()
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     folder.reset(new RigTest::WorkingFolder);
     QVERIFY(folder->isValid());
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    O_OMySql2::instance()->init();
-    QVERIFY(O_OMySql2::instance()->keyValue);
-    // As the start-up leaves it for a root: the creator in worker thread 0.
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    creator->moveToThread(O_OThread::i(0));
-    QMetaObject::invokeMethod(creator, [creator] { creator->init(); }, Qt::QueuedConnection);
+    // A model file whose first name runs past its end: the editor, built
+    // with the root, finds it before anyone could listen.
+    QFile models(QStringLiteral("editDatas.dat"));
+    QVERIFY(models.open(QIODevice::WriteOnly));
+    models.write(QByteArray::fromHex("A0B0C0D0000001A17FFFFFF0"));
+    models.close();
 
     for (int z = 0; z < 16; ++z) {
         if (missingZones.contains(z)) {
@@ -124,17 +124,7 @@ void tst_RigRoot::initTestCase()
         for (int c = 1; c <= 16; ++c)
             sims.back()->setStatus(c, c <= 4 ? 1 : 5);
     }
-    XM_RIG_AgingEquipment::Options& options = XM_RIG_AgingEquipment::options();
-    const QList<quint16> zonePorts = ports;
-    options.endpoint = [zonePorts](int zone) { return qMakePair(QStringLiteral("127.0.0.1"), zonePorts.at(zone)); };
-    options.linkDelayMs = 10;
-    options.reconnectMs = 200;
-    options.refreshMs = 20;
-
-    const AppRoot* root = findAppRoot(QStringLiteral("rig"));
-    QVERIFY(root);
-    QVERIFY(appRootList().contains(QStringLiteral("rig")));
-    window = qobject_cast<QQuickWindow*>(root->start({}));
+    window = RigRoot::start(ports);
     QVERIFY(window);
     QCOMPARE(window->size(), QSize(1280, 720));
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -302,7 +292,9 @@ void tst_RigRoot::downloadToEverySelectedChannel()
     auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
     QVERIFY(bar);
     QList<double> values;
-    connect(bar, &QQuickProgressBar::valueChanged, this, [&values, bar] { values << bar->value(); });
+    // Connected for this test only: `values` dies with it.
+    QObject scope;
+    connect(bar, &QQuickProgressBar::valueChanged, &scope, [&values, bar] { values << bar->value(); });
     click(editor->okButton->background);
     const int perZone = editor->request().writeData.size();
     QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 1.0, 30000);
@@ -320,6 +312,47 @@ void tst_RigRoot::downloadToEverySelectedChannel()
         QCOMPARE(sims[z]->zoneRegister(7), quint16(150));
     }
     QVERIFY(perZone >= 15);
+}
+
+void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 14 * 16, waitMs);
+    XM_RIG_ModelEditDeviceTable* editor = rig->modelEditTable;
+    for (int z = 0; z < 16; ++z) {
+        for (int c = 1; c <= 16; ++c)
+            editor->selection[z][c] = c == 3;
+    }
+    sims[3]->setWriteSilent(4);  // "4区" leaves one write, and its three resends, unanswered
+    auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
+    const QString named = QStringLiteral("4区参数下发未完成: 1 个写入未成功");
+    click(editor->okButton->background);
+    QTRY_VERIFY2_WITH_TIMEOUT(editor->failureText->text() == named,
+                              qPrintable(QStringLiteral("'%1' %2/%3 log %4")
+                                             .arg(editor->failureText->text())
+                                             .arg(rig->progress.answered())
+                                             .arg(rig->progress.counted())
+                                             .arg(rig->messageLog.join(QLatin1Char('|')))),
+                              30000);
+    const int counted = 14 * (7 + 15);
+    QCOMPARE(rig->progress.counted(), counted);
+    QCOMPARE(rig->progress.answered(), counted - 1);
+    QVERIFY2(bar->value() < 1.0, qPrintable(QString::number(bar->value())));
+    QVERIFY(rig->messageLine->text().endsWith(QStringLiteral("  ") + named));
+    QVERIFY(rig->messageLine->isVisible());
+    QVERIFY(rig->messageLine->height() > 0);
+
+    // The next download starts with a clean line and, answered, fills the bar.
+    click(editor->okButton->background);
+    QCOMPARE(editor->failureText->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 1.0, 30000);
+    QCOMPARE(editor->failureText->text(), QString());
+}
+
+void tst_RigRoot::damagedModelFileFoundAtStartIsShown()
+{
+    const QString said = QStringLiteral("editDatas.dat已损坏(型号1),使用默认型号");
+    QTRY_VERIFY(std::any_of(rig->messageLog.cbegin(), rig->messageLog.cend(),
+                            [&said](const QString& line) { return line.endsWith(said); }));
 }
 
 void tst_RigRoot::enlargingAndRestoringAChannel()

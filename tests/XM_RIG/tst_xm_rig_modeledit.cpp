@@ -94,6 +94,7 @@ private slots:
     void progressText_data();
     void progressText();
     void unwritableFileIsReported();
+    void damagedFileIsSaidToWhoeverConnectsAfterConstruction();
 
 private:
     std::unique_ptr<RigTest::WorkingFolder> folder;
@@ -338,6 +339,21 @@ void tst_XM_RIG_ModelEdit::unwritableFileIsReported()
     QCOMPARE(message.count(), 1);
     QVERIFY(message.first().first().toString().contains(fileName));
     QCOMPARE(editor->editDatas.at(0).globals.at(1), 7);  // kept in memory
+}
+
+// The file is read while the editor is built: whoever connects right after
+// construction, as the root does, still hears of a damaged file.
+void tst_XM_RIG_ModelEdit::damagedFileIsSaidToWhoeverConnectsAfterConstruction()
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("A0B0C0D0000001A17FFFFFF0"));  // a name longer than the file
+    file.close();
+    auto editor = makeEditor();
+    QSignalSpy message(editor.get(), &Editor::message);
+    QTRY_COMPARE(message.count(), 1);
+    QVERIFY(!message.first().first().toString().isEmpty());
+    QCOMPARE(editor->editDatas.at(2).remark, File::defaults().at(2).remark);
 }
 
 QTEST_MAIN(tst_XM_RIG_ModelEdit)

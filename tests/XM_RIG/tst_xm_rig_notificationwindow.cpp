@@ -1,8 +1,10 @@
 // The rig's notification log and window: "notification.dat" created with
 // its head, stored records shown in file order, a new notification as the
-// next row and 20 more bytes in the file, and the row texts and colours.
+// next row and 20 more bytes in the file, the row texts and colours, and
+// the filter row, whose choices leave the list as it is.
 
 #include "O_OColors.h"
+#include "O_OLineEditFrameAuto.h"
 #include "O_OListViewOld.h"
 #include "O_OTextCenterAuto.h"
 #include "RigTestSupport.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QTimer>
 #include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickcombobox_p.h>
 #include <QtTest>
 
 namespace {
@@ -56,6 +59,7 @@ private slots:
     void firstStartCreatesTheHead();
     void storedAndNewRows_data();
     void storedAndNewRows();
+    void filterRowLeavesTheListWhole();
 };
 
 void tst_XM_RIG_NotificationWindow::init()
@@ -126,6 +130,58 @@ void tst_XM_RIG_NotificationWindow::storedAndNewRows()
     QCOMPARE(item->channelText->text(), channel);
     QCOMPARE(item->detailText->text(), detail);
     QCOMPARE(item->backgrounds.first()->color(), rowIndex % 2 == 0 ? darkColor : lightColor);
+}
+
+void tst_XM_RIG_NotificationWindow::filterRowLeavesTheListWhole()
+{
+    XM_RIG_NotificationLog log;
+    log.addNotification(0, 0, 1);
+    log.addNotification(4, 9, 8);
+    XM_RIG_NotificationWindow window(&log);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Five cells: a name and its control each, side by side in that order.
+    QList<QQuickItem*> controls;
+    for (QQuickComboBox* box : qAsConst(window.filterBoxes))
+        controls << box;
+    for (O_OLineEditFrameAuto* edit : qAsConst(window.filterTimes))
+        controls << edit;
+    QCOMPARE(window.filterBoxes.size(), 3);
+    QCOMPARE(window.filterTimes.size(), 2);
+    const QStringList names{QStringLiteral("日期:"), QStringLiteral("区域:"), QStringLiteral("通道:"),
+                            QStringLiteral("起始时间:"), QStringLiteral("结束时间:")};
+    for (int i = 0; i < controls.size(); ++i) {
+        QQuickItem* control = controls.at(i);
+        QTRY_VERIFY(control->width() > 0);
+        QCOMPARE(control->height(), 45.0);
+        // The name sits in the cell's left half, as wide as its control.
+        const QList<QQuickItem*> cell = control->parentItem()->childItems();
+        auto label = qobject_cast<O_OTextCenterAuto*>(cell.value(0));
+        QVERIFY2(label, qPrintable(names.at(i)));
+        QCOMPARE(label->text(), names.at(i));
+        QCOMPARE(label->width(), control->width());
+    }
+    // 日期, the two times, 区域, 通道 from left to right.
+    const auto left = [&controls](int i) { return controls.at(i)->mapToScene({}).x(); };
+    QVERIFY(left(0) < left(3) && left(3) < left(4) && left(4) < left(1) && left(1) < left(2));
+    for (QQuickComboBox* box : qAsConst(window.filterBoxes)) {
+        QCOMPARE(box->count(), 1);
+        QCOMPARE(box->textAt(0), QStringLiteral("全部"));
+    }
+    QCOMPARE(window.filterTimes.at(0)->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(window.filterTimes.at(1)->text(), QStringLiteral("23:59:59"));
+    // Qt gives the mask back with its blank character.
+    for (O_OLineEditFrameAuto* edit : qAsConst(window.filterTimes))
+        QCOMPARE(edit->inputMask(), QStringLiteral("00:00:00; "));
+
+    // Choosing and editing narrows nothing.
+    window.filterTimes.at(0)->setText(QStringLiteral("12:00:00"));
+    window.filterTimes.at(1)->setText(QStringLiteral("12:00:01"));
+    window.filterBoxes.at(1)->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.list->listView->property("count").toInt(), 2);
+    QCOMPARE(log.list.size(), 2);
 }
 
 QTEST_MAIN(tst_XM_RIG_NotificationWindow)

@@ -2,14 +2,16 @@
 // An older controller device on a group of its own administrator, in the
 // test's (GUI) thread as the program keeps it, with the PLC page and the
 // application's message window built once. The link is the test's choice:
-// bytes collected by hand, the controller simulator in this process, or the
-// simulator behind a real pseudo-terminal.
+// bytes collected by hand, the controller simulator in this process, the
+// simulator behind a real pseudo-terminal, or the simulator as the older
+// WiFi module that the older TCP link dials on loopback.
 
 #include "PlcRig.h"
 
 #include "O_ODevicePLC_Task.h"
 #include "PriorityGroup.h"
 #include "QtComAdmin.h"
+#include "O_OTcpSocket2.h"
 #include "Senders.h"
 
 #include <QSerialPort>
@@ -50,6 +52,7 @@ public:
     ~LegacyPlcRig()
     {
         device.reset();
+        wifi.reset();
         if (port)
             port->close();
     }
@@ -76,6 +79,25 @@ public:
         return true;
     }
 
+    // The WiFi module listens on loopback, the older TCP link dials it and
+    // the device goes over it in WiFi mode (handshakes included).
+    bool attachTcp()
+    {
+        const quint16 tcpPort = sim.listenTcp();
+        if (!tcpPort)
+            return false;
+        wifi = std::make_unique<O_OTcpClient2>(nullptr, 100);
+        device->setWifi(wifi.get());
+        wifi->connectToHost(QStringLiteral("127.0.0.1"), tcpPort);
+        return QTest::qWaitFor([this] { return sim.isTcpConnected(); }, 5000);
+    }
+
+    // "pty" or "tcp", as the tests' tables name the real links.
+    bool attach(const QString& link)
+    {
+        return link == QLatin1String("tcp") ? attachTcp() : attachPty();
+    }
+
     void reply(const QByteArray& bytes) { admin.receive(bytes); }
 
     // The lines of the message window, without their time stamps.
@@ -94,6 +116,7 @@ public:
     PlcSim sim;
     PtyPair pty;
     std::unique_ptr<QSerialPort> port;
+    std::unique_ptr<O_OTcpClient2> wifi;
     QObject collector;
     QList<QByteArray> written;
     QStringList messages;

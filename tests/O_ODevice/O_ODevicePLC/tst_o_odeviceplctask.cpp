@@ -1,6 +1,7 @@
 // The older PLC task device against the controller simulator: over a real
-// pseudo-terminal at 115200 8N1, and in this process where only the order of
-// the frames matters. The program is the PLC page's, as the page holds it.
+// pseudo-terminal at 115200 8N1 and over the older WiFi link on loopback TCP,
+// and in this process where only the bytes given by hand matter. The program
+// is the PLC page's, as the page holds it.
 
 #include "LegacyPlcRig.h"
 #include "PlcProgram.h"
@@ -78,7 +79,10 @@ private slots:
     void wifiModuleDialledOverTcp();
     void forceRun_data();
     void forceRun();
+    void userDataWrittenAndReadBack_data();
     void userDataWrittenAndReadBack();
+    void firmwarePackets_data();
+    void firmwarePackets();
     void userDataRefused_data();
     void userDataRefused();
     void stopMarkerInsideAnImageIsData();
@@ -129,6 +133,7 @@ void tst_O_ODevicePLCTask::singleRequestsOverPty()
 
 void tst_O_ODevicePLCTask::downloadSequencing_data()
 {
+    QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("oneTask");
     QTest::addColumn<QString>("order");
@@ -136,13 +141,16 @@ void tst_O_ODevicePLCTask::downloadSequencing_data()
     // Before 5.3 the images go alone; from 5.3 the force run and the
     // annotations (version, page count, digest, one page) come before the
     // last image.
-    QTest::newRow("5.2: images only") << "5.2Y" << false << "III";
-    QTest::newRow("5.5, several images") << "5.5" << false << "IIFMMMMI";
-    QTest::newRow("5.5, one image") << "5.5" << true << "FMMMMI";
+    for (const QString link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
+        QTest::addRow("%s, 5.2: images only", qPrintable(link)) << link << "5.2Y" << false << "III";
+        QTest::addRow("%s, 5.5, several images", qPrintable(link)) << link << "5.5" << false << "IIFMMMMI";
+        QTest::addRow("%s, 5.5, one image", qPrintable(link)) << link << "5.5" << true << "FMMMMI";
+    }
 }
 
 void tst_O_ODevicePLCTask::downloadSequencing()
 {
+    QFETCH(QString, link);
     QFETCH(QString, version);
     QFETCH(bool, oneTask);
     QFETCH(QString, order);
@@ -152,25 +160,29 @@ void tst_O_ODevicePLCTask::downloadSequencing()
         loadTable(7, {});
     }
     LegacyPlcRig rig;
-    rig.attachSim();
+    QVERIFY(rig.attach(link));
     rig.sim.setVersion(version);
     QVERIFY(identify(rig));
     rig.sim.clearFrames();
     QSignalSpy downloading(rig.device.get(), &O_ODevicePLC_Task::downloadingChanged);
     QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty));
-    QVERIFY2(until(rig, [&] { return kinds(rig.sim) == order; }), qPrintable(kinds(rig.sim)));
+    QVERIFY2(until(rig, [&] { return kinds(rig.sim).startsWith(order) && !rig.device->downloading; }),
+             qPrintable(kinds(rig.sim)));
+    // On WiFi the controller is told to run once the download is over.
+    const QString after = kinds(rig.sim).mid(order.size());
+    QVERIFY2(after.isEmpty() || (link == QLatin1String("tcp") && after == QLatin1String("F")), qPrintable(after));
     QCOMPARE(imageTasks(rig.sim), oneTask ? QList<int>{0} : QList<int>({0, 5, 7}));
     for (const PlcSim::Frame& frame : rig.sim.frames(Kind::TaskImage))
         QVERIFY(!frame.refused);
-    QTRY_VERIFY(!rig.device->downloading);
     QVERIFY(downloading.count() >= 2);
     QVERIFY(rig.lines().contains(QStringLiteral("Successful write Task:00")));
 }
 
 void tst_O_ODevicePLCTask::downloadAllSkipsTheSystemTimeTask()
 {
+    // Over the WiFi link: some 400 KB take 35 s on a 115200 line.
     LegacyPlcRig rig;
-    rig.attachSim();
+    QVERIFY(rig.attachTcp());
     rig.sim.setVersion(QStringLiteral("5.2Y"));
     QVERIFY(identify(rig));
     rig.sim.clearFrames();
@@ -222,7 +234,7 @@ void tst_O_ODevicePLCTask::wifiUploadPacing()
 {
     const QStringList program = tableTexts(false);
     LegacyPlcRig rig;
-    rig.attachSim();
+    QVERIFY(rig.attachTcp());
     rig.sim.setVersion(QStringLiteral("5.2Y"));
     QVERIFY(identify(rig));
     QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty));
@@ -231,8 +243,6 @@ void tst_O_ODevicePLCTask::wifiUploadPacing()
 
     // On WiFi every chunk waits for "OK", every image for "SOCKET_SEND";
     // a chunk cut short is asked for again with "ERR".
-    rig.device->communicationMode = O_ODeviceBase::WiFi;
-    rig.sim.setWifiHandshake(true);
     rig.sim.setDropBlock(1);
     rig.sim.clearFrames();
     QVERIFY(rig.device->doing(O_ODeviceBase::PLCUpload));
@@ -329,58 +339,139 @@ void tst_O_ODevicePLCTask::wifiModuleDialledOverTcp()
 
 void tst_O_ODevicePLCTask::forceRun_data()
 {
+    QTest::addColumn<QString>("link");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<int>("written");
-    QTest::newRow("answered: written once, ended by the answer") << QByteArray("OK") << 1;
-    QTest::newRow("unanswered: repeated once, then passed over") << QByteArray() << 2;
+    QTest::addColumn<bool>("shipped");
+    for (const QString link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
+        QTest::addRow("%s, answered: written once, ended by the answer", qPrintable(link))
+            << link << QByteArray("OK") << 1 << false;
+        QTest::addRow("%s, unanswered: repeated once, then passed over", qPrintable(link))
+            << link << QByteArray() << 2 << false;
+    }
+    // The waits the program ships with: the repeat at +1200 ms and the pass
+    // at +1500 ms, measured at the controller.
+    QTest::newRow("pty, unanswered, shipped waits") << QStringLiteral("pty") << QByteArray() << 2 << true;
 }
 
 void tst_O_ODevicePLCTask::forceRun()
 {
+    QFETCH(QString, link);
     QFETCH(QByteArray, answer);
     QFETCH(int, written);
+    QFETCH(bool, shipped);
 
     LegacyPlcRig rig;
-    rig.attachSim();
-    rig.device->conncectPriorityGroup();
+    QVERIFY(rig.attach(link));
+    // WiFi wires the repeat with its link; a serial point device is wired
+    // here as a search wires the one it found.
+    if (link == QLatin1String("pty"))
+        rig.device->conncectPriorityGroup();
+    if (shipped)
+        rig.device->setIntervals(O_ODevicePLC::Intervals());
+    const O_ODevicePLC::Intervals waits = shipped ? O_ODevicePLC::Intervals() : legacyIntervals();
     rig.sim.setForceRunReply(answer);
     rig.device->doing(O_ODeviceBase::PLCForceRun);
     // A request behind it goes once the force run is over.
     rig.device->doing(O_ODeviceBase::PLCFormat);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::Format), 1, PlcRig::arrivalMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::Format), 1, waits.forceRunPass + PlcRig::arrivalMs);
     QCOMPARE(rig.sim.frameCount(Kind::ForceRun), written);
     const QList<PlcSim::Frame> runs = rig.sim.frames(Kind::ForceRun);
     if (written == 2) {
-        // The repeat at its own interval, the next request after the pass.
+        // The repeat at its own interval, the next request after the pass;
+        // the answer of neither reaches the format's reply.
         const qint64 repeat = runs.at(1).atMs - runs.at(0).atMs;
-        QVERIFY2(repeat >= legacyIntervals().forceRunRepeat - 20, qPrintable(QString::number(repeat)));
+        QVERIFY2(repeat >= waits.forceRunRepeat - 20 && repeat < waits.forceRunPass,
+                 qPrintable(QString::number(repeat)));
         const qint64 pass = rig.sim.frames(Kind::Format).first().atMs - runs.at(0).atMs;
-        QVERIFY2(pass >= legacyIntervals().forceRunPass - 20, qPrintable(QString::number(pass)));
+        QVERIFY2(pass >= waits.forceRunPass - 20, qPrintable(QString::number(pass)));
     }
-    QTRY_VERIFY(rig.lines().contains(QStringLiteral("PLC format completed")));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.lines().contains(QStringLiteral("PLC format completed")), PlcRig::arrivalMs);
+    QCOMPARE(rig.sim.formatCount(), 1);
+}
+
+void tst_O_ODevicePLCTask::userDataWrittenAndReadBack_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("pty") << QStringLiteral("pty");
+    QTest::newRow("tcp") << QStringLiteral("tcp");
 }
 
 void tst_O_ODevicePLCTask::userDataWrittenAndReadBack()
 {
+    QFETCH(QString, link);
     LegacyPlcRig rig;
-    rig.attachSim();
+    QVERIFY(rig.attach(link));
     rig.sim.setVersion(QStringLiteral("5.5"));
     QVERIFY(identify(rig));
     rig.device->doing(O_ODeviceBase::SetMyData);
     QVERIFY(until(rig, [&] { return rig.sim.frameCount(Kind::Modbus) >= 4 && rig.group->sendersList.isEmpty(); }));
     const int pages = rig.sim.holdingRegister(1002);
     QCOMPARE(rig.sim.holdingRegister(1001), quint16(1));
+    QVERIFY(pages >= 1);
+    QCOMPARE(rig.sim.userDataPages().size(), pages);
 
     // Read back: the version, the count, the digest and every page in turn;
     // then the upload follows.
     rig.sim.clearFrames();
     rig.device->doing(O_ODeviceBase::GetMyDataVersion);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.frameCount(Kind::Upload) == 1, PlcRig::arrivalMs);
+    QVERIFY(until(rig, [&] { return rig.sim.frameCount(Kind::Upload) == 1; }));
     QCOMPARE(rig.device->userDataPages, quint16(pages));
     QCOMPARE(rig.device->userDataDigest.size(), 16);
     QCOMPARE(rig.sim.frameCount(Kind::Modbus), 3 + pages);
     const QJsonObject notes = rig.device->userDataDocument.object();
     QVERIFY2(QJsonDocument(notes).toJson().contains("first note"), QJsonDocument(notes).toJson().constData());
+}
+
+void tst_O_ODevicePLCTask::firmwarePackets_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("refusedStatus");
+    QTest::addColumn<int>("taken");
+    for (const QString link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
+        QTest::addRow("%s, three packets, then upload finish", qPrintable(link)) << link << 0 << 3;
+        QTest::addRow("%s, ERR1 on the first: the rest not sent", qPrintable(link)) << link << 1 << 0;
+        QTest::addRow("%s, ERR2 on the first: the rest not sent", qPrintable(link)) << link << 2 << 0;
+    }
+}
+
+void tst_O_ODevicePLCTask::firmwarePackets()
+{
+    QFETCH(QString, link);
+    QFETCH(int, refusedStatus);
+    QFETCH(int, taken);
+
+    LegacyPlcRig rig;
+    QVERIFY(rig.attach(link));
+    QSignalSpy shown(rig.device.get(), &O_ODevicePLC::firmwareShowMessage);
+    // Packets as the firmware page cuts them: EE EE 00 n, 6144 bytes, check.
+    QList<QByteArray> packets;
+    for (int n = 1; n <= 3; ++n) {
+        const QByteArray packet = QByteArray::fromHex("EEEE00") + char(n) + QByteArray(6144, char(0x40 + n));
+        packets << packet + PlcSim::plcCheck(packet);
+    }
+    if (refusedStatus)
+        rig.sim.setForcedStatus(quint8(refusedStatus), 1);
+    rig.device->firmwareUpdate(packets);
+
+    const Tr* t = Tr::instance();
+    const QString ordinal = t->isTr ? QStringLiteral("The") : QStringLiteral("第");
+    const QString last = refusedStatus ? t->stop + t->send
+                                       : t->updateSuccess + QLatin1Char(',') + t->please + t->restart + " PLC";
+    QVERIFY(TestSupport::waitProgressing(
+        [&] { return !shown.isEmpty() && shown.last().at(0).toString() == last; },
+        [&] { return rig.sim.frames().size(); }, PlcRig::movingIdleMs));
+    QCOMPARE(rig.sim.firmwarePayloads().size(), taken);
+    for (int n = 0; n < taken; ++n)
+        QCOMPARE(rig.sim.firmwarePayloads().at(n), packets.at(n).mid(4, 6144));
+    QCOMPARE(rig.sim.firmwareFinished(), taken == 3);
+    QCOMPARE(rig.device->currentPack, taken);
+    if (refusedStatus) {
+        QCOMPARE(shown.first().at(0).toString(),
+                 ordinal + "1" + t->package + " " + (refusedStatus == 1 ? t->checkCodeError : t->overtime));
+        QVERIFY(rig.group->sendersList.isEmpty());
+        QCOMPARE(rig.sim.frameCount(Kind::FirmwarePacket), 1);
+    }
 }
 
 void tst_O_ODevicePLCTask::userDataRefused_data()

@@ -169,8 +169,11 @@ void tst_XM_RIG_RigScreens::pictures()
         click(rig->zoneButtons.at(0)->background);
     }
     click(rig->zoneButtons.at(zone)->background);
-    if (zone == 0)
+    if (zone == 0) {
         QTRY_COMPARE_WITH_TIMEOUT(rig->zoneImages.at(0).at(0)->currentStatus, 1, waitMs);
+        // The strip at the foot as a failed download leaves it.
+        rig->showMessage(XM_RIG_Device::unfinishedText(3, 1));
+    }
     if (zone > 0)
         QTRY_COMPARE_WITH_TIMEOUT(rig->voltageLabel->text(), QStringLiteral("电压:22.2V"), waitMs);
     if (enlarged > 0) {

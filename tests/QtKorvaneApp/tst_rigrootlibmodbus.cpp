@@ -1,0 +1,210 @@
+// The burn-in rig through its --app row with libmodbus, an independent Modbus
+// TCP server, as zone 1's controller (the other zones stay offline): the zone
+// comes online on the rig's polls, its values reach the overview, the zone
+// page and the voltage, a table edit, the run commands and a download land in
+// exactly the registers the rig's frames name, and the bar reaches 1.
+
+#include "../XM_RIG/RigTestSupport.h"
+#include "ModbusRig.h"
+#include "RigRootStart.h"
+#include "TempDocuments.h"
+
+#include "O_OButtonTextImage.h"
+#include "O_OGroupBox.h"
+#include "O_OItemDelegateTextFrame.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
+#include "XM_RIG_CenterTextImage.h"
+#include "XM_RIG_ModelEditDeviceTable.h"
+#include "XM_RIG_Table.h"
+#include "XM_RIG_TableGlobal.h"
+#include "XM_RIG_TableInfo.h"
+
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtQuickTemplates2/private/qquickprogressbar_p.h>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int waitMs = 15000;
+// Every channel's block, 256 registers from 256 × n, the last ending at 80 + 10.
+constexpr int zoneRegisters = 16 * 256 + 90;
+// Registers the rig never writes unless told: a write shows as a change.
+constexpr quint16 untouched = 0xEEEE;
+constexpr int voltageRegister = 2;
+constexpr int runRegister = 0;
+const QList<int> globalRegisters{3, 7, 8, 9, 10, 11, 12};
+
+int block(int channelNumber) { return 256 * channelNumber; }
+// A channel parameter's registers: positions 0-13 two each from the block's
+// start (high word first), 14-23 one each from 80.
+QList<int> parameterRegisters(int channelNumber, int index)
+{
+    if (index < 14)
+        return {block(channelNumber) + 2 * index, block(channelNumber) + 2 * index + 1};
+    return {block(channelNumber) + 80 + index - 14};
+}
+
+void click(QObject* background)
+{
+    emit qobject_cast<QQuickAbstractButton*>(background)->clicked();
+}
+
+} // namespace
+
+class tst_RigRootLibmodbus : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    std::unique_ptr<RigTest::WorkingFolder> folder;
+    std::unique_ptr<LibmodbusSlave> zone1;
+    QQuickWindow* window = nullptr;
+    XM_RIG_AgingEquipment* rig = nullptr;
+
+    quint16 reg(int address)
+    {
+        auto guard = zone1->lock();
+        return zone1->map->tab_registers[address];
+    }
+    void setReg(int address, quint16 value)
+    {
+        auto guard = zone1->lock();
+        zone1->map->tab_registers[address] = value;
+    }
+    QList<int> changedRegisters()
+    {
+        QList<int> changed;
+        auto guard = zone1->lock();
+        for (int a = 0; a < zoneRegisters; ++a) {
+            if (zone1->map->tab_registers[a] != untouched)
+                changed << a;
+        }
+        return changed;
+    }
+    // Fills the map with the untouched mark, but for what the polls show.
+    void markUntouched()
+    {
+        auto guard = zone1->lock();
+        for (int a = 0; a < zoneRegisters; ++a)
+            zone1->map->tab_registers[a] = untouched;
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void zoneOnlineWithItsValues();
+    void tableEditWritesTheChannelRegister();
+    void runCommandsWriteTheRunRegister();
+    void downloadWritesExactlyTheModelRegisters();
+};
+
+void tst_RigRootLibmodbus::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    folder.reset(new RigTest::WorkingFolder);
+    QVERIFY(folder->isValid());
+    zone1 = std::make_unique<LibmodbusSlave>(zoneRegisters);
+    QVERIFY(zone1->startTcp());
+    setReg(voltageRegister, 2216);
+    for (int c = 1; c <= 16; ++c)
+        setReg(block(c) + 81, c <= 4 ? 1 : 5);  // status: running, then no product
+    setReg(block(1) + 9, 1234);                 // channel 1's static alarm value, low word
+
+    QList<quint16> ports{zone1->port()};
+    for (int z = 1; z < 16; ++z)
+        ports << RigRoot::closedPort();
+    window = RigRoot::start(ports);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    rig = window->contentItem()->findChild<XM_RIG_AgingEquipment*>();
+    QVERIFY(rig);
+}
+
+void tst_RigRootLibmodbus::cleanupTestCase()
+{
+    delete window;
+    O_OThread::quitAll();
+    zone1.reset();
+}
+
+void tst_RigRootLibmodbus::zoneOnlineWithItsValues()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(rig->zoneBoxes.at(0)->isEnabled(), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->zoneImages.at(0).at(0)->currentStatus, 1, waitMs);
+    QCOMPARE(rig->zoneImages.at(0).at(4)->currentStatus, 5);
+    QVERIFY(zone1->served > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 16, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->online, 4, waitMs);
+    for (int z = 1; z < 16; ++z)
+        QVERIFY(!rig->zoneBoxes.at(z)->isEnabled());
+
+    rig->selectZone(1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->voltageLabel->text(), QStringLiteral("电压:22.2V"), waitMs);
+    std::unique_ptr<XM_RIG_Device::AllSender> shown(rig->tables.at(0)->getData());
+    QCOMPARE(shown->uint32Values.at(4), 1234u);
+}
+
+void tst_RigRootLibmodbus::tableEditWritesTheChannelRegister()
+{
+    rig->selectZone(1);
+    emit rig->tables.at(6)->textEdit(XM_RIG_Table::DelayPower, 0x12345);
+    const QList<int> at = parameterRegisters(7, XM_RIG_Table::DelayPower);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(at.at(1)), quint16(0x2345), waitMs);
+    QCOMPARE(reg(at.at(0)), quint16(0x1));
+}
+
+void tst_RigRootLibmodbus::runCommandsWriteTheRunRegister()
+{
+    for (int button : {6, 5, 4}) {  // 全部暂停, 全部启动, 全部停止
+        const quint16 command = button == 6 ? 2 : button == 5 ? 1 : 0;
+        setReg(runRegister, 9);
+        click(rig->toolButtons.at(button)->background);
+        QTRY_COMPARE_WITH_TIMEOUT(reg(runRegister), command, waitMs);
+    }
+}
+
+void tst_RigRootLibmodbus::downloadWritesExactlyTheModelRegisters()
+{
+    XM_RIG_ModelEditDeviceTable* editor = rig->modelEditTable;
+    QVERIFY(editor);
+    emit editor->tableGlobal->textEdit(1, 150);
+    for (int z = 0; z < 16; ++z) {
+        for (int c = 1; c <= 16; ++c)
+            editor->selection[z][c] = z == 0 && c == 3;
+    }
+    markUntouched();
+    auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
+    QVERIFY(bar);
+    click(editor->okButton->background);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 1.0, waitMs);
+    QCOMPARE(rig->progress.counted(), 7 + 15);
+    QCOMPARE(editor->failureText->text(), QString());
+    // "确认" filled the values from the chosen model.
+    const XM_RIG_ModelEditDeviceTable::Request request = editor->request();
+
+    // The seven globals, then the channel's parameters, each where its
+    // index puts it; nothing anywhere else.
+    for (int g = 0; g < globalRegisters.size(); ++g)
+        QCOMPARE(reg(globalRegisters.at(g)), quint16(request.model.globals.at(g)));
+    QList<int> expected = globalRegisters;
+    int parameters = 0;
+    for (auto value = request.writeData.cbegin(); value != request.writeData.cend(); ++value) {
+        const QList<int> at = parameterRegisters(3, value.key());
+        if (reg(at.last()) == untouched)
+            continue;  // a parameter the controller takes no write for
+        ++parameters;
+        expected += at;
+        const quint32 stored = at.size() == 2 ? (quint32(reg(at.at(0))) << 16) | reg(at.at(1)) : reg(at.at(0));
+        const quint32 wanted = at.size() == 2 ? quint32(value.value()) : quint16(value.value());
+        QCOMPARE(stored, wanted);
+    }
+    QCOMPARE(parameters, 15);
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(changedRegisters(), expected);
+}
+
+QTEST_MAIN(tst_RigRootLibmodbus)
+#include "tst_rigrootlibmodbus.moc"
