@@ -3,10 +3,12 @@
 #include <QElapsedTimer>
 
 #include "O_OComAdmin.h"
+#include "O_ODataAdmin.h"
 #include "O_OSerialPortComAdmin.h"
 #include "O_OSerialPortDevice.h"
 #include "PlcSim.h"
 #include "PtyPair.h"
+#include "Tr.h"
 
 // The first-generation serial link: its handler over a pseudo-terminal with
 // the controller simulator at the far end, and the pacing of repeating
@@ -14,10 +16,13 @@
 class tst_O_OSerialPortDevice : public QObject
 {
     Q_OBJECT
+    O_ODataAdmin admin; // where the handler reports
 
 private slots:
     void initMakesTheHandlerWithItsTimers();
     void requestReachesTheController();
+    void identifiesTheControllerOverThePort();
+    void clockSetIsAcknowledged();
     void repeatingRequestIsWrittenOncePerTurn_data();
     void repeatingRequestIsWrittenOncePerTurn();
 };
@@ -52,6 +57,8 @@ void tst_O_OSerialPortDevice::initMakesTheHandlerWithItsTimers()
     QVERIFY(port.handler);
     QCOMPARE(port.handler->overtime, 2000);
     QVERIFY(!port.handler->pacedUpload);
+    QVERIFY2(port.handler->downLoadTimer, "a download acknowledgement would start a timer that is not there");
+    QVERIFY2(port.handler->upLoadTimer8266, "an upload would use a timer that is not there");
 }
 
 void tst_O_OSerialPortDevice::requestReachesTheController()
@@ -61,6 +68,34 @@ void tst_O_OSerialPortDevice::requestReachesTheController()
     rig.port.handler->writeSender(
             new Sender(O_OComAdminBase::GetInformation, QStringLiteral("get information"), 0, 1, 0));
     QTRY_COMPARE(rig.controller.frameCount(PlcSim::Kind::Information), 1);
+}
+
+void tst_O_OSerialPortDevice::identifiesTheControllerOverThePort()
+{
+    SerialRig rig;
+    QVERIFY(rig.open());
+    rig.controller.setVersion(QStringLiteral("5.7Y"));
+    QSignalSpy online(rig.port.handler, &O_OComAdminBase::deviceOnline);
+    rig.port.handler->checkDevice();
+    QTRY_COMPARE(online.count(), 1);
+    QCOMPARE(rig.port.handler->model, QStringLiteral("PLC"));
+    QCOMPARE(rig.port.handler->versionText, QStringLiteral("5.7"));
+    QCOMPARE(rig.controller.frameCount(PlcSim::Kind::Information), 1);
+}
+
+// A clock set goes out and its acknowledgement comes back through the link.
+void tst_O_OSerialPortDevice::clockSetIsAcknowledged()
+{
+    SerialRig rig;
+    QVERIFY(rig.open());
+    QSignalSpy messages(&admin, &O_OData::popUpMessage);
+    rig.port.handler->operationPLC(O_OComAdminBase::PLCCalibrationTime);
+    QTRY_COMPARE(rig.controller.frameCount(PlcSim::Kind::Clock), 1);
+    QVERIFY(rig.controller.clock().isValid());
+    QTRY_VERIFY(rig.port.handler->sendersList.isEmpty());
+    QVERIFY(!messages.isEmpty());
+    QVERIFY2(messages.last().at(0).toString().endsWith(Tr::instance()->success + Tr::instance()->calibrationTime),
+             qPrintable(messages.last().at(0).toString()));
 }
 
 void tst_O_OSerialPortDevice::repeatingRequestIsWrittenOncePerTurn_data()

@@ -10,6 +10,7 @@
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
 #include "O_OSerialPortPLC.h"
+#include "PlcSim.h"
 #include "PtyPair.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
@@ -45,6 +46,7 @@ private slots:
     void noPortStopsAtTheFirstTick();
     void searchEndsAfterTheLastCandidateAndLetsThePortsGo();
     void foundPortIsKeptAndRecorded();
+    void findsTheControllerOnOnePortOfFourAtALaterSetting();
     void findingTheSameControllerAgainUpdatesItsRow();
 };
 
@@ -300,6 +302,61 @@ QStringList tst_O_OSerialPortPLC::ptyNames(int count)
         names.append(m_pairs.back()->pathA());
     }
     return names;
+}
+
+void tst_O_OSerialPortPLC::findsTheControllerOnOnePortOfFourAtALaterSetting()
+{
+    std::vector<std::unique_ptr<PtyPair>> pairs;
+    QStringList names;
+    for (int i = 0; i < 4; ++i) {
+        pairs.push_back(std::make_unique<PtyPair>());
+        QVERIFY2(pairs.back()->isOpen(), qPrintable(pairs.back()->errorString()));
+        names.append(pairs.back()->pathA());
+    }
+    O_OComCreator::instance()->setPortLister([names] { return names; });
+    PlcSim controller;
+    controller.setIdentifier(QByteArray::fromHex("0102030405060708090a0b0c"));
+    // 230400 8N1 is candidate 18, the fourth of the preferred list.
+    QVERIFY2(controller.openSerial(pairs[2]->pathB(), 230400), qPrintable(controller.errorString()));
+
+    O_OSerialPortPLC search;
+    search.init();
+    QSignalSpy online(search.handler, &O_OComAdminBase::deviceOnline);
+    search.startSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(search.foundPort, 20000);
+    QVERIFY(!search.searchTimer->isActive());
+    QCOMPARE(search.foundPort->objectName(), names.at(2));
+    QCOMPARE(search.foundPort->baudRate(), 230400);
+    QCOMPARE(search.availablePorts, QList<QSerialPort*>{search.foundPort});
+    QVERIFY(search.testPorts.isEmpty());
+    QCOMPARE(admin->keyValueModel->getText(QStringLiteral("serialSave")), QStringLiteral("18"));
+    QCOMPARE(search.preferredList.first(), 18);
+
+    const QString id = search.handler->deviceId;
+    QCOMPARE(id, QStringLiteral("0102030405060708090A0B0C"));
+    QCOMPARE(deviceRows(id), 1);
+    QSqlQuery row;
+    QVERIFY(row.exec(QStringLiteral("SELECT ComWay, ComName, Address FROM Device")));
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toString(), QStringLiteral("SerialPort"));
+    QCOMPARE(row.value(1).toString(), names.at(2));
+    QCOMPARE(row.value(2).toString(), QStringLiteral("01"));
+
+    // The other three ports are free again.
+    for (int i : {0, 1, 3}) {
+        QSerialPort other;
+        other.setPortName(names.at(i));
+        QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(names.at(i)));
+    }
+
+    // A second search first asks the found port again; the answer stops it
+    // without a second row.
+    online.clear();
+    search.startSearch();
+    QTRY_VERIFY(online.count() >= 1);
+    QTRY_VERIFY(!search.searchTimer->isActive());
+    QCOMPARE(deviceRows(id), 1);
+    QVERIFY(search.foundPort);
 }
 
 QTEST_MAIN(tst_O_OSerialPortPLC)

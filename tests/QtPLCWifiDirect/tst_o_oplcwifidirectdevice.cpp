@@ -66,6 +66,8 @@ void tst_O_OPLCWifiDirectDevice::initMakesAPacedHandler()
     QVERIFY(device.handler);
     QCOMPARE(device.handler->overtime, 2500);
     QVERIFY2(device.handler->pacedUpload, "a Wi-Fi upload waits for OK after every block");
+    QVERIFY(device.handler->downLoadTimer);
+    QVERIFY(device.handler->upLoadTimer8266);
 }
 
 void tst_O_OPLCWifiDirectDevice::onlineFollowsTheConnection()
@@ -82,8 +84,10 @@ void tst_O_OPLCWifiDirectDevice::onlineFollowsTheConnection()
     QTRY_VERIFY(admin->wifiDirectOnline);
     QCOMPARE(changes.takeFirst().at(0).toBool(), true);
 
-    askInformation(device);
-    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
+    QSignalSpy identified(device.handler, &O_OComAdminBase::deviceOnline);
+    device.handler->checkDevice();
+    QTRY_COMPARE(identified.count(), 1);
+    QCOMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
 
     controller.close();
     QTRY_VERIFY(!admin->wifiDirectOnline);
