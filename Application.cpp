@@ -15,7 +15,10 @@
 #include "O_OStackLayoutView.h"
 #include "O_OTcpCreator.h"
 #include "O_OUi.h"
+#include "O_ODevicePLC.h"
+#include "PageControlMonitor.h"
 #include "PageDevice.h"
+#include "SwitchControl.h"
 #include "QtMyFile.h"
 #include "QuickWindow.h"
 #include "StartUp.h"
@@ -358,4 +361,13 @@ void Application::writeLine(const QString& line)
         return;
     if (bottomText)
         bottomText->append(line);
+}
+
+void Application::connectUiAndPriorityGroup(int n)
+{
+    O_ODevicePLC_Modbus* device = controlMonitorDevices[n];
+    for (PageControlMonitor* page : {controlMonitorPage0.data(), controlMonitorPage1.data()}) {
+        if (page && page->switchControl())
+            page->switchControl()->connectDevice(device);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -11,8 +12,10 @@
 
 class Designer;
 class MainItem;
+class O_ODevicePLC_Modbus;
 class O_ODialog;
 class PageDesigner;
+class PageControlMonitor;
 class PageDevice;
 class QQuickItem;
 class QQuickPopup;
@@ -124,6 +127,17 @@ private:
     void raiseLine(const QString& line);
     void appendLine(const QString& line);
     void writeLine(const QString& line);
+
+    // The older control monitor.
+public:
+    // Its two monitor pages, whose output grids follow one older device, and
+    // the older devices by group.
+    QPointer<PageControlMonitor> controlMonitorPage0;
+    QPointer<PageControlMonitor> controlMonitorPage1;
+    QMap<int, QPointer<O_ODevicePLC_Modbus>> controlMonitorDevices;
+    // Binds the output grids of both monitor pages to the device of group n
+    // (none yet: an empty entry is made and the grids are unbound).
+    void connectUiAndPriorityGroup(int n);
 };
 
 // The one application object; set at the start of its constructor.

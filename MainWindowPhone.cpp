@@ -1,5 +1,6 @@
 #include "MainWindowPhone.h"
 
+#include "ContainerStep.h"
 #include "O_OUi.h"
 
 #include <QtQuickTemplates2/private/qquickpage_p.h>
@@ -33,18 +34,18 @@ void MainWindowPhone::set_swipeView(QQuickSwipeView* value)
     if (swipeView == value)
         return;
     swipeView = value;
+    heldSwipeView = value;
+    QObject::disconnect(swipeViewStep);
     if (swipeView) {
         if (swipeView->parentItem())
             O_OUi::anchorsFill(swipeView, swipeView->parentItem());
         swipeView->setAntialiasing(true);
+        // Pages change only through the tab bar.
         swipeView->setInteractive(false);
-        QQuickSwipeView* view = swipeView;
-        // The stored pointers are read when the page changes, so the order in
-        // which the document hands over the view and the bar does not matter.
-        connect(view, &QQuickContainer::currentIndexChanged, this, [this, view] {
-            if (tabBar)
-                tabBar->setCurrentIndex(view->currentIndex());
-        });
+        // The held bar is read when the page changes, so the order in which
+        // the document hands over the view and the bar does not matter.
+        swipeViewStep = followCurrentIndex(swipeView, this, [this] { return heldTabBar.data(); });
+        swipeViewHandedOver();
     }
     emit swipeViewChanged();
 }
@@ -86,12 +87,8 @@ void MainWindowPhone::set_tabBar(QQuickTabBar* value)
     if (tabBar == value)
         return;
     tabBar = value;
-    if (tabBar) {
-        QQuickTabBar* bar = tabBar;
-        connect(bar, &QQuickContainer::currentIndexChanged, this, [this, bar] {
-            if (swipeView)
-                swipeView->setCurrentIndex(bar->currentIndex());
-        });
-    }
+    heldTabBar = value;
+    QObject::disconnect(tabBarStep);
+    tabBarStep = followCurrentIndex(tabBar, this, [this] { return heldSwipeView.data(); });
     emit tabBarChanged();
 }

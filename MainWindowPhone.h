@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QStringList>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
+class QQuickContainer;
 class QQuickItem;
 class QQuickPage;
 class QQuickSwipeView;
@@ -55,4 +58,18 @@ signals:
     void itemMonitor1Changed();
     void itemPLCChanged();
     void tabBarChanged();
+
+protected:
+    // Runs when a new swipe view has been made to fill its parent and to
+    // follow the tab bar, before swipeViewChanged.
+    virtual void swipeViewHandedOver() {}
+
+private:
+    // The view and bar as guarded pointers: the document may take either
+    // away while the other still announces a change of page.
+    QPointer<QQuickContainer> heldSwipeView;
+    QPointer<QQuickContainer> heldTabBar;
+    // A view or bar handed over later replaces the former in the exchange.
+    QMetaObject::Connection swipeViewStep;
+    QMetaObject::Connection tabBarStep;
 };

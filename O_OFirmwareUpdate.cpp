@@ -2,6 +2,7 @@
 
 #include "O_O.h"
 #include "O_OCenterWindow.h"
+#include "O_OFirmwarePackets.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_ODialog.h"
 #include "O_OPLC.h"
@@ -108,56 +109,22 @@ void O_OFirmwareUpdate::firmwareShowMessage(const QString& text)
     emit firmwareTextAppend(O_O::addTimeStr(text, QStringLiteral("    ")));
 }
 
-void O_OFirmwareUpdate::appendPacket(int n, const QByteArray& payload)
-{
-    QByteArray packet = QByteArray::fromHex("EEEE00") + char(n & 0xFF) + payload;
-    packet.append(QByteArray(PayloadSize - payload.size(), char(0xFF)));
-    packetList.append(O_O::byte_plcCheckCode(QString::fromLatin1(packet.toHex())));
-}
-
 void O_OFirmwareUpdate::firmwareCreateRadom(int n)
 {
-    QByteArray filler(PayloadSize, Qt::Uninitialized);
-    for (int i = 0; i < PayloadSize; ++i)
-        filler[i] = char(QRandomGenerator::global()->generate() >> 24);
-    appendPacket(n, filler);
+    packetList.append(O_OFirmwarePackets::randomPacket(n, QRandomGenerator::global()));
 }
 
 void O_OFirmwareUpdate::firmwareOpenFile(QString path)
 {
-    if (path.isEmpty()) {
-        firmwareShowMessage(QStringLiteral("文件路径不能为空!"));
+    QByteArray data;
+    QString failure;
+    if (!O_OFirmwarePackets::readFile(path, &data, &failure)) {
+        firmwareShowMessage(failure);
         return;
     }
-    // A "file:" URL opens at its local path: cutting "file:///" alone would
-    // lose the leading slash of an absolute Linux path.
-    if (path.startsWith(QLatin1String("file:")))
-        path = QUrl(path).toLocalFile();
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        firmwareShowMessage(QStringLiteral("文件打开失败!"));
-        return;
-    }
-    const QByteArray data = file.readAll();
-    file.close();
     packetList.clear();
     set_firmwareFileSize(qulonglong(data.size()));
-    int offset = 0;
-    for (int n = 1;; ++n) {
-        const int left = data.size() - offset;
-        if (left <= PayloadSize) {
-            if (left > 0)
-                appendPacket(n, data.mid(offset));
-            break;
-        }
-        if (n == 1 || n == 10) {
-            firmwareCreateRadom(n);
-        } else {
-            appendPacket(n, data.mid(offset, PayloadSize));
-            offset += PayloadSize;
-        }
-    }
+    packetList = O_OFirmwarePackets::cut(data, QRandomGenerator::global());
 }
 
 void O_OFirmwareUpdate::firmwareWrite()

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "O_OFirmwarePackets.h"
+
 class O_ODevicePLCPlus;
 class O_ODialog;
 
@@ -21,8 +23,8 @@ class O_OFirmwareUpdate : public QObject
     Q_PROPERTY(int currentPack MEMBER currentPack WRITE set_currentPack NOTIFY currentPackChanged)
     Q_PROPERTY(QUrl fileUrl MEMBER fileUrl WRITE set_fileUrl NOTIFY fileUrlChanged)
 public:
-    static constexpr int PayloadSize = 6144;
-    static constexpr int PacketSize = PayloadSize + 6;
+    static constexpr int PayloadSize = O_OFirmwarePackets::PayloadSize;
+    static constexpr int PacketSize = O_OFirmwarePackets::PacketSize;
 
     explicit O_OFirmwareUpdate(QObject* parent = nullptr);
     ~O_OFirmwareUpdate() override;
@@ -63,7 +65,6 @@ signals:
     void firmwareTextAppend(QString text);
 
 private:
-    void appendPacket(int n, const QByteArray& payload);
     void followPageDriver();
     void connectDriver();
 

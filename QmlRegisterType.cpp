@@ -38,6 +38,9 @@
 #include "QtMyUiTablesRegister.h"
 #include "QtMyUiViewsRegister.h"
 #include "SearchPLC.h"
+#include "MainWindow.h"
+#include "PageControlMonitor.h"
+#include "SwitchControl.h"
 #include "StartUp.h"
 #include "ToolBarDeviceCenter.h"
 
@@ -114,4 +117,9 @@ void myQmlRegisterType()
     qmlRegisterAnonymousType<O_ODeviceUi>("ApplicationPLCHistoryInkJet", 1);
     registerOwnModule<ApplicationPLCHistoryInkJet>("ApplicationPLCHistoryInkJet");
     registerOwnModule<ApplicationPLCHistoryInkJetListItem>("ApplicationPLCHistoryInkJetListItem");
+    // The older main window, its control-monitor page and the output grid.
+    MainWindow::initResources();
+    registerOwnModule<MainWindow>("MainWindow");
+    registerOwnModule<PageControlMonitor>("PageControlMonitor");
+    registerOwnModule<SwitchControl>("SwitchControl");
 }

@@ -22,12 +22,21 @@
 #include "ApplicationFont.h"
 #include "ApplicationImage.h"
 #include "XM_RIG_AgingEquipment.h"
+#include "ControlMonitorQmlTypes.h"
+#include "O_ODataAdmin.h"
+#include "RegisterModelQmlTypes.h"
+#include "O_ODeviceModel.h"
+#include "Tr.h"
+#include "Ui.h"
 #include "ApplicationPLCHistory.h"
 
 #include <QFile>
 #include <QHostAddress>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
 
 #include <cstdio>
 
@@ -204,6 +213,32 @@ QObject* startRig()
 QObject* startHc25At(const QStringList&)
 {
     return startPageWindow<WifiHC25Setting>(QStringLiteral("HC25 AT"));
+}
+
+// The legacy root: the older main window on the older data object, made
+// here with its device list; no application object. The window shows the
+// data object's messages itself.
+QObject* startLegacy()
+{
+    O_ODataAdmin::registerQmlTypes();
+    ControlMonitorQmlTypes::registerButtonsAndSettings();
+    ControlMonitorQmlTypes::registerRegisterModels();
+    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    if (!admin)
+        admin = new O_ODataAdmin(QCoreApplication::instance());
+    if (!admin->deviceModel()) {
+        auto* devices = new O_ODeviceModel;
+        devices->setParent(admin);
+        admin->set_deviceModel(devices);
+    }
+    QQmlEngine* engine = Ui::instance()->engine;
+    engine->rootContext()->setContextProperty(QStringLiteral("dataAdmin"), admin);
+    engine->rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/main.qml")));
+    QObject* window = component.create();
+    if (!window)
+        std::fprintf(stderr, "legacy: %s\n", qPrintable(component.errorString()));
+    return window;
 }
 
 } // namespace
@@ -494,6 +529,9 @@ const QList<AppRoot>& appRoots()
              }
              return new ApplicationPLCHistory;
          }},
+        {QStringLiteral("legacy"),
+         QStringLiteral("Older main window: device centre and control monitor on the older data object"),
+         [](const QStringList&) { return startLegacy(); }},
     };
     return roots;
 }

@@ -300,4 +300,45 @@ public:
     // Cval is a 32-bit pair from register 600 on firmware above 4.4, else one
     // register from 350: the version the current link identified decides.
     bool cvalIs32Bit() const;
+
+    // --- Program text: the whole program as the program file's text and
+    // back; the delayed save writes it to the open program file. ---
+public:
+    // The program file the delayed save writes; empty while none is open.
+    QString programFilePath;
+    // Reads a program text of either UI language into the tables, the
+    // numbering and the settings menu.
+    void analysisFileData(QString& text);
+    // The program as the file holds it: tasks 0 to 65 and the menu.
+    QString programText() const;
+public slots:
+    // Stops the delayed save and writes the program file.
+    void centralToFile();
+signals:
+    void programSaved(const QString& path);
+
+    // --- Firmware update: the file cut into packets, sent on every pointed
+    // device's handler. ---
+public:
+    Q_INVOKABLE void firmwareOpenFile(QString filePath);
+    Q_INVOKABLE void firmwareWrite();
+    // A time-stamped line for the firmware page; any thread.
+    void firmwareShowMessage(const QString& text);
+
+    // --- Task-table editing: keys on the page item, the undo state of the
+    // shown table, the commands a task may hold, the delayed save and the
+    // reset of the program. ---
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool limitAttributeType(int type) const;
+    Q_INVOKABLE bool enbaleLimitButton(QString command) const;
+    Q_INVOKABLE void clearModel();
+    // The save follows the last change by this long; tests shorten it.
+    int autosaveInterval = 10000;
+public slots:
+    void hasTableChanged();
+    // Follows the undo stack of the table now shown.
+    void refreshUndoState();
+private:
+    QPointer<QObject> m_undoFollowed;
 };

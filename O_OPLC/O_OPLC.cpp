@@ -344,6 +344,19 @@ bool O_OPLC::typingInTextField() const
     return qobject_cast<const QQuickTextInput*>(focus) || qobject_cast<const QQuickTextEdit*>(focus);
 }
 
+bool O_OPLC::tableControlShortcut(O_OTaskTableModel* table, int key, bool shift)
+{
+    switch (key) {
+    case Qt::Key_C: table->copy(); return true;
+    case Qt::Key_V: table->paste(); return true;
+    case Qt::Key_Z: shift ? table->redo() : table->undo(); return true;
+    case Qt::Key_X: table->cut(); return true;
+    case Qt::Key_Y: table->redo(); return true;
+    case Qt::Key_A: table->selectedAll(); return true;
+    default: return false;
+    }
+}
+
 bool O_OPLC::eventFilter(QObject* watched, QEvent* event)
 {
     if (!toolBar || toolBar->monitorIsOpened || watched != rootItem || event->type() != QEvent::KeyPress)
@@ -358,19 +371,10 @@ bool O_OPLC::eventFilter(QObject* watched, QEvent* event)
     // Qt reports the Control key's own press without the Control modifier;
     // it belongs to the Control shortcuts all the same.
     if ((modifiers & Qt::ControlModifier) || key->key() == Qt::Key_Control) {
-        switch (key->key()) {
-        case Qt::Key_C: model->copy(); break;
-        case Qt::Key_V: model->paste(); break;
-        case Qt::Key_Z: (modifiers & Qt::ShiftModifier) ? model->redo() : model->undo(); break;
-        case Qt::Key_X: model->cut(); break;
-        case Qt::Key_Y: model->redo(); break;
-        case Qt::Key_A: model->selectedAll(); break;
-        case Qt::Key_S:
-            if (plcDevice)
-                QMetaObject::invokeMethod(plcDevice, &O_OPLCDevice::saveNow, Qt::QueuedConnection);
-            break;
-        default: break;
-        }
+        if (tableControlShortcut(model, key->key(), modifiers & Qt::ShiftModifier))
+            return true;
+        if (key->key() == Qt::Key_S && plcDevice)
+            QMetaObject::invokeMethod(plcDevice, &O_OPLCDevice::saveNow, Qt::QueuedConnection);
         return true;
     }
     // A key a text field let pass (Return after committing the value, the

@@ -19,6 +19,7 @@ class O_ODeviceModbusPlusQml;
 class O_ODevicePLCPlus;
 class O_OLayout;
 class O_OTaskTableHost;
+class O_OTaskTableModel;
 class PagePointDevice;
 class QQuickItem;
 class QTimer;
@@ -48,6 +49,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // True while a text field of the page holds the keyboard focus.
     bool typingInTextField() const;
+    // The Control shortcuts of a task table (A, C, V, X, Z, Shift+Z, Y), as
+    // this page and the older page share them; false for any other key.
+    static bool tableControlShortcut(O_OTaskTableModel* table, int key, bool shift);
 
     // Makes the page's documents loadable; more calls do no harm.
     static void initResources();

@@ -45,6 +45,67 @@ bool programIgnored(int taskType, int n)
     return taskType == 67 ? (n > 65 || n == 63) : (n > 21 || n == 19);
 }
 
+// The words that frame a program text in one UI language.
+struct ProgramFrameWords
+{
+    QString task;
+    QString scan;
+    QString run;
+    QString stop;
+    QString end;        // the End row's command name; its detail adds 16 hyphens
+    QString totalMenu;  // the menu heading line, colon included
+};
+
+ProgramFrameWords currentFrameWords()
+{
+    const Tr* w = Tr::instance();
+    return {w->task, w->scanType, w->run, w->stop,
+            O_OCommandVocabulary::current()->oldName.at(O_OCommandTableModel::End),
+            O_OPLCProgramText::totalMenuLine()};
+}
+
+// The other UI language's words, fixed: the translation of that language
+// need not be installed to read its files.
+ProgramFrameWords otherFrameWords()
+{
+    if (Tr::instance()->task == englishTask)
+        return {chineseTask, QStringLiteral("扫描型"), QStringLiteral("启动"), QStringLiteral("停止"),
+                QStringLiteral("结束"), QStringLiteral("总菜单:")};
+    return {englishTask, QStringLiteral("ScanType"), QStringLiteral("Run"), QStringLiteral("Stop"),
+            QStringLiteral("END"), QStringLiteral("Total Menu:")};
+}
+
+int programTaskLine(const QStringList& lines, const QString& task)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).trimmed() == task)
+            return i;
+    }
+    return -1;
+}
+
+// The run/stop page of the other language, in this language's words, so
+// that the menu reads the defaults.
+QStringList runStopInCurrentWords(const QStringList& lines, const ProgramFrameWords& from)
+{
+    const ProgramFrameWords to = currentFrameWords();
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString& line : lines) {
+        QStringList fields = line.split(QLatin1Char('\t'));
+        for (QString& field : fields) {
+            if (field == from.run)
+                field = to.run;
+            else if (field == from.stop)
+                field = to.stop;
+            else if (field.startsWith(from.task + QLatin1Char(':')))
+                field = to.task + field.mid(from.task.size());
+        }
+        out << fields.join(QLatin1Char('\t'));
+    }
+    return out;
+}
+
 } // namespace
 
 QString O_OPLCProgramText::titleWord()
@@ -114,8 +175,12 @@ QString O_OPLCProgramText::compose(const Program& program)
 
 O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text)
 {
+    return parse(text, ReadOptions());
+}
+
+O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text, const ReadOptions& options)
+{
     Reading reading;
-    const Tr* w = Tr::instance();
     reading.taskType = text.trimmed() == QStringLiteral("Task67") ? 67 : 23;
 
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -126,55 +191,57 @@ O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text)
             line.chop(1);
     }
 
-    int start = -1;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).trimmed() == w->task) {
-            start = i + 1;
-            break;
-        }
-    }
+    ProgramFrameWords words = currentFrameWords();
+    int start = programTaskLine(lines, words.task);
     if (start < 0) {
-        const QString otherTask = w->task == englishTask ? chineseTask : englishTask;
+        const ProgramFrameWords other = otherFrameWords();
         const QString otherTitle = titleWord() == englishTitle ? chineseTitle : englishTitle;
-        for (const QString& line : qAsConst(lines)) {
-            const QString t = line.trimmed();
-            if (t == otherTask || t == otherTitle) {
-                reading.otherLanguage = true;
-                reading.problems << QCoreApplication::translate(
-                        "O_OPLCDevice", "The program was written under the other language of the program; "
-                                        "switch the language to open it. Nothing was changed");
-                return reading;
-            }
+        const int otherStart = programTaskLine(lines, other.task);
+        if (otherStart < 0 && programTaskLine(lines, otherTitle) < 0)
+            return reading;
+        reading.otherLanguage = true;
+        if (!options.otherLanguageWords) {
+            reading.problems << QCoreApplication::translate(
+                    "O_OPLCDevice", "The program was written under the other language of the program; "
+                                    "switch the language to open it. Nothing was changed");
+            return reading;
         }
-        return reading;
+        if (otherStart < 0)
+            return reading;
+        words = other;
+        start = otherStart;
     }
+    ++start;
     reading.hasTaskSection = true;
 
-    const QString headerPrefix = w->task + QLatin1Char(':');
+    const QString headerPrefix = words.task + QLatin1Char(':');
     auto isHeader = [&headerPrefix](const QString& line) { return line.startsWith(headerPrefix); };
-    const QString totalMenu = totalMenuLine();
+    const QString& totalMenu = words.totalMenu;
 
     // The numbering comes from the first header that tells it, before any
     // table is read: ordinary task 18 or a scan task 60 to 62 under 67, the
-    // scan task 18 under 23.
+    // scan task 18 under 23. Tasks below 18 read alike under both.
     for (int i = start; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
         if (!isHeader(line))
             continue;
         if (line.contains(QStringLiteral(":18"))) {
-            reading.taskType = line.contains(w->scanType) ? 23 : 67;
+            reading.taskType = line.contains(words.scan) ? 23 : 67;
             break;
         }
+        if (options.numberingBy18Only)
+            continue;
         if (line.contains(QStringLiteral(":60")) || line.contains(QStringLiteral(":61"))
             || line.contains(QStringLiteral(":62"))) {
-            reading.taskType = line.contains(w->scanType) ? 67 : 23;
+            reading.taskType = line.contains(words.scan) ? 67 : 23;
             break;
         }
     }
 
-    const QString endDetail =
-            QLatin1Char('\t') + O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End);
-    const QString endName = O_OCommandVocabulary::current()->oldName.at(O_OCommandTableModel::End);
+    const QString endRow = words.end + QStringLiteral("----------------");
+    const QString currentEndRow = O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End);
+    const QString endDetail = QLatin1Char('\t') + endRow;
+    const QString& endName = words.end;
     auto endsBlock = [&](const QString& line) {
         return isHeader(line) || line.startsWith(totalMenu) || O_OTaskMenu::pageOfTitleLine(line) >= 0;
     };
@@ -229,8 +296,7 @@ O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text)
                                         .arg(j + 1)
                                         .arg(n));
                     if (isEnd) {
-                        rows << Row(O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End),
-                                    QString());
+                        rows << Row(currentEndRow, QString());
                         ended = true;
                         ++j;
                         break;
@@ -238,7 +304,8 @@ O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text)
                     continue;
                 }
                 if (isEnd) {
-                    rows << Row(fields.at(2), fields.at(3));
+                    // The other language's End row reads as this language's.
+                    rows << Row(fields.at(2) == endRow ? currentEndRow : fields.at(2), fields.at(3));
                     ended = true;
                     ++j;
                     break;
@@ -257,7 +324,7 @@ O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text)
                 problem(QCoreApplication::translate("O_OPLCDevice", "Task %1 has no End row; it ends at line %2")
                                 .arg(n)
                                 .arg(j));
-                rows << Row(O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End), QString());
+                rows << Row(currentEndRow, QString());
             }
             if (dropped > 0)
                 problem(QCoreApplication::translate("O_OPLCDevice",
@@ -275,6 +342,8 @@ O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text)
             int j = i + 1;
             while (j < lines.size() && lines.at(j).startsWith(QLatin1Char('\t')))
                 pageLines << lines.at(j++);
+            if (page == O_OTaskMenu::RunStopPage && reading.otherLanguage)
+                pageLines = runStopInCurrentWords(pageLines, words);
             reading.menuPages << qMakePair(line, pageLines);
             i = j;
             continue;

@@ -47,11 +47,25 @@ public:
         bool lossy = false;
     };
 
+    // How a text is read. The defaults are the current page's; the older
+    // pages read their files with both options on.
+    struct ReadOptions
+    {
+        // Only a task 18 header tells the numbering: with the scan word 23,
+        // else 67 (the older pages' files carry no other hint).
+        bool numberingBy18Only = false;
+        // A text of the other UI language is read with that language's
+        // frame words (task word, headers, End mark, menu heading, run/stop)
+        // instead of being refused; `otherLanguage` is still set.
+        bool otherLanguageWords = false;
+    };
+
     // At most this many numbered rows, the End row included.
     static constexpr int MaxRows = 180;
 
     static QString compose(const Program& program);
     static Reading parse(const QString& text);
+    static Reading parse(const QString& text, const ReadOptions& options);
     // Whether a text is a program of either UI language at all: it has the
     // title line or the task line of one of them, or it is a new file's
     // numbering key. Anything else must not be opened, nor written over.

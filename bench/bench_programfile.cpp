@@ -6,45 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QMap>
 
+#include "BenchFullProgram.h"
 #include "O_OPLCDevice.h"
 #include "O_OPLCProgramText.h"
-#include "O_OTaskMenu.h"
-#include "O_OTaskTableHost.h"
-#include "O_OTaskTableModel.h"
 
 namespace {
 
-struct FullProgram
-{
-    O_OTaskTableHost host;
-    O_OTaskMenu menu;
-    QMap<int, O_OTaskTableModel*> tables;
-
-    FullProgram()
-    {
-        for (int task = 0; task <= 65; ++task) {
-            auto* table = new O_OTaskTableModel(&host);
-            table->taskNumber = task;
-            host.addTable(table);
-            tables.insert(task, table);
-            QList<O_OTaskTableModel::Pair> rows;
-            for (int r = 0; r < 179; ++r) {
-                switch (r % 4) {
-                case 0: rows << qMakePair(QStringLiteral("Delay 00:00:01.00"), QStringLiteral("wait a second")); break;
-                case 1: rows << qMakePair(QStringLiteral("Output Y00 ON"), QString()); break;
-                case 2: rows << qMakePair(QStringLiteral("Jump 001"), QString()); break;
-                default: rows << qMakePair(QStringLiteral("Wait X00 ON"), QStringLiteral("note")); break;
-                }
-            }
-            rows << qMakePair(QStringLiteral("END----------------"), QString());
-            table->fileToCentral(rows, true);
-        }
-        for (int t = 0; t < menu.taskDefault.size(); t += 2)
-            menu.taskDefault[t] = 1;
-    }
-};
+using FullProgram = BenchFullProgram;
 
 void BM_ComposeProgram(benchmark::State& state)
 {

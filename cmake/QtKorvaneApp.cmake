@@ -120,3 +120,6 @@ target_link_libraries(QtKorvaneApp PUBLIC XM_RIG)
 # The ink-jet history viewer's charts are QtCharts QML types; the tests read
 # their series.
 target_link_libraries(QtKorvaneApp PUBLIC Qt5::Charts)
+# The older main window, control-monitor page and output grid register at
+# start-up; the application binds the grids to an older device.
+target_link_libraries(QtKorvaneApp PUBLIC ControlMonitor)

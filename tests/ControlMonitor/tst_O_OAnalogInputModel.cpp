@@ -8,6 +8,7 @@
 #include "O_OFormula.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
+#include "QtComAdministrator.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
 
@@ -49,6 +50,8 @@ private slots:
     void closedPageLoadsNothing();
     void quantityGoesToItsInputOnly_data();
     void quantityGoesToItsInputOnly();
+    void voltageRestartsAnalogPagesOnly_data();
+    void voltageRestartsAnalogPagesOnly();
     void conversionOffKeepsTheTexts();
     void settingsComeBackInANewModel();
     void formulaThroughTheEngine_data();
@@ -152,6 +155,52 @@ void tst_O_OAnalogInputModel::quantityGoesToItsInputOnly()
     QCOMPARE(announced.at(0),
              (QVariantList{channel, 1, QStringLiteral("Temperature"), QStringLiteral("°"), QStringLiteral("y*1.2+0.2")}));
     QCOMPARE(stored(name + QStringLiteral("-1")), QStringLiteral("Yes"));
+}
+
+void tst_O_OAnalogInputModel::voltageRestartsAnalogPagesOnly_data()
+{
+    QTest::addColumn<QList<int>>("pages");
+    QTest::addColumn<bool>("analogPolled");
+
+    const int analog = O_OComAdminBase::GetAnalog;
+    const int outputs = O_OComAdminBase::GetSwitchOutput;
+    QTest::newRow("analog page first") << QList<int>{analog, outputs} << true;
+    QTest::newRow("analog page second") << QList<int>{outputs, analog} << true;
+    QTest::newRow("no analog page") << QList<int>{outputs} << false;
+}
+
+// Ai0 switched to voltage: a page polling the inputs now reads register 8
+// (Ai0 as a voltage) beside register 3 (Ai1, still a current).
+void tst_O_OAnalogInputModel::voltageRestartsAnalogPagesOnly()
+{
+    QFETCH(QList<int>, pages);
+    QFETCH(bool, analogPolled);
+
+    QtComAdministrator link;
+    link.init();
+    m_admin->currentAdministrator = &link;
+    m_admin->pageMonitorType = pages;
+    const auto model = loadedModel(ai0);
+    QVERIFY(model);
+    QSignalSpy written(&link, &QtComAdministrator::write);
+    model->setItemComboBoxCurrentIndex(O_OAnalogInputModel::UnitRow, O_O::Voltage);
+    model->layerChanged(O_OAnalogInputModel::UnitRow, O_O::Voltage);
+    if (analogPolled)
+        QTRY_VERIFY(!written.isEmpty());
+    else
+        QCoreApplication::processEvents(); // a restart would have been posted by now
+
+    bool voltageRead = false;
+    for (const QList<Sender*>* list : {&link.sendersList, &link.loopSendersList, &link.sleepSendersList}) {
+        for (const Sender* sender : *list) {
+            if (sender && QString(sender->data).remove(QLatin1Char(' ')).startsWith(QLatin1String("010300080001")))
+                voltageRead = true;
+        }
+    }
+    QCOMPARE(voltageRead, analogPolled);
+    QCOMPARE(m_admin->pageMonitorType, pages);
+    m_admin->currentAdministrator = nullptr;
+    m_admin->pageMonitorType = {1};
 }
 
 void tst_O_OAnalogInputModel::conversionOffKeepsTheTexts()

@@ -1,23 +1,15 @@
 #include <QtTest>
 
 #include "LegacyMonitorRig.h"
-#include "O_OAnalogOutputRegisterModel.h"
-#include "O_OAuxiliaryCoilRegisterModel.h"
-#include "O_OAvalRegisterModel.h"
 #include "O_OComAdmin.h"
-#include "O_OCounterRegisterModel.h"
-#include "O_OCvalRegisterModel.h"
-#include "O_OLvalRegisterModel.h"
 #include "O_OPLCWifiDirectDevice.h"
-#include "O_OSvalRegisterModel.h"
-#include "O_OTimerTRegisterModel.h"
 #include "PlcSim.h"
 #include "ProgressWait.h"
+#include "RegisterTables.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -28,21 +20,6 @@ using Registers = QVector<quint16>;
 // A wait for the controller link: it goes on while the controller still
 // takes frames, so a write queued behind a slow one is not judged early.
 constexpr int idleMs = 6000;
-
-std::unique_ptr<O_OTableBaseModel> makeTable(const QString& name)
-{
-    static const QHash<QString, std::function<O_OTableBaseModel*()>> makers{
-        {"Aval", [] { return new O_OAvalRegisterModel; }},
-        {"Sval", [] { return new O_OSvalRegisterModel; }},
-        {"AnalogOutput", [] { return new O_OAnalogOutputRegisterModel; }},
-        {"AuxiliaryCoil", [] { return new O_OAuxiliaryCoilRegisterModel; }},
-        {"Lval", [] { return new O_OLvalRegisterModel; }},
-        {"Counter", [] { return new O_OCounterRegisterModel; }},
-        {"Cval", [] { return new O_OCvalRegisterModel; }},
-        {"TimerT", [] { return new O_OTimerTRegisterModel; }},
-    };
-    return std::unique_ptr<O_OTableBaseModel>(makers.value(name)());
-}
 
 } // namespace
 
@@ -126,7 +103,7 @@ void tst_LegacyMonitorWifi::tableEditReachesTheControllerRegisters()
     QFETCH(Registers, values);
 
     controller->setHoldingRegisters(firstRegister, Registers(values.size(), 0));
-    std::unique_ptr<O_OTableBaseModel> model = makeTable(table);
+    std::unique_ptr<O_OTableBaseModel> model = RegisterTables::make(table);
     model->setItemText(row, 1, text);
     model->textChanged(row, 1);
     const bool written = TestSupport::waitProgressing(
@@ -178,7 +155,7 @@ void tst_LegacyMonitorWifi::tableFollowsTheController()
     QFETCH(QString, shown);
 
     controller->setHoldingRegisters(firstRegister, values);
-    std::unique_ptr<O_OTableBaseModel> model = makeTable(table);
+    std::unique_ptr<O_OTableBaseModel> model = RegisterTables::make(table);
     rig.admin->qmlSwitchSender(0, kind);
     const bool followed = TestSupport::waitProgressing(
         [&] { return model->data(row, 1, Qt::DisplayRole).toString() == shown; }, [&] { return modbusFrames(); },

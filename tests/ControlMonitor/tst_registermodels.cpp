@@ -1,18 +1,8 @@
 #include <QtTest>
 
 #include "LegacyMonitorRig.h"
-#include "O_OAnalogOutputRegisterModel.h"
-#include "O_OAuxiliaryCoilRegisterModel.h"
-#include "O_OAvalRegisterModel.h"
-#include "O_OCounterRegisterModel.h"
-#include "O_OCvalRegisterModel.h"
-#include "O_OLvalRegisterModel.h"
-#include "O_OMappingRegisterModel.h"
-#include "O_OSvalRegisterModel.h"
-#include "O_OTimerMRegisterModel.h"
-#include "O_OTimerTRegisterModel.h"
+#include "RegisterTables.h"
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -22,35 +12,6 @@ using Kind = O_OComAdminBase::NameType;
 
 // The single-argument refresh; any other value is the twice argument.
 constexpr int oneArgument = -100;
-
-struct Table {
-    std::function<Model*()> make;
-    std::function<bool(O_ODataAdmin*, Model*)> listed;
-};
-
-template <typename T>
-Table tableOf(QList<T*> O_ODataAdmin::*list)
-{
-    return {[] { return new T; },
-            [list](O_ODataAdmin* admin, Model* model) { return (admin->*list).contains(static_cast<T*>(model)); }};
-}
-
-const QHash<QString, Table>& tables()
-{
-    static const QHash<QString, Table> all{
-        {"Aval", tableOf(&O_ODataAdmin::o_oAvalRegisterModels)},
-        {"Sval", tableOf(&O_ODataAdmin::o_oSvalRegisterModels)},
-        {"AnalogOutput", tableOf(&O_ODataAdmin::o_oAnalogOutputRegisterModels)},
-        {"AuxiliaryCoil", tableOf(&O_ODataAdmin::o_oAuxiliaryCoilRegisterModels)},
-        {"Mapping", tableOf(&O_ODataAdmin::o_oMappingRegisterModels)},
-        {"TimerM", tableOf(&O_ODataAdmin::o_oTimerMRegisterModels)},
-        {"Lval", tableOf(&O_ODataAdmin::o_oLvalRegisterModels)},
-        {"Counter", tableOf(&O_ODataAdmin::o_oCounterRegisterModels)},
-        {"Cval", tableOf(&O_ODataAdmin::o_oCvalRegisterModels)},
-        {"TimerT", tableOf(&O_ODataAdmin::o_oTimerTRegisterModels)},
-    };
-    return all;
-}
 
 QString cell(const Model* model, int row, int column = 1)
 {
@@ -130,8 +91,8 @@ void tst_RegisterModels::rowsNamesAndMasks()
     QFETCH(QString, text);
     QFETCH(QString, mask);
 
-    std::unique_ptr<Model> model(tables().value(table).make());
-    QVERIFY(tables().value(table).listed(rig.admin, model.get()));
+    std::unique_ptr<Model> model = RegisterTables::make(table);
+    QVERIFY(RegisterTables::all().value(table).listed(rig.admin, model.get()));
     QCOMPARE(model->rowCount(), rows);
     QCOMPARE(model->columnCount(), 2);
     QCOMPARE(cell(model.get(), 0, 0), firstName);
@@ -198,7 +159,7 @@ void tst_RegisterModels::editBecomesWriteFrames()
     QFETCH(QStringList, frames);
 
     rig.link->version = QVersionNumber::fromString(firmware);
-    std::unique_ptr<Model> model(tables().value(table).make());
+    std::unique_ptr<Model> model = RegisterTables::make(table);
     model->setItemText(row, 1, text);
     model->textChanged(row, 1);
     QCOMPARE(rig.held(kind), frames);
@@ -234,7 +195,7 @@ void tst_RegisterModels::invalidEntryIsRefusedWithAMessage()
     QFETCH(QString, table);
     QFETCH(QString, text);
 
-    std::unique_ptr<Model> model(tables().value(table).make());
+    std::unique_ptr<Model> model = RegisterTables::make(table);
     QSignalSpy messages(rig.admin, &O_OData::popUpMessage);
     model->setItemText(1, 1, text);
     model->textChanged(1, 1);
@@ -257,7 +218,7 @@ void tst_RegisterModels::readOnlyTablesNeverWrite()
 {
     QFETCH(QString, table);
     QFETCH(QString, text);
-    std::unique_ptr<Model> model(tables().value(table).make());
+    std::unique_ptr<Model> model = RegisterTables::make(table);
     model->setItemText(0, 1, text);
     model->textChanged(0, 1);
     QCOMPARE(rig.held(), QStringList());
@@ -296,7 +257,7 @@ void tst_RegisterModels::refreshFillsItsRowsAndSparesTheEditedCell()
     QFETCH(int, count);
     QFETCH(int, firstRow);
 
-    std::unique_ptr<Model> model(tables().value(table).make());
+    std::unique_ptr<Model> model = RegisterTables::make(table);
     const QString initial = cell(model.get(), 0);
     QStringList datas;
     for (int i = 0; i < count; ++i)

@@ -7,6 +7,7 @@
 #include "O_OTaskTableModel.h"
 #include "O_OThread.h"
 #include "QtMyFile.h"
+#include "ChineseFramedProgram.h"
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
@@ -84,6 +85,9 @@ private slots:
     void readingMends();
     void crlfFileReadsAsLf();
     void otherLanguageChangesNothing();
+    void olderNumbering_data();
+    void olderNumbering();
+    void olderReadingOfAChineseFile();
     void fullTableWithCommandInEndSlot();
     void menuPagesTheFileLacksAreDefaults();
     void readOnlyFolderKeepsFileAndMark();
@@ -275,6 +279,66 @@ void tst_O_OPLCProgramFile::otherLanguageChangesNothing()
     QCOMPARE(opened.first().first().toBool(), false);
     QCOMPARE(messages.size(), 1);
     QCOMPARE(page->tableAll->tables.value(0)->data(0, Explain).toString(), QStringLiteral("Output Y00 ON"));
+}
+
+void tst_O_OPLCProgramFile::olderNumbering_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("numbering");
+    const QString end = QStringLiteral("0\tEND\tEND----------------\t\n");
+    QTest::newRow("new file Task67") << "Task67" << 67;
+    QTest::newRow("new file Task23") << "Task23" << 23;
+    QTest::newRow("ordinary 18 tells 67") << programOf("Task:18      Run\n" + end) << 67;
+    QTest::newRow("scan 18 tells 23") << programOf("Task:18(ScanType)Run\n" + end) << 23;
+    // Only task 18 speaks for the numbering on the older pages.
+    QTest::newRow("scan 60 alone: 23") << programOf("Task:60(ScanType)Stop\n" + end) << 23;
+    QTest::newRow("scan 60, then ordinary 18: 67")
+            << programOf("Task:60(ScanType)Stop\n" + end + "Task:18      Stop\n" + end) << 67;
+    QTest::newRow("blanks before a header: no header") << programOf("  Task:18      Stop\n" + end) << 23;
+}
+
+void tst_O_OPLCProgramFile::olderNumbering()
+{
+    QFETCH(QString, text);
+    QFETCH(int, numbering);
+    Text::ReadOptions older;
+    older.numberingBy18Only = true;
+    older.otherLanguageWords = true;
+    QCOMPARE(Text::parse(text, older).taskType, numbering);
+}
+
+void tst_O_OPLCProgramFile::olderReadingOfAChineseFile()
+{
+    for (const QString& name : {QStringLiteral("full67.txt"), QStringLiteral("full23.txt")}) {
+        const QString english = QString::fromUtf8(readBytes(golden(name)));
+        QString chinese = TestSupport::chineseFramedProgram(english);
+        QVERIFY2(!chinese.contains(QStringLiteral("\nTask")), qPrintable(name));
+        chinese.replace(QStringLiteral("\tDelay\tDelay 00:00:01.00\t\n"), QStringLiteral("\t\t延时 00:00:01.00\t\n"));
+
+        // The current page refuses it, the older reader takes it.
+        QVERIFY(Text::parse(chinese).tasks.isEmpty());
+        Text::ReadOptions older;
+        older.numberingBy18Only = true;
+        older.otherLanguageWords = true;
+        const Text::Reading r = Text::parse(chinese, older);
+        const Text::Reading e = Text::parse(english, older);
+        QVERIFY(r.otherLanguage);
+        QVERIFY2(r.problems.isEmpty(), qPrintable(r.problems.join('\n')));
+        QCOMPARE(r.taskType, e.taskType);
+        QCOMPARE(r.tasks.keys(), e.tasks.keys());
+        for (auto it = e.tasks.constBegin(); it != e.tasks.constEnd(); ++it) {
+            QList<Text::Row> expected = it.value();
+            for (Text::Row& row : expected) {
+                if (row.first == QStringLiteral("Delay 00:00:01.00"))
+                    row.first = QStringLiteral("延时 00:00:01.00");
+            }
+            QCOMPARE(r.tasks.value(it.key()), expected);
+        }
+        // Run/stop defaults in this language's words; the other pages by
+        // their titles.
+        QCOMPARE(r.menuPages.size(), e.menuPages.size());
+        QCOMPARE(r.menuPages.first().second, e.menuPages.first().second);
+    }
 }
 
 void tst_O_OPLCProgramFile::fullTableWithCommandInEndSlot()

@@ -17,31 +17,18 @@
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
+#include "ItemFind.h"
 #include "TempDocuments.h"
 #include "Tr.h"
 #include "Ui.h"
 
 namespace {
 
-// List entries and popup contents hang in the item tree, not always under
-// their item as QObject children: both trees are searched.
+using TestSupport::findNamed;
+
 QObject* find(QObject* root, const QString& name)
 {
-    if (root->objectName() == name)
-        return root;
-    for (QObject* o : root->children()) {
-        if (QObject* found = find(o, name))
-            return found;
-    }
-    if (auto* item = qobject_cast<QQuickItem*>(root)) {
-        for (QQuickItem* c : item->childItems()) {
-            if (c->parent() != root) {
-                if (QObject* found = find(c, name))
-                    return found;
-            }
-        }
-    }
-    return nullptr;
+    return findNamed(root, name);
 }
 
 template <class T = QQuickItem>

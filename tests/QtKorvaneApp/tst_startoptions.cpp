@@ -399,6 +399,7 @@ void tst_StartOptions::executable_data()
     QTest::newRow("list names the ink-jet viewer") << QStringList{"--app", "list"} << 0 << "inkjet" << "";
     QTest::newRow("inkjet with a bad PLC address") << QStringList{"--app", "inkjet", "h:0"} << 1 << ""
                                                    << "inkjet: ";
+    QTest::newRow("list names the older main window") << QStringList{"--app", "list"} << 0 << "legacy" << "";
 }
 
 void tst_StartOptions::executable()

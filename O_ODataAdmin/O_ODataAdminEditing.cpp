@@ -1,0 +1,144 @@
+#include "O_ODataAdmin.h"
+
+#include "O_OCommandTableModel.h"
+#include "O_OGlobal.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OPLCProgramText.h"
+#include "O_OTaskMenu.h"
+#include "O_OTaskMenuModel.h"
+#include "O_OTaskTableModel.h"
+
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QSaveFile>
+#include <QUndoStack>
+
+namespace {
+constexpr int LastFileTask = 65;
+}
+
+bool O_ODataAdmin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!itemPLC || watched != itemPLC || event->type() != QEvent::KeyPress)
+        return false;
+    // Every key on the page item is the page's: none reaches the items below.
+    O_OTaskTableModel* table = currentTable();
+    if (!table)
+        return true;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & Qt::ControlModifier)
+        O_OPLC::tableControlShortcut(table, key->key(), key->modifiers() & Qt::ShiftModifier);
+    else if (key->key() == Qt::Key_Delete)
+        table->deleted();
+    return true;
+}
+
+void O_ODataAdmin::refreshUndoState()
+{
+    O_OTaskTableModel* table = currentTable();
+    if (table != m_undoFollowed) {
+        if (auto* old = qobject_cast<O_OTaskTableModel*>(m_undoFollowed))
+            disconnect(&old->undoStack, nullptr, this, nullptr);
+        m_undoFollowed = table;
+        // Every edit of the shown table moves the buttons, not only a switch
+        // of task.
+        if (table) {
+            connect(&table->undoStack, &QUndoStack::canUndoChanged, this, &O_ODataAdmin::set_canUndo);
+            connect(&table->undoStack, &QUndoStack::canRedoChanged, this, &O_ODataAdmin::set_canRedo);
+        }
+    }
+    set_canUndo(table && table->undoStack.canUndo());
+    set_canRedo(table && table->undoStack.canRedo());
+}
+
+bool O_ODataAdmin::limitAttributeType(int type) const
+{
+    if (type < 0 || type > 24)
+        return false;
+    // The current page's kinds by task class, less History, which the older
+    // controllers do not know.
+    const quint32 kinds = O_OPLCDevice::classMask(O_OPLCDevice::tableClass(taskType == 67 ? 67 : 23, taskIndex))
+                          & ~(1u << O_OCommandTableModel::History);
+    return (kinds >> type) & 1u;
+}
+
+bool O_ODataAdmin::enbaleLimitButton(QString command) const
+{
+    return limitAttributeType(O_OCommandTableModel::stringToAttributeTypeEnum(command));
+}
+
+void O_ODataAdmin::hasTableChanged()
+{
+    if (!autosaveTimer.isActive())
+        autosaveTimer.start(autosaveInterval);
+    else
+        autosaveTimer.start(qMin(autosaveTimer.interval() + 1000, autosaveInterval));
+}
+
+void O_ODataAdmin::clearModel()
+{
+    // The End row stays: a table without it cannot be edited or saved.
+    for (O_OTaskTableModel* table : qAsConst(taskTables)) {
+        if (table)
+            table->initRow();
+    }
+    O_OTaskMenu* old = taskMenu;
+    auto* fresh = new O_OTaskMenu;
+    fresh->setTaskType(taskType);
+    if (old) {
+        fresh->pageRunStop = old->pageRunStop;
+        fresh->pageSystem = old->pageSystem;
+        fresh->pageAnalog = old->pageAnalog;
+        fresh->pageCommunication = old->pageCommunication;
+        fresh->pagePulse = old->pagePulse;
+    }
+    for (O_OTaskMenuModel* page : {fresh->pageRunStop, fresh->pageSystem, fresh->pageAnalog,
+                                   fresh->pageCommunication, fresh->pagePulse}) {
+        if (page)
+            page->setMenu(fresh);
+    }
+    taskMenu = fresh;
+    delete old;
+    fresh->refreshPages();
+}
+
+QString O_ODataAdmin::programText() const
+{
+    // The file holds tasks 0 to 65 under either numbering; a table kept
+    // beyond them is no task of the file.
+    QMap<int, O_OTaskTableModel*> tasks = taskTables;
+    while (!tasks.isEmpty() && tasks.lastKey() > LastFileTask)
+        tasks.erase(std::prev(tasks.end()));
+    if (!taskMenu)
+        return O_OPLCDevice::composeProgram(taskType, tasks, O_OTaskMenu());
+    return O_OPLCDevice::composeProgram(taskType, tasks, *taskMenu);
+}
+
+void O_ODataAdmin::centralToFile()
+{
+    autosaveTimer.stop();
+    const QString text = programText();
+    if (programFilePath.isEmpty()) {
+        O_ODEBUG << "no program file open: the program is not saved";
+        return;
+    }
+    QSaveFile file(programFilePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        popUpMsg(tr("The program could not be saved to %1: %2").arg(programFilePath, file.errorString()));
+        return;
+    }
+    emit programSaved(programFilePath);
+}
+
+void O_ODataAdmin::analysisFileData(QString& text)
+{
+    O_OPLCProgramText::ReadOptions older;
+    older.numberingBy18Only = true;
+    older.otherLanguageWords = true;
+    const O_OPLCProgramText::Reading reading = O_OPLCProgramText::parse(text, older);
+    set_taskType(reading.taskType);
+    O_OPLCDevice::applyReading(reading, taskTables, taskMenu);
+    for (const QString& problem : reading.problems)
+        popUpMsg(problem);
+}

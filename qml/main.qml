@@ -1,0 +1,60 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "qrc:/"
+
+// The older application window on the older data object ("dataAdmin"): the
+// older main page with the device centre, whose online entries open the
+// control monitor in the same stack, and the data object's messages in the
+// user area beside it. The older PLC programming page is not part of this
+// program, so the window opens on the device centre.
+ApplicationWindow {
+    id: window
+    width: 1280
+    height: 720
+    visible: true
+    title: "PLC编程软件"
+
+    MainWindowQml {
+        id: mainPage
+        objectName: "mainPage"
+        anchors.fill: parent
+        Component.onCompleted: mainPage.footer.currentIndex = 0
+    }
+
+    StackView {
+        id: devices
+        objectName: "deviceStackView"
+        parent: mainPage.t_t.itemDevice
+        anchors.fill: parent
+        clip: true
+        initialItem: O_OPageDevice {
+            objectName: "pageDevice"
+            onOpenControlMonitor: window.openControlMonitor()
+        }
+    }
+
+    // Made when first opened, so that the window works before the monitor's
+    // types are registered.
+    function openControlMonitor() {
+        var monitor = devices.push("qrc:/ControlMonitor/O_OPageControlMonitor.qml",
+                                   { objectName: "pageControlMonitor" })
+        if (!monitor || !monitor.returnPop)
+            return
+        monitor.returnPop.connect(function() {
+            devices.pop()
+            dataAdmin.senderClear(-1)
+        })
+    }
+
+    O_OTextEdit {
+        id: messages
+        objectName: "messages"
+        parent: mainPage.t_t.itemUser
+        anchors.fill: parent
+    }
+
+    Connections {
+        target: dataAdmin
+        function onPopUpMessage(message) { messages.append(message) }
+    }
+}

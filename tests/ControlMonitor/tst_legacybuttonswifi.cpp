@@ -1,0 +1,99 @@
+// The task buttons of the older control monitor against the controller
+// simulator over the Wi-Fi direct link on loopback: a click writes the
+// opposite of the shown state into the task's enable register, and the
+// controller's confirmation turns the button.
+#include <QtTest>
+
+#include "LegacyMonitorRig.h"
+#include "O_OComAdmin.h"
+#include "O_OPLCWifiDirectDevice.h"
+#include "O_OTaskControlQmlInterface.h"
+#include "PlcSim.h"
+#include "ProgressWait.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QSignalSpy>
+
+#include <memory>
+#include <vector>
+
+namespace {
+// Goes on while the controller still takes frames.
+constexpr int idleMs = 6000;
+} // namespace
+
+class tst_LegacyButtonsWifi : public QObject
+{
+    Q_OBJECT
+    LegacyMonitorRig rig;
+    O_OPLCWifiDirectDevice* device = nullptr;
+    PlcSim* controller = nullptr;
+
+    int modbusFrames() const { return controller->frameCount(PlcSim::Kind::Modbus); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void clickTurnsTheTask_data();
+    void clickTurnsTheTask();
+};
+
+void tst_LegacyButtonsWifi::initTestCase()
+{
+    QVERIFY(rig.start());
+    device = new O_OPLCWifiDirectDevice;
+    device->listenAddress = QHostAddress::LocalHost;
+    device->listenPort = 0;
+    device->init();
+    QVERIFY(device->createServer());
+    controller = new PlcSim;
+    QVERIFY2(controller->connectTcp(device->server->serverPort()), qPrintable(controller->errorString()));
+    QTRY_VERIFY(rig.admin->wifiDirectOnline);
+    rig.admin->currentAdministrator = device->handler;
+}
+
+void tst_LegacyButtonsWifi::cleanupTestCase()
+{
+    rig.admin->currentAdministrator = nullptr;
+    delete controller;
+    delete device;
+}
+
+void tst_LegacyButtonsWifi::clickTurnsTheTask_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("enableRegister");
+
+    QTest::newRow("task 3") << 3 << 103;
+    QTest::newRow("slot 19 is task 20") << 19 << 120;
+}
+
+void tst_LegacyButtonsWifi::clickTurnsTheTask()
+{
+    QFETCH(int, slot);
+    QFETCH(int, enableRegister);
+
+    // The grid's twenty cells, made in index order.
+    std::vector<std::unique_ptr<O_OTaskControlQmlInterface>> grid;
+    for (int i = 0; i < 20; ++i) {
+        grid.emplace_back(new O_OTaskControlQmlInterface);
+        grid.back()->setIndex(i);
+    }
+    O_OTaskControlQmlInterface* button = grid[size_t(slot)].get();
+    QSignalSpy turned(button, &O_OPointQmlInterface::statusChanged);
+    controller->setHoldingRegister(enableRegister, 0);
+
+    for (const bool running : {true, false}) {
+        button->clickedIndex(slot);
+        QVERIFY2(TestSupport::waitProgressing([&] { return button->status == running; },
+                                              [this] { return modbusFrames(); }, idleMs),
+                 "the controller's confirmation did not turn the button");
+        QCOMPARE(controller->holdingRegister(enableRegister), quint16(running ? 1 : 0));
+        QCOMPARE(turned.last().at(0).toBool(), running);
+    }
+    QCOMPARE(turned.count(), 2);
+}
+
+QTEST_MAIN(tst_LegacyButtonsWifi)
+#include "tst_legacybuttonswifi.moc"

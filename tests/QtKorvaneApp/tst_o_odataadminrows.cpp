@@ -1,0 +1,100 @@
+#include <QtTest>
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSqlQuery>
+
+#include "ItemFind.h"
+#include "O_ODataAdmin.h"
+#include "O_ODeviceModel.h"
+#include "O_ODeviceStatusInterface.h"
+#include "O_OMySql2.h"
+#include "O_OPLCWifiDirectDevice.h"
+#include "O_OSerialPortDevice.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "Tr.h"
+#include "Ui.h"
+
+namespace {
+
+// The status object of list entry n.
+O_ODeviceStatusInterface* statusOf(QQuickItem* page, int n)
+{
+    QObject* entry = TestSupport::findNamed(page, QStringLiteral("entry%1").arg(n));
+    return entry ? entry->findChild<O_ODeviceStatusInterface*>(QStringLiteral("status")) : nullptr;
+}
+
+} // namespace
+
+// The older device-centre page's rows take their places on the links of the
+// data object: a serial row on its serial link, the Wi-Fi direct row on the
+// Wi-Fi direct link, whose online state it then shows.
+class tst_O_ODataAdminRows : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+
+private slots:
+    void rowsBindToTheirLinks();
+};
+
+void tst_O_ODataAdminRows::rowsBindToTheirLinks()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    QVERIFY(O_ODataAdmin::createTables());
+    O_ODeviceModel model;
+    model.insertRowDevice(QStringLiteral("PLC"), QStringLiteral("PLC"), QStringLiteral("5.7"),
+                          QStringLiteral("0123456789ABCDEF01234567"), QStringLiteral("01"), O_ODeviceModel::SerialPort,
+                          QStringLiteral("COM3"), QStringLiteral("Mixer"), -1);
+    model.insertRowDevice(QStringLiteral("PLC"), QStringLiteral("PLC"), QString(), QString(), QString(),
+                          O_ODeviceModel::WifiDirect, QStringLiteral("WifiDirect"), QStringLiteral("Bench"), -1);
+    QCOMPARE(model.rowCount(), 2);
+
+    O_ODataAdmin::registerQmlTypes();
+    O_ODataAdmin admin;
+    admin.wifiDirectListenAddress = QHostAddress::LocalHost;
+    admin.wifiDirectListenPort = 0;
+    admin.set_deviceModel(&model);
+    admin.addToSqlData();
+    QVERIFY(admin.wifiDirectDevice);
+    O_OSerialPortDevice serial;
+    admin.serialPortDevices.insert(QStringLiteral("COM3"), &serial);
+
+    QQmlEngine* engine = Ui::instance()->engine;
+    engine->rootContext()->setContextProperty(QStringLiteral("dataAdmin"), &admin);
+    engine->rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/O_OPageDevice.qml")));
+    QScopedPointer<QObject> made(component.create());
+    QVERIFY2(made, qPrintable(component.errorString()));
+    auto* page = qobject_cast<QQuickItem*>(made.data());
+    QQuickWindow window;
+    window.resize(800, 640);
+    page->setParentItem(window.contentItem());
+    page->setSize(QSizeF(800, 640));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    O_ODeviceStatusInterface* serialRow = nullptr;
+    QTRY_VERIFY((serialRow = statusOf(page, 0)));
+    O_ODeviceStatusInterface* wifiRow = statusOf(page, 1);
+    QVERIFY(wifiRow);
+    QCOMPARE(serial.statusInterface.data(), serialRow);
+    QCOMPARE(admin.wifiDirectDevice->statusInterface.data(), wifiRow);
+    QCOMPARE(wifiRow->online, 0);
+    admin.setWifiDirectOnline(true);
+    emit admin.wifiDirectOnlineChanged(true);
+    QCOMPARE(wifiRow->online, 1);
+    QCOMPARE(serialRow->online, 0); // a serial row shows no state of its own here
+}
+
+QTEST_MAIN(tst_O_ODataAdminRows)
+#include "tst_o_odataadminrows.moc"

@@ -1,0 +1,31 @@
+#pragma once
+// Finds an object of a Qt Quick scene by its object name. List entries,
+// popup contents and pages pushed on a stack view hang in the item tree,
+// not always under their item as QObject children: both trees are searched.
+
+#include <QObject>
+#include <QQuickItem>
+#include <QString>
+
+namespace TestSupport {
+
+inline QObject* findNamed(QObject* root, const QString& name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QObject* o : root->children()) {
+        if (QObject* found = findNamed(o, name))
+            return found;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(root)) {
+        for (QQuickItem* c : item->childItems()) {
+            if (c->parent() != root) {
+                if (QObject* found = findNamed(c, name))
+                    return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace TestSupport
