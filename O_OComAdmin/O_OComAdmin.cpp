@@ -10,7 +10,6 @@
 #include "Tr.h"
 
 #include <QDateTime>
-#include <QTime>
 #include <QTimer>
 
 namespace {
@@ -46,16 +45,10 @@ bool isRegisterKind(int kind)
         || (kind >= Kind::SetTaskControl && kind <= Kind::GetAnalogOutput);
 }
 
-// A line of the firmware page, stamped as the data object stamps them.
 void firmwareLine(O_ODataAdmin* data, const QString& text)
 {
-    if (!data)
-        return;
-    if (data->metaObject()->indexOfMethod("firmwareShowMessage(QString)") >= 0)
-        QMetaObject::invokeMethod(data, "firmwareShowMessage", Qt::DirectConnection, Q_ARG(QString, text));
-    else
-        emit data->firmwareTextAppend(QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))
-                                      + QStringLiteral("]    ") + text);
+    if (data)
+        data->firmwareShowMessage(text);
 }
 
 QString hexText(const QByteArray& bytes)
