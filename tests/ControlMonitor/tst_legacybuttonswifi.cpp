@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "LegacyMonitorRig.h"
+#include "LegacyWifiController.h"
 #include "O_OComAdmin.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OTaskControlQmlInterface.h"
@@ -27,6 +28,7 @@ class tst_LegacyButtonsWifi : public QObject
 {
     Q_OBJECT
     LegacyMonitorRig rig;
+    LegacyWifiController wifi;
     O_OPLCWifiDirectDevice* device = nullptr;
     PlcSim* controller = nullptr;
 
@@ -42,22 +44,15 @@ private slots:
 void tst_LegacyButtonsWifi::initTestCase()
 {
     QVERIFY(rig.start());
-    device = new O_OPLCWifiDirectDevice;
-    device->listenAddress = QHostAddress::LocalHost;
-    device->listenPort = 0;
-    device->init();
-    QVERIFY(device->createServer());
-    controller = new PlcSim;
-    QVERIFY2(controller->connectTcp(device->server->serverPort()), qPrintable(controller->errorString()));
-    QTRY_VERIFY(rig.admin->wifiDirectOnline);
-    rig.admin->currentAdministrator = device->handler;
+    QString error;
+    QVERIFY2(wifi.connect(rig, &error), qPrintable(error));
+    device = wifi.device;
+    controller = wifi.controller;
 }
 
 void tst_LegacyButtonsWifi::cleanupTestCase()
 {
-    rig.admin->currentAdministrator = nullptr;
-    delete controller;
-    delete device;
+    wifi.disconnect(rig);
 }
 
 void tst_LegacyButtonsWifi::clickTurnsTheTask_data()

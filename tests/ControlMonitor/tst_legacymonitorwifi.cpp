@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "LegacyMonitorRig.h"
+#include "LegacyWifiController.h"
 #include "O_OComAdmin.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "PlcSim.h"
@@ -31,6 +32,7 @@ class tst_LegacyMonitorWifi : public QObject
 {
     Q_OBJECT
     LegacyMonitorRig rig;
+    LegacyWifiController wifi;
     O_OPLCWifiDirectDevice* device = nullptr;
     PlcSim* controller = nullptr;
 
@@ -50,16 +52,10 @@ private slots:
 void tst_LegacyMonitorWifi::initTestCase()
 {
     QVERIFY(rig.start());
-    device = new O_OPLCWifiDirectDevice;
-    device->listenAddress = QHostAddress::LocalHost;
-    device->listenPort = 0;
-    device->init();
-    QVERIFY(device->createServer());
-    controller = new PlcSim;
-    QVERIFY2(controller->connectTcp(device->server->serverPort()), qPrintable(controller->errorString()));
-    QTRY_VERIFY(rig.admin->wifiDirectOnline);
-    // The monitor page opened on the Wi-Fi direct controller.
-    rig.admin->currentAdministrator = device->handler;
+    QString error;
+    QVERIFY2(wifi.connect(rig, &error), qPrintable(error));
+    device = wifi.device;
+    controller = wifi.controller;
 }
 
 void tst_LegacyMonitorWifi::cleanup()
@@ -71,9 +67,7 @@ void tst_LegacyMonitorWifi::cleanup()
 
 void tst_LegacyMonitorWifi::cleanupTestCase()
 {
-    rig.admin->currentAdministrator = nullptr;
-    delete controller;
-    delete device;
+    wifi.disconnect(rig);
 }
 
 void tst_LegacyMonitorWifi::tableEditReachesTheControllerRegisters_data()

@@ -1,0 +1,53 @@
+#pragma once
+// The controller simulator dialled into the older Wi-Fi direct link on
+// loopback, that link being the monitor's current one: the control
+// monitor's tests against a controller over the real transport.
+
+#include "LegacyMonitorRig.h"
+#include "O_OComAdmin.h"
+#include "O_OPLCWifiDirectDevice.h"
+#include "PlcSim.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTest>
+
+struct LegacyWifiController
+{
+    O_OPLCWifiDirectDevice* device = nullptr;
+    PlcSim* controller = nullptr;
+
+    // False with the reason in `error`; the caller reports it.
+    bool connect(LegacyMonitorRig& rig, QString* error)
+    {
+        device = new O_OPLCWifiDirectDevice;
+        device->listenAddress = QHostAddress::LocalHost;
+        device->listenPort = 0;
+        device->init();
+        if (!device->createServer()) {
+            *error = QStringLiteral("the Wi-Fi direct link does not listen on loopback");
+            return false;
+        }
+        controller = new PlcSim;
+        if (!controller->connectTcp(device->server->serverPort())) {
+            *error = controller->errorString();
+            return false;
+        }
+        if (!QTest::qWaitFor([&] { return rig.admin->wifiDirectOnline; }, 10000)) {
+            *error = QStringLiteral("the data object never saw the controller online");
+            return false;
+        }
+        // The monitor page opened on the Wi-Fi direct controller.
+        rig.admin->currentAdministrator = device->handler;
+        return true;
+    }
+
+    void disconnect(LegacyMonitorRig& rig)
+    {
+        rig.admin->currentAdministrator = nullptr;
+        delete controller;
+        controller = nullptr;
+        delete device;
+        device = nullptr;
+    }
+};
