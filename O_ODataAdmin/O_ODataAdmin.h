@@ -219,6 +219,9 @@ public:
     Q_INVOKABLE void clearDevice(QString IMEI);
     Q_INVOKABLE bool containsDevice(QString IMEI);
     Q_INVOKABLE QString operationOfPLC(QString operation);
+    // The monitor opened from a device entry polls that entry's link; false
+    // (and said) when the entry has no open link.
+    Q_INVOKABLE bool monitorDeviceRow(int row);
 
 signals:
     void itemPLCChanged();

@@ -81,6 +81,21 @@ void O_ODataAdmin::emitSender(QtComAdministrator* administrator, const QList<Sen
     }, Qt::QueuedConnection);
 }
 
+bool O_ODataAdmin::monitorDeviceRow(int row)
+{
+    O_ODeviceModel* devices = deviceModel();
+    QtComAdministrator* link = nullptr;
+    if (devices && row >= 0 && row < devices->rowCount()) {
+        const QString way = devices->data(devices->index(row, O_ODeviceModel::ComWay)).toString();
+        const QString name = devices->data(devices->index(row, O_ODeviceModel::ComName)).toString();
+        link = getComNameAdministrator(way == O_ODeviceModel::WifiDirect ? way : name);
+    }
+    currentAdministrator = link;
+    if (!link)
+        popUpMsg(tr("no device connected", "没有连接设备"));
+    return link;
+}
+
 void O_ODataAdmin::emitCurrentSender(const QList<Sender*>& senders)
 {
     if (!currentAdministrator) {

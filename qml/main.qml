@@ -29,13 +29,15 @@ ApplicationWindow {
         clip: true
         initialItem: O_OPageDevice {
             objectName: "pageDevice"
-            onOpenControlMonitor: window.openControlMonitor()
+            onOpenControlMonitor: window.openControlMonitor(row)
         }
     }
 
     // Made when first opened, so that the window works before the monitor's
     // types are registered.
-    function openControlMonitor() {
+    function openControlMonitor(row) {
+        // The monitor polls the link of the entry it was opened from.
+        dataAdmin.monitorDeviceRow(row)
         var monitor = devices.push("qrc:/ControlMonitor/O_OPageControlMonitor.qml",
                                    { objectName: "pageControlMonitor" })
         if (!monitor || !monitor.returnPop)

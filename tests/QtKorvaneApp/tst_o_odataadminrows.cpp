@@ -13,6 +13,7 @@
 #include "O_OMySql2.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OSerialPortDevice.h"
+#include "QtComAdministrator.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -94,6 +95,19 @@ void tst_O_ODataAdminRows::rowsBindToTheirLinks()
     emit admin.wifiDirectOnlineChanged(true);
     QCOMPARE(wifiRow->online, 1);
     QCOMPARE(serialRow->online, 0); // a serial row shows no state of its own here
+
+    // The monitor opened from an entry polls that entry's link: the Wi-Fi
+    // direct row's handler; the serial row's port is not open, and a row
+    // that is not there has no link either, which the user is told.
+    QStringList said;
+    connect(&admin, &O_OData::popUpMessage, this, [&said](const QString& line) { said << line; });
+    QVERIFY(admin.monitorDeviceRow(1));
+    QCOMPARE(admin.currentAdministrator.data(), static_cast<QtComAdministrator*>(admin.wifiDirectDevice->handler));
+    QVERIFY(said.isEmpty());
+    QVERIFY(!admin.monitorDeviceRow(0));
+    QVERIFY(!admin.currentAdministrator);
+    QVERIFY(!admin.monitorDeviceRow(7));
+    QCOMPARE(said.size(), 2);
 }
 
 QTEST_MAIN(tst_O_ODataAdminRows)
