@@ -13,7 +13,7 @@
 #include "O_OMySql2.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OSerialPortDevice.h"
-#include "QtComAdministrator.h"
+#include "O_OComAdmin.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
