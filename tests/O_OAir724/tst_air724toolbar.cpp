@@ -33,6 +33,7 @@
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include <QtTest>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -79,6 +80,11 @@ class tst_Air724ToolBar : public QObject
     O_OAir724ToolBar* bar = nullptr;
     QStringList lines;
     std::unique_ptr<PtyPair> pty;
+    // The port is listed and opened by a name of its own: a pseudo-terminal's
+    // number is soon given to another test's, so only a name of our own can
+    // vanish for good when the adapter is unplugged.
+    QTemporaryDir linkFolder;
+    QString portLink;
     std::unique_ptr<Air724Sim> module;
     QStringList listedPorts;
     QMutex listedMutex;
@@ -449,16 +455,19 @@ void tst_Air724ToolBar::detectConnection()
     QVERIFY(pty->isOpen());
     module = std::make_unique<Air724Sim>(imei);
     QVERIFY(module->openSerial(pty->pathB()));
+    portLink = linkFolder.filePath(QStringLiteral("ttyAir724"));
+    QFile::remove(portLink);
+    QVERIFY(QFile::link(pty->pathA(), portLink));
     {
         QMutexLocker lock(&listedMutex);
-        listedPorts = QStringList{pty->pathA()};
+        listedPorts = QStringList{portLink};
     }
     openScript(QStringLiteral("detect"), "x = 1\n");
     QVERIFY(!driver());
     // No driver yet: the button starts the serial search, which finds it.
     press(Row::Air724, 1);
     QTRY_VERIFY_WITH_TIMEOUT(driver(), 8000);
-    const QString portName = QSerialPort(pty->pathA()).portName();
+    const QString portName = QSerialPort(portLink).portName();
     QTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->close + portName, 10000);
     // With the driver: the port closed and opened again, then the query.
     O_ODeviceAir724* found = driver();
@@ -560,6 +569,7 @@ void tst_Air724ToolBar::thirdFailedReopeningSearchesAgain()
     // The port vanishes (the adapter unplugged): it cannot be opened again.
     module.reset();
     pty.reset();
+    QFile::remove(portLink);
     {
         QMutexLocker lock(&listedMutex);
         listedPorts.clear();
