@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QtTest>
+#include <QJsonDocument>
 
 #include <memory>
 
@@ -279,7 +280,8 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
         QMetaObject::invokeMethod(d, [d] { d->setAo(7.5); }, Qt::QueuedConnection);
     }
     QTRY_COMPARE(sim->countOf(method), 1);
-    QCOMPARE(sim->requests().last(), sent);
+    // A poll may follow the request on a busy machine: judge the request itself.
+    QCOMPARE(sim->calls(method).value(0), QJsonDocument::fromJson(sent).object());
     if (text.isEmpty()) {
         QTRY_VERIFY(method == QLatin1String("setY") ? sim->y1() == 0 : sim->ao() == 7.5);
         QTest::qWait(shortTimeout + 200); // a late failure text would show here
