@@ -32,6 +32,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -146,13 +147,6 @@ QList<O_ODevice*> socketDevices(QObject* socketFace)
     return queryThread0<QList<O_ODevice*>>([socket] { return socket->devices; });
 }
 
-quint16 freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 } // namespace
 
 // Every kind of device page over its real link, against the simulators of
@@ -189,7 +183,7 @@ void tst_DevicePages::initTestCase()
     O_OMqttReconnection::setInterval(50);
     O_OMqttCloud::setBroker(broker.host(), broker.port());
     Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
-    Kv::instance()->wifiDirectPort = freeLoopbackPort();
+    Kv::instance()->wifiDirectPort = TestSupport::freeLoopbackPort();
     // The serial creator works in worker thread 0, as the program starts it.
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     creator->moveToThread(O_OThread::i(0));
@@ -451,7 +445,7 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
 {
     // A port of its own: the listener of the case before may still be
     // closing on the shared one, and another process may have taken it.
-    Kv::instance()->wifiDirectPort = freeLoopbackPort();
+    Kv::instance()->wifiDirectPort = TestSupport::freeLoopbackPort();
     QTcpServer holder;
     QVERIFY(holder.listen(QHostAddress(Kv::instance()->wifiDirectAddress), quint16(Kv::instance()->wifiDirectPort)));
     const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"}});

@@ -20,6 +20,7 @@
 #include "O_OTcpSocket.h"
 #include "O_OTcpSocketQml.h"
 #include "PageDevice.h"
+#include "TestSupport.h"
 #include "PageDeviceItem.h"
 #include "PagePointDeviceItem.h"
 #include "PlcSim.h"
@@ -83,13 +84,6 @@ O_OTcpSocket* socketOf(QObject* face)
     return socketFace ? socketFace->tcpSocket : nullptr;
 }
 
-quint16 freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 } // namespace
 
 class tst_SharedLinks : public QObject
@@ -144,7 +138,7 @@ void tst_SharedLinks::initTestCase()
     QVERIFY(app && app->mainItem && app->pageDevice);
     // The device-centre page listens where the test's controller dials.
     Kv* kv = Kv::instance();
-    port = freeLoopbackPort();
+    port = TestSupport::freeLoopbackPort();
     kv->wifiDirectAddress = QStringLiteral("127.0.0.1");
     kv->wifiDirectPort = port;
 

@@ -1,9 +1,10 @@
 #include "MosquittoBroker.h"
+#include "TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -32,14 +33,6 @@ QString currentUser()
 {
     const passwd* entry = getpwuid(geteuid());
     return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
-}
-
-quint16 freeLoopbackPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
 }
 
 }
@@ -124,13 +117,36 @@ bool MosquittoBroker::start()
         error = QStringLiteral("no temporary folder for the broker");
         return false;
     }
-    if (brokerPort == 0)
-        brokerPort = freeLoopbackPort();
-    if (brokerPort == 0 || !writeConfig()) {
-        if (error.isEmpty())
-            error = QStringLiteral("no free loopback port");
-        return false;
+    // A port picked here can still be taken by another test's broker in the
+    // moment before ours binds it; ours then exits at once and another port
+    // is tried. A port kept from an earlier start is not changed: clients
+    // come back to it.
+    const bool pickPort = brokerPort == 0;
+    const int attempts = pickPort ? 5 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (pickPort)
+            brokerPort = TestSupport::freeLoopbackPort();
+        if (brokerPort == 0 || !writeConfig()) {
+            if (error.isEmpty())
+                error = QStringLiteral("no free loopback port");
+            return false;
+        }
+        if (launch())
+            return true;
+        if (process == nullptr)
+            return false;
+        stop();
+        error = QStringLiteral("the broker does not listen on port %1").arg(brokerPort);
     }
+    if (pickPort)
+        brokerPort = 0;
+    return false;
+}
+
+// Starts the program; false with `process` reset when it cannot run at all,
+// false with `process` kept when it runs but does not listen.
+bool MosquittoBroker::launch()
+{
     process = std::make_unique<BrokerProcess>();
     // Its own channels: an inherited output would hold the test runner's pipe.
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -140,12 +156,7 @@ bool MosquittoBroker::start()
         process.reset();
         return false;
     }
-    if (!waitUntilListening()) {
-        stop();
-        error = QStringLiteral("the broker does not listen on port %1").arg(brokerPort);
-        return false;
-    }
-    return true;
+    return waitUntilListening();
 }
 
 bool MosquittoBroker::waitUntilListening()
@@ -156,8 +167,12 @@ bool MosquittoBroker::waitUntilListening()
             return false;
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, brokerPort);
-        if (probe.waitForConnected(100))
-            return true;
+        if (probe.waitForConnected(100)) {
+            // Another broker on the same port answers too while ours is
+            // failing to bind it; ours is the one if it still runs a moment
+            // later.
+            return !process->waitForFinished(100);
+        }
         // Refused at once while the broker is still starting up.
         QThread::msleep(10);
     }

@@ -36,6 +36,7 @@ public:
 
 private:
     bool writeConfig();
+    bool launch();
     bool waitUntilListening();
     bool writePasswordFile();
 

@@ -2,8 +2,15 @@
 // Shared fixtures of the test executables.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace TestSupport {
 // The source tree, for tests that read fixture files of the repository.
 QString sourceDir();
+
+// A loopback TCP port that nothing listens on now, for a server a test starts
+// a moment later. It lies below the kernel's range of source ports, so the
+// many loopback clients of tests running at the same time cannot take it in
+// between; 0 when none is found.
+quint16 freeLoopbackPort();
 }
