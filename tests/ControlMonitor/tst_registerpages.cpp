@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -37,6 +38,8 @@ private slots:
     void initTestCase();
     void documentMakesItsTable_data();
     void documentMakesItsTable();
+    void listPropertyReadsAsAnArray_data();
+    void listPropertyReadsAsAnArray();
     void pollsSpareTheCellBeingTyped_data();
     void pollsSpareTheCellBeingTyped();
     void readOnlyTablesTakeNoTyping_data();
@@ -101,6 +104,30 @@ void tst_RegisterPages::documentMakesItsTable()
     QCOMPARE(kind.listSize(rig.admin), 1);
     page.reset();
     QCOMPARE(kind.listSize(rig.admin), 0);
+}
+
+void tst_RegisterPages::listPropertyReadsAsAnArray_data()
+{
+    QTest::addColumn<QString>("table");
+    for (const QString& table : RegisterTables::all().keys())
+        QTest::newRow(qPrintable(table)) << table;
+}
+
+// A document reads the data object's list of a kind's tables: an array
+// holding the table, not undefined beside an "unregistered datatype" warning.
+void tst_RegisterPages::listPropertyReadsAsAnArray()
+{
+    QFETCH(QString, table);
+    std::unique_ptr<O_OTableBaseModel> model = RegisterTables::make(table);
+    const QString list = QStringLiteral("dataAdmin.o_o") + table + QStringLiteral("RegisterModels");
+    const auto read = [&](const QString& expression) {
+        QQmlExpression script(engine->rootContext(), nullptr, expression);
+        const QVariant value = script.evaluate();
+        return script.hasError() ? QVariant(script.error().toString()) : value;
+    };
+    QCOMPARE(read(list + QStringLiteral(".length")), QVariant(1));
+    QCOMPARE(read(list + QStringLiteral("[0]")).value<QObject*>(), static_cast<QObject*>(model.get()));
+    QCOMPARE(read(list + QStringLiteral("[0].rowCount()")), QVariant(model->rowCount()));
 }
 
 O_OTableBaseModel* tst_RegisterPages::show(const QString& document, QString* error)
