@@ -231,6 +231,9 @@ QObject* startLegacy()
         devices->setParent(admin);
         admin->set_deviceModel(devices);
     }
+    // The links of the stored entries: the data object walked no table when
+    // it was made without one.
+    admin->addToSqlData();
     QQmlEngine* engine = Ui::instance()->engine;
     engine->rootContext()->setContextProperty(QStringLiteral("dataAdmin"), admin);
     engine->rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());

@@ -15,10 +15,13 @@
 
 namespace {
 
+// The data object lists each kind's tables as a property; QML reads such a
+// list as an array of the tables only once the list type is known by name.
 template<class Model>
 void registerModelModule(const char* name)
 {
     qmlRegisterType<Model>(name, 1, 0, name);
+    qRegisterMetaType<QList<Model*>>();
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "O_ODataAdmin.h"
 
 #include "O_O.h"
-#include "O_OComAdminBase.h"
+#include "O_OComAdmin.h"
 #include "O_OFirmwarePackets.h"
 #include "QtComAdministrator.h"
-#include "Sender.h"
 #include "Tr.h"
 
 #include <QPointer>
@@ -34,23 +33,23 @@ void O_ODataAdmin::firmwareWrite()
         firmwareShowMessage(Tr::instance()->notHaveDeviceCanUpgrade);
         return;
     }
+    // Without a file the handlers would be cleared for an update of no
+    // packet; the user learns why nothing is sent.
+    if (firmwarePackets.isEmpty()) {
+        firmwareShowMessage(Tr::instance()->fileNotOpen);
+        return;
+    }
     // The packets as they are now: a file opened before the posted call runs
     // must not change what this update sends.
     const QList<QByteArray> packets = firmwarePackets;
     for (QtComAdministrator* handler : handlers) {
-        QPointer<QtComAdministrator> target(handler);
+        QPointer<O_OComAdmin> target(qobject_cast<O_OComAdmin*>(handler));
+        if (!target)
+            continue;
         QMetaObject::invokeMethod(
-                handler,
-                [this, target, packets] {
-                    if (!target)
-                        return;
-                    target->sendersClear(-1);
-                    const Tr* words = Tr::instance();
-                    firmwareShowMessage(words->total + QLatin1Char(' ') + QString::number(packets.size())
-                                        + QLatin1Char(' ') + words->package);
-                    for (const QByteArray& packet : packets)
-                        target->writeSender(new Sender(O_OComAdminBase::Upgrade, QString::fromLatin1(packet.toHex()),
-                                                       1, 1, 0));
+                target, [target, packets] {
+                    if (target)
+                        target->writeFirmware(packets);
                 },
                 Qt::QueuedConnection);
     }

@@ -3,13 +3,17 @@ import QtQuick.Controls 2.15
 
 // A two-column setting table over an O_OTableBaseModel: row names on the
 // left, values on the right as text fields (with their input masks) or combo
-// boxes. A picked item is stored, then the model hears layerChanged; an
-// edited text is stored when editing ends, then editFinish and textChanged.
+// boxes. A picked item is stored, then the model hears layerChanged. The
+// first key typed into a cell tells the model (firstEnter), which then keeps
+// polled values out of that cell; a confirmed text is stored, then
+// textChanged, then editFinish lets polls in again.
 TableView {
     id: table
     property var tableViewModel: null
     property color lightColor: "#ffffff"
     property color darkColor: "#f0f3f7"
+    // For registers only the controller writes: the cells take no typing.
+    property bool textInputReadOnly: false
     readonly property int rowHeight: 30
 
     model: tableViewModel
@@ -43,7 +47,12 @@ TableView {
         }
         TextField {
             id: field
+            // Typed into since the cell's edit began: the model holds the
+            // cell until the edit ends.
+            property bool typed: false
+            objectName: column === 1 ? "value" + row : ""
             visible: column === 1 && !cell.isCombo
+            readOnly: table.textInputReadOnly
             anchors.fill: parent
             topPadding: 0
             bottomPadding: 0
@@ -54,12 +63,22 @@ TableView {
             background: Item {}
             inputMask: cell.cellMask
             text: model.display !== undefined && model.display !== null ? model.display : ""
-            onEditingFinished: {
-                if (!table.tableViewModel)
+            // Only keys count: applying the input mask also reports an edit.
+            onTextEdited: {
+                if (typed || readOnly || !activeFocus || !table.tableViewModel)
                     return
+                typed = true
+                table.tableViewModel.firstEnter(row, column)
+            }
+            // A cell left untouched writes nothing: its text may be an older
+            // poll than the controller's value.
+            onEditingFinished: {
+                if (!typed || !table.tableViewModel)
+                    return
+                typed = false
                 table.tableViewModel.setItemText(row, column, text)
-                table.tableViewModel.editFinish(row, column)
                 table.tableViewModel.textChanged(row, column)
+                table.tableViewModel.editFinish(row, column)
             }
         }
         ComboBox {

@@ -4,4 +4,5 @@ import O_OMappingRegisterModel 1.0
 O_ORegisterTable {
     objectName: "MappingTable"
     tableViewModel: O_OMappingRegisterModel {}
+    textInputReadOnly: true
 }

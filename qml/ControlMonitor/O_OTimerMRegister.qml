@@ -4,4 +4,5 @@ import O_OTimerMRegisterModel 1.0
 O_ORegisterTable {
     objectName: "TimerMTable"
     tableViewModel: O_OTimerMRegisterModel {}
+    textInputReadOnly: true
 }

@@ -7,6 +7,7 @@
 #include "O_OComAdmin.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "PlcSim.h"
+#include "ProgressWait.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -14,8 +15,23 @@
 
 struct LegacyWifiController
 {
+    // A wait for the controller link goes on while the controller still
+    // takes frames, so a write queued behind a slow one is not judged early.
+    static constexpr int idleMs = 6000;
+
     O_OPLCWifiDirectDevice* device = nullptr;
     PlcSim* controller = nullptr;
+
+    // The data object started on its temporary folder, then the controller
+    // connected; false with the reason in `error`, which the caller reports.
+    bool start(LegacyMonitorRig& rig, QString* error)
+    {
+        if (!rig.start()) {
+            *error = QStringLiteral("the data object's documents folder could not be made");
+            return false;
+        }
+        return connect(rig, error);
+    }
 
     // False with the reason in `error`; the caller reports it.
     bool connect(LegacyMonitorRig& rig, QString* error)
@@ -40,6 +56,16 @@ struct LegacyWifiController
         // The monitor page opened on the Wi-Fi direct controller.
         rig.admin->currentAdministrator = device->handler;
         return true;
+    }
+
+    int modbusFrames() const { return controller->frameCount(PlcSim::Kind::Modbus); }
+
+    // Whether `done()` came true before the controller stopped taking
+    // Modbus frames for idleMs.
+    template<typename Done>
+    bool waitWhileTalking(Done done) const
+    {
+        return TestSupport::waitProgressing(done, [this] { return modbusFrames(); }, idleMs);
     }
 
     void disconnect(LegacyMonitorRig& rig)

@@ -6,33 +6,18 @@
 
 #include "LegacyMonitorRig.h"
 #include "LegacyWifiController.h"
-#include "O_OComAdmin.h"
-#include "O_OPLCWifiDirectDevice.h"
 #include "O_OTaskControlQmlInterface.h"
-#include "PlcSim.h"
-#include "ProgressWait.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QSignalSpy>
 
 #include <memory>
 #include <vector>
-
-namespace {
-// Goes on while the controller still takes frames.
-constexpr int idleMs = 6000;
-} // namespace
 
 class tst_LegacyButtonsWifi : public QObject
 {
     Q_OBJECT
     LegacyMonitorRig rig;
     LegacyWifiController wifi;
-    O_OPLCWifiDirectDevice* device = nullptr;
-    PlcSim* controller = nullptr;
-
-    int modbusFrames() const { return controller->frameCount(PlcSim::Kind::Modbus); }
 
 private slots:
     void initTestCase();
@@ -43,11 +28,8 @@ private slots:
 
 void tst_LegacyButtonsWifi::initTestCase()
 {
-    QVERIFY(rig.start());
     QString error;
-    QVERIFY2(wifi.connect(rig, &error), qPrintable(error));
-    device = wifi.device;
-    controller = wifi.controller;
+    QVERIFY2(wifi.start(rig, &error), qPrintable(error));
 }
 
 void tst_LegacyButtonsWifi::cleanupTestCase()
@@ -77,14 +59,13 @@ void tst_LegacyButtonsWifi::clickTurnsTheTask()
     }
     O_OTaskControlQmlInterface* button = grid[size_t(slot)].get();
     QSignalSpy turned(button, &O_OPointQmlInterface::statusChanged);
-    controller->setHoldingRegister(enableRegister, 0);
+    wifi.controller->setHoldingRegister(enableRegister, 0);
 
     for (const bool running : {true, false}) {
         button->clickedIndex(slot);
-        QVERIFY2(TestSupport::waitProgressing([&] { return button->status == running; },
-                                              [this] { return modbusFrames(); }, idleMs),
+        QVERIFY2(wifi.waitWhileTalking([&] { return button->status == running; }),
                  "the controller's confirmation did not turn the button");
-        QCOMPARE(controller->holdingRegister(enableRegister), quint16(running ? 1 : 0));
+        QCOMPARE(wifi.controller->holdingRegister(enableRegister), quint16(running ? 1 : 0));
         QCOMPARE(turned.last().at(0).toBool(), running);
     }
     QCOMPARE(turned.count(), 2);

@@ -2,14 +2,7 @@
 
 #include "LegacyMonitorRig.h"
 #include "LegacyWifiController.h"
-#include "O_OComAdmin.h"
-#include "O_OPLCWifiDirectDevice.h"
-#include "PlcSim.h"
-#include "ProgressWait.h"
 #include "RegisterTables.h"
-
-#include <QHostAddress>
-#include <QTcpServer>
 
 #include <memory>
 
@@ -17,10 +10,6 @@ namespace {
 
 using Kind = O_OComAdminBase::NameType;
 using Registers = QVector<quint16>;
-
-// A wait for the controller link: it goes on while the controller still
-// takes frames, so a write queued behind a slow one is not judged early.
-constexpr int idleMs = 6000;
 
 } // namespace
 
@@ -33,10 +22,6 @@ class tst_LegacyMonitorWifi : public QObject
     Q_OBJECT
     LegacyMonitorRig rig;
     LegacyWifiController wifi;
-    O_OPLCWifiDirectDevice* device = nullptr;
-    PlcSim* controller = nullptr;
-
-    int modbusFrames() const { return controller->frameCount(PlcSim::Kind::Modbus); }
 
 private slots:
     void initTestCase();
@@ -51,11 +36,8 @@ private slots:
 
 void tst_LegacyMonitorWifi::initTestCase()
 {
-    QVERIFY(rig.start());
     QString error;
-    QVERIFY2(wifi.connect(rig, &error), qPrintable(error));
-    device = wifi.device;
-    controller = wifi.controller;
+    QVERIFY2(wifi.start(rig, &error), qPrintable(error));
 }
 
 void tst_LegacyMonitorWifi::cleanup()
@@ -96,26 +78,24 @@ void tst_LegacyMonitorWifi::tableEditReachesTheControllerRegisters()
     QFETCH(int, firstRegister);
     QFETCH(Registers, values);
 
-    controller->setHoldingRegisters(firstRegister, Registers(values.size(), 0));
+    wifi.controller->setHoldingRegisters(firstRegister, Registers(values.size(), 0));
     std::unique_ptr<O_OTableBaseModel> model = RegisterTables::make(table);
     model->setItemText(row, 1, text);
     model->textChanged(row, 1);
-    const bool written = TestSupport::waitProgressing(
-        [&] { return controller->holdingRegisters(firstRegister, values.size()) == values; },
-        [&] { return modbusFrames(); }, idleMs);
+    const bool written = wifi.waitWhileTalking(
+        [&] { return wifi.controller->holdingRegisters(firstRegister, values.size()) == values; });
     QVERIFY2(written, qPrintable(table + QLatin1String(" edit not in the controller's registers")));
 }
 
 void tst_LegacyMonitorWifi::shownTabPollsOnlyItsKind()
 {
     O_OAvalRegisterModel model;
-    const int before = controller->frames().size();
+    const int before = wifi.controller->frames().size();
     rig.admin->qmlSwitchSender(0, Kind::GetAvalRegister);
-    QVERIFY(TestSupport::waitProgressing([&] { return modbusFrames() >= 3; }, [&] { return modbusFrames(); },
-                                         idleMs));
+    QVERIFY(wifi.waitWhileTalking([&] { return wifi.modbusFrames() >= 3; }));
     const QByteArray avalRead = QByteArray::fromHex("0103012c0032");
-    for (int i = before; i < controller->frames().size(); ++i) {
-        const PlcSim::Frame& frame = controller->frames().at(i);
+    for (int i = before; i < wifi.controller->frames().size(); ++i) {
+        const PlcSim::Frame& frame = wifi.controller->frames().at(i);
         if (frame.kind == PlcSim::Kind::Modbus)
             QVERIFY2(frame.bytes.startsWith(avalRead), frame.bytes.toHex().constData());
     }
@@ -148,12 +128,11 @@ void tst_LegacyMonitorWifi::tableFollowsTheController()
     QFETCH(int, row);
     QFETCH(QString, shown);
 
-    controller->setHoldingRegisters(firstRegister, values);
+    wifi.controller->setHoldingRegisters(firstRegister, values);
     std::unique_ptr<O_OTableBaseModel> model = RegisterTables::make(table);
     rig.admin->qmlSwitchSender(0, kind);
-    const bool followed = TestSupport::waitProgressing(
-        [&] { return model->data(row, 1, Qt::DisplayRole).toString() == shown; }, [&] { return modbusFrames(); },
-        idleMs);
+    const bool followed =
+        wifi.waitWhileTalking([&] { return model->data(row, 1, Qt::DisplayRole).toString() == shown; });
     QVERIFY2(followed, qPrintable(model->data(row, 1, Qt::DisplayRole).toString()));
 }
 

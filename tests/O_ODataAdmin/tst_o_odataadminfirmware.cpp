@@ -2,6 +2,7 @@
 #include "O_ODataAdmin.h"
 #include "O_OFirmwarePackets.h"
 #include "QtComAdministrator.h"
+#include "Sender.h"
 #include "TempDocuments.h"
 #include "Tr.h"
 
@@ -41,7 +42,8 @@ private slots:
     void openByPathOrUrl();
     void failedOpenKeepsThePackets_data();
     void failedOpenKeepsThePackets();
-    void writeWithoutDeviceSendsNothing();
+    void refusedWriteSendsNothing_data();
+    void refusedWriteSendsNothing();
     void writeQueuesTheFileOfTheClick();
 };
 
@@ -49,6 +51,11 @@ void tst_O_ODataAdminFirmware::initTestCase()
 {
     QVERIFY2(m_home.isValid(), qPrintable(m_home.errorString()));
     admin = new O_ODataAdmin;
+    // The Wi-Fi direct link's handler, listening on loopback only.
+    admin->wifiDirectListenAddress = QHostAddress::LocalHost;
+    admin->wifiDirectListenPort = 0;
+    admin->createPLCWifiDirect();
+    QVERIFY(admin->wifiDirectDevice);
 }
 
 void tst_O_ODataAdminFirmware::cleanupTestCase()
@@ -119,23 +126,44 @@ void tst_O_ODataAdminFirmware::failedOpenKeepsThePackets()
     QCOMPARE(admin->firmwareFileSize, quint64(7000));
 }
 
-void tst_O_ODataAdminFirmware::writeWithoutDeviceSendsNothing()
+void tst_O_ODataAdminFirmware::refusedWriteSendsNothing_data()
 {
-    admin->pointDevice(QStringLiteral("COM9"));
+    QTest::addColumn<QString>("pointed");
+    QTest::addColumn<bool>("fileOpen");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pointed port without a link") << "COM9" << true << Tr::instance()->notHaveDeviceCanUpgrade;
+    QTest::newRow("no firmware file open") << "WifiDirect" << false << Tr::instance()->fileNotOpen;
+}
+
+// Nothing reaches a handler, not even the clearing of its queue, and the
+// firmware page says why.
+void tst_O_ODataAdminFirmware::refusedWriteSendsNothing()
+{
+    QFETCH(QString, pointed);
+    QFETCH(bool, fileOpen);
+    QFETCH(QString, message);
+    if (fileOpen)
+        admin->firmwareOpenFile(writeFirmware(m_home.documents() + QStringLiteral("/refused.bin"), 7000));
+    else
+        admin->firmwarePackets.clear();
+    QCOMPARE(admin->firmwarePackets.isEmpty(), !fileOpen);
+    QtComAdministrator* handler = admin->getComNameAdministrator(QStringLiteral("WifiDirect"));
+    QVERIFY(handler);
+    handler->sendersList.append(new Sender(O_OComAdminBase::PLCFormat, QStringLiteral("eded"), 1, 1, 2));
+    admin->pointDevice(pointed);
     QSignalSpy lines(admin, &O_ODataAdmin::firmwareTextAppend);
     admin->firmwareWrite();
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(lines.size(), 1);
-    QVERIFY(lines.first().first().toString().endsWith(Tr::instance()->notHaveDeviceCanUpgrade));
-    admin->clearDevice(QStringLiteral("COM9"));
+    QVERIFY2(lines.first().first().toString().endsWith(message), qPrintable(lines.first().first().toString()));
+    QCOMPARE(handler->sendersList.size(), 1);
+    QCOMPARE(handler->sendersList.first()->name, int(O_OComAdminBase::PLCFormat));
+    admin->clearDevice(pointed);
+    handler->sendersClear(-1);
 }
 
 void tst_O_ODataAdminFirmware::writeQueuesTheFileOfTheClick()
 {
-    // The Wi-Fi direct link's handler, listening on loopback only.
-    admin->wifiDirectListenAddress = QHostAddress::LocalHost;
-    admin->wifiDirectListenPort = 0;
-    admin->createPLCWifiDirect();
-    QVERIFY(admin->wifiDirectDevice);
     admin->pointDevice(QStringLiteral("WifiDirect"));
     QtComAdministrator* handler = admin->getComNameAdministrator(QStringLiteral("WifiDirect"));
     QVERIFY(handler);

@@ -46,6 +46,7 @@ private slots:
     void handlersOfPointedDevicesNeedNoCloud();
     void leavingTheDeviceCentreClosesSerialLinks();
     void deviceRowsBindToTheirLinks();
+    void firmwareOfTheClickReachesTheController();
 };
 
 void tst_O_ODataAdminLinks::initTestCase()
@@ -274,6 +275,39 @@ void tst_O_ODataAdminLinks::deviceRowsBindToTheirLinks()
     QCOMPARE(admin->wifiDirectDevice->statusInterface.data(), &wifiRow);
     QCOMPARE(online.count(), 1);
     QCOMPARE(online.at(0).at(0).toInt(), 0);
+}
+
+// The update the user clicked runs to its end at the controller through the
+// handler's own firmware operation, although a smaller file was opened
+// before the controller had taken the first packet.
+void tst_O_ODataAdminLinks::firmwareOfTheClickReachesTheController()
+{
+    const quint16 port = withWifiDirect();
+    QVERIFY(port);
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    admin->pointDevice(QStringLiteral("WifiDirect"));
+
+    const auto firmwareFile = [this](const QString& name, int size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(i % 253);
+        QFile file(home.documents() + QLatin1Char('/') + name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == size ? file.fileName() : QString();
+    };
+    admin->firmwareOpenFile(firmwareFile(QStringLiteral("clicked.bin"), 20000));
+    const QList<QByteArray> clicked = admin->firmwarePackets;
+    QCOMPARE(clicked.size(), 5);
+    admin->firmwareWrite();
+    admin->firmwareOpenFile(firmwareFile(QStringLiteral("later.bin"), 100));
+    QCOMPARE(admin->firmwarePackets.size(), 1);
+
+    QTRY_VERIFY(controller.firmwareFinished());
+    QCOMPARE(controller.firmwarePayloads().size(), clicked.size());
+    for (int i = 0; i < clicked.size(); ++i)
+        QCOMPARE(controller.firmwarePayloads().at(i), clicked.at(i).mid(4, 6144));
+    QCOMPARE(admin->currentPack, 5);
 }
 
 QTEST_MAIN(tst_O_ODataAdminLinks)

@@ -13,6 +13,7 @@
 
 #include "ControlMonitorQmlTypes.h"
 #include "ItemFind.h"
+#include "MonitorCellClick.h"
 #include "LegacyMonitorRig.h"
 #include "O_OComAdminBase.h"
 #include "O_OSwitchControlQmlInterface.h"
@@ -104,16 +105,7 @@ void tst_LegacyMonitorPage::shownTabIsThePolledKind()
 
 void tst_LegacyMonitorPage::click(const QString& cell)
 {
-    auto* item = qobject_cast<QQuickItem*>(findNamed(page.get(), cell));
-    QVERIFY(item);
-    QTRY_VERIFY(item->width() > 0 && item->isVisible());
-    // The page slides in after a change of tab: click it once in place.
-    auto* pages = findNamed(page.get(), QStringLiteral("swipeView"));
-    auto* shown = qobject_cast<QQuickItem*>(pages->property("currentItem").value<QObject*>());
-    QVERIFY(shown);
-    QTRY_COMPARE(shown->mapToScene(QPointF(0, 0)).x(), 0.0);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QVERIFY2(TestSupport::clickMonitorCell(&window, page.get(), cell), qPrintable(cell + " not clickable"));
 }
 
 void tst_LegacyMonitorPage::clickAsksForTheOppositeState_data()

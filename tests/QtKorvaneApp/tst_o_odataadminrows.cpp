@@ -1,25 +1,13 @@
 #include <QtTest>
 
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QSqlQuery>
-
 #include "ItemFind.h"
-#include "O_ODataAdmin.h"
+#include "O_OComAdmin.h"
 #include "O_ODeviceModel.h"
 #include "O_ODeviceStatusInterface.h"
-#include "O_OMySql2.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OSerialPortDevice.h"
-#include "O_OComAdmin.h"
-#include "QmlRegisterType.h"
-#include "QtMyFile.h"
-#include "StartUp.h"
+#include "OlderDevicePage.h"
 #include "TempDocuments.h"
-#include "Tr.h"
-#include "Ui.h"
 
 namespace {
 
@@ -47,10 +35,7 @@ private slots:
 void tst_O_ODataAdminRows::rowsBindToTheirLinks()
 {
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    myQmlRegisterType();
-    installTranslator(false);
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    O_OMySql2::instance()->init();
+    OlderDevicePage::prepare();
     QVERIFY(O_ODataAdmin::createTables());
     O_ODeviceModel model;
     model.insertRowDevice(QStringLiteral("PLC"), QStringLiteral("PLC"), QStringLiteral("5.7"),
@@ -60,7 +45,6 @@ void tst_O_ODataAdminRows::rowsBindToTheirLinks()
                           O_ODeviceModel::WifiDirect, QStringLiteral("WifiDirect"), QStringLiteral("Bench"), -1);
     QCOMPARE(model.rowCount(), 2);
 
-    O_ODataAdmin::registerQmlTypes();
     O_ODataAdmin admin;
     admin.wifiDirectListenAddress = QHostAddress::LocalHost;
     admin.wifiDirectListenPort = 0;
@@ -70,19 +54,10 @@ void tst_O_ODataAdminRows::rowsBindToTheirLinks()
     O_OSerialPortDevice serial;
     admin.serialPortDevices.insert(QStringLiteral("COM3"), &serial);
 
-    QQmlEngine* engine = Ui::instance()->engine;
-    engine->rootContext()->setContextProperty(QStringLiteral("dataAdmin"), &admin);
-    engine->rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/O_OPageDevice.qml")));
-    QScopedPointer<QObject> made(component.create());
-    QVERIFY2(made, qPrintable(component.errorString()));
-    auto* page = qobject_cast<QQuickItem*>(made.data());
-    QQuickWindow window;
-    window.resize(800, 640);
-    page->setParentItem(window.contentItem());
-    page->setSize(QSizeF(800, 640));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OlderDevicePage shown;
+    QString error;
+    QVERIFY2(shown.show(&admin, QSize(800, 640), &error), qPrintable(error));
+    QQuickItem* page = shown.page;
 
     O_ODeviceStatusInterface* serialRow = nullptr;
     QTRY_VERIFY((serialRow = statusOf(page, 0)));

@@ -13,7 +13,7 @@
 #include "O_OComCreator.h"
 #include "O_ODataAdmin.h"
 #include "O_ODeviceModel.h"
-#include "O_OMySql2.h"
+#include "OlderDevicePage.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -66,10 +66,7 @@ private slots:
 void tst_O_OPageDevice::initTestCase()
 {
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    myQmlRegisterType();
-    installTranslator(false);
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    O_OMySql2::instance()->init();
+    OlderDevicePage::prepare();
     QSqlQuery create;
     QVERIFY(create.exec(QStringLiteral("CREATE TABLE Device (Text1 TEXT, Text2 TEXT, Text3 TEXT, Id TEXT, "
                                        "Address TEXT, ComWay TEXT, ComName TEXT, Postscript TEXT)")));
@@ -81,7 +78,6 @@ void tst_O_OPageDevice::initTestCase()
                            O_ODeviceModel::WifiDirect, QStringLiteral("WifiDirect"), QStringLiteral("bench"), -1);
     QCOMPARE(model->rowCount(), 2);
 
-    O_ODataAdmin::registerQmlTypes();
     admin = new O_ODataAdmin;
     admin->set_deviceModel(model);
     QQmlEngine* engine = Ui::instance()->engine;

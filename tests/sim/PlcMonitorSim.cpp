@@ -65,7 +65,12 @@ void PlcMonitorSim::stopAnalogWave()
 bool PlcMonitorSim::coil(int n) const
 {
     const int address = n < 16 ? 0x0000 : 0x0010;
-    return holdingRegister(address) & (1 << (15 - n % 16));
+    return holdingRegister(address) & coilBit(n);
+}
+
+quint16 PlcMonitorSim::coilBit(int n) const
+{
+    return quint16(1 << (m_firstGenerationBits ? n % 16 : 15 - n % 16));
 }
 
 int PlcMonitorSim::frameSize(const QByteArray& buffer, Kind* kind) const
@@ -79,7 +84,8 @@ int PlcMonitorSim::frameSize(const QByteArray& buffer, Kind* kind) const
     return PlcSim::frameSize(buffer, kind);
 }
 
-// Coil n is bit 15 − n of register 0x0000 (n < 16) or 0x0010.
+// Coil n is bit 15 − n (or n, first generation) of register 0x0000 (n < 16)
+// or 0x0010.
 QByteArray PlcMonitorSim::writeCoil(const QByteArray& frame)
 {
     if (crc16(frame.left(6)) != frame.right(2))
@@ -93,7 +99,7 @@ QByteArray PlcMonitorSim::writeCoil(const QByteArray& frame)
         return refusal + crc16(refusal);
     }
     const int address = n < 16 ? 0x0000 : 0x0010;
-    const quint16 bit = quint16(1 << (15 - n % 16));
+    const quint16 bit = coilBit(n);
     const quint16 now = holdingRegister(address);
     setHoldingRegister(address, value ? quint16(now | bit) : quint16(now & ~bit));
     return frame;

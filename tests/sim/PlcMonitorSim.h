@@ -19,7 +19,8 @@
 //   R 4100 + 2(n − 50)  0x00012345 + n      (n = 50 … 99)
 //
 // and the switch, task and analog blocks of the monitor page:
-//   outputs Y00-Y15     register 0x0000, Yk = bit 15 − k; coils 0-15 (function 05) write them
+//   outputs Y00-Y15     register 0x0000, Yk = bit 15 − k (bit k on a first-
+//                       generation controller); coils 0-15 (function 05) write them
 //   outputs Y16-Y31     register 0x0010, likewise; coils 16-31
 //   inputs              registers 0x0001 and 0x0011, set registers 0x0032 … 0x0051
 //   task flags          registers 100 … 164
@@ -49,6 +50,9 @@ public:
     quint32 pair(int address) const;
 
     bool coil(int n) const;
+    // A first-generation controller keeps Yk in bit k of its output
+    // register; the PLC-Plus in bit 15 − k, the default.
+    void setFirstGenerationBits(bool on) { m_firstGenerationBits = on; }
     // The analog registers 2, 3, 6 and 7 are served from here, not from the
     // store: a fixed reading, or a wave (12 mA / 5 V ± a half) once started.
     void setAnalogReading(int address, quint16 value);
@@ -72,6 +76,7 @@ private:
     quint32 mCount(int index) const;
     quint16 analogReading(int address) const;
     QByteArray writeCoil(const QByteArray& frame);
+    quint16 coilBit(int n) const;
 
     bool m_mRunning = false;
     QElapsedTimer m_mClock;
@@ -83,4 +88,5 @@ private:
     int m_countDelta = 0;
     int m_countDeltaLeft = 0;
     int m_countDeltaAddress = -1;
+    bool m_firstGenerationBits = false;
 };

@@ -1,21 +1,11 @@
 #include <QtTest>
 
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSqlQuery>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 
-#include "O_ODataAdmin.h"
+#include "../OlderDevicePage.h"
 #include "O_ODeviceModel.h"
-#include "O_OMySql2.h"
-#include "QmlRegisterType.h"
-#include "QtMyFile.h"
-#include "StartUp.h"
 #include "TempDocuments.h"
-#include "Tr.h"
-#include "Ui.h"
 
 namespace {
 
@@ -46,10 +36,7 @@ void tst_O_OPageDeviceScreen::pageWithDevicesAndAddDialog()
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QSKIP("needs a display (run under xvfb-run)");
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    myQmlRegisterType();
-    installTranslator(false);
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    O_OMySql2::instance()->init();
+    OlderDevicePage::prepare();
     QSqlQuery create;
     QVERIFY(create.exec(QStringLiteral("CREATE TABLE Device (Text1 TEXT, Text2 TEXT, Text3 TEXT, Id TEXT, "
                                        "Address TEXT, ComWay TEXT, ComName TEXT, Postscript TEXT)")));
@@ -60,34 +47,24 @@ void tst_O_OPageDeviceScreen::pageWithDevicesAndAddDialog()
     model.insertRowDevice(QStringLiteral("PLC"), QStringLiteral("PLC"), QStringLiteral("5.7"),
                           QStringLiteral("0123456789ABCDEF01234567"), QStringLiteral("01"), O_ODeviceModel::SerialPort,
                           QStringLiteral("COM3"), QStringLiteral("Mixer"), -1);
-    O_ODataAdmin::registerQmlTypes();
     O_ODataAdmin admin;
     admin.set_deviceModel(&model);
     admin.wifiDirectOnline = true;
-    QQmlEngine* engine = Ui::instance()->engine;
-    engine->rootContext()->setContextProperty(QStringLiteral("dataAdmin"), &admin);
-    engine->rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/O_OPageDevice.qml")));
-    QScopedPointer<QObject> made(component.create());
-    QVERIFY2(made, qPrintable(component.errorString()));
-    auto* page = qobject_cast<QQuickItem*>(made.data());
-
-    QQuickWindow window;
-    window.resize(1280, 720);
-    page->setParentItem(window.contentItem());
-    page->setSize(QSizeF(1280, 720));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OlderDevicePage shown;
+    QString error;
+    QVERIFY2(shown.show(&admin, QSize(1280, 720), &error), qPrintable(error));
+    QQuickItem* page = shown.page;
+    QQuickWindow* window = &shown.window;
     QObject* list = page->findChild<QObject*>(QStringLiteral("deviceList"));
     QVERIFY(list);
     QTRY_COMPARE(list->property("count").toInt(), 3);
-    QVERIFY(saveScreen(&window, QStringLiteral("o_opagedevice.png")));
+    QVERIFY(saveScreen(window, QStringLiteral("o_opagedevice.png")));
 
     auto* dialog = page->findChild<QQuickDialog*>(QStringLiteral("addDialog"));
     dialog->open();
     QTRY_VERIFY(dialog->isOpened());
-    QVERIFY(saveScreen(&window, QStringLiteral("o_opagedevice_add.png")));
-    made.reset();
+    QVERIFY(saveScreen(window, QStringLiteral("o_opagedevice_add.png")));
+    shown.made.reset();
 }
 
 QTEST_MAIN(tst_O_OPageDeviceScreen)

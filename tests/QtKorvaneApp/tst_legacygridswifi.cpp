@@ -1,0 +1,176 @@
+// The output and input grids of the older control monitor, opened through
+// the legacy root from a stored Wi-Fi direct entry, against a first-
+// generation controller simulator dialled in on loopback: a click on an
+// output cell switches the controller's coil, and the cells of both grids
+// show what the controller's registers hold.
+#include <QtTest>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTcpServer>
+
+#include "ItemFind.h"
+#include "MonitorCellClick.h"
+#include "O_ODataAdmin.h"
+#include "O_ODeviceModel.h"
+#include "O_OMySql2.h"
+#include "O_OPLCWifiDirectDevice.h"
+#include "PlcMonitorSim.h"
+#include "ProgressWait.h"
+#include "QmlRegisterType.h"
+#include "QtComAdministrator.h"
+#include "QtMyFile.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+
+#include <memory>
+
+namespace {
+
+using TestSupport::findNamed;
+
+const QColor onColour("#23d117");
+const QColor offColour("#f14545");
+
+// Goes on while the controller still takes frames.
+constexpr int idleMs = 6000;
+
+} // namespace
+
+class tst_LegacyGridsWifi : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    PlcMonitorSim controller;
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+    QObject* monitor = nullptr;
+
+    int modbusFrames() const { return controller.frameCount(PlcSim::Kind::Modbus); }
+    QColor colourOf(const QString& cell) const;
+    void showTab(int tab);
+
+private slots:
+    void initTestCase();
+    void outputClickSwitchesTheCoil_data();
+    void outputClickSwitchesTheCoil();
+    void inputCellFollowsTheController_data();
+    void inputCellFollowsTheController();
+    void cleanupTestCase();
+};
+
+void tst_LegacyGridsWifi::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    QVERIFY(O_ODataAdmin::createTables());
+    {
+        // The entry the user added at an earlier run.
+        O_ODeviceModel stored;
+        stored.insertRowDevice(QStringLiteral("PLC"), QStringLiteral("PLC"), QString(), QString(), QString(),
+                               O_ODeviceModel::WifiDirect, QStringLiteral("WifiDirect"), QStringLiteral("bench"),
+                               -1);
+    }
+    // The data object the root takes over, its Wi-Fi direct server bound to
+    // loopback on a free port instead of every address on 5000.
+    auto* admin = new O_ODataAdmin(QCoreApplication::instance());
+    admin->wifiDirectListenAddress = QHostAddress::LocalHost;
+    admin->wifiDirectListenPort = 0;
+
+    const AppRoot* root = findAppRoot(QStringLiteral("legacy"));
+    QVERIFY(root);
+    made.reset(root->start({}));
+    window = qobject_cast<QQuickWindow*>(made.get());
+    QVERIFY(window);
+    QCOMPARE(O_ODataAdmin::dataAdmin, admin);
+    QCOMPARE(admin->deviceModel()->rowCount(), 1);
+    QVERIFY2(admin->wifiDirectDevice && admin->wifiDirectDevice->server
+                 && admin->wifiDirectDevice->server->isListening(),
+             "the stored Wi-Fi direct entry has no listening link");
+
+    controller.setFirstGenerationBits(true);
+    QVERIFY2(controller.connectTcp(admin->wifiDirectDevice->server->serverPort()),
+             qPrintable(controller.errorString()));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QObject* pageDevice = findNamed(window->contentItem(), QStringLiteral("pageDevice"));
+    QVERIFY(pageDevice);
+    QTRY_VERIFY(findNamed(pageDevice, QStringLiteral("entry0")));
+    QVERIFY(QMetaObject::invokeMethod(pageDevice, "openControlMonitor", Q_ARG(int, 0)));
+    QTRY_VERIFY((monitor = findNamed(window->contentItem(), QStringLiteral("pageControlMonitor"))));
+    QObject* devices = findNamed(window->contentItem(), QStringLiteral("deviceStackView"));
+    QTRY_VERIFY(!devices->property("busy").toBool());
+    QVERIFY(admin->currentAdministrator);
+}
+
+QColor tst_LegacyGridsWifi::colourOf(const QString& cell) const
+{
+    QObject* item = findNamed(monitor, cell);
+    return item ? item->property("color").value<QColor>() : QColor();
+}
+
+void tst_LegacyGridsWifi::showTab(int tab)
+{
+    QObject* tabs = findNamed(monitor, QStringLiteral("tabBar"));
+    QVERIFY(tabs);
+    tabs->setProperty("currentIndex", tab);
+    QCOMPARE(findNamed(monitor, QStringLiteral("swipeView"))->property("currentIndex").toInt(), tab);
+}
+
+void tst_LegacyGridsWifi::outputClickSwitchesTheCoil_data()
+{
+    QTest::addColumn<int>("output");
+    QTest::newRow("Y05, first output register") << 5;
+    QTest::newRow("Y21, second output register") << 21;
+}
+
+// Each click writes the opposite of what the cell shows; the polled output
+// register then shows the coil in its cell.
+void tst_LegacyGridsWifi::outputClickSwitchesTheCoil()
+{
+    QFETCH(int, output);
+    showTab(0);
+    const QString cell = QStringLiteral("output%1").arg(output);
+    QTRY_COMPARE(colourOf(cell), offColour);
+    for (const bool on : {true, false}) {
+        QVERIFY2(TestSupport::clickMonitorCell(window, monitor, cell), qPrintable(cell + " not clickable"));
+        QVERIFY2(TestSupport::waitProgressing([&] { return controller.coil(output) == on; },
+                                              [this] { return modbusFrames(); }, idleMs),
+                 qPrintable(QStringLiteral("the controller's coil %1 never became %2").arg(output).arg(on)));
+        QVERIFY(TestSupport::waitProgressing([&] { return colourOf(cell) == (on ? onColour : offColour); },
+                                             [this] { return modbusFrames(); }, idleMs));
+    }
+}
+
+void tst_LegacyGridsWifi::inputCellFollowsTheController_data()
+{
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("inputRegister");
+    QTest::newRow("X03, first input register") << 3 << 1;
+    QTest::newRow("X18, second input register") << 18 << 17;
+}
+
+void tst_LegacyGridsWifi::inputCellFollowsTheController()
+{
+    QFETCH(int, input);
+    QFETCH(int, inputRegister);
+    showTab(1);
+    const QString cell = QStringLiteral("input%1").arg(input);
+    for (const bool on : {true, false}) {
+        controller.setHoldingRegister(inputRegister, on ? quint16(1 << (input % 16)) : 0);
+        QVERIFY2(TestSupport::waitProgressing([&] { return colourOf(cell) == (on ? onColour : offColour); },
+                                              [this] { return modbusFrames(); }, idleMs),
+                 qPrintable(cell + " does not follow the controller's input"));
+    }
+}
+
+void tst_LegacyGridsWifi::cleanupTestCase()
+{
+    made.reset();
+}
+
+QTEST_MAIN(tst_LegacyGridsWifi)
+#include "tst_legacygridswifi.moc"
