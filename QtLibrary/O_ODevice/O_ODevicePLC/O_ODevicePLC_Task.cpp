@@ -6,7 +6,7 @@
 #include "O_OMqtt24G.h"
 #include "O_OMqtt2Creator_.h"
 #include "O_OPLC.h"
-#include "O_OPLCDevice.h"
+#include "O_OPLCSwitchTask.h"
 #include "O_OPLCTableAll.h"
 #include "O_OPlcProtocol.h"
 #include "O_OSerialPort.h"
@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QSerialPort>
 #include <QTimer>
+#include <QtQuick/private/qquicklistview_p.h>
 
 namespace {
 
@@ -131,9 +132,16 @@ void O_ODevicePLC_Task::writeToLink(const QByteArray& bytes)
 
 void O_ODevicePLC_Task::showTask(int task) const
 {
+    // The switcher is a GUI object, as this device is: it is moved here and
+    // now. Sent round through the program document's thread, a move landed
+    // after whatever the user chose next (the menu page after Download All),
+    // and the next Download Current wrote what the user no longer saw.
     O_OPLC* plc = page();
-    if (O_OPLCDevice* doc = plc ? plc->plcDevice : nullptr)
-        QMetaObject::invokeMethod(doc, [doc, task] { doc->setModelVisible(task); }, Qt::QueuedConnection);
+    O_OPLCSwitchTask* switcher = plc ? plc->switchTask : nullptr;
+    if (!switcher || task < 0 || task >= switcher->count())
+        return;
+    switcher->setCurrentIndex(task);
+    switcher->listView->positionViewAtIndex(task, QQuickItemView::Center);
 }
 
 void O_ODevicePLC_Task::setDownloading(bool value)
@@ -259,6 +267,7 @@ bool O_ODevicePLC_Task::downloadCurrent()
     if (!plc || !plc->tableAll)
         return false;
     QString image;
+    int slot = 0;
     if (plc->tableAll->isMenuVisible()) {
         if (!plc->taskMenu)
             return false;
@@ -268,6 +277,7 @@ bool O_ODevicePLC_Task::downloadCurrent()
         image = plc->taskMenu->menuToStm32(plc->taskMenu->taskType(), version, &problems);
         if (image.isEmpty())
             return false;
+        slot = menuSlot();
         say(tr("Writing Task", " 正在烧录程序 ") + tr("Total Menu", " 总菜单 "));
     } else {
         O_OTaskTableModel* table = plc->tableAll->tables.value(plc->tableAll->currentIndex());
@@ -276,10 +286,12 @@ bool O_ODevicePLC_Task::downloadCurrent()
         image = table->centralToStm32(this, false);
         if (image.isEmpty())
             return false;
+        slot = table->taskNumber;
         say(tr("Writing Task", " 正在烧录程序 ") + QLatin1Char(':') + taskText(table->taskNumber));
     }
     const QByteArray frame = O_OPlcProtocol::checkCodeFrame(O_O::QString2Hex(image), password);
-    writeSender(request(PLCDownloadCurrent, frame), false);
+    watchWrites();
+    writeSender(request(PLCDownloadCurrent, frame, new QVariant(uint(slot))), false);
     if (communicationMode == Mqtt4GPLC)
         forceRunTimer->start(waits.forceRunWatchdog);
     return true;
@@ -335,6 +347,7 @@ bool O_ODevicePLC_Task::downloadMany(int code)
     // Under way before the first image goes: its acknowledgement may come
     // at once and end it.
     setDownloading(true);
+    watchWrites();
     const bool slowLink = communicationMode == SerialPortSearch && priorityGroup;
     if (version < QVersionNumber(5, 3)) {
         if (slowLink)
@@ -665,14 +678,7 @@ void O_ODevicePLC_Task::conncectPriorityGroup()
     if (!priorityGroup)
         return;
     PriorityGroup* group = priorityGroup;
-    connect(group, &PriorityGroup::timeoutOccurred, this,
-            [this](Senders* sender) {
-                if (!sender || sender->device != this || !isDownload(sender->name) || !sender->variant)
-                    return;
-                say(tr("Failed to write Task", " 失败写入程序 ") + QLatin1Char(':')
-                        + taskText(int(sender->variant->toUInt())),
-                    0);
-            });
+    watchWrites();
     connect(group, &PriorityGroup::writed, this, [this, group](Senders* sender) {
         if (!sender || sender->device != this || !isForceRun(sender->name))
             return;
@@ -694,6 +700,31 @@ void O_ODevicePLC_Task::conncectPriorityGroup()
                 guard->writeNext(-1);
         });
     });
+}
+
+// Every link's group, the pointed serial port's too: an image the controller
+// never acknowledged is said, never dropped without a word.
+void O_ODevicePLC_Task::watchWrites()
+{
+    if (priorityGroup)
+        connect(priorityGroup, &PriorityGroup::timeoutOccurred, this, &O_ODevicePLC_Task::writeTimedOut,
+                Qt::UniqueConnection);
+}
+
+void O_ODevicePLC_Task::writeTimedOut(Senders* sender)
+{
+    if (!sender || sender->device != this || !sender->variant)
+        return;
+    if (!isDownload(sender->name) && sender->name != PLCDownloadCurrent)
+        return;
+    const int task = int(sender->variant->toUInt());
+    say(tr("Failed to write Task", " 失败写入程序 ") + QLatin1Char(':')
+            + (task == menuSlot() ? tr("Total Menu", " 总菜单 ") : taskText(task)),
+        0);
+    // The request has left the queue: the download is over unless more of
+    // its images wait.
+    if (priorityGroup)
+        setDownloading(priorityGroup->isSendersCotains(this, sender->name, {}));
 }
 
 // ---------------------------------------------------------------- upload

@@ -66,6 +66,8 @@ private:
     bool onNetworkLink() const;
     void showTask(int task) const;
     QList<Senders*> imagesFor(int code, bool* failed);
+    void watchWrites();
+    void writeTimedOut(Senders* sender);
 
     // Set while a force run is written and unanswered; its repeat and its
     // passing check that it is still theirs.

@@ -68,8 +68,12 @@ public:
     // The simulator behind a pseudo-terminal, both ends at 115200 8N1.
     bool attachPty()
     {
-        if (!pty.isOpen() || !sim.openSerial(pty.pathB()))
-            return false;
+        return pty.isOpen() && sim.openSerial(pty.pathB()) && attachPort();
+    }
+
+    // Our end of the pseudo-terminal, whoever serves its far end.
+    bool attachPort()
+    {
         port = std::make_unique<QSerialPort>(pty.pathA());
         port->setBaudRate(115200);
         if (!port->open(QIODevice::ReadWrite))

@@ -9,6 +9,9 @@
 #include "O_OPLCTableAll.h"
 #include "O_OTcpSocket2.h"
 #include "ProgressWait.h"
+#include "ThreadFlush.h"
+
+#include "O_OThread.h"
 
 #include <QtTest>
 
@@ -76,6 +79,10 @@ private slots:
     void wifiUploadPacing();
     void uploadOverPtyBeyond64KB();
     void menuDownloadOverPty();
+    void downloadLeavesTheUserPage_data();
+    void downloadLeavesTheUserPage();
+    void unacknowledgedWriteIsSaid_data();
+    void unacknowledgedWriteIsSaid();
     void wifiModuleDialledOverTcp();
     void forceRun_data();
     void forceRun();
@@ -293,6 +300,100 @@ void tst_O_ODevicePLCTask::menuDownloadOverPty()
     const QList<PlcSim::Frame> menus = rig.sim.frames(Kind::MenuImage);
     QCOMPARE(menus.size(), 1);
     QCOMPARE(menus.at(0).bytes.size(), 5018);
+    QVERIFY(showPage(0));
+}
+
+void tst_O_ODevicePLCTask::downloadLeavesTheUserPage_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("pty") << QStringLiteral("pty");
+    QTest::newRow("tcp") << QStringLiteral("tcp");
+}
+
+// The download shows each task it wrote; the user who turns to the menu page
+// as soon as the last one is acknowledged stays there, and Download Current
+// writes the menu, not the last task.
+void tst_O_ODevicePLCTask::downloadLeavesTheUserPage()
+{
+    QFETCH(QString, link);
+
+    LegacyPlcRig rig;
+    QVERIFY(rig.attach(link));
+    rig.sim.setVersion(QStringLiteral("5.4Y"));
+    QVERIFY(identify(rig));
+    QVERIFY(showPage(0));
+    O_OPLCTableAll* tables = O_OPLC::instance()->tableAll;
+    // The user's switch comes right after the acknowledgement of the last
+    // image is handled, before anything else this thread has queued.
+    const QString last = QStringLiteral("Successful write Task:07");
+    bool switched = false;
+    QObject user;
+    const auto turn = [&](const QString& line) {
+        if (!switched && line.endsWith(last)) {
+            switched = true;
+            QTimer::singleShot(0, &user, [tables] { tables->setCurrentIndex(O_OPLCTableAll::MenuPage); });
+        }
+    };
+    QObject::connect(app, &Application::popUpMsgBottom, &user, turn);
+    QObject::connect(app, &Application::addMsgBottom, &user, turn);
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty));
+    QVERIFY(until(rig, [&] { return switched && !rig.device->downloading; }));
+    // Whatever the download sent through the document's thread has come back.
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QCOMPARE(tables->currentIndex(), int(O_OPLCTableAll::MenuPage));
+
+    rig.sim.clearFrames();
+    QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadCurrent));
+    QVERIFY(until(rig, [&] { return rig.lines().contains(QStringLiteral("Succeeded in writing to the total menu")); }));
+    QCOMPARE(rig.sim.frameCount(Kind::MenuImage), 1);
+    QCOMPARE(rig.sim.frameCount(Kind::TaskImage), 0);
+    QVERIFY(showPage(0));
+}
+
+void tst_O_ODevicePLCTask::unacknowledgedWriteIsSaid_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("line");
+
+    // The controller's answer held back past the request's time-out, as a
+    // busy GUI thread held the simulator's back after "Writing TaskTotal
+    // Menu": the write is said to have failed and nothing stays under way.
+    const int menu = O_OPLCTableAll::MenuPage;
+    const int current = O_ODeviceBase::PLCDownloadCurrent;
+    const int all = O_ODeviceBase::PLCDownloadNonEmpty;
+    for (const QString link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
+        QTest::addRow("%s, menu", qPrintable(link)) << link << current << menu << "Failed to write Task:Total Menu";
+        QTest::addRow("%s, current task", qPrintable(link)) << link << current << 5 << "Failed to write Task:05";
+        QTest::addRow("%s, one image of several", qPrintable(link)) << link << all << 0 << "Failed to write Task:00";
+    }
+}
+
+void tst_O_ODevicePLCTask::unacknowledgedWriteIsSaid()
+{
+    QFETCH(QString, link);
+    QFETCH(int, code);
+    QFETCH(int, page);
+    QFETCH(QString, line);
+
+    constexpr int overtime = 300;
+    LegacyPlcRig rig;
+    QVERIFY(rig.attach(link));
+    rig.sim.setVersion(QStringLiteral("5.2Y"));
+    QVERIFY(identify(rig));
+    QVERIFY(showPage(page));
+    // The WiFi link has a group of its own.
+    rig.device->priorityGroup->set_overtime(overtime);
+    rig.sim.setReplyDelay(3 * overtime, 1);
+    QVERIFY(rig.device->doing(code));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.lines().contains(line), PlcRig::arrivalMs);
+    // The images after it still go; then nothing is under way.
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.device->downloading && rig.device->priorityGroup->sendersList.isEmpty(),
+                             PlcRig::arrivalMs);
+    if (code == O_ODeviceBase::PLCDownloadNonEmpty)
+        QVERIFY(rig.lines().contains(QStringLiteral("Successful write Task:07")));
     QVERIFY(showPage(0));
 }
 
