@@ -43,6 +43,9 @@
 #include "SwitchControl.h"
 #include "StartUp.h"
 #include "ToolBarDeviceCenter.h"
+#include "PageProgramPLC.h"
+#include "SwitchTask.h"
+#include "SwitchTaskItem.h"
 
 #include <QZXing.h>
 #include <QtQml/qqml.h>
@@ -122,4 +125,8 @@ void myQmlRegisterType()
     registerOwnModule<MainWindow>("MainWindow");
     registerOwnModule<PageControlMonitor>("PageControlMonitor");
     registerOwnModule<SwitchControl>("SwitchControl");
+    // The older PLC programming page and its task switcher.
+    registerOwnModule<PageProgramPLC>("PageProgramPLC");
+    registerOwnModule<SwitchTask>("SwitchTask");
+    registerOwnModule<SwitchTaskItem>("SwitchTaskItem");
 }

@@ -80,7 +80,11 @@ set(_app_resources
     ApplicationImageQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationImageQml.qml
     ApplicationPLCHistoryQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationPLCHistoryQml.qml
     ApplicationPLCHistoryInkJetQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationPLCHistoryInkJetQml.qml
-    QtKorvane_zh_CN.qm=${_app_qm})
+    QtKorvane_zh_CN.qm=${_app_qm}
+    # The older PLC programming page and its task switcher.
+    PageProgramPLCQml.qml=${PROJECT_SOURCE_DIR}/qml/PageProgramPLCQml.qml
+    SwitchTaskQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskQml.qml
+    SwitchTaskItemQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskItemQml.qml)
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)
 foreach(_entry IN LISTS _app_resources)
