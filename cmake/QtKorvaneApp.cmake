@@ -93,7 +93,11 @@ set(_app_resources
     QtKorvane/QtKorvane/ScreenOpen.png=${PROJECT_SOURCE_DIR}/qml/images/ScreenOpen.png
     QtKorvane/QtKorvane/ScreenClose.png=${PROJECT_SOURCE_DIR}/qml/images/ScreenClose.png
     QtKorvane/QtKorvane/calibrationTime.png=${PROJECT_SOURCE_DIR}/qml/images/calibrationTime.png
-    QtKorvane/QtKorvane/FirmwareUpdate.png=${PROJECT_SOURCE_DIR}/qml/images/FirmwareUpdate.png)
+    QtKorvane/QtKorvane/FirmwareUpdate.png=${PROJECT_SOURCE_DIR}/qml/images/FirmwareUpdate.png
+    # The older PLC programming page and its task switcher.
+    PageProgramPLCQml.qml=${PROJECT_SOURCE_DIR}/qml/PageProgramPLCQml.qml
+    SwitchTaskQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskQml.qml
+    SwitchTaskItemQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskItemQml.qml)
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)
 foreach(_entry IN LISTS _app_resources)
