@@ -26,6 +26,8 @@
 #include "O_ODataAdmin.h"
 #include "RegisterModelQmlTypes.h"
 #include "O_ODeviceModel.h"
+#include "O_OFileTask.h"
+#include "QtMyFile.h"
 #include "Tr.h"
 #include "Ui.h"
 #include "ApplicationPLCHistory.h"
@@ -231,9 +233,21 @@ QObject* startLegacy()
         devices->setParent(admin);
         admin->set_deviceModel(devices);
     }
+    // The PLC page points its operations at entries of the device list.
+    if (!admin->pointDeviceModel())
+        admin->set_pointDeviceModel(admin->deviceModel());
     QQmlEngine* engine = Ui::instance()->engine;
     engine->rootContext()->setContextProperty(QStringLiteral("dataAdmin"), admin);
     engine->rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());
+    // The PLC page's program files; the open one is the data object's program.
+    auto* files = admin->findChild<O_OFileTask*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!files) {
+        files = new O_OFileTask;
+        files->setParent(admin);
+        admin->followFileTask(files);
+        QObject::connect(QtMyFile::instance(), &QtMyFile::message, admin, &O_OData::popUpMsg);
+    }
+    engine->rootContext()->setContextProperty(QStringLiteral("o_oFileTask"), files);
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/main.qml")));
     QObject* window = component.create();
     if (!window)

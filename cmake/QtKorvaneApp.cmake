@@ -80,6 +80,18 @@ set(_app_resources
     ApplicationImageQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationImageQml.qml
     ApplicationPLCHistoryQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationPLCHistoryQml.qml
     ApplicationPLCHistoryInkJetQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationPLCHistoryInkJetQml.qml
+    O_OPageProgramPLC.qml=${PROJECT_SOURCE_DIR}/qml/O_OPageProgramPLC.qml
+    O_OToolButtonUnderText.qml=${PROJECT_SOURCE_DIR}/qml/O_OToolButtonUnderText.qml
+    O_OButtonList.qml=${PROJECT_SOURCE_DIR}/qml/O_OButtonList.qml
+    O_OFileBaseView.qml=${PROJECT_SOURCE_DIR}/qml/O_OFileBaseView.qml
+    O_OMouseAreaListView.qml=${PROJECT_SOURCE_DIR}/qml/O_OMouseAreaListView.qml
+    O_OFileView.qml=${PROJECT_SOURCE_DIR}/qml/O_OFileView.qml
+    O_OTrashView.qml=${PROJECT_SOURCE_DIR}/qml/O_OTrashView.qml
+    O_OFileAdd.qml=${PROJECT_SOURCE_DIR}/qml/O_OFileAdd.qml
+    O_OPagePointDevice.qml=${PROJECT_SOURCE_DIR}/qml/O_OPagePointDevice.qml
+    O_OEditModePLC.qml=${PROJECT_SOURCE_DIR}/qml/O_OEditModePLC.qml
+    Q_QTableWidget.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableWidget.qml
+    Q_QTableItem.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableItem.qml
     QtKorvane_zh_CN.qm=${_app_qm})
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)
