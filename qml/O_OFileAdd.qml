@@ -70,10 +70,11 @@ Dialog {
             warningText.text = text
             open()
         }
+        width: Math.min(560, root.width)
         Label {
             id: warningText
             wrapMode: Text.Wrap
-            width: Math.min(implicitWidth, root.width)
+            width: warning.availableWidth
         }
         onAccepted: root.open()
     }

@@ -83,13 +83,13 @@ ApplicationWindow {
         property alias text: messageText.text
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, rootApplicationWindow.width - 40)
+        width: Math.min(560, rootApplicationWindow.width - 40)
         modal: true
         title: qsTr("Warning")
         standardButtons: Dialog.Ok
         Label {
             id: messageText
-            width: Math.min(implicitWidth, rootApplicationWindow.width - 80)
+            width: rootMessageDialog.availableWidth
             wrapMode: Text.Wrap
         }
     }
