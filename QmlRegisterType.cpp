@@ -31,6 +31,7 @@
 #include "O_OWindowRegister.h"
 #include "PageDesigner.h"
 #include "PageDesignerToolBar.h"
+#include "PageProgramToolBar.h"
 #include "PageDevice.h"
 #include "PageDeviceItem.h"
 #include "PagePointDeviceItem.h"
@@ -122,4 +123,6 @@ void myQmlRegisterType()
     registerOwnModule<MainWindow>("MainWindow");
     registerOwnModule<PageControlMonitor>("PageControlMonitor");
     registerOwnModule<SwitchControl>("SwitchControl");
+    // The older PLC page's tool bar.
+    registerOwnModule<PageProgramToolBar>("PageProgramToolBar");
 }
