@@ -44,6 +44,9 @@
 #include "SwitchControl.h"
 #include "StartUp.h"
 #include "ToolBarDeviceCenter.h"
+#include "PageProgramPLC.h"
+#include "SwitchTask.h"
+#include "SwitchTaskItem.h"
 
 #include <QZXing.h>
 #include <QtQml/qqml.h>
@@ -125,4 +128,8 @@ void myQmlRegisterType()
     registerOwnModule<SwitchControl>("SwitchControl");
     // The older PLC page's tool bar.
     registerOwnModule<PageProgramToolBar>("PageProgramToolBar");
+    // The older PLC programming page and its task switcher.
+    registerOwnModule<PageProgramPLC>("PageProgramPLC");
+    registerOwnModule<SwitchTask>("SwitchTask");
+    registerOwnModule<SwitchTaskItem>("SwitchTaskItem");
 }

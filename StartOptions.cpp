@@ -31,6 +31,7 @@
 #include "Tr.h"
 #include "Ui.h"
 #include "ApplicationPLCHistory.h"
+#include "PageProgramPLCRoot.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -217,10 +218,9 @@ QObject* startHc25At(const QStringList&)
     return startPageWindow<WifiHC25Setting>(QStringLiteral("HC25 AT"));
 }
 
-// The legacy root: the older main window on the older data object, made
-// here with its device list; no application object. The window shows the
-// data object's messages itself.
-QObject* startLegacy()
+// The older data object with its device list, made once, and published to
+// the older documents as "dataAdmin".
+void publishLegacyDataAdmin()
 {
     O_ODataAdmin::registerQmlTypes();
     ControlMonitorQmlTypes::registerButtonsAndSettings();
@@ -245,9 +245,20 @@ QObject* startLegacy()
         files = new O_OFileTask;
         files->setParent(admin);
         admin->followFileTask(files);
-        QObject::connect(QtMyFile::instance(), &QtMyFile::message, admin, &O_OData::popUpMsg);
     }
     engine->rootContext()->setContextProperty(QStringLiteral("o_oFileTask"), files);
+}
+
+// The legacy root: the older main window on the older data object, made
+// here with its device list; no application object. The window shows the
+// data object's messages itself.
+QObject* startLegacy()
+{
+    publishLegacyDataAdmin();
+    // No application object: failures of the program files are said here.
+    QObject::connect(QtMyFile::instance(), &QtMyFile::message, O_ODataAdmin::dataAdmin, &O_OData::popUpMsg,
+                     Qt::UniqueConnection);
+    QQmlEngine* engine = Ui::instance()->engine;
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/main.qml")));
     QObject* window = component.create();
     if (!window)
@@ -546,6 +557,14 @@ const QList<AppRoot>& appRoots()
         {QStringLiteral("legacy"),
          QStringLiteral("Older main window: device centre and control monitor on the older data object"),
          [](const QStringList&) { return startLegacy(); }},
+        {QStringLiteral("legacyplc"),
+         QStringLiteral("Older PLC programming page: program files, task switcher, task tables and palette"),
+         [](const QStringList&) -> QObject* {
+             // The page's tool bar needs the application's dialogs and message window.
+             Application::forRoot();
+             publishLegacyDataAdmin();
+             return startPageProgramPLC();
+         }},
     };
     return roots;
 }

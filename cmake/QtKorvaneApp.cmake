@@ -106,7 +106,11 @@ set(_app_resources
     O_OPagePointDevice.qml=${PROJECT_SOURCE_DIR}/qml/O_OPagePointDevice.qml
     O_OEditModePLC.qml=${PROJECT_SOURCE_DIR}/qml/O_OEditModePLC.qml
     Q_QTableWidget.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableWidget.qml
-    Q_QTableItem.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableItem.qml)
+    Q_QTableItem.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableItem.qml
+    # The older PLC programming page and its task switcher.
+    PageProgramPLCQml.qml=${PROJECT_SOURCE_DIR}/qml/PageProgramPLCQml.qml
+    SwitchTaskQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskQml.qml
+    SwitchTaskItemQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskItemQml.qml)
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)
 foreach(_entry IN LISTS _app_resources)
