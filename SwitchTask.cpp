@@ -3,6 +3,7 @@
 #include "CommandPLC.h"
 #include "O_OButtonCenterText.h"
 #include "O_ODataAdmin.h"
+#include "O_OPLCSwitchListItem.h"
 #include "O_OUi.h"
 #include "PageProgramPLC.h"
 #include "SwitchTaskItem.h"
@@ -198,8 +199,11 @@ void SwitchTask::switchTask(int index)
         page->commandPLC->enbaleLimitButton();
 }
 
-void SwitchTask::setText(int, SwitchTaskItem*)
+// The rows carry the current switcher's labels ("Task:00", ..., the menu).
+void SwitchTask::setText(int index, SwitchTaskItem* item)
 {
+    if (item->text)
+        item->text->setText(O_OPLCSwitchListItem::label(index, rowsOfNumbering()));
 }
 
 void SwitchTask::buttonChecked(int, SwitchTaskItem*)

@@ -48,6 +48,7 @@ public:
     // Makes `index` the shown task on the page and lets the palette
     // re-evaluate its buttons; nothing while there is no page.
     void switchTask(int index);
+    // Labels the row after its task ("Task:05") or the settings menu.
     void setText(int index, SwitchTaskItem* item);
     void buttonChecked(int index, SwitchTaskItem* item);
     void connectDefaultB();

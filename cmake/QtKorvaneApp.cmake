@@ -94,6 +94,19 @@ set(_app_resources
     QtKorvane/QtKorvane/ScreenClose.png=${PROJECT_SOURCE_DIR}/qml/images/ScreenClose.png
     QtKorvane/QtKorvane/calibrationTime.png=${PROJECT_SOURCE_DIR}/qml/images/calibrationTime.png
     QtKorvane/QtKorvane/FirmwareUpdate.png=${PROJECT_SOURCE_DIR}/qml/images/FirmwareUpdate.png
+    # The older declarative PLC page of the legacy window.
+    O_OPageProgramPLC.qml=${PROJECT_SOURCE_DIR}/qml/O_OPageProgramPLC.qml
+    O_OToolButtonUnderText.qml=${PROJECT_SOURCE_DIR}/qml/O_OToolButtonUnderText.qml
+    O_OButtonList.qml=${PROJECT_SOURCE_DIR}/qml/O_OButtonList.qml
+    O_OFileBaseView.qml=${PROJECT_SOURCE_DIR}/qml/O_OFileBaseView.qml
+    O_OMouseAreaListView.qml=${PROJECT_SOURCE_DIR}/qml/O_OMouseAreaListView.qml
+    O_OFileView.qml=${PROJECT_SOURCE_DIR}/qml/O_OFileView.qml
+    O_OTrashView.qml=${PROJECT_SOURCE_DIR}/qml/O_OTrashView.qml
+    O_OFileAdd.qml=${PROJECT_SOURCE_DIR}/qml/O_OFileAdd.qml
+    O_OPagePointDevice.qml=${PROJECT_SOURCE_DIR}/qml/O_OPagePointDevice.qml
+    O_OEditModePLC.qml=${PROJECT_SOURCE_DIR}/qml/O_OEditModePLC.qml
+    Q_QTableWidget.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableWidget.qml
+    Q_QTableItem.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableItem.qml
     # The older PLC programming page and its task switcher.
     PageProgramPLCQml.qml=${PROJECT_SOURCE_DIR}/qml/PageProgramPLCQml.qml
     SwitchTaskQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskQml.qml

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import "qrc:/"
+import "qrc:/AttributeWindow"
 import O_OStackLayoutView 1.0
 import PageProgramPLC 1.0
 
@@ -58,8 +59,8 @@ O_OStackLayoutView {
 
                 Item {
                     Layout.fillHeight: true
-                    Layout.minimumWidth: programmingRow.width / 8
-                    Layout.maximumWidth: programmingRow.width / 8
+                    Layout.minimumWidth: plcStackLayout.width / 8
+                    Layout.maximumWidth: plcStackLayout.width / 8
                     SwitchTaskQml {
                         id: switchTaskQml
                     }
@@ -81,9 +82,9 @@ O_OStackLayoutView {
                         Repeater {
                             model: o_o.tableSize
                             delegate: O_OTableWidgetQml {
-                                delegate: Component { O_OTablePLCItemQml {} }
-                                delegateColumnHeader: Component { O_OTableTextCenterItemQml {} }
-                                delegateRowHeader: Component { O_OTableTextCenterItemQml {} }
+                                delegate: Component { O_OTablePLCItemQml { implicitWidth: 80; implicitHeight: 30 } }
+                                delegateColumnHeader: Component { O_OTableTextCenterItemQml { implicitWidth: 80; implicitHeight: 30 } }
+                                delegateRowHeader: Component { O_OTableTextCenterItemQml { implicitWidth: 30; implicitHeight: 30 } }
                                 Component.onCompleted: o_o.addTableWidget(index, t_t)
                             }
                         }
@@ -96,8 +97,8 @@ O_OStackLayoutView {
                 ColumnLayout {
                     spacing: 0
                     Layout.fillHeight: true
-                    Layout.minimumWidth: programmingRow.width * 9 / 30
-                    Layout.maximumWidth: programmingRow.width * 9 / 30
+                    Layout.minimumWidth: plcStackLayout.width * 9 / 30
+                    Layout.maximumWidth: plcStackLayout.width * 9 / 30
                     Item {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
