@@ -136,12 +136,7 @@ void PageProgramToolBar::fileButtonInit()
 // Every list button is square and as large as the file button.
 void PageProgramToolBar::followFileButton()
 {
-    QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
-    if (!button)
-        return;
-    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen, listViewOfDevice, listViewOfEdit})
-        if (list)
-            list->followSize(button->width(), button->height());
+    O_OListButtonUnderText::followButton(fileButton, {listViewOfFile, listViewOfFileOpen, listViewOfDevice, listViewOfEdit});
 }
 
 void PageProgramToolBar::fileButtonToggled()
@@ -161,12 +156,7 @@ void PageProgramToolBar::fileButtonToggled()
 
 void PageProgramToolBar::showLists(bool fileMode)
 {
-    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen})
-        if (list && list->root)
-            list->root->setVisible(fileMode);
-    for (O_OListButtonUnderText* list : {listViewOfDevice, listViewOfEdit})
-        if (list && list->root)
-            list->root->setVisible(!fileMode);
+    O_OListButtonUnderText::showFace(fileMode, {listViewOfFile, listViewOfFileOpen}, {listViewOfDevice, listViewOfEdit});
 }
 
 void PageProgramToolBar::showView(bool fileMode)

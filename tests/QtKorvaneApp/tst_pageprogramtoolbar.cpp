@@ -13,6 +13,7 @@
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
+#include "EnumKeys.h"
 #include "TempDocuments.h"
 #include "Tr.h"
 #include "Ui.h"
@@ -233,13 +234,7 @@ void tst_PageProgramToolBar::enumerations()
 {
     QFETCH(QString, enumeration);
     QFETCH(QStringList, keys);
-    const QMetaObject& meta = PageProgramToolBar::staticMetaObject;
-    const int at = meta.indexOfEnumerator(qPrintable(enumeration));
-    QVERIFY(at >= 0);
-    const QMetaEnum e = meta.enumerator(at);
-    QCOMPARE(e.keyCount(), keys.size());
-    for (int i = 0; i < keys.size(); ++i)
-        QCOMPARE(e.keyToValue(qPrintable(keys.at(i))), i);
+    QCOMPARE(TestSupport::enumKeysByValue(PageProgramToolBar::staticMetaObject, qPrintable(enumeration)), keys);
 }
 
 void tst_PageProgramToolBar::listsShowTheirIconsAndLabels_data()
