@@ -107,6 +107,11 @@ set(_app_resources
     O_OEditModePLC.qml=${PROJECT_SOURCE_DIR}/qml/O_OEditModePLC.qml
     Q_QTableWidget.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableWidget.qml
     Q_QTableItem.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableItem.qml
+    QtKorvane/QtKorvane/eye.png=${PROJECT_SOURCE_DIR}/qml/images/eye.png
+    QtKorvane/QtKorvane/edit.png=${PROJECT_SOURCE_DIR}/qml/images/edit.png
+    QtKorvane/QtKorvane/restore.png=${PROJECT_SOURCE_DIR}/qml/images/restore.png
+    QtKorvane/QtKorvane/SelectAll.png=${PROJECT_SOURCE_DIR}/qml/images/SelectAll.png
+    QtKorvane/QtKorvane/DeselectAll.png=${PROJECT_SOURCE_DIR}/qml/images/DeselectAll.png
     # The older PLC programming page and its task switcher.
     PageProgramPLCQml.qml=${PROJECT_SOURCE_DIR}/qml/PageProgramPLCQml.qml
     SwitchTaskQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskQml.qml

@@ -7,8 +7,8 @@ Rectangle {
     id: root
     objectName: "editModePLC"
     color: "#f4f4f4"
-    // Delay to ShortcutVariable, then the empty line.
-    readonly property var kinds: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23]
+    // Delay to ShortcutVariable.
+    readonly property var kinds: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21]
     property int limitRevision: 0
 
     function commandName(kind) {
@@ -33,6 +33,9 @@ Rectangle {
                 objectName: "command" + modelData
                 width: 96
                 height: 30
+                topInset: 0
+                bottomInset: 0
+                padding: 2
                 text: command
                 enabled: root.limitRevision >= 0 && dataAdmin.enbaleLimitButton(command)
                 onClicked: dataAdmin.addCommand(command)

@@ -369,6 +369,10 @@ Page {
                     width: parent.width / 10
                     height: 30
                     z: 2
+                    // The whole 30 pixels are the button's: no Material insets.
+                    topInset: 0
+                    bottomInset: 0
+                    padding: 2
                     text: "(T)"
                     background: Rectangle { border.color: "#a41c1c"; border.width: 2 }
                 }
@@ -389,6 +393,9 @@ Page {
                         objectName: "row" + index
                         width: switcher.width
                         height: 30
+                        topInset: 0
+                        bottomInset: 0
+                        padding: 2
                         focusPolicy: Qt.StrongFocus
                         checkable: false
                         checked: index === pageProgramPLC.shownRow

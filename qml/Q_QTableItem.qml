@@ -6,6 +6,9 @@ import QtQuick.Controls 2.15
 Rectangle {
     id: root
     property var table            // the Q_QTableWidget
+    property int row: 0
+    property int column: 1
+    readonly property string display: table ? table.cellText(row, column) : ""
     readonly property bool current: table && table.currentRow === row
     implicitWidth: 100
     implicitHeight: 30
@@ -19,7 +22,7 @@ Rectangle {
         visible: !editor.visible
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: display === undefined ? "" : display
+        text: root.display
     }
     TextField {
         id: editor
@@ -41,7 +44,7 @@ Rectangle {
             root.table.selectRow(row)
             if (!root.table.editable)
                 return
-            editor.text = display === undefined ? "" : display
+            editor.text = root.display
             editor.visible = true
             editor.forceActiveFocus()
         }

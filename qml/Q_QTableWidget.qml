@@ -39,7 +39,22 @@ Item {
         anchors.fill: parent
         border.color: root.isError ? "darkred" : "#c0c0c0"
     }
-    TableView {
+    // Rows of the task, each its command and its note; a cell reads its
+    // text again whenever the table changes.
+    property int revision: 0
+    function cellText(row, column) {
+        var value = revision >= 0 && model ? model.data(row, column, Qt.DisplayRole) : undefined
+        return value === undefined || value === null ? "" : "" + value
+    }
+    Connections {
+        target: root.model
+        function onDataChanged() { root.revision++ }
+        function onModelReset() { root.revision++ }
+        function onRowsInserted() { root.revision++ }
+        function onRowsRemoved() { root.revision++ }
+        function onRowsMoved() { root.revision++ }
+    }
+    ListView {
         id: view
         anchors.fill: parent
         anchors.margins: 1
@@ -47,12 +62,9 @@ Item {
         model: root.model
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
-        columnWidthProvider: function(column) {
-            if (column === 0)
-                return 0
-            return column === 1 ? view.width * 0.6 : view.width * 0.4
+        delegate: Row {
+            Q_QTableItem { table: root; row: index; column: 1; width: view.width * 0.6 }
+            Q_QTableItem { table: root; row: index; column: 2; width: view.width * 0.4 }
         }
-        onWidthChanged: forceLayout()
-        delegate: Q_QTableItem { table: root }
     }
 }
