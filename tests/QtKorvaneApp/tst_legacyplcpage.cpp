@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 
 #include "ItemFind.h"
@@ -179,6 +180,7 @@ private slots:
     void trashingTheOpenProgramEmptiesTheTables();
     void restoringFromTheTrash();
     void passwordBoxesGoByTheirTitles();
+    void pointingADevice();
     void downloadLabelsDrawDForDown();
     void downloadCurrentSendsTheEditedTask();
 };
@@ -227,6 +229,8 @@ void tst_LegacyPlcPage::cleanup()
         pop.evaluate();
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
     }
+    // The page slides back in before the next case clicks on it.
+    QTRY_VERIFY(!stack->property("busy").toBool());
     backToFiles();
 }
 
@@ -492,6 +496,33 @@ void tst_LegacyPlcPage::passwordBoxesGoByTheirTitles()
     QCOMPARE(passwords.received, (QStringList{QStringLiteral("222222"), QStringLiteral("111111")}));
     QTRY_VERIFY(!dialog->property("visible").toBool());
     admin->set_plcPasswordModel(nullptr);
+}
+
+// The point-device view lists the device entries; a click marks the entry
+// the operations go to, a second click takes the mark away.
+void tst_LegacyPlcPage::pointingADevice()
+{
+    const QString imei = QStringLiteral("860000000000007");
+    admin->deviceModel()->insertRow4G(imei, QString(), QStringLiteral("pump house"));
+    files->currentFileName = QStringLiteral("pump");
+    find(QStringLiteral("plcStackLayout"))->setProperty("currentIndex", 1);
+    QObject* stack = TestSupport::findNamed(made.get(), QStringLiteral("plcStackView"));
+    QVERIFY(click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList")))));
+    QTRY_COMPARE(stack->property("depth").toInt(), 2);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+    QObject* view = find(QStringLiteral("pagePointDevice"));
+    QQuickItem* entry = nullptr;
+    QTRY_VERIFY((entry = item(QStringLiteral("point0"), view)));
+    QCOMPARE(entry->property("imei").toString(), imei);
+    QVERIFY(click(entry));
+    QVERIFY(admin->containsDevice(imei));
+    QCOMPARE(entry->property("pointed").toBool(), true);
+    // A second click, not the second half of a double click.
+    const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint(),
+                      QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    QVERIFY(!admin->containsDevice(imei));
+    files->currentFileName.clear();
 }
 
 void tst_LegacyPlcPage::downloadLabelsDrawDForDown()
