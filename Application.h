@@ -22,6 +22,7 @@ class QQuickPopup;
 class QQuickTextArea;
 class QQuickWindow;
 class QuickWindow;
+class PageProgramPLC;
 
 // The program's root object, made once at start-up and never deleted. It
 // publishes the process-wide objects to QML, routes the status texts of the
@@ -138,6 +139,10 @@ public:
     // Binds the output grids of both monitor pages to the device of group n
     // (none yet: an empty entry is made and the grids are unbound).
     void connectUiAndPriorityGroup(int n);
+
+    // The older PLC programming page while one exists; the page sets and
+    // clears it. Every user checks for null.
+    QPointer<PageProgramPLC> plcPage;
 };
 
 // The one application object; set at the start of its constructor.

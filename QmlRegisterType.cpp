@@ -31,6 +31,7 @@
 #include "O_OWindowRegister.h"
 #include "PageDesigner.h"
 #include "PageDesignerToolBar.h"
+#include "PageProgramToolBar.h"
 #include "PageDevice.h"
 #include "PageDeviceItem.h"
 #include "PagePointDeviceItem.h"
@@ -43,6 +44,9 @@
 #include "SwitchControl.h"
 #include "StartUp.h"
 #include "ToolBarDeviceCenter.h"
+#include "PageProgramPLC.h"
+#include "SwitchTask.h"
+#include "SwitchTaskItem.h"
 
 #include <QZXing.h>
 #include <QtQml/qqml.h>
@@ -122,4 +126,10 @@ void myQmlRegisterType()
     registerOwnModule<MainWindow>("MainWindow");
     registerOwnModule<PageControlMonitor>("PageControlMonitor");
     registerOwnModule<SwitchControl>("SwitchControl");
+    // The older PLC page's tool bar.
+    registerOwnModule<PageProgramToolBar>("PageProgramToolBar");
+    // The older PLC programming page and its task switcher.
+    registerOwnModule<PageProgramPLC>("PageProgramPLC");
+    registerOwnModule<SwitchTask>("SwitchTask");
+    registerOwnModule<SwitchTaskItem>("SwitchTaskItem");
 }

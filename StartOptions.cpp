@@ -26,9 +26,12 @@
 #include "O_ODataAdmin.h"
 #include "RegisterModelQmlTypes.h"
 #include "O_ODeviceModel.h"
+#include "O_OFileTask.h"
+#include "QtMyFile.h"
 #include "Tr.h"
 #include "Ui.h"
 #include "ApplicationPLCHistory.h"
+#include "PageProgramPLCRoot.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -215,10 +218,9 @@ QObject* startHc25At(const QStringList&)
     return startPageWindow<WifiHC25Setting>(QStringLiteral("HC25 AT"));
 }
 
-// The legacy root: the older main window on the older data object, made
-// here with its device list; no application object. The window shows the
-// data object's messages itself.
-QObject* startLegacy()
+// The older data object with its device list, made once, and published to
+// the older documents as "dataAdmin".
+void publishLegacyDataAdmin()
 {
     O_ODataAdmin::registerQmlTypes();
     ControlMonitorQmlTypes::registerButtonsAndSettings();
@@ -234,9 +236,32 @@ QObject* startLegacy()
     // The links of the stored entries: the data object walked no table when
     // it was made without one.
     admin->addToSqlData();
+    // The PLC page points its operations at entries of the device list.
+    if (!admin->pointDeviceModel())
+        admin->set_pointDeviceModel(admin->deviceModel());
     QQmlEngine* engine = Ui::instance()->engine;
     engine->rootContext()->setContextProperty(QStringLiteral("dataAdmin"), admin);
     engine->rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());
+    // The PLC page's program files; the open one is the data object's program.
+    auto* files = admin->findChild<O_OFileTask*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!files) {
+        files = new O_OFileTask;
+        files->setParent(admin);
+        admin->followFileTask(files);
+    }
+    engine->rootContext()->setContextProperty(QStringLiteral("o_oFileTask"), files);
+}
+
+// The legacy root: the older main window on the older data object, made
+// here with its device list; no application object. The window shows the
+// data object's messages itself.
+QObject* startLegacy()
+{
+    publishLegacyDataAdmin();
+    // No application object: failures of the program files are said here.
+    QObject::connect(QtMyFile::instance(), &QtMyFile::message, O_ODataAdmin::dataAdmin, &O_OData::popUpMsg,
+                     Qt::UniqueConnection);
+    QQmlEngine* engine = Ui::instance()->engine;
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/main.qml")));
     QObject* window = component.create();
     if (!window)
@@ -535,6 +560,14 @@ const QList<AppRoot>& appRoots()
         {QStringLiteral("legacy"),
          QStringLiteral("Older main window: device centre and control monitor on the older data object"),
          [](const QStringList&) { return startLegacy(); }},
+        {QStringLiteral("legacyplc"),
+         QStringLiteral("Older PLC programming page: program files, task switcher, task tables and palette"),
+         [](const QStringList&) -> QObject* {
+             // The page's tool bar needs the application's dialogs and message window.
+             Application::forRoot();
+             publishLegacyDataAdmin();
+             return startPageProgramPLC();
+         }},
     };
     return roots;
 }

@@ -301,16 +301,21 @@ void O_OPLC::initDialogAddFileTask()
     });
 }
 
-QString O_OPLC::addTaskFile(const QString& name, int taskType)
+QString O_OPLC::taskFileProblem(const QString& name, int taskType)
 {
     QtMyFile* files = QtMyFile::instance();
-    QString problem;
     if (!files->checkFileNameIsValid(name))
-        problem = Tr::instance()->fileNameNotContains_;
-    else if (files->contains(name) || files->contains(name + QStringLiteral(".txt")))
-        problem = tr("A program file of this name exists already: %1").arg(name);
-    else if (!files->fileAdd(name, taskType))
-        problem = tr("The program file could not be created: %1").arg(name);
+        return Tr::instance()->fileNameNotContains_;
+    if (files->contains(name) || files->contains(name + QStringLiteral(".txt")))
+        return tr("A program file of this name exists already: %1").arg(name);
+    if (!files->fileAdd(name, taskType))
+        return tr("The program file could not be created: %1").arg(name);
+    return QString();
+}
+
+QString O_OPLC::addTaskFile(const QString& name, int taskType)
+{
+    const QString problem = taskFileProblem(name, taskType);
     if (!problem.isEmpty() && plcDevice)
         emit plcDevice->message(0, problem);
     return problem;

@@ -44,6 +44,9 @@ public:
     // window.
     // Empty when the file was made, else why not (also told the user).
     QString addTaskFile(const QString& name, int taskType);
+    // Makes the program file `name`.txt of that numbering; empty when it
+    // was made, else why not. Tells nobody: the caller does.
+    static QString taskFileProblem(const QString& name, int taskType);
 
     // The page's keyboard shortcuts, on its root item.
     bool eventFilter(QObject* watched, QEvent* event) override;

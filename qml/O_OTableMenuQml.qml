@@ -6,6 +6,7 @@ import O_OTaskMenuModel 1.0
 // The settings menu: one group per page, in one scrolling list.
 ListView {
     id: root
+    property alias t_t: tableMenu
     property int taskType: tableMenu.taskType
     property Item firstGroup: null
     readonly property int rowPitch: 30 + 1

@@ -52,6 +52,22 @@ QColor O_OButtonCenterText::stateColor() const
     return svgGray;
 }
 
+void O_OButtonCenterText::setColors(const QColor& pressed, const QColor& hovered, const QColor& normal)
+{
+    if (pressedColor != pressed) {
+        pressedColor = pressed;
+        emit pressedColorChanged();
+    }
+    if (hoveredColor != hovered) {
+        hoveredColor = hovered;
+        emit hoveredColorChanged();
+    }
+    if (normalColor != normal) {
+        normalColor = normal;
+        emit normalColorChanged();
+    }
+}
+
 void O_OButtonCenterText::set_root(QQuickButton* value)
 {
     if (root == value)

@@ -27,6 +27,9 @@ public:
 
     // First match: pressed, hovered, checked (all while enabled), else gray.
     QColor stateColor() const;
+    // Sets the three state colours; each one that changes emits its signal,
+    // and the background follows.
+    void setColors(const QColor& pressed, const QColor& hovered, const QColor& normal);
 
     QQuickButton* root = nullptr;
     QColor pressedColor;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 
 class O_OTableBase;
 class O_OTableBaseModel;
@@ -49,7 +50,9 @@ public:
     QQuickTableViewAttached* tableViewAttached = nullptr;
     O_OTableBase* tableBase = nullptr;
     QQuickItem* root = nullptr;
-    QObject* modelItem = nullptr;
+    // The delegate's model object; a reused delegate is told so before its
+    // binding hands it the new one, and the old one may be gone by then.
+    QPointer<QObject> modelItem;
     QQuickRectangle* background = nullptr;
 
 signals:

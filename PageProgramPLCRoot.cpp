@@ -1,0 +1,38 @@
+#include "PageProgramPLCRoot.h"
+
+#include "O_ODataAdmin.h"
+#include "O_OUi.h"
+#include "Ui.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
+#include <QtQml/QQmlComponent>
+#include <QtQuick/private/qquickevents_p_p.h>
+
+#include <cstdio>
+
+QQuickWindow* startPageProgramPLC()
+{
+    QQmlComponent component(Ui::instance()->engine, QUrl(QStringLiteral("qrc:/PageProgramPLCQml.qml")));
+    QObject* created = component.create();
+    auto* page = qobject_cast<QQuickItem*>(created);
+    if (!page) {
+        delete created;
+        std::fprintf(stderr, "legacyplc: the older PLC page did not load: %s\n", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    auto* window = new QQuickWindow;
+    window->setTitle(QStringLiteral("PLC"));
+    window->resize(1280, 720);
+    page->setParent(window);
+    O_OUi::setParentAnchorsFill(page, window->contentItem());
+    // The last edits reach their program file when the window closes.
+    QObject::connect(window, &QQuickWindow::closing, page, [] {
+        O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+        if (admin && admin->autosaveTimer.isActive())
+            admin->centralToFile();
+    });
+    window->show();
+    return window;
+}

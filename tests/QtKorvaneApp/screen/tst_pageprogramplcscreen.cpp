@@ -1,0 +1,97 @@
+// The older PLC programming page as the legacyplc root shows it, on a real X
+// server: a program open in the programming area, and the add dialog, each
+// grabbed for a person to look at and read for cut or overlapping texts.
+#include <QtTest>
+
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
+
+#include "DialogAddFileTask.h"
+#include "PageProgramPLCRig.h"
+#include "ScreenCheck.h"
+#include "ScreenGrab.h"
+#include "TempDocuments.h"
+
+namespace {
+
+bool onXServer()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QString lines(const QList<ScreenFinding>& findings)
+{
+    QStringList text;
+    for (const ScreenFinding& finding : findings)
+        text << finding.line();
+    return text.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class tst_PageProgramPLCScreen : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    PageProgramPLCRig rig;
+
+private slots:
+    void initTestCase();
+    void programOpen();
+    void addDialog();
+
+private:
+    void grabAndRead(const QString& name);
+};
+
+void tst_PageProgramPLCScreen::initTestCase()
+{
+    if (!onXServer())
+        QSKIP("the screens are read under a real X server");
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    PageProgramPLCRig::startUp();
+    QString error;
+    QVERIFY2(rig.start(&error), qPrintable(error));
+}
+
+void tst_PageProgramPLCScreen::grabAndRead(const QString& name)
+{
+    // The last layout changes are drawn before the grab.
+    QTest::qWait(300);
+    const QImage image = rig.window->grabWindow();
+    QVERIFY(TestSupport::distinctColours(image) > 4);
+    QVERIFY(TestSupport::saveScreenImage(image, QStringLiteral(KORVANE_SCREEN_DIR), name));
+    const QList<ScreenFinding> findings = checkWindow(rig.window, {});
+    QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
+}
+
+void tst_PageProgramPLCScreen::programOpen()
+{
+    // A full program of numbering 67, as a user's file holds it.
+    const QString source = QStringLiteral(KORVANE_PROGRAM_SAMPLE);
+    const QString path = QtMyFile::instance()->genericSaveDir + QStringLiteral("/full67.txt");
+    QVERIFY(QFile::copy(source, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    admin->programFilePath = path;
+    admin->analysisFileData(text);
+    rig.setNumbering(67);
+    rig.showProgramming();
+    // Task 0, the switcher's first row, holds the program's lines.
+    QTRY_COMPARE(rig.tableIndex(), 0);
+    grabAndRead(QStringLiteral("legacy-plc-program.png"));
+}
+
+void tst_PageProgramPLCScreen::addDialog()
+{
+    rig.page->plcStackLayout->setProperty("currentIndex", 0);
+    QQuickDialog* dialog = rig.page->dialogAddFileTask->get_root();
+    dialog->open();
+    QTRY_VERIFY(dialog->isOpened());
+    grabAndRead(QStringLiteral("legacy-plc-add.png"));
+    dialog->close();
+}
+
+QTEST_MAIN(tst_PageProgramPLCScreen)
+#include "tst_pageprogramplcscreen.moc"
