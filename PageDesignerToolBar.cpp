@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Designer.h"
+#include "FileDialogChoice.h"
 #include "DesignerDropArea.h"
 #include "FolderDesigner.h"
 #include "O_OButtonUnderText.h"
@@ -13,8 +14,6 @@
 
 #include <QFileDialog>
 #include <QUrl>
-
-#include <memory>
 
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -39,20 +38,6 @@ QStringList icons(const QString& folder, const QStringList& files)
 bool pageOpen()
 {
     return !QtMyFile::instance()->absoluteFileNameD.isEmpty();
-}
-
-// The handlers of one opening of a dialog: `selected` for the chosen file,
-// both dropped again when the dialog finishes.
-template<typename Handler>
-void wireOnce(QFileDialog* dialog, QObject* context, Handler selected)
-{
-    auto chosen = std::make_shared<QMetaObject::Connection>();
-    auto finished = std::make_shared<QMetaObject::Connection>();
-    *chosen = QObject::connect(dialog, &QFileDialog::fileSelected, context, selected);
-    *finished = QObject::connect(dialog, &QDialog::finished, context, [chosen, finished] {
-        QObject::disconnect(*chosen);
-        QObject::disconnect(*finished);
-    });
 }
 
 } // namespace
@@ -112,18 +97,9 @@ void PageDesignerToolBar::followFileButton()
     QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
     if (!button)
         return;
-    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen, listViewOfDevice, listViewOfEdit}) {
-        if (!list)
-            continue;
-        if (!qFuzzyCompare(list->itemWidth, button->width())) {
-            list->itemWidth = button->width();
-            emit list->itemWidthChanged();
-        }
-        if (!qFuzzyCompare(list->itemHeight, button->height())) {
-            list->itemHeight = button->height();
-            emit list->itemHeightChanged();
-        }
-    }
+    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen, listViewOfDevice, listViewOfEdit})
+        if (list)
+            list->followSize(button->width(), button->height());
 }
 
 void PageDesignerToolBar::fileButtonToggled()
@@ -162,35 +138,11 @@ void PageDesignerToolBar::setUpList(O_OListButtonUnderText* list, bool visible, 
                                     const QStringList& actions, Press press,
                                     void (PageDesignerToolBar::*operation)(int))
 {
-    if (list->root) {
-        list->root->setVisible(visible);
-        list->root->setClip(true);
-        list->root->setOrientation(QQuickListView::Horizontal);
-    }
-    list->sources = sources;
-    list->actions = actions;
-    emit list->sourcesChanged();
-    emit list->actionsChanged();
-    // Each button is wired as the view makes it: a view makes its buttons
-    // when it is laid out, which may be long after this.
-    auto wire = [this, press, operation](int index, O_OButtonUnderText* button) {
-        QQuickItemDelegate* control = button ? button->root : nullptr;
-        if (!control)
-            return;
-        // Square buttons: a long word shrinks to fit its button.
-        if (button->text) {
-            button->text->setFontSizeMode(QQuickText::Fit);
-            button->text->setMinimumPixelSize(1);
-        }
-        auto act = [this, operation, index] { (this->*operation)(index); };
-        if (press == Press::Pressed)
-            connect(control, &QQuickAbstractButton::pressed, this, act);
-        else
-            connect(control, &QQuickAbstractButton::clicked, this, act);
-    };
-    for (auto it = list->buttons.constBegin(); it != list->buttons.constEnd(); ++it)
-        wire(it.key(), it.value());
-    connect(list, &O_OListButtonUnderText::buttonAdded, this, wire);
+    list->present(visible, sources, actions);
+    list->wireButtons(this,
+                      press == Press::Pressed ? O_OListButtonUnderText::Trigger::Pressed
+                                              : O_OListButtonUnderText::Trigger::Clicked,
+                      [this, operation](int index) { (this->*operation)(index); });
 }
 
 void PageDesignerToolBar::set_listViewOfFile(O_OListButtonUnderText* value)
@@ -264,10 +216,7 @@ void PageDesignerToolBar::initListViewOfEdit()
                                  QStringLiteral("delete.png")}),
               {tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete}, Press::Pressed,
               &PageDesignerToolBar::editOperation);
-    for (auto it = list->buttons.constBegin(); it != list->buttons.constEnd(); ++it)
-        historyButtonMade(it.key(), it.value());
-    connect(list, &O_OListButtonUnderText::buttonAdded, this, &PageDesignerToolBar::historyButtonMade,
-            Qt::UniqueConnection);
+    list->forEachButton(this, [this](int index, O_OButtonUnderText* button) { historyButtonMade(index, button); });
 }
 
 // Undo and Redo start gray: a page just opened has no history.
@@ -345,12 +294,12 @@ void PageDesignerToolBar::fileOpenOperation(int index)
 
 void PageDesignerToolBar::wireOpenDialog(QFileDialog* dialog)
 {
-    wireOnce(dialog, this, [this](const QString& path) { openChosenPage(path); });
+    connectChoiceOnce(dialog, this, [this](const QString& path) { openChosenPage(path); });
 }
 
 void PageDesignerToolBar::wireSaveAsDialog(QFileDialog* dialog)
 {
-    wireOnce(dialog, this, [this](const QString& path) { saveChosenPage(path); });
+    connectChoiceOnce(dialog, this, [this](const QString& path) { saveChosenPage(path); });
 }
 
 void PageDesignerToolBar::openChosenPage(const QString& path)

@@ -31,6 +31,7 @@
 #include "O_OWindowRegister.h"
 #include "PageDesigner.h"
 #include "PageDesignerToolBar.h"
+#include "PageProgramToolBar.h"
 #include "PageDevice.h"
 #include "PageDeviceItem.h"
 #include "PagePointDeviceItem.h"
@@ -129,4 +130,6 @@ void myQmlRegisterType()
     registerOwnModule<PageProgramPLC>("PageProgramPLC");
     registerOwnModule<SwitchTask>("SwitchTask");
     registerOwnModule<SwitchTaskItem>("SwitchTaskItem");
+    // The older PLC page's tool bar.
+    registerOwnModule<PageProgramToolBar>("PageProgramToolBar");
 }

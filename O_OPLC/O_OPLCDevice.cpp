@@ -573,10 +573,7 @@ void O_OPLCDevice::saveProgramAs(const QString& path)
                     if (!writeProgram(composed, path, SaveKind::User))
                         return;
                     emit message(0, Tr::instance()->fileSaved + QLatin1Char(':') + path);
-                    QString name = QFileInfo(path).fileName();
-                    const int suffix = name.indexOf(QLatin1String(programSuffix));
-                    if (suffix >= 0)
-                        name.truncate(suffix);
+                    const QString name = programNameOfPath(path);
                     QMetaObject::invokeMethod(
                             QCoreApplication::instance(),
                             [files, name, path] {
@@ -589,6 +586,31 @@ void O_OPLCDevice::saveProgramAs(const QString& path)
                 },
                 Qt::QueuedConnection);
     });
+}
+
+QString O_OPLCDevice::programNameOfPath(const QString& path)
+{
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const int suffix = name.indexOf(QLatin1String(programSuffix));
+    if (suffix >= 0)
+        name.truncate(suffix);
+    return name;
+}
+
+void O_OPLCDevice::forgetOpenFile()
+{
+    const GuiSide side = guiSide();
+    if (side.files) {
+        side.files->set_currentFileName(QString());
+        side.files->set_absoluteFileName(QString());
+    }
+    O_OPLCProgramText::Reading empty;
+    if (side.menu)
+        empty.taskType = side.menu->taskType();
+    applyReading(empty, side.tables, side.menu);
+    // Emptying the tables is no edit of a program: queued after whatever
+    // change it reported, so it comes last.
+    QMetaObject::invokeMethod(this, [this] { clearMark(); }, Qt::QueuedConnection);
 }
 
 void O_OPLCDevice::applyOpened(const O_OPLCProgramText::Reading& reading)

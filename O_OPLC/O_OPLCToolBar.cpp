@@ -433,11 +433,7 @@ void fileClicked(int index)
 // The program name of a chosen path: the file name cut before ".txt".
 QString chosenProgramName(const QString& path)
 {
-    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    const int suffix = name.indexOf(QStringLiteral(".txt"));
-    if (suffix >= 0)
-        name.truncate(suffix);
-    return name;
+    return O_OPLCDevice::programNameOfPath(path);
 }
 
 void openChosen(const QString& path)

@@ -84,7 +84,20 @@ set(_app_resources
     # The older PLC programming page and its task switcher.
     PageProgramPLCQml.qml=${PROJECT_SOURCE_DIR}/qml/PageProgramPLCQml.qml
     SwitchTaskQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskQml.qml
-    SwitchTaskItemQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskItemQml.qml)
+    SwitchTaskItemQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskItemQml.qml
+    # The older PLC page's tool bar (scripts/make-toolbar-icons.py draws the icons).
+    PageProgramToolBarQml.qml=${PROJECT_SOURCE_DIR}/qml/PageProgramToolBarQml.qml
+    QtKorvane/QtKorvane/TrashCan.png=${PROJECT_SOURCE_DIR}/qml/images/TrashCan.png
+    QtKorvane/QtKorvane/SaveAs.png=${PROJECT_SOURCE_DIR}/qml/images/SaveAs.png
+    QtKorvane/QtKorvane/downloadCurrent.png=${PROJECT_SOURCE_DIR}/qml/images/downloadCurrent.png
+    QtKorvane/QtKorvane/downloadNonEmpty.png=${PROJECT_SOURCE_DIR}/qml/images/downloadNonEmpty.png
+    QtKorvane/QtKorvane/upload.png=${PROJECT_SOURCE_DIR}/qml/images/upload.png
+    QtKorvane/QtKorvane/forceRun.png=${PROJECT_SOURCE_DIR}/qml/images/forceRun.png
+    QtKorvane/QtKorvane/clear.png=${PROJECT_SOURCE_DIR}/qml/images/clear.png
+    QtKorvane/QtKorvane/ScreenOpen.png=${PROJECT_SOURCE_DIR}/qml/images/ScreenOpen.png
+    QtKorvane/QtKorvane/ScreenClose.png=${PROJECT_SOURCE_DIR}/qml/images/ScreenClose.png
+    QtKorvane/QtKorvane/calibrationTime.png=${PROJECT_SOURCE_DIR}/qml/images/calibrationTime.png
+    QtKorvane/QtKorvane/FirmwareUpdate.png=${PROJECT_SOURCE_DIR}/qml/images/FirmwareUpdate.png)
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)
 foreach(_entry IN LISTS _app_resources)

@@ -182,6 +182,31 @@ def icons():
         "ForceJump.png": [(rect(28, 8, 36, 56), GRAY), (ring(32, 40, 18, 26, 180, 360), ORANGE),
                           (polygon([(50, 38), (64, 38), (57, 52)]), ORANGE)],
         "Quicken.png": [(polygon([(6, 12), (32, 32), (6, 52)]), GREEN), (polygon([(32, 12), (58, 32), (32, 52)]), GREEN)],
+        # The older PLC page's tool bar.
+        "TrashCan.png": [(rect(8, 12, 56, 18), GRAY), (rect(24, 5, 40, 12), GRAY),
+                         (polygon([(12, 22), (52, 22), (47, 60), (17, 60)]), GRAY),
+                         (rect(23, 28, 27, 54), CLEAR), (rect(37, 28, 41, 54), CLEAR)],
+        "SaveAs.png": [(rrect(4, 10, 46, 56, 4), NAVY), (rect(12, 10, 36, 24), CLEAR), (rect(28, 13, 33, 21), NAVY),
+                       (rect(11, 33, 39, 56), CLEAR), (segment(34, 52, 58, 14, 7), ORANGE),
+                       (polygon([(30, 60), (31, 50), (38, 55)]), ORANGE)],
+        "downloadCurrent.png": document(6, 4, 40, 50, GRAY) + arrow_down(46, 18, 60, GREEN, width=8, head=18),
+        "downloadNonEmpty.png": document(6, 4, 40, 50, GRAY) + [(rect(13, 16, 33, 19), GRAY), (rect(13, 25, 33, 28), GRAY),
+                                                               (rect(13, 34, 28, 37), GRAY)]
+        + arrow_down(46, 18, 60, GREEN, width=8, head=18),
+        "upload.png": arrow_up(32, 4, 48, BLUE) + [(rect(8, 52, 56, 60), BLUE)],
+        "forceRun.png": [(circle(32, 32, 27), GREEN), (polygon([(24, 16), (48, 32), (24, 48)]), CLEAR)],
+        "clear.png": [(polygon([(30, 8), (58, 36), (36, 58), (8, 30)]), ORANGE),
+                      (polygon([(19, 41), (36, 58), (26, 58), (13, 47)]), CLEAR), (rect(8, 58, 58, 61), GRAY)],
+        "ScreenOpen.png": [(rrect(4, 8, 60, 46, 3), NAVY), (rect(9, 13, 55, 41), CLEAR), (rect(14, 18, 50, 36), BLUE),
+                           (rect(28, 46, 36, 54), NAVY), (rect(18, 54, 46, 58), NAVY)],
+        "ScreenClose.png": [(rrect(4, 8, 60, 46, 3), NAVY), (rect(9, 13, 55, 41), CLEAR),
+                            (rect(28, 46, 36, 54), NAVY), (rect(18, 54, 46, 58), NAVY),
+                            (segment(20, 19, 44, 35, 5), RED), (segment(44, 19, 20, 35, 5), RED)],
+        "calibrationTime.png": [(ring(32, 34, 21, 27), NAVY), (segment(32, 34, 32, 18, 5), NAVY),
+                                (segment(32, 34, 43, 40, 5), NAVY), (rect(26, 2, 38, 7), NAVY)],
+        "FirmwareUpdate.png": [(rect(14, 14, 50, 50), GRAY), (rect(19, 19, 45, 45), CLEAR)]
+        + [(rect(4, y, 14, y + 3), GRAY) for y in (19, 30, 41)] + [(rect(50, y, 60, y + 3), GRAY) for y in (19, 30, 41)]
+        + arrow_up(32, 20, 44, GREEN, width=6, head=14),
     }
 
 

@@ -81,3 +81,55 @@ void O_OListButtonUnderText::addButton(int index, O_OButtonUnderText* button)
     if (added)
         emit buttonAdded(index, button);
 }
+
+void O_OListButtonUnderText::present(bool visible, const QStringList& pictures, const QStringList& captions)
+{
+    if (root) {
+        root->setVisible(visible);
+        root->setClip(true);
+        root->setOrientation(QQuickListView::Horizontal);
+    }
+    sources = pictures;
+    actions = captions;
+    emit sourcesChanged();
+    emit actionsChanged();
+}
+
+void O_OListButtonUnderText::forEachButton(QObject* context,
+                                           const std::function<void(int, O_OButtonUnderText*)>& made)
+{
+    for (auto it = buttons.constBegin(); it != buttons.constEnd(); ++it)
+        made(it.key(), it.value());
+    // A view makes its buttons when it is laid out, which may be long after.
+    connect(this, &O_OListButtonUnderText::buttonAdded, context, made);
+}
+
+void O_OListButtonUnderText::wireButtons(QObject* context, Trigger trigger, const std::function<void(int)>& act)
+{
+    forEachButton(context, [context, trigger, act](int index, O_OButtonUnderText* button) {
+        QQuickItemDelegate* control = button ? button->root : nullptr;
+        if (!control)
+            return;
+        if (button->text) {
+            button->text->setFontSizeMode(QQuickText::Fit);
+            button->text->setMinimumPixelSize(1);
+        }
+        auto run = [act, index] { act(index); };
+        if (trigger == Trigger::Pressed)
+            connect(control, &QQuickAbstractButton::pressed, context, run);
+        else
+            connect(control, &QQuickAbstractButton::clicked, context, run);
+    });
+}
+
+void O_OListButtonUnderText::followSize(double width, double height)
+{
+    if (!qFuzzyCompare(itemWidth, width)) {
+        itemWidth = width;
+        emit itemWidthChanged();
+    }
+    if (!qFuzzyCompare(itemHeight, height)) {
+        itemHeight = height;
+        emit itemHeightChanged();
+    }
+}

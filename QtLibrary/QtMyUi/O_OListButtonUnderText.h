@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class O_OButtonUnderText;
 class QQuickListView;
 
@@ -25,6 +27,20 @@ public:
     QStringList getSources() const { return sources; }
 
     Q_INVOKABLE void addButton(int index, O_OButtonUnderText* button);
+
+    // What a tool bar does with its lists, in one place for every tool bar.
+    enum class Trigger { Pressed, Clicked };
+    // Shows the list as a strip of the tool bar: visible or not, clipped,
+    // horizontal, with these pictures and captions.
+    void present(bool visible, const QStringList& pictures, const QStringList& captions);
+    // Runs `made` for every button held now and for each one made later, as
+    // long as `context` lives.
+    void forEachButton(QObject* context, const std::function<void(int, O_OButtonUnderText*)>& made);
+    // Each button, now and later, runs `act` with its index on the trigger;
+    // a long caption shrinks to fit its square button.
+    void wireButtons(QObject* context, Trigger trigger, const std::function<void(int)>& act);
+    // Every button becomes width x height; an equal size changes nothing.
+    void followSize(double width, double height);
 
     double itemWidth = 100.0;
     double itemHeight = 100.0;

@@ -45,7 +45,6 @@ const char* const listedTypes[] = {
 // Listed types whose classes are not written yet. An issue that builds one
 // moves its name out of here; the test then insists that it imports.
 const QSet<QString> notBuiltYet = {
-    "PageProgramToolBar",
 };
 
 QObject* createByImport(QQmlEngine* engine, const QString& name, QString* error)

@@ -1,0 +1,594 @@
+#include "PageProgramToolBar.h"
+
+#include "Application.h"
+#include "DialogAddFileTask.h"
+#include "FileDialogChoice.h"
+#include "Folder.h"
+#include "O_OButtonUnderText.h"
+#include "O_OListButtonUnderText.h"
+#include "O_OPLC.h"
+#include "O_OPLCDevice.h"
+#include "O_OUi.h"
+#include "QtMyFile.h"
+#include "Tr.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QtQuickTemplates2/private/qquickpage_p.h>
+
+#if __has_include("PageProgramPLC.h")
+#include "PageProgramPLC.h"
+#define KORVANE_HAS_PROGRAM_PAGE 1
+#endif
+
+namespace {
+
+const QString programIconFolder = QStringLiteral("qrc:/QtKorvane/QtKorvane/");
+const QString programEnding = QStringLiteral(".txt");
+const QColor untinted(Qt::transparent);
+const QColor disabledTint(128, 128, 128);
+const QColor alertTint(255, 0, 0);
+
+QStringList programIcons(const QStringList& files)
+{
+    QStringList urls;
+    for (const QString& file : files)
+        urls << programIconFolder + file;
+    return urls;
+}
+
+bool programOpen()
+{
+    return !QtMyFile::instance()->absoluteFileName.isEmpty();
+}
+
+#ifdef KORVANE_HAS_PROGRAM_PAGE
+PageProgramPLC* programPage()
+{
+    return PageProgramPLC::current();
+}
+#endif
+
+O_OPLCDevice* programDocument()
+{
+    return O_OPLC::instance()->plcDevice;
+}
+
+O_OButtonUnderText* buttonOf(O_OListButtonUnderText* list, int index)
+{
+    return list ? list->buttons.value(index) : nullptr;
+}
+
+void showButton(O_OButtonUnderText* button, const QString& icon, const QColor& tint, const QString& label)
+{
+    if (!button)
+        return;
+    if (button->image) {
+        if (!icon.isEmpty())
+            button->image->setSource(QUrl(programIconFolder + icon));
+        button->image->setColor(tint);
+    }
+    if (button->text && !label.isEmpty())
+        button->text->setText(label);
+}
+
+} // namespace
+
+PageProgramToolBar::PageProgramToolBar(QObject* parent)
+    : QObject(parent)
+{
+    followTimer.setSingleShot(true);
+    followTimer.setInterval(followButtonDelayMs);
+    connect(&followTimer, &QTimer::timeout, this, &PageProgramToolBar::followFileButton);
+}
+
+PageProgramToolBar::~PageProgramToolBar() = default;
+
+void PageProgramToolBar::set_root(QQuickPage* value)
+{
+    if (root == value)
+        return;
+    root = value;
+    emit rootChanged();
+}
+
+void PageProgramToolBar::set_background(QQuickRectangle* value)
+{
+    if (background == value)
+        return;
+    background = value;
+    if (background) {
+        O_OUi::anchorsFillP(background);
+        background->setColor(QColor(255, 255, 255));
+    }
+    emit backgroundChanged();
+}
+
+void PageProgramToolBar::set_fileButton(O_OButtonUnderText* value)
+{
+    if (fileButton == value)
+        return;
+    fileButton = value;
+    fileButtonInit();
+    emit fileButtonChanged();
+}
+
+void PageProgramToolBar::fileButtonInit()
+{
+    if (!fileButton)
+        return;
+    if (fileButton->image)
+        fileButton->image->setSource(QUrl(programIconFolder + QStringLiteral("folder.png")));
+    if (fileButton->text)
+        fileButton->text->setText(Tr::instance()->file);
+    QQuickItemDelegate* button = fileButton->root;
+    if (!button)
+        return;
+    button->setCheckable(true);
+    button->setChecked(true);
+    // A timer, never a wait inside the setter: the lists may come later and
+    // take the size when they are handed over.
+    connect(button, &QQuickItem::widthChanged, &followTimer, qOverload<>(&QTimer::start));
+    connect(button, &QQuickItem::heightChanged, &followTimer, qOverload<>(&QTimer::start));
+    connect(button, &QQuickAbstractButton::checkedChanged, this, &PageProgramToolBar::fileButtonToggled);
+    followTimer.start();
+}
+
+// Every list button is square and as large as the file button.
+void PageProgramToolBar::followFileButton()
+{
+    QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
+    if (!button)
+        return;
+    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen, listViewOfDevice, listViewOfEdit})
+        if (list)
+            list->followSize(button->width(), button->height());
+}
+
+void PageProgramToolBar::fileButtonToggled()
+{
+    QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
+    if (!button)
+        return;
+    const bool fileMode = button->isChecked();
+    // The programming area has nothing to show while no program is open.
+    if (!fileMode && !programOpen()) {
+        button->setChecked(true);
+        return;
+    }
+    showLists(fileMode);
+    showView(fileMode);
+}
+
+void PageProgramToolBar::showLists(bool fileMode)
+{
+    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen})
+        if (list && list->root)
+            list->root->setVisible(fileMode);
+    for (O_OListButtonUnderText* list : {listViewOfDevice, listViewOfEdit})
+        if (list && list->root)
+            list->root->setVisible(!fileMode);
+}
+
+void PageProgramToolBar::showView(bool fileMode)
+{
+#ifdef KORVANE_HAS_PROGRAM_PAGE
+    PageProgramPLC* page = programPage();
+    if (!page)
+        return;
+    if (!programOpen() && page->folder)
+        page->folder->refresh();
+    if (page->plcStackLayout)
+        page->plcStackLayout->setProperty("currentIndex", fileMode ? 0 : 1);
+#else
+    Q_UNUSED(fileMode)
+#endif
+}
+
+void PageProgramToolBar::setUpList(O_OListButtonUnderText* list, bool visible, const QStringList& sources,
+                                   const QStringList& actions, Press press,
+                                   void (PageProgramToolBar::*operation)(int))
+{
+    list->present(visible, sources, actions);
+    list->wireButtons(this,
+                      press == Press::Pressed ? O_OListButtonUnderText::Trigger::Pressed
+                                              : O_OListButtonUnderText::Trigger::Clicked,
+                      [this, operation](int index) { (this->*operation)(index); });
+    followFileButton();
+}
+
+void PageProgramToolBar::set_listViewOfFile(O_OListButtonUnderText* value)
+{
+    if (listViewOfFile == value)
+        return;
+    listViewOfFile = value;
+    listViewOfFileInit();
+    emit listViewOfFileChanged();
+}
+
+void PageProgramToolBar::listViewOfFileInit()
+{
+    if (!listViewOfFile)
+        return;
+    const Tr* tr = Tr::instance();
+    // The trash can has a picture but no word, so no button.
+    setUpList(listViewOfFile, true,
+              programIcons({QStringLiteral("addBlue.png"), QStringLiteral("deleteFile.png"),
+                            QStringLiteral("backup.png"), QStringLiteral("TrashCan.png")}),
+              {tr->add, tr->Delete, tr->backup}, Press::Pressed, &PageProgramToolBar::fileOperation);
+}
+
+void PageProgramToolBar::set_listViewOfFileOpen(O_OListButtonUnderText* value)
+{
+    if (listViewOfFileOpen == value)
+        return;
+    listViewOfFileOpen = value;
+    listViewOfFileOpenInit();
+    emit listViewOfFileOpenChanged();
+}
+
+void PageProgramToolBar::listViewOfFileOpenInit()
+{
+    if (!listViewOfFileOpen)
+        return;
+    const Tr* tr = Tr::instance();
+    setUpList(listViewOfFileOpen, true, programIcons({QStringLiteral("openFile.png"), QStringLiteral("SaveAs.png")}),
+              {tr->openFile, tr->saveAs}, Press::Pressed, &PageProgramToolBar::fileOpenOperation);
+}
+
+void PageProgramToolBar::set_listViewOfDevice(O_OListButtonUnderText* value)
+{
+    if (listViewOfDevice == value)
+        return;
+    listViewOfDevice = value;
+    listViewOfDeviceInit();
+    emit listViewOfDeviceChanged();
+}
+
+void PageProgramToolBar::listViewOfDeviceInit()
+{
+    if (!listViewOfDevice)
+        return;
+    const Tr* tr = Tr::instance();
+    setUpList(listViewOfDevice, false,
+              programIcons({QStringLiteral("pointDevice.png"), QStringLiteral("DetectConnection.png"),
+                            QStringLiteral("downloadCurrent.png"), QStringLiteral("downloadNonEmpty.png"),
+                            QStringLiteral("downloadAll.png"), QStringLiteral("upload.png"),
+                            QStringLiteral("forceRun.png"), QStringLiteral("clear.png"), QStringLiteral("restart.png"),
+                            QStringLiteral("ScreenOpen.png"), QStringLiteral("calibrationTime.png"),
+                            QStringLiteral("FirmwareUpdate.png")}),
+              {tr->pointDevice, tr->detectConnection, tr->downloadCurrent, tr->downloadNonEmpty, tr->downloadAll,
+               tr->uploadTask, tr->forceRun, tr->format, tr->restart, tr->screenOpen, tr->calibrationTime,
+               tr->firmwareUpdate},
+              Press::Clicked, &PageProgramToolBar::plcOperation);
+    // Screen and Download All show their flags from the start, however late
+    // the list makes them.
+    listViewOfDevice->forEachButton(this, [this](int index, O_OButtonUnderText*) {
+        if (index == Screen)
+            setScreenIsOpened();
+        else if (index == DownloadAll)
+            setDownloading();
+    });
+}
+
+void PageProgramToolBar::set_listViewOfEdit(O_OListButtonUnderText* value)
+{
+    if (listViewOfEdit == value)
+        return;
+    listViewOfEdit = value;
+    listViewOfEditInit();
+    emit listViewOfEditChanged();
+}
+
+void PageProgramToolBar::listViewOfEditInit()
+{
+    if (!listViewOfEdit)
+        return;
+    const Tr* tr = Tr::instance();
+    setUpList(listViewOfEdit, false,
+              programIcons({QStringLiteral("undo.png"), QStringLiteral("redo.png"), QStringLiteral("copy.png"),
+                            QStringLiteral("cut.png"), QStringLiteral("paste.png"), QStringLiteral("delete.png"),
+                            QStringLiteral("save.png"), QStringLiteral("disconnected.png")}),
+              {tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete, tr->saveNow,
+               tr->close + QStringLiteral("COM")},
+              Press::Pressed, &PageProgramToolBar::editOperation);
+    listViewOfEdit->forEachButton(this, [this](int index, O_OButtonUnderText* button) { editButtonMade(index, button); });
+}
+
+// Undo, Redo, Save Now and the port button start in their disabled look; a
+// state set before the list made its button is shown as it arrives.
+void PageProgramToolBar::editButtonMade(int index, O_OButtonUnderText* button)
+{
+    if (index == SaveNow) {
+        showButton(button, QString(), disabledTint, QString());
+        return;
+    }
+    showEditState(index);
+}
+
+void PageProgramToolBar::showEditState(int index)
+{
+    O_OButtonUnderText* button = buttonOf(listViewOfEdit, index);
+    switch (index) {
+    case Undo:
+        showButton(button, QString(), undoEnabled ? untinted : disabledTint, QString());
+        break;
+    case Redo:
+        showButton(button, QString(), redoEnabled ? untinted : disabledTint, QString());
+        break;
+    case CloseCOM: {
+        const QString port = serialOpen && !serialPortName.isEmpty() ? serialPortName : QStringLiteral("COM");
+        showButton(button, QString(), serialOpen ? untinted : disabledTint, Tr::instance()->close + port);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PageProgramToolBar::setUndo(bool enabled)
+{
+    undoEnabled = enabled;
+    showEditState(Undo);
+}
+
+void PageProgramToolBar::setRedo(bool enabled)
+{
+    redoEnabled = enabled;
+    showEditState(Redo);
+}
+
+void PageProgramToolBar::setSerialPort(bool open, const QString& portName)
+{
+    serialOpen = open;
+    serialPortName = portName;
+    showEditState(CloseCOM);
+}
+
+void PageProgramToolBar::setScreenIsOpened()
+{
+    const Tr* tr = Tr::instance();
+    O_OButtonUnderText* button = buttonOf(listViewOfDevice, Screen);
+    if (screenIsOpened)
+        showButton(button, QStringLiteral("ScreenOpen.png"), untinted, tr->screenOpen);
+    else
+        showButton(button, QStringLiteral("ScreenClose.png"), alertTint, tr->screenClose);
+}
+
+void PageProgramToolBar::setDownloading()
+{
+    const Tr* tr = Tr::instance();
+    O_OButtonUnderText* button = buttonOf(listViewOfDevice, DownloadAll);
+    if (downloading)
+        showButton(button, QStringLiteral("stop.png"), alertTint, tr->stopDownload);
+    else
+        showButton(button, QStringLiteral("downloadAll.png"), untinted, tr->downloadAll);
+}
+
+void PageProgramToolBar::plcOperation(int)
+{
+}
+
+void PageProgramToolBar::editOperation(int)
+{
+}
+
+void PageProgramToolBar::fileOperation(int operation)
+{
+    QtMyFile* files = QtMyFile::instance();
+    const Tr* tr = Tr::instance();
+#ifdef KORVANE_HAS_PROGRAM_PAGE
+    PageProgramPLC* page = programPage();
+#endif
+    switch (operation) {
+    case Add: {
+#ifdef KORVANE_HAS_PROGRAM_PAGE
+        QQuickDialog* dialog = page && page->dialogAddFileTask ? page->dialogAddFileTask->get_root() : nullptr;
+        if (dialog)
+            dialog->open();
+#endif
+        break;
+    }
+    case Delete:
+        deleteSelected();
+        break;
+    case Backup: {
+        const QString name = files->selectFileName;
+        tell(tr->backup + (!name.isEmpty() && files->fileBackup(0) ? tr->success : tr->fail) + QLatin1Char(':')
+             + name);
+#ifdef KORVANE_HAS_PROGRAM_PAGE
+        if (page && page->folder)
+            page->folder->refresh();
+#endif
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The selected program goes to the Trash. When it is the open one, its
+// pending edit is written first (it goes along into the Trash), and then the
+// page no longer holds it: no file is open and the tables are empty, so no
+// later save brings the file back.
+void PageProgramToolBar::deleteSelected()
+{
+    QtMyFile* files = QtMyFile::instance();
+    const Tr* tr = Tr::instance();
+    const QString name = files->selectFileName;
+    if (name.isEmpty()) {
+        tell(tr->Delete + tr->fail);
+        return;
+    }
+    QPointer<PageProgramToolBar> self(this);
+    auto trash = [self, files, name] {
+        const Tr* tr = Tr::instance();
+        const bool wasOpen = !files->absoluteFileName.isEmpty() && name == files->currentFileName;
+        const bool moved = files->moveToTrash(0);
+        if (self)
+            self->tell(tr->Delete + (moved ? tr->success : tr->fail) + QLatin1Char(':') + name);
+        if (moved) {
+            if (wasOpen)
+                if (O_OPLCDevice* document = programDocument())
+                    document->forgetOpenFile();
+            files->set_selectFileName(QString());
+        }
+#ifdef KORVANE_HAS_PROGRAM_PAGE
+        if (PageProgramPLC* page = programPage())
+            if (page->folder)
+                page->folder->refresh();
+#endif
+    };
+    O_OPLCDevice* document = programDocument();
+    if (document && name == files->currentFileName && programOpen())
+        document->leaveOpenFile(trash);
+    else
+        trash();
+}
+
+QFileDialog* PageProgramToolBar::programFileDialog()
+{
+    if (app)
+        return &app->programFileDialog;
+    if (!ownFileDialog) {
+        // As the application sets up its own: programs are text files.
+        ownFileDialog = std::make_unique<QFileDialog>();
+        ownFileDialog->setNameFilter(QStringLiteral("Text files (*.txt)"));
+        ownFileDialog->setViewMode(QFileDialog::Detail);
+        ownFileDialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    }
+    return ownFileDialog.get();
+}
+
+void PageProgramToolBar::fileOpenOperation(int operation)
+{
+    const Tr* tr = Tr::instance();
+    if (operation == OpenFile) {
+        QFileDialog* dialog = programFileDialog();
+        dialog->setWindowTitle(tr->openFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        connectChoiceOnce(dialog, this, [this](const QString& path) { openProgram(path); });
+        dialog->open();
+        return;
+    }
+    if (operation != SaveAs)
+        return;
+    if (!programOpen()) {
+        tell(tr->fileNotOpen);
+        return;
+    }
+    QFileDialog* dialog = programFileDialog();
+    dialog->setWindowTitle(tr->saveAs);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    connectChoiceOnce(dialog, this, [this](const QString& path) { saveProgramAs(path); });
+    dialog->open();
+}
+
+QString PageProgramToolBar::programName(const QString& path)
+{
+    return O_OPLCDevice::programNameOfPath(path);
+}
+
+bool PageProgramToolBar::openProgram(const QString& path)
+{
+    const QString name = programName(path);
+    if (name.isEmpty())
+        return false;
+    QtMyFile* files = QtMyFile::instance();
+    files->set_selectFileNameByHand(name);
+    files->set_absoluteFileNameByHand(path);
+    O_OPLCDevice* document = programDocument();
+    if (!document) {
+        tell(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
+        return false;
+    }
+    QPointer<PageProgramToolBar> self(this);
+    auto programmingMode = [self] {
+        if (self && self->fileButton && self->fileButton->root)
+            self->fileButton->root->setChecked(false);
+    };
+    // The document's one way: the open program's pending edit is on its
+    // file before the chosen one fills the tables.
+    switch (document->openProgramFile(name, path, programmingMode)) {
+    case O_OPLCDevice::OpenResult::Unreadable:
+        tell(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
+        return false;
+    case O_OPLCDevice::OpenResult::Refused:
+        return false;
+    case O_OPLCDevice::OpenResult::AlreadyOpen:
+        programmingMode();
+        return true;
+    case O_OPLCDevice::OpenResult::Switching:
+        return true;
+    }
+    return false;
+}
+
+bool PageProgramToolBar::saveProgramAs(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    O_OPLCDevice* document = programDocument();
+    if (!document || !programOpen()) {
+        tell(Tr::instance()->fileNotOpen);
+        return false;
+    }
+    const QString target = path.endsWith(programEnding) ? path : path + programEnding;
+    document->saveProgramAs(target);
+    return true;
+}
+
+void PageProgramToolBar::tell(const QString& text)
+{
+    if (!app) {
+        // A root without the application has no message window.
+        qWarning().noquote() << text;
+        return;
+    }
+    app->messageMode = 0;
+    app->popUpMessage(0, text);
+}
+
+QQuickPage* PageProgramToolBar::getRoot() const
+{
+    return root;
+}
+
+QQuickRectangle* PageProgramToolBar::getBackground() const
+{
+    return background;
+}
+
+O_OButtonUnderText* PageProgramToolBar::getFileButton() const
+{
+    return fileButton;
+}
+
+O_OListButtonUnderText* PageProgramToolBar::getListViewOfFile() const
+{
+    return listViewOfFile;
+}
+
+O_OListButtonUnderText* PageProgramToolBar::getListViewOfFileOpen() const
+{
+    return listViewOfFileOpen;
+}
+
+O_OListButtonUnderText* PageProgramToolBar::getListViewOfDevice() const
+{
+    return listViewOfDevice;
+}
+
+O_OListButtonUnderText* PageProgramToolBar::getListViewOfEdit() const
+{
+    return listViewOfEdit;
+}

@@ -1,0 +1,78 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import "qrc:/"
+import PageProgramToolBar 1.0
+import O_OLineRight 1.0
+
+// The older PLC page's tool bar: the file button, then the file and
+// file-open lists (with the program folder) or the controller and edit lists
+// (with the programming area).
+ToolBar {
+    id: toolBar
+    property alias t_t: o_o
+    padding: 0
+
+    PageProgramToolBar {
+        id: o_o
+        background: backgroundRect
+        fileButton: fileButton.t_t
+        listViewOfFile: listViewOfFile.t_t
+        listViewOfFileOpen: listViewOfFileOpen.t_t
+        listViewOfDevice: listViewOfDevice.t_t
+        listViewOfEdit: listViewOfEdit.t_t
+    }
+
+    Rectangle {
+        id: backgroundRect
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            O_OButtonUnderTextQml {
+                id: fileButton
+                Layout.fillHeight: true
+                Layout.minimumWidth: height
+                Layout.maximumWidth: height
+                Layout.preferredWidth: height
+                O_OLineRight {}
+            }
+            Item {
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                Layout.preferredWidth: listViewOfFile.count * fileButton.width
+                visible: listViewOfFileOpen.visible
+                O_OListButtonUnderTextQml {
+                    id: listViewOfFile
+                    anchors.fill: parent
+                }
+                O_OLineRight {}
+            }
+            O_OListButtonUnderTextQml {
+                id: listViewOfFileOpen
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                Layout.preferredWidth: count * fileButton.width
+            }
+            // Beside the edit list, shown and hidden with it.
+            Item {
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                Layout.preferredWidth: listViewOfDevice.count * fileButton.width
+                visible: listViewOfEdit.visible
+                O_OListButtonUnderTextQml {
+                    id: listViewOfDevice
+                    anchors.fill: parent
+                }
+                O_OLineRight {}
+            }
+            O_OListButtonUnderTextQml {
+                id: listViewOfEdit
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                Layout.preferredWidth: count * fileButton.width
+            }
+        }
+    }
+}
