@@ -94,12 +94,7 @@ void PageDesignerToolBar::set_fileButton(O_OButtonUnderText* value)
 // The lists' buttons are as large as the file button.
 void PageDesignerToolBar::followFileButton()
 {
-    QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
-    if (!button)
-        return;
-    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen, listViewOfDevice, listViewOfEdit})
-        if (list)
-            list->followSize(button->width(), button->height());
+    O_OListButtonUnderText::followButton(fileButton, {listViewOfFile, listViewOfFileOpen, listViewOfDevice, listViewOfEdit});
 }
 
 void PageDesignerToolBar::fileButtonToggled()
@@ -119,12 +114,7 @@ void PageDesignerToolBar::fileButtonToggled()
 
 void PageDesignerToolBar::showLists(bool folder)
 {
-    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen})
-        if (list && list->root)
-            list->root->setVisible(folder);
-    for (O_OListButtonUnderText* list : {listViewOfDevice, listViewOfEdit})
-        if (list && list->root)
-            list->root->setVisible(!folder);
+    O_OListButtonUnderText::showFace(folder, {listViewOfFile, listViewOfFileOpen}, {listViewOfDevice, listViewOfEdit});
 }
 
 void PageDesignerToolBar::viewRule(bool folder)

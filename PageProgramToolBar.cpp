@@ -5,14 +5,17 @@
 #include "FileDialogChoice.h"
 #include "Folder.h"
 #include "O_OButtonUnderText.h"
+#include "O_ODataAdmin.h"
 #include "O_OListButtonUnderText.h"
-#include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OUi.h"
+#include "PageProgramPLC.h"
 #include "QtMyFile.h"
 #include "Tr.h"
 
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -22,11 +25,6 @@
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 #include <QtQuickTemplates2/private/qquickpage_p.h>
-
-#if __has_include("PageProgramPLC.h")
-#include "PageProgramPLC.h"
-#define KORVANE_HAS_PROGRAM_PAGE 1
-#endif
 
 namespace {
 
@@ -49,16 +47,10 @@ bool programOpen()
     return !QtMyFile::instance()->absoluteFileName.isEmpty();
 }
 
-#ifdef KORVANE_HAS_PROGRAM_PAGE
-PageProgramPLC* programPage()
+// The page's tables are the data object's; it holds the open program.
+O_ODataAdmin* programHolder()
 {
-    return PageProgramPLC::current();
-}
-#endif
-
-O_OPLCDevice* programDocument()
-{
-    return O_OPLC::instance()->plcDevice;
+    return O_ODataAdmin::dataAdmin;
 }
 
 O_OButtonUnderText* buttonOf(O_OListButtonUnderText* list, int index)
@@ -144,12 +136,7 @@ void PageProgramToolBar::fileButtonInit()
 // Every list button is square and as large as the file button.
 void PageProgramToolBar::followFileButton()
 {
-    QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
-    if (!button)
-        return;
-    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen, listViewOfDevice, listViewOfEdit})
-        if (list)
-            list->followSize(button->width(), button->height());
+    O_OListButtonUnderText::followButton(fileButton, {listViewOfFile, listViewOfFileOpen, listViewOfDevice, listViewOfEdit});
 }
 
 void PageProgramToolBar::fileButtonToggled()
@@ -169,27 +156,19 @@ void PageProgramToolBar::fileButtonToggled()
 
 void PageProgramToolBar::showLists(bool fileMode)
 {
-    for (O_OListButtonUnderText* list : {listViewOfFile, listViewOfFileOpen})
-        if (list && list->root)
-            list->root->setVisible(fileMode);
-    for (O_OListButtonUnderText* list : {listViewOfDevice, listViewOfEdit})
-        if (list && list->root)
-            list->root->setVisible(!fileMode);
+    O_OListButtonUnderText::showFace(fileMode, {listViewOfFile, listViewOfFileOpen}, {listViewOfDevice, listViewOfEdit});
 }
 
 void PageProgramToolBar::showView(bool fileMode)
 {
-#ifdef KORVANE_HAS_PROGRAM_PAGE
-    PageProgramPLC* page = programPage();
+    PageProgramPLC* page = PageProgramPLC::current();
     if (!page)
         return;
     if (!programOpen() && page->folder)
         page->folder->refresh();
     if (page->plcStackLayout)
         page->plcStackLayout->setProperty("currentIndex", fileMode ? 0 : 1);
-#else
-    Q_UNUSED(fileMode)
-#endif
+
 }
 
 void PageProgramToolBar::setUpList(O_OListButtonUnderText* list, bool visible, const QStringList& sources,
@@ -384,16 +363,12 @@ void PageProgramToolBar::fileOperation(int operation)
 {
     QtMyFile* files = QtMyFile::instance();
     const Tr* tr = Tr::instance();
-#ifdef KORVANE_HAS_PROGRAM_PAGE
-    PageProgramPLC* page = programPage();
-#endif
+    PageProgramPLC* page = PageProgramPLC::current();
     switch (operation) {
     case Add: {
-#ifdef KORVANE_HAS_PROGRAM_PAGE
         QQuickDialog* dialog = page && page->dialogAddFileTask ? page->dialogAddFileTask->get_root() : nullptr;
         if (dialog)
             dialog->open();
-#endif
         break;
     }
     case Delete:
@@ -403,10 +378,8 @@ void PageProgramToolBar::fileOperation(int operation)
         const QString name = files->selectFileName;
         tell(tr->backup + (!name.isEmpty() && files->fileBackup(0) ? tr->success : tr->fail) + QLatin1Char(':')
              + name);
-#ifdef KORVANE_HAS_PROGRAM_PAGE
         if (page && page->folder)
             page->folder->refresh();
-#endif
         break;
     }
     default:
@@ -415,9 +388,8 @@ void PageProgramToolBar::fileOperation(int operation)
 }
 
 // The selected program goes to the Trash. When it is the open one, its
-// pending edit is written first (it goes along into the Trash), and then the
-// page no longer holds it: no file is open and the tables are empty, so no
-// later save brings the file back.
+// pending edit goes along, and then the page no longer holds it: no file is
+// open and the tables are empty, so no later save brings the file back.
 void PageProgramToolBar::deleteSelected()
 {
     QtMyFile* files = QtMyFile::instance();
@@ -427,30 +399,24 @@ void PageProgramToolBar::deleteSelected()
         tell(tr->Delete + tr->fail);
         return;
     }
-    QPointer<PageProgramToolBar> self(this);
-    auto trash = [self, files, name] {
-        const Tr* tr = Tr::instance();
-        const bool wasOpen = !files->absoluteFileName.isEmpty() && name == files->currentFileName;
-        const bool moved = files->moveToTrash(0);
-        if (self)
-            self->tell(tr->Delete + (moved ? tr->success : tr->fail) + QLatin1Char(':') + name);
-        if (moved) {
-            if (wasOpen)
-                if (O_OPLCDevice* document = programDocument())
-                    document->forgetOpenFile();
-            files->set_selectFileName(QString());
+    O_ODataAdmin* admin = programHolder();
+    const bool open = programOpen() && name == files->currentFileName;
+    if (open && admin && admin->autosaveTimer.isActive())
+        admin->centralToFile();
+    const bool moved = files->moveToTrash(0);
+    tell(tr->Delete + (moved ? tr->success : tr->fail) + QLatin1Char(':') + name);
+    if (moved) {
+        if (open) {
+            if (admin)
+                admin->openProgramFile(QString());
+            files->set_currentFileName(QString());
+            files->set_absoluteFileName(QString());
         }
-#ifdef KORVANE_HAS_PROGRAM_PAGE
-        if (PageProgramPLC* page = programPage())
-            if (page->folder)
-                page->folder->refresh();
-#endif
-    };
-    O_OPLCDevice* document = programDocument();
-    if (document && name == files->currentFileName && programOpen())
-        document->leaveOpenFile(trash);
-    else
-        trash();
+        files->set_selectFileName(QString());
+    }
+    if (PageProgramPLC* page = PageProgramPLC::current())
+        if (page->folder)
+            page->folder->refresh();
 }
 
 QFileDialog* PageProgramToolBar::programFileDialog()
@@ -503,47 +469,51 @@ bool PageProgramToolBar::openProgram(const QString& path)
     const QString name = programName(path);
     if (name.isEmpty())
         return false;
+    O_ODataAdmin* admin = programHolder();
+    // A file that is not there leaves the open program as it is.
+    const QFileInfo chosen(path);
+    if (!admin || !chosen.isFile() || !chosen.isReadable()) {
+        tell(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
+        return false;
+    }
+    // Chosen by hand; once read it is the open program, which the file store
+    // keeps apart from a choice by hand.
     QtMyFile* files = QtMyFile::instance();
     files->set_selectFileNameByHand(name);
     files->set_absoluteFileNameByHand(path);
-    O_OPLCDevice* document = programDocument();
-    if (!document) {
-        tell(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
-        return false;
-    }
-    QPointer<PageProgramToolBar> self(this);
-    auto programmingMode = [self] {
-        if (self && self->fileButton && self->fileButton->root)
-            self->fileButton->root->setChecked(false);
-    };
-    // The document's one way: the open program's pending edit is on its
-    // file before the chosen one fills the tables.
-    switch (document->openProgramFile(name, path, programmingMode)) {
-    case O_OPLCDevice::OpenResult::Unreadable:
-        tell(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);
-        return false;
-    case O_OPLCDevice::OpenResult::Refused:
-        return false;
-    case O_OPLCDevice::OpenResult::AlreadyOpen:
-        programmingMode();
-        return true;
-    case O_OPLCDevice::OpenResult::Switching:
-        return true;
-    }
-    return false;
+    const bool opened = admin->openProgramFile(path);
+    // Failed, the data object holds no program any more, nor does the page.
+    files->set_currentFileName(opened ? name : QString());
+    files->set_absoluteFileName(opened ? path : QString());
+    // The tables show the program: programming mode; else back to the folder.
+    if (fileButton && fileButton->root)
+        fileButton->root->setChecked(!opened);
+    return opened;
 }
 
 bool PageProgramToolBar::saveProgramAs(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    O_OPLCDevice* document = programDocument();
-    if (!document || !programOpen()) {
+    O_ODataAdmin* admin = programHolder();
+    if (!admin || !programOpen()) {
         tell(Tr::instance()->fileNotOpen);
         return false;
     }
     const QString target = path.endsWith(programEnding) ? path : path + programEnding;
-    document->saveProgramAs(target);
+    // Written through a temporary file: a failed write leaves what was there.
+    QtMyFile* files = QtMyFile::instance();
+    if (!files->fileSaveInPath(admin->programText(), target)) {
+        tell(tr("The program could not be saved to %1").arg(target));
+        return false;
+    }
+    tell(Tr::instance()->fileSaved + QLatin1Char(':') + target);
+    // The copy is the open program from now on; the file left keeps its
+    // pending edit.
+    if (!admin->openProgramFile(target))
+        return false;
+    files->set_currentFileName(programName(target));
+    files->set_absoluteFileName(target);
     return true;
 }
 

@@ -126,10 +126,10 @@ void myQmlRegisterType()
     registerOwnModule<MainWindow>("MainWindow");
     registerOwnModule<PageControlMonitor>("PageControlMonitor");
     registerOwnModule<SwitchControl>("SwitchControl");
+    // The older PLC page's tool bar.
+    registerOwnModule<PageProgramToolBar>("PageProgramToolBar");
     // The older PLC programming page and its task switcher.
     registerOwnModule<PageProgramPLC>("PageProgramPLC");
     registerOwnModule<SwitchTask>("SwitchTask");
     registerOwnModule<SwitchTaskItem>("SwitchTaskItem");
-    // The older PLC page's tool bar.
-    registerOwnModule<PageProgramToolBar>("PageProgramToolBar");
 }

@@ -26,6 +26,8 @@
 #include "O_ODataAdmin.h"
 #include "RegisterModelQmlTypes.h"
 #include "O_ODeviceModel.h"
+#include "O_OFileTask.h"
+#include "QtMyFile.h"
 #include "Tr.h"
 #include "Ui.h"
 #include "ApplicationPLCHistory.h"
@@ -231,9 +233,20 @@ void publishLegacyDataAdmin()
         devices->setParent(admin);
         admin->set_deviceModel(devices);
     }
+    // The PLC page points its operations at entries of the device list.
+    if (!admin->pointDeviceModel())
+        admin->set_pointDeviceModel(admin->deviceModel());
     QQmlEngine* engine = Ui::instance()->engine;
     engine->rootContext()->setContextProperty(QStringLiteral("dataAdmin"), admin);
     engine->rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());
+    // The PLC page's program files; the open one is the data object's program.
+    auto* files = admin->findChild<O_OFileTask*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!files) {
+        files = new O_OFileTask;
+        files->setParent(admin);
+        admin->followFileTask(files);
+    }
+    engine->rootContext()->setContextProperty(QStringLiteral("o_oFileTask"), files);
 }
 
 // The legacy root: the older main window on the older data object, made
@@ -242,6 +255,9 @@ void publishLegacyDataAdmin()
 QObject* startLegacy()
 {
     publishLegacyDataAdmin();
+    // No application object: failures of the program files are said here.
+    QObject::connect(QtMyFile::instance(), &QtMyFile::message, O_ODataAdmin::dataAdmin, &O_OData::popUpMsg,
+                     Qt::UniqueConnection);
     QQmlEngine* engine = Ui::instance()->engine;
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/main.qml")));
     QObject* window = component.create();

@@ -6,7 +6,11 @@
 #include "O_OFileTask.h"
 #include "O_OGlobal.h"
 #include "O_OKorvane4GModel.h"
+#include "O_OPlcPasswordModel.h"
 #include "O_OTaskMenu.h"
+#include "O_OTaskTableHost.h"
+#include "O_OTaskTableRegister.h"
+#include "PLC.h"
 #include "O_OTaskTableModel.h"
 #include "QtComAdministrator.h"
 #include "Tr.h"
@@ -52,8 +56,27 @@ O_ODataAdmin::O_ODataAdmin(QObject* parent)
         QMetaObject::invokeMethod(this, "centralToFile", Qt::DirectConnection);
     });
     taskMenu = new O_OTaskMenu;
-    for (int task = 0; task < TaskTableCount; ++task)
-        taskTables.insert(task, new O_OTaskTableModel(this));
+    tableHost = new O_OTaskTableHost(this);
+    tableHost->taskMenu = taskMenu;
+    tableHost->setAllowedKinds(allowedKindsByPage(taskType));
+    tableHost->setTaskType(taskType);
+    tableHost->setShownTask(taskIndex);
+    for (int task = 0; task < TaskTableCount; ++task) {
+        auto* table = new O_OTaskTableModel(this);
+        table->taskNumber = task;
+        taskTables.insert(task, table);
+        tableHost->addTable(table);
+    }
+    // The host follows the numbering whoever changes it (the handlers write
+    // the member and emit), and the shown task; every edit arms the save.
+    connect(this, &O_ODataAdmin::taskTypeChanged, tableHost, [this] {
+        tableHost->setAllowedKinds(allowedKindsByPage(taskType));
+        tableHost->setTaskType(taskType);
+    });
+    connect(this, &O_ODataAdmin::taskIndexChanged, tableHost, [this] { tableHost->setShownTask(taskIndex); });
+    connect(tableHost, &O_OTaskTableHost::hasTableChanged, this, [this] {
+        QMetaObject::invokeMethod(this, "hasTableChanged", Qt::DirectConnection);
+    });
 
     connect(this, &O_ODataAdmin::homePageChanged, this, &O_ODataAdmin::closeSerialPortDevices,
             Qt::DirectConnection);
@@ -88,6 +111,12 @@ O_ODataAdmin::~O_ODataAdmin()
 void O_ODataAdmin::registerQmlTypes()
 {
     qmlRegisterType<O_ODataAdmin>("O_ODataAdmin", 1, 0, "O_ODataAdmin");
+    // The PLC page's documents: the numberings and the task tables.
+    qmlRegisterUncreatableMetaObject(PLC::staticMetaObject, "PLC", 1, 0, "PLC", QStringLiteral("numberings only"));
+    registerO_OTaskTableTypes();
+    qRegisterMetaType<O_OSqlTableModelBase2*>("O_OSqlTableModelBase2*");
+    qmlRegisterUncreatableType<O_OPlcPasswordModel>("O_OPlcPasswordModel", 1, 0, "O_OPlcPasswordModel",
+                                                    QStringLiteral("made by the program"));
     qmlRegisterType<O_ODeviceStatusInterface>("O_ODeviceStatusInterface", 1, 0, "O_ODeviceStatusInterface");
     qmlRegisterUncreatableType<O_ODeviceModel>("O_ODeviceModel", 1, 0, "O_ODeviceModel",
                                                QStringLiteral("made by the program"));
@@ -245,7 +274,10 @@ QObject* O_ODataAdmin::getO_OTaskControlQmlInterface(int index)
 
 void O_ODataAdmin::addCommand(QString command)
 {
-    O_ODEBUG << command;
+    // The edit list's command name; the host decides whether the shown task
+    // takes it.
+    if (O_OTaskTableModel* table = currentTable())
+        table->addCommandStr(command);
 }
 
 void O_ODataAdmin::refreshAttribute()
@@ -258,8 +290,19 @@ void O_ODataAdmin::menuVisibleChanged(bool visible)
     menuVisible = visible;
 }
 
-void O_ODataAdmin::tableEdit(QString)
+void O_ODataAdmin::tableEdit(QString edit)
 {
+    O_OTaskTableModel* table = currentTable();
+    if (!table)
+        return;
+    using Edit = void (O_OTaskTableModel::*)();
+    static const QHash<QString, Edit> edits{
+        {QStringLiteral("Undo"), &O_OTaskTableModel::undo},   {QStringLiteral("Redo"), &O_OTaskTableModel::redo},
+        {QStringLiteral("Copy"), &O_OTaskTableModel::copy},   {QStringLiteral("Cut"), &O_OTaskTableModel::cut},
+        {QStringLiteral("Paste"), &O_OTaskTableModel::paste}, {QStringLiteral("Delete"), &O_OTaskTableModel::deleted},
+    };
+    if (const Edit run = edits.value(edit))
+        (table->*run)();
 }
 
 void O_ODataAdmin::tableEditing(int)
@@ -285,4 +328,13 @@ bool O_ODataAdmin::containsDevice(QString IMEI)
 O_OTaskTableModel* O_ODataAdmin::currentTable() const
 {
     return taskTables.value(taskIndex);
+}
+
+QObject* O_ODataAdmin::taskTable(int task) const
+{
+    // QML must not collect a table it was handed: this object owns them.
+    O_OTaskTableModel* table = taskTables.value(task);
+    if (table)
+        QQmlEngine::setObjectOwnership(table, QQmlEngine::CppOwnership);
+    return table;
 }

@@ -24,7 +24,9 @@ class O_OSvalRegisterModel;
 class O_OSwitchControlQmlInterface;
 class O_OSwitchInputQmlInterface;
 class O_OTaskControlQmlInterface;
+class O_OFileTask;
 class O_OTaskMenu;
+class O_OTaskTableHost;
 class O_OTaskTableModel;
 class O_OTimerMRegisterModel;
 class O_OTimerTRegisterModel;
@@ -213,11 +215,16 @@ public:
     Q_INVOKABLE void addCommand(QString command);
     Q_INVOKABLE void refreshAttribute();
     Q_INVOKABLE void menuVisibleChanged(bool visible);
+    // Edits the shown table by the edit's code, the English word the edit
+    // list shows untranslated: "Undo", "Redo", "Copy", "Cut", "Paste",
+    // "Delete"; other texts do nothing.
     Q_INVOKABLE void tableEdit(QString edit);
     Q_INVOKABLE void tableEditing(int edit);
     Q_INVOKABLE void pointDevice(QString IMEI);
     Q_INVOKABLE void clearDevice(QString IMEI);
     Q_INVOKABLE bool containsDevice(QString IMEI);
+    // Runs an operation by its code, the English label untranslated
+    // ("Download Current", ...), so the choice holds in every UI language.
     Q_INVOKABLE QString operationOfPLC(QString operation);
     // The monitor opened from a device entry polls that entry's link; false
     // (and said) when the entry has no open link.
@@ -338,6 +345,21 @@ public:
     Q_INVOKABLE void clearModel();
     // The save follows the last change by this long; tests shorten it.
     int autosaveInterval = 10000;
+    // What the tables need of a page (numbering, shown task, the kinds each
+    // task takes, the settings menu), as the current page's tables have it:
+    // an edit stores the command the user typed, and the shortcut-variable
+    // task is told apart.
+    O_OTaskTableHost* tableHost = nullptr;
+    // The kinds task `page` takes under a numbering; History is a kind the
+    // older controllers do not know.
+    static QHash<int, quint32> allowedKindsByPage(int taskType);
+    // Task table `task` for the page's views; null outside 0 to 66.
+    Q_INVOKABLE QObject* taskTable(int task) const;
+    // The open program follows the file-task object's open file: a pending
+    // edit is written to the file it belongs to, then the new file is read
+    // (an empty path closes the program and empties the tables).
+    void followFileTask(O_OFileTask* files);
+    bool openProgramFile(const QString& path);
 public slots:
     void hasTableChanged();
     // Follows the undo stack of the table now shown.

@@ -7,8 +7,11 @@
 #include "O_OPLCProgramText.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskMenuModel.h"
+#include "O_OTaskTableHost.h"
+#include "O_OFileTask.h"
 #include "O_OTaskTableModel.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QSaveFile>
@@ -52,15 +55,20 @@ void O_ODataAdmin::refreshUndoState()
     set_canRedo(table && table->undoStack.canRedo());
 }
 
+QHash<int, quint32> O_ODataAdmin::allowedKindsByPage(int taskType)
+{
+    // The current page's kinds by task class, less History.
+    QHash<int, quint32> kinds = O_OPLCDevice::allowedKindsByPage(taskType == 67 ? 67 : 23);
+    for (quint32& mask : kinds)
+        mask &= ~(1u << O_OCommandTableModel::History);
+    return kinds;
+}
+
 bool O_ODataAdmin::limitAttributeType(int type) const
 {
     if (type < 0 || type > 24)
         return false;
-    // The current page's kinds by task class, less History, which the older
-    // controllers do not know.
-    const quint32 kinds = O_OPLCDevice::classMask(O_OPLCDevice::tableClass(taskType == 67 ? 67 : 23, taskIndex))
-                          & ~(1u << O_OCommandTableModel::History);
-    return (kinds >> type) & 1u;
+    return (allowedKindsByPage(taskType).value(taskIndex, 0u) >> type) & 1u;
 }
 
 bool O_ODataAdmin::enbaleLimitButton(QString command) const
@@ -99,6 +107,9 @@ void O_ODataAdmin::clearModel()
             page->setMenu(fresh);
     }
     taskMenu = fresh;
+    tableHost->taskMenu = fresh;
+    if (O_OTaskMenu::shared() == old)
+        O_OTaskMenu::setShared(fresh);
     delete old;
     fresh->refreshPages();
 }
@@ -141,4 +152,41 @@ void O_ODataAdmin::analysisFileData(QString& text)
     O_OPLCDevice::applyReading(reading, taskTables, taskMenu);
     for (const QString& problem : reading.problems)
         popUpMsg(problem);
+}
+
+void O_ODataAdmin::followFileTask(O_OFileTask* files)
+{
+    if (!files)
+        return;
+    connect(files, &O_OFileTask::absoluteFileNameChanged, this,
+            [this, files] { openProgramFile(files->absoluteFileName); });
+}
+
+bool O_ODataAdmin::openProgramFile(const QString& path)
+{
+    // The pending edit belongs to the file open until now; a closed file
+    // (trashed) must not be written back.
+    if (!path.isEmpty() && autosaveTimer.isActive() && !programFilePath.isEmpty() && programFilePath != path)
+        centralToFile();
+    autosaveTimer.stop();
+    if (path.isEmpty()) {
+        // Closed (its file trashed): nothing may write it back.
+        programFilePath.clear();
+        clearModel();
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        popUpMsg(tr("The program %1 could not be read: %2").arg(path, file.errorString()));
+        programFilePath.clear();
+        clearModel();
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    QString text = QString::fromUtf8(content.constData(), content.size());
+    clearModel();
+    analysisFileData(text);
+    programFilePath = path;
+    refreshUndoState();
+    return true;
 }

@@ -183,17 +183,19 @@ QString O_ODataAdmin::operationOfPLC(QString operation)
         QString text;
         int code; // -1: clear the handler's requests
     };
+    // Chosen by code, never by the translated label: under the Chinese UI
+    // a label is no operation's name.
     const Operation operations[] = {
-        {tr("Detect Connection", "检测连接"), 0},
-        {tr("Download Current", "烧录当前"), Name::PLCDownloadCurrent},
-        {tr("Download All", "烧录全部"), Name::PLCDownloadAll},
-        {tr("Download NonEmpty", "下载非空"), Name::PLCDownloadNonEmpty},
-        {tr("Upload Task", "获取程序"), Name::PLCUpload},
-        {tr("Force Run", "强制运行"), Name::PLCForceRun},
-        {tr("Format", "格式化"), Name::PLCFormat},
-        {tr("Restart", "重启"), Name::PLCRestart},
-        {tr("CalibrationTime", "校准时间"), Name::PLCCalibrationTime},
-        {tr("Stop Download", "停止下载"), -1},
+        {QStringLiteral("Detect Connection"), 0},
+        {QStringLiteral("Download Current"), Name::PLCDownloadCurrent},
+        {QStringLiteral("Download All"), Name::PLCDownloadAll},
+        {QStringLiteral("Download NonEmpty"), Name::PLCDownloadNonEmpty},
+        {QStringLiteral("Upload Task"), Name::PLCUpload},
+        {QStringLiteral("Force Run"), Name::PLCForceRun},
+        {QStringLiteral("Format"), Name::PLCFormat},
+        {QStringLiteral("Restart"), Name::PLCRestart},
+        {QStringLiteral("CalibrationTime"), Name::PLCCalibrationTime},
+        {QStringLiteral("Stop Download"), -1},
     };
     const Operation* found = nullptr;
     for (const Operation& candidate : operations) {

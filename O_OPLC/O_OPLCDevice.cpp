@@ -597,22 +597,6 @@ QString O_OPLCDevice::programNameOfPath(const QString& path)
     return name;
 }
 
-void O_OPLCDevice::forgetOpenFile()
-{
-    const GuiSide side = guiSide();
-    if (side.files) {
-        side.files->set_currentFileName(QString());
-        side.files->set_absoluteFileName(QString());
-    }
-    O_OPLCProgramText::Reading empty;
-    if (side.menu)
-        empty.taskType = side.menu->taskType();
-    applyReading(empty, side.tables, side.menu);
-    // Emptying the tables is no edit of a program: queued after whatever
-    // change it reported, so it comes last.
-    QMetaObject::invokeMethod(this, [this] { clearMark(); }, Qt::QueuedConnection);
-}
-
 void O_OPLCDevice::applyOpened(const O_OPLCProgramText::Reading& reading)
 {
     const GuiSide side = guiSide();

@@ -97,11 +97,6 @@ public:
     // ("name(1).txt") and the user is told where. `then` runs on the GUI
     // thread afterwards; it does not run when the changes are on no file.
     void leaveOpenFile(std::function<void()> then);
-    // GUI thread: the open program's file went away (to the Trash): no file
-    // is open any more and the tables and the menu hold an empty program of
-    // the numbering they had, with nothing waiting to be saved. Run it after
-    // leaveOpenFile, so the pending edit went with the file.
-    void forgetOpenFile();
     // The program a chosen path names: its last part cut before the first
     // ".txt" ("/a/my.txtfile.txt" gives "my").
     static QString programNameOfPath(const QString& path);

@@ -81,10 +81,6 @@ set(_app_resources
     ApplicationPLCHistoryQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationPLCHistoryQml.qml
     ApplicationPLCHistoryInkJetQml.qml=${PROJECT_SOURCE_DIR}/qml/ApplicationPLCHistoryInkJetQml.qml
     QtKorvane_zh_CN.qm=${_app_qm}
-    # The older PLC programming page and its task switcher.
-    PageProgramPLCQml.qml=${PROJECT_SOURCE_DIR}/qml/PageProgramPLCQml.qml
-    SwitchTaskQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskQml.qml
-    SwitchTaskItemQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskItemQml.qml
     # The older PLC page's tool bar (scripts/make-toolbar-icons.py draws the icons).
     PageProgramToolBarQml.qml=${PROJECT_SOURCE_DIR}/qml/PageProgramToolBarQml.qml
     QtKorvane/QtKorvane/TrashCan.png=${PROJECT_SOURCE_DIR}/qml/images/TrashCan.png
@@ -97,7 +93,29 @@ set(_app_resources
     QtKorvane/QtKorvane/ScreenOpen.png=${PROJECT_SOURCE_DIR}/qml/images/ScreenOpen.png
     QtKorvane/QtKorvane/ScreenClose.png=${PROJECT_SOURCE_DIR}/qml/images/ScreenClose.png
     QtKorvane/QtKorvane/calibrationTime.png=${PROJECT_SOURCE_DIR}/qml/images/calibrationTime.png
-    QtKorvane/QtKorvane/FirmwareUpdate.png=${PROJECT_SOURCE_DIR}/qml/images/FirmwareUpdate.png)
+    QtKorvane/QtKorvane/FirmwareUpdate.png=${PROJECT_SOURCE_DIR}/qml/images/FirmwareUpdate.png
+    # The older declarative PLC page of the legacy window.
+    O_OPageProgramPLC.qml=${PROJECT_SOURCE_DIR}/qml/O_OPageProgramPLC.qml
+    O_OToolButtonUnderText.qml=${PROJECT_SOURCE_DIR}/qml/O_OToolButtonUnderText.qml
+    O_OButtonList.qml=${PROJECT_SOURCE_DIR}/qml/O_OButtonList.qml
+    O_OFileBaseView.qml=${PROJECT_SOURCE_DIR}/qml/O_OFileBaseView.qml
+    O_OMouseAreaListView.qml=${PROJECT_SOURCE_DIR}/qml/O_OMouseAreaListView.qml
+    O_OFileView.qml=${PROJECT_SOURCE_DIR}/qml/O_OFileView.qml
+    O_OTrashView.qml=${PROJECT_SOURCE_DIR}/qml/O_OTrashView.qml
+    O_OFileAdd.qml=${PROJECT_SOURCE_DIR}/qml/O_OFileAdd.qml
+    O_OPagePointDevice.qml=${PROJECT_SOURCE_DIR}/qml/O_OPagePointDevice.qml
+    O_OEditModePLC.qml=${PROJECT_SOURCE_DIR}/qml/O_OEditModePLC.qml
+    Q_QTableWidget.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableWidget.qml
+    Q_QTableItem.qml=${PROJECT_SOURCE_DIR}/qml/Q_QTableItem.qml
+    QtKorvane/QtKorvane/eye.png=${PROJECT_SOURCE_DIR}/qml/images/eye.png
+    QtKorvane/QtKorvane/edit.png=${PROJECT_SOURCE_DIR}/qml/images/edit.png
+    QtKorvane/QtKorvane/restore.png=${PROJECT_SOURCE_DIR}/qml/images/restore.png
+    QtKorvane/QtKorvane/SelectAll.png=${PROJECT_SOURCE_DIR}/qml/images/SelectAll.png
+    QtKorvane/QtKorvane/DeselectAll.png=${PROJECT_SOURCE_DIR}/qml/images/DeselectAll.png
+    # The older PLC programming page and its task switcher.
+    PageProgramPLCQml.qml=${PROJECT_SOURCE_DIR}/qml/PageProgramPLCQml.qml
+    SwitchTaskQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskQml.qml
+    SwitchTaskItemQml.qml=${PROJECT_SOURCE_DIR}/qml/SwitchTaskItemQml.qml)
 set(_app_qrc_text "<RCC>\n    <qresource prefix=\"/\">\n")
 set(_app_resource_files)
 foreach(_entry IN LISTS _app_resources)

@@ -5,10 +5,10 @@ import "qrc:/"
 // The older application window on the older data object ("dataAdmin"): the
 // older main page with the device centre, whose online entries open the
 // control monitor in the same stack, and the data object's messages in the
-// user area beside it. The older PLC programming page is not part of this
-// program, so the window opens on the device centre.
+// user area beside it, and the older PLC programming page in the PLC tab.
+// The window opens on the device centre.
 ApplicationWindow {
-    id: window
+    id: rootApplicationWindow
     width: 1280
     height: 720
     visible: true
@@ -29,7 +29,7 @@ ApplicationWindow {
         clip: true
         initialItem: O_OPageDevice {
             objectName: "pageDevice"
-            onOpenControlMonitor: window.openControlMonitor(row)
+            onOpenControlMonitor: rootApplicationWindow.openControlMonitor(row)
         }
     }
 
@@ -58,5 +58,44 @@ ApplicationWindow {
     Connections {
         target: dataAdmin
         function onPopUpMessage(message) { messages.append(message) }
+    }
+
+    // The PLC tab: the programming page and the views it pushes. Shown
+    // half a second after start, once the window's first frame is out.
+    StackView {
+        id: plcStackView
+        objectName: "plcStackView"
+        parent: mainPage.t_t.itemPLC
+        anchors.fill: parent
+        clip: true
+        visible: false
+        initialItem: O_OPageProgramPLC {}
+    }
+    Timer {
+        interval: 500
+        running: true
+        onTriggered: plcStackView.visible = true
+    }
+
+    Dialog {
+        id: rootMessageDialog
+        objectName: "rootMessageDialog"
+        property alias text: messageText.text
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(560, rootApplicationWindow.width - 40)
+        modal: true
+        title: qsTr("Warning")
+        standardButtons: Dialog.Ok
+        Label {
+            id: messageText
+            width: rootMessageDialog.availableWidth
+            wrapMode: Text.Wrap
+        }
+    }
+
+    function showMessage(text) {
+        rootMessageDialog.text = text
+        rootMessageDialog.open()
     }
 }

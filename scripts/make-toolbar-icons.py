@@ -207,6 +207,14 @@ def icons():
         "FirmwareUpdate.png": [(rect(14, 14, 50, 50), GRAY), (rect(19, 19, 45, 45), CLEAR)]
         + [(rect(4, y, 14, y + 3), GRAY) for y in (19, 30, 41)] + [(rect(50, y, 60, y + 3), GRAY) for y in (19, 30, 41)]
         + arrow_up(32, 20, 44, GREEN, width=6, head=14),
+        # The older declarative PLC page: read/edit toggle and trash strip.
+        "eye.png": [(ellipse(32, 32, 28, 16), NAVY), (ellipse(32, 32, 22, 11), CLEAR), (circle(32, 32, 8), NAVY)],
+        "edit.png": [(segment(14, 50, 48, 16, 9), ORANGE), (polygon([(6, 58), (9, 45), (19, 55)]), ORANGE),
+                     (rect(6, 60, 58, 62), GRAY)],
+        "restore.png": document(14, 4, 50, 46, GRAY) + arrow_up(32, 24, 62, GREEN, width=10, head=22),
+        "SelectAll.png": [(rrect(8, 8, 56, 56, 6), BLUE), (rect(14, 14, 50, 50), CLEAR),
+                          (segment(20, 32, 29, 42, 6), BLUE), (segment(29, 42, 46, 22, 6), BLUE)],
+        "DeselectAll.png": [(rrect(8, 8, 56, 56, 6), BLUE), (rect(14, 14, 50, 50), CLEAR)],
     }
 
 

@@ -133,3 +133,23 @@ void O_OListButtonUnderText::followSize(double width, double height)
         emit itemHeightChanged();
     }
 }
+
+void O_OListButtonUnderText::followButton(const O_OButtonUnderText* fileButton, Lists lists)
+{
+    const QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
+    if (!button)
+        return;
+    for (O_OListButtonUnderText* list : lists)
+        if (list)
+            list->followSize(button->width(), button->height());
+}
+
+void O_OListButtonUnderText::showFace(bool fileFace, Lists fileLists, Lists workLists)
+{
+    for (O_OListButtonUnderText* list : fileLists)
+        if (list && list->root)
+            list->root->setVisible(fileFace);
+    for (O_OListButtonUnderText* list : workLists)
+        if (list && list->root)
+            list->root->setVisible(!fileFace);
+}

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 class O_OButtonUnderText;
 class QQuickListView;
@@ -41,6 +42,14 @@ public:
     void wireButtons(QObject* context, Trigger trigger, const std::function<void(int)>& act);
     // Every button becomes width x height; an equal size changes nothing.
     void followSize(double width, double height);
+
+    // A page's tool bar: a file button over two faces of lists, the file
+    // face (the button checked) and the work face.
+    using Lists = std::initializer_list<O_OListButtonUnderText*>;
+    // Every button of the lists as large as the file button.
+    static void followButton(const O_OButtonUnderText* fileButton, Lists lists);
+    // Shows the file face's lists or the work face's, and hides the others.
+    static void showFace(bool fileFace, Lists fileLists, Lists workLists);
 
     double itemWidth = 100.0;
     double itemHeight = 100.0;

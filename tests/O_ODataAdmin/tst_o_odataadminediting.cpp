@@ -54,7 +54,6 @@ class tst_O_ODataAdminEditing : public QObject
     QQuickItem item;
     // What the page gives the tables: their numbers, the numbering in force,
     // the kinds the shown task takes.
-    O_OTaskTableHost host;
 
 private slots:
     void initTestCase();
@@ -74,6 +73,13 @@ private slots:
     void delayedSaveWritesOnceAfterTheLastChange();
     void failedSaveIsReportedAndKeepsTheFile();
     void clearModelKeepsEndRows();
+    void addedCommandKeepsItsText_data();
+    void addedCommandKeepsItsText();
+    void hostFollowsNumberingShownTaskAndMenu();
+    void tableEditByCode_data();
+    void tableEditByCode();
+    void operationByCodeNotByLabel();
+    void openingAnotherProgramSavesThePendingEdit();
 
 private:
     O_OTaskTableModel* fillTable(int task, const QStringList& rows);
@@ -88,17 +94,6 @@ void tst_O_ODataAdminEditing::initTestCase()
     QTRY_COMPARE(admin->taskType, 67);
     admin->autosaveInterval = 300;
     admin->set_itemPLC(&item);
-    for (auto it = admin->taskTables.cbegin(); it != admin->taskTables.cend(); ++it) {
-        it.value()->taskNumber = it.key();
-        host.addTable(it.value());
-    }
-    auto numbering = [this] {
-        host.setTaskType(admin->taskType);
-        host.setAllowedKinds(O_OPLCDevice::allowedKindsByPage(admin->taskType));
-    };
-    numbering();
-    connect(admin, &O_ODataAdmin::taskTypeChanged, &host, numbering);
-    connect(admin, &O_ODataAdmin::taskIndexChanged, &host, [this] { host.setShownTask(admin->taskIndex); });
 }
 
 void tst_O_ODataAdminEditing::init()
@@ -120,13 +115,14 @@ O_OTaskTableModel* tst_O_ODataAdminEditing::fillTable(int task, const QStringLis
     O_OTaskTableModel* table = admin->taskTables.value(task);
     table->initRow();
     // The host lets a command in by the shown task.
-    const int shown = host.shownTask();
-    host.setShownTask(task);
+    O_OTaskTableHost* host = admin->tableHost;
+    const int shown = host->shownTask();
+    host->setShownTask(task);
     QList<O_OTaskTableModel::Pair> commands;
     for (const QString& row : rows)
         commands << qMakePair(row, QString());
     table->addCommand(commands);
-    host.setShownTask(shown);
+    host->setShownTask(shown);
     return table;
 }
 
@@ -377,6 +373,137 @@ void tst_O_ODataAdminEditing::clearModelKeepsEndRows()
     QCOMPARE(page.menu(), admin->taskMenu);
     QCOMPARE(admin->taskMenu->taskDefault.value(3), ushort(0));
     admin->taskMenu->pageSystem = nullptr;
+}
+
+void tst_O_ODataAdminEditing::addedCommandKeepsItsText_data()
+{
+    QTest::addColumn<int>("numbering");
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("67: Delay in task 3") << 67 << 3 << int(K::Delay) << true;
+    QTest::newRow("23: Wait in task 17") << 23 << 17 << int(K::Wait) << true;
+    QTest::newRow("67: shortcut variable in task 65") << 67 << 65 << int(K::ShortcutVariable) << true;
+    QTest::newRow("67: Delay refused by the dater 64") << 67 << 64 << int(K::Delay) << false;
+}
+
+// The palette's command name goes into the shown task with its controller
+// code, as far as that task takes the kind.
+void tst_O_ODataAdminEditing::addedCommandKeepsItsText()
+{
+    QFETCH(int, numbering);
+    QFETCH(int, task);
+    QFETCH(int, kind);
+    QFETCH(bool, stored);
+    admin->set_taskType(numbering);
+    admin->set_taskIndex(task);
+    QSignalSpy changed(admin->tableHost, &O_OTaskTableHost::hasTableChanged);
+    const QString name = K::attributeTypeEnumToString(K::AttributeType(kind));
+    admin->addCommand(name);
+    O_OTaskTableModel* table = admin->taskTables.value(task);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->data(table->index(0, Explain)).toString(), stored ? name : QString());
+    QCOMPARE(table->data(table->index(0, Command)).toString().isEmpty(), !stored);
+    QCOMPARE(changed.size(), 1);
+    // Every edit arms the delayed save.
+    QVERIFY(admin->autosaveTimer.isActive());
+    admin->set_taskType(67);
+    admin->set_taskIndex(0);
+}
+
+void tst_O_ODataAdminEditing::hostFollowsNumberingShownTaskAndMenu()
+{
+    O_OTaskTableHost* host = admin->tableHost;
+    QVERIFY(host);
+    QCOMPARE(host->tables().size(), 67);
+    QCOMPARE(host->table(21)->taskNumber, 21);
+    admin->set_taskType(23);
+    QCOMPARE(host->taskType(), 23);
+    QVERIFY(admin->taskTables.value(21)->isShortcutVariableTask());
+    QVERIFY(!admin->taskTables.value(65)->isShortcutVariableTask());
+    admin->set_taskType(67);
+    QVERIFY(admin->taskTables.value(65)->isShortcutVariableTask());
+    admin->set_taskIndex(9);
+    QCOMPARE(host->shownTask(), 9);
+    admin->set_taskIndex(0);
+    admin->clearModel();
+    QCOMPARE(host->taskMenu.data(), admin->taskMenu);
+}
+
+void tst_O_ODataAdminEditing::tableEditByCode_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QStringList>("after");
+
+    const QString end = QStringLiteral("END----------------");
+    QTest::newRow("Undo") << "Undo" << QStringList{"Jump 001", end};
+    QTest::newRow("Delete") << "Delete" << QStringList{"Jump 001", end};
+    QTest::newRow("translated label does nothing") << QString::fromUtf8("撤销")
+                                                   << QStringList{"Jump 001", "Jump 002", end};
+    QTest::newRow("unknown does nothing") << "Rename" << QStringList{"Jump 001", "Jump 002", end};
+}
+
+void tst_O_ODataAdminEditing::tableEditByCode()
+{
+    QFETCH(QString, edit);
+    QFETCH(QStringList, after);
+    admin->set_taskIndex(4);
+    O_OTaskTableModel* table = admin->taskTables.value(4);
+    QItemSelectionModel selection(table);
+    table->setItemSelectionModel(&selection);
+    admin->addCommand(K::attributeTypeEnumToString(K::Jump));
+    table->attributeToCentral(table->index(0, 0), QStringLiteral("Jump 001"), QString());
+    selection.setCurrentIndex(table->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->undoStack.clear();
+    table->addCommand(QStringLiteral("Jump 002"), QString());
+    selection.setCurrentIndex(table->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    admin->tableEdit(edit);
+    QCOMPARE(details(table), after);
+    table->setItemSelectionModel(nullptr);
+    admin->set_taskIndex(0);
+}
+
+// The labels are shown translated; the operation is chosen by its code.
+void tst_O_ODataAdminEditing::operationByCodeNotByLabel()
+{
+    admin->pointDevice(QStringLiteral("COM9"));
+    admin->pointDevice(QStringLiteral("COM8"));
+    QCOMPARE(admin->operationOfPLC(QString::fromUtf8("获取程序")), QString());
+    QVERIFY(admin->operationOfPLC(QStringLiteral("Upload Task")).contains(QStringLiteral("Only one device")));
+    admin->clearDevice(QStringLiteral("COM9"));
+    admin->clearDevice(QStringLiteral("COM8"));
+}
+
+void tst_O_ODataAdminEditing::openingAnotherProgramSavesThePendingEdit()
+{
+    const QString first = m_home.documents() + QStringLiteral("/first.txt");
+    const QString second = m_home.documents() + QStringLiteral("/second.txt");
+    QFile file(second);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(golden(QStringLiteral("full67.txt")).toUtf8());
+    file.close();
+    admin->programFilePath = first;
+    fillTable(2, {"Jump 001"});
+    admin->hasTableChanged();
+    QVERIFY(admin->openProgramFile(second));
+    QVERIFY(readText(first).contains(QStringLiteral("Jump 001")));
+    QCOMPARE(admin->programFilePath, second);
+    QVERIFY(!admin->autosaveTimer.isActive());
+    QCOMPARE(details(admin->taskTables.value(5)).value(0), QStringLiteral("Wait X00 ON"));
+    // Closed: nothing written back, the tables empty.
+    fillTable(5, {"Jump 001"});
+    admin->hasTableChanged();
+    const QString before = readText(second);
+    QVERIFY(admin->openProgramFile(QString()));
+    QCOMPARE(admin->programFilePath, QString());
+    QVERIFY(!admin->autosaveTimer.isActive());
+    QCOMPARE(readText(second), before);
+    QCOMPARE(details(admin->taskTables.value(5)), QStringList{QStringLiteral("END----------------")});
+    // A file that cannot be read is said.
+    QSignalSpy messages(admin, &O_OData::popUpMessage);
+    QVERIFY(!admin->openProgramFile(m_home.documents() + QStringLiteral("/missing.txt")));
+    QCOMPARE(messages.size(), 1);
 }
 
 QTEST_MAIN(tst_O_ODataAdminEditing)

@@ -22,6 +22,7 @@
 #include "PageDesignerRig.h"
 #include "PageDesignerRoot.h"
 #include "StartOptions.h"
+#include "EnumKeys.h"
 #include "TempDocuments.h"
 #include "Tr.h"
 
@@ -135,13 +136,7 @@ void tst_PageDesigner::enumerations()
 {
     QFETCH(QString, enumeration);
     QFETCH(QStringList, keys);
-    const QMetaObject& meta = PageDesignerToolBar::staticMetaObject;
-    const int at = meta.indexOfEnumerator(qPrintable(enumeration));
-    QVERIFY(at >= 0);
-    const QMetaEnum e = meta.enumerator(at);
-    QCOMPARE(e.keyCount(), keys.size());
-    for (int i = 0; i < keys.size(); ++i)
-        QCOMPARE(e.keyToValue(qPrintable(keys.at(i))), i);
+    QCOMPARE(TestSupport::enumKeysByValue(PageDesignerToolBar::staticMetaObject, qPrintable(enumeration)), keys);
 }
 
 void tst_PageDesigner::listsAsConfigured_data()

@@ -1,0 +1,31 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// The program files of the user data folder: a click selects a file, a
+// double click opens it (opened() then shows its tables).
+O_OFileBaseView {
+    id: root
+    signal opened()
+
+    function refresh() {
+        removeAll()
+        appendFileList(o_oFileTask.allFileNameInDir(),
+                       qsTr("Local") + "(" + qsTr("Double click to open the file") + ")")
+        if (o_oFileTask.currentFileName !== "")
+            highLightSelected(o_oFileTask.currentFileName)
+    }
+
+    onClicked: o_oFileTask.selectFileName = name
+    onDoubleClicked: {
+        o_oFileTask.currentFileName = name
+        if (o_oFileTask.fileOpen()) {
+            highLightSelected(name)
+            root.opened()
+            return
+        }
+        rootApplicationWindow.showMessage(qsTr("File") + "\"" + name + "\"" + qsTr("Open failed") + "!")
+        o_oFileTask.currentFileName = ""
+    }
+    onVisibleChanged: if (visible) refresh()
+    Component.onCompleted: refresh()
+}

@@ -1,0 +1,45 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// A tool button with its label under the icon. Long labels are drawn with
+// "D" for their first "Down" so that they fit the narrow button; the whole
+// label is in the tooltip when it is cut all the same.
+ToolButton {
+    id: root
+    property string iconSource: ""
+    property string textName: ""
+    property string iconColor: "transparent"
+    property string textColor: "#287FC7"
+    // What a click does, the label's untranslated word: the label itself is
+    // shown in the UI's language.
+    property string code: ""
+    readonly property string drawnText: textName.replace("Down", "D")
+    property alias label: label
+
+    // Fixed, so that icon and padding may follow the size the layout gives.
+    implicitWidth: 64
+    implicitHeight: 64
+    antialiasing: true
+    display: AbstractButton.IconOnly
+    icon.source: iconSource
+    icon.color: enabled ? iconColor : "gray"
+    icon.width: height / 2
+    icon.height: height / 2
+    bottomPadding: height / 3
+    ToolTip.visible: hovered && label.truncated
+    ToolTip.text: textName
+
+    Text {
+        id: label
+        objectName: "label"
+        width: root.width
+        y: root.height * 7 / 8 - height / 2
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        font.pixelSize: Math.max(1, (root.width * 2 / 4) / 3)
+        color: root.textColor
+        text: root.drawnText
+    }
+}

@@ -1,0 +1,143 @@
+// The tool bar in the older PLC page as the legacyplc root makes it, at the
+// page's window size: its file button switches the page between the program
+// folder and the programming area (only with a program open), its Add opens
+// the page's add dialog, and Delete of the open program leaves the page on
+// its folder with the tables empty. Under Xvfb the page is grabbed with a
+// program open and every text of the window read.
+#include "PageProgramPLCRig.h"
+
+#include "O_OButtonUnderText.h"
+#include "O_OListButtonUnderText.h"
+#include "O_OTaskTableModel.h"
+#include "PageProgramToolBar.h"
+#include "ScreenGrab.h"
+#include "TempDocuments.h"
+#include "Ui.h"
+#include "DialogAddFileTask.h"
+#include "../probe/ScreenCheck.h"
+
+#include <QGuiApplication>
+#include <QQmlProperty>
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+
+class tst_PageProgramToolBarPage : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    PageProgramPLCRig rig;
+    PageProgramToolBar* bar = nullptr;
+
+    QQuickItemDelegate* fileControl() const { return bar->fileButton->root; }
+    int pageIndex() const { return rig.page->plcStackLayout->property("currentIndex").toInt(); }
+    QString program(const QString& name) const
+    {
+        return QtMyFile::instance()->genericSaveDir + QLatin1Char('/') + name + QStringLiteral(".txt");
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void noProgramNoProgrammingArea();
+    void fileButtonSwitchesTheViews();
+    void addOpensThePageDialog();
+    void deleteTheOpenProgramReturnsToTheFolder();
+};
+
+void tst_PageProgramToolBarPage::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    PageProgramPLCRig::startUp();
+    QString error;
+    QVERIFY2(rig.start(&error), qPrintable(error));
+    QCOMPARE(PageProgramPLC::current(), rig.page);
+    bar = rig.page->pageProgramToolBar;
+    if (!bar) {
+        // Until the page's header holds the tool bar's document, it is put
+        // where the document goes: the place kept for it in the header row.
+        QQuickItem* place = rig.page->headerRowLayout->childItems().value(0);
+        QVERIFY(place);
+        auto* item = qobject_cast<QQuickItem*>(
+                Ui::instance()->create(QUrl(QStringLiteral("qrc:/PageProgramToolBarQml.qml"))));
+        QVERIFY(item);
+        item->setParentItem(place);
+        QQmlProperty(item, QStringLiteral("anchors.fill")).write(QVariant::fromValue(place));
+        bar = item->property("t_t").value<PageProgramToolBar*>();
+        rig.page->set_pageProgramToolBar(bar);
+    }
+    QVERIFY(bar);
+    QTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
+    QCOMPARE(pageIndex(), 0);
+}
+
+void tst_PageProgramToolBarPage::cleanupTestCase()
+{
+    rig.made.reset();
+}
+
+void tst_PageProgramToolBarPage::noProgramNoProgrammingArea()
+{
+    QVERIFY(QtMyFile::instance()->absoluteFileName.isEmpty());
+    fileControl()->setChecked(false);
+    QVERIFY(fileControl()->isChecked());
+    QCOMPARE(pageIndex(), 0);
+}
+
+void tst_PageProgramToolBarPage::fileButtonSwitchesTheViews()
+{
+    const QString path = program(QStringLiteral("shown"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(QFile::copy(QStringLiteral(KORVANE_PROGRAM_SAMPLE), path));
+    QVERIFY(bar->openProgram(path));
+    QVERIFY(!fileControl()->isChecked());
+    QCOMPARE(pageIndex(), 1);
+    QVERIFY(O_ODataAdmin::dataAdmin->taskTables.value(0)->rowCount() > 1);
+    fileControl()->setChecked(true);
+    QCOMPARE(pageIndex(), 0);
+    fileControl()->setChecked(false);
+    QCOMPARE(pageIndex(), 1);
+    rig.switcher->switchTask(0);
+    QTRY_VERIFY(rig.page->tableStackLayout->isVisible());
+
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QTest::qWait(100); // let the scene graph draw the last changes before grabbing
+    // The tool bar's texts; the page's own are its screen test's.
+    QStringList findings;
+    for (const ScreenFinding& finding : checkWindow(rig.window, {}))
+        if (finding.line().contains(QLatin1String("ButtonUnderText")) || finding.line().contains(QLatin1String("ToolBar")))
+            findings << finding.line();
+    QVERIFY(TestSupport::saveScreenImage(rig.window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR),
+                                         QStringLiteral("pageprogramtoolbar_inpage.png")));
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}
+
+void tst_PageProgramToolBarPage::addOpensThePageDialog()
+{
+    fileControl()->setChecked(true);
+    QQuickDialog* dialog = rig.page->dialogAddFileTask->get_root();
+    QVERIFY(dialog);
+    QVERIFY(!dialog->isVisible());
+    bar->fileOperation(PageProgramToolBar::Add);
+    QTRY_VERIFY(dialog->isVisible());
+    dialog->reject();
+    QTRY_VERIFY(!dialog->isVisible());
+}
+
+void tst_PageProgramToolBarPage::deleteTheOpenProgramReturnsToTheFolder()
+{
+    QtMyFile* files = QtMyFile::instance();
+    QCOMPARE(files->currentFileName, QStringLiteral("shown"));
+    fileControl()->setChecked(true);
+    files->set_selectFileName(QStringLiteral("shown"));
+    bar->fileOperation(PageProgramToolBar::Delete);
+    QVERIFY(!QFile::exists(program(QStringLiteral("shown"))));
+    QVERIFY(files->absoluteFileName.isEmpty());
+    QCOMPARE(O_ODataAdmin::dataAdmin->taskTables.value(0)->rowCount(), 1);
+    fileControl()->setChecked(false);
+    QVERIFY(fileControl()->isChecked());
+    QCOMPARE(pageIndex(), 0);
+}
+
+QTEST_MAIN(tst_PageProgramToolBarPage)
+#include "tst_pageprogramtoolbarpage.moc"

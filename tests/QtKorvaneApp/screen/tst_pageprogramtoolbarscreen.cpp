@@ -1,0 +1,143 @@
+// The older PLC page's tool bar under Xvfb, as wide as the page's window and
+// as high as its header row, in file mode and in programming mode: every
+// button is square, in the bar, beside the next without overlap, and its
+// label fits the button.
+#include "Application.h"
+#include "O_OButtonUnderText.h"
+#include "O_ODataAdmin.h"
+#include "O_OListButtonUnderText.h"
+#include "PageProgramToolBar.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "../probe/ScreenCheck.h"
+#include "ScreenGrab.h"
+#include "StartUp.h"
+#include "TempDocuments.h"
+#include "Ui.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QtTest>
+
+#include <memory>
+
+class tst_PageProgramToolBarScreen : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    std::unique_ptr<QQuickWindow> window;
+    PageProgramToolBar* bar = nullptr;
+
+    void checkShownButtons(const QList<O_OListButtonUnderText*>& lists);
+    void grab(const QString& name);
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void fileMode();
+    void programmingMode();
+};
+
+void tst_PageProgramToolBarScreen::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the screen is grabbed from an X server");
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    installTranslator(false);
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    Application::forRoot();
+    O_ODataAdmin::startUpSteps = {1, 2, 3, 4};
+    new O_ODataAdmin(this);
+    QObject* document = Ui::instance()->create(QUrl(QStringLiteral("qrc:/PageProgramToolBarQml.qml")));
+    auto* item = qobject_cast<QQuickItem*>(document);
+    QVERIFY(item);
+    bar = item->property("t_t").value<PageProgramToolBar*>();
+    QVERIFY(bar);
+    window = std::make_unique<QQuickWindow>();
+    // The older page's window is 1280 wide; its header row 62.4 high.
+    window->resize(1280, 62);
+    window->setColor(Qt::white);
+    item->setParentItem(window->contentItem());
+    item->setSize(QSizeF(1280, 48 * 1.3));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
+}
+
+void tst_PageProgramToolBarScreen::cleanupTestCase()
+{
+    window.reset();
+}
+
+void tst_PageProgramToolBarScreen::checkShownButtons(const QList<O_OListButtonUnderText*>& lists)
+{
+    QQuickItemDelegate* file = bar->fileButton->root;
+    const QRectF barRect(0, 0, window->width(), window->height());
+    QRectF previous = file->mapRectToScene(QRectF(0, 0, file->width(), file->height()));
+    for (O_OListButtonUnderText* list : lists) {
+        QVERIFY(list->root->isVisible());
+        QTRY_COMPARE(list->buttons.size(), list->actions.size());
+        for (int i = 0; i < list->actions.size(); ++i) {
+            O_OButtonUnderText* button = list->buttons.value(i);
+            QQuickItemDelegate* control = button->root;
+            QTRY_COMPARE(control->size(), file->size());
+            const QRectF rect = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            // A list longer than its share scrolls: the buttons past its edge
+            // are reached by flicking it.
+            const QRectF shown = list->root->mapRectToScene(QRectF(0, 0, list->root->width(), list->root->height()));
+            if (rect.left() >= shown.right())
+                break;
+            QVERIFY2(barRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect), qPrintable(list->actions.at(i)));
+            // Layouts place items on whole pixels; the file button is 62.4 wide.
+            QVERIFY2(rect.left() >= previous.right() - 1, qPrintable(list->actions.at(i) + " overlaps"));
+            previous = rect;
+        }
+    }
+    // No text overflows, is cut or lies over another.
+    QStringList findings;
+    for (const ScreenFinding& finding : checkWindow(window.get(), {}))
+        findings << finding.line();
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}
+
+void tst_PageProgramToolBarScreen::grab(const QString& name)
+{
+    QTest::qWait(50); // let the scene graph draw the last changes before grabbing
+    const QImage image = window->grabWindow();
+    QVERIFY(TestSupport::distinctColours(image) > 8);
+    QVERIFY(TestSupport::saveScreenImage(image, QStringLiteral(KORVANE_SCREEN_DIR), name));
+}
+
+void tst_PageProgramToolBarScreen::fileMode()
+{
+    QVERIFY(bar->fileButton->root->isChecked());
+    checkShownButtons({bar->listViewOfFile, bar->listViewOfFileOpen});
+    grab(QStringLiteral("pageprogramtoolbar_file.png"));
+}
+
+// Programming mode needs an open program; the looks of its state buttons
+// are shown too: Undo on, the port open, the screen closed, a download on.
+void tst_PageProgramToolBarScreen::programmingMode()
+{
+    const QString path = home.documents() + QStringLiteral("/screen.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Task67");
+    file.close();
+    QVERIFY(bar->openProgram(path));
+    QVERIFY(!bar->fileButton->root->isChecked());
+    bar->setUndo(true);
+    bar->setSerialPort(true, QStringLiteral("ttyUSB0"));
+    bar->screenIsOpened = false;
+    bar->setScreenIsOpened();
+    bar->downloading = true;
+    bar->setDownloading();
+    checkShownButtons({bar->listViewOfDevice, bar->listViewOfEdit});
+    grab(QStringLiteral("pageprogramtoolbar_programming.png"));
+}
+
+QTEST_MAIN(tst_PageProgramToolBarScreen)
+#include "tst_pageprogramtoolbarscreen.moc"
