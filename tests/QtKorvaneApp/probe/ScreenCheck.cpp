@@ -291,7 +291,7 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
     return findings;
 }
 
-QString findingLines(const QList<ScreenFinding>& findings)
+QString findingsText(const QList<ScreenFinding>& findings)
 {
     QStringList text;
     for (const ScreenFinding& finding : findings)

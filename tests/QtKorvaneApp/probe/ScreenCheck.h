@@ -37,4 +37,4 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
 QString itemPath(const QQuickItem* item);
 
 // The findings one per line, for a test's failure message.
-QString findingLines(const QList<ScreenFinding>& findings);
+QString findingsText(const QList<ScreenFinding>& findings);

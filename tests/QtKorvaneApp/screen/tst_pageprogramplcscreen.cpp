@@ -54,7 +54,7 @@ void tst_PageProgramPLCScreen::grabAndRead(const QString& name)
     QVERIFY(TestSupport::distinctColours(image) > 4);
     QVERIFY(TestSupport::saveScreenImage(image, QStringLiteral(KORVANE_SCREEN_DIR), name));
     const QList<ScreenFinding> findings = checkWindow(rig.window, {});
-    QVERIFY2(findings.isEmpty(), qPrintable(findingLines(findings)));
+    QVERIFY2(findings.isEmpty(), qPrintable(findingsText(findings)));
 }
 
 void tst_PageProgramPLCScreen::programOpen()
