@@ -17,6 +17,7 @@
 #include "O_OUi.h"
 #include "PageHeader.h"
 #include "PagePointDevice.h"
+#include "PageProgramToolBar.h"
 #include "SwitchTask.h"
 #include "Ui.h"
 
@@ -27,10 +28,6 @@
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
 
-#if __has_include("PageProgramToolBar.h")
-#include "PageProgramToolBar.h"
-#define KORVANE_HAS_PROGRAM_TOOL_BAR 1
-#endif
 
 namespace {
 
@@ -39,6 +36,18 @@ QPointer<PageProgramPLC>& ownPage()
 {
     static QPointer<PageProgramPLC> page;
     return page;
+}
+
+struct PointDeviceWait
+{
+    int stepMs = PageProgramPLC::pointDeviceWaitMs;
+    int limit = PageProgramPLC::pointDeviceWaitLimit;
+};
+
+PointDeviceWait& pointDeviceWait()
+{
+    static PointDeviceWait wait;
+    return wait;
 }
 
 bool programFactoryBusy()
@@ -71,6 +80,11 @@ PageProgramPLC* PageProgramPLC::current()
     if (app && app->plcPage)
         return app->plcPage;
     return ownPage();
+}
+
+void PageProgramPLC::setPointDeviceWait(int stepMs, int limit)
+{
+    pointDeviceWait() = PointDeviceWait{stepMs, limit};
 }
 
 QString PageProgramPLC::addProgramFile(const QString& name, int taskType)
@@ -106,25 +120,26 @@ void PageProgramPLC::rootInit()
         buildPointDevice();
         return;
     }
-    auto* timer = new QTimer;
-    timer->setInterval(pointDeviceWaitMs);
+    // The page's child: the wait ends with the page at the latest.
+    auto* timer = new QTimer(this);
+    timer->setInterval(pointDeviceWait().stepMs);
     QPointer<O_OStackLayoutView> view = root;
     auto ticks = std::make_shared<int>(0);
-    connect(timer, &QTimer::timeout, this, [this, timer, view, ticks] {
-        const bool gaveUp = ++*ticks >= pointDeviceWaitLimit;
+    const int limit = pointDeviceWait().limit;
+    connect(timer, &QTimer::timeout, this, [this, timer, view, ticks, limit] {
+        const bool gaveUp = ++*ticks >= limit;
         if (programFactoryBusy() && !gaveUp)
             return;
         timer->stop();
         timer->deleteLater();
         if (gaveUp && programFactoryBusy()) {
-            O_ODEBUG << "the QML factory stayed busy: the point-device page is not built";
+            if (app)
+                app->popUpMessage(0, tr("The point-device page was not built: the QML factory stayed busy"));
             return;
         }
         if (view == root)
             buildPointDevice();
     });
-    // Ends with the page as well: a timer without parent would tick on.
-    connect(this, &QObject::destroyed, timer, &QObject::deleteLater);
     timer->start();
 }
 
@@ -174,14 +189,10 @@ void PageProgramPLC::set_headerRowLayout(QQuickItem* value)
 
 void PageProgramPLC::set_pageProgramToolBar(PageProgramToolBar* value)
 {
-#ifdef KORVANE_HAS_PROGRAM_TOOL_BAR
     if (pageProgramToolBar == value)
         return;
     pageProgramToolBar = value;
     emit pageProgramToolBarChanged();
-#else
-    Q_UNUSED(value)
-#endif
 }
 
 void PageProgramPLC::set_plcStackLayout(QQuickItem* value)
@@ -346,11 +357,7 @@ QQuickItem* PageProgramPLC::getHeaderRowLayout() const
 
 PageProgramToolBar* PageProgramPLC::getPageProgramToolBar() const
 {
-#ifdef KORVANE_HAS_PROGRAM_TOOL_BAR
     return pageProgramToolBar;
-#else
-    return nullptr;
-#endif
 }
 
 QQuickItem* PageProgramPLC::getPlcStackLayout() const

@@ -51,10 +51,12 @@ public:
     // The table stack shows no table until the switcher chooses one.
     static constexpr int tableStartDelayMs = 100;
     // The point-device page waits for the QML factory in steps of this
-    // long, at most `pointDeviceWaitLimit` steps; then it is left unbuilt
-    // and the log says so.
+    // long, at most `pointDeviceWaitLimit` steps (30 s); then it is left
+    // unbuilt and the log says so.
     static constexpr int pointDeviceWaitMs = 200;
     static constexpr int pointDeviceWaitLimit = 150;
+    // Tests shorten the wait.
+    static void setPointDeviceWait(int stepMs, int limit);
     static constexpr int defaultTableSize = 66;
 
     explicit PageProgramPLC(QObject* parent = nullptr);

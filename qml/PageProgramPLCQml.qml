@@ -29,13 +29,14 @@ O_OStackLayoutView {
             commandPLC: commandPLCQml.t_t
             dialogAddFileTask: dialogAddFileTaskQml.t_t
             tableMenu: tableMenuQml.t_t
+            pageProgramToolBar: pageProgramToolBarQml.t_t
         }
 
         header: RowLayout {
             id: headerRowLayout
             spacing: 0
-            // The tool bar's place.
-            Item {
+            PageProgramToolBarQml {
+                id: pageProgramToolBarQml
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.margins: 0

@@ -24,10 +24,12 @@
 #include "O_OItemDelegateText.h"
 #include "PageHeader.h"
 #include "PagePointDevice.h"
+#include "PageProgramToolBar.h"
 #include "PageProgramPLCRig.h"
 #include "TempDocuments.h"
 #include "Tr.h"
 #include "Ui.h"
+#include "QmlComponent.h"
 
 namespace {
 
@@ -69,6 +71,8 @@ private slots:
     void addDialog();
     void addDialogFollowsTheRoot();
     void pointDeviceBackButtonReturns();
+    void pointDeviceWaitsForTheFactory_data();
+    void pointDeviceWaitsForTheFactory();
 };
 
 void tst_PageProgramPLC::initTestCase()
@@ -105,7 +109,7 @@ void tst_PageProgramPLC::pageSetUp()
 {
     PageProgramPLC* page = rig.page;
     QVERIFY(page->headerRowLayout && page->plcStackLayout && page->folder && page->commandPLC);
-    QVERIFY(page->tableStackLayout && page->tableMenu && page->dialogAddFileTask);
+    QVERIFY(page->tableStackLayout && page->tableMenu && page->dialogAddFileTask && page->pageProgramToolBar);
     QCOMPARE(page->headerRowLayout->height(), 62.400000000000006);
     QCOMPARE(page->headerRowLayout->width(), rig.view->width());
     // Folder, programming area, firmware page; the folder first.
@@ -402,6 +406,44 @@ void tst_PageProgramPLC::pointDeviceBackButtonReturns()
     QVERIFY(back);
     emit back->clicked();
     QCOMPARE(rig.view->currentItem, page);
+}
+
+void tst_PageProgramPLC::pointDeviceWaitsForTheFactory_data()
+{
+    QTest::addColumn<bool>("freedInTime");
+    QTest::newRow("the factory frees: the page is built") << true;
+    QTest::newRow("the factory stays busy: the wait ends") << false;
+}
+
+void tst_PageProgramPLC::pointDeviceWaitsForTheFactory()
+{
+    QFETCH(bool, freedInTime);
+    PageProgramPLC::setPointDeviceWait(20, 5);
+    Ui* ui = Ui::instance();
+    ui->component->setData("import QtQuick 2.15\nItem {}\n", QUrl());
+    std::unique_ptr<QObject> pending(ui->component->beginCreate(ui->engine->rootContext()));
+    QVERIFY(ui->component->isCompletePending());
+    O_OStackLayoutView view;
+    QQuickItem content(&view);
+    PageProgramPLC page;
+    page.set_root(&view);
+    QCOMPARE(view.currentItem, &content);
+    QVERIFY(!page.pagePointDevice);
+    QCOMPARE(page.findChildren<QTimer*>().size(), 1);
+    if (freedInTime) {
+        ui->component->completeCreate();
+        QTRY_VERIFY(page.pagePointDevice);
+        QCOMPARE(page.pagePointDevice->parentItem(), &view);
+    } else {
+        // Five steps later the wait is over, and says so.
+        QTRY_COMPARE(page.findChildren<QTimer*>().size(), 0);
+        QVERIFY(!page.pagePointDevice);
+        QVERIFY(app->bottomText->text().contains(QStringLiteral("point-device page was not built")));
+        ui->component->completeCreate();
+    }
+    QVERIFY(!ui->component->isCompletePending());
+    PageProgramPLC::setPointDeviceWait(PageProgramPLC::pointDeviceWaitMs, PageProgramPLC::pointDeviceWaitLimit);
+    app->plcPage = rig.page;
 }
 
 QTEST_MAIN(tst_PageProgramPLC)

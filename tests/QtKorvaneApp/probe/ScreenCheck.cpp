@@ -290,3 +290,11 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
     }
     return findings;
 }
+
+QString findingsText(const QList<ScreenFinding>& findings)
+{
+    QStringList text;
+    for (const ScreenFinding& finding : findings)
+        text << finding.line();
+    return text.join(QLatin1Char('\n'));
+}

@@ -35,3 +35,6 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
 // Where an item sits in its tree, for a reader of a finding: the QML types
 // (or classes) from the window down, with object names where there are any.
 QString itemPath(const QQuickItem* item);
+
+// The findings one per line, for a test's failure message.
+QString findingsText(const QList<ScreenFinding>& findings);

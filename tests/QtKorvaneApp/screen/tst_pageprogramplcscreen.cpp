@@ -7,6 +7,7 @@
 
 #include "DialogAddFileTask.h"
 #include "PageProgramPLCRig.h"
+#include "PageProgramToolBar.h"
 #include "ScreenCheck.h"
 #include "ScreenGrab.h"
 #include "TempDocuments.h"
@@ -16,14 +17,6 @@ namespace {
 bool onXServer()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-QString lines(const QList<ScreenFinding>& findings)
-{
-    QStringList text;
-    for (const ScreenFinding& finding : findings)
-        text << finding.line();
-    return text.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -61,7 +54,7 @@ void tst_PageProgramPLCScreen::grabAndRead(const QString& name)
     QVERIFY(TestSupport::distinctColours(image) > 4);
     QVERIFY(TestSupport::saveScreenImage(image, QStringLiteral(KORVANE_SCREEN_DIR), name));
     const QList<ScreenFinding> findings = checkWindow(rig.window, {});
-    QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
+    QVERIFY2(findings.isEmpty(), qPrintable(findingsText(findings)));
 }
 
 void tst_PageProgramPLCScreen::programOpen()
@@ -70,14 +63,11 @@ void tst_PageProgramPLCScreen::programOpen()
     const QString source = QStringLiteral(KORVANE_PROGRAM_SAMPLE);
     const QString path = QtMyFile::instance()->genericSaveDir + QStringLiteral("/full67.txt");
     QVERIFY(QFile::copy(source, path));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(file.readAll());
-    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
-    admin->programFilePath = path;
-    admin->analysisFileData(text);
-    rig.setNumbering(67);
-    rig.showProgramming();
+    // Opened as the tool bar's Open does: the tables fill and the page
+    // turns to the programming area.
+    QVERIFY(rig.page->pageProgramToolBar->openProgram(path));
+    QTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 1);
+    QTRY_COMPARE(rig.switcher->items.size(), 67);
     // Task 0, the switcher's first row, holds the program's lines.
     QTRY_COMPARE(rig.tableIndex(), 0);
     grabAndRead(QStringLiteral("legacy-plc-program.png"));
