@@ -12,12 +12,10 @@
 #include "PageProgramToolBar.h"
 #include "ScreenGrab.h"
 #include "TempDocuments.h"
-#include "Ui.h"
 #include "DialogAddFileTask.h"
 #include "../probe/ScreenCheck.h"
 
 #include <QGuiApplication>
-#include <QQmlProperty>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 
@@ -52,19 +50,6 @@ void tst_PageProgramToolBarPage::initTestCase()
     QVERIFY2(rig.start(&error), qPrintable(error));
     QCOMPARE(PageProgramPLC::current(), rig.page);
     bar = rig.page->pageProgramToolBar;
-    if (!bar) {
-        // Until the page's header holds the tool bar's document, it is put
-        // where the document goes: the place kept for it in the header row.
-        QQuickItem* place = rig.page->headerRowLayout->childItems().value(0);
-        QVERIFY(place);
-        auto* item = qobject_cast<QQuickItem*>(
-                Ui::instance()->create(QUrl(QStringLiteral("qrc:/PageProgramToolBarQml.qml"))));
-        QVERIFY(item);
-        item->setParentItem(place);
-        QQmlProperty(item, QStringLiteral("anchors.fill")).write(QVariant::fromValue(place));
-        bar = item->property("t_t").value<PageProgramToolBar*>();
-        rig.page->set_pageProgramToolBar(bar);
-    }
     QVERIFY(bar);
     QTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
     QCOMPARE(pageIndex(), 0);
