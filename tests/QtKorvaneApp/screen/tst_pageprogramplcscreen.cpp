@@ -70,7 +70,7 @@ void tst_PageProgramPLCScreen::programOpen()
     QTRY_COMPARE(rig.switcher->items.size(), 67);
     // Task 0, the switcher's first row, holds the program's lines.
     QTRY_COMPARE(rig.tableIndex(), 0);
-    grabAndRead(QStringLiteral("legacy-plc-program.png"));
+    grabAndRead(QStringLiteral("legacyplc-program.png"));
 }
 
 void tst_PageProgramPLCScreen::addDialog()
@@ -79,7 +79,7 @@ void tst_PageProgramPLCScreen::addDialog()
     QQuickDialog* dialog = rig.page->dialogAddFileTask->get_root();
     dialog->open();
     QTRY_VERIFY(dialog->isOpened());
-    grabAndRead(QStringLiteral("legacy-plc-add.png"));
+    grabAndRead(QStringLiteral("legacyplc-add.png"));
     dialog->close();
 }
 
