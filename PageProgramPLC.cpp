@@ -248,8 +248,10 @@ void PageProgramPLC::startTableStack()
     if (!stack)
         return;
     // A Qt Quick Layouts stack, driven through its meta-object.
+    // Once the stack is shown, its first showing chooses the table: a
+    // program opened within the delay must not be blanked by it.
     QTimer::singleShot(tableStartDelayMs, stack, [this, stack] {
-        if (stack == tableStackLayout)
+        if (stack == tableStackLayout && !stack->isVisible())
             stack->setProperty("currentIndex", startTableIndex);
     });
     // The first time the stack is shown, the switcher's chosen row (row 0

@@ -71,6 +71,8 @@ void tst_PageProgramPLCScreen::programOpen()
     // Task 0, the switcher's first row, holds the program's lines.
     QTRY_COMPARE(rig.tableIndex(), 0);
     grabAndRead(QStringLiteral("legacyplc-program.png"));
+    // Opened within the stack's start-up delay: the table stays shown.
+    QCOMPARE(rig.tableIndex(), 0);
 }
 
 void tst_PageProgramPLCScreen::addDialog()
