@@ -6,6 +6,7 @@
 #include "O_OGlobal.h"
 #include "O_OKeyValueModel.h"
 #include "O_OLvgl.h"
+#include "LvglSimulatorBuilders.h"
 #include "O_OLvglSimulator.h"
 #include "O_OMqttCloud.h"
 #include "TestDTU.h"
@@ -157,6 +158,9 @@ QObject* startLvglSim(const QStringList& arguments)
         delete window;
         return nullptr;
     }
+    // What was refused is said where the simulator is started from.
+    for (const QString& problem : LvglSimulatorProblems())
+        std::fprintf(stderr, "lvglsim: %s: %s\n", qPrintable(file.fileName()), qPrintable(problem));
     window->show();
     return window;
 }
