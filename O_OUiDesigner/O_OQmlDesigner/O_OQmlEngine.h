@@ -7,9 +7,11 @@
 #include <QJsonDocument>
 #include <QList>
 #include <QPoint>
+#include <QStringList>
 
 class O_OQmlData;
 class O_OQmlDragBorder;
+struct O_OQmlNodeText;
 class O_OQmlDropArea;
 class O_OQmlTree;
 class QQmlContext;
@@ -103,6 +105,8 @@ public:
 signals:
     void uiItemChanged();
     void qmlDataSelectedChanged(O_OQmlDragBorder* dragBorder);
+    // A text or action the designer refuses, in words for the user.
+    void message(const QString& text);
 
 public slots:
     void updateQmlContext(QString id, QObject* obejct);
@@ -126,6 +130,7 @@ private:
     void propagate(double value, double& last, double& delta, int property);
     void renameNested(O_OQmlData* node, QList<O_OQmlData*>& known);
     void copySubtree(O_OQmlData* from, O_OQmlData* to);
+    O_OQmlData* nodeFromText(const O_OQmlNodeText& text, const QStringList& imports);
 
     QHash<O_OQmlData*, int> held;
     QHash<O_OQmlData*, QPair<int, int>> dragDefaults;
