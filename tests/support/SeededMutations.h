@@ -62,6 +62,13 @@ inline QString mutate(QRandomGenerator& random, const QString& sample, const QSt
     return text;
 }
 
+// Bytes as text for the mutator, one character per byte (QString's own
+// conversion from a byte array stops at the first zero byte).
+inline QString fromBytes(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.constData(), bytes.size());
+}
+
 // `count` mutations spread over the samples, the samples themselves first.
 inline QStringList corpus(quint32 seedValue, const QStringList& samples, const QStringList& tokens, int count,
                           int maxSteps = 4)
