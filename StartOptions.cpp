@@ -12,6 +12,7 @@
 #include "TestDTU.h"
 #include "TestDTU1In1Out.h"
 #include "O_OQmlDesigner.h"
+#include "O_OQmlEngine.h"
 #include "O_OLvglDesigner.h"
 #include "PageDesignerRoot.h"
 #include "WifiHC25.h"
@@ -170,6 +171,10 @@ QObject* startLvglSim(const QStringList& arguments)
 QObject* startQmlDesigner()
 {
     auto* window = new O_OQmlDesigner;
+    // Without the application there is no message window: what the
+    // designer refuses is said where it was started from.
+    QObject::connect(O_OQmlEngine::instance(), &O_OQmlEngine::message, window,
+                     [](const QString& text) { std::fprintf(stderr, "qmldesigner: %s\n", qPrintable(text)); });
     window->show();
     return window;
 }
