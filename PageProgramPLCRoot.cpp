@@ -1,10 +1,12 @@
 #include "PageProgramPLCRoot.h"
 
+#include "Application.h"
 #include "O_ODataAdmin.h"
 #include "O_OUi.h"
 #include "Ui.h"
 
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QUrl>
 #include <QtQml/QQmlComponent>
@@ -27,11 +29,19 @@ QQuickWindow* startPageProgramPLC()
     window->resize(1280, 720);
     page->setParent(window);
     O_OUi::setParentAnchorsFill(page, window->contentItem());
+    // The data object's lines (a refused file, a copy kept) go to the
+    // message window, which stamps its own time.
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin) {
+        QObject::connect(admin, &O_OData::popUpMessage, window, [](const QString& line) {
+            static const QRegularExpression stamp(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\]\\s*"));
+            if (app)
+                app->popUpMessage(0, QString(line).remove(stamp));
+        });
+    }
     // The last edits reach their program file when the window closes.
     QObject::connect(window, &QQuickWindow::closing, page, [] {
-        O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
-        if (admin && admin->autosaveTimer.isActive())
-            admin->centralToFile();
+        if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+            admin->saveOnClose();
     });
     window->show();
     return window;
