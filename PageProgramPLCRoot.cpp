@@ -6,7 +6,6 @@
 #include "Ui.h"
 
 #include <QQuickItem>
-#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QUrl>
 #include <QtQml/QQmlComponent>
@@ -29,13 +28,12 @@ QQuickWindow* startPageProgramPLC()
     window->resize(1280, 720);
     page->setParent(window);
     O_OUi::setParentAnchorsFill(page, window->contentItem());
-    // The data object's lines (a refused file, a copy kept) go to the
-    // message window, which stamps its own time.
+    // What the data object says of the program file (a refused file, a
+    // copy kept) goes to the message window.
     if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin) {
-        QObject::connect(admin, &O_OData::popUpMessage, window, [](const QString& line) {
-            static const QRegularExpression stamp(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\]\\s*"));
+        QObject::connect(admin, &O_ODataAdmin::programMessage, window, [](const QString& text) {
             if (app)
-                app->popUpMessage(0, QString(line).remove(stamp));
+                app->popUpMessage(0, text);
         });
     }
     // The last edits reach their program file when the window closes.

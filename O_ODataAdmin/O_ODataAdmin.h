@@ -329,6 +329,10 @@ public slots:
     void centralToFile();
 signals:
     void programSaved(const QString& path);
+    // A line about the program file (refused, read in part, kept in a
+    // copy, saved or not), said in popUpMessage too: a root without the
+    // older message view shows these where the user looks.
+    void programMessage(const QString& text);
 
     // --- Firmware update: the file cut into packets, sent on every pointed
     // device's handler. ---
@@ -390,6 +394,7 @@ public slots:
 private:
     // Writes the program file whole or leaves it; false after saying why.
     bool writeProgramFile(const QByteArray& bytes, const QString& path);
+    void sayProgram(const QString& text);
     QPointer<QObject> m_undoFollowed;
     O_OProgramFile m_programFile;
     // An edit not yet on a file; it outlives the delay's timer when a save

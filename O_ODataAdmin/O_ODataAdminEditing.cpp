@@ -128,11 +128,17 @@ QString O_ODataAdmin::programText() const
     return O_OPLCDevice::composeProgram(taskType, tasks, *taskMenu);
 }
 
+void O_ODataAdmin::sayProgram(const QString& text)
+{
+    popUpMsg(text);
+    emit programMessage(text);
+}
+
 bool O_ODataAdmin::writeProgramFile(const QByteArray& bytes, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
-        popUpMsg(tr("The program could not be saved to %1: %2").arg(path, file.errorString()));
+        sayProgram(tr("The program could not be saved to %1: %2").arg(path, file.errorString()));
         return false;
     }
     return true;
@@ -163,7 +169,7 @@ bool O_ODataAdmin::analysisFileData(QString& text)
     set_taskType(reading.taskType);
     O_OPLCDevice::applyReading(reading, taskTables, taskMenu);
     for (const QString& problem : reading.problems)
-        popUpMsg(problem);
+        sayProgram(problem);
     return !reading.lossy;
 }
 
@@ -195,7 +201,7 @@ bool O_ODataAdmin::openProgramFile(const QString& path)
     QString error;
     switch (m_programFile.read(path, &text, &error)) {
     case O_OProgramFile::Read::Unreadable:
-        popUpMsg(tr("The program %1 could not be read: %2").arg(path, error));
+        sayProgram(tr("The program %1 could not be read: %2").arg(path, error));
         return false;
     case O_OProgramFile::Read::NotProgram:
         return false;
@@ -224,7 +230,7 @@ bool O_ODataAdmin::leaveOpenFile()
         return false;
     m_pending = false;
     if (left == O_OProgramFile::Leave::Saved) {
-        popUpMsg(Tr::instance()->fileSaved + QLatin1Char(':') + path);
+        sayProgram(Tr::instance()->fileSaved + QLatin1Char(':') + path);
         emit programSaved(path);
     }
     return true;
