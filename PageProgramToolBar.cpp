@@ -485,9 +485,28 @@ bool PageProgramToolBar::openProgram(const QString& path)
     QtMyFile* files = QtMyFile::instance();
     files->set_selectFileNameByHand(name);
     files->set_absoluteFileNameByHand(path);
+    return openInDataObject(name, path);
+}
+
+bool PageProgramToolBar::openListedProgram(const QString& name)
+{
+    QtMyFile* files = QtMyFile::instance();
+    const QString folder = files->genericSaveDir;
+    if (name.isEmpty() || folder.isEmpty() || !programHolder()) {
+        tell(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + name);
+        return false;
+    }
+    files->set_selectFileNameByHand(QString());
+    return openInDataObject(name, folder + QLatin1Char('/') + name + programEnding);
+}
+
+bool PageProgramToolBar::openInDataObject(const QString& name, const QString& path)
+{
+    O_ODataAdmin* admin = programHolder();
+    QtMyFile* files = QtMyFile::instance();
     // Refused (no program, or the open program's edit on no file), the
     // program open before stays open, and the page as it is.
-    if (!admin->openProgramFile(path))
+    if (!admin || !admin->openProgramFile(path))
         return false;
     files->set_currentFileName(name);
     files->set_absoluteFileName(path);

@@ -329,6 +329,8 @@ public slots:
     void centralToFile();
 signals:
     void programSaved(const QString& path);
+    // The tables and the menu hold another program (or none).
+    void programOpened();
     // A line about the program file (refused, read in part, kept in a
     // copy, saved or not), said in popUpMessage too: a root without the
     // older message view shows these where the user looks.

@@ -193,6 +193,7 @@ bool O_ODataAdmin::openProgramFile(const QString& path)
         programFilePath.clear();
         m_programFile.opened(false);
         clearModel();
+        emit programOpened();
         return true;
     }
     if (path == programFilePath)
@@ -216,6 +217,7 @@ bool O_ODataAdmin::openProgramFile(const QString& path)
     programFilePath = path;
     m_programFile.opened(!whole);
     refreshUndoState();
+    emit programOpened();
     return true;
 }
 
