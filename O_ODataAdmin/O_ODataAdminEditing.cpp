@@ -245,6 +245,8 @@ void O_ODataAdmin::saveOnClose()
 
 void O_ODataAdmin::keepCopyBeforeUpload()
 {
+    if (programFilePath.isEmpty())
+        return;
     const auto write = [this](const QByteArray& bytes, const QString& path) { return writeProgramFile(bytes, path); };
     if (!m_programFile.keepCopyBeforeUpload(programFilePath, m_pending ? programText().toUtf8() : QByteArray(),
                                             m_pending, write))
