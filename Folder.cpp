@@ -99,10 +99,19 @@ void Folder::postOpen(const QString& name)
     openFile(name);
 }
 
+void Folder::setOpener(Opener opener)
+{
+    m_opener = std::move(opener);
+}
+
 void Folder::openFile(const QString& name)
 {
     if (name.isEmpty())
         return;
+    if (m_opener) {
+        m_opener(name);
+        return;
+    }
     O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
     if (!document)
         return;

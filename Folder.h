@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class FolderItem;
 class QQuickButton;
 
@@ -40,6 +42,11 @@ public:
     // Opens a program by name: saves first what the document must, reads it
     // and hands the text to the document.
     void openFile(const QString& name);
+    // Where a program opens when the page does not show the current PLC
+    // document's tables (the older page opens into the older data object);
+    // empty: the current PLC page's document.
+    using Opener = std::function<void(const QString& name)>;
+    void setOpener(Opener opener);
     // The program of a registered entry; empty for an entry that is not.
     QString programOf(const FolderItem* fileItem) const;
 
@@ -53,4 +60,6 @@ protected:
 
 private:
     void postOpen(const QString& name);
+
+    Opener m_opener;
 };

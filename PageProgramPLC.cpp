@@ -210,6 +210,15 @@ void PageProgramPLC::set_folder(Folder* value)
     if (folder == value)
         return;
     folder = value;
+    // This page shows the older data object's tables: its list opens there,
+    // on the tool bar's one way of opening.
+    if (folder) {
+        QPointer<PageProgramPLC> self(this);
+        folder->setOpener([self](const QString& name) {
+            if (self && self->pageProgramToolBar)
+                self->pageProgramToolBar->openListedProgram(name);
+        });
+    }
     emit folderChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "PageProgramPLCRoot.h"
 
+#include "Application.h"
 #include "O_ODataAdmin.h"
 #include "O_OUi.h"
 #include "Ui.h"
@@ -27,11 +28,18 @@ QQuickWindow* startPageProgramPLC()
     window->resize(1280, 720);
     page->setParent(window);
     O_OUi::setParentAnchorsFill(page, window->contentItem());
+    // What the data object says of the program file (a refused file, a
+    // copy kept) goes to the message window.
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin) {
+        QObject::connect(admin, &O_ODataAdmin::programMessage, window, [](const QString& text) {
+            if (app)
+                app->popUpMessage(0, text);
+        });
+    }
     // The last edits reach their program file when the window closes.
     QObject::connect(window, &QQuickWindow::closing, page, [] {
-        O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
-        if (admin && admin->autosaveTimer.isActive())
-            admin->centralToFile();
+        if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
+            admin->saveOnClose();
     });
     window->show();
     return window;

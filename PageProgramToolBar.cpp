@@ -401,8 +401,12 @@ void PageProgramToolBar::deleteSelected()
     }
     O_ODataAdmin* admin = programHolder();
     const bool open = programOpen() && name == files->currentFileName;
-    if (open && admin && admin->autosaveTimer.isActive())
-        admin->centralToFile();
+    // The pending edit goes along into the Trash, or into a copy beside it
+    // where its file cannot take it; on no file, the program stays.
+    if (open && admin && !admin->leaveOpenFile()) {
+        tell(tr->Delete + tr->fail + QLatin1Char(':') + name);
+        return;
+    }
     const bool moved = files->moveToTrash(0);
     tell(tr->Delete + (moved ? tr->success : tr->fail) + QLatin1Char(':') + name);
     if (moved) {
@@ -481,14 +485,35 @@ bool PageProgramToolBar::openProgram(const QString& path)
     QtMyFile* files = QtMyFile::instance();
     files->set_selectFileNameByHand(name);
     files->set_absoluteFileNameByHand(path);
-    const bool opened = admin->openProgramFile(path);
-    // Failed, the data object holds no program any more, nor does the page.
-    files->set_currentFileName(opened ? name : QString());
-    files->set_absoluteFileName(opened ? path : QString());
-    // The tables show the program: programming mode; else back to the folder.
+    return openInDataObject(name, path);
+}
+
+bool PageProgramToolBar::openListedProgram(const QString& name)
+{
+    QtMyFile* files = QtMyFile::instance();
+    const QString folder = files->genericSaveDir;
+    if (name.isEmpty() || folder.isEmpty() || !programHolder()) {
+        tell(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + name);
+        return false;
+    }
+    files->set_selectFileNameByHand(QString());
+    return openInDataObject(name, folder + QLatin1Char('/') + name + programEnding);
+}
+
+bool PageProgramToolBar::openInDataObject(const QString& name, const QString& path)
+{
+    O_ODataAdmin* admin = programHolder();
+    QtMyFile* files = QtMyFile::instance();
+    // Refused (no program, or the open program's edit on no file), the
+    // program open before stays open, and the page as it is.
+    if (!admin || !admin->openProgramFile(path))
+        return false;
+    files->set_currentFileName(name);
+    files->set_absoluteFileName(path);
+    // The tables show the program: programming mode.
     if (fileButton && fileButton->root)
-        fileButton->root->setChecked(!opened);
-    return opened;
+        fileButton->root->setChecked(false);
+    return true;
 }
 
 bool PageProgramToolBar::saveProgramAs(const QString& path)

@@ -100,6 +100,9 @@ public:
     // program keeps its pending edit, then the chosen one fills the tables
     // and the page shows them. False when nothing is opened (said to the user).
     bool openProgram(const QString& path);
+    // Opens the program `name` of the program folder as a double click in
+    // the file list does, on the same way as openProgram.
+    bool openListedProgram(const QString& name);
     // Writes the open program to path as Save As's dialog does; path becomes
     // the open file. False when nothing is written (said to the user).
     bool saveProgramAs(const QString& path);
@@ -149,6 +152,9 @@ private:
     void showEditState(int index);
     void deleteSelected();
     void tell(const QString& text);
+    // The one way every open takes: the data object reads and judges the
+    // file and leaves the open one; only then the page follows.
+    bool openInDataObject(const QString& name, const QString& path);
 
     QTimer followTimer;
     // The states the edit buttons show, kept for a button its list makes later.

@@ -3,6 +3,7 @@
 #include "CommandPLC.h"
 #include "O_OButtonCenterText.h"
 #include "O_ODataAdmin.h"
+#include "O_OTaskMenu.h"
 #include "O_OPLCSwitchListItem.h"
 #include "O_OUi.h"
 #include "PageProgramPLC.h"
@@ -30,6 +31,27 @@ int rowsOfNumbering()
 {
     const O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
     return admin && admin->taskType == 67 ? 67 : SwitchTask::rowCount;
+}
+
+// The run/stop default of the task on row `index`: 1 runs, 0 stops, -1 for
+// a row without one (the settings menu).
+int runDefaultOf(int index)
+{
+    const O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    const O_OTaskMenu* menu = admin ? admin->taskMenu : nullptr;
+    if (!menu || index < 0 || index >= menu->taskDefault.size())
+        return -1;
+    return menu->taskDefault.at(index) != 0 ? 1 : 0;
+}
+
+// Checks "Rn" or "Stp"; the pair is exclusive, so the other goes off.
+void showRunStop(SwitchTaskItem* item, int runs)
+{
+    if (!item || runs < 0)
+        return;
+    O_OButtonCenterText* toggle = runs ? item->run : item->stop;
+    if (toggle && toggle->root)
+        toggle->root->setChecked(true);
 }
 
 void colourModeToggle(O_OButtonCenterText* toggle)
@@ -101,6 +123,8 @@ void SwitchTask::set_listView(QQuickListView* value)
                 if (list->count() != rowsOfNumbering())
                     list->setModel(rowsOfNumbering());
             });
+            // An opened program brings its own run/stop defaults.
+            connect(admin, &O_ODataAdmin::programOpened, this, &SwitchTask::refreshDefaultFromMenu);
         }
     }
     emit listViewChanged();
@@ -206,8 +230,10 @@ void SwitchTask::setText(int index, SwitchTaskItem* item)
         item->text->setText(O_OPLCSwitchListItem::label(index, rowsOfNumbering()));
 }
 
-void SwitchTask::buttonChecked(int, SwitchTaskItem*)
+void SwitchTask::buttonChecked(int index, SwitchTaskItem* item)
 {
+    followMenu();
+    showRunStop(item, runDefaultOf(index));
 }
 
 void SwitchTask::connectDefaultB()
@@ -216,6 +242,24 @@ void SwitchTask::connectDefaultB()
 
 void SwitchTask::refreshDefaultFromMenu()
 {
+    followMenu();
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it)
+        showRunStop(it.value(), runDefaultOf(it.key()));
+}
+
+// The program's menu is made anew when a program is opened or closed: the
+// pairs follow the menu of the moment (an upload, an edit of its run/stop
+// page).
+void SwitchTask::followMenu()
+{
+    const O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    O_OTaskMenu* menu = admin ? admin->taskMenu : nullptr;
+    if (followedMenu.data() == menu)
+        return;
+    disconnect(menuHook);
+    followedMenu = menu;
+    if (menu)
+        menuHook = connect(menu, &O_OTaskMenu::taskDefaultChanged, this, &SwitchTask::refreshDefaultFromMenu);
 }
 
 void SwitchTask::initMouseArea()

@@ -95,4 +95,8 @@ private:
     void chooseAt(qreal x, qreal y);
     void measureRunColumn(SwitchTaskItem* item);
     bool stepRow(int step);
+    void followMenu();
+
+    QPointer<QObject> followedMenu;
+    QMetaObject::Connection menuHook;
 };

@@ -42,6 +42,14 @@ O_OAttributeTableModel* O_OAttributeTable::documentPanel()
     return document ? document->attributeModel : nullptr;
 }
 
+QString O_OAttributeTable::headerText(int column) const
+{
+    if (m_model)
+        return m_model->headerData(column, Qt::Horizontal).toString();
+    const QString attribute = O_OAttributeTableModel::tr("Attribute");
+    return column == 0 ? attribute : attribute + O_OAttributeTableModel::tr("Value");
+}
+
 void O_OAttributeTable::set_o_oAttributeTableView(QQuickTableView* view)
 {
     if (m_view == view)

@@ -22,6 +22,9 @@ public:
 
     // The panel a view set here is given: the program document's.
     static O_OAttributeTableModel* documentPanel();
+    // The header band's text of a column: the panel's, or, before there is
+    // a panel, what the columns hold ("Attribute", "AttributeValue").
+    Q_INVOKABLE QString headerText(int column) const;
     // Makes "qrc:/AttributeWindow/O_OAttributeTableQml.qml" loadable; once
     // is enough, more calls do no harm.
     static void initResources();

@@ -234,6 +234,7 @@ void O_OComAdmin::operationPLC(int code)
         break;
     case PLCUpload:
         blockMark = 0;
+        uploadCopyKept = false;
         queueFrame(PLCUpload, hexText(PLC::PLCUpload));
         break;
     case PLCForceRun:
@@ -597,6 +598,11 @@ bool O_OComAdmin::takeUploadImage()
     receiveData.remove(0, length);
     blockMark = 0;
     O_ODataAdmin* data = O_ODataAdmin::dataAdmin;
+    // The first image replaces what the user sees: it is kept first.
+    if (data && !uploadCopyKept) {
+        uploadCopyKept = true;
+        data->keepCopyBeforeUpload();
+    }
     if (number == menuSlot()) {
         if (data && data->taskMenu)
             data->taskMenu->stm32ToMenu(data->taskType, version, image.toUpper());

@@ -33,6 +33,8 @@ public:
     QTimer* upLoadTimer8266 = nullptr;
     // Where the upload block in hand began in the receive text.
     int blockMark = 0;
+    // The open program was kept beside its file for the upload under way.
+    bool uploadCopyKept = false;
 
     // Set by the owner of a Wi-Fi direct link: the controller sends an
     // upload in blocks and waits for "OK" after each (or "ERR" to send it

@@ -12,6 +12,7 @@
 #include "O_OTaskTableRegister.h"
 #include "PLC.h"
 #include "O_OTaskTableModel.h"
+#include "O_OPLCProgramText.h"
 #include "QtComAdministrator.h"
 #include "Tr.h"
 
@@ -42,6 +43,7 @@ bool storeDataAdminValue(T& member, const T& value)
 
 O_ODataAdmin::O_ODataAdmin(QObject* parent)
     : O_OData(parent)
+    , m_programFile(&O_OPLCProgramText::isProgram, [this](const QString& text) { sayProgram(text); })
 {
     dataAdmin = this;
     O_OFileTask::dataAdmin = this;
@@ -103,6 +105,8 @@ O_ODataAdmin::O_ODataAdmin(QObject* parent)
 
 O_ODataAdmin::~O_ODataAdmin()
 {
+    // A window closed within the save's delay leaves the edit here.
+    saveOnClose();
     delete taskMenu;
     if (dataAdmin == this)
         dataAdmin = nullptr;

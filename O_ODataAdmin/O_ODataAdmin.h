@@ -1,6 +1,7 @@
 #pragma once
 
 #include "O_OData.h"
+#include "O_OProgramFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -317,15 +318,23 @@ public:
     // The program file the delayed save writes; empty while none is open.
     QString programFilePath;
     // Reads a program text of either UI language into the tables, the
-    // numbering and the settings menu.
-    void analysisFileData(QString& text);
+    // numbering and the settings menu; false when the reading dropped
+    // something (said).
+    bool analysisFileData(QString& text);
     // The program as the file holds it: tasks 0 to 65 and the menu.
     QString programText() const;
 public slots:
-    // Stops the delayed save and writes the program file.
+    // The delayed save: stops its timer and writes the program file, unless
+    // the file was read incompletely or not copied before an upload (said).
     void centralToFile();
 signals:
     void programSaved(const QString& path);
+    // The tables and the menu hold another program (or none).
+    void programOpened();
+    // A line about the program file (refused, read in part, kept in a
+    // copy, saved or not), said in popUpMessage too: a root without the
+    // older message view shows these where the user looks.
+    void programMessage(const QString& text);
 
     // --- Firmware update: the file cut into packets, sent on every pointed
     // device's handler. ---
@@ -359,11 +368,38 @@ public:
     // edit is written to the file it belongs to, then the new file is read
     // (an empty path closes the program and empties the tables).
     void followFileTask(O_OFileTask* files);
+    // Makes the program file at path the open one, on the one way every
+    // open takes: the file is read and judged first (a file that is no
+    // program, or cannot be read, is refused and said, and the open program
+    // stays); then the open file is left (leaveOpenFile), and only when that
+    // lets go the tables take the new program. True when path is the open
+    // program afterwards. An empty path closes the program unsaved (its
+    // file went to the Trash).
     bool openProgramFile(const QString& path);
+    // The one way out of the open program: a pending edit is written to
+    // its file, or, where that cannot be done (a held save, a failed
+    // write), into a copy beside it, and the user is told. False when the
+    // edit is on no file: the program stays open with the edit waiting.
+    bool leaveOpenFile();
+    // The window closes or this object goes: the pending edit is put on a
+    // file as leaveOpenFile does.
+    void saveOnClose();
+    // An upload from a controller is about to replace the tables: the open
+    // program is copied beside its file first (the pending edit when there
+    // is one), else the delayed save is held. Called before the first image
+    // reaches the tables.
+    void keepCopyBeforeUpload();
 public slots:
     void hasTableChanged();
     // Follows the undo stack of the table now shown.
     void refreshUndoState();
 private:
+    // Writes the program file whole or leaves it; false after saying why.
+    bool writeProgramFile(const QByteArray& bytes, const QString& path);
+    void sayProgram(const QString& text);
     QPointer<QObject> m_undoFollowed;
+    O_OProgramFile m_programFile;
+    // An edit not yet on a file; it outlives the delay's timer when a save
+    // was held or failed.
+    bool m_pending = false;
 };

@@ -10,6 +10,7 @@
 #include "O_OTaskTableHost.h"
 #include "O_OFileTask.h"
 #include "O_OTaskTableModel.h"
+#include "Tr.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -78,6 +79,7 @@ bool O_ODataAdmin::enbaleLimitButton(QString command) const
 
 void O_ODataAdmin::hasTableChanged()
 {
+    m_pending = true;
     if (!autosaveTimer.isActive())
         autosaveTimer.start(autosaveInterval);
     else
@@ -126,23 +128,39 @@ QString O_ODataAdmin::programText() const
     return O_OPLCDevice::composeProgram(taskType, tasks, *taskMenu);
 }
 
+void O_ODataAdmin::sayProgram(const QString& text)
+{
+    popUpMsg(text);
+    emit programMessage(text);
+}
+
+bool O_ODataAdmin::writeProgramFile(const QByteArray& bytes, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
+        sayProgram(tr("The program could not be saved to %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
 void O_ODataAdmin::centralToFile()
 {
     autosaveTimer.stop();
-    const QString text = programText();
     if (programFilePath.isEmpty()) {
         O_ODEBUG << "no program file open: the program is not saved";
         return;
     }
-    QSaveFile file(programFilePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        popUpMsg(tr("The program could not be saved to %1: %2").arg(programFilePath, file.errorString()));
+    // Held, the edit stays pending: leaving the file puts it in a copy.
+    if (!m_programFile.mayAutoSave())
         return;
-    }
+    if (!writeProgramFile(programText().toUtf8(), programFilePath))
+        return;
+    m_pending = false;
     emit programSaved(programFilePath);
 }
 
-void O_ODataAdmin::analysisFileData(QString& text)
+bool O_ODataAdmin::analysisFileData(QString& text)
 {
     O_OPLCProgramText::ReadOptions older;
     older.numberingBy18Only = true;
@@ -151,42 +169,86 @@ void O_ODataAdmin::analysisFileData(QString& text)
     set_taskType(reading.taskType);
     O_OPLCDevice::applyReading(reading, taskTables, taskMenu);
     for (const QString& problem : reading.problems)
-        popUpMsg(problem);
+        sayProgram(problem);
+    return !reading.lossy;
 }
 
 void O_ODataAdmin::followFileTask(O_OFileTask* files)
 {
     if (!files)
         return;
-    connect(files, &O_OFileTask::absoluteFileNameChanged, this,
-            [this, files] { openProgramFile(files->absoluteFileName); });
+    connect(files, &O_OFileTask::absoluteFileNameChanged, this, [this, files] {
+        // Refused, the list goes back to the program still open.
+        if (!openProgramFile(files->absoluteFileName))
+            files->set_absoluteFileName(programFilePath);
+    });
 }
 
 bool O_ODataAdmin::openProgramFile(const QString& path)
 {
-    // The pending edit belongs to the file open until now; a closed file
-    // (trashed) must not be written back.
-    if (!path.isEmpty() && autosaveTimer.isActive() && !programFilePath.isEmpty() && programFilePath != path)
-        centralToFile();
-    autosaveTimer.stop();
     if (path.isEmpty()) {
         // Closed (its file trashed): nothing may write it back.
+        autosaveTimer.stop();
+        m_pending = false;
         programFilePath.clear();
+        m_programFile.opened(false);
         clearModel();
+        emit programOpened();
         return true;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        popUpMsg(tr("The program %1 could not be read: %2").arg(path, file.errorString()));
-        programFilePath.clear();
-        clearModel();
+    if (path == programFilePath)
+        return true;
+    QString text;
+    QString error;
+    switch (m_programFile.read(path, &text, &error)) {
+    case O_OProgramFile::Read::Unreadable:
+        sayProgram(tr("The program %1 could not be read: %2").arg(path, error));
         return false;
+    case O_OProgramFile::Read::NotProgram:
+        return false;
+    case O_OProgramFile::Read::Read:
+        break;
     }
-    const QByteArray content = file.readAll();
-    QString text = QString::fromUtf8(content.constData(), content.size());
+    // The pending edit belongs to the file open until now.
+    if (!leaveOpenFile())
+        return false;
     clearModel();
-    analysisFileData(text);
+    const bool whole = analysisFileData(text);
     programFilePath = path;
+    m_programFile.opened(!whole);
     refreshUndoState();
+    emit programOpened();
     return true;
+}
+
+bool O_ODataAdmin::leaveOpenFile()
+{
+    autosaveTimer.stop();
+    const auto write = [this](const QByteArray& bytes, const QString& path) { return writeProgramFile(bytes, path); };
+    const QString path = programFilePath;
+    const O_OProgramFile::Leave left =
+            m_programFile.leave(path, m_pending ? programText().toUtf8() : QByteArray(), m_pending, write);
+    if (!O_OProgramFile::mayGoOn(left))
+        return false;
+    m_pending = false;
+    if (left == O_OProgramFile::Leave::Saved) {
+        sayProgram(Tr::instance()->fileSaved + QLatin1Char(':') + path);
+        emit programSaved(path);
+    }
+    return true;
+}
+
+void O_ODataAdmin::saveOnClose()
+{
+    leaveOpenFile();
+}
+
+void O_ODataAdmin::keepCopyBeforeUpload()
+{
+    if (programFilePath.isEmpty())
+        return;
+    const auto write = [this](const QByteArray& bytes, const QString& path) { return writeProgramFile(bytes, path); };
+    if (!m_programFile.keepCopyBeforeUpload(programFilePath, m_pending ? programText().toUtf8() : QByteArray(),
+                                            m_pending, write))
+        m_programFile.holdForUpload();
 }

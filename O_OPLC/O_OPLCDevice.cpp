@@ -48,6 +48,7 @@ O_OPLCDevice::O_OPLCDevice(O_OPLC* page)
     : QObject(nullptr)
     , plcUi(page)
     , attributeModel(new O_OAttributeTableModel)
+    , programFile(&O_OPLCProgramText::isProgram, [this](const QString& text) { emit message(0, text); })
 {
     // The allowed kinds travel queued to the GUI side.
     qRegisterMetaType<QHash<int, quint32>>("QHash<int,quint32>");
@@ -238,8 +239,6 @@ void onGui(Fn fn)
         QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::QueuedConnection);
 }
 
-constexpr char programSuffix[] = ".txt";
-
 } // namespace
 
 void O_OPLCDevice::setFileState(QtMyFile* files)
@@ -275,17 +274,12 @@ bool O_OPLCDevice::compose(Composed* out)
     return true;
 }
 
-QString O_OPLCDevice::writeCopyBeside(const QString& path, const QByteArray& bytes, QtMyFile* files)
+O_OProgramFile::Write O_OPLCDevice::writerOf(const QPointer<QtMyFile>& files)
 {
-    const QString suffix = QLatin1String(programSuffix);
-    const QString base = path.endsWith(suffix) ? path.left(path.size() - suffix.size()) : path;
-    QString copy;
-    for (int n = 1; copy.isEmpty() || QFileInfo::exists(copy); ++n)
-        copy = base + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + suffix;
-    // Written whole through a temporary file: a copy is complete or absent.
-    if (!files || !files->fileSaveInPath(bytes, copy))
-        return QString();
-    return copy;
+    // The file owner writes through a temporary file and says a failure.
+    return [files](const QByteArray& bytes, const QString& path) {
+        return files && files->fileSaveInPath(bytes, path);
+    };
 }
 
 void O_OPLCDevice::setAutoSaveInterval(int ms)
@@ -302,40 +296,13 @@ void O_OPLCDevice::keepCopyBeforeUpload()
         const GuiSide side = guiSide();
         if (!side.files)
             return;
-        const QString from = side.files->absoluteFileName;
-        if (from.isEmpty())
+        const bool composed = pending && side.menu;
+        const QByteArray text = composed
+                ? composeProgram(side.menu->taskType(), side.tables, *side.menu).toUtf8()
+                : QByteArray();
+        if (programFile.keepCopyBeforeUpload(side.files->absoluteFileName, text, composed, writerOf(side.files)))
             return;
-        QByteArray bytes;
-        bool read = true;
-        if (pending && side.menu) {
-            bytes = composeProgram(side.menu->taskType(), side.tables, *side.menu).toUtf8();
-        } else {
-            if (!QFileInfo::exists(from))
-                return;
-            QFile file(from);
-            read = file.open(QIODevice::ReadOnly);
-            if (read)
-                bytes = file.readAll();
-            read = read && file.error() == QFileDevice::NoError;
-        }
-        const QString to = read ? writeCopyBeside(from, bytes, side.files) : QString();
-        if (!to.isEmpty()) {
-            emit message(0, pending ? tr("The open program is replaced by the controller's; the program with "
-                                         "your unsaved changes is kept as %1")
-                                              .arg(to)
-                                    : tr("The open program is replaced by the controller's; the file as it was "
-                                         "is kept as %1")
-                                              .arg(to));
-            return;
-        }
-        // Without the copy the controller's program must not reach the file
-        // unasked: the autosave is held until the user saves.
-        emit message(0, tr("The open program could not be copied before the upload: it is not saved "
-                           "automatically. Save it to keep the controller's program"));
-        QMetaObject::invokeMethod(this, [this] {
-            autoSaveHeld = true;
-            heldByUpload = true;
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { programFile.holdForUpload(); }, Qt::QueuedConnection);
     };
     // The open-file state and the tables are the GUI thread's, where the
     // images are applied too: posted there first, the copy is made before
@@ -390,41 +357,29 @@ void O_OPLCDevice::leaveOpenFile(std::function<void()> then)
 
 bool O_OPLCDevice::settleBeforeSwitch(const Composed& composed)
 {
-    if (!fileChanged)
-        return true;
-    if (autoSaveTimer)
+    if (fileChanged && autoSaveTimer)
         autoSaveTimer->stop();
-    const QString path = composed.path;
-    if (path.isEmpty()) {
-        emit message(0, tr("No program file is open: the changes are not saved"));
-        clearMark();
+    const QString& path = composed.path;
+    switch (programFile.leave(path, composed.text.toUtf8(), fileChanged, writerOf(composed.files))) {
+    case O_OProgramFile::Leave::Clean:
         return true;
-    }
-    QtMyFile* files = composed.files.data();
-    const QByteArray bytes = composed.text.toUtf8();
-    // A file read incompletely is not written over unasked.
-    if (!autoSaveHeld && files && files->fileSaveInPath(bytes, path)) {
+    case O_OProgramFile::Leave::Saved:
         clearMark();
         annotations = composed.annotations;
         refreshMD5();
         emit message(0, Tr::instance()->fileSaved + QLatin1Char(':') + path);
         emit saved(true, path);
         return true;
-    }
-    const QString copy = writeCopyBeside(path, bytes, files);
-    if (copy.isEmpty()) {
+    case O_OProgramFile::Leave::NoFile:
+    case O_OProgramFile::Leave::Copied:
+        clearMark();
+        return true;
+    case O_OProgramFile::Leave::Kept:
         // The changes are on no file: the program stays open with its mark.
-        emit message(0, tr("The changes could not be saved to %1 nor kept beside it: the program stays open")
-                                .arg(path));
         emit saved(false, path);
         return false;
     }
-    emit message(0, autoSaveHeld ? tr("%1 was read incompletely and is not saved over: the changes are kept in %2")
-                                           .arg(path, copy)
-                                 : tr("The program could not be saved to %1: the changes are kept in %2")
-                                           .arg(path, copy));
-    clearMark();
-    return true;
+    return false;
 }
 
 void O_OPLCDevice::clearMark()
@@ -441,13 +396,8 @@ void O_OPLCDevice::clearMark()
 
 void O_OPLCDevice::autoSave()
 {
-    if (autoSaveHeld) {
-        emit message(0, heldByUpload ? tr("The open program could not be copied before the upload: it is not "
-                                          "saved automatically. Save it to keep the controller's program")
-                                     : tr("The program read from the file was not complete: it is not saved "
-                                          "automatically. Save it to keep the changes"));
+    if (!programFile.mayAutoSave())
         return;
-    }
     requestSave(QString(), SaveKind::Auto);
 }
 
@@ -484,8 +434,7 @@ bool O_OPLCDevice::writeProgram(const Composed& composed, const QString& path, S
         emit saved(false, target);
         return false;
     }
-    autoSaveHeld = false;
-    heldByUpload = false;
+    programFile.saved();
     clearMark();
     annotations = composed.annotations;
     refreshMD5();
@@ -499,21 +448,16 @@ bool O_OPLCDevice::writeProgram(const Composed& composed, const QString& path, S
 
 bool O_OPLCDevice::readProgramFile(const QString& path, O_OPLCProgramText::Reading* reading, OpenResult* result)
 {
-    QFile file(path);
-    QByteArray bytes;
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (opened)
-        bytes = file.readAll();
-    if (!opened || file.error() != QFileDevice::NoError) {
+    QString text;
+    switch (programFile.read(path, &text)) {
+    case O_OProgramFile::Read::Unreadable:
         *result = OpenResult::Unreadable;
         return false;
-    }
-    // The QByteArray overload of fromUtf8 would stop at the first zero byte.
-    const QString text = QString::fromUtf8(bytes.constData(), bytes.size());
-    if (!O_OPLCProgramText::isProgram(text)) {
-        emit message(0, tr("%1 is not a program file: nothing was opened").arg(path));
+    case O_OProgramFile::Read::NotProgram:
         *result = OpenResult::Refused;
         return false;
+    case O_OProgramFile::Read::Read:
+        break;
     }
     *reading = O_OPLCProgramText::parse(text);
     if (reading->otherLanguage) {
@@ -591,7 +535,7 @@ void O_OPLCDevice::saveProgramAs(const QString& path)
 QString O_OPLCDevice::programNameOfPath(const QString& path)
 {
     QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    const int suffix = name.indexOf(QLatin1String(programSuffix));
+    const int suffix = name.indexOf(QLatin1String(O_OProgramFile::programSuffix));
     if (suffix >= 0)
         name.truncate(suffix);
     return name;
@@ -614,8 +558,7 @@ void O_OPLCDevice::applyOpened(const O_OPLCProgramText::Reading& reading)
             this,
             [this, numbering, lossy, combined] {
                 setTaskType(numbering);
-                autoSaveHeld = lossy;
-                heldByUpload = false;
+                programFile.opened(lossy);
                 annotations = combined;
                 refreshMD5();
                 emit opened(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "O_OPLCProgramText.h"
+#include "O_OProgramFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -282,9 +283,8 @@ private:
     // This thread: the pending edit of the open file put on a file; true
     // when the switch may go on.
     bool settleBeforeSwitch(const Composed& composed);
-    // Writes text into the next free "name(n).txt" beside path; its path, or
-    // empty after saying why not.
-    static QString writeCopyBeside(const QString& path, const QByteArray& bytes, QtMyFile* files);
+    // How this document writes a file: through the open-file state's owner.
+    static O_OProgramFile::Write writerOf(const QPointer<QtMyFile>& files);
     void clearMark();
     void autoSave();
     void createTimer();
@@ -309,10 +309,9 @@ private:
     static constexpr int Unknown = -2;
     int shownPage = Unknown;
     QString annotations;
-    // A reading dropped something: the file is saved over only on request.
-    bool autoSaveHeld = false;
-    // Held because the open file could not be copied before an upload.
-    bool heldByUpload = false;
+    // Reading, the hold, the way out of the open file and the upload's copy;
+    // its hold is this thread's.
+    O_OProgramFile programFile;
     // The mark as the GUI thread may read it (the tool bar's Save Now tint).
     std::atomic<bool> unsavedMirror {false};
 };

@@ -40,6 +40,17 @@ int programHeaderNumber(const QString& line, const QString& prefix)
     return (a.unicode() - '0') * 10 + (b.unicode() - '0');
 }
 
+// The menu heading line ("Total Menu:"): its word bare, as this program
+// writes it, or padded with blanks, as files of other writers carry it.
+bool isMenuHeading(const QString& line, const QString& heading)
+{
+    const int colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
+    return O_OTaskMenu::withoutPadding(line.left(colon))
+            == O_OTaskMenu::withoutPadding(heading.left(heading.indexOf(QLatin1Char(':'))));
+}
+
 bool programIgnored(int taskType, int n)
 {
     return taskType == 67 ? (n > 65 || n == 63) : (n > 21 || n == 19);
@@ -243,7 +254,7 @@ O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text, const R
     const QString endDetail = QLatin1Char('\t') + endRow;
     const QString& endName = words.end;
     auto endsBlock = [&](const QString& line) {
-        return isHeader(line) || line.startsWith(totalMenu) || O_OTaskMenu::pageOfTitleLine(line) >= 0;
+        return isHeader(line) || isMenuHeading(line, totalMenu) || O_OTaskMenu::pageOfTitleLine(line) >= 0;
     };
     auto problem = [&reading](const QString& text) {
         reading.problems << text;

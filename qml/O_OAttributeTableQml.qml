@@ -211,12 +211,15 @@ Rectangle {
                     ToolTip.visible: truncated && headerHover.hovered
                     HoverHandler { id: headerHover }
                     color: "white"
-                    text: controller.model ? controller.model.headerData(index, Qt.Horizontal) : ""
+                    objectName: "attributeHeader_" + index
+                    text: controller.headerText(index)
                     Connections {
                         target: controller.model
-                        function onHeaderDataChanged() {
-                            headerText.text = controller.model.headerData(index, Qt.Horizontal)
-                        }
+                        function onHeaderDataChanged() { headerText.text = controller.headerText(index) }
+                    }
+                    Connections {
+                        target: controller
+                        function onModelChanged() { headerText.text = controller.headerText(index) }
                     }
                 }
             }

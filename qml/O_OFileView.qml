@@ -17,6 +17,8 @@ O_OFileBaseView {
 
     onClicked: o_oFileTask.selectFileName = name
     onDoubleClicked: {
+        // Refused, the program open before stays the open one.
+        var before = o_oFileTask.currentFileName
         o_oFileTask.currentFileName = name
         if (o_oFileTask.fileOpen()) {
             highLightSelected(name)
@@ -24,7 +26,9 @@ O_OFileBaseView {
             return
         }
         rootApplicationWindow.showMessage(qsTr("File") + "\"" + name + "\"" + qsTr("Open failed") + "!")
-        o_oFileTask.currentFileName = ""
+        o_oFileTask.currentFileName = before
+        if (before !== "")
+            highLightSelected(before)
     }
     onVisibleChanged: if (visible) refresh()
     Component.onCompleted: refresh()

@@ -158,17 +158,32 @@ QString O_OTaskMenu::pageTitle(int page)
     return QCoreApplication::translate("O_OTaskMenuModel", pageTitleWords[page][0], pageTitleWords[page][1]);
 }
 
+QString O_OTaskMenu::withoutPadding(const QString& text)
+{
+    int from = 0;
+    int to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
 int O_OTaskMenu::pageOfTitleLine(const QString& line)
 {
+    // A setting's line begins with a TAB and is never a title.
+    const QString bare = withoutPadding(line);
+    if (bare.isEmpty())
+        return -1;
     for (int page = 0; page < PageCount; ++page) {
-        if (line.startsWith(pageTitle(page)))
+        if (bare.startsWith(withoutPadding(pageTitle(page))))
             return page;
     }
     // Either language names the page: a file written under the Chinese UI
     // before its titles were translated carries the English ones.
     for (int page = 0; page < PageCount; ++page) {
-        if (line.startsWith(QLatin1String(pageTitleWords[page][0]))
-            || line.startsWith(QString::fromUtf8(pageTitleWords[page][1])))
+        if (bare.startsWith(QLatin1String(pageTitleWords[page][0]))
+            || bare.startsWith(QString::fromUtf8(pageTitleWords[page][1])))
             return page;
     }
     return -1;

@@ -102,8 +102,12 @@ public:
     // false when the title names no page. Lines it cannot take are named in
     // *problems.
     bool fileToMenu(const QString& title, QList<QString>& lines, QStringList* problems = nullptr);
-    // The page whose title begins the line, or -1.
+    // The page whose title begins the line, or -1. Blanks around the title
+    // do not count: files carry titles both bare (as this program writes
+    // them) and padded with a blank on each side.
     static int pageOfTitleLine(const QString& line);
+    // The text without the blanks that pad a heading in files; tabs stay.
+    static QString withoutPadding(const QString& text);
 
     // Shows the values on every registered page.
     void refreshPages();

@@ -84,7 +84,9 @@ bool O_OFileTask::fileOpen()
     if (status != QtMyFile::OpenStatus::Opened)
         return false;
     set_absoluteFileName(file.absoluteFileName);
-    return true;
+    // The program's holder may refuse the file (no program, or the open
+    // program's edit on no file): it sets the open name back.
+    return absoluteFileName == file.absoluteFileName;
 }
 
 bool O_OFileTask::fileDelete()

@@ -113,6 +113,7 @@ private slots:
     void upload_data();
     void upload();
     void uploadStopMarkOnlyAtAnImageBoundary();
+    void uploadKeepsTheEditBesideTheOpenFileFirst();
     void wifiUploadIsPaced();
     void passwordRetriedOnceWithTheStoredOne();
     void passwordPromptAfterSecondRefusal();
@@ -415,6 +416,37 @@ void tst_O_OComAdmin::upload()
     QCOMPARE(rig.sim.frameCount(Kind::SocketSend), 67);
     QCOMPARE(rig.sim.uploadImage(66).size(), menuLength);
     QVERIFY2(data->taskTables.value(4)->rowCount() == 3, qPrintable(texts(said).join(QLatin1Char('\n'))));
+}
+
+// The controller's program replaces the tables and the delayed save would
+// write it over the open file: the edit waiting for that save is kept in a
+// copy beside the file before the first image lands.
+void tst_O_OComAdmin::uploadKeepsTheEditBesideTheOpenFileFirst()
+{
+    Rig rig;
+    QVERIFY(rig.identify());
+    const QString open = legacy.home.documents() + QStringLiteral("/uploaded.txt");
+    {
+        QFile file(open);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Task67");
+    }
+    QVERIFY(data->openProgramFile(open));
+    fill(data->taskTables.value(9), 3);
+    data->hasTableChanged();
+    const QString edited = data->programText();
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    rig.handler.operationPLC(N::PLCUpload);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::ForceRun), 1, 30000);
+    QTRY_VERIFY(rig.idle());
+    const QString copy = legacy.home.documents() + QStringLiteral("/uploaded(1).txt");
+    QFile kept(copy);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(kept.readAll()), edited);
+    QVERIFY(anyEndsWith(said, QStringLiteral("the program with your unsaved changes is kept as ") + copy));
+    // One copy per upload.
+    QVERIFY(!QFile::exists(legacy.home.documents() + QStringLiteral("/uploaded(2).txt")));
+    data->openProgramFile(QString());
 }
 
 void tst_O_OComAdmin::uploadStopMarkOnlyAtAnImageBoundary()

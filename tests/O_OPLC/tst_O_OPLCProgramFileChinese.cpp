@@ -154,14 +154,20 @@ bool tst_O_OPLCProgramFileChinese::save(const QString& path)
 void tst_O_OPLCProgramFileChinese::everyMenuPageWrittenAndReopened_data()
 {
     QTest::addColumn<bool>("englishTitles");
-    QTest::newRow("as written under the Chinese UI") << false;
+    QTest::addColumn<bool>("paddedTitles");
+    QTest::newRow("as written under the Chinese UI") << false << false;
     // Files saved under the Chinese UI before the titles were translated.
-    QTest::newRow("with the English title and page titles") << true;
+    QTest::newRow("with the English title and page titles") << true << false;
+    // Files of writers that pad the page titles and the menu heading with a
+    // blank on each side: the run/stop page is read (task 5 stays Run), and
+    // the next save writes the bare form this program writes.
+    QTest::newRow("with page titles and menu heading padded") << false << true;
 }
 
 void tst_O_OPLCProgramFileChinese::everyMenuPageWrittenAndReopened()
 {
     QFETCH(bool, englishTitles);
+    QFETCH(bool, paddedTitles);
     O_OPLC* page = O_OPLC::instance();
     O_OTaskMenu* menu = page->taskMenu;
     O_OTaskTableModel* table = page->tableAll->tables.value(7);
@@ -194,6 +200,19 @@ void tst_O_OPLCProgramFileChinese::everyMenuPageWrittenAndReopened()
             old.replace(QLatin1Char('\n') + titles.at(i) + QLatin1Char('\n'),
                         QLatin1Char('\n') + english.at(i) + QLatin1Char('\n'));
         QVERIFY(writeBytes(path, old.toUtf8()));
+    }
+    if (paddedTitles) {
+        QString padded = text;
+        for (const QString& title : titles)
+            padded.replace(QLatin1Char('\n') + title + QLatin1Char('\n'),
+                           QStringLiteral("\n ") + title + QStringLiteral(" \n"));
+        padded.replace(QStringLiteral("\n总菜单:\n"), QStringLiteral("\n 总菜单 :\n"));
+        QVERIFY(padded.contains(QStringLiteral("\n 程序默认启停 \n")));
+        QVERIFY(writeBytes(path, padded.toUtf8()));
+        const O_OPLCProgramText::Reading reading = O_OPLCProgramText::parse(padded);
+        QVERIFY2(reading.problems.isEmpty(), qPrintable(reading.problems.join('\n')));
+        QVERIFY(!reading.lossy);
+        QCOMPARE(reading.menuPages.size(), titles.size());
     }
 
     // Everything back to its defaults, then the file opened again.

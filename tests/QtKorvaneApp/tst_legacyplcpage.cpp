@@ -172,6 +172,7 @@ private slots:
     void addingAFile();
     void openingShowsTheProgramsTables();
     void aFileThatCannotBeOpenedIsSaid();
+    void aFileThatIsNoProgramIsRefused();
     void noTablesWithoutAnOpenFile();
     void readEditToggle_data();
     void readEditToggle();
@@ -304,11 +305,43 @@ void tst_LegacyPlcPage::openingShowsTheProgramsTables()
 
 void tst_LegacyPlcPage::aFileThatCannotBeOpenedIsSaid()
 {
+    const QString before = files->currentFileName;
     QObject* view = find(QStringLiteral("fileView"));
     QMetaObject::invokeMethod(view, "doubleClicked", Q_ARG(QString, QStringLiteral("nowhere")));
     QTRY_COMPARE(shownMessage(), QStringLiteral("File\"nowhere\"Open failed!"));
-    QCOMPARE(files->currentFileName, QString());
+    // The program open before stays the open one.
+    QCOMPARE(files->currentFileName, before);
     QCOMPARE(stackIndex(), 0);
+}
+
+// A text file that is no program is refused untouched; the program open
+// before keeps its tables and its pending edit.
+void tst_LegacyPlcPage::aFileThatIsNoProgramIsRefused()
+{
+    writeProgram(QStringLiteral("kept open"), QStringLiteral("Delay 00:00:06.00"));
+    QVERIFY(openByDoubleClick(QStringLiteral("kept open")));
+    QTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("kept open")));
+    backToFiles();
+    admin->taskTables.value(3)->addCommand(QStringLiteral("Delay 00:00:07.00"), QString());
+    QVERIFY(admin->autosaveTimer.isActive());
+    QFile list(programPath(QStringLiteral("shopping")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("milk\neggs\n");
+    list.close();
+    QSignalSpy said(admin, &O_OData::popUpMessage);
+
+    QVERIFY(openByDoubleClick(QStringLiteral("shopping")));
+    QTRY_COMPARE(shownMessage(), QStringLiteral("File\"shopping\"Open failed!"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first().first().toString().endsWith(
+            QStringLiteral("%1 is not a program file: nothing was opened").arg(programPath(QStringLiteral("shopping")))));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QByteArray("milk\neggs\n"));
+    QCOMPARE(admin->programFilePath, programPath(QStringLiteral("kept open")));
+    QCOMPARE(files->currentFileName, QStringLiteral("kept open"));
+    QCOMPARE(files->absoluteFileName, programPath(QStringLiteral("kept open")));
+    QCOMPARE(admin->taskTables.value(3)->rowCount(), 3);
+    QVERIFY(admin->autosaveTimer.isActive());
 }
 
 void tst_LegacyPlcPage::noTablesWithoutAnOpenFile()

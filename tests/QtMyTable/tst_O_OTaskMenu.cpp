@@ -11,6 +11,8 @@ private slots:
     void defaults();
     void runStopDefault_data();
     void runStopDefault();
+    void titleLineWithOrWithoutBlanks_data();
+    void titleLineWithOrWithoutBlanks();
 };
 
 void tst_O_OTaskMenu::defaults()
@@ -54,6 +56,39 @@ void tst_O_OTaskMenu::runStopDefault()
         menu.taskDefault << 0x0102;
     menu.taskDefault[0] = 1;
     QCOMPARE(menu.runStopDefault(task), byte);
+}
+
+// Files carry the settings-page titles bare, as this program writes them, and
+// padded with a blank on each side, as other writers write them: both name
+// the page, and a setting's TAB-led line names none.
+void tst_O_OTaskMenu::titleLineWithOrWithoutBlanks_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("page");
+    const int runStop = O_OTaskMenu::RunStopPage;
+    QTest::newRow("Chinese run/stop, bare") << QStringLiteral("程序默认启停") << runStop;
+    QTest::newRow("Chinese run/stop, padded") << QStringLiteral(" 程序默认启停 ") << runStop;
+    QTest::newRow("Chinese run/stop, padded, CR cut") << QStringLiteral(" 程序默认启停") << runStop;
+    QTest::newRow("Chinese system, padded") << QStringLiteral(" 系统设置 ") << int(O_OTaskMenu::SystemPage);
+    QTest::newRow("Chinese communication, padded") << QStringLiteral(" 通信设置 ")
+                                                   << int(O_OTaskMenu::CommunicationPage);
+    QTest::newRow("Chinese analog, padded") << QStringLiteral(" 模拟量&温度设置 ") << int(O_OTaskMenu::AnalogPage);
+    QTest::newRow("Chinese pulse, padded") << QStringLiteral(" 脉冲输出设置 ") << int(O_OTaskMenu::PulsePage);
+    QTest::newRow("English run/stop, bare") << QStringLiteral("Task Run Or Stop by default") << runStop;
+    QTest::newRow("English run/stop, padded") << QStringLiteral(" Task Run Or Stop by default ") << runStop;
+    QTest::newRow("English pulse, padded") << QStringLiteral(" Pulse output setting ") << int(O_OTaskMenu::PulsePage);
+    QTest::newRow("a setting's line") << QStringLiteral("\t程序:00\t启动") << -1;
+    QTest::newRow("a setting named like a page") << QStringLiteral("\tSystem Settings\t1") << -1;
+    QTest::newRow("the menu heading") << QStringLiteral(" 总菜单 :") << -1;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << -1;
+    QTest::newRow("empty") << QString() << -1;
+}
+
+void tst_O_OTaskMenu::titleLineWithOrWithoutBlanks()
+{
+    QFETCH(QString, line);
+    QFETCH(int, page);
+    QCOMPARE(O_OTaskMenu::pageOfTitleLine(line), page);
 }
 
 QTEST_GUILESS_MAIN(tst_O_OTaskMenu)

@@ -4,8 +4,12 @@
 #include <QtTest>
 
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 
 #include "DialogAddFileTask.h"
+#include "Folder.h"
+#include "FolderItem.h"
+#include "O_OButtonUnderText.h"
 #include "PageProgramPLCRig.h"
 #include "PageProgramToolBar.h"
 #include "ScreenCheck.h"
@@ -30,6 +34,7 @@ class tst_PageProgramPLCScreen : public QObject
 private slots:
     void initTestCase();
     void programOpen();
+    void programOpenedFromTheList();
     void addDialog();
 
 private:
@@ -73,6 +78,32 @@ void tst_PageProgramPLCScreen::programOpen()
     grabAndRead(QStringLiteral("legacyplc-program.png"));
     // Opened within the stack's start-up delay: the table stays shown.
     QCOMPARE(rig.tableIndex(), 0);
+}
+
+// A double click in the page's own file list opens the program into the
+// tables the page shows.
+void tst_PageProgramPLCScreen::programOpenedFromTheList()
+{
+    const QString path = QtMyFile::instance()->genericSaveDir + QStringLiteral("/listed.txt");
+    QVERIFY(QFile::copy(QStringLiteral(KORVANE_PROGRAM_SAMPLE), path));
+    rig.page->pageProgramToolBar->fileButton->root->setChecked(true);
+    QTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 0);
+    Folder* folder = rig.page->folder;
+    folder->refresh();
+    FolderItem* entry = nullptr;
+    QTRY_VERIFY([&] {
+        for (FolderItem* item : folder->sections.value(0).fileItems)
+            if (item && folder->programOf(item) == QLatin1String("listed") && item->root && item->root->width() > 0)
+                entry = item;
+        return entry != nullptr;
+    }());
+    grabAndRead(QStringLiteral("legacyplc-list.png"));
+    QQuickItem* button = entry->root;
+    QTest::mouseDClick(rig.window, Qt::LeftButton, Qt::NoModifier,
+                       button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    QTRY_COMPARE(O_ODataAdmin::dataAdmin->programFilePath, path);
+    QTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 1);
+    grabAndRead(QStringLiteral("legacyplc-list-open.png"));
 }
 
 void tst_PageProgramPLCScreen::addDialog()

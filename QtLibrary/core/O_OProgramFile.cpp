@@ -1,0 +1,131 @@
+#include "O_OProgramFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+
+O_OProgramFile::O_OProgramFile(IsProgram isProgram, Say say)
+    : m_isProgram(std::move(isProgram))
+    , m_say(std::move(say))
+{
+}
+
+O_OProgramFile::Read O_OProgramFile::read(const QString& path, QString* text, QString* error) const
+{
+    QFile file(path);
+    QByteArray bytes;
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (opened)
+        bytes = file.readAll();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return Read::Unreadable;
+    }
+    // The QByteArray overload of fromUtf8 would stop at the first zero byte.
+    const QString content = QString::fromUtf8(bytes.constData(), bytes.size());
+    if (!m_isProgram || !m_isProgram(content)) {
+        m_say(tr("%1 is not a program file: nothing was opened").arg(path));
+        return Read::NotProgram;
+    }
+    if (text)
+        *text = content;
+    return Read::Read;
+}
+
+void O_OProgramFile::opened(bool lossy)
+{
+    m_held = lossy;
+    m_heldByUpload = false;
+}
+
+void O_OProgramFile::saved()
+{
+    m_held = false;
+    m_heldByUpload = false;
+}
+
+void O_OProgramFile::holdForUpload()
+{
+    m_held = true;
+    m_heldByUpload = true;
+}
+
+bool O_OProgramFile::mayAutoSave() const
+{
+    if (!m_held)
+        return true;
+    m_say(m_heldByUpload ? tr("The open program could not be copied before the upload: it is not saved "
+                              "automatically. Save it to keep the controller's program")
+                         : tr("The program read from the file was not complete: it is not saved "
+                              "automatically. Save it to keep the changes"));
+    return false;
+}
+
+O_OProgramFile::Leave O_OProgramFile::leave(const QString& path, const QByteArray& text, bool pending,
+                                           const Write& write)
+{
+    if (!pending)
+        return Leave::Clean;
+    if (path.isEmpty()) {
+        m_say(tr("No program file is open: the changes are not saved"));
+        return Leave::NoFile;
+    }
+    // A file read incompletely is not written over unasked.
+    if (!m_held && write && write(text, path))
+        return Leave::Saved;
+    const QString copy = copyBeside(path, text, write);
+    if (copy.isEmpty()) {
+        m_say(tr("The changes could not be saved to %1 nor kept beside it: the program stays open").arg(path));
+        return Leave::Kept;
+    }
+    m_say(m_held ? tr("%1 was read incompletely and is not saved over: the changes are kept in %2").arg(path, copy)
+                 : tr("The program could not be saved to %1: the changes are kept in %2").arg(path, copy));
+    return Leave::Copied;
+}
+
+bool O_OProgramFile::keepCopyBeforeUpload(const QString& path, const QByteArray& text, bool pending,
+                                          const Write& write) const
+{
+    if (path.isEmpty())
+        return true;
+    QByteArray bytes = text;
+    bool read = true;
+    if (!pending) {
+        if (!QFileInfo::exists(path))
+            return true;
+        QFile file(path);
+        read = file.open(QIODevice::ReadOnly);
+        if (read)
+            bytes = file.readAll();
+        read = read && file.error() == QFileDevice::NoError;
+    }
+    const QString copy = read ? copyBeside(path, bytes, write) : QString();
+    if (copy.isEmpty()) {
+        // Without the copy the controller's program must not reach the file
+        // unasked: the caller holds the automatic save until the user saves.
+        m_say(tr("The open program could not be copied before the upload: it is not saved "
+                 "automatically. Save it to keep the controller's program"));
+        return false;
+    }
+    m_say(pending ? tr("The open program is replaced by the controller's; the program with your unsaved changes "
+                       "is kept as %1")
+                            .arg(copy)
+                  : tr("The open program is replaced by the controller's; the file as it was is kept as %1")
+                            .arg(copy));
+    return true;
+}
+
+QString O_OProgramFile::copyBeside(const QString& path, const QByteArray& bytes, const Write& write)
+{
+    const QString suffix = QLatin1String(programSuffix);
+    const QString base = path.endsWith(suffix) ? path.left(path.size() - suffix.size()) : path;
+    QString copy;
+    for (int n = 1; copy.isEmpty() || QFileInfo::exists(copy); ++n)
+        copy = base + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + suffix;
+    // Written whole through a temporary file: a copy is complete or absent.
+    if (!write || !write(bytes, copy))
+        return QString();
+    return copy;
+}
