@@ -1,7 +1,6 @@
 #include "PageDesignerRoot.h"
 
 #include "Application.h"
-#include "Designer.h"
 #include "O_OUi.h"
 #include "Ui.h"
 
@@ -26,12 +25,6 @@ QQuickWindow* startPageDesigner()
     window->resize(1280, 720);
     page->setParent(window);
     O_OUi::setParentAnchorsFill(page, window->contentItem());
-    // The last edits reach their file when the window closes.
-    QObject::connect(window, &QQuickWindow::closing, page, [] {
-        Designer* designer = app ? app->designer.data() : nullptr;
-        if (designer && designer->saveTimer.isActive())
-            designer->saveQmlFile();
-    });
     window->show();
     return window;
 }

@@ -1,6 +1,5 @@
 #include "PageProgramPLCRoot.h"
 
-#include "O_ODataAdmin.h"
 #include "O_OUi.h"
 #include "Ui.h"
 
@@ -8,7 +7,6 @@
 #include <QQuickWindow>
 #include <QUrl>
 #include <QtQml/QQmlComponent>
-#include <QtQuick/private/qquickevents_p_p.h>
 
 #include <cstdio>
 
@@ -27,12 +25,6 @@ QQuickWindow* startPageProgramPLC()
     window->resize(1280, 720);
     page->setParent(window);
     O_OUi::setParentAnchorsFill(page, window->contentItem());
-    // The last edits reach their program file when the window closes.
-    QObject::connect(window, &QQuickWindow::closing, page, [] {
-        O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
-        if (admin && admin->autosaveTimer.isActive())
-            admin->centralToFile();
-    });
     window->show();
     return window;
 }

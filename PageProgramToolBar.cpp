@@ -401,8 +401,8 @@ void PageProgramToolBar::deleteSelected()
     }
     O_ODataAdmin* admin = programHolder();
     const bool open = programOpen() && name == files->currentFileName;
-    if (open && admin && admin->autosaveTimer.isActive())
-        admin->centralToFile();
+    if (open && admin)
+        admin->autosaveTimer.flush();
     const bool moved = files->moveToTrash(0);
     tell(tr->Delete + (moved ? tr->success : tr->fail) + QLatin1Char(':') + name);
     if (moved) {

@@ -49,12 +49,6 @@ O_ODataAdmin::O_ODataAdmin(QObject* parent)
     createTables();
     setObjectName(QStringLiteral("O_ODataAdmin!!!"));
 
-    autosaveTimer.setSingleShot(true);
-    // The program text is composed by a slot of this object's own; looked up
-    // by name so the save stays one path whoever arms the timer.
-    connect(&autosaveTimer, &QTimer::timeout, this, [this] {
-        QMetaObject::invokeMethod(this, "centralToFile", Qt::DirectConnection);
-    });
     taskMenu = new O_OTaskMenu;
     tableHost = new O_OTaskTableHost(this);
     tableHost->taskMenu = taskMenu;
@@ -103,6 +97,8 @@ O_ODataAdmin::O_ODataAdmin(QObject* parent)
 
 O_ODataAdmin::~O_ODataAdmin()
 {
+    // Before the menu the program text is composed from goes.
+    autosaveTimer.flush();
     delete taskMenu;
     if (dataAdmin == this)
         dataAdmin = nullptr;
