@@ -1,9 +1,9 @@
 #include "RootMessageLine.h"
 
 #include <QColor>
-#include <QTime>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTime>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 
@@ -57,8 +57,8 @@ void say(QQuickWindow* window, const QString& text)
     QQuickText* line = lineOf(window);
     if (!line)
         line = makeLine(window);
-    const QString stamped =
-        QStringLiteral("[%1] %2").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), text);
+    const QString stamped
+        = QStringLiteral("[%1] %2").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), text);
     line->setText(stamped);
     line->parentItem()->setProperty("toolTip", stamped);
 }

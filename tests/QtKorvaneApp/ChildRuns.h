@@ -22,7 +22,7 @@ struct ChildRun
     QString program;
     QStringList arguments;
     QMap<QString, QString> settings;
-    QString home;  // the run's home; empty: a fresh one
+    QString home; // the run's home; empty: a fresh one
     // Filled by ChildRuns::runAll.
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::CrashExit;
@@ -32,9 +32,9 @@ struct ChildRun
     // The text after "PROBE <prefix>" on its first line; null when none.
     QString line(const QString& prefix) const
     {
-        const QRegularExpression pattern(QStringLiteral("^PROBE ") + QRegularExpression::escape(prefix)
-                                                 + QStringLiteral("(.*)$"),
-                                         QRegularExpression::MultilineOption);
+        const QRegularExpression pattern(
+            QStringLiteral("^PROBE ") + QRegularExpression::escape(prefix) + QStringLiteral("(.*)$"),
+            QRegularExpression::MultilineOption);
         const QRegularExpressionMatch match = pattern.match(err);
         return match.hasMatch() ? match.captured(1) : QString();
     }

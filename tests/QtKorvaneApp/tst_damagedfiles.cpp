@@ -60,7 +60,8 @@ QByteArray settingsStore(const QString& folder)
         db.setDatabaseName(path);
         db.open();
         QSqlQuery query(db);
-        query.exec(QStringLiteral("Create Table KeyValue (Key nvarchar(300) Primary Key Not NULL, Value nvarchar(300))"));
+        query.exec(
+            QStringLiteral("Create Table KeyValue (Key nvarchar(300) Primary Key Not NULL, Value nvarchar(300))"));
         for (int i = 0; i < 200; ++i)
             query.exec(QStringLiteral("Insert Into KeyValue Values ('key%1', '%2')").arg(i).arg(QString(100, 'v')));
         db.close();
@@ -175,7 +176,7 @@ void tst_DamagedFiles::initTestCase()
     const QString scene = MultipleSceneWindow::fileName;
     const QString notes = QStringLiteral("notification.dat");
     const auto add = [this](const QString& name, const QString& root, const QString& file, Place place,
-                            const QByteArray& bytes, bool folder = false) {
+                         const QByteArray& bytes, bool folder = false) {
         Case c;
         c.name = name;
         c.root = root;
@@ -210,8 +211,8 @@ void tst_DamagedFiles::initTestCase()
     // The rig's notifications, read at start.
     add(QStringLiteral("notifications with a bad head"), QStringLiteral("rig"), notes, Place::WorkingFolder,
         randomBytes(108, 4));
-    add(QStringLiteral("notifications unreadable (a folder)"), QStringLiteral("rig"), notes, Place::WorkingFolder,
-        {}, true);
+    add(QStringLiteral("notifications unreadable (a folder)"), QStringLiteral("rig"), notes, Place::WorkingFolder, {},
+        true);
     // The lighting groups, read when the group window opens.
     add(QStringLiteral("groups truncated"), QStringLiteral("lighting"), scene, Place::WorkingFolder,
         scenes.left(scenes.size() / 2));
@@ -233,7 +234,7 @@ void tst_DamagedFiles::initTestCase()
         if (c.root == QLatin1String("lighting"))
             c.run.arguments << QStringLiteral("--lighting-listen") << QStringLiteral("127.0.0.1:%1").arg(freePort());
         c.run.settings = {{QStringLiteral("KORVANE_KEEP_ROW"), c.root},
-                          {QStringLiteral("KORVANE_KEEP_STEP"), QStringLiteral("look")}};
+            {QStringLiteral("KORVANE_KEEP_STEP"), QStringLiteral("look")}};
         const QString path = pathOf(c);
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         if (c.folder) {
@@ -275,8 +276,8 @@ void tst_DamagedFiles::saidAndKept()
     if (readAll(path) == c->bytes)
         return;
     const QFileInfo info(path);
-    const QStringList copies =
-        info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*"), info.fileName() + QStringLiteral(".bad-*")});
+    const QStringList copies = info.dir().entryList(
+        {info.fileName() + QStringLiteral(".damaged-*"), info.fileName() + QStringLiteral(".bad-*")});
     QVERIFY2(!copies.isEmpty(), qPrintable(QStringLiteral("written over without a copy: ") + path));
     QCOMPARE(readAll(info.dir().filePath(copies.first())), c->bytes);
 }

@@ -60,17 +60,19 @@ void tst_KeepEdits::initTestCase()
     cases = {
         {QStringLiteral("current PLC program (main window)"), {}, QString(), {}, {}},
         {QStringLiteral("Lua script (main window)"), {}, QStringLiteral("lua"), {}, {}},
-        {QStringLiteral("legacy"), {QStringLiteral("--app"), QStringLiteral("legacy")}, QStringLiteral("legacy"), {}, {}},
-        {QStringLiteral("legacyplc"), {QStringLiteral("--app"), QStringLiteral("legacyplc")}, QStringLiteral("legacyplc"),
-         {}, {}},
+        {QStringLiteral("legacy"), {QStringLiteral("--app"), QStringLiteral("legacy")}, QStringLiteral("legacy"), {},
+            {}},
+        {QStringLiteral("legacyplc"), {QStringLiteral("--app"), QStringLiteral("legacyplc")},
+            QStringLiteral("legacyplc"), {}, {}},
         {QStringLiteral("page designer"), {QStringLiteral("--app"), QStringLiteral("pagedesigner")},
-         QStringLiteral("pagedesigner"), {}, {}},
+            QStringLiteral("pagedesigner"), {}, {}},
         {QStringLiteral("rig model editor"), {QStringLiteral("--app"), QStringLiteral("rig")}, QStringLiteral("rig"),
-         {}, {}},
-        {QStringLiteral("font tool"), {QStringLiteral("--app"), QStringLiteral("font")}, QStringLiteral("font"), {}, {}},
+            {}, {}},
+        {QStringLiteral("font tool"), {QStringLiteral("--app"), QStringLiteral("font")}, QStringLiteral("font"), {},
+            {}},
         {QStringLiteral("lighting groups"),
-         {QStringLiteral("--lighting-listen"), lightingListen, QStringLiteral("--app"), QStringLiteral("lighting")},
-         QStringLiteral("lighting"), {}, {}},
+            {QStringLiteral("--lighting-listen"), lightingListen, QStringLiteral("--app"), QStringLiteral("lighting")},
+            QStringLiteral("lighting"), {}, {}},
     };
     std::vector<ChildRun*> first;
     for (Case& c : cases) {
@@ -86,11 +88,11 @@ void tst_KeepEdits::initTestCase()
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("Task67");
             c.edit.settings = {{QStringLiteral("KORVANE_PROBE_WALK"), QLatin1String(plcProgram)},
-                               {QStringLiteral("KORVANE_PROBE_EDIT_MS"), QStringLiteral("0")}};
+                {QStringLiteral("KORVANE_PROBE_EDIT_MS"), QStringLiteral("0")}};
         } else {
             c.edit.program = QStringLiteral(KORVANE_KEEPEDIT_PROBE);
             c.edit.settings = {{QStringLiteral("KORVANE_KEEP_ROW"), c.row},
-                               {QStringLiteral("KORVANE_KEEP_STEP"), QStringLiteral("edit")}};
+                {QStringLiteral("KORVANE_KEEP_STEP"), QStringLiteral("edit")}};
         }
         first.push_back(&c.edit);
     }

@@ -115,15 +115,16 @@ void tst_O_ODelayedSave::flushFromAnotherThreadSavesOnce()
     QObject companion;
     companion.moveToThread(&worker);
     QMetaObject::invokeMethod(
-            &companion,
-            [&] {
-                save = new O_ODelayedSave([&ran] { ++ran; }, 0);
-                save->start();
-            },
-            Qt::BlockingQueuedConnection);
+        &companion,
+        [&] {
+            save = new O_ODelayedSave([&ran] { ++ran; }, 0);
+            save->start();
+        },
+        Qt::BlockingQueuedConnection);
     // The timer of the worker may run out at any moment: one of them saves.
     O_ODelayedSave::flushAll();
-    QMetaObject::invokeMethod(&companion, [&] { delete save; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &companion, [&] { delete save; }, Qt::BlockingQueuedConnection);
     QCOMPARE(ran.load(), 1);
     worker.quit();
     worker.wait();
