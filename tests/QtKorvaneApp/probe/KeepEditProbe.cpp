@@ -376,9 +376,6 @@ void closeAsAUserDoes()
         report(QByteArray("still running; quit on last window closed=")
                + (QGuiApplication::quitOnLastWindowClosed() ? "1" : "0") + " windows="
                + QByteArray::number(QGuiApplication::topLevelWindows().size()));
-        // The pagedesigner root does not end when its window closes; what is
-        // tested here is the quit that follows.
-        QCoreApplication::quit();
     });
 }
 
