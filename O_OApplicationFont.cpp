@@ -1,6 +1,7 @@
 #include "O_OApplicationFont.h"
 
 #include "O_O.h"
+#include "O_ODelayedSave.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
 #include "ProjectToolPort.h"
@@ -34,9 +35,7 @@ O_OApplicationFont::O_OApplicationFont(QObject* parent)
     O_OKeyValueModel* store = fontStore();
     for (int i = 0; i < numberCount; ++i) {
         texts.insert(i, store ? store->getText(storeKey(i)) : QString());
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this, i] { save(i); });
-        timers.insert(i, timer);
+        timers.insert(i, new O_ODelayedSave([this, i] { save(i); }, m_saveDelayMs, this));
     }
     m_runTimer = new QTimer(this);
     connect(m_runTimer, &QTimer::timeout, this, &O_OApplicationFont::runTick);
@@ -44,6 +43,9 @@ O_OApplicationFont::O_OApplicationFont(QObject* parent)
 
 O_OApplicationFont::~O_OApplicationFont()
 {
+    // Text typed within the delay is stored while the texts are still here.
+    for (O_ODelayedSave* timer : qAsConst(timers))
+        timer->flush();
     delete serialPort;
 }
 
@@ -208,7 +210,7 @@ void O_OApplicationFont::addTextEdit(int index, QQuickTextArea* textArea)
         disconnect(old, nullptr, this, nullptr);
     textAreas.insert(index, textArea);
     textArea->setText(texts.value(index));
-    QTimer* timer = timers.value(index);
+    O_ODelayedSave* timer = timers.value(index);
     connect(textArea, &QQuickTextEdit::textChanged, this, [this, timer, index, textArea] {
         // The number's text as the user left it, also for a send while its
         // area is not there.

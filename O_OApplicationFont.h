@@ -13,6 +13,7 @@ class QQuickText;
 class QQuickTextArea;
 class QQuickTextField;
 class QSerialPort;
+class O_ODelayedSave;
 class QTimer;
 
 // The font tool's controller: 32 numbered font blocks, each the text of its
@@ -62,7 +63,8 @@ public:
     QSerialPort* port() const { return serialPort; }
 
     QMap<int, QString> texts;
-    QMap<int, QTimer*> timers;
+    // One delayed save per number; flushed when the tool goes and at quit.
+    QMap<int, O_ODelayedSave*> timers;
     QQuickItem* root = nullptr;
     QQuickComboBox* comboBox = nullptr;
     QQuickButton* flush = nullptr;

@@ -52,12 +52,8 @@ PageDesigner::~PageDesigner()
         return;
     if (app->pageDesigner == this)
         app->pageDesigner = nullptr;
-    if (ownDesigner && app->designer == ownDesigner) {
-        // The last edits reach their file before the page goes.
-        if (ownDesigner->saveTimer.isActive())
-            ownDesigner->saveQmlFile();
+    if (ownDesigner && app->designer == ownDesigner)
         app->designer = nullptr;
-    }
 }
 
 void PageDesigner::set_root(QQuickItem* value)

@@ -1,13 +1,14 @@
 #include "PageDesignerRoot.h"
 
 #include "Application.h"
-#include "Designer.h"
 #include "O_OUi.h"
 #include "Ui.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
+#include <QtQuick/private/qquickevents_p_p.h>
 
 #include <cstdio>
 
@@ -26,12 +27,10 @@ QQuickWindow* startPageDesigner()
     window->resize(1280, 720);
     page->setParent(window);
     O_OUi::setParentAnchorsFill(page, window->contentItem());
-    // The last edits reach their file when the window closes.
-    QObject::connect(window, &QQuickWindow::closing, page, [] {
-        Designer* designer = app ? app->designer.data() : nullptr;
-        if (designer && designer->saveTimer.isActive())
-            designer->saveQmlFile();
-    });
+    // The root's window is the program: closing it ends the program, the
+    // message window beside it included.
+    QObject::connect(window, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     window->show();
     return window;
 }

@@ -5,6 +5,7 @@
 #include "O_OUi.h"
 #include "Ui.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
@@ -36,11 +37,10 @@ QQuickWindow* startPageProgramPLC()
                 app->popUpMessage(0, text);
         });
     }
-    // The last edits reach their program file when the window closes.
-    QObject::connect(window, &QQuickWindow::closing, page, [] {
-        if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin)
-            admin->saveOnClose();
-    });
+    // The root's window is the program: closing it ends the program, the
+    // message window beside it included.
+    QObject::connect(window, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     window->show();
     return window;
 }

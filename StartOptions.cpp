@@ -34,8 +34,10 @@
 #include "Ui.h"
 #include "ApplicationPLCHistory.h"
 #include "PageProgramPLCRoot.h"
+#include "RootMessageLine.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -514,6 +516,55 @@ QStringList apply(O_OKeyValueModel* store)
 
 } // namespace Endpoints
 
+namespace {
+
+QQuickWindow* windowOf(QObject* root)
+{
+    if (auto* window = qobject_cast<QQuickWindow*>(root))
+        return window;
+    if (root) {
+        if (auto* window = root->findChild<QQuickWindow*>(QString(), Qt::FindDirectChildrenOnly))
+            return window;
+        const QVariant property = root->property("window");
+        if (auto* window = qobject_cast<QQuickWindow*>(property.value<QObject*>()))
+            return window;
+    }
+    // A root object that keeps its window apart: the one it has shown.
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && qobject_cast<QQuickWindow*>(window))
+            return static_cast<QQuickWindow*>(window);
+    }
+    return nullptr;
+}
+
+void sayInRig(QObject* root, const QString& text)
+{
+    QQuickWindow* window = qobject_cast<QQuickWindow*>(root);
+    auto* rig = window ? window->contentItem()->findChild<XM_RIG_AgingEquipment*>() : nullptr;
+    if (rig)
+        rig->showMessage(text);
+    else
+        RootMessageLine::say(window, text);
+}
+
+void sayInBottomWindow(QObject* root, const QString& text)
+{
+    if (app)
+        app->popUpMessage(0, text);
+    else
+        RootMessageLine::say(windowOf(root), text);
+}
+
+void sayInDataAdmin(QObject* root, const QString& text)
+{
+    if (O_ODataAdmin::dataAdmin)
+        O_ODataAdmin::dataAdmin->popUpMsg(text);
+    else
+        RootMessageLine::say(windowOf(root), text);
+}
+
+} // namespace
+
 const QList<AppRoot>& appRoots()
 {
     static const QList<AppRoot> roots{
@@ -548,9 +599,9 @@ const QList<AppRoot>& appRoots()
         {QStringLiteral("image"), QStringLiteral("Image screen: five pictures chosen by click or by a byte on a serial port"),
          [](const QStringList&) { return new ApplicationImage; }},
         {QStringLiteral("pagedesigner"), QStringLiteral("Page designer: page files, tool bar, canvas and shortcuts"),
-         [](const QStringList&) { return startPageDesigner(); }},
+         [](const QStringList&) { return startPageDesigner(); }, sayInBottomWindow},
         {QStringLiteral("rig"), QStringLiteral("Burn-in rig: 16 zone controllers on Modbus TCP, port 8080"),
-         [](const QStringList&) { return startRig(); }},
+         [](const QStringList&) { return startRig(); }, sayInRig},
         {QStringLiteral("inkjet"),
          QStringLiteral("Ink-jet line history: the PLC's records and ink levels in live charts (Modbus TCP or serial)"),
          [](const QStringList& arguments) -> QObject* {
@@ -568,7 +619,7 @@ const QList<AppRoot>& appRoots()
          }},
         {QStringLiteral("legacy"),
          QStringLiteral("Older main window: device centre and control monitor on the older data object"),
-         [](const QStringList&) { return startLegacy(); }},
+         [](const QStringList&) { return startLegacy(); }, sayInDataAdmin},
         {QStringLiteral("legacyplc"),
          QStringLiteral("Older PLC programming page: program files, task switcher, task tables and palette"),
          [](const QStringList&) -> QObject* {
@@ -576,9 +627,18 @@ const QList<AppRoot>& appRoots()
              Application::forRoot();
              publishLegacyDataAdmin();
              return startPageProgramPLC();
-         }},
+         },
+         sayInBottomWindow},
     };
     return roots;
+}
+
+void sayInRoot(const AppRoot& entry, QObject* root, const QString& text)
+{
+    if (entry.say)
+        entry.say(root, text);
+    else
+        RootMessageLine::say(windowOf(root), text);
 }
 
 const AppRoot* findAppRoot(const QString& name)

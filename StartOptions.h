@@ -67,7 +67,15 @@ struct AppRoot
     // Makes the root's window after the common start-up from the plain
     // arguments; null if it could not.
     std::function<QObject*(const QStringList& arguments)> start;
+    // Says a failure of the start-up (the settings store, the user folder)
+    // in the root's own message place; empty: the line at the foot of its
+    // window.
+    std::function<void(QObject* root, const QString& text)> say = nullptr;
 };
+
+// What `root` says through its message place (AppRoot::say or the line at
+// the foot of its window).
+void sayInRoot(const AppRoot& entry, QObject* root, const QString& text);
 
 const QList<AppRoot>& appRoots();
 const AppRoot* findAppRoot(const QString& name);

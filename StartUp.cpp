@@ -186,13 +186,22 @@ int qMain(int argc, char** argv)
     startSerialPortCreator();
 
     if (root) {
-        // A root of its own has no bottom window: what was kept for it has
-        // gone to the log already.
+        // A root of its own has no bottom window: what was kept for it is
+        // said in its own message place once it is made.
         for (const QMetaObject::Connection& connection : qAsConst(earlyConnections))
             QObject::disconnect(connection);
+        earlyConnections.clear();
         std::unique_ptr<QObject> window(root->start(options.arguments));
         if (!window)
             return 1;
+        QObject* shown = window.get();
+        const auto say = [root, shown](const QString& text) { sayInRoot(*root, shown, text); };
+        for (const QString& text : qAsConst(earlyMessages))
+            say(text);
+        earlyMessages.clear();
+        // The store says an unreadable file once the event loop runs, and
+        // every failed write later.
+        QObject::connect(store, &O_OMySql2::message, shown, say);
         return QApplication::exec();
     }
 

@@ -34,14 +34,8 @@ ApplicationLighting6In12Out::ApplicationLighting6In12Out(QObject* parent)
 {
     lighting6In12Out = this;
     mainWindow = new QQuickWindow;
-    connect(mainWindow, &QQuickWindow::closing, QCoreApplication::instance(), [] {
-        if (lighting6In12Out->multipleSceneWindow) {
-            lighting6In12Out->multipleSceneWindow->save(false);
-            // A write cut off by the end of the process would cost the file.
-            lighting6In12Out->multipleSceneWindow->waitForFileTasks();
-        }
-        QCoreApplication::quit();
-    });
+    // The group window's pending save is flushed at the quit.
+    connect(mainWindow, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit);
     mainWindow->resize(1280, 720);
     mainWindow->setTitle(
         QCoreApplication::translate("ApplicationLighting6In12Out", "Intelligent lighting system", "智能照明系统"));

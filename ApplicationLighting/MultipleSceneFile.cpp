@@ -26,6 +26,45 @@ constexpr int lastButton = 5;
 constexpr quint32 maxTextBytes = 256;
 constexpr quint32 nullText = 0xFFFFFFFF;
 
+// A key repeated in the file merges two blocks into one: each count was
+// within its bound, the merged entry may not be. Checked on the entry as it
+// is held, so that what is read and what is written obey the same bounds.
+QString limitProblem(const MultipleSceneWindow::MultipleSceneData& entry)
+{
+    const auto above = [](const char* what, int n, quint32 limit) {
+        return QStringLiteral("%1 count %2 is above %3").arg(QLatin1String(what)).arg(n).arg(limit);
+    };
+    if (quint32(entry.selection.size()) > maxRows)
+        return above("row", entry.selection.size(), maxRows);
+    for (const auto& columns : entry.selection) {
+        if (quint32(columns.size()) > maxColumns)
+            return above("column", columns.size(), maxColumns);
+        for (const auto& floors : columns) {
+            if (quint32(floors.size()) > maxFloors)
+                return above("floor", floors.size(), maxFloors);
+            for (const QSet<QString>& names : floors) {
+                if (quint32(names.size()) > maxNames)
+                    return above("name", names.size(), maxNames);
+            }
+        }
+    }
+    if (quint32(entry.lampStates.size()) > maxGroups)
+        return above("group", entry.lampStates.size(), maxGroups);
+    for (const auto& rows : entry.lampStates) {
+        if (quint32(rows.size()) > maxLampRows)
+            return above("lamp row", rows.size(), maxLampRows);
+        for (const QList<bool>& states : rows) {
+            if (quint32(states.size()) > maxStates)
+                return above("state", states.size(), maxStates);
+        }
+    }
+    if (quint32(entry.times.size()) > maxTimes)
+        return above("time", entry.times.size(), maxTimes);
+    if (entry.sceneButton < firstButton || entry.sceneButton > lastButton)
+        return QStringLiteral("scene button %1").arg(entry.sceneButton);
+    return QString();
+}
+
 template<typename Map, typename WriteValue>
 void writeDescending(QDataStream& out, const Map& map, WriteValue writeValue)
 {
@@ -234,8 +273,18 @@ QList<MultipleSceneWindow::MultipleSceneData> MultipleSceneWindow::emptyTable()
     return table;
 }
 
-bool MultipleSceneWindow::writeTable(QIODevice* device, const QList<MultipleSceneData>& table)
+bool MultipleSceneWindow::writeTable(QIODevice* device, const QList<MultipleSceneData>& table, QString* error)
 {
+    // Never a file the reader refuses: it would empty every group at the
+    // next start.
+    for (int i = 0; i < table.size() && i < entryCount; ++i) {
+        const QString problem = limitProblem(table.at(i));
+        if (!problem.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("entry %1: %2").arg(i).arg(problem);
+            return false;
+        }
+    }
     QDataStream out(device);
     out << fileMagic << fileVersion;
     out.setVersion(streamVersion);
@@ -263,6 +312,11 @@ bool MultipleSceneWindow::readTable(QIODevice* device, QList<MultipleSceneData>*
         MultipleSceneData entry;
         if (!reader.read(&entry)) {
             *error = QStringLiteral("entry %1: %2").arg(i).arg(reader.problem);
+            return false;
+        }
+        const QString merged = limitProblem(entry);
+        if (!merged.isEmpty()) {
+            *error = QStringLiteral("entry %1: a repeated key gives a %2").arg(i).arg(merged);
             return false;
         }
         read.append(entry);

@@ -15,10 +15,12 @@
 #include "O_OListViewOld.h"
 #include "O_OQTableModel.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtQml>
@@ -45,7 +47,14 @@ QString memberMask(const QList<Lamp*>& lamps)
 QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table)
 {
     QSaveFile file(MultipleSceneWindow::fileName);
-    if (!file.open(QIODevice::WriteOnly) || !MultipleSceneWindow::writeTable(&file, table) || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    QString refused;
+    if (!MultipleSceneWindow::writeTable(&file, table, &refused)) {
+        file.cancelWriting();
+        return refused.isEmpty() ? file.errorString() : refused;
+    }
+    if (!file.commit())
         return file.errorString();
     return QString();
 }
@@ -62,6 +71,12 @@ MultipleSceneWindow::MultipleSceneWindow(QWindow* parent)
 {
     uiTimer.setInterval(editQuietMs);
     saveTimer.setInterval(saveQuietMs);
+    // The write runs in a file task: a flush waits for it, so that neither
+    // the close nor the quit cuts it off.
+    saveTimer.setSave([this] {
+        save(false);
+        waitForFileTasks();
+    });
     entries = emptyTable();
     read();
     auto* background = new QQuickRectangle;
@@ -77,14 +92,23 @@ MultipleSceneWindow::MultipleSceneWindow(QWindow* parent)
 // must not outlive it.
 MultipleSceneWindow::~MultipleSceneWindow()
 {
+    saveTimer.flush();
     waitForFileTasks();
 }
 
 void MultipleSceneWindow::createUi()
 {
+    auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
+    column->spacing = 2;
+    O_OUi::setParentAnchorsFill(column, contentItem());
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     row->spacing = 6;
-    O_OUi::setParentAnchorsFill(row, contentItem());
+    column->push_back(row, La(), La());
+    // The group file's failures are said here, where the groups are edited.
+    messageLine = new O_OTextLeftAuto(nullptr);
+    messageLine->setColor(QColor(0xB0, 0x00, 0x00));
+    messageLine->setText(fileError);
+    column->push_back(messageLine, La(), La(La::Fixed, messageRowHeight));
     static const bool registered =
         (qmlRegisterType<MultipleSceneItem>("MultipleSceneItem", 1, 0, "MultipleSceneItem"), true);
     Q_UNUSED(registered)
@@ -108,13 +132,14 @@ void MultipleSceneWindow::createUi()
         uiToData();
         uiTimer.stop();
     });
-    connect(&saveTimer, &QTimer::timeout, this, [this] {
-        O_ODEBUG << "uiToDataTimer====3 * 60 * 1000";
-        save(false);
-        saveTimer.stop();
-    });
-    connect(choice, &MultipleChoice::changed, &uiTimer, QOverload<>::of(&QTimer::start));
-    connect(scene, &MultipleScene::changed, &uiTimer, QOverload<>::of(&QTimer::start));
+    // An edit is pending from the first change: a close within the quiet
+    // time of the panel still stores it.
+    const auto edited = [this] {
+        uiTimer.start();
+        saveTimer.start();
+    };
+    connect(choice, &MultipleChoice::changed, this, edited);
+    connect(scene, &MultipleScene::changed, this, edited);
     dataToUi();
 }
 
@@ -176,27 +201,31 @@ void MultipleSceneWindow::save(bool)
     const bool keepOld = readFailed;
     fileTask = QtConcurrent::run([this, copy, keepOld] {
         QString error;
+        QString kept;
         // A file that could not be read stays beside the new one.
-        const QString kept = fileName + damagedSuffix
-                             + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
-        if (keepOld && QFile::exists(fileName) && !QFile::copy(fileName, kept))
-            error = QStringLiteral("cannot keep the unreadable file as ") + kept;
+        if (keepOld && QFileInfo::exists(fileName)) {
+            kept = fileName + damagedSuffix
+                   + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
+            if (!QFile::copy(fileName, kept))
+                error = QStringLiteral("cannot keep the unreadable file as ") + kept;
+        }
         if (error.isEmpty())
             error = writeFile(copy);
-        QMetaObject::invokeMethod(this, [this, error] { writeDone(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, error, kept] { writeDone(error, kept); }, Qt::QueuedConnection);
     });
 }
 
-void MultipleSceneWindow::writeDone(const QString& error)
+void MultipleSceneWindow::writeDone(const QString& error, const QString& kept)
 {
     if (error.isEmpty()) {
         readFailed = false;
         O_ODEBUG << "scene groups written to" << fileName;
+        if (!kept.isEmpty())
+            showFileError(QStringLiteral("%1 无法读取,已另存为 %2").arg(fileName, kept));
     } else {
         // The old file is whole; the table is written again at the next save.
         unsaved = true;
-        fileError = fileName + QStringLiteral(": ") + error;
-        O_ODEBUG << "scene groups not written:" << fileError;
+        showFileError(QStringLiteral("%1 未能保存: %2").arg(fileName, error));
     }
     emit fileTaskFinished();
 }
@@ -224,9 +253,7 @@ void MultipleSceneWindow::readDone(const QList<MultipleSceneData>& table, const 
         // The table stays empty; the file is copied aside before it is
         // written again.
         readFailed = true;
-        fileError = fileName + QStringLiteral(": ") + error;
-        O_ODEBUG << error;
-        O_ODEBUG << "scene groups not read:" << fileError;
+        showFileError(QStringLiteral("%1 无法读取,分组为空,原文件将另存后再写入: %2").arg(fileName, error));
     } else if (found) {
         entries = table;
         for (int i = 0; i < entries.size(); ++i) {
@@ -241,6 +268,13 @@ void MultipleSceneWindow::readDone(const QList<MultipleSceneData>& table, const 
             dataToUi();
     }
     emit fileTaskFinished();
+}
+
+void MultipleSceneWindow::showFileError(const QString& text)
+{
+    fileError = text;
+    if (messageLine)
+        messageLine->setText(text);
 }
 
 void MultipleSceneWindow::waitForFileTasks()

@@ -12,9 +12,12 @@
 #include <QString>
 #include <QTimer>
 
+#include "O_ODelayedSave.h"
+
 class MultipleChoice;
 class MultipleScene;
 class O_OListViewOld;
+class O_OTextLeftAuto;
 class QIODevice;
 
 class MultipleSceneWindow : public QQuickWindow
@@ -65,7 +68,9 @@ public:
 
     // The file layout, written and read by hand so that counts from a file
     // are checked before anything is allocated.
-    static bool writeTable(QIODevice* device, const QList<MultipleSceneData>& table);
+    // False, with what is wrong, for an entry past the bounds the reader
+    // checks; nothing is written then.
+    static bool writeTable(QIODevice* device, const QList<MultipleSceneData>& table, QString* error = nullptr);
     // False (and `table` untouched) on a wrong header or a damaged entry.
     static bool readTable(QIODevice* device, QList<MultipleSceneData>* table, QString* error);
     static QList<MultipleSceneData> emptyTable();
@@ -78,12 +83,17 @@ public:
     int sendDone = 0;
     int sendFailed = 0;
     QTimer uiTimer;
-    QTimer saveTimer;
+    // The write to the file, 3 minutes after the panel was stored; flushed
+    // when the window goes and when the program quits.
+    O_ODelayedSave saveTimer{nullptr};
     QList<MultipleSceneData> entries;
     // Changes stored into the table that are not in the file yet.
     bool unsaved = false;
-    // The last read or write failure, empty when there was none.
+    // The last read or write failure, empty when there was none; shown in
+    // the window's message line.
     QString fileError;
+    O_OTextLeftAuto* messageLine = nullptr;
+    static constexpr int messageRowHeight = 26;
     // The file on disk could not be read: it is kept aside before the
     // first write replaces it.
     bool readFailed = false;
@@ -97,7 +107,8 @@ private slots:
 private:
     void createUi();
     void readDone(const QList<MultipleSceneData>& table, const QString& error, bool found);
-    void writeDone(const QString& error);
+    void writeDone(const QString& error, const QString& kept);
+    void showFileError(const QString& text);
 
     QFuture<void> fileTask;
 };

@@ -50,15 +50,13 @@ O_OAir724CodeEditorAll::O_OAir724CodeEditorAll(QQuickItem* parent)
     stackView->setSize(size());
     connect(this, &QQuickItem::widthChanged, stackView, [this] { stackView->setWidth(width()); });
     connect(this, &QQuickItem::heightChanged, stackView, [this] { stackView->setHeight(height()); });
-    saveTimer = new QTimer;
-    saveTimer->setSingleShot(true);
-    connect(saveTimer, &QTimer::timeout, this, &O_OAir724CodeEditorAll::saveFile);
     QMetaObject::invokeMethod(this, [this] { makeStructEditor(); }, Qt::QueuedConnection);
 }
 
 O_OAir724CodeEditorAll::~O_OAir724CodeEditorAll()
 {
-    delete saveTimer;
+    // A write that failed earlier is tried again as well.
+    saveNow();
 }
 
 void O_OAir724CodeEditorAll::makeStructEditor()
@@ -395,15 +393,15 @@ void O_OAir724CodeEditorAll::hasTableChanged()
 {
     setFileChanged(true);
     QQuickWindow* window = app ? app->mainWindow : nullptr;
-    if (!saveTimer->isActive() && window && window->title().endsWith(QLatin1String(".h")))
+    if (!saveTimer.isActive() && window && window->title().endsWith(QLatin1String(".h")))
         window->setTitle(window->title() + QLatin1Char('*'));
-    saveTimer->start(saveDelay);
+    saveTimer.start(saveDelay);
 }
 
 void O_OAir724CodeEditorAll::saveNow()
 {
     // A write that failed leaves its file due: closing still tries again.
-    if (saveTimer->isActive() || fileChanged)
+    if (saveTimer.isActive() || fileChanged)
         saveFile();
 }
 
@@ -452,7 +450,7 @@ bool O_OAir724CodeEditorAll::keepPendingEdits()
 
 void O_OAir724CodeEditorAll::saveFile()
 {
-    saveTimer->stop();
+    saveTimer.stop();
     bool failed = false;
     const QString mainTask = Tr::instance()->mainTask;
     for (auto entry = codeEditors.cbegin(); entry != codeEditors.cend(); ++entry) {

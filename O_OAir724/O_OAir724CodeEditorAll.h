@@ -10,10 +10,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "O_ODelayedSave.h"
+
 class O_OAir724CodeEditor;
 class O_OStackLayoutView;
 class QTextCodec;
-class QTimer;
 
 // The editor area of the Lua tab: the open Air724 project (its main script
 // file with the structure block listing the other scripts and the resource
@@ -63,13 +64,14 @@ public:
     O_OAir724CodeEditor* structEditor = nullptr;
     QJsonObject structObject;
     bool fileChanged = false;
-    QTimer* saveTimer = nullptr;
     QDir projectDir;
     // The main script the editors were opened from: their edits are saved
     // there, whatever the file state names as current meanwhile.
     QString openPath;
     // 15 s after the last edit; tests shorten it.
     int saveDelay = 15000;
+    // Last, so that its flush at destruction finds the editors' state.
+    O_ODelayedSave saveTimer{[this] { saveFile(); }};
 
 signals:
     void fileChangedChanged();

@@ -51,12 +51,6 @@ O_ODataAdmin::O_ODataAdmin(QObject* parent)
     createTables();
     setObjectName(QStringLiteral("O_ODataAdmin!!!"));
 
-    autosaveTimer.setSingleShot(true);
-    // The program text is composed by a slot of this object's own; looked up
-    // by name so the save stays one path whoever arms the timer.
-    connect(&autosaveTimer, &QTimer::timeout, this, [this] {
-        QMetaObject::invokeMethod(this, "centralToFile", Qt::DirectConnection);
-    });
     taskMenu = new O_OTaskMenu;
     tableHost = new O_OTaskTableHost(this);
     tableHost->taskMenu = taskMenu;
@@ -105,7 +99,9 @@ O_ODataAdmin::O_ODataAdmin(QObject* parent)
 
 O_ODataAdmin::~O_ODataAdmin()
 {
-    // A window closed within the save's delay leaves the edit here.
+    // A window closed within the save's delay leaves the edit here; saved
+    // (or put beside its file) before the menu the program text is
+    // composed from goes.
     saveOnClose();
     delete taskMenu;
     if (dataAdmin == this)

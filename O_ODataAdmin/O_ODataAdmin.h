@@ -2,6 +2,7 @@
 
 #include "O_OData.h"
 #include "O_OProgramFile.h"
+#include "O_ODelayedSave.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -143,7 +144,9 @@ public:
     QMap<int, O_OTaskTableModel*> taskTables;
     int taskIndex = 0;
     int taskType = 23;
-    QTimer autosaveTimer;
+    // The program text is composed by a slot of this object's own; looked up
+    // by name so the save stays one path whoever arms the timer.
+    O_ODelayedSave autosaveTimer{[this] { QMetaObject::invokeMethod(this, "centralToFile", Qt::DirectConnection); }};
     O_OTaskMenu* taskMenu = nullptr;
     bool canRedo = false;
     bool canUndo = false;

@@ -61,9 +61,12 @@ void O_OPLCDevice::createTimer()
 {
     if (autoSaveTimer)
         return;
-    autoSaveTimer = new QTimer(this);
-    autoSaveTimer->setSingleShot(true);
-    connect(autoSaveTimer, &QTimer::timeout, this, &O_OPLCDevice::autoSave);
+    autoSaveTimer = std::make_unique<O_ODelayedSave>([this] {
+        if (QThread::currentThread() == thread())
+            autoSave();
+        else
+            saveOnClose();
+    });
 }
 
 O_OPLCDevice::TableClass O_OPLCDevice::tableClass(int taskType, int page)
@@ -405,7 +408,11 @@ void O_OPLCDevice::requestSave(const QString& path, SaveKind kind)
 {
     // Composed where the tables live, with the open file's path taken there
     // at the same moment; written in this thread.
-    onGui([this, path, kind] {
+    // Guarded: a document destroyed with its save pending posts it still.
+    QPointer<O_OPLCDevice> self(this);
+    onGui([this, self, path, kind] {
+        if (!self)
+            return;
         Composed composed;
         if (!compose(&composed)) {
             emit message(0, tr("The program cannot be saved: the PLC page is not built"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "O_ODelayedSave.h"
 #include "O_OPLCProgramText.h"
 #include "O_OProgramFile.h"
 
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class O_OAttributeTableModel;
 class O_ODocumentLink;
@@ -212,7 +214,9 @@ public:
     O_OAttributeTableModel* attributeModel = nullptr;
     QPointer<O_OTaskMenu> taskMenu;
     bool fileChanged = false;
-    QTimer* autoSaveTimer = nullptr;
+    // Made in this document's thread. Run there when the delay ends; run
+    // from the GUI thread at quit, where the program is composed.
+    std::unique_ptr<O_ODelayedSave> autoSaveTimer;
     // Tests shorten it (setAutoSaveInterval).
     int autoSaveInterval = AutoSaveInterval;
 

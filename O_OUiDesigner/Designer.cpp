@@ -37,9 +37,6 @@ Designer::Designer(QObject* parent)
     O_OUi::anchorsFill(scriptText, scriptWindow->contentItem());
     scriptText->setWrapMode(QQuickTextEdit::WrapAtWordBoundaryOrAnywhere);
     scriptText->setTextFormat(QQuickTextEdit::AutoText);
-    saveTimer.setSingleShot(true);
-    saveTimer.setInterval(saveDelay);
-    connect(&saveTimer, &QTimer::timeout, this, &Designer::saveQmlFile);
     lastDesigner = this;
 }
 
@@ -170,8 +167,7 @@ void Designer::setAttributeTable()
 
 void Designer::savePending()
 {
-    if (saveTimer.isActive())
-        saveQmlFile();
+    saveTimer.flush();
 }
 
 void Designer::openQmlFile(const QByteArray& bytes)

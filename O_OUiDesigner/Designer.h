@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
+
+#include "O_ODelayedSave.h"
 
 class DesignerDropArea;
 class O_OListViewSection;
@@ -80,7 +81,8 @@ public:
     // The file of the page shown: a save always goes to the file its text
     // came from, whatever file the folder has switched to since.
     QString pageFile;
-    QTimer saveTimer;
+    // Flushed when the designer goes and when the program quits.
+    O_ODelayedSave saveTimer{[this] { saveQmlFile(); }, saveDelay};
 
 signals:
     void rootChanged();
@@ -96,7 +98,9 @@ public slots:
     void set_attributeItem(QQuickItem* value);
     void set_attributeTable(O_OTableBase* value);
 
+    // Writes the page's pending save now, if there is one.
+    void savePending();
+
 private:
     void bindAttributeModel();
-    void savePending();
 };

@@ -58,6 +58,10 @@ DesignerDropArea::DesignerDropArea(QObject* parent)
 
 DesignerDropArea::~DesignerDropArea()
 {
+    // The designer's pending save reads this canvas: a page torn down with
+    // its designer may take the canvas first.
+    if (designer && designer->designerDropArea == this)
+        designer->savePending();
     // The steps hold a guarded pointer back to the canvas; clear them first.
     undoStack.clear();
     delete runWindow;

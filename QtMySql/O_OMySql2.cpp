@@ -3,6 +3,7 @@
 #include "O_OGlobal.h"
 #include "QtMyFile.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -85,30 +86,88 @@ void O_OMySql2::init()
     if (keyValue)
         return;
     if (!createSql()) {
-        O_ODEBUG << "数据文件创建失败!====" << "";
+        O_ODEBUG << "数据文件创建失败!====" << lastProblem;
         // Start-up opens the store before the message window exists; the
         // message goes out once the event loop runs and the window listens.
+        const QString text = problemText();
         QMetaObject::invokeMethod(
-            this, [this] { emit message(openFailedText); }, Qt::QueuedConnection);
+            this, [this, text] { emit message(text); }, Qt::QueuedConnection);
     }
     ownKeyValue = std::make_unique<O_OKeyValueModel>();
     keyValue = ownKeyValue.get();
     connect(keyValue, &O_OSqlTableModelBase2::message, this, &O_OMySql2::message);
 }
 
+QString O_OMySql2::problemText() const
+{
+    if (lastProblem.isEmpty())
+        return openFailedText;
+    return QStringLiteral("%1 %2: %3。所有设置使用默认值,文件保持原样")
+        .arg(openFailedText, filePath.isEmpty() ? QStringLiteral("QtKorvane.db") : filePath, lastProblem);
+}
+
+QString O_OMySql2::damage(QSqlDatabase& db, const QFileInfo& file)
+{
+    // Only a file with content can be damaged: an empty one is a new store.
+    if (!file.exists() || file.size() == 0)
+        return QString();
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA page_size")) || !query.next())
+        return query.lastError().text();
+    const qint64 pageSize = query.value(0).toLongLong();
+    query.finish();
+    // Cut short: the pages at the end are gone, whatever the rest says.
+    if (pageSize <= 0 || file.size() % pageSize != 0)
+        return QStringLiteral("文件不完整(%1字节)").arg(file.size());
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return query.lastError().text();
+    const QString verdict = query.value(0).toString();
+    query.finish();
+    return verdict == QLatin1String("ok") ? QString() : verdict;
+}
+
+void O_OMySql2::dropConnection(QSqlDatabase& db)
+{
+    // Removed, not only closed: a query on a closed default connection opens
+    // it again, and SQLite writes into whatever is left of a damaged file.
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    ownsConnection = false;
+}
+
 bool O_OMySql2::createSql()
 {
+    lastProblem.clear();
     const QString folder = QtMyFile::instance()->genericSaveDir;
     // Without a user data folder the path would begin at "/": refuse instead.
     if (folder.isEmpty()) {
         O_ODEBUG << "\n     SQLITE数据库创建失败=====" << "no user data folder";
+        lastProblem = QStringLiteral("没有用户数据文件夹");
+        return false;
+    }
+    filePath = folder + QLatin1Char('/') + databaseBaseName + databaseSuffix;
+    const QFileInfo file(filePath);
+    if (file.isDir()) {
+        lastProblem = QStringLiteral("这是一个文件夹");
         return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(driverName);
     ownsConnection = true;
-    db.setDatabaseName(folder + QLatin1Char('/') + databaseBaseName + databaseSuffix);
+    db.setDatabaseName(filePath);
     if (!db.open()) {
         O_ODEBUG << "\n     SQLITE数据库创建失败=====" << db.lastError().text();
+        lastProblem = db.lastError().text();
+        dropConnection(db);
+        return false;
+    }
+    // Checked before anything is written: SQLite would add its table to
+    // whatever is left of a damaged file.
+    const QString damaged = damage(db, file);
+    if (!damaged.isEmpty()) {
+        O_ODEBUG << "\n     SQLITE数据库已损坏=====" << damaged;
+        lastProblem = damaged;
+        dropConnection(db);
         return false;
     }
     // Fails harmlessly on every start after the first: the table is there.
@@ -117,7 +176,8 @@ bool O_OMySql2::createSql()
     // in its place, shows only when the table is looked for.
     if (!db.tables().contains(tableName)) {
         O_ODEBUG << "\n     SQLITE数据库创建失败=====" << db.lastError().text();
-        db.close();
+        lastProblem = db.lastError().text().isEmpty() ? QStringLiteral("不是设置文件") : db.lastError().text();
+        dropConnection(db);
         return false;
     }
     return true;

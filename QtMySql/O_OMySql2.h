@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class QFileInfo;
+class QSqlDatabase;
+
 // The settings store: the SQLite file "QtKorvane.db" in the user data folder
 // with its KeyValue table, published to QML as "SQL". GUI thread only.
 class O_OMySql2 : public QObject
@@ -25,6 +28,12 @@ public:
 
     void init();
     bool createSql();
+    // The store's file, and why it was not opened (empty when it was).
+    QString filePath;
+    QString lastProblem;
+    // What the user is told when the store could not be opened: the file,
+    // the reason, and that it is kept.
+    QString problemText() const;
 
     static bool saveTableKeyValue(const QString& key, const QString& value);
     // condition is empty or " where Key like '<pattern>'" / " where Key = '<key>'"
@@ -44,6 +53,9 @@ public slots:
     void set_keyValue(O_OKeyValueModel* value);
 
 private:
+    static QString damage(QSqlDatabase& db, const QFileInfo& file);
+    void dropConnection(QSqlDatabase& db);
+
     std::unique_ptr<O_OKeyValueModel> ownKeyValue;
     bool ownsConnection = false;
 };

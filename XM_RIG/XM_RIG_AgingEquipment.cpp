@@ -112,7 +112,9 @@ XM_RIG_AgingEquipment::XM_RIG_AgingEquipment(QQuickItem* parent)
     // a link) comes through the device creator, in the devices' thread.
     connect(this, &XM_RIG_AgingEquipment::message, this, &XM_RIG_AgingEquipment::showMessage);
     connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, this, &XM_RIG_AgingEquipment::message);
+    connect(history, &XM_RIG_History::message, this, &XM_RIG_AgingEquipment::message);
     notifications = new XM_RIG_NotificationLog(this);
+    connect(notifications, &XM_RIG_NotificationLog::message, this, &XM_RIG_AgingEquipment::message);
     if (!notifications->fileProblem.isEmpty()) {
         const QString problem = notifications->fileProblem;
         QMetaObject::invokeMethod(this, [this, problem] { emit message(problem); }, Qt::QueuedConnection);

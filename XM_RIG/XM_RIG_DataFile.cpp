@@ -1,7 +1,19 @@
 #include "XM_RIG_DataFile.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+
+QString XM_RIG_DataFile::asideName(const QString& fileName, const QString& suffix)
+{
+    const QString base =
+        fileName + suffix + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
 
 bool XM_RIG_DataFile::writeHead(QFile& file, qint32 formatNumber)
 {
@@ -24,7 +36,8 @@ bool XM_RIG_DataFile::readHead(QDataStream& stream, qint32* formatNumber)
     return true;
 }
 
-XM_RIG_DataFile::Opened XM_RIG_DataFile::openForAppend(QFile& file, qint32 formatNumber, int recordSize)
+XM_RIG_DataFile::Opened XM_RIG_DataFile::openForAppend(QFile& file, qint32 formatNumber, int recordSize,
+                                                       QString* aside)
 {
     file.close();
     const QString name = file.fileName();
@@ -49,9 +62,11 @@ XM_RIG_DataFile::Opened XM_RIG_DataFile::openForAppend(QFile& file, qint32 forma
         // Not ours to append to: appending would bury the records where no
         // reader looks. The old bytes stay for whoever wants them.
         file.close();
-        QFile::remove(asideName(name));
-        if (!QFile::rename(name, asideName(name)) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+        const QString kept = asideName(name);
+        if (!QFile::rename(name, kept) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
             return Failed;
+        if (aside)
+            *aside = kept;
         return writeHead(file, formatNumber) ? MovedAside : Failed;
     }
     Opened result = Appending;

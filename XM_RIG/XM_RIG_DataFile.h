@@ -22,16 +22,19 @@ public:
         Appending,  // whole records, appended to as they are
         Cut,        // a partial record at the end was cut off
         HeadWritten,// an empty file got its head
-        MovedAside  // the old file had a bad head: kept as <name>.bad, a fresh one started
+        MovedAside  // the old file had a bad head: kept as <name>.bad-<time>, a fresh one started
     };
 
     // Opens `file` (its name set) for appending records of `recordSize`
-    // bytes, positioned at the end.
-    static Opened openForAppend(QFile& file, qint32 formatNumber, int recordSize);
+    // bytes, positioned at the end. `aside` gets the name the old file was
+    // moved to (MovedAside).
+    static Opened openForAppend(QFile& file, qint32 formatNumber, int recordSize, QString* aside = nullptr);
     // Writes the head into an open, empty file.
     static bool writeHead(QFile& file, qint32 formatNumber);
     // Reads the head from the stream: true when the magic is there; the
     // format number is stored when asked for and the version set.
     static bool readHead(QDataStream& stream, qint32* formatNumber = nullptr);
-    static QString asideName(const QString& fileName) { return fileName + QStringLiteral(".bad"); }
+    // "<name><suffix>-yyyyMMdd-hhmmss", with "-2", "-3" ... while taken: a
+    // second damaged file never takes the place of the first one's copy.
+    static QString asideName(const QString& fileName, const QString& suffix = QStringLiteral(".bad"));
 };

@@ -216,18 +216,63 @@ bool XM_RIG_History::keepsSample(int area, int channel, const SaveData& sample)
 
 void XM_RIG_History::timeSave()
 {
+    bool wrote = false;
+    bool failed = false;
     for (auto area = pending.begin(); area != pending.end(); ++area) {
         for (auto channel = area->begin(); channel != area->end(); ++channel) {
+            if (channel->isEmpty())
+                continue;
             const DataStream open = openFiles.value(area.key()).value(channel.key());
-            if (open.stream && open.file->isOpen()) {
-                for (const SaveData& sample : qAsConst(channel.value()))
-                    *open.stream << sample.time << sample.flag << sample.value;
-                open.file->flush();
+            // A file that could not be opened is tried again: writing may
+            // work again (a folder made writable, a disk with room).
+            if (open.file && !open.file->isOpen())
+                openChannel(area.key(), channel.key());
+            if (!open.stream || !open.file->isOpen()) {
+                failed = true;
+                writeFailed(open.file ? open.file->fileName() : historyRoot);
+                channel->clear();
+                continue;
+            }
+            open.stream->resetStatus();
+            for (const SaveData& sample : qAsConst(channel.value()))
+                *open.stream << sample.time << sample.flag << sample.value;
+            if (open.stream->status() != QDataStream::Ok || !open.file->flush()) {
+                failed = true;
+                writeFailed(open.file->fileName());
+            } else {
+                wrote = true;
             }
             channel->clear();
         }
     }
     pending.clear();
+    if (wrote && !failed && writeFailing) {
+        writeFailing = false;
+        emit message(QStringLiteral("历史记录恢复写入%1").arg(QFileInfo(historyRoot).absoluteFilePath()));
+    }
+}
+
+void XM_RIG_History::writeFailed(const QString& path)
+{
+    // Once per run of failures: a burn-in writes every 3 s.
+    if (writeFailing)
+        return;
+    writeFailing = true;
+    emit message(QStringLiteral("历史记录无法写入%1,记录丢失").arg(QFileInfo(path).absoluteFilePath()));
+}
+
+bool XM_RIG_History::openChannel(int area, int channel)
+{
+    DataStream& open = openFiles[area][channel];
+    const QString path = open.file->fileName();
+    bool ok = QDir().mkpath(QFileInfo(path).path());
+    if (ok)
+        ok = XM_RIG_DataFile::openForAppend(*open.file, formatNumber, recordSize) != XM_RIG_DataFile::Failed;
+    open.stream->setDevice(ok && open.file->isOpen() ? open.file : nullptr);
+    open.stream->setVersion(XM_RIG_DataFile::streamVersion);
+    if (!ok)
+        writeFailed(path);
+    return ok;
 }
 
 void XM_RIG_History::checkDir()
@@ -248,7 +293,6 @@ void XM_RIG_History::switchDay(const QDate& day)
     const QString folder = historyRoot + QLatin1Char('/') + dayName(day);
     for (int a = 0; a < areaCount; ++a) {
         const QString areaPath = folder + QLatin1Char('/') + areaFolder(a);
-        QDir().mkpath(areaPath);
         for (int c = 0; c < areaCount; ++c) {
             DataStream& open = openFiles[a][c];
             if (!open.file) {
@@ -257,9 +301,7 @@ void XM_RIG_History::switchDay(const QDate& day)
             }
             open.file->close();
             open.file->setFileName(areaPath + QLatin1Char('/') + channelFile(c));
-            XM_RIG_DataFile::openForAppend(*open.file, formatNumber, recordSize);
-            open.stream->setDevice(open.file->isOpen() ? open.file : nullptr);
-            open.stream->setVersion(XM_RIG_DataFile::streamVersion);
+            openChannel(a, c);
         }
     }
 }
@@ -281,10 +323,14 @@ bool XM_RIG_History::readSamples(const QString& path, SaveList& samples)
     if (!XM_RIG_DataFile::readHead(stream))
         return false;
     samples.clear();
-    samples.reserve(int((file.size() - XM_RIG_DataFile::headSize) / recordSize) + 1);
-    while (!stream.atEnd()) {
+    // Whole records only: a crash may have cut the last one short.
+    const qint64 records = qMax<qint64>(0, (file.size() - XM_RIG_DataFile::headSize) / recordSize);
+    samples.reserve(int(records));
+    for (qint64 i = 0; i < records; ++i) {
         SaveData sample;
         stream >> sample.time >> sample.flag >> sample.value;
+        if (stream.status() != QDataStream::Ok)
+            break;
         samples.append(sample);
     }
     return true;

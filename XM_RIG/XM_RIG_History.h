@@ -72,6 +72,9 @@ signals:
     void readedFile(const QString& date, int area, int channel, const XM_RIG_History::SaveList& samples);
     // Progress and result of a report, in the order posted to its message box.
     void excelMessage(const QString& text);
+    // The first failure to write the records of a run of failures, and the
+    // end of it, for the rig's message strip.
+    void message(const QString& text);
 
 public slots:
     void differentRegion(int index, bool is32, int reg, const XM_RIG_Device::ChannelValues& values);
@@ -92,6 +95,10 @@ private:
     void startInThread();
     void removeOldestByAge();
     void switchDay(const QDate& day);
+    // Opens a channel's file of the day for appending, its folder made;
+    // false after saying why.
+    bool openChannel(int area, int channel);
+    void writeFailed(const QString& path);
     bool keepsSample(int area, int channel, const SaveData& sample);
     // A channel's samples for a report: those loaded, else read from the
     // file without keeping them. False when there are none to be had.
@@ -102,6 +109,7 @@ private:
     Clock clock;
     int saveInterval = 3000;
     QThread* historyThread = nullptr;
+    bool writeFailing = false;
     int lastStatus[areaCount][areaCount];
     qint32 lastCurrentTime[areaCount][areaCount]; // -1: no present current yet today
     qint32 lastMaximum[areaCount][areaCount];

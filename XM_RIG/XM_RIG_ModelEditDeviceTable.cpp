@@ -90,9 +90,6 @@ XM_RIG_ModelEditDeviceTable::XM_RIG_ModelEditDeviceTable(QQuickItem* parent, con
     jsonTimer = new QTimer(this);
     jsonTimer->setInterval(jsonInterval);
     connect(jsonTimer, &QTimer::timeout, this, &XM_RIG_ModelEditDeviceTable::saveJsonFile);
-    saveTimer = new QTimer(this);
-    saveTimer->setInterval(saveDelay);
-    connect(saveTimer, &QTimer::timeout, this, &XM_RIG_ModelEditDeviceTable::saveEditFile);
     initData();
     for (int z = 0; z < zoneCount; ++z) {
         zoneEnabled.append(1);
@@ -303,7 +300,7 @@ void XM_RIG_ModelEditDeviceTable::confirm()
 
 void XM_RIG_ModelEditDeviceTable::startSave()
 {
-    saveTimer->start();
+    saveTimer.start();
 }
 
 void XM_RIG_ModelEditDeviceTable::initData()
@@ -316,6 +313,8 @@ void XM_RIG_ModelEditDeviceTable::readEditFile()
 {
     QString problem;
     XM_RIG_ModelEditFile::readEditFile(editDatas, &problem, fileName);
+    // The user's file is kept beside the defaults before they are saved.
+    keepBeforeSave = !problem.isEmpty();
     // Read while the editor is built, before anyone listens: the problem
     // is said once the caller has had the chance to connect.
     if (!problem.isEmpty())
@@ -330,8 +329,17 @@ void XM_RIG_ModelEditDeviceTable::showFailures(const QStringList& lines)
 
 void XM_RIG_ModelEditDeviceTable::saveEditFile()
 {
-    saveTimer->stop();
+    saveTimer.stop();
     QString problem;
+    if (keepBeforeSave) {
+        const QString kept = XM_RIG_ModelEditFile::keepAside(fileName, &problem);
+        if (kept.isEmpty()) {
+            emit message(problem);
+            return;
+        }
+        keepBeforeSave = false;
+        emit message(QStringLiteral("%1无法读取,已另存为%2").arg(fileName, kept));
+    }
     if (!XM_RIG_ModelEditFile::saveEditFile(editDatas, &problem, fileName))
         emit message(problem);
 }

@@ -6,6 +6,7 @@
 // the root, which writes them to the selected channels; the programme asks
 // the root to run or stop the zones.
 
+#include "O_ODelayedSave.h"
 #include "XM_RIG_ModelEditFile.h"
 
 #include <QJsonArray>
@@ -77,7 +78,6 @@ public:
     QJsonArray json;
     QTimer* jsonTimer = nullptr;
     QList<EditData> editDatas;
-    QTimer* saveTimer = nullptr;
 
     // The window's controls, for the root and for tests.
     QList<O_OButtonCenterTextImage*> modelButtons;
@@ -108,4 +108,9 @@ private:
     void startSave();
 
     QString fileName;
+    bool keepBeforeSave = false;
+
+public:
+    // Last: flushed when the editor's window goes, with the models still here.
+    O_ODelayedSave saveTimer{[this] { saveEditFile(); }, saveDelay};
 };

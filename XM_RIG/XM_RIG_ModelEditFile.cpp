@@ -1,7 +1,10 @@
 #include "XM_RIG_ModelEditFile.h"
 
+#include "XM_RIG_DataFile.h"
+
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -99,32 +102,56 @@ QList<XM_RIG_ModelEditFile::EditData> XM_RIG_ModelEditFile::defaults()
 
 bool XM_RIG_ModelEditFile::readEditFile(QList<EditData>& models, QString* message, const QString& fileName)
 {
+    // A missing file is the first start; anything else not read is said,
+    // and the editor keeps the file before it writes the defaults.
+    const auto refuse = [message, &fileName](const QString& why) {
+        if (message)
+            *message = QStringLiteral("%1%2,使用默认型号").arg(fileName, why);
+        return false;
+    };
+    if (!QFileInfo::exists(fileName))
+        return false;
+    if (QFileInfo(fileName).isDir())
+        return refuse(QStringLiteral("是一个文件夹,无法读取"));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return refuse(QStringLiteral("无法读取(%1)").arg(file.errorString()));
     QDataStream stream(&file);
     quint32 head = 0;
     qint32 version = 0;
     stream >> head;
     if (stream.status() != QDataStream::Ok || head != magic)
-        return false;
+        return refuse(QStringLiteral("不是型号文件(文件头错误)"));
     stream >> version;
     stream.setVersion(streamVersion);
-    if (stream.status() != QDataStream::Ok || version > fullFormLast)
-        return false;
+    if (stream.status() != QDataStream::Ok)
+        return refuse(QStringLiteral("已损坏(没有格式号)"));
+    if (version > fullFormLast)
+        return refuse(QStringLiteral("的格式%1比本程序新").arg(version));
     QList<EditData> read = models;
     while (read.size() < modelCount)
         read.append(defaultModel(read.size()));
     for (int i = 0; i < modelCount; ++i) {
         if (!readModel(stream, version, read[i], file.size())) {
             models = defaults();
-            if (message)
-                *message = QStringLiteral("%1已损坏(型号%2),使用默认型号").arg(fileName).arg(i + 1);
-            return false;
+            return refuse(QStringLiteral("已损坏(型号%1)").arg(i + 1));
         }
     }
     models = read;
     return true;
+}
+
+QString XM_RIG_ModelEditFile::keepAside(const QString& fileName, QString* message)
+{
+    const QString kept = XM_RIG_DataFile::asideName(fileName, QStringLiteral(".damaged"));
+    // Copied, not moved: should the save then fail, the file is still where
+    // the user left it.
+    if (QFileInfo(fileName).isDir() || !QFile::copy(fileName, kept)) {
+        if (message)
+            *message = QStringLiteral("无法另存%1,未写入型号").arg(fileName);
+        return QString();
+    }
+    return kept;
 }
 
 bool XM_RIG_ModelEditFile::saveEditFile(const QList<EditData>& models, QString* message, const QString& fileName)

@@ -27,19 +27,18 @@ XM_RIG_NotificationFile::XM_RIG_NotificationFile(const QString& fileName)
 {
 }
 
-QList<XM_RIG_Notification> XM_RIG_NotificationFile::open()
+QList<XM_RIG_Notification> XM_RIG_NotificationFile::open(int newest)
 {
     lastMessage.clear();
     QList<XM_RIG_Notification> list;
-    const XM_RIG_DataFile::Opened opened =
-        XM_RIG_DataFile::openForAppend(file, formatNumber, recordSize);
+    QString aside;
+    const XM_RIG_DataFile::Opened opened = XM_RIG_DataFile::openForAppend(file, formatNumber, recordSize, &aside);
     switch (opened) {
     case XM_RIG_DataFile::Failed:
         lastMessage = QStringLiteral("无法打开%1,通知只保留在内存中").arg(file.fileName());
         return list;
     case XM_RIG_DataFile::MovedAside:
-        lastMessage = QStringLiteral("%1文件头错误,已另存为%2")
-                          .arg(file.fileName(), XM_RIG_DataFile::asideName(file.fileName()));
+        lastMessage = QStringLiteral("%1文件头错误,已另存为%2").arg(file.fileName(), aside);
         return list;
     case XM_RIG_DataFile::Cut:
         lastMessage = QStringLiteral("%1末尾有不完整的记录,已截去").arg(file.fileName());
@@ -53,7 +52,12 @@ QList<XM_RIG_Notification> XM_RIG_NotificationFile::open()
     file.seek(0);
     QDataStream stream(&file);
     XM_RIG_DataFile::readHead(stream);
-    while (file.pos() + recordSize <= end) {
+    qint64 records = (end - XM_RIG_DataFile::headSize) / recordSize;
+    if (newest >= 0 && records > newest) {
+        file.seek(end - newest * qint64(recordSize));
+        records = newest;
+    }
+    for (qint64 i = 0; i < records; ++i) {
         XM_RIG_Notification n;
         stream >> n.time >> n.zone >> n.channel >> n.kind;
         list.append(n);
@@ -69,6 +73,7 @@ bool XM_RIG_NotificationFile::append(const XM_RIG_Notification& n)
     QDataStream stream(&file);
     stream.setVersion(XM_RIG_DataFile::streamVersion);
     stream << n.time << n.zone << n.channel << n.kind;
+    // The device buffers: a full disk shows in the flush that follows.
     return stream.status() == QDataStream::Ok;
 }
 

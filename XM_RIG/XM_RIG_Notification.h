@@ -23,13 +23,15 @@ public:
 
     explicit XM_RIG_NotificationFile(const QString& fileName = QStringLiteral("notification.dat"));
 
-    // Reads the stored notifications and leaves the file open for appending.
-    // A file with a bad head is moved aside and a fresh one started; a
-    // record cut short at the end is cut off. message() tells the user.
-    QList<XM_RIG_Notification> open();
+    // Reads the newest `newest` stored notifications (all for -1) and
+    // leaves the file open for appending. A file with a bad head is moved
+    // aside and a fresh one started; a record cut short at the end is cut
+    // off. message() tells the user.
+    QList<XM_RIG_Notification> open(int newest = -1);
     bool append(const XM_RIG_Notification& notification);
     bool flush();
     void close() { file.close(); }
+    QString fileName() const { return file.fileName(); }
     QString message() const { return lastMessage; }
 
 private:

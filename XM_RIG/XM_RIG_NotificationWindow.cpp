@@ -44,8 +44,8 @@ XM_RIG_NotificationLog::XM_RIG_NotificationLog(QObject* parent, const QString& f
     clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     flushTimer = new QTimer(this);
     flushTimer->setInterval(flushInterval);
-    connect(flushTimer, &QTimer::timeout, this, [this] { file.flush(); });
-    list = file.open();
+    connect(flushTimer, &QTimer::timeout, this, [this] { noteWrite(file.flush()); });
+    list = file.open(memoryLimit);
     fileProblem = file.message();
 }
 
@@ -53,9 +53,22 @@ void XM_RIG_NotificationLog::addNotification(int zone, int channel, int kind)
 {
     const XM_RIG_Notification n{clock(), zone, channel, kind};
     list.append(n);
-    file.append(n);
+    noteWrite(file.append(n));
     flushTimer->start();
+    if (list.size() > memoryLimit) {
+        list.erase(list.begin(), list.begin() + (list.size() - trimTo));
+        emit trimmed();
+    }
     emit added(list.size() - 1);
+}
+
+void XM_RIG_NotificationLog::noteWrite(bool ok)
+{
+    if (ok == !writeFailing)
+        return;
+    writeFailing = !ok;
+    emit message(ok ? QStringLiteral("通知恢复写入%1").arg(file.fileName())
+                    : QStringLiteral("通知无法写入%1,只保留在内存中").arg(file.fileName()));
 }
 
 XM_RIG_NotificationWindow::XM_RIG_NotificationWindow(XM_RIG_NotificationLog* log, QWindow*)
@@ -125,6 +138,11 @@ XM_RIG_NotificationWindow::XM_RIG_NotificationWindow(XM_RIG_NotificationLog* log
         list->tableModel->setColumnCount(1);
         list->setRowCount(log->list.size());
     }
+    // Rows shift when the oldest leave memory: every row is shown anew.
+    connect(log, &XM_RIG_NotificationLog::trimmed, this, [this] {
+        list->setRowCount(0);
+        list->setRowCount(this->log->list.size());
+    });
     // Each notification adds one row and shows the newest.
     connect(log, &XM_RIG_NotificationLog::added, this, [this] {
         list->setRowCount(this->log->list.size());

@@ -1,8 +1,9 @@
 #pragma once
 // The rig's change log of channel statuses and work modes. The log records
-// from the rig's start (every zone device feeds it), keeps every
-// notification in memory and appends it to "notification.dat"; the window
-// "通知详情" only shows it, oldest at the top.
+// from the rig's start (every zone device feeds it), appends every
+// notification to "notification.dat" and keeps the newest ones in memory
+// (at most `memoryLimit`); the window "通知详情" only shows those, oldest at
+// the top.
 
 #include "XM_RIG_Notification.h"
 
@@ -22,6 +23,11 @@ class XM_RIG_NotificationLog : public QObject
     Q_OBJECT
 public:
     static constexpr int flushInterval = 2000;
+    // Months of running must not grow the list without end: past the limit
+    // the oldest are dropped from memory down to `trimTo` at once (the
+    // window then shows its rows anew); the file keeps them all.
+    static constexpr int memoryLimit = 10000;
+    static constexpr int trimTo = 9000;
 
     // Loads the stored notifications; a problem with the file goes to
     // message() after construction.
@@ -39,9 +45,16 @@ public:
 
 signals:
     void added(int row);
+    // The oldest records left memory: the rows are no longer those shown.
+    void trimmed();
+    // The first append that failed, and the end of a run of failures.
+    void message(const QString& text);
 
 private:
+    void noteWrite(bool ok);
+
     XM_RIG_NotificationFile file;
+    bool writeFailing = false;
 };
 
 class XM_RIG_NotificationWindow : public QQuickWindow

@@ -41,16 +41,13 @@ O_OPLCSettingNoteItem::O_OPLCSettingNoteItem(QQuickItem* parent)
         emit lightRowChanged();
     }
     *theH = La(La::Fixed, noteCellHeight);
-    saveTimer.setSingleShot(true);
-    connect(&saveTimer, &QTimer::timeout, this, &O_OPLCSettingNoteItem::save);
 }
 
 // The view goes with its notes view (hiding the page destroys both): the
-// last note typed must still reach the store.
+// last note typed must still reach the store, before the base goes.
 O_OPLCSettingNoteItem::~O_OPLCSettingNoteItem()
 {
-    if (savePending)
-        save();
+    saveTimer.flush();
 }
 
 void O_OPLCSettingNoteItem::reused()

@@ -8,7 +8,8 @@
 
 #include <QPointer>
 #include <QString>
-#include <QTimer>
+
+#include "O_ODelayedSave.h"
 
 class O_OLineEdit;
 class O_OPLCSettingNote;
@@ -23,11 +24,12 @@ public:
 
     O_OLineEdit* valueField = nullptr;
     O_OTextCenterAuto* nameText = nullptr;
-    QTimer saveTimer;
     QString pendingKey;
     QString pendingText;
     QPointer<O_OPLCSettingNote> pendingNotes;
     bool savePending = false;
+    // Last: flushed at quit and when the cell goes, with the note still here.
+    O_ODelayedSave saveTimer{[this] { save(); }};
 
 public slots:
     void reused() override;

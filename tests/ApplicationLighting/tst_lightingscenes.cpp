@@ -13,6 +13,7 @@
 #include "MultipleSceneWindow.h"
 #include "O_OLineEdit2.h"
 #include "O_OListViewOld.h"
+#include "O_OTextLeftAuto.h"
 #include "SingleScene.h"
 
 #include <QBuffer>
@@ -256,10 +257,11 @@ void tst_LightingScenes::closeStoresPendingEdits()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreIn(lamp));
     QVERIFY(lamp->status);
     QVERIFY(window->uiTimer.isActive());
+    // Pending from the click on, though the panel is not stored yet.
+    QVERIFY(window->saveTimer.isActive());
+    // What the quit after the main window's close does.
+    O_ODelayedSave::flushAll();
     QVERIFY(!window->saveTimer.isActive());
-    // What the main window's close does.
-    emit app()->mainWindow->closing(nullptr);
-    window->waitForFileTasks();
     QString error;
     const QList<Entry> onDisk = readFile(&error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -324,6 +326,10 @@ void tst_LightingScenes::damagedFileKeptAndReported()
     window->read();
     window->waitForFileTasks();
     QVERIFY2(window->fileError.contains(QStringLiteral("row count")), qPrintable(window->fileError));
+    // Said in the window, with the file's name.
+    QVERIFY(window->messageLine);
+    QCOMPARE(window->messageLine->text(), window->fileError);
+    QVERIFY(window->messageLine->text().contains(MultipleSceneWindow::fileName));
     QVERIFY(window->entries == before);
     // The next write keeps the unreadable file beside the new one.
     window->unsaved = true;

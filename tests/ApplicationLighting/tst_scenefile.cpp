@@ -105,6 +105,43 @@ public:
     bool overrun = false;
 };
 
+QByteArray be(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// The 99 entries after the first, empty, then the header in front.
+QByteArray withHeader(const QByteArray& first)
+{
+    QByteArray bytes = be(MultipleSceneWindow::fileMagic) + be(MultipleSceneWindow::fileVersion) + first;
+    for (int i = 1; i < MultipleSceneWindow::entryCount; ++i)
+        bytes += be(0) + be(0) + be(0) + be(0);
+    return bytes;
+}
+
+// Row 0 named twice, four columns each.
+QByteArray repeatedRow()
+{
+    QByteArray entry = be(2);
+    for (int block = 0; block < 2; ++block) {
+        entry += be(0) + be(4);
+        for (int c = 0; c < 4; ++c)
+            entry += be(quint32(block * 4 + c)) + be(0);
+    }
+    return withHeader(entry + be(0) + be(0) + be(0));
+}
+
+// Scene 2, lamp row 1 named twice with 12 states each.
+QByteArray repeatedLampRow()
+{
+    QByteArray entry = be(0) + be(1) + be(2) + be(2);
+    for (int block = 0; block < 2; ++block)
+        entry += be(1) + be(12) + QByteArray(12, '\1');
+    return withHeader(entry + be(0) + be(0));
+}
+
 QByteArray encode(const QList<Entry>& table)
 {
     QBuffer buffer;
@@ -150,6 +187,7 @@ private slots:
     void roundTripKeepsEveryEntry();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void writerRefusesWhatTheReaderRefuses();
 };
 
 void tst_SceneFile::emptyTableBytes()
@@ -239,6 +277,24 @@ void tst_SceneFile::damagedFilesAreRefused_data()
     QByteArray button = encode(MultipleSceneWindow::emptyTable());
     button.replace(8 + 12, 4, QByteArray::fromHex("00000006"));
     QTest::newRow("button out of range") << button << QStringLiteral("scene button 6");
+    // A key named twice merges two blocks, each within its bound, into one
+    // past it: the merged entry is checked.
+    QTest::newRow("row named twice, eight columns merged") << repeatedRow() << QStringLiteral("column count 8");
+    QTest::newRow("lamp row named twice, 24 states merged")
+            << repeatedLampRow() << QStringLiteral("state count 24");
+}
+
+void tst_SceneFile::writerRefusesWhatTheReaderRefuses()
+{
+    QList<Entry> table = MultipleSceneWindow::emptyTable();
+    table[3].lampStates[2][1] = QVector<bool>(24, true).toList();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    QVERIFY(!MultipleSceneWindow::writeTable(&buffer, table, &error));
+    QVERIFY2(error.contains(QStringLiteral("entry 3")) && error.contains(QStringLiteral("state count 24")),
+             qPrintable(error));
+    QVERIFY(buffer.data().isEmpty());
 }
 
 void tst_SceneFile::damagedFilesAreRefused()

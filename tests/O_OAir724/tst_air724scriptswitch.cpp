@@ -207,7 +207,7 @@ void tst_Air724ScriptSwitch::leavingTheScript()
     if (state != Clean) {
         editors->codeEditors.value(Tr::instance()->mainTask)->textArea->insert(0, QStringLiteral("edit = 1\n"));
         QVERIFY(editors->fileChanged);
-        QVERIFY(editors->saveTimer->isActive());
+        QVERIFY(editors->saveTimer.isActive());
     }
     // The tool bar opens a script from anywhere: one outside the folder.
     const QString chosen = home.documents() + QStringLiteral("/elsewhere/second.h");

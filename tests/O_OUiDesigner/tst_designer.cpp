@@ -382,7 +382,7 @@ void tst_Designer::tenChangesOneSave()
     const QString path = addPage(QStringLiteral("ten.changes"), twoElementPage());
     QVERIFY(rig.designer->openPageFile(QStringLiteral("ten.changes")));
     rig.designer->saveTimer.setInterval(300);
-    QSignalSpy saves(&rig.designer->saveTimer, &QTimer::timeout);
+    QSignalSpy saves(&rig.designer->saveTimer, &O_ODelayedSave::timeout);
     rig.area->selected(first);
     for (int i = 1; i <= 10; ++i)
         rig.cell(0, 1)->textInput->setText(QString::number(i));

@@ -15,6 +15,7 @@
 #include "ApplicationFont.h"
 #include "FontControllerSim.h"
 #include "O_OApplicationFont.h"
+#include "O_ODelayedSave.h"
 #include "O_OComCreator.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"

@@ -574,7 +574,7 @@ void tst_PageDesigner::pageGoneClearsTheReferences()
     QVERIFY(app->pageDesigner);
     QVERIFY(app->designer);
     QCOMPARE(app->designer->designerDropArea->designer.data(), app->designer.data());
-    // Its own page, opened by its own folder; closing the window writes the
+    // Its own page, opened by its own folder; the window going writes the
     // edit that waits for its save.
     FolderDesigner* folder = window->contentItem()->findChild<FolderDesigner*>();
     QVERIFY(folder);
@@ -589,9 +589,10 @@ void tst_PageDesigner::pageGoneClearsTheReferences()
     area->selectedAll();
     area->deleted();
     QVERIFY(app->designer->saveTimer.isActive());
+    const QByteArray afterEdit = area->getUiDatas().toUtf8();
     window->close();
-    QCOMPARE(readPage(QStringLiteral("root.qml")), area->getUiDatas().toUtf8());
     made.reset();
+    QCOMPARE(readPage(QStringLiteral("root.qml")), afterEdit);
     QVERIFY(app->pageDesigner.isNull());
     QVERIFY(app->designer.isNull());
 }

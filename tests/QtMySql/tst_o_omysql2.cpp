@@ -463,17 +463,38 @@ void tst_O_OMySql2::unusableDatabaseIsReported_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("folder in place of the file") << "folder";
     QTest::newRow("file that is not SQLite") << "garbage";
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("truncated: the last pages cut off") << "truncated";
+    QTest::newRow("truncated inside a page") << "cut";
 }
 
 void tst_O_OMySql2::unusableDatabaseIsReported()
 {
     QFETCH(QString, kind);
-    const QByteArray garbage = QByteArray("QtKorvane settings, but not a database\n").repeated(200);
+    QByteArray garbage = QByteArray("QtKorvane settings, but not a database\n").repeated(200);
+    if (kind == QLatin1String("random")) {
+        QRandomGenerator random(70);
+        garbage.resize(8192);
+        for (char& byte : garbage)
+            byte = char(random.bounded(256));
+    } else if (kind == QLatin1String("truncated") || kind == QLatin1String("cut")) {
+        // A real store with enough rows for several pages, then cut.
+        {
+            auto store = openStore();
+            for (int i = 0; i < 200; ++i)
+                QVERIFY(store->keyValue->updateText(QStringLiteral("key%1").arg(i), QString(100, QLatin1Char('v'))));
+        }
+        QFile file(m_dbPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        QVERIFY(whole.size() > 4 * 4096);
+        garbage = kind == QLatin1String("cut") ? whole.left(whole.size() - 100) : whole.left(2 * 4096);
+    }
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(m_dbPath));
     } else {
         QFile file(m_dbPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(garbage), qint64(garbage.size()));
     }
 
@@ -485,7 +506,10 @@ void tst_O_OMySql2::unusableDatabaseIsReported()
     store->init();
     QVERIFY2(store->keyValue, "the pages need the model even without a file");
     QTRY_COMPARE_WITH_TIMEOUT(initMessages.count(), 1, 1000);
-    QCOMPARE(initMessages.at(0).at(0).toString(), openFailed);
+    // Said with the file's name, and that it is kept.
+    const QString said = initMessages.at(0).at(0).toString();
+    QVERIFY2(said.startsWith(openFailed) && said.contains(m_dbPath) && said.contains(QStringLiteral("文件保持原样")),
+             qPrintable(said));
     initMessages.clear();
 
     QVERIFY(!store->keyValue->updateText(QStringLiteral("Wifi密码"), QStringLiteral("pw")));
@@ -533,7 +557,7 @@ void tst_O_OMySql2::noUserDataFolderRefusesToOpen()
     files->genericSaveDir = folder;
 
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 1000);
-    QCOMPARE(messages.at(0).at(0).toString(), openFailed);
+    QVERIFY(messages.at(0).at(0).toString().startsWith(openFailed));
     QVERIFY(!store->keyValue->updateText(QStringLiteral("k"), QStringLiteral("v")));
     if (!rootFileBefore)
         QVERIFY2(!QFile::exists(QStringLiteral("/QtKorvane.db")), "the store wrote to /");

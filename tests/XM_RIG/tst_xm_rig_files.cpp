@@ -5,6 +5,7 @@
 #include "RigTestSupport.h"
 #include "XM_RIG_ModelEditFile.h"
 #include "XM_RIG_Notification.h"
+#include "XM_RIG_NotificationWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,9 @@ private slots:
     void storedNotificationsAndAppending();
     void damagedNotificationFiles_data();
     void damagedNotificationFiles();
+    void secondDamagedFileKeepsTheFirstCopy();
+    void onlyTheNewestNotificationsStayInMemory();
+    void failedAppendIsSaid();
     void detailTexts_data();
     void detailTexts();
 
@@ -119,6 +123,8 @@ private slots:
     void corruptModelFiles_data();
     void corruptModelFiles();
     void failedSaveKeepsTheOldFile();
+    void unreadableModelFileIsKeptAside_data();
+    void unreadableModelFileIsKeptAside();
 
 private:
     std::unique_ptr<RigTest::WorkingFolder> folder;
@@ -189,12 +195,77 @@ void tst_XM_RIG_Files::damagedNotificationFiles()
     // Every start reads the same: nothing is written over from byte 4 on.
     QCOMPARE(readAll(QStringLiteral("notification.dat")).toHex(),
              (kept + notificationBytes(9, 1, 1, 1)).toHex());
-    QCOMPARE(QFile::exists(QStringLiteral("notification.dat.bad")), aside);
-    if (aside)
-        QCOMPARE(readAll(QStringLiteral("notification.dat.bad")), before);
+    const QStringList copies = QDir().entryList({QStringLiteral("notification.dat.bad-*")});
+    QCOMPARE(copies.size(), aside ? 1 : 0);
+    if (aside) {
+        QCOMPARE(readAll(copies.first()), before);
+        QVERIFY2(file.message().contains(copies.first()), qPrintable(file.message()));
+    }
     XM_RIG_NotificationFile again;
     QCOMPARE(again.open().size(), stored + 1);
     QVERIFY(again.message().isEmpty());
+}
+
+void tst_XM_RIG_Files::secondDamagedFileKeepsTheFirstCopy()
+{
+    const QByteArray first = QByteArray::fromHex("0011223300000001") + notificationBytes(1, 1, 1, 1);
+    const QByteArray second = QByteArray::fromHex("4455667700000002") + notificationBytes(2, 2, 2, 2);
+    for (const QByteArray& bytes : {first, second}) {
+        writeAll(QStringLiteral("notification.dat"), bytes);
+        XM_RIG_NotificationFile file;
+        file.open();
+        file.close();
+    }
+    QStringList copies = QDir().entryList({QStringLiteral("notification.dat.bad-*")}, QDir::Files, QDir::Name);
+    QCOMPARE(copies.size(), 2);
+    QByteArrayList kept{readAll(copies.at(0)), readAll(copies.at(1))};
+    QVERIFY(kept.contains(first));
+    QVERIFY(kept.contains(second));
+}
+
+// Months of running: the log holds the newest records, the file all of them.
+void tst_XM_RIG_Files::onlyTheNewestNotificationsStayInMemory()
+{
+    using Log = XM_RIG_NotificationLog;
+    QByteArray bytes = notificationHead;
+    const int stored = Log::memoryLimit + 5;
+    for (int i = 0; i < stored; ++i)
+        bytes += notificationBytes(i, i % 16, 0, 1);
+    writeAll(QStringLiteral("notification.dat"), bytes);
+    {
+        // Closed at the end of the block: the file gets the buffered record.
+        Log log;
+        QVERIFY(log.fileProblem.isEmpty());
+        QCOMPARE(log.list.size(), Log::memoryLimit);
+        QCOMPARE(log.list.first().time, qint64(5));
+        QCOMPARE(log.list.last().time, qint64(stored - 1));
+        QSignalSpy trimmed(&log, &Log::trimmed);
+        log.clock = [] { return qint64(99999999); };
+        log.addNotification(3, 4, 2);
+        QCOMPARE(trimmed.count(), 1);
+        QCOMPARE(log.list.size(), Log::trimTo);
+        QCOMPARE(log.list.last().time, qint64(99999999));
+        QCOMPARE(log.list.first().time, qint64(stored + 1 - Log::trimTo));
+        QVERIFY(log.list.size() <= Log::memoryLimit);
+    }
+    XM_RIG_NotificationFile again;
+    QCOMPARE(again.open().size(), stored + 1);
+}
+
+void tst_XM_RIG_Files::failedAppendIsSaid()
+{
+    // A folder where the file belongs: nothing can be appended.
+    QVERIFY(QDir().mkdir(QStringLiteral("notification.dat")));
+    XM_RIG_NotificationLog log;
+    QVERIFY(log.fileProblem.contains(QStringLiteral("notification.dat")));
+    QSignalSpy said(&log, &XM_RIG_NotificationLog::message);
+    log.addNotification(0, 0, 1);
+    log.addNotification(0, 1, 1);
+    // The first failure of the run, not every one.
+    QCOMPARE(said.count(), 1);
+    QVERIFY2(said.first().first().toString().contains(QStringLiteral("notification.dat")),
+             qPrintable(said.first().first().toString()));
+    QCOMPARE(log.list.size(), 2);
 }
 
 void tst_XM_RIG_Files::detailTexts_data()
@@ -262,7 +333,10 @@ void tst_XM_RIG_Files::modelFileVersions()
     Models models = XM_RIG_ModelEditFile::defaults();
     QString message;
     QCOMPARE(XM_RIG_ModelEditFile::readEditFile(models, &message), read);
-    QVERIFY(message.isEmpty());
+    // A file not read is said, with its name.
+    QCOMPARE(message.isEmpty(), read);
+    if (!read)
+        QVERIFY2(message.contains(QStringLiteral("editDatas.dat")), qPrintable(message));
     QCOMPARE(models.size(), 16);
     QCOMPARE(models.at(9).params.at(0), read ? 509 : 0);
     QCOMPARE(models.at(6).remark, remarkRead ? QStringLiteral("备忘7") : QStringLiteral("备注7"));
@@ -319,6 +393,39 @@ void tst_XM_RIG_Files::failedSaveKeepsTheOldFile()
     QVERIFY(!XM_RIG_ModelEditFile::saveEditFile(XM_RIG_ModelEditFile::defaults(), &message,
                                                 QStringLiteral("blocked")));
     QCOMPARE(readAll(QStringLiteral("editDatas.dat")), old);
+}
+
+void tst_XM_RIG_Files::unreadableModelFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray good = modelFile(417, true, true, 500);
+    QTest::newRow("truncated") << good.left(good.size() / 2);
+    QTest::newRow("bad magic") << QByteArray::fromHex("00000000") + good.mid(4);
+    QTest::newRow("newer format") << modelFile(4175, true, true, 500);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("random bytes") << QByteArray::fromHex("5f3a9e01c4d27b88").repeated(100);
+}
+
+// Said on reading, copied aside whole before the defaults are saved there.
+void tst_XM_RIG_Files::unreadableModelFileIsKeptAside()
+{
+    QFETCH(QByteArray, bytes);
+    writeAll(QStringLiteral("editDatas.dat"), bytes);
+    Models models = XM_RIG_ModelEditFile::defaults();
+    QString message;
+    QVERIFY(!XM_RIG_ModelEditFile::readEditFile(models, &message));
+    QVERIFY2(message.contains(QStringLiteral("editDatas.dat")), qPrintable(message));
+    const QString kept = XM_RIG_ModelEditFile::keepAside(QStringLiteral("editDatas.dat"), &message);
+    QVERIFY(kept.startsWith(QStringLiteral("editDatas.dat.damaged-")));
+    QCOMPARE(readAll(kept), bytes);
+    // A second damaged file gets a copy of its own.
+    const QString again = XM_RIG_ModelEditFile::keepAside(QStringLiteral("editDatas.dat"), &message);
+    QVERIFY(!again.isEmpty() && again != kept);
+    // A folder cannot be copied: no save may go there.
+    QVERIFY(QDir().mkdir(QStringLiteral("blocked.dat")));
+    message.clear();
+    QVERIFY(XM_RIG_ModelEditFile::keepAside(QStringLiteral("blocked.dat"), &message).isEmpty());
+    QVERIFY(!message.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_XM_RIG_Files)

@@ -116,6 +116,8 @@ private slots:
     void statusChangesAreKeptPerChannel();
     void repairsBeforeAppending_data();
     void repairsBeforeAppending();
+    void failedWritesAreSaidOnceAndTheirEnd();
+    void aRecordCutByACrashIsNotRead();
     void samplesBeforeMidnightStayInTheirDay();
     void constructionRemovesTheOldestByAge_data();
     void constructionRemovesTheOldestByAge();
@@ -260,9 +262,53 @@ void tst_XM_RIG_History::repairsBeforeAppending()
         history->timeSave();
     });
     QCOMPARE(fileBytes(path).toHex(), (after + record(36000000, 9, 1)).toHex());
-    QCOMPARE(QFile::exists(path + QStringLiteral(".bad")), movedAside);
+    const QFileInfo info(path);
+    const QStringList aside = info.dir().entryList({info.fileName() + QStringLiteral(".bad-*")});
+    QCOMPARE(aside.size(), movedAside ? 1 : 0);
     if (movedAside)
-        QCOMPARE(fileBytes(path + QStringLiteral(".bad")), before);
+        QCOMPARE(fileBytes(info.dir().filePath(aside.first())), before);
+}
+
+// A rig started where "history" cannot be made (here a file of that name):
+// the first failure of the run is said, not every one, and so is the end
+// of it once writing works again.
+void tst_XM_RIG_History::failedWritesAreSaidOnceAndTheirEnd()
+{
+    writeBytes(QStringLiteral("history"), "not a folder");
+    History history = makeHistory();
+    QStringList said;
+    // Emitted in the history thread while this one waits in call().
+    connect(history.get(), &XM_RIG_History::message, history.get(), [&said](const QString& text) { said << text; },
+            Qt::DirectConnection);
+    call(history.get(), [&] {
+        history->save(0, 0, 9, 1);
+        history->timeSave();
+        history->save(0, 0, 9, 2);
+        history->timeSave();
+    });
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QDir::current().absoluteFilePath(QStringLiteral("history"))),
+             qPrintable(said.first()));
+    QVERIFY(QFile::remove(QStringLiteral("history")));
+    call(history.get(), [&] {
+        history->save(0, 0, 9, 3);
+        history->timeSave();
+    });
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said.last().contains(QStringLiteral("恢复")), qPrintable(said.last()));
+    QCOMPARE(storedPairs(QStringLiteral("history/2024-03-07/1区/1路.dat")), (Pairs{{9, 3}}));
+}
+
+void tst_XM_RIG_History::aRecordCutByACrashIsNotRead()
+{
+    const QString path = QStringLiteral("history/2024-03-07/1区/1路.dat");
+    for (int cut : {1, 7, 11}) {
+        writeBytes(path, head() + record(1000, 5, 7) + record(2000, 6, 8).left(cut));
+        XM_RIG_History::SaveList samples;
+        QVERIFY(XM_RIG_History::readSamples(path, samples));
+        QCOMPARE(samples.size(), 1);
+        QCOMPARE(samples.first().value, 7);
+    }
 }
 
 void tst_XM_RIG_History::samplesBeforeMidnightStayInTheirDay()
@@ -356,7 +402,8 @@ void tst_XM_RIG_History::readingChannelFiles_data()
     QTest::newRow("another magic") << QByteArray::fromHex("0102030400000000") << false << 0;
     QTest::newRow("head only") << head() << true << 0;
     QTest::newRow("two records") << head() + record(1, 15, 1) + record(2, 0, 900) << true << 2;
-    QTest::newRow("last record cut short") << head() + record(1, 15, 1) + be32(7) + QByteArray(1, 'x') << true << 2;
+    // Cut by a crash: whole records only, no sample made of the rest.
+    QTest::newRow("last record cut short") << head() + record(1, 15, 1) + be32(7) + QByteArray(1, 'x') << true << 1;
 }
 
 void tst_XM_RIG_History::readingChannelFiles()

@@ -204,14 +204,14 @@ void tst_XM_RIG_ModelEdit::editsGoIntoTheChosenModel()
         QCOMPARE(editor->editDatas.at(index).remark, QStringLiteral("新备注"));
         break;
     }
-    QVERIFY(editor->saveTimer->isActive());
+    QVERIFY(editor->saveTimer.isActive());
     for (int m = 0; m < 16; ++m) {
         if (m != 4 && !(source == 3 && m == index))
             QCOMPARE(editor->editDatas.at(m).params, File::defaultModel(m).params);
     }
     // The saved file gives the edit back to a new editor.
     editor->saveEditFile();
-    QVERIFY(!editor->saveTimer->isActive());
+    QVERIFY(!editor->saveTimer.isActive());
     auto again = makeEditor();
     QCOMPARE(again->editDatas.at(4).globals, editor->editDatas.at(4).globals);
     QCOMPARE(again->editDatas.at(4).params, editor->editDatas.at(4).params);
@@ -225,7 +225,7 @@ void tst_XM_RIG_ModelEdit::aBurstOfEditsIsSavedOnceAfterTheLast()
 {
     auto editor = makeEditor();
     const int delay = 300;
-    editor->saveTimer->setInterval(delay);
+    editor->saveTimer.setInterval(delay);
     QElapsedTimer sinceLast;
     for (int i = 0; i < 5; ++i) {
         emit editor->tableGlobal->textEdit(1, 100 + i);
@@ -236,7 +236,7 @@ void tst_XM_RIG_ModelEdit::aBurstOfEditsIsSavedOnceAfterTheLast()
     QVERIFY(!QFileInfo::exists(fileName));
     QTRY_VERIFY(QFileInfo::exists(fileName));
     QVERIFY2(sinceLast.elapsed() >= delay, qPrintable(QString::number(sinceLast.elapsed())));
-    QVERIFY(!editor->saveTimer->isActive());
+    QVERIFY(!editor->saveTimer.isActive());
     QList<File::EditData> read = File::defaults();
     QVERIFY(File::readEditFile(read, nullptr, fileName));
     QCOMPARE(read.at(0).globals.at(1), 104);

@@ -1,0 +1,137 @@
+#pragma once
+// The program started as a user starts it, several at once: each run is the
+// real start-up in a child process with a home and a working folder of its
+// own (a TempDocuments kept for the run), its probe driven by environment
+// settings; all are started, then all are waited for, so a table of starts
+// costs about one start.
+
+#include "TempDocuments.h"
+
+#include <QDir>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+struct ChildRun
+{
+    QString program;
+    QStringList arguments;
+    QMap<QString, QString> settings;
+    QString home; // the run's home; empty: a fresh one
+    // Filled by ChildRuns::runAll.
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString error;
+    QString err;
+
+    // The text after "PROBE <prefix>" on its first line; null when none.
+    QString line(const QString& prefix) const
+    {
+        const QRegularExpression pattern(
+            QStringLiteral("^PROBE ") + QRegularExpression::escape(prefix) + QStringLiteral("(.*)$"),
+            QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = pattern.match(err);
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+    // A value the probe reported as hex of UTF-8.
+    QString value(const QString& name) const
+    {
+        const QString hex = line(name + QLatin1Char('='));
+        return hex.isNull() ? QString() : QString::fromUtf8(QByteArray::fromHex(hex.toLatin1()));
+    }
+    QString probeLines() const
+    {
+        QStringList lines;
+        for (const QString& l : err.split(QLatin1Char('\n'))) {
+            if (l.startsWith(QStringLiteral("PROBE")) || l.contains(QStringLiteral("Warning")))
+                lines << l;
+        }
+        return lines.join(QLatin1Char('\n')).right(3000);
+    }
+};
+
+class ChildRuns
+{
+public:
+    ChildRuns() = default;
+    ChildRuns(const ChildRuns&) = delete;
+    ChildRuns& operator=(const ChildRuns&) = delete;
+    // Each home restores the environment it found: the last made goes first.
+    ~ChildRuns()
+    {
+        while (!homes.empty())
+            homes.pop_back();
+    }
+
+    // A home for a run: documents and working folder inside it.
+    QString newHome()
+    {
+        homes.push_back(std::make_unique<TempDocuments>());
+        envs.push_back(QProcessEnvironment::systemEnvironment());
+        return homes.back()->home();
+    }
+    QString documents(const QString& home) const
+    {
+        for (const auto& h : homes) {
+            if (h->home() == home)
+                return h->documents() + QStringLiteral("/QtKorvane");
+        }
+        return QString();
+    }
+
+    // In batches: a shared machine gives each start its share of the cores.
+    void runAll(const std::vector<ChildRun*>& runs, size_t batch = 8)
+    {
+        for (size_t from = 0; from < runs.size(); from += batch)
+            runBatch(std::vector<ChildRun*>(runs.begin() + from, runs.begin() + std::min(runs.size(), from + batch)));
+    }
+
+private:
+    void runBatch(const std::vector<ChildRun*>& runs, int limitMs = 25000)
+    {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (ChildRun* run : runs) {
+            if (run->home.isEmpty())
+                run->home = newHome();
+            auto process = std::make_unique<QProcess>();
+            QProcessEnvironment env = environmentOf(run->home);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+            for (auto it = run->settings.cbegin(); it != run->settings.cend(); ++it)
+                env.insert(it.key(), it.value());
+            process->setProcessEnvironment(env);
+            process->setWorkingDirectory(run->home);
+            process->start(run->program, run->arguments);
+            processes.push_back(std::move(process));
+        }
+        for (size_t i = 0; i < runs.size(); ++i) {
+            QProcess& process = *processes.at(i);
+            ChildRun* run = runs.at(i);
+            if (!process.waitForStarted(10000) || !process.waitForFinished(limitMs)) {
+                run->error = process.errorString();
+                process.kill();
+                process.waitForFinished(5000);
+            }
+            run->exitCode = process.exitCode();
+            run->status = process.exitStatus();
+            run->err = QString::fromUtf8(process.readAllStandardError());
+        }
+    }
+
+    QProcessEnvironment environmentOf(const QString& home) const
+    {
+        for (size_t i = 0; i < homes.size(); ++i) {
+            if (homes.at(i)->home() == home)
+                return envs.at(i);
+        }
+        return QProcessEnvironment::systemEnvironment();
+    }
+
+    std::vector<std::unique_ptr<TempDocuments>> homes;
+    std::vector<QProcessEnvironment> envs;
+};

@@ -1,0 +1,435 @@
+// The real start-up of one root (or of the main window) with a probe that
+// acts as a user inside it. Driven by the environment:
+//
+// KORVANE_KEEP_ROW=NAME    font, rig, lighting, legacy, legacyplc,
+//                          pagedesigner or lua (the Lua tab of the main
+//                          window); the command line names the root.
+// KORVANE_KEEP_STEP=STEP   edit: make the row's edit and close the window at
+//                          once, well within the save delay ("PROBE expect=");
+//                          check: report what the document holds after the
+//                          start ("PROBE value="), then close;
+//                          look: report what the root's message places show
+//                          ("PROBE said="), make the row's edit, and close.
+//
+// Values are reported as hex of their UTF-8 text. Every report is a line
+// "PROBE ..." on standard error.
+
+#include "Application.h"
+#include "ApplicationLighting6In12Out.h"
+#include "Designer.h"
+#include "DesignerDropArea.h"
+#include "Lamp.h"
+#include "MultipleScene.h"
+#include "MultipleSceneWindow.h"
+#include "O_OAir724.h"
+#include "O_OAir724CodeEditor.h"
+#include "O_OAir724CodeEditorAll.h"
+#include "O_OApplicationFont.h"
+#include "O_OCodeEditor.h"
+#include "O_OStackLayoutView.h"
+#include "O_ODataAdmin.h"
+#include "O_OTaskTableModel.h"
+#include "O_OTextField.h"
+#include "O_OTextLeftAuto.h"
+#include "FolderAir724.h"
+#include "MainItem.h"
+#include "MainPage.h"
+#include "PageDesignerRig.h"
+#include "QtMyFile.h"
+#include "RootMessageLine.h"
+#include "StartUp.h"
+#include "Tr.h"
+#include "XM_RIG_AgingEquipment.h"
+#include "XM_RIG_ModelEditDeviceTable.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuick/private/qquicktextedit_p.h>
+#include <QtQuick/private/qquicktextinput_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// No step may wait longer than this, on a loaded machine included.
+constexpr int stepLimitMs = 20000;
+
+const QByteArray row = qgetenv("KORVANE_KEEP_ROW");
+const QByteArray step = qgetenv("KORVANE_KEEP_STEP");
+
+void report(const QByteArray& text)
+{
+    std::fprintf(stderr, "PROBE %s\n", text.constData());
+    std::fflush(stderr);
+}
+
+void reportValue(const char* name, const QString& value)
+{
+    report(QByteArray(name) + '=' + value.toUtf8().toHex());
+}
+
+QQuickWindow* shownWindow()
+{
+    if (app && app->mainWindow && app->mainWindow->isVisible())
+        return app->mainWindow;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && qobject_cast<QQuickWindow*>(window))
+            return static_cast<QQuickWindow*>(window);
+    }
+    return nullptr;
+}
+
+void collectTexts(QQuickItem* item, QStringList* texts)
+{
+    if (!item || !item->isVisible())
+        return;
+    const QMetaObject* meta = item->metaObject();
+    if (meta->inherits(&QQuickText::staticMetaObject) || meta->inherits(&QQuickTextEdit::staticMetaObject)
+        || meta->inherits(&QQuickTextInput::staticMetaObject)) {
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty())
+            texts->append(text);
+    }
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, texts);
+}
+
+// Every text the user sees: the items of the shown windows and the bottom
+// message window.
+QString shownTexts()
+{
+    QStringList texts;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && qobject_cast<QQuickWindow*>(window))
+            collectTexts(static_cast<QQuickWindow*>(window)->contentItem(), &texts);
+    }
+    if (app && app->bottomText)
+        texts.append(app->bottomText->text());
+    return texts.join(QLatin1Char('\n'));
+}
+
+// A row: ready() is polled until true, then the step runs; each returns the
+// value text, or a null string while it must be polled again.
+struct Row
+{
+    std::function<bool()> ready;
+    std::function<QString()> edit;
+    std::function<QString()> value;
+    std::function<QString()> said;
+};
+
+// ---- font: the text of number 7, kept in the settings store
+
+O_OApplicationFont* fontTool()
+{
+    QQuickWindow* window = shownWindow();
+    return window ? window->findChild<O_OApplicationFont*>() : nullptr;
+}
+
+Row fontRow()
+{
+    Row r;
+    r.ready = [] { return fontTool() && fontTool()->textAreas.value(7); };
+    r.edit = [] {
+        fontTool()->textAreas.value(7)->setText(QStringLiteral("{0x07,0x70}"));
+        return QStringLiteral("{0x07,0x70}");
+    };
+    r.value = [] { return fontTool()->texts.value(7); };
+    r.said = shownTexts;
+    return r;
+}
+
+// ---- rig: the remark of model 6 in the model editor
+
+XM_RIG_AgingEquipment* rig()
+{
+    QQuickWindow* window = shownWindow();
+    return window ? window->contentItem()->findChild<XM_RIG_AgingEquipment*>() : nullptr;
+}
+
+Row rigRow()
+{
+    Row r;
+    r.ready = [] { return rig() && rig()->modelEditTable && rig()->modelEditTable->remarkFields.size() > 5; };
+    r.edit = [] {
+        O_OTextField* field = rig()->modelEditTable->remarkFields.at(5);
+        field->setText(QStringLiteral("保留的备注"));
+        emit field->textEdited();
+        return QStringLiteral("保留的备注");
+    };
+    r.value = [] { return rig()->modelEditTable->editDatas.at(5).remark; };
+    r.said = [] { return rig()->messageLog.join(QLatin1Char('\n')); };
+    return r;
+}
+
+// ---- lighting: lamp 4 of scene 2, row 1, in group 1
+
+MultipleSceneWindow* groups()
+{
+    ApplicationLighting6In12Out* lighting = ApplicationLighting6In12Out::instance();
+    if (!lighting)
+        return nullptr;
+    if (!lighting->multipleSceneWindow)
+        lighting->showGroupSettings();
+    lighting->multipleSceneWindow->waitForFileTasks();
+    return lighting->multipleSceneWindow;
+}
+
+Row lightingRow()
+{
+    Row r;
+    r.ready = [] { return ApplicationLighting6In12Out::instance() && groups() && groups()->scene; };
+    r.edit = [] {
+        MultipleScene* scene = groups()->scene;
+        MultipleSceneWindow::LampStates states = scene->toSceneData();
+        QList<bool> lamps = states.value(2).value(1);
+        while (lamps.size() < MultipleScene::lampsPerRow)
+            lamps.append(false);
+        lamps[3] = true;
+        states[2][1] = lamps;
+        scene->setStatus(states);
+        emit scene->changed();
+        return QStringLiteral("on");
+    };
+    r.value = [] {
+        const QList<bool> lamps = groups()->entries.value(0).lampStates.value(2).value(1);
+        return QString::fromLatin1(lamps.value(3) ? "on" : "off");
+    };
+    r.said = [] {
+        groups()->show();
+        return shownTexts();
+    };
+    return r;
+}
+
+// ---- legacy and legacyplc: a line added to task 3 of the open program
+
+QString legacyProgram()
+{
+    return QtMyFile::instance()->genericSaveDir + QStringLiteral("/keep.txt");
+}
+
+bool legacyReady()
+{
+    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    // The start-up numbering steps end on 67.
+    static QElapsedTimer since;
+    if (!since.isValid())
+        since.start();
+    return admin && admin->taskType == 67 && since.elapsed() > 200;
+}
+
+bool openLegacyProgram()
+{
+    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    if (!QFile::exists(legacyProgram())) {
+        QFile file(legacyProgram());
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(admin->programText().toUtf8());
+    }
+    return admin->openProgramFile(legacyProgram());
+}
+
+Row legacyRow()
+{
+    Row r;
+    r.ready = legacyReady;
+    r.edit = [] {
+        if (!openLegacyProgram())
+            return QStringLiteral("not opened");
+        O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+        admin->taskTables.value(3)->addCommand(QStringLiteral("Delay 00:00:04.00"), QString());
+        return QStringLiteral("rows=%1").arg(admin->taskTables.value(3)->rowCount());
+    };
+    r.value = [] {
+        if (!openLegacyProgram())
+            return QStringLiteral("not opened");
+        return QStringLiteral("rows=%1").arg(O_ODataAdmin::dataAdmin->taskTables.value(3)->rowCount());
+    };
+    r.said = shownTexts;
+    return r;
+}
+
+// ---- pagedesigner: one of two buttons deleted from a page
+
+Row pageDesignerRow()
+{
+    Row r;
+    r.ready = [] { return app && app->designer && app->designer->designerDropArea; };
+    r.edit = [] {
+        if (!QFile::exists(pagePath(QStringLiteral("keep.qml"))))
+            writePage(QStringLiteral("keep.qml"), twoButtonsPage().toUtf8());
+        if (!app->designer->openPageFile(QStringLiteral("keep")))
+            return QStringLiteral("not opened");
+        DesignerDropArea* area = app->designer->designerDropArea;
+        area->selectedAll();
+        area->deleted();
+        return area->getUiDatas();
+    };
+    r.value = [] {
+        if (!app->designer->openPageFile(QStringLiteral("keep")))
+            return QStringLiteral("not opened");
+        return app->designer->designerDropArea->getUiDatas();
+    };
+    r.said = shownTexts;
+    return r;
+}
+
+// ---- lua: a line typed at the top of a script of the main window
+
+O_OAir724CodeEditor* luaEditor()
+{
+    O_OAir724* page = O_OAir724::instance();
+    return page->codeEditorAll ? page->codeEditorAll->codeEditors.value(Tr::instance()->mainTask) : nullptr;
+}
+
+bool luaReady()
+{
+    if (!app || !app->mainItem || !app->mainWindow || !app->mainWindow->isVisible())
+        return false;
+    if (app->mainItem->stack->currentIndex != MainPage::Lua)
+        app->mainItem->stack->setCurrentIndex(MainPage::Lua);
+    O_OAir724* page = O_OAir724::instance();
+    return page->codeEditorAll && page->folder;
+}
+
+QString openLua()
+{
+    const QString path = QtMyFile::instance()->saveDirAir + QStringLiteral("/keep.h");
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write("a = 1\n");
+    }
+    if (!O_OAir724::instance()->folder->openScript(QStringLiteral("keep")) || !luaEditor())
+        return QString();
+    return path;
+}
+
+Row luaRow()
+{
+    Row r;
+    r.ready = luaReady;
+    r.edit = [] {
+        if (openLua().isEmpty())
+            return QStringLiteral("not opened");
+        luaEditor()->textArea->insert(0, QStringLiteral("b = 2\n"));
+        return luaEditor()->textArea->text().trimmed();
+    };
+    r.value = [] {
+        if (openLua().isEmpty())
+            return QStringLiteral("not opened");
+        return luaEditor()->textArea->text().trimmed();
+    };
+    r.said = shownTexts;
+    return r;
+}
+
+Row chosenRow()
+{
+    if (row == "font")
+        return fontRow();
+    if (row == "rig")
+        return rigRow();
+    if (row == "lighting")
+        return lightingRow();
+    if (row == "legacy" || row == "legacyplc")
+        return legacyRow();
+    if (row == "pagedesigner")
+        return pageDesignerRow();
+    if (row == "lua")
+        return luaRow();
+    return Row();
+}
+
+// Every window the user sees: a root with a message window ends only when
+// that one is closed too.
+void closeAsAUserDoes()
+{
+    report("closing");
+    bool closed = false;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible()) {
+            window->close();
+            closed = true;
+        }
+    }
+    if (!closed)
+        QCoreApplication::quit();
+    // A window that stays or comes back keeps the program running: named,
+    // so that a run that does not end says why.
+    QTimer::singleShot(3000, QCoreApplication::instance(), [] {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible())
+                report("still shown: " + window->title().toUtf8() + ' ' + window->metaObject()->className());
+        }
+        report(QByteArray("still running; quit on last window closed=")
+               + (QGuiApplication::quitOnLastWindowClosed() ? "1" : "0") + " windows="
+               + QByteArray::number(QGuiApplication::topLevelWindows().size()));
+    });
+}
+
+void runStep(const Row& r)
+{
+    if (step == "edit") {
+        reportValue("expect", r.edit());
+    } else if (step == "check") {
+        reportValue("value", r.value());
+    } else if (step == "look") {
+        reportValue("said", r.said());
+        reportValue("expect", r.edit());
+    }
+    // At once: well within every save delay.
+    closeAsAUserDoes();
+}
+
+void startProbe()
+{
+    const Row r = chosenRow();
+    if (!r.ready) {
+        report("unknown row " + row);
+        return;
+    }
+    // The older data object's start-up steps, shortened.
+    O_ODataAdmin::startUpSteps = {0, 1, 2, 3};
+    auto* poll = new QTimer(QCoreApplication::instance());
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, r] {
+        if (!r.ready()) {
+            if (waited->elapsed() > stepLimitMs) {
+                report("not ready");
+                poll->stop();
+                QCoreApplication::exit(3);
+            }
+            return;
+        }
+        poll->stop();
+        delete waited;
+        // The root's start-up messages are queued: let them land first.
+        QTimer::singleShot(50, QCoreApplication::instance(), [r] { runStep(r); });
+    });
+    poll->start();
+}
+
+Q_COREAPP_STARTUP_FUNCTION(startProbe)
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int code = qMain(argc, argv);
+    report("qMain returned " + QByteArray::number(code));
+    return code;
+}

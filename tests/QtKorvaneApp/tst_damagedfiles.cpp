@@ -1,0 +1,286 @@
+// Every file a root reads at start or on opening, damaged in each way it can
+// be: the root is started through its real `--app` row on it, the user
+// edits and closes. The damage is said where the user looks, naming the
+// file, and the file is kept: in its place, or copied aside before the
+// first save writes there; nothing is written over it unkept.
+//
+// Unreadable files: the tests run as root, whom file modes do not stop; a
+// folder in the file's place is what cannot be read by anyone.
+
+#include "ChildRuns.h"
+#include "MultipleSceneWindow.h"
+#include "XM_RIG_ModelEditFile.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+enum class Place { Documents, WorkingFolder };
+
+struct Case
+{
+    QString name;
+    QString root;
+    QString file;
+    Place place = Place::WorkingFolder;
+    QByteArray bytes; // what is put in place of the file
+    bool folder = false; // a folder instead
+    ChildRun run;
+};
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+// A settings store with rows enough for several pages, as bytes.
+QByteArray settingsStore(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/whole.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery query(db);
+        query.exec(
+            QStringLiteral("Create Table KeyValue (Key nvarchar(300) Primary Key Not NULL, Value nvarchar(300))"));
+        for (int i = 0; i < 200; ++i)
+            query.exec(QStringLiteral("Insert Into KeyValue Values ('key%1', '%2')").arg(i).arg(QString(100, 'v')));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QFile::remove(path);
+    return bytes;
+}
+
+QByteArray modelFile()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    out << XM_RIG_ModelEditFile::magic << qint32(4175);
+    return buffer.data();
+}
+
+QByteArray wholeModelFile(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/whole.dat");
+    QString message;
+    XM_RIG_ModelEditFile::saveEditFile(XM_RIG_ModelEditFile::defaults(), &message, path);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QFile::remove(path);
+    return bytes;
+}
+
+QByteArray wholeSceneFile()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QList<MultipleSceneWindow::MultipleSceneData> table = MultipleSceneWindow::emptyTable();
+    table[0].times = {{QStringLiteral("01:00"), QStringLiteral("02:00")}};
+    MultipleSceneWindow::writeTable(&buffer, table);
+    return buffer.data();
+}
+
+// Entry 0 names row 0 twice with four columns each: every count is within
+// its bound, the merged row holds eight columns where seven is the most.
+QByteArray repeatedKeySceneFile()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    out << MultipleSceneWindow::fileMagic << MultipleSceneWindow::fileVersion;
+    out.setVersion(MultipleSceneWindow::streamVersion);
+    out << quint32(2);
+    for (int block = 0; block < 2; ++block) {
+        out << qint32(0) << quint32(4);
+        for (int c = 0; c < 4; ++c)
+            out << qint32(block * 4 + c) << quint32(0);
+    }
+    out << quint32(0) << quint32(0) << qint32(0);
+    for (int i = 1; i < MultipleSceneWindow::entryCount; ++i)
+        out << quint32(0) << quint32(0) << quint32(0) << qint32(0);
+    return buffer.data();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_DamagedFiles : public QObject
+{
+    Q_OBJECT
+
+    ChildRuns runs;
+    QList<Case> cases;
+
+    const Case* find(const QString& name) const
+    {
+        for (const Case& c : cases) {
+            if (c.name == name)
+                return &c;
+        }
+        return nullptr;
+    }
+    QString pathOf(const Case& c) const
+    {
+        const QString folder = c.place == Place::Documents ? runs.documents(c.run.home) : c.run.home;
+        return folder + QLatin1Char('/') + c.file;
+    }
+
+private slots:
+    void initTestCase();
+    void saidAndKept_data();
+    void saidAndKept();
+};
+
+void tst_DamagedFiles::initTestCase()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QByteArray store = settingsStore(scratch.path());
+    QVERIFY(store.size() > 4 * 4096);
+    const QByteArray models = wholeModelFile(scratch.path());
+    const QByteArray scenes = wholeSceneFile();
+    const QString db = QStringLiteral("QtKorvane.db");
+    const QString edit = QStringLiteral("editDatas.dat");
+    const QString scene = MultipleSceneWindow::fileName;
+    const QString notes = QStringLiteral("notification.dat");
+    const auto add = [this](const QString& name, const QString& root, const QString& file, Place place,
+                         const QByteArray& bytes, bool folder = false) {
+        Case c;
+        c.name = name;
+        c.root = root;
+        c.file = file;
+        c.place = place;
+        c.bytes = bytes;
+        c.folder = folder;
+        cases.append(c);
+    };
+    // The settings store: every root says it in its own place.
+    add(QStringLiteral("store truncated, rig"), QStringLiteral("rig"), db, Place::Documents, store.left(2 * 4096));
+    add(QStringLiteral("store cut inside a page, legacy"), QStringLiteral("legacy"), db, Place::Documents,
+        store.left(store.size() - 100));
+    add(QStringLiteral("store of random bytes, lighting"), QStringLiteral("lighting"), db, Place::Documents,
+        randomBytes(8192, 1));
+    add(QStringLiteral("store of random bytes, legacyplc"), QStringLiteral("legacyplc"), db, Place::Documents,
+        randomBytes(8192, 2));
+    add(QStringLiteral("store unreadable (a folder), font"), QStringLiteral("font"), db, Place::Documents, {}, true);
+    add(QStringLiteral("store unreadable (a folder), pagedesigner"), QStringLiteral("pagedesigner"), db,
+        Place::Documents, {}, true);
+    // The rig's models, read at start.
+    add(QStringLiteral("models truncated"), QStringLiteral("rig"), edit, Place::WorkingFolder,
+        models.left(models.size() / 2));
+    add(QStringLiteral("models of random bytes"), QStringLiteral("rig"), edit, Place::WorkingFolder,
+        randomBytes(3000, 3));
+    add(QStringLiteral("models with a bad magic"), QStringLiteral("rig"), edit, Place::WorkingFolder,
+        QByteArray::fromHex("01020304") + models.mid(4));
+    add(QStringLiteral("models of a newer format"), QStringLiteral("rig"), edit, Place::WorkingFolder,
+        modelFile() + models.mid(8));
+    add(QStringLiteral("models empty"), QStringLiteral("rig"), edit, Place::WorkingFolder, QByteArray(" ", 0));
+    add(QStringLiteral("models unreadable (a folder)"), QStringLiteral("rig"), edit, Place::WorkingFolder, {}, true);
+    // The rig's notifications, read at start.
+    add(QStringLiteral("notifications with a bad head"), QStringLiteral("rig"), notes, Place::WorkingFolder,
+        randomBytes(108, 4));
+    add(QStringLiteral("notifications unreadable (a folder)"), QStringLiteral("rig"), notes, Place::WorkingFolder, {},
+        true);
+    // The lighting groups, read when the group window opens.
+    add(QStringLiteral("groups truncated"), QStringLiteral("lighting"), scene, Place::WorkingFolder,
+        scenes.left(scenes.size() / 2));
+    add(QStringLiteral("groups of random bytes"), QStringLiteral("lighting"), scene, Place::WorkingFolder,
+        randomBytes(2000, 5));
+    add(QStringLiteral("groups with a bad magic"), QStringLiteral("lighting"), scene, Place::WorkingFolder,
+        QByteArray::fromHex("01020304") + scenes.mid(4));
+    add(QStringLiteral("groups empty"), QStringLiteral("lighting"), scene, Place::WorkingFolder, QByteArray(" ", 0));
+    add(QStringLiteral("groups with a repeated key past the limits"), QStringLiteral("lighting"), scene,
+        Place::WorkingFolder, repeatedKeySceneFile());
+    add(QStringLiteral("groups unreadable (a folder)"), QStringLiteral("lighting"), scene, Place::WorkingFolder, {},
+        true);
+
+    std::vector<ChildRun*> all;
+    for (Case& c : cases) {
+        c.run.home = runs.newHome();
+        c.run.program = QStringLiteral(KORVANE_KEEPEDIT_PROBE);
+        c.run.arguments = QStringList{QStringLiteral("--app"), c.root};
+        if (c.root == QLatin1String("lighting"))
+            c.run.arguments << QStringLiteral("--lighting-listen") << QStringLiteral("127.0.0.1:%1").arg(freePort());
+        c.run.settings = {{QStringLiteral("KORVANE_KEEP_ROW"), c.root},
+            {QStringLiteral("KORVANE_KEEP_STEP"), QStringLiteral("look")}};
+        const QString path = pathOf(c);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (c.folder) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(c.bytes), qint64(c.bytes.size()));
+        }
+        all.push_back(&c.run);
+    }
+    runs.runAll(all);
+}
+
+void tst_DamagedFiles::saidAndKept_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const Case& c : qAsConst(cases))
+        QTest::newRow(qPrintable(c.name)) << c.name;
+}
+
+void tst_DamagedFiles::saidAndKept()
+{
+    QFETCH(QString, name);
+    const Case* c = find(name);
+    QVERIFY(c);
+    QVERIFY2(c->run.error.isEmpty(), qPrintable(c->run.error + QLatin1Char('\n') + c->run.probeLines()));
+    QCOMPARE(c->run.status, QProcess::NormalExit);
+    QVERIFY2(c->run.exitCode == 0, qPrintable(c->run.probeLines()));
+    // Said where the user looks, naming the file.
+    const QString said = c->run.value(QStringLiteral("said"));
+    QVERIFY2(said.contains(c->file), qPrintable(QStringLiteral("shown: ") + said));
+    // Kept: in its place, or copied aside whole before a save wrote there.
+    const QString path = pathOf(*c);
+    if (c->folder) {
+        QVERIFY2(QFileInfo(path).isDir(), "the folder in the file's place was replaced");
+        return;
+    }
+    if (readAll(path) == c->bytes)
+        return;
+    const QFileInfo info(path);
+    const QStringList copies = info.dir().entryList(
+        {info.fileName() + QStringLiteral(".damaged-*"), info.fileName() + QStringLiteral(".bad-*")});
+    QVERIFY2(!copies.isEmpty(), qPrintable(QStringLiteral("written over without a copy: ") + path));
+    QCOMPARE(readAll(info.dir().filePath(copies.first())), c->bytes);
+}
+
+QTEST_GUILESS_MAIN(tst_DamagedFiles)
+#include "tst_damagedfiles.moc"

@@ -1,0 +1,143 @@
+// Nothing typed is lost in any window: each root is started through its
+// real `--app` row (the Lua script and the PLC program in the main window),
+// edited, and closed at once, well within its save delay; started again, the
+// edit is there. All first starts run side by side, then all second ones.
+
+#include "ChildRuns.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+struct Case
+{
+    QString name;
+    QStringList arguments;
+    QString row; // the probe's row; empty: the main window's PLC walk
+    ChildRun edit;
+    ChildRun check;
+};
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+const char plcProgram[] = "alpha";
+const QByteArray plcNote("note typed just before closing");
+
+} // namespace
+
+class tst_KeepEdits : public QObject
+{
+    Q_OBJECT
+
+    ChildRuns runs;
+    QList<Case> cases;
+
+    const Case* find(const QString& name) const
+    {
+        for (const Case& c : cases) {
+            if (c.name == name)
+                return &c;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase();
+    void closedAtOnceTheEditIsKept_data();
+    void closedAtOnceTheEditIsKept();
+};
+
+void tst_KeepEdits::initTestCase()
+{
+    const QString lightingListen = QStringLiteral("127.0.0.1:%1").arg(freePort());
+    cases = {
+        {QStringLiteral("current PLC program (main window)"), {}, QString(), {}, {}},
+        {QStringLiteral("Lua script (main window)"), {}, QStringLiteral("lua"), {}, {}},
+        {QStringLiteral("legacy"), {QStringLiteral("--app"), QStringLiteral("legacy")}, QStringLiteral("legacy"), {},
+            {}},
+        {QStringLiteral("legacyplc"), {QStringLiteral("--app"), QStringLiteral("legacyplc")},
+            QStringLiteral("legacyplc"), {}, {}},
+        {QStringLiteral("page designer"), {QStringLiteral("--app"), QStringLiteral("pagedesigner")},
+            QStringLiteral("pagedesigner"), {}, {}},
+        {QStringLiteral("rig model editor"), {QStringLiteral("--app"), QStringLiteral("rig")}, QStringLiteral("rig"),
+            {}, {}},
+        {QStringLiteral("font tool"), {QStringLiteral("--app"), QStringLiteral("font")}, QStringLiteral("font"), {},
+            {}},
+        {QStringLiteral("lighting groups"),
+            {QStringLiteral("--lighting-listen"), lightingListen, QStringLiteral("--app"), QStringLiteral("lighting")},
+            QStringLiteral("lighting"), {}, {}},
+    };
+    std::vector<ChildRun*> first;
+    for (Case& c : cases) {
+        c.edit.home = runs.newHome();
+        c.edit.arguments = c.arguments;
+        if (c.row.isEmpty()) {
+            // The start-up probe's walk: open the program, add a line with a
+            // note to task 0, close at once.
+            c.edit.program = QStringLiteral(KORVANE_STARTUP_PROBE);
+            QDir folder(runs.documents(c.edit.home));
+            QVERIFY(folder.mkpath(QStringLiteral(".")));
+            QFile file(folder.filePath(QLatin1String(plcProgram) + QStringLiteral(".txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Task67");
+            c.edit.settings = {{QStringLiteral("KORVANE_PROBE_WALK"), QLatin1String(plcProgram)},
+                {QStringLiteral("KORVANE_PROBE_EDIT_MS"), QStringLiteral("0")}};
+        } else {
+            c.edit.program = QStringLiteral(KORVANE_KEEPEDIT_PROBE);
+            c.edit.settings = {{QStringLiteral("KORVANE_KEEP_ROW"), c.row},
+                {QStringLiteral("KORVANE_KEEP_STEP"), QStringLiteral("edit")}};
+        }
+        first.push_back(&c.edit);
+    }
+    runs.runAll(first);
+    std::vector<ChildRun*> second;
+    for (Case& c : cases) {
+        if (c.row.isEmpty())
+            continue;
+        c.check = c.edit;
+        c.check.err.clear();
+        c.check.settings[QStringLiteral("KORVANE_KEEP_STEP")] = QStringLiteral("check");
+        second.push_back(&c.check);
+    }
+    runs.runAll(second);
+}
+
+void tst_KeepEdits::closedAtOnceTheEditIsKept_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const Case& c : qAsConst(cases))
+        QTest::newRow(qPrintable(c.name)) << c.name;
+}
+
+void tst_KeepEdits::closedAtOnceTheEditIsKept()
+{
+    QFETCH(QString, name);
+    const Case* c = find(name);
+    QVERIFY(c);
+    QVERIFY2(c->edit.error.isEmpty(), qPrintable(c->edit.error + QLatin1Char('\n') + c->edit.probeLines()));
+    QCOMPARE(c->edit.status, QProcess::NormalExit);
+    QVERIFY2(c->edit.exitCode == 0, qPrintable(c->edit.probeLines()));
+    if (c->row.isEmpty()) {
+        // The program file holds the line typed just before the close.
+        QFile saved(QDir(runs.documents(c->edit.home)).filePath(QLatin1String(plcProgram) + QStringLiteral(".txt")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY2(text.contains(plcNote), text.left(400).constData());
+        return;
+    }
+    const QString expected = c->edit.value(QStringLiteral("expect"));
+    QVERIFY2(!expected.isEmpty() && expected != QStringLiteral("not opened"), qPrintable(c->edit.probeLines()));
+    QVERIFY2(c->check.error.isEmpty(), qPrintable(c->check.error + QLatin1Char('\n') + c->check.probeLines()));
+    QVERIFY2(c->check.exitCode == 0, qPrintable(c->check.probeLines()));
+    QCOMPARE(c->check.value(QStringLiteral("value")), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_KeepEdits)
+#include "tst_keepedits.moc"
