@@ -76,6 +76,21 @@ public:
     // How long a scene-group write waits for its answer (resent once);
     // tests shorten it.
     static int groupWriteTimeoutMs;
+    // The pace of the link to the modules. Tests shorten it before the
+    // application is made; the worker reads it as it binds.
+    struct LinkPeriods
+    {
+        int timeoutMs = 2000;
+        int pollGapMs = 35;
+        int outputGapMs = 10;
+        int clockLoopMs = 5000;
+        int openedClockLoopMs = 1000;
+        int sceneDataLoopMs = 3000;
+        int sceneStateLoopMs = 300;
+        // One clock write per module while the last one is on its way.
+        qint64 clockWriteHoldMs = 3000;
+    };
+    static LinkPeriods linkPeriods;
     static void sendSceneGroup(DeviceElectricBox* device, const QString& name, const QList<int>& modules,
                                const SceneGroupSend& data);
     // How long a new gateway connection may stay silent before it is

@@ -36,17 +36,8 @@ namespace {
 // default of 30 would close the last of the plan's 38 gateways at once.
 constexpr int maxGatewayConnections = 128;
 
-constexpr int timeoutMs = 2000;
-constexpr int pollGapMs = 35;
-constexpr int outputGapMs = 10;
-constexpr int clockLoopMs = 5000;
-constexpr int openedClockLoopMs = 1000;
-constexpr int sceneDataLoopMs = 3000;
-constexpr int sceneStateLoopMs = 300;
 // A module's clock is set when it is further off than this.
 constexpr qint64 clockToleranceS = 3;
-// One clock write per module while the last one is on its way.
-constexpr qint64 clockWriteHoldMs = 3000;
 
 constexpr ushort outputRegister = 0;
 constexpr ushort clockRegister = 30000;
@@ -69,6 +60,11 @@ const QString groupSendPrefix = QStringLiteral("设置场景");
 
 using Master = O_ODeviceModbusPlus;
 using Device = ApplicationLighting6In12Out::DeviceElectricBox;
+
+const ApplicationLighting6In12Out::LinkPeriods& pace()
+{
+    return ApplicationLighting6In12Out::linkPeriods;
+}
 
 QString boxNote(const QString& prefix, int k, int a)
 {
@@ -160,7 +156,7 @@ void bindClock(Master* master, int k, const QList<int>& modules, int loopMs)
         if (!address(master, a))
             continue;
         master->clearNote(boxNote(clockPrefix, k, a));
-        master->bind03UShort(boxNote(clockPrefix, k, a), clockRegister, 7, loopMs, timeoutMs, pollGapMs);
+        master->bind03UShort(boxNote(clockPrefix, k, a), clockRegister, 7, loopMs, pace().timeoutMs, pace().pollGapMs);
     }
 }
 
@@ -177,7 +173,7 @@ void outputRule(Device* device, int k, const QList<int>& modules, bool enabled)
         QSet<int>& users = device->outputUsers[note];
         if (enabled) {
             users.insert(k);
-            master->bind03Bit(note, outputRegister, 1, loopMs, timeoutMs, outputGapMs);
+            master->bind03Bit(note, outputRegister, 1, loopMs, pace().timeoutMs, pace().outputGapMs);
         } else {
             users.remove(k);
             if (users.isEmpty())
@@ -188,12 +184,14 @@ void outputRule(Device* device, int k, const QList<int>& modules, bool enabled)
 
 void bindMembers(Master* master, int k, int a)
 {
-    master->bind03Bit(boxNote(membersPrefix, k, a), membersRegister, 4, sceneDataLoopMs, timeoutMs, pollGapMs);
+    master->bind03Bit(
+        boxNote(membersPrefix, k, a), membersRegister, 4, pace().sceneDataLoopMs, pace().timeoutMs, pace().pollGapMs);
 }
 
 void bindTimes(Master* master, int k, int a)
 {
-    master->bind03UChar(boxNote(timesPrefix, k, a), timesRegister, 8, sceneDataLoopMs, timeoutMs, pollGapMs);
+    master->bind03UChar(
+        boxNote(timesPrefix, k, a), timesRegister, 8, pace().sceneDataLoopMs, pace().timeoutMs, pace().pollGapMs);
 }
 
 void visionRule(Master* master, int k, const QList<int>& modules, int state)
@@ -209,7 +207,7 @@ void visionRule(Master* master, int k, const QList<int>& modules, int state)
             master->clearNote(boxNote(timesPrefix, k, a));
         }
     }
-    bindClock(master, k, modules, state == 2 ? openedClockLoopMs : clockLoopMs);
+    bindClock(master, k, modules, state == 2 ? pace().openedClockLoopMs : pace().clockLoopMs);
 }
 
 void sceneSwitch(Master* master, const QList<int>& modules, int scene, int status)
@@ -230,7 +228,8 @@ void sceneSwitch(Master* master, const QList<int>& modules, int scene, int statu
     const SceneWrite& write = writes[scene - 1];
     for (int a : modules) {
         if (address(master, a))
-            master->set06(QString::fromUtf8(write.note), write.reg, status == 0 ? write.on : 0, timeoutMs, pollGapMs);
+            master->set06(QString::fromUtf8(write.note), write.reg, status == 0 ? write.on : 0, pace().timeoutMs,
+                          pace().pollGapMs);
     }
 }
 
@@ -245,7 +244,8 @@ void sceneStateRule(Master* master, const QList<int>& modules, bool visible)
                                                   {prefix + sceneSelectNote, sceneSelectRegister}};
         for (const auto& read : reads) {
             if (visible)
-                master->bind03UShort(read.first, read.second, 1, sceneStateLoopMs, timeoutMs, pollGapMs);
+                master->bind03UShort(
+                    read.first, read.second, 1, pace().sceneStateLoopMs, pace().timeoutMs, pace().pollGapMs);
             else
                 master->clearNote(read.first);
         }
@@ -272,7 +272,7 @@ void clockWrite(Master* master, int a)
         return;
     master->set10(QStringLiteral("设置设备的时间"), clockRegister,
                   hexWords({date.year() - 2000, date.month(), date.day(), time.hour(), time.minute(), second}),
-                  timeoutMs, pollGapMs);
+                  pace().timeoutMs, pace().pollGapMs);
 }
 
 } // namespace
@@ -382,8 +382,9 @@ void ApplicationLighting6In12Out::wireDevice(Device* device)
             [this, device](const QString& note) { groupSendReply(device, note, false); });
 }
 
-int ApplicationLighting6In12Out::groupWriteTimeoutMs = timeoutMs;
-std::atomic<int> ApplicationLighting6In12Out::gatewaySilenceMs{3 * clockLoopMs};
+ApplicationLighting6In12Out::LinkPeriods ApplicationLighting6In12Out::linkPeriods;
+int ApplicationLighting6In12Out::groupWriteTimeoutMs = LinkPeriods().timeoutMs;
+std::atomic<int> ApplicationLighting6In12Out::gatewaySilenceMs{3 * LinkPeriods().clockLoopMs};
 
 void ApplicationLighting6In12Out::sendSceneGroup(DeviceElectricBox* device, const QString& name,
                                                  const QList<int>& modules, const SceneGroupSend& data)
@@ -406,19 +407,19 @@ void ApplicationLighting6In12Out::sendSceneGroup(DeviceElectricBox* device, cons
             continue;
         const bool first = i == 0;
         master->set10(groupSendPrefix + QStringLiteral("成员1") + tail, ushort(membersRegister + 1),
-                      first ? data.m21 : data.m22, groupWriteTimeoutMs, pollGapMs);
+                      first ? data.m21 : data.m22, groupWriteTimeoutMs, pace().pollGapMs);
         master->set10(groupSendPrefix + QStringLiteral("成员2") + tail, ushort(membersRegister + 2),
-                      first ? data.m31 : data.m32, groupWriteTimeoutMs, pollGapMs);
+                      first ? data.m31 : data.m32, groupWriteTimeoutMs, pace().pollGapMs);
         writes += 2;
         for (int j = 0; j < data.timings.size() && j < 3; ++j) {
             master->set10(groupSendPrefix + QStringLiteral("定时") + QString::number(j) + tail,
-                          ushort(timesRegister + 2 * j), data.timings.at(j), groupWriteTimeoutMs, pollGapMs);
+                          ushort(timesRegister + 2 * j), data.timings.at(j), groupWriteTimeoutMs, pace().pollGapMs);
             ++writes;
         }
         if (data.scene >= 1 && data.scene <= 6) {
             const SceneCommand& command = commands[data.scene - 1];
             master->set06(QString::fromUtf8(command.prefix) + name, command.reg, command.value, groupWriteTimeoutMs,
-                          pollGapMs);
+                          pace().pollGapMs);
             ++writes;
         }
     }
@@ -468,7 +469,7 @@ void ApplicationLighting6In12Out::wireBox(Device* device, int k)
     Master* master = device->master;
     ElectricBox* box = device->boxes.at(k);
     const QList<int> modules = box->moduleMap.keys();
-    post(master, [master, k, modules] { bindClock(master, k, modules, clockLoopMs); });
+    post(master, [master, k, modules] { bindClock(master, k, modules, pace().clockLoopMs); });
 
     QQuickItem* content = box->contentItem();
     auto applyOutputRule = [device, k, modules, content] {
@@ -494,7 +495,7 @@ void ApplicationLighting6In12Out::wireBox(Device* device, int k)
                     if (!address(master, a))
                         continue;
                     master->set10(QStringLiteral("设置场景定时") + QString::number(a), ushort(timesRegister + 2 * scene),
-                                  hexWords({start, end}), timeoutMs, pollGapMs);
+                                  hexWords({start, end}), pace().timeoutMs, pace().pollGapMs);
                     bindTimes(master, k, a);
                 }
             });
@@ -514,7 +515,7 @@ void ApplicationLighting6In12Out::wireBox(Device* device, int k)
                 if (!address(master, module.first))
                     continue;
                 master->set10(QStringLiteral("设置场景成员") + QString::number(module.first),
-                              ushort(membersRegister + scene), hexWords({module.second}), timeoutMs, pollGapMs);
+                    ushort(membersRegister + scene), hexWords({module.second}), pace().timeoutMs, pace().pollGapMs);
                 bindMembers(master, k, module.first);
             }
         });
@@ -524,8 +525,8 @@ void ApplicationLighting6In12Out::wireBox(Device* device, int k)
             connect(lamp, &Lamp::clicked, master, [master](int modbus, int index, int status) {
                 O_ODEBUG << "=int modbus, int index, int status===" << modbus << index << status;
                 if (address(master, modbus))
-                    master->set05(QStringLiteral("设置单路输出"), ushort(index), status == 0 ? 1 : 0, timeoutMs,
-                                  pollGapMs);
+                    master->set05(QStringLiteral("设置单路输出"), ushort(index), status == 0 ? 1 : 0, pace().timeoutMs,
+                        pace().pollGapMs);
             });
         }
     }
@@ -597,7 +598,7 @@ void ApplicationLighting6In12Out::routeWords(Device* device, const QString& note
     O_ODEBUG << "设备时间相差大于3====" << moduleTime << now;
     const qint64 nowMs = now.toMSecsSinceEpoch();
     const auto last = device->clockWrittenAt.constFind(a);
-    if (last != device->clockWrittenAt.constEnd() && nowMs - last.value() < clockWriteHoldMs)
+    if (last != device->clockWrittenAt.constEnd() && nowMs - last.value() < pace().clockWriteHoldMs)
         return;
     device->clockWrittenAt[a] = nowMs;
     Master* master = device->master;

@@ -84,10 +84,14 @@ function(korvane_sanitized_tests)
     # (QTEST_APPLESS_MAIN), so Qt leaves nothing behind at exit. A test that
     # needs one would see Qt's deliberate process-wide allocations reported
     # and must then turn it off (ASAN_OPTIONS=detect_leaks=0) for itself.
+    # The parsers make and free many short strings: with the default 256 MB
+    # quarantine of freed blocks every new one lands on memory out of the
+    # caches, which doubled these tests' time. 16 MB still holds the blocks
+    # of many thousand parses, so a use after free is caught all the same.
     set_tests_properties(${_name} PROPERTIES
       LABELS sanitize
       TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=quarantine_size_mb=16")
   endforeach()
 endfunction()
 

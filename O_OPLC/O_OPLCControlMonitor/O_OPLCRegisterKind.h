@@ -47,6 +47,8 @@ struct O_OPLCRegisterKind
     bool noteWithRow;         // "Aval" + row as the write's note
     QString notePrefix;       // "PLC_", "PLC_AC_"; empty: no notes are read
 
+    // The poll interval of every panel's bindings; O_OPLCRegisterPanel
+    // holds the one in use, which tests shorten.
     static constexpr int loopTime = 1000;
 
     QString note() const { return bindings.first().note; }

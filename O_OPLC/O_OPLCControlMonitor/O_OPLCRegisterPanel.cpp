@@ -22,6 +22,7 @@
 namespace {
 
 int panelWriteDelay = O_OPLCRegisterPanel::defaultWriteDelayMs;
+int panelPollInterval = O_OPLCRegisterKind::loopTime;
 
 using PanelDevices = QHash<const QObject*, QPointer<O_ODeviceModbusPlus>>;
 
@@ -86,6 +87,16 @@ int O_OPLCRegisterPanel::writeDelayMs()
 void O_OPLCRegisterPanel::setWriteDelayMs(int ms)
 {
     panelWriteDelay = qMax(1, ms);
+}
+
+int O_OPLCRegisterPanel::pollIntervalMs()
+{
+    return panelPollInterval;
+}
+
+void O_OPLCRegisterPanel::setPollIntervalMs(int ms)
+{
+    panelPollInterval = qMax(1, ms);
 }
 
 O_ODeviceModbusPlus* O_OPLCRegisterPanel::deviceOfView(const O_OPLCRegisterKind& kind, const QObject* view)
@@ -273,14 +284,15 @@ void O_OPLCRegisterPanel::bind()
     const ushort registers = kind.registers;
     const int timeout = kind.timeout;
     const int delay = kind.intervalTime;
+    const int interval = panelPollInterval;
     for (const O_OPLCRegisterKind::Binding& binding : kind.bindings) {
         const QString note = binding.note;
         const ushort first = binding.firstRegister;
         postToDevice(device, [=](O_ODeviceModbusPlus* d) {
             if (wide)
-                d->bind03UInt(note, first, registers, O_OPLCRegisterKind::loopTime, timeout, delay);
+                d->bind03UInt(note, first, registers, interval, timeout, delay);
             else
-                d->bind03UShort(note, first, registers, O_OPLCRegisterKind::loopTime, timeout, delay);
+                d->bind03UShort(note, first, registers, interval, timeout, delay);
         });
     }
 }

@@ -43,6 +43,10 @@ public:
     // shorten it.
     static int writeDelayMs();
     static void setWriteDelayMs(int ms);
+    // The poll interval of the bindings made from now on, process-wide
+    // (O_OPLCRegisterKind::loopTime unless set); tests shorten it.
+    static int pollIntervalMs();
+    static void setPollIntervalMs(int ms);
     // The device of the panel whose table view this is (the registry `dvs`
     // of the kind); null once the device or the view is gone.
     static O_ODeviceModbusPlus* deviceOfView(const O_OPLCRegisterKind& kind, const QObject* view);

@@ -39,10 +39,22 @@ inline quint16 freePort()
     return probe.serverPort();
 }
 
+// An opened box's clock read at a fifth of the modules' pace; the clock
+// write stays held for three clock ticks, as with the product's periods. A
+// loop polls one binding per tick, so the clock keeps a loop of its own,
+// apart from the scene states' 300 ms.
+inline void shortenOpenedBoxPace()
+{
+    ApplicationLighting6In12Out::LinkPeriods& pace = ApplicationLighting6In12Out::linkPeriods;
+    pace.openedClockLoopMs = 200;
+    pace.clockWriteHoldMs = 3 * pace.openedClockLoopMs;
+}
+
 // Makes the application on first use.
 inline ApplicationLighting6In12Out* app()
 {
     if (!ApplicationLighting6In12Out::instance()) {
+        shortenOpenedBoxPace();
         LightingPlan::setListenAddress(QHostAddress::LocalHost);
         LightingPlan::setListenPort(freePort());
         LightingPlan::setProjectLabel(QStringLiteral("Test site"));

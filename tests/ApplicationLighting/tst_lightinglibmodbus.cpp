@@ -19,8 +19,12 @@ using namespace LightingRig;
 namespace {
 // libmodbus answers one module of the gateway; the others' polls run to
 // their time-outs, so a round is slow and slower on a busy machine (17.6 s
-// seen under the whole suite). Each wait ends as soon as its check holds.
+// seen under the whole suite with the modules' 2 s). Each wait ends as soon
+// as its check holds.
 constexpr int waitMs = 60000;
+// Long enough for libmodbus behind socat on a busy machine; a late answer
+// is only a resend.
+constexpr int requestTimeoutMs = 500;
 // The clock registers of an output module are high up its map.
 constexpr int moduleRegisters = 30400;
 }
@@ -47,6 +51,7 @@ void tst_LightingLibmodbus::initTestCase()
     pty.setSpeedCheck(false);
     slave = std::make_unique<LibmodbusSlave>(moduleRegisters);
     QVERIFY(slave->startRtu(pty.pathA()));
+    ApplicationLighting6In12Out::linkPeriods.timeoutMs = requestTimeoutMs;
     QVERIFY(app());
     gateway = device(0, 0, QStringLiteral("1AL-1"));
     const QString source = LightingPlan::testAddress(0, 0, QStringLiteral("1AL-1")).toString();

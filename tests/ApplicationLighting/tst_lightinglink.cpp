@@ -71,6 +71,9 @@ private slots:
 
 void tst_LightingLink::initTestCase()
 {
+    // An opened box's members and times come within a second; no case here
+    // types into the times while that first read is due.
+    ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs = 750;
     QVERIFY(app());
     QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
 }

@@ -83,24 +83,28 @@ void tst_O_OAttributeParsers_robustness::everyParserOverHostileTexts()
         texts << noise;
     }
 
+    // Each text meets every parser under one of the firmware forms, in turn:
+    // the rows' rebuild before each parse, not the parse, is what costs, so
+    // every form still sees more than a thousand texts per parser.
+    const QVersionNumber versions[] = {QVersionNumber(4, 8), QVersionNumber(5, 1), QVersionNumber(5, 5)};
     O_OAttributeTableModel panel;
     int parsed = 0;
-    for (const QVersionNumber& version : {QVersionNumber(4, 8), QVersionNumber(5, 1), QVersionNumber(5, 5)}) {
-        panel.setVersion(version);
-        for (int kind = K::Delay; kind <= K::History; ++kind) {
-            const auto* entry = O_OAttributeTableModel::kindEntry(kind);
-            QVERIFY2(entry && entry->build && entry->parse && entry->compose, qPrintable(QString::number(kind)));
-            for (const QString& text : qAsConst(texts)) {
-                panel.attributeType = kind;
-                panel.createInitAttributeType(K::AttributeType(kind));
-                QString copy = text;
-                entry->parse(&panel, copy);
-                QVERIFY2(panel.rowCount() >= 2, qPrintable(text));
-                // The composer reads whatever the parser left; without a
-                // line it writes nowhere.
-                entry->compose(&panel);
-                ++parsed;
-            }
+    for (int kind = K::Delay; kind <= K::History; ++kind) {
+        const auto* entry = O_OAttributeTableModel::kindEntry(kind);
+        QVERIFY2(entry && entry->build && entry->parse && entry->compose, qPrintable(QString::number(kind)));
+        for (int t = 0; t < texts.size(); ++t) {
+            const QString& text = texts.at(t);
+            const QVersionNumber& version = versions[(t + kind) % 3];
+            panel.setVersion(version);
+            panel.attributeType = kind;
+            panel.createInitAttributeType(K::AttributeType(kind));
+            QString copy = text;
+            entry->parse(&panel, copy);
+            QVERIFY2(panel.rowCount() >= 2, qPrintable(version.toString() + QLatin1Char(' ') + text));
+            // The composer reads whatever the parser left; without a
+            // line it writes nowhere.
+            entry->compose(&panel);
+            ++parsed;
         }
     }
     QVERIFY(parsed > 50000);

@@ -49,6 +49,8 @@
 namespace {
 
 constexpr int testWriteDelay = 300;
+// A quarter of the controller's second: each case waits for its polls.
+constexpr int testPollInterval = 250;
 constexpr int pollWait = 5000;
 
 O_OPLCRegisterPanel* makePanel(const QString& type, QQuickItem* parent)
@@ -148,6 +150,7 @@ void tst_RegisterPanels::initTestCase()
     // the table views' attached objects depend on it.
     delete Ui::instance()->create(QByteArray("import QtQuick 2.15\nItem {}"), QUrl());
     O_OPLCRegisterPanel::setWriteDelayMs(testWriteDelay);
+    O_OPLCRegisterPanel::setPollIntervalMs(testPollInterval);
     sim = std::make_unique<SimEnd>();
     QVERIFY2(sim->open(), qPrintable(sim->pty.errorString() + sim->sim.errorString()));
     dev = std::make_unique<WorkerDevice>();
@@ -171,6 +174,17 @@ void tst_RegisterPanels::cleanup()
     // Nothing of a test polls into the next one.
     QTRY_VERIFY_WITH_TIMEOUT(dev->polledNotes().isEmpty(), 2000);
     sim->sim.setSilent(0);
+    // Nor is a poll of it still on the line when the next one clears the
+    // log (a cleared binding leaves its request in flight): one read behind
+    // it, and the controller has taken everything sent before.
+    const QByteArray marker = QByteArray::fromHex("010300630001");
+    const int markers = sim->sim.modbusFrames(marker).size();
+    inThreadOf(dev->device, [this] {
+        dev->device->bind03UShort(QStringLiteral("cleanup"), 99, 1, 1000000, 3000, 0);
+        dev->link->writeSender(dev->device->bindDatas.value(QStringLiteral("cleanup")).sender);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(sim->sim.modbusFrames(marker).size() > markers, pollWait);
+    inThreadOf(dev->device, [this] { dev->device->clearNote(QStringLiteral("cleanup")); });
 }
 
 void tst_RegisterPanels::cleanupTestCase()
@@ -469,7 +483,9 @@ void tst_RegisterPanels::notesReplaceRowNamesAndAreReadOnShowing()
 
 void tst_RegisterPanels::pollsOfTheSecondGroupComeEverySecond()
 {
+    O_OPLCRegisterPanel::setPollIntervalMs(O_OPLCRegisterKind::loopTime);
     show("NTC");
+    O_OPLCRegisterPanel::setPollIntervalMs(testPollInterval);
     const QByteArray ntcPoll = QByteArray::fromHex("010300080002");
     QVERIFY(waitForPoll(ntcPoll, 3));
     const QList<PlcSim::Frame> polls = sim->sim.modbusFrames(ntcPoll);

@@ -49,9 +49,12 @@ namespace {
 
 // No screen may take longer than this to come, on a loaded machine included.
 constexpr int screenTimeoutMs = 30000;
-// Layout passes and loaders after a screen's change, before it is read.
+// Layout passes and loaders after a screen's change: a screen is read once
+// its items have kept their places for a few polls, or after this at most
+// (a running animation never holds still).
 constexpr int settleMs = 350;
 constexpr int pollMs = 20;
+constexpr int stillPolls = 3;
 
 const char programName[] = "screens";
 
@@ -122,6 +125,29 @@ QList<QQuickWindow*> shownWindows()
     return windows;
 }
 
+// Where every shown item of the windows lies, and what the texts say: equal
+// from one poll to the next once the layouts have settled.
+QByteArray placesOf(const QList<QQuickWindow*>& windows)
+{
+    QByteArray places;
+    std::function<void(QQuickItem*)> add = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        const QRectF box = item->mapRectToScene(item->boundingRect());
+        places += QByteArray::number(box.x()) + ',' + QByteArray::number(box.y()) + ','
+                  + QByteArray::number(box.width()) + ',' + QByteArray::number(box.height()) + ';';
+        if (auto* text = qobject_cast<QQuickText*>(item))
+            places += text->text().toUtf8();
+        for (QQuickItem* child : item->childItems())
+            add(child);
+    };
+    for (QQuickWindow* window : windows) {
+        places += '|';
+        add(window->contentItem());
+    }
+    return places;
+}
+
 struct Screen
 {
     QByteArray name;
@@ -168,14 +194,27 @@ private:
             return;
         }
         poll.stop();
-        QTimer::singleShot(settleMs, this, [this] {
-            // Once more through the scene graph, so the grab shows what was read.
-            for (QQuickWindow* window : shownWindows())
-                window->update();
-            QTimer::singleShot(pollMs * 3, this, [this] {
-                readScreen();
-                next();
-            });
+        places.clear();
+        still = 0;
+        settling.start();
+        settle();
+    }
+
+    void settle()
+    {
+        const QByteArray now = placesOf(shownWindows());
+        still = now == places ? still + 1 : 0;
+        places = now;
+        if (still < stillPolls && settling.elapsed() < settleMs) {
+            QTimer::singleShot(pollMs, this, [this] { settle(); });
+            return;
+        }
+        // Once more through the scene graph, so the grab shows what was read.
+        for (QQuickWindow* window : shownWindows())
+            window->update();
+        QTimer::singleShot(pollMs * 3, this, [this] {
+            readScreen();
+            next();
         });
     }
 
@@ -216,6 +255,9 @@ private:
     Screen current;
     QTimer poll;
     QElapsedTimer clock;
+    QElapsedTimer settling;
+    QByteArray places;
+    int still = 0;
     int read = 0;
     int found = 0;
     bool bottomGrabbed = false;
