@@ -38,7 +38,10 @@ void BM_DragSelectWithEdgeScroll(benchmark::State& state)
     QQuickWindow window;
     window.resize(1000, 700);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
     auto* table = new DTUAutoUpdateTable(window.contentItem());
     table->setSize(window.size());
     O_OTableBaseModel* model = table->model;
@@ -49,7 +52,10 @@ void BM_DragSelectWithEdgeScroll(benchmark::State& state)
         model->setItemText(row, 1, QStringLiteral("update %1").arg(row));
         model->setItemText(row, 2, QStringLiteral("v1.0"));
     }
-    QTest::qWaitFor([table] { return table->mainView->itemAtCell(0, 1) != nullptr; }, 5000);
+    if (!QTest::qWaitFor([table] { return table->mainView->itemAtCell(0, 1) != nullptr; }, 5000)) {
+        state.SkipWithError("the table showed no rows");
+        return;
+    }
     O_OTableView* view = table->mainView;
     const QPointF top = view->mapToScene(QPointF(view->width() / 2, 15));
     const QPointF below = view->mapToScene(QPointF(view->width() / 2, view->height() + 20));

@@ -32,6 +32,7 @@ struct Group
     std::unique_ptr<O_OQmlDesigner> window;
     O_OQmlEngine* engine = nullptr;
     QPoint handle;
+    bool shown = false;
 };
 
 // The designer with 50 rectangles in a grid, all selected.
@@ -43,7 +44,7 @@ Group& group()
     made.window = std::make_unique<O_OQmlDesigner>();
     made.engine = made.window->engine;
     made.window->show();
-    QTest::qWaitForWindowExposed(made.window.get());
+    made.shown = QTest::qWaitForWindowExposed(made.window.get());
     QJsonArray texts;
     for (int i = 0; i < itemCount; ++i) {
         texts.append(QStringLiteral("import QtQuick 2.15\nRectangle {\nx: %1\ny: %2\nwidth: 40\nheight: 30\n"
@@ -73,6 +74,10 @@ void report(benchmark::State& state, double totalMs, double worstMs, const char*
 void BM_GroupDragMove(benchmark::State& state)
 {
     Group& g = group();
+    if (!g.shown) {
+        state.SkipWithError("the designer's window was not shown");
+        return;
+    }
     QTest::mousePress(g.window.get(), Qt::LeftButton, Qt::NoModifier, g.handle);
     // The first move starts the body's drag.
     QPoint at = g.handle + QPoint(1, 0);
@@ -89,6 +94,10 @@ void BM_GroupDragMove(benchmark::State& state)
 void BM_GroupDragRelease(benchmark::State& state)
 {
     Group& g = group();
+    if (!g.shown) {
+        state.SkipWithError("the designer's window was not shown");
+        return;
+    }
     double totalMs = 0;
     double worstMs = 0;
     for (auto _ : state) {

@@ -134,7 +134,8 @@ add_custom_command(OUTPUT ${_app_qrc_cpp}
                    DEPENDS ${_app_qrc} ${_app_resource_files} VERBATIM)
 
 add_library(QtKorvaneApp STATIC ${_app_sources} ${_app_qrc_cpp})
-target_include_directories(QtKorvaneApp PUBLIC ${PROJECT_SOURCE_DIR} /usr/include/qzxing)
+target_include_directories(QtKorvaneApp PUBLIC ${PROJECT_SOURCE_DIR})
+target_include_directories(QtKorvaneApp SYSTEM PUBLIC /usr/include/qzxing)
 # The QR decoder's QML types are declared only for QML builds.
 target_compile_definitions(QtKorvaneApp PRIVATE QZXING_QML)
 find_library(KORVANE_QZXING qzxing REQUIRED)

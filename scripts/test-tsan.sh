@@ -14,7 +14,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-tsan}
 JOBS=${JOBS:-4}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 -DKORVANE_TSAN=ON -DKORVANE_BUILD_BENCH=OFF
+# Warnings stay warnings here: the sanitizer's instrumentation brings its own
+# (-Wtsan), and this run looks for races, not for them; CI keeps the build
+# free of warnings.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g1 -DKORVANE_TSAN=ON -DKORVANE_BUILD_BENCH=OFF \
+  -DKORVANE_WERROR=OFF
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
 # A report fails its test (exit code 66); Qt's own races are suppressed.

@@ -211,7 +211,13 @@ bool O_ODevice::chooseCondition()
 
 void O_ODevice::frameByCondition()
 {
-    O_ODeviceFramer::Condition condition{headBytes, backBytes, expectCounts, expectSizes, minSize, isModbus};
+    O_ODeviceFramer::Condition condition;
+    condition.headBytes = headBytes;
+    condition.backBytes = backBytes;
+    condition.expectCounts = expectCounts;
+    condition.expectSizes = expectSizes;
+    condition.minSize = minSize;
+    condition.isModbus = isModbus;
     eligibleData = O_ODeviceFramer::takeFrame(receiveData, condition);
     headBytes = condition.headBytes;
     backBytes = condition.backBytes;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr qint64 immediateGapMs = 10;
 constexpr int trailingDelayMs = 20;
 constexpr qint64 trailingGapMs = 15;
 constexpr qreal rowStep = 30;

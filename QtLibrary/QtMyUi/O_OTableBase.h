@@ -28,6 +28,10 @@ public:
     void forceLayout();
     void connectModel();
 
+    // A request this long after the last pass runs one at once; nearer ones
+    // leave it to the trailing pass. Tests widen it, so that a burst stays a
+    // burst however slowly a busy machine runs it.
+    static inline qint64 immediateGapMs = 10;
     bool layoutPending = false;
     O_OTableView* root = nullptr;
     QQuickRectangle* background = nullptr;

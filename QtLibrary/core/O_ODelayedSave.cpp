@@ -138,3 +138,8 @@ int O_ODelayedSave::pendingCount()
         count += save->m_pending ? 1 : 0;
     return count;
 }
+
+int O_ODelayedSave::remainingTime() const
+{
+    return m_timer.remainingTime();
+}

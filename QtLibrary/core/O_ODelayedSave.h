@@ -35,6 +35,8 @@ public:
     bool isActive() const;
     void setInterval(int intervalMs);
     int interval() const;
+    // Milliseconds until the pending save runs; -1 when none is pending.
+    int remainingTime() const;
 
     // Runs the pending save now; false if none was pending. May be called
     // from any thread: the save runs in the caller's thread, so an owner

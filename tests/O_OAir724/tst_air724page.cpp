@@ -15,6 +15,7 @@
 #include "O_OThread.h"
 #include "PageHeader.h"
 #include "PagePointDevice.h"
+#include "PolishWait.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -161,7 +162,7 @@ void tst_Air724Page::devicePageAndBack()
     QCOMPARE(page->pagePointDevice->mapToScene(QPointF(0, 0)), page->pageRoot->mapToScene(QPointF(0, 0)));
     QCOMPARE(page->pagePointDevice->size(), page->pageRoot->size());
     QTRY_VERIFY(page->pagePointDevice->pageHeader->back->isVisible());
-    QTest::qWait(50);
+    QVERIFY(TestSupport::waitForPlaced(page->pagePointDevice->pageHeader->back));
     click(window, page->pagePointDevice->pageHeader->back);
     QTRY_VERIFY(page->stackView->currentItem != page->pagePointDevice);
     // The workspace as it was: the editors' page still shown.

@@ -74,7 +74,8 @@ struct LinkRig
         // The next controller dials a server that has let this one go.
         sim.close();
         if (data && data->wifiDirectDevice)
-            QTest::qWaitFor([this] { return data->wifiDirectDevice->socket == nullptr; });
+            QVERIFY2(QTest::qWaitFor([this] { return data->wifiDirectDevice->socket == nullptr; }),
+                     "the controller kept its socket to the closed server");
         if (data) {
             data->pointedDevices.clear();
             data->serialPortDevices.remove(name);

@@ -9,8 +9,8 @@
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
+#include "TimerRestart.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -318,17 +318,13 @@ void tst_O_ODataAdminEditing::delayedSaveWritesOnceAfterTheLastChange()
     admin->programFilePath = path;
     fillTable(0, {"Jump 001"});
     QSignalSpy saved(admin, &O_ODataAdmin::programSaved);
-    QElapsedTimer clock;
-    clock.start();
     admin->hasTableChanged();
+    QVERIFY(admin->autosaveTimer.isActive());
     // A second change before the first would have saved: the delay starts again.
-    QTRY_VERIFY(clock.elapsed() >= 200);
+    QVERIFY(TestSupport::startsAfresh(admin->autosaveTimer, [&] { admin->hasTableChanged(); }));
+    QCOMPARE(admin->autosaveTimer.interval(), admin->autosaveInterval);
     QVERIFY(saved.isEmpty());
-    admin->hasTableChanged();
-    const qint64 lastChange = clock.elapsed();
     QTRY_COMPARE(saved.size(), 1);
-    QVERIFY2(clock.elapsed() - lastChange >= admin->autosaveInterval - 20,
-             qPrintable(QString::number(clock.elapsed() - lastChange)));
     QCOMPARE(readText(path), admin->programText());
     QVERIFY(readText(path).contains(QStringLiteral("\tJump 001\t")));
     QVERIFY(!admin->autosaveTimer.isActive());

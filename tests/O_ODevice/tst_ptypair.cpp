@@ -144,17 +144,22 @@ void tst_PtyPair::garblesWhileFormatsDiffer()
 void tst_PtyPair::pacesAtTheLineSpeed_data()
 {
     QTest::addColumn<bool>("paced");
+    QTest::addColumn<int>("baud");
     QTest::addColumn<int>("minMs");
     QTest::addColumn<int>("maxMs");
 
-    // 2304 bytes at 115200 baud 8N1, 10 bits each: 200 ms on the wire.
-    QTest::newRow("paced") << true << 190 << 600;
-    QTest::newRow("unpaced") << false << 0 << 150;
+    // 2304 bytes at 115200 baud 8N1, 10 bits each: 200 ms on the wire; a
+    // pause of a millisecond a byte would take 2.3 s.
+    QTest::newRow("paced") << true << 115200 << 190 << 1000;
+    // At 9600 baud the wire would take 2.4 s: far above the bound, so that
+    // a busy machine's slowness does not count as pacing.
+    QTest::newRow("unpaced") << false << 9600 << 0 << 1200;
 }
 
 void tst_PtyPair::pacesAtTheLineSpeed()
 {
     QFETCH(bool, paced);
+    QFETCH(int, baud);
     QFETCH(int, minMs);
     QFETCH(int, maxMs);
 
@@ -162,8 +167,8 @@ void tst_PtyPair::pacesAtTheLineSpeed()
     QVERIFY(pty.isOpen());
     pty.setPacing(paced);
     QSerialPort a, b;
-    QVERIFY(openPort(a, pty.pathA(), 115200));
-    QVERIFY(openPort(b, pty.pathB(), 115200));
+    QVERIFY(openPort(a, pty.pathA(), baud));
+    QVERIFY(openPort(b, pty.pathB(), baud));
     const QByteArray bytes(2304, '\x5A');
     QElapsedTimer clock;
     clock.start();

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "ThreadFlush.h"
 #include "ThreadSpy.h"
+#include "TimerRestart.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -430,23 +431,28 @@ void tst_O_OPLCProgramFile::dirtyCycleSavesAfterTheLastEdit()
     const QString path = m_home.documents() + QStringLiteral("/cycle.txt");
     files.absoluteFileName = path;
     QVERIFY(open(QString::fromUtf8(readBytes(golden(QStringLiteral("empty67.txt"))))));
-    inThreadOf(doc, [this] { return doc->autoSaveInterval = 300; });
+    // Nothing saves before the edits below, however late this thread sees
+    // the first.
+    inThreadOf(doc, [this] { return doc->autoSaveInterval = 60000; });
 
     TestSupport::ThreadSpy saved(doc, &O_OPLCDevice::saved);
     TestSupport::ThreadSpy titles(doc, &O_OPLCDevice::titleMarkChanged);
-    QElapsedTimer clock;
-    clock.start();
     // An edit of a table reaches the document queued and starts the delay.
     page->tableAll->tables.value(1)->addCommandStr(QStringLiteral("Delay"));
     QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, 1000);
     QVERIFY(inThreadOf(doc, [this] { return doc->fileChanged; }));
-    // Edits keep postponing the save.
-    for (int i = 0; i < 3; ++i) {
-        QTest::qWait(150);
-        markChanged();
-    }
+    // Edits keep postponing the save: each starts the delay afresh. They run
+    // in one go in the document's thread, its events held meanwhile, so that
+    // no pause of a busy machine lets the delay run out between them.
+    QVERIFY(inThreadOf(doc, [this] {
+        doc->autoSaveInterval = 300;
+        doc->hasTableChanged();
+        bool afresh = true;
+        for (int i = 0; i < 3; ++i)
+            afresh = TestSupport::startsAfresh(*doc->autoSaveTimer, [this] { doc->hasTableChanged(); }) && afresh;
+        return afresh;
+    }));
     QVERIFY(arrived(saved));
-    QVERIFY(clock.elapsed() >= 3 * 150 + 300 - 50);
     QCOMPARE(saved.size(), 1);
     QCOMPARE(saved.first().first().toBool(), true);
     QCOMPARE(titles.last().first().toBool(), false);

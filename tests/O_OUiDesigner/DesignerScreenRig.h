@@ -120,7 +120,7 @@ public:
         for (const QChar key : keys) {
             if (!target->isActive()) {
                 target->requestActivate();
-                QTest::qWaitForWindowActive(target);
+                QVERIFY2(QTest::qWaitForWindowActive(target), "the window did not take the keys back");
             }
             QTest::keyClick(target, key.toLatin1());
         }

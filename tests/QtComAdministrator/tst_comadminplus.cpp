@@ -387,6 +387,10 @@ void tst_ComAdminPlus::delayedSendIsCancelled()
         rig.link.writeSender(a, false);
         rig.link.writeNext();
     }
+    // What is sent comes after the delay, later on a busy machine; then
+    // nothing more follows.
+    if (!expected.isEmpty())
+        QTRY_COMPARE(rig.written(), expected);
     QTest::qWait(delay * 3);
     QCOMPARE(rig.written(), expected);
 }

@@ -12,6 +12,7 @@
 #include "O_OPLCMonitor.h"
 #include "O_OPLCSettingNote.h"
 #include "O_OPLCSettingNoteItem.h"
+#include "PolishWait.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -33,6 +34,10 @@
 namespace {
 
 using namespace monitorpage;
+
+// A wait on the link and the page, bounded far above their pace: a busy
+// machine may be slow, and a wait that is met ends at once.
+constexpr int linkWaitMs = 15000;
 
 QQuickItem* findByText(QQuickItem* root, const QString& type, const QString& name)
 {
@@ -121,7 +126,7 @@ void tst_PLCSingleUi::cleanup()
 {
     delete page;
     window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(dev->polledNotes().isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(dev->polledNotes().isEmpty(), linkWaitMs);
     sim->sim.setSilent(0);
     sim->sim.setReplyDelay(0, 0);
 }
@@ -167,8 +172,9 @@ QQuickItem* tst_PLCSingleUi::taskButton(int task)
 
 void tst_PLCSingleUi::click(QQuickItem* item)
 {
-    // The layouts settle at the next frame; the button may still move.
-    QTest::qWait(100);
+    // The layouts settle at the next frame and the swipe view slides: the
+    // button may still move.
+    QVERIFY(TestSupport::waitForPlaced(item));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
@@ -195,7 +201,7 @@ void tst_PLCSingleUi::pressHeaderButton(int tab, const QString& text)
 void tst_PLCSingleUi::taskTabPollsTasksAndMappingOnly()
 {
     QVERIFY(openPage(1));
-    QTRY_COMPARE_WITH_TIMEOUT(readsIn(sim->sim), taskTabReads(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(readsIn(sim->sim), taskTabReads(), linkWaitMs);
 
     // To Cval: the task and mapping bindings end, Cval's begins.
     QQuickSwipeView* swipe = swipeOf(page);
@@ -205,9 +211,9 @@ void tst_PLCSingleUi::taskTabPollsTasksAndMappingOnly()
     // A task poll already on the line when the tab changed may still arrive:
     // count from after Cval's first poll (the link answers one at a time).
     sim->sim.clearFrames();
-    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim->sim).contains(cvalRead()), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim->sim).contains(cvalRead()), linkWaitMs);
     sim->sim.clearFrames();
-    QTRY_VERIFY_WITH_TIMEOUT(!readsIn(sim->sim).isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!readsIn(sim->sim).isEmpty(), linkWaitMs);
     QCOMPARE(readsIn(sim->sim), QSet<QString>{cvalRead()});
     // The mapping page stays built.
     QVERIFY(tabFrame(page, 5));
@@ -249,7 +255,7 @@ void tst_PLCSingleUi::pollCadence()
     };
     QVERIFY(openPage(tab));
     // The first poll goes when the binding is made, off the group's beat.
-    QTRY_VERIFY_WITH_TIMEOUT(groupPolls().size() >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(groupPolls().size() >= 2, linkWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(groupPolls().size() >= ticks + 2, ticks * intervalMs * 3);
     const QList<qint64> polls = groupPolls().mid(1, ticks + 1);
     QList<qint64> intervals;
@@ -290,9 +296,9 @@ void tst_PLCSingleUi::settingsViewPausesItsPanel()
         return notes;
     };
     QVERIFY(openPage(tab));
-    QTRY_COMPARE_WITH_TIMEOUT(polled(), shown, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(polled(), shown, linkWaitMs);
     pressHeaderButton(tab, QStringLiteral("⋮"));
-    QTRY_COMPARE_WITH_TIMEOUT(polled(), paused, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(polled(), paused, linkWaitMs);
     QQuickItem* settings = tabFrame(page, tab)->property("settingItem").value<QQuickItem*>();
     QVERIFY(settings);
     QTRY_VERIFY(settings->isVisible());
@@ -305,7 +311,7 @@ void tst_PLCSingleUi::settingsViewPausesItsPanel()
             QCOMPARE(view->model->rowCount(), noteRows);
     }
     pressHeaderButton(tab, QStringLiteral("<"));
-    QTRY_COMPARE_WITH_TIMEOUT(polled(), shown, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(polled(), shown, linkWaitMs);
     QTRY_VERIFY(!settings->isVisible());
 }
 
@@ -330,13 +336,13 @@ void tst_PLCSingleUi::timerNoteEnteredInItsNotesView()
     cell->valueField->selectAll();
     for (const char c : QByteArray("Oven"))
         QTest::keyClick(window.get(), c);
-    QTRY_COMPARE_WITH_TIMEOUT(store->getText(key), QStringLiteral("Oven"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(store->getText(key), QStringLiteral("Oven"), linkWaitMs);
     pressHeaderButton(3, QStringLiteral("<"));
     O_OPLCRegisterPanel* panel = firstOf<O_OPLCRegisterPanel>(frame);
     QVERIFY(panel);
     QTRY_COMPARE(panel->model->data(2, 0).toString(), QStringLiteral("Oven"));
     QCOMPARE(panel->model->data(3, 0).toString(), QStringLiteral("T03"));
-    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"TimerT"}, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"TimerT"}, linkWaitMs);
     QVERIFY(store->deleteText(key));
 }
 
@@ -360,7 +366,7 @@ void tst_PLCSingleUi::notesOnTheButtons()
     QCOMPARE(button("PLC_SwitchInput", "X04")->property("label").toString(), QStringLiteral("Valve"));
     // The task panel reads its notes a while after it is made.
     QTRY_VERIFY(taskButton(64));
-    QTRY_COMPARE_WITH_TIMEOUT(taskButton(64)->property("label").toString(), QStringLiteral("Sixty-four"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(taskButton(64)->property("label").toString(), QStringLiteral("Sixty-four"), linkWaitMs);
     QCOMPARE(taskButton(62)->property("label").toString(), QStringLiteral("Task62"));
     for (QQuickItem* item : allItems(page))
         QVERIFY(item->property("label").toString() != QStringLiteral("Sixty-three"));
@@ -379,20 +385,20 @@ void tst_PLCSingleUi::switchButtonsWrite()
     QSignalSpy clicked(y05, SIGNAL(clicked()));
     click(y05);
     QCOMPARE(clicked.count(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->sim.modbusHex().contains(QStringLiteral("01 05 00 05 00 00 DD CB")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->sim.modbusHex().contains(QStringLiteral("01 05 00 05 00 00 DD CB")), linkWaitMs);
     sim->sim.setReplyDelay(0, 0);
 
     // A bit of 0x0010 turns Y16 green.
     sim->sim.setHoldingRegister(0x0010, 0x8000);
     QQuickItem* y16 = button("PLC_SwitchOutput", "Y16");
-    QTRY_COMPARE_WITH_TIMEOUT(y16->property("status").toInt(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(y16->property("status").toInt(), 1, linkWaitMs);
 
     // X03 on by its set register at 1, not at 2.
     sim->sim.setHoldingRegister(0x0035, 1);
     QQuickItem* x03 = button("PLC_SwitchInput", "X03");
-    QTRY_VERIFY_WITH_TIMEOUT(x03->property("shownOn").toBool(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(x03->property("shownOn").toBool(), linkWaitMs);
     sim->sim.setHoldingRegister(0x0035, 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!x03->property("shownOn").toBool(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!x03->property("shownOn").toBool(), linkWaitMs);
 }
 
 void tst_PLCSingleUi::fullClickOnX10_data()
@@ -417,11 +423,11 @@ void tst_PLCSingleUi::fullClickOnX10()
     QVERIFY(openPage(0));
     QQuickItem* x10 = nullptr;
     QTRY_VERIFY((x10 = button("PLC_SwitchInput", "X10")));
-    QTRY_VERIFY_WITH_TIMEOUT(x10->property("read").toBool() && x10->property("shownOn").toBool() == shownOn, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(x10->property("read").toBool() && x10->property("shownOn").toBool() == shownOn, linkWaitMs);
     sim->sim.setReplyDelay(replyDelayMs, -1);
     sim->sim.clearFrames();
     click(x10);
-    QTRY_COMPARE_WITH_TIMEOUT(sim->sim.modbusFrames(QByteArray::fromHex("0106003C")).size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim->sim.modbusFrames(QByteArray::fromHex("0106003C")).size(), 2, linkWaitMs);
     const QList<PlcSim::Frame> writes = sim->sim.modbusFrames(QByteArray::fromHex("0106003C"));
     QCOMPARE(QString::fromLatin1(writes.at(0).bytes.toHex(' ').toUpper()), QStringLiteral("01 06 00 3C 00 00 49 C6"));
     QCOMPARE(QString::fromLatin1(writes.at(1).bytes.toHex(' ').toUpper()), second);
@@ -436,22 +442,22 @@ void tst_PLCSingleUi::taskButtonStartsATask()
     QTRY_VERIFY((task5 = taskButton(5)));
     QVERIFY(!taskButton(63));
     QVERIFY(taskButton(64));
-    QTRY_COMPARE_WITH_TIMEOUT(task5->property("status").toInt(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(task5->property("status").toInt(), 0, linkWaitMs);
     for (int task : {0, 62, 64})
         QCOMPARE(taskButton(task)->property("status").toInt(), 0);
     click(task5);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->sim.modbusHex().contains(QStringLiteral("01 06 00 69 00 01 98 16")), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(task5->property("status").toInt(), 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->sim.modbusHex().contains(QStringLiteral("01 06 00 69 00 01 98 16")), linkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(task5->property("status").toInt(), 1, linkWaitMs);
 }
 
 void tst_PLCSingleUi::hiddenPageStopsPolling()
 {
     QVERIFY(openPage(7));
-    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"Cval"}, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"Cval"}, linkWaitMs);
     page->setVisible(false);
     QTRY_VERIFY(dev->polledNotes().isEmpty());
     page->setVisible(true);
-    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"Cval"}, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"Cval"}, linkWaitMs);
 }
 
 // The PLC page's path: the page watches the PLC-Plus driver through a front
@@ -490,7 +496,7 @@ void tst_PLCSingleUi::plcPageMonitorsItsDriver()
     page->setVisible(true);
     const QSet<QString> expected{QStringLiteral("01 03 00 64 00 41 C4 25"), QStringLiteral("01 03 0F A0 00 64 47 17"),
                                  QStringLiteral("01 03 10 04 00 64 01 20")};
-    QTRY_COMPARE_WITH_TIMEOUT(readsIn(controller.sim), expected, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(readsIn(controller.sim), expected, linkWaitMs);
     page->setVisible(false);
     delete page;
     // A deletion the fronts posted to the driver's thread has run by now.

@@ -67,7 +67,7 @@ void tst_O_OPasswordModels::initTestCase()
 
 void tst_O_OPasswordModels::init()
 {
-    for (const QString& table : {"Device", "PlcPassword", "Korvane4G", "SerialPort"}) {
+    for (const char* table : {"Device", "PlcPassword", "Korvane4G", "SerialPort"}) {
         QSqlQuery clear;
         QVERIFY(clear.exec(QStringLiteral("DELETE FROM ") + table));
     }

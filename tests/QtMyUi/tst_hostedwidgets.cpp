@@ -73,12 +73,12 @@ public:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove: {
             auto e = static_cast<QMouseEvent*>(event);
-            seen.append({e->type(), e->localPos(), int(e->button())});
+            seen.append({e->type(), e->localPos(), int(e->button()), QString()});
             break;
         }
         case QEvent::Wheel: {
             auto e = static_cast<QWheelEvent*>(event);
-            seen.append({e->type(), e->position(), e->angleDelta().y()});
+            seen.append({e->type(), e->position(), e->angleDelta().y(), QString()});
             break;
         }
         case QEvent::KeyPress:
@@ -90,7 +90,7 @@ public:
         case QEvent::HoverEnter:
         case QEvent::HoverMove:
         case QEvent::HoverLeave:
-            seen.append({event->type(), static_cast<QHoverEvent*>(event)->posF()});
+            seen.append({event->type(), static_cast<QHoverEvent*>(event)->posF(), 0, QString()});
             break;
         case QEvent::DragEnter:
         case QEvent::DragMove:

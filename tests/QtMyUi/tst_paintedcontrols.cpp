@@ -15,7 +15,6 @@
 #include "O_OSliderRange.h"
 #include "RulerCanvas.h"
 
-#include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QTimer>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -640,14 +639,12 @@ void tst_PaintedControls::antLineSpeedAndLength()
     QCOMPARE(line.getLineSpeed(), 20);
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 20);
-    // The new interval is in force: ten ticks arrive well within the time
-    // ten ticks of the old one would take.
-    QElapsedTimer clock;
-    clock.start();
+    // The new interval is in force at once, not after the old one's tick,
+    // and the line goes on ticking.
+    QVERIFY2(timer->remainingTime() <= 20, qPrintable(QString::number(timer->remainingTime())));
     int ticks = 0;
     connect(timer, &QTimer::timeout, this, [&] { ++ticks; });
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 5000);
-    QVERIFY2(clock.elapsed() < 10 * 100, qPrintable(QString::number(clock.elapsed())));
     line.setLineSpeed(0);
     QCOMPARE(timer->interval(), 20);
 

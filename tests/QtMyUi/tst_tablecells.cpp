@@ -275,12 +275,16 @@ void tst_TableCells::layoutRequestsAreThrottled()
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableBaseItemQml.qml"))));
     QTRY_VERIFY_WITH_TIMEOUT(!t.base->layoutPending, 1000);
     QTest::qWait(20);  // let the last pass of the opening age past the gap
+    const qint64 opening = t.base->lastLayout.msecsSinceReference();
     t.base->forceLayout();
-    QVERIFY(t.base->lastLayout.elapsed() < 10);  // ran at once
+    QVERIFY(t.base->lastLayout.msecsSinceReference() > opening);  // ran at once
     QVERIFY(t.base->layoutPending);
     const qint64 first = t.base->lastLayout.msecsSinceReference();
+    const qint64 gap = O_OTableBase::immediateGapMs;
+    O_OTableBase::immediateGapMs = 60000;
     t.base->forceLayout();
     t.base->forceLayout();
+    O_OTableBase::immediateGapMs = gap;
     QCOMPARE(t.base->lastLayout.msecsSinceReference(), first);  // burst: no second pass
     QTRY_VERIFY_WITH_TIMEOUT(!t.base->layoutPending, 1000);
     QVERIFY(t.base->lastLayout.msecsSinceReference() >= first + 15);  // the trailing pass

@@ -8,6 +8,7 @@
 #include "O_OLayout.h"
 #include "O_OTcpClient.h"
 #include "RigZoneSim.h"
+#include "TimerRestart.h"
 #include "XM_RIG_CustomPlot.h"
 #include "XM_RIG_CustomPlotTop.h"
 
@@ -228,13 +229,15 @@ void tst_XM_RIG_CustomPlot::replotComesOnceAfter250ms()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QSignalSpy replots(c.chart.customPlot, &QCustomPlot::afterReplot);
-    QElapsedTimer since;
-    since.start();
+    QCOMPARE(c.chart.replotTimer->interval(), 250);
     c.sample(1);
-    QTest::qWait(100);  // a second change within the interval
-    c.sample(2);
+    QVERIFY(c.chart.replotTimer->isActive());
+    // A second change within the interval neither replots nor puts the
+    // replot off.
+    QVERIFY(!TestSupport::startsAfresh(*c.chart.replotTimer, [&] { c.sample(2); }));
+    QVERIFY(c.chart.replotTimer->isActive());
+    QCOMPARE(replots.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(replots.count(), 1, waitMs);
-    QVERIFY2(since.elapsed() >= 240, qPrintable(QString::number(since.elapsed())));
     QVERIFY(!c.chart.replotTimer->isActive());
 }
 

@@ -237,7 +237,7 @@ void tst_XM_RIG_Device::notificationsOnModeAndStatusChanges()
         sim.setWorkMode(9, 2);
         sim.setStatus(9, 1);
     });
-    QTest::qWaitFor([&] { return sim.value16(9, 1) == 1; }, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.value16(9, 1) == 1, waitMs);
     zone.device.getAllData(8);
     QTRY_VERIFY_WITH_TIMEOUT(received.count() >= 2, waitMs);
     QCOMPARE(notices.count(), 2);

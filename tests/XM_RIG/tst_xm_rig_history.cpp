@@ -344,7 +344,7 @@ void tst_XM_RIG_History::constructionRemovesTheOldestByAge()
     for (int i = 0; i < folders; ++i) {
         const QString path = QStringLiteral("history/2024-01-%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         QDir().mkpath(path);
-        setFolderTime(path, QDateTime(QDate(2024, 2, 1)).addDays(i == 4 ? -10 : i));
+        setFolderTime(path, QDate(2024, 2, 1).startOfDay().addDays(i == 4 ? -10 : i));
     }
     History history = makeHistory();
     QDir days(QStringLiteral("history"));
@@ -374,7 +374,7 @@ void tst_XM_RIG_History::listingRemovesTheOldestDayButNeverToday()
     for (const QString& name : names) {
         QDir().mkpath(QStringLiteral("history/") + name);
         setFolderTime(QStringLiteral("history/") + name,
-                      QDateTime(QDate(2024, 3, 1)).addDays(name == QLatin1String("2024-02-20") ? -5 : 0));
+                      QDate(2024, 3, 1).startOfDay().addDays(name == QLatin1String("2024-02-20") ? -5 : 0));
     }
     XM_RIG_History* raw = new XM_RIG_History(nullptr, [] { return QDateTime::fromMSecsSinceEpoch(nowMs); }, 60000);
     TestSupport::ThreadSpy listed(raw, &XM_RIG_History::dirInfoChanged);

@@ -13,13 +13,13 @@
 #include "O_OFrame.h"
 #include "O_ORadioButton.h"
 #include "RigTestSupport.h"
+#include "TimerRestart.h"
 #include "XM_RIG_ChoiceRow.h"
 #include "XM_RIG_ModelEditDeviceTable.h"
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableGlobal.h"
 #include "XM_RIG_TimerTable.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
@@ -219,23 +219,21 @@ void tst_XM_RIG_ModelEdit::editsGoIntoTheChosenModel()
     QCOMPARE(again->editDatas.at(5).remark, editor->editDatas.at(5).remark);
 }
 
-// Five edits 1 s apart (a tenth of that here) give one save, a whole delay
-// after the fifth.
+// Five edits, each within the delay of the one before, give one save a
+// whole delay after the fifth: every edit starts the delay afresh.
 void tst_XM_RIG_ModelEdit::aBurstOfEditsIsSavedOnceAfterTheLast()
 {
     auto editor = makeEditor();
-    const int delay = 300;
-    editor->saveTimer.setInterval(delay);
-    QElapsedTimer sinceLast;
-    for (int i = 0; i < 5; ++i) {
-        emit editor->tableGlobal->textEdit(1, 100 + i);
-        sinceLast.start();
+    editor->saveTimer.setInterval(300);
+    emit editor->tableGlobal->textEdit(1, 100);
+    QVERIFY(editor->saveTimer.isActive());
+    for (int i = 1; i < 5; ++i) {
+        QVERIFY2(TestSupport::startsAfresh(editor->saveTimer,
+                                           [&] { emit editor->tableGlobal->textEdit(1, 100 + i); }),
+                 qPrintable(QString::number(i)));
         QVERIFY(!QFileInfo::exists(fileName));
-        QTest::qWait(delay / 3);  // the pace of the typing, not a synchronisation
     }
-    QVERIFY(!QFileInfo::exists(fileName));
     QTRY_VERIFY(QFileInfo::exists(fileName));
-    QVERIFY2(sinceLast.elapsed() >= delay, qPrintable(QString::number(sinceLast.elapsed())));
     QVERIFY(!editor->saveTimer.isActive());
     QList<File::EditData> read = File::defaults();
     QVERIFY(File::readEditFile(read, nullptr, fileName));

@@ -148,7 +148,7 @@ void tst_O_ODevicePLCTask::downloadSequencing_data()
     // Before 5.3 the images go alone; from 5.3 the force run and the
     // annotations (version, page count, digest, one page) come before the
     // last image.
-    for (const QString link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
+    for (const QString& link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
         QTest::addRow("%s, 5.2: images only", qPrintable(link)) << link << "5.2Y" << false << "III";
         QTest::addRow("%s, 5.5, several images", qPrintable(link)) << link << "5.5" << false << "IIFMMMMI";
         QTest::addRow("%s, 5.5, one image", qPrintable(link)) << link << "5.5" << true << "FMMMMI";
@@ -364,7 +364,7 @@ void tst_O_ODevicePLCTask::unacknowledgedWriteIsSaid_data()
     const int menu = O_OPLCTableAll::MenuPage;
     const int current = O_ODeviceBase::PLCDownloadCurrent;
     const int all = O_ODeviceBase::PLCDownloadNonEmpty;
-    for (const QString link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
+    for (const QString& link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
         QTest::addRow("%s, menu", qPrintable(link)) << link << current << menu << "Failed to write Task:Total Menu";
         QTest::addRow("%s, current task", qPrintable(link)) << link << current << 5 << "Failed to write Task:05";
         QTest::addRow("%s, one image of several", qPrintable(link)) << link << all << 0 << "Failed to write Task:00";
@@ -444,7 +444,7 @@ void tst_O_ODevicePLCTask::forceRun_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<int>("written");
     QTest::addColumn<bool>("shipped");
-    for (const QString link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
+    for (const QString& link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
         QTest::addRow("%s, answered: written once, ended by the answer", qPrintable(link))
             << link << QByteArray("OK") << 1 << false;
         QTest::addRow("%s, unanswered: repeated once, then passed over", qPrintable(link))
@@ -529,7 +529,7 @@ void tst_O_ODevicePLCTask::firmwarePackets_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<int>("refusedStatus");
     QTest::addColumn<int>("taken");
-    for (const QString link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
+    for (const QString& link : {QStringLiteral("pty"), QStringLiteral("tcp")}) {
         QTest::addRow("%s, three packets, then upload finish", qPrintable(link)) << link << 0 << 3;
         QTest::addRow("%s, ERR1 on the first: the rest not sent", qPrintable(link)) << link << 1 << 0;
         QTest::addRow("%s, ERR2 on the first: the rest not sent", qPrintable(link)) << link << 2 << 0;

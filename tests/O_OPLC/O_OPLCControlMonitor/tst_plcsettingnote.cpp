@@ -15,12 +15,11 @@
 #include "QtMyFile.h"
 #include "QtMyUiTablesRegister.h"
 #include "TempDocuments.h"
+#include "TimerRestart.h"
 #include "Ui.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtGui/qtestsupport_gui.h>
 #include <QtTest>
@@ -172,30 +171,18 @@ void tst_PLCSettingNote::noteIsSavedOnceAfterTheLastKeystroke()
     QFETCH(QString, key);
     showNotes(serial, QStringLiteral("PLC_SwitchOutput"));
     QSignalSpy changed(notes.data(), &O_OPLCSettingNote::hasChanged);
-    QElapsedTimer sinceLastKey;
-    qint64 savedAfter = -1;
-    connect(notes, &O_OPLCSettingNote::hasChanged, this, [&] { savedAfter = sinceLastKey.elapsed(); });
-    // A longer delay than the other cases: the pause between the bursts
-    // must stay well inside it even on a loaded machine.
-    constexpr int delay = 1000;
-    O_OPLCRegisterPanel::setWriteDelayMs(delay);
-    auto restoreDelay = qScopeGuard([] { O_OPLCRegisterPanel::setWriteDelayMs(testSaveDelay); });
     QTRY_VERIFY(cell(5));
-    typeInto(cell(5), QStringLiteral("Pu"));
-    QTest::qWait(delay / 4);
-    typeInto(cell(5), QStringLiteral("Pump"));
-    sinceLastKey.start();
+    O_OPLCSettingNoteItem* item = cell(5);
+    typeInto(item, QStringLiteral("Pu"));
+    QVERIFY(item->saveTimer.isActive());
+    // The second burst of typing, within the delay, puts the save off.
+    QVERIFY(TestSupport::startsAfresh(item->saveTimer, [&] { typeInto(item, QStringLiteral("Pump")); }));
     QCOMPARE(changed.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 4 * delay);
-    // The second burst of typing put the save off: a timer left running from
-    // the first burst would have saved at most three quarters of a delay
-    // after the last key. Measured rather than polled, so a timer run late
-    // cannot fail it (a coarse timer may run up to 5 % early).
-    QVERIFY2(savedAfter >= delay * 9 / 10,
-             qPrintable(QStringLiteral("saved %1 ms after the last key").arg(savedAfter)));
+    QTRY_COMPARE(changed.count(), 1);
     QCOMPARE(store->getText(key), QStringLiteral("Pump"));
-    QTest::qWait(delay);
-    QCOMPARE(changed.count(), 1);
+    // Nothing is left to save a second time.
+    QVERIFY(!item->saveTimer.isActive());
+    QVERIFY(!item->savePending);
     QVERIFY(store->updateText(key, QString()));
 }
 

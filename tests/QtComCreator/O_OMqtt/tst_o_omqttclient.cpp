@@ -203,17 +203,26 @@ void tst_O_OMqttClient::initInWorkerThread1ItselfDoesNotWait()
         O_OMqttClientKv::init();
         return timer.elapsed();
     });
-    QVERIFY2(elapsed < 50, qPrintable(QString::number(elapsed)));
+    // Waiting for its own thread would run to the limit.
+    QVERIFY2(elapsed < O_OMqttClientKv::initWaitLimit / 2, qPrintable(QString::number(elapsed)));
     QVERIFY(O_OMqttClientKv::isInit());
     QCOMPARE(O_OMqttClientKv::i()->thread(), O_OThread::i(1));
 }
 
 void tst_O_OMqttClient::secondInitReturnsAtOnce()
 {
+    O_OMqttClientKv::init();
+    QVERIFY(O_OMqttClientKv::isInit());
+    // With worker thread 1 busy, a second call that went to it again would
+    // wait to the limit.
+    auto release = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(O_OThread::thread(1), [release] { release->acquire(); });
     QElapsedTimer timer;
     timer.start();
     O_OMqttClientKv::init();
-    QVERIFY(timer.elapsed() < 50);
+    const qint64 elapsed = timer.elapsed();
+    release->release();
+    QVERIFY2(elapsed < O_OMqttClientKv::initWaitLimit / 2, qPrintable(QString::number(elapsed)));
     const QString id = queryIn<QString>(O_OMqttClientKv::i(), [] { return O_OMqttClientKv::i()->clientId(); });
     QVERIFY2(id.startsWith("mkr-") && id.size() == 40 && !id.contains('{'), qPrintable(id));
 }

@@ -74,26 +74,43 @@ void tst_PageProgramToolBarScreen::cleanupTestCase()
 
 void tst_PageProgramToolBarScreen::checkShownButtons(const QList<O_OListButtonUnderText*>& lists)
 {
+    const auto sceneRect = [](const QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
     QQuickItemDelegate* file = bar->fileButton->root;
     const QRectF barRect(0, 0, window->width(), window->height());
-    QRectF previous = file->mapRectToScene(QRectF(0, 0, file->width(), file->height()));
+    QRectF previous = sceneRect(file);
     for (O_OListButtonUnderText* list : lists) {
         QVERIFY(list->root->isVisible());
         QTRY_COMPARE(list->buttons.size(), list->actions.size());
         for (int i = 0; i < list->actions.size(); ++i) {
-            O_OButtonUnderText* button = list->buttons.value(i);
-            QQuickItemDelegate* control = button->root;
+            QQuickItemDelegate* control = list->buttons.value(i)->root;
             QTRY_COMPARE(control->size(), file->size());
-            const QRectF rect = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
             // A list longer than its share scrolls: the buttons past its edge
-            // are reached by flicking it.
-            const QRectF shown = list->root->mapRectToScene(QRectF(0, 0, list->root->width(), list->root->height()));
-            if (rect.left() >= shown.right())
+            // are reached by flicking it. It clips: of a button across its
+            // edge only the part inside is seen.
+            const auto seen = [&] {
+                const QRectF shown = sceneRect(list->root);
+                const QRectF rect = sceneRect(control);
+                return list->root->clip() ? rect.intersected(shown) : rect;
+            };
+            // The row places a button after sizing it: the wait is on the
+            // place itself.
+            const auto misplaced = [&]() -> QString {
+                const QRectF rect = seen();
+                if (rect.isEmpty())
+                    return QString();
+                // Layouts place items on whole pixels; the file button is 62.4 wide.
+                if (rect.left() < previous.right() - 1)
+                    return list->actions.at(i) + QStringLiteral(" overlaps");
+                if (!barRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+                    return list->actions.at(i) + QStringLiteral(" is out of the bar");
+                return QString();
+            };
+            QTRY_VERIFY2(misplaced().isEmpty(), qPrintable(misplaced()));
+            if (seen().isEmpty())
                 break;
-            QVERIFY2(barRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect), qPrintable(list->actions.at(i)));
-            // Layouts place items on whole pixels; the file button is 62.4 wide.
-            QVERIFY2(rect.left() >= previous.right() - 1, qPrintable(list->actions.at(i) + " overlaps"));
-            previous = rect;
+            previous = seen();
         }
     }
     // No text overflows, is cut or lies over another.
@@ -105,7 +122,6 @@ void tst_PageProgramToolBarScreen::checkShownButtons(const QList<O_OListButtonUn
 
 void tst_PageProgramToolBarScreen::grab(const QString& name)
 {
-    QTest::qWait(50); // let the scene graph draw the last changes before grabbing
     const QImage image = window->grabWindow();
     QVERIFY(TestSupport::distinctColours(image) > 8);
     QVERIFY(TestSupport::saveScreenImage(image, QStringLiteral(KORVANE_SCREEN_DIR), name));
