@@ -35,9 +35,13 @@ ToolButton {
         width: root.width
         y: root.height * 7 / 8 - height / 2
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+        // Whole words on at most two lines; a word too long for the button
+        // shrinks the label rather than being broken or cut.
+        wrapMode: Text.WordWrap
         maximumLineCount: 2
         elide: Text.ElideRight
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 6
         font.pixelSize: Math.max(1, (root.width * 2 / 4) / 3)
         color: root.textColor
         text: root.drawnText
