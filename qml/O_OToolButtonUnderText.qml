@@ -33,15 +33,13 @@ ToolButton {
         id: label
         objectName: "label"
         width: root.width
-        y: root.height * 7 / 8 - height / 2
+        // A two-line label stays inside the button.
+        y: Math.min(root.height * 7 / 8 - height / 2, root.height - height)
         horizontalAlignment: Text.AlignHCenter
-        // Whole words on at most two lines; a word too long for the button
-        // shrinks the label rather than being broken or cut.
+        // Whole words on at most two lines, never broken or cut.
         wrapMode: Text.WordWrap
         maximumLineCount: 2
         elide: Text.ElideRight
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 6
         font.pixelSize: Math.max(1, (root.width * 2 / 4) / 3)
         color: root.textColor
         text: root.drawnText

@@ -246,6 +246,8 @@ void tst_LegacyWindowTexts::operationLabelsKeepWholeWords()
         QVERIFY2(!label->truncated(), text.constData());
         QVERIFY2(label->contentWidth() <= label->width() + 0.5, text.constData());
         QVERIFY2(label->lineCount() <= 2, text.constData());
+        auto* button = label->parentItem();
+        QVERIFY2(label->y() >= 0 && label->y() + label->height() <= button->height() + 0.5, text.constData());
     }
 }
 
