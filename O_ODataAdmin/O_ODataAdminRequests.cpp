@@ -207,13 +207,12 @@ QString O_ODataAdmin::operationOfPLC(QString operation)
     if (!found)
         return QString();
     if (found->code == Name::PLCUpload) {
-        if (pointedDevices.isEmpty())
-            return QString();
         if (pointedDevices.size() > 1) {
             return QLatin1Char('"') + tr("Upload Task", "获取程序") + QLatin1Char('"')
                    + tr("Only one device can be pointed", "只能指定一个设备") + QLatin1Char('!');
         }
     }
+    bool reached = false;
     for (const QString& name : qAsConst(pointedDevices)) {
         QtComAdministrator* administrator = getComNameAdministrator(name);
         if (!administrator)
@@ -225,8 +224,12 @@ QString O_ODataAdmin::operationOfPLC(QString operation)
         if (auto* handler = qobject_cast<O_OComAdmin*>(administrator)) {
             handler->pendingOperation = found->code;
             handler->checkDevice();
+            reached = true;
         }
     }
+    // An operation that reaches no controller must not end without a word.
+    if (!reached && found->code != -1)
+        return tr("no device connected", "没有连接设备");
     return QString();
 }
 

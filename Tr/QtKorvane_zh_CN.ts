@@ -1584,6 +1584,13 @@
     </message>
 </context>
 <context>
+    <name>O_ODataAdmin</name>
+    <message>
+        <source>no device connected</source>
+        <translation>没有连接设备</translation>
+    </message>
+</context>
+<context>
     <name>O_OPLCToolBar</name>
     <message>
         <source>held by %1</source>

@@ -13,9 +13,21 @@ Page {
     }
 
     header: O_OToolBarReturn {
-        text: qsTr("Point Device")
+        text: TR.pointDevice
         menu: ""
         onReturnPop: plcStackView.pop()
+    }
+
+    Label {
+        objectName: "emptyNote"
+        anchors.centerIn: parent
+        width: parent.width * 2 / 3
+        visible: list.count === 0
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        font.pixelSize: 18
+        color: "#606060"
+        text: qsTr("No device to point: the device list is empty, and this window cannot register a device.")
     }
 
     ListView {

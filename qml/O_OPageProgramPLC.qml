@@ -182,7 +182,7 @@ Page {
                     id: folderButton
                     objectName: "folderButton"
                     code: "File"
-                    textName: qsTr("File")
+                    textName: TR.file
                     iconSource: icons + "folder.png"
                     checkable: true
                     checked: plcStackLayout.currentIndex === 0
@@ -220,10 +220,10 @@ Page {
                     objectName: "fileList"
                     visible: folderButton.checked
                     entries: [
-                        { code: "Add", text: qsTr("Add"), icon: "addBlue.png" },
-                        { code: "Delete", text: qsTr("Delete"), icon: "deleteFile.png" },
-                        { code: "Backup", text: qsTr("Backup"), icon: "backup.png" },
-                        { code: "TrashCan", text: qsTr("TrashCan"), icon: "TrashCan.png" }
+                        { code: "Add", text: TR.add, icon: "addBlue.png" },
+                        { code: "Delete", text: TR.Delete, icon: "deleteFile.png" },
+                        { code: "Backup", text: TR.backup, icon: "backup.png" },
+                        { code: "TrashCan", text: TR.trashCan, icon: "TrashCan.png" }
                     ]
                     onActivated: pageProgramPLC.fileAction(button.code)
                 }
@@ -233,16 +233,16 @@ Page {
                     objectName: "controllerList"
                     visible: !folderButton.checked && !readEditToggle.checked
                     entries: [
-                        { code: "Point Device", text: qsTr("Point Device"), icon: "pointDevice.png" },
-                        { code: "Detect Connection", text: qsTr("Detect Connection"), icon: "DetectConnection.png" },
-                        { code: "Download Current", text: qsTr("Download Current"), icon: "downloadCurrent.png" },
-                        { code: "Download NonEmpty", text: qsTr("Download NonEmpty"), icon: "downloadNonEmpty.png" },
-                        { code: "Download All", text: qsTr("Download All"), icon: "downloadAll.png" },
-                        { code: "Upload Task", text: qsTr("Upload Task"), icon: "upload.png" },
-                        { code: "Force Run", text: qsTr("Force Run"), icon: "forceRun.png" },
-                        { code: "Format", text: qsTr("Format"), icon: "clear.png" },
-                        { code: "Restart", text: qsTr("Restart"), icon: "restart.png" },
-                        { code: "CalibrationTime", text: qsTr("CalibrationTime"), icon: "calibrationTime.png" }
+                        { code: "Point Device", text: TR.pointDevice, icon: "pointDevice.png" },
+                        { code: "Detect Connection", text: TR.detectConnection, icon: "DetectConnection.png" },
+                        { code: "Download Current", text: TR.downloadCurrent, icon: "downloadCurrent.png" },
+                        { code: "Download NonEmpty", text: TR.downloadNonEmpty, icon: "downloadNonEmpty.png" },
+                        { code: "Download All", text: TR.downloadAll, icon: "downloadAll.png" },
+                        { code: "Upload Task", text: TR.uploadTask, icon: "upload.png" },
+                        { code: "Force Run", text: TR.forceRun, icon: "forceRun.png" },
+                        { code: "Format", text: TR.format, icon: "clear.png" },
+                        { code: "Restart", text: TR.restart, icon: "restart.png" },
+                        { code: "CalibrationTime", text: TR.calibration + (TR.isTr ? "" : " ") + TR.time, icon: "calibrationTime.png" }
                     ]
                     // The "Download All" button stops a running download.
                     function showStop(stop) {
@@ -250,7 +250,7 @@ Page {
                         if (!button)
                             return
                         button.code = stop ? "Stop Download" : "Download All"
-                        button.textName = stop ? qsTr("Stop Download") : qsTr("Download All")
+                        button.textName = stop ? TR.stop + (TR.isTr ? "" : " ") + TR.download : TR.downloadAll
                         button.iconSource = icons + (stop ? "stop.png" : "downloadAll.png")
                     }
                     onActivated: pageProgramPLC.controllerAction(button)
@@ -263,12 +263,12 @@ Page {
                     clip: true
                     pressActs: true
                     entries: [
-                        { code: "Undo", text: qsTr("Undo"), icon: "undo.png" },
-                        { code: "Redo", text: qsTr("Redo"), icon: "redo.png" },
-                        { code: "Copy", text: qsTr("Copy"), icon: "copy.png" },
-                        { code: "Cut", text: qsTr("Cut"), icon: "cut.png" },
-                        { code: "Paste", text: qsTr("Paste"), icon: "paste.png" },
-                        { code: "Delete", text: qsTr("Delete"), icon: "delete.png" }
+                        { code: "Undo", text: TR.undo, icon: "undo.png" },
+                        { code: "Redo", text: TR.redo, icon: "redo.png" },
+                        { code: "Copy", text: TR.copy, icon: "copy.png" },
+                        { code: "Cut", text: TR.cut, icon: "cut.png" },
+                        { code: "Paste", text: TR.paste, icon: "paste.png" },
+                        { code: "Delete", text: TR.Delete, icon: "delete.png" }
                     ]
                     function enabledFor(code) {
                         if (code === "Undo")

@@ -24,7 +24,7 @@ ToolBar {
         Label {
             objectName: "title"
             Layout.fillWidth: true
-            text: qsTr("Device Center", "设备中心")
+            text: TR.isTr ? TR.device + TR.center : TR.device + " " + TR.center
             color: "black"
             elide: Text.ElideRight
         }
@@ -35,12 +35,23 @@ ToolBar {
             icon.color: "black"
             onClicked: menu.open()
 
+            // The older stack gives this window no way to register a device:
+            // the items are shown disabled, with the reason under them.
             Menu {
                 id: menu
                 objectName: "menu"
                 y: parent.height
-                MenuItem { text: TR.edit }
-                MenuItem { text: TR.Delete }
+                width: 320
+                MenuItem { objectName: "editItem"; text: TR.edit; enabled: false }
+                MenuItem { objectName: "deleteItem"; text: TR.Delete; enabled: false }
+                MenuSeparator {}
+                Label {
+                    objectName: "menuNote"
+                    width: menu.availableWidth
+                    padding: 12
+                    wrapMode: Text.WordWrap
+                    text: qsTr("This window cannot register a device; a 4G device is edited or deleted from its own menu (right-click or press and hold).")
+                }
             }
         }
     }

@@ -33,9 +33,11 @@ ToolButton {
         id: label
         objectName: "label"
         width: root.width
-        y: root.height * 7 / 8 - height / 2
+        // A two-line label stays inside the button.
+        y: Math.min(root.height * 7 / 8 - height / 2, root.height - height)
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+        // Whole words on at most two lines, never broken or cut.
+        wrapMode: Text.WordWrap
         maximumLineCount: 2
         elide: Text.ElideRight
         font.pixelSize: Math.max(1, (root.width * 2 / 4) / 3)

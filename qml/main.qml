@@ -18,7 +18,13 @@ ApplicationWindow {
         id: mainPage
         objectName: "mainPage"
         anchors.fill: parent
-        Component.onCompleted: mainPage.footer.currentIndex = 0
+        Component.onCompleted: {
+            // The tabs in the program's language, as the word table has them;
+            // English words are spaced, Chinese ones run together.
+            var gap = TR.isTr ? "" : " "
+            mainPage.t_t.names = [TR.device + gap + TR.center, "PLC" + gap + TR.program]
+            mainPage.footer.currentIndex = 0
+        }
     }
 
     StackView {

@@ -325,9 +325,13 @@ void tst_O_ODataAdmin::uploadRefusedForSeveralDevices_data()
     QTest::addColumn<QString>("result");
     const QString refusal = QStringLiteral("\"Upload Task\"Only one device can be pointed!");
     QTest::newRow("upload, two devices") << QStringList{"COM3", "WifiDirect"} << "Upload Task" << refusal;
-    QTest::newRow("upload, no device") << QStringList{} << "Upload Task" << "";
-    QTest::newRow("upload, one device without a link") << QStringList{"COM3"} << "Upload Task" << "";
-    QTest::newRow("format, two devices") << QStringList{"COM3", "WifiDirect"} << "Format" << "";
+    // An operation that reaches no controller says so.
+    const QString unreached = QStringLiteral("no device connected");
+    QTest::newRow("upload, no device") << QStringList{} << "Upload Task" << unreached;
+    QTest::newRow("upload, one device without a link") << QStringList{"COM3"} << "Upload Task" << unreached;
+    QTest::newRow("format, two devices without links") << QStringList{"COM3", "WifiDirect"} << "Format"
+                                                       << unreached;
+    QTest::newRow("stop download, no device") << QStringList{} << "Stop Download" << "";
     QTest::newRow("unknown operation") << QStringList{"COM3"} << "Fly" << "";
 }
 
@@ -405,7 +409,7 @@ void tst_O_ODataAdmin::qmlFaceReadsAndCallsTheObject()
     QVERIFY(root->property("noInterface").toBool());
     QVariant result;
     QVERIFY(QMetaObject::invokeMethod(root.get(), "touch", Q_RETURN_ARG(QVariant, result)));
-    QCOMPARE(result.toString(), QString());
+    QCOMPARE(result.toString(), QStringLiteral("no device connected")); // no Wi-Fi direct link yet
     QCOMPARE(root->property("homeChanges").toInt(), 1);
     QVERIFY(admin->containsDevice(QStringLiteral("WifiDirect")));
 

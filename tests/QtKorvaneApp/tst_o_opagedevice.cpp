@@ -242,7 +242,11 @@ void tst_O_OPageDevice::toolBarLogoAndMenu()
     QCOMPARE(child<QObject>(bar, QStringLiteral("title"))->property("text").toString(), QStringLiteral("Device Center"));
     auto* menu = child<QQuickMenu>(bar, QStringLiteral("menu"));
     QVERIFY(menu);
-    QCOMPARE(menu->count(), 2);
+    // Edit and Delete, disabled, then a separator and the reason.
+    QCOMPARE(menu->count(), 4);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(!menu->itemAt(i)->isEnabled());
+    QVERIFY(menu->itemAt(3)->property("text").toString().contains(QStringLiteral("cannot register a device")));
 }
 
 void tst_O_OPageDevice::portManagerMessagesCarryTheTime()

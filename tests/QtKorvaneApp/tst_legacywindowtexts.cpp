@@ -1,0 +1,255 @@
+// The legacy root's window says what it cannot do where the user looks: the
+// device centre's "+" menu, the empty Point Device page, a controller
+// operation with nothing pointed; and its texts follow the program's
+// language and fit their buttons.
+#include <QtTest>
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickTemplates2/private/qquickswipeview_p.h>
+
+#include "ItemFind.h"
+#include "MainWindow.h"
+#include "O_ODataAdmin.h"
+#include "O_ODeviceModel.h"
+#include "O_OFileTask.h"
+#include "O_OMySql2.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+#include "Tr.h"
+#include "Ui.h"
+
+#include <memory>
+
+namespace {
+
+// Chinese characters, which the English language setting never shows.
+bool holdsChinese(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x2E80)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_LegacyWindowTexts : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+    O_ODataAdmin* admin = nullptr;
+    O_OFileTask* files = nullptr;
+    MainWindow* controller = nullptr;
+    QObject* stack = nullptr;
+    QObject* plcPage = nullptr;
+
+    QObject* find(const QString& name, QObject* under = nullptr)
+    {
+        return TestSupport::findNamed(under ? under : made.get(), name);
+    }
+    bool click(QObject* object)
+    {
+        auto* target = qobject_cast<QQuickItem*>(object);
+        if (!target || !target->isVisible())
+            return false;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        return true;
+    }
+    QObject* messageDialog() { return find(QStringLiteral("rootMessageDialog")); }
+    QString shownMessage()
+    {
+        QObject* dialog = messageDialog();
+        return dialog && dialog->property("visible").toBool() ? dialog->property("text").toString() : QString();
+    }
+    // The PLC tab with the controller's operations in the header.
+    void showOperations()
+    {
+        controller->swipeView->setCurrentIndex(1);
+        files->currentFileName = QStringLiteral("pump");
+        find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 1);
+    }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void addMenuSaysWhyNoDeviceIsRegistered();
+    void operationWithNothingPointedSaysNoDeviceConnected_data();
+    void operationWithNothingPointedSaysNoDeviceConnected();
+    void emptyPointDevicePageSaysWhy();
+    void tabsAndHeaderFollowTheLanguage();
+    void operationLabelsKeepWholeWords();
+};
+
+void tst_LegacyWindowTexts::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    const AppRoot* root = findAppRoot(QStringLiteral("legacy"));
+    QVERIFY(root);
+    made.reset(root->start({}));
+    window = qobject_cast<QQuickWindow*>(made.get());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    admin = O_ODataAdmin::dataAdmin;
+    QVERIFY(admin);
+    files = qobject_cast<O_OFileTask*>(
+        Ui::instance()->engine->rootContext()->contextProperty(QStringLiteral("o_oFileTask")).value<QObject*>());
+    QVERIFY(files);
+    QObject* mainPage = find(QStringLiteral("mainPage"));
+    QVERIFY(mainPage);
+    controller = mainPage->property("t_t").value<MainWindow*>();
+    QVERIFY(controller);
+    stack = find(QStringLiteral("plcStackView"));
+    QVERIFY(stack);
+    QTRY_VERIFY(stack->property("visible").toBool());
+    plcPage = find(QStringLiteral("pageProgramPLC"), stack);
+    QVERIFY(plcPage);
+    QCOMPARE(admin->deviceModel()->rowCount(), 0);
+}
+
+void tst_LegacyWindowTexts::cleanup()
+{
+    QObject* dialog = messageDialog();
+    QMetaObject::invokeMethod(dialog, "close");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    if (stack->property("depth").toInt() > 1) {
+        QQmlExpression pop(qmlContext(stack), stack, QStringLiteral("pop(null)"));
+        pop.evaluate();
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+    QTRY_VERIFY(!stack->property("busy").toBool());
+    files->currentFileName.clear();
+    find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 0);
+}
+
+// The "+" offers nothing this window can do: its items are disabled and
+// the menu says why, and where a device is edited or deleted instead.
+void tst_LegacyWindowTexts::addMenuSaysWhyNoDeviceIsRegistered()
+{
+    controller->swipeView->setCurrentIndex(0);
+    QObject* devicePage = find(QStringLiteral("pageDevice"));
+    QVERIFY(devicePage);
+    QObject* menu = find(QStringLiteral("menu"), devicePage);
+    QVERIFY(menu);
+    QTRY_VERIFY(click(find(QStringLiteral("addButton"), devicePage)));
+    QTRY_VERIFY(menu->property("opened").toBool());
+    for (const QString& name : {QStringLiteral("editItem"), QStringLiteral("deleteItem")}) {
+        QObject* entry = find(name, menu);
+        QVERIFY2(entry, qPrintable(name));
+        QVERIFY2(!entry->property("enabled").toBool(), qPrintable(name));
+    }
+    auto* note = qobject_cast<QQuickItem*>(find(QStringLiteral("menuNote"), menu));
+    QVERIFY(note);
+    QVERIFY(note->isVisible());
+    QVERIFY(note->property("text").toString().contains(QStringLiteral("cannot register a device")));
+    QVERIFY(!note->property("truncated").toBool());
+    QMetaObject::invokeMethod(menu, "close");
+    QTRY_VERIFY(!menu->property("visible").toBool());
+}
+
+void tst_LegacyWindowTexts::operationWithNothingPointedSaysNoDeviceConnected_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const char* code : {"Detect Connection", "Download Current", "Download NonEmpty", "Download All",
+                             "Upload Task", "Force Run", "Format", "Restart", "CalibrationTime"})
+        QTest::newRow(code) << QString::fromLatin1(code);
+}
+
+// A press with no device pointed reaches no controller and says so in the
+// window's message box.
+void tst_LegacyWindowTexts::operationWithNothingPointedSaysNoDeviceConnected()
+{
+    QFETCH(QString, code);
+    showOperations();
+    QObject* list = find(QStringLiteral("controllerList"), plcPage);
+    QVERIFY(list);
+    QVERIFY(click(find(code, list)));
+    QTRY_COMPARE(shownMessage(), QStringLiteral("no device connected"));
+}
+
+// With no entry in the device list the page says why nothing can be
+// pointed; the text goes once a device is listed.
+void tst_LegacyWindowTexts::emptyPointDevicePageSaysWhy()
+{
+    showOperations();
+    QVERIFY(click(find(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))));
+    QTRY_COMPARE(stack->property("depth").toInt(), 2);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+    QObject* view = find(QStringLiteral("pagePointDevice"), stack);
+    QVERIFY(view);
+    auto* note = qobject_cast<QQuickItem*>(find(QStringLiteral("emptyNote"), view));
+    QVERIFY(note);
+    QVERIFY(note->isVisible());
+    QVERIFY(note->property("text").toString().contains(QStringLiteral("No device to point")));
+
+    admin->deviceModel()->insertRow4G(QStringLiteral("860000000000007"), QString(), QStringLiteral("pump house"));
+    QTRY_VERIFY(!note->isVisible());
+}
+
+// Under the English setting no tab or heading shows a Chinese text, and the
+// header names the tab it sits under.
+void tst_LegacyWindowTexts::tabsAndHeaderFollowTheLanguage()
+{
+    controller->swipeView->setCurrentIndex(0);
+    const Tr* words = Tr::instance();
+    QVERIFY(!words->isTr);
+    const QStringList tabs{words->joined(words->device, words->center),
+                           words->joined(QStringLiteral("PLC"), words->program)};
+    QCOMPARE(tabs, (QStringList{QStringLiteral("Device Center"), QStringLiteral("PLC Program")}));
+    QObject* bar = find(QStringLiteral("mainPage"))->property("footer").value<QObject*>();
+    QVERIFY(bar);
+    QCOMPARE(bar->property("count").toInt(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i) {
+        QQuickItem* button = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem*, button), Q_ARG(int, i)));
+        QVERIFY(button);
+        QCOMPARE(button->property("text").toString(), tabs.at(i));
+    }
+    QObject* title = find(QStringLiteral("title"), find(QStringLiteral("pageDevice")));
+    QVERIFY(title);
+    QCOMPARE(title->property("text").toString(), tabs.first());
+    QVERIFY(!holdsChinese(title->property("text").toString()));
+}
+
+// Every operation's label is whole: no word broken across lines, none cut
+// short ("Calibratio nTime", "Detect Connect…").
+void tst_LegacyWindowTexts::operationLabelsKeepWholeWords()
+{
+    showOperations();
+    QObject* list = find(QStringLiteral("controllerList"), plcPage);
+    QVERIFY(list);
+    QCOMPARE(find(QStringLiteral("label"), find(QStringLiteral("CalibrationTime"), list))->property("text").toString(),
+             QStringLiteral("Calibration Time"));
+    QCOMPARE(find(QStringLiteral("label"), find(QStringLiteral("Detect Connection"), list))->property("text").toString(),
+             QStringLiteral("Detect Connection"));
+    for (const char* code : {"Point Device", "Detect Connection", "Download Current", "Download NonEmpty",
+                             "Download All", "Upload Task", "Force Run", "Format", "Restart", "CalibrationTime"}) {
+        auto* label = qobject_cast<QQuickText*>(find(QStringLiteral("label"), find(QLatin1String(code), list)));
+        QVERIFY2(label, code);
+        QTRY_VERIFY(label->width() > 0);
+        const QByteArray text = label->text().toUtf8();
+        QVERIFY2(!holdsChinese(label->text()), text.constData());
+        QVERIFY2(label->wrapMode() == QQuickText::WordWrap, text.constData());
+        QVERIFY2(!label->truncated(), text.constData());
+        QVERIFY2(label->contentWidth() <= label->width() + 0.5, text.constData());
+        QVERIFY2(label->lineCount() <= 2, text.constData());
+        auto* button = label->parentItem();
+        QVERIFY2(label->y() >= 0 && label->y() + label->height() <= button->height() + 0.5, text.constData());
+    }
+}
+
+QTEST_MAIN(tst_LegacyWindowTexts)
+#include "tst_legacywindowtexts.moc"
