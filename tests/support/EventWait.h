@@ -6,7 +6,7 @@
 // thread then answers each request up to 10 ms late: a transfer of a
 // thousand exchanges loses its seconds to those sleeps, not to the device.
 // Here the thread blocks in its event loop, so it wakes at once for every
-// byte and posted call, and the condition is looked at on a short timer.
+// byte and posted call, and the condition is looked at every 5 ms.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,9 +17,13 @@
 namespace TestSupport {
 
 // True once `done()` holds, false when it still does not after `timeoutMs`.
+// As QTest::qWaitFor, the events already waiting run before the first look:
+// a condition that holds at once still lets through what was posted before.
 template<typename Done>
 bool waitFor(Done done, int timeoutMs = 5000)
 {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (done())
         return true;
     const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
@@ -33,7 +37,7 @@ bool waitFor(Done done, int timeoutMs = 5000)
         if (held || deadline.hasExpired())
             loop.quit();
     });
-    look.start(2);
+    look.start(5);
     loop.exec();
     return held || done();
 }

@@ -103,7 +103,7 @@ inline bool showPage(int page)
 {
     O_OPLC::instance()->tableAll->setCurrentIndex(page);
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
-    return TestSupport::waitFor([doc, page] { return inWorker([doc] { return doc->currentPage(); }) == page; },
+    return QTest::qWaitFor([doc, page] { return inWorker([doc] { return doc->currentPage(); }) == page; },
                            2000);
 }
 
@@ -181,7 +181,7 @@ public:
         });
         if (!listening || !sim.connectTcp(listening))
             return false;
-        return TestSupport::waitFor([this] { return linked(); }, 2000);
+        return QTest::qWaitFor([this] { return linked(); }, 2000);
     }
 
     bool linked()
@@ -204,7 +204,7 @@ public:
         // on a real link is. Then the identification is asked again, as the
         // user would ask.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (TestSupport::waitFor([this] { return online(); }, 5000))
+            if (QTest::qWaitFor([this] { return online(); }, 5000))
                 return waitMessage(Tr::instance()->online, 5000);
             doing(O_ODevice::GetInformation);
         }
@@ -241,12 +241,12 @@ public:
     // does not come passes its own, short, bound.
     bool waitMessage(const QString& text, int ms = arrivalMs)
     {
-        return TestSupport::waitFor([this, &text] { return hasMessage(text); }, ms);
+        return QTest::qWaitFor([this, &text] { return hasMessage(text); }, ms);
     }
 
     bool waitFrames(PlcSim::Kind kind, int count, int ms = arrivalMs)
     {
-        return TestSupport::waitFor([this, kind, count] { return sim.frameCount(kind) >= count; }, ms);
+        return QTest::qWaitFor([this, kind, count] { return sim.frameCount(kind) >= count; }, ms);
     }
 
     // For long transfers: waits as long as frames of any kind keep reaching
@@ -293,7 +293,7 @@ private:
         if (!relay->start(broker->host(), broker->port()))
             return false;
         O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-        if (!TestSupport::waitFor([client] { return inWorker([client] { return client->state() == QMqttClient::Connected; }); },
+        if (!QTest::qWaitFor([client] { return inWorker([client] { return client->state() == QMqttClient::Connected; }); },
                              5000))
             return false;
         cloudTopic = QLatin1Char('$') + id + QStringLiteral("/Send");
@@ -303,7 +303,7 @@ private:
             client->addDevice(driver, cloudTopic, QLatin1Char('$') + id + QStringLiteral("/Receive"), 0);
             return true;
         });
-        return TestSupport::waitFor([this] { return linked(); }, 3000);
+        return QTest::qWaitFor([this] { return linked(); }, 3000);
     }
 
     void makeDriver(int mode)
