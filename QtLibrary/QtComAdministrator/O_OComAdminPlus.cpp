@@ -14,11 +14,11 @@ namespace {
 constexpr int defaultTimeout = 3000;
 constexpr int maxLoggedBytes = 50;
 
-// The scheduler's debug lines come per request; a busy link turns them off
-// with the rule "korvane.scheduler.debug=false".
+// The scheduler's debug lines come per request, the whole queue each time:
+// off unless the rule "korvane.scheduler.debug=true" turns them on.
 const QLoggingCategory& lcScheduler()
 {
-    static const QLoggingCategory category("korvane.scheduler");
+    static const QLoggingCategory category("korvane.scheduler", QtInfoMsg);
     return category;
 }
 

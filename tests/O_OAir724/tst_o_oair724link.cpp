@@ -1,5 +1,6 @@
 #include "PortListerReset.h"
 #include "Air724Sim.h"
+#include "EventWait.h"
 #include "Kv.h"
 #include "MosquittoBroker.h"
 #include "O_OAir724.h"
@@ -155,17 +156,16 @@ QStringList tst_O_OAir724Link::messagesSince(int from) const
 
 bool tst_O_OAir724Link::waitForLine(const QString& part, int from, int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
+    const bool said = TestSupport::waitFor([&] {
         for (const QString& line : messagesSince(from)) {
             if (line.contains(part))
                 return true;
         }
-        QTest::qWait(20);
-    }
-    qWarning() << "waited for" << part << "got" << messagesSince(from);
-    return false;
+        return false;
+    }, ms);
+    if (!said)
+        qWarning() << "waited for" << part << "got" << messagesSince(from);
+    return said;
 }
 
 // Builds the script and downloads it; true when the module kept it.

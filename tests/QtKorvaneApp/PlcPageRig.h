@@ -7,6 +7,7 @@
 
 #include "PortListerReset.h"
 #include "Application.h"
+#include "EventWait.h"
 #include "Folder.h"
 #include "MosquittoBroker.h"
 #include "O_OLayout.h"
@@ -62,7 +63,7 @@ inline bool startCloud(TestSupport::MosquittoBroker& broker, QString* why)
     }
     O_OMqttCloud::setBroker(broker.host(), broker.port());
     O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-    if (!QTest::qWaitFor([client] { return inWorker([client] { return client->state() == QMqttClient::Connected; }); },
+    if (!TestSupport::waitFor([client] { return inWorker([client] { return client->state() == QMqttClient::Connected; }); },
                          10000)) {
         *why = QStringLiteral("the cloud client did not connect to the broker");
         return false;
@@ -148,7 +149,7 @@ public:
                 qWarning("Detect Connection cannot be pressed (try %d)", i + 1);
                 return false;
             }
-            if (QTest::qWaitFor(answered, waitMs))
+            if (TestSupport::waitFor(answered, waitMs))
                 return true;
             qWarning("no answer to Detect Connection (try %d); messages: %s", i + 1,
                      qPrintable(messages.join(QLatin1String(" | "))));
@@ -193,7 +194,7 @@ public:
         if (!page->folder)
             return false;
         page->folder->openFile(name);
-        if (!QTest::qWaitFor([&opened] { return opened.count() > 0; }, 10000)) {
+        if (!TestSupport::waitFor([&opened] { return opened.count() > 0; }, 10000)) {
             qWarning("%s was not opened", qPrintable(name));
             return false;
         }
@@ -213,7 +214,7 @@ public:
             return false;
         choice->portInput->setText(path);
         point->setChecked(true);
-        return QTest::qWaitFor([this, path] {
+        return TestSupport::waitFor([this, path] {
             return inWorker([this, path] {
                 return document->serialPortPlcType == 0 && document->serialSettings.value(0) == path;
             });
@@ -249,7 +250,7 @@ public:
     }
     bool waitMessage(const QString& text, int from = 0, int ms = 3000)
     {
-        return QTest::qWaitFor([&] { return hasMessage(text, from); }, ms);
+        return TestSupport::waitFor([&] { return hasMessage(text, from); }, ms);
     }
 
     O_ODevicePLCPlus* current() { return inWorker([this] { return document->devicePLCPlus; }); }

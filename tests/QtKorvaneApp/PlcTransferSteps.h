@@ -58,7 +58,7 @@ inline bool showTask(PlcPageRig& rig, int task)
 {
     rig.page->tableAll->setCurrentIndex(task);
     O_OPLCDevice* doc = rig.document;
-    return QTest::qWaitFor([doc, task] { return inWorker([doc] { return doc->currentPage(); }) == task; }, 3000);
+    return TestSupport::waitFor([doc, task] { return inWorker([doc] { return doc->currentPage(); }) == task; }, 3000);
 }
 
 struct Identity {
@@ -136,7 +136,7 @@ inline WifiDirectLink linkWifiDirect(PlcPageRig& rig, PlcSim& sim)
                      [&accepted](O_OTcpSocket* socket) { accepted = socket; });
     O_OTcpServer* server = link.server;
     if (!sim.connectTcp(inWorker([server] { return server->serverPort(); }))
-        || !QTest::qWaitFor([&accepted] { return !accepted.isNull(); }, 3000))
+        || !TestSupport::waitFor([&accepted] { return !accepted.isNull(); }, 3000))
         return link;
     QObject::disconnect(link.server, &O_OTcpServer::tcpConnected, &rig.collector, nullptr);
     O_OTcpSocket* socket = accepted;

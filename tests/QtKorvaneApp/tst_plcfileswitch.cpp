@@ -156,6 +156,10 @@ void tst_PlcFileSwitch::initTestCase()
     // shortens it where the controller's program is to reach the file.
     rig->document->setAutoSaveInterval(600000);
     settle();
+    // What these cases check is on disk and in the message window; the
+    // buttons are pressed by their signals. Shown, the wide window drew a
+    // frame at every change of the tables, some 35 s of CPU in all.
+    rig->window->hide();
     seenWarnings = &warnings;
     previousHandler = qInstallMessageHandler(keepWarnings);
 }

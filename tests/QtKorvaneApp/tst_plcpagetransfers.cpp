@@ -54,13 +54,16 @@ class tst_PlcPageTransfers : public QObject
 
     bool showTask(int task) { return PlcTransferSteps::showTask(*rig, task); }
 
-    // The controller's own 250 ms before each image is its business, not
-    // these tests': the wait is shortened.
+    // The controller's own 250 ms before each image, and the 50 ms a WiFi
+    // chunk waits for an answer that never comes, are its business, not
+    // these tests': the waits are shortened.
     static void shortenImageWait(O_ODevicePLCPlus* driver)
     {
         inWorker([driver] {
             O_ODevicePLCPlus::Intervals waits = driver->intervals();
             waits.downloadDelay = 20;
+            waits.downloadCurrentDelay = 20;
+            waits.chunkTimeout = 15;
             driver->setIntervals(waits);
         });
     }
@@ -154,7 +157,6 @@ void tst_PlcPageTransfers::pointModeWholeProgram()
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortPoint));
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 10000);
-    // The line stays paced.
     shortenImageWait(driver);
     const Identity id = identityOf(driver);
     QCOMPARE(id.firmware, QVersionNumber(5, 7));
@@ -164,8 +166,12 @@ void tst_PlcPageTransfers::pointModeWholeProgram()
     if (QTest::currentTestFailed())
         return;
 
-    // 65 images at 11,520 bytes a second: about 35 s on the wire each way.
+    // 65 images at 11,520 bytes a second would take some 35 s on the wire
+    // each way: the line's pace is shown by the single task above, the whole
+    // program goes at the pseudo-terminal's own speed.
+    line->setPacing(false);
     wholeProgramBothWays(*rig, sim, driver);
+    line->setPacing(true);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(rig->waitMessage(QStringLiteral("Successful write Task:65"), 0, 5000));

@@ -4,6 +4,8 @@
 // A total bound fails a healthy transfer on two busy cores; a bound on the
 // silence still catches one that has stalled.
 
+#include "EventWait.h"
+
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -18,7 +20,7 @@ bool waitProgressing(Done done, Progress progress, int idleMs)
     QElapsedTimer idle;
     idle.start();
     for (;;) {
-        if (QTest::qWaitFor(done, 50))
+        if (waitFor(done, 50))
             return true;
         const auto now = progress();
         if (now != last) {

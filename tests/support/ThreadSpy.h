@@ -9,6 +9,8 @@
 // processEvents): a worker round trip (ThreadFlush.h) first makes sure that
 // everything the worker emitted so far has been recorded.
 
+#include "EventWait.h"
+
 #include <QList>
 #include <QObject>
 #include <QVariant>
@@ -35,7 +37,7 @@ public:
     bool wait(int timeout = 5000)
     {
         const int before = size();
-        return QTest::qWaitFor([this, before] { return size() > before; }, timeout);
+        return TestSupport::waitFor([this, before] { return size() > before; }, timeout);
     }
 
 private:

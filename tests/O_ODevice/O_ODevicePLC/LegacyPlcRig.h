@@ -93,7 +93,7 @@ public:
         wifi = std::make_unique<O_OTcpClient2>(nullptr, 100);
         device->setWifi(wifi.get());
         wifi->connectToHost(QStringLiteral("127.0.0.1"), tcpPort);
-        return QTest::qWaitFor([this] { return sim.isTcpConnected(); }, 5000);
+        return TestSupport::waitFor([this] { return sim.isTcpConnected(); }, 5000);
     }
 
     // "pty" or "tcp", as the tests' tables name the real links.

@@ -127,9 +127,9 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     QVERIFY(rig.open(link, mode));
     rig.run([link](O_ODevicePLCPlus* d) {
         O_ODevicePLCPlus::Intervals waits = fastTransfers();
-        // The controller answers no chunk but the last: on the broker's
-        // one ordered connection the next may follow at once.
-        if (link == PlcRig::Link::Cloud)
+        // The controller answers no chunk but the last: on the socket's or
+        // the broker's one ordered connection the next may follow at once.
+        if (link != PlcRig::Link::Serial)
             waits.chunkTimeout = 2;
         d->setIntervals(waits);
     });
