@@ -6,11 +6,13 @@
 #include "O_OGlobal.h"
 #include "O_OKeyValueModel.h"
 #include "O_OLvgl.h"
+#include "LvglSimulatorBuilders.h"
 #include "O_OLvglSimulator.h"
 #include "O_OMqttCloud.h"
 #include "TestDTU.h"
 #include "TestDTU1In1Out.h"
 #include "O_OQmlDesigner.h"
+#include "O_OQmlEngine.h"
 #include "O_OLvglDesigner.h"
 #include "PageDesignerRoot.h"
 #include "WifiHC25.h"
@@ -157,6 +159,9 @@ QObject* startLvglSim(const QStringList& arguments)
         delete window;
         return nullptr;
     }
+    // What was refused is said where the simulator is started from.
+    for (const QString& problem : LvglSimulatorProblems())
+        std::fprintf(stderr, "lvglsim: %s: %s\n", qPrintable(file.fileName()), qPrintable(problem));
     window->show();
     return window;
 }
@@ -166,6 +171,10 @@ QObject* startLvglSim(const QStringList& arguments)
 QObject* startQmlDesigner()
 {
     auto* window = new O_OQmlDesigner;
+    // Without the application there is no message window: what the
+    // designer refuses is said where it was started from.
+    QObject::connect(O_OQmlEngine::instance(), &O_OQmlEngine::message, window,
+                     [](const QString& text) { std::fprintf(stderr, "qmldesigner: %s\n", qPrintable(text)); });
     window->show();
     return window;
 }

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QList>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlDebuggingEnabler>
 #include <QQuickStyle>
@@ -121,6 +122,10 @@ int qMain(int argc, char** argv)
 {
     // Our own options are read before Qt sees the arguments, so that a
     // listing or a refusal needs no display.
+    // Debug lines come per request and per paint (the schedulers' queues,
+    // the monitors): a running program writes none of them unless asked with
+    // QT_LOGGING_RULES, which Qt applies after these rules.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const StartOptions options = parseStartOptions(argc, argv);
     if (!options.errors.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(options.errors.join(QLatin1Char('\n'))));

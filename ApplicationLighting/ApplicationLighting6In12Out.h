@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 class ElectricBox;
 class MultipleSceneWindow;
 class O_ODeviceModbusPlus;
@@ -76,6 +78,12 @@ public:
     static int groupWriteTimeoutMs;
     static void sendSceneGroup(DeviceElectricBox* device, const QString& name, const QList<int>& modules,
                                const SceneGroupSend& data);
+    // How long a new gateway connection may stay silent before it is
+    // closed: a gateway answers the polls of its master, so a connection
+    // that says nothing for a few poll periods only takes a place of the
+    // server. Read in worker thread 0 as each connection is accepted; tests
+    // shorten it.
+    static std::atomic<int> gatewaySilenceMs;
 
     explicit ApplicationLighting6In12Out(QObject* parent = nullptr);
     ~ApplicationLighting6In12Out() override;

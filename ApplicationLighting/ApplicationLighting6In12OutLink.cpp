@@ -21,6 +21,7 @@
 #include "SingleScene.h"
 
 #include <QThread>
+#include <QTimer>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QQuickItem>
@@ -101,6 +102,28 @@ int leadingAddress(const QString& note)
     while (end < note.size() && note.at(end).isDigit())
         ++end;
     return note.left(end).toInt();
+}
+
+// A gateway answers the polls of its master within a few poll periods; a
+// connection that has said nothing by then is closed, so that connections
+// that never speak cannot fill the server. The watch ends with the first
+// bytes or the connection: the sockets are pooled and serve later peers.
+void closeWhenSilent(O_OTcpSocket* socket, int silenceMs)
+{
+    auto* watch = new QTimer(socket);
+    watch->setSingleShot(true);
+    auto end = [watch] {
+        watch->stop();
+        watch->deleteLater();
+    };
+    QObject::connect(socket, &QIODevice::readyRead, watch, end);
+    QObject::connect(socket, &QAbstractSocket::disconnected, watch, end);
+    QObject::connect(watch, &QTimer::timeout, socket, [socket, watch] {
+        O_ODEBUG << "gateway connection silent, closed:" << socket->peerAddress().toString();
+        watch->deleteLater();
+        socket->abort();
+    });
+    watch->start(silenceMs);
 }
 
 // Runs fn in the master's thread (worker thread 0).
@@ -284,6 +307,7 @@ void ApplicationLighting6In12Out::createDevice()
             server->setMaxPendingConnections(maxGatewayConnections);
             connect(server, &O_OTcpServer::tcpConnected, server,
                     [names](O_OTcpSocket* socket) {
+                        closeWhenSilent(socket, gatewaySilenceMs.load());
                         O_ODEBUG << "O_OTcpSocket=3===" << QThread::currentThread();
                         const quint32 ipv4 = socket->peerAddress().toIPv4Address();
                         O_ODEBUG << "有设备连接上来1====" << ipv4 << socket->peerAddress().toString()
@@ -359,6 +383,7 @@ void ApplicationLighting6In12Out::wireDevice(Device* device)
 }
 
 int ApplicationLighting6In12Out::groupWriteTimeoutMs = timeoutMs;
+std::atomic<int> ApplicationLighting6In12Out::gatewaySilenceMs{3 * clockLoopMs};
 
 void ApplicationLighting6In12Out::sendSceneGroup(DeviceElectricBox* device, const QString& name,
                                                  const QList<int>& modules, const SceneGroupSend& data)

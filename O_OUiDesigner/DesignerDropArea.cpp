@@ -51,6 +51,7 @@ DesignerDropArea::DesignerDropArea(QObject* parent)
     uiDatas = newPageText();
     tableBaseModel = new O_OTableBaseModel(this);
     setTableBaseModel();
+    undoStack.setUndoLimit(historyLimit);
     connect(&undoStack, &QUndoStack::canUndoChanged, this, &DesignerDropArea::colourHistoryButtons);
     connect(&undoStack, &QUndoStack::canRedoChanged, this, &DesignerDropArea::colourHistoryButtons);
 }
@@ -445,9 +446,12 @@ void DesignerDropArea::dragMovedSaveItemRefresh(QQuickItem* item)
     pushStep(idsBefore, textBefore, false);
 }
 
-void DesignerDropArea::pushStep(const QList<QString>& idsBefore, const QString& textBefore, bool redoOnPush)
+void DesignerDropArea::pushStep(const QList<QString>& idsBefore, const QString& textBefore, bool redoOnPush,
+                                quint64 cellEdit)
 {
-    undoStack.push(new DesignerDropAreaPaste(this, idsBefore, textBefore, redoOnPush));
+    auto* step = new DesignerDropAreaPaste(this, idsBefore, textBefore, redoOnPush);
+    step->cellEdit = cellEdit;
+    undoStack.push(step);
 }
 
 void DesignerDropArea::uiChanged()

@@ -128,7 +128,12 @@ public:
 
     // Pushes one history step: the page as it is now after the step, and
     // `idsBefore` with `textBefore` as it was.
-    void pushStep(const QList<QString>& idsBefore, const QString& textBefore, bool redoOnPush);
+    // Steps the history keeps: each holds two whole page texts.
+    static constexpr int historyLimit = 100;
+    // One step; steps of one editing of one attribute cell (the same
+    // non-zero `cellEdit`) pushed one after another merge into one.
+    void pushStep(const QList<QString>& idsBefore, const QString& textBefore, bool redoOnPush,
+                  quint64 cellEdit = 0);
     // The save countdown of the page's designer, when there is one.
     void uiChanged();
 

@@ -28,6 +28,27 @@ void DesignerDropAreaPaste::redo()
     restore(textAfter, idsAfter);
 }
 
+int DesignerDropAreaPaste::id() const
+{
+    // One id for every cell edit; mergeWith tells the edits apart.
+    return cellEdit ? 1 : -1;
+}
+
+bool DesignerDropAreaPaste::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = static_cast<const DesignerDropAreaPaste*>(other);
+    // Only a step that starts where this one ends: a change in between that
+    // made no step of its own must not be taken back with the cell's.
+    if (next->cellEdit != cellEdit || next->area != area || next->textBefore != textAfter
+        || next->idsBefore != idsAfter)
+        return false;
+    textAfter = next->textAfter;
+    idsAfter = next->idsAfter;
+    // Typed back to where the editing started: no step at all.
+    setObsolete(textAfter == textBefore && idsAfter == idsBefore);
+    return true;
+}
+
 void DesignerDropAreaPaste::undo()
 {
     restore(textBefore, idsBefore);

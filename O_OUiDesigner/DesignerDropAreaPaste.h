@@ -18,7 +18,13 @@ public:
 
     void redo() override;
     void undo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
 
+    // The editing of one attribute cell this step belongs to (0: none): its
+    // keystrokes are one step, from the text before the first to the text
+    // after the last.
+    quint64 cellEdit = 0;
     bool redoOnPush = false;
     QPointer<DesignerDropArea> area;
     QList<QString> idsBefore;

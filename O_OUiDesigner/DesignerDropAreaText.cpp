@@ -7,8 +7,12 @@
 #include <O_OGlobal.h>
 
 #include <QQuickItem>
+#include <QHash>
 #include <QRegularExpression>
+#include <QStringView>
+#include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -95,11 +99,12 @@ QString coordinate(double value)
     return QString::number(kept, 'g', 10);
 }
 
-// Renames the tokens that carry an element's id: its markers, "id:" and
-// objectName. Script text that merely mentions the id is left alone.
-void renameTokens(QString& block, const QString& from, const QString& to)
+// The tokens that carry an element's id, with the same tokens of another id:
+// its markers, "id:" and objectName. Script text that merely mentions the id
+// is no token.
+QVector<QPair<QString, QString>> tokenPairs(const QString& from, const QString& to)
 {
-    const auto pairs = {
+    return {
         qMakePair(blockBegin(from), blockBegin(to)),   qMakePair(blockEnd(from), blockEnd(to)),
         qMakePair(scriptBegin(from), scriptBegin(to)), qMakePair(scriptEnd(from), scriptEnd(to)),
         qMakePair(layoutBegin(from), layoutBegin(to)), qMakePair(layoutEnd(from), layoutEnd(to)),
@@ -107,9 +112,105 @@ void renameTokens(QString& block, const QString& from, const QString& to)
         qMakePair(QStringLiteral("objectName:'") + from + QStringLiteral("';"),
                   QStringLiteral("objectName:'") + to + QStringLiteral("';")),
     };
-    for (const auto& pair : pairs)
-        block.replace(pair.first, pair.second);
 }
+
+void renameTokens(QString& block, const QString& from, const QString& to)
+{
+    for (const auto& pair : tokenPairs(from, to)) {
+        if (!pair.first.isEmpty())
+            block.replace(pair.first, pair.second);
+    }
+}
+
+// One replacement in a text: [from, from + length) becomes `after`.
+struct TextEdit
+{
+    int from;
+    int length;
+    QString after;
+};
+
+// Every "/*{id*/" (begins) or "/*id}*/" (ends) of the text, by id, in text
+// order: one pass over the text, whatever the number of ids.
+QHash<QString, QVector<int>> markerPositions(const QString& text, bool begins)
+{
+    QHash<QString, QVector<int>> positions;
+    const QString open = begins ? QStringLiteral("/*{") : QStringLiteral("}*/");
+    for (int at = text.indexOf(open); at >= 0; at = text.indexOf(open, at + 1)) {
+        if (begins) {
+            const int close = text.indexOf(QLatin1String("*/"), at + open.size());
+            if (close < 0)
+                break;
+            positions[text.mid(at + open.size(), close - at - open.size())].append(at);
+        } else {
+            const int start = at > 0 ? text.lastIndexOf(QLatin1String("/*"), at - 1) : -1;
+            if (start >= 0)
+                positions[text.mid(start + 2, at - start - 2)].append(start);
+        }
+    }
+    return positions;
+}
+
+// The text with its edits made, in one pass; an edit that overlaps the one
+// before it is left out.
+QString applyEdits(const QString& text, QVector<TextEdit> edits)
+{
+    // Stable: of two edits at one place, the first made is the one kept.
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const TextEdit& a, const TextEdit& b) { return a.from < b.from; });
+    QString result;
+    result.reserve(text.size() + 64 * edits.size());
+    int copied = 0;
+    for (const TextEdit& edit : qAsConst(edits)) {
+        if (edit.from < copied)
+            continue;
+        result += QStringView(text).mid(copied, edit.from - copied);
+        result += edit.after;
+        copied = edit.from + edit.length;
+    }
+    result += QStringView(text).mid(copied);
+    return result;
+}
+
+// The smallest free name after `id` in nextId's order: a name holds a number
+// after its first digit, and each base name (the part before it) keeps the
+// run of numbers already found taken, so that a page of many copies of one
+// base is walked once, not once per copy.
+class FreeNames
+{
+public:
+    explicit FreeNames(const QHash<QString, int>& counts) : counts(counts) {}
+
+    int count(const QString& id) const { return counts.value(id); }
+
+    // `id` gives up one of its places to the name this returns.
+    QString takeNext(const QString& id)
+    {
+        --counts[id];
+        const QString first = DesignerDropArea::nextId(id);
+        int i = 0;
+        while (i < first.size() && !first.at(i).isDigit())
+            ++i;
+        const QString base = first.left(i);
+        const quint64 start = first.mid(i).toULongLong();
+        quint64 n = start;
+        auto run = runs.find(base);
+        const bool inRun = run != runs.end() && start >= run->first && start <= run->second + 1;
+        if (inRun)
+            n = run->second + 1;
+        while (counts.value(base + QString::number(n)) > 0)
+            ++n;
+        const QString name = base + QString::number(n);
+        ++counts[name];
+        // Names only ever become taken: the run [from, n] is taken for good.
+        runs[base] = qMakePair(inRun ? run->first : start, n);
+        return name;
+    }
+
+private:
+    QHash<QString, int> counts;
+    QHash<QString, QPair<quint64, quint64>> runs;
+};
 
 bool anyContains(const QStringList& list, const QString& candidate)
 {
@@ -303,26 +404,63 @@ QString& DesignerDropArea::removeTheSameId(const QString& id, QString& text, con
 
 QString& DesignerDropArea::removeTheSameId(QString& text)
 {
-    QStringList ids = getIdList(text);
-    for (int i = 0; i < ids.size(); ++i) {
-        const QString old = ids.at(i);
-        QString candidate = old;
-        while (ids.count(ids.at(i)) > 1) {
-            candidate = nextId(candidate);
-            ids[i] = candidate;
-        }
-        if (candidate == old)
-            continue;
-        // The latest block of the id is the copy: pasted blocks go last.
-        const int p = text.lastIndexOf(blockBegin(old));
-        const int q = p < 0 ? -1 : text.indexOf(blockEnd(old), p);
-        if (p < 0 || q <= p)
-            continue;
-        const int length = q + blockEnd(old).size() - p;
-        QString block = text.mid(p, length);
-        renameTokens(block, old, candidate);
-        text.replace(p, length, block);
+    const QStringList ids = getIdList(text);
+    QHash<QString, int> counts;
+    for (const QString& id : ids)
+        ++counts[id];
+    FreeNames names(counts);
+    // For each repeated id, in the order of the list, the new names of its
+    // copies; the latest block of the id is the copy (pasted blocks go
+    // last), so the copies are renamed from the last block back.
+    QHash<QString, QStringList> renames;
+    for (const QString& id : ids) {
+        if (names.count(id) > 1)
+            renames[id].append(names.takeNext(id));
     }
+    if (renames.isEmpty())
+        return text;
+    const QHash<QString, QVector<int>> begins = markerPositions(text, true);
+    const QHash<QString, QVector<int>> ends = markerPositions(text, false);
+    QVector<TextEdit> edits;
+    for (auto it = renames.cbegin(); it != renames.cend(); ++it) {
+        const QString& old = it.key();
+        const QVector<int> from = begins.value(old);
+        const QVector<int> to = ends.value(old);
+        int next = from.size() - 1;
+        // The blocks already renamed: the end markers in them are no
+        // longer the id's.
+        QVector<QPair<int, int>> renamed;
+        for (const QString& name : it.value()) {
+            if (next < 0)
+                break;
+            const int p = from.at(next);
+            auto q = std::lower_bound(to.cbegin(), to.cend(), p);
+            auto inRenamed = [&renamed](int at) {
+                return std::any_of(renamed.cbegin(), renamed.cend(),
+                                   [at](const QPair<int, int>& span) { return at >= span.first && at < span.second; });
+            };
+            while (q != to.cend() && inRenamed(*q))
+                ++q;
+            // A block without its end is left as it is, and so are the
+            // copies before it.
+            if (q == to.cend() || *q <= p)
+                break;
+            --next;
+            const int blockEndAt = *q + blockEnd(old).size();
+            renamed.append(qMakePair(p, blockEndAt));
+            // Searched within the block only: a search on to the end of the
+            // page for each copy would make a paste quadratic again.
+            const QStringView block = QStringView(text).mid(p, blockEndAt - p);
+            for (const auto& pair : tokenPairs(old, name)) {
+                if (pair.first.isEmpty())
+                    continue;
+                for (qsizetype at = block.indexOf(pair.first); at >= 0;
+                     at = block.indexOf(pair.first, at + pair.first.size()))
+                    edits.append({p + int(at), int(pair.first.size()), pair.second});
+            }
+        }
+    }
+    text = applyEdits(text, edits);
     return text;
 }
 

@@ -14,6 +14,16 @@
 
 namespace {
 enum AttributeRow { RowX, RowY, RowZ, RowWidth, RowHeight };
+
+// Marks the script window's share of a script cell's editing: what is typed
+// there and what is typed in the cell are steps of their own.
+constexpr quint64 windowEdit = quint64(1) << 63;
+
+quint64 nextEdit()
+{
+    static quint64 edits = 0;
+    return ++edits;
+}
 }
 
 O_OTableAttributeItem::O_OTableAttributeItem(QQuickItem* parent)
@@ -47,6 +57,7 @@ void O_OTableAttributeItem::bind()
 {
     boundRow = row;
     boundColumn = column;
+    cellEdit = nextEdit();
     Designer* designer = Designer::last();
     if (row == scriptRow && column == 0) {
         scriptNameArea = new QQuickMouseArea(this);
@@ -69,6 +80,8 @@ void O_OTableAttributeItem::bind()
         return;
     }
     textInput->setReadOnly(false);
+    // Each visit of the cell is one editing, one history step.
+    links << connect(textInput, &QQuickItem::activeFocusChanged, this, [this] { cellEdit = nextEdit(); });
     links << connect(textInput, &QQuickTextInput::textChanged, this, &O_OTableAttributeItem::valueEdited);
 }
 
@@ -151,7 +164,7 @@ void O_OTableAttributeItem::applyGeometry(int value)
     if (area->getUiDatas() == textBefore)
         return;
     area->uiChanged();
-    area->pushStep(idsBefore, textBefore, false);
+    area->pushStep(idsBefore, textBefore, false, cellEdit);
 }
 
 void O_OTableAttributeItem::applyScript(const QString& script)
@@ -164,6 +177,7 @@ void O_OTableAttributeItem::applyScript(const QString& script)
         return;
     const QList<QString> idsBefore = area->getSelectList();
     const QString textBefore = area->getUiDatas();
+    // While the window's text is echoed here, the change is the window's.
     if (area->setScript(item, script))
-        area->pushStep(idsBefore, textBefore, false);
+        area->pushStep(idsBefore, textBefore, false, linking ? cellEdit | windowEdit : cellEdit);
 }

@@ -10,8 +10,9 @@ class QQuickMouseArea;
 
 // A cell of the page designer's attribute table (x, y, z, width, height,
 // script of the selected element): names are read-only; a value applies to
-// the selected element at each keystroke, one history step per applied
-// value. The script value is linked both ways with the script window.
+// the selected element at each keystroke, one history step per
+// editing of a cell (its keystrokes while it has the focus). The script
+// value is linked both ways with the script window.
 class O_OTableAttributeItem : public O_OTableItemText
 {
     Q_OBJECT
@@ -37,6 +38,8 @@ private:
 
     int boundRow = -1;
     int boundColumn = -1;
+    // This binding's editing: its keystrokes make one history step.
+    quint64 cellEdit = 0;
     QList<QMetaObject::Connection> links;
     // Breaks the echo between the script cell and the script window.
     bool linking = false;

@@ -25,8 +25,15 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
     }
     if (comWay != QLatin1String("WifiDirect"))
         return;
-    if (admin->wifiDirectDevice)
-        admin->wifiDirectDevice->statusInterface = this;
+    if (O_OPLCWifiDirectDevice* device = admin->wifiDirectDevice) {
+        device->statusInterface = this;
+        address = device->peer;
+        emit addressChanged(address);
+        connect(device, &O_OPLCWifiDirectDevice::peerChanged, this, [this](const QString& peer) {
+            address = peer;
+            emit addressChanged(address);
+        });
+    }
     online = admin->wifiDirectOnline ? 1 : 0;
     emit onlineChanged(online);
     // The row's object as the context: a list row goes with its delegate,

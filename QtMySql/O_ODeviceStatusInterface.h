@@ -10,15 +10,20 @@ class O_ODeviceStatusInterface : public QObject
     Q_OBJECT
     Q_PROPERTY(QString signalIntensity MEMBER signalIntensity NOTIFY signalIntensityChanged)
     Q_PROPERTY(int online MEMBER online NOTIFY onlineChanged)
+    // The address of the controller on the row's link, where the link shows
+    // it (the Wi-Fi direct row); empty otherwise.
+    Q_PROPERTY(QString address MEMBER address NOTIFY addressChanged)
 public:
     O_ODeviceStatusInterface() = default;
 
     QString signalIntensity;
     int online = 0;
+    QString address;
 
     Q_INVOKABLE void onCompletedInterface(QString comWay, QString comName);
 
 signals:
     void signalIntensityChanged(QString signalIntensity);
     void onlineChanged(int online);
+    void addressChanged(const QString& address);
 };

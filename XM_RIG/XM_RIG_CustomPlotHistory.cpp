@@ -14,22 +14,45 @@ XM_RIG_CustomPlotHistory::XM_RIG_CustomPlotHistory(QQuickItem* parent)
     clock = [] { return QTime::currentTime(); };
 }
 
+namespace {
+
+// A day's curve is shown whole, with a little room around it so that its
+// first and last points and its extremes are not drawn on the frame.
+QCPRange withMargin(double lower, double upper, double least)
+{
+    const double room = qMax((upper - lower) * 0.05, least);
+    return QCPRange(lower - room, upper + room);
+}
+
+} // namespace
+
 void XM_RIG_CustomPlotHistory::setDate(const XM_RIG_History::SaveList& records)
 {
     QCPGraph* current = customPlot->graph(0);
     current->data()->clear();
     bool added = false;
+    double first = 0;
     double last = 0;
+    double lowest = 0;
+    double highest = 0;
     for (const XM_RIG_History::SaveData& record : records) {
         if (record.flag != 0)
             continue;
         last = record.time / 1000.0;
-        current->addData(last, record.value);
+        const double value = record.value;
+        if (!added) {
+            first = last;
+            lowest = highest = value;
+        }
+        lowest = qMin(lowest, value);
+        highest = qMax(highest, value);
+        current->addData(last, value);
         added = true;
     }
-    if (added && last > 0)
-        customPlot->xAxis->setRange(last, XM_RIG_CustomPlot::windowSeconds, Qt::AlignRight);
-    customPlot->yAxis->rescale(true);
+    if (added) {
+        customPlot->xAxis->setRange(withMargin(qMin(first, last), qMax(first, last), 30));
+        customPlot->yAxis->setRange(withMargin(lowest, highest, qMax(1.0, qAbs(highest) * 0.05)));
+    }
     customPlot->replot(QCustomPlot::rpRefreshHint);
 }
 

@@ -4,6 +4,7 @@
 #include "XM_RIG_Xlsx.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTime>
 
@@ -294,7 +295,10 @@ void XM_RIG_History::saveWithExcelDay(const QString& fileName, const QString& da
     }
     book.selectSheet(0);
     postMessage(savingText);
-    postMessage(book.save() ? savedText : saveFailedText);
+    const bool saved = book.save();
+    postMessage(saved ? savedText : saveFailedText);
+    if (saved)
+        postMessage(QStringLiteral("报表已写入 %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
 void XM_RIG_History::saveWithExcel(const QString& fileName, const QString& date, int area, int channel)

@@ -78,6 +78,7 @@ XM_RIG_HistoryWindow::AskFileName& XM_RIG_HistoryWindow::askFileName()
             fileDialog = new QFileDialog(nullptr, QString(), QDir::currentPath(), QStringLiteral("Excel(*.xlsx)"));
             fileDialog->setViewMode(QFileDialog::List);
             fileDialog->setAcceptMode(QFileDialog::AcceptSave);
+            fileDialog->setDefaultSuffix(QStringLiteral("xlsx"));
             QObject::connect(fileDialog, &QFileDialog::fileSelected, [](const QString& path) {
                 if (pending)
                     pending(path);
@@ -96,7 +97,7 @@ XM_RIG_HistoryWindow::XM_RIG_HistoryWindow(XM_RIG_History* history, QWindow*)
 {
     historyWindow = this;
     setTitle(QStringLiteral("数据保存"));
-    resize(1500, 720);
+    resize(1280, 720);
     auto root = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     root->spacing = 1;
     O_OUi::setParentAnchorsFill(root, contentItem());
@@ -116,6 +117,11 @@ XM_RIG_HistoryWindow::XM_RIG_HistoryWindow(XM_RIG_History* history, QWindow*)
         dayList->listView->setProperty("clip", true);
     }
     historyModel = recordedDays();
+    // The window opens on the newest recorded day (today's while the rig
+    // runs), so that its charts show something from the first moment; the
+    // day rows mark the chosen one as they are made.
+    if (!historyModel.isEmpty())
+        selectedDay = historyModel.last();
     if (dayList->tableModel) {
         dayList->tableModel->setColumnCount(1);
         dayList->setRowCount(historyModel.size());
@@ -205,6 +211,9 @@ XM_RIG_HistoryWindow::XM_RIG_HistoryWindow(XM_RIG_History* history, QWindow*)
     }
     chartStack->setCurrentIndex(0);
     connect(history, &XM_RIG_History::readedFile, this, &XM_RIG_HistoryWindow::showFile, Qt::QueuedConnection);
+    // Asked only now: the answers arrive through the connection above.
+    if (!selectedDay.isEmpty())
+        readFile();
 }
 
 XM_RIG_HistoryWindow::~XM_RIG_HistoryWindow()
@@ -255,13 +264,20 @@ void XM_RIG_HistoryWindow::selectArea(int area)
 
 void XM_RIG_HistoryWindow::exportDay()
 {
-    if (selectedDay.isEmpty())
+    if (selectedDay.isEmpty()) {
+        emit history->excelMessage(QStringLiteral("没有记录的日期,无法导出报表"));
         return;
+    }
     const QString day = selectedDay;
     XM_RIG_History* store = history;
-    askFileName()(day + QStringLiteral("报表"), [store, day](const QString& path) {
-        if (path.isEmpty())
+    askFileName()(day + QStringLiteral("报表.xlsx"), [store, day](const QString& chosen) {
+        if (chosen.isEmpty())
             return;
+        // A report without its ending is not opened by a double click nor
+        // found by a search for spreadsheets.
+        QString path = chosen;
+        if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+            path += QStringLiteral(".xlsx");
         QMetaObject::invokeMethod(store, [store, path, day] { store->saveWithExcelDay(path, day); },
                                   Qt::QueuedConnection);
     });

@@ -49,8 +49,8 @@ void XM_RIG_NotificationItem::reused()
         return;
     const XM_RIG_Notification& n = notificationLog->list.at(row);
     dateText->setText(QDateTime::fromMSecsSinceEpoch(n.time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
-    zoneText->setText(QString::number(n.zone + 1) + QStringLiteral("区"));
-    channelText->setText(QString::number(n.channel + 1) + QStringLiteral("路"));
+    zoneText->setText(QString::number(qint64(n.zone) + 1) + QStringLiteral("区"));
+    channelText->setText(QString::number(qint64(n.channel) + 1) + QStringLiteral("路"));
     detailText->setText(XM_RIG_Notification::detailText(n.kind));
 }
 

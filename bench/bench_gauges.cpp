@@ -6,8 +6,24 @@
 // displays), and one of each of the 24 kinds (the weather gauge with both
 // rings animating and its recoloured icon). All animated gauges repaint together at each animation tick,
 // and a 60 Hz frame lasts 16.7 ms: one repaint of a page must stay under
-// 16 ms.
+// 16 ms. So must one gauge whose scale holds the most ticks its setters
+// allow (one per pixel of the scale) at the size a dashboard cell gives it,
+// its own logical size; at a full 800-pixel window the figure is shown for
+// comparison (each scale number is then drawn four times larger).
+#include "GaugeArc.h"
+#include "GaugeCar.h"
+#include "GaugeCircle.h"
+#include "GaugeColor.h"
+#include "GaugeDial.h"
+#include "GaugeNet.h"
 #include "GaugePage.h"
+#include "GaugePanel.h"
+#include "GaugePercent.h"
+#include "GaugeRange.h"
+#include "GaugeSimple.h"
+#include "GaugeSpeed.h"
+#include "GaugeValue.h"
+#include "GaugeWatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +32,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -85,7 +102,75 @@ void BM_GaugeRepaint(benchmark::State& state, PageMaker make)
         benchmark::DoNotOptimize(screen.constBits());
     }
 }
+// GaugeRange has major ticks only.
+template <class Gauge>
+auto setMinor(Gauge& gauge, int minor, int) -> decltype(gauge.setScaleMinor(minor), void())
+{
+    gauge.setScaleMinor(minor);
+}
+template <class Gauge>
+void setMinor(Gauge&, int, long)
+{
+}
+
+// The most ticks the setters take: all of them major (one text each), or
+// ten minor ones to each major one.
+template <class Gauge>
+void BM_MostTicksRepaint(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    const bool allMajor = state.range(1) != 0;
+    Gauge gauge;
+    gauge.resize(side, side);
+    // Asked beyond the bound first: the setters must refuse that.
+    setMinor(gauge, 1, 0);
+    gauge.setScaleMajor(GaugeSetter::maxScaleTicks + 1);
+    if (allMajor) {
+        gauge.setScaleMajor(GaugeSetter::maxScaleTicks);
+    } else {
+        gauge.setScaleMajor(GaugeSetter::maxScaleTicks / 10);
+        setMinor(gauge, 10, 0);
+    }
+    QImage screen(side, side, QImage::Format_ARGB32_Premultiplied);
+    qint64 worstNs = 0;
+    qint64 totalNs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        gauge.render(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(screen.constBits());
+        const qint64 ns = clock.nsecsElapsed();
+        worstNs = std::max(worstNs, ns);
+        totalNs += ns;
+    }
+    state.SetLabel(gauge.metaObject()->className());
+    state.counters["major"] = gauge.property("scaleMajor").toDouble();
+    state.counters["minor"] = gauge.property("scaleMinor").toDouble();
+    state.counters["worst_ms"] = worstNs / 1e6;
+    if (side == GaugePage::cell && state.iterations() && totalNs / state.iterations() > frameBudgetNs)
+        state.SkipWithError("one paint at the most ticks misses the 16 ms frame");
+}
 } // namespace
+
+#define MOST_TICKS(Gauge)                                                                                    \
+    BENCHMARK_TEMPLATE(BM_MostTicksRepaint, Gauge)                                                           \
+        ->ArgsProduct({{GaugePage::cell, 800}, {1, 0}})                                                      \
+        ->Unit(benchmark::kMillisecond)
+MOST_TICKS(GaugeArc);
+MOST_TICKS(GaugeCar);
+MOST_TICKS(GaugeCircle);
+MOST_TICKS(GaugeColor);
+MOST_TICKS(GaugeDial);
+MOST_TICKS(GaugeNet);
+MOST_TICKS(GaugePanel);
+MOST_TICKS(GaugePercent);
+MOST_TICKS(GaugeRange);
+MOST_TICKS(GaugeSimple);
+MOST_TICKS(GaugeSpeed);
+MOST_TICKS(GaugeWatch);
 
 BENCHMARK_CAPTURE(BM_DashboardRepaint, first_round, firstRound)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DashboardRepaint, knobs, knobs)->Unit(benchmark::kMillisecond);

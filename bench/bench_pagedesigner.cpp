@@ -3,7 +3,9 @@
 // and attach the frames: each must stay within 100 ms, the limit within which
 // a response still feels immediate. Dragging the frame of a 50-element
 // selection rebuilds nothing and must fit one frame at 60 Hz (16 ms) per
-// pointer move. So must a digit typed into the x cell of the attribute table
+// pointer move. A select-all, copy and paste of a page of 800 elements
+// renames each of the 800 copies: that text work must stay linear in the
+// page, within 100 ms for the whole paste. So must a digit typed into the x cell of the attribute table
 // (parse, geometry rewrite in the text, item move, history step, save timer),
 // or typing lags. The canvas writes a debug line per rebuild: run with
 // 2>/dev/null.
@@ -19,6 +21,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSet>
+
+#include <algorithm>
 #include <QtQuick/private/qquickmousearea_p.h>
 
 namespace {
@@ -124,6 +129,46 @@ void BM_Paste(benchmark::State& state)
             "a paste on a page of 200 elements takes longer than 100 ms");
 }
 
+// The page text of a paste of all 800 elements onto their page: the copies
+// go last, and every one of them needs a new id.
+void BM_PasteTextOf800(benchmark::State& state)
+{
+    constexpr int pasted = 800;
+    QList<DesignerElement> elements;
+    for (int i = 0; i < pasted; ++i)
+        elements.append({QStringLiteral("Rectangle"), QRectF((i % 40) * 30, (i / 40) * 30, 20, 20)});
+    const QString page = designerPageOf(elements);
+    QString copies;
+    for (const QString& block : DesignerDropArea::takeUis(page))
+        copies += block;
+    const int end = page.lastIndexOf(QLatin1Char('}'));
+    QString withCopies = page;
+    withCopies.insert(end, copies);
+    double totalMs = 0;
+    double worstMs = 0;
+    int ids = 0;
+    for (auto _ : state) {
+        QString text = withCopies;
+        QElapsedTimer timer;
+        timer.start();
+        DesignerDropArea::removeTheSameId(text);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        totalMs += ms;
+        worstMs = std::max(worstMs, ms);
+        const QStringList list = DesignerDropArea::getIdList(text);
+        ids = QSet<QString>(list.begin(), list.end()).size();
+    }
+    const double meanMs = state.iterations() ? totalMs / state.iterations() : 0;
+    state.counters["distinct_ids"] = ids;
+    state.counters["mean_ms"] = meanMs;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["budget_ms"] = responseBudgetMs;
+    if (ids < 2 * pasted)
+        state.SkipWithError("the copies did not all get ids of their own");
+    else if (meanMs > responseBudgetMs)
+        state.SkipWithError("the ids of a paste of 800 elements take longer than 100 ms");
+}
+
 void BM_GroupDragMove(benchmark::State& state)
 {
     DesignerCanvasRig& r = rig();
@@ -200,6 +245,7 @@ void BM_TypeDigitIntoX(benchmark::State& state)
 BENCHMARK(BM_Drop)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PasteTextOf800)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GroupDragMove)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TypeDigitIntoX)->Unit(benchmark::kMillisecond)->Iterations(200);
 

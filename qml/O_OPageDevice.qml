@@ -180,6 +180,14 @@ Page {
                 anchors.verticalCenter: parent.verticalCenter
                 Text { objectName: "postscript"; text: entry.postscript; font.pixelSize: entry.height / 4 }
                 Text { objectName: "deviceName"; text: entry.deviceName; font.pixelSize: entry.height / 5; color: "#606060" }
+                // Who is on the link: the Wi-Fi direct controller's address.
+                Text {
+                    objectName: "peerAddress"
+                    text: status.address
+                    visible: text !== ""
+                    font.pixelSize: entry.height / 6
+                    color: "#606060"
+                }
             }
 
             MouseArea {

@@ -23,7 +23,8 @@ O_OLvglDesigner* O_OLvglDesigner::instance()
 O_OLvglDesigner::O_OLvglDesigner(QWindow* parent)
     : O_OUiDesigner(parent)
 {
-    setTitle(QStringLiteral("触摸屏组态软件"));
+    // Both designers run side by side: the title tells them apart in a task bar.
+    setTitle(QStringLiteral("触摸屏组态软件 (LVGL)"));
     O_OLvgl::instance();
     // The base's work item is replaced: this window's is the keys' target.
     item->removeEventFilter(this);

@@ -19,7 +19,8 @@
 O_OQmlDesigner::O_OQmlDesigner(QWindow* parent)
     : O_OUiDesigner(parent)
 {
-    setTitle(QStringLiteral("触摸屏组态软件"));
+    // Both designers run side by side: the title tells them apart in a task bar.
+    setTitle(QStringLiteral("触摸屏组态软件 (QML)"));
     engine = O_OQmlEngine::instance();
     keyItem = new QQuickItem;
     keyItem->installEventFilter(this);

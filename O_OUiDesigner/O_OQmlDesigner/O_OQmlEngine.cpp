@@ -83,6 +83,7 @@ O_OQmlEngine::O_OQmlEngine(QObject* parent)
     tree = new O_OQmlTree(this);
     tree->setParent(this);
     undoStack = new QUndoStack;
+    undoStack->setUndoLimit(historyLimit);
     root = getQmlData();
     root->toBeAnItem(QStringLiteral("kv_rootItem"));
     root->create();
@@ -111,9 +112,54 @@ void O_OQmlEngine::unhold(const QList<O_OQmlData*>& nodes)
 {
     for (O_OQmlData* node : nodes) {
         auto it = held.find(node);
-        if (it != held.end() && --it.value() <= 0)
-            held.erase(it);
+        if (it == held.end() || --it.value() > 0)
+            continue;
+        held.erase(it);
+        if (!canComeBack(node))
+            freeSubtree(node);
     }
+}
+
+// On the design, held by a command, or inside a node that is held: an
+// undo or redo can still show it.
+bool O_OQmlEngine::canComeBack(O_OQmlData* node) const
+{
+    if (freeDatas.contains(node))
+        return false;
+    for (O_OQmlData* at = node; at; at = at->parentData()) {
+        if (at == root || at == uiRoot || held.contains(at))
+            return true;
+    }
+    return false;
+}
+
+// The node and what it holds, back to the pool: frames and items deleted,
+// held descendants left to their commands.
+void O_OQmlEngine::freeSubtree(O_OQmlData* node)
+{
+    if (freeDatas.contains(node))
+        return;
+    for (O_OQmlData* child : node->childDatas()) {
+        if (held.contains(child)) {
+            child->setParent(nullptr);
+            child->checkItemParent();
+        } else {
+            freeSubtree(child);
+        }
+    }
+    const QList<O_OQmlData*> connections = node->connections;
+    node->connections.clear();
+    for (O_OQmlData* connection : connections)
+        freeSubtree(connection);
+    selectedDatas.removeAll(node);
+    dragDefaults.remove(node);
+    O_OQmlDragBorder* frame = node->dragBorder;
+    if (frame == pressedBorder)
+        pressedBorder = nullptr;
+    node->release();
+    // The frame may be the sender of the event that led here.
+    if (frame)
+        frame->deleteLater();
 }
 
 void O_OQmlEngine::clearHistory()

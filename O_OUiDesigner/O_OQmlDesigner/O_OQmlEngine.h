@@ -7,9 +7,11 @@
 #include <QJsonDocument>
 #include <QList>
 #include <QPoint>
+#include <QStringList>
 
 class O_OQmlData;
 class O_OQmlDragBorder;
+struct O_OQmlNodeText;
 class O_OQmlDropArea;
 class O_OQmlTree;
 class QQmlContext;
@@ -68,8 +70,13 @@ public:
     void undo();
     void redo();
 
+    // Steps the history keeps: each holds the nodes it can bring back.
+    static constexpr int historyLimit = 100;
+
     // Commands count the nodes they hold; the pool never hands out a node
-    // that a command on the stack still holds.
+    // that a command on the stack still holds. A node that no command holds
+    // any more and that is off the design goes back to the pool, its frame
+    // and item freed.
     void hold(const QList<O_OQmlData*>& nodes);
     void unhold(const QList<O_OQmlData*>& nodes);
     // Drops the history: called whenever the design is dropped or reloaded,
@@ -103,6 +110,8 @@ public:
 signals:
     void uiItemChanged();
     void qmlDataSelectedChanged(O_OQmlDragBorder* dragBorder);
+    // A text or action the designer refuses, in words for the user.
+    void message(const QString& text);
 
 public slots:
     void updateQmlContext(QString id, QObject* obejct);
@@ -126,6 +135,9 @@ private:
     void propagate(double value, double& last, double& delta, int property);
     void renameNested(O_OQmlData* node, QList<O_OQmlData*>& known);
     void copySubtree(O_OQmlData* from, O_OQmlData* to);
+    O_OQmlData* nodeFromText(const O_OQmlNodeText& text, const QStringList& imports);
+    bool canComeBack(O_OQmlData* node) const;
+    void freeSubtree(O_OQmlData* node);
 
     QHash<O_OQmlData*, int> held;
     QHash<O_OQmlData*, QPair<int, int>> dragDefaults;

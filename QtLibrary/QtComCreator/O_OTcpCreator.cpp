@@ -35,7 +35,10 @@ O_OTcpCreator* O_OTcpCreator::instance()
 
 QObject* O_OTcpCreator::createTcpServer(QObject* parent)
 {
+    // The factory's servers are the WiFi-direct pages' listeners: one
+    // controller each.
     auto* server = new O_OTcpServer;
+    server->oneController = true;
     server->moveToThread(O_OThread::i(0));
     return new O_OTcpServerQml(server, parent);
 }

@@ -3,6 +3,7 @@
 #include "O_OGlobal.h"
 #include "O_OTcpCreator.h"
 #include "O_OTcpSocket.h"
+#include "O_OTcpSingleController.h"
 #include "O_OTcpSocketQml.h"
 
 #include <QHostAddress>
@@ -10,6 +11,7 @@
 
 #include <memory>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 O_OTcpServer::O_OTcpServer(QObject* parent)
@@ -26,7 +28,7 @@ void O_OTcpServer::report()
 
 void O_OTcpServer::incomingConnection(qintptr socketDescriptor)
 {
-    if (tcpSockets.size() >= maxPendingConnections()) {
+    if (tcpSockets.size() >= maxPendingConnections() || !mayTake(socketDescriptor)) {
         refuse(socketDescriptor);
         return;
     }
@@ -44,6 +46,22 @@ void O_OTcpServer::incomingConnection(qintptr socketDescriptor)
     watchDisconnect(socket);
     emit tcpConnected(socket);
     emit socketFaceConnected(socket->socketQml);
+}
+
+bool O_OTcpServer::mayTake(qintptr socketDescriptor) const
+{
+    if (!oneController || tcpSockets.isEmpty())
+        return true;
+    sockaddr_storage peer = {};
+    socklen_t size = sizeof peer;
+    if (::getpeername(int(socketDescriptor), reinterpret_cast<sockaddr*>(&peer), &size) != 0)
+        return false;
+    const QHostAddress newcomer(reinterpret_cast<const sockaddr*>(&peer));
+    if (O_OTcpSingleController::mayTake(tcpSockets.last()->peerAddress(), newcomer))
+        return true;
+    O_ODEBUG << "connection from" << newcomer.toString() << "refused: the link is held by"
+             << tcpSockets.last()->peerAddress().toString();
+    return false;
 }
 
 void O_OTcpServer::refuse(qintptr socketDescriptor)

@@ -19,6 +19,9 @@ public:
     // The accepted sockets that are still connected; never more than
     // maxPendingConnections().
     QList<O_OTcpSocket*> tcpSockets;
+    // A server that one controller dials (the WiFi-direct page): while a
+    // connection is held, only its address may connect again.
+    bool oneController = false;
 
     // Emits reported with the server's state as it is now.
     void report();
@@ -37,5 +40,6 @@ protected:
 
 private:
     void refuse(qintptr socketDescriptor);
+    bool mayTake(qintptr socketDescriptor) const;
     void watchDisconnect(O_OTcpSocket* socket);
 };

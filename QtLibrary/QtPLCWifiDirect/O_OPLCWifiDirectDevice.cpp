@@ -2,6 +2,7 @@
 
 #include "O_OComAdmin.h"
 #include "O_OLinkHost.h"
+#include "O_OTcpSingleController.h"
 #include "PLC.h"
 
 #include <QTcpServer>
@@ -52,6 +53,7 @@ bool O_OPLCWifiDirectDevice::createServer()
 {
     setOnline(false);
     socket = nullptr;
+    setPeer(QString());
     if (server) {
         server->close();
         delete server; // with the connections it accepted
@@ -71,6 +73,12 @@ void O_OPLCWifiDirectDevice::takeConnections()
 {
     while (server && server->hasPendingConnections()) {
         QTcpSocket* next = server->nextPendingConnection();
+        if (!O_OTcpSingleController::mayTake(socket ? socket->peerAddress() : QHostAddress(), next->peerAddress())) {
+            emit refused(O_OTcpSingleController::shown(next->peerAddress()));
+            next->abort();
+            next->deleteLater();
+            continue;
+        }
         // A controller that dials again has dropped its old connection, even
         // when the PC has not seen that yet: only the newest one is spoken
         // to, so no frame goes to both.
@@ -96,10 +104,20 @@ void O_OPLCWifiDirectDevice::takeConnections()
                 return;
             socket = nullptr;
             next->deleteLater();
+            setPeer(QString());
             setOnline(false);
         });
+        setPeer(O_OTcpSingleController::shown(next->peerAddress()));
         setOnline(true);
     }
+}
+
+void O_OPLCWifiDirectDevice::setPeer(const QString& address)
+{
+    if (peer == address)
+        return;
+    peer = address;
+    emit peerChanged(peer);
 }
 
 void O_OPLCWifiDirectDevice::setOnline(bool online)

@@ -11,7 +11,8 @@ struct Sender;
 
 // The Wi-Fi direct link of the first generation: the controller joins the
 // PC's access point and dials a TCP server here. One connection is the
-// controller at a time, the newest; the data object's wifiDirectOnline
+// controller at a time: while it is connected, only its own address may
+// dial again (and then replaces it); the data object's wifiDirectOnline
 // follows it.
 class O_OPLCWifiDirectDevice : public QObject
 {
@@ -39,6 +40,9 @@ public:
     // ms from a finished download to the run command.
     int runDelay = 2500;
 
+    // The connected controller's address; empty while none is connected.
+    QString peer;
+
     void init();
     // False, and said, when the server cannot listen.
     bool createServer();
@@ -47,9 +51,13 @@ public:
 signals:
     void write(const QByteArray& data);
     void writeSender(Sender* sender);
+    void peerChanged(const QString& address);
+    // A connection from another address while a controller is connected.
+    void refused(const QString& address);
 
 private:
     void takeConnections();
     void setOnline(bool online);
+    void setPeer(const QString& address);
     void runAfterDownload();
 };

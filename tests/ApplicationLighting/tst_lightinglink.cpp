@@ -63,6 +63,7 @@ private slots:
     void faultyRepliesStillShowTheLamps_data();
     void faultyRepliesStillShowTheLamps();
     void unknownPeerIsClosed();
+    void silentConnectionClosedWhileAPollingGatewayKeepsItsOwn();
     void sharedOutputPollKeptWhileOneBoxNeedsIt();
     void addressAbove255IsSkipped();
     void serverTakesEveryGateway();
@@ -317,6 +318,46 @@ void tst_LightingLink::unknownPeerIsClosed()
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(unserved.state(), QAbstractSocket::ConnectedState);
     QCOMPARE(unserved.bytesAvailable(), 0);
+}
+
+// Connections from plan addresses that never say a word would hold places
+// of the server for as long as the far end keeps them: each is closed after
+// a silence of a few poll periods (shortened here), while a gateway that
+// answers its polls keeps its connection, and the real gateway of the closed
+// address gets in when it dials.
+void tst_LightingLink::silentConnectionClosedWhileAPollingGatewayKeepsItsOwn()
+{
+    QVERIFY(zoomTo(nullptr));
+    struct Silence {
+        const int before = ApplicationLighting6In12Out::gatewaySilenceMs;
+        Silence() { ApplicationLighting6In12Out::gatewaySilenceMs = 2000; }
+        ~Silence() { ApplicationLighting6In12Out::gatewaySilenceMs = before; }
+    } silence;
+    Gateway polled(0, 0, QStringLiteral("1AL-1"));
+    QVERIFY(polled.online());
+
+    const QHostAddress other = LightingPlan::testAddress(1, 2, QStringLiteral("1AL"));
+    QList<std::shared_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 3; ++i) {
+        auto socket = std::make_shared<QTcpSocket>();
+        QVERIFY(socket->bind(other));
+        socket->connectToHost(QHostAddress::LocalHost, LightingPlan::listenPort());
+        QVERIFY(socket->waitForConnected(waitMs));
+        silent.append(socket);
+    }
+    for (const auto& socket : qAsConst(silent))
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 3 * waitMs);
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    // The gateway that answers is still on its link and still polled.
+    QSignalSpy polls(polled.sim.get(), &LightingGatewaySim::requestReceived);
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() > 0, waitMs);
+    QCOMPARE(polled.device->boxes.first()->background->color(), QColor(QColorConstants::Svg::green));
+
+    {
+        Gateway real(1, 2, QStringLiteral("1AL"));
+        QVERIFY(real.online());
+        QTRY_VERIFY_WITH_TIMEOUT(countFrames(*real.sim, 1, 3, 0) > 0, waitMs);
+    }
 }
 
 // "12AL-2" serves 1AL4 (7, 8), 2AL6 (6, 7) and 2AL7 (8, 9): two boxes poll

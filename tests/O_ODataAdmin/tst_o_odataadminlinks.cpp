@@ -46,6 +46,7 @@ private slots:
     void handlersOfPointedDevicesNeedNoCloud();
     void leavingTheDeviceCentreClosesSerialLinks();
     void deviceRowsBindToTheirLinks();
+    void wifiDirectRowShowsTheControllersAddress();
     void firmwareOfTheClickReachesTheController();
 };
 
@@ -275,6 +276,22 @@ void tst_O_ODataAdminLinks::deviceRowsBindToTheirLinks()
     QCOMPARE(admin->wifiDirectDevice->statusInterface.data(), &wifiRow);
     QCOMPARE(online.count(), 1);
     QCOMPARE(online.at(0).at(0).toInt(), 0);
+}
+
+// The row that shows the Wi-Fi direct link shows who is on it.
+void tst_O_ODataAdminLinks::wifiDirectRowShowsTheControllersAddress()
+{
+    const quint16 port = withWifiDirect();
+    QVERIFY(port);
+    O_ODeviceStatusInterface wifiRow;
+    wifiRow.onCompletedInterface(QStringLiteral("WifiDirect"), QStringLiteral("WifiDirect"));
+    QVERIFY(wifiRow.address.isEmpty());
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
+    QTRY_COMPARE(wifiRow.address, QStringLiteral("127.0.0.1"));
+    QCOMPARE(wifiRow.property("address").toString(), QStringLiteral("127.0.0.1"));
+    controller.close();
+    QTRY_VERIFY(wifiRow.address.isEmpty());
 }
 
 // The update the user clicked runs to its end at the controller through the

@@ -55,7 +55,9 @@ private slots:
     void imageItemMakesOneImageEach();
     void valueCellMovesElement_data();
     void valueCellMovesElement();
-    void eachKeystrokeAppliesWithOneStep();
+    void keystrokesOfOneEditingAreOneStep();
+    void secondVisitOfTheCellIsAStepOfItsOwn();
+    void historyIsBounded();
     void invalidValueLeavesElement_data();
     void invalidValueLeavesElement();
     void nameCellsReadOnly();
@@ -229,27 +231,47 @@ void tst_Designer::valueCellMovesElement()
     QVERIFY(rig.designer->saveTimer.isActive());
 }
 
-void tst_Designer::eachKeystrokeAppliesWithOneStep()
+void tst_Designer::keystrokesOfOneEditingAreOneStep()
 {
     rig.area->selected(first);
     QQuickItem* item = rig.frameOf(first)->attached;
     const QString before = rig.area->getUiDatas();
     rig.typeInto(0, QStringLiteral("1"));
     QCOMPARE(item->x(), 1.0);
-    const QString afterOne = rig.area->getUiDatas();
     QTest::keyClick(rig.window, Qt::Key_2);
     QCOMPARE(item->x(), 12.0);
-    QCOMPARE(rig.area->undoStack.count(), 2);
-    rig.area->undo();
-    QCOMPARE(rig.area->getUiDatas(), afterOne);
-    QCOMPARE(rig.frameOf(first)->attached->x(), 1.0);
-    QCOMPARE(rig.cell(0, 1)->textInput->text(), QStringLiteral("1"));
+    const QString after = rig.area->getUiDatas();
+    // Each keystroke applies at once; the history has one step for them.
+    QCOMPARE(rig.area->undoStack.count(), 1);
     rig.area->undo();
     QCOMPARE(rig.area->getUiDatas(), before);
+    QCOMPARE(rig.frameOf(first)->attached->x(), 10.0);
     rig.area->redo();
-    rig.area->redo();
+    QCOMPARE(rig.area->getUiDatas(), after);
     QCOMPARE(rig.frameOf(first)->attached->x(), 12.0);
-    QCOMPARE(rig.area->undoStack.count(), 2);
+    QCOMPARE(rig.area->undoStack.count(), 1);
+}
+
+void tst_Designer::secondVisitOfTheCellIsAStepOfItsOwn()
+{
+    rig.area->selected(first);
+    rig.typeInto(0, QStringLiteral("12"));
+    const QString afterX = rig.area->getUiDatas();
+    rig.typeInto(1, QStringLiteral("34"));
+    rig.typeInto(0, QStringLiteral("56"));
+    QCOMPARE(rig.area->undoStack.count(), 3);
+    rig.area->undo();
+    rig.area->undo();
+    QCOMPARE(rig.area->getUiDatas(), afterX);
+}
+
+void tst_Designer::historyIsBounded()
+{
+    rig.area->selected(first);
+    QCOMPARE(rig.area->undoStack.undoLimit(), DesignerDropArea::historyLimit);
+    for (int i = 0; i < DesignerDropArea::historyLimit + 10; ++i)
+        rig.typeInto(i % 2, QString::number(i % 90 + 1));
+    QCOMPARE(rig.area->undoStack.count(), DesignerDropArea::historyLimit);
 }
 
 void tst_Designer::invalidValueLeavesElement_data()
@@ -342,7 +364,8 @@ void tst_Designer::scriptWindowBothWays()
     DesignerScreenRig::typeKeys(scriptWindow, QStringLiteral(";radius:3"));
     QCOMPARE(rig.cell(5, 1)->textInput->text(), QStringLiteral("color:'red';radius:3"));
     QCOMPARE(DesignerDropArea::getScript(first, rig.area->getUiDatas()), QStringLiteral("color:'red';radius:3"));
-    QCOMPARE(rig.area->undoStack.count(), 9);
+    // The keystrokes in the window are one step.
+    QCOMPARE(rig.area->undoStack.count(), 1);
 
     // The cell reaches the window.
     rig.cell(5, 1)->textInput->setText(QStringLiteral("opacity:0.5"));
@@ -408,7 +431,7 @@ void tst_Designer::reopenKeepsPage()
     QCOMPARE(rig.area->getUiDatas(), edited);
     rig.designer->openQmlFile(QByteArray());
     QCOMPARE(rig.area->getUiDatas(), edited);
-    QCOMPARE(rig.area->undoStack.count(), 2);
+    QCOMPARE(rig.area->undoStack.count(), 1);
 }
 
 void tst_Designer::unbuildablePageIsNotOverwritten()

@@ -75,8 +75,11 @@ struct ServerRig {
 
 struct Peer {
     QTcpSocket socket;
-    bool connectTo(quint16 port)
+    // From another loopback address than 127.0.0.1: another host.
+    bool connectTo(quint16 port, const QString& from = QString())
     {
+        if (!from.isEmpty() && !socket.bind(QHostAddress(from)))
+            return false;
         socket.connectToHost(QHostAddress::LocalHost, port);
         return socket.waitForConnected(waitMs);
     }
@@ -141,6 +144,7 @@ private slots:
     void connectionLimitHolds_data();
     void connectionLimitHolds();
     void reconnectsReuseTheSocketsOfDroppedConnections();
+    void anotherHostCannotTakeTheControllersLink();
     void socketFacesLiveInTheGuiThread();
     void deviceOnAcceptedSocketDoesARoundTrip();
     void droppedSocketLeavesAMovedDeviceOnItsNewLink();
@@ -323,6 +327,36 @@ void tst_TcpServer::reconnectsReuseTheSocketsOfDroppedConnections()
     QCOMPARE(pooled.size(), sockets);
     for (QObject* face : qAsConst(faces))
         QVERIFY(pooled.contains(qobject_cast<O_OTcpSocketQml*>(face)->tcpSocket));
+}
+
+// The factory's server is a WiFi-direct page's: while its controller is
+// connected, a host at another address is refused; the controller itself may
+// dial again, and once the link is free anyone may take it.
+void tst_TcpServer::anotherHostCannotTakeTheControllersLink()
+{
+    ServerRig rig;
+    QVERIFY(rig.listen());
+    const quint16 port = rig.face->serverPort();
+    Peer controller;
+    QVERIFY(controller.connectTo(port));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+
+    Peer intruder;
+    QVERIFY(intruder.connectTo(port, QStringLiteral("127.0.0.2")));
+    QTRY_COMPARE_WITH_TIMEOUT(intruder.socket.state(), QAbstractSocket::UnconnectedState, waitMs);
+    QCOMPARE(rig.accepted->count(), 1);
+    QCOMPARE(rig.held(), 1);
+
+    Peer again;
+    QVERIFY(again.connectTo(port));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 2, waitMs);
+
+    controller.socket.disconnectFromHost();
+    again.socket.disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), 0, waitMs);
+    Peer other;
+    QVERIFY(other.connectTo(port, QStringLiteral("127.0.0.2")));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 3, waitMs);
 }
 
 void tst_TcpServer::socketFacesLiveInTheGuiThread()

@@ -358,6 +358,8 @@ void tst_StartOptions::qmldesignerRootShowsTheDesigner()
     QVERIFY(engine->dropArea->window() == window);
     QCOMPARE(engine->uiItem, engine->root->item);
     QVERIFY(engine->uiItem->parentItem() == engine->dropArea);
+    // Its title tells it from the other designer in a task bar.
+    QCOMPARE(window->title(), QStringLiteral("触摸屏组态软件 (QML)"));
 }
 
 void tst_StartOptions::lvglRootShowsTheDesigner()
@@ -372,6 +374,7 @@ void tst_StartOptions::lvglRootShowsTheDesigner()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->size(), QSize(1280, 720));
     QVERIFY(window->engine->currentPage->item->parentItem() == static_cast<QQuickItem*>(window->dropArea));
+    QCOMPARE(window->title(), QStringLiteral("触摸屏组态软件 (LVGL)"));
     window->hide();
 }
 

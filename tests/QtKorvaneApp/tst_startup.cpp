@@ -81,6 +81,7 @@ private slots:
     void fontFamily();
     void globalFont();
     void realStartUpInOrder();
+    void quietUnlessDebugIsAsked();
     void closingWaitsForTheQueuedSave();
     void storeFailureShownInTheBottomWindow();
 };
@@ -159,7 +160,9 @@ void tst_StartUp::globalFont()
 // The real qMain in a child: its window is closed once it has drawn.
 void tst_StartUp::realStartUpInOrder()
 {
-    const ProbeRun run = runProbe(probeEnvironment());
+    QProcessEnvironment env = probeEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+    const ProbeRun run = runProbe(env);
     QVERIFY2(run.error.isEmpty(), qPrintable(run.error + "\n" + run.err));
     QCOMPARE(run.status, QProcess::NormalExit);
     QCOMPARE(run.exitCode, 0);
@@ -199,6 +202,23 @@ void tst_StartUp::realStartUpInOrder()
                                         "QList<uint>=yes QList<QString>=yes Qt::Orientation=yes "
                                         "QAbstractSocket::SocketError=yes")));
     QVERIFY(err.contains(QStringLiteral("PROBE scan-timer-in-worker-0=true")));
+}
+
+// A running program writes no debug line unless the user's logging rules ask
+// for them: a busy link would otherwise fill standard error with its queue.
+void tst_StartUp::quietUnlessDebugIsAsked()
+{
+    QProcessEnvironment env = probeEnvironment();
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    const ProbeRun run = runProbe(env);
+    QVERIFY2(run.error.isEmpty(), qPrintable(run.error + "\n" + run.err));
+    QCOMPARE(run.exitCode, 0);
+    const QString err = QString::fromLocal8Bit(run.err);
+    QVERIFY2(err.contains(QStringLiteral("PROBE qMain returned 0")), qPrintable(err));
+    for (const QString& debugLine : {QStringLiteral("当前主线程===="), QStringLiteral("安装调试过滤器"),
+                                     QStringLiteral("StartUp.cpp->")}) {
+        QVERIFY2(!err.contains(debugLine), qPrintable(QStringLiteral("debug line written: ") + debugLine + "\n" + err));
+    }
 }
 
 // The close step hands a slow save to worker thread 0; the process ends

@@ -342,6 +342,8 @@ private slots:
     void refusedRangesAndBounds();
     void precisionLimits_data();
     void precisionLimits();
+    void tickCountsAtMostOnePerPixel_data();
+    void tickCountsAtMostOnePerPixel();
     void animationTicks_data();
     void animationTicks();
     void refusedAnimationStep_data();
@@ -1345,6 +1347,50 @@ void tst_Gauges::precisionLimits()
     const auto gauge = makeGauge(kind);
     QVERIFY(write(gauge.get(), "precision", argument));
     QCOMPARE(read(gauge.get(), "precision").toInt(), stored);
+}
+
+void tst_Gauges::tickCountsAtMostOnePerPixel_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor"); // 0: the gauge has no minor ticks
+    QTest::addColumn<int>("storedMajor");
+    QTest::addColumn<int>("storedMinor"); // -1: the gauge's default
+    // From one major tick, the minor count is set, then the major one: each
+    // setter checks the product with the other count as it stands.
+    for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeDial",
+                                  "GaugeNet", "GaugePanel", "GaugePercent", "GaugeSimple", "GaugeSpeed",
+                                  "GaugeWatch"}) {
+        QTest::addRow("%s 628 x 1 is taken", kind.constData()) << kind << 628 << 1 << 628 << 1;
+        QTest::addRow("%s 62 x 10 is taken", kind.constData()) << kind << 62 << 10 << 62 << 10;
+        QTest::addRow("%s 629 x 1 is refused", kind.constData()) << kind << 629 << 1 << 1 << 1;
+        QTest::addRow("%s 63 x 10 is refused", kind.constData()) << kind << 63 << 10 << 1 << 10;
+        QTest::addRow("%s 1000 x 1000 is refused", kind.constData()) << kind << 1000 << 1000 << 1 << -1;
+        QTest::addRow("%s 3000 x 1000 is refused", kind.constData()) << kind << 3000 << 1000 << 1 << -1;
+        QTest::addRow("%s 2^30 x 4 is refused", kind.constData()) << kind << (1 << 30) << 4 << 1 << 4;
+    }
+    QTest::newRow("GaugeRange 628 is taken") << QByteArray("GaugeRange") << 628 << 0 << 628 << 0;
+    QTest::newRow("GaugeRange 629 is refused") << QByteArray("GaugeRange") << 629 << 0 << 1 << 0;
+}
+
+// One tick per pixel of the longest scale, a full circle in the logical
+// 200 x 200 square: 1000 x 1000 ticks took seconds per paint.
+void tst_Gauges::tickCountsAtMostOnePerPixel()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(int, storedMajor);
+    QFETCH(int, storedMinor);
+    const auto gauge = makeGauge(kind);
+    const int defaultMinor = minor ? read(gauge.get(), "scaleMinor").toInt() : 0;
+    QVERIFY(write(gauge.get(), "scaleMajor", 1));
+    if (minor)
+        QVERIFY(write(gauge.get(), "scaleMinor", minor));
+    QVERIFY(write(gauge.get(), "scaleMajor", major));
+    QCOMPARE(read(gauge.get(), "scaleMajor").toInt(), storedMajor);
+    if (minor)
+        QCOMPARE(read(gauge.get(), "scaleMinor").toInt(), storedMinor < 0 ? defaultMinor : storedMinor);
 }
 
 void tst_Gauges::animationTicks_data()

@@ -33,6 +33,7 @@ private slots:
     void onlineFollowsTheConnection();
     void failedListenIsSaid();
     void newestConnectionIsTheOnlyOne();
+    void anotherHostCannotTakeTheLink();
     void serverMadeAgainDropsItsConnections();
     void runCommandFollowsAFinishedDownload();
     void qmlInterfaceStoresWithoutSignals();
@@ -133,6 +134,45 @@ void tst_O_OPLCWifiDirectDevice::newestConnectionIsTheOnlyOne()
 
     second.close();
     QTRY_VERIFY(!admin->wifiDirectOnline);
+}
+
+// Any host on the network could dial the port: while the controller is
+// connected, a connection from another address gets nothing of the link.
+void tst_O_OPLCWifiDirectDevice::anotherHostCannotTakeTheLink()
+{
+    O_OPLCWifiDirectDevice device;
+    const quint16 port = listen(device);
+    QVERIFY(port);
+    QSignalSpy peers(&device, &O_OPLCWifiDirectDevice::peerChanged);
+    QSignalSpy refused(&device, &O_OPLCWifiDirectDevice::refused);
+    PlcSim controller;
+    QVERIFY(controller.connectTcp(port));
+    QTRY_VERIFY(device.socket);
+    QTcpSocket* controllerSocket = device.socket;
+    QCOMPARE(device.peer, QStringLiteral("127.0.0.1"));
+    QCOMPARE(peers.count(), 1);
+
+    QTcpSocket intruder;
+    QVERIFY(intruder.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+    QSignalSpy intruderClosed(&intruder, &QTcpSocket::disconnected);
+    intruder.connectToHost(QHostAddress::LocalHost, port);
+    QTRY_COMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().at(0).toString(), QStringLiteral("127.0.0.2"));
+    QTRY_COMPARE(intruderClosed.count(), 1);
+    QCOMPARE(device.socket, controllerSocket);
+    QCOMPARE(device.peer, QStringLiteral("127.0.0.1"));
+    QVERIFY(controller.isTcpConnected());
+    QVERIFY(admin->wifiDirectOnline);
+
+    // The next request still goes to the controller, and to it only.
+    askInformation(device);
+    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
+    QCOMPARE(intruder.bytesAvailable(), 0);
+
+    controller.close();
+    QTRY_VERIFY(!admin->wifiDirectOnline);
+    QVERIFY(device.peer.isEmpty());
+    QCOMPARE(peers.last().at(0).toString(), QString());
 }
 
 void tst_O_OPLCWifiDirectDevice::serverMadeAgainDropsItsConnections()

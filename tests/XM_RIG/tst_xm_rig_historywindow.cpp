@@ -10,6 +10,7 @@
 #include "O_OListViewOld.h"
 #include "O_OStackLayoutView.h"
 #include "RigTestSupport.h"
+#include "ThreadSpy.h"
 #include "XM_RIG_CustomPlotHistory.h"
 #include "XM_RIG_HistoryWindow.h"
 
@@ -64,9 +65,13 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void daysAreListedOldestFirst();
+    void opensOnTheNewestDayWithFittingAxes();
     void aDayAndAnAreaFillTheCharts();
+    void axesFitTheChosenDay();
     void lateReadOfAnotherDayIsKeptOut();
     void exportProposesTheDaysReport();
+    void exportAddsTheEnding();
+    void exportWithNothingRecordedSaysWhy();
     void enlargingAChart();
 };
 
@@ -95,14 +100,21 @@ void tst_XM_RIG_HistoryWindow::daysAreListedOldestFirst()
     QCOMPARE(window->title(), QStringLiteral("数据保存"));
     QCOMPARE(historyModel, (QStringList{"2024-03-07", "2024-03-08"}));
     QCOMPARE(window->dayList->listView->property("count").toInt(), 2);
-    QVERIFY(window->selectedDay.isEmpty());
-    // With no day chosen the export asks for nothing.
-    bool asked = false;
-    XM_RIG_HistoryWindow::askFileName() = [&asked](const QString&, const std::function<void(const QString&)>&) {
-        asked = true;
-    };
-    emit qobject_cast<QQuickAbstractButton*>(window->exportButton->background)->clicked();
-    QVERIFY(!asked);
+    // No wider than the rig's own window.
+    QVERIFY2(window->width() <= 1280, qPrintable(QString::number(window->width())));
+}
+
+// The window is made after the rig recorded: it shows the newest day's
+// curves without the user picking the day again, on axes that hold them.
+void tst_XM_RIG_HistoryWindow::opensOnTheNewestDayWithFittingAxes()
+{
+    QCOMPARE(window->selectedDay, QStringLiteral("2024-03-08"));
+    XM_RIG_CustomPlotHistory* chart = window->charts.at(0);
+    QTRY_COMPARE(points(chart), 1);
+    QCOMPARE(firstValue(chart), 900.0);
+    QVERIFY2(chart->customPlot->yAxis->range().contains(900.0),
+             qPrintable(QStringLiteral("y %1..%2").arg(chart->customPlot->yAxis->range().lower).arg(chart->customPlot->yAxis->range().upper)));
+    QVERIFY(chart->customPlot->xAxis->range().contains(36000.0));
 }
 
 void tst_XM_RIG_HistoryWindow::aDayAndAnAreaFillTheCharts()
@@ -119,6 +131,21 @@ void tst_XM_RIG_HistoryWindow::aDayAndAnAreaFillTheCharts()
     QCOMPARE(firstValue(window->charts.at(0)), 300.0);
     QCOMPARE(window->areaButtons.at(1)->frame->color(), QColor(0xAD, 0xD8, 0xE6));
     QCOMPARE(window->areaButtons.at(0)->frame->color(), QColor(Qt::transparent));
+}
+
+// Both points of the day inside the axes, with room around them: neither
+// the chart's starting 0..30 nor a window that holds only the last point.
+void tst_XM_RIG_HistoryWindow::axesFitTheChosenDay()
+{
+    window->selectDay(QStringLiteral("2024-03-07"));
+    window->selectArea(0);
+    XM_RIG_CustomPlotHistory* chart = window->charts.at(0);
+    QTRY_COMPARE(points(chart), 2);
+    const QCPRange x = chart->customPlot->xAxis->range();
+    const QCPRange y = chart->customPlot->yAxis->range();
+    QVERIFY2(x.lower < 28800.0 && x.upper > 28801.0, qPrintable(QStringLiteral("x %1..%2").arg(x.lower).arg(x.upper)));
+    QVERIFY2(y.lower < 100.0 && y.upper > 110.0 && y.upper < 200.0,
+             qPrintable(QStringLiteral("y %1..%2").arg(y.lower).arg(y.upper)));
 }
 
 void tst_XM_RIG_HistoryWindow::lateReadOfAnotherDayIsKeptOut()
@@ -141,15 +168,51 @@ void tst_XM_RIG_HistoryWindow::exportProposesTheDaysReport()
     XM_RIG_HistoryWindow::askFileName() = [&proposed](const QString& name,
                                                        const std::function<void(const QString&)>& done) {
         proposed = name;
-        done(QDir::current().filePath(name + QStringLiteral(".xlsx")));
+        done(QDir::current().filePath(name));
     };
+    TestSupport::ThreadSpy said(history.get(), &XM_RIG_History::excelMessage);
     emit qobject_cast<QQuickAbstractButton*>(window->exportButton->background)->clicked();
-    QCOMPARE(proposed, QStringLiteral("2024-03-07报表"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QStringLiteral("2024-03-07报表.xlsx")).size() > 0, 20000);
-    // The report is written by the history thread; read it back once whole.
-    QJsonObject book;
-    QTRY_VERIFY_WITH_TIMEOUT(!(book = RigTest::readBack(QStringLiteral("2024-03-07报表.xlsx"))).isEmpty(), 20000);
+    QCOMPARE(proposed, QStringLiteral("2024-03-07报表.xlsx"));
+    const QString written = QDir::current().filePath(QStringLiteral("2024-03-07报表.xlsx"));
+    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() && said.last().at(0).toString().startsWith(QStringLiteral("报表已写入")), 20000);
+    QCOMPARE(said.last().at(0).toString(), QStringLiteral("报表已写入 ") + QDir::toNativeSeparators(written));
+    const QJsonObject book = RigTest::readBack(written);
     QVERIFY(!book.value(QStringLiteral("sheets")).toArray().isEmpty());
+}
+
+// A name typed without its ending still gives a spreadsheet file.
+void tst_XM_RIG_HistoryWindow::exportAddsTheEnding()
+{
+    window->selectDay(QStringLiteral("2024-03-07"));
+    XM_RIG_HistoryWindow::askFileName() = [](const QString&, const std::function<void(const QString&)>& done) {
+        done(QDir::current().filePath(QStringLiteral("march")));
+    };
+    TestSupport::ThreadSpy said(history.get(), &XM_RIG_History::excelMessage);
+    emit qobject_cast<QQuickAbstractButton*>(window->exportButton->background)->clicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() && said.last().at(0).toString().startsWith(QStringLiteral("报表已写入")), 20000);
+    QVERIFY(QFileInfo(QStringLiteral("march.xlsx")).size() > 0);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("march")));
+}
+
+void tst_XM_RIG_HistoryWindow::exportWithNothingRecordedSaysWhy()
+{
+    const QStringList days = historyModel;
+    RigTest::WorkingFolder empty;
+    QVERIFY(empty.isValid());
+    RigTest::History quiet(new XM_RIG_History(nullptr, {}, 60000));
+    XM_RIG_HistoryWindow bare(quiet.get());
+    QVERIFY(bare.selectedDay.isEmpty());
+    bool asked = false;
+    XM_RIG_HistoryWindow::askFileName() = [&asked](const QString&, const std::function<void(const QString&)>&) {
+        asked = true;
+    };
+    QSignalSpy said(quiet.get(), &XM_RIG_History::excelMessage);
+    emit qobject_cast<QQuickAbstractButton*>(bare.exportButton->background)->clicked();
+    QVERIFY(!asked);
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("没有记录的日期,无法导出报表"));
+    historyWindow = window.get();
+    historyModel = days;
 }
 
 void tst_XM_RIG_HistoryWindow::enlargingAChart()

@@ -163,10 +163,12 @@ QStringList tst_XM_RIG_Reports::messages(const std::function<void(XM_RIG_History
 void tst_XM_RIG_Reports::dayWithoutFiles()
 {
     const QStringList said = messages([](XM_RIG_History* h) { h->saveWithExcelDay(QStringLiteral("day.xlsx"), day); });
-    QCOMPARE(said.size(), 256 + 2);
+    QCOMPARE(said.size(), 256 + 3);
     QCOMPARE(said.at(0), QStringLiteral("正在导出1区1路"));
     QCOMPARE(said.at(255), QStringLiteral("正在导出16区16路"));
-    QCOMPARE(said.mid(256), (QStringList{QStringLiteral("保存中..."), QStringLiteral("保存成功")}));
+    // The last line names the file written, where the user will look for it.
+    QCOMPARE(said.mid(256), (QStringList{QStringLiteral("保存中..."), QStringLiteral("保存成功"),
+                                         QStringLiteral("报表已写入 day.xlsx")}));
     const QJsonObject book = readBack(QStringLiteral("day.xlsx"));
     QCOMPARE(book.value(QStringLiteral("sheets")).toArray().size(), 16);
     QCOMPARE(book.value(QStringLiteral("active")).toInt(), 0);

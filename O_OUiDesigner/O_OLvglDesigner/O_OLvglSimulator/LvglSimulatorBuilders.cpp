@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,17 @@ constexpr uint32_t pageWidth = 800;
 constexpr uint32_t pageHeight = 480;
 constexpr lv_coord_t sliderLabelGap = 10;
 constexpr double maxQuantity = 65535;
+// A description of more pages than this is no screen set anyone drew: the
+// rest would only cost memory and start-up time.
+constexpr int maxPages = 64;
+
+QStringList problems;
+
+// Kept for the caller to say where the user looks.
+void problem(const QString& text)
+{
+    problems.append(text);
+}
 
 struct JsonDeleter
 {
@@ -59,32 +71,51 @@ bool readNumber(const cJSON* object, const char* name, double* value)
     return true;
 }
 
-// The first two entries of an array fill the pair; absent ones stay as
-// they are (zero).
+// A whole value of T, or a refusal naming the key: a number beyond T's
+// range has no value of T (casting it is undefined).
 template<typename T>
-void readPair(const cJSON* object, const char* name, T* first, T* second)
+bool toWhole(double number, const char* where, const char* key, T* value)
+{
+    const double whole = std::trunc(number);
+    if (!(whole >= double(std::numeric_limits<T>::lowest()) && whole <= double(std::numeric_limits<T>::max()))) {
+        problem(QStringLiteral("%1: \"%2\" %3 is outside %4..%5")
+                        .arg(QString::fromLatin1(where), QString::fromLatin1(key), QString::number(number, 'g', 12))
+                        .arg(qint64(std::numeric_limits<T>::lowest()))
+                        .arg(quint64(std::numeric_limits<T>::max())));
+        return false;
+    }
+    *value = static_cast<T>(whole);
+    return true;
+}
+
+template<typename T>
+bool readWhole(const cJSON* object, const char* name, const char* where, T* value)
+{
+    double number = 0;
+    return readNumber(object, name, &number) && toWhole(number, where, name, value);
+}
+
+// The first two entries of an array fill the pair; absent ones stay as
+// they are (zero). False when an entry is out of its type's range.
+template<typename T>
+bool readPair(const cJSON* object, const char* name, const char* where, T* first, T* second)
 {
     const cJSON* array = cJSON_GetObjectItemCaseSensitive(object, name);
     if (!cJSON_IsArray(array))
-        return;
+        return true;
     const cJSON* entry = array->child;
-    if (cJSON_IsNumber(entry))
-        *first = static_cast<T>(entry->valueint);
-    if (entry && cJSON_IsNumber(entry->next))
-        *second = static_cast<T>(entry->next->valueint);
+    if (cJSON_IsNumber(entry) && !toWhole(entry->valuedouble, where, name, first))
+        return false;
+    if (entry && cJSON_IsNumber(entry->next) && !toWhole(entry->next->valuedouble, where, name, second))
+        return false;
+    return true;
 }
 
 // Colour and identifier, required of every widget.
 template<typename Record>
-bool readColourAndId(const cJSON* widget, Record* record)
+bool readColourAndId(const cJSON* widget, const char* where, Record* record)
 {
-    double color = 0;
-    double id = 0;
-    if (!readNumber(widget, "color", &color) || !readNumber(widget, "ID", &id))
-        return false;
-    record->color = static_cast<uint32_t>(static_cast<int64_t>(color));
-    record->ID = static_cast<uint32_t>(static_cast<int64_t>(id));
-    return true;
+    return readWhole(widget, "color", where, &record->color) && readWhole(widget, "ID", where, &record->ID);
 }
 
 const cJSON* kindObject(const cJSON* root, const char* page, const char* kind)
@@ -124,7 +155,9 @@ Record* readRecords(const char* json, const char* page, const char* kind, const 
         std::snprintf(name, sizeof name, pattern, k);
         const cJSON* widget = cJSON_GetObjectItemCaseSensitive(object, name);
         Record* record = &records[k - 1];
-        if (!cJSON_IsObject(widget) || !readColourAndId(widget, record) || !fill(widget, record)) {
+        const QByteArray where = QByteArray(page) + ' ' + kind + ' ' + name;
+        if (!cJSON_IsObject(widget) || !readColourAndId(widget, where.constData(), record)
+            || !fill(widget, where.constData(), record)) {
             *record = Record{};
             qDebugC("simulator: %s %s %s is missing or incomplete", page, kind, name);
             continue;
@@ -182,9 +215,35 @@ int GetUIQuantity(const char* json)
 {
     const JsonTree root = parse(json);
     int quantity = 0;
-    if (!cJSON_IsObject(root.get()) || !readQuantity(root.get(), &quantity))
+    if (!cJSON_IsObject(root.get()) || !readQuantity(root.get(), &quantity)) {
         qDebugC("simulator: the layout is no JSON object with a usable \"quantity\"");
-    return quantity;
+        return 0;
+    }
+    // A count is no description: pages past the last "UI<n>" the text holds
+    // would all be empty. One page stays, as a description without any.
+    int described = quantity > 0 ? 1 : 0;
+    for (const cJSON* item = root->child; item; item = item->next) {
+        const QByteArray key(item->string ? item->string : "");
+        bool ok = false;
+        const int n = key.startsWith("UI") ? key.mid(2).toInt(&ok) : 0;
+        if (ok && n > described && n <= quantity && cJSON_IsObject(item) && key == "UI" + QByteArray::number(n))
+            described = n;
+    }
+    if (described > maxPages) {
+        problem(QStringLiteral("\"quantity\" %1: only the first %2 pages are shown").arg(quantity).arg(maxPages));
+        described = maxPages;
+    }
+    return described;
+}
+
+const QStringList& LvglSimulatorProblems()
+{
+    return problems;
+}
+
+void ClearLvglSimulatorProblems()
+{
+    problems.clear();
 }
 
 int GetButtonQuantity(const char* json, const char* page)
@@ -209,46 +268,40 @@ int GetLedQuantity(const char* json, const char* page)
 
 ButtonData* GetCreateButtonData(const char* json, const char* page)
 {
-    return readRecords<ButtonData>(json, page, "button", "btn%d", [](const cJSON* widget, ButtonData* record) {
+    return readRecords<ButtonData>(json, page, "button", "btn%d", [](const cJSON* widget, const char* where, ButtonData* record) {
         const cJSON* label = buttonLabel(widget);
         const cJSON* text = cJSON_GetObjectItemCaseSensitive(label, "text");
-        double layout = 0;
-        if (!cJSON_IsString(text) || !readNumber(label, "layout", &layout))
+        if (!cJSON_IsString(text) || !readWhole(label, "layout", where, &record->layout))
             return false;
         // Bounded: a longer text is cut to 63 bytes.
         std::strncpy(record->text, text->valuestring, sizeof record->text - 1);
-        record->layout = static_cast<uint16_t>(layout);
-        readPair(widget, "size", &record->width, &record->height);
-        readPair(widget, "pos", &record->x, &record->y);
-        return true;
+        return readPair(widget, "size", where, &record->width, &record->height)
+               && readPair(widget, "pos", where, &record->x, &record->y);
     });
 }
 
 SwitchData* GetCreateSwitchData(const char* json, const char* page)
 {
-    return readRecords<SwitchData>(json, page, "switch", "sw%d", [](const cJSON* widget, SwitchData* record) {
-        readPair(widget, "size", &record->width, &record->height);
-        readPair(widget, "pos", &record->x, &record->y);
-        return true;
+    return readRecords<SwitchData>(json, page, "switch", "sw%d", [](const cJSON* widget, const char* where, SwitchData* record) {
+        return readPair(widget, "size", where, &record->width, &record->height)
+               && readPair(widget, "pos", where, &record->x, &record->y);
     });
 }
 
 SliderData* GetCreateSliderData(const char* json, const char* page)
 {
-    return readRecords<SliderData>(json, page, "slider", "slider%d", [](const cJSON* widget, SliderData* record) {
-        readPair(widget, "pos", &record->x, &record->y);
-        readPair(widget, "limit", &record->min, &record->max);
-        readPair(widget, "size", &record->width, &record->height);
-        return true;
+    return readRecords<SliderData>(json, page, "slider", "slider%d", [](const cJSON* widget, const char* where, SliderData* record) {
+        return readPair(widget, "pos", where, &record->x, &record->y)
+               && readPair(widget, "limit", where, &record->min, &record->max)
+               && readPair(widget, "size", where, &record->width, &record->height);
     });
 }
 
 LedData* GetCreateLedData(const char* json, const char* page)
 {
-    return readRecords<LedData>(json, page, "LED", "led%d", [](const cJSON* widget, LedData* record) {
-        readPair(widget, "size", &record->width, &record->height);
-        readPair(widget, "pos", &record->x, &record->y);
-        return true;
+    return readRecords<LedData>(json, page, "LED", "led%d", [](const cJSON* widget, const char* where, LedData* record) {
+        return readPair(widget, "size", where, &record->width, &record->height)
+               && readPair(widget, "pos", where, &record->x, &record->y);
     });
 }
 

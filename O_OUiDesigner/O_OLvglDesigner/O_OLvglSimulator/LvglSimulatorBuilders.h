@@ -6,6 +6,7 @@
 #include "lvgl.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -56,8 +57,14 @@ struct PageData
     uint32_t color;
 };
 
-// Root "quantity": the number of pages; 0 when the text is no description.
+// The number of pages to build: the root "quantity", bounded by the last
+// "UI<n>" page the text describes (at least one) and by a maximum; 0 when
+// the text is no description.
 int GetUIQuantity(const char* json);
+// What the readers refused since the last clear, each naming its page,
+// widget and key ("UI1 button btn1: \"color\" 1e+300 is outside ...").
+const QStringList& LvglSimulatorProblems();
+void ClearLvglSimulatorProblems();
 // A kind's "quantity" on the page; 0 when the page has no such kind.
 int GetButtonQuantity(const char* json, const char* page);
 int GetSwitchQuantity(const char* json, const char* page);

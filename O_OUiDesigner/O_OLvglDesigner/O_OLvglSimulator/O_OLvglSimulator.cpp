@@ -45,6 +45,7 @@ bool O_OLvglSimulator::simulate(const QString& json)
 {
     O_OLvglPaintedItem::clearScreen();
     win_contanier.clear();
+    ClearLvglSimulatorProblems();
     const QByteArray text = json.toLatin1();
     const char* layout = text.constData();
     if (!IsScreenDescription(layout))

@@ -66,13 +66,13 @@ void GaugeCar::setPrecision(int precision)
 
 void GaugeCar::setScaleMajor(int scaleMajor)
 {
-    if (GaugeSetter::storeIf(scaleMajor > 0, m_scaleMajor, scaleMajor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMajor, scaleMajor, m_scaleMinor))
         update();
 }
 
 void GaugeCar::setScaleMinor(int scaleMinor)
 {
-    if (GaugeSetter::storeIf(scaleMinor > 0, m_scaleMinor, scaleMinor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMinor, scaleMinor, m_scaleMajor))
         update();
 }
 

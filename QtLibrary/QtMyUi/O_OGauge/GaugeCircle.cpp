@@ -58,13 +58,13 @@ void GaugeCircle::setValue(int value)
 
 void GaugeCircle::setScaleMajor(int scaleMajor)
 {
-    if (GaugeSetter::storeIf(scaleMajor > 0, m_scaleMajor, scaleMajor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMajor, scaleMajor, m_scaleMinor))
         update();
 }
 
 void GaugeCircle::setScaleMinor(int scaleMinor)
 {
-    if (GaugeSetter::storeIf(scaleMinor > 0, m_scaleMinor, scaleMinor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMinor, scaleMinor, m_scaleMajor))
         update();
 }
 

@@ -54,13 +54,13 @@ void Gauge::setPrecision(int precision)                                      \
                                                                              \
 void Gauge::setScaleMajor(int scaleMajor)                                    \
 {                                                                            \
-    if (GaugeSetter::storeIf(scaleMajor > 0, m_look.scaleMajor, scaleMajor)) \
+    if (GaugeSetter::storeScaleTicks(m_look.scaleMajor, scaleMajor, m_look.scaleMinor)) \
         repaint();                                                           \
 }                                                                            \
                                                                              \
 void Gauge::setScaleMinor(int scaleMinor)                                    \
 {                                                                            \
-    if (GaugeSetter::storeIf(scaleMinor > 0, m_look.scaleMinor, scaleMinor)) \
+    if (GaugeSetter::storeScaleTicks(m_look.scaleMinor, scaleMinor, m_look.scaleMajor)) \
         repaint();                                                           \
 }                                                                            \
                                                                              \

@@ -67,13 +67,13 @@ void GaugeDial::setPrecision(int precision)
 
 void GaugeDial::setScaleMajor(int scaleMajor)
 {
-    if (GaugeSetter::storeIf(scaleMajor > 0, m_scaleMajor, scaleMajor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMajor, scaleMajor, m_scaleMinor))
         update();
 }
 
 void GaugeDial::setScaleMinor(int scaleMinor)
 {
-    if (GaugeSetter::storeIf(scaleMinor > 0, m_scaleMinor, scaleMinor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMinor, scaleMinor, m_scaleMajor))
         update();
 }
 

@@ -1,5 +1,7 @@
 #include "GaugePaint.h"
 
+#include "GaugeValue.h"
+
 #include <QConicalGradient>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -51,9 +53,14 @@ void disc(QPainter& painter, const QRect& rect, const QColor& color, double opac
 void ticks(QPainter& painter, double firstTurn, double sweep, int scaleMajor, int scaleMinor,
            const QColor& color, const TickShape& shape)
 {
+    // The setters keep the product within the bound; a caller that does
+    // not gets no scale rather than a frozen paint.
+    const qint64 product = qint64(scaleMajor) * scaleMinor;
+    if (scaleMajor <= 0 || scaleMinor <= 0 || product > GaugeSetter::maxScaleTicks)
+        return;
+    const int steps = int(product);
     painter.save();
     painter.rotate(firstTurn);
-    const int steps = scaleMajor * scaleMinor;
     const double turn = sweep / steps;
     QPen pen(color);
     pen.setCapStyle(Qt::RoundCap);
@@ -79,6 +86,8 @@ ScaleLabels measuredLabels(double minValue, double maxValue, int scaleMajor, con
 {
     ScaleLabels labels;
     labels.height = metrics.height();
+    if (scaleMajor <= 0 || scaleMajor > GaugeSetter::maxScaleTicks)
+        return labels;
     for (int i = 0; i <= scaleMajor; ++i) {
         const QString text = format(minValue + i * (maxValue - minValue) / scaleMajor);
         labels.texts.append(text);

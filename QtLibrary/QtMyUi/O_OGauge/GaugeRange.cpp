@@ -78,7 +78,7 @@ void GaugeRange::setRightValue(int rightValue)
 
 void GaugeRange::setScaleMajor(int scaleMajor)
 {
-    if (GaugeSetter::storeIf(scaleMajor > 0, m_scaleMajor, scaleMajor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMajor, scaleMajor, 1))
         update();
 }
 

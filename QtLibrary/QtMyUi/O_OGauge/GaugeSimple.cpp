@@ -56,13 +56,13 @@ void GaugeSimple::setValue(int value)
 
 void GaugeSimple::setScaleMajor(int scaleMajor)
 {
-    if (GaugeSetter::storeIf(scaleMajor > 0, m_scaleMajor, scaleMajor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMajor, scaleMajor, m_scaleMinor))
         update();
 }
 
 void GaugeSimple::setScaleMinor(int scaleMinor)
 {
-    if (GaugeSetter::storeIf(scaleMinor > 0, m_scaleMinor, scaleMinor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMinor, scaleMinor, m_scaleMajor))
         update();
 }
 

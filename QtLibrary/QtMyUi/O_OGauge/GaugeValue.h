@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <optional>
 
 class QObject;
@@ -93,6 +95,19 @@ template <class T, class U>
 bool storeIf(bool acceptable, T& member, const U& argument)
 {
     return acceptable && store(member, argument);
+}
+
+// The longest scale a gauge draws is a full circle in the logical 200 x 200
+// square, 2 pi x 100 logical pixels long: more ticks than that cannot be
+// told apart, and each costs the paint a line (and each major one a text).
+constexpr int maxScaleTicks = 628;
+
+// The tick-count rule of the family: major x minor ticks, at most one per
+// pixel of the scale; `other` is the count the argument multiplies (1 for a
+// gauge without minor ticks).
+inline bool storeScaleTicks(int& member, int argument, int other)
+{
+    return storeIf(argument > 0 && other > 0 && qint64(argument) * other <= maxScaleTicks, member, argument);
 }
 
 // A sub-range (left, right) of a scale from minValue to maxValue: accepted

@@ -80,13 +80,13 @@ void GaugeWatch::setTitle(const QString& title)
 
 void GaugeWatch::setScaleMajor(int scaleMajor)
 {
-    if (GaugeSetter::storeIf(scaleMajor > 0, m_scaleMajor, scaleMajor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMajor, scaleMajor, m_scaleMinor))
         update();
 }
 
 void GaugeWatch::setScaleMinor(int scaleMinor)
 {
-    if (GaugeSetter::storeIf(scaleMinor > 0, m_scaleMinor, scaleMinor))
+    if (GaugeSetter::storeScaleTicks(m_scaleMinor, scaleMinor, m_scaleMajor))
         update();
 }
 

@@ -110,7 +110,7 @@ void tst_O_OLvglDesigner::init()
 
 void tst_O_OLvglDesigner::windowLayout()
 {
-    QCOMPARE(window->title(), QStringLiteral("触摸屏组态软件"));
+    QCOMPARE(window->title(), QStringLiteral("触摸屏组态软件 (LVGL)"));
     QCOMPARE(window->size(), QSize(1280, 720));
     QCOMPARE(O_OLvglDesigner::instance(), window);
     QCOMPARE(window->toolBar->height(), 60.0);

@@ -34,6 +34,8 @@ private slots:
     void parse();
     void parsedImports();
     void connectionsFirstTakesNoNode();
+    void namelessFunctionRefusedWithAMessage();
+    void objectsInConnectionsWriteBackInPlace();
     void nestedObjectsGetItems();
     void paletteTextsParse_data();
     void paletteTextsParse();
@@ -267,6 +269,28 @@ void tst_O_OQmlData::connectionsFirstTakesNoNode()
     const int used = engine->usedDatas.size();
     QVERIFY(!engine->fromQml(quick + "Connections {\ntarget: x\n}\n"));
     QCOMPARE(engine->usedDatas.size(), used);
+}
+
+void tst_O_OQmlData::namelessFunctionRefusedWithAMessage()
+{
+    const int used = engine->usedDatas.size();
+    QSignalSpy messages(engine, &O_OQmlEngine::message);
+    QVERIFY(!engine->fromQml(quick + "Item {\nfunction{\ncall()\n}\n}\n"));
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.first().at(0).toString().contains(QLatin1String("function{")),
+             qPrintable(messages.first().at(0).toString()));
+    QCOMPARE(engine->usedDatas.size(), used);
+}
+
+// A design read from a text with objects in a Connections block keeps its
+// shape when it is written and read again.
+void tst_O_OQmlData::objectsInConnectionsWriteBackInPlace()
+{
+    const QString text = quick + "Item {\nConnections {\ntarget: a\nRectangle {\n}\nText {\n}\n}\n"
+                                 "Button {\n}\n}\n";
+    O_OQmlData* root = engine->fromQml(text);
+    QCOMPARE(describe(root), QStringLiteral("Item#[Connections#{target= a}(Rectangle#,Text#)](Button#)"));
+    QCOMPARE(describe(engine->fromQml(engine->nestedToQml(root))), describe(root));
 }
 
 void tst_O_OQmlData::nestedObjectsGetItems()

@@ -153,7 +153,7 @@ void tst_O_OQmlDesigner::press(O_OQmlToolBarItem* item)
 void tst_O_OQmlDesigner::layoutOfTheWindow()
 {
     QCOMPARE(window->size(), QSize(1280, 720));
-    QCOMPARE(window->title(), QStringLiteral("触摸屏组态软件"));
+    QCOMPARE(window->title(), QStringLiteral("触摸屏组态软件 (QML)"));
     QCOMPARE(window->toolBar->height(), 60.0);
     QCOMPARE(window->toolBar->width(), 1280.0);
     QQuickItem* canvas = engine->dropArea;

@@ -77,6 +77,9 @@ private slots:
     void doubleClickEntersScope();
     void layoutAndBreakLayout();
     void poolNeverReusesHeldNodes();
+    void historyIsBounded();
+    void deletedNodesFreedOnceNoStepHoldsThem();
+    void undonePasteFreedWhenANewStepDropsIt();
 
 private:
     QList<O_OQmlData*> pasteAt(int x, int y, const QStringList& texts);
@@ -536,6 +539,69 @@ void tst_O_OQmlEngine::poolNeverReusesHeldNodes()
     engine->clearSelect();
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(reused));
     QCOMPARE(engine->selectedDatas, QList<O_OQmlData*>{reused});
+}
+
+void tst_O_OQmlEngine::historyIsBounded()
+{
+    QCOMPARE(engine->undoStack->undoLimit(), O_OQmlEngine::historyLimit);
+    for (int i = 0; i < O_OQmlEngine::historyLimit + 5; ++i)
+        pasteAt(i, i, {rectangleText(0, 0)});
+    QCOMPARE(engine->undoStack->count(), O_OQmlEngine::historyLimit);
+    // The oldest pastes can no longer be taken back, but stay on the design.
+    QCOMPARE(engine->uiRoot->childDatas().size(), O_OQmlEngine::historyLimit + 5);
+}
+
+// Paste, select all, delete: once the history has let go of a cycle, its
+// nodes go back to the pool and their frames leave the canvas.
+void tst_O_OQmlEngine::deletedNodesFreedOnceNoStepHoldsThem()
+{
+    const int baseFrames = engine->dropArea->childItems().size();
+    const int baseUsed = engine->usedDatas.size();
+    auto cycle = [this] {
+        pasteAt(10, 10, {rectangleText(0, 0), rectangleText(50, 0), rectangleText(100, 0)});
+        engine->clearSelect();
+        engine->selectedAll();
+        engine->deleted();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // Two steps a cycle: the history is full after half its limit of cycles.
+    for (int i = 0; i < O_OQmlEngine::historyLimit; ++i)
+        cycle();
+    const int frames = engine->dropArea->childItems().size();
+    const int used = engine->usedDatas.size();
+    QVERIFY2(used - baseUsed <= 3 * O_OQmlEngine::historyLimit / 2 + 3, qPrintable(QString::number(used)));
+    for (int i = 0; i < O_OQmlEngine::historyLimit; ++i)
+        cycle();
+    QCOMPARE(engine->dropArea->childItems().size(), frames);
+    QCOMPARE(engine->usedDatas.size(), used);
+    QVERIFY(!engine->freeDatas.isEmpty());
+    // With no history at all, nothing but the design's root is in use.
+    engine->clearHistory();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(engine->usedDatas.size(), baseUsed);
+    QCOMPARE(engine->dropArea->childItems().size(), baseFrames);
+}
+
+void tst_O_OQmlEngine::undonePasteFreedWhenANewStepDropsIt()
+{
+    const QString connections = QStringLiteral("import QtQuick 2.15\nRectangle {\nwidth: 9\nheight: 9\n"
+                                               "Connections {\ntarget: x\n}\nRectangle {\nwidth: 2\n}\n}\n");
+    O_OQmlData* node = pasteAt(10, 10, {connections}).value(0);
+    QVERIFY(node && node->childDatas().size() == 1 && node->connections.size() == 1);
+    O_OQmlData* child = node->childDatas().first();
+    O_OQmlData* connection = node->connections.first();
+    QPointer<O_OQmlDragBorder> frame = node->dragBorder;
+    engine->undo();
+    QVERIFY(engine->usedDatas.contains(node));
+    // A new step drops the undone paste from the history: nothing can show
+    // its nodes again.
+    pasteAt(20, 20, {rectangleText(0, 0)});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (O_OQmlData* freed : {node, child, connection}) {
+        QVERIFY(!engine->usedDatas.contains(freed));
+        QVERIFY(engine->freeDatas.contains(freed));
+    }
+    QVERIFY(!frame);
 }
 
 QTEST_MAIN(tst_O_OQmlEngine)

@@ -78,6 +78,10 @@ private slots:
     void malformedDescriptions();
     void labelTexts_data();
     void labelTexts();
+    void numbersOutOfRangeRefusedWithTheirKey_data();
+    void numbersOutOfRangeRefusedWithTheirKey();
+    void pagesBoundedByTheDescription_data();
+    void pagesBoundedByTheDescription();
     void simulatingTwiceShowsOneScreen();
 
 private:
@@ -233,6 +237,65 @@ void tst_LvglSimulator::clicksReachTheHandlers()
     QCOMPARE(lv_slider_get_value(slider), 150);
     QCOMPARE(buttonID, -1);
     QCOMPARE(switchID, -1);
+}
+
+void tst_LvglSimulator::numbersOutOfRangeRefusedWithTheirKey_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("problem");
+    const QString label = R"("child": {"l": {"o": {"text": "x", "layout": %1}}})";
+    QTest::newRow("colour 1e300") << R"("color": 1e300, "ID": 1, )" + label.arg(0)
+                                  << R"(UI1 button btn1: "color" 1e+300 is outside 0..4294967295)";
+    QTest::newRow("colour -1e300") << R"("color": -1e300, "ID": 1, )" + label.arg(0) << R"("color" -1e+300)";
+    QTest::newRow("colour -1") << R"("color": -1, "ID": 1, )" + label.arg(0) << R"("color" -1 is outside)";
+    QTest::newRow("ID 2^32") << R"("color": 1, "ID": 4294967296, )" + label.arg(0) << R"("ID" 4294967296)";
+    QTest::newRow("layout 1e300") << R"("color": 1, "ID": 1, )" + label.arg(QStringLiteral("1e300"))
+                                  << R"("layout" 1e+300 is outside 0..65535)";
+    QTest::newRow("layout -1") << R"("color": 1, "ID": 1, )" + label.arg(-1) << R"("layout" -1)";
+    QTest::newRow("pos 40000") << R"("color": 1, "ID": 1, "pos": [40000, 0], )" + label.arg(0)
+                               << R"("pos" 40000 is outside -32768..32767)";
+    QTest::newRow("size -1e300") << R"("color": 1, "ID": 1, "size": [1, -1e300], )" + label.arg(0) << R"("size")";
+}
+
+void tst_LvglSimulator::numbersOutOfRangeRefusedWithTheirKey()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, problem);
+    const QString json = R"({"quantity": 1, "UI1": {"button": {"quantity": 2, "btn1": {)" + widget
+                         + R"(}, "btn2": {"color": 1, "ID": 2, "child": {"l": {"o": {"text": "y", "layout": 0}}}}}}})";
+    QVERIFY(O_OLvglSimulator::simulate(json));
+    // The refused widget is not built; its neighbour is.
+    QCOMPARE(int(lv_obj_get_child_cnt(page(0))), 1);
+    QCOMPARE(id(lv_obj_get_child(page(0), 0)), uintptr_t(2));
+    QCOMPARE(LvglSimulatorProblems().size(), 1);
+    QVERIFY2(LvglSimulatorProblems().first().contains(problem), qPrintable(LvglSimulatorProblems().first()));
+    runHandler();
+}
+
+void tst_LvglSimulator::pagesBoundedByTheDescription_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("65535 pages, one described") << R"({"quantity": 65535, "UI1": {}})" << 1 << false;
+    QTest::newRow("3 pages, the third described") << R"({"quantity": 3, "UI3": {}})" << 3 << false;
+    QTest::newRow("2 pages, a third described") << R"({"quantity": 2, "UI1": {}, "UI3": {}})" << 1 << false;
+    QTest::newRow("a page that is no object") << R"({"quantity": 5, "UI1": {}, "UI5": 1})" << 1 << false;
+    QTest::newRow("past the maximum") << R"({"quantity": 1000, "UI1000": {}})" << 64 << true;
+}
+
+void tst_LvglSimulator::pagesBoundedByTheDescription()
+{
+    QFETCH(QString, json);
+    QFETCH(int, pages);
+    QFETCH(bool, said);
+    QVERIFY(O_OLvglSimulator::simulate(json));
+    QCOMPARE(win_contanier.size(), pages);
+    QCOMPARE(int(lv_obj_get_child_cnt(screen())), pages);
+    QCOMPARE(LvglSimulatorProblems().size(), said ? 1 : 0);
+    if (said)
+        QVERIFY(LvglSimulatorProblems().first().contains(QLatin1String("only the first 64 pages")));
+    runHandler();
 }
 
 void tst_LvglSimulator::malformedDescriptions_data()

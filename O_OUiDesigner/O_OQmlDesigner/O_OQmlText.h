@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// One object of a QML design as the designer's line grammar reads and writes
+// it: head "Type {" on its own line, "id:" and one property per line,
+// "function name {" blocks, Connections blocks and children, "}" alone.
+struct O_OQmlNodeText
+{
+    QString typeName;
+    QString id;
+    QMap<QString, QStringList> properties;
+    // Written after the properties as "key: value"; the writer's own lines
+    // for a placed item's geometry (read back as properties).
+    QList<QPair<QString, QString>> geometry;
+    QMap<QString, QStringList> functions;
+    QList<O_OQmlNodeText> connections;
+    QList<O_OQmlNodeText> children;
+
+    bool operator==(const O_OQmlNodeText& other) const;
+    bool operator!=(const O_OQmlNodeText& other) const { return !(*this == other); }
+};
+
+// A whole text: its import lines (each with its line end) and the root object.
+struct O_OQmlDocumentText
+{
+    QStringList imports;
+    O_OQmlNodeText root;
+};
+
+namespace O_OQmlText {
+// The text's objects; false with the reason when it has none to give (no
+// object, a Connections block as root, a function without a name). What the
+// writer writes of a document reads back as the same document.
+bool parse(const QString& text, O_OQmlDocumentText* document, QString* error);
+QString write(const O_OQmlDocumentText& document);
+}
