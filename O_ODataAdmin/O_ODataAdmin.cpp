@@ -47,6 +47,7 @@ O_ODataAdmin::O_ODataAdmin(QObject* parent)
 {
     dataAdmin = this;
     O_OFileTask::dataAdmin = this;
+    hostOlderLinks();
     // Its models work on these tables; the settings store has only its own.
     createTables();
     setObjectName(QStringLiteral("O_ODataAdmin!!!"));
@@ -104,8 +105,10 @@ O_ODataAdmin::~O_ODataAdmin()
     // composed from goes.
     saveOnClose();
     delete taskMenu;
-    if (dataAdmin == this)
+    if (dataAdmin == this) {
         dataAdmin = nullptr;
+        releaseOlderLinks();
+    }
 }
 
 void O_ODataAdmin::registerQmlTypes()

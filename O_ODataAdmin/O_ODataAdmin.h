@@ -290,6 +290,11 @@ public slots:
     void set_canUndo(bool value);
 
 private:
+    // The older link classes of the library reach the message window, the
+    // settings, the device list and the Wi-Fi direct state through these,
+    // while this object is the data object.
+    void hostOlderLinks();
+    static void releaseOlderLinks();
     static void keepFromQml(QObject* object);
     void watchItemPLC();
     void closeSerialPortDevices();

@@ -1,6 +1,5 @@
 #include "O_OSerialPortDevice.h"
 
-#include "O_ODeviceStatusInterface.h"
 #include "O_OSerialPortComAdmin.h"
 
 namespace {

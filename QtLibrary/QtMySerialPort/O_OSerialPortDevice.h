@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QSerialPort>
 
-class O_ODeviceStatusInterface;
 class O_OSerialPortComAdmin;
 
 // A serial link of the first generation: the port carries the bytes of one
@@ -19,7 +18,7 @@ public:
     O_OSerialPortComAdmin* handler = nullptr;
     // The status object of this port's row in the device list, set by that
     // row; a row that goes leaves null behind.
-    QPointer<O_ODeviceStatusInterface> statusInterface;
+    QPointer<QObject> statusInterface;
 
     void init();
 };

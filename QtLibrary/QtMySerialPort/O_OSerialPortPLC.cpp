@@ -2,18 +2,10 @@
 
 #include "O_OComAdmin.h"
 #include "O_OComCreator.h"
-#include "O_ODataAdmin.h"
-#include "O_ODeviceModel.h"
-#include "O_OKeyValueModel.h"
-#include "O_OSerialPortModel.h"
+#include "O_OLinkHost.h"
 
 #include <QSerialPort>
-#include <QSqlError>
-#include <QSqlError>
 #include <QTimer>
-#include <QUuid>
-
-#include <algorithm>
 
 #include <algorithm>
 
@@ -114,10 +106,10 @@ void O_OSerialPortPLC::init()
         }
     }
 
-    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
-    if (!admin || !admin->keyValueModel)
+    const O_OLinkHost& host = O_OLinkHost::i();
+    if (!host.setting)
         return;
-    const QString saved = admin->keyValueModel->getText(serialSaveKey);
+    const QString saved = host.setting(serialSaveKey);
     bool ok = false;
     const int remembered = saved.toInt(&ok);
     // A number without a setting row would end the search at once.
@@ -207,7 +199,6 @@ void O_OSerialPortPLC::tryCandidate()
 {
     testPorts = availablePorts;
     const FormatRow& format = formatRows[formatIndex];
-    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
     for (QSerialPort* port : qAsConst(testPorts)) {
         if (baudIndex < baudRowCount) {
             port->setBaudRate(baudRows[baudIndex].baudRate);
@@ -216,8 +207,7 @@ void O_OSerialPortPLC::tryCandidate()
         port->setDataBits(format.dataBits);
         port->setParity(format.parity);
         port->setStopBits(format.stopBits);
-        if (admin)
-            admin->popUpMsg(O_OComCreator::tryOpenText(port, listedName(port)));
+        O_OLinkHost::say(O_OComCreator::tryOpenText(port, listedName(port)));
         if (port->isOpen())
             continue;
         if (!port->open(QIODevice::ReadWrite))
@@ -287,32 +277,22 @@ void O_OSerialPortPLC::found()
 
 void O_OSerialPortPLC::recordFoundDevice(QSerialPort* port)
 {
-    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
-    if (!admin)
+    const O_OLinkHost& host = O_OLinkHost::i();
+    if (!host.controllerFound)
         return;
-    const QString name = listedName(port);
-    if (O_OSerialPortModel* ports = admin->serialPortModel()) {
-        ports->insertRowSerialPort(QUuid::createUuid().toString(QUuid::Id128), name, port->baudRate(),
-                                   port->dataBits(), port->parity(), port->stopBits());
-    }
-    O_ODeviceModel* devices = admin->deviceModel();
-    if (!devices)
-        return;
-    const QString texts[] = {handler->model, handler->type, handler->versionText, handler->deviceId,
-                             handler->address, O_ODeviceModel::SerialPort, name, handler->mergeInformation()};
-    // The same controller found again keeps its one row, with what it says
-    // of itself now and the port it was found on.
-    for (int row = 0; row < devices->rowCount(); ++row) {
-        if (devices->data(devices->index(row, O_ODeviceModel::Id)).toString() != handler->deviceId
-            || devices->data(devices->index(row, O_ODeviceModel::ComWay)).toString() != O_ODeviceModel::SerialPort)
-            continue;
-        for (int column = 0; column < int(sizeof(texts) / sizeof(texts[0])); ++column)
-            devices->setData(devices->index(row, column), texts[column]);
-        if (!devices->submitAll())
-            emit devices->message(devices->lastError().text());
-        return;
-    }
-    devices->insertRowDevice(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7], -1);
+    O_OLinkHost::FoundController controller;
+    controller.model = handler->model;
+    controller.type = handler->type;
+    controller.version = handler->versionText;
+    controller.id = handler->deviceId;
+    controller.address = handler->address;
+    controller.information = handler->mergeInformation();
+    controller.portName = listedName(port);
+    controller.baudRate = port->baudRate();
+    controller.dataBits = port->dataBits();
+    controller.parity = port->parity();
+    controller.stopBits = port->stopBits();
+    host.controllerFound(controller);
 }
 
 void O_OSerialPortPLC::calculateCom(QSerialPort* port)
@@ -344,9 +324,9 @@ void O_OSerialPortPLC::calcCom(int baudIndex, int notEightBits, int parityIndex,
         format = 6 + parityIndex;
     const int number = baudIndex * formatCount + format;
     putFirst(number);
-    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
-    if (admin && admin->keyValueModel)
-        admin->keyValueModel->updateText(serialSaveKey, QString::number(number));
+    const O_OLinkHost& host = O_OLinkHost::i();
+    if (host.setSetting)
+        host.setSetting(serialSaveKey, QString::number(number));
 }
 
 void O_OSerialPortPLC::putFirst(int candidateNumber)

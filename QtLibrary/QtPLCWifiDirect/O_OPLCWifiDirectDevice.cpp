@@ -1,8 +1,7 @@
 #include "O_OPLCWifiDirectDevice.h"
 
 #include "O_OComAdmin.h"
-#include "O_ODataAdmin.h"
-#include "O_ODeviceStatusInterface.h"
+#include "O_OLinkHost.h"
 #include "O_OTcpSingleController.h"
 #include "PLC.h"
 
@@ -66,8 +65,7 @@ bool O_OPLCWifiDirectDevice::createServer()
         return true;
     const QString text = tr("Wi-Fi direct cannot listen on port %1: %2", "WiFi直连无法监听端口 %1: %2")
                                  .arg(QString::number(listenPort), server->errorString());
-    if (O_ODataAdmin::dataAdmin)
-        O_ODataAdmin::dataAdmin->popUpMsg(text);
+    O_OLinkHost::say(text);
     return false;
 }
 
@@ -124,9 +122,7 @@ void O_OPLCWifiDirectDevice::setPeer(const QString& address)
 
 void O_OPLCWifiDirectDevice::setOnline(bool online)
 {
-    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
-    if (!admin)
-        return;
-    admin->setWifiDirectOnline(online);
-    emit admin->wifiDirectOnlineChanged(online);
+    const O_OLinkHost& host = O_OLinkHost::i();
+    if (host.wifiDirectOnline)
+        host.wifiDirectOnline(online);
 }

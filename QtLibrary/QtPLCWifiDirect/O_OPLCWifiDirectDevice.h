@@ -5,7 +5,6 @@
 #include <QPointer>
 
 class O_OComAdmin;
-class O_ODeviceStatusInterface;
 class QTcpServer;
 class QTcpSocket;
 struct Sender;
@@ -32,7 +31,7 @@ public:
     O_OComAdmin* handler = nullptr;
     // The status object of the Wi-Fi direct row in the device list, set by
     // that row; a row that goes leaves null behind.
-    QPointer<O_ODeviceStatusInterface> statusInterface;
+    QPointer<QObject> statusInterface;
 
     // Where createServer listens; the owner may narrow it (tests: loopback,
     // a free port).
