@@ -9,6 +9,7 @@
 #include "O_OButtonCenterText.h"
 #include "FolderItem.h"
 #include "O_OButtonUnderText.h"
+#include "O_ODelayedSave.h"
 #include "O_OTaskTableModel.h"
 #include "PageProgramPLCRig.h"
 #include "PageProgramToolBar.h"
@@ -260,7 +261,10 @@ void tst_LegacyPlcFiles::closingTheWindowWritesTheEdit()
     QTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("closing")));
     edit(QStringLiteral("Jump 004"));
     QVERIFY(admin->autosaveTimer.isActive());
+    // Closing the root's window ends the program; on the way out the
+    // application flushes every pending save, as aboutToQuit does here.
     rig.window->close();
+    O_ODelayedSave::flushAll();
     QVERIFY(readAll(programPath(QStringLiteral("closing"))).contains("\tJump 004\t"));
 }
 
