@@ -16,11 +16,11 @@ XM_RIG_CustomPlotHistory::XM_RIG_CustomPlotHistory(QQuickItem* parent)
 
 namespace {
 
-// A day's curve is shown whole, with a little room around it so that its
-// first and last points and its extremes are not drawn on the frame.
-QCPRange withMargin(double lower, double upper, double least)
+// The day's values are shown with a little room above and below, so that
+// its extremes are not drawn on the frame.
+QCPRange withMargin(double lower, double upper)
 {
-    const double room = qMax((upper - lower) * 0.05, least);
+    const double room = qMax((upper - lower) * 0.05, qMax(1.0, qAbs(upper) * 0.05));
     return QCPRange(lower - room, upper + room);
 }
 
@@ -31,7 +31,6 @@ void XM_RIG_CustomPlotHistory::setDate(const XM_RIG_History::SaveList& records)
     QCPGraph* current = customPlot->graph(0);
     current->data()->clear();
     bool added = false;
-    double first = 0;
     double last = 0;
     double lowest = 0;
     double highest = 0;
@@ -40,19 +39,15 @@ void XM_RIG_CustomPlotHistory::setDate(const XM_RIG_History::SaveList& records)
             continue;
         last = record.time / 1000.0;
         const double value = record.value;
-        if (!added) {
-            first = last;
-            lowest = highest = value;
-        }
-        lowest = qMin(lowest, value);
-        highest = qMax(highest, value);
+        lowest = added ? qMin(lowest, value) : value;
+        highest = added ? qMax(highest, value) : value;
         current->addData(last, value);
         added = true;
     }
-    if (added) {
-        customPlot->xAxis->setRange(withMargin(qMin(first, last), qMax(first, last), 30));
-        customPlot->yAxis->setRange(withMargin(lowest, highest, qMax(1.0, qAbs(highest) * 0.05)));
-    }
+    if (added && last > 0)
+        customPlot->xAxis->setRange(last, XM_RIG_CustomPlot::windowSeconds, Qt::AlignRight);
+    if (added)
+        customPlot->yAxis->setRange(withMargin(lowest, highest));
     customPlot->replot(QCustomPlot::rpRefreshHint);
 }
 

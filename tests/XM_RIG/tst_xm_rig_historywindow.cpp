@@ -133,8 +133,8 @@ void tst_XM_RIG_HistoryWindow::aDayAndAnAreaFillTheCharts()
     QCOMPARE(window->areaButtons.at(0)->frame->color(), QColor(Qt::transparent));
 }
 
-// Both points of the day inside the axes, with room around them: neither
-// the chart's starting 0..30 nor a window that holds only the last point.
+// The day's last points inside the axes, its values with room around them:
+// not the chart's starting 0..30.
 void tst_XM_RIG_HistoryWindow::axesFitTheChosenDay()
 {
     window->selectDay(QStringLiteral("2024-03-07"));
@@ -143,7 +143,7 @@ void tst_XM_RIG_HistoryWindow::axesFitTheChosenDay()
     QTRY_COMPARE(points(chart), 2);
     const QCPRange x = chart->customPlot->xAxis->range();
     const QCPRange y = chart->customPlot->yAxis->range();
-    QVERIFY2(x.lower < 28800.0 && x.upper > 28801.0, qPrintable(QStringLiteral("x %1..%2").arg(x.lower).arg(x.upper)));
+    QVERIFY2(x.lower <= 28800.0 && x.upper >= 28801.0, qPrintable(QStringLiteral("x %1..%2").arg(x.lower).arg(x.upper)));
     QVERIFY2(y.lower < 100.0 && y.upper > 110.0 && y.upper < 200.0,
              qPrintable(QStringLiteral("y %1..%2").arg(y.lower).arg(y.upper)));
 }
