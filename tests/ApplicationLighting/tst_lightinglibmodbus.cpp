@@ -52,6 +52,10 @@ void tst_LightingLibmodbus::initTestCase()
     slave = std::make_unique<LibmodbusSlave>(moduleRegisters);
     QVERIFY(slave->startRtu(pty.pathA()));
     ApplicationLighting6In12Out::linkPeriods.timeoutMs = requestTimeoutMs;
+    // The socat bridge stands for the gateway but does not dial again once
+    // closed, as a gateway does: a start-up slowed by a busy machine must not
+    // count as a silent connection here (that rule has its own test).
+    ApplicationLighting6In12Out::gatewaySilenceMs = 10 * 60 * 1000;
     QVERIFY(app());
     gateway = device(0, 0, QStringLiteral("1AL-1"));
     const QString source = LightingPlan::testAddress(0, 0, QStringLiteral("1AL-1")).toString();
