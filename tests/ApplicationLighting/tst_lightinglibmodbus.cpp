@@ -24,7 +24,7 @@ namespace {
 constexpr int waitMs = 60000;
 // Long enough for libmodbus behind socat on a busy machine; a late answer
 // is only a resend.
-constexpr int requestTimeoutMs = 500;
+constexpr int requestTimeoutMs = 1000;
 // The clock registers of an output module are high up its map.
 constexpr int moduleRegisters = 30400;
 }
