@@ -28,6 +28,25 @@ function(korvane_library name)
   target_link_libraries(${name} PUBLIC Qt5::Core ${ARG_LIBS})
 endfunction()
 
+# korvane_test_moc(<target> <source>)
+# Runs moc on a test's own source into the <name>.moc it includes, in place of
+# AUTOMOC. Given the target's include paths, moc reads the whole of Qt's
+# headers for each test (about 1.5 s of CPU, more than half of it system time)
+# and CMake's AUTOMOC adds a compiler run for its predefined macros and a unit
+# of its own; a test's source declares only its own classes, and moc reads them
+# alone in 0.03 s with the same output. The target's other sources get no moc.
+function(korvane_test_moc target src)
+  get_filename_component(_base ${src} NAME_WE)
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  add_custom_command(OUTPUT ${_dir}/${_base}.moc
+                     COMMAND Qt5::moc ${src} -o ${_dir}/${_base}.moc
+                     DEPENDS ${src} Qt5::moc
+                     COMMENT "Moc ${_base}.cpp for ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${_dir}/${_base}.moc)
+  target_include_directories(${target} PRIVATE ${_dir})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # korvane_tests(LIBS <targets...> [SUPPORT])
 # Every tst_*.cpp of the calling folder (but the *_robustness.cpp ones) becomes
 # one Qt Test executable registered with CTest, headless.
@@ -39,6 +58,7 @@ function(korvane_tests)
   foreach(_src IN LISTS _tests)
     get_filename_component(_name ${_src} NAME_WE)
     add_executable(${_name} ${_src})
+    korvane_test_moc(${_name} ${_src})
     target_link_libraries(${_name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
     add_test(NAME ${_name} COMMAND ${_name})
     set_tests_properties(${_name} PROPERTIES
@@ -78,6 +98,7 @@ function(korvane_sanitized_tests)
   foreach(_src IN LISTS _tests)
     get_filename_component(_name ${_src} NAME_WE)
     add_executable(${_name} ${_src})
+    korvane_test_moc(${_name} ${_src})
     target_link_libraries(${_name} PRIVATE ${_lib} Qt5::Test testsupport)
     add_test(NAME ${_name} COMMAND ${_name})
     # Leak checking stays on: these tests run without an application object
@@ -104,6 +125,8 @@ endfunction()
 function(korvane_screen_test name)
   cmake_parse_arguments(ARG "OPENGL" "SOURCE" "LIBS;DEFINITIONS" ${ARGN})
   add_executable(${name} ${ARG_SOURCE})
+  get_filename_component(_src ${ARG_SOURCE} ABSOLUTE)
+  korvane_test_moc(${name} ${_src})
   target_link_libraries(${name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE KORVANE_SCREEN_DIR="${PROJECT_BINARY_DIR}/screens"
                              ${ARG_DEFINITIONS})
