@@ -1342,6 +1342,24 @@
     </message>
 </context>
 <context>
+    <name>DTUAutoUpdate</name>
+    <message>
+        <source>Waiting for DTU messages on %1</source>
+        <translation>等待DTU在%1上的消息</translation>
+    </message>
+    <message>
+        <source>Messages received: %1</source>
+        <translation>已收到的消息: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DTUAutoUpdateDevice</name>
+    <message>
+        <source>(not JSON)</source>
+        <translation>(不是JSON)</translation>
+    </message>
+</context>
+<context>
     <name>O_OAir724ToolBarItem</name>
     <message>
         <source>Search serial port again.</source>

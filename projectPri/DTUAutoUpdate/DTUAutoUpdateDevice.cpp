@@ -16,7 +16,18 @@ void logDocument(const QJsonDocument& document)
     O_ODEBUG << "DTU message" << document << document.object();
 }
 
+QString topicOf(const O_OSender* sender)
+{
+    const auto* attached = sender ? qobject_cast<O_OMqtt2AttachedData*>(sender->receiver) : nullptr;
+    return attached ? attached->topicName.name() : QString();
+}
+
 } // namespace
+
+QString DTUAutoUpdateDevice::notJsonText()
+{
+    return tr("(not JSON)", "(不是JSON)");
+}
 
 DTUAutoUpdateDevice::DTUAutoUpdateDevice(QObject* parent)
     : O_ODevice(parent)
@@ -67,7 +78,9 @@ bool DTUAutoUpdateDevice::pretreatment()
     // Nothing is ever sent on this pair, so nothing empties the buffer: a
     // message that can never parse would hold up every later one.
     if (!canBecomeDocument(receiveData)) {
-        O_ODEBUG << "DTU message dropped, not JSON:" << receiveData;
+        // Said as received: a DTU that answers in plain text is seen too.
+        emit message(topicOf(currentSender) + QStringLiteral(": ") + QString::fromUtf8(receiveData.trimmed())
+                     + QLatin1Char(' ') + notJsonText());
         receiveData.clear();
         return true;
     }
@@ -86,9 +99,8 @@ void DTUAutoUpdateDevice::dealWithDatas()
     if (currentName != DtuCalls::ExpandY1On)
         return;
     logDocument(jsonDocument);
-    const auto* attached = currentSender ? qobject_cast<O_OMqtt2AttachedData*>(currentSender->receiver) : nullptr;
-    const QString topic = attached ? attached->topicName.name() : QString();
-    emit message(topic + QStringLiteral(": ") + QString::fromUtf8(jsonDocument.toJson(QJsonDocument::Compact)));
+    emit message(topicOf(currentSender) + QStringLiteral(": ")
+                 + QString::fromUtf8(jsonDocument.toJson(QJsonDocument::Compact)));
 }
 
 DTUAutoUpdateDeviceKv::DTUAutoUpdateDeviceKv(QObject* parent)

@@ -1,7 +1,8 @@
 #pragma once
 // The auto-update page's listener: bound to "/Pub/#" on the test broker, it
 // takes every message a DTU publishes while nothing of the pair is in flight,
-// reads it as one JSON document and reports it. It sends nothing.
+// reads it as one JSON document and reports it, or reports it as text when
+// it never will be one. It sends nothing.
 // DTUAutoUpdateDeviceKv has the same reply hooks but no listening record, so
 // it never receives anything.
 
@@ -21,9 +22,12 @@ public:
     // Whether bytes can still grow into one JSON document (a reply cut into
     // several messages) or never will.
     static bool canBecomeDocument(const QByteArray& bytes);
+    // Follows a message that is reported as received text.
+    static QString notJsonText();
 
 signals:
-    // "<topic>: <document>" for every message handled.
+    // "<topic>: <document>" for every message handled; "<topic>: <text>
+    // (not JSON)" for one that can never become a document.
     void message(const QString& text);
 
 public slots:

@@ -1,17 +1,16 @@
 // The DTU auto-update page and its devices on a real test broker: the
 // listener after each connection, every message DTUs publish under "/Pub/"
-// (whole, in pieces, after a bad one), the pop-up, and silence on "/Sub/#".
+// (whole, in pieces, after a bad one, not JSON at all), the page's list of
+// them, and silence on "/Sub/#".
 
 #include "CloudRig.h"
 #include "DTUAutoUpdate.h"
 #include "DTUAutoUpdateDevice.h"
 #include "DtuCalls.h"
-#include "DtuResultOverlay.h"
 #include "DtuRig.h"
 #include "DtuSim.h"
 #include "MosquittoBroker.h"
 #include "O_OComAdminPlus.h"
-#include "O_OItemDelegateText.h"
 #include "O_OMqtt2Client.h"
 #include "O_OMqtt2Data.h"
 #include "O_OMqttReconnection.h"
@@ -20,6 +19,8 @@
 #include "StartUp.h"
 
 #include <QQuickWindow>
+#include <QtQuick/private/qquickflickable_p.h>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtTest>
 
 #include <memory>
@@ -54,13 +55,12 @@ private slots:
     void listensAfterConnecting();
     void everyMessageOfAStreamIsShown_data();
     void everyMessageOfAStreamIsShown();
-    void popUpShowsAndHides();
+    void messagesStayListed();
     void reconnectionListensOnceMore();
     void kvVariantHearsNothing();
 
 private:
     Listening listening();
-    void click(QQuickItem* item);
 
     MosquittoBroker broker;
     std::unique_ptr<QQuickWindow> window;
@@ -86,8 +86,9 @@ void tst_DtuAutoUpdate::init()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     page = new DTUAutoUpdate(window->contentItem());
     page->setSize(window->size());
-    // Right after construction nothing shows.
-    QVERIFY(!page->popUp->isVisible());
+    // Right after construction the page says what it waits for.
+    QCOMPARE(page->status->text(), QStringLiteral("Waiting for DTU messages on /Pub/#"));
+    QVERIFY(page->log->text().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(listening().linked, brokerTimeout);
 }
 
@@ -121,13 +122,6 @@ Listening tst_DtuAutoUpdate::listening()
     });
 }
 
-void tst_DtuAutoUpdate::click(QQuickItem* item)
-{
-    QVERIFY(item->isVisible() && item->width() > 0 && item->height() > 0);
-    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
-}
-
 void tst_DtuAutoUpdate::listensAfterConnecting()
 {
     const Listening state = listening();
@@ -146,9 +140,12 @@ void tst_DtuAutoUpdate::everyMessageOfAStreamIsShown_data()
         << QStringList{"/Pub/A: {\"v\":1}", "/Pub/A: {\"v\":2}", "/Pub/A: {\"v\":3}"};
     QTest::newRow("object in two pieces") << QList<QByteArray>{"{\"status\":", "1}", "{\"v\":2}"}
                                           << QStringList{"/Pub/A: {\"status\":1}", "/Pub/A: {\"v\":2}"};
-    QTest::newRow("a bad message blocks nothing")
+    QTest::newRow("a bad message blocks nothing and is said as received")
         << QList<QByteArray>{"hello", "{\"v\":1}", "{\"a\":1,,}", "{\"v\":2}"}
-        << QStringList{"/Pub/A: {\"v\":1}", "/Pub/A: {\"v\":2}"};
+        << QStringList{"/Pub/A: hello (not JSON)", "/Pub/A: {\"v\":1}", "/Pub/A: {\"a\":1,,} (not JSON)",
+                       "/Pub/A: {\"v\":2}"};
+    QTest::newRow("markup stays text") << QList<QByteArray>{"<b>x</b>"}
+                                       << QStringList{"/Pub/A: <b>x</b> (not JSON)"};
 }
 
 void tst_DtuAutoUpdate::everyMessageOfAStreamIsShown()
@@ -166,23 +163,35 @@ void tst_DtuAutoUpdate::everyMessageOfAStreamIsShown()
     for (const QList<QVariant>& call : messages.calls())
         texts << call.value(0).toString();
     QCOMPARE(texts, shown);
-    QTRY_COMPARE(page->popUp->text->text(), shown.last());
+    QTRY_COMPARE(page->messages, shown);
+    QCOMPARE(page->log->text(), shown.join(QLatin1Char('\n')));
+    QCOMPARE(page->status->text(), QStringLiteral("Messages received: %1").arg(shown.size()));
 }
 
-void tst_DtuAutoUpdate::popUpShowsAndHides()
+// Each message joins the list instead of replacing the last one, and the
+// newest stays in sight once the list is longer than the page.
+void tst_DtuAutoUpdate::messagesStayListed()
 {
     DtuSim one(QStringLiteral("860000000000001"));
     DtuSim two(QStringLiteral("860000000000002"));
     QVERIFY(DtuRig::startDtu(one, broker));
     QVERIFY(DtuRig::startDtu(two, broker));
     one.send("{\"n\":1}");
-    QTRY_VERIFY_WITH_TIMEOUT(page->popUp->isVisible(), brokerTimeout);
-    QCOMPARE(page->popUp->text->text(), QStringLiteral("/Pub/860000000000001: {\"n\":1}"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->messages.size(), 1, brokerTimeout);
     two.send("{\"n\":2}");
-    QTRY_COMPARE(page->popUp->text->text(), QStringLiteral("/Pub/860000000000002: {\"n\":2}"));
-    QVERIFY(page->popUp->isVisible());
-    click(page->popUp->ok);
-    QVERIFY(!page->popUp->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(page->messages.size(), 2, brokerTimeout);
+    QCOMPARE(page->messages,
+             QStringList({"/Pub/860000000000001: {\"n\":1}", "/Pub/860000000000002: {\"n\":2}"}));
+    QCOMPARE(page->status->text(), QStringLiteral("Messages received: 2"));
+    QCOMPARE(page->list->contentY(), 0.0);
+
+    constexpr int many = 60;
+    for (int i = 0; i < many; ++i)
+        QVERIFY(one.send(QStringLiteral("{\"i\":%1}").arg(i).toUtf8()));
+    QTRY_COMPARE_WITH_TIMEOUT(page->messages.size(), 2 + many, brokerTimeout);
+    QCOMPARE(page->messages.last(), QStringLiteral("/Pub/860000000000001: {\"i\":%1}").arg(many - 1));
+    QVERIFY(page->list->contentHeight() > page->list->height());
+    QTRY_COMPARE(page->list->contentY(), page->list->contentHeight() - page->list->height());
 }
 
 void tst_DtuAutoUpdate::reconnectionListensOnceMore()
@@ -199,7 +208,8 @@ void tst_DtuAutoUpdate::reconnectionListensOnceMore()
     QVERIFY(DtuRig::startDtu(dtu, broker));
     QVERIFY(DtuRig::startDtu(*watcher, broker));
     dtu.send("{\"back\":true}");
-    QTRY_COMPARE_WITH_TIMEOUT(page->popUp->text->text(), QStringLiteral("/Pub/B: {\"back\":true}"), brokerTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(page->messages.value(page->messages.size() - 1), QStringLiteral("/Pub/B: {\"back\":true}"),
+                              brokerTimeout);
 }
 
 void tst_DtuAutoUpdate::kvVariantHearsNothing()
