@@ -1342,6 +1342,20 @@
     </message>
 </context>
 <context>
+    <name>DtuTestPage</name>
+    <message>
+        <source>Type the DTU&apos;s IMEI first: nothing was sent!</source>
+        <translation>请先输入DTU的IMEI,没有发送!</translation>
+    </message>
+</context>
+<context>
+    <name>TestDTU</name>
+    <message>
+        <source>Testing %1, please wait</source>
+        <translation>正在测试%1,请稍候</translation>
+    </message>
+</context>
+<context>
     <name>DTUAutoUpdate</name>
     <message>
         <source>Waiting for DTU messages on %1</source>

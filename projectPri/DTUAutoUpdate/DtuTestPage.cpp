@@ -8,15 +8,44 @@
 #include "O_OLineEdit2.h"
 #include "O_OMqtt2Client.h"
 #include "O_OThread.h"
+#include "O_OInputFrame.h"
+#include "O_OTextCenterAuto.h"
 #include "O_OUi.h"
 
+#include <QColor>
 #include <QFont>
 
 namespace {
 
 constexpr int imeiFontPixels = 30;
+constexpr int inputFrameWidth = 1;
+const QColor inputFrameColor(0x80, 0x80, 0x80);
+const QColor hintColor(0xA0, 0xA0, 0xA0);
 
 } // namespace
+
+QString DtuTestPage::imeiMissingText()
+{
+    return tr("Type the DTU's IMEI first: nothing was sent!", "请先输入DTU的IMEI,没有发送!");
+}
+
+O_OLineEdit2* DtuTestPage::newInput(int pixelSize, const QString& hint, QQuickItem** hintItem)
+{
+    auto* input = new O_OLineEdit2(nullptr);
+    QFont font = input->font();
+    font.setPixelSize(pixelSize);
+    input->setFont(font);
+    O_OInputFrame::add(input, inputFrameColor, inputFrameWidth);
+    auto* hintText = new O_OTextCenterAuto(nullptr);
+    hintText->setText(hint);
+    hintText->setColor(hintColor);
+    O_OUi::setParentAnchorsFill(hintText, input);
+    QObject::connect(input, &QQuickTextInput::textChanged, hintText,
+                     [input, hintText] { hintText->setVisible(input->text().isEmpty()); });
+    if (hintItem)
+        *hintItem = hintText;
+    return input;
+}
 
 DtuTestPage::DtuTestPage(QQuickItem* parent, DeviceTestDTU* device, qreal spacing)
     : QQuickItem(parent)
@@ -32,10 +61,7 @@ DtuTestPage::DtuTestPage(QQuickItem* parent, DeviceTestDTU* device, qreal spacin
     mainColumn = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
     mainColumn->spacing = int(spacing);
     O_OUi::anchorsFill(mainColumn, this);
-    imeiField = new O_OLineEdit2(nullptr);
-    QFont font = imeiField->font();
-    font.setPixelSize(imeiFontPixels);
-    imeiField->setFont(font);
+    imeiField = newInput(imeiFontPixels, QStringLiteral("IMEI"), &imeiPlaceholder);
     mainColumn->push_back(imeiField, La(La::Fill), La(La::Fill));
 
     overlay = new DtuResultOverlay(this, mainColumn);
@@ -61,9 +87,19 @@ void DtuTestPage::inWorker(const std::function<void(Worker&)>& step)
     QMetaObject::invokeMethod(O_OThread::thread(0), [w, step] { step(*w); }, Qt::QueuedConnection);
 }
 
-void DtuTestPage::bindThen(const std::function<void()>& step)
+bool DtuTestPage::imeiTyped()
+{
+    if (!imeiField->text().trimmed().isEmpty())
+        return true;
+    overlay->show(imeiMissingText());
+    return false;
+}
+
+bool DtuTestPage::bindThen(const std::function<void()>& step)
 {
     overlay->clear();
+    if (!imeiTyped())
+        return false;
     const QString imei = imeiField->text();
     if (imei != boundImei) {
         boundImei = imei;
@@ -75,6 +111,7 @@ void DtuTestPage::bindThen(const std::function<void()>& step)
         imeiBound(imei);
     }
     QMetaObject::invokeMethod(testDevice, step, Qt::QueuedConnection);
+    return true;
 }
 
 void DtuTestPage::imeiBound(const QString&) {}

@@ -30,12 +30,18 @@ public:
         QList<QObject*> owned; // deleted with the page, after the device
     };
 
+    // Said instead of sending when the IMEI field is empty: without an IMEI
+    // the device is bound to no DTU, and "not connected" would blame the
+    // broker the page is logged in to.
+    static QString imeiMissingText();
+
     DeviceTestDTU* device() const { return testDevice; }
     // Shared with the steps posted to worker thread 0; read only there.
     std::shared_ptr<Worker> worker;
 
     QString boundImei; // GUI thread only
     O_OLineEdit2* imeiField = nullptr;
+    QQuickItem* imeiPlaceholder = nullptr; // "IMEI", shown while the field is empty
     O_OLayout* mainColumn = nullptr;
     DtuResultOverlay* overlay = nullptr;
 
@@ -47,8 +53,15 @@ protected:
     // Runs in worker thread 0, in posting order with every other step.
     void inWorker(const std::function<void(Worker&)>& step);
     // At a press: clears the last result, binds the device to the typed
-    // IMEI's pair when it changed, then runs step on the device.
-    void bindThen(const std::function<void()>& step);
+    // IMEI's pair when it changed, then runs step on the device. With no
+    // IMEI typed it says so and runs nothing; returns whether step was posted.
+    bool bindThen(const std::function<void()>& step);
+    // False, with the missing IMEI said over the page, when the field is empty.
+    bool imeiTyped();
+    // An input of the page: framed, so it shows on the white page, with a
+    // grey hint while it is empty.
+    static O_OLineEdit2* newInput(int pixelSize, const QString& hint, QQuickItem** hintItem = nullptr);
+
     // Called on the GUI thread when a new IMEI has been bound.
     virtual void imeiBound(const QString& imei);
 

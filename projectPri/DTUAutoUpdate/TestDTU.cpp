@@ -20,8 +20,17 @@ TestDTU::TestDTU(QQuickItem* parent)
     onDtuClick(port2Button, this, [this] { testPort(DtuCalls::ExpandY2On); });
 }
 
+QString TestDTU::runningText(int onCode)
+{
+    const QString port = onCode == DtuCalls::ExpandY2On ? QStringLiteral("485-2") : QStringLiteral("485-1");
+    return tr("Testing %1, please wait", "正在测试%1,请稍候").arg(port);
+}
+
 void TestDTU::testPort(int onCode)
 {
     DeviceTestDTU* device = testDevice;
-    bindThen([device, onCode] { device->doing(onCode); });
+    // Both switchings may wait out their time-outs: the sheet says the test
+    // runs until the result replaces it.
+    if (bindThen([device, onCode] { device->doing(onCode); }))
+        overlay->show(runningText(onCode));
 }

@@ -13,6 +13,9 @@ class TestDTU : public DtuTestPage
 public:
     explicit TestDTU(QQuickItem* parent = nullptr);
 
+    // Shown over the page from the press until the result: "正在测试485-1,请稍候".
+    static QString runningText(int onCode);
+
     O_OItemDelegateTextFrame* port1Button = nullptr;
     O_OItemDelegateTextFrame* port2Button = nullptr;
 

@@ -12,7 +12,6 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OUi.h"
 
-#include <QFont>
 #include <QtQuick/private/qquickrectangle_p.h>
 
 namespace {
@@ -78,10 +77,7 @@ void TestDTU1In1Out::buildRows()
 
     O_OLayout* aoRow = oneInOneOutRow(mainColumn);
     aoRow->push_back(label(QStringLiteral("Ao(0-10V):")), La(La::WidthPart, 6.0), La(La::Fill));
-    aoField = new O_OLineEdit2(nullptr);
-    QFont font = aoField->font();
-    font.setPixelSize(aoFontPixels);
-    aoField->setFont(font);
+    aoField = newInput(aoFontPixels, QStringLiteral("0-10"));
     aoRow->push_back(aoField, La(La::Fill), La(La::Fill));
     sendButton = new O_OItemDelegateTextFrame(nullptr);
     sendButton->text->setText(QStringLiteral("发送"));
@@ -103,9 +99,11 @@ void TestDTU1In1Out::buildRows()
 
 void TestDTU1In1Out::pressY1()
 {
-    overlay->clear();
     // The colour as shown at the press decides; the worker gets a copy.
     const int open = outIndicators.first()->color() == switchOffColor ? 1 : 0;
+    overlay->clear();
+    if (!imeiTyped())
+        return;
     auto* device = static_cast<DeviceTestDTU1In1Out*>(testDevice);
     QMetaObject::invokeMethod(device, [device, open] { device->setY(open); }, Qt::QueuedConnection);
 }
@@ -119,6 +117,8 @@ void TestDTU1In1Out::sendAo()
         overlay->show(problem);
         return;
     }
+    if (!imeiTyped())
+        return;
     auto* device = static_cast<DeviceTestDTU1In1Out*>(testDevice);
     QMetaObject::invokeMethod(device, [device, volts] { device->setAo(volts); }, Qt::QueuedConnection);
 }

@@ -6,6 +6,8 @@
 #include "CloudRig.h"
 #include "DeviceTestDTU.h"
 #include "DeviceTestDTU1In1Out.h"
+#include "DTUAutoUpdate.h"
+#include "DTUAutoUpdateDevice.h"
 #include "DtuCalls.h"
 #include "DtuCloudLua.h"
 #include "DtuResultOverlay.h"
@@ -61,7 +63,10 @@ private slots:
 
     void rs485PageTellsPassFailAndSilence_data();
     void rs485PageTellsPassFailAndSilence();
-    void pressBeforeAnyImeiSaysNotConnected();
+    void rs485PressShowsTheTestRunning();
+    void pressWithoutImeiSaysItIsMissing_data();
+    void pressWithoutImeiSaysItIsMissing();
+    void inputsShowFrameAndHint();
     void newImeiMovesToItsPair();
 
     void connectSwitchesY1OnAndShowsReadings();
@@ -71,6 +76,9 @@ private slots:
     void aoSend_data();
     void aoSend();
     void luaCommandStartsAfterBinding();
+
+    void wordsFollowTheChineseSetting_data();
+    void wordsFollowTheChineseSetting();
 
 private:
     template<class Page>
@@ -166,29 +174,111 @@ void tst_DtuPages::rs485PageTellsPassFailAndSilence()
     DtuRig::shortenTimeouts(p->device(), shortTimeout);
     typeImei(p, imei);
     click(port == 1 ? p->port1Button : p->port2Button);
-    QTRY_VERIFY_WITH_TIMEOUT(p->overlay->isVisible(), 2 * shortTimeout + brokerTimeout);
-    QCOMPARE(p->overlay->text->text(), text);
+    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), text, 2 * shortTimeout + brokerTimeout);
+    QVERIFY(p->overlay->isVisible());
     QVERIFY(!p->mainColumn->isVisible());
     click(p->overlay->ok);
     QVERIFY(!p->overlay->isVisible());
     QVERIFY(p->mainColumn->isVisible());
 
-    // A new press starts from a clean sheet.
+    // A new press starts from a clean sheet: the last result is gone.
     sim->answerOnly(0);
     click(p->port1Button);
-    QVERIFY(!p->overlay->isVisible());
-    QVERIFY(p->overlay->text->text().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(p->overlay->isVisible(), 2 * shortTimeout + brokerTimeout);
-    QCOMPARE(p->overlay->text->text(), QStringLiteral("485-1测试超时,DTU没有回复!"));
+    QCOMPARE(p->overlay->text->text(), TestDTU::runningText(DtuCalls::ExpandY1On));
+    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-1测试超时,DTU没有回复!"),
+                              2 * shortTimeout + brokerTimeout);
 }
 
-void tst_DtuPages::pressBeforeAnyImeiSaysNotConnected()
+// Both switchings of a silent DTU wait out their time-outs; from the press
+// until the result the page says the test runs.
+void tst_DtuPages::rs485PressShowsTheTestRunning()
 {
+    sim->answerOnly(0);
     auto* p = makePage<TestDTU>();
-    click(p->port1Button);
-    QTRY_VERIFY(p->overlay->isVisible());
-    QCOMPARE(p->overlay->text->text(), DeviceTestDTU::notConnectedText);
+    DtuRig::shortenTimeouts(p->device(), shortTimeout);
+    typeImei(p, imei);
+    click(p->port2Button);
+    QVERIFY(p->overlay->isVisible());
+    QVERIFY(!p->mainColumn->isVisible());
+    QCOMPARE(p->overlay->text->text(), QStringLiteral("Testing 485-2, please wait"));
+    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("setExpandY") == 1, brokerTimeout);
+    QCOMPARE(p->overlay->text->text(), QStringLiteral("Testing 485-2, please wait"));
+    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-2测试超时,DTU没有回复!"),
+                              2 * shortTimeout + brokerTimeout);
+}
+
+void tst_DtuPages::pressWithoutImeiSaysItIsMissing_data()
+{
+    QTest::addColumn<bool>("rs485");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("485-1") << true << "port1" << "";
+    QTest::newRow("485-2, blanks only") << true << "port2" << "   ";
+    QTest::newRow("连接") << false << "connect" << "";
+    QTest::newRow("Y1") << false << "y1" << "";
+    QTest::newRow("发送") << false << "send" << "";
+}
+
+// The page is logged in to the broker: what is missing is the DTU to talk
+// to, and that is what the operator is told.
+void tst_DtuPages::pressWithoutImeiSaysItIsMissing()
+{
+    QFETCH(bool, rs485);
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+
+    QQuickItem* pressed = nullptr;
+    DtuTestPage* p = nullptr;
+    if (rs485) {
+        auto* page485 = makePage<TestDTU>();
+        pressed = control == QLatin1String("port1") ? page485->port1Button : page485->port2Button;
+        p = page485;
+    } else {
+        auto* page11 = makePage<TestDTU1In1Out>();
+        page11->aoField->setText(QStringLiteral("5"));
+        pressed = control == QLatin1String("connect") ? static_cast<QQuickItem*>(page11->connectButton)
+                  : control == QLatin1String("y1")    ? static_cast<QQuickItem*>(page11->y1Cell)
+                                                      : static_cast<QQuickItem*>(page11->sendButton);
+        p = page11;
+    }
+    QVERIFY(DtuRig::pageConnected(p));
+    typeImei(p, typed);
+    click(pressed);
+    QVERIFY(p->overlay->isVisible());
+    QCOMPARE(p->overlay->text->text(), QStringLiteral("Type the DTU's IMEI first: nothing was sent!"));
+    // Nothing was bound either: a late "not connected" must not replace it.
+    in0([] {});
+    QCoreApplication::processEvents();
+    QCOMPARE(p->overlay->text->text(), DtuTestPage::imeiMissingText());
+    QVERIFY(p->boundImei.isEmpty());
     QCOMPARE(sim->requests().size(), 0);
+}
+
+// On the white page the inputs are framed, and an empty one names what it takes.
+void tst_DtuPages::inputsShowFrameAndHint()
+{
+    auto* p = makePage<TestDTU1In1Out>();
+    for (O_OLineEdit2* input : {p->imeiField, p->aoField}) {
+        QObject* hint = nullptr;
+        bool framed = false;
+        for (QQuickItem* child : input->childItems()) {
+            if (auto* text = qobject_cast<O_OTextCenterAuto*>(child))
+                hint = text;
+            else if (child->width() == input->width() && child->height() == input->height())
+                framed = true;
+        }
+        QVERIFY2(framed, "input without its frame");
+        QVERIFY(hint);
+        auto* hintText = static_cast<O_OTextCenterAuto*>(hint);
+        QVERIFY(!hintText->text().isEmpty());
+        QVERIFY(hintText->isVisible());
+        input->setText(QStringLiteral("8"));
+        QVERIFY(!hintText->isVisible());
+        input->setText(QString());
+        QVERIFY(hintText->isVisible());
+    }
+    QCOMPARE(static_cast<QQuickText*>(p->imeiPlaceholder)->text(), QStringLiteral("IMEI"));
 }
 
 void tst_DtuPages::newImeiMovesToItsPair()
@@ -198,13 +288,11 @@ void tst_DtuPages::newImeiMovesToItsPair()
     auto* p = makePage<TestDTU>();
     typeImei(p, other.imei());
     click(p->port1Button);
-    QTRY_VERIFY_WITH_TIMEOUT(p->overlay->isVisible(), brokerTimeout);
-    QCOMPARE(p->overlay->text->text(), QStringLiteral("485-1没问题!"));
+    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-1没问题!"), brokerTimeout);
     click(p->overlay->ok);
     typeImei(p, imei);
     click(p->port2Button);
-    QTRY_VERIFY_WITH_TIMEOUT(p->overlay->isVisible(), brokerTimeout);
-    QCOMPARE(p->overlay->text->text(), QStringLiteral("485-2没问题!"));
+    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-2没问题!"), brokerTimeout);
     QCOMPARE(other.countOf("setExpandY"), 2);
     QCOMPARE(sim->countOf("setExpandY"), 2);
     QCOMPARE(p->boundImei, imei);
@@ -334,6 +422,50 @@ void tst_DtuPages::luaCommandStartsAfterBinding()
     for (const QByteArray& message : observer.requests())
         QCOMPARE(message, DtuCalls::luaIccidMessage());
     QCOMPARE(unbound.requestCount(), 0);
+}
+
+void tst_DtuPages::wordsFollowTheChineseSetting_data()
+{
+    QTest::addColumn<int>("word");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+
+    QTest::newRow("IMEI missing") << 0 << "Type the DTU's IMEI first: nothing was sent!"
+                                  << "请先输入DTU的IMEI,没有发送!";
+    QTest::newRow("test running") << 1 << "Testing 485-2, please wait" << "正在测试485-2,请稍候";
+    QTest::newRow("waiting for messages") << 2 << "Waiting for DTU messages on /Pub/#" << "等待DTU在/Pub/#上的消息";
+    QTest::newRow("messages counted") << 3 << "Messages received: 7" << "已收到的消息: 7";
+    QTest::newRow("not JSON") << 4 << "(not JSON)" << "(不是JSON)";
+}
+
+void tst_DtuPages::wordsFollowTheChineseSetting()
+{
+    QFETCH(int, word);
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+
+    const auto text = [word] {
+        switch (word) {
+        case 0:
+            return DtuTestPage::imeiMissingText();
+        case 1:
+            return TestDTU::runningText(DtuCalls::ExpandY2On);
+        case 2:
+            return DTUAutoUpdate::waitingText();
+        case 3:
+            return DTUAutoUpdate::countText(7);
+        default:
+            return DTUAutoUpdateDevice::notJsonText();
+        }
+    };
+    QCOMPARE(text(), english);
+    initApplicationResources();
+    QTranslator chineseWords;
+    QVERIFY(chineseWords.load(QStringLiteral(":/QtKorvane_zh_CN.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&chineseWords));
+    const QString shown = text();
+    QCoreApplication::removeTranslator(&chineseWords);
+    QCOMPARE(shown, chinese);
 }
 
 QTEST_MAIN(tst_DtuPages)

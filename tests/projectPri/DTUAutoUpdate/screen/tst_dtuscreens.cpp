@@ -2,6 +2,7 @@
 // RS485 page with its pass sheet and the one-in one-out page with Y1 and X1
 // on and the current read, filled by the DTU simulator; saved as pictures.
 
+#include "DTUAutoUpdate.h"
 #include "DTUAutoUpdateTable.h"
 #include "DtuCalls.h"
 #include "DtuCloudLua.h"
@@ -51,6 +52,7 @@ private slots:
     void rs485Page();
     void oneInOneOutPage();
     void autoUpdateTable();
+    void autoUpdatePage();
 
 private:
     void show(DtuTestPage* page);
@@ -118,8 +120,8 @@ void tst_DtuScreens::rs485Page()
     show(page);
     save(QStringLiteral("dtu485-page.png"));
     press(page->port1Button);
-    QTRY_VERIFY_WITH_TIMEOUT(page->overlay->isVisible(), brokerTimeout);
-    QCOMPARE(page->overlay->text->text(), QStringLiteral("485-1没问题!"));
+    save(QStringLiteral("dtu485-running.png"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->overlay->text->text(), QStringLiteral("485-1没问题!"), brokerTimeout);
     save(QStringLiteral("dtu485-pass.png"));
     delete page;
     window.reset();
@@ -190,6 +192,28 @@ void tst_DtuScreens::autoUpdateTable()
     QTRY_VERIFY(table->mainView->itemAtCell(8, 1) != nullptr);
     save(QStringLiteral("dtu-update-table.png"));
     delete table;
+    window.reset();
+}
+
+// The update page waiting, then with more messages than it can show.
+void tst_DtuScreens::autoUpdatePage()
+{
+    window = std::make_unique<QQuickWindow>();
+    window->setColor(Qt::white);
+    window->resize(800, 480);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* page = new DTUAutoUpdate(window->contentItem());
+    page->setSize(window->size());
+    save(QStringLiteral("dtu-update-waiting.png"));
+    // Until the page hears the first, its subscription may not be in place.
+    QTRY_VERIFY_WITH_TIMEOUT((sim->send("{\"hello\":1}"), !page->messages.isEmpty()), brokerTimeout);
+    QVERIFY(sim->send("version 2.1 ready"));
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(sim->send(QStringLiteral("{\"status\":1,\"data\":{\"progress\":%1}}").arg(i * 3).toUtf8()));
+    QTRY_VERIFY_WITH_TIMEOUT(page->messages.last().contains(QLatin1String("87")), brokerTimeout);
+    save(QStringLiteral("dtu-update-list.png"));
+    delete page;
     window.reset();
 }
 
