@@ -18,8 +18,14 @@ ApplicationFont::ApplicationFont(QObject* parent)
     static const int registered = qmlRegisterType<O_OApplicationFont>("O_OApplicationFont", 1, 0, "O_OApplicationFont");
     Q_UNUSED(registered);
     window = new QuickWindow;
-    page = loadRootDocument<O_OApplicationFont>(
-        window, Tr::instance()->mirKorvane, QStringLiteral("qrc:/main_ApplicationFont.qml"));
+    page = loadRootDocument<O_OApplicationFont>(window, title(), QStringLiteral("qrc:/main_ApplicationFont.qml"));
+}
+
+QString ApplicationFont::title()
+{
+    // The program's name alone does not tell this window from the others
+    // in a task bar.
+    return Tr::instance()->mirKorvane + QStringLiteral(" - ") + tr("Font tool", "字体工具");
 }
 
 ApplicationFont::~ApplicationFont()

@@ -14,6 +14,8 @@ public:
     explicit ApplicationFont(QObject* parent = nullptr);
     ~ApplicationFont() override;
 
+    static QString title();
+
     QuickWindow* window = nullptr;
     // Null when the document did not load.
     O_OApplicationFont* page = nullptr;

@@ -174,8 +174,18 @@ void O_OApplicationFont::rescan()
 void O_OApplicationFont::openPort()
 {
     m_acknowledgement.clear();
-    if (reopenToolPort(serialPort, comboBox, baudRate, text))
+    const QString name = comboBox ? comboBox->currentText() : QString();
+    if (name.isEmpty()) {
+        setStatusText(tr("No serial port to open", "没有可打开的串口"));
+        return;
+    }
+    if (reopenToolPort(serialPort, comboBox, baudRate, text)) {
         connect(serialPort, &QSerialPort::readyRead, this, &O_OApplicationFont::readAcknowledgement);
+        // A "串口未打开" from a send before the port was open is no longer true.
+        setStatusText(QString());
+        return;
+    }
+    setStatusText(tr("Cannot open %1: %2", "无法打开%1: %2").arg(name, serialPort->errorString()));
 }
 
 // The four bytes may come in pieces; more than four in all is no

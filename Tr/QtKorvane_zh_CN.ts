@@ -1374,6 +1374,24 @@
     </message>
 </context>
 <context>
+    <name>ApplicationFont</name>
+    <message>
+        <source>Font tool</source>
+        <translation>字体工具</translation>
+    </message>
+</context>
+<context>
+    <name>O_OApplicationFont</name>
+    <message>
+        <source>No serial port to open</source>
+        <translation>没有可打开的串口</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>O_OAir724ToolBarItem</name>
     <message>
         <source>Search serial port again.</source>

@@ -86,8 +86,11 @@ Item {
                     onPressed: list.currentIndex = index
                     RowLayout {
                         anchors.fill: parent
+                        // One size for every number: fitted alone, "0" to "9"
+                        // filled the entry and "10" up had to shrink.
                         O_OTextCenterAuto {
                             text: index
+                            font.pixelSize: 20
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                         }

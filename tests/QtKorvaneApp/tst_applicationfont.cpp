@@ -19,6 +19,7 @@
 #include "O_OComCreator.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
+#include "O_OTextFit.h"
 #include "ProjectToolRig.h"
 #include "PtyPair.h"
 #include "QtMyFile.h"
@@ -76,6 +77,7 @@ private slots:
     void initTestCase();
     void init();
     void rootShowsTheTool();
+    void numbersShareOneSize();
     void framesOnTheWire_data();
     void framesOnTheWire();
     void acknowledgements_data();
@@ -140,6 +142,26 @@ void tst_ApplicationFont::rootShowsTheTool()
     // The stored text of number 2 is in its area; an absent key leaves it empty.
     QCOMPARE(m_page->textAreas.value(2)->text(), QStringLiteral("{0x0A}"));
     QCOMPARE(m_page->textAreas.value(31)->text(), QString());
+    // The title names the tool, not only the program.
+    QCOMPARE(font->window->title(), QStringLiteral("MirKorvane - Font tool"));
+}
+
+// The list's numbers are drawn at one size, one digit or two.
+void tst_ApplicationFont::numbersShareOneSize()
+{
+    QMap<QString, QQuickText*> numbers;
+    for (QQuickText* text : m_page->root->findChildren<QQuickText*>()) {
+        bool isNumber = false;
+        const int number = text->text().toInt(&isNumber);
+        if (isNumber && number >= 0 && number <= 11 && text->isVisible() && text->width() > 0)
+            numbers.insert(text->text(), text);
+    }
+    QVERIFY2(numbers.contains(QStringLiteral("0")) && numbers.contains(QStringLiteral("10")),
+             qPrintable(QStringList(numbers.keys()).join(QLatin1Char(' '))));
+    const int size = O_OTextFit::scaledFont(numbers.value(QStringLiteral("0"))).pixelSize();
+    for (QQuickText* text : qAsConst(numbers))
+        QCOMPARE(O_OTextFit::scaledFont(text).pixelSize(), size);
+    QVERIFY(size <= 20);
 }
 
 void tst_ApplicationFont::framesOnTheWire_data()
@@ -251,15 +273,27 @@ void tst_ApplicationFont::reopeningThePort()
         click(m_page->buttons.value(1));
         QTRY_COMPARE(status(), QStringLiteral("发送成功!"));
     }
-    QVERIFY(openPort(m_home.home() + QStringLiteral("/no-such-port")));
+    const QString missing = m_home.home() + QStringLiteral("/no-such-port");
+    QVERIFY(openPort(missing));
     QCOMPARE(linkText(), QStringLiteral("未打开串口"));
+    // The failed open says why where the results are shown.
+    QVERIFY2(status().startsWith(QStringLiteral("Cannot open ") + missing + QStringLiteral(": ")), qPrintable(status()));
     click(m_page->buttons.value(1));
     QCOMPARE(status(), QStringLiteral("串口未打开"));
     click(m_page->send);
     QCOMPARE(status(), QStringLiteral("串口未打开"));
     QVERIFY(!m_page->runTimer()->isActive());
+    // Opened, the box no longer says the port is closed.
     QVERIFY(openPort(m_pty.pathA()));
     QVERIFY(m_page->port()->isOpen());
+    QCOMPARE(status(), QString());
+
+    // Nothing to open: the press is answered all the same.
+    m_page->comboBox->setModel(QStringList());
+    QMetaObject::invokeMethod(m_page->open, "clicked");
+    QCOMPARE(status(), QStringLiteral("No serial port to open"));
+    QVERIFY(m_page->port()->isOpen());
+    QVERIFY(openPort(m_pty.pathA()));
 }
 
 void tst_ApplicationFont::intervalRule_data()
