@@ -6,6 +6,9 @@
 #include "QtMyFile.h"
 #include "QuickWindow.h"
 
+#include <QColor>
+#include <QFileInfo>
+#include <QFont>
 #include <QKeyEvent>
 #include <QSerialPort>
 #include <QStandardPaths>
@@ -48,6 +51,60 @@ O_OKeyValueModel* imageStore()
     return O_OMySql2::instance()->keyValue;
 }
 
+constexpr int hintPixelSize = 20;
+constexpr int hintMinimumPixelSize = 8;
+constexpr qreal hintMargin = 4;
+const QColor hintColor(0x70, 0x70, 0x70);
+
+char byteOf(int slot)
+{
+    for (const ImageCommand& command : imageCommands) {
+        if (command.slot == slot)
+            return command.byte;
+    }
+    return 0;
+}
+
+// Under the picture, shown while it shows nothing: a grey box alone does
+// not tell the operator that a double-click chooses the file.
+QQuickText* makeHint(QQuickItem* container, QQuickColorImage* picture, const QString& emptyText)
+{
+    auto* hint = new QQuickText(container);
+    hint->setParent(container);
+    hint->setTextFormat(QQuickText::PlainText);
+    hint->setWrapMode(QQuickText::WordWrap);
+    hint->setHAlign(QQuickText::AlignHCenter);
+    hint->setVAlign(QQuickText::AlignVCenter);
+    hint->setFontSizeMode(QQuickText::Fit);
+    hint->setMinimumPixelSize(hintMinimumPixelSize);
+    QFont font = hint->font();
+    font.setPixelSize(hintPixelSize);
+    hint->setFont(font);
+    hint->setColor(hintColor);
+    QQuickAnchors* anchors = QQuickItemPrivate::get(hint)->anchors();
+    anchors->setFill(container);
+    anchors->setMargins(hintMargin);
+    const auto follow = [hint, picture, emptyText] {
+        switch (picture->status()) {
+        case QQuickImageBase::Ready:
+        case QQuickImageBase::Loading:
+            hint->setVisible(false);
+            return;
+        case QQuickImageBase::Error:
+            hint->setText(O_OApplicationImage::unreadableText(picture->source().toLocalFile()));
+            break;
+        case QQuickImageBase::Null:
+            hint->setText(emptyText);
+            break;
+        }
+        hint->setVisible(true);
+    };
+    QObject::connect(picture, &QQuickImageBase::statusChanged, hint, follow);
+    QObject::connect(picture, &QQuickImageBase::sourceChanged, hint, follow);
+    follow();
+    return hint;
+}
+
 } // namespace
 
 O_OApplicationImage::O_OApplicationImage(QObject* parent)
@@ -64,6 +121,25 @@ O_OApplicationImage::~O_OApplicationImage()
 {
     delete serialPort;
     delete fullScreenWindow;
+}
+
+QString O_OApplicationImage::slotHintText(int slot)
+{
+    return tr("Double-click to choose picture %1 (byte %2 shows it)", "双击选择图片%1 (串口字节%2显示它)")
+        .arg(slot)
+        .arg(int(byteOf(slot)), 2, 16, QLatin1Char('0'));
+}
+
+QString O_OApplicationImage::centreHintText()
+{
+    return tr("Click a picture on the right, or send its byte on the serial port",
+              "单击右侧的图片,或从串口发送它的字节");
+}
+
+QString O_OApplicationImage::unreadableText(const QString& path)
+{
+    return tr("Cannot show %1: double-click to choose another", "无法显示%1,请双击重新选择")
+        .arg(QFileInfo(path).fileName());
 }
 
 QString O_OApplicationImage::storeKey(int slot)
@@ -170,6 +246,7 @@ void O_OApplicationImage::set_imageCenterB(QQuickItemDelegate* value)
     imageCenterB = value;
     if (imageCenterB) {
         imageCenter = makePicture(imageCenterB);
+        hints[0] = makeHint(imageCenterB, imageCenter, centreHintText());
         connect(imageCenterB, &QQuickAbstractButton::doubleClicked, this, &O_OApplicationImage::showFullScreen);
         QQuickColorImage* center = imageCenter;
         connect(center, &QQuickImageBase::sourceChanged, fullScreenImage,
@@ -197,6 +274,7 @@ void O_OApplicationImage::setSlot(
             fileDialog.open();
         },
         Qt::DirectConnection);
+    hints[slot] = makeHint(delegate, image, slotHintText(slot));
     const QString path = imageStore() ? imageStore()->getText(storeKey(slot)) : QString();
     image->setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
 }

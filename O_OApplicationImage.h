@@ -49,6 +49,12 @@ public:
     void createFileDialog();
     // The picture of slot 1 to 5; null before its delegate was handed over.
     QQuickColorImage* slotImage(int slot) const;
+    // What stands in a slot (1 to 5) or in the centre (0) while it shows no
+    // picture: where one comes from, or why the stored file is not shown.
+    QQuickText* hint(int place) const { return place >= 0 && place <= slotCount ? hints[place] : nullptr; }
+    static QString slotHintText(int slot);
+    static QString centreHintText();
+    static QString unreadableText(const QString& path);
 
     QQuickItem* root = nullptr;
     QQuickComboBox* comboBox = nullptr;
@@ -115,5 +121,7 @@ private:
     void readCommand();
     void showFullScreen();
     void setSlot(int slot, QQuickItemDelegate* delegate, QQuickItemDelegate*& member, QQuickColorImage*& image);
+
+    QQuickText* hints[slotCount + 1] = {};
     void fileSelected(const QString& path);
 };

@@ -1392,6 +1392,21 @@
     </message>
 </context>
 <context>
+    <name>O_OApplicationImage</name>
+    <message>
+        <source>Double-click to choose picture %1 (byte %2 shows it)</source>
+        <translation>双击选择图片%1 (串口字节%2显示它)</translation>
+    </message>
+    <message>
+        <source>Click a picture on the right, or send its byte on the serial port</source>
+        <translation>单击右侧的图片,或从串口发送它的字节</translation>
+    </message>
+    <message>
+        <source>Cannot show %1: double-click to choose another</source>
+        <translation>无法显示%1,请双击重新选择</translation>
+    </message>
+</context>
+<context>
     <name>O_OAir724ToolBarItem</name>
     <message>
         <source>Search serial port again.</source>

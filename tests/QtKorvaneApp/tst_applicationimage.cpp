@@ -63,6 +63,9 @@ private slots:
     void fullScreenFollowsAndEscLeaves();
     void reopeningThePort();
     void restartShowsTheStoredFiles();
+    void emptyPlacesSayWherePicturesComeFrom_data();
+    void emptyPlacesSayWherePicturesComeFrom();
+    void unreadableStoredFileIsSaidAndKept();
 };
 
 bool tst_ApplicationImage::openPort(const QString& name)
@@ -241,6 +244,54 @@ void tst_ApplicationImage::restartShowsTheStoredFiles()
     QCOMPARE(second.page->slotImage(1)->source(), QUrl::fromLocalFile(m_files.at(0)));
     QCOMPARE(second.page->slotImage(4)->source(), QUrl());
     QCOMPARE(second.page->imageCenter->source(), QUrl());
+}
+
+void tst_ApplicationImage::emptyPlacesSayWherePicturesComeFrom_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("shown"); // empty: the picture is shown, no hint
+
+    QTest::newRow("slot with its stored file") << 1 << "";
+    QTest::newRow("slot 4, nothing stored") << 4 << "Double-click to choose picture 4 (byte 04 shows it)";
+    QTest::newRow("centre before a choice") << 0
+                                            << "Click a picture on the right, or send its byte on the serial port";
+}
+
+void tst_ApplicationImage::emptyPlacesSayWherePicturesComeFrom()
+{
+    QFETCH(int, place);
+    QFETCH(QString, shown);
+    QQuickText* hint = m_page->hint(place);
+    QVERIFY(hint);
+    QTRY_COMPARE(hint->isVisible(), !shown.isEmpty());
+    if (!shown.isEmpty()) {
+        QCOMPARE(hint->text(), shown);
+        QVERIFY(hint->width() > 0 && hint->height() > 0);
+        QVERIFY2(!hint->truncated(), qPrintable(hint->text()));
+    }
+    // The hint goes as soon as the place shows a picture.
+    if (place == 0) {
+        emitSignal(m_page->imageButton1, "clicked");
+        QTRY_VERIFY(!hint->isVisible());
+    }
+}
+
+// A stored file that is gone: the slot says which, and the key keeps it.
+void tst_ApplicationImage::unreadableStoredFileIsSaidAndKept()
+{
+    O_OKeyValueModel* store = O_OMySql2::instance()->keyValue;
+    const QString gone = m_home.home() + QStringLiteral("/moved away.png");
+    const QString before = store->getText(QStringLiteral("image5"));
+    QVERIFY(store->updateText(QStringLiteral("image5"), gone));
+    {
+        ApplicationImage second;
+        QVERIFY(second.page);
+        QQuickText* hint = second.page->hint(5);
+        QTRY_VERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("Cannot show moved away.png: double-click to choose another"));
+        QCOMPARE(store->getText(QStringLiteral("image5")), gone);
+    }
+    QVERIFY(store->updateText(QStringLiteral("image5"), before));
 }
 
 QTEST_MAIN(tst_ApplicationImage)
