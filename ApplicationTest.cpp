@@ -1,6 +1,9 @@
 #include "Application.h"
 
+#include <QFont>
 #include <QQuickWindow>
+#include <QTimer>
+#include <QtQuick/private/qquicktext_p.h>
 
 #include "O_OCustomPlotSpeedTest.h"
 #include "SpeedTestStream.h"
@@ -10,6 +13,66 @@ namespace {
 
 QString speedTestPort = QStringLiteral("COM2");
 int speedTestOpenDelayMs = 1000;
+
+constexpr int statusHeight = 32;
+constexpr int statusPixelSize = 18;
+constexpr int statusMargin = 8;
+constexpr int statusInterval = 500;
+
+// The line over the chart: the port, whether it opened, and how much came.
+class SpeedTestStatus : public QObject
+{
+public:
+    SpeedTestStatus(QQuickText* text, O_OCustomPlotSpeedTest* plot, const QString& port)
+        : QObject(text)
+        , m_text(text)
+        , m_plot(plot)
+        , m_port(port)
+    {
+        auto* timer = new QTimer(this);
+        timer->setInterval(statusInterval);
+        connect(timer, &QTimer::timeout, this, [this] { show(); });
+        timer->start();
+        connect(plot, &O_OCustomPlotSpeedTest::followingChanged, this, [this] { show(); });
+        show();
+    }
+
+    void opened(bool ok, const QString& error)
+    {
+        m_state = ok ? Open : Failed;
+        m_error = error;
+        show();
+    }
+
+private:
+    enum State { Opening, Open, Failed };
+
+    void show()
+    {
+        QString line;
+        switch (m_state) {
+        case Opening:
+            line = Application::tr("Opening %1", "正在打开%1").arg(m_port);
+            break;
+        case Failed:
+            line = Application::tr("Cannot open %1: %2", "无法打开%1: %2").arg(m_port, m_error);
+            break;
+        case Open:
+            line = Application::tr("%1: %2 frames received", "%1: 已收到%2帧").arg(m_port).arg(m_plot->received());
+            if (!m_plot->following())
+                line += Application::tr(" - double-click the chart to follow the newest data",
+                                        " - 双击图表跟随最新数据");
+            break;
+        }
+        m_text->setText(line);
+    }
+
+    QQuickText* m_text;
+    O_OCustomPlotSpeedTest* m_plot;
+    QString m_port;
+    State m_state = Opening;
+    QString m_error;
+};
 
 } // namespace
 
@@ -28,14 +91,30 @@ QQuickWindow* Application::ApplicationTest()
 {
     auto* window = new QQuickWindow;
     window->resize(1280, 720);
-    window->setTitle(Tr::instance()->mirKorvane);
+    window->setTitle(Tr::instance()->mirKorvane + QStringLiteral(" - ") + tr("Speed test", "速度测试"));
+    auto* status = new QQuickText(window->contentItem());
+    status->setParent(window->contentItem());
+    status->setTextFormat(QQuickText::PlainText);
+    status->setVAlign(QQuickText::AlignVCenter);
+    status->setElideMode(QQuickText::ElideRight);
+    QFont font = status->font();
+    font.setPixelSize(statusPixelSize);
+    status->setFont(font);
+    status->setPosition(QPointF(statusMargin, 0));
     auto* plot = new O_OCustomPlotSpeedTest(window->contentItem());
-    plot->setSize(window->size());
-    connect(window, &QQuickWindow::widthChanged, plot, [plot](int width) { plot->setWidth(width); });
-    connect(window, &QQuickWindow::heightChanged, plot, [plot](int height) { plot->setHeight(height); });
+    plot->setY(statusHeight);
+    const auto fit = [window, status, plot] {
+        status->setSize(QSizeF(window->width() - 2 * statusMargin, statusHeight));
+        plot->setSize(QSizeF(window->width(), window->height() - statusHeight));
+    };
+    fit();
+    connect(window, &QQuickWindow::widthChanged, plot, fit);
+    connect(window, &QQuickWindow::heightChanged, plot, fit);
     // Each window has its stream: its own buffer, counter and start time.
     auto* link = new SpeedTestLink(speedTestPort, speedTestOpenDelayMs, window);
     connect(link->reader(), &SpeedTestReader::points, plot, &O_OCustomPlotSpeedTest::addValues);
+    auto* shown = new SpeedTestStatus(status, plot, speedTestPort);
+    connect(link->reader(), &SpeedTestReader::opened, shown, &SpeedTestStatus::opened);
     if (app)
         app->mainWindow = window;
     window->show();

@@ -1,6 +1,7 @@
 #include "O_OCustomPlotSpeedTest.h"
 
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTimer>
 #include <qcustomplot.h>
 
@@ -26,6 +27,7 @@ O_OCustomPlotSpeedTest::O_OCustomPlotSpeedTest(QQuickItem* parent)
 void O_OCustomPlotSpeedTest::setValue(double key, double value)
 {
     customPlot->graph(0)->addData(key, value);
+    ++m_received;
     moveRange(key);
 }
 
@@ -34,21 +36,39 @@ void O_OCustomPlotSpeedTest::addValues(const QVector<double>& keys, const QVecto
     if (keys.isEmpty())
         return;
     customPlot->graph(0)->addData(keys, values, true);
-    // The range follows each of the first points, so it ends on the last of
-    // them that still moves it.
-    const int moving = qMin(keys.size(), rangeMoves - m_rangeMoves);
-    if (moving > 0) {
-        m_rangeMoves += moving - 1;
-        moveRange(keys.at(moving - 1));
-    }
+    m_received += keys.size();
+    moveRange(keys.last());
 }
 
+// An axis that stopped after the first points showed a stream of minutes
+// as a sliver at its right edge.
 void O_OCustomPlotSpeedTest::moveRange(double key)
 {
-    if (m_rangeMoves >= rangeMoves)
+    if (m_following)
+        customPlot->xAxis->setRange(key, shownSeconds, Qt::AlignRight);
+}
+
+void O_OCustomPlotSpeedTest::setFollowing(bool follow)
+{
+    if (m_following == follow)
         return;
-    ++m_rangeMoves;
-    customPlot->xAxis->setRange(key, 10, Qt::AlignRight);
+    m_following = follow;
+    if (follow && !customPlot->graph(0)->data()->isEmpty())
+        moveRange((customPlot->graph(0)->data()->constEnd() - 1)->key);
+    emit followingChanged();
+}
+
+void O_OCustomPlotSpeedTest::mousePressEvent(QMouseEvent* event)
+{
+    // A press may start a drag of the axis: the user's from then on.
+    setFollowing(false);
+    O_OCustomPlot::mousePressEvent(event);
+}
+
+void O_OCustomPlotSpeedTest::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    setFollowing(true);
+    event->accept();
 }
 
 int O_OCustomPlotSpeedTest::pointCount() const
@@ -81,5 +101,6 @@ void O_OCustomPlotSpeedTest::tick()
 
 void O_OCustomPlotSpeedTest::wheelEvent(QWheelEvent* event)
 {
+    setFollowing(false);
     O_OCustomPlot::wheelEvent(event);
 }

@@ -8,15 +8,15 @@ class QTimer;
 
 // How the plot copes with an endless fast stream: points are only appended,
 // the chart is redrawn on a fixed 100 ms beat, and a graph holding more than
-// the point limit drops its oldest tenth.
+// the point limit drops its oldest tenth. The time axis shows the newest ten
+// seconds until the user drags or zooms it; a double-click hands it back.
 class O_OCustomPlotSpeedTest : public O_OCustomPlot
 {
     Q_OBJECT
 public:
     static constexpr int replotInterval = 100;
     static constexpr int defaultPointLimit = 10000000;
-    // Only the first points move the x axis; afterwards it is the user's.
-    static constexpr int rangeMoves = 100;
+    static constexpr double shownSeconds = 10;
 
     explicit O_OCustomPlotSpeedTest(QQuickItem* parent = nullptr);
 
@@ -29,13 +29,23 @@ public:
     void tick();
 
     int pointCount() const;
+    // Every point given, trimmed or not.
+    qint64 received() const { return m_received; }
+    // Whether the time axis follows the newest point.
+    bool following() const { return m_following; }
+    void setFollowing(bool follow);
     int pointLimit() const { return m_pointLimit; }
     void setPointLimit(int limit) { m_pointLimit = limit; }
     QTimer* replotTimer() const { return m_timer; }
     // How long the last replot took, in milliseconds.
     double lastReplotMs() const { return m_lastReplotMs; }
 
+signals:
+    void followingChanged();
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -44,6 +54,7 @@ private:
 
     QTimer* m_timer = nullptr;
     int m_pointLimit = defaultPointLimit;
-    int m_rangeMoves = 0;
+    bool m_following = true;
+    qint64 m_received = 0;
     double m_lastReplotMs = 0;
 };

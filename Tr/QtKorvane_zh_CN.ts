@@ -1407,6 +1407,29 @@
     </message>
 </context>
 <context>
+    <name>Application</name>
+    <message>
+        <source>Speed test</source>
+        <translation>速度测试</translation>
+    </message>
+    <message>
+        <source>Opening %1</source>
+        <translation>正在打开%1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 frames received</source>
+        <translation>%1: 已收到%2帧</translation>
+    </message>
+    <message>
+        <source> - double-click the chart to follow the newest data</source>
+        <translation> - 双击图表跟随最新数据</translation>
+    </message>
+</context>
+<context>
     <name>O_OAir724ToolBarItem</name>
     <message>
         <source>Search serial port again.</source>

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QQuickWindow>
+#include <QtQuick/private/qquicktext_p.h>
 #include <qcustomplot.h>
 
 #include "Application.h"
@@ -60,10 +61,11 @@ private slots:
     void trimsAboveTheLimit_data();
     void trimsAboveTheLimit();
     void eachItemTrimsItsOwnGraph();
-    void onlyTheFirstPointsMoveTheRange_data();
-    void onlyTheFirstPointsMoveTheRange();
+    void rangeFollowsTheNewestPoint_data();
+    void rangeFollowsTheNewestPoint();
     void rootPlotsThePacedStream_data();
     void rootPlotsThePacedStream();
+    void userTakesAndHandsBackTheAxis();
 };
 
 void tst_SpeedTest::decodesFrames_data()
@@ -193,14 +195,16 @@ void tst_SpeedTest::eachItemTrimsItsOwnGraph()
     QCOMPARE(newest.pointCount(), 5);
 }
 
-void tst_SpeedTest::onlyTheFirstPointsMoveTheRange_data()
+void tst_SpeedTest::rangeFollowsTheNewestPoint_data()
 {
     QTest::addColumn<bool>("batched");
     QTest::newRow("one point per call") << false;
     QTest::newRow("one batch per read") << true;
 }
 
-void tst_SpeedTest::onlyTheFirstPointsMoveTheRange()
+// The axis shows the newest ten seconds, however long the stream; once the
+// user has taken it, it stays until it is handed back.
+void tst_SpeedTest::rangeFollowsTheNewestPoint()
 {
     QFETCH(bool, batched);
     O_OCustomPlotSpeedTest plot;
@@ -212,10 +216,18 @@ void tst_SpeedTest::onlyTheFirstPointsMoveTheRange()
         for (double key : keys)
             plot.setValue(key, 1.0);
     }
-    // The 100th point (key 1099) moved it last; the 101st left it.
-    QCOMPARE(plot.customPlot->xAxis->range().upper, 1099.0);
-    QCOMPARE(plot.customPlot->xAxis->range().lower, 1089.0);
+    QCOMPARE(plot.customPlot->xAxis->range().upper, 1100.0);
+    QCOMPARE(plot.customPlot->xAxis->range().lower, 1090.0);
     QCOMPARE(plot.pointCount(), 101);
+    QCOMPARE(plot.received(), qint64(101));
+
+    QSignalSpy changes(&plot, &O_OCustomPlotSpeedTest::followingChanged);
+    plot.setFollowing(false);
+    fill(plot, ramp(50, 1101));
+    QCOMPARE(plot.customPlot->xAxis->range().upper, 1100.0);
+    plot.setFollowing(true);
+    QCOMPARE(plot.customPlot->xAxis->range().upper, 1150.0);
+    QCOMPARE(changes.count(), 2);
 }
 
 void tst_SpeedTest::rootPlotsThePacedStream_data()
@@ -244,7 +256,16 @@ void tst_SpeedTest::rootPlotsThePacedStream()
     QCOMPARE(quickWindow->size(), QSize(1280, 720));
     auto* plot = quickWindow->contentItem()->findChild<O_OCustomPlotSpeedTest*>();
     QVERIFY(plot);
-    QCOMPARE(plot->size(), QSizeF(1280, 720));
+    // The status line over the chart, the chart below it.
+    QCOMPARE(plot->width(), 1280.0);
+    QVERIFY(plot->y() > 0);
+    QCOMPARE(plot->y() + plot->height(), 720.0);
+    QQuickText* status = nullptr;
+    for (QQuickItem* item : quickWindow->contentItem()->childItems()) {
+        if (auto* text = qobject_cast<QQuickText*>(item))
+            status = text;
+    }
+    QVERIFY(status);
     // The reader sets the line to 921600 once it has opened it.
     QTRY_COMPARE(pty.baudRate(0), SpeedStreamFeeder::baudRate);
 
@@ -259,7 +280,10 @@ void tst_SpeedTest::rootPlotsThePacedStream()
     // Nothing more comes.
     QTRY_COMPARE(pty.bytesBtoA(), qint64(frames * 6 - dropped.size()));
     QCOMPARE(plot->pointCount(), expected);
+    // The screen names the port and counts what came.
+    QTRY_COMPARE(status->text(), QStringLiteral("%1: %2 frames received").arg(pty.pathA()).arg(expected));
     const QVector<double> keys = keysOf(*plot);
+    QCOMPARE(plot->customPlot->xAxis->range().upper, keys.last());
     const double start = keys.first();
     for (int i = 0; i < keys.size(); ++i)
         QVERIFY(qAbs(keys.at(i) - (start + i * 65e-6)) < 1e-6);
@@ -273,6 +297,32 @@ void tst_SpeedTest::rootPlotsThePacedStream()
             continue;
         QCOMPARE(values.at(v++), SpeedStreamFeeder::valueOf(i) / 100.0);
     }
+}
+
+// A press on the chart (the start of a drag) takes the axis from the stream;
+// the status line says how to give it back, and a double-click does.
+void tst_SpeedTest::userTakesAndHandsBackTheAxis()
+{
+    PtyPair pty;
+    QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
+    Application::setTestPort(pty.pathA(), 0);
+    std::unique_ptr<QObject> window(findAppRoot(QStringLiteral("speedtest"))->start(QStringList()));
+    auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
+    QVERIFY(quickWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+    auto* plot = quickWindow->contentItem()->findChild<O_OCustomPlotSpeedTest*>();
+    QQuickText* status = quickWindow->contentItem()->findChild<QQuickText*>();
+    QVERIFY(plot && status);
+    QTRY_VERIFY(status->text().startsWith(pty.pathA() + QStringLiteral(": 0 frames")));
+    const QPoint inChart = plot->mapToScene(QPointF(plot->width() / 2, plot->height() / 2)).toPoint();
+    QTest::mousePress(quickWindow, Qt::LeftButton, Qt::NoModifier, inChart);
+    QTest::mouseRelease(quickWindow, Qt::LeftButton, Qt::NoModifier, inChart);
+    QVERIFY(!plot->following());
+    QVERIFY2(status->text().endsWith(QStringLiteral("double-click the chart to follow the newest data")),
+             qPrintable(status->text()));
+    QTest::mouseDClick(quickWindow, Qt::LeftButton, Qt::NoModifier, inChart);
+    QVERIFY(plot->following());
+    QVERIFY(!status->text().contains(QStringLiteral("double-click")));
 }
 
 QTEST_MAIN(tst_SpeedTest)
