@@ -112,12 +112,21 @@ Item {
         Layout.preferredHeight: 1
         legend.visible: true
         antialiasing: true
+
+        // A time label with room on both sides.
+        TextMetrics {
+            id: timeLabel
+            font: timeAxis.labelsFont
+            text: "00:00  00"
+        }
         visible: root.soloChart === null || root.soloChart === chart
 
         DateTimeAxis {
             id: timeAxis
             format: "hh:mm"
-            tickCount: 6
+            // Up to six labels, as many as the plot's width holds whole: six
+            // in a narrow chart were each cut to "00:…".
+            tickCount: Math.max(2, Math.min(6, Math.floor(chart.plotArea.width / timeLabel.advanceWidth) + 1))
             min: new Date()
             max: new Date()
         }

@@ -3,6 +3,7 @@
 // pseudo-terminal, with the ring of records written while the viewer reads.
 #include <QtTest>
 
+#include <QFontMetricsF>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTcpServer>
@@ -167,6 +168,7 @@ private slots:
     void hoverFindsOnlyTheRecordSecond_data();
     void hoverFindsOnlyTheRecordSecond();
     void chartLabelAndSoloView();
+    void timeLabelsHaveRoom();
     void onlyTheLastDayIsKept();
     void setPointsBelongToTheirViewer();
     void connectionStateAndReconnection();
@@ -423,6 +425,45 @@ void tst_ApplicationPLCHistory::chartLabelAndSoloView()
     QTRY_VERIFY_WITH_TIMEOUT(findItem(root, "ambientChart")->isVisible(), linkWait);
     for (const QString& name : others)
         QVERIFY2(findItem(root, name)->isVisible(), qPrintable(name));
+}
+
+// Each time label gets the width of a tick interval: as many labels as the
+// plot holds whole, up to six, in the row of charts and alone.
+void tst_ApplicationPLCHistory::timeLabelsHaveRoom()
+{
+    InkJetPlcRing ring;
+    QVERIFY(ring.startTcp());
+    auto viewer = startViewer(ring.port());
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer->window));
+    QQuickItem* root = screen(viewer.get());
+    const auto check = [](QQuickItem* chart) {
+        auto* axis = chart->property("timeAxis").value<QObject*>();
+        QVERIFY(axis);
+        const QRectF plot = chart->property("plotArea").toRectF();
+        QVERIFY(plot.width() > 0);
+        const int ticks = axis->property("tickCount").toInt();
+        QVERIFY2(ticks >= 2 && ticks <= 6, qPrintable(QString::number(ticks)));
+        const QFontMetricsF metrics(axis->property("labelsFont").value<QFont>());
+        const qreal room = plot.width() / (ticks - 1);
+        QVERIFY2(metrics.horizontalAdvance(QStringLiteral("00:00")) < room,
+                 qPrintable(QStringLiteral("%1: %2 labels in %3 px").arg(chart->objectName()).arg(ticks).arg(plot.width())));
+    };
+    QQuickItem* pressure = findItem(root, "pressureChart");
+    for (const char* name : {"pressureChart", "inkBoxChart", "ambientChart", "humidityChart", "inkBucketChart"}) {
+        QQuickItem* chart = findItem(root, name);
+        QVERIFY2(chart, name);
+        QTRY_VERIFY(chart->property("plotArea").toRectF().width() > 0);
+        check(chart);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // Alone, the chart has room for all six.
+    const QPoint centre = pressure->mapToScene(QPointF(pressure->width() / 2, pressure->height() / 2)).toPoint();
+    QTest::mouseDClick(viewer->window, Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY_WITH_TIMEOUT(!findItem(root, "ambientChart")->isVisible(), linkWait);
+    QTRY_COMPARE(pressure->property("timeAxis").value<QObject*>()->property("tickCount").toInt(), 6);
+    check(pressure);
 }
 
 // Hover values and chart points further back than a day behind the newest
