@@ -21,6 +21,7 @@ constexpr int imeiFontPixels = 30;
 constexpr int inputFrameWidth = 1;
 const QColor inputFrameColor(0x80, 0x80, 0x80);
 const QColor hintColor(0xA0, 0xA0, 0xA0);
+constexpr int smallestInputPixels = 10;
 
 } // namespace
 
@@ -36,6 +37,17 @@ O_OLineEdit2* DtuTestPage::newInput(int pixelSize, const QString& hint, QQuickIt
     font.setPixelSize(pixelSize);
     input->setFont(font);
     O_OInputFrame::add(input, inputFrameColor, inputFrameWidth);
+    input->setRightPadding(input->leftPadding());
+    // The input's own fit may end one size too large, and the typed IMEI
+    // then scrolls out at the field's left edge: shrink until it fits.
+    QObject::connect(input, &QQuickTextInput::contentSizeChanged, input, [input] {
+        const qreal room = input->width() - input->leftPadding() - input->rightPadding();
+        QFont fitted = input->font();
+        if (room > 0 && input->contentWidth() > room && fitted.pixelSize() > smallestInputPixels) {
+            fitted.setPixelSize(fitted.pixelSize() - 1);
+            input->setFont(fitted);
+        }
+    });
     auto* hintText = new O_OTextCenterAuto(nullptr);
     hintText->setText(hint);
     hintText->setColor(hintColor);

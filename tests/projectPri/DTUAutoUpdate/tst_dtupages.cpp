@@ -279,6 +279,13 @@ void tst_DtuPages::inputsShowFrameAndHint()
         QVERIFY(hintText->isVisible());
     }
     QCOMPARE(static_cast<QQuickText*>(p->imeiPlaceholder)->text(), QStringLiteral("IMEI"));
+
+    // A typed IMEI is shown whole, not scrolled out at an edge.
+    typeImei(p, imei);
+    const qreal room = p->imeiField->width() - p->imeiField->leftPadding() - p->imeiField->rightPadding();
+    QTRY_VERIFY2(p->imeiField->contentWidth() <= room,
+                 qPrintable(QStringLiteral("%1 px in %2 px").arg(p->imeiField->contentWidth()).arg(room)));
+    QTRY_COMPARE(p->imeiField->positionToRectangle(0).x(), 0.0); // not scrolled
 }
 
 void tst_DtuPages::newImeiMovesToItsPair()
