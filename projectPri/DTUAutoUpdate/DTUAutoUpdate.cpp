@@ -23,6 +23,7 @@ namespace {
 constexpr int logPixelSize = 18;
 constexpr qreal statusHeightPart = 8.0;
 constexpr int logMargin = 6;
+constexpr int columnSpacing = 6;
 // The list shows the newest messages; a station that runs for days would
 // otherwise lay out an ever longer text at each one. All are counted.
 constexpr int shownLimit = 1000;
@@ -67,6 +68,7 @@ DTUAutoUpdate::DTUAutoUpdate(QQuickItem* parent)
 void DTUAutoUpdate::buildList()
 {
     auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
+    column->spacing = columnSpacing;
     O_OUi::anchorsFill(column, this);
     status = new O_OTextCenterAuto(nullptr);
     status->setText(waitingText());
