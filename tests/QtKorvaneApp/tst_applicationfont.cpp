@@ -150,9 +150,14 @@ void tst_ApplicationFont::rootShowsTheTool()
 void tst_ApplicationFont::numbersShareOneSize()
 {
     QMap<QString, QQuickText*> numbers;
-    for (QQuickText* text : m_page->root->findChildren<QQuickText*>()) {
+    // The list's entries are in the item tree only.
+    QList<QQuickItem*> items{m_page->root};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeLast();
+        items.append(item->childItems());
+        auto* text = qobject_cast<QQuickText*>(item);
         bool isNumber = false;
-        const int number = text->text().toInt(&isNumber);
+        const int number = text ? text->text().toInt(&isNumber) : -1;
         if (isNumber && number >= 0 && number <= 11 && text->isVisible() && text->width() > 0)
             numbers.insert(text->text(), text);
     }
