@@ -1354,6 +1354,66 @@
         <source>Testing %1, please wait</source>
         <translation>正在测试%1,请稍候</translation>
     </message>
+    <message>
+        <source>Test 485-1</source>
+        <translation>测试485-1</translation>
+    </message>
+    <message>
+        <source>Test 485-2</source>
+        <translation>测试485-2</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTestDTU</name>
+    <message>
+        <source>Test server not connected: nothing was sent!</source>
+        <translation>测试服务器未连接,没有发送!</translation>
+    </message>
+    <message>
+        <source>%1 test failed!</source>
+        <translation>%1测试失败!</translation>
+    </message>
+    <message>
+        <source>%1 is OK!</source>
+        <translation>%1没问题!</translation>
+    </message>
+    <message>
+        <source>%1 test timed out: the DTU did not answer!</source>
+        <translation>%1测试超时,DTU没有回复!</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTestDTU1In1Out</name>
+    <message>
+        <source>Setting Y1 failed!</source>
+        <translation>Y1设置失败!</translation>
+    </message>
+    <message>
+        <source>Setting Ao failed!</source>
+        <translation>Ao设置失败!</translation>
+    </message>
+    <message>
+        <source>Setting Y1 timed out: the DTU did not answer!</source>
+        <translation>Y1设置超时,DTU没有回复!</translation>
+    </message>
+    <message>
+        <source>Setting Ao timed out: the DTU did not answer!</source>
+        <translation>Ao设置超时,DTU没有回复!</translation>
+    </message>
+</context>
+<context>
+    <name>TestDTU1In1Out</name>
+    <message>
+        <source>Y1 current:</source>
+        <translation>Y1的电流:</translation>
+    </message>
+</context>
+<context>
+    <name>DtuCalls</name>
+    <message>
+        <source>Ao must be a number from 0 to 10, nothing was sent: </source>
+        <translation>Ao的值必须是0到10之间的数字,没有发送: </translation>
+    </message>
 </context>
 <context>
     <name>DTUAutoUpdate</name>

@@ -5,8 +5,6 @@
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 
-const QString DeviceTestDTU::notConnectedText = QStringLiteral("测试服务器未连接,没有发送!");
-
 namespace {
 
 bool isRs485Code(int code)
@@ -20,6 +18,11 @@ QString portName(int code)
 }
 
 } // namespace
+
+QString DeviceTestDTU::notConnectedText()
+{
+    return tr("Test server not connected: nothing was sent!", "测试服务器未连接,没有发送!");
+}
 
 DeviceTestDTU::DeviceTestDTU(QObject* parent)
     : DeviceTestDTU(DtuCalls::Bodies::Rs485,
@@ -82,7 +85,7 @@ void DeviceTestDTU::queue(int code, bool quiet)
         return;
     if (!comAdminPlus) {
         if (!quiet)
-            emit message(notConnectedText);
+            emit message(notConnectedText());
         return;
     }
     writeSender(sender, false);
@@ -112,7 +115,7 @@ void DeviceTestDTU::handleReply(int code, const QJsonDocument& reply)
     if (!isRs485Code(code))
         return;
     if (!DtuCalls::passes(reply)) {
-        emit message(portName(code) + QStringLiteral("测试失败!"));
+        emit message(tr("%1 test failed!", "%1测试失败!").arg(portName(code)));
         return;
     }
     switch (code) {
@@ -121,7 +124,7 @@ void DeviceTestDTU::handleReply(int code, const QJsonDocument& reply)
         queue(code + 1);
         break;
     default:
-        emit message(portName(code) + QStringLiteral("没问题!"));
+        emit message(tr("%1 is OK!", "%1没问题!").arg(portName(code)));
         break;
     }
 }
@@ -129,5 +132,5 @@ void DeviceTestDTU::handleReply(int code, const QJsonDocument& reply)
 void DeviceTestDTU::handleTimeout(int code)
 {
     if (isRs485Code(code))
-        emit message(portName(code) + QStringLiteral("测试超时,DTU没有回复!"));
+        emit message(tr("%1 test timed out: the DTU did not answer!", "%1测试超时,DTU没有回复!").arg(portName(code)));
 }

@@ -19,7 +19,8 @@ public:
     explicit DeviceTestDTU(QObject* parent = nullptr);
     ~DeviceTestDTU() override;
 
-    static const QString notConnectedText;
+    // Said when a press finds the device without a link to the test broker.
+    static QString notConnectedText();
 
     // 110 starts the test of port 1, 112 that of port 2; other codes do nothing.
     Q_INVOKABLE void doing(int code);

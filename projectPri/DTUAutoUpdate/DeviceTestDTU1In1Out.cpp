@@ -94,11 +94,11 @@ void DeviceTestDTU1In1Out::handleReply(int code, const QJsonDocument& reply)
         break;
     case DtuCalls::SetY:
         if (!DtuCalls::passes(reply))
-            emit message(QStringLiteral("Y1设置失败!"));
+            emit message(tr("Setting Y1 failed!", "Y1设置失败!"));
         break;
     case DtuCalls::SetAo:
         if (!DtuCalls::passes(reply))
-            emit message(QStringLiteral("Ao设置失败!"));
+            emit message(tr("Setting Ao failed!", "Ao设置失败!"));
         break;
     default:
         DeviceTestDTU::handleReply(code, reply);
@@ -110,10 +110,10 @@ void DeviceTestDTU1In1Out::handleTimeout(int code)
 {
     switch (code) {
     case DtuCalls::SetY:
-        emit message(QStringLiteral("Y1设置超时,DTU没有回复!"));
+        emit message(tr("Setting Y1 timed out: the DTU did not answer!", "Y1设置超时,DTU没有回复!"));
         break;
     case DtuCalls::SetAo:
-        emit message(QStringLiteral("Ao设置超时,DTU没有回复!"));
+        emit message(tr("Setting Ao timed out: the DTU did not answer!", "Ao设置超时,DTU没有回复!"));
         break;
     default:
         // A missed poll shows in the next one; the operator is not stopped

@@ -3,6 +3,7 @@
 #include "O_OMqtt2Client.h"
 #include "O_OMqttCloud.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -205,7 +206,9 @@ QString checkAo(const QString& text, double* volts)
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value) || value < 0.0 || value > aoMaximum)
-        return QStringLiteral("Ao的值必须是0到10之间的数字,没有发送: ") + text;
+        return QCoreApplication::translate("DtuCalls", "Ao must be a number from 0 to 10, nothing was sent: ",
+                                           "Ao的值必须是0到10之间的数字,没有发送: ")
+            + text;
     *volts = value;
     return QString();
 }

@@ -11,6 +11,7 @@
 #include "O_OLineEdit2.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OUi.h"
+#include "Tr.h"
 
 #include <QtQuick/private/qquickrectangle_p.h>
 
@@ -67,7 +68,7 @@ TestDTU1In1Out::TestDTU1In1Out(QQuickItem* parent)
 void TestDTU1In1Out::buildRows()
 {
     connectButton = new O_OItemDelegateTextFrame(nullptr);
-    connectButton->text->setText(QStringLiteral("连接"));
+    connectButton->text->setText(Tr::instance()->connect);
     mainColumn->push_back(connectButton, La(La::Fill), La(La::Fill));
 
     y1Cell = new O_OItemDelegateText(nullptr);
@@ -80,11 +81,11 @@ void TestDTU1In1Out::buildRows()
     aoField = newInput(aoFontPixels, QStringLiteral("0-10"));
     aoRow->push_back(aoField, La(La::Fill), La(La::Fill));
     sendButton = new O_OItemDelegateTextFrame(nullptr);
-    sendButton->text->setText(QStringLiteral("发送"));
+    sendButton->text->setText(Tr::instance()->send);
     aoRow->push_back(sendButton, La(La::WidthPart, 6.0), La(La::Fill));
 
     O_OLayout* currentRow = oneInOneOutRow(mainColumn);
-    currentRow->push_back(label(QStringLiteral("Y1的电流:")), La(La::WidthPart, 6.0), La(La::Fill));
+    currentRow->push_back(label(tr("Y1 current:", "Y1的电流:")), La(La::WidthPart, 6.0), La(La::Fill));
     currentText = label(QStringLiteral("0"));
     currentRow->push_back(currentText, La(La::Fill), La(La::Fill));
     currentRow->push_back(label(QStringLiteral("mA")), La(La::WidthPart, 8.0), La(La::Fill));

@@ -193,7 +193,7 @@ void tst_DtuCalls::aoCheck()
     const QString problem = DtuCalls::checkAo(text, &volts);
     QCOMPARE(problem.isEmpty(), accepted);
     if (!accepted) {
-        QVERIFY(problem.contains(QStringLiteral("0到10")));
+        QVERIFY(problem.contains(QStringLiteral("0 to 10")));
         return;
     }
     QCOMPARE(DtuCalls::setAoBody(volts), head + "\"setAo\",\"params\":{\"Ao\":1,\"value\":" + value + "}}");

@@ -140,16 +140,16 @@ void tst_DtuDevices::rs485Outcomes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("calls");
 
-    const QString pass1 = QStringLiteral("485-1没问题!");
-    const QString fail1 = QStringLiteral("485-1测试失败!");
-    const QString silent1 = QStringLiteral("485-1测试超时,DTU没有回复!");
+    const QString pass1 = QStringLiteral("485-1 is OK!");
+    const QString fail1 = QStringLiteral("485-1 test failed!");
+    const QString silent1 = QStringLiteral("485-1 test timed out: the DTU did not answer!");
     QTest::newRow("port 1 passes") << 110 << "1" << -1 << false << false << pass1 << 2;
-    QTest::newRow("port 2 passes") << 112 << "1" << -1 << false << false << QStringLiteral("485-2没问题!") << 2;
+    QTest::newRow("port 2 passes") << 112 << "1" << -1 << false << false << QStringLiteral("485-2 is OK!") << 2;
     QTest::newRow("status 1.0 passes") << 110 << "1.0" << -1 << false << false << pass1 << 2;
     QTest::newRow("status true fails") << 110 << "true" << -1 << false << false << fail1 << 1;
     QTest::newRow("status text 1 fails") << 110 << "\"1\"" << -1 << false << false << fail1 << 1;
     QTest::newRow("status 0 fails") << 110 << "0" << -1 << false << false << fail1 << 1;
-    QTest::newRow("no status fails") << 112 << "absent" << -1 << false << false << QStringLiteral("485-2测试失败!") << 1;
+    QTest::newRow("no status fails") << 112 << "absent" << -1 << false << false << QStringLiteral("485-2 test failed!") << 1;
     QTest::newRow("silent DTU times out") << 110 << "1" << 0 << false << false << silent1 << 1;
     QTest::newRow("off call unanswered times out") << 110 << "1" << 1 << false << false << silent1 << 2;
     QTest::newRow("reply in two messages") << 110 << "1" << -1 << true << false << pass1 << 2;
@@ -197,7 +197,7 @@ void tst_DtuDevices::secondPressWhileQueuedQueuesNothing()
     });
     QMetaObject::invokeMethod(d, [d] { d->doing(110); }, Qt::QueuedConnection);
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, brokerTimeout);
-    QCOMPARE(lastText(messages), QStringLiteral("485-1没问题!"));
+    QCOMPARE(lastText(messages), QStringLiteral("485-1 is OK!"));
     QCOMPARE(sim->countOf("setExpandY"), 2);
 }
 
@@ -207,7 +207,7 @@ void tst_DtuDevices::pressWithoutLinkSaysSo()
     SpyIn0 messages(d, &DeviceTestDTU::message);
     QMetaObject::invokeMethod(d, [d] { d->doing(112); }, Qt::QueuedConnection);
     QTRY_COMPARE(messages.count(), 1);
-    QCOMPARE(lastText(messages), DeviceTestDTU::notConnectedText);
+    QCOMPARE(lastText(messages), DeviceTestDTU::notConnectedText());
     QCOMPARE(sim->requests().size(), 0);
 }
 
@@ -245,11 +245,11 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo_data()
     const QByteArray ao = DtuCalls::setAoBody(7.5);
     // The Y1 rows have an Ao call in flight ahead of them (answered).
     QTest::newRow("Y1 off") << "setY" << -1 << "1" << QString() << setY0;
-    QTest::newRow("Y1 refused") << "setY" << -1 << "0" << QStringLiteral("Y1设置失败!") << setY0;
-    QTest::newRow("Y1 unanswered") << "setY" << 1 << "1" << QStringLiteral("Y1设置超时,DTU没有回复!") << setY0;
+    QTest::newRow("Y1 refused") << "setY" << -1 << "0" << QStringLiteral("Setting Y1 failed!") << setY0;
+    QTest::newRow("Y1 unanswered") << "setY" << 1 << "1" << QStringLiteral("Setting Y1 timed out: the DTU did not answer!") << setY0;
     QTest::newRow("Ao set") << "setAo" << -1 << "1" << QString() << ao;
-    QTest::newRow("Ao refused") << "setAo" << -1 << "true" << QStringLiteral("Ao设置失败!") << ao;
-    QTest::newRow("Ao unanswered") << "setAo" << 0 << "1" << QStringLiteral("Ao设置超时,DTU没有回复!") << ao;
+    QTest::newRow("Ao refused") << "setAo" << -1 << "true" << QStringLiteral("Setting Ao failed!") << ao;
+    QTest::newRow("Ao unanswered") << "setAo" << 0 << "1" << QStringLiteral("Setting Ao timed out: the DTU did not answer!") << ao;
 }
 
 void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()

@@ -154,11 +154,11 @@ void tst_DtuPages::rs485PageTellsPassFailAndSilence_data()
     QTest::addColumn<int>("answered");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("pass 1") << 1 << 1 << -1 << QStringLiteral("485-1没问题!");
-    QTest::newRow("pass 2") << 2 << 1 << -1 << QStringLiteral("485-2没问题!");
-    QTest::newRow("fail") << 1 << 0 << -1 << QStringLiteral("485-1测试失败!");
-    QTest::newRow("silent") << 2 << 1 << 0 << QStringLiteral("485-2测试超时,DTU没有回复!");
-    QTest::newRow("off unanswered") << 1 << 1 << 1 << QStringLiteral("485-1测试超时,DTU没有回复!");
+    QTest::newRow("pass 1") << 1 << 1 << -1 << QStringLiteral("485-1 is OK!");
+    QTest::newRow("pass 2") << 2 << 1 << -1 << QStringLiteral("485-2 is OK!");
+    QTest::newRow("fail") << 1 << 0 << -1 << QStringLiteral("485-1 test failed!");
+    QTest::newRow("silent") << 2 << 1 << 0 << QStringLiteral("485-2 test timed out: the DTU did not answer!");
+    QTest::newRow("off unanswered") << 1 << 1 << 1 << QStringLiteral("485-1 test timed out: the DTU did not answer!");
 }
 
 void tst_DtuPages::rs485PageTellsPassFailAndSilence()
@@ -185,7 +185,7 @@ void tst_DtuPages::rs485PageTellsPassFailAndSilence()
     sim->answerOnly(0);
     click(p->port1Button);
     QCOMPARE(p->overlay->text->text(), TestDTU::runningText(DtuCalls::ExpandY1On));
-    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-1测试超时,DTU没有回复!"),
+    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-1 test timed out: the DTU did not answer!"),
                               2 * shortTimeout + brokerTimeout);
 }
 
@@ -203,7 +203,7 @@ void tst_DtuPages::rs485PressShowsTheTestRunning()
     QCOMPARE(p->overlay->text->text(), QStringLiteral("Testing 485-2, please wait"));
     QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("setExpandY") == 1, brokerTimeout);
     QCOMPARE(p->overlay->text->text(), QStringLiteral("Testing 485-2, please wait"));
-    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-2测试超时,DTU没有回复!"),
+    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-2 test timed out: the DTU did not answer!"),
                               2 * shortTimeout + brokerTimeout);
 }
 
@@ -215,9 +215,9 @@ void tst_DtuPages::pressWithoutImeiSaysItIsMissing_data()
 
     QTest::newRow("485-1") << true << "port1" << "";
     QTest::newRow("485-2, blanks only") << true << "port2" << "   ";
-    QTest::newRow("连接") << false << "connect" << "";
+    QTest::newRow("connect") << false << "connect" << "";
     QTest::newRow("Y1") << false << "y1" << "";
-    QTest::newRow("发送") << false << "send" << "";
+    QTest::newRow("send") << false << "send" << "";
 }
 
 // The page is logged in to the broker: what is missing is the DTU to talk
@@ -259,6 +259,9 @@ void tst_DtuPages::pressWithoutImeiSaysItIsMissing()
 void tst_DtuPages::inputsShowFrameAndHint()
 {
     auto* p = makePage<TestDTU1In1Out>();
+    // The page's words follow the program's language.
+    QCOMPARE(p->connectButton->text->text(), QStringLiteral("Connect"));
+    QCOMPARE(p->sendButton->text->text(), QStringLiteral("Send"));
     for (O_OLineEdit2* input : {p->imeiField, p->aoField}) {
         QObject* hint = nullptr;
         bool framed = false;
@@ -295,11 +298,11 @@ void tst_DtuPages::newImeiMovesToItsPair()
     auto* p = makePage<TestDTU>();
     typeImei(p, other.imei());
     click(p->port1Button);
-    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-1没问题!"), brokerTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-1 is OK!"), brokerTimeout);
     click(p->overlay->ok);
     typeImei(p, imei);
     click(p->port2Button);
-    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-2没问题!"), brokerTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-2 is OK!"), brokerTimeout);
     QCOMPARE(other.countOf("setExpandY"), 2);
     QCOMPARE(sim->countOf("setExpandY"), 2);
     QCOMPARE(p->boundImei, imei);
@@ -385,7 +388,7 @@ void tst_DtuPages::aoSend()
     click(p->sendButton);
     if (!sent) {
         QVERIFY(p->overlay->isVisible());
-        QVERIFY(p->overlay->text->text().contains(QStringLiteral("0到10")));
+        QVERIFY(p->overlay->text->text().contains(QStringLiteral("0 to 10")));
         QVERIFY(p->overlay->text->text().contains(typed));
         // Polls go on; the Ao call never leaves.
         const int polls = sim->countOf("getY");
@@ -443,6 +446,9 @@ void tst_DtuPages::wordsFollowTheChineseSetting_data()
     QTest::newRow("waiting for messages") << 2 << "Waiting for DTU messages on /Pub/#" << "等待DTU在/Pub/#上的消息";
     QTest::newRow("messages counted") << 3 << "Messages received: 7" << "已收到的消息: 7";
     QTest::newRow("not JSON") << 4 << "(not JSON)" << "(不是JSON)";
+    QTest::newRow("no link") << 5 << "Test server not connected: nothing was sent!" << "测试服务器未连接,没有发送!";
+    QTest::newRow("Ao refused") << 6 << "Ao must be a number from 0 to 10, nothing was sent: 11"
+                                << "Ao的值必须是0到10之间的数字,没有发送: 11";
 }
 
 void tst_DtuPages::wordsFollowTheChineseSetting()
@@ -461,8 +467,14 @@ void tst_DtuPages::wordsFollowTheChineseSetting()
             return DTUAutoUpdate::waitingText();
         case 3:
             return DTUAutoUpdate::countText(7);
-        default:
+        case 4:
             return DTUAutoUpdateDevice::notJsonText();
+        case 5:
+            return DeviceTestDTU::notConnectedText();
+        default: {
+            double volts = 0;
+            return DtuCalls::checkAo(QStringLiteral("11"), &volts);
+        }
         }
     };
     QCOMPARE(text(), english);

@@ -121,7 +121,7 @@ void tst_DtuScreens::rs485Page()
     save(QStringLiteral("dtu485-page.png"));
     press(page->port1Button);
     save(QStringLiteral("dtu485-running.png"));
-    QTRY_COMPARE_WITH_TIMEOUT(page->overlay->text->text(), QStringLiteral("485-1没问题!"), brokerTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(page->overlay->text->text(), QStringLiteral("485-1 is OK!"), brokerTimeout);
     save(QStringLiteral("dtu485-pass.png"));
     delete page;
     window.reset();
