@@ -72,6 +72,7 @@ class tst_ProjectRootScreens : public QObject
 private slots:
     void initTestCase();
     void fontTool();
+    void imageToolFirstStart();
     void imageTool();
     void speedTestMidStream();
     void inkJetViewer();
@@ -111,6 +112,23 @@ void tst_ProjectRootScreens::fontTool()
         QVERIFY(distinctColours(font->window->grabWindow()) > 3);
         QVERIFY(saveScreen(font->window, QStringLiteral("font_tool.png")));
     }
+}
+
+// Nothing chosen yet: each place says how it gets its picture, legibly.
+void tst_ProjectRootScreens::imageToolFirstStart()
+{
+    for (int slot = 1; slot <= 5; ++slot)
+        QCOMPARE(O_OMySql2::instance()->keyValue->getText(O_OApplicationImage::storeKey(slot)), QString());
+    std::unique_ptr<QObject> root(findAppRoot(QStringLiteral("image"))->start(QStringList()));
+    auto* image = qobject_cast<ApplicationImage*>(root.get());
+    QVERIFY(image && image->page);
+    QVERIFY(QTest::qWaitForWindowExposed(image->window));
+    for (int place = 0; place <= 5; ++place)
+        QTRY_VERIFY(image->page->hint(place)->isVisible());
+    const QList<ScreenFinding> findings = checkWindow(image->window, {});
+    QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
+    if (onXServer())
+        QVERIFY(saveScreen(image->window, QStringLiteral("image_tool_first_start.png")));
 }
 
 void tst_ProjectRootScreens::imageTool()
@@ -167,15 +185,9 @@ void tst_ProjectRootScreens::speedTestMidStream()
     feeder.send(total);
     QTRY_VERIFY_WITH_TIMEOUT(plot->pointCount() > 15360, 20000);
     QVERIFY(plot->pointCount() < total);
-    // Only the first points move the view; the user drags it onto the
-    // stream, nine tenths of its 10 s to the right.
-    const double upper = plot->customPlot->xAxis->range().upper;
-    const int y = window->height() / 2;
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() - 40, y));
-    for (int x = window->width() - 80; x >= 40; x -= 40)
-        QTest::mouseMove(window, QPoint(x, y));
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, y));
-    QTRY_VERIFY(plot->customPlot->xAxis->range().upper > upper + 8);
+    // The view follows the stream: its right edge is the newest point.
+    QVERIFY(plot->following());
+    QCOMPARE(plot->customPlot->xAxis->range().upper, (plot->customPlot->graph(0)->data()->constEnd() - 1)->key);
     QSignalSpy replots(plot->replotTimer(), &QTimer::timeout);
     QTRY_VERIFY(replots.count() >= 2);
     QVERIFY(plot->pointCount() < total);
