@@ -5,10 +5,14 @@
 #include "O_OComCreator.h"
 #include "QmlRegisterType.h"
 #include "QuickWindow.h"
+#include "Tr.h"
 
 #include <QtQml/qqml.h>
 
-const QString ApplicationImage::windowTitle = QStringLiteral("MirKorvane 图片屏");
+QString ApplicationImage::windowTitle()
+{
+    return Tr::instance()->mirKorvane + QStringLiteral(" - ") + tr("Image screen", "图片屏");
+}
 
 ApplicationImage::ApplicationImage(QObject* parent)
     : QObject(parent)
@@ -20,7 +24,7 @@ ApplicationImage::ApplicationImage(QObject* parent)
         = qmlRegisterType<O_OApplicationImage>("O_OApplicationImage", 1, 0, "O_OApplicationImage");
     Q_UNUSED(registered);
     window = new QuickWindow;
-    page = loadRootDocument<O_OApplicationImage>(window, windowTitle, QStringLiteral("qrc:/ApplicationImageQml.qml"));
+    page = loadRootDocument<O_OApplicationImage>(window, windowTitle(), QStringLiteral("qrc:/ApplicationImageQml.qml"));
 }
 
 ApplicationImage::~ApplicationImage()

@@ -11,7 +11,8 @@ class ApplicationImage : public QObject
 {
     Q_OBJECT
 public:
-    static const QString windowTitle;
+    // The program's name and the tool's, in the program's language.
+    static QString windowTitle();
 
     explicit ApplicationImage(QObject* parent = nullptr);
     ~ApplicationImage() override;

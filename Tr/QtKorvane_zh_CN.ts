@@ -1452,6 +1452,13 @@
     </message>
 </context>
 <context>
+    <name>ApplicationImage</name>
+    <message>
+        <source>Image screen</source>
+        <translation>图片屏</translation>
+    </message>
+</context>
+<context>
     <name>O_OApplicationImage</name>
     <message>
         <source>Double-click to choose picture %1 (byte %2 shows it)</source>

@@ -115,7 +115,7 @@ void tst_ApplicationImage::rootShowsTheStoredSlots()
 {
     auto* image = qobject_cast<ApplicationImage*>(m_root.get());
     QCOMPARE(image->window->size(), QSize(1280, 720));
-    QCOMPARE(image->window->title(), ApplicationImage::windowTitle);
+    QCOMPARE(image->window->title(), QStringLiteral("MirKorvane - Image screen"));
     QVERIFY(QTest::qWaitForWindowExposed(image->window));
     for (int slot : {1, 2, 3, 5})
         QCOMPARE(slotUrl(slot), QUrl::fromLocalFile(m_files.at(slot - 1)));
