@@ -1452,6 +1452,44 @@
     </message>
 </context>
 <context>
+    <name>main_ApplicationFont</name>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Send all</source>
+        <translation>发送全部</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>间隔时间</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationImageQml</name>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationImage</name>
     <message>
         <source>Image screen</source>

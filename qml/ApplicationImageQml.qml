@@ -36,9 +36,9 @@ Item {
             Layout.minimumHeight: 60
 
             ComboBox { id: comboBox; Layout.preferredWidth: 200 }
-            Button { id: flush; text: "刷新" }
-            Button { id: open; text: "打开" }
-            Button { id: fullScreen; text: "全屏" }
+            Button { id: flush; text: qsTr("Refresh", "刷新") }
+            Button { id: open; text: qsTr("Open", "打开") }
+            Button { id: fullScreen; text: qsTr("Full screen", "全屏") }
             O_OTextLeftAuto {
                 id: text
                 text: "未打开串口"

@@ -34,10 +34,10 @@ Item {
             Layout.minimumHeight: 60
 
             ComboBox { id: comboBox; Layout.preferredWidth: 200 }
-            Button { id: flush; text: "刷新" }
-            Button { id: open; text: "打开" }
-            Button { id: send; text: "发送全部" }
-            Label { text: "间隔时间" }
+            Button { id: flush; text: qsTr("Refresh", "刷新") }
+            Button { id: open; text: qsTr("Open", "打开") }
+            Button { id: send; text: qsTr("Send all", "发送全部") }
+            Label { text: qsTr("Interval", "间隔时间") }
             O_OTextField {
                 id: textField
                 placeholderText: "500"
@@ -96,7 +96,7 @@ Item {
                         }
                         Button {
                             id: sendButton
-                            text: "发送"
+                            text: qsTr("Send", "发送")
                             Component.onCompleted: controller.addButton(index, sendButton)
                         }
                     }

@@ -142,8 +142,11 @@ void tst_ApplicationFont::rootShowsTheTool()
     // The stored text of number 2 is in its area; an absent key leaves it empty.
     QCOMPARE(m_page->textAreas.value(2)->text(), QStringLiteral("{0x0A}"));
     QCOMPARE(m_page->textAreas.value(31)->text(), QString());
-    // The title names the tool, not only the program.
+    // The title names the tool, not only the program; the captions are in
+    // the program's language.
     QCOMPARE(font->window->title(), QStringLiteral("MirKorvane - Font tool"));
+    QCOMPARE(m_page->send->text(), QStringLiteral("Send all"));
+    QCOMPARE(m_page->buttons.value(0)->text(), QStringLiteral("Send"));
 }
 
 // The list's numbers are drawn at one size, one digit or two.

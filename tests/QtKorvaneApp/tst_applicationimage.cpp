@@ -116,6 +116,7 @@ void tst_ApplicationImage::rootShowsTheStoredSlots()
     auto* image = qobject_cast<ApplicationImage*>(m_root.get());
     QCOMPARE(image->window->size(), QSize(1280, 720));
     QCOMPARE(image->window->title(), QStringLiteral("MirKorvane - Image screen"));
+    QCOMPARE(m_page->fullScreen->text(), QStringLiteral("Full screen"));
     QVERIFY(QTest::qWaitForWindowExposed(image->window));
     for (int slot : {1, 2, 3, 5})
         QCOMPARE(slotUrl(slot), QUrl::fromLocalFile(m_files.at(slot - 1)));
