@@ -6,6 +6,7 @@
 #include "O_OButtonTextImage.h"
 #include "O_OColor.h"
 #include "O_ODeviceCreator.h"
+#include "O_ODialogWindow.h"
 #include "O_OFrame.h"
 #include "O_OGroupBox.h"
 #include "O_OItemDelegateTextFrame.h"
@@ -85,6 +86,10 @@ void copyInto(XM_RIG_Device::AllSender* record, const XM_RIG_Device::ChannelValu
 
 } // namespace
 
+const QString XM_RIG_AgingEquipment::downloadAll = QStringLiteral("全部下发");
+const QString XM_RIG_AgingEquipment::downloadKeepRunning = QStringLiteral("保留运行");
+const QString XM_RIG_AgingEquipment::downloadCancel = QStringLiteral("取消");
+
 XM_RIG_AgingEquipment::Options& XM_RIG_AgingEquipment::options()
 {
     static Options shared;
@@ -158,6 +163,7 @@ XM_RIG_AgingEquipment::~XM_RIG_AgingEquipment()
     // the process; the records are ours.
     for (const QList<XM_RIG_Device::AllSender*>& zone : qAsConst(records))
         qDeleteAll(zone);
+    delete downloadQuestion;
     delete modelEditWindow;
     delete userWindow;
     delete notificationWindow;
@@ -191,6 +197,8 @@ void XM_RIG_AgingEquipment::startZone(int zone)
         progress.finish(zone, failed);
         if (modelEditTable)
             modelEditTable->showFailures(progress.failures());
+        if (downloadCounted && progress.over())
+            showDownloadResult();
     });
     devices.append(device);
     const QPair<QString, quint16> endpoint = zoneEndpoint(zone);
@@ -235,9 +243,58 @@ void XM_RIG_AgingEquipment::createEditTable()
 void XM_RIG_AgingEquipment::sendParams()
 {
     const XM_RIG_ZoneCommands::Request request = modelEditTable->request();
+    const XM_RIG_ZoneCommands::RunningChannels running =
+        XM_RIG_ZoneCommands::runningChannels(request, online, records);
+    if (running.count == 0)
+        startDownload(request);
+    else
+        askBeforeDownload(request, running);
+}
+
+// A download writes the table's status and work mode too: to a channel in
+// a burn-in that stops or changes the run, which nobody does by changing
+// an alarm value.
+void XM_RIG_AgingEquipment::askBeforeDownload(const XM_RIG_ZoneCommands::Request& request,
+                                              const XM_RIG_ZoneCommands::RunningChannels& running)
+{
+    pendingRequest = request;
+    pendingRunning = running;
+    if (!downloadQuestion) {
+        downloadQuestion = new O_ODialogWindow(modelEditWindow);
+        downloadQuestion->resize(560, 240);
+        downloadQuestion->setTitle(QStringLiteral("参数下发"));
+        downloadQuestionText = new O_OTextCenterAuto(nullptr);
+        downloadQuestionText->setWrapMode(QQuickText::WrapAnywhere);
+        downloadQuestion->setCenterItem(downloadQuestionText);
+        downloadQuestion->setButton({downloadCancel, downloadKeepRunning, downloadAll});
+        connect(downloadQuestion, &O_ODialogWindow::clicked, this, [this](const QString& answer) {
+            XM_RIG_ZoneCommands::Request chosen = pendingRequest;
+            if (answer == downloadKeepRunning)
+                chosen.keepRunning = pendingRunning.channels;
+            if (answer == downloadAll || answer == downloadKeepRunning) {
+                startDownload(chosen);
+                return;
+            }
+            const QString text = QStringLiteral("参数下发已取消,未写入任何通道");
+            modelEditTable->showFailures({text});
+            emit message(text);
+        });
+    }
+    downloadQuestionText->setText(
+        QStringLiteral("%1个正在老化的通道(%2)的当前状态或工作模式将被改写,老化会停止或改变。\n"
+                       "保留运行: 写入其余参数,不改它们的状态和工作模式。")
+            .arg(running.count)
+            .arg(running.zoneNames()));
+    downloadQuestion->show();
+}
+
+void XM_RIG_AgingEquipment::startDownload(const XM_RIG_ZoneCommands::Request& request)
+{
     const QList<XM_RIG_Device*> zones = devices;
     QPointer<XM_RIG_AgingEquipment> self(this);
     progress.start({});
+    progress.plan(XM_RIG_ZoneCommands::selectedChannels(request));
+    downloadCounted = false;
     modelEditTable->showFailures({});
     if (modelEditTable->progressBar)
         modelEditTable->progressBar->setProperty("value", 0.0);
@@ -246,10 +303,22 @@ void XM_RIG_AgingEquipment::sendParams()
         // Posted before any acknowledgement can be handled here, so the
         // counts reach the GUI thread before the first progress report.
         QMetaObject::invokeMethod(self.data(), [self, counted] {
-            if (self)
-                self->progress.start(counted);
+            if (!self)
+                return;
+            self->progress.start(counted);
+            self->downloadCounted = true;
+            if (self->progress.over())
+                self->showDownloadResult();
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
+}
+
+void XM_RIG_AgingEquipment::showDownloadResult()
+{
+    downloadCounted = false;
+    const QString text = progress.summary();
+    modelEditTable->showFailures({text});
+    emit message(text);
 }
 
 void XM_RIG_AgingEquipment::sendRunning(int running)

@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class O_ODialogWindow;
 class O_OButtonCenterTextImage;
 class O_OButtonTextImage;
 class O_OGroupBox;
@@ -120,6 +121,13 @@ public:
     // The rig has no bottom message window: its failures are said here.
     O_OTextLeftAuto* messageLine = nullptr;
     QStringList messageLog;
+    // Asked before a download changes the status or work mode of channels
+    // in a burn-in; its answers:
+    O_ODialogWindow* downloadQuestion = nullptr;
+    O_OTextCenterAuto* downloadQuestionText = nullptr;
+    static const QString downloadAll;         // everything, the runs stop or change
+    static const QString downloadKeepRunning; // all but their status and work mode
+    static const QString downloadCancel;      // nothing
 
 signals:
     void currentIndexChanged();
@@ -138,6 +146,10 @@ private:
     void showRange(int page);
     void switchView();
     void sendParams();
+    void askBeforeDownload(const XM_RIG_ZoneCommands::Request& request,
+                           const XM_RIG_ZoneCommands::RunningChannels& running);
+    void startDownload(const XM_RIG_ZoneCommands::Request& request);
+    void showDownloadResult();
     QQuickItem* buildToolBar();
     QQuickItem* buildZoneSelector();
     QQuickItem* buildInformationRow();
@@ -151,4 +163,9 @@ private:
     QList<O_OGroupBox*> cellBoxes;
     QList<O_OStackLayoutView*> cellStacks;
     QList<bool> maximised;
+    XM_RIG_ZoneCommands::Request pendingRequest;
+    XM_RIG_ZoneCommands::RunningChannels pendingRunning;
+    // The counts of the download under way have arrived; its result is
+    // said once, when its last zone is over.
+    bool downloadCounted = false;
 };

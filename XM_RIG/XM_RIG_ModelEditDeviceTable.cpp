@@ -395,7 +395,7 @@ void XM_RIG_ModelEditDeviceTable::jsonToTimers()
 
 XM_RIG_ModelEditDeviceTable::Request XM_RIG_ModelEditDeviceTable::request() const
 {
-    return Request{running, zoneEnabled, selection, writeData, editDatas.value(currentModel)};
+    return Request{running, zoneEnabled, selection, writeData, editDatas.value(currentModel), {}};
 }
 
 QString XM_RIG_ModelEditDeviceTable::progressText(double value)

@@ -34,6 +34,7 @@ public:
     static constexpr int zoneCount = 16;
     static constexpr int channelCount = 16;
     static constexpr int workModeIndex = 14;
+    static constexpr int statusIndex = 15;
 
     // What the root's worker handlers act on: a copy taken on the GUI
     // thread with the request, never the editor's members.
@@ -43,6 +44,9 @@ public:
         QMap<int, QMap<int, bool>> selection;
         QMap<int, int> writeData;
         EditData model;
+        // Per zone index, the channel numbers in a burn-in whose status and
+        // work mode the download leaves as they are.
+        QMap<int, QList<int>> keepRunning;
     };
 
     explicit XM_RIG_ModelEditDeviceTable(QQuickItem* parent = nullptr,

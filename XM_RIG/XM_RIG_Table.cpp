@@ -200,7 +200,9 @@ QQuickItem* XM_RIG_Table::buildEditCell(int row)
     layout->push_back(edit, La(La::Fill), La(La::Fill));
     auto unit = new O_OTextCenterAuto(nullptr);
     unit->setText(unitOf(row));
-    layout->push_back(unit, La(La::WidthPart, isDurationRow(row) ? 3 : 6), La(La::Fill));
+    // "天/时:分:秒" is as long as the value it names: in a third of the cell
+    // its font shrank to a smudge beside the value. Both fit at one size in halves.
+    layout->push_back(unit, La(La::WidthPart, isDurationRow(row) ? 2 : 6), La(La::Fill));
     layout->setProperty("valueItem", QVariant::fromValue<QQuickItem*>(edit));
 
     if (mode != 0) {

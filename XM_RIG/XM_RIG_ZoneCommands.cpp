@@ -5,6 +5,20 @@
 
 namespace {
 
+using Editor = XM_RIG_ModelEditDeviceTable;
+
+// A channel in these states is in a burn-in: writing it a new status or
+// work mode ends or changes the run.
+bool inBurnIn(ushort status)
+{
+    return status == 1 || status == 2;  // 运行, 暂停
+}
+
+QString zoneName(int zone)
+{
+    return QString::number(zone + 1) + QStringLiteral("区");
+}
+
 void writeGlobals(XM_RIG_Device* device, const QList<qint32>& globals)
 {
     using Writer = void (XM_RIG_Device::*)(ushort);
@@ -40,7 +54,10 @@ QMap<int, int> XM_RIG_ZoneCommands::sendParams(const QList<XM_RIG_Device*>& devi
             if (!channel.value() || channel.key() < 1 || channel.key() > XM_RIG_Device::channelCount)
                 continue;
             writeGlobals(device, request.model.globals);
+            const bool keepRun = request.keepRunning.value(zone.key()).contains(channel.key());
             for (auto value = request.writeData.cbegin(); value != request.writeData.cend(); ++value) {
+                if (keepRun && (value.key() == Editor::statusIndex || value.key() == Editor::workModeIndex))
+                    continue;
                 // Keys past the channel's parameters name nothing to write.
                 if (value.key() >= 0 && value.key() < XM_RIG_Device::parameterCount)
                     device->writeIndex(value.key(), channel.key(), value.value());
@@ -55,9 +72,72 @@ QMap<int, int> XM_RIG_ZoneCommands::sendParams(const QList<XM_RIG_Device*>& devi
     return counted;
 }
 
+QMap<int, int> XM_RIG_ZoneCommands::selectedChannels(const Request& request)
+{
+    QMap<int, int> channels;
+    for (auto zone = request.selection.cbegin(); zone != request.selection.cend(); ++zone) {
+        int n = 0;
+        for (auto channel = zone->cbegin(); channel != zone->cend(); ++channel) {
+            if (channel.value() && channel.key() >= 1 && channel.key() <= XM_RIG_Device::channelCount)
+                ++n;
+        }
+        if (n > 0)
+            channels.insert(zone.key(), n);
+    }
+    return channels;
+}
+
+XM_RIG_ZoneCommands::RunningChannels
+XM_RIG_ZoneCommands::runningChannels(const Request& request, const QList<bool>& online,
+                                     const QList<QList<XM_RIG_Device::AllSender*>>& records)
+{
+    RunningChannels running;
+    const bool writesStatus = request.writeData.contains(Editor::statusIndex);
+    const bool writesMode = request.writeData.contains(Editor::workModeIndex);
+    for (auto zone = request.selection.cbegin(); zone != request.selection.cend(); ++zone) {
+        if (!online.value(zone.key()) || zone.key() >= records.size())
+            continue;
+        for (auto channel = zone->cbegin(); channel != zone->cend(); ++channel) {
+            const XM_RIG_Device::AllSender* record = records.at(zone.key()).value(channel.key() - 1);
+            if (!channel.value() || !record || record->uint16Values.size() < 2)
+                continue;
+            const ushort mode = record->uint16Values.at(0);
+            const ushort status = record->uint16Values.at(1);
+            if (!inBurnIn(status))
+                continue;
+            const bool changesStatus = writesStatus && ushort(request.writeData.value(Editor::statusIndex)) != status;
+            const bool changesMode = writesMode && ushort(request.writeData.value(Editor::workModeIndex)) != mode;
+            if (changesStatus || changesMode) {
+                running.channels[zone.key()].append(channel.key());
+                ++running.count;
+            }
+        }
+    }
+    return running;
+}
+
+QString XM_RIG_ZoneCommands::RunningChannels::zoneNames() const
+{
+    QStringList names;
+    for (auto zone = channels.cbegin(); zone != channels.cend(); ++zone)
+        names << zoneName(zone.key());
+    return names.join(QStringLiteral("、"));
+}
+
+void XM_RIG_DownloadProgress::plan(const QMap<int, int>& channels)
+{
+    m_channels = channels;
+}
+
 void XM_RIG_DownloadProgress::start(const QMap<int, int>& counted)
 {
     m_counts = counted;
+    m_finished.clear();
+    // A zone with nothing to answer is over from the start.
+    for (auto zone = counted.cbegin(); zone != counted.cend(); ++zone) {
+        if (zone.value() == 0)
+            m_finished.insert(zone.key());
+    }
     m_done.clear();
     m_failed.clear();
     m_counted = 0;
@@ -81,6 +161,7 @@ double XM_RIG_DownloadProgress::ratio() const
 
 void XM_RIG_DownloadProgress::finish(int zone, int failed)
 {
+    m_finished.insert(zone);
     if (failed > 0)
         m_failed[zone] = failed;
     else
@@ -93,4 +174,28 @@ QStringList XM_RIG_DownloadProgress::failures() const
     for (auto zone = m_failed.cbegin(); zone != m_failed.cend(); ++zone)
         lines << XM_RIG_Device::unfinishedText(zone.key(), zone.value());
     return lines;
+}
+
+bool XM_RIG_DownloadProgress::over() const
+{
+    for (auto zone = m_counts.cbegin(); zone != m_counts.cend(); ++zone) {
+        if (!m_finished.contains(zone.key()))
+            return false;
+    }
+    return true;
+}
+
+QString XM_RIG_DownloadProgress::summary() const
+{
+    int written = 0;
+    QStringList lines;
+    for (auto zone = m_channels.cbegin(); zone != m_channels.cend(); ++zone) {
+        if (!m_counts.contains(zone.key()))
+            lines << QStringLiteral("%1未连接,参数未下发").arg(zoneName(zone.key()));
+        else if (m_failed.value(zone.key()) == 0)
+            written += zone.value();
+    }
+    lines = failures() + lines;
+    lines.prepend(QStringLiteral("参数下发结束: 已写入%1个通道").arg(written));
+    return lines.join(QStringLiteral("; "));
 }

@@ -282,9 +282,10 @@ void tst_RigRoot::downloadToEverySelectedChannel()
     QVERIFY(editor);
     QCOMPARE(rig->modelEditWindow->title(), QStringLiteral("模式编辑"));
     emit editor->tableGlobal->textEdit(1, 150);
+    // Channels 5 and 6 have no product: nothing runs that the download stops.
     for (int z = 0; z < 16; ++z) {
         for (int c = 1; c <= 16; ++c)
-            editor->selection[z][c] = c <= 2;
+            editor->selection[z][c] = c == 5 || c == 6;
     }
     std::vector<int> before;
     for (auto& sim : sims)
@@ -312,6 +313,13 @@ void tst_RigRoot::downloadToEverySelectedChannel()
         QCOMPARE(sims[z]->zoneRegister(7), quint16(150));
     }
     QVERIFY(perZone >= 15);
+    // The model stopped the written channels: they hold no product again.
+    for (auto& sim : sims) {
+        for (int c : {5, 6}) {
+            if (sim)
+                sim->setStatus(c, 5);
+        }
+    }
 }
 
 void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
@@ -320,13 +328,15 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
     XM_RIG_ModelEditDeviceTable* editor = rig->modelEditTable;
     for (int z = 0; z < 16; ++z) {
         for (int c = 1; c <= 16; ++c)
-            editor->selection[z][c] = c == 3;
+            editor->selection[z][c] = c == 7;
     }
     sims[3]->setWriteSilent(4);  // "4区" leaves one write, and its three resends, unanswered
     auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
     const QString named = QStringLiteral("4区参数下发未完成: 1 个写入未成功");
+    const QString unreached = QStringLiteral("15区未连接,参数未下发; 16区未连接,参数未下发");
+    const QString summary = QStringLiteral("参数下发结束: 已写入13个通道; ") + named + QStringLiteral("; ") + unreached;
     click(editor->okButton->background);
-    QTRY_VERIFY2_WITH_TIMEOUT(editor->failureText->text() == named,
+    QTRY_VERIFY2_WITH_TIMEOUT(editor->failureText->text() == summary,
                               qPrintable(QStringLiteral("'%1' %2/%3 log %4")
                                              .arg(editor->failureText->text())
                                              .arg(rig->progress.answered())
@@ -337,7 +347,9 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
     QCOMPARE(rig->progress.counted(), counted);
     QCOMPARE(rig->progress.answered(), counted - 1);
     QVERIFY2(bar->value() < 1.0, qPrintable(QString::number(bar->value())));
-    QVERIFY(rig->messageLine->text().endsWith(QStringLiteral("  ") + named));
+    QVERIFY(rig->messageLine->text().endsWith(QStringLiteral("  ") + summary));
+    QVERIFY(std::any_of(rig->messageLog.cbegin(), rig->messageLog.cend(),
+                        [&named](const QString& line) { return line.endsWith(QStringLiteral("  ") + named); }));
     QVERIFY(rig->messageLine->isVisible());
     QVERIFY(rig->messageLine->height() > 0);
 
@@ -345,7 +357,11 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
     click(editor->okButton->background);
     QCOMPARE(editor->failureText->text(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 1.0, 30000);
-    QCOMPARE(editor->failureText->text(), QString());
+    QTRY_COMPARE(editor->failureText->text(), QStringLiteral("参数下发结束: 已写入14个通道; ") + unreached);
+    for (auto& sim : sims) {
+        if (sim)
+            sim->setStatus(7, 5);
+    }
 }
 
 void tst_RigRoot::damagedModelFileFoundAtStartIsShown()

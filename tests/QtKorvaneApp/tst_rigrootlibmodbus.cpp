@@ -171,9 +171,10 @@ void tst_RigRootLibmodbus::downloadWritesExactlyTheModelRegisters()
     XM_RIG_ModelEditDeviceTable* editor = rig->modelEditTable;
     QVERIFY(editor);
     emit editor->tableGlobal->textEdit(1, 150);
+    // Channel 5 has no product: nothing runs that the download would stop.
     for (int z = 0; z < 16; ++z) {
         for (int c = 1; c <= 16; ++c)
-            editor->selection[z][c] = z == 0 && c == 3;
+            editor->selection[z][c] = z == 0 && c == 5;
     }
     markUntouched();
     auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
@@ -181,7 +182,7 @@ void tst_RigRootLibmodbus::downloadWritesExactlyTheModelRegisters()
     click(editor->okButton->background);
     QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 1.0, waitMs);
     QCOMPARE(rig->progress.counted(), 7 + 15);
-    QCOMPARE(editor->failureText->text(), QString());
+    QTRY_COMPARE(editor->failureText->text(), QStringLiteral("参数下发结束: 已写入1个通道"));
     // "确认" filled the values from the chosen model.
     const XM_RIG_ModelEditDeviceTable::Request request = editor->request();
 
@@ -192,7 +193,7 @@ void tst_RigRootLibmodbus::downloadWritesExactlyTheModelRegisters()
     QList<int> expected = globalRegisters;
     int parameters = 0;
     for (auto value = request.writeData.cbegin(); value != request.writeData.cend(); ++value) {
-        const QList<int> at = parameterRegisters(3, value.key());
+        const QList<int> at = parameterRegisters(5, value.key());
         if (reg(at.last()) == untouched)
             continue;  // a parameter the controller takes no write for
         ++parameters;

@@ -72,6 +72,10 @@ private slots:
     void progressOfAWholeDownload_data();
     void progressOfAWholeDownload();
     void silentZoneLeavesTheBarShortWithAMessage();
+    void downloadKeepsTheRunOfKeptChannels();
+    void runningChannelsTheDownloadWouldChange_data();
+    void runningChannelsTheDownloadWouldChange();
+    void summaryOfAWholeDownload();
 };
 
 void tst_XM_RIG_ZoneCommands::runCommandReachesTheEnabledZones()
@@ -191,6 +195,108 @@ void tst_XM_RIG_ZoneCommands::silentZoneLeavesTheBarShortWithAMessage()
     QCOMPARE(messages.first().first().toString(), QStringLiteral("2区参数下发未完成: 1 个写入未成功"));
     QCOMPARE(progress.answered(), 17);
     QVERIFY(progress.ratio() < 1.0);
+}
+
+// Channel 1 runs and is kept: its status and work mode stay, everything
+// else of it is written; channel 2 takes the whole table.
+void tst_XM_RIG_ZoneCommands::downloadKeepsTheRunOfKeptChannels()
+{
+    Rig rig(1);
+    QVERIFY(rig.ok);
+    for (int c : {1, 2}) {
+        rig.sims[0]->setStatus(c, 1);
+        rig.sims[0]->setWorkMode(c, 1);
+    }
+    QVERIFY(rig.online());
+    Request r = request({0}, {1, 2});
+    r.writeData = {{4, 2500}, {14, 0}, {15, 0}};
+    r.keepRunning = {{0, {1}}};
+    QSignalSpy ratios(rig.devices[0], &XM_RIG_Device::countChanged);
+    const QMap<int, int> counted = XM_RIG_ZoneCommands::sendParams(rig.devices, r);
+    QCOMPARE(counted.value(0), 2 * 7 + 1 + 3);
+    QTRY_COMPARE_WITH_TIMEOUT(ratios.count(), counted.value(0), waitMs);
+    QCOMPARE(rig.sims[0]->value32(1, 4), 2500u);
+    QCOMPARE(rig.sims[0]->value32(2, 4), 2500u);
+    QCOMPARE(rig.sims[0]->value16(1, 1), quint16(1));
+    QCOMPARE(rig.sims[0]->value16(1, 0), quint16(1));
+    QCOMPARE(rig.sims[0]->value16(2, 1), quint16(0));
+    QCOMPARE(rig.sims[0]->value16(2, 0), quint16(0));
+}
+
+void tst_XM_RIG_ZoneCommands::runningChannelsTheDownloadWouldChange_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("writesRunState");
+    QTest::addColumn<int>("found");
+    // The download writes status 0 (停止) and work mode 0 (静态).
+    QTest::newRow("running, would stop") << 1 << 0 << true << true << 1;
+    QTest::newRow("paused, would stop") << 2 << 0 << true << true << 1;
+    QTest::newRow("stopped already") << 0 << 1 << true << true << 0;
+    QTest::newRow("passed, not in a burn-in") << 3 << 0 << true << true << 0;
+    QTest::newRow("running, same status, mode would change") << 1 << 1 << true << true << 1;
+    QTest::newRow("zone offline: its record says nothing") << 1 << 0 << false << true << 0;
+    QTest::newRow("table without status and mode") << 1 << 1 << true << false << 0;
+}
+
+void tst_XM_RIG_ZoneCommands::runningChannelsTheDownloadWouldChange()
+{
+    QFETCH(int, status);
+    QFETCH(int, mode);
+    QFETCH(bool, online);
+    QFETCH(bool, writesRunState);
+    QFETCH(int, found);
+    QList<QList<XM_RIG_Device::AllSender*>> records;
+    for (int z = 0; z < 16; ++z) {
+        QList<XM_RIG_Device::AllSender*> zone;
+        for (int c = 0; c < 16; ++c)
+            zone.append(XM_RIG_Device::newAllSender());
+        records.append(zone);
+    }
+    // Zone 3's channel 5 in the case's state; a running channel that is
+    // not selected never counts.
+    records[2][4]->uint16Values[0] = ushort(mode);
+    records[2][4]->uint16Values[1] = ushort(status);
+    records[2][5]->uint16Values[1] = 1;
+    QList<bool> zonesOnline;
+    for (int z = 0; z < 16; ++z)
+        zonesOnline << (z != 2 || online);
+    Request r = request({2}, {5});
+    r.writeData = {{4, 2500}};
+    if (writesRunState) {
+        r.writeData.insert(14, 0);
+        r.writeData.insert(15, status == 1 && mode == 1 ? 1 : 0);
+    }
+    const XM_RIG_ZoneCommands::RunningChannels running = XM_RIG_ZoneCommands::runningChannels(r, zonesOnline, records);
+    QCOMPARE(running.count, found);
+    using Channels = QMap<int, QList<int>>;
+    const Channels expected = found ? Channels{{2, {5}}} : Channels();
+    QCOMPARE(running.channels, expected);
+    QCOMPARE(running.zoneNames(), found ? QStringLiteral("3区") : QString());
+    for (const auto& zone : qAsConst(records))
+        qDeleteAll(zone);
+}
+
+// Zone 1 answered in full, zone 2 left two writes, zone 4 had no link.
+void tst_XM_RIG_ZoneCommands::summaryOfAWholeDownload()
+{
+    XM_RIG_DownloadProgress progress;
+    progress.start({});
+    progress.plan({{0, 6}, {1, 6}, {3, 6}});
+    progress.start({{0, 132}, {1, 132}});
+    progress.finish(0, 0);
+    QVERIFY(!progress.over());
+    progress.finish(1, 2);
+    QVERIFY(progress.over());
+    QCOMPARE(progress.summary(), QStringLiteral("参数下发结束: 已写入6个通道; 2区参数下发未完成: 2 个写入未成功; "
+                                                "4区未连接,参数未下发"));
+    // Nothing counted (no zone had a link) is over at once.
+    progress.start({});
+    progress.plan({{5, 1}});
+    progress.start({});
+    QVERIFY(progress.over());
+    QCOMPARE(progress.summary(), QStringLiteral("参数下发结束: 已写入0个通道; 6区未连接,参数未下发"));
 }
 
 QTEST_MAIN(tst_XM_RIG_ZoneCommands)
