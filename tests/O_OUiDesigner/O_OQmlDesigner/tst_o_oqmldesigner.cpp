@@ -191,16 +191,12 @@ void tst_O_OQmlDesigner::paletteRows()
         QVERIFY(entries[row]->text->text().isEmpty());
         QVERIFY(!entries[row]->mouseArea && !entries[row]->dragAttached);
     }
-    // One sample window for every palette, frameless, below the others.
-    QQuickWindow* samples = O_OUiDragList::sampleWindow();
-    QVERIFY(samples);
-    QCOMPARE(samples->flags() & (Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint),
-             Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
-    QCOMPARE(samples->size(), QSize(100, 100));
-    O_OQmlDragList second;
-    QCOMPARE(O_OUiDragList::sampleWindow(), samples);
-    // The pictures are the grabs of the samples.
-    QTRY_VERIFY(!entries[1]->image->source().isEmpty());
+    // The pictures are the grabs of the samples, taken inside the designer's
+    // own window: no other window is ever shown for them.
+    QTRY_COMPARE(entries[1]->image->status(), QQuickImageBase::Ready);
+    QVERIFY(!entries[1]->image->sourceSize().isEmpty());
+    for (QWindow* other : QGuiApplication::topLevelWindows())
+        QVERIFY2(other == window || !other->isVisible(), qPrintable(other->title()));
 }
 
 void tst_O_OQmlDesigner::shortcuts_data()
