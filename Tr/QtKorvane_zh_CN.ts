@@ -56,6 +56,10 @@
         <translation>模拟</translation>
     </message>
     <message>
+        <source>not available yet</source>
+        <translation>暂不可用</translation>
+    </message>
+    <message>
         <source>Stp</source>
         <translation>停</translation>
     </message>

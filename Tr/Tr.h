@@ -26,6 +26,7 @@ class Tr : public QObject
     Q_PROPERTY(QString stop MEMBER stop CONSTANT)
     Q_PROPERTY(QString run MEMBER run CONSTANT)
     Q_PROPERTY(QString simulate MEMBER simulate CONSTANT)
+    Q_PROPERTY(QString notYet MEMBER notYet CONSTANT)
     Q_PROPERTY(QString stp MEMBER stp CONSTANT)
     Q_PROPERTY(QString rn MEMBER rn CONSTANT)
     Q_PROPERTY(QString def MEMBER def CONSTANT)
@@ -336,6 +337,8 @@ public:
     const QString stop;
     const QString run;
     const QString simulate;
+    // Said by a control that has no action yet, after its caption.
+    const QString notYet;
     const QString stp;
     const QString rn;
     const QString def;

@@ -1,13 +1,19 @@
 // The two screen designers as their roots start them: the one window they
 // show (their palettes' pictures take no window of their own, so closing the
-// designer ends the program).
+// designer ends the program) and the tool-bar buttons that have no action
+// yet, which say so at the window's foot instead of doing nothing.
+#include "O_OButtonTextImage.h"
+#include "O_OTextCenterAuto.h"
 #include "O_OUiDragListItem.h"
+#include "RootMessageLine.h"
 #include "StartOptions.h"
 #include "TempDocuments.h"
+#include "Tr.h"
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquickimage_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtTest>
 
 #include <memory>
@@ -36,6 +42,15 @@ QList<QWindow*> shownWindows()
     return shown;
 }
 
+O_OButtonTextImage* buttonCaptioned(QQuickWindow* window, const QString& caption)
+{
+    for (O_OButtonTextImage* button : itemsOf<O_OButtonTextImage>(window->contentItem())) {
+        if (button->text->text() == caption && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class tst_DesignerRoots : public QObject
@@ -47,6 +62,8 @@ class tst_DesignerRoots : public QObject
 
 private slots:
     void initTestCase();
+    void buttonsWithoutActionSaySo_data();
+    void buttonsWithoutActionSaySo();
     void designerIsTheOnlyWindow_data();
     void designerIsTheOnlyWindow();
 
@@ -70,6 +87,40 @@ QQuickWindow* tst_DesignerRoots::designer(const QString& root)
     if (!lvgl)
         lvgl = qobject_cast<QQuickWindow*>(findAppRoot(root)->start({}));
     return lvgl;
+}
+
+void tst_DesignerRoots::buttonsWithoutActionSaySo_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("caption");
+    const Tr* tr = Tr::instance();
+    const QString uiFile = QStringLiteral("ui") + tr->file;
+    QTest::newRow("qmldesigner ui file") << "qmldesigner" << uiFile;
+    QTest::newRow("qmldesigner row layout") << "qmldesigner" << tr->rowLayout;
+    QTest::newRow("qmldesigner break layout") << "qmldesigner" << tr->breakLayout;
+    QTest::newRow("lvgl ui file") << "lvgl" << uiFile;
+    QTest::newRow("lvgl simulate") << "lvgl" << tr->simulate;
+    QTest::newRow("lvgl column layout") << "lvgl" << tr->columnLayout;
+    QTest::newRow("lvgl signal slot") << "lvgl" << tr->signalSlot;
+}
+
+void tst_DesignerRoots::buttonsWithoutActionSaySo()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, caption);
+    QQuickWindow* window = designer(root);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    O_OButtonTextImage* button = nullptr;
+    QTRY_VERIFY((button = buttonCaptioned(window, caption)));
+    QTRY_VERIFY(button->width() > 0 && button->height() > 0);
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 3)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    const QString said = caption + QStringLiteral(": ") + Tr::instance()->notYet;
+    QTRY_VERIFY2(RootMessageLine::shown(window).endsWith(said), qPrintable(RootMessageLine::shown(window)));
+    // The checked folder button stays checked.
+    if (auto* clickable = qobject_cast<QQuickAbstractButton*>(button->background); clickable && clickable->isCheckable())
+        QVERIFY(clickable->isChecked());
 }
 
 void tst_DesignerRoots::designerIsTheOnlyWindow_data()

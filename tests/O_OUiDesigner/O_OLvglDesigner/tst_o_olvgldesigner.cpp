@@ -72,7 +72,7 @@ private slots:
     void keysReachTheWorkItem();
     void undoRedoTints();
     void pastePressPastesAtFiftyFifty();
-    void layoutButtonsDoNothing();
+    void layoutButtonsSayTheyCannotActYet();
     void rebindingKeepsOneButtonAndOneAction();
     void paletteRows();
     void palettePayload_data();
@@ -200,16 +200,21 @@ void tst_O_OLvglDesigner::pastePressPastesAtFiftyFifty()
     QCOMPARE(pasted.first()->item->position(), QPointF(50, 50));
 }
 
-void tst_O_OLvglDesigner::layoutButtonsDoNothing()
+// No layout, signal editor or simulation is built yet: each of those buttons
+// changes nothing and says so.
+void tst_O_OLvglDesigner::layoutButtonsSayTheyCannotActYet()
 {
     engine->pasteWithJson(short(0), short(0), oneButton);
     const QByteArray before = engine->root->toJson();
     const int commands = engine->undoStack->count();
+    QSignalSpy said(engine, &O_OLvglEngine::message);
     for (int i = 0; i < 8; ++i) {
         O_OLvglToolBarItem* item = row<O_OLvglToolBarItem>(window->toolBar->layoutList, i);
         QVERIFY2(item, qPrintable(QString::number(i)));
         emit clickable(item)->pressed();
         emit clickable(item)->clicked();
+        QCOMPARE(said.count(), i + 1);
+        QCOMPARE(said.last().first().toString(), item->button->text->text() + QStringLiteral(": ") + Tr::instance()->notYet);
     }
     QCOMPARE(engine->root->toJson(), before);
     QCOMPARE(engine->undoStack->count(), commands);
