@@ -40,8 +40,8 @@ O_OLvglAttributeBase::O_OLvglAttributeBase(QQuickItem* parent)
         editRect->setColor(color);
         auto* edit = new O_OLineEdit2(editRect);
         O_OUi::anchorsFill(edit, editRect);
-        // The editors show values only; an edit changes nothing yet.
-        connect(edit, &QQuickTextInput::textEdited, this, [] {});
+        // The rows show values only: an edit would change nothing yet.
+        edit->setReadOnly(true);
         edits.append(edit);
         line->push_back(labelRect, La(La::WidthPart, 3.0), La(La::Fill));
         line->push_back(editRect, La(La::Fill), La(La::Fill));

@@ -79,6 +79,7 @@ private slots:
     void palettePayload();
     void attributePanelRows();
     void attributeFollowsSingleSelection();
+    void attributePanelShowsTheSelection();
     void attributeRowValues_data();
     void attributeRowValues();
     void frameFollowsItsItem();
@@ -310,6 +311,30 @@ void tst_O_OLvglDesigner::attributeFollowsSingleSelection()
     edit->setText(QStringLiteral("77"));
     emit edit->textEdited();
     QCOMPARE(engine->root->toJson(), before);
+}
+
+// The panel's rows show the single selected widget, follow its frame, and
+// are emptied when the selection is not one widget; they cannot be typed in.
+void tst_O_OLvglDesigner::attributePanelShowsTheSelection()
+{
+    O_OLvglData* node = addWidget(engine->currentPage, O_OLvgl::ImageButton, QString(), QRectF(10, 20, 100, 90));
+    engine->select({node}, true);
+    const QList<O_OLineEdit2*>& edits = window->attribute->base->edits;
+    auto shown = [&edits] {
+        QStringList texts;
+        for (O_OLineEdit2* edit : edits)
+            texts << edit->text();
+        return texts;
+    };
+    QCOMPARE(shown(), (QStringList{node->id, "10", "20", "0", "100", "90"}));
+    node->dragBorder->setX(35);
+    node->dragBorder->setHeight(60);
+    QCOMPARE(shown(), (QStringList{node->id, "35", "20", "0", "100", "60"}));
+    for (O_OLineEdit2* edit : edits)
+        QVERIFY(edit->isReadOnly());
+    O_OLvglData* other = addWidget(engine->currentPage, O_OLvgl::ImageButton, QString(), QRectF(300, 20, 100, 90));
+    engine->select({node, other}, true);
+    QCOMPARE(shown(), QStringList(6, QString()));
 }
 
 void tst_O_OLvglDesigner::attributeRowValues_data()
