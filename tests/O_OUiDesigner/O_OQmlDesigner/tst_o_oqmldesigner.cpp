@@ -343,9 +343,11 @@ void tst_O_OQmlDesigner::attributeTableTexts_data()
 {
     QTest::addColumn<QRectF>("geometry");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("six significant digits") << QRectF(12.5, 7, 100, 33.333333)
-                                            << QStringList{"12.5", "7", "0", "100", "33.3333"};
-    QTest::newRow("large x") << QRectF(2345678, 0, 1, 2) << QStringList{"2.34568e+06", "0", "0", "1", "2"};
+    QTest::newRow("two decimals at most") << QRectF(12.5, 7, 100, 33.333333)
+                                          << QStringList{"12.5", "7", "0", "100", "33.33"};
+    QTest::newRow("a dragged fraction") << QRectF(-0.001, 3.999, 39.9375, 20.126)
+                                        << QStringList{"0", "4", "0", "39.94", "20.13"};
+    QTest::newRow("large x") << QRectF(2345678, 0, 1, 2) << QStringList{"2345678", "0", "0", "1", "2"};
 }
 
 void tst_O_OQmlDesigner::attributeTableTexts()
