@@ -8,6 +8,8 @@
 #include "O_OLvglPort.h"
 #include "O_OLvglSimulator.h"
 
+#include <QtQuick/private/qquickmousearea_p.h>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtTest>
 
 namespace {
@@ -70,6 +72,7 @@ private slots:
     void emptyDescriptionBuildsNothing();
     void onePageWithoutWidgets();
     void twoPagesWithTheirWidgets();
+    void barLeadsThroughThePages();
     void lowerCaseLedIsNoKind();
     void sizeArrays_data();
     void sizeArrays();
@@ -98,8 +101,10 @@ void tst_LvglSimulator::initTestCase()
 void tst_LvglSimulator::window()
 {
     QCOMPARE(simulator->title(), QStringLiteral("离线仿真"));
-    QCOMPARE(simulator->size(), QSize(800, 480));
+    QCOMPARE(simulator->size(), QSize(800, 480 + O_OLvglSimulator::barHeight));
     QCOMPARE(simulator->displayItem()->parentItem(), simulator->contentItem());
+    QCOMPARE(simulator->displayItem()->position(), QPointF(0, O_OLvglSimulator::barHeight));
+    QCOMPARE(simulator->displayItem()->size(), QSizeF(800, 480));
     QCOMPARE(lvglPaintedItem, simulator->displayItem());
     // The simulator starts neither LVGL's clock nor anything else.
     QVERIFY(!O_OLvgl::instance()->timer);
@@ -168,13 +173,61 @@ void tst_LvglSimulator::twoPagesWithTheirWidgets()
     QCOMPARE(id(lv_obj_get_child(second, 5)), uintptr_t(26));
     // The label of the last slider made is kept.
     QCOMPARE(slider_label, lv_obj_get_child(lv_obj_get_child(second, 3), 0));
-    // The second page covers the first: a click there is the second page's.
+    // The pages lie on one another; the set opens on its first page, and a
+    // click goes to the page shown only.
     QCOMPARE(geometry(second), QRect(0, 0, 800, 480));
+    QCOMPARE(O_OLvglSimulator::shownPage(), 0);
+    QVERIFY(!lv_obj_has_flag(first, LV_OBJ_FLAG_HIDDEN));
+    QVERIFY(lv_obj_has_flag(second, LV_OBJ_FLAG_HIDDEN));
+    buttonID = -1;
+    switchID = -1;
+    click(120, 195); // the second page's switch lies here, hidden
+    QCOMPARE(switchID, -1);
+    click(65, 45);
+    QCOMPARE(buttonID, 7);
+    QVERIFY(O_OLvglSimulator::showPage(1));
+    QVERIFY(lv_obj_has_flag(first, LV_OBJ_FLAG_HIDDEN));
     buttonID = -1;
     click(65, 45); // on the first page's button, not on the second's
     QCOMPARE(buttonID, -1);
     click(150, 80);
     QCOMPARE(buttonID, 21);
+    click(120, 195);
+    QCOMPARE(switchID, 23);
+    QVERIFY(!O_OLvglSimulator::showPage(2));
+    QVERIFY(!O_OLvglSimulator::showPage(-1));
+    QCOMPARE(O_OLvglSimulator::shownPage(), 1);
+}
+
+void tst_LvglSimulator::barLeadsThroughThePages()
+{
+    QVERIFY(O_OLvglSimulator::simulate(fixture("twoPages.json")));
+    simulator->show();
+    QVERIFY(QTest::qWaitForWindowExposed(simulator.get()));
+    QQuickMouseArea* previous = simulator->previousButton();
+    QQuickMouseArea* next = simulator->nextButton();
+    auto press = [this](QQuickMouseArea* button) {
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(simulator.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    };
+    QCOMPARE(simulator->pageText()->text(), QStringLiteral("UI1  1/2"));
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    press(next);
+    QCOMPARE(O_OLvglSimulator::shownPage(), 1);
+    QCOMPARE(simulator->pageText()->text(), QStringLiteral("UI2  2/2"));
+    QVERIFY(previous->isEnabled());
+    QVERIFY(!next->isEnabled());
+    press(next);
+    QCOMPARE(O_OLvglSimulator::shownPage(), 1);
+    press(previous);
+    QCOMPARE(O_OLvglSimulator::shownPage(), 0);
+    QVERIFY(!lv_obj_has_flag(page(0), LV_OBJ_FLAG_HIDDEN));
+    // A set that is no description leaves an empty bar.
+    QVERIFY(!O_OLvglSimulator::simulate(QStringLiteral("[]")));
+    QVERIFY(simulator->pageText()->text().isEmpty());
+    QVERIFY(!previous->isEnabled() && !next->isEnabled());
+    simulator->hide();
 }
 
 void tst_LvglSimulator::lowerCaseLedIsNoKind()
