@@ -73,6 +73,8 @@ private slots:
     void onePageWithoutWidgets();
     void twoPagesWithTheirWidgets();
     void barLeadsThroughThePages();
+    void sliderLabelFollowsTheValue_data();
+    void sliderLabelFollowsTheValue();
     void lowerCaseLedIsNoKind();
     void sizeArrays_data();
     void sizeArrays();
@@ -228,6 +230,46 @@ void tst_LvglSimulator::barLeadsThroughThePages()
     QVERIFY(simulator->pageText()->text().isEmpty());
     QVERIFY(!previous->isEnabled() && !next->isEnabled());
     simulator->hide();
+}
+
+void tst_LvglSimulator::sliderLabelFollowsTheValue_data()
+{
+    QTest::addColumn<int>("min");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QByteArray>("label");
+    // The bar runs from x 100 to 300 (201 points).
+    QTest::newRow("half of 0..100") << 0 << 100 << 200 << QByteArray("50%");
+    QTest::newRow("half of 0..50") << 0 << 50 << 200 << QByteArray("50%");
+    QTest::newRow("a quarter of 10..30") << 10 << 30 << 150 << QByteArray("25%");
+    QTest::newRow("past the end") << 0 << 100 << 500 << QByteArray("100%");
+    QTest::newRow("before the start") << 0 << 100 << 20 << QByteArray("0%");
+}
+
+void tst_LvglSimulator::sliderLabelFollowsTheValue()
+{
+    QFETCH(int, min);
+    QFETCH(int, max);
+    QFETCH(int, x);
+    QFETCH(QByteArray, label);
+    const QString json = QStringLiteral(R"({"quantity": 1, "UI1": {"slider": {"quantity": 1,
+        "slider1": {"color": 11184810, "ID": 5, "pos": [100, 100], "limit": [%1, %2], "size": [201, 20]}}}})")
+                             .arg(min)
+                             .arg(max);
+    QVERIFY(O_OLvglSimulator::simulate(json));
+    runHandler();
+    lv_obj_t* slider = lv_obj_get_child(page(0), 0);
+    lv_obj_t* text = lv_obj_get_child(slider, 0);
+    // Dragged from the middle, so that even the value of the start changes.
+    lv_integr_update_pointer(200, 110, 1);
+    runHandler();
+    lv_integr_update_pointer(x, 110, 1);
+    runHandler();
+    lv_integr_update_pointer(x, 110, 0);
+    runHandler();
+    QCOMPARE(QByteArray(lv_label_get_text(text)), label);
+    // Still centred under the bar, whatever its width now.
+    QCOMPARE(int(lv_obj_get_x(text)), (201 - int(lv_obj_get_width(text))) / 2);
 }
 
 void tst_LvglSimulator::lowerCaseLedIsNoKind()
