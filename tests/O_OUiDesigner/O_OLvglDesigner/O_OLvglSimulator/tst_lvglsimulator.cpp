@@ -88,6 +88,7 @@ private slots:
     void pagesBoundedByTheDescription_data();
     void pagesBoundedByTheDescription();
     void simulatingTwiceShowsOneScreen();
+    void readmeExampleIsADescription();
 
 private:
     std::unique_ptr<O_OLvglSimulator> simulator;
@@ -488,6 +489,37 @@ void tst_LvglSimulator::simulatingTwiceShowsOneScreen()
     QCOMPARE(lv_obj_get_child_cnt(screen()), 2u);
     QCOMPARE(win_contanier.size(), 2);
     QCOMPARE(lv_obj_get_child_cnt(page(1)), 6u);
+}
+
+// The README's example is what a user copies first: every widget of it is built.
+void tst_LvglSimulator::readmeExampleIsADescription()
+{
+    QFile readme(qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/README.md"));
+    QVERIFY2(readme.open(QIODevice::ReadOnly), qPrintable(readme.fileName()));
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    int at = 0;
+    while (at < lines.size() && !lines.at(at).startsWith(QLatin1String("A small screen description")))
+        ++at;
+    QVERIFY2(at < lines.size(), "README: no example of a screen description");
+    QString json;
+    for (++at; at < lines.size(); ++at) {
+        const QString& line = lines.at(at);
+        if (line.startsWith(QLatin1String("    ")))
+            json += line + QLatin1Char('\n');
+        else if (!line.trimmed().isEmpty() || !json.isEmpty())
+            break;
+    }
+    QVERIFY(O_OLvglSimulator::simulate(json));
+    QVERIFY(LvglSimulatorProblems().isEmpty());
+    QCOMPARE(win_contanier.size(), 2);
+    QCOMPARE(lv_obj_get_child_cnt(page(0)), 2u);
+    QCOMPARE(lv_obj_get_child_cnt(page(1)), 2u);
+    lv_obj_t* button = lv_obj_get_child(page(0), 0);
+    QVERIFY(lv_obj_check_type(button, &lv_btn_class));
+    QCOMPARE(QByteArray(lv_label_get_text(lv_obj_get_child(button, 0))), QByteArray("Start"));
+    QVERIFY(lv_obj_check_type(lv_obj_get_child(page(0), 1), &lv_slider_class));
+    QVERIFY(lv_obj_check_type(lv_obj_get_child(page(1), 0), &lv_switch_class));
+    QVERIFY(lv_obj_check_type(lv_obj_get_child(page(1), 1), &lv_led_class));
 }
 
 QTEST_MAIN(tst_LvglSimulator)
