@@ -144,7 +144,7 @@ void DesignerUiItem::setUp()
         return;
     const Designer::UiItem* entry = entries.at(root->index);
     if (text)
-        text->setText(entry->name);
+        text->setText(entry->caption.isEmpty() ? entry->name : entry->caption);
     renderThumbnail(entry->value);
     O_OUiQuickDrag::setDragType(dragAttached, O_OUiQuickDrag::Automatic);
     O_OUiQuickDrag::setSupportedActions(dragAttached, Qt::CopyAction);
