@@ -528,6 +528,14 @@
         <translation>请输入程序名称</translation>
     </message>
     <message>
+        <source>Please enter the page's name</source>
+        <translation>请输入页面名称</translation>
+    </message>
+    <message>
+        <source>Page designer</source>
+        <translation>页面设计器</translation>
+    </message>
+    <message>
         <source>File name is not empty and cannot contains</source>
         <translation>文件名称非空且不能包含</translation>
     </message>

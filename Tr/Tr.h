@@ -165,6 +165,8 @@ class Tr : public QObject
     Q_PROPERTY(QString totalMenu MEMBER totalMenu CONSTANT)
     Q_PROPERTY(QString addTask MEMBER addTask CONSTANT)
     Q_PROPERTY(QString pleaseEnterTheTasksName MEMBER pleaseEnterTheTasksName CONSTANT)
+    Q_PROPERTY(QString pleaseEnterThePagesName MEMBER pleaseEnterThePagesName CONSTANT)
+    Q_PROPERTY(QString pageDesigner MEMBER pageDesigner CONSTANT)
     Q_PROPERTY(QString fileNameNotContains MEMBER fileNameNotContains CONSTANT)
     Q_PROPERTY(QString fileNameNotContains_ MEMBER fileNameNotContains_ CONSTANT)
     Q_PROPERTY(QString cannotExceed180Line MEMBER cannotExceed180Line CONSTANT)
@@ -477,6 +479,8 @@ public:
     const QString totalMenu;
     const QString addTask;
     const QString pleaseEnterTheTasksName;
+    const QString pleaseEnterThePagesName;
+    const QString pageDesigner;
     const QString fileNameNotContains;
     const QString fileNameNotContains_;
     const QString cannotExceed180Line;
