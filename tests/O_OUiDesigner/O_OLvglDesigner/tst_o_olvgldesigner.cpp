@@ -334,7 +334,7 @@ void tst_O_OLvglDesigner::attributePanelShowsTheSelection()
         QVERIFY(edit->isReadOnly());
     O_OLvglData* other = addWidget(engine->currentPage, O_OLvgl::ImageButton, QString(), QRectF(300, 20, 100, 90));
     engine->select({node, other}, true);
-    QCOMPARE(shown(), QStringList(6, QString()));
+    QCOMPARE(shown(), QStringList({QString(), QString(), QString(), QString(), QString(), QString()}));
 }
 
 void tst_O_OLvglDesigner::attributeRowValues_data()
