@@ -147,6 +147,9 @@ void PageDesigner::set_dialogAddFileTask(DialogAddFileTask* value)
             type->setVisible(false);
         if (QQuickComboBox* devices = dialogAddFileTask->get_deviceComboBox())
             devices->setVisible(false);
+        // It asks for a page's name, not a task's.
+        if (QQuickTextField* name = dialogAddFileTask->get_textField())
+            name->setPlaceholderText(Tr::instance()->pleaseEnterThePagesName);
         if (QQuickDialog* dialog = dialogAddFileTask->get_root()) {
             const Tr* words = Tr::instance();
             dialog->setTitle(words->add + QStringLiteral(" ui ") + words->file);

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "O_OUi.h"
+#include "Tr.h"
 #include "Ui.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ QQuickWindow* startPageDesigner()
         return nullptr;
     }
     auto* window = new QQuickWindow;
-    window->setTitle(QStringLiteral("ui"));
+    window->setTitle(Tr::instance()->pageDesigner);
     window->resize(1280, 720);
     page->setParent(window);
     O_OUi::setParentAnchorsFill(page, window->contentItem());

@@ -14,6 +14,7 @@
 #include "O_OQmlDesigner.h"
 #include "O_OQmlEngine.h"
 #include "O_OLvglDesigner.h"
+#include "O_OLvglEngine.h"
 #include "PageDesignerRoot.h"
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
@@ -174,9 +175,12 @@ QObject* startQmlDesigner()
 {
     auto* window = new O_OQmlDesigner;
     // Without the application there is no message window: what the
-    // designer refuses is said where it was started from.
-    QObject::connect(O_OQmlEngine::instance(), &O_OQmlEngine::message, window,
-                     [](const QString& text) { std::fprintf(stderr, "qmldesigner: %s\n", qPrintable(text)); });
+    // designer refuses is said at the window's foot and where it was
+    // started from.
+    QObject::connect(O_OQmlEngine::instance(), &O_OQmlEngine::message, window, [window](const QString& text) {
+        RootMessageLine::say(window, text);
+        std::fprintf(stderr, "qmldesigner: %s\n", qPrintable(text));
+    });
     window->show();
     return window;
 }
@@ -187,6 +191,10 @@ QObject* startLvglDesigner()
 {
     O_OLvglDesigner* window = O_OLvglDesigner::instance();
     window->isRoot = true;
+    QObject::connect(window->engine, &O_OLvglEngine::message, window, [window](const QString& text) {
+        RootMessageLine::say(window, text);
+        std::fprintf(stderr, "lvgl: %s\n", qPrintable(text));
+    });
     window->show();
     return window;
 }

@@ -116,8 +116,9 @@ void Designer::addUiItems()
     uiItems.clear();
     Tr* tr = Tr::instance();
     sectionNames = QStringList{tr->Button, tr->Text};
-    uiItems.insert(sectionNames.at(0), {new UiItem{QStringLiteral("Button"), Ui::Button}});
-    uiItems.insert(sectionNames.at(1), {new UiItem{QStringLiteral("O_OTextCenterAuto"), Ui::O_OTextCenterAuto}});
+    uiItems.insert(sectionNames.at(0), {new UiItem{QStringLiteral("Button"), Ui::Button, tr->Button}});
+    uiItems.insert(sectionNames.at(1),
+                   {new UiItem{QStringLiteral("O_OTextCenterAuto"), Ui::O_OTextCenterAuto, tr->Text}});
     if (!listViewSection)
         return;
     QList<int> sizes;

@@ -34,6 +34,8 @@ public:
     {
         QString name;
         int value = -1;
+        // What the palette shows; the name where empty.
+        QString caption;
     };
 
     explicit Designer(QObject* parent = nullptr);

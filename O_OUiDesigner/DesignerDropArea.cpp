@@ -40,6 +40,15 @@ QString newPageText()
     return Ui::Import + Ui::UiBoundary + QStringLiteral("Item{id:root;}");
 }
 
+// What a dropped element starts with in its script: a text without words
+// would leave nothing on the canvas to find it by once deselected.
+QString startingScript(const QString& typeName)
+{
+    if (Ui::enumIntQtUi(typeName) == Ui::O_OTextCenterAuto)
+        return QStringLiteral("text:'") + Tr::instance()->Text + QStringLiteral("';");
+    return QString();
+}
+
 } // namespace
 
 DesignerDropArea::DesignerDropArea(QObject* parent)
@@ -113,7 +122,13 @@ bool DesignerDropArea::eventFilter(QObject* watched, QEvent* event)
 void DesignerDropArea::dropType(const QString& typeName, const QPointF& position)
 {
     QString id;
-    const QString block = Ui::createBody(typeName, uiDatas, position.x(), position.y(), 0, 100, 50, &id);
+    QString block = Ui::createBody(typeName, uiDatas, position.x(), position.y(), 0, 100, 50, &id);
+    const QString script = startingScript(typeName);
+    if (!script.isEmpty()) {
+        const QString emptyScript = QStringLiteral("/*(") + id + QStringLiteral("*//*") + id + QStringLiteral(")*/");
+        block.replace(emptyScript, QStringLiteral("/*(") + id + QStringLiteral("*/") + script + QStringLiteral("/*")
+                                       + id + QStringLiteral(")*/"));
+    }
     const QString import = QString::fromUtf8(Ui::getImport(Ui::enumIntQtUi(typeName)));
     const QString text = Ui::addToUiDatas(import, block, uiDatas, Ui::root);
     if (block.isEmpty() || text.isEmpty())

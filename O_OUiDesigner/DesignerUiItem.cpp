@@ -9,7 +9,6 @@
 
 #include <O_OGlobal.h>
 
-#include <QQuickWindow>
 #include <QTimer>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquicktext_p.h>
@@ -145,7 +144,7 @@ void DesignerUiItem::setUp()
         return;
     const Designer::UiItem* entry = entries.at(root->index);
     if (text)
-        text->setText(entry->name);
+        text->setText(entry->caption.isEmpty() ? entry->name : entry->caption);
     renderThumbnail(entry->value);
     O_OUiQuickDrag::setDragType(dragAttached, O_OUiQuickDrag::Automatic);
     O_OUiQuickDrag::setSupportedActions(dragAttached, Qt::CopyAction);
@@ -155,17 +154,10 @@ void DesignerUiItem::setUp()
 
 void DesignerUiItem::renderThumbnail(int value)
 {
-    auto* window = new QQuickWindow;
-    window->setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
-    window->resize(Ui::getSize(value).toSize());
     auto* sample = qobject_cast<QQuickItem*>(Ui::instance()->create(value, QString()));
-    if (!sample) {
-        delete window;
+    if (!sample)
         return;
-    }
-    // The window goes with the sample, once the picture is taken.
-    connect(sample, &QObject::destroyed, window, &QObject::deleteLater);
-    O_OUiSample::grab(window, sample, true, this, [this](const QUrl& url) {
+    O_OUiSample::grab(root, sample, Ui::getSize(value), true, this, [this](const QUrl& url) {
         if (dragAttached)
             O_OUiQuickDrag::setImageSource(dragAttached, url);
         if (image)

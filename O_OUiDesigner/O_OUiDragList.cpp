@@ -3,27 +3,15 @@
 #include "O_OUi.h"
 #include "Ui.h"
 
-#include <QQuickWindow>
 #include <QtQuick/private/qquicklistview_p.h>
 
 namespace {
-QQuickWindow* quickWindow = nullptr;
 constexpr int paletteRows = 10;
 }
 
 O_OUiDragList::O_OUiDragList(QQuickItem* parent)
     : QQuickItem(parent)
 {
-    if (quickWindow)
-        return;
-    quickWindow = new QQuickWindow;
-    quickWindow->setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
-    quickWindow->resize(100, 100);
-}
-
-QQuickWindow* O_OUiDragList::sampleWindow()
-{
-    return quickWindow;
 }
 
 void O_OUiDragList::createListView(const QString& delegate)

@@ -3,18 +3,13 @@
 #include <QQuickItem>
 
 class QQuickListView;
-class QQuickWindow;
 
-// Base of the palette lists. Every palette renders the samples of its entries
-// in one shared window, made by the first palette and kept for the run.
+// Base of the palette lists.
 class O_OUiDragList : public QQuickItem
 {
     Q_OBJECT
 public:
     explicit O_OUiDragList(QQuickItem* parent = nullptr);
-
-    // Null until the first palette is built.
-    static QQuickWindow* sampleWindow();
 
     // The palette's ten rows, made by createListView; null until then.
     QQuickListView* listView = nullptr;

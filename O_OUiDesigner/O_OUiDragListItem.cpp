@@ -3,7 +3,6 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OTextFit.h"
 #include "O_OUi.h"
-#include "O_OUiDragList.h"
 #include "O_OUiQuickDrag.h"
 #include "O_OUiSample.h"
 
@@ -13,6 +12,8 @@
 
 namespace {
 constexpr int captionCeiling = 14;
+// The size of a sample that has none of its own.
+constexpr QSizeF sampleSize(100, 100);
 }
 
 O_OUiDragListItem::O_OUiDragListItem(QQuickItem* parent)
@@ -63,7 +64,7 @@ void O_OUiDragListItem::modelItemInit()
 
 void O_OUiDragListItem::renderSample()
 {
-    O_OUiSample::grab(O_OUiDragList::sampleWindow(), createItem(), false, this, [this](const QUrl& url) {
+    O_OUiSample::grab(this, createItem(), sampleSize, false, this, [this](const QUrl& url) {
         if (dragAttached)
             O_OUiQuickDrag::setImageSource(dragAttached, url);
         image->setSource(url);

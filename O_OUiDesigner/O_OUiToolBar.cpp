@@ -72,6 +72,19 @@ O_OButtonTextImage* O_OUiToolBar::buildStrip(QQuickItem* bar, const QString& del
     return folder;
 }
 
+QMetaObject::Connection O_OUiToolBar::sayNotYet(O_OButtonTextImage* button, QObject* context,
+                                                const std::function<void(const QString&)>& say)
+{
+    auto* clickable = qobject_cast<QQuickAbstractButton*>(button->background);
+    if (!clickable)
+        return {};
+    const bool checked = clickable->isChecked();
+    return QObject::connect(clickable, &QQuickAbstractButton::clicked, context, [button, clickable, checked, say] {
+        clickable->setChecked(checked);
+        say(button->text->text() + QStringLiteral(": ") + Tr::instance()->notYet);
+    });
+}
+
 void O_OUiToolBar::tint(O_OButtonTextImage* button, bool possible)
 {
     button->image->setColor(possible ? QColor(Qt::transparent) : tintGray);

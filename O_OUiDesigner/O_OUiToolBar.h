@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QQuickItem>
 
+#include <functional>
+
 class O_OButtonTextImage;
 class QQuickListView;
 
@@ -22,6 +24,10 @@ public:
                                           QPointer<QQuickListView>* layoutList, QPointer<QQuickListView>* editList);
     // An undo or redo icon in its own colours, or greyed while it cannot act.
     static void tint(O_OButtonTextImage* button, bool possible);
+    // A button with no action yet: a press says so through `say`, after the
+    // button's caption, and a checkable one keeps its state.
+    static QMetaObject::Connection sayNotYet(O_OButtonTextImage* button, QObject* context,
+                                             const std::function<void(const QString&)>& say);
 
     QQuickItem* listView = nullptr;
 };

@@ -56,6 +56,10 @@
         <translation>模拟</translation>
     </message>
     <message>
+        <source>not available yet</source>
+        <translation>暂不可用</translation>
+    </message>
+    <message>
         <source>Stp</source>
         <translation>停</translation>
     </message>
@@ -522,6 +526,14 @@
     <message>
         <source>Please enter the Task's name</source>
         <translation>请输入程序名称</translation>
+    </message>
+    <message>
+        <source>Please enter the page's name</source>
+        <translation>请输入页面名称</translation>
+    </message>
+    <message>
+        <source>Page designer</source>
+        <translation>页面设计器</translation>
     </message>
     <message>
         <source>File name is not empty and cannot contains</source>

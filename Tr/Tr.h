@@ -26,6 +26,7 @@ class Tr : public QObject
     Q_PROPERTY(QString stop MEMBER stop CONSTANT)
     Q_PROPERTY(QString run MEMBER run CONSTANT)
     Q_PROPERTY(QString simulate MEMBER simulate CONSTANT)
+    Q_PROPERTY(QString notYet MEMBER notYet CONSTANT)
     Q_PROPERTY(QString stp MEMBER stp CONSTANT)
     Q_PROPERTY(QString rn MEMBER rn CONSTANT)
     Q_PROPERTY(QString def MEMBER def CONSTANT)
@@ -164,6 +165,8 @@ class Tr : public QObject
     Q_PROPERTY(QString totalMenu MEMBER totalMenu CONSTANT)
     Q_PROPERTY(QString addTask MEMBER addTask CONSTANT)
     Q_PROPERTY(QString pleaseEnterTheTasksName MEMBER pleaseEnterTheTasksName CONSTANT)
+    Q_PROPERTY(QString pleaseEnterThePagesName MEMBER pleaseEnterThePagesName CONSTANT)
+    Q_PROPERTY(QString pageDesigner MEMBER pageDesigner CONSTANT)
     Q_PROPERTY(QString fileNameNotContains MEMBER fileNameNotContains CONSTANT)
     Q_PROPERTY(QString fileNameNotContains_ MEMBER fileNameNotContains_ CONSTANT)
     Q_PROPERTY(QString cannotExceed180Line MEMBER cannotExceed180Line CONSTANT)
@@ -336,6 +339,8 @@ public:
     const QString stop;
     const QString run;
     const QString simulate;
+    // Said by a control that has no action yet, after its caption.
+    const QString notYet;
     const QString stp;
     const QString rn;
     const QString def;
@@ -474,6 +479,8 @@ public:
     const QString totalMenu;
     const QString addTask;
     const QString pleaseEnterTheTasksName;
+    const QString pleaseEnterThePagesName;
+    const QString pageDesigner;
     const QString fileNameNotContains;
     const QString fileNameNotContains_;
     const QString cannotExceed180Line;

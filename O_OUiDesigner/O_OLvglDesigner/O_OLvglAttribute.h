@@ -6,8 +6,8 @@ class O_OLvglAttributeBase;
 class O_OLvglDragBorder;
 
 // The attribute panel of the LVGL designer: six labelled rows (id, x, y, z,
-// width, height) with one-line editors. It records the frame of the single
-// selected widget for the row delegates.
+// width, height) showing the single selected widget's values. It records the
+// frame of that widget for the row delegates.
 class O_OLvglAttribute : public QQuickItem
 {
     Q_OBJECT
@@ -22,4 +22,9 @@ public:
 
 public slots:
     void dataSelectedChanged(O_OLvglDragBorder* frame);
+
+private:
+    void showFrame();
+
+    QList<QMetaObject::Connection> frameConnections;
 };

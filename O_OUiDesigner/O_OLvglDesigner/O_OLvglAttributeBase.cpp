@@ -7,11 +7,13 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OUi.h"
 
+#include <QFontMetricsF>
 #include <QtQuick/private/qquickrectangle_p.h>
 
 namespace {
 constexpr double rowHeight = 30;
 constexpr int rowCount = 6;
+constexpr int minimumPixelSize = 10;
 }
 
 const QStringList& O_OLvglAttributeBase::labels()
@@ -40,8 +42,17 @@ O_OLvglAttributeBase::O_OLvglAttributeBase(QQuickItem* parent)
         editRect->setColor(color);
         auto* edit = new O_OLineEdit2(editRect);
         O_OUi::anchorsFill(edit, editRect);
-        // The editors show values only; an edit changes nothing yet.
-        connect(edit, &QQuickTextInput::textEdited, this, [] {});
+        // The rows show values only: an edit would change nothing yet.
+        edit->setReadOnly(true);
+        // The editor grows its font to one pixel below its height, and a
+        // line of text is taller than its font: held to the row's height.
+        connect(edit, &QQuickTextInput::fontChanged, edit, [edit] {
+            QFont font = edit->font();
+            while (font.pixelSize() > minimumPixelSize && QFontMetricsF(font).height() > edit->height()) {
+                font.setPixelSize(font.pixelSize() - 1);
+                edit->setFont(font);
+            }
+        });
         edits.append(edit);
         line->push_back(labelRect, La(La::WidthPart, 3.0), La(La::Fill));
         line->push_back(editRect, La(La::Fill), La(La::Fill));

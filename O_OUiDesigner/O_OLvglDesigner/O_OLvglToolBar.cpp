@@ -30,7 +30,6 @@ QStringList textsLayout;
 QStringList sourcesEdit;
 QStringList textsEdit;
 
-enum LayoutRow { Simulate = 7 };
 enum EditRow { Undo, Redo, Copy, Cut, Paste, Delete };
 
 // Paste from the tool bar lands here, wherever the pointer is.
@@ -40,6 +39,12 @@ constexpr short pasteY = 50;
 O_OLvglEngine* engine()
 {
     return designer ? designer->engine : nullptr;
+}
+
+void say(const QString& text)
+{
+    if (O_OLvglEngine* target = engine())
+        emit target->message(text);
 }
 
 void editAction(int row)
@@ -81,6 +86,8 @@ O_OLvglToolBar::O_OLvglToolBar(O_OLvglDesigner* owner, QQuickItem* parent)
 
     fileButton = O_OUiToolBar::buildStrip(this, QStringLiteral("O_OLvglToolBarItem"), sourcesLayout.size(),
                                           sourcesEdit.size(), &listViewLayout, &listViewEdit);
+    // The design is neither saved nor exported from here yet.
+    O_OUiToolBar::sayNotYet(fileButton, this, say);
     layoutList = listViewLayout;
     editList = listViewEdit;
 }
@@ -97,12 +104,8 @@ void O_OLvglToolBar::bind(O_OLvglToolBarItem* item)
     if (item->view && item->view == listViewLayout && i >= 0 && i < sourcesLayout.size()) {
         button->image->setSource(QUrl(sourcesLayout.at(i)));
         button->text->setText(textsLayout.at(i));
-        if (clickable && i == Simulate) {
-            item->bindings << QObject::connect(clickable, &QQuickAbstractButton::clicked, item, [] {
-                if (O_OLvglEngine* target = engine())
-                    target->showSimulator();
-            });
-        }
+        // No layout, signal editor or simulation of the design is built yet.
+        item->bindings << O_OUiToolBar::sayNotYet(button, item, say);
         return;
     }
     if (!item->view || item->view != listViewEdit || i < 0 || i >= sourcesEdit.size())

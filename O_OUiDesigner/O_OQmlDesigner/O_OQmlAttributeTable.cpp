@@ -27,7 +27,16 @@ void O_OQmlAttributeTable::qmlDataSelectedChanged(O_OQmlDragBorder* dragBorder)
         O_OUiAttributeCells::showNothing(model);
         return;
     }
-    const auto number = [](double value) { return QString::number(value, 'g', 6); };
+    // Pixels to two decimals at most: a frame dragged by the mouse lands on
+    // fractions no one types ("39.9375").
+    const auto number = [](double value) {
+        QString text = QString::number(value, 'f', 2);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    };
     const QString values[O_OUiAttributeCells::rows] = {
         dragBorder->qmlData ? dragBorder->qmlData->id : QString(),
         number(dragBorder->x()),

@@ -34,7 +34,7 @@ QPointer<QQuickListView> listViewEdit;
 enum LayoutAction { SignalSlot = 6, Run = 7 };
 enum EditAction { Undo, Redo, Copy, Cut, Paste, Delete };
 
-void layoutAction(int row, const QString& caption)
+void layoutAction(int row)
 {
     if (!designer)
         return;
@@ -42,8 +42,12 @@ void layoutAction(int row, const QString& caption)
         designer->runDesign();
     else if (row == SignalSlot)
         designer->showSignalSlot();
-    else
-        O_ODEBUG << "QML designer tool bar:" << caption;
+}
+
+void say(const QString& text)
+{
+    if (designer && designer->engine)
+        emit designer->engine->message(text);
 }
 
 void editAction(int row)
@@ -83,6 +87,8 @@ O_OQmlToolBar::O_OQmlToolBar(O_OQmlDesigner* owner, QQuickItem* parent)
 
     folderButton = O_OUiToolBar::buildStrip(this, QStringLiteral("O_OQmlToolBarItem"), sourcesLayout.size(),
                                             sourcesEdit.size(), &listViewLayout, &listViewEdit);
+    // The design is neither saved nor opened from here yet.
+    O_OUiToolBar::sayNotYet(folderButton, this, say);
 }
 
 void O_OQmlToolBar::setUpButton(O_OQmlToolBarItem* item)
@@ -93,9 +99,11 @@ void O_OQmlToolBar::setUpButton(O_OQmlToolBarItem* item)
     if (item->view && item->view == listViewLayout && i >= 0 && i < sourcesLayout.size()) {
         button->image->setSource(QUrl(sourcesLayout.at(i)));
         button->text->setText(textsLayout.at(i));
-        const QString caption = textsLayout.at(i);
-        if (clickable)
-            QObject::connect(clickable, &QQuickAbstractButton::clicked, item, [i, caption] { layoutAction(i, caption); });
+        // The layouts are not built yet: those buttons say so.
+        if (i != Run && i != SignalSlot)
+            O_OUiToolBar::sayNotYet(button, item, say);
+        else if (clickable)
+            QObject::connect(clickable, &QQuickAbstractButton::clicked, item, [i] { layoutAction(i); });
         return;
     }
     if (!item->view || item->view != listViewEdit || i < 0 || i >= sourcesEdit.size())

@@ -12,6 +12,7 @@
 #include "O_OTable.h"
 #include "O_OTableAttributeItem.h"
 #include "O_OUiDesignerRegister.h"
+#include "O_OUiQuickDrag.h"
 #include "Ui.h"
 
 #include <QQuickItem>
@@ -71,10 +72,12 @@ public:
         return found;
     }
 
+    // The palette entry that drops the element type `name`.
     DesignerUiItem* entry(const QString& name) const
     {
         for (DesignerUiItem* e : entries()) {
-            if (e->text && e->text->text() == name)
+            if (e->dragAttached
+                && O_OUiQuickDrag::mimeData(e->dragAttached).value(QStringLiteral("QtItem")).toString() == name)
                 return e;
         }
         return nullptr;

@@ -110,9 +110,14 @@ void tst_Designer::paletteShowsTwoSectionsWithThumbnails()
     Designer* d = rig.designer;
     QCOMPARE(d->sectionNames, QStringList({Tr::instance()->Button, Tr::instance()->Text}));
     QTRY_COMPARE(rig.entries().size(), 2);
-    for (const QString& name : {QStringLiteral("Button"), QStringLiteral("O_OTextCenterAuto")}) {
+    // Each entry is captioned with the word for what it drops, not the type's name.
+    const QList<QPair<QString, QString>> types{{QStringLiteral("Button"), Tr::instance()->Button},
+                                              {QStringLiteral("O_OTextCenterAuto"), Tr::instance()->Text}};
+    for (const auto& type : types) {
+        const QString& name = type.first;
         QTRY_VERIFY2(rig.entry(name), qPrintable(name + " has no palette entry"));
         DesignerUiItem* e = rig.entry(name);
+        QCOMPARE(e->text->text(), type.second);
         QTRY_VERIFY2(!e->image->source().isEmpty(), qPrintable(name + " has no thumbnail"));
         QVERIFY(e->dragAttached);
         QCOMPARE(O_OUiQuickDrag::imageSource(e->dragAttached), e->image->source());

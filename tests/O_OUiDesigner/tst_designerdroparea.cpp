@@ -5,10 +5,12 @@
 #include "DesignerDropAreaPaste.h"
 #include "O_OTableBaseModel.h"
 #include "QuickWindow.h"
+#include "Tr.h"
 
 #include <QMimeData>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
+
 #include <QtTest>
 
 namespace {
@@ -40,6 +42,7 @@ private slots:
     void releaseAfterFirstMoveRecordsStep();
     void controlPressOnSelectedCopies();
     void drop();
+    void droppedTextShowsAWord();
     void dropIgnored_data();
     void dropIgnored();
     void dropThatDoesNotBuildKeepsPage();
@@ -283,6 +286,29 @@ void tst_DesignerDropArea::drop()
     area->undo();
     QCOMPARE(area->getUiDatas(), textBefore);
     QVERIFY(!frameOf("button0"));
+}
+
+// A dropped text starts with a word in its script (kept in the page's text),
+// so that it can be seen and found on the canvas once deselected.
+void tst_DesignerDropArea::droppedTextShowsAWord()
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("QtItem"), QByteArrayLiteral("O_OTextCenterAuto"));
+    QDropEvent event(QPointF(40, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area->quickDropArea, &event);
+    const QString word = Tr::instance()->Text;
+    QCOMPARE(DesignerDropArea::getScript(QStringLiteral("o_OTextCenterAuto0"), area->getUiDatas()),
+             QStringLiteral("text:'") + word + QStringLiteral("';"));
+    QQuickItem* element = area->uiRoot->findChild<QQuickItem*>(QStringLiteral("o_OTextCenterAuto0"));
+    QVERIFY(element);
+    QCOMPARE(element->property("text").toString(), word);
+    // A button brings its own caption: its script stays empty.
+    mime.setData(QStringLiteral("QtItem"), QByteArrayLiteral("Button"));
+    QCoreApplication::sendEvent(area->quickDropArea, &event);
+    QCOMPARE(DesignerDropArea::getScript(QStringLiteral("button0"), area->getUiDatas()), QString());
+    area->undo();
+    area->undo();
+    QVERIFY(!area->getUiDatas().contains(QStringLiteral("o_OTextCenterAuto0")));
 }
 
 void tst_DesignerDropArea::dropIgnored_data()

@@ -416,6 +416,8 @@ void tst_PageDesigner::headerAndDialogGeometry()
     DialogAddFileTask* add = rig.page->dialogAddFileTask;
     QQuickDialog* dialog = add->get_root();
     QCOMPARE(dialog->title(), QStringLiteral("Add ui File"));
+    // It asks for what it adds: a page.
+    QCOMPARE(add->get_textField()->placeholderText(), Tr::instance()->pleaseEnterThePagesName);
     QVERIFY(!add->get_textFileTpye()->isVisible());
     QVERIFY(!add->get_deviceComboBox()->isVisible());
     QCOMPARE(dialog->x(), 10.0);
@@ -571,6 +573,7 @@ void tst_PageDesigner::pageGoneClearsTheReferences()
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->title(), Tr::instance()->pageDesigner);
     QVERIFY(app->pageDesigner);
     QVERIFY(app->designer);
     QCOMPARE(app->designer->designerDropArea->designer.data(), app->designer.data());

@@ -47,7 +47,7 @@ void tst_TrChinese::initTestCase()
     QCoreApplication::installTranslator(&translator);
     QVERIFY(Tr::instance());
     QCOMPARE(translator.unexpected, 0);
-    QCOMPARE(translator.lookups, 249); // 247 plain words and two joined parts
+    QCOMPARE(translator.lookups, 252); // 250 plain words and two joined parts
     QCoreApplication::removeTranslator(&translator);
 }
 
@@ -73,6 +73,9 @@ void tst_TrChinese::chineseWords_data()
     QTest::newRow("blanks of the pair are kept") << QByteArray("temperature") << " 温度 ";
     QTest::newRow("dialog title") << QByteArray("warning") << "警告";
     QTest::newRow("message box default") << QByteArray("ok") << "确定";
+    QTest::newRow("a control without action") << QByteArray("notYet") << "暂不可用";
+    QTest::newRow("the page designer's title") << QByteArray("pageDesigner") << "页面设计器";
+    QTest::newRow("the page designer's add dialog") << QByteArray("pleaseEnterThePagesName") << "请输入页面名称";
     QTest::newRow("confirming button") << QByteArray("sure") << "确认";
     QTest::newRow("cancelling button") << QByteArray("cancel") << "取消";
     QTest::newRow("check box label") << QByteArray("doNotPromptAgain") << "不再提示";

@@ -356,7 +356,26 @@ lv_obj_t* sliderWidget_Create(const SliderData* data, lv_obj_t* parent)
     slider_label = lv_label_create(slider);
     lv_label_set_text(slider_label, "0%");
     lv_obj_align_to(slider_label, slider, LV_ALIGN_OUT_BOTTOM_MID, 0, sliderLabelGap);
+    lv_obj_add_event_cb(slider, Slider_handler, LV_EVENT_VALUE_CHANGED, slider_label);
     return slider;
+}
+
+void Slider_handler(lv_event_t* event)
+{
+    if (lv_event_get_code(event) != LV_EVENT_VALUE_CHANGED)
+        return;
+    lv_obj_t* slider = lv_event_get_target(event);
+    auto* label = static_cast<lv_obj_t*>(lv_event_get_user_data(event));
+    if (!label)
+        return;
+    // The label says how far along its range the knob stands.
+    const int32_t min = lv_slider_get_min_value(slider);
+    const int32_t max = lv_slider_get_max_value(slider);
+    const int64_t percent = max > min ? int64_t(lv_slider_get_value(slider) - min) * 100 / (max - min) : 0;
+    const QByteArray text = QByteArray::number(qlonglong(percent)) + '%';
+    lv_label_set_text(label, text.constData());
+    // A wider text stays centred under the bar.
+    lv_obj_align_to(label, slider, LV_ALIGN_OUT_BOTTOM_MID, 0, sliderLabelGap);
 }
 
 lv_obj_t* ledWidget_Create(const LedData* data, lv_obj_t* parent)

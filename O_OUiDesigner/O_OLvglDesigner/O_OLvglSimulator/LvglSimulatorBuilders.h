@@ -86,6 +86,8 @@ lv_obj_t* sliderWidget_Create(const SliderData* data, lv_obj_t* parent);
 lv_obj_t* ledWidget_Create(const LedData* data, lv_obj_t* parent);
 void Button_handler(lv_event_t* event);
 void Switch_handler(lv_event_t* event);
+// Keeps a slider's label (the event's user data) on the slider's value.
+void Slider_handler(lv_event_t* event);
 
 extern QList<lv_obj_t*> win_contanier;
 extern lv_style_t obj_style;

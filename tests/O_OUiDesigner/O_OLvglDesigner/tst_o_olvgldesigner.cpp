@@ -72,13 +72,14 @@ private slots:
     void keysReachTheWorkItem();
     void undoRedoTints();
     void pastePressPastesAtFiftyFifty();
-    void layoutButtonsDoNothing();
+    void layoutButtonsSayTheyCannotActYet();
     void rebindingKeepsOneButtonAndOneAction();
     void paletteRows();
     void palettePayload_data();
     void palettePayload();
     void attributePanelRows();
     void attributeFollowsSingleSelection();
+    void attributePanelShowsTheSelection();
     void attributeRowValues_data();
     void attributeRowValues();
     void frameFollowsItsItem();
@@ -200,16 +201,21 @@ void tst_O_OLvglDesigner::pastePressPastesAtFiftyFifty()
     QCOMPARE(pasted.first()->item->position(), QPointF(50, 50));
 }
 
-void tst_O_OLvglDesigner::layoutButtonsDoNothing()
+// No layout, signal editor or simulation is built yet: each of those buttons
+// changes nothing and says so.
+void tst_O_OLvglDesigner::layoutButtonsSayTheyCannotActYet()
 {
     engine->pasteWithJson(short(0), short(0), oneButton);
     const QByteArray before = engine->root->toJson();
     const int commands = engine->undoStack->count();
+    QSignalSpy said(engine, &O_OLvglEngine::message);
     for (int i = 0; i < 8; ++i) {
         O_OLvglToolBarItem* item = row<O_OLvglToolBarItem>(window->toolBar->layoutList, i);
         QVERIFY2(item, qPrintable(QString::number(i)));
         emit clickable(item)->pressed();
         emit clickable(item)->clicked();
+        QCOMPARE(said.count(), i + 1);
+        QCOMPARE(said.last().first().toString(), item->button->text->text() + QStringLiteral(": ") + Tr::instance()->notYet);
     }
     QCOMPARE(engine->root->toJson(), before);
     QCOMPARE(engine->undoStack->count(), commands);
@@ -305,6 +311,30 @@ void tst_O_OLvglDesigner::attributeFollowsSingleSelection()
     edit->setText(QStringLiteral("77"));
     emit edit->textEdited();
     QCOMPARE(engine->root->toJson(), before);
+}
+
+// The panel's rows show the single selected widget, follow its frame, and
+// are emptied when the selection is not one widget; they cannot be typed in.
+void tst_O_OLvglDesigner::attributePanelShowsTheSelection()
+{
+    O_OLvglData* node = addWidget(engine->currentPage, O_OLvgl::ImageButton, QString(), QRectF(10, 20, 100, 90));
+    engine->select({node}, true);
+    const QList<O_OLineEdit2*>& edits = window->attribute->base->edits;
+    auto shown = [&edits] {
+        QStringList texts;
+        for (O_OLineEdit2* edit : edits)
+            texts << edit->text();
+        return texts;
+    };
+    QCOMPARE(shown(), (QStringList{node->id, "10", "20", "0", "100", "90"}));
+    node->dragBorder->setX(35);
+    node->dragBorder->setHeight(60);
+    QCOMPARE(shown(), (QStringList{node->id, "35", "20", "0", "100", "60"}));
+    for (O_OLineEdit2* edit : edits)
+        QVERIFY(edit->isReadOnly());
+    O_OLvglData* other = addWidget(engine->currentPage, O_OLvgl::ImageButton, QString(), QRectF(300, 20, 100, 90));
+    engine->select({node, other}, true);
+    QCOMPARE(shown(), QStringList({QString(), QString(), QString(), QString(), QString(), QString()}));
 }
 
 void tst_O_OLvglDesigner::attributeRowValues_data()

@@ -191,16 +191,12 @@ void tst_O_OQmlDesigner::paletteRows()
         QVERIFY(entries[row]->text->text().isEmpty());
         QVERIFY(!entries[row]->mouseArea && !entries[row]->dragAttached);
     }
-    // One sample window for every palette, frameless, below the others.
-    QQuickWindow* samples = O_OUiDragList::sampleWindow();
-    QVERIFY(samples);
-    QCOMPARE(samples->flags() & (Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint),
-             Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
-    QCOMPARE(samples->size(), QSize(100, 100));
-    O_OQmlDragList second;
-    QCOMPARE(O_OUiDragList::sampleWindow(), samples);
-    // The pictures are the grabs of the samples.
-    QTRY_VERIFY(!entries[1]->image->source().isEmpty());
+    // The pictures are the grabs of the samples, taken inside the designer's
+    // own window: no other window is ever shown for them.
+    QTRY_COMPARE(entries[1]->image->status(), QQuickImageBase::Ready);
+    QVERIFY(!entries[1]->image->sourceSize().isEmpty());
+    for (QWindow* other : QGuiApplication::topLevelWindows())
+        QVERIFY2(other == window || !other->isVisible(), qPrintable(other->title()));
 }
 
 void tst_O_OQmlDesigner::shortcuts_data()
@@ -347,9 +343,11 @@ void tst_O_OQmlDesigner::attributeTableTexts_data()
 {
     QTest::addColumn<QRectF>("geometry");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("six significant digits") << QRectF(12.5, 7, 100, 33.333333)
-                                            << QStringList{"12.5", "7", "0", "100", "33.3333"};
-    QTest::newRow("large x") << QRectF(2345678, 0, 1, 2) << QStringList{"2.34568e+06", "0", "0", "1", "2"};
+    QTest::newRow("two decimals at most") << QRectF(12.5, 7, 100, 33.333333)
+                                          << QStringList{"12.5", "7", "0", "100", "33.33"};
+    QTest::newRow("a dragged fraction") << QRectF(-0.001, 3.999, 39.9375, 20.126)
+                                        << QStringList{"0", "4", "0", "39.94", "20.13"};
+    QTest::newRow("large x") << QRectF(2345678, 0, 1, 2) << QStringList{"2345678", "0", "0", "1", "2"};
 }
 
 void tst_O_OQmlDesigner::attributeTableTexts()

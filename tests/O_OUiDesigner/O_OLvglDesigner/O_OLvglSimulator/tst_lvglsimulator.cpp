@@ -8,6 +8,8 @@
 #include "O_OLvglPort.h"
 #include "O_OLvglSimulator.h"
 
+#include <QtQuick/private/qquickmousearea_p.h>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtTest>
 
 namespace {
@@ -70,6 +72,9 @@ private slots:
     void emptyDescriptionBuildsNothing();
     void onePageWithoutWidgets();
     void twoPagesWithTheirWidgets();
+    void barLeadsThroughThePages();
+    void sliderLabelFollowsTheValue_data();
+    void sliderLabelFollowsTheValue();
     void lowerCaseLedIsNoKind();
     void sizeArrays_data();
     void sizeArrays();
@@ -83,6 +88,7 @@ private slots:
     void pagesBoundedByTheDescription_data();
     void pagesBoundedByTheDescription();
     void simulatingTwiceShowsOneScreen();
+    void readmeExampleIsADescription();
 
 private:
     std::unique_ptr<O_OLvglSimulator> simulator;
@@ -98,8 +104,10 @@ void tst_LvglSimulator::initTestCase()
 void tst_LvglSimulator::window()
 {
     QCOMPARE(simulator->title(), QStringLiteral("离线仿真"));
-    QCOMPARE(simulator->size(), QSize(800, 480));
+    QCOMPARE(simulator->size(), QSize(800, 480 + O_OLvglSimulator::barHeight));
     QCOMPARE(simulator->displayItem()->parentItem(), simulator->contentItem());
+    QCOMPARE(simulator->displayItem()->position(), QPointF(0, O_OLvglSimulator::barHeight));
+    QCOMPARE(simulator->displayItem()->size(), QSizeF(800, 480));
     QCOMPARE(lvglPaintedItem, simulator->displayItem());
     // The simulator starts neither LVGL's clock nor anything else.
     QVERIFY(!O_OLvgl::instance()->timer);
@@ -168,13 +176,101 @@ void tst_LvglSimulator::twoPagesWithTheirWidgets()
     QCOMPARE(id(lv_obj_get_child(second, 5)), uintptr_t(26));
     // The label of the last slider made is kept.
     QCOMPARE(slider_label, lv_obj_get_child(lv_obj_get_child(second, 3), 0));
-    // The second page covers the first: a click there is the second page's.
+    // The pages lie on one another; the set opens on its first page, and a
+    // click goes to the page shown only.
     QCOMPARE(geometry(second), QRect(0, 0, 800, 480));
+    QCOMPARE(O_OLvglSimulator::shownPage(), 0);
+    QVERIFY(!lv_obj_has_flag(first, LV_OBJ_FLAG_HIDDEN));
+    QVERIFY(lv_obj_has_flag(second, LV_OBJ_FLAG_HIDDEN));
+    buttonID = -1;
+    switchID = -1;
+    click(120, 195); // the second page's switch lies here, hidden
+    QCOMPARE(switchID, -1);
+    click(65, 45);
+    QCOMPARE(buttonID, 7);
+    QVERIFY(O_OLvglSimulator::showPage(1));
+    QVERIFY(lv_obj_has_flag(first, LV_OBJ_FLAG_HIDDEN));
     buttonID = -1;
     click(65, 45); // on the first page's button, not on the second's
     QCOMPARE(buttonID, -1);
     click(150, 80);
     QCOMPARE(buttonID, 21);
+    click(120, 195);
+    QCOMPARE(switchID, 23);
+    QVERIFY(!O_OLvglSimulator::showPage(2));
+    QVERIFY(!O_OLvglSimulator::showPage(-1));
+    QCOMPARE(O_OLvglSimulator::shownPage(), 1);
+}
+
+void tst_LvglSimulator::barLeadsThroughThePages()
+{
+    QVERIFY(O_OLvglSimulator::simulate(fixture("twoPages.json")));
+    simulator->show();
+    QVERIFY(QTest::qWaitForWindowExposed(simulator.get()));
+    QQuickMouseArea* previous = simulator->previousButton();
+    QQuickMouseArea* next = simulator->nextButton();
+    auto press = [this](QQuickMouseArea* button) {
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(simulator.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    };
+    QCOMPARE(simulator->pageText()->text(), QStringLiteral("UI1  1/2"));
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    press(next);
+    QCOMPARE(O_OLvglSimulator::shownPage(), 1);
+    QCOMPARE(simulator->pageText()->text(), QStringLiteral("UI2  2/2"));
+    QVERIFY(previous->isEnabled());
+    QVERIFY(!next->isEnabled());
+    press(next);
+    QCOMPARE(O_OLvglSimulator::shownPage(), 1);
+    press(previous);
+    QCOMPARE(O_OLvglSimulator::shownPage(), 0);
+    QVERIFY(!lv_obj_has_flag(page(0), LV_OBJ_FLAG_HIDDEN));
+    // A set that is no description leaves an empty bar.
+    QVERIFY(!O_OLvglSimulator::simulate(QStringLiteral("[]")));
+    QVERIFY(simulator->pageText()->text().isEmpty());
+    QVERIFY(!previous->isEnabled() && !next->isEnabled());
+    simulator->hide();
+}
+
+void tst_LvglSimulator::sliderLabelFollowsTheValue_data()
+{
+    QTest::addColumn<int>("min");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QByteArray>("label");
+    // The bar runs from x 100 to 300 (201 points).
+    QTest::newRow("half of 0..100") << 0 << 100 << 200 << QByteArray("50%");
+    QTest::newRow("half of 0..50") << 0 << 50 << 200 << QByteArray("50%");
+    QTest::newRow("a quarter of 10..30") << 10 << 30 << 150 << QByteArray("25%");
+    QTest::newRow("past the end") << 0 << 100 << 500 << QByteArray("100%");
+    QTest::newRow("before the start") << 0 << 100 << 20 << QByteArray("0%");
+}
+
+void tst_LvglSimulator::sliderLabelFollowsTheValue()
+{
+    QFETCH(int, min);
+    QFETCH(int, max);
+    QFETCH(int, x);
+    QFETCH(QByteArray, label);
+    const QString json = QStringLiteral(R"({"quantity": 1, "UI1": {"slider": {"quantity": 1,
+        "slider1": {"color": 11184810, "ID": 5, "pos": [100, 100], "limit": [%1, %2], "size": [201, 20]}}}})")
+                             .arg(min)
+                             .arg(max);
+    QVERIFY(O_OLvglSimulator::simulate(json));
+    runHandler();
+    lv_obj_t* slider = lv_obj_get_child(page(0), 0);
+    lv_obj_t* text = lv_obj_get_child(slider, 0);
+    // Dragged from the middle, so that even the value of the start changes.
+    lv_integr_update_pointer(200, 110, 1);
+    runHandler();
+    lv_integr_update_pointer(x, 110, 1);
+    runHandler();
+    lv_integr_update_pointer(x, 110, 0);
+    runHandler();
+    QCOMPARE(QByteArray(lv_label_get_text(text)), label);
+    // Still centred under the bar, whatever its width now.
+    QCOMPARE(int(lv_obj_get_x(text)), (201 - int(lv_obj_get_width(text))) / 2);
 }
 
 void tst_LvglSimulator::lowerCaseLedIsNoKind()
@@ -393,6 +489,37 @@ void tst_LvglSimulator::simulatingTwiceShowsOneScreen()
     QCOMPARE(lv_obj_get_child_cnt(screen()), 2u);
     QCOMPARE(win_contanier.size(), 2);
     QCOMPARE(lv_obj_get_child_cnt(page(1)), 6u);
+}
+
+// The README's example is what a user copies first: every widget of it is built.
+void tst_LvglSimulator::readmeExampleIsADescription()
+{
+    QFile readme(qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/README.md"));
+    QVERIFY2(readme.open(QIODevice::ReadOnly), qPrintable(readme.fileName()));
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    int at = 0;
+    while (at < lines.size() && !lines.at(at).startsWith(QLatin1String("A small screen description")))
+        ++at;
+    QVERIFY2(at < lines.size(), "README: no example of a screen description");
+    QString json;
+    for (++at; at < lines.size(); ++at) {
+        const QString& line = lines.at(at);
+        if (line.startsWith(QLatin1String("    ")))
+            json += line + QLatin1Char('\n');
+        else if (!line.trimmed().isEmpty() || !json.isEmpty())
+            break;
+    }
+    QVERIFY(O_OLvglSimulator::simulate(json));
+    QVERIFY(LvglSimulatorProblems().isEmpty());
+    QCOMPARE(win_contanier.size(), 2);
+    QCOMPARE(lv_obj_get_child_cnt(page(0)), 2u);
+    QCOMPARE(lv_obj_get_child_cnt(page(1)), 2u);
+    lv_obj_t* button = lv_obj_get_child(page(0), 0);
+    QVERIFY(lv_obj_check_type(button, &lv_btn_class));
+    QCOMPARE(QByteArray(lv_label_get_text(lv_obj_get_child(button, 0))), QByteArray("Start"));
+    QVERIFY(lv_obj_check_type(lv_obj_get_child(page(0), 1), &lv_slider_class));
+    QVERIFY(lv_obj_check_type(lv_obj_get_child(page(1), 0), &lv_switch_class));
+    QVERIFY(lv_obj_check_type(lv_obj_get_child(page(1), 1), &lv_led_class));
 }
 
 QTEST_MAIN(tst_LvglSimulator)

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QtQuick/private/qquickmousearea_p.h>
 #include <QtTest>
 
 class tst_LvglScreens : public QObject
@@ -63,11 +64,18 @@ void tst_LvglScreens::simulator()
     QVERIFY(O_OLvglSimulator::simulate(QString::fromUtf8(file.readAll())));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // The second page's first button (0x2196F3) at (80, 60) covers the first page.
+    // The set opens on its first page: its first button (0xFF0000) at (60, 40).
     O_OLvglPaintedItem* item = window.displayItem();
-    QTRY_COMPARE(item->image.pixelColor(100, 100), QColor(0x20, 0x94, 0xF0));
-    QTRY_COMPARE(window.grabWindow().pixelColor(100, 100), QColor(0x20, 0x94, 0xF0));
+    const int top = O_OLvglSimulator::barHeight;
+    QTRY_COMPARE(item->image.pixelColor(100, 70), QColor(0xF8, 0x00, 0x00));
+    QTRY_COMPARE(window.grabWindow().pixelColor(100, 70 + top), QColor(0xF8, 0x00, 0x00));
     save(window, QStringLiteral("lvgl_simulator.png"));
+    // The bar's ">" leads to the second page: its first button (0x2196F3) at (80, 60).
+    QQuickItem* next = window.nextButton();
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                      next->mapToScene(QPointF(next->width() / 2, next->height() / 2)).toPoint());
+    QTRY_COMPARE(window.grabWindow().pixelColor(100, 100 + top), QColor(0x20, 0x94, 0xF0));
+    save(window, QStringLiteral("lvgl_simulator_page2.png"));
 }
 
 QTEST_MAIN(tst_LvglScreens)

@@ -1,0 +1,161 @@
+// The two screen designers as their roots start them: the one window they
+// show (their palettes' pictures take no window of their own, so closing the
+// designer ends the program) and the tool-bar buttons that have no action
+// yet, which say so at the window's foot instead of doing nothing.
+#include "O_OButtonTextImage.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OUiDragListItem.h"
+#include "RootMessageLine.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+#include "Tr.h"
+
+#include <QQuickWindow>
+#include <QtQuick/private/qquickimage_p.h>
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+template <class T>
+QList<T*> itemsOf(QQuickItem* root)
+{
+    QList<T*> found;
+    for (QQuickItem* child : root->childItems()) {
+        if (auto* item = qobject_cast<T*>(child))
+            found << item;
+        found << itemsOf<T>(child);
+    }
+    return found;
+}
+
+QList<QWindow*> shownWindows()
+{
+    QList<QWindow*> shown;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible())
+            shown << window;
+    }
+    return shown;
+}
+
+O_OButtonTextImage* buttonCaptioned(QQuickWindow* window, const QString& caption)
+{
+    for (O_OButtonTextImage* button : itemsOf<O_OButtonTextImage>(window->contentItem())) {
+        if (button->text->text() == caption && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_DesignerRoots : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    std::unique_ptr<QObject> qml;
+    QQuickWindow* lvgl = nullptr;
+
+private slots:
+    void initTestCase();
+    void buttonsWithoutActionSaySo_data();
+    void buttonsWithoutActionSaySo();
+    void designerIsTheOnlyWindow_data();
+    void designerIsTheOnlyWindow();
+
+private:
+    QQuickWindow* designer(const QString& root);
+};
+
+void tst_DesignerRoots::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+}
+
+// One designer of each kind for the executable: the roots are started once.
+QQuickWindow* tst_DesignerRoots::designer(const QString& root)
+{
+    if (root == QLatin1String("qmldesigner")) {
+        if (!qml)
+            qml.reset(findAppRoot(root)->start({}));
+        return qobject_cast<QQuickWindow*>(qml.get());
+    }
+    if (!lvgl)
+        lvgl = qobject_cast<QQuickWindow*>(findAppRoot(root)->start({}));
+    return lvgl;
+}
+
+void tst_DesignerRoots::buttonsWithoutActionSaySo_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("caption");
+    const Tr* tr = Tr::instance();
+    const QString uiFile = QStringLiteral("ui") + tr->file;
+    QTest::newRow("qmldesigner ui file") << "qmldesigner" << uiFile;
+    QTest::newRow("qmldesigner row layout") << "qmldesigner" << tr->rowLayout;
+    QTest::newRow("qmldesigner break layout") << "qmldesigner" << tr->breakLayout;
+    QTest::newRow("lvgl ui file") << "lvgl" << uiFile;
+    QTest::newRow("lvgl simulate") << "lvgl" << tr->simulate;
+    QTest::newRow("lvgl column layout") << "lvgl" << tr->columnLayout;
+    QTest::newRow("lvgl signal slot") << "lvgl" << tr->signalSlot;
+}
+
+void tst_DesignerRoots::buttonsWithoutActionSaySo()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, caption);
+    QQuickWindow* window = designer(root);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    O_OButtonTextImage* button = nullptr;
+    QTRY_VERIFY((button = buttonCaptioned(window, caption)));
+    QTRY_VERIFY(button->width() > 0 && button->height() > 0);
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 3)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    const QString said = caption + QStringLiteral(": ") + Tr::instance()->notYet;
+    QTRY_VERIFY2(RootMessageLine::shown(window).endsWith(said), qPrintable(RootMessageLine::shown(window)));
+    // The checked folder button stays checked.
+    if (auto* clickable = qobject_cast<QQuickAbstractButton*>(button->background); clickable && clickable->isCheckable())
+        QVERIFY(clickable->isChecked());
+}
+
+void tst_DesignerRoots::designerIsTheOnlyWindow_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::newRow("qmldesigner") << "qmldesigner";
+    QTest::newRow("lvgl") << "lvgl";
+}
+
+void tst_DesignerRoots::designerIsTheOnlyWindow()
+{
+    QFETCH(QString, root);
+    // Whatever an earlier row showed is gone: each root alone, as started.
+    for (QWindow* other : shownWindows())
+        other->hide();
+    QQuickWindow* window = designer(root);
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QList<O_OUiDragListItem*> entries;
+    QTRY_VERIFY(!(entries = itemsOf<O_OUiDragListItem>(window->contentItem())).isEmpty());
+    int pictures = 0;
+    for (O_OUiDragListItem* entry : entries) {
+        if (entry->uiType == -1)
+            continue;
+        QTRY_COMPARE(entry->image->status(), QQuickImageBase::Ready);
+        QVERIFY(!entry->image->sourceSize().isEmpty());
+        ++pictures;
+    }
+    QVERIFY(pictures > 0);
+    QCOMPARE(shownWindows(), QList<QWindow*>{window});
+    // Closed, nothing is left that would keep the program running.
+    window->close();
+    QCOMPARE(shownWindows(), QList<QWindow*>());
+}
+
+QTEST_MAIN(tst_DesignerRoots)
+#include "tst_designerroots.moc"
