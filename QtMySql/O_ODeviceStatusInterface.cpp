@@ -5,6 +5,8 @@
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OSerialPortDevice.h"
 
+#include <QTcpServer>
+
 void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comName)
 {
     O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
@@ -29,6 +31,10 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         device->statusInterface = this;
         address = device->peer;
         emit addressChanged(address);
+        // The link listens once, when the data object makes it: the port
+        // taken then is the one to show.
+        listenPort = device->server && device->server->isListening() ? device->server->serverPort() : 0;
+        emit listenPortChanged(listenPort);
         connect(device, &O_OPLCWifiDirectDevice::peerChanged, this, [this](const QString& peer) {
             address = peer;
             emit addressChanged(address);

@@ -195,11 +195,17 @@ Page {
                 anchors.verticalCenter: parent.verticalCenter
                 Text { objectName: "postscript"; text: entry.postscript; font.pixelSize: entry.height / 4 }
                 Text { objectName: "deviceName"; text: entry.deviceName; font.pixelSize: entry.height / 5; color: "#606060" }
-                // Who is on the link: the Wi-Fi direct controller's address.
+                // Who is on the link: the Wi-Fi direct controller's address,
+                // or where this computer waits for it to dial in.
                 Text {
                     objectName: "peerAddress"
-                    text: status.address
+                    text: status.address !== "" ? status.address
+                        : entry.comWay !== "WifiDirect" ? ""
+                        : status.listenPort > 0 ? qsTr("Waiting on TCP port %1").arg(status.listenPort)
+                        : qsTr("Not listening: see the messages")
                     visible: text !== ""
+                    width: entry.width - square.width - 30
+                    elide: Text.ElideRight
                     font.pixelSize: entry.height / 6
                     color: "#606060"
                 }
