@@ -21,8 +21,12 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         return;
     }
     if (comWay == QLatin1String("SerialPort")) {
-        if (O_OSerialPortDevice* device = admin->serialPortDevices.value(comName))
+        O_OSerialPortDevice* device = admin->serialPortDevices.value(comName);
+        if (device)
             device->statusInterface = this;
+        // A serial controller is reached while its port is open.
+        online = device && device->isOpen() ? 1 : 0;
+        emit onlineChanged(online);
         return;
     }
     if (comWay != QLatin1String("WifiDirect"))
