@@ -13,6 +13,7 @@
 #include "QtMyFile.h"
 #include "Tr.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -353,10 +354,44 @@ void PageProgramToolBar::setDownloading()
 
 void PageProgramToolBar::plcOperation(int)
 {
+    // This page reaches no controller: the older main window's PLC tab
+    // carries the operations out on the devices pointed there.
+    tell(QCoreApplication::translate("PageProgramToolBar",
+                                     "This window reaches no controller: run the operation from the PLC tab of the "
+                                     "older main window (--app legacy)."));
 }
 
-void PageProgramToolBar::editOperation(int)
+void PageProgramToolBar::editOperation(int operation)
 {
+    // The six table edits by the code the data object's edit takes.
+    static const char* const codes[] = {"Undo", "Redo", "Copy", "Cut", "Paste", "Delete"};
+    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    if (operation >= Undo && operation <= DeleteEdit) {
+        if (!admin || !programOpen() || !admin->currentTable()) {
+            tell(Tr::instance()->fileNotOpen);
+            return;
+        }
+        admin->tableEdit(QString::fromLatin1(codes[operation]));
+        return;
+    }
+    if (operation == SaveNow) {
+        // The open program is also saved by itself shortly after each edit.
+        if (!admin || !programOpen()) {
+            tell(Tr::instance()->fileNotOpen);
+            return;
+        }
+        // A write that fails is said by the data object; only a written
+        // program is said to be saved.
+        QString written;
+        const QMetaObject::Connection saved = connect(admin, &O_ODataAdmin::programSaved, this,
+                                                      [&written](const QString& path) { written = path; });
+        admin->centralToFile();
+        disconnect(saved);
+        if (!written.isEmpty())
+            tell(QCoreApplication::translate("PageProgramToolBar", "Saved: %1").arg(written));
+        return;
+    }
+    tell(QCoreApplication::translate("PageProgramToolBar", "No serial port is open on this page."));
 }
 
 void PageProgramToolBar::fileOperation(int operation)

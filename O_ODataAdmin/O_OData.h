@@ -46,7 +46,7 @@ public:
     O_OPlcPasswordModel* plcPasswordModel() const { return m_plcPasswordModel; }
 
     // The text with the time in front, as the older message view shows it.
-    void popUpMsg(const QString& text);
+    Q_INVOKABLE void popUpMsg(const QString& text);
     void refreshPointDeviceModel();
     // Hooks of the cloud link; this generation has none.
     void createMqtt() {}

@@ -22,6 +22,7 @@ class O_OCvalRegisterModel;
 class O_OLvalRegisterModel;
 class O_OMappingRegisterModel;
 class O_OPLCWifiDirectDevice;
+class O_OSerialPortPLC;
 class O_OSvalRegisterModel;
 class O_OSwitchControlQmlInterface;
 class O_OSwitchInputQmlInterface;
@@ -115,6 +116,8 @@ public:
     QList<QByteArray> firmwarePackets;
     int homePage = -1;
     O_OPLCWifiDirectDevice* wifiDirectDevice = nullptr;
+    // The serial search the device centre started; a child, made once.
+    QPointer<O_OSerialPortPLC> serialSearch;
     // Where the Wi-Fi direct server listens once created: any address, the
     // port the controller's firmware dials; tests narrow it to loopback.
     QHostAddress wifiDirectListenAddress{QHostAddress::Any};
@@ -233,6 +236,11 @@ public:
     // The monitor opened from a device entry polls that entry's link; false
     // (and said) when the entry has no open link.
     Q_INVOKABLE bool monitorDeviceRow(int row);
+    // Searches every serial port for a controller; the one found takes its
+    // entry in the device list with an open link under its port's name.
+    // Empty when the search started, else why it did not.
+    Q_INVOKABLE QString searchSerialController();
+    Q_INVOKABLE bool isSearchingSerial() const;
 
 signals:
     void itemPLCChanged();
@@ -294,6 +302,8 @@ private:
     // settings, the device list and the Wi-Fi direct state through these,
     // while this object is the data object.
     void hostOlderLinks();
+    // Takes over the port on which the serial search found a controller.
+    void openFoundSerialLink(const QString& portName);
     static void releaseOlderLinks();
     static void keepFromQml(QObject* object);
     void watchItemPLC();

@@ -52,6 +52,9 @@ void O_ODataAdmin::hostOlderLinks()
     };
     host.controllerFound = [this](const O_OLinkHost::FoundController& controller) {
         recordSerialController(*this, controller);
+        // Called from within the search, which the link replaces: after it.
+        const QString portName = controller.portName;
+        QMetaObject::invokeMethod(this, [this, portName] { openFoundSerialLink(portName); }, Qt::QueuedConnection);
     };
     host.wifiDirectOnline = [this](bool online) {
         setWifiDirectOnline(online);

@@ -5,6 +5,8 @@
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OSerialPortDevice.h"
 
+#include <QTcpServer>
+
 void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comName)
 {
     O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
@@ -19,8 +21,12 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         return;
     }
     if (comWay == QLatin1String("SerialPort")) {
-        if (O_OSerialPortDevice* device = admin->serialPortDevices.value(comName))
+        O_OSerialPortDevice* device = admin->serialPortDevices.value(comName);
+        if (device)
             device->statusInterface = this;
+        // A serial controller is reached while its port is open.
+        online = device && device->isOpen() ? 1 : 0;
+        emit onlineChanged(online);
         return;
     }
     if (comWay != QLatin1String("WifiDirect"))
@@ -29,6 +35,10 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         device->statusInterface = this;
         address = device->peer;
         emit addressChanged(address);
+        // The link listens once, when the data object makes it: the port
+        // taken then is the one to show.
+        listenPort = device->server && device->server->isListening() ? device->server->serverPort() : 0;
+        emit listenPortChanged(listenPort);
         connect(device, &O_OPLCWifiDirectDevice::peerChanged, this, [this](const QString& peer) {
             address = peer;
             emit addressChanged(address);

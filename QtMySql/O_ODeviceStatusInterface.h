@@ -13,12 +13,16 @@ class O_ODeviceStatusInterface : public QObject
     // The address of the controller on the row's link, where the link shows
     // it (the Wi-Fi direct row); empty otherwise.
     Q_PROPERTY(QString address MEMBER address NOTIFY addressChanged)
+    // The TCP port on which the row's link waits for its controller to dial
+    // in (the Wi-Fi direct row); 0 while it does not listen.
+    Q_PROPERTY(int listenPort MEMBER listenPort NOTIFY listenPortChanged)
 public:
     O_ODeviceStatusInterface() = default;
 
     QString signalIntensity;
     int online = 0;
     QString address;
+    int listenPort = 0;
 
     Q_INVOKABLE void onCompletedInterface(QString comWay, QString comName);
 
@@ -26,4 +30,5 @@ signals:
     void signalIntensityChanged(QString signalIntensity);
     void onlineChanged(int online);
     void addressChanged(const QString& address);
+    void listenPortChanged(int listenPort);
 };

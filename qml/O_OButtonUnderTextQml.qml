@@ -23,10 +23,17 @@ ItemDelegate {
             width: parent.width
             height: parent.height - caption.height
         }
+        // A caption wider than the button at the smallest size is cut
+        // with an ellipsis; the whole of it is in the tooltip.
         O_OTextCenterAuto {
             id: caption
+            objectName: "caption"
             width: parent.width
             height: button.height / 5
+            elide: Text.ElideRight
         }
     }
+
+    ToolTip.visible: hovered && caption.truncated
+    ToolTip.text: caption.text
 }

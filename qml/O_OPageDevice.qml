@@ -19,6 +19,12 @@ Page {
         return value === undefined ? "" : value
     }
 
+    // The older device list's edit, delete and password operations change
+    // nothing: an Ok must not look like a change made.
+    function sayStoreUnchanged() {
+        dataAdmin.popUpMsg(qsTr("The device list was not changed: this window keeps its entries as the store has them."))
+    }
+
     header: O_OToolBarDeviceCenter {
         objectName: "toolBar"
     }
@@ -60,7 +66,10 @@ Page {
             objectName: "editFields"
             anchors.fill: parent
         }
-        onAccepted: root.model.editDevice(row, editFields.imei, editFields.password, editFields.postscript)
+        onAccepted: {
+            root.model.editDevice(row, editFields.imei, editFields.password, editFields.postscript)
+            root.sayStoreUnchanged()
+        }
     }
 
     Dialog {
@@ -72,7 +81,10 @@ Page {
         title: TR.Delete
         standardButtons: Dialog.Ok | Dialog.Cancel
         Label { text: TR.confirmToDeleteThisDevice }
-        onAccepted: root.model.deleteDevice(row)
+        onAccepted: {
+            root.model.deleteDevice(row)
+            root.sayStoreUnchanged()
+        }
     }
 
     Dialog {
@@ -89,7 +101,10 @@ Page {
             width: root.Window.width / 3
             placeholderText: TR.clearPasswordLower6
         }
-        onAccepted: root.model.changePassword(row, passwordField.text)
+        onAccepted: {
+            root.model.changePassword(row, passwordField.text)
+            root.sayStoreUnchanged()
+        }
     }
 
     Menu {
@@ -180,11 +195,17 @@ Page {
                 anchors.verticalCenter: parent.verticalCenter
                 Text { objectName: "postscript"; text: entry.postscript; font.pixelSize: entry.height / 4 }
                 Text { objectName: "deviceName"; text: entry.deviceName; font.pixelSize: entry.height / 5; color: "#606060" }
-                // Who is on the link: the Wi-Fi direct controller's address.
+                // Who is on the link: the Wi-Fi direct controller's address,
+                // or where this computer waits for it to dial in.
                 Text {
                     objectName: "peerAddress"
-                    text: status.address
+                    text: status.address !== "" ? status.address
+                        : entry.comWay !== "WifiDirect" ? ""
+                        : status.listenPort > 0 ? qsTr("Waiting on TCP port %1").arg(status.listenPort)
+                        : qsTr("Not listening: see the messages")
                     visible: text !== ""
+                    width: entry.width - square.width - 30
+                    elide: Text.ElideRight
                     font.pixelSize: entry.height / 6
                     color: "#606060"
                 }

@@ -148,8 +148,13 @@ Page {
             }
         }
         // Each box by its title: the task box is the command password.
-        onAccepted: if (dataAdmin.plcPasswordModel)
-                        dataAdmin.plcPasswordModel.changePassword(adminPassword.text, taskPassword.text)
+        // The older password store keeps nothing: the Ok says so rather
+        // than passing for passwords handed to the controller.
+        onAccepted: {
+            if (dataAdmin.plcPasswordModel)
+                dataAdmin.plcPasswordModel.changePassword(adminPassword.text, taskPassword.text)
+            dataAdmin.popUpMsg(qsTr("The passwords were not sent to the controller: this window keeps no controller passwords."))
+        }
     }
     Connections {
         target: dataAdmin.plcPasswordModel

@@ -29,6 +29,38 @@ ToolBar {
             elide: Text.ElideRight
         }
 
+        // The controller on a serial cable is found by trying every port at
+        // every line setting; it then takes its entry below.
+        Button {
+            id: searchButton
+            objectName: "searchButton"
+            flat: true
+            text: TR.isTr ? TR.search + TR.serialPort : TR.search + " " + TR.serialPort
+            enabled: !searching
+            // Black on the bar's white, as the title: the style's tool-bar
+            // foreground is light.
+            contentItem: Label {
+                text: searchButton.text
+                color: searchButton.enabled ? "black" : "gray"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+            property bool searching: false
+            onClicked: {
+                var refusal = dataAdmin.searchSerialController()
+                if (refusal !== "")
+                    rootApplicationWindow.showMessage(refusal)
+                searching = dataAdmin.isSearchingSerial()
+            }
+            Timer {
+                interval: 500
+                repeat: true
+                running: searchButton.searching
+                onTriggered: searchButton.searching = dataAdmin.isSearchingSerial()
+            }
+        }
+
         RoundButton {
             objectName: "addButton"
             icon.source: "qrc:/QtKorvane/QtKorvane/add.png"
@@ -50,7 +82,7 @@ ToolBar {
                     width: menu.availableWidth
                     padding: 12
                     wrapMode: Text.WordWrap
-                    text: qsTr("This window cannot register a device; a 4G device is edited or deleted from its own menu (right-click or press and hold).")
+                    text: qsTr("This window cannot register a device by hand: a controller on a serial cable is found and listed by \"Search Serial Port\"; a Wi-Fi direct entry already in the store waits for its controller to dial in.")
                 }
             }
         }

@@ -54,10 +54,58 @@ Item {
         function onRowsRemoved() { root.revision++ }
         function onRowsMoved() { root.revision++ }
     }
+    // The column headings, as high as the switcher's "(T)" head, and rows
+    // spaced as the switcher's, so that a task's row n sits beside switcher
+    // row n rather than one row higher.
+    readonly property int headingHeight: 30
+    readonly property int rowSpacing: 1
+    function heading(column) {
+        var value = model ? model.headerData(column, Qt.Horizontal) : undefined
+        return value === undefined || value === null ? "" : "" + value
+    }
+    Row {
+        id: headings
+        objectName: "headings"
+        x: 1
+        width: view.width
+        height: root.headingHeight
+        Repeater {
+            model: [1, 2]
+            Rectangle {
+                objectName: "heading" + modelData
+                width: headings.width * (modelData === 1 ? 0.6 : 0.4)
+                height: headings.height
+                color: "#f0f0f0"
+                border.color: "#c0c0c0"
+                Label {
+                    id: headingText
+                    objectName: "headingText"
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    font.bold: true
+                    text: root.heading(modelData)
+                    ToolTip.visible: truncated && headingArea.containsMouse
+                    ToolTip.text: text
+                    MouseArea {
+                        id: headingArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        acceptedButtons: Qt.NoButton
+                    }
+                }
+            }
+        }
+    }
     ListView {
         id: view
-        anchors.fill: parent
-        anchors.margins: 1
+        x: 1
+        y: root.headingHeight
+        width: parent.width - 2
+        height: parent.height - root.headingHeight - 1
+        spacing: root.rowSpacing
         clip: true
         model: root.model
         boundsBehavior: Flickable.StopAtBounds

@@ -162,6 +162,9 @@ void O_OSerialPortPLC::searchSerialPort()
     }
     if (candidate > lastCandidate) {
         endSearch();
+        // Every setting tried on every port: the search must not just stop.
+        O_OLinkHost::say(tr("No controller answered on any serial port at any setting.",
+                            "所有串口在所有设置下均无控制器应答"));
         return;
     }
     nextCandidate();

@@ -524,9 +524,13 @@ void tst_LegacyPlcPage::passwordBoxesGoByTheirTitles()
     QCOMPARE(dialog->property("title").toString(), QStringLiteral("password error"));
     dialog->property("taskPassword").value<QObject*>()->setProperty("text", QStringLiteral("111111"));
     dialog->property("adminPassword").value<QObject*>()->setProperty("text", QStringLiteral("222222"));
+    QSignalSpy said(admin, &O_OData::popUpMessage);
     QMetaObject::invokeMethod(dialog, "accept");
     // changePassword(adminPassword, cmdPassword): the task box is the command's.
     QCOMPARE(passwords.received, (QStringList{QStringLiteral("222222"), QStringLiteral("111111")}));
+    // The store keeps nothing, and the Ok says so.
+    QCOMPARE(said.count(), 1);
+    QVERIFY(said.first().first().toString().contains(QStringLiteral("passwords were not sent")));
     QTRY_VERIFY(!dialog->property("visible").toBool());
     admin->set_plcPasswordModel(nullptr);
 }

@@ -89,6 +89,7 @@ private slots:
     void emptyPointDevicePageSaysWhy();
     void tabsAndHeaderFollowTheLanguage();
     void operationLabelsKeepWholeWords();
+    void taskTableLinesUpWithTheSwitcher();
 };
 
 void tst_LegacyWindowTexts::initTestCase()
@@ -249,6 +250,43 @@ void tst_LegacyWindowTexts::operationLabelsKeepWholeWords()
         auto* button = label->parentItem();
         QVERIFY2(label->y() >= 0 && label->y() + label->height() <= button->height() + 0.5, text.constData());
     }
+}
+
+// The shown task's table has its column headings beside the switcher's
+// "(T)" head, and its row n beside switcher row n, not one row higher.
+void tst_LegacyWindowTexts::taskTableLinesUpWithTheSwitcher()
+{
+    showOperations();
+    auto* head = qobject_cast<QQuickItem*>(find(QStringLiteral("switcherHead"), plcPage));
+    auto* switcher = find(QStringLiteral("switcher"), plcPage);
+    auto* table = find(QStringLiteral("table0"), plcPage);
+    QVERIFY(head && switcher && table);
+    auto* view = table->property("view").value<QQuickItem*>();
+    QVERIFY(view);
+    QTRY_VERIFY(view->property("count").toInt() >= 1);
+    QQuickItem* line = nullptr;
+    QTRY_VERIFY(QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, line), Q_ARG(int, 0))
+                && line);
+    auto* row = qobject_cast<QQuickItem*>(find(QStringLiteral("row0"), switcher));
+    QVERIFY(row);
+    const auto top = [](QQuickItem* item) { return item->mapToScene(QPointF()).y(); };
+    QTRY_VERIFY(head->height() > 0 && line->height() > 0);
+    QTRY_COMPARE(top(line), top(row));
+    QCOMPARE(line->height(), row->height());
+
+    const QStringList expected{QStringLiteral("Explain in detail"), QStringLiteral("User Annotation")};
+    QStringList shown;
+    for (const QString& name : {QStringLiteral("heading1"), QStringLiteral("heading2")}) {
+        auto* heading = qobject_cast<QQuickItem*>(find(name, table));
+        QVERIFY2(heading, qPrintable(name));
+        QCOMPARE(top(heading), top(head));
+        QCOMPARE(heading->height(), head->height());
+        auto* text = qobject_cast<QQuickText*>(find(QStringLiteral("headingText"), heading));
+        QVERIFY2(text, qPrintable(name));
+        QVERIFY2(!text->truncated(), qPrintable(text->text()));
+        shown << text->text();
+    }
+    QCOMPARE(shown, expected);
 }
 
 QTEST_MAIN(tst_LegacyWindowTexts)

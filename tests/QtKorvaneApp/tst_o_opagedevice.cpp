@@ -150,8 +150,12 @@ void tst_O_OPageDevice::fourGEntryMenuAndDialogsChangeNothing()
     QCOMPARE(fields->property("postscript").toString(), QStringLiteral("pump"));
     fields->setProperty("postscript", QStringLiteral("changed"));
     QTRY_VERIFY(editDialog->isOpened());
+    QSignalSpy said(admin, &O_OData::popUpMessage);
     editDialog->accept();
-    // The older model's edit, delete and password change are empty.
+    // The older model's edit, delete and password change are empty, and
+    // the Ok says so rather than passing for a change.
+    QCOMPARE(said.count(), 1);
+    QVERIFY(said.last().first().toString().contains(QStringLiteral("device list was not changed")));
     model->select();
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->data(model->index(0, O_ODeviceModel::Postscript)).toString(), QStringLiteral("pump"));
@@ -160,6 +164,7 @@ void tst_O_OPageDevice::fourGEntryMenuAndDialogsChangeNothing()
     del->open();
     QTRY_VERIFY(del->isOpened());
     del->accept();
+    QCOMPARE(said.count(), 2);
     model->select();
     QCOMPARE(model->rowCount(), 2);
     QTRY_VERIFY(!menu->isVisible());

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QMetaEnum>
 #include <QQuickWindow>
 #include <QtTest>
@@ -28,6 +29,7 @@
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QtQuickTemplates2/private/qquicktooltip_p.h>
 
 #include <memory>
 
@@ -171,6 +173,11 @@ private slots:
     void screenAndDownloadLooks_data();
     void screenAndDownloadLooks();
     void withoutApplicationTheBarHasItsOwnDialog();
+    void controllerButtonsSayThisWindowReachesNone_data();
+    void controllerButtonsSayThisWindowReachesNone();
+    void editButtonsEditTheOpenProgram();
+    void editButtonsWithoutAProgramSayFileNotOpened();
+    void captionsFitOrCarryTheWholeTextInATooltip();
 };
 
 void tst_PageProgramToolBar::initTestCase()
@@ -651,6 +658,89 @@ void tst_PageProgramToolBar::withoutApplicationTheBarHasItsOwnDialog()
     lone.fileOpenOperation(PageProgramToolBar::SaveAs);
     QVERIFY(!dialog->isVisible());
     app = application;
+}
+
+void tst_PageProgramToolBar::controllerButtonsSayThisWindowReachesNone_data()
+{
+    QTest::addColumn<int>("operation");
+    const QMetaEnum operations = QMetaEnum::fromType<PageProgramToolBar::PlcOperation>();
+    for (int i = 0; i < operations.keyCount(); ++i)
+        QTest::newRow(operations.key(i)) << operations.value(i);
+}
+
+// No controller button of this page ends without a word: each says where
+// the operation is run instead.
+void tst_PageProgramToolBar::controllerButtonsSayThisWindowReachesNone()
+{
+    QFETCH(int, operation);
+    bar->plcOperation(operation);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("reaches no controller")), qPrintable(messages.first()));
+    QVERIFY(messages.first().contains(QStringLiteral("--app legacy")));
+}
+
+// Delete and Undo act on the shown task of the open program; Save Now
+// writes it and names the file.
+void tst_PageProgramToolBar::editButtonsEditTheOpenProgram()
+{
+    const QString path = outside(QStringLiteral("edits.txt"));
+    QVERIFY(openFull(path));
+    admin->set_taskIndex(0);
+    O_OTaskTableModel* shown = table(0);
+    QTRY_VERIFY(shown->rowCount() > 1);
+    const int rows = shown->rowCount();
+    const QString first = shown->index(0, 1).data().toString();
+    QItemSelectionModel selection(shown);
+    shown->setItemSelectionModel(&selection);
+    selection.setCurrentIndex(shown->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    bar->editOperation(PageProgramToolBar::DeleteEdit);
+    QCOMPARE(shown->rowCount(), rows - 1);
+    bar->editOperation(PageProgramToolBar::Undo);
+    QCOMPARE(shown->rowCount(), rows);
+    QCOMPARE(shown->index(0, 1).data().toString(), first);
+    QVERIFY(messages.isEmpty());
+
+    bar->editOperation(PageProgramToolBar::SaveNow);
+    QTRY_VERIFY(hasMessage(QStringLiteral("Saved: ") + path));
+    shown->setItemSelectionModel(nullptr);
+    closeProgram();
+}
+
+void tst_PageProgramToolBar::editButtonsWithoutAProgramSayFileNotOpened()
+{
+    closeProgram();
+    for (int operation : {int(PageProgramToolBar::Undo), int(PageProgramToolBar::DeleteEdit),
+                          int(PageProgramToolBar::SaveNow)}) {
+        messages.clear();
+        bar->editOperation(operation);
+        QVERIFY2(hasMessage(Tr::instance()->fileNotOpen), qPrintable(QString::number(operation)));
+    }
+}
+
+// "Detect Connection" is wider than its button at the smallest size: a
+// caption is whole inside its button, or cut with an ellipsis and whole in
+// the button's tooltip, never cut off bare.
+void tst_PageProgramToolBar::captionsFitOrCarryTheWholeTextInATooltip()
+{
+    QTRY_COMPARE(list(List::Device)->buttons.size(), 12);
+    int cut = 0;
+    for (int i = 0; i < 12; ++i) {
+        O_OButtonUnderText* b = button(List::Device, i);
+        QVERIFY(b && b->text && b->root);
+        QTRY_VERIFY(b->text->width() > 0);
+        const QByteArray name = b->text->text().toUtf8();
+        QVERIFY2(b->text->elideMode() == QQuickText::ElideRight, name.constData());
+        if (!b->text->truncated()) {
+            QVERIFY2(b->text->contentWidth() <= b->text->width() + 0.5, name.constData());
+            continue;
+        }
+        ++cut;
+        auto* tip = qobject_cast<QQuickToolTipAttached*>(qmlAttachedPropertiesObject<QQuickToolTip>(b->root, false));
+        QVERIFY2(tip, name.constData());
+        QCOMPARE(tip->text(), b->text->text());
+    }
+    qInfo("%d of 12 captions cut", cut);
 }
 
 QTEST_MAIN(tst_PageProgramToolBar)

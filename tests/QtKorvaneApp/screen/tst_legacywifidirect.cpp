@@ -1,0 +1,326 @@
+// The legacy root's way to a controller: a Wi-Fi direct entry in the store
+// makes the window listen, says where, and the controller that dials in is
+// identified, downloaded to, uploaded from and monitored through the
+// window's own controls. The simulated controller dials over loopback.
+#include <QtTest>
+
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStyleHints>
+#include <QTcpServer>
+#include <QtQuickTemplates2/private/qquickswipeview_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+
+#include "ItemFind.h"
+#include "O_OComAdmin.h"
+#include "MainWindow.h"
+#include "O_OCommandTableModel.h"
+#include "O_ODataAdmin.h"
+#include "O_ODeviceModel.h"
+#include "O_OFileTask.h"
+#include "O_OMySql2.h"
+#include "O_OPLCWifiDirectDevice.h"
+#include "O_OTaskImageCodec.h"
+#include "O_OTaskTableModel.h"
+#include "PlcSim.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "ScreenGrab.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+#include "Ui.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int explainColumn = 1;
+constexpr int sampleTask = 3;
+
+bool onXServer()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QString programPath(const QString& name)
+{
+    return QtMyFile::instance()->genericSaveDir + QLatin1Char('/') + name + QStringLiteral(".txt");
+}
+
+} // namespace
+
+class tst_LegacyWifiDirect : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    std::unique_ptr<QObject> made;
+    std::unique_ptr<PlcSim> controller;
+    QQuickWindow* window = nullptr;
+    O_ODataAdmin* admin = nullptr;
+    O_OFileTask* files = nullptr;
+    MainWindow* tabs = nullptr;
+    QObject* plcPage = nullptr;
+    QObject* plcStack = nullptr;
+    quint16 port = 0;
+
+    QObject* find(const QString& name, QObject* under = nullptr)
+    {
+        return TestSupport::findNamed(under ? under : made.get(), name);
+    }
+    QQuickItem* item(const QString& name, QObject* under = nullptr)
+    {
+        return qobject_cast<QQuickItem*>(find(name, under));
+    }
+    bool click(QQuickItem* target, int delay = -1)
+    {
+        if (!target || !target->isVisible())
+            return false;
+        // A tab or page still sliding in holds its controls outside the
+        // window: aim once the target rests inside it.
+        const auto centreOf = [target] {
+            return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        };
+        QPointF last(-1, -1);
+        if (!QTest::qWaitFor([&] {
+                const QPointF now = centreOf();
+                const bool resting = now == last && window->contentItem()->contains(now);
+                last = now;
+                return resting;
+            }, 15000))
+            return false;
+        const QPointF centre = centreOf();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint(), delay);
+        return true;
+    }
+    QString shownMessage()
+    {
+        QObject* dialog = find(QStringLiteral("rootMessageDialog"));
+        return dialog && dialog->property("visible").toBool() ? dialog->property("text").toString() : QString();
+    }
+    QString messages()
+    {
+        QObject* view = find(QStringLiteral("messages"));
+        auto* area = view ? view->findChild<QQuickTextArea*>() : nullptr;
+        return area ? area->text() : QString();
+    }
+    void saveScreen(const QString& name)
+    {
+        if (onXServer())
+            QVERIFY(TestSupport::saveScreenImage(window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), name));
+    }
+    QQuickItem* wifiEntry() { return item(QStringLiteral("entry0"), find(QStringLiteral("pageDevice"))); }
+    // The program `name` with task sampleTask holding `detail`, opened.
+    bool openProgram(const QString& name, const QString& detail)
+    {
+        {
+            QFile file(programPath(name));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            admin->clearModel();
+            admin->set_taskType(67);
+            admin->taskTables.value(sampleTask)
+                    ->fileToCentral({{detail, QStringLiteral("note")},
+                                     {O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End),
+                                      QString()}},
+                                    true);
+            file.write(admin->programText().toUtf8());
+            admin->clearModel();
+        }
+        files->selectFileName = name;
+        files->currentFileName = name;
+        if (!files->fileOpen())
+            return false;
+        find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 1);
+        return true;
+    }
+    QString taskText(int task)
+    {
+        return admin->taskTables.value(task)->index(0, explainColumn).data().toString().simplified();
+    }
+    void showOperations()
+    {
+        tabs->swipeView->setCurrentIndex(1);
+        find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 1);
+    }
+
+private slots:
+    void initTestCase();
+    void theEntrySaysWhereTheWindowListens();
+    void theControllerThatDialsInGoesOnline();
+    void pointingTheControllerFromThePage();
+    void detectConnectionIdentifiesTheController();
+    void downloadCurrentWritesTheShownTask();
+    void uploadBringsTheControllersTasksBack();
+    void theOnlineEntryOpensTheMonitorOnItsLink();
+};
+
+void tst_LegacyWifiDirect::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    myQmlRegisterType();
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    // The store already holds a Wi-Fi direct entry, as the device centre of
+    // the main window leaves it.
+    O_ODataAdmin::createTables();
+    {
+        O_ODeviceModel stored;
+        stored.insertRowDevice(QStringLiteral("PLC"), QStringLiteral("PLC"), QString(), QString(), QString(),
+                               O_ODeviceModel::WifiDirect, O_ODeviceModel::WifiDirect, QStringLiteral("bench"), -1);
+        QCOMPARE(stored.rowCount(), 1);
+    }
+    // The start-up takes this data object; it listens on loopback, on a
+    // port of its own, instead of the controller's 5000.
+    admin = new O_ODataAdmin(QCoreApplication::instance());
+    admin->wifiDirectListenAddress = QHostAddress::LocalHost;
+    admin->wifiDirectListenPort = 0;
+
+    const AppRoot* root = findAppRoot(QStringLiteral("legacy"));
+    QVERIFY(root);
+    made.reset(root->start({}));
+    window = qobject_cast<QQuickWindow*>(made.get());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(O_ODataAdmin::dataAdmin, admin);
+    QVERIFY(admin->wifiDirectDevice && admin->wifiDirectDevice->server);
+    QVERIFY(admin->wifiDirectDevice->server->isListening());
+    port = admin->wifiDirectDevice->server->serverPort();
+    files = qobject_cast<O_OFileTask*>(
+        Ui::instance()->engine->rootContext()->contextProperty(QStringLiteral("o_oFileTask")).value<QObject*>());
+    QVERIFY(files);
+    tabs = find(QStringLiteral("mainPage"))->property("t_t").value<MainWindow*>();
+    QVERIFY(tabs);
+    plcStack = find(QStringLiteral("plcStackView"));
+    QTRY_VERIFY(plcStack->property("visible").toBool());
+    plcPage = find(QStringLiteral("pageProgramPLC"), plcStack);
+    QVERIFY(plcPage);
+    QTRY_COMPARE(admin->taskType, 67);
+}
+
+void tst_LegacyWifiDirect::theEntrySaysWhereTheWindowListens()
+{
+    tabs->swipeView->setCurrentIndex(0);
+    QQuickItem* entry = nullptr;
+    QTRY_VERIFY((entry = wifiEntry()));
+    QObject* where = find(QStringLiteral("peerAddress"), entry);
+    QVERIFY(where);
+    QTRY_VERIFY2(where->property("text").toString().contains(QStringLiteral("TCP port %1").arg(port)),
+                 qPrintable(where->property("text").toString()));
+    QVERIFY(where->property("visible").toBool());
+    QVERIFY(!where->property("truncated").toBool());
+    QVERIFY(where->property("contentWidth").toReal() <= where->property("width").toReal() + 0.5);
+    saveScreen(QStringLiteral("legacy-wifidirect-waiting.png"));
+}
+
+void tst_LegacyWifiDirect::theControllerThatDialsInGoesOnline()
+{
+    controller = std::make_unique<PlcSim>();
+    QVERIFY2(controller->connectTcp(port), qPrintable(controller->errorString()));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    QQuickItem* entry = wifiEntry();
+    QVERIFY(entry);
+    QTRY_VERIFY(entry->property("online").toBool());
+    QTRY_COMPARE(find(QStringLiteral("peerAddress"), entry)->property("text").toString(),
+                 QStringLiteral("127.0.0.1"));
+    saveScreen(QStringLiteral("legacy-wifidirect-online.png"));
+}
+
+void tst_LegacyWifiDirect::pointingTheControllerFromThePage()
+{
+    QVERIFY(openProgram(QStringLiteral("bench"), QStringLiteral("Delay 00:00:02.00")));
+    showOperations();
+    QVERIFY(click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))));
+    QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
+    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    QObject* view = find(QStringLiteral("pagePointDevice"), plcStack);
+    QVERIFY(view);
+    QQuickItem* entry = nullptr;
+    QTRY_VERIFY((entry = item(QStringLiteral("point0"), view)));
+    QCOMPARE(entry->property("imei").toString(), O_ODeviceModel::WifiDirect);
+    QVERIFY(click(entry));
+    QVERIFY(admin->containsDevice(O_ODeviceModel::WifiDirect));
+    QQmlExpression(qmlContext(plcStack), plcStack, QStringLiteral("pop()")).evaluate();
+    QTRY_COMPARE(plcStack->property("depth").toInt(), 1);
+    QTRY_VERIFY(!plcStack->property("busy").toBool());
+}
+
+void tst_LegacyWifiDirect::detectConnectionIdentifiesTheController()
+{
+    QVERIFY(admin->containsDevice(O_ODeviceModel::WifiDirect));
+    showOperations();
+    const int asked = controller->frames(PlcSim::Kind::Information).size();
+    const QString before = messages();
+    QVERIFY(click(item(QStringLiteral("Detect Connection"), find(QStringLiteral("controllerList"), plcPage))));
+    QTRY_VERIFY(controller->frames(PlcSim::Kind::Information).size() > asked);
+    // The answer is said in the window's messages, not as a failure.
+    QTRY_VERIFY(messages() != before);
+    QCOMPARE(shownMessage(), QString());
+}
+
+void tst_LegacyWifiDirect::downloadCurrentWritesTheShownTask()
+{
+    showOperations();
+    QVERIFY(click(item(QStringLiteral("row%1").arg(sampleTask), item(QStringLiteral("switcher"), plcPage))));
+    QCOMPARE(admin->taskIndex, sampleTask);
+    QCOMPARE(taskText(sampleTask), QStringLiteral("Delay 00:00:02.00"));
+    saveScreen(QStringLiteral("legacy-plc-task-table.png"));
+    const int images = controller->frameCount(PlcSim::Kind::TaskImage);
+    QVERIFY(click(item(QStringLiteral("Download Current"), find(QStringLiteral("controllerList"), plcPage))));
+    QTRY_COMPARE(controller->frameCount(PlcSim::Kind::TaskImage), images + 1);
+    O_OTaskImageContext context;
+    context.numbering = 67;
+    context.task = sampleTask;
+    context.olderBase = true;
+    const O_OTaskImageCodec::Decoded decoded = O_OTaskImageCodec::decode(
+            QString::fromLatin1(controller->uploadImage(sampleTask).toHex().toUpper()), context);
+    QVERIFY(decoded.checkCodeOk);
+    QVERIFY2(!decoded.rows.isEmpty(), qPrintable(decoded.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(decoded.rows.first().simplified(), QStringLiteral("Delay 00:00:02.00"));
+    QCOMPARE(shownMessage(), QString());
+}
+
+void tst_LegacyWifiDirect::uploadBringsTheControllersTasksBack()
+{
+    // The table changed here and not downloaded: the upload puts the
+    // controller's task back.
+    O_OTaskTableModel* table = admin->taskTables.value(sampleTask);
+    QMetaObject::invokeMethod(find(QStringLiteral("table%1").arg(sampleTask), plcPage), "commit", Q_ARG(QVariant, 0),
+                              Q_ARG(QVariant, explainColumn), Q_ARG(QVariant, QStringLiteral("Delay 00:00:09.00")));
+    QCOMPARE(taskText(sampleTask), QStringLiteral("Delay 00:00:09.00"));
+    showOperations();
+    const int asked = controller->frames(PlcSim::Kind::Upload).size();
+    QVERIFY(click(item(QStringLiteral("Upload Task"), find(QStringLiteral("controllerList"), plcPage))));
+    QTRY_VERIFY(controller->frames(PlcSim::Kind::Upload).size() > asked);
+    QTRY_COMPARE(taskText(sampleTask), QStringLiteral("Delay 00:00:02.00"));
+    QVERIFY(table->rowCount() >= 2);
+    QCOMPARE(shownMessage(), QString());
+}
+
+void tst_LegacyWifiDirect::theOnlineEntryOpensTheMonitorOnItsLink()
+{
+    tabs->swipeView->setCurrentIndex(0);
+    QObject* stack = find(QStringLiteral("deviceStackView"));
+    QVERIFY(stack);
+    QQuickItem* entry = wifiEntry();
+    QTRY_VERIFY(entry && entry->property("online").toBool());
+    QVERIFY(click(entry));
+    QTRY_COMPARE(stack->property("depth").toInt(), 2);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+    QObject* monitor = find(QStringLiteral("pageControlMonitor"), stack);
+    QVERIFY(monitor);
+    // The monitor works on the link of the entry it was opened from.
+    QCOMPARE(admin->currentAdministrator.data(), static_cast<QtComAdministrator*>(admin->wifiDirectDevice->handler));
+    // Back to the list, as the monitor's return does.
+    QQmlExpression(qmlContext(stack), stack, QStringLiteral("pop()")).evaluate();
+    admin->senderClear(-1);
+    QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+    saveScreen(QStringLiteral("legacy-wifidirect-monitor.png"));
+}
+
+QTEST_MAIN(tst_LegacyWifiDirect)
+#include "tst_legacywifidirect.moc"

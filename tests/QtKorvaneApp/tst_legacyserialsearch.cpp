@@ -1,0 +1,282 @@
+// The legacy root's serial way to a controller: the device centre's search
+// tries every port at every line setting, the controller found takes its
+// entry with an open link, and the window's operations and monitor reach it.
+// The controller is the simulator behind a pseudo-terminal pair.
+#include <QtTest>
+
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuickTemplates2/private/qquickswipeview_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+
+#include "ItemFind.h"
+#include "O_OSerialPortComAdmin.h"
+#include "MainWindow.h"
+#include "O_OCommandTableModel.h"
+#include "O_OComCreator.h"
+#include "O_ODataAdmin.h"
+#include "O_ODeviceModel.h"
+#include "O_OFileTask.h"
+#include "O_OMySql2.h"
+#include "O_OSerialPortDevice.h"
+#include "O_OTaskImageCodec.h"
+#include "O_OTaskTableModel.h"
+#include "PlcSim.h"
+#include "PtyPair.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+#include "Ui.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int sampleTask = 4;
+// 230400 8N1: a setting the search comes to after three others.
+constexpr qint32 controllerBaud = 230400;
+
+QString programPath(const QString& name)
+{
+    return QtMyFile::instance()->genericSaveDir + QLatin1Char('/') + name + QStringLiteral(".txt");
+}
+
+} // namespace
+
+class tst_LegacySerialSearch : public QObject
+{
+    Q_OBJECT
+    TempDocuments home;
+    PtyPair pty;
+    std::unique_ptr<QObject> made;
+    std::unique_ptr<PlcSim> controller;
+    QQuickWindow* window = nullptr;
+    O_ODataAdmin* admin = nullptr;
+    O_OFileTask* files = nullptr;
+    MainWindow* tabs = nullptr;
+    QObject* plcPage = nullptr;
+    QObject* plcStack = nullptr;
+
+    QObject* find(const QString& name, QObject* under = nullptr)
+    {
+        return TestSupport::findNamed(under ? under : made.get(), name);
+    }
+    QQuickItem* item(const QString& name, QObject* under = nullptr)
+    {
+        return qobject_cast<QQuickItem*>(find(name, under));
+    }
+    bool click(QQuickItem* target)
+    {
+        if (!target || !target->isVisible() || !target->isEnabled())
+            return false;
+        // A tab or page still sliding in holds its controls outside the
+        // window: aim once the target rests inside it.
+        const auto centreOf = [target] {
+            return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        };
+        QPointF last(-1, -1);
+        if (!QTest::qWaitFor([&] {
+                const QPointF now = centreOf();
+                const bool resting = now == last && window->contentItem()->contains(now);
+                last = now;
+                return resting;
+            }, 15000))
+            return false;
+        const QPointF centre = centreOf();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        return true;
+    }
+    QString shownMessage()
+    {
+        QObject* dialog = find(QStringLiteral("rootMessageDialog"));
+        return dialog && dialog->property("visible").toBool() ? dialog->property("text").toString() : QString();
+    }
+    void closeMessage()
+    {
+        QObject* dialog = find(QStringLiteral("rootMessageDialog"));
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+    QString messages()
+    {
+        QObject* view = find(QStringLiteral("messages"));
+        auto* area = view ? view->findChild<QQuickTextArea*>() : nullptr;
+        return area ? area->text() : QString();
+    }
+    QObject* devicePage() { return find(QStringLiteral("pageDevice")); }
+    QQuickItem* searchButton() { return item(QStringLiteral("searchButton"), devicePage()); }
+    void showOperations()
+    {
+        tabs->swipeView->setCurrentIndex(1);
+        find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 1);
+    }
+    QQuickItem* operation(const QString& code)
+    {
+        return item(code, find(QStringLiteral("controllerList"), plcPage));
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void searchWithoutAPortSaysWhy();
+    void searchFindsTheControllerAndListsIt();
+    void operationsReachTheFoundController();
+    void theFoundEntryOpensTheMonitorOnItsLink();
+};
+
+void tst_LegacySerialSearch::initTestCase()
+{
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
+    myQmlRegisterType();
+    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    O_OMySql2::instance()->init();
+    O_OComCreator::instance()->setPortLister([] { return QStringList(); });
+    const AppRoot* root = findAppRoot(QStringLiteral("legacy"));
+    QVERIFY(root);
+    made.reset(root->start({}));
+    window = qobject_cast<QQuickWindow*>(made.get());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    admin = O_ODataAdmin::dataAdmin;
+    QVERIFY(admin);
+    QCOMPARE(admin->deviceModel()->rowCount(), 0);
+    files = qobject_cast<O_OFileTask*>(
+        Ui::instance()->engine->rootContext()->contextProperty(QStringLiteral("o_oFileTask")).value<QObject*>());
+    QVERIFY(files);
+    tabs = find(QStringLiteral("mainPage"))->property("t_t").value<MainWindow*>();
+    QVERIFY(tabs);
+    plcStack = find(QStringLiteral("plcStackView"));
+    QTRY_VERIFY(plcStack->property("visible").toBool());
+    plcPage = find(QStringLiteral("pageProgramPLC"), plcStack);
+    QVERIFY(plcPage);
+    QTRY_COMPARE(admin->taskType, 67);
+}
+
+void tst_LegacySerialSearch::cleanupTestCase()
+{
+    O_OComCreator::instance()->setPortLister(nullptr);
+}
+
+void tst_LegacySerialSearch::searchWithoutAPortSaysWhy()
+{
+    tabs->swipeView->setCurrentIndex(0);
+    // Drawn black on the bar's white, as its title.
+    QVERIFY(searchButton());
+    QCOMPARE(searchButton()->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(),
+             QColor(Qt::black));
+    QTRY_VERIFY(click(searchButton()));
+    QTRY_VERIFY2(shownMessage().contains(QStringLiteral("No serial port")), qPrintable(shownMessage()));
+    QVERIFY(!admin->isSearchingSerial());
+    closeMessage();
+}
+
+void tst_LegacySerialSearch::searchFindsTheControllerAndListsIt()
+{
+    const QString portName = pty.pathA();
+    O_OComCreator::instance()->setPortLister([portName] { return QStringList{portName}; });
+    controller = std::make_unique<PlcSim>();
+    controller->setIdentifier(QByteArray::fromHex("0102030405060708090a0b0c"));
+    QVERIFY2(controller->openSerial(pty.pathB(), controllerBaud), qPrintable(controller->errorString()));
+
+    tabs->swipeView->setCurrentIndex(0);
+    QVERIFY(click(searchButton()));
+    QCOMPARE(shownMessage(), QString());
+    QVERIFY(messages().contains(QStringLiteral("Searching 1 serial port")));
+    QTRY_VERIFY_WITH_TIMEOUT(messages().contains(QStringLiteral("Controller found on ") + portName), 20000);
+    QVERIFY(admin->serialPortDevices.value(portName));
+    QVERIFY(admin->serialPortDevices.value(portName)->isOpen());
+    QCOMPARE(admin->serialPortDevices.value(portName)->baudRate(), controllerBaud);
+
+    QQuickItem* entry = nullptr;
+    QTRY_VERIFY((entry = item(QStringLiteral("entry0"), devicePage())));
+    QCOMPARE(entry->property("comWay").toString(), O_ODeviceModel::SerialPort);
+    QCOMPARE(entry->property("deviceName").toString(), portName);
+    QTRY_VERIFY(entry->property("online").toBool());
+    QTRY_VERIFY(searchButton()->isEnabled());
+}
+
+void tst_LegacySerialSearch::operationsReachTheFoundController()
+{
+    QVERIFY(controller);
+    const QString portName = pty.pathA();
+    {
+        QFile file(programPath(QStringLiteral("cable")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        admin->clearModel();
+        admin->set_taskType(67);
+        admin->taskTables.value(sampleTask)
+                ->fileToCentral({{QStringLiteral("Delay 00:00:03.00"), QStringLiteral("note")},
+                                 {O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End),
+                                  QString()}},
+                                true);
+        file.write(admin->programText().toUtf8());
+        admin->clearModel();
+    }
+    files->currentFileName = QStringLiteral("cable");
+    QVERIFY(files->fileOpen());
+    showOperations();
+
+    // Pointed from the page, by the port's name.
+    QVERIFY(click(operation(QStringLiteral("Point Device"))));
+    QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
+    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    QQuickItem* point = nullptr;
+    QTRY_VERIFY((point = item(QStringLiteral("point0"), find(QStringLiteral("pagePointDevice"), plcStack))));
+    QCOMPARE(point->property("imei").toString(), portName);
+    QVERIFY(click(point));
+    QVERIFY(admin->containsDevice(portName));
+    QQmlExpression(qmlContext(plcStack), plcStack, QStringLiteral("pop()")).evaluate();
+    QTRY_COMPARE(plcStack->property("depth").toInt(), 1);
+    QTRY_VERIFY(!plcStack->property("busy").toBool());
+
+    const int identified = controller->frames(PlcSim::Kind::Information).size();
+    QVERIFY(click(operation(QStringLiteral("Detect Connection"))));
+    QTRY_VERIFY(controller->frames(PlcSim::Kind::Information).size() > identified);
+    QCOMPARE(shownMessage(), QString());
+
+    QVERIFY(click(item(QStringLiteral("row%1").arg(sampleTask), item(QStringLiteral("switcher"), plcPage))));
+    QCOMPARE(admin->taskIndex, sampleTask);
+    const int images = controller->frameCount(PlcSim::Kind::TaskImage);
+    QVERIFY(click(operation(QStringLiteral("Download Current"))));
+    QTRY_VERIFY_WITH_TIMEOUT(controller->frameCount(PlcSim::Kind::TaskImage) > images, 15000);
+    O_OTaskImageContext context;
+    context.numbering = 67;
+    context.task = sampleTask;
+    context.olderBase = true;
+    const O_OTaskImageCodec::Decoded decoded = O_OTaskImageCodec::decode(
+            QString::fromLatin1(controller->uploadImage(sampleTask).toHex().toUpper()), context);
+    QVERIFY(decoded.checkCodeOk);
+    QVERIFY2(!decoded.rows.isEmpty(), qPrintable(decoded.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(decoded.rows.first().simplified(), QStringLiteral("Delay 00:00:03.00"));
+    QCOMPARE(shownMessage(), QString());
+}
+
+void tst_LegacySerialSearch::theFoundEntryOpensTheMonitorOnItsLink()
+{
+    QVERIFY(controller);
+    tabs->swipeView->setCurrentIndex(0);
+    QObject* stack = find(QStringLiteral("deviceStackView"));
+    QQuickItem* entry = item(QStringLiteral("entry0"), devicePage());
+    QTRY_VERIFY(entry && entry->property("online").toBool());
+    QVERIFY(click(entry));
+    QTRY_COMPARE(stack->property("depth").toInt(), 2);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+    QObject* monitor = find(QStringLiteral("pageControlMonitor"), stack);
+    QVERIFY(monitor);
+    // The monitor works on the link of the entry it was opened from.
+    QCOMPARE(admin->currentAdministrator.data(), static_cast<QtComAdministrator*>(admin->serialPortDevices.value(pty.pathA())->handler));
+    // Back to the list, as the monitor's return does.
+    QQmlExpression(qmlContext(stack), stack, QStringLiteral("pop()")).evaluate();
+    admin->senderClear(-1);
+    QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+}
+
+QTEST_MAIN(tst_LegacySerialSearch)
+#include "tst_legacyserialsearch.moc"
