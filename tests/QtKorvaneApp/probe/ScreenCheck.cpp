@@ -19,6 +19,7 @@
 #include <QtQuickTemplates2/private/qquicktooltip_p.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -297,4 +298,25 @@ QString findingsText(const QList<ScreenFinding>& findings)
     for (const ScreenFinding& finding : findings)
         text << finding.line();
     return text.join(QLatin1Char('\n'));
+}
+
+QByteArray itemPlaces(const QList<QQuickWindow*>& windows)
+{
+    QByteArray places;
+    std::function<void(QQuickItem*)> add = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        const QRectF box = item->mapRectToScene(item->boundingRect());
+        places += QByteArray::number(box.x()) + ',' + QByteArray::number(box.y()) + ','
+                  + QByteArray::number(box.width()) + ',' + QByteArray::number(box.height()) + ';';
+        if (auto* text = qobject_cast<QQuickText*>(item))
+            places += text->text().toUtf8();
+        for (QQuickItem* child : item->childItems())
+            add(child);
+    };
+    for (QQuickWindow* window : windows) {
+        places += '|';
+        add(window->contentItem());
+    }
+    return places;
 }

@@ -13,6 +13,7 @@
 // While a popup of the window is open, only the popup layer is read: the page
 // under it is out of the user's reach and is checked on its own screen.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -38,3 +39,7 @@ QString itemPath(const QQuickItem* item);
 
 // The findings one per line, for a test's failure message.
 QString findingsText(const QList<ScreenFinding>& findings);
+
+// Where every shown item of the windows lies and what their texts say: equal
+// from one poll to the next once the layouts have settled.
+QByteArray itemPlaces(const QList<QQuickWindow*>& windows);

@@ -125,29 +125,6 @@ QList<QQuickWindow*> shownWindows()
     return windows;
 }
 
-// Where every shown item of the windows lies, and what the texts say: equal
-// from one poll to the next once the layouts have settled.
-QByteArray placesOf(const QList<QQuickWindow*>& windows)
-{
-    QByteArray places;
-    std::function<void(QQuickItem*)> add = [&](QQuickItem* item) {
-        if (!item->isVisible())
-            return;
-        const QRectF box = item->mapRectToScene(item->boundingRect());
-        places += QByteArray::number(box.x()) + ',' + QByteArray::number(box.y()) + ','
-                  + QByteArray::number(box.width()) + ',' + QByteArray::number(box.height()) + ';';
-        if (auto* text = qobject_cast<QQuickText*>(item))
-            places += text->text().toUtf8();
-        for (QQuickItem* child : item->childItems())
-            add(child);
-    };
-    for (QQuickWindow* window : windows) {
-        places += '|';
-        add(window->contentItem());
-    }
-    return places;
-}
-
 struct Screen
 {
     QByteArray name;
@@ -202,7 +179,7 @@ private:
 
     void settle()
     {
-        const QByteArray now = placesOf(shownWindows());
+        const QByteArray now = itemPlaces(shownWindows());
         still = now == places ? still + 1 : 0;
         places = now;
         if (still < stillPolls && settling.elapsed() < settleMs) {

@@ -14,6 +14,7 @@
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
 #include "ProbeWalk.h"
+#include "RootWalk.h"
 #include "ScreenWalk.h"
 #include "StartUp.h"
 #include "Tr.h"
@@ -35,6 +36,11 @@ namespace {
 
 // Set when the program runs a root of its own (--app) instead of the main window.
 bool rootRun = false;
+QByteArray rootName;
+// The root check in Chinese: start-up marks the interface English after the
+// word table was made in Chinese; the first event after that marks it back,
+// before the root builds its window.
+bool chineseRoot = false;
 
 void checkAndClose()
 {
@@ -73,6 +79,8 @@ class FirstFrame : public QObject
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (chineseRoot && !Tr::instance()->isTr)
+            Tr::instance()->isTr = true;
         if (!hooked && event->type() == QEvent::Show && app && watched == app->mainWindow) {
             hooked = true;
             auto* window = app->mainWindow;
@@ -95,7 +103,7 @@ public:
                 else
                     checkAndClose();
             });
-        } else if (!hooked && rootRun && !app && event->type() == QEvent::Show) {
+        } else if (!hooked && rootRun && !rootCheckRequested() && !app && event->type() == QEvent::Show) {
             if (auto* window = qobject_cast<QQuickWindow*>(watched)) {
                 hooked = true;
                 grabRootWindow(window);
@@ -114,6 +122,13 @@ void installProbe()
     probe->moveToThread(QCoreApplication::instance()->thread());
     QCoreApplication::instance()->installEventFilter(probe);
     prepareLegibleLanguage();
+    if (rootRun && rootCheckRequested()) {
+        if (qEnvironmentVariable("KORVANE_PROBE_LANG") == QLatin1String("zh")) {
+            installTranslator(true);
+            chineseRoot = Tr::instance()->isTr;
+        }
+        startRootCheck(rootName);
+    }
 }
 
 Q_COREAPP_STARTUP_FUNCTION(installProbe)
@@ -146,8 +161,15 @@ MainPage slowSavePage()
 
 int main(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i)
-        rootRun = rootRun || std::strncmp(argv[i], "--app", 5) == 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--app", 5) != 0)
+            continue;
+        rootRun = true;
+        if (argv[i][5] == '=')
+            rootName = argv[i] + 6;
+        else if (i + 1 < argc)
+            rootName = argv[i + 1];
+    }
     if (qEnvironmentVariableIsSet("KORVANE_PROBE_SAVE"))
         MainPage::pages().append(slowSavePage());
     const int code = qMain(argc, argv);
