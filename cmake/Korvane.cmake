@@ -47,6 +47,16 @@ function(korvane_test_moc target src)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
+# korvane_test_pch(<target>)
+# Compiles a test that links testsupport against the tests' shared
+# precompiled header (tests/CMakeLists.txt). Its sources still include what
+# they use: the header only saves parsing it again.
+function(korvane_test_pch target)
+  if(TARGET korvane_test_pch)
+    target_precompile_headers(${target} REUSE_FROM korvane_test_pch)
+  endif()
+endfunction()
+
 # korvane_tests(LIBS <targets...> [SUPPORT])
 # Every tst_*.cpp of the calling folder (but the *_robustness.cpp ones) becomes
 # one Qt Test executable registered with CTest, headless.
@@ -59,6 +69,7 @@ function(korvane_tests)
     get_filename_component(_name ${_src} NAME_WE)
     add_executable(${_name} ${_src})
     korvane_test_moc(${_name} ${_src})
+    korvane_test_pch(${_name})
     target_link_libraries(${_name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
     add_test(NAME ${_name} COMMAND ${_name})
     set_tests_properties(${_name} PROPERTIES
@@ -127,6 +138,7 @@ function(korvane_screen_test name)
   add_executable(${name} ${ARG_SOURCE})
   get_filename_component(_src ${ARG_SOURCE} ABSOLUTE)
   korvane_test_moc(${name} ${_src})
+  korvane_test_pch(${name})
   target_link_libraries(${name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE KORVANE_SCREEN_DIR="${PROJECT_BINARY_DIR}/screens"
                              ${ARG_DEFINITIONS})
