@@ -142,6 +142,12 @@ void WifiHC25Device::setStepTimeout(int ms)
         request->timeout = ms;
 }
 
+void WifiHC25Device::setStepTimeout(Step step, int ms)
+{
+    if (O_OSender* request = steps.value(step))
+        request->timeout = ms;
+}
+
 void WifiHC25Device::startRule(bool isConnected)
 {
     if (!isConnected || !comAdminPlus)

@@ -56,6 +56,8 @@ public:
     void setWifiPassword(const QByteArray& password);
     // For tests: how long each step waits for its reply (3000 ms by default).
     void setStepTimeout(int ms);
+    // The same for one step alone.
+    void setStepTimeout(Step step, int ms);
 
     // The cloud broker as the module's socket takes it.
     static QByteArray brokerAddress();

@@ -44,6 +44,7 @@ public:
         int downloadDelay = 250;      // before each image of several tasks
         int downloadCurrentDelay = 100; // before the image of the shown task
         int chunkTimeout = 50;        // an image chunk that gets no answer
+        int chunkDelay = 1;           // before each image chunk but the last
         int uploadBlock = 1000;       // WiFi: a block that stopped arriving
         int packetTimeout = 4000;     // a firmware packet's answer
         int packetDelay = 200;        // before each firmware packet

@@ -141,7 +141,7 @@ QList<O_OSender*> O_ODevicePLCPlus::imageSenders(int code, const QString& text, 
     const int size = mode == WiFi ? 2000 : 256;
     const int n = wire.size() / size;
     for (int i = 0; i < n; ++i)
-        senders.append(plcSender(code, wire.mid(i * size, size), waits.chunkTimeout, 1));
+        senders.append(plcSender(code, wire.mid(i * size, size), waits.chunkTimeout, waits.chunkDelay));
     // A last chunk without bytes would be refused by the scheduler; the
     // last whole chunk then waits for the acknowledgement instead.
     if (wire.size() % size == 0 && n > 0) {

@@ -82,12 +82,19 @@ private slots:
 
 private:
     O_ODeviceAir724* current() { return inWorker(device, [this] { return device->deviceAir724; }); }
-    void shortenTimes(O_ODeviceAir724* driver);
+    // The waits for the module's answers: short enough for a test, long
+    // enough for a busy machine to answer.
+    void shortenTimes(O_ODeviceAir724* driver, int queryMs = 800, int downloadMs = 1500);
+    // A fault answered by a time-out waits out a shorter one; the query
+    // keeps its wait when the fault strikes only the download. (A module
+    // that resets keeps the long waits: it is back on the broker by then.)
+    void shortenForSilence(O_ODeviceAir724* driver, Fault fault);
     QStringList messagesSince(int from) const;
     bool downloadOnce(const QString& script, QString* fail);
     bool waitForLine(const QString& part, int from, int ms = 8000);
     void applyFault(Air724Sim& sim, Fault fault);
 
+    static constexpr int searchStep = 100;
     QTemporaryDir work;
     QString startFolder;
     O_OAir724Device* device = nullptr;
@@ -127,6 +134,9 @@ void tst_O_OAir724Link::initTestCase()
 
     O_OAir724::instance()->init();
     device = O_OAir724::instance()->device;
+    // The search's pace is its spacing, not its length: ten ports a tenth
+    // of a second apart show it.
+    QMetaObject::invokeMethod(device, [this] { device->searchStep = searchStep; }, Qt::BlockingQueuedConnection);
     connect(device, &O_OAir724Device::message, this, [this](const QString& text) { messages << text; });
 }
 
@@ -138,15 +148,20 @@ void tst_O_OAir724Link::cleanupTestCase()
     QDir::setCurrent(startFolder);
 }
 
-void tst_O_OAir724Link::shortenTimes(O_ODeviceAir724* driver)
+void tst_O_OAir724Link::shortenTimes(O_ODeviceAir724* driver, int queryMs, int downloadMs)
 {
     QMetaObject::invokeMethod(
         driver,
-        [driver] {
-            driver->queryTimeout = 800;
-            driver->downloadTimeout = 1500;
+        [driver, queryMs, downloadMs] {
+            driver->queryTimeout = queryMs;
+            driver->downloadTimeout = downloadMs;
         },
         Qt::BlockingQueuedConnection);
+}
+
+void tst_O_OAir724Link::shortenForSilence(O_ODeviceAir724* driver, Fault fault)
+{
+    shortenTimes(driver, fault == Fault::SilentFromByte ? 800 : 250, 500);
 }
 
 QStringList tst_O_OAir724Link::messagesSince(int from) const
@@ -210,7 +225,8 @@ void tst_O_OAir724Link::searchProbesTenPorts()
     clock.start();
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
     QTRY_COMPARE_WITH_TIMEOUT(tried.size(), 10, 6000);
-    QTest::qWait(600);
+    // Two more steps: an eleventh probe would have come.
+    QTest::qWait(2 * searchStep);
     disconnect(watch);
     QCOMPARE(tried.size(), 10);
     // Timers are never early; on a busy machine they may be late.
@@ -218,7 +234,7 @@ void tst_O_OAir724Link::searchProbesTenPorts()
         QCOMPARE(tried.at(k).first, QStringLiteral("/dev/ttyKV%1").arg(k));
         // Measured from the start request: the timers are set after it.
         const qint64 after = tried.at(k).second;
-        QVERIFY2(after >= k * 350 - 20 && after < k * 350 + 1500,
+        QVERIFY2(after >= k * searchStep - 20 && after < k * searchStep + 1500,
                  qPrintable(QStringLiteral("port %1 at %2 ms").arg(k).arg(after)));
     }
     // The twelfth port, the module's, was never probed by this search.
@@ -313,12 +329,17 @@ void tst_O_OAir724Link::serialFaults()
     O_ODeviceAir724* driver = current();
     QVERIFY(driver);
     const int from = messages.size();
+    const bool silence = said == QLatin1String("did not answer");
+    if (silence)
+        shortenForSilence(driver, fault);
     applyFault(*module, fault);
     const QString source = work.filePath(QStringLiteral("main.h"));
     writeFile(source, "print('fault')\n");
     const QString output = work.filePath(QStringLiteral("main.lua"));
     QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, true); });
     QVERIFY(waitForLine(said, from));
+    if (silence)
+        shortenTimes(driver);
     module = std::make_unique<Air724Sim>(imeiA);
     QVERIFY(module->openSerial(pty->pathB()));
     QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
@@ -427,6 +448,9 @@ void tst_O_OAir724Link::cloudFaults()
     QVERIFY(driver);
     QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::Mqtt4G));
     const int from = messages.size();
+    const bool silence = said == QLatin1String("did not answer") && int(fault) != -1;
+    if (silence)
+        shortenForSilence(driver, fault);
     if (int(fault) == -1)
         module->resetDuringNextDownload(800);
     else
@@ -436,6 +460,8 @@ void tst_O_OAir724Link::cloudFaults()
     const QString output = work.filePath(QStringLiteral("main.lua"));
     QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, true); });
     QVERIFY(waitForLine(said, from));
+    if (silence)
+        shortenTimes(driver);
     if (int(fault) == -1) {
         QTRY_VERIFY_WITH_TIMEOUT(!module->booting(), 3000);
         QTest::qWait(300);

@@ -17,7 +17,11 @@
 
 #include <QMap>
 #include <QPair>
+#include <QScopeGuard>
 #include <QVersionNumber>
+
+#include <atomic>
+#include <memory>
 
 namespace PlcTransferSteps {
 
@@ -165,12 +169,19 @@ inline void compareTaken(const PlcSim& sim, const QList<QPair<int, QByteArray>>&
 
 // Download Non-empty, Download All, then Upload into emptied tables, through
 // the page's tool bar on the current link. A transfer may take as long as the
-// machine needs while frames keep reaching the controller; `stallMs` without
-// one is a transfer that stopped.
+// machine needs while frames keep reaching the controller or its answers
+// keep leaving it (an upload is one request and a long stream back);
+// `stallMs` without either is a transfer that stopped.
 inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus* driver, int stallMs = 10000)
 {
-    auto moving = [&sim, stallMs](auto done) {
-        return TestSupport::waitProgressing(done, [&sim] { return sim.frames().size(); }, stallMs);
+    // Counted in the simulator's thread, read in this one.
+    const auto answered = std::make_shared<std::atomic<qint64>>(0);
+    const QMetaObject::Connection counting = QObject::connect(
+            &sim, &PlcSim::output, [answered](const QByteArray& bytes) { *answered += bytes.size(); });
+    const auto stopCounting = qScopeGuard([counting] { QObject::disconnect(counting); });
+    auto moving = [&sim, answered, stallMs](auto done) {
+        return TestSupport::waitProgressing(
+                done, [&sim, answered] { return qint64(sim.frames().size()) + answered->load(); }, stallMs);
     };
     using Row = O_OPLCToolBar::Row;
     const Identity id = identityOf(driver);

@@ -96,8 +96,9 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     PlcTransferSteps::fillTask(40, 3, 4);
     inWorker([driver] {
         O_ODevicePLCPlus::Intervals waits = driver->intervals();
-        waits.downloadDelay = 20;
-        waits.chunkTimeout = 5;
+        waits.downloadDelay = 2;
+        waits.chunkTimeout = 2;
+        waits.chunkDelay = 0;
         driver->setIntervals(waits);
     });
     PlcTransferSteps::wholeProgramBothWays(rig, sim, driver);

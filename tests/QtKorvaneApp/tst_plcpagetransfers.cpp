@@ -56,14 +56,16 @@ class tst_PlcPageTransfers : public QObject
 
     // The controller's own 250 ms before each image, and the 50 ms a WiFi
     // chunk waits for an answer that never comes, are its business, not
-    // these tests': the waits are shortened.
+    // these tests': the waits are shortened. The socket is one ordered
+    // connection: the next chunk may follow at once.
     static void shortenImageWait(O_ODevicePLCPlus* driver)
     {
         inWorker([driver] {
             O_ODevicePLCPlus::Intervals waits = driver->intervals();
-            waits.downloadDelay = 20;
-            waits.downloadCurrentDelay = 20;
-            waits.chunkTimeout = 15;
+            waits.downloadDelay = 2;
+            waits.downloadCurrentDelay = 2;
+            waits.chunkTimeout = 2;
+            waits.chunkDelay = 0;
             driver->setIntervals(waits);
         });
     }

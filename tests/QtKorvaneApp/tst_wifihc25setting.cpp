@@ -37,6 +37,9 @@ const QByteArray simMac = QByteArrayLiteral("A1B2C3D4E5F6");
 // Long enough that a loaded machine never times out an answered step; the
 // silent cases wait it out.
 constexpr int stepTimeout = 1500;
+// The wait a step gets where the module is meant to stay silent: a short
+// time-out shows the same as a long one.
+constexpr int silentStepTimeout = 250;
 
 // The run of one Set with the MAC known: 113, 114 to 124, then 112.
 QList<QByteArray> setRun(const QByteArray& name, const QByteArray& password, const QByteArray& mac)
@@ -92,6 +95,8 @@ private slots:
 
 private:
     void makePage();
+    void setStepTimeout(int ms);
+    void setStepTimeoutOf(const QByteArray& command, int ms);
     void openAndIdentify();
     void setFields(const QString& name, const QString& password);
     void pressSet();
@@ -171,6 +176,29 @@ void tst_WifiHC25Setting::makePage()
     WifiHC25Device* device = page->device;
     inWorker([device] { device->setStepTimeout(stepTimeout); });
     QTRY_COMPARE(page->chosenPort, pair->pathA());
+}
+
+void tst_WifiHC25Setting::setStepTimeout(int ms)
+{
+    WifiHC25Device* device = page->device;
+    inWorker([device, ms] { device->setStepTimeout(ms); });
+}
+
+// Only the step that sends `command`: the steps before it are answered and
+// keep the wait a loaded machine needs.
+void tst_WifiHC25Setting::setStepTimeoutOf(const QByteArray& command, int ms)
+{
+    WifiHC25Device* device = page->device;
+    int found = 0;
+    inWorker([device, command, ms, &found] {
+        for (int step = WifiHC25Device::EnterLocal; step <= WifiHC25Device::PubTopic; ++step) {
+            if (device->command(step).startsWith(command)) {
+                device->setStepTimeout(WifiHC25Device::Step(step), ms);
+                ++found;
+            }
+        }
+    });
+    QCOMPARE(found, 1);
 }
 
 void tst_WifiHC25Setting::click(QQuickItem* item)
@@ -274,6 +302,7 @@ void tst_WifiHC25Setting::silentModuleNotRecognised()
 {
     sim->setSilentFrom(1);
     makePage();
+    setStepTimeout(silentStepTimeout);
     click(page->openButton);
     QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), QStringLiteral("无法识别为Wifi模块!"), 4 * stepTimeout);
     QVERIFY(page->overlay->isVisible());
@@ -306,9 +335,11 @@ void tst_WifiHC25Setting::timeOutDropsTheRest()
     setFields(QStringLiteral("Office"), QStringLiteral("pw"));
     sim->setSilentAt(silentAt);
     sim->setErrorAt(errorAt);
+    setStepTimeoutOf(silentAt.isEmpty() ? errorAt : silentAt, silentStepTimeout);
     pressSet();
     QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), text, 4 * stepTimeout);
     QCOMPARE(sim->commands(), setRun("Office", "pw", simMac).mid(0, sent));
+    setStepTimeout(stepTimeout);
 
     // The steps after the silent one were dropped: the next Set starts anew
     // with the MAC, and runs through once the module answers again.

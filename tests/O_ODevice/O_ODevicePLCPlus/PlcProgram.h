@@ -88,6 +88,7 @@ inline O_ODevicePLCPlus::Intervals fastTransfers()
     waits.downloadDelay = 2;
     waits.downloadCurrentDelay = 2;
     waits.chunkTimeout = 15;
+    waits.chunkDelay = 0;
     waits.uploadBlock = 300;
     return waits;
 }
@@ -130,7 +131,7 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
         // The controller answers no chunk but the last: on the socket's or
         // the broker's one ordered connection the next may follow at once.
         if (link != PlcRig::Link::Serial)
-            waits.chunkTimeout = 2;
+            waits.chunkTimeout = 1;
         d->setIntervals(waits);
     });
     QVERIFY(rig.identified());

@@ -34,6 +34,7 @@
 #include "Tr.h"
 
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,6 +68,10 @@ inline void initPlcPage()
 {
     if (app)
         return;
+    // As the program starts: the schedulers' and the pages' debug lines come
+    // per request and per paint, and writing them out costs a transfer of 65
+    // images more than the transfer; QT_LOGGING_RULES still turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     static TempDocuments home;
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     myQmlRegisterType();

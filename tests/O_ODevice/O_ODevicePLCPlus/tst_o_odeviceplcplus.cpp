@@ -80,6 +80,8 @@ void tst_O_ODevicePLCPlus::construction()
     QCOMPARE(defaults.forceRunRepeat, 1200);
     QCOMPARE(defaults.forceRunPass, 1500);
     QCOMPARE(defaults.upgradeClose, 500);
+    QCOMPARE(defaults.chunkTimeout, 50);
+    QCOMPARE(defaults.chunkDelay, 1);
 
     O_ODevicePLCPlus driver;
     QCOMPARE(driver.runningTimeSenders.size(), 65);
