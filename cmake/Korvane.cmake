@@ -120,10 +120,14 @@ function(korvane_sanitized_tests)
     # quarantine of freed blocks every new one lands on memory out of the
     # caches, which doubled these tests' time. 16 MB still holds the blocks
     # of many thousand parses, so a use after free is caught all the same.
+    # Each of those allocations also records its call stack (30 frames by
+    # default) and freed pages go back to the system in madvise calls that
+    # flush every core's TLB; 8 frames still name the parser that allocated,
+    # and the memory of a short test need not go back before it exits.
     set_tests_properties(${_name} PROPERTIES
       LABELS sanitize
       TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=quarantine_size_mb=16")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=8:allocator_release_to_os_interval_ms=-1")
   endforeach()
 endfunction()
 
