@@ -536,7 +536,7 @@
         <translation>页面设计器</translation>
     </message>
     <message>
-        <source>File name is not empty and cannot contains</source>
+        <source>File name is not empty and cannot contain</source>
         <translation>文件名称非空且不能包含</translation>
     </message>
     <message>
@@ -906,6 +906,26 @@
     <message>
         <source>Set</source>
         <translation>设置</translation>
+    </message>
+    <message>
+        <source>WiFi Name</source>
+        <translation>Wifi名称</translation>
+    </message>
+    <message>
+        <source>WiFi List</source>
+        <translation>Wifi列表</translation>
+    </message>
+    <message>
+        <source>WiFi Password</source>
+        <translation>Wifi密码</translation>
+    </message>
+    <message>
+        <source>The WiFi name and password cannot contain a comma or a line break!</source>
+        <translation>Wifi名称和密码不能包含逗号或换行!</translation>
+    </message>
+    <message>
+        <source>No program file yet: press &quot;Add&quot; above to make one</source>
+        <translation>还没有程序文件:按上方的&quot;添加&quot;新建一个</translation>
     </message>
     <message>
         <source>Router</source>
