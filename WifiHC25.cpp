@@ -248,7 +248,7 @@ void WifiHC25::scrapePage(QNetworkReply* reply)
 {
     if (reply->error() != QNetworkReply::NoError) {
         emit message(tr("Reading the WiFi module's configuration page failed", "读取Wifi模块配置页失败")
-                     + QLatin1Char(':') + reply->errorString());
+                     + QStringLiteral(": ") + reply->errorString());
         return;
     }
     QByteArray body = reply->readAll();

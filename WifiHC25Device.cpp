@@ -5,6 +5,7 @@
 #include "O_OMqttCloud.h"
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
+#include "Tr.h"
 #include "WifiHC25.h"
 
 #include <QList>
@@ -120,7 +121,7 @@ QByteArray WifiHC25Device::command(int step) const
 QString WifiHC25Device::refusal() const
 {
     if (hc25BreaksCommand(wifiName) || hc25BreaksCommand(wifiPassword))
-        return QStringLiteral("Wifi名称和密码不能包含逗号或换行!");
+        return Tr::instance()->wifiNoCommaOrLineBreak;
     if (brokerAddress().isEmpty())
         return QStringLiteral("云服务器地址不是IPv4地址,无法设置Socket!");
     return QString();

@@ -89,7 +89,7 @@ void WifiHC25Item::buildMacRow(O_OLayout* column)
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     macField = new O_OLineEdit2(nullptr);
     macField->setReadOnly(true);
-    row->push_back(wifiItemLabel(QStringLiteral("Wifi") + tr->module + QStringLiteral("Mac:")),
+    row->push_back(wifiItemLabel(tr->joined(tr->joined(QStringLiteral("WiFi"), tr->module), QStringLiteral("MAC:"))),
                    La(La::WidthPart, 3.0), La(La::Fill));
     row->push_back(macField, La(La::Fill), La(La::Fill));
     column->push_back(row, La(La::Fill), La(La::HeightPart, 5.0));
@@ -100,14 +100,14 @@ void WifiHC25Item::buildGroupBox(O_OLayout* column)
     const Tr* tr = Tr::instance();
     // A new colour each time the panel is built.
     groupBox = new O_OGroupBox(O_OColor::randomColor(), 1, La(La::Fill));
-    groupBox->title->setText(QStringLiteral("Wifi") + tr->set);
+    groupBox->title->setText(tr->joined(QStringLiteral("WiFi"), tr->set));
     column->push_back(groupBox, La(La::Fill), La(La::Fill));
 
     auto* content = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     O_OUi::setParentAnchorsFill(content, groupBox->content);
 
     nameField = new O_OLineEdit(nullptr);
-    wifiItemRow(content, QStringLiteral("Wifi名称:"), nameField);
+    wifiItemRow(content, tr->wifiName + QLatin1Char(':'), nameField);
 
     auto* inner = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     chooser = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
@@ -119,10 +119,10 @@ void WifiHC25Item::buildGroupBox(O_OLayout* column)
     }
     refreshButton = wifiItemButton(tr->refresh);
     inner->push_back(refreshButton, La(La::WidthPart, 5.0), La(La::Fill));
-    wifiItemRow(content, QStringLiteral("Wifi列表:"), inner);
+    wifiItemRow(content, tr->wifiList + QLatin1Char(':'), inner);
 
     passwordField = new O_OLineEdit(nullptr);
-    wifiItemRow(content, QStringLiteral("Wifi密码:"), passwordField);
+    wifiItemRow(content, tr->wifiPassword + QLatin1Char(':'), passwordField);
 
     auto* buttons = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     buttons->spacing = wifiItemRowSpacing;

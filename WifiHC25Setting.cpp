@@ -176,15 +176,15 @@ void WifiHC25Setting::buildWifiBox()
 {
     const Tr* tr = Tr::instance();
     auto* box = new O_OGroupBox(O_OColor::randomColor(), 1, La(La::Fill));
-    box->title->setText(QStringLiteral("Wifi") + tr->set);
+    box->title->setText(tr->joined(QStringLiteral("WiFi"), tr->set));
     mainColumn->push_back(box, La(La::Fill), La(La::Fill));
 
     auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     O_OUi::setParentAnchorsFill(column, box->content);
     nameField = new O_OLineEdit(nullptr);
-    wifiSettingFieldRow(column, QStringLiteral("Wifi名称:"), nameField);
+    wifiSettingFieldRow(column, tr->wifiName + QLatin1Char(':'), nameField);
     passwordField = new O_OLineEdit(nullptr);
-    wifiSettingFieldRow(column, QStringLiteral("Wifi密码:"), passwordField);
+    wifiSettingFieldRow(column, tr->wifiPassword + QLatin1Char(':'), passwordField);
 
     auto* buttons = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     buttons->spacing = wifiSettingRowSpacing;

@@ -11,6 +11,7 @@
 #include "O_OTcpServer.h"
 #include "O_OTcpSocket.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
 #include "O_OThread.h"
 #include "O_OUi.h"
 
@@ -34,6 +35,38 @@ quint16 relayListenPort = ApplicationLighting12_12_8_8::defaultListenPort;
 QHostAddress relayListenAddress(QHostAddress::Any);
 // A fixed address of the installation's LAN.
 QHostAddress relayGateway(QStringLiteral("192.168.1.200"));
+
+constexpr int legendHeight = 30;
+const QColor notReadColor = QColorConstants::Svg::darkgray;
+
+QString trRelay(const char* source, const char* chinese)
+{
+    return QCoreApplication::translate("ApplicationLighting12_12_8_8", source, chinese);
+}
+
+// What the buttons' colours say, and what a press does.
+QQuickItem* buildLegend()
+{
+    auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    row->spacing = 8;
+    const QList<QPair<QColor, QString>> keys{
+        {notReadColor, trRelay("Not read yet", "未读到")},
+        {switchOffColor, trRelay("Off", "关")},
+        {switchOnColor, trRelay("On", "开")},
+    };
+    for (const auto& key : keys) {
+        auto* swatch = new QQuickRectangle;
+        swatch->setColor(key.first);
+        row->push_back(swatch, La(La::Fixed, legendHeight), La());
+        auto* label = new O_OTextLeftAuto;
+        label->setText(key.second);
+        row->push_back(label, La(La::WidthPart, 8), La());
+    }
+    auto* hint = new O_OTextLeftAuto;
+    hint->setText(trRelay("Press an output to switch it on", "点击输出将其打开"));
+    row->push_back(hint, La(), La());
+    return row;
+}
 
 } // namespace
 
@@ -119,6 +152,7 @@ void ApplicationLighting12_12_8_8::createUi()
 {
     auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     O_OUi::setParentAnchorsMargins(column, window->contentItem(), 10);
+    column->push_back(buildLegend(), La(), La(La::Fixed, legendHeight));
     O_ODeviceModbusPlus* modbus = master;
     for (int id = 1; id <= relayModuleCount; ++id) {
         QMetaObject::invokeMethod(modbus, [modbus, id] {
@@ -137,7 +171,7 @@ void ApplicationLighting12_12_8_8::createUi()
             }
             auto* button = new O_OItemDelegateTextRect;
             button->text->setText(QString::number(p));
-            button->rect->setColor(QColorConstants::Svg::darkgray);
+            button->rect->setColor(notReadColor);
             buttons[id][p - 1] = button;
             if (auto* clickable = qobject_cast<QQuickAbstractButton*>(button->background)) {
                 const ushort coil = ushort(p - 1);

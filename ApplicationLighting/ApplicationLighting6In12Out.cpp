@@ -27,6 +27,8 @@
 namespace {
 ApplicationLighting6In12Out* lighting6In12Out = nullptr;
 constexpr int groupSettingsButtonType = 112; // Button
+// Wide enough for its caption in either language.
+constexpr int groupSettingsButtonWidth = 150;
 }
 
 ApplicationLighting6In12Out::ApplicationLighting6In12Out(QObject* parent)
@@ -69,9 +71,9 @@ void ApplicationLighting6In12Out::createUi()
     auto* topRow = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     auto* button = qobject_cast<QQuickAbstractButton*>(Ui::instance()->create(groupSettingsButtonType, QString()));
     if (button) {
-        button->setText(QStringLiteral("分组设置"));
+        button->setText(MultipleSceneWindow::groupSettingsText());
         connect(button, &QQuickAbstractButton::clicked, this, &ApplicationLighting6In12Out::showGroupSettings);
-        topRow->push_back(button, La(La::Fixed, 100), La());
+        topRow->push_back(button, La(La::Fixed, groupSettingsButtonWidth), La());
     }
     O_OUi::setParentAnchorsFill(topRow, topBar);
     mainLayout->push_back(topBar, La(), La(La::Fixed, 35));

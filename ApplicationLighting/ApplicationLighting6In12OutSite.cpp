@@ -92,6 +92,9 @@ O_OLayoutMargin* ApplicationLighting6In12Out::create(int row, int column, O_OZoo
     }
 
     O_OFrame* titleFrame = createWorkshopTitle(layout, "ApplicationLighting6In12Out");
+    // The path bar names the workshop a user zoomed into.
+    if (layout)
+        node->name = workshopTitle(layout, "ApplicationLighting6In12Out");
     if (n > 0)
         O_OUi::setParentAnchorsFill(titleFrame, cells.at(n - 1));
 

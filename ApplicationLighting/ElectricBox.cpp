@@ -175,8 +175,8 @@ void ElectricBox::buildScenePanel()
         QCoreApplication::translate("ElectricBox", "Fully open", "全开"),
         QCoreApplication::translate("ElectricBox", "Half open", "半开"),
         QStringLiteral("1/3 ") + tr->open,
-        tr->scene + QStringLiteral("2"),
-        tr->scene + QStringLiteral("3"),
+        tr->joined(tr->scene, QStringLiteral("2")),
+        tr->joined(tr->scene, QStringLiteral("3")),
         QCoreApplication::translate("ElectricBox", "Fully close", "全关"),
     };
     for (int n = 1; n <= labels.size(); ++n) {

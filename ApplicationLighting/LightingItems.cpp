@@ -35,13 +35,18 @@ unsigned short timeWord(const QString& text)
     return O_O::bytesToUShort(bytes);
 }
 
+QString workshopTitle(const LightingPlan::WorkshopLayout* layout, const char* context)
+{
+    return QCoreApplication::translate(context, layout->title, layout->disambiguation)
+           + QString::fromUtf8(layout->suffix);
+}
+
 O_OFrame* createWorkshopTitle(const LightingPlan::WorkshopLayout* layout, const char* context)
 {
     O_OFrame* frame = createFrame();
     auto* title = new O_OTextCenterAuto;
     if (layout)
-        title->setText(QCoreApplication::translate(context, layout->title, layout->disambiguation)
-                       + QString::fromUtf8(layout->suffix));
+        title->setText(workshopTitle(layout, context));
     title->setColor(QColorConstants::Svg::white);
     QFont font = title->font();
     font.setUnderline(true);

@@ -22,6 +22,8 @@ class QString;
 namespace LightingPlan {
 struct WorkshopLayout;
 }
+// A workshop's name in the program's language, `layout` not null.
+QString workshopTitle(const LightingPlan::WorkshopLayout* layout, const char* context);
 // A workshop's title in a frame: white, underlined, its text translated in
 // `context`; null layout gives an empty title. The frame has no parent.
 O_OFrame* createWorkshopTitle(const LightingPlan::WorkshopLayout* layout, const char* context);

@@ -69,7 +69,7 @@ QQuickItem* MultipleScene::buildMembers()
     auto* block = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     block->spacing = 6;
     for (int g = 2; g <= 3; ++g) {
-        O_OGroupBox* group = whiteGroup(QColorConstants::Svg::white, Tr::instance()->scene + QString::number(g));
+        O_OGroupBox* group = whiteGroup(QColorConstants::Svg::white, Tr::instance()->joined(Tr::instance()->scene, QString::number(g)));
         auto* rows = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
         rows->spacing = 3;
         O_OUi::setParentAnchorsMargins(rows, group->content, 3);
@@ -117,7 +117,7 @@ QQuickItem* MultipleScene::buildTiming()
     for (int n = 1; n <= 4; ++n) {
         auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
         row->spacing = 3;
-        row->push_back(whiteLabel(QStringLiteral("场景") + QString::number(n)), La(La::Fixed, 100), La());
+        row->push_back(whiteLabel(Tr::instance()->joined(Tr::instance()->scene, QString::number(n))), La(La::Fixed, 100), La());
         QPair<O_OLineEdit2*, O_OLineEdit2*> pair;
         for (O_OLineEdit2** field : {&pair.first, &pair.second}) {
             auto* input = new O_OLineEditFrameAuto;
@@ -143,7 +143,7 @@ QQuickItem* MultipleScene::buildButtons()
     O_OUi::setParentAnchorsFill(buttonStrip, strip);
     const Tr* tr = Tr::instance();
     captions = QStringList{trPanel("Fully open", "全开"), trPanel("Half open", "半开"), QStringLiteral("1/3 ") + tr->open,
-                           tr->scene + QStringLiteral("2"), tr->scene + QStringLiteral("3"),
+                           tr->joined(tr->scene, QStringLiteral("2")), tr->joined(tr->scene, QStringLiteral("3")),
                            trPanel("Fully close", "全关")};
     for (int j = 0; j < buttonCount; ++j) {
         auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
@@ -171,7 +171,7 @@ QQuickItem* MultipleScene::buildBottomRow()
 {
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     auto* progressGroup = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
-    progressGroup->push_back(whiteLabel(QStringLiteral("发送进度:")), La(La::WidthPart, 6), La());
+    progressGroup->push_back(whiteLabel(trPanel("Send progress:", "发送进度:")), La(La::WidthPart, 6), La());
     percent = whiteLabel(QStringLiteral("0%"));
     progressGroup->push_back(percent, La(La::WidthPart, 8), La());
     QQuickProgressBar* sendBar = O_OButtonParts::sendProgressBar();

@@ -6,6 +6,8 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OUi.h"
 
+#include <QCoreApplication>
+
 namespace {
 const QColor checkedColor(0x89, 0xB3, 0xFF); // darkColor
 }
@@ -38,7 +40,7 @@ void MultipleSceneItem::modelItemInit()
 {
     O_OListViewAbstractButton::modelItemInit();
     const int row = index();
-    caption->text->setText(QStringLiteral("分组") + QString::number(row + 1));
+    caption->text->setText(QCoreApplication::translate("MultipleSceneItem", "Group %1", "分组%1").arg(row + 1));
     if (row == 0)
         makeCurrent();
 }

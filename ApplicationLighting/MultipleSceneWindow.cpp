@@ -83,7 +83,7 @@ MultipleSceneWindow::MultipleSceneWindow(QWindow* parent)
     background->setColor(backgroundColor);
     background->setZ(-1);
     O_OUi::setParentAnchorsFill(background, contentItem());
-    setTitle(QStringLiteral("分组设置"));
+    setTitle(groupSettingsText());
     resize(1200, 680);
     createUi();
 }
@@ -94,6 +94,11 @@ MultipleSceneWindow::~MultipleSceneWindow()
 {
     saveTimer.flush();
     waitForFileTasks();
+}
+
+QString MultipleSceneWindow::groupSettingsText()
+{
+    return QCoreApplication::translate("MultipleSceneWindow", "Group settings", "分组设置");
 }
 
 void MultipleSceneWindow::createUi()
@@ -287,8 +292,11 @@ void MultipleSceneWindow::waitForFileTasks()
 void MultipleSceneWindow::send()
 {
     O_ODEBUG << "选中的text====" << choice->selectionList.size();
-    if (choice->selectionList.isEmpty())
+    if (choice->selectionList.isEmpty()) {
+        showSendState(QCoreApplication::translate("MultipleSceneWindow", "Pick the boxes to send to first",
+                                                  "请先选择要发送的电箱"));
         return;
+    }
     ApplicationLighting6In12Out::SceneGroupSend data;
     data.m21 = memberMask(scene->lamps.value(2).value(1));
     data.m22 = memberMask(scene->lamps.value(2).value(2));
@@ -317,6 +325,21 @@ void MultipleSceneWindow::send()
             ApplicationLighting6In12Out::sendSceneGroup(device, name, modules, data);
         }, Qt::QueuedConnection);
     }
+    if (sendTotal == 0) {
+        showSendState(QCoreApplication::translate("MultipleSceneWindow", "No gateway serves the boxes picked: nothing sent",
+                                                  "所选电箱没有网关连接,未发送"));
+        return;
+    }
+    showSendState(QCoreApplication::translate("MultipleSceneWindow", "Sending to %n box(es)…", "正在发送到%n个电箱…",
+                                              sendTotal));
+}
+
+void MultipleSceneWindow::showSendState(const QString& text)
+{
+    // A file failure stays until the file is read or written again; the
+    // send's words come after it.
+    if (messageLine)
+        messageLine->setText(fileError.isEmpty() ? text : fileError + QStringLiteral(" | ") + text);
 }
 
 void MultipleSceneWindow::sended(const QString& name, bool ok)
@@ -332,4 +355,13 @@ void MultipleSceneWindow::sended(const QString& name, bool ok)
         O_ODEBUG << "scene group not taken by" << name;
     }
     scene->setProgress(double(sendDone) / sendTotal);
+    if (sendDone < sendTotal)
+        return;
+    if (sendFailed == 0)
+        showSendState(QCoreApplication::translate("MultipleSceneWindow", "Sent to %n box(es)", "已发送到%n个电箱", sendTotal));
+    else
+        showSendState(QCoreApplication::translate("MultipleSceneWindow", "%1 of %2 boxes did not take the group",
+                                                  "%2个电箱中有%1个未接收分组")
+                          .arg(sendFailed)
+                          .arg(sendTotal));
 }

@@ -28,6 +28,9 @@ public:
     using LampStates = QMap<int, QMap<int, QList<bool>>>;
     using Times = QList<QPair<QString, QString>>;
 
+    // The window's title, also the caption of the button that opens it.
+    static QString groupSettingsText();
+
     class MultipleSceneData
     {
     public:
@@ -65,6 +68,8 @@ public:
     // Blocks until the running file task has ended: the quit waits here so
     // that a write is never cut off.
     void waitForFileTasks();
+    // What the last Send did, in the message line.
+    void showSendState(const QString& text);
 
     // The file layout, written and read by hand so that counts from a file
     // are checked before anything is allocated.

@@ -55,7 +55,7 @@ QQuickItem* SingleScene::buildDeviceTimeRow()
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     auto* label = new O_OTextRightAuto;
     label->setColor(QColorConstants::Svg::white);
-    label->setText(Tr::instance()->device + Tr::instance()->time);
+    label->setText(Tr::instance()->joined(Tr::instance()->device, Tr::instance()->time));
     row->push_back(label, La(La::WidthPart, 6), La());
     deviceTime = new O_OLineEdit2;
     deviceTime->setReadOnly(true);
@@ -80,7 +80,7 @@ QQuickItem* SingleScene::buildSceneRow()
         auto* sceneColumn = new O_OLayoutMargin(O_OLayout::Column, 3, nullptr);
         auto* label = new O_OTextCenterAuto;
         label->setColor(QColorConstants::Svg::white);
-        label->setText(Tr::instance()->scene + QString::number(n));
+        label->setText(Tr::instance()->joined(Tr::instance()->scene, QString::number(n)));
         sceneColumn->layout->push_back(label, La(), La(La::HeightPart, 6));
         auto* copy = new ElectricBox(box->moduleMap, nullptr, 1, nullptr);
         sceneCopies.append(copy);
@@ -92,7 +92,7 @@ QQuickItem* SingleScene::buildSceneRow()
         buttons->spacing = 6;
         buttons->setVisible(false);
         buttonRows.append(buttons);
-        const QStringList texts{QStringLiteral("取消"), QStringLiteral("确定")};
+        const QStringList texts{Tr::instance()->cancel, Tr::instance()->ok};
         for (int b = 0; b < texts.size(); ++b) {
             auto* button = qobject_cast<QQuickAbstractButton*>(Ui::instance()->create(sceneButtonType));
             if (!button)
@@ -155,7 +155,7 @@ QQuickItem* SingleScene::buildTimeRows()
         row->spacing = 3;
         auto* label = new O_OTextCenterAuto;
         label->setColor(QColorConstants::Svg::white);
-        label->setText(QStringLiteral("场景") + QString::number(i));
+        label->setText(Tr::instance()->joined(Tr::instance()->scene, QString::number(i)));
         row->push_back(label, La(La::Fixed, 100), La());
         auto* timer = new QTimer(this);
         timer->setInterval(timeSendDelayMs);

@@ -38,7 +38,7 @@ void DialogAddFileTask::set_textFileTpye(QQuickText* value)
         return;
     m_textFileTpye = value;
     if (m_textFileTpye)
-        m_textFileTpye->setText(Tr::instance()->fileType + QLatin1Char(':'));
+        m_textFileTpye->setText(Tr::instance()->joined(Tr::instance()->file, Tr::instance()->type) + QLatin1Char(':'));
     emit textFileTpyeChanged();
 }
 

@@ -536,7 +536,7 @@
         <translation>页面设计器</translation>
     </message>
     <message>
-        <source>File name is not empty and cannot contains</source>
+        <source>File name is not empty and cannot contain</source>
         <translation>文件名称非空且不能包含</translation>
     </message>
     <message>
@@ -906,6 +906,26 @@
     <message>
         <source>Set</source>
         <translation>设置</translation>
+    </message>
+    <message>
+        <source>WiFi Name</source>
+        <translation>Wifi名称</translation>
+    </message>
+    <message>
+        <source>WiFi List</source>
+        <translation>Wifi列表</translation>
+    </message>
+    <message>
+        <source>WiFi Password</source>
+        <translation>Wifi密码</translation>
+    </message>
+    <message>
+        <source>The WiFi name and password cannot contain a comma or a line break!</source>
+        <translation>Wifi名称和密码不能包含逗号或换行!</translation>
+    </message>
+    <message>
+        <source>No program file yet: press &quot;Add&quot; above to make one</source>
+        <translation>还没有程序文件:按上方的&quot;添加&quot;新建一个</translation>
     </message>
     <message>
         <source>Router</source>
@@ -1800,6 +1820,304 @@
     <message>
         <source>held by %1</source>
         <translation>被%1占用</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationLighting6In12Out</name>
+    <message>
+        <source>Intelligent lighting system</source>
+        <comment>智能照明系统</comment>
+        <translation>智能照明系统</translation>
+    </message>
+    <message>
+        <source>Punching and welding workshop</source>
+        <comment>冲焊车间</comment>
+        <translation>冲焊车间</translation>
+    </message>
+    <message>
+        <source>Painting workshop</source>
+        <comment>涂装车间</comment>
+        <translation>涂装车间</translation>
+    </message>
+    <message>
+        <source>Final assembly workshop</source>
+        <comment>总装车间</comment>
+        <translation>总装车间</translation>
+    </message>
+    <message>
+        <source>Die casting workshop</source>
+        <comment>压铸车间</comment>
+        <translation>压铸车间</translation>
+    </message>
+    <message>
+        <source>Electric assembly workshop</source>
+        <comment>电装车间</comment>
+        <translation>电装车间</translation>
+    </message>
+    <message>
+        <source>Rain detection workshop</source>
+        <comment>淋雨检测车间</comment>
+        <translation>淋雨检测车间</translation>
+    </message>
+    <message>
+        <source>Commercialization workshop</source>
+        <comment>商品化车间</comment>
+        <translation>商品化车间</translation>
+    </message>
+    <message>
+        <source>Testing workshop</source>
+        <comment>测试车间</comment>
+        <translation>测试车间</translation>
+    </message>
+    <message>
+        <source>PDI workshop</source>
+        <comment>PDI车间</comment>
+        <translation>PDI车间</translation>
+    </message>
+    <message>
+        <source>Comprehensive station building</source>
+        <comment>综合站房</comment>
+        <translation>综合站房</translation>
+    </message>
+    <message>
+        <source>PACK workshop</source>
+        <comment>PACK车间</comment>
+        <translation>PACK车间</translation>
+    </message>
+    <message>
+        <source>Modular workshop</source>
+        <comment>模块化车间</comment>
+        <translation>模块化车间</translation>
+    </message>
+    <message>
+        <source>Comprehensive testing workshop</source>
+        <comment>综合检测车间1</comment>
+        <translation>综合检测车间1</translation>
+    </message>
+</context>
+<context>
+    <name>ElectricBox</name>
+    <message>
+        <source>Fully open</source>
+        <comment>全开</comment>
+        <translation>全开</translation>
+    </message>
+    <message>
+        <source>Half open</source>
+        <comment>半开</comment>
+        <translation>半开</translation>
+    </message>
+    <message>
+        <source>Fully close</source>
+        <comment>全关</comment>
+        <translation>全关</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleScene</name>
+    <message>
+        <source>Timing settings</source>
+        <comment>定时设置</comment>
+        <translation>定时设置</translation>
+    </message>
+    <message>
+        <source>Note: Setting the time to all 0 will result in invalid timing</source>
+        <comment>注意:设定时间为全0则定时无用</comment>
+        <translation>注意:设定时间为全0则定时无用</translation>
+    </message>
+    <message>
+        <source>Activate scene time</source>
+        <comment>激活场景时间</comment>
+        <translation>激活场景时间</translation>
+    </message>
+    <message>
+        <source>Close scene time</source>
+        <comment>关闭场景时间</comment>
+        <translation>关闭场景时间</translation>
+    </message>
+    <message>
+        <source>Send progress:</source>
+        <comment>发送进度:</comment>
+        <translation>发送进度:</translation>
+    </message>
+    <message>
+        <source>Fully open</source>
+        <comment>全开</comment>
+        <translation>全开</translation>
+    </message>
+    <message>
+        <source>Half open</source>
+        <comment>半开</comment>
+        <translation>半开</translation>
+    </message>
+    <message>
+        <source>Fully close</source>
+        <comment>全关</comment>
+        <translation>全关</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleSceneWindow</name>
+    <message>
+        <source>Group settings</source>
+        <comment>分组设置</comment>
+        <translation>分组设置</translation>
+    </message>
+    <message>
+        <source>Pick the boxes to send to first</source>
+        <comment>请先选择要发送的电箱</comment>
+        <translation>请先选择要发送的电箱</translation>
+    </message>
+    <message>
+        <source>No gateway serves the boxes picked: nothing sent</source>
+        <comment>所选电箱没有网关连接,未发送</comment>
+        <translation>所选电箱没有网关连接,未发送</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sending to %n box(es)…</source>
+        <comment>正在发送到%n个电箱…</comment>
+        <translation>
+            <numerusform>正在发送到%n个电箱…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent to %n box(es)</source>
+        <comment>已发送到%n个电箱</comment>
+        <translation>
+            <numerusform>已发送到%n个电箱</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 boxes did not take the group</source>
+        <comment>%2个电箱中有%1个未接收分组</comment>
+        <translation>%2个电箱中有%1个未接收分组</translation>
+    </message>
+</context>
+<context>
+    <name>SingleScene</name>
+    <message>
+        <source>Scene Settings</source>
+        <comment>场景设置</comment>
+        <translation>场景设置</translation>
+    </message>
+    <message>
+        <source>Timing settings</source>
+        <comment>定时设置</comment>
+        <translation>定时设置</translation>
+    </message>
+    <message>
+        <source>Note: Setting the time to all 0 will result in invalid timing</source>
+        <comment>注意:设定时间为全0则定时无用</comment>
+        <translation>注意:设定时间为全0则定时无用</translation>
+    </message>
+    <message>
+        <source>Activate scene time</source>
+        <comment>激活场景时间</comment>
+        <translation>激活场景时间</translation>
+    </message>
+    <message>
+        <source>Close scene time</source>
+        <comment>关闭场景时间</comment>
+        <translation>关闭场景时间</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleChoice</name>
+    <message>
+        <source>Punching and welding workshop</source>
+        <comment>冲焊车间</comment>
+        <translation>冲焊车间</translation>
+    </message>
+    <message>
+        <source>Painting workshop</source>
+        <comment>涂装车间</comment>
+        <translation>涂装车间</translation>
+    </message>
+    <message>
+        <source>Final assembly workshop</source>
+        <comment>总装车间</comment>
+        <translation>总装车间</translation>
+    </message>
+    <message>
+        <source>Die casting workshop</source>
+        <comment>压铸车间</comment>
+        <translation>压铸车间</translation>
+    </message>
+    <message>
+        <source>Electric assembly workshop</source>
+        <comment>电装车间</comment>
+        <translation>电装车间</translation>
+    </message>
+    <message>
+        <source>Rain detection workshop</source>
+        <comment>淋雨检测车间</comment>
+        <translation>淋雨检测车间</translation>
+    </message>
+    <message>
+        <source>Commercialization workshop</source>
+        <comment>商品化车间</comment>
+        <translation>商品化车间</translation>
+    </message>
+    <message>
+        <source>Testing workshop</source>
+        <comment>测试车间</comment>
+        <translation>测试车间</translation>
+    </message>
+    <message>
+        <source>PDI workshop</source>
+        <comment>PDI车间</comment>
+        <translation>PDI车间</translation>
+    </message>
+    <message>
+        <source>Comprehensive station building</source>
+        <comment>综合站房</comment>
+        <translation>综合站房</translation>
+    </message>
+    <message>
+        <source>PACK workshop</source>
+        <comment>PACK车间</comment>
+        <translation>PACK车间</translation>
+    </message>
+    <message>
+        <source>Modular workshop</source>
+        <comment>模块化车间</comment>
+        <translation>模块化车间</translation>
+    </message>
+    <message>
+        <source>Comprehensive testing workshop</source>
+        <comment>综合检测车间1</comment>
+        <translation>综合检测车间1</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationLighting12_12_8_8</name>
+    <message>
+        <source>Not read yet</source>
+        <comment>未读到</comment>
+        <translation>未读到</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <comment>关</comment>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <comment>开</comment>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>Press an output to switch it on</source>
+        <comment>点击输出将其打开</comment>
+        <translation>点击输出将其打开</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleSceneItem</name>
+    <message>
+        <source>Group %1</source>
+        <comment>分组%1</comment>
+        <translation>分组%1</translation>
     </message>
 </context>
 </TS>

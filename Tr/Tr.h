@@ -292,6 +292,11 @@ class Tr : public QObject
     Q_PROPERTY(QString resource MEMBER resource CONSTANT)
     Q_PROPERTY(QString refresh MEMBER refresh CONSTANT)
     Q_PROPERTY(QString set MEMBER set CONSTANT)
+    Q_PROPERTY(QString wifiName MEMBER wifiName CONSTANT)
+    Q_PROPERTY(QString wifiList MEMBER wifiList CONSTANT)
+    Q_PROPERTY(QString wifiPassword MEMBER wifiPassword CONSTANT)
+    Q_PROPERTY(QString wifiNoCommaOrLineBreak MEMBER wifiNoCommaOrLineBreak CONSTANT)
+    Q_PROPERTY(QString noProgramFileYet MEMBER noProgramFileYet CONSTANT)
     Q_PROPERTY(QString router MEMBER router CONSTANT)
     Q_PROPERTY(QString distributionNetwork MEMBER distributionNetwork CONSTANT)
     Q_PROPERTY(QString scene MEMBER scene CONSTANT)
@@ -606,6 +611,11 @@ public:
     const QString resource;
     const QString refresh;
     const QString set;
+    const QString wifiName;
+    const QString wifiList;
+    const QString wifiPassword;
+    const QString wifiNoCommaOrLineBreak;
+    const QString noProgramFileYet;
     const QString router;
     const QString distributionNetwork;
     const QString scene;

@@ -14,22 +14,24 @@ Item {
 
     readonly property string wifiDirectText: "PLC_" + TR.wifiDirect
     readonly property string wifiRouterText: "PLC_" + TR.wifiConnectRouter
+    readonly property string modbusAddressText: "Modbus" + (TR.isTr ? "" : " ") + TR.address
     property string serialPath: ":/PLC_SerialPort.qml"
     property string fourGPath: ":/PLC_4G.qml"
     property string directPath: ":/PLC_WiFi.qml"
     property string routerPath: ":/PLC_WiFiRouter.qml"
 
-    // A row is never lower than its field's text with some room around
-    // it, and its label is never cut: it is drawn smaller, down to a
-    // legible size, and the label column widens for the rest.
+    // Every row has one height on every page: the field's text follows the
+    // row's height and never shrinks with it, so a page of two rows that
+    // shared out the dialog's height showed its address ~90 px high. The
+    // label is never cut: it is drawn smaller, down to a legible size, and
+    // the label column widens for the rest.
     component FieldRow: RowLayout {
         property alias label: labelText.text
         property alias text: field.text
         property alias placeholderText: field.placeholderText
         Layout.fillWidth: true
-        Layout.fillHeight: true
-        // The style's field keeps 24 px of padding around its line.
-        Layout.minimumHeight: field.contentHeight + 26
+        Layout.minimumHeight: root.fieldRowHeight
+        Layout.maximumHeight: root.fieldRowHeight
         O_OTextCenterAuto {
             id: labelText
             // Its font follows its height; it must not size the row back.
@@ -44,6 +46,8 @@ Item {
             Layout.preferredHeight: 0
         }
     }
+
+    readonly property real fieldRowHeight: 56
 
     // The dialog grows to this where its share of the page is too low.
     implicitHeight: layout.implicitHeight
@@ -89,26 +93,30 @@ Item {
                 FieldRow { id: serialData; objectName: "serialData"; label: TR.dataBit; text: "8" }
                 FieldRow { id: serialParity; objectName: "serialParity"; label: TR.parityBit; text: "N" }
                 FieldRow { id: serialStop; objectName: "serialStop"; label: TR.stopBit; text: "1" }
-                FieldRow { id: serialAddress; objectName: "serialAddress"; label: "Modbus" + TR.address; text: "01" }
-                FieldRow { id: serialNote; objectName: "serialNote"; label: "备注"; text: "" }
+                FieldRow { id: serialAddress; objectName: "serialAddress"; label: root.modbusAddressText; text: "01" }
+                FieldRow { id: serialNote; objectName: "serialNote"; label: TR.postscript; text: "" }
+                Item { Layout.fillHeight: true }
             }
             ColumnLayout {
                 spacing: 0
                 FieldRow { id: fourGImei; objectName: "fourGImei"; label: "IMEI"; text: ""; placeholderText: "864333045206152" }
-                FieldRow { id: fourGPassword; objectName: "fourGPassword"; label: TR.password; text: ""; placeholderText: "无则不用填" }
-                FieldRow { id: fourGAddress; objectName: "fourGAddress"; label: "Modbus" + TR.address; text: "01" }
-                FieldRow { id: fourGNote; objectName: "fourGNote"; label: "备注"; text: "" }
+                FieldRow { id: fourGPassword; objectName: "fourGPassword"; label: TR.password; text: ""; placeholderText: TR.noneDonotFillIn }
+                FieldRow { id: fourGAddress; objectName: "fourGAddress"; label: root.modbusAddressText; text: "01" }
+                FieldRow { id: fourGNote; objectName: "fourGNote"; label: TR.postscript; text: "" }
+                Item { Layout.fillHeight: true }
             }
             ColumnLayout {
                 spacing: 0
-                FieldRow { id: directAddress; objectName: "directAddress"; label: "Modbus" + TR.address; text: "01" }
-                FieldRow { id: directNote; objectName: "directNote"; label: "备注"; text: "" }
+                FieldRow { id: directAddress; objectName: "directAddress"; label: root.modbusAddressText; text: "01" }
+                FieldRow { id: directNote; objectName: "directNote"; label: TR.postscript; text: "" }
+                Item { Layout.fillHeight: true }
             }
             ColumnLayout {
                 spacing: 0
                 FieldRow { id: routerWifi; objectName: "routerWifi"; label: "WiFi"; text: "A0B1C2D3E4F50617" }
-                FieldRow { id: routerAddress; objectName: "routerAddress"; label: "Modbus" + TR.address; text: "01" }
-                FieldRow { id: routerNote; objectName: "routerNote"; label: "备注"; text: "" }
+                FieldRow { id: routerAddress; objectName: "routerAddress"; label: root.modbusAddressText; text: "01" }
+                FieldRow { id: routerNote; objectName: "routerNote"; label: TR.postscript; text: "" }
+                Item { Layout.fillHeight: true }
             }
         }
     }

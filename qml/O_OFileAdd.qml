@@ -39,7 +39,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
-            text: qsTr("File name is not empty and cannot contains") + " . \\ / : * ? \" < > |"
+            text: qsTr("File name is not empty and cannot contain") + " . \\ / : * ? \" < > |"
         }
         Item { Layout.fillHeight: true }
     }

@@ -30,6 +30,22 @@ O_OFileBaseView {
         if (before !== "")
             highLightSelected(before)
     }
+    // An empty folder says how to start; over the view, not in its
+    // content, which is empty then.
+    Text {
+        objectName: "emptyHint"
+        parent: root
+        anchors.fill: parent
+        anchors.margins: 20
+        visible: root.count === 0
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        font.pixelSize: 18
+        color: "gray"
+        text: TR.noProgramFileYet
+    }
+
     onVisibleChanged: if (visible) refresh()
     Component.onCompleted: refresh()
 }

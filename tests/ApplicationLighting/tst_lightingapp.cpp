@@ -10,7 +10,11 @@
 #include "O_OLayout.h"
 #include "O_OLayoutMargin.h"
 #include "O_OTextCenterAuto.h"
+#include "MultipleChoice.h"
+#include "MultipleScene.h"
+#include "O_OTextLeftAuto.h"
 #include "Path.h"
+#include "ShownTexts.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -36,6 +40,8 @@ private slots:
     void doubleClickOnATitleOpensTheBoxOnce();
     void sceneButtonClicks();
     void groupSettingsWindowIsMadeOnce();
+    void sendSaysWhyNothingIsSent();
+    void englishScreensShowNoChinese();
     void createLayerAndCells();
 
 private:
@@ -160,10 +166,10 @@ void tst_LightingApp::pathFollowsTheZoom()
     const QPointF corner = cell->mapToScene(QPointF(cell->width() - 8, cell->height() - 4));
     QTest::mouseDClick(app()->mainWindow, Qt::LeftButton, {}, corner.toPoint());
     QTRY_VERIFY(app()->zoomItem->currentItemObj == workshop && !app()->zoomItem->isZooming());
-    QCOMPARE(shownPath().size(), 2);
+    // The workshop's segment names it.
+    QCOMPARE(shownPath(), (QStringList{"/Test site", "/Painting workshop1"}));
     QVERIFY(zoomTo(box->zoomNode));
-    QCOMPARE(shownPath().last(), QStringLiteral("/3AL1"));
-    QCOMPARE(shownPath().size(), 3);
+    QCOMPARE(shownPath(), (QStringList{"/Test site", "/Painting workshop1", "/3AL1"}));
     // A click on the first segment zooms back out to the site.
     QQuickItem* first = app()->path->segments.first()->mouseArea;
     QTest::mouseClick(app()->mainWindow, Qt::LeftButton, {},
@@ -186,7 +192,7 @@ void tst_LightingApp::boxOpensItsEditorAndScenePanel()
     QStringList labels;
     for (O_OTextCenterAuto* label : box->scenePanel->findChildren<O_OTextCenterAuto*>())
         labels << label->text();
-    QCOMPARE(labels, (QStringList{"Fully open", "Half open", "1/3 Open", "Scene2", "Scene3", "Fully close"}));
+    QCOMPARE(labels, (QStringList{"Fully open", "Half open", "1/3 Open", "Scene 2", "Scene 3", "Fully close"}));
     QVERIFY(panel.count() >= 1 && panel.last().at(0).toBool());
     box->setSceneButton(3, 1);
     QVERIFY(box->isSceneButtonLit(3));
@@ -249,13 +255,42 @@ void tst_LightingApp::groupSettingsWindowIsMadeOnce()
     QVERIFY(!app()->multipleSceneWindow);
     auto* button = app()->mainWindow->contentItem()->findChild<QQuickAbstractButton*>();
     QVERIFY(button);
-    QCOMPARE(button->text(), QStringLiteral("分组设置"));
+    QCOMPARE(button->text(), QStringLiteral("Group settings"));
     emit button->clicked();
     MultipleSceneWindow* window = app()->multipleSceneWindow;
     QVERIFY(window && window->isVisible());
-    QCOMPARE(window->title(), QStringLiteral("分组设置"));
+    QCOMPARE(window->title(), QStringLiteral("Group settings"));
     emit button->clicked();
     QCOMPARE(app()->multipleSceneWindow, window);
+    window->hide();
+}
+
+void tst_LightingApp::sendSaysWhyNothingIsSent()
+{
+    if (!app()->multipleSceneWindow)
+        app()->showGroupSettings();
+    MultipleSceneWindow* window = app()->multipleSceneWindow;
+    QVERIFY(window);
+    QVERIFY(window->choice->selectionList.isEmpty());
+    emit window->scene->sendClicked();
+    QCOMPARE(window->messageLine->text(), QStringLiteral("Pick the boxes to send to first"));
+    window->hide();
+}
+
+void tst_LightingApp::englishScreensShowNoChinese()
+{
+    QVERIFY(zoomTo(nullptr));
+    QCOMPARE(TestSupport::shownChineseTexts(app()->mainWindow->contentItem()), QStringList());
+    ElectricBox* box = device(0, 2, "4AL-1")->boxes.first();
+    QVERIFY(zoomTo(box->zoomNode));
+    QTRY_VERIFY(box->sceneEditor->isVisible());
+    QCOMPARE(TestSupport::shownChineseTexts(app()->mainWindow->contentItem()), QStringList());
+    QVERIFY(zoomTo(nullptr));
+
+    app()->showGroupSettings();
+    MultipleSceneWindow* window = app()->multipleSceneWindow;
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(TestSupport::shownChineseTexts(window->contentItem()), QStringList());
     window->hide();
 }
 

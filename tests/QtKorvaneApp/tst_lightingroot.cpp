@@ -8,7 +8,10 @@
 #include "LightingGatewaySim.h"
 #include "LightingPlan.h"
 #include "O_OKeyValueModel.h"
+#include "O_OColors.h"
+#include "O_OItemDelegateTextRect.h"
 #include "O_OMySql2.h"
+#include "O_OTextLeftAuto.h"
 #include "O_OThread.h"
 #include "O_OZoomItem.h"
 #include "O_OZoomObject.h"
@@ -37,6 +40,10 @@ private slots:
     void options();
     void rootServesAGatewayOnTheStoredEndpoint();
     void secondRootPollsOnTheStoredEndpoint();
+    void secondRootSaysWhatItsColoursMean();
+
+private:
+    ApplicationLighting12_12_8_8* second = nullptr;
 };
 
 void tst_LightingRoot::initTestCase()
@@ -129,6 +136,7 @@ void tst_LightingRoot::secondRootPollsOnTheStoredEndpoint()
     QVERIFY(root);
     auto* app = qobject_cast<ApplicationLighting12_12_8_8*>(root->start({}));
     QVERIFY(app);
+    second = app;
     QVERIFY(QTest::qWaitForWindowExposed(app->window));
     // A gateway from loopback gets the status polls of module 1 to 4.
     QTcpSocket gateway;
@@ -140,6 +148,31 @@ void tst_LightingRoot::secondRootPollsOnTheStoredEndpoint()
         return gateway.state() == QAbstractSocket::ConnectedState;
     }(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(received.contains(QByteArray::fromHex("010300000001")), 10000);
+}
+
+void tst_LightingRoot::secondRootSaysWhatItsColoursMean()
+{
+    if (!second)
+        QSKIP("the second root did not start");
+    // Grey, red and green buttons, each colour named beside a swatch of it.
+    QMap<QString, QColor> swatches;
+    const QList<QQuickItem*> items = second->window->contentItem()->findChildren<QQuickItem*>();
+    for (QQuickItem* item : items) {
+        auto* text = qobject_cast<O_OTextLeftAuto*>(item);
+        if (!text || !text->isVisible())
+            continue;
+        const QList<QQuickItem*> row = text->parentItem()->childItems();
+        const int at = row.indexOf(text);
+        if (auto* swatch = at > 0 ? qobject_cast<QQuickRectangle*>(row.at(at - 1)) : nullptr)
+            swatches.insert(text->text(), swatch->color());
+    }
+    QCOMPARE(swatches.value("Not read yet"), QColor(QColorConstants::Svg::darkgray));
+    QCOMPARE(swatches.value("Off"), switchOffColor);
+    QCOMPARE(swatches.value("On"), switchOnColor);
+    for (const auto& module : qAsConst(second->buttons)) {
+        for (O_OItemDelegateTextRect* button : module)
+            QVERIFY(swatches.values().contains(button->rect->color()));
+    }
 }
 
 QTEST_MAIN(tst_LightingRoot)

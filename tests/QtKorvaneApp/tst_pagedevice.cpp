@@ -30,8 +30,10 @@
 #include "O_OItemDelegateText.h"
 #include "O_OLineBottom.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextField.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "ShownTexts.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "ToolBarDeviceCenter.h"
@@ -118,6 +120,8 @@ private slots:
     void qrTags();
     void toolBarTextsAndLogo();
     void addButtonOpensTheOneDialog();
+    void dialogRowsKeepOneHeight_data();
+    void dialogRowsKeepOneHeight();
     void pageHeaderGeometry_data();
     void pageHeaderGeometry();
 
@@ -515,6 +519,47 @@ void tst_PageDevice::addButtonOpensTheOneDialog()
         dialog->close();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);
     }
+}
+
+void tst_PageDevice::dialogRowsKeepOneHeight_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("addressRow");
+    QTest::newRow("serial, seven rows") << 0 << "serialAddress";
+    QTest::newRow("4G, four rows") << 1 << "fourGAddress";
+    QTest::newRow("WiFi direct, two rows") << 2 << "directAddress";
+    QTest::newRow("router, three rows") << 3 << "routerAddress";
+}
+
+// A page of few rows does not share the dialog's height out to them: the
+// address "01" is drawn as large on every page, and every label is in the
+// program's language.
+void tst_PageDevice::dialogRowsKeepOneHeight()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, addressRow);
+    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, 2000);
+    QQuickDialog* dialog = app->pageDevice->dialog;
+    app->deviceCentreItem->findChild<ToolBarDeviceCenter*>()->addButtonClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
+    auto* box = dialogContent()->findChild<QQuickComboBox*>("deviceTypeBox");
+    QVERIFY(box);
+    box->setCurrentIndex(kind);
+    auto* row = qobject_cast<QQuickItem*>(field(qPrintable(addressRow)));
+    QVERIFY(row);
+    auto* input = row->findChild<O_OTextField*>();
+    QVERIFY(input);
+    QTRY_VERIFY(row->isVisible() && row->height() > 0);
+    const qreal rowHeight = dialogContent()->property("fieldRowHeight").toReal();
+    QCOMPARE(row->height(), rowHeight);
+    QTRY_VERIFY(input->font().pixelSize() > 0);
+    QVERIFY2(input->font().pixelSize() <= rowHeight * 4 / 7,
+             qPrintable(QString::number(input->font().pixelSize())));
+    QVERIFY(input->contentHeight() <= input->height() - input->topPadding() - input->bottomPadding() + 1);
+    QCOMPARE(TestSupport::shownChineseTexts(dialogContent()), QStringList());
+    box->setCurrentIndex(0);
+    dialog->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);
 }
 
 void tst_PageDevice::pageHeaderGeometry_data()

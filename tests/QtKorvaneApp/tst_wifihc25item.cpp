@@ -17,6 +17,7 @@
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
+#include "ShownTexts.h"
 #include "TempDocuments.h"
 #include "WifiHC25.h"
 #include "WifiHC25Item.h"
@@ -34,6 +35,7 @@ private slots:
     void init();
     void builtOnTheTabsFirstShowingOnly();
     void filledFromThePage();
+    void wordsFollowTheLanguage();
     void chooserSetsTheName();
     void refreshFetchesAgainAndReplacesTheTypedName();
     void okPostsTheFields_data();
@@ -140,6 +142,16 @@ void tst_WifiHC25Item::filledFromThePage()
     QCOMPARE(item->chooser->textAt(1), QStringLiteral("Lab"));
     QCOMPARE(item->passwordField->text(), QString());
     QCOMPARE(item->passwordField->echoMode(), QQuickTextInput::Normal);
+}
+
+void tst_WifiHC25Item::wordsFollowTheLanguage()
+{
+    WifiHC25Item* item = panel();
+    QVERIFY(item);
+    const QStringList texts = TestSupport::shownTexts(item);
+    QVERIFY2(texts.contains(QStringLiteral("WiFi Name:")) && texts.contains(QStringLiteral("WiFi Password:")),
+             qPrintable(texts.join(QLatin1String(" | "))));
+    QCOMPARE(TestSupport::shownChineseTexts(item), QStringList());
 }
 
 void tst_WifiHC25Item::chooserSetsTheName()

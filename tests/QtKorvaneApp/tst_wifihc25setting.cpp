@@ -20,6 +20,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "Tr.h"
 #include "WifiHC25Device.h"
 #include "WifiHC25Setting.h"
 
@@ -394,7 +395,7 @@ void tst_WifiHC25Setting::fieldsThatWouldRewriteTheCommandRefused()
     openAndIdentify();
     setFields(name, password);
     pressSet();
-    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("Wifi名称和密码不能包含逗号或换行!"));
+    QTRY_COMPARE(page->overlayText->text(), Tr::instance()->wifiNoCommaOrLineBreak);
     QVERIFY(page->overlay->isVisible());
 
     // Mended fields go through, with the command's syntax as ever.

@@ -85,14 +85,14 @@ void tst_Tr::propertiesAreConstantReadOnlyCopies()
     const QMetaObject* mo = tr->metaObject();
     QCOMPARE(mo->className(), "Tr");
     QVERIFY(tr->inherits("Tr"));
-    QCOMPARE(mo->propertyCount() - mo->propertyOffset(), 296);
+    QCOMPARE(mo->propertyCount() - mo->propertyOffset(), 301);
     QCOMPARE(mo->methodCount(), mo->methodOffset());
 
     const QMetaProperty first = mo->property(mo->propertyOffset());
     QCOMPARE(first.name(), "isTr");
     QCOMPARE(first.read(tr), QVariant(false));
     QCOMPARE(tr->isTr, false);
-    QCOMPARE(QByteArray(mo->property(mo->propertyOffset() + 295).name()), QByteArray("Transparent"));
+    QCOMPARE(QByteArray(mo->property(mo->propertyOffset() + 300).name()), QByteArray("Transparent"));
 
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
         const QMetaProperty p = mo->property(i);
@@ -111,7 +111,7 @@ void tst_Tr::fileNameRuleEndsWithUntranslatedCharacters()
     const Tr* tr = Tr::instance();
     const QString rule = QStringLiteral(":\n  . \\ / : * ? \" < > |");
     QCOMPARE(rule.size(), 23);
-    QCOMPARE(tr->fileNameNotContains, QStringLiteral("File name is not empty and cannot contains"));
+    QCOMPARE(tr->fileNameNotContains, QStringLiteral("File name is not empty and cannot contain"));
     QCOMPARE(tr->fileNameNotContains_, tr->fileNameNotContains + rule);
 }
 

@@ -38,11 +38,16 @@ O_OLineEdit2::O_OLineEdit2(QQuickItem* parent)
     });
 }
 
+qreal O_OLineEdit2::roomForText() const
+{
+    return width() - leftPadding() - rightPadding();
+}
+
 void O_OLineEdit2::fitFont()
 {
     const qreal h = height();
     qreal k = contentWidth();
-    qreal w = width() - leftPadding();
+    qreal w = roomForText();
     if (h < smallestPixelSize || k <= 0 || w <= 0)
         return;
     QFont f = font();
@@ -53,13 +58,10 @@ void O_OLineEdit2::fitFont()
         f.setPixelSize(size);
         setFont(f);
     };
-    // Each decision sees the text width measured before the previous step
-    // changed the font, so a run may overshoot by one pixel and settle in
-    // the next run.
     for (int step = 0; step < maxSteps; ++step) {
         if (p < m && k < w - 1) {
             k = contentWidth();
-            w = width() - leftPadding();
+            w = roomForText();
             if (++p <= 0) {
                 apply(smallestPixelSize);  // a font sized in points
                 return;
@@ -67,12 +69,17 @@ void O_OLineEdit2::fitFont()
             apply(p);
             grown = true;
         } else if (grown || p <= smallestPixelSize || (k <= w && p <= m)) {
-            return;
+            break;
         } else {
             k = contentWidth();
-            w = width() - leftPadding();
+            w = roomForText();
             apply(--p);
             grown = false;
         }
     }
+    // The steps above decide on a width measured one step late, so the last
+    // growth can leave the text wider than its room; take it back here,
+    // where the width is measured after each change.
+    while (p > smallestPixelSize && contentWidth() > roomForText())
+        apply(--p);
 }

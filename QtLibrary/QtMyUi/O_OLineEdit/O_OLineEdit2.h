@@ -4,7 +4,8 @@
 
 // One-line input that fits its font to its box: it grows towards one pixel
 // less than the height while the text has room, and shrinks (not below 10
-// pixels) while the text overflows.
+// pixels) while the text overflows. The text ends inside the padding on
+// both sides.
 class O_OLineEdit2 : public QQuickTextInput
 {
     Q_OBJECT
@@ -15,4 +16,7 @@ public:
 
 protected:
     void fitFont();
+
+private:
+    qreal roomForText() const;
 };

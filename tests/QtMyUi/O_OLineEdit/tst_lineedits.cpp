@@ -73,6 +73,8 @@ private slots:
     void lineEditBorder();
     void ruleBGrowsTowardsHeightInOneRun();
     void ruleBShrinksOverflowingText();
+    void ruleBEndsInsideThePadding_data();
+    void ruleBEndsInsideThePadding();
     void firstFitWaitsAndIsBoundToTheInput();
     void autoTakesHiddenLabelsSize();
     void frames();
@@ -268,6 +270,45 @@ void tst_LineEdits::ruleBShrinksOverflowingText()
     input.setWidth(121);
     QVERIFY(input.font().pixelSize() > p);
     QVERIFY(input.font().pixelSize() <= 29);
+}
+
+void tst_LineEdits::ruleBEndsInsideThePadding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<qreal>("padding");
+    // A growth decided on the width of the step before lands one pixel too
+    // wide where the room ends between two sizes.
+    for (qreal w = 600; w <= 900; w += 9.5)
+        QTest::addRow("MAC in a tall field %g px wide", w)
+            << QStringLiteral("wifiA1B2C3D4E5F6") << w << qreal(120) << qreal(3);
+    QTest::newRow("MAC in a WiFi tab field") << QStringLiteral("wifiA1B2C3D4E5F6") << qreal(853) << qreal(120) << qreal(3);
+}
+
+void tst_LineEdits::ruleBEndsInsideThePadding()
+{
+    QFETCH(QString, text);
+    QFETCH(qreal, width);
+    QFETCH(qreal, height);
+    QFETCH(qreal, padding);
+    O_OLineEdit2 input;
+    input.setPadding(padding);
+    input.setHeight(height);
+    input.setText(text);
+    input.setWidth(width);
+    const qreal room = width - 2 * padding;
+    const int p = input.font().pixelSize();
+    QVERIFY2(input.contentWidth() <= room,
+             qPrintable(QStringLiteral("%1 px text at %2 px in %3 px of room")
+                            .arg(input.contentWidth()).arg(p).arg(room)));
+
+    // And no larger size than the one chosen would have fitted.
+    if (p < height - 1) {
+        setPixelSize(&input, p + 1);
+        QVERIFY2(input.contentWidth() > room - 1,
+                 qPrintable(QStringLiteral("%1 px would also fit").arg(p + 1)));
+    }
 }
 
 void tst_LineEdits::firstFitWaitsAndIsBoundToTheInput()
