@@ -1441,6 +1441,17 @@
     </message>
 </context>
 <context>
+    <name>ProjectToolPort</name>
+    <message>
+        <source>Opened %1</source>
+        <translation>已打开%1</translation>
+    </message>
+    <message>
+        <source>Serial port not open</source>
+        <translation>未打开串口</translation>
+    </message>
+</context>
+<context>
     <name>O_OApplicationFont</name>
     <message>
         <source>No serial port to open</source>
@@ -1449,6 +1460,26 @@
     <message>
         <source>Cannot open %1: %2</source>
         <translation>无法打开%1: %2</translation>
+    </message>
+    <message>
+        <source>Sent successfully!</source>
+        <translation>发送成功!</translation>
+    </message>
+    <message>
+        <source>Check code error!</source>
+        <translation>校验码错误!</translation>
+    </message>
+    <message>
+        <source>Serial port not open</source>
+        <translation>串口未打开</translation>
+    </message>
+    <message>
+        <source>Number %1: sending...</source>
+        <translation>编号:%1 正在发送...</translation>
+    </message>
+    <message>
+        <source>Number %1: nothing to send</source>
+        <translation>编号:%1 内容为空</translation>
     </message>
 </context>
 <context>
@@ -1473,6 +1504,10 @@
         <source>Send</source>
         <translation>发送</translation>
     </message>
+    <message>
+        <source>Serial port not open</source>
+        <translation>未打开串口</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationImageQml</name>
@@ -1487,6 +1522,10 @@
     <message>
         <source>Full screen</source>
         <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Serial port not open</source>
+        <translation>未打开串口</translation>
     </message>
 </context>
 <context>

@@ -104,7 +104,7 @@ void tst_ProjectRootScreens::fontTool()
     page->textAreas.value(0)->setText(
         QStringLiteral("// 0\n{0x00,0x18,0x24,0x42,0x42,0x7E,0x42,0x42},\n{0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00}"));
     QMetaObject::invokeMethod(page->buttons.value(0), "clicked");
-    QTRY_COMPARE(page->status->text(), QStringLiteral("发送成功!"));
+    QTRY_COMPARE(page->status->text(), QStringLiteral("Sent successfully!"));
     QCOMPARE(font->window->size(), QSize(1280, 720));
     const QList<ScreenFinding> findings = checkWindow(font->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
