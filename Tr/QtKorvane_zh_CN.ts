@@ -1452,6 +1452,32 @@
     </message>
 </context>
 <context>
+    <name>ApplicationPLCHistoryQml</name>
+    <message>
+        <source>Serial port not open</source>
+        <translation>未打开串口</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationPLCHistory</name>
+    <message>
+        <source>Connected to %1</source>
+        <translation>已连接%1</translation>
+    </message>
+    <message>
+        <source>Disconnected from %1</source>
+        <translation>已断开%1</translation>
+    </message>
+    <message>
+        <source>Serial port open</source>
+        <translation>串口已打开</translation>
+    </message>
+    <message>
+        <source>Serial port not open</source>
+        <translation>串口未打开</translation>
+    </message>
+</context>
+<context>
     <name>O_OApplicationFont</name>
     <message>
         <source>No serial port to open</source>

@@ -192,7 +192,7 @@ Item {
             Button { id: open; text: "打开" }
             O_OTextLeftAuto {
                 id: text
-                text: "未打开串口"
+                text: qsTr("Serial port not open", "未打开串口")
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }

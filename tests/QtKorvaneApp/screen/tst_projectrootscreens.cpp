@@ -230,7 +230,7 @@ void tst_ProjectRootScreens::inkJetViewer()
     QCOMPARE(viewer->window->size(), QSize(1280, 720));
     QCOMPARE(viewer->window->title(), QStringLiteral("历史记录"));
     QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(records)), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(viewer->page->text->text().startsWith(QStringLiteral("已连接")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->page->text->text().startsWith(QStringLiteral("Connected to ")), 20000);
     // The levels came in: the last tank's text shows the PLC's value.
     QSignalSpy levels(viewer->page.data(), &O_OApplicationPLCHistory::setWater);
     QTRY_VERIFY_WITH_TIMEOUT(levels.count() >= 8, 20000);
