@@ -59,7 +59,7 @@ ApplicationPLCHistory::ApplicationPLCHistory(QObject* parent)
     Q_UNUSED(registered);
     window = new QuickWindow;
     page = loadRootDocument<O_OApplicationPLCHistory>(
-        window, QStringLiteral("历史记录"), QStringLiteral("qrc:/ApplicationPLCHistoryQml.qml"));
+        window, tr("Ink-jet history", "历史记录"), QStringLiteral("qrc:/ApplicationPLCHistoryQml.qml"));
     if (page)
         page->device = this;
     connectUi();

@@ -180,7 +180,7 @@ private slots:
     void historyTableAndFilteredModel();
     void pageSettersAndPortList();
     void inkJetDevicePageShowsPushedValues();
-    void statusFollowsTheChineseSetting();
+    void wordsFollowTheChineseSetting();
 };
 
 void tst_ApplicationPLCHistory::initTestCase()
@@ -254,13 +254,13 @@ void tst_ApplicationPLCHistory::recordsAreScaledAndDrawn()
         int count;
         QString name;
     } charts[] = {
-        {"pressureChart", "leftSeries", 2, QStringLiteral("当前负压:2KPa")},
-        {"pressureChart", "rightSeries", 2, QStringLiteral("负压设置:5KPa")},
-        {"inkBoxChart", "leftSeries", 2, QStringLiteral("墨盒温度:29℃")},
-        {"inkBoxChart", "rightSeries", 3, QStringLiteral("墨盒设定:30℃")},
-        {"ambientChart", "leftSeries", 2, QStringLiteral("环境温度:25.3℃")},
-        {"humidityChart", "leftSeries", 1, QStringLiteral("环境湿度:45.6%RH")},
-        {"inkBucketChart", "leftSeries", 1, QStringLiteral("墨桶温度:65.5℃")},
+        {"pressureChart", "leftSeries", 2, QStringLiteral("Current vacuum: 2KPa")},
+        {"pressureChart", "rightSeries", 2, QStringLiteral("Vacuum setting: 5KPa")},
+        {"inkBoxChart", "leftSeries", 2, QStringLiteral("Ink box: 29℃")},
+        {"inkBoxChart", "rightSeries", 3, QStringLiteral("Ink box setting: 30℃")},
+        {"ambientChart", "leftSeries", 2, QStringLiteral("Ambient: 25.3℃")},
+        {"humidityChart", "leftSeries", 1, QStringLiteral("Humidity: 45.6%RH")},
+        {"inkBucketChart", "leftSeries", 1, QStringLiteral("Ink bucket: 65.5℃")},
     };
     for (const auto& c : charts) {
         QtCharts::QXYSeries* series = seriesOf(root, c.chart, c.side);
@@ -696,9 +696,10 @@ void tst_ApplicationPLCHistory::inkJetDevicePageShowsPushedValues()
     QCOMPARE(row(1)->value->text(), QStringLiteral("100"));
 }
 
-// The status box speaks Chinese in the Chinese program: the document's
-// first word, the link's coming and going, the serial states.
-void tst_ApplicationPLCHistory::statusFollowsTheChineseSetting()
+// The viewer speaks Chinese in the Chinese program: its title, the status
+// box's first word, the link's coming and going, the serial states and a
+// chart's series named after its latest value.
+void tst_ApplicationPLCHistory::wordsFollowTheChineseSetting()
 {
     initApplicationResources();
     QTranslator chinese;
@@ -709,11 +710,15 @@ void tst_ApplicationPLCHistory::statusFollowsTheChineseSetting()
     const quint16 port = deadPort();
     auto viewer = startViewer(port);
     QVERIFY(viewer);
+    QCOMPARE(viewer->window->title(), QStringLiteral("历史记录"));
     QCOMPARE(viewer->statusText(), QStringLiteral("未打开串口"));
     auto ring = std::make_unique<InkJetPlcRing>();
     ring->append(base, 7, 0, 200);
     QVERIFY(ring->startTcp(port));
     QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已连接127.0.0.1"), linkWait);
+    QtCharts::QXYSeries* ambient = seriesOf(screen(viewer.get()), "ambientChart", "leftSeries");
+    QVERIFY(ambient);
+    QTRY_COMPARE_WITH_TIMEOUT(ambient->name(), QStringLiteral("环境温度:20℃"), linkWait);
     ring.reset();
     QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已断开127.0.0.1"), linkWait);
     QCOMPARE(ApplicationPLCHistory::serialOpenedText(), QStringLiteral("串口已打开"));

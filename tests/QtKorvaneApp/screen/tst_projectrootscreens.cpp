@@ -228,7 +228,7 @@ void tst_ProjectRootScreens::inkJetViewer()
     QVERIFY(viewer && viewer->page);
     QVERIFY(QTest::qWaitForWindowExposed(viewer->window));
     QCOMPARE(viewer->window->size(), QSize(1280, 720));
-    QCOMPARE(viewer->window->title(), QStringLiteral("历史记录"));
+    QCOMPARE(viewer->window->title(), QStringLiteral("Ink-jet history"));
     QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(records)), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(viewer->page->text->text().startsWith(QStringLiteral("Connected to ")), 20000);
     // The levels came in: the last tank's text shows the PLC's value.
