@@ -23,9 +23,6 @@ QString inkJetHost = QStringLiteral("192.168.1.88");
 quint16 inkJetPort = 8080;
 int inkJetReconnectMs = 3500;
 
-const QString inkJetSerialOpened = QStringLiteral("串口已打开");
-const QString inkJetSerialClosed = QStringLiteral("串口未打开");
-
 } // namespace
 
 void ApplicationPLCHistory::setPlcEndpoint(const QString& host, quint16 port)
@@ -62,7 +59,7 @@ ApplicationPLCHistory::ApplicationPLCHistory(QObject* parent)
     Q_UNUSED(registered);
     window = new QuickWindow;
     page = loadRootDocument<O_OApplicationPLCHistory>(
-        window, QStringLiteral("历史记录"), QStringLiteral("qrc:/ApplicationPLCHistoryQml.qml"));
+        window, tr("Ink-jet history", "历史记录"), QStringLiteral("qrc:/ApplicationPLCHistoryQml.qml"));
     if (page)
         page->device = this;
     connectUi();
@@ -107,6 +104,26 @@ QString ApplicationPLCHistory::statusText() const
     return page && page->text ? page->text->text() : QString();
 }
 
+QString ApplicationPLCHistory::connectedText(const QString& host)
+{
+    return tr("Connected to %1", "已连接%1").arg(host);
+}
+
+QString ApplicationPLCHistory::disconnectedText(const QString& host)
+{
+    return tr("Disconnected from %1", "已断开%1").arg(host);
+}
+
+QString ApplicationPLCHistory::serialOpenedText()
+{
+    return tr("Serial port open", "串口已打开");
+}
+
+QString ApplicationPLCHistory::serialClosedText()
+{
+    return tr("Serial port not open", "串口未打开");
+}
+
 void ApplicationPLCHistory::setText(const QString& text)
 {
     if (page && page->text)
@@ -116,7 +133,7 @@ void ApplicationPLCHistory::setText(const QString& text)
 void ApplicationPLCHistory::onConnected()
 {
     reconnectTimer->stop();
-    setText(QStringLiteral("已连接") + inkJetHost);
+    setText(connectedText(inkJetHost));
     setCommunicationMode(TCP);
     priorityGroup = tcpComAdmin->addDevices(0, this);
     priorityGroup->set_intervalTime(10);
@@ -130,7 +147,7 @@ void ApplicationPLCHistory::onConnected()
 void ApplicationPLCHistory::onDisconnected()
 {
     reconnectTimer->start(inkJetReconnectMs);
-    setText(QStringLiteral("已断开") + inkJetHost);
+    setText(disconnectedText(inkJetHost));
 }
 
 void ApplicationPLCHistory::reconnect()
@@ -156,10 +173,10 @@ void ApplicationPLCHistory::openSerial()
 void ApplicationPLCHistory::poll()
 {
     if (communicationMode != TCP) {
-        if (!priorityGroup && statusText() == inkJetSerialOpened)
-            setText(inkJetSerialClosed);
+        if (!priorityGroup && statusText() == serialOpenedText())
+            setText(serialClosedText());
         if (priorityGroup && priorityGroup->overtime != responseTimeout) {
-            setText(inkJetSerialOpened);
+            setText(serialOpenedText());
             priorityGroup->set_overtime(responseTimeout);
         }
     } else {

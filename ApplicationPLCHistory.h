@@ -74,8 +74,13 @@ public:
     void checkInkBucketData(double x);
     void checkHumidityData(double x);
 
-    // "已连接" or "已断开" with the PLC's address, or the serial state.
+    // Connected or disconnected with the PLC's address, or the serial state.
     QString statusText() const;
+    // The status box's words, in the program's language.
+    static QString connectedText(const QString& host);
+    static QString disconnectedText(const QString& host);
+    static QString serialOpenedText();
+    static QString serialClosedText();
 
 private:
     void setText(const QString& text);

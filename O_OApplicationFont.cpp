@@ -54,6 +54,31 @@ QString O_OApplicationFont::storeKey(int number)
     return QStringLiteral("字体") + QString::number(number);
 }
 
+QString O_OApplicationFont::sentText()
+{
+    return tr("Sent successfully!", "发送成功!");
+}
+
+QString O_OApplicationFont::checkErrorText()
+{
+    return tr("Check code error!", "校验码错误!");
+}
+
+QString O_OApplicationFont::portClosedText()
+{
+    return tr("Serial port not open", "串口未打开");
+}
+
+QString O_OApplicationFont::sendingText(int number)
+{
+    return tr("Number %1: sending...", "编号:%1 正在发送...").arg(number);
+}
+
+QString O_OApplicationFont::emptyText(int number)
+{
+    return tr("Number %1: nothing to send", "编号:%1 内容为空").arg(number);
+}
+
 QByteArray O_OApplicationFont::fontData(const QString& text)
 {
     QByteArray data;
@@ -181,7 +206,7 @@ void O_OApplicationFont::openPort()
     }
     if (reopenToolPort(serialPort, comboBox, baudRate, text)) {
         connect(serialPort, &QSerialPort::readyRead, this, &O_OApplicationFont::readAcknowledgement);
-        // A "串口未打开" from a send before the port was open is no longer true.
+        // A "not open" from a send before the port was open is no longer true.
         setStatusText(QString());
         return;
     }
@@ -196,9 +221,9 @@ void O_OApplicationFont::readAcknowledgement()
     if (m_acknowledgement.size() < fontAcknowledgementSize)
         return;
     if (m_acknowledgement == fontWritten)
-        setStatusText(QStringLiteral("发送成功!"));
+        setStatusText(sentText());
     else if (m_acknowledgement == fontCheckError)
-        setStatusText(QStringLiteral("校验码错误!"));
+        setStatusText(checkErrorText());
     m_acknowledgement.clear();
 }
 
@@ -239,25 +264,24 @@ void O_OApplicationFont::save(int index)
 void O_OApplicationFont::sendNumber(int index)
 {
     if (!serialPort || !serialPort->isOpen()) {
-        setStatusText(QStringLiteral("串口未打开"));
+        setStatusText(portClosedText());
         return;
     }
     QQuickTextArea* area = textAreas.value(index);
     const QString content = area ? area->text() : texts.value(index);
-    const QString number = QStringLiteral("编号:") + QString::number(index);
     if (content.isEmpty()) {
-        setStatusText(number + QStringLiteral(" 内容为空"));
+        setStatusText(emptyText(index));
         return;
     }
     m_acknowledgement.clear();
     serialPort->write(fontFrame(index, content));
-    setStatusText(number + QStringLiteral(" 正在发送..."));
+    setStatusText(sendingText(index));
 }
 
 void O_OApplicationFont::startRun()
 {
     if (!serialPort || !serialPort->isOpen()) {
-        setStatusText(QStringLiteral("串口未打开"));
+        setStatusText(portClosedText());
         return;
     }
     m_runIndex = 1;

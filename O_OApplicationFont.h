@@ -49,12 +49,19 @@ public:
     // The run's interval for the text of the interval field.
     static int intervalOf(const QString& text);
 
+    // The status box's words, in the program's language.
+    static QString sentText();
+    static QString checkErrorText();
+    static QString portClosedText();
+    static QString sendingText(int number);
+    static QString emptyText(int number);
+
     Q_INVOKABLE void addButton(int index, QQuickButton* button);
     Q_INVOKABLE void addTextEdit(int index, QQuickTextArea* textArea);
 
     // Sends one number as its own button does.
     void sendNumber(int index);
-    // What the "发送全部" button does.
+    // What the "Send all" button does.
     void startRun();
     // The delay before an edited text is stored; shortened by tests.
     void setSaveDelay(int ms) { m_saveDelayMs = ms; }

@@ -2,10 +2,21 @@
 
 #include "O_OComCreator.h"
 
+#include <QCoreApplication>
 #include <QSerialPort>
 #include <QStringList>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
+
+QString toolPortOpenedText(const QString& name)
+{
+    return QCoreApplication::translate("ProjectToolPort", "Opened %1", "已打开%1").arg(name);
+}
+
+QString toolPortClosedText()
+{
+    return QCoreApplication::translate("ProjectToolPort", "Serial port not open", "未打开串口");
+}
 
 void fillPortNames(QQuickComboBox* comboBox)
 {
@@ -35,6 +46,6 @@ bool reopenToolPort(QSerialPort*& port, QQuickComboBox* comboBox, qint32 baudRat
     port->setStopBits(QSerialPort::OneStop);
     const bool opened = port->open(QIODevice::ReadWrite);
     if (text)
-        text->setText(opened ? QStringLiteral("已打开") + name : QStringLiteral("未打开串口"));
+        text->setText(opened ? toolPortOpenedText(name) : toolPortClosedText());
     return opened;
 }

@@ -3,7 +3,7 @@
 // older serial-port manager, and their own plain port, opened from the
 // combo box's choice.
 
-#include <QtGlobal>
+#include <QString>
 
 class QQuickComboBox;
 class QQuickText;
@@ -15,7 +15,11 @@ void fillPortNames(QQuickComboBox* comboBox);
 void rescanPortNames(QQuickComboBox* comboBox);
 
 // Opens the combo box's port at `baudRate`, 8N1, read-write, in place of
-// `port`, which is closed first. `text` shows "已打开" and the name, or
-// "未打开串口" when it would not open. False, and nothing changed, when no
+// `port`, which is closed first. `text` shows openedText() with the name,
+// or closedText() when it would not open. False, and nothing changed, when no
 // port is chosen; false with the closed new port kept when it failed.
 bool reopenToolPort(QSerialPort*& port, QQuickComboBox* comboBox, qint32 baudRate, QQuickText* text);
+
+// The link box's words, in the program's language.
+QString toolPortOpenedText(const QString& name);
+QString toolPortClosedText();

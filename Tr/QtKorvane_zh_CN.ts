@@ -1473,6 +1473,143 @@
     </message>
 </context>
 <context>
+    <name>ProjectToolPort</name>
+    <message>
+        <source>Opened %1</source>
+        <translation>已打开%1</translation>
+    </message>
+    <message>
+        <source>Serial port not open</source>
+        <translation>未打开串口</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationPLCHistoryQml</name>
+    <message>
+        <source>Serial port not open</source>
+        <translation>未打开串口</translation>
+    </message>
+    <message>
+        <source>Current vacuum: %1KPa</source>
+        <translation>当前负压:%1KPa</translation>
+    </message>
+    <message>
+        <source>Vacuum setting: %1KPa</source>
+        <translation>负压设置:%1KPa</translation>
+    </message>
+    <message>
+        <source>Ink box: %1℃</source>
+        <translation>墨盒温度:%1℃</translation>
+    </message>
+    <message>
+        <source>Ink box setting: %1℃</source>
+        <translation>墨盒设定:%1℃</translation>
+    </message>
+    <message>
+        <source>Ambient: %1℃</source>
+        <translation>环境温度:%1℃</translation>
+    </message>
+    <message>
+        <source>Humidity: %1%RH</source>
+        <translation>环境湿度:%1%RH</translation>
+    </message>
+    <message>
+        <source>Ink bucket: %1℃</source>
+        <translation>墨桶温度:%1℃</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Low ink</source>
+        <translation>缺墨</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Fault</source>
+        <translation>故障</translation>
+    </message>
+    <message>
+        <source>Vacuum</source>
+        <translation>负压</translation>
+    </message>
+    <message>
+        <source>Current vacuum</source>
+        <translation>当前负压</translation>
+    </message>
+    <message>
+        <source>Vacuum setting</source>
+        <translation>当前负压设置</translation>
+    </message>
+    <message>
+        <source>Secondary ink box temperature</source>
+        <translation>二级墨盒温度</translation>
+    </message>
+    <message>
+        <source>Ink box</source>
+        <translation>墨盒温度</translation>
+    </message>
+    <message>
+        <source>Ink box setting</source>
+        <translation>墨盒温度设置</translation>
+    </message>
+    <message>
+        <source>Ambient temperature</source>
+        <translation>环境温度</translation>
+    </message>
+    <message>
+        <source>Ambient</source>
+        <translation>环境温度</translation>
+    </message>
+    <message>
+        <source>Ambient humidity</source>
+        <translation>环境湿度</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>环境湿度</translation>
+    </message>
+    <message>
+        <source>Ink bucket temperature</source>
+        <translation>墨桶温度</translation>
+    </message>
+    <message>
+        <source>Ink bucket</source>
+        <translation>墨桶温度</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationPLCHistory</name>
+    <message>
+        <source>Connected to %1</source>
+        <translation>已连接%1</translation>
+    </message>
+    <message>
+        <source>Disconnected from %1</source>
+        <translation>已断开%1</translation>
+    </message>
+    <message>
+        <source>Serial port open</source>
+        <translation>串口已打开</translation>
+    </message>
+    <message>
+        <source>Serial port not open</source>
+        <translation>串口未打开</translation>
+    </message>
+    <message>
+        <source>Ink-jet history</source>
+        <translation>历史记录</translation>
+    </message>
+</context>
+<context>
     <name>O_OApplicationFont</name>
     <message>
         <source>No serial port to open</source>
@@ -1481,6 +1618,26 @@
     <message>
         <source>Cannot open %1: %2</source>
         <translation>无法打开%1: %2</translation>
+    </message>
+    <message>
+        <source>Sent successfully!</source>
+        <translation>发送成功!</translation>
+    </message>
+    <message>
+        <source>Check code error!</source>
+        <translation>校验码错误!</translation>
+    </message>
+    <message>
+        <source>Serial port not open</source>
+        <translation>串口未打开</translation>
+    </message>
+    <message>
+        <source>Number %1: sending...</source>
+        <translation>编号:%1 正在发送...</translation>
+    </message>
+    <message>
+        <source>Number %1: nothing to send</source>
+        <translation>编号:%1 内容为空</translation>
     </message>
 </context>
 <context>
@@ -1505,6 +1662,10 @@
         <source>Send</source>
         <translation>发送</translation>
     </message>
+    <message>
+        <source>Serial port not open</source>
+        <translation>未打开串口</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationImageQml</name>
@@ -1519,6 +1680,10 @@
     <message>
         <source>Full screen</source>
         <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Serial port not open</source>
+        <translation>未打开串口</translation>
     </message>
 </context>
 <context>

@@ -41,7 +41,7 @@ Item {
             Button { id: fullScreen; text: qsTr("Full screen", "全屏") }
             O_OTextLeftAuto {
                 id: text
-                text: "未打开串口"
+                text: qsTr("Serial port not open", "未打开串口")
                 Layout.preferredWidth: 180
                 Layout.fillHeight: true
             }

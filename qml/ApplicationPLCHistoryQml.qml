@@ -42,31 +42,31 @@ Item {
 
         onAppendPressure: {
             appendPoint(pressureChart, pressureChart.leftSeries, dateTimeMin, dateTimeMax, value)
-            pressureChart.leftSeries.name = "当前负压:" + value + "KPa"
+            pressureChart.leftSeries.name = qsTr("Current vacuum: %1KPa", "当前负压:%1KPa").arg(value)
         }
         onAppendPressureSetting: {
             appendPoint(pressureChart, pressureChart.rightSeries, dateTimeMin, dateTimeMax, value)
-            pressureChart.rightSeries.name = "负压设置:" + value + "KPa"
+            pressureChart.rightSeries.name = qsTr("Vacuum setting: %1KPa", "负压设置:%1KPa").arg(value)
         }
         onAppendInkBoxTemp: {
             appendPoint(inkBoxChart, inkBoxChart.leftSeries, dateTimeMin, dateTimeMax, value)
-            inkBoxChart.leftSeries.name = "墨盒温度:" + value + "℃"
+            inkBoxChart.leftSeries.name = qsTr("Ink box: %1℃", "墨盒温度:%1℃").arg(value)
         }
         onAppendInkBoxTempSetting: {
             appendPoint(inkBoxChart, inkBoxChart.rightSeries, dateTimeMin, dateTimeMax, value)
-            inkBoxChart.rightSeries.name = "墨盒设定:" + value + "℃"
+            inkBoxChart.rightSeries.name = qsTr("Ink box setting: %1℃", "墨盒设定:%1℃").arg(value)
         }
         onAppendAmbientTemp: {
             appendPoint(ambientChart, ambientChart.leftSeries, dateTimeMin, dateTimeMax, value)
-            ambientChart.leftSeries.name = "环境温度:" + value + "℃"
+            ambientChart.leftSeries.name = qsTr("Ambient: %1℃", "环境温度:%1℃").arg(value)
         }
         onAppendAmbientHumidity: {
             appendPoint(humidityChart, humidityChart.leftSeries, dateTimeMin, dateTimeMax, value)
-            humidityChart.leftSeries.name = "环境湿度:" + value + "%RH"
+            humidityChart.leftSeries.name = qsTr("Humidity: %1%RH", "环境湿度:%1%RH").arg(value)
         }
         onAppendInkBucketTemp: {
             appendPoint(inkBucketChart, inkBucketChart.leftSeries, dateTimeMin, dateTimeMax, value)
-            inkBucketChart.leftSeries.name = "墨桶温度:" + value + "℃"
+            inkBucketChart.leftSeries.name = qsTr("Ink bucket: %1℃", "墨桶温度:%1℃").arg(value)
         }
         onSetWater: {
             if (indexT >= 0 && indexT < levels.count)
@@ -188,11 +188,11 @@ Item {
             visible: root.soloChart === null
 
             ComboBox { id: comboBox; Layout.preferredWidth: 200 }
-            Button { id: flush; text: "刷新" }
-            Button { id: open; text: "打开" }
+            Button { id: flush; text: qsTr("Refresh", "刷新") }
+            Button { id: open; text: qsTr("Open", "打开") }
             O_OTextLeftAuto {
                 id: text
-                text: "未打开串口"
+                text: qsTr("Serial port not open", "未打开串口")
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
@@ -219,7 +219,8 @@ Item {
                     Layout.preferredHeight: 0
                     visible: false
                     Repeater {
-                        model: [["缺墨", "lightblue"], ["正常", "lightgreen"], ["故障", "lightcoral"]]
+                        model: [[qsTr("Low ink", "缺墨"), "lightblue"], [qsTr("Normal", "正常"), "lightgreen"],
+                                [qsTr("Fault", "故障"), "lightcoral"]]
                         Rectangle { width: 40; height: 20; color: modelData[1]; Text { text: modelData[0] } }
                     }
                     Repeater {
@@ -280,9 +281,9 @@ Item {
             HistoryChart {
                 id: pressureChart
                 objectName: "pressureChart"
-                title: "负压"
-                leftName: "当前负压"
-                rightName: "当前负压设置"
+                title: qsTr("Vacuum", "负压")
+                leftName: qsTr("Current vacuum", "当前负压")
+                rightName: qsTr("Vacuum setting", "当前负压设置")
                 rightShown: true
                 minY: -10
                 maxY: 10
@@ -291,9 +292,9 @@ Item {
             HistoryChart {
                 id: inkBoxChart
                 objectName: "inkBoxChart"
-                title: "二级墨盒温度"
-                leftName: "墨盒温度"
-                rightName: "墨盒温度设置"
+                title: qsTr("Secondary ink box temperature", "二级墨盒温度")
+                leftName: qsTr("Ink box", "墨盒温度")
+                rightName: qsTr("Ink box setting", "墨盒温度设置")
                 rightShown: true
                 minY: 0
                 maxY: 100
@@ -311,8 +312,8 @@ Item {
             HistoryChart {
                 id: ambientChart
                 objectName: "ambientChart"
-                title: "环境温度"
-                leftName: "环境温度"
+                title: qsTr("Ambient temperature", "环境温度")
+                leftName: qsTr("Ambient", "环境温度")
                 minY: 0
                 maxY: 60
                 check: "checkAmbientData"
@@ -320,8 +321,8 @@ Item {
             HistoryChart {
                 id: humidityChart
                 objectName: "humidityChart"
-                title: "环境湿度"
-                leftName: "环境湿度"
+                title: qsTr("Ambient humidity", "环境湿度")
+                leftName: qsTr("Humidity", "环境湿度")
                 minY: 0
                 maxY: 100
                 check: "checkHumidityData"
@@ -329,8 +330,8 @@ Item {
             HistoryChart {
                 id: inkBucketChart
                 objectName: "inkBucketChart"
-                title: "墨桶温度"
-                leftName: "墨桶温度"
+                title: qsTr("Ink bucket temperature", "墨桶温度")
+                leftName: qsTr("Ink bucket", "墨桶温度")
                 minY: 0
                 maxY: 100
                 check: "checkInkBucketData"

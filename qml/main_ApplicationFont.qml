@@ -47,7 +47,7 @@ Item {
             }
             O_OTextLeftAuto {
                 id: text
-                text: "未打开串口"
+                text: qsTr("Serial port not open", "未打开串口")
                 Layout.preferredWidth: 180
                 Layout.fillHeight: true
             }

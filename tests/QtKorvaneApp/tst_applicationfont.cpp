@@ -3,7 +3,9 @@
 // the send-all run and the texts kept in the settings store.
 #include <QtTest>
 
+#include <QScopeGuard>
 #include <QSerialPort>
+#include <QTranslator>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/private/qquicktext_p.h>
@@ -23,6 +25,7 @@
 #include "ProjectToolRig.h"
 #include "PtyPair.h"
 #include "QtMyFile.h"
+#include "StartUp.h"
 #include "QuickWindow.h"
 #include "StartOptions.h"
 #include "TempDocuments.h"
@@ -91,6 +94,7 @@ private slots:
     void secondStartRestartsTheRun();
     void textsAreStoredAfterTheDelay();
     void areasComeAndGo();
+    void wordsFollowTheChineseSetting();
 };
 
 bool tst_ApplicationFont::openPort(const QString& name)
@@ -116,7 +120,7 @@ void tst_ApplicationFont::initTestCase()
     m_page = font->page;
     QVERIFY(m_page);
     QVERIFY(openPort(m_pty.pathA()));
-    QCOMPARE(linkText(), QStringLiteral("已打开") + m_pty.pathA());
+    QCOMPARE(linkText(), QStringLiteral("Opened ") + m_pty.pathA());
 }
 
 void tst_ApplicationFont::init()
@@ -199,10 +203,10 @@ void tst_ApplicationFont::framesOnTheWire()
     QCOMPARE(O_OApplicationFont::fontFrame(number, text), frame);
     setArea(number, text);
     click(m_page->buttons.value(number));
-    QCOMPARE(status(), QStringLiteral("编号:%1 正在发送...").arg(number));
+    QCOMPARE(status(), QStringLiteral("Number %1: sending...").arg(number));
     QTRY_COMPARE(m_sim.frames().size(), 1);
     QCOMPARE(m_sim.frames().first().toHex(), frame.toHex());
-    QTRY_COMPARE(status(), QStringLiteral("发送成功!"));
+    QTRY_COMPARE(status(), QStringLiteral("Sent successfully!"));
 }
 
 void tst_ApplicationFont::acknowledgements_data()
@@ -212,11 +216,11 @@ void tst_ApplicationFont::acknowledgements_data()
     QTest::addColumn<int>("delay");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("written") << int(FontControllerSim::Answer::Normal) << false << 0 << "发送成功!";
-    QTest::newRow("check-code error") << int(FontControllerSim::Answer::Normal) << true << 0 << "校验码错误!";
-    QTest::newRow("split over two reads") << int(FontControllerSim::Answer::Split) << false << 0 << "发送成功!";
-    QTest::newRow("split error, delayed") << int(FontControllerSim::Answer::Split) << true << 150 << "校验码错误!";
-    QTest::newRow("delayed") << int(FontControllerSim::Answer::Normal) << false << 300 << "发送成功!";
+    QTest::newRow("written") << int(FontControllerSim::Answer::Normal) << false << 0 << "Sent successfully!";
+    QTest::newRow("check-code error") << int(FontControllerSim::Answer::Normal) << true << 0 << "Check code error!";
+    QTest::newRow("split over two reads") << int(FontControllerSim::Answer::Split) << false << 0 << "Sent successfully!";
+    QTest::newRow("split error, delayed") << int(FontControllerSim::Answer::Split) << true << 150 << "Check code error!";
+    QTest::newRow("delayed") << int(FontControllerSim::Answer::Normal) << false << 300 << "Sent successfully!";
 }
 
 void tst_ApplicationFont::acknowledgements()
@@ -257,15 +261,15 @@ void tst_ApplicationFont::noAcknowledgementKeepsTheSendingLine()
     QTRY_COMPARE(m_pty.bytesBtoA(), before + answerBytes);
     if (answerBytes > 0)
         QTRY_VERIFY(reads.count() > 0 && m_page->port()->bytesAvailable() == 0);
-    QCOMPARE(status(), QStringLiteral("编号:1 正在发送..."));
+    QCOMPARE(status(), QStringLiteral("Number 1: sending..."));
     m_sim.setAnswer(FontControllerSim::Answer::Normal);
     click(m_page->buttons.value(1));
-    QTRY_COMPARE(status(), QStringLiteral("发送成功!"));
+    QTRY_COMPARE(status(), QStringLiteral("Sent successfully!"));
     // An empty text sends nothing.
     setArea(9, QString());
     m_sim.clearFrames();
     click(m_page->buttons.value(9));
-    QCOMPARE(status(), QStringLiteral("编号:9 内容为空"));
+    QCOMPARE(status(), QStringLiteral("Number 9: nothing to send"));
 }
 
 // Opening the same port again works and keeps working; a port that cannot
@@ -275,21 +279,21 @@ void tst_ApplicationFont::reopeningThePort()
     for (int round = 0; round < 2; ++round) {
         m_page->text->setText(QString());
         QVERIFY(openPort(m_pty.pathA()));
-        QCOMPARE(linkText(), QStringLiteral("已打开") + m_pty.pathA());
+        QCOMPARE(linkText(), QStringLiteral("Opened ") + m_pty.pathA());
         QVERIFY(m_page->port()->isOpen());
         setArea(1, QStringLiteral("{0x01}"));
         click(m_page->buttons.value(1));
-        QTRY_COMPARE(status(), QStringLiteral("发送成功!"));
+        QTRY_COMPARE(status(), QStringLiteral("Sent successfully!"));
     }
     const QString missing = m_home.home() + QStringLiteral("/no-such-port");
     QVERIFY(openPort(missing));
-    QCOMPARE(linkText(), QStringLiteral("未打开串口"));
+    QCOMPARE(linkText(), QStringLiteral("Serial port not open"));
     // The failed open says why where the results are shown.
     QVERIFY2(status().startsWith(QStringLiteral("Cannot open ") + missing + QStringLiteral(": ")), qPrintable(status()));
     click(m_page->buttons.value(1));
-    QCOMPARE(status(), QStringLiteral("串口未打开"));
+    QCOMPARE(status(), QStringLiteral("Serial port not open"));
     click(m_page->send);
-    QCOMPARE(status(), QStringLiteral("串口未打开"));
+    QCOMPARE(status(), QStringLiteral("Serial port not open"));
     QVERIFY(!m_page->runTimer()->isActive());
     // Opened, the box no longer says the port is closed.
     QVERIFY(openPort(m_pty.pathA()));
@@ -439,6 +443,36 @@ void tst_ApplicationFont::areasComeAndGo()
     QVERIFY(!m_page->textAreas.contains(40));
     m_page->addTextEdit(20, shown);
     QCOMPARE(shown->text(), QStringLiteral("{0x20}"));
+}
+
+// The English words above are the Chinese program's own where the word
+// table has them: the status and link boxes through a send, an answer and a
+// port that will not open.
+void tst_ApplicationFont::wordsFollowTheChineseSetting()
+{
+    initApplicationResources();
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/QtKorvane_zh_CN.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&chinese));
+    const auto english = qScopeGuard([&chinese] { QCoreApplication::removeTranslator(&chinese); });
+
+    setArea(9, QString());
+    click(m_page->buttons.value(9));
+    QCOMPARE(status(), QStringLiteral("编号:9 内容为空"));
+    setArea(1, QStringLiteral("{0x01}"));
+    click(m_page->buttons.value(1));
+    QCOMPARE(status(), QStringLiteral("编号:1 正在发送..."));
+    QTRY_COMPARE(status(), QStringLiteral("发送成功!"));
+    m_sim.setCheckError(true);
+    click(m_page->buttons.value(1));
+    QTRY_COMPARE(status(), QStringLiteral("校验码错误!"));
+
+    QVERIFY(openPort(m_home.home() + QStringLiteral("/no-such-port")));
+    QCOMPARE(linkText(), QStringLiteral("未打开串口"));
+    click(m_page->buttons.value(1));
+    QCOMPARE(status(), QStringLiteral("串口未打开"));
+    QVERIFY(openPort(m_pty.pathA()));
+    QCOMPARE(linkText(), QStringLiteral("已打开") + m_pty.pathA());
 }
 
 QTEST_MAIN(tst_ApplicationFont)

@@ -101,7 +101,7 @@ void tst_ApplicationImage::initTestCase()
     m_page = image->page;
     QVERIFY(m_page);
     QVERIFY(openPort(m_pty.pathA()));
-    QCOMPARE(m_page->text->text(), QStringLiteral("已打开") + m_pty.pathA());
+    QCOMPARE(m_page->text->text(), QStringLiteral("Opened ") + m_pty.pathA());
 }
 
 void tst_ApplicationImage::init()
@@ -226,13 +226,13 @@ void tst_ApplicationImage::reopeningThePort()
     for (int round = 0; round < 2; ++round) {
         m_page->text->setText(QString());
         QVERIFY(openPort(m_pty.pathA()));
-        QCOMPARE(m_page->text->text(), QStringLiteral("已打开") + m_pty.pathA());
+        QCOMPARE(m_page->text->text(), QStringLiteral("Opened ") + m_pty.pathA());
         m_page->imageCenter->setSource(QUrl());
         m_sim.send(QByteArray::fromHex("02"));
         QTRY_COMPARE(centre(), slotUrl(2));
     }
     QVERIFY(openPort(m_home.home() + QStringLiteral("/no-such-port")));
-    QCOMPARE(m_page->text->text(), QStringLiteral("未打开串口"));
+    QCOMPARE(m_page->text->text(), QStringLiteral("Serial port not open"));
     QVERIFY(openPort(m_pty.pathA()));
     QVERIFY(m_page->serialPort->isOpen());
 }

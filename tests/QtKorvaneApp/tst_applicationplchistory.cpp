@@ -4,9 +4,11 @@
 #include <QtTest>
 
 #include <QFontMetricsF>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTcpServer>
+#include <QTranslator>
 #include <QtCharts/QXYSeries>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
@@ -30,6 +32,7 @@
 #include "QtComAdmin.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "StartUp.h"
 #include "QuickWindow.h"
 #include "StartOptions.h"
 #include "TempDocuments.h"
@@ -177,6 +180,7 @@ private slots:
     void historyTableAndFilteredModel();
     void pageSettersAndPortList();
     void inkJetDevicePageShowsPushedValues();
+    void wordsFollowTheChineseSetting();
 };
 
 void tst_ApplicationPLCHistory::initTestCase()
@@ -235,7 +239,7 @@ void tst_ApplicationPLCHistory::recordsAreScaledAndDrawn()
     QVERIFY(viewer);
     PointLog log;
     log.attach(viewer->page);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已连接127.0.0.1"), linkWait);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"), linkWait);
     QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(records.size())), linkWait);
     QCOMPARE(log.points, expected);
     // Each point shows the six minutes up to it.
@@ -250,13 +254,13 @@ void tst_ApplicationPLCHistory::recordsAreScaledAndDrawn()
         int count;
         QString name;
     } charts[] = {
-        {"pressureChart", "leftSeries", 2, QStringLiteral("当前负压:2KPa")},
-        {"pressureChart", "rightSeries", 2, QStringLiteral("负压设置:5KPa")},
-        {"inkBoxChart", "leftSeries", 2, QStringLiteral("墨盒温度:29℃")},
-        {"inkBoxChart", "rightSeries", 3, QStringLiteral("墨盒设定:30℃")},
-        {"ambientChart", "leftSeries", 2, QStringLiteral("环境温度:25.3℃")},
-        {"humidityChart", "leftSeries", 1, QStringLiteral("环境湿度:45.6%RH")},
-        {"inkBucketChart", "leftSeries", 1, QStringLiteral("墨桶温度:65.5℃")},
+        {"pressureChart", "leftSeries", 2, QStringLiteral("Current vacuum: 2KPa")},
+        {"pressureChart", "rightSeries", 2, QStringLiteral("Vacuum setting: 5KPa")},
+        {"inkBoxChart", "leftSeries", 2, QStringLiteral("Ink box: 29℃")},
+        {"inkBoxChart", "rightSeries", 3, QStringLiteral("Ink box setting: 30℃")},
+        {"ambientChart", "leftSeries", 2, QStringLiteral("Ambient: 25.3℃")},
+        {"humidityChart", "leftSeries", 1, QStringLiteral("Humidity: 45.6%RH")},
+        {"inkBucketChart", "leftSeries", 1, QStringLiteral("Ink bucket: 65.5℃")},
     };
     for (const auto& c : charts) {
         QtCharts::QXYSeries* series = seriesOf(root, c.chart, c.side);
@@ -332,7 +336,7 @@ void tst_ApplicationPLCHistory::levelsFillTheBars()
     // The eighth column is index 7; an index past the tanks changes none.
     // The PLC gone first, so that no level read answers in between.
     ring.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已断开127.0.0.1"), linkWait);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Disconnected from 127.0.0.1"), linkWait);
     emit viewer->page->setWater(7, 5);
     emit viewer->page->setWater(8, 99);
     emit viewer->page->setWater(-1, 99);
@@ -512,7 +516,7 @@ void tst_ApplicationPLCHistory::setPointsBelongToTheirViewer()
              (QList<Point>{{"pressure", base.addSecs(10), 2.0}, {"inkBox", base.addSecs(11), 25.0}}));
 }
 
-// "已连接" on the link, "已断开" when the PLC goes, and back, reading on,
+// Connected on the link, disconnected when the PLC goes, and back, reading on,
 // once it listens again.
 void tst_ApplicationPLCHistory::connectionStateAndReconnection()
 {
@@ -522,16 +526,16 @@ void tst_ApplicationPLCHistory::connectionStateAndReconnection()
     const quint16 port = ring->port();
     auto viewer = startViewer(port);
     QVERIFY(viewer);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已连接127.0.0.1"), linkWait);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"), linkWait);
     QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)), linkWait);
     ring.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已断开127.0.0.1"), linkWait);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Disconnected from 127.0.0.1"), linkWait);
     QVERIFY(viewer->reconnectTimer->isActive());
 
     ring = std::make_unique<InkJetPlcRing>();
     ring->write(1, base.addSecs(5), 7, 0, 210);
     QVERIFY(ring->startTcp(port));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已连接127.0.0.1"), linkWait);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"), linkWait);
     QVERIFY(!viewer->reconnectTimer->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(2)), linkWait);
     QCOMPARE(viewer->ambientTemps.last(), 21.0);
@@ -544,11 +548,11 @@ void tst_ApplicationPLCHistory::failedFirstAttemptIsRetried()
     auto viewer = startViewer(port);
     QVERIFY(viewer);
     QTRY_VERIFY_WITH_TIMEOUT(viewer->reconnectTimer->isActive(), linkWait);
-    QCOMPARE(viewer->statusText(), QStringLiteral("未打开串口"));
+    QCOMPARE(viewer->statusText(), QStringLiteral("Serial port not open"));
     InkJetPlcRing ring;
     ring.append(base, 7, 0, 230);
     QVERIFY(ring.startTcp(port));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已连接127.0.0.1"), linkWait);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"), linkWait);
     QTRY_COMPARE_WITH_TIMEOUT(viewer->ambientTemps.value(base.toSecsSinceEpoch()), 23.0, linkWait);
 }
 
@@ -567,7 +571,7 @@ void tst_ApplicationPLCHistory::serialLinkOverPty()
     PointLog log;
     log.attach(viewer->page);
     QVERIFY(chooseToolPort(viewer->page->comboBox, viewer->page->flush, viewer->page->open, pty.pathA()));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("串口已打开"), linkWait);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Serial port open"), linkWait);
     QCOMPARE(viewer->communicationMode, O_ODeviceBase::SerialPortPoint);
     QTRY_COMPARE_WITH_TIMEOUT(log.points.size(), 2, linkWait);
     QCOMPARE(log.points, (QList<Point>{{"pressure", base, -1.0}, {"ambient", base.addSecs(1), -20.0}}));
@@ -690,6 +694,35 @@ void tst_ApplicationPLCHistory::inkJetDevicePageShowsPushedValues()
     emit device.received03Short(&window, 6000, 40, QVector<short>(40, 1).toList());
     emit device.received03Short(page, 6000, 39, QVector<short>(39, 2).toList());
     QCOMPARE(row(1)->value->text(), QStringLiteral("100"));
+}
+
+// The viewer speaks Chinese in the Chinese program: its title, the status
+// box's first word, the link's coming and going, the serial states and a
+// chart's series named after its latest value.
+void tst_ApplicationPLCHistory::wordsFollowTheChineseSetting()
+{
+    initApplicationResources();
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/QtKorvane_zh_CN.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&chinese));
+    const auto english = qScopeGuard([&chinese] { QCoreApplication::removeTranslator(&chinese); });
+
+    const quint16 port = deadPort();
+    auto viewer = startViewer(port);
+    QVERIFY(viewer);
+    QCOMPARE(viewer->window->title(), QStringLiteral("历史记录"));
+    QCOMPARE(viewer->statusText(), QStringLiteral("未打开串口"));
+    auto ring = std::make_unique<InkJetPlcRing>();
+    ring->append(base, 7, 0, 200);
+    QVERIFY(ring->startTcp(port));
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已连接127.0.0.1"), linkWait);
+    QtCharts::QXYSeries* ambient = seriesOf(screen(viewer.get()), "ambientChart", "leftSeries");
+    QVERIFY(ambient);
+    QTRY_COMPARE_WITH_TIMEOUT(ambient->name(), QStringLiteral("环境温度:20℃"), linkWait);
+    ring.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已断开127.0.0.1"), linkWait);
+    QCOMPARE(ApplicationPLCHistory::serialOpenedText(), QStringLiteral("串口已打开"));
+    QCOMPARE(ApplicationPLCHistory::serialClosedText(), QStringLiteral("串口未打开"));
 }
 
 QTEST_MAIN(tst_ApplicationPLCHistory)

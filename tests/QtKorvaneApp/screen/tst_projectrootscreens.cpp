@@ -104,7 +104,7 @@ void tst_ProjectRootScreens::fontTool()
     page->textAreas.value(0)->setText(
         QStringLiteral("// 0\n{0x00,0x18,0x24,0x42,0x42,0x7E,0x42,0x42},\n{0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00}"));
     QMetaObject::invokeMethod(page->buttons.value(0), "clicked");
-    QTRY_COMPARE(page->status->text(), QStringLiteral("发送成功!"));
+    QTRY_COMPARE(page->status->text(), QStringLiteral("Sent successfully!"));
     QCOMPARE(font->window->size(), QSize(1280, 720));
     const QList<ScreenFinding> findings = checkWindow(font->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
@@ -228,9 +228,9 @@ void tst_ProjectRootScreens::inkJetViewer()
     QVERIFY(viewer && viewer->page);
     QVERIFY(QTest::qWaitForWindowExposed(viewer->window));
     QCOMPARE(viewer->window->size(), QSize(1280, 720));
-    QCOMPARE(viewer->window->title(), QStringLiteral("历史记录"));
+    QCOMPARE(viewer->window->title(), QStringLiteral("Ink-jet history"));
     QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(records)), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(viewer->page->text->text().startsWith(QStringLiteral("已连接")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->page->text->text().startsWith(QStringLiteral("Connected to ")), 20000);
     // The levels came in: the last tank's text shows the PLC's value.
     QSignalSpy levels(viewer->page.data(), &O_OApplicationPLCHistory::setWater);
     QTRY_VERIFY_WITH_TIMEOUT(levels.count() >= 8, 20000);
