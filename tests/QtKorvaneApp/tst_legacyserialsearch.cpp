@@ -27,6 +27,7 @@
 #include "O_OTaskTableModel.h"
 #include "PlcSim.h"
 #include "PtyPair.h"
+#include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartOptions.h"
@@ -48,73 +49,20 @@ QString programPath(const QString& name)
 
 } // namespace
 
-class tst_LegacySerialSearch : public QObject
+class tst_LegacySerialSearch : public QObject, LegacyRootRig
 {
     Q_OBJECT
-    TempDocuments home;
     PtyPair pty;
-    std::unique_ptr<QObject> made;
     std::unique_ptr<PlcSim> controller;
-    QQuickWindow* window = nullptr;
-    O_ODataAdmin* admin = nullptr;
-    O_OFileTask* files = nullptr;
-    MainWindow* tabs = nullptr;
-    QObject* plcPage = nullptr;
-    QObject* plcStack = nullptr;
 
-    QObject* find(const QString& name, QObject* under = nullptr)
-    {
-        return TestSupport::findNamed(under ? under : made.get(), name);
-    }
-    QQuickItem* item(const QString& name, QObject* under = nullptr)
-    {
-        return qobject_cast<QQuickItem*>(find(name, under));
-    }
-    bool click(QQuickItem* target)
-    {
-        if (!target || !target->isVisible() || !target->isEnabled())
-            return false;
-        // A tab or page still sliding in holds its controls outside the
-        // window: aim once the target rests inside it.
-        const auto centreOf = [target] {
-            return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        };
-        QPointF last(-1, -1);
-        if (!QTest::qWaitFor([&] {
-                const QPointF now = centreOf();
-                const bool resting = now == last && window->contentItem()->contains(now);
-                last = now;
-                return resting;
-            }, 15000))
-            return false;
-        const QPointF centre = centreOf();
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        return true;
-    }
-    QString shownMessage()
-    {
-        QObject* dialog = find(QStringLiteral("rootMessageDialog"));
-        return dialog && dialog->property("visible").toBool() ? dialog->property("text").toString() : QString();
-    }
     void closeMessage()
     {
         QObject* dialog = find(QStringLiteral("rootMessageDialog"));
         QMetaObject::invokeMethod(dialog, "close");
         QTRY_VERIFY(!dialog->property("visible").toBool());
     }
-    QString messages()
-    {
-        QObject* view = find(QStringLiteral("messages"));
-        auto* area = view ? view->findChild<QQuickTextArea*>() : nullptr;
-        return area ? area->text() : QString();
-    }
     QObject* devicePage() { return find(QStringLiteral("pageDevice")); }
     QQuickItem* searchButton() { return item(QStringLiteral("searchButton"), devicePage()); }
-    void showOperations()
-    {
-        tabs->swipeView->setCurrentIndex(1);
-        find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 1);
-    }
     QQuickItem* operation(const QString& code)
     {
         return item(code, find(QStringLiteral("controllerList"), plcPage));
@@ -131,31 +79,13 @@ private slots:
 
 void tst_LegacySerialSearch::initTestCase()
 {
-    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
-    myQmlRegisterType();
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    O_OMySql2::instance()->init();
+    const QString homeFailure = prepareHome();
+    QVERIFY2(homeFailure.isEmpty(), qPrintable(homeFailure));
     O_OComCreator::instance()->setPortLister([] { return QStringList(); });
-    const AppRoot* root = findAppRoot(QStringLiteral("legacy"));
-    QVERIFY(root);
-    made.reset(root->start({}));
-    window = qobject_cast<QQuickWindow*>(made.get());
-    QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    admin = O_ODataAdmin::dataAdmin;
-    QVERIFY(admin);
+    const QString failure = startLegacyRoot();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(admin->deviceModel()->rowCount(), 0);
-    files = qobject_cast<O_OFileTask*>(
-        Ui::instance()->engine->rootContext()->contextProperty(QStringLiteral("o_oFileTask")).value<QObject*>());
-    QVERIFY(files);
-    tabs = find(QStringLiteral("mainPage"))->property("t_t").value<MainWindow*>();
-    QVERIFY(tabs);
-    plcStack = find(QStringLiteral("plcStackView"));
-    QTRY_VERIFY(plcStack->property("visible").toBool());
-    plcPage = find(QStringLiteral("pageProgramPLC"), plcStack);
-    QVERIFY(plcPage);
-    QTRY_COMPARE(admin->taskType, 67);
 }
 
 void tst_LegacySerialSearch::cleanupTestCase()

@@ -18,6 +18,7 @@
 #include "O_ODeviceModel.h"
 #include "O_OFileTask.h"
 #include "O_OMySql2.h"
+#include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartOptions.h"
@@ -41,43 +42,17 @@ bool holdsChinese(const QString& text)
 
 } // namespace
 
-class tst_LegacyWindowTexts : public QObject
+class tst_LegacyWindowTexts : public QObject, LegacyRootRig
 {
     Q_OBJECT
-    TempDocuments home;
-    std::unique_ptr<QObject> made;
-    QQuickWindow* window = nullptr;
-    O_ODataAdmin* admin = nullptr;
-    O_OFileTask* files = nullptr;
-    MainWindow* controller = nullptr;
-    QObject* stack = nullptr;
-    QObject* plcPage = nullptr;
 
-    QObject* find(const QString& name, QObject* under = nullptr)
-    {
-        return TestSupport::findNamed(under ? under : made.get(), name);
-    }
-    bool click(QObject* object)
-    {
-        auto* target = qobject_cast<QQuickItem*>(object);
-        if (!target || !target->isVisible())
-            return false;
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        return true;
-    }
     QObject* messageDialog() { return find(QStringLiteral("rootMessageDialog")); }
-    QString shownMessage()
+    // The PLC tab with the controller's operations in the header, a
+    // program named as open.
+    void showOperationsOfAProgram()
     {
-        QObject* dialog = messageDialog();
-        return dialog && dialog->property("visible").toBool() ? dialog->property("text").toString() : QString();
-    }
-    // The PLC tab with the controller's operations in the header.
-    void showOperations()
-    {
-        controller->swipeView->setCurrentIndex(1);
         files->currentFileName = QStringLiteral("pump");
-        find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 1);
+        showOperations();
     }
 
 private slots:
@@ -94,30 +69,10 @@ private slots:
 
 void tst_LegacyWindowTexts::initTestCase()
 {
-    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    myQmlRegisterType();
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    O_OMySql2::instance()->init();
-    const AppRoot* root = findAppRoot(QStringLiteral("legacy"));
-    QVERIFY(root);
-    made.reset(root->start({}));
-    window = qobject_cast<QQuickWindow*>(made.get());
-    QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    admin = O_ODataAdmin::dataAdmin;
-    QVERIFY(admin);
-    files = qobject_cast<O_OFileTask*>(
-        Ui::instance()->engine->rootContext()->contextProperty(QStringLiteral("o_oFileTask")).value<QObject*>());
-    QVERIFY(files);
-    QObject* mainPage = find(QStringLiteral("mainPage"));
-    QVERIFY(mainPage);
-    controller = mainPage->property("t_t").value<MainWindow*>();
-    QVERIFY(controller);
-    stack = find(QStringLiteral("plcStackView"));
-    QVERIFY(stack);
-    QTRY_VERIFY(stack->property("visible").toBool());
-    plcPage = find(QStringLiteral("pageProgramPLC"), stack);
-    QVERIFY(plcPage);
+    const QString homeFailure = prepareHome();
+    QVERIFY2(homeFailure.isEmpty(), qPrintable(homeFailure));
+    const QString failure = startLegacyRoot();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(admin->deviceModel()->rowCount(), 0);
 }
 
@@ -126,12 +81,12 @@ void tst_LegacyWindowTexts::cleanup()
     QObject* dialog = messageDialog();
     QMetaObject::invokeMethod(dialog, "close");
     QTRY_VERIFY(!dialog->property("visible").toBool());
-    if (stack->property("depth").toInt() > 1) {
-        QQmlExpression pop(qmlContext(stack), stack, QStringLiteral("pop(null)"));
+    if (plcStack->property("depth").toInt() > 1) {
+        QQmlExpression pop(qmlContext(plcStack), plcStack, QStringLiteral("pop(null)"));
         pop.evaluate();
-        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QTRY_COMPARE(plcStack->property("depth").toInt(), 1);
     }
-    QTRY_VERIFY(!stack->property("busy").toBool());
+    QTRY_VERIFY(!plcStack->property("busy").toBool());
     files->currentFileName.clear();
     find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 0);
 }
@@ -140,12 +95,12 @@ void tst_LegacyWindowTexts::cleanup()
 // the menu says why, and where a device is edited or deleted instead.
 void tst_LegacyWindowTexts::addMenuSaysWhyNoDeviceIsRegistered()
 {
-    controller->swipeView->setCurrentIndex(0);
+    tabs->swipeView->setCurrentIndex(0);
     QObject* devicePage = find(QStringLiteral("pageDevice"));
     QVERIFY(devicePage);
     QObject* menu = find(QStringLiteral("menu"), devicePage);
     QVERIFY(menu);
-    QTRY_VERIFY(click(find(QStringLiteral("addButton"), devicePage)));
+    QTRY_VERIFY(click(item(QStringLiteral("addButton"), devicePage)));
     QTRY_VERIFY(menu->property("opened").toBool());
     for (const QString& name : {QStringLiteral("editItem"), QStringLiteral("deleteItem")}) {
         QObject* entry = find(name, menu);
@@ -174,10 +129,10 @@ void tst_LegacyWindowTexts::operationWithNothingPointedSaysNoDeviceConnected_dat
 void tst_LegacyWindowTexts::operationWithNothingPointedSaysNoDeviceConnected()
 {
     QFETCH(QString, code);
-    showOperations();
+    showOperationsOfAProgram();
     QObject* list = find(QStringLiteral("controllerList"), plcPage);
     QVERIFY(list);
-    QVERIFY(click(find(code, list)));
+    QVERIFY(click(item(code, list)));
     QTRY_COMPARE(shownMessage(), QStringLiteral("no device connected"));
 }
 
@@ -185,11 +140,11 @@ void tst_LegacyWindowTexts::operationWithNothingPointedSaysNoDeviceConnected()
 // pointed; the text goes once a device is listed.
 void tst_LegacyWindowTexts::emptyPointDevicePageSaysWhy()
 {
-    showOperations();
-    QVERIFY(click(find(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))));
-    QTRY_COMPARE(stack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!stack->property("busy").toBool());
-    QObject* view = find(QStringLiteral("pagePointDevice"), stack);
+    showOperationsOfAProgram();
+    QVERIFY(click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))));
+    QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
+    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    QObject* view = find(QStringLiteral("pagePointDevice"), plcStack);
     QVERIFY(view);
     auto* note = qobject_cast<QQuickItem*>(find(QStringLiteral("emptyNote"), view));
     QVERIFY(note);
@@ -204,7 +159,7 @@ void tst_LegacyWindowTexts::emptyPointDevicePageSaysWhy()
 // header names the tab it sits under.
 void tst_LegacyWindowTexts::tabsAndHeaderFollowTheLanguage()
 {
-    controller->swipeView->setCurrentIndex(0);
+    tabs->swipeView->setCurrentIndex(0);
     const Tr* words = Tr::instance();
     QVERIFY(!words->isTr);
     const QStringList tabs{words->joined(words->device, words->center),
@@ -229,7 +184,7 @@ void tst_LegacyWindowTexts::tabsAndHeaderFollowTheLanguage()
 // short ("Calibratio nTime", "Detect Connect…").
 void tst_LegacyWindowTexts::operationLabelsKeepWholeWords()
 {
-    showOperations();
+    showOperationsOfAProgram();
     QObject* list = find(QStringLiteral("controllerList"), plcPage);
     QVERIFY(list);
     QCOMPARE(find(QStringLiteral("label"), find(QStringLiteral("CalibrationTime"), list))->property("text").toString(),
@@ -256,7 +211,7 @@ void tst_LegacyWindowTexts::operationLabelsKeepWholeWords()
 // "(T)" head, and its row n beside switcher row n, not one row higher.
 void tst_LegacyWindowTexts::taskTableLinesUpWithTheSwitcher()
 {
-    showOperations();
+    showOperationsOfAProgram();
     auto* head = qobject_cast<QQuickItem*>(find(QStringLiteral("switcherHead"), plcPage));
     auto* switcher = find(QStringLiteral("switcher"), plcPage);
     auto* table = find(QStringLiteral("table0"), plcPage);

@@ -27,6 +27,7 @@
 #include "O_OTaskImageCodec.h"
 #include "O_OTaskTableModel.h"
 #include "PlcSim.h"
+#include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "ScreenGrab.h"
@@ -53,60 +54,12 @@ QString programPath(const QString& name)
 
 } // namespace
 
-class tst_LegacyWifiDirect : public QObject
+class tst_LegacyWifiDirect : public QObject, LegacyRootRig
 {
     Q_OBJECT
-    TempDocuments home;
-    std::unique_ptr<QObject> made;
     std::unique_ptr<PlcSim> controller;
-    QQuickWindow* window = nullptr;
-    O_ODataAdmin* admin = nullptr;
-    O_OFileTask* files = nullptr;
-    MainWindow* tabs = nullptr;
-    QObject* plcPage = nullptr;
-    QObject* plcStack = nullptr;
     quint16 port = 0;
 
-    QObject* find(const QString& name, QObject* under = nullptr)
-    {
-        return TestSupport::findNamed(under ? under : made.get(), name);
-    }
-    QQuickItem* item(const QString& name, QObject* under = nullptr)
-    {
-        return qobject_cast<QQuickItem*>(find(name, under));
-    }
-    bool click(QQuickItem* target, int delay = -1)
-    {
-        if (!target || !target->isVisible())
-            return false;
-        // A tab or page still sliding in holds its controls outside the
-        // window: aim once the target rests inside it.
-        const auto centreOf = [target] {
-            return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        };
-        QPointF last(-1, -1);
-        if (!QTest::qWaitFor([&] {
-                const QPointF now = centreOf();
-                const bool resting = now == last && window->contentItem()->contains(now);
-                last = now;
-                return resting;
-            }, 15000))
-            return false;
-        const QPointF centre = centreOf();
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint(), delay);
-        return true;
-    }
-    QString shownMessage()
-    {
-        QObject* dialog = find(QStringLiteral("rootMessageDialog"));
-        return dialog && dialog->property("visible").toBool() ? dialog->property("text").toString() : QString();
-    }
-    QString messages()
-    {
-        QObject* view = find(QStringLiteral("messages"));
-        auto* area = view ? view->findChild<QQuickTextArea*>() : nullptr;
-        return area ? area->text() : QString();
-    }
     void saveScreen(const QString& name)
     {
         if (onXServer())
@@ -141,11 +94,6 @@ class tst_LegacyWifiDirect : public QObject
     {
         return admin->taskTables.value(task)->index(0, explainColumn).data().toString().simplified();
     }
-    void showOperations()
-    {
-        tabs->swipeView->setCurrentIndex(1);
-        find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 1);
-    }
 
 private slots:
     void initTestCase();
@@ -160,10 +108,8 @@ private slots:
 
 void tst_LegacyWifiDirect::initTestCase()
 {
-    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    myQmlRegisterType();
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    O_OMySql2::instance()->init();
+    const QString homeFailure = prepareHome();
+    QVERIFY2(homeFailure.isEmpty(), qPrintable(homeFailure));
     // The store already holds a Wi-Fi direct entry, as the device centre of
     // the main window leaves it.
     O_ODataAdmin::createTables();
@@ -179,26 +125,13 @@ void tst_LegacyWifiDirect::initTestCase()
     admin->wifiDirectListenAddress = QHostAddress::LocalHost;
     admin->wifiDirectListenPort = 0;
 
-    const AppRoot* root = findAppRoot(QStringLiteral("legacy"));
-    QVERIFY(root);
-    made.reset(root->start({}));
-    window = qobject_cast<QQuickWindow*>(made.get());
-    QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(O_ODataAdmin::dataAdmin, admin);
+    O_ODataAdmin* ours = admin;
+    const QString failure = startLegacyRoot();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(admin, ours);
     QVERIFY(admin->wifiDirectDevice && admin->wifiDirectDevice->server);
     QVERIFY(admin->wifiDirectDevice->server->isListening());
     port = admin->wifiDirectDevice->server->serverPort();
-    files = qobject_cast<O_OFileTask*>(
-        Ui::instance()->engine->rootContext()->contextProperty(QStringLiteral("o_oFileTask")).value<QObject*>());
-    QVERIFY(files);
-    tabs = find(QStringLiteral("mainPage"))->property("t_t").value<MainWindow*>();
-    QVERIFY(tabs);
-    plcStack = find(QStringLiteral("plcStackView"));
-    QTRY_VERIFY(plcStack->property("visible").toBool());
-    plcPage = find(QStringLiteral("pageProgramPLC"), plcStack);
-    QVERIFY(plcPage);
-    QTRY_COMPARE(admin->taskType, 67);
 }
 
 void tst_LegacyWifiDirect::theEntrySaysWhereTheWindowListens()

@@ -1,0 +1,126 @@
+#pragma once
+// The older main window (--app legacy) started as the program starts it, in a
+// home of its own, with the parts of it its tests reach. A test class derives
+// from it beside QObject, fills the store if it needs to, then starts it.
+
+#include "ItemFind.h"
+#include "MainWindow.h"
+#include "O_ODataAdmin.h"
+#include "O_OFileTask.h"
+#include "O_OMySql2.h"
+#include "QmlRegisterType.h"
+#include "QtMyFile.h"
+#include "StartOptions.h"
+#include "TempDocuments.h"
+#include "Ui.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
+#include <QtTest>
+
+#include <memory>
+
+class LegacyRootRig
+{
+protected:
+    TempDocuments home;
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+    O_ODataAdmin* admin = nullptr;
+    O_OFileTask* files = nullptr;
+    MainWindow* tabs = nullptr;
+    QObject* plcStack = nullptr;
+    QObject* plcPage = nullptr;
+
+    // The user folder and the settings store in the home; before the store
+    // is filled and the root started.
+    QString prepareHome()
+    {
+        if (!home.isValid())
+            return home.errorString();
+        myQmlRegisterType();
+        QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+        O_OMySql2::instance()->init();
+        return QString();
+    }
+
+    // Starts the root and waits for its PLC page; empty, or what failed.
+    QString startLegacyRoot()
+    {
+        const AppRoot* root = findAppRoot(QStringLiteral("legacy"));
+        if (!root)
+            return QStringLiteral("no legacy root");
+        made.reset(root->start({}));
+        window = qobject_cast<QQuickWindow*>(made.get());
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return QStringLiteral("the window never showed");
+        admin = O_ODataAdmin::dataAdmin;
+        files = qobject_cast<O_OFileTask*>(
+            Ui::instance()->engine->rootContext()->contextProperty(QStringLiteral("o_oFileTask")).value<QObject*>());
+        QObject* mainPage = find(QStringLiteral("mainPage"));
+        tabs = mainPage ? mainPage->property("t_t").value<MainWindow*>() : nullptr;
+        plcStack = find(QStringLiteral("plcStackView"));
+        if (!admin || !files || !tabs || !plcStack)
+            return QStringLiteral("the data object, file list, tabs or PLC stack is missing");
+        if (!QTest::qWaitFor([this] { return plcStack->property("visible").toBool(); }, 15000))
+            return QStringLiteral("the PLC stack never showed");
+        plcPage = find(QStringLiteral("pageProgramPLC"), plcStack);
+        if (!plcPage)
+            return QStringLiteral("no PLC page");
+        if (!QTest::qWaitFor([this] { return admin->taskType == 67; }, 15000))
+            return QStringLiteral("the data object never took its 67 tasks");
+        return QString();
+    }
+
+    QObject* find(const QString& name, QObject* under = nullptr)
+    {
+        return TestSupport::findNamed(under ? under : made.get(), name);
+    }
+    QQuickItem* item(const QString& name, QObject* under = nullptr)
+    {
+        return qobject_cast<QQuickItem*>(find(name, under));
+    }
+    // A click at the target's centre once it rests inside the window: a tab
+    // or page still sliding in holds its controls outside it. False for a
+    // target that is not there, hidden or disabled.
+    bool click(QQuickItem* target, int delay = -1)
+    {
+        if (!target || !target->isVisible() || !target->isEnabled())
+            return false;
+        const auto centreOf = [target] {
+            return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        };
+        QPointF last(-1, -1);
+        if (!QTest::qWaitFor([&] {
+                const QPointF now = centreOf();
+                const bool resting = now == last && window->contentItem()->contains(now);
+                last = now;
+                return resting;
+            }, 15000))
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf().toPoint(), delay);
+        return true;
+    }
+    // The root's message box, while it shows.
+    QString shownMessage()
+    {
+        QObject* dialog = find(QStringLiteral("rootMessageDialog"));
+        return dialog && dialog->property("visible").toBool() ? dialog->property("text").toString() : QString();
+    }
+    // The data object's messages beside the device centre.
+    QString messages()
+    {
+        QObject* view = find(QStringLiteral("messages"));
+        auto* area = view ? view->findChild<QQuickTextArea*>() : nullptr;
+        return area ? area->text() : QString();
+    }
+    // The PLC tab with the controller's operations in the header.
+    void showOperations()
+    {
+        tabs->swipeView->setCurrentIndex(1);
+        find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 1);
+    }
+};
