@@ -1802,4 +1802,12 @@
         <translation>被%1占用</translation>
     </message>
 </context>
+<context>
+    <name>O_OLvglEngine</name>
+    <message>
+        <source>Nothing placed: a design keeps only buttons and image buttons</source>
+        <comment>未放置:设计只保存按钮和图片按钮</comment>
+        <translation>未放置:设计只保存按钮和图片按钮</translation>
+    </message>
+</context>
 </TS>
