@@ -22,6 +22,7 @@
 #include "O_OTextLeftAuto.h"
 #include "O_OUiQuickDrag.h"
 #include "O_OUiShowScene.h"
+#include "O_OUiToolBar.h"
 #include "Ui.h"
 #include "QTableModel.h"
 
@@ -276,7 +277,9 @@ void tst_O_OQmlDesigner::toolBarButtons()
     for (int i = 0; i < layoutTexts.size(); ++i) {
         O_OQmlToolBarItem* item = button(0, i);
         QVERIFY2(item, qPrintable(layoutTexts.at(i)));
-        QCOMPARE(item->button->text->text(), layoutTexts.at(i));
+        QCOMPARE(O_OUiToolBar::plain(item->button->text->text()), layoutTexts.at(i));
+        // A long word wraps whole in the square button instead of ending in "…".
+        QTRY_VERIFY2(!item->button->text->truncated(), qPrintable(layoutTexts.at(i)));
         QCOMPARE(item->width(), item->height());
         QVERIFY(item->button->image->source().toString().startsWith("qrc:/"));
     }
