@@ -29,6 +29,11 @@ QString FolderDesigner::localTitle()
            + tr("Double click to open the file", "双击打开文件") + QLatin1Char(')');
 }
 
+QString FolderDesigner::emptyHint()
+{
+    return tr("No pages yet: press %1 to make one", "还没有页面:按“%1”新建一个").arg(Tr::instance()->add);
+}
+
 QString FolderDesigner::shownName(const QString& fileName)
 {
     return cutAtFirst(fileName, pageEnding);

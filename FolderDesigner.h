@@ -17,6 +17,8 @@ class QQuickButton;
 class FolderDesigner : public FolderSections
 {
     Q_OBJECT
+    // Shown in place of the entries while the folder holds no page.
+    Q_PROPERTY(QString emptyHint READ emptyHint CONSTANT)
 
 public:
     // The pages folder's last path part; changes of the other folders the
@@ -28,6 +30,8 @@ public:
 
     // "ui" + File + "(Double click to open the file)".
     static QString localTitle();
+    // How to start when there is no page: the tool bar's Add makes one.
+    static QString emptyHint();
     // What an entry shows: the file name cut before the first ".qml".
     static QString shownName(const QString& fileName);
     // A page's name: its file name without the final ".qml" only, so

@@ -5,6 +5,7 @@
 #include "O_OLayout.h"
 #include "O_OLineRight.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OUi.h"
 #include "Tr.h"
 #include "Ui.h"
@@ -52,7 +53,7 @@ O_OButtonTextImage* O_OUiToolBar::buildStrip(QQuickItem* bar, const QString& del
 {
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, bar);
     O_OUi::anchorsFill(row, bar);
-    auto* folder = new O_OButtonTextImage(5, nullptr);
+    auto* folder = newButton(nullptr);
     folder->image->setSource(QUrl(QStringLiteral("qrc:/QtKorvane/QtKorvane/folder.png")));
     folder->image->setFillMode(QQuickImage::PreserveAspectFit);
     folder->text->setText(QStringLiteral("ui") + Tr::instance()->file);
@@ -72,6 +73,31 @@ O_OButtonTextImage* O_OUiToolBar::buildStrip(QQuickItem* bar, const QString& del
     return folder;
 }
 
+namespace {
+const QChar captionBreak(QLatin1Char('\n'));
+// The caption's share of a button's height (two lines of the smallest size),
+// and its largest size.
+constexpr int captionPart = 2;
+constexpr int captionCeiling = 12;
+}
+
+O_OButtonTextImage* O_OUiToolBar::newButton(QQuickItem* parent)
+{
+    auto* button = new O_OButtonTextImage(captionPart, parent);
+    O_OTextFit::fit(button->text, O_OTextFit::lineFloor, captionCeiling);
+    return button;
+}
+
+QString O_OUiToolBar::caption(const QString& first, const QString& second)
+{
+    return first + captionBreak + second;
+}
+
+QString O_OUiToolBar::plain(const QString& caption)
+{
+    return QString(caption).remove(captionBreak);
+}
+
 QMetaObject::Connection O_OUiToolBar::sayNotYet(O_OButtonTextImage* button, QObject* context,
                                                 const std::function<void(const QString&)>& say)
 {
@@ -81,7 +107,7 @@ QMetaObject::Connection O_OUiToolBar::sayNotYet(O_OButtonTextImage* button, QObj
     const bool checked = clickable->isChecked();
     return QObject::connect(clickable, &QQuickAbstractButton::clicked, context, [button, clickable, checked, say] {
         clickable->setChecked(checked);
-        say(button->text->text() + QStringLiteral(": ") + Tr::instance()->notYet);
+        say(plain(button->text->text()) + QStringLiteral(": ") + Tr::instance()->notYet);
     });
 }
 

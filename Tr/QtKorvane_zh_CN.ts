@@ -2285,4 +2285,25 @@
         <translation>分组%1</translation>
     </message>
 </context>
+<context>
+    <name>O_OLvglEngine</name>
+    <message>
+        <source>Nothing placed: a design keeps only buttons and image buttons</source>
+        <comment>未放置:设计只保存按钮和图片按钮</comment>
+        <translation>未放置:设计只保存按钮和图片按钮</translation>
+    </message>
+</context>
+<context>
+    <name>FolderDesigner</name>
+    <message>
+        <source>Double click to open the file</source>
+        <comment>双击打开文件</comment>
+        <translation>双击打开文件</translation>
+    </message>
+    <message>
+        <source>No pages yet: press %1 to make one</source>
+        <comment>还没有页面:按“%1”新建一个</comment>
+        <translation>还没有页面:按“%1”新建一个</translation>
+    </message>
+</context>
 </TS>

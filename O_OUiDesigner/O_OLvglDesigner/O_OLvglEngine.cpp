@@ -147,16 +147,21 @@ void O_OLvglEngine::pasteWithClipboard(const QPoint& point)
 void O_OLvglEngine::pasteWithJson(short x, short y, const QByteArray& json)
 {
     O_OLvglData* node = O_OLvglData::fromJson(json);
-    if (!node)
-        return;
-    if (node->type != O_OLvgl::Page) {
+    QList<O_OLvglData*> datas;
+    if (node && node->type == O_OLvgl::Page) {
+        datas = node->childDatas();
+        // The read page only grouped the widgets; they move onto the current page.
+        node->children.clear();
+        O_OLvglData::release(node);
+    } else {
         O_OLvglData::releaseRecursive(node);
+    }
+    // A palette entry whose kind a design cannot keep (the Slider) drops a
+    // page without widgets: the user hears why nothing appeared.
+    if (datas.isEmpty()) {
+        emit message(tr("Nothing placed: a design keeps only buttons and image buttons", "未放置:设计只保存按钮和图片按钮"));
         return;
     }
-    const QList<O_OLvglData*> datas = node->childDatas();
-    // The read page only grouped the widgets; they move onto the current page.
-    node->children.clear();
-    O_OLvglData::release(node);
     paste(x, y, datas);
 }
 

@@ -78,8 +78,11 @@ O_OLvglToolBar::O_OLvglToolBar(O_OLvglDesigner* owner, QQuickItem* parent)
     sourcesLayout = QStringList{mac + "edithlayout.png",      mac + "editvlayout.png",      mac + "editgrid.png",
                                 mac + "edithlayoutsplit.png", mac + "editvlayoutsplit.png", mac + "editbreaklayout.png",
                                 mac + "signalslottool.png",   own + "forceRun.png"};
-    textsLayout = QStringList{tr->rowLayout,       tr->columnLayout, tr->gridLayout, tr->horizontalSpliter,
-                              tr->verticalSpliter, tr->breakLayout,  tr->signalSlot, tr->simulate};
+    const auto two = &O_OUiToolBar::caption;
+    textsLayout = QStringList{two(tr->row, tr->layout),        two(tr->column, tr->layout),
+                              two(tr->grid, tr->layout),       two(tr->horizontal, tr->spliter),
+                              two(tr->vertical, tr->spliter),  two(tr->Break, tr->layout),
+                              tr->signalSlot, tr->simulate};
     sourcesEdit = QStringList{own + "undo.png", own + "redo.png",  own + "copy.png",
                               own + "cut.png",  own + "paste.png", own + "delete.png"};
     textsEdit = QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete};

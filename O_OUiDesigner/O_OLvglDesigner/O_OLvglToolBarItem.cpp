@@ -4,6 +4,7 @@
 #include "O_OButtonTextImage.h"
 #include "O_OLvglToolBar.h"
 #include "O_OUi.h"
+#include "O_OUiToolBar.h"
 
 O_OLvglToolBarItem::O_OLvglToolBarItem(QQuickItem* parent)
     : O_OListViewItem(parent)
@@ -15,7 +16,7 @@ void O_OLvglToolBarItem::reused()
 {
     // One button for the delegate's whole life; a reuse only rebinds it.
     if (!button) {
-        button = new O_OButtonTextImage(5, this);
+        button = O_OUiToolBar::newButton(this);
         O_OUi::anchorsFill(button, this);
     }
     O_OLvglToolBar::bind(this);

@@ -16,6 +16,30 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+// The engine's canvas and tree outlive every designer window, but a layout
+// deletes the items it holds when it goes. Each sits in a holder of this
+// window instead, which the layout may delete; the item follows the holder's
+// size while the holder has it.
+QQuickItem* holderOf(QQuickItem* kept)
+{
+    auto* holder = new QQuickItem;
+    kept->setParentItem(holder);
+    kept->setPosition(QPointF(0, 0));
+    QObject::connect(holder, &QQuickItem::widthChanged, kept, [holder, kept] {
+        if (kept->parentItem() == holder)
+            kept->setWidth(holder->width());
+    });
+    QObject::connect(holder, &QQuickItem::heightChanged, kept, [holder, kept] {
+        if (kept->parentItem() == holder)
+            kept->setHeight(holder->height());
+    });
+    return holder;
+}
+
+} // namespace
+
 O_OQmlDesigner::O_OQmlDesigner(QWindow* parent)
     : O_OUiDesigner(parent)
 {
@@ -32,10 +56,10 @@ O_OQmlDesigner::O_OQmlDesigner(QWindow* parent)
     column->push_back(toolBar, La(La::Fill), La(La::Fixed, 60));
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     row->push_back(new O_OQmlDragList, La(La::WidthPart, 8), La(La::Fill));
-    row->push_back(engine->dropArea, La(La::Fill), La(La::Fill));
+    row->push_back(holderOf(engine->dropArea), La(La::Fill), La(La::Fill));
     auto* side = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     attributeTable = new O_OQmlAttributeTable;
-    side->push_back(engine->tree, La(La::Fill), La(La::Fill));
+    side->push_back(holderOf(engine->tree), La(La::Fill), La(La::Fill));
     side->push_back(attributeTable, La(La::Fill), La(La::Fill));
     row->push_back(side, La(La::WidthPart, 4), La(La::Fill));
     column->push_back(row, La(La::Fill), La(La::Fill));
@@ -54,9 +78,10 @@ O_OQmlDesigner::O_OQmlDesigner(QWindow* parent)
 
 O_OQmlDesigner::~O_OQmlDesigner()
 {
-    // The engine outlives the window and keeps its canvas and tree.
+    // The engine outlives the window and keeps its canvas and tree; a later
+    // designer that has taken them over keeps them shown.
     for (QQuickItem* kept : {static_cast<QQuickItem*>(engine->dropArea), static_cast<QQuickItem*>(engine->tree)}) {
-        if (kept)
+        if (kept && kept->window() == this)
             kept->setParentItem(nullptr);
     }
     delete qmlShow;

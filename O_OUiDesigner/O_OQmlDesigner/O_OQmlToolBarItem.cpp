@@ -4,6 +4,7 @@
 #include "O_OButtonTextImage.h"
 #include "O_OQmlToolBar.h"
 #include "O_OUi.h"
+#include "O_OUiToolBar.h"
 
 O_OQmlToolBarItem::O_OQmlToolBarItem(QQuickItem* parent)
     : O_OListViewItem(parent)
@@ -16,7 +17,7 @@ void O_OQmlToolBarItem::reused()
     // The lists have fixed counts and keep their buttons: one button each.
     if (button)
         return;
-    button = new O_OButtonTextImage(5, this);
+    button = O_OUiToolBar::newButton(this);
     O_OUi::anchorsFill(button, this);
     O_OQmlToolBar::setUpButton(this);
 }

@@ -5,6 +5,7 @@
 #include "O_OButtonTextImage.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OUiDragListItem.h"
+#include "O_OUiToolBar.h"
 #include "RootMessageLine.h"
 #include "StartOptions.h"
 #include "TempDocuments.h"
@@ -45,7 +46,7 @@ QList<QWindow*> shownWindows()
 O_OButtonTextImage* buttonCaptioned(QQuickWindow* window, const QString& caption)
 {
     for (O_OButtonTextImage* button : itemsOf<O_OButtonTextImage>(window->contentItem())) {
-        if (button->text->text() == caption && button->isVisible())
+        if (O_OUiToolBar::plain(button->text->text()) == caption && button->isVisible())
             return button;
     }
     return nullptr;

@@ -44,6 +44,7 @@ private slots:
     void firstBuildWaitsItsDelay();
     void pagesOnlyWithTheirSizes_data();
     void pagesOnlyWithTheirSizes();
+    void emptyFolderSaysHowToStart();
     void rebuildsOnUiChangesOnly();
     void clickSelectsByPageName();
     void doubleClickOpensItsOwnFile();
@@ -149,6 +150,22 @@ void tst_FolderDesigner::pagesOnlyWithTheirSizes()
     QCOMPARE(FolderDesigner::localTitle(), QStringLiteral("uiFile(Double click to open the file)"));
     if (!shown.isEmpty())
         QTRY_COMPARE(rig.folder->sections.value(0).button->text(), QStringLiteral("uiFile(Double click to open the file)"));
+}
+
+// A new user's folder is empty: it says what makes the first page, and the
+// words go once a page is there.
+void tst_FolderDesigner::emptyFolderSaysHowToStart()
+{
+    rig.rebuild();
+    auto* hint = rig.folder->root->findChild<QQuickText*>(QStringLiteral("emptyHint"));
+    QVERIFY(hint);
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("No pages yet: press Add to make one"));
+    QVERIFY(!hint->truncated());
+    QVERIFY(hint->x() + hint->width() <= rig.folder->root->width());
+    writePage(QStringLiteral("first.qml"), "x");
+    rig.rebuild();
+    QTRY_VERIFY(!hint->isVisible());
 }
 
 void tst_FolderDesigner::rebuildsOnUiChangesOnly()

@@ -20,6 +20,7 @@
 #include "O_OLvglToolBar.h"
 #include "O_OLvglToolBarItem.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OUiToolBar.h"
 #include "Tr.h"
 
 #include <QClipboard>
@@ -215,7 +216,7 @@ void tst_O_OLvglDesigner::layoutButtonsSayTheyCannotActYet()
         emit clickable(item)->pressed();
         emit clickable(item)->clicked();
         QCOMPARE(said.count(), i + 1);
-        QCOMPARE(said.last().first().toString(), item->button->text->text() + QStringLiteral(": ") + Tr::instance()->notYet);
+        QCOMPARE(said.last().first().toString(), O_OUiToolBar::plain(item->button->text->text()) + QStringLiteral(": ") + Tr::instance()->notYet);
     }
     QCOMPARE(engine->root->toJson(), before);
     QCOMPARE(engine->undoStack->count(), commands);

@@ -329,9 +329,13 @@ void tst_O_OLvglEngine::unusableTextPastesNothing()
     QFETCH(QByteArray, text);
     const int commands = engine->undoStack->count();
     const QByteArray before = engine->root->toJson();
+    QSignalSpy said(engine, &O_OLvglEngine::message);
     engine->pasteWithJson(short(10), short(10), text);
     QCOMPARE(engine->undoStack->count(), commands);
     QCOMPARE(engine->root->toJson(), before);
+    // Nothing appears, so the user is told why.
+    QCOMPARE(said.count(), 1);
+    QCOMPARE(said.first().first().toString(), QStringLiteral("Nothing placed: a design keeps only buttons and image buttons"));
 }
 
 void tst_O_OLvglEngine::deleteAndUndoKeepOrder()

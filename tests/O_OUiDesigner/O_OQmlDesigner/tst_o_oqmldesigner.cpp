@@ -22,6 +22,7 @@
 #include "O_OTextLeftAuto.h"
 #include "O_OUiQuickDrag.h"
 #include "O_OUiShowScene.h"
+#include "O_OUiToolBar.h"
 #include "Ui.h"
 #include "QTableModel.h"
 
@@ -89,6 +90,7 @@ private slots:
     void attributeTableCells();
     void signalEditor();
     void runWindowReplacesScene();
+    void laterDesignersTakeOverTheCanvas();
 
 private:
     QList<O_OQmlData*> pasteAt(int x, int y, const QStringList& texts);
@@ -276,7 +278,9 @@ void tst_O_OQmlDesigner::toolBarButtons()
     for (int i = 0; i < layoutTexts.size(); ++i) {
         O_OQmlToolBarItem* item = button(0, i);
         QVERIFY2(item, qPrintable(layoutTexts.at(i)));
-        QCOMPARE(item->button->text->text(), layoutTexts.at(i));
+        QCOMPARE(O_OUiToolBar::plain(item->button->text->text()), layoutTexts.at(i));
+        // A long word wraps whole in the square button instead of ending in "…".
+        QTRY_VERIFY2(!item->button->text->truncated(), qPrintable(layoutTexts.at(i)));
         QCOMPARE(item->width(), item->height());
         QVERIFY(item->button->image->source().toString().startsWith("qrc:/"));
     }
@@ -449,6 +453,29 @@ void tst_O_OQmlDesigner::runWindowReplacesScene()
     show->createItem("import QtQuick 2.15\nItem {\n}\n");
     QVERIFY(show->item);
     QVERIFY(!show->notice->isVisible());
+}
+
+// The engine is one per process and its canvas and tree pass from window to
+// window: closing a designer must leave them alive for the next one.
+void tst_O_OQmlDesigner::laterDesignersTakeOverTheCanvas()
+{
+    const QPointer<QQuickItem> canvas = engine->dropArea;
+    const QPointer<QQuickItem> tree = engine->tree;
+    for (int made = 0; made < 2; ++made) {
+        auto* next = new O_OQmlDesigner;
+        next->show();
+        QVERIFY(QTest::qWaitForWindowExposed(next));
+        QCOMPARE(canvas->window(), next);
+        QCOMPARE(tree->window(), next);
+        QTRY_COMPARE(canvas->size(), QSizeF(1280 - 160 - 320, 660));
+        QCOMPARE(canvas->mapToScene(QPointF(0, 0)), QPointF(160, 60));
+        QCOMPARE(tree->size(), QSizeF(320, 330));
+        delete next;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(canvas);
+        QVERIFY(tree);
+        QCOMPARE(canvas->parentItem(), nullptr);
+    }
 }
 
 QTEST_MAIN(tst_O_OQmlDesigner)

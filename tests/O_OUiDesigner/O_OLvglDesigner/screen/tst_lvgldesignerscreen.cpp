@@ -5,6 +5,7 @@
 #include "DesignerMouse.h"
 #include "O_OLvgl.h"
 #include "O_OLvglData.h"
+#include "O_OLvglDataRoot.h"
 #include "O_OLvglDesigner.h"
 #include "O_OLvglDragBorder.h"
 #include "O_OLvglDragList.h"
@@ -17,6 +18,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QSignalSpy>
+#include <QUndoStack>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
@@ -29,6 +32,7 @@ class tst_LvglDesignerScreen : public QObject
 private slots:
     void initTestCase();
     void paletteDragCreatesAnImageButton();
+    void sliderDropSaysWhyNothingAppears();
     void pageOfFourButtonsOneSelected();
     void windowIsLegible();
 
@@ -90,6 +94,26 @@ void tst_LvglDesignerScreen::paletteDragCreatesAnImageButton()
     QCOMPARE(engine->selection, QList<O_OLvglData*>{node});
     engine->undo();
     QVERIFY(engine->currentPage->children.value(O_OLvgl::ImageButton).isEmpty());
+}
+
+void tst_LvglDesignerScreen::sliderDropSaysWhyNothingAppears()
+{
+    // A design keeps no slider: the drop must say so rather than vanish.
+    O_OLvglDragListItem* item = nullptr;
+    QTRY_VERIFY((item = entry(1)) != nullptr);
+    QCOMPARE(item->uiType, int(O_OLvgl::Slider));
+    QTRY_VERIFY(!item->image->source().isEmpty());
+    const QByteArray before = engine->root->toJson();
+    const int commands = engine->undoStack->count();
+    QSignalSpy said(engine, &O_OLvglEngine::message);
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    const QPoint to = window->dropArea->mapToScene(QPointF(200, 120)).toPoint();
+    QVERIFY(platformDrag(window, from, to));
+    QTRY_COMPARE(said.count(), 1);
+    QCOMPARE(said.first().first().toString(),
+             QStringLiteral("Nothing placed: a design keeps only buttons and image buttons"));
+    QCOMPARE(engine->root->toJson(), before);
+    QCOMPARE(engine->undoStack->count(), commands);
 }
 
 void tst_LvglDesignerScreen::pageOfFourButtonsOneSelected()

@@ -1,6 +1,7 @@
 // The QML designer under a real X server: palette entries dragged onto the
 // canvas with a platform drag, and the window grabbed as a user sees it.
 #include "DesignerMouse.h"
+#include "O_OButtonTextImage.h"
 #include "O_OQmlData.h"
 #include "O_OQmlDesigner.h"
 #include "O_OQmlDragBorder.h"
@@ -9,6 +10,7 @@
 #include "O_OQmlDropArea.h"
 #include "O_OQmlEngine.h"
 #include "O_OQmlTree.h"
+#include "O_OTextCenterAuto.h"
 #include "QmlRegisterType.h"
 
 #include <QDir>
@@ -30,6 +32,7 @@ private slots:
     void paletteDragBuildsItems_data();
     void paletteDragBuildsItems();
     void windowWithSelectionAndBand();
+    void toolBarCaptionsShowWhole();
 
 private:
     O_OQmlDragListItem* entry(int row);
@@ -141,4 +144,27 @@ void tst_QmlDesignerScreen::windowWithSelectionAndBand()
 }
 
 QTEST_MAIN(tst_QmlDesignerScreen)
+// The layout captions are single long words in English ("RowLayout"): in a
+// square button they must wrap whole, not end in "…".
+void tst_QmlDesignerScreen::toolBarCaptionsShowWhole()
+{
+    QList<O_OButtonTextImage*> buttons;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) {
+            if (auto* button = qobject_cast<O_OButtonTextImage*>(child))
+                buttons << button;
+            collect(child);
+        }
+    };
+    QTRY_VERIFY((buttons.clear(), collect(window->contentItem()), buttons.size() >= 15));
+    QStringList cut;
+    for (O_OButtonTextImage* button : qAsConst(buttons)) {
+        if (!button->isVisible() || button->text->text().isEmpty())
+            continue;
+        if (button->text->truncated())
+            cut << button->text->text();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
+}
+
 #include "tst_qmldesignerscreen.moc"
