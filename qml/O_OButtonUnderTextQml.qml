@@ -3,7 +3,8 @@ import QtQuick.Controls 2.12
 import O_OButtonUnderText 1.0
 import O_OTextCenterAuto 1.0
 
-// A tool-bar button: a picture above a caption one fifth of its height.
+// A tool-bar button: a picture above a caption one fifth of its height
+// (one line of the smallest font at least).
 ItemDelegate {
     id: button
     property alias t_t: controller
@@ -29,7 +30,9 @@ ItemDelegate {
             id: caption
             objectName: "caption"
             width: parent.width
-            height: button.height / 5
+            // Not below one line of the smallest caption font: a Chinese
+            // line at 10 px is 15 px high.
+            height: Math.max(button.height / 5, 16)
             elide: Text.ElideRight
         }
     }
