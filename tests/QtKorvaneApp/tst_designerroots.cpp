@@ -2,6 +2,7 @@
 // show (their palettes' pictures take no window of their own, so closing the
 // designer ends the program) and the tool-bar buttons that have no action
 // yet, which say so at the window's foot instead of doing nothing.
+#include "ItemFind.h"
 #include "O_OButtonTextImage.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OUiDragListItem.h"
@@ -21,17 +22,7 @@
 
 namespace {
 
-template <class T>
-QList<T*> itemsOf(QQuickItem* root)
-{
-    QList<T*> found;
-    for (QQuickItem* child : root->childItems()) {
-        if (auto* item = qobject_cast<T*>(child))
-            found << item;
-        found << itemsOf<T>(child);
-    }
-    return found;
-}
+using TestSupport::itemsOf;
 
 QList<QWindow*> shownWindows()
 {

@@ -23,7 +23,6 @@
 #include "O_OFileTask.h"
 #include "O_OMySql2.h"
 #include "O_OSerialPortDevice.h"
-#include "O_OTaskImageCodec.h"
 #include "O_OTaskTableModel.h"
 #include "PlcSim.h"
 #include "PtyPair.h"
@@ -175,15 +174,10 @@ void tst_LegacySerialSearch::operationsReachTheFoundController()
     const int images = controller->frameCount(PlcSim::Kind::TaskImage);
     QVERIFY(click(operation(QStringLiteral("Download Current"))));
     QTRY_VERIFY_WITH_TIMEOUT(controller->frameCount(PlcSim::Kind::TaskImage) > images, 15000);
-    O_OTaskImageContext context;
-    context.numbering = 67;
-    context.task = sampleTask;
-    context.olderBase = true;
-    const O_OTaskImageCodec::Decoded decoded = O_OTaskImageCodec::decode(
-            QString::fromLatin1(controller->uploadImage(sampleTask).toHex().toUpper()), context);
-    QVERIFY(decoded.checkCodeOk);
-    QVERIFY2(!decoded.rows.isEmpty(), qPrintable(decoded.messages.join(QLatin1Char('\n'))));
-    QCOMPARE(decoded.rows.first().simplified(), QStringLiteral("Delay 00:00:03.00"));
+    QString why;
+    const QString downloaded = firstDownloadedRow(controller->uploadImage(sampleTask), sampleTask, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QCOMPARE(downloaded, QStringLiteral("Delay 00:00:03.00"));
     QCOMPARE(shownMessage(), QString());
 }
 

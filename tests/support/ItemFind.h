@@ -3,6 +3,7 @@
 // popup contents and pages pushed on a stack view hang in the item tree,
 // not always under their item as QObject children: both trees are searched.
 
+#include <QList>
 #include <QObject>
 #include <QQuickItem>
 #include <QString>
@@ -26,6 +27,19 @@ inline QObject* findNamed(QObject* root, const QString& name)
         }
     }
     return nullptr;
+}
+
+// Every item of class T below `root` in the item tree, depth first.
+template <class T>
+QList<T*> itemsOf(QQuickItem* root)
+{
+    QList<T*> found;
+    for (QQuickItem* child : root->childItems()) {
+        if (auto* item = qobject_cast<T*>(child))
+            found << item;
+        found << itemsOf<T>(child);
+    }
+    return found;
 }
 
 } // namespace TestSupport

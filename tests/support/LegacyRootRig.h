@@ -8,6 +8,7 @@
 #include "O_ODataAdmin.h"
 #include "O_OFileTask.h"
 #include "O_OMySql2.h"
+#include "O_OTaskImageCodec.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartOptions.h"
@@ -117,6 +118,23 @@ protected:
         auto* area = view ? view->findChild<QQuickTextArea*>() : nullptr;
         return area ? area->text() : QString();
     }
+    // The first row of a task image the window downloaded, as the older
+    // numbering reads it back; empty, with `why` said, when it does not.
+    static QString firstDownloadedRow(const QByteArray& image, int task, QString* why)
+    {
+        O_OTaskImageContext context;
+        context.numbering = 67;
+        context.task = task;
+        context.olderBase = true;
+        const O_OTaskImageCodec::Decoded decoded =
+            O_OTaskImageCodec::decode(QString::fromLatin1(image.toHex().toUpper()), context);
+        if (!decoded.checkCodeOk || decoded.rows.isEmpty()) {
+            *why = decoded.checkCodeOk ? decoded.messages.join(QLatin1Char('\n')) : QStringLiteral("check code");
+            return QString();
+        }
+        return decoded.rows.first().simplified();
+    }
+
     // The PLC tab with the controller's operations in the header.
     void showOperations()
     {

@@ -1,6 +1,7 @@
 // The QML designer's window as a user meets it: key presses through the
 // window, the tool bar's buttons and their tint, the object tree's rows, the
 // property table's texts, the signal editor and the run window.
+#include "ItemFind.h"
 #include "O_OButtonTextImage.h"
 #include "O_OQTableModel.h"
 #include "O_OQmlAttributeTable.h"
@@ -53,17 +54,7 @@ QByteArray array(const QStringList& texts)
     return QJsonDocument(json).toJson();
 }
 
-template <class T>
-QList<T*> itemsOf(QQuickItem* root)
-{
-    QList<T*> found;
-    for (QQuickItem* child : root->childItems()) {
-        if (auto* item = qobject_cast<T*>(child))
-            found << item;
-        found << itemsOf<T>(child);
-    }
-    return found;
-}
+using TestSupport::itemsOf;
 
 } // namespace
 
