@@ -72,6 +72,12 @@ void ApplicationLighting6In12Out::createUi()
     auto* button = qobject_cast<QQuickAbstractButton*>(Ui::instance()->create(groupSettingsButtonType, QString()));
     if (button) {
         button->setText(MultipleSceneWindow::groupSettingsText());
+        // The style's insets and padding leave an 11 px line in the 35 px
+        // bar, less than the caption needs.
+        button->setTopInset(0);
+        button->setBottomInset(0);
+        button->setTopPadding(2);
+        button->setBottomPadding(2);
         connect(button, &QQuickAbstractButton::clicked, this, &ApplicationLighting6In12Out::showGroupSettings);
         topRow->push_back(button, La(La::Fixed, groupSettingsButtonWidth), La());
     }

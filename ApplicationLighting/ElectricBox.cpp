@@ -87,6 +87,7 @@ void ElectricBox::buildTitle(O_OLayout* column)
     title = new O_OTextCenterAuto;
     title->setText(QStringLiteral("XXXX"));
     title->setColor(QColorConstants::Svg::white);
+    hideWhileUnreadable(title);
     titleRow->push_back(title, La(), La());
     auto* area = new QQuickMouseArea;
     area->setHoverEnabled(true);

@@ -8,6 +8,11 @@
 #include "O_OUi.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <QFontMetricsF>
+#include <QtQuick/private/qquickmousearea_p.h>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickTemplates2/private/qquicktooltip_p.h>
 
 #include <QStringList>
 
@@ -41,6 +46,38 @@ QString workshopTitle(const LightingPlan::WorkshopLayout* layout, const char* co
            + QString::fromUtf8(layout->suffix);
 }
 
+void hideWhileUnreadable(QQuickText* text)
+{
+    const auto judge = [text] {
+        QFont font = text->font();
+        font.setPixelSize(std::max(1, text->minimumPixelSize()));
+        const QFontMetricsF metrics(font);
+        const bool readable = metrics.horizontalAdvance(text->text()) <= text->width() + 1
+                              && metrics.height() <= text->height() + 1;
+        text->setOpacity(readable ? 1.0 : 0.0);
+    };
+    QObject::connect(text, &QQuickItem::widthChanged, text, judge);
+    QObject::connect(text, &QQuickItem::heightChanged, text, judge);
+    QObject::connect(text, &QQuickText::textChanged, text, judge);
+    judge();
+}
+
+void tipWholeText(QQuickText* text)
+{
+    auto* tip = qobject_cast<QQuickToolTipAttached*>(qmlAttachedPropertiesObject<QQuickToolTip>(text, true));
+    if (!tip)
+        return;
+    tip->setText(text->text());
+    QObject::connect(text, &QQuickText::textChanged, tip, [text, tip] { tip->setText(text->text()); });
+    auto* hover = new QQuickMouseArea(text);
+    hover->setParent(text);
+    hover->setHoverEnabled(true);
+    hover->setAcceptedMouseButtons(Qt::NoButton);
+    O_OUi::anchorsFill(hover, text);
+    QObject::connect(hover, &QQuickMouseArea::hoveredChanged, tip,
+                     [text, tip, hover] { tip->setVisible(hover->hovered() && text->truncated()); });
+}
+
 O_OFrame* createWorkshopTitle(const LightingPlan::WorkshopLayout* layout, const char* context)
 {
     O_OFrame* frame = createFrame();
@@ -53,6 +90,7 @@ O_OFrame* createWorkshopTitle(const LightingPlan::WorkshopLayout* layout, const 
     title->setFont(font);
     // The narrow workshops of the middle band cannot hold their whole name.
     title->setElideMode(QQuickText::ElideRight);
+    tipWholeText(title);
     O_OUi::setParentAnchorsMargins(title, frame, 6);
     return frame;
 }

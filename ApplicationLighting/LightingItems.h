@@ -6,6 +6,7 @@
 class O_OFrame;
 class QQuickItem;
 class QQuickRectangle;
+class QQuickText;
 
 // Background of the application screen and of the group window.
 const QColor backgroundColor(33, 40, 48);
@@ -22,6 +23,13 @@ class QString;
 namespace LightingPlan {
 struct WorkshopLayout;
 }
+// A name that cannot be read at the map's scale (its box smaller than the
+// text at its smallest size) is not drawn; zooming in shows it. Its item
+// and what is under it still take the mouse.
+void hideWhileUnreadable(QQuickText* text);
+// A text cut with an ellipsis shows the whole of it on hover.
+void tipWholeText(QQuickText* text);
+
 // A workshop's name in the program's language, `layout` not null.
 QString workshopTitle(const LightingPlan::WorkshopLayout* layout, const char* context);
 // A workshop's title in a frame: white, underlined, its text translated in

@@ -5,15 +5,21 @@
 #include "ElectricBox.h"
 #include "ElectricBoxText.h"
 #include "Lamp.h"
+#include "LightingItems.h"
 #include "O_OFrame.h"
 #include "O_OLayout.h"
 #include "O_OTextCenterAuto.h"
 #include "Path.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQuick/private/qquickmousearea_p.h>
+#include <QtQuickTemplates2/private/qquicktooltip_p.h>
 #include <QtTest>
+
+#include <memory>
 
 using LampPlaces = QList<QPair<int, int>>; // (module, index) per grid position
 
@@ -35,7 +41,53 @@ private slots:
     void pathSegments();
     void pathClickAsksForItsLevel();
     void boxTextSelection();
+    void unreadableNamesAreNotDrawn_data();
+    void unreadableNamesAreNotDrawn();
+    void cutNamesCarryTheWholeText();
 };
+
+// A box name at the map's scale: drawn only where its smallest size fits;
+// the box grows as the user zooms in.
+void tst_LightingItems::unreadableNamesAreNotDrawn_data()
+{
+    QTest::addColumn<QSizeF>("box");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("overview strip") << QSizeF(25, 7) << false;
+    QTest::newRow("too narrow") << QSizeF(12, 30) << false;
+    QTest::newRow("zoomed in") << QSizeF(120, 30) << true;
+}
+
+void tst_LightingItems::unreadableNamesAreNotDrawn()
+{
+    QFETCH(QSizeF, box);
+    QFETCH(bool, drawn);
+    O_OTextCenterAuto title;
+    title.setText(QStringLiteral("4AL11"));
+    hideWhileUnreadable(&title);
+    title.setSize(box);
+    QCOMPARE(title.opacity() > 0.5, drawn);
+    // Back to the overview: hidden again.
+    title.setSize(QSizeF(25, 7));
+    QCOMPARE(title.opacity(), 0.0);
+}
+
+void tst_LightingItems::cutNamesCarryTheWholeText()
+{
+    // The tooltip type is the controls module's, which the program imports.
+    QQmlEngine engine;
+    QQmlComponent controls(&engine);
+    controls.setData("import QtQuick.Controls 2.12\nToolTip {}", QUrl());
+    std::unique_ptr<QObject> loaded(controls.create());
+    QVERIFY2(loaded, qPrintable(controls.errorString()));
+    O_OTextCenterAuto title;
+    title.setText(QStringLiteral("Electric assembly workshop"));
+    tipWholeText(&title);
+    auto* tip = qobject_cast<QQuickToolTipAttached*>(qmlAttachedPropertiesObject<QQuickToolTip>(&title, false));
+    QVERIFY(tip);
+    QCOMPARE(tip->text(), QStringLiteral("Electric assembly workshop"));
+    title.setText(QStringLiteral("Testing workshop"));
+    QCOMPARE(tip->text(), QStringLiteral("Testing workshop"));
+}
 
 void tst_LightingItems::lampPositions_data()
 {
