@@ -14,6 +14,7 @@
 #include "O_OZoomItem.h"
 #include "O_OZoomObject.h"
 #include "SingleScene.h"
+#include "TestSupport.h"
 
 #include <QtQuick/private/qquickrectangle_p.h>
 
@@ -30,13 +31,6 @@ template<typename Fn>
 auto inWorker(Fn fn)
 {
     return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
-}
-
-inline quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 // An opened box's clock read at a fifth of the modules' pace; the clock
@@ -56,7 +50,7 @@ inline ApplicationLighting6In12Out* app()
     if (!ApplicationLighting6In12Out::instance()) {
         shortenOpenedBoxPace();
         LightingPlan::setListenAddress(QHostAddress::LocalHost);
-        LightingPlan::setListenPort(freePort());
+        LightingPlan::setListenPort(TestSupport::freeLoopbackPort());
         LightingPlan::setProjectLabel(QStringLiteral("Test site"));
         auto* made = new ApplicationLighting6In12Out;
         made->zoomItem->stepDelay = 60;

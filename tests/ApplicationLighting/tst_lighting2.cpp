@@ -10,6 +10,7 @@
 #include "O_OTcpServer.h"
 #include "O_OTcpThreadCall.h"
 #include "O_OThread.h"
+#include "TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QQuickWindow>
@@ -56,7 +57,7 @@ private slots:
 void tst_Lighting2::initTestCase()
 {
     ApplicationLighting12_12_8_8::setListenAddress(QHostAddress::LocalHost);
-    ApplicationLighting12_12_8_8::setListenPort(LightingRig::freePort());
+    ApplicationLighting12_12_8_8::setListenPort(TestSupport::freeLoopbackPort());
     ApplicationLighting12_12_8_8::setGatewayAddress(QHostAddress(QStringLiteral("127.0.0.9")));
     app = new ApplicationLighting12_12_8_8(this);
     O_OTcpServer* server = app->tcpServer;

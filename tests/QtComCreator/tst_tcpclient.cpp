@@ -8,6 +8,7 @@
 #include "O_OSenderCreator.h"
 #include "O_OTcpClient.h"
 #include "O_OTcpCreator.h"
+#include "TestSupport.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -20,13 +21,6 @@ namespace {
 
 constexpr int waitMs = 3000;
 constexpr int retryMs = 25;
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // The link the device served before the client connected.
 struct OtherLink {
@@ -80,7 +74,7 @@ void tst_TcpClient::clientWithoutHostNeverConnects()
 
 void tst_TcpClient::lateServerIsFoundByTheRetries()
 {
-    const quint16 port = freePort();
+    const quint16 port = TestSupport::freeLoopbackPort();
     O_OTcpClient client(nullptr, retryMs);
     QCOMPARE(client.reconnectTimer->interval(), retryMs);
     O_ODevice device;

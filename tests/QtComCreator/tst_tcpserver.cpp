@@ -13,6 +13,7 @@
 #include "O_OTcpSocket.h"
 #include "O_OTcpSocketQml.h"
 #include "O_OTcpThreadCall.h"
+#include "TestSupport.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -34,13 +35,6 @@ template<typename Fn>
 auto inWorker(Fn fn)
 {
     return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 // A server made by the factory, its face owned as a QML page would own it.
@@ -169,7 +163,7 @@ void tst_TcpServer::listenReportsWhereItListens()
 {
     QFETCH(bool, givenPort);
     ServerRig rig;
-    const quint16 port = givenPort ? freePort() : 0;
+    const quint16 port = givenPort ? TestSupport::freeLoopbackPort() : 0;
     if (givenPort)
         rig.face->listen(loopback, port);
     else
@@ -190,7 +184,7 @@ void tst_TcpServer::listenReportsWhereItListens()
 void tst_TcpServer::qmlListensAndQueriesThroughTheFace()
 {
     ServerRig rig;
-    const quint16 port = freePort();
+    const quint16 port = TestSupport::freeLoopbackPort();
     QJSEngine engine;
     QQmlEngine::setObjectOwnership(rig.face, QQmlEngine::CppOwnership);
     engine.globalObject().setProperty("server", engine.newQObject(rig.face));

@@ -4,6 +4,7 @@
 #include "O_OTcpSocket2.h"
 #include "PriorityGroup.h"
 #include "QtComAdmin.h"
+#include "TestSupport.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -22,14 +23,6 @@ namespace {
 
 constexpr int retryMs = 60;
 
-// A port on loopback where nothing listens (yet).
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
 } // namespace
 
 // Refused at first, then the server comes up; then the server drops the
@@ -37,7 +30,7 @@ quint16 freePort()
 // socket it made, with a timer that belongs to it.
 void tst_O_OTcpClient2::reconnectsWithOneSocket()
 {
-    const quint16 port = freePort();
+    const quint16 port = TestSupport::freeLoopbackPort();
     O_OTcpClient2 link(nullptr, retryMs);
     link.connectToHost(QStringLiteral("127.0.0.1"), port);
     QTcpSocket* const socket = link.socket;

@@ -17,6 +17,7 @@
 #include "O_OItemDelegateTextRect.h"
 #include "O_OListViewOld.h"
 #include "O_OTextCenterAuto.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -127,7 +128,7 @@ void tst_SceneScreens::groupWindowMidSend()
 
 void tst_SceneScreens::secondLightingApplication()
 {
-    const quint16 port = freePort();
+    const quint16 port = TestSupport::freeLoopbackPort();
     ApplicationLighting12_12_8_8::setListenAddress(QHostAddress::LocalHost);
     ApplicationLighting12_12_8_8::setListenPort(port);
     auto* relays = new ApplicationLighting12_12_8_8(this);
