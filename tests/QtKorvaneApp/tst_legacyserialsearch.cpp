@@ -152,17 +152,8 @@ void tst_LegacySerialSearch::operationsReachTheFoundController()
     showOperations();
 
     // Pointed from the page, by the port's name.
-    QVERIFY(click(operation(QStringLiteral("Point Device"))));
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
-    QQuickItem* point = nullptr;
-    QTRY_VERIFY((point = item(QStringLiteral("point0"), find(QStringLiteral("pagePointDevice"), plcStack))));
-    QCOMPARE(point->property("imei").toString(), portName);
-    QVERIFY(click(point));
-    QVERIFY(admin->containsDevice(portName));
-    QQmlExpression(qmlContext(plcStack), plcStack, QStringLiteral("pop()")).evaluate();
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 1);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    const QString pointing = pointFromThePage(portName);
+    QVERIFY2(pointing.isEmpty(), qPrintable(pointing));
 
     const int identified = controller->frames(PlcSim::Kind::Information).size();
     QVERIFY(click(operation(QStringLiteral("Detect Connection"))));
@@ -184,22 +175,10 @@ void tst_LegacySerialSearch::operationsReachTheFoundController()
 void tst_LegacySerialSearch::theFoundEntryOpensTheMonitorOnItsLink()
 {
     QVERIFY(controller);
-    tabs->swipeView->setCurrentIndex(0);
-    QObject* stack = find(QStringLiteral("deviceStackView"));
-    QQuickItem* entry = item(QStringLiteral("entry0"), devicePage());
-    QTRY_VERIFY(entry && entry->property("online").toBool());
-    QVERIFY(click(entry));
-    QTRY_COMPARE(stack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!stack->property("busy").toBool());
-    QObject* monitor = find(QStringLiteral("pageControlMonitor"), stack);
-    QVERIFY(monitor);
+    QVERIFY(openMonitorFromTheEntry());
     // The monitor works on the link of the entry it was opened from.
     QCOMPARE(admin->currentAdministrator.data(), static_cast<QtComAdministrator*>(admin->serialPortDevices.value(pty.pathA())->handler));
-    // Back to the list, as the monitor's return does.
-    QQmlExpression(qmlContext(stack), stack, QStringLiteral("pop()")).evaluate();
-    admin->senderClear(-1);
-    QTRY_COMPARE(stack->property("depth").toInt(), 1);
-    QTRY_VERIFY(!stack->property("busy").toBool());
+    QVERIFY(closeMonitor());
 }
 
 QTEST_MAIN(tst_LegacySerialSearch)

@@ -164,20 +164,8 @@ void tst_LegacyWifiDirect::theControllerThatDialsInGoesOnline()
 void tst_LegacyWifiDirect::pointingTheControllerFromThePage()
 {
     QVERIFY(openProgram(QStringLiteral("bench"), QStringLiteral("Delay 00:00:02.00")));
-    showOperations();
-    QVERIFY(click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))));
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
-    QObject* view = find(QStringLiteral("pagePointDevice"), plcStack);
-    QVERIFY(view);
-    QQuickItem* entry = nullptr;
-    QTRY_VERIFY((entry = item(QStringLiteral("point0"), view)));
-    QCOMPARE(entry->property("imei").toString(), O_ODeviceModel::WifiDirect);
-    QVERIFY(click(entry));
-    QVERIFY(admin->containsDevice(O_ODeviceModel::WifiDirect));
-    QQmlExpression(qmlContext(plcStack), plcStack, QStringLiteral("pop()")).evaluate();
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 1);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    const QString pointing = pointFromThePage(O_ODeviceModel::WifiDirect);
+    QVERIFY2(pointing.isEmpty(), qPrintable(pointing));
 }
 
 void tst_LegacyWifiDirect::detectConnectionIdentifiesTheController()
@@ -229,24 +217,11 @@ void tst_LegacyWifiDirect::uploadBringsTheControllersTasksBack()
 
 void tst_LegacyWifiDirect::theOnlineEntryOpensTheMonitorOnItsLink()
 {
-    tabs->swipeView->setCurrentIndex(0);
-    QObject* stack = find(QStringLiteral("deviceStackView"));
-    QVERIFY(stack);
-    QQuickItem* entry = wifiEntry();
-    QTRY_VERIFY(entry && entry->property("online").toBool());
-    QVERIFY(click(entry));
-    QTRY_COMPARE(stack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!stack->property("busy").toBool());
-    QObject* monitor = find(QStringLiteral("pageControlMonitor"), stack);
-    QVERIFY(monitor);
+    QVERIFY(openMonitorFromTheEntry());
     // The monitor works on the link of the entry it was opened from.
     QCOMPARE(admin->currentAdministrator.data(), static_cast<QtComAdministrator*>(admin->wifiDirectDevice->handler));
-    // Back to the list, as the monitor's return does.
-    QQmlExpression(qmlContext(stack), stack, QStringLiteral("pop()")).evaluate();
-    admin->senderClear(-1);
-    QTRY_COMPARE(stack->property("depth").toInt(), 1);
-    QTRY_VERIFY(!stack->property("busy").toBool());
     saveScreen(QStringLiteral("legacy-wifidirect-monitor.png"));
+    QVERIFY(closeMonitor());
 }
 
 QTEST_MAIN(tst_LegacyWifiDirect)
