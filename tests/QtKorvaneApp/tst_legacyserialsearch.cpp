@@ -24,7 +24,9 @@
 #include "O_OMySql2.h"
 #include "O_OSerialPortDevice.h"
 #include "O_OTaskTableModel.h"
-#include "PlcSim.h"
+#include "MonitorCellClick.h"
+#include "PlcMonitorSim.h"
+#include "ProgressWait.h"
 #include "PtyPair.h"
 #include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
@@ -40,6 +42,10 @@ namespace {
 constexpr int sampleTask = 4;
 // 230400 8N1: a setting the search comes to after three others.
 constexpr qint32 controllerBaud = 230400;
+const QColor onColour("#23d117");
+const QColor offColour("#f14545");
+// Goes on while the controller still takes frames.
+constexpr int idleMs = 6000;
 
 QString programPath(const QString& name)
 {
@@ -52,7 +58,7 @@ class tst_LegacySerialSearch : public QObject, LegacyRootRig
 {
     Q_OBJECT
     PtyPair pty;
-    std::unique_ptr<PlcSim> controller;
+    std::unique_ptr<PlcMonitorSim> controller;
 
     void closeMessage()
     {
@@ -74,6 +80,7 @@ private slots:
     void searchFindsTheControllerAndListsIt();
     void operationsReachTheFoundController();
     void theFoundEntryOpensTheMonitorOnItsLink();
+    void aClickOnAnOutputSwitchesTheControllersCoil();
 };
 
 void tst_LegacySerialSearch::initTestCase()
@@ -109,7 +116,9 @@ void tst_LegacySerialSearch::searchFindsTheControllerAndListsIt()
 {
     const QString portName = pty.pathA();
     O_OComCreator::instance()->setPortLister([portName] { return QStringList{portName}; });
-    controller = std::make_unique<PlcSim>();
+    controller = std::make_unique<PlcMonitorSim>();
+    // The older stack's controller keeps output Yk in bit k.
+    controller->setFirstGenerationBits(true);
     controller->setIdentifier(QByteArray::fromHex("0102030405060708090a0b0c"));
     QVERIFY2(controller->openSerial(pty.pathB(), controllerBaud), qPrintable(controller->errorString()));
 
@@ -178,6 +187,28 @@ void tst_LegacySerialSearch::theFoundEntryOpensTheMonitorOnItsLink()
     QVERIFY(openMonitorFromTheEntry());
     // The monitor works on the link of the entry it was opened from.
     QCOMPARE(admin->currentAdministrator.data(), static_cast<QtComAdministrator*>(admin->serialPortDevices.value(pty.pathA())->handler));
+    QVERIFY(closeMonitor());
+}
+
+// A click on an output of the monitor writes the controller's coil over the
+// cable, and the cell shows the state the controller took; a second click
+// switches it back.
+void tst_LegacySerialSearch::aClickOnAnOutputSwitchesTheControllersCoil()
+{
+    QVERIFY(controller);
+    QObject* monitor = openMonitorFromTheEntry();
+    QVERIFY(monitor);
+    constexpr int output = 5;
+    const QString cell = QStringLiteral("output%1").arg(output);
+    const auto colour = [&] { return find(cell, monitor)->property("color").value<QColor>(); };
+    const auto frames = [this] { return controller->frameCount(PlcSim::Kind::Modbus); };
+    QCOMPARE(colour(), offColour);
+    for (const bool on : {true, false}) {
+        QVERIFY(TestSupport::clickMonitorCell(window, monitor, cell));
+        QVERIFY2(TestSupport::waitProgressing([&] { return controller->coil(output) == on; }, frames, idleMs),
+                 qPrintable(QStringLiteral("the controller's coil %1 never became %2").arg(output).arg(on)));
+        QVERIFY(TestSupport::waitProgressing([&] { return colour() == (on ? onColour : offColour); }, frames, idleMs));
+    }
     QVERIFY(closeMonitor());
 }
 

@@ -25,7 +25,9 @@
 #include "O_OMySql2.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OTaskTableModel.h"
-#include "PlcSim.h"
+#include "MonitorCellClick.h"
+#include "PlcMonitorSim.h"
+#include "ProgressWait.h"
 #include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -40,6 +42,10 @@ namespace {
 
 constexpr int explainColumn = 1;
 constexpr int sampleTask = 3;
+const QColor onColour("#23d117");
+const QColor offColour("#f14545");
+// Goes on while the controller still takes frames.
+constexpr int idleMs = 6000;
 
 bool onXServer()
 {
@@ -56,7 +62,7 @@ QString programPath(const QString& name)
 class tst_LegacyWifiDirect : public QObject, LegacyRootRig
 {
     Q_OBJECT
-    std::unique_ptr<PlcSim> controller;
+    std::unique_ptr<PlcMonitorSim> controller;
     quint16 port = 0;
 
     void saveScreen(const QString& name)
@@ -103,6 +109,7 @@ private slots:
     void downloadCurrentWritesTheShownTask();
     void uploadBringsTheControllersTasksBack();
     void theOnlineEntryOpensTheMonitorOnItsLink();
+    void aClickOnAnOutputSwitchesTheControllersCoil();
 };
 
 void tst_LegacyWifiDirect::initTestCase()
@@ -150,7 +157,9 @@ void tst_LegacyWifiDirect::theEntrySaysWhereTheWindowListens()
 
 void tst_LegacyWifiDirect::theControllerThatDialsInGoesOnline()
 {
-    controller = std::make_unique<PlcSim>();
+    controller = std::make_unique<PlcMonitorSim>();
+    // The older stack's controller keeps output Yk in bit k.
+    controller->setFirstGenerationBits(true);
     QVERIFY2(controller->connectTcp(port), qPrintable(controller->errorString()));
     QTRY_VERIFY(admin->wifiDirectOnline);
     QQuickItem* entry = wifiEntry();
@@ -221,6 +230,26 @@ void tst_LegacyWifiDirect::theOnlineEntryOpensTheMonitorOnItsLink()
     // The monitor works on the link of the entry it was opened from.
     QCOMPARE(admin->currentAdministrator.data(), static_cast<QtComAdministrator*>(admin->wifiDirectDevice->handler));
     saveScreen(QStringLiteral("legacy-wifidirect-monitor.png"));
+    QVERIFY(closeMonitor());
+}
+
+// After the transfers above, a click on an output of the monitor still
+// writes the controller's coil over the Wi-Fi direct link, and the cell
+// shows the state the controller took.
+void tst_LegacyWifiDirect::aClickOnAnOutputSwitchesTheControllersCoil()
+{
+    QObject* monitor = openMonitorFromTheEntry();
+    QVERIFY(monitor);
+    constexpr int output = 21;
+    const QString cell = QStringLiteral("output%1").arg(output);
+    const auto colour = [&] { return find(cell, monitor)->property("color").value<QColor>(); };
+    const auto frames = [this] { return controller->frameCount(PlcSim::Kind::Modbus); };
+    for (const bool on : {true, false}) {
+        QVERIFY(TestSupport::clickMonitorCell(window, monitor, cell));
+        QVERIFY2(TestSupport::waitProgressing([&] { return controller->coil(output) == on; }, frames, idleMs),
+                 qPrintable(QStringLiteral("the controller's coil %1 never became %2").arg(output).arg(on)));
+        QVERIFY(TestSupport::waitProgressing([&] { return colour() == (on ? onColour : offColour); }, frames, idleMs));
+    }
     QVERIFY(closeMonitor());
 }
 
