@@ -1979,6 +1979,42 @@
         <source>no device connected</source>
         <translation>没有连接设备</translation>
     </message>
+    <message>
+        <source>The program could not be saved to %1: %2</source>
+        <translation>程序无法保存到%1: %2</translation>
+    </message>
+    <message>
+        <source>The program %1 could not be read: %2</source>
+        <translation>无法读取程序%1: %2</translation>
+    </message>
+    <message>
+        <source>Upload Task</source>
+        <translation>获取程序</translation>
+    </message>
+    <message>
+        <source>Only one device can be pointed</source>
+        <translation>只能指定一个设备</translation>
+    </message>
+    <message>
+        <source>A search for a controller is already running.</source>
+        <translation>正在搜索控制器</translation>
+    </message>
+    <message>
+        <source>No serial port on this computer: connect the controller's cable first.</source>
+        <translation>本机没有串口: 请先连接控制器的数据线</translation>
+    </message>
+    <message>
+        <source>Searching %1 serial port(s) for a controller…</source>
+        <translation>正在%1个串口上搜索控制器…</translation>
+    </message>
+    <message>
+        <source>The controller was found on %1, but the port cannot be opened: %2</source>
+        <translation>在%1找到控制器, 但无法打开该串口: %2</translation>
+    </message>
+    <message>
+        <source>Controller found on %1 (%2 baud)</source>
+        <translation>在%1找到控制器 (%2 波特)</translation>
+    </message>
 </context>
 <context>
     <name>O_OPLCToolBar</name>
@@ -2304,6 +2340,335 @@
         <source>No pages yet: press %1 to make one</source>
         <comment>还没有页面:按“%1”新建一个</comment>
         <translation>还没有页面:按“%1”新建一个</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
+    <name>O_OPageDevice</name>
+    <message>
+        <source>The device list was not changed: this window keeps its entries as the store has them.</source>
+        <translation>设备列表未改变: 本窗口按存储中的条目保留设备。</translation>
+    </message>
+    <message>
+        <source>Waiting on TCP port %1</source>
+        <translation>正在TCP端口%1上等待</translation>
+    </message>
+    <message>
+        <source>Not listening: see the messages</source>
+        <translation>未监听: 请查看消息</translation>
+    </message>
+</context>
+<context>
+    <name>O_OToolBarDeviceCenter</name>
+    <message>
+        <source>This window cannot register a device by hand: a controller on a serial cable is found and listed by "Search Serial Port"; a Wi-Fi direct entry already in the store waits for its controller to dial in.</source>
+        <translation>本窗口不能手动登记设备: 串口数据线上的控制器由“搜索串口”找到并列出; 存储中已有的Wi-Fi直连条目等待其控制器接入。</translation>
+    </message>
+</context>
+<context>
+    <name>O_OPagePointDevice</name>
+    <message>
+        <source>No device to point: the device list is empty, and this window cannot register a device.</source>
+        <translation>没有可指定的设备: 设备列表为空, 本窗口不能登记设备。</translation>
+    </message>
+</context>
+<context>
+    <name>O_OPageProgramPLC</name>
+    <message>
+        <source>password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>task</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>digit</source>
+        <translation>位</translation>
+    </message>
+    <message>
+        <source>admin</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>The passwords were not sent to the controller: this window keeps no controller passwords.</source>
+        <translation>密码未发送到控制器: 本窗口不保存控制器密码。</translation>
+    </message>
+    <message>
+        <source>(Read)</source>
+        <translation>(只读)</translation>
+    </message>
+    <message>
+        <source>(Edit)</source>
+        <translation>(编辑)</translation>
+    </message>
+    <message>
+        <source>you need to open a file before editing.</source>
+        <translation>编辑前需要先打开文件。</translation>
+    </message>
+</context>
+<context>
+    <name>O_OSerialPortPLC</name>
+    <message>
+        <source>No controller answered on any serial port at any setting.</source>
+        <translation>所有串口在所有设置下均无控制器应答</translation>
+    </message>
+</context>
+<context>
+    <name>PageProgramToolBar</name>
+    <message>
+        <source>The program could not be saved to %1</source>
+        <translation>程序无法保存到%1</translation>
+    </message>
+    <message>
+        <source>This window reaches no controller: run the operation from the PLC tab of the older main window (--app legacy).</source>
+        <translation>本窗口不连接控制器: 请在旧版主窗口的PLC页中执行该操作 (--app legacy)。</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>已保存: %1</translation>
+    </message>
+    <message>
+        <source>No serial port is open on this page.</source>
+        <translation>本页没有打开的串口。</translation>
+    </message>
+</context>
+<context>
+    <name>O_OData</name>
+    <message>
+        <source>Not connected to the cloud, data not sent: </source>
+        <translation>未连接云端，数据未发送：</translation>
+    </message>
+    <message>
+        <source>Cloud data not sent: </source>
+        <translation>云端数据未发送：</translation>
+    </message>
+</context>
+<context>
+    <name>O_OPageControlMonitor</name>
+    <message>
+        <source>Switch Output</source>
+        <translation>开关量输出</translation>
+    </message>
+    <message>
+        <source>Switch Intput</source>
+        <translation>开关量输入</translation>
+    </message>
+    <message>
+        <source>Analog Acquisition</source>
+        <translation>模拟量采集</translation>
+    </message>
+    <message>
+        <source>Task Start Stop</source>
+        <translation>程序启停</translation>
+    </message>
+    <message>
+        <source>TimerT</source>
+        <translation>定时器T</translation>
+    </message>
+    <message>
+        <source>Auxiliary Coil</source>
+        <translation>辅助线圈</translation>
+    </message>
+    <message>
+        <source>Mapping Register</source>
+        <translation>映射寄存器</translation>
+    </message>
+    <message>
+        <source>CounterC</source>
+        <translation>计数器C</translation>
+    </message>
+    <message>
+        <source>TimerM</source>
+        <translation>计时器M</translation>
+    </message>
+    <message>
+        <source>Switch outputs Control</source>
+        <translation>开关量输出控制</translation>
+    </message>
+    <message>
+        <source>Switching inputs Monitor</source>
+        <translation>开关量输入监测</translation>
+    </message>
+    <message>
+        <source>Analog acquisition Monitor</source>
+        <translation>模拟量采集监测</translation>
+    </message>
+    <message>
+        <source>Task start stop Control</source>
+        <translation>程序启停控制</translation>
+    </message>
+</context>
+<context>
+    <name>PageControlMonitorQml</name>
+    <message>
+        <source>Switch outputs Control</source>
+        <translation>开关量输出控制</translation>
+    </message>
+</context>
+<context>
+    <name>O_OSwitchControlSetting</name>
+    <message>
+        <source>Switch outputs setting</source>
+        <translation>开关量输出设置</translation>
+    </message>
+</context>
+<context>
+    <name>O_OSwitchInputSetting</name>
+    <message>
+        <source>Switch inputs setting</source>
+        <translation>开关量输入设置</translation>
+    </message>
+</context>
+<context>
+    <name>O_OTaskControlSetting</name>
+    <message>
+        <source>Task start stop setting</source>
+        <translation>程序启停设置</translation>
+    </message>
+</context>
+<context>
+    <name>O_OAnalogInputSetting</name>
+    <message>
+        <source>Analog acquisition settings</source>
+        <translation>模拟量采集设置</translation>
+    </message>
+    <message>
+        <source>Analog Acquisition</source>
+        <translation>模拟量采集</translation>
+    </message>
+</context>
+<context>
+    <name>O_OPointSetting</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>O_OAnalogChart</name>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>电流</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+</context>
+<context>
+    <name>O_OComAdmin</name>
+    <message>
+        <source>Writing Task</source>
+        <translation> 正在烧录程序 </translation>
+    </message>
+    <message>
+        <source>Total Menu</source>
+        <translation> 总菜单 </translation>
+    </message>
+    <message>
+        <source>: no task shown</source>
+        <translation>：未显示程序</translation>
+    </message>
+    <message>
+        <source>: nothing to write</source>
+        <translation>：没有可写入的内容</translation>
+    </message>
+    <message>
+        <source>PLC format completed</source>
+        <translation> PLC格式化完成 </translation>
+    </message>
+    <message>
+        <source>Formatting command check code error</source>
+        <translation> 格式化指令校验码错误 </translation>
+    </message>
+    <message>
+        <source>PLC reboot completed</source>
+        <translation> PLC重启完成 </translation>
+    </message>
+    <message>
+        <source>Reboot command check code error</source>
+        <translation> 重启指令校验码错误 </translation>
+    </message>
+    <message>
+        <source>Succeeded in writing to the total menu</source>
+        <translation> 成功写入总菜单 </translation>
+    </message>
+    <message>
+        <source>Successful write Task</source>
+        <translation> 成功写入程序 </translation>
+    </message>
+    <message>
+        <source>Writing to Task</source>
+        <translation> 写入程序 </translation>
+    </message>
+    <message>
+        <source>Check code error</source>
+        <translation> 检验码错误 </translation>
+    </message>
+    <message>
+        <source>Communication timeout</source>
+        <translation> 通信超时 </translation>
+    </message>
+    <message>
+        <source>Stop Upload</source>
+        <translation> 停止获取 </translation>
+    </message>
+</context>
+<context>
+    <name>O_OComAdminBase</name>
+    <message>
+        <source>Modbus reply with a wrong CRC dropped</source>
+        <translation>丢弃CRC错误的Modbus应答</translation>
+    </message>
+    <message>
+        <source>Modbus exception %1 from address %2 on function %3</source>
+        <translation>地址%2的功能码%3返回Modbus异常%1</translation>
+    </message>
+</context>
+<context>
+    <name>O_OComCreator</name>
+    <message>
+        <source>No available com ports</source>
+        <translation>没有可用com端口</translation>
+    </message>
+    <message>
+        <source>Port detected</source>
+        <translation>检测到端口</translation>
+    </message>
+    <message>
+        <source>Serial port cannot be opened</source>
+        <translation>串口无法打开</translation>
+    </message>
+    <message>
+        <source>Port in use with other settings</source>
+        <translation>端口已按其他设置使用</translation>
+    </message>
+    <message>
+        <source>Port in use by a device search</source>
+        <translation>端口正用于设备搜索</translation>
+    </message>
+    <message>
+        <source>No available devices</source>
+        <translation>没有可用设备</translation>
+    </message>
+    <message>
+        <source>Try to open the</source>
+        <translation> 尝试打开 </translation>
     </message>
 </context>
 </TS>

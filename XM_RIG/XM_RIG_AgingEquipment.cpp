@@ -480,6 +480,8 @@ void XM_RIG_AgingEquipment::showMessage(const QString& text)
 {
     const QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + text;
     messageLog.append(line);
+    if (messageLog.size() > messageLogLimit)
+        messageLog.erase(messageLog.begin(), messageLog.end() - messageLogLimit);
     if (messageLine)
         messageLine->setText(line);
 }

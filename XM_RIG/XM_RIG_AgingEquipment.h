@@ -120,6 +120,9 @@ public:
     XM_RIG_DownloadProgress progress;
     // The rig has no bottom message window: its failures are said here.
     O_OTextLeftAuto* messageLine = nullptr;
+    // The lines said, newest last; a burn-in runs for days, so only the
+    // last messageLogLimit are kept.
+    static constexpr int messageLogLimit = 1000;
     QStringList messageLog;
     // Asked before a download changes the status or work mode of channels
     // in a burn-in; its answers:

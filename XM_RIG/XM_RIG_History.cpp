@@ -143,39 +143,44 @@ void XM_RIG_History::differentRegion(int index, bool is32, int reg, const XM_RIG
     const int area = values.area;
     if (area < 0 || area >= areaCount || index < 0 || index >= areaCount)
         return;
+    const QDateTime now = clock();
     // A status change seen with another block is recorded as the status it
     // is; one that the notification carries itself is recorded below.
     const int status = values.uint16Values.value(1, 0);
     const bool carriesStatus = !is32 && (reg < 0 || reg == 1);
     if (!carriesStatus && lastStatus[area][index] != status)
-        save(area, index, 15, status);
+        saveAt(area, index, 15, status, now);
     lastStatus[area][index] = status;
 
     if (is32) {
         if (reg < 0) {
             for (int i = 0; i < values.uint32Values.size(); ++i)
-                save(area, index, i, qint32(values.uint32Values.at(i)));
+                saveAt(area, index, i, qint32(values.uint32Values.at(i)), now);
         } else if (reg == 0) {
             for (int i = 0; i < 4; ++i)
-                save(area, index, i, qint32(values.uint32Values.value(i, 0)));
+                saveAt(area, index, i, qint32(values.uint32Values.value(i, 0)), now);
         } else {
-            save(area, index, reg, qint32(values.uint32Values.value(reg, 0)));
+            saveAt(area, index, reg, qint32(values.uint32Values.value(reg, 0)), now);
         }
         return;
     }
     if (reg < 0) {
         for (int i = 0; i < values.uint16Values.size(); ++i)
-            save(area, index, 14 + i, values.uint16Values.at(i));
+            saveAt(area, index, 14 + i, values.uint16Values.at(i), now);
     } else {
-        save(area, index, 14 + reg, values.uint16Values.value(reg, 0));
+        saveAt(area, index, 14 + reg, values.uint16Values.value(reg, 0), now);
     }
 }
 
 void XM_RIG_History::save(int area, int channel, int flag, int value)
 {
+    saveAt(area, channel, flag, value, clock());
+}
+
+void XM_RIG_History::saveAt(int area, int channel, int flag, int value, const QDateTime& now)
+{
     if (area < 0 || area >= areaCount || channel < 0 || channel >= areaCount)
         return;
-    const QDateTime now = clock();
     if (now.date() != currentDate) {
         // What was buffered before midnight belongs to the day it was taken.
         timeSave();

@@ -100,6 +100,9 @@ private:
     bool openChannel(int area, int channel);
     void writeFailed(const QString& path);
     bool keepsSample(int area, int channel, const SaveData& sample);
+    // One value taken at `now`: a notification's values share the moment
+    // it came, read once (a local-time read costs a look at the zone file).
+    void saveAt(int area, int channel, int flag, int value, const QDateTime& now);
     // A channel's samples for a report: those loaded, else read from the
     // file without keeping them. False when there are none to be had.
     bool reportSamples(const QString& date, int area, int channel, SaveList& samples) const;

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 
 #include "ItemFind.h"
+#include "LegacyRootRig.h"
 #include "MonitorCellClick.h"
 #include "O_ODataAdmin.h"
 #include "O_ODeviceModel.h"
@@ -37,13 +38,10 @@ constexpr int idleMs = 6000;
 
 } // namespace
 
-class tst_LegacyGridsWifi : public QObject
+class tst_LegacyGridsWifi : public QObject, LegacyRootRig
 {
     Q_OBJECT
-    TempDocuments home;
     PlcMonitorSim controller;
-    std::unique_ptr<QObject> made;
-    QQuickWindow* window = nullptr;
     QObject* monitor = nullptr;
 
     int modbusFrames() const { return controller.frameCount(PlcSim::Kind::Modbus); }
@@ -61,10 +59,8 @@ private slots:
 
 void tst_LegacyGridsWifi::initTestCase()
 {
-    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    myQmlRegisterType();
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    O_OMySql2::instance()->init();
+    const QString homeFailure = prepareHome();
+    QVERIFY2(homeFailure.isEmpty(), qPrintable(homeFailure));
     QVERIFY(O_ODataAdmin::createTables());
     {
         // The entry the user added at an earlier run.
@@ -75,16 +71,13 @@ void tst_LegacyGridsWifi::initTestCase()
     }
     // The data object the root takes over, its Wi-Fi direct server bound to
     // loopback on a free port instead of every address on 5000.
-    auto* admin = new O_ODataAdmin(QCoreApplication::instance());
-    admin->wifiDirectListenAddress = QHostAddress::LocalHost;
-    admin->wifiDirectListenPort = 0;
+    auto* ours = new O_ODataAdmin(QCoreApplication::instance());
+    ours->wifiDirectListenAddress = QHostAddress::LocalHost;
+    ours->wifiDirectListenPort = 0;
 
-    const AppRoot* root = findAppRoot(QStringLiteral("legacy"));
-    QVERIFY(root);
-    made.reset(root->start({}));
-    window = qobject_cast<QQuickWindow*>(made.get());
-    QVERIFY(window);
-    QCOMPARE(O_ODataAdmin::dataAdmin, admin);
+    const QString failure = startLegacyRoot();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(admin, ours);
     QCOMPARE(admin->deviceModel()->rowCount(), 1);
     QVERIFY2(admin->wifiDirectDevice && admin->wifiDirectDevice->server
                  && admin->wifiDirectDevice->server->isListening(),
@@ -94,15 +87,8 @@ void tst_LegacyGridsWifi::initTestCase()
     QVERIFY2(controller.connectTcp(admin->wifiDirectDevice->server->serverPort()),
              qPrintable(controller.errorString()));
     QTRY_VERIFY(admin->wifiDirectOnline);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-
-    QObject* pageDevice = findNamed(window->contentItem(), QStringLiteral("pageDevice"));
-    QVERIFY(pageDevice);
-    QTRY_VERIFY(findNamed(pageDevice, QStringLiteral("entry0")));
-    QVERIFY(QMetaObject::invokeMethod(pageDevice, "openControlMonitor", Q_ARG(int, 0)));
-    QTRY_VERIFY((monitor = findNamed(window->contentItem(), QStringLiteral("pageControlMonitor"))));
-    QObject* devices = findNamed(window->contentItem(), QStringLiteral("deviceStackView"));
-    QTRY_VERIFY(!devices->property("busy").toBool());
+    monitor = openMonitorFromTheEntry();
+    QVERIFY(monitor);
     QVERIFY(admin->currentAdministrator);
 }
 

@@ -28,6 +28,7 @@
 #include "O_OPlcPasswordModel.h"
 #include "O_OTaskImageCodec.h"
 #include "O_OTaskTableModel.h"
+#include "LegacyRootRig.h"
 #include "PlcSim.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -73,16 +74,12 @@ QByteArray firstLine(const QString& path)
 
 } // namespace
 
-class tst_LegacyPlcPage : public QObject
+class tst_LegacyPlcPage : public QObject, LegacyRootRig
 {
     Q_OBJECT
-    TempDocuments home;
-    std::unique_ptr<QObject> made;
-    QQuickWindow* window = nullptr;
-    O_ODataAdmin* admin = nullptr;
-    O_OFileTask* files = nullptr;
     QObject* page = nullptr;
 
+    // The cases look under the PLC page unless told otherwise.
     QObject* find(const QString& name, QObject* under = nullptr)
     {
         return TestSupport::findNamed(under ? under : page, name);
@@ -91,6 +88,7 @@ class tst_LegacyPlcPage : public QObject
     {
         return qobject_cast<QQuickItem*>(find(name, under));
     }
+    // At once, wherever the target is: some cases click what slides.
     bool click(QQuickItem* target)
     {
         if (!target || !target->isVisible())
@@ -188,36 +186,15 @@ private slots:
 
 void tst_LegacyPlcPage::initTestCase()
 {
-    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    myQmlRegisterType();
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    O_OMySql2::instance()->init();
-    const AppRoot* root = findAppRoot(QStringLiteral("legacy"));
-    QVERIFY(root);
-    made.reset(root->start({}));
-    window = qobject_cast<QQuickWindow*>(made.get());
-    QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    admin = O_ODataAdmin::dataAdmin;
-    QVERIFY(admin);
-    files = qobject_cast<O_OFileTask*>(
-        Ui::instance()->engine->rootContext()->contextProperty(QStringLiteral("o_oFileTask")).value<QObject*>());
-    QVERIFY(files);
-    // The PLC tab: the page is in the tab's stack, shown shortly after start.
-    auto* mainPage = TestSupport::findNamed(window->contentItem(), QStringLiteral("mainPage"));
-    QVERIFY(mainPage);
-    auto* controller = mainPage->property("t_t").value<MainWindow*>();
-    QVERIFY(controller);
-    QObject* stack = TestSupport::findNamed(made.get(), QStringLiteral("plcStackView"));
-    QVERIFY(stack);
-    QCOMPARE(stack->property("visible").toBool(), false);
-    QTRY_VERIFY(stack->property("visible").toBool());
-    controller->swipeView->setCurrentIndex(1);
-    page = TestSupport::findNamed(stack, QStringLiteral("pageProgramPLC"));
-    QVERIFY(page);
+    const QString homeFailure = prepareHome();
+    QVERIFY2(homeFailure.isEmpty(), qPrintable(homeFailure));
+    const QString failure = startLegacyRoot();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // The PLC tab's page is shown shortly after start, not with the window.
+    QVERIFY(plcStackShownLate);
+    tabs->swipeView->setCurrentIndex(1);
+    page = plcPage;
     QCOMPARE(admin->itemPLC, qobject_cast<QQuickItem*>(page));
-    // The start-up numbering steps are over before the cases change it.
-    QTRY_COMPARE(admin->taskType, 67);
     QTest::qWait(0);
 }
 

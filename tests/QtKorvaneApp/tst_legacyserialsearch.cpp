@@ -24,7 +24,9 @@
 #include "O_OMySql2.h"
 #include "O_OSerialPortDevice.h"
 #include "O_OTaskTableModel.h"
-#include "PlcSim.h"
+#include "MonitorCellClick.h"
+#include "PlcMonitorSim.h"
+#include "ProgressWait.h"
 #include "PtyPair.h"
 #include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
@@ -40,6 +42,10 @@ namespace {
 constexpr int sampleTask = 4;
 // 230400 8N1: a setting the search comes to after three others.
 constexpr qint32 controllerBaud = 230400;
+const QColor onColour("#23d117");
+const QColor offColour("#f14545");
+// Goes on while the controller still takes frames.
+constexpr int idleMs = 6000;
 
 QString programPath(const QString& name)
 {
@@ -52,7 +58,7 @@ class tst_LegacySerialSearch : public QObject, LegacyRootRig
 {
     Q_OBJECT
     PtyPair pty;
-    std::unique_ptr<PlcSim> controller;
+    std::unique_ptr<PlcMonitorSim> controller;
 
     void closeMessage()
     {
@@ -74,6 +80,7 @@ private slots:
     void searchFindsTheControllerAndListsIt();
     void operationsReachTheFoundController();
     void theFoundEntryOpensTheMonitorOnItsLink();
+    void aClickOnAnOutputSwitchesTheControllersCoil();
 };
 
 void tst_LegacySerialSearch::initTestCase()
@@ -109,7 +116,9 @@ void tst_LegacySerialSearch::searchFindsTheControllerAndListsIt()
 {
     const QString portName = pty.pathA();
     O_OComCreator::instance()->setPortLister([portName] { return QStringList{portName}; });
-    controller = std::make_unique<PlcSim>();
+    controller = std::make_unique<PlcMonitorSim>();
+    // The older stack's controller keeps output Yk in bit k.
+    controller->setFirstGenerationBits(true);
     controller->setIdentifier(QByteArray::fromHex("0102030405060708090a0b0c"));
     QVERIFY2(controller->openSerial(pty.pathB(), controllerBaud), qPrintable(controller->errorString()));
 
@@ -152,17 +161,8 @@ void tst_LegacySerialSearch::operationsReachTheFoundController()
     showOperations();
 
     // Pointed from the page, by the port's name.
-    QVERIFY(click(operation(QStringLiteral("Point Device"))));
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
-    QQuickItem* point = nullptr;
-    QTRY_VERIFY((point = item(QStringLiteral("point0"), find(QStringLiteral("pagePointDevice"), plcStack))));
-    QCOMPARE(point->property("imei").toString(), portName);
-    QVERIFY(click(point));
-    QVERIFY(admin->containsDevice(portName));
-    QQmlExpression(qmlContext(plcStack), plcStack, QStringLiteral("pop()")).evaluate();
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 1);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    const QString pointing = pointFromThePage(portName);
+    QVERIFY2(pointing.isEmpty(), qPrintable(pointing));
 
     const int identified = controller->frames(PlcSim::Kind::Information).size();
     QVERIFY(click(operation(QStringLiteral("Detect Connection"))));
@@ -184,22 +184,32 @@ void tst_LegacySerialSearch::operationsReachTheFoundController()
 void tst_LegacySerialSearch::theFoundEntryOpensTheMonitorOnItsLink()
 {
     QVERIFY(controller);
-    tabs->swipeView->setCurrentIndex(0);
-    QObject* stack = find(QStringLiteral("deviceStackView"));
-    QQuickItem* entry = item(QStringLiteral("entry0"), devicePage());
-    QTRY_VERIFY(entry && entry->property("online").toBool());
-    QVERIFY(click(entry));
-    QTRY_COMPARE(stack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!stack->property("busy").toBool());
-    QObject* monitor = find(QStringLiteral("pageControlMonitor"), stack);
-    QVERIFY(monitor);
+    QVERIFY(openMonitorFromTheEntry());
     // The monitor works on the link of the entry it was opened from.
     QCOMPARE(admin->currentAdministrator.data(), static_cast<QtComAdministrator*>(admin->serialPortDevices.value(pty.pathA())->handler));
-    // Back to the list, as the monitor's return does.
-    QQmlExpression(qmlContext(stack), stack, QStringLiteral("pop()")).evaluate();
-    admin->senderClear(-1);
-    QTRY_COMPARE(stack->property("depth").toInt(), 1);
-    QTRY_VERIFY(!stack->property("busy").toBool());
+    QVERIFY(closeMonitor());
+}
+
+// A click on an output of the monitor writes the controller's coil over the
+// cable, and the cell shows the state the controller took; a second click
+// switches it back.
+void tst_LegacySerialSearch::aClickOnAnOutputSwitchesTheControllersCoil()
+{
+    QVERIFY(controller);
+    QObject* monitor = openMonitorFromTheEntry();
+    QVERIFY(monitor);
+    constexpr int output = 5;
+    const QString cell = QStringLiteral("output%1").arg(output);
+    const auto colour = [&] { return find(cell, monitor)->property("color").value<QColor>(); };
+    const auto frames = [this] { return controller->frameCount(PlcSim::Kind::Modbus); };
+    QCOMPARE(colour(), offColour);
+    for (const bool on : {true, false}) {
+        QVERIFY(TestSupport::clickMonitorCell(window, monitor, cell));
+        QVERIFY2(TestSupport::waitProgressing([&] { return controller->coil(output) == on; }, frames, idleMs),
+                 qPrintable(QStringLiteral("the controller's coil %1 never became %2").arg(output).arg(on)));
+        QVERIFY(TestSupport::waitProgressing([&] { return colour() == (on ? onColour : offColour); }, frames, idleMs));
+    }
+    QVERIFY(closeMonitor());
 }
 
 QTEST_MAIN(tst_LegacySerialSearch)

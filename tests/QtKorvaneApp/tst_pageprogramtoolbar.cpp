@@ -24,6 +24,8 @@
 #include <QMetaEnum>
 #include <QQuickWindow>
 #include <QtTest>
+
+#include <QTranslator>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuick/private/qquicktext_p.h>
@@ -177,6 +179,7 @@ private slots:
     void controllerButtonsSayThisWindowReachesNone();
     void editButtonsEditTheOpenProgram();
     void editButtonsWithoutAProgramSayFileNotOpened();
+    void messagesFollowTheChineseSetting();
     void captionsFitOrCarryTheWholeTextInATooltip();
 };
 
@@ -716,6 +719,24 @@ void tst_PageProgramToolBar::editButtonsWithoutAProgramSayFileNotOpened()
         bar->editOperation(operation);
         QVERIFY2(hasMessage(Tr::instance()->fileNotOpen), qPrintable(QString::number(operation)));
     }
+}
+
+// Under the Chinese setting the bar's own messages are Chinese.
+void tst_PageProgramToolBar::messagesFollowTheChineseSetting()
+{
+    initApplicationResources();
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/QtKorvane_zh_CN.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&chinese));
+    const auto english = qScopeGuard([&chinese] { QCoreApplication::removeTranslator(&chinese); });
+
+    messages.clear();
+    bar->plcOperation(QMetaEnum::fromType<PageProgramToolBar::PlcOperation>().value(0));
+    QVERIFY2(hasMessage(QStringLiteral("本窗口不连接控制器: 请在旧版主窗口的PLC页中执行该操作 (--app legacy)。")),
+             qPrintable(messages.join(QLatin1Char('|'))));
+    messages.clear();
+    bar->editOperation(PageProgramToolBar::CloseCOM);
+    QVERIFY2(hasMessage(QStringLiteral("本页没有打开的串口。")), qPrintable(messages.join(QLatin1Char('|'))));
 }
 
 // "Detect Connection" is wider than its button at the smallest size: a

@@ -96,6 +96,7 @@ private slots:
     void storedPasswordStartsTheNormalUser();
     void notificationsAreRecordedFromTheStart();
     void zoneGoingOffline();
+    void messageLogKeepsTheNewestLines();
 };
 
 void tst_RigRoot::initTestCase()
@@ -462,6 +463,19 @@ void tst_RigRoot::zoneGoingOffline()
         QCOMPARE(image->currentStatus, 5);
     QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 13 * 16, waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->online, 13 * 4, waitMs);
+}
+
+// Days of burn-in say a line now and then: the log keeps the newest lines
+// and lets the oldest go, and the strip shows the last.
+void tst_RigRoot::messageLogKeepsTheNewestLines()
+{
+    const int limit = XM_RIG_AgingEquipment::messageLogLimit;
+    for (int i = 0; i < limit + 25; ++i)
+        rig->showMessage(QStringLiteral("line %1").arg(i));
+    QCOMPARE(rig->messageLog.size(), limit);
+    QVERIFY(rig->messageLog.first().endsWith(QStringLiteral("  line 25")));
+    QVERIFY(rig->messageLog.last().endsWith(QStringLiteral("  line %1").arg(limit + 24)));
+    QCOMPARE(rig->messageLine->text(), rig->messageLog.last());
 }
 
 QTEST_MAIN(tst_RigRoot)

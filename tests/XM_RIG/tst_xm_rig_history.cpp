@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <utime.h>
@@ -112,6 +113,7 @@ private slots:
     void firstSampleOpensTheWholeDay();
     void notifiedValuesBecomeRecords_data();
     void notifiedValuesBecomeRecords();
+    void oneNotificationIsOneMoment();
     void presentCurrentAtMostOnceASecond();
     void statusChangesAreKeptPerChannel();
     void repairsBeforeAppending_data();
@@ -202,6 +204,34 @@ void tst_XM_RIG_History::notifiedValuesBecomeRecords()
         history->timeSave();
     });
     QCOMPARE(storedPairs(QStringLiteral("history/2024-03-07/12区/7路.dat")), stored);
+}
+
+// The values of one reply are stored at one time, the clock read once for
+// them: a local-time read looks at the zone file, and the whole-block reply
+// of each of 256 channels came with 14 of them.
+void tst_XM_RIG_History::oneNotificationIsOneMoment()
+{
+    std::atomic<int> reads{0};
+    History history(new XM_RIG_History(nullptr, [&reads] {
+        return QDateTime(day1, QTime(10, 0)).addMSecs(++reads);
+    }, 60000));
+    int readsOfTheReply = 0;
+    call(history.get(), [&] {
+        const int before = reads;
+        history->differentRegion(2, true, -1, channelValues(0, 7, 1));
+        readsOfTheReply = reads - before;
+        history->timeSave();
+    });
+    QCOMPARE(readsOfTheReply, 1);
+    QList<qint32> times;
+    QDataStream stream(fileBytes(QStringLiteral("history/2024-03-07/1区/3路.dat")).mid(8));
+    while (!stream.atEnd()) {
+        qint32 time, flag, value;
+        stream >> time >> flag >> value;
+        times.append(time);
+    }
+    QCOMPARE(times.size(), 13);
+    QCOMPARE(int(std::count(times.cbegin(), times.cend(), times.first())), times.size());
 }
 
 void tst_XM_RIG_History::presentCurrentAtMostOnceASecond()

@@ -17,8 +17,10 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include <QtTest>
 
@@ -35,6 +37,8 @@ protected:
     MainWindow* tabs = nullptr;
     QObject* plcStack = nullptr;
     QObject* plcPage = nullptr;
+    // The PLC tab's stack was still hidden when the window first showed.
+    bool plcStackShownLate = false;
 
     // The user folder and the settings store in the home; before the store
     // is filled and the root started.
@@ -66,6 +70,7 @@ protected:
         plcStack = find(QStringLiteral("plcStackView"));
         if (!admin || !files || !tabs || !plcStack)
             return QStringLiteral("the data object, file list, tabs or PLC stack is missing");
+        plcStackShownLate = !plcStack->property("visible").toBool();
         if (!QTest::qWaitFor([this] { return plcStack->property("visible").toBool(); }, 15000))
             return QStringLiteral("the PLC stack never showed");
         plcPage = find(QStringLiteral("pageProgramPLC"), plcStack);
@@ -140,5 +145,67 @@ protected:
     {
         tabs->swipeView->setCurrentIndex(1);
         find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 1);
+    }
+
+    // Points the device listed under `name` from the PLC page, as the user
+    // does: Point Device, the entry picked, back to the page. Empty, or the
+    // step that failed.
+    QString pointFromThePage(const QString& name)
+    {
+        showOperations();
+        if (!click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))))
+            return QStringLiteral("Point Device cannot be pressed");
+        if (!settles(plcStack, 2))
+            return QStringLiteral("the Point Device page never settled");
+        QObject* view = find(QStringLiteral("pagePointDevice"), plcStack);
+        QQuickItem* entry = nullptr;
+        if (!view || !QTest::qWaitFor([&] { return (entry = item(QStringLiteral("point0"), view)) != nullptr; }))
+            return QStringLiteral("the Point Device page lists nothing");
+        if (entry->property("imei").toString() != name)
+            return QStringLiteral("the Point Device page lists ") + entry->property("imei").toString();
+        if (!click(entry) || !admin->containsDevice(name))
+            return QStringLiteral("a click on the entry does not point ") + name;
+        popTo(plcStack);
+        if (!settles(plcStack, 1))
+            return QStringLiteral("the PLC page never came back");
+        return QString();
+    }
+
+    // The device centre's entry 0, once it shows online, opens the control
+    // monitor on its link; the monitor page, or null.
+    QObject* openMonitorFromTheEntry()
+    {
+        tabs->swipeView->setCurrentIndex(0);
+        QObject* stack = find(QStringLiteral("deviceStackView"));
+        QQuickItem* entry = nullptr;
+        if (!QTest::qWaitFor([&] {
+                entry = item(QStringLiteral("entry0"), find(QStringLiteral("pageDevice")));
+                return entry && entry->property("online").toBool();
+            }))
+            return nullptr;
+        if (!click(entry) || !settles(stack, 2))
+            return nullptr;
+        return find(QStringLiteral("pageControlMonitor"), stack);
+    }
+    // Back to the device list, as the monitor's return does.
+    bool closeMonitor()
+    {
+        QObject* stack = find(QStringLiteral("deviceStackView"));
+        popTo(stack);
+        admin->senderClear(-1);
+        return settles(stack, 1);
+    }
+
+private:
+    static void popTo(QObject* stack)
+    {
+        QQmlExpression(qmlContext(stack), stack, QStringLiteral("pop()")).evaluate();
+    }
+    // The stack holds `depth` pages and no transition runs.
+    static bool settles(QObject* stack, int depth)
+    {
+        return stack && QTest::qWaitFor([stack, depth] {
+                   return stack->property("depth").toInt() == depth && !stack->property("busy").toBool();
+               }, 15000);
     }
 };

@@ -25,7 +25,9 @@
 #include "O_OMySql2.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OTaskTableModel.h"
-#include "PlcSim.h"
+#include "MonitorCellClick.h"
+#include "PlcMonitorSim.h"
+#include "ProgressWait.h"
 #include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -40,6 +42,10 @@ namespace {
 
 constexpr int explainColumn = 1;
 constexpr int sampleTask = 3;
+const QColor onColour("#23d117");
+const QColor offColour("#f14545");
+// Goes on while the controller still takes frames.
+constexpr int idleMs = 6000;
 
 bool onXServer()
 {
@@ -56,7 +62,7 @@ QString programPath(const QString& name)
 class tst_LegacyWifiDirect : public QObject, LegacyRootRig
 {
     Q_OBJECT
-    std::unique_ptr<PlcSim> controller;
+    std::unique_ptr<PlcMonitorSim> controller;
     quint16 port = 0;
 
     void saveScreen(const QString& name)
@@ -103,6 +109,7 @@ private slots:
     void downloadCurrentWritesTheShownTask();
     void uploadBringsTheControllersTasksBack();
     void theOnlineEntryOpensTheMonitorOnItsLink();
+    void aClickOnAnOutputSwitchesTheControllersCoil();
 };
 
 void tst_LegacyWifiDirect::initTestCase()
@@ -150,7 +157,9 @@ void tst_LegacyWifiDirect::theEntrySaysWhereTheWindowListens()
 
 void tst_LegacyWifiDirect::theControllerThatDialsInGoesOnline()
 {
-    controller = std::make_unique<PlcSim>();
+    controller = std::make_unique<PlcMonitorSim>();
+    // The older stack's controller keeps output Yk in bit k.
+    controller->setFirstGenerationBits(true);
     QVERIFY2(controller->connectTcp(port), qPrintable(controller->errorString()));
     QTRY_VERIFY(admin->wifiDirectOnline);
     QQuickItem* entry = wifiEntry();
@@ -164,20 +173,8 @@ void tst_LegacyWifiDirect::theControllerThatDialsInGoesOnline()
 void tst_LegacyWifiDirect::pointingTheControllerFromThePage()
 {
     QVERIFY(openProgram(QStringLiteral("bench"), QStringLiteral("Delay 00:00:02.00")));
-    showOperations();
-    QVERIFY(click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))));
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
-    QObject* view = find(QStringLiteral("pagePointDevice"), plcStack);
-    QVERIFY(view);
-    QQuickItem* entry = nullptr;
-    QTRY_VERIFY((entry = item(QStringLiteral("point0"), view)));
-    QCOMPARE(entry->property("imei").toString(), O_ODeviceModel::WifiDirect);
-    QVERIFY(click(entry));
-    QVERIFY(admin->containsDevice(O_ODeviceModel::WifiDirect));
-    QQmlExpression(qmlContext(plcStack), plcStack, QStringLiteral("pop()")).evaluate();
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 1);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    const QString pointing = pointFromThePage(O_ODeviceModel::WifiDirect);
+    QVERIFY2(pointing.isEmpty(), qPrintable(pointing));
 }
 
 void tst_LegacyWifiDirect::detectConnectionIdentifiesTheController()
@@ -229,24 +226,31 @@ void tst_LegacyWifiDirect::uploadBringsTheControllersTasksBack()
 
 void tst_LegacyWifiDirect::theOnlineEntryOpensTheMonitorOnItsLink()
 {
-    tabs->swipeView->setCurrentIndex(0);
-    QObject* stack = find(QStringLiteral("deviceStackView"));
-    QVERIFY(stack);
-    QQuickItem* entry = wifiEntry();
-    QTRY_VERIFY(entry && entry->property("online").toBool());
-    QVERIFY(click(entry));
-    QTRY_COMPARE(stack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!stack->property("busy").toBool());
-    QObject* monitor = find(QStringLiteral("pageControlMonitor"), stack);
-    QVERIFY(monitor);
+    QVERIFY(openMonitorFromTheEntry());
     // The monitor works on the link of the entry it was opened from.
     QCOMPARE(admin->currentAdministrator.data(), static_cast<QtComAdministrator*>(admin->wifiDirectDevice->handler));
-    // Back to the list, as the monitor's return does.
-    QQmlExpression(qmlContext(stack), stack, QStringLiteral("pop()")).evaluate();
-    admin->senderClear(-1);
-    QTRY_COMPARE(stack->property("depth").toInt(), 1);
-    QTRY_VERIFY(!stack->property("busy").toBool());
     saveScreen(QStringLiteral("legacy-wifidirect-monitor.png"));
+    QVERIFY(closeMonitor());
+}
+
+// After the transfers above, a click on an output of the monitor still
+// writes the controller's coil over the Wi-Fi direct link, and the cell
+// shows the state the controller took.
+void tst_LegacyWifiDirect::aClickOnAnOutputSwitchesTheControllersCoil()
+{
+    QObject* monitor = openMonitorFromTheEntry();
+    QVERIFY(monitor);
+    constexpr int output = 21;
+    const QString cell = QStringLiteral("output%1").arg(output);
+    const auto colour = [&] { return find(cell, monitor)->property("color").value<QColor>(); };
+    const auto frames = [this] { return controller->frameCount(PlcSim::Kind::Modbus); };
+    for (const bool on : {true, false}) {
+        QVERIFY(TestSupport::clickMonitorCell(window, monitor, cell));
+        QVERIFY2(TestSupport::waitProgressing([&] { return controller->coil(output) == on; }, frames, idleMs),
+                 qPrintable(QStringLiteral("the controller's coil %1 never became %2").arg(output).arg(on)));
+        QVERIFY(TestSupport::waitProgressing([&] { return colour() == (on ? onColour : offColour); }, frames, idleMs));
+    }
+    QVERIFY(closeMonitor());
 }
 
 QTEST_MAIN(tst_LegacyWifiDirect)
