@@ -72,6 +72,7 @@ private slots:
     void holdersFillWithTheirLabel_data();
     void holdersFillWithTheirLabel();
     void labelWithImageKeepsSquareImageAtRightEnd();
+    void centredLabelKeepsClearOfItsEdges();
 };
 
 void tst_TextItems::constructionSettings_data()
@@ -330,6 +331,27 @@ void tst_TextItems::labelWithImageKeepsSquareImageAtRightEnd()
     item.setSize(QSizeF(200, 60));
     QCOMPARE(QRectF(item.image->position(), item.image->size()), QRectF(140, 0, 60, 60));
     QCOMPARE(item.label->width(), 140.0);
+}
+
+// A centred label filling a cell leaves room at both ends, so that the texts
+// of neighbouring cells never meet; a cell with no room for that at the
+// smallest size gives its text the whole width rather than overflow.
+void tst_TextItems::centredLabelKeepsClearOfItsEdges()
+{
+    QQuickItem parent;
+    O_OTextCenterAuto label(&parent);
+    label.setSize(QSizeF(105, 40));
+    label.setText(QStringLiteral("Task00"));
+    const qreal room = label.width() - 2 * O_OTextFit::sideMargin;
+    QVERIFY2(label.contentWidth() <= room + 0.5, qPrintable(QString("%1 wide in %2").arg(label.contentWidth()).arg(room)));
+    // Still as large as the room allows: the margin is not a smaller ceiling.
+    QVERIFY2(drawnPixelSize(&label) > 20, qPrintable(QString::number(drawnPixelSize(&label))));
+
+    O_OTextCenterAuto narrow(&parent);
+    narrow.setSize(QSizeF(22, 26));
+    narrow.setText(QStringLiteral("Wrk"));
+    QVERIFY2(narrow.contentWidth() <= narrow.width() - narrow.leftPadding() - narrow.rightPadding() + 0.5,
+             qPrintable(QString("%1 wide in %2").arg(narrow.contentWidth()).arg(narrow.width())));
 }
 
 QTEST_MAIN(tst_TextItems)
