@@ -10,6 +10,7 @@
 #include "O_OLineEdit.h"
 #include "O_OLineEdit2.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextGroup.h"
 #include "O_OTextRightAuto.h"
 #include "O_OUi.h"
 #include "Tr.h"
@@ -25,26 +26,29 @@ namespace {
 
 constexpr int wifiItemRowSpacing = 6;
 
-O_OTextRightAuto* wifiItemLabel(const QString& text)
+O_OTextRightAuto* wifiItemLabel(const QString& text, O_OTextGroup* form)
 {
     auto* label = new O_OTextRightAuto(nullptr);
     label->setText(text);
+    form->add(label);
     return label;
 }
 
-O_OItemDelegateText* wifiItemButton(const QString& text)
+O_OItemDelegateText* wifiItemButton(const QString& text, O_OTextGroup* form)
 {
     auto* button = new O_OItemDelegateText(nullptr);
     button->text->setText(text);
+    if (form)
+        form->add(button->text);
     return button;
 }
 
 // A labelled row: the label takes a third, the field the rest.
-O_OLayout* wifiItemRow(O_OLayout* column, const QString& label, QQuickItem* field)
+O_OLayout* wifiItemRow(O_OLayout* column, const QString& label, QQuickItem* field, O_OTextGroup* form)
 {
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     row->spacing = wifiItemRowSpacing;
-    row->push_back(wifiItemLabel(label), La(La::WidthPart, 3.0), La(La::Fill));
+    row->push_back(wifiItemLabel(label, form), La(La::WidthPart, 3.0), La(La::Fill));
     row->push_back(field, La(La::Fill), La(La::Fill));
     column->push_back(row, La(La::Fill), La(La::Fill));
     return row;
@@ -63,12 +67,24 @@ void wifiItemOnClick(O_OItemDelegateText* button, QObject* context, const std::f
 WifiHC25Item::WifiHC25Item(QQuickItem* parent)
     : QQuickItem(parent)
     , client(new WifiHC25(this))
+    , form(new O_OTextGroup(this))
 {
     mainColumn = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
     O_OUi::anchorsFill(mainColumn, this);
     buildMacRow(mainColumn);
     buildGroupBox(mainColumn);
     buildOverlay();
+    // Labels, buttons and the fields' texts are read as one form: one size.
+    connect(form, &O_OTextGroup::pixelSizeChanged, this, [this](int pixelSize) {
+        macField->setLargestPixelSize(pixelSize);
+        nameField->setLargestPixelSize(pixelSize);
+        passwordField->setLargestPixelSize(pixelSize);
+        if (chooser) {
+            QFont font = chooser->font();
+            font.setPixelSize(pixelSize);
+            chooser->setFont(font);
+        }
+    });
 
     connect(client, &WifiHC25::receiveAPList, this, &WifiHC25Item::fillFromPage);
     connect(client, &WifiHC25::setStationSuccess, this,
@@ -89,7 +105,7 @@ void WifiHC25Item::buildMacRow(O_OLayout* column)
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     macField = new O_OLineEdit2(nullptr);
     macField->setReadOnly(true);
-    row->push_back(wifiItemLabel(tr->joined(tr->joined(QStringLiteral("WiFi"), tr->module), QStringLiteral("MAC:"))),
+    row->push_back(wifiItemLabel(tr->joined(tr->joined(QStringLiteral("WiFi"), tr->module), QStringLiteral("MAC:")), form),
                    La(La::WidthPart, 3.0), La(La::Fill));
     row->push_back(macField, La(La::Fill), La(La::Fill));
     column->push_back(row, La(La::Fill), La(La::HeightPart, 5.0));
@@ -107,7 +123,7 @@ void WifiHC25Item::buildGroupBox(O_OLayout* column)
     O_OUi::setParentAnchorsFill(content, groupBox->content);
 
     nameField = new O_OLineEdit(nullptr);
-    wifiItemRow(content, tr->wifiName + QLatin1Char(':'), nameField);
+    wifiItemRow(content, tr->wifiName + QLatin1Char(':'), nameField, form);
 
     auto* inner = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     chooser = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
@@ -117,17 +133,17 @@ void WifiHC25Item::buildGroupBox(O_OLayout* column)
     } else {
         O_ODEBUG << "network chooser not created";
     }
-    refreshButton = wifiItemButton(tr->refresh);
+    refreshButton = wifiItemButton(tr->refresh, form);
     inner->push_back(refreshButton, La(La::WidthPart, 5.0), La(La::Fill));
-    wifiItemRow(content, tr->wifiList + QLatin1Char(':'), inner);
+    wifiItemRow(content, tr->wifiList + QLatin1Char(':'), inner, form);
 
     passwordField = new O_OLineEdit(nullptr);
-    wifiItemRow(content, tr->wifiPassword + QLatin1Char(':'), passwordField);
+    wifiItemRow(content, tr->wifiPassword + QLatin1Char(':'), passwordField, form);
 
     auto* buttons = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     buttons->spacing = wifiItemRowSpacing;
-    cancelButton = wifiItemButton(tr->cancel);
-    okButton = wifiItemButton(tr->ok);
+    cancelButton = wifiItemButton(tr->cancel, form);
+    okButton = wifiItemButton(tr->ok, form);
     buttons->push_back(cancelButton, La(La::Fill), La(La::Fill));
     buttons->push_back(okButton, La(La::Fill), La(La::Fill));
     content->push_back(buttons, La(La::Fill), La(La::Fill));
@@ -151,7 +167,7 @@ void WifiHC25Item::buildOverlay()
     column->push_back(overlayText, La(La::Fill), La(La::Fill));
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     row->push_back(new QQuickItem, La(La::Fill), La(La::Fill));
-    overlayOk = wifiItemButton(Tr::instance()->ok);
+    overlayOk = wifiItemButton(Tr::instance()->ok, nullptr);
     row->push_back(overlayOk, La(La::Fill), La(La::Fill));
     column->push_back(row, La(La::Fill), La(La::HeightPart, 6.0));
     wifiItemOnClick(overlayOk, overlay, [this] { overlay->setVisible(false); });

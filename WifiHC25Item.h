@@ -13,6 +13,7 @@ class O_OLayout;
 class O_OLineEdit;
 class O_OLineEdit2;
 class O_OTextCenterAuto;
+class O_OTextGroup;
 class QQuickComboBox;
 class QQuickRectangle;
 class WifiHC25;
@@ -39,6 +40,8 @@ public:
     QQuickRectangle* overlay = nullptr;
     O_OTextCenterAuto* overlayText = nullptr;
     O_OItemDelegateText* overlayOk = nullptr;
+    // The form's labels, buttons and field texts at one size.
+    O_OTextGroup* form = nullptr;
 
 signals:
     void cancel();

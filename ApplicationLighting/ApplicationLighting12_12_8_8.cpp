@@ -75,12 +75,17 @@ ApplicationLighting12_12_8_8::ApplicationLighting12_12_8_8(QObject* parent)
 {
     window = new QQuickWindow;
     connect(window, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit);
-    window->setTitle(QStringLiteral("智能控制系统"));
+    window->setTitle(titleText());
     window->resize(1280, 720);
     createDevice();
     createUi();
     connectSignal();
     window->showMaximized();
+}
+
+QString ApplicationLighting12_12_8_8::titleText()
+{
+    return trRelay("Intelligent control system", "智能控制系统");
 }
 
 quint16 ApplicationLighting12_12_8_8::listenPort()

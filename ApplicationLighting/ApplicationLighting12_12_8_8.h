@@ -28,6 +28,8 @@ public:
     void connectSignal();
 
     // Settings read when the application starts.
+    // The window's title, in the UI's language.
+    static QString titleText();
     static quint16 listenPort();
     static void setListenPort(quint16 port);
     static QHostAddress listenAddress();

@@ -18,11 +18,14 @@
 #include <QtQuick/private/qquickevents_p_p.h>
 #include "O_OTextCenterAuto.h"
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QtQuick/private/qquickimage_p.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+
+#include <algorithm>
 
 namespace {
 ApplicationLighting6In12Out* lighting6In12Out = nullptr;
@@ -158,11 +161,19 @@ QQuickItem* ApplicationLighting6In12Out::createLayer(O_OZoomObject* node, const 
     margin->layout->spacing = 3;
     if (spacer)
         margin->layout->push_back(new QQuickItem, La(), La());
+    // A box is 4/5 as wide as the strip is high, unless the strip's boxes
+    // would then run past its end into the next workshop: then they share
+    // its width.
+    const int n = floor.size();
+    const double gaps = margin->layout->spacing * (spacer ? n + 1 : n - 1);
+    const QPointer<O_OLayout> row = margin->layout;
+    const La boxWidth(La::Smallest, La(), La(), QList<La>{La(La::HeightPart, 1.25)},
+                      {[row, n, gaps] { return row && n > 0 ? std::max(0.0, (row->width() - gaps) / n) : 0.0; }});
     for (const auto& pair : floor) {
         auto* box = new ElectricBox(pair.second, node, 0, nullptr);
         box->title->setText(pair.first);
         box->zoomNode->name = pair.first;
-        margin->layout->push_back(box, La(La::HeightPart, 1.25), La());
+        margin->layout->push_back(box, boxWidth, La());
         boxes.append(box);
     }
     if (spacer)

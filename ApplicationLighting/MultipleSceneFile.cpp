@@ -3,7 +3,9 @@
 // their iteration order, as the stream encodings of Qt 5.15 lay them out.
 
 #include "MultipleSceneWindow.h"
+#include "O_OGlobal.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 
@@ -301,7 +303,9 @@ bool MultipleSceneWindow::readTable(QIODevice* device, QList<MultipleSceneData>*
     quint32 version = 0;
     in >> magic;
     if (in.status() != QDataStream::Ok || magic != fileMagic) {
-        *error = QStringLiteral("读取数据失败,标头错误====");
+        O_ODEBUG << "读取数据失败,标头错误====";
+        *error = QCoreApplication::translate("MultipleSceneWindow", "the file does not start with the groups' header",
+                                             "文件标头错误,不是分组文件");
         return false;
     }
     in >> version;

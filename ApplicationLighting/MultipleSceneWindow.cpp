@@ -212,7 +212,9 @@ void MultipleSceneWindow::save(bool)
             kept = fileName + damagedSuffix
                    + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
             if (!QFile::copy(fileName, kept))
-                error = QStringLiteral("cannot keep the unreadable file as ") + kept;
+                error = QCoreApplication::translate("MultipleSceneWindow", "cannot keep the unreadable file as %1",
+                                                    "无法将读不了的文件另存为%1")
+                            .arg(kept);
         }
         if (error.isEmpty())
             error = writeFile(copy);
@@ -226,11 +228,11 @@ void MultipleSceneWindow::writeDone(const QString& error, const QString& kept)
         readFailed = false;
         O_ODEBUG << "scene groups written to" << fileName;
         if (!kept.isEmpty())
-            showFileError(QStringLiteral("%1 无法读取,已另存为 %2").arg(fileName, kept));
+            showFileError(keptAsText(kept));
     } else {
         // The old file is whole; the table is written again at the next save.
         unsaved = true;
-        showFileError(QStringLiteral("%1 未能保存: %2").arg(fileName, error));
+        showFileError(notSavedText(error));
     }
     emit fileTaskFinished();
 }
@@ -252,13 +254,35 @@ void MultipleSceneWindow::read()
     });
 }
 
+QString MultipleSceneWindow::unreadableText(const QString& error)
+{
+    return QCoreApplication::translate("MultipleSceneWindow",
+                                       "%1 cannot be read: the groups start empty, and the file is kept aside "
+                                       "before it is written again: %2",
+                                       "%1 无法读取,分组为空,原文件将另存后再写入: %2")
+        .arg(fileName, error);
+}
+
+QString MultipleSceneWindow::keptAsText(const QString& kept)
+{
+    return QCoreApplication::translate("MultipleSceneWindow", "%1 could not be read and is kept as %2",
+                                       "%1 无法读取,已另存为 %2")
+        .arg(fileName, kept);
+}
+
+QString MultipleSceneWindow::notSavedText(const QString& error)
+{
+    return QCoreApplication::translate("MultipleSceneWindow", "%1 was not saved: %2", "%1 未能保存: %2")
+        .arg(fileName, error);
+}
+
 void MultipleSceneWindow::readDone(const QList<MultipleSceneData>& table, const QString& error, bool found)
 {
     if (!error.isEmpty()) {
         // The table stays empty; the file is copied aside before it is
         // written again.
         readFailed = true;
-        showFileError(QStringLiteral("%1 无法读取,分组为空,原文件将另存后再写入: %2").arg(fileName, error));
+        showFileError(unreadableText(error));
     } else if (found) {
         entries = table;
         for (int i = 0; i < entries.size(); ++i) {

@@ -30,6 +30,10 @@ public:
 
     // The window's title, also the caption of the button that opens it.
     static QString groupSettingsText();
+    // The file's failures as the window says them, in the UI's language.
+    static QString unreadableText(const QString& error);
+    static QString keptAsText(const QString& kept);
+    static QString notSavedText(const QString& error);
 
     class MultipleSceneData
     {

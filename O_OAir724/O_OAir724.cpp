@@ -25,6 +25,7 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <QUrl>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
@@ -176,9 +177,12 @@ void O_OAir724::initDialogAddFileTask()
     if (!dialogAddFileTask || !dialogAddFileTask->get_root())
         return;
     QQuickDialog* dialog = dialogAddFileTask->get_root();
-    // The page's scripts have no task numbering.
+    // The page's scripts have no task numbering, nor a type to choose: a
+    // "File Type:" label over nothing would ask for a choice there is not.
     if (QQuickComboBox* numbering = dialogAddFileTask->get_deviceComboBox())
         numbering->setVisible(false);
+    if (QQuickText* type = dialogAddFileTask->get_textFileTpye())
+        type->setVisible(false);
     dialog->setX(10);
     connect(pageRoot, &QQuickItem::widthChanged, dialog, [this, dialog] { dialog->setWidth(pageRoot->width() - 20); });
     connect(pageRoot, &QQuickItem::heightChanged, dialog, [this, dialog] {

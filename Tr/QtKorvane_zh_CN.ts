@@ -2160,6 +2160,31 @@
 <context>
     <name>MultipleSceneWindow</name>
     <message>
+        <source>%1 cannot be read: the groups start empty, and the file is kept aside before it is written again: %2</source>
+        <comment>%1 无法读取,分组为空,原文件将另存后再写入: %2</comment>
+        <translation>%1 无法读取,分组为空,原文件将另存后再写入: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be read and is kept as %2</source>
+        <comment>%1 无法读取,已另存为 %2</comment>
+        <translation>%1 无法读取,已另存为 %2</translation>
+    </message>
+    <message>
+        <source>%1 was not saved: %2</source>
+        <comment>%1 未能保存: %2</comment>
+        <translation>%1 未能保存: %2</translation>
+    </message>
+    <message>
+        <source>cannot keep the unreadable file as %1</source>
+        <comment>无法将读不了的文件另存为%1</comment>
+        <translation>无法将读不了的文件另存为%1</translation>
+    </message>
+    <message>
+        <source>the file does not start with the groups&apos; header</source>
+        <comment>文件标头错误,不是分组文件</comment>
+        <translation>文件标头错误,不是分组文件</translation>
+    </message>
+    <message>
         <source>Group settings</source>
         <comment>分组设置</comment>
         <translation>分组设置</translation>
@@ -2292,6 +2317,11 @@
 </context>
 <context>
     <name>ApplicationLighting12_12_8_8</name>
+    <message>
+        <source>Intelligent control system</source>
+        <comment>智能控制系统</comment>
+        <translation>智能控制系统</translation>
+    </message>
     <message>
         <source>Not read yet</source>
         <comment>未读到</comment>

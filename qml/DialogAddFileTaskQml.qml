@@ -21,7 +21,8 @@ Dialog {
         anchors.fill: parent
         RowLayout {
             Layout.fillWidth: true
-            Layout.preferredHeight: 50
+            // A dialog that hides the type and the numbering leaves no empty row.
+            Layout.preferredHeight: textFileTpye.visible || deviceComboBox.visible ? 50 : 0
             Text {
                 id: textFileTpye
                 Layout.preferredWidth: 100

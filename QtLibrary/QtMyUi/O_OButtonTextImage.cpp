@@ -4,6 +4,7 @@
 #include "O_OButtonParts.h"
 #include "O_OLayout.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextGroup.h"
 #include "O_OUi.h"
 
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
@@ -33,6 +34,8 @@ O_OButtonTextImage::O_OButtonTextImage(int n, QQuickItem* parent)
     text->setElideMode(QQuickText::ElideRight);
     text->setLineHeight(captionLineHeight);
     layout->push_back(text, La(La::Fill), La(La::HeightPart, n));
+    // The captions of one tool bar are read as a row: one size for all.
+    O_OTextGroup::joinToolBar(text);
     O_OUi::anchorsFill(layout, this);
 
     auto* control = qobject_cast<QQuickControl*>(background);

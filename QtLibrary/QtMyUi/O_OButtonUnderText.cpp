@@ -1,6 +1,7 @@
 #include "O_OButtonUnderText.h"
 
 #include "O_OButtonParts.h"
+#include "O_OTextGroup.h"
 
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
@@ -45,5 +46,7 @@ void O_OButtonUnderText::set_text(QQuickText* value)
     if (text == value)
         return;
     text = value;
+    // The captions of one tool bar are read as a row: one size for all.
+    O_OTextGroup::joinToolBar(text);
     emit textChanged();
 }

@@ -2,10 +2,26 @@
 
 #include "O_OTextFit.h"
 
+#include <QFontMetricsF>
+
 O_OTextCenterAuto::O_OTextCenterAuto(QQuickItem* parent)
     : QQuickText(parent)
 {
     setHAlign(QQuickText::AlignHCenter);
     setVAlign(QQuickText::AlignVCenter);
+    // Centred in a cell or a button it fills: the text keeps clear of the
+    // edges, which neighbouring cells share; in a cell too narrow for that
+    // at the smallest size, the text has the whole cell, as before.
+    auto keepMargin = [this] {
+        QFont smallest = font();
+        smallest.setPixelSize(O_OTextFit::lineFloor);
+        const qreal need = QFontMetricsF(smallest).horizontalAdvance(text());
+        const qreal margin = qBound<qreal>(0, (width() - need) / 2, O_OTextFit::sideMargin);
+        setLeftPadding(margin);
+        setRightPadding(margin);
+    };
+    connect(this, &QQuickItem::widthChanged, this, keepMargin);
+    connect(this, &QQuickText::textChanged, this, keepMargin);
+    keepMargin();
     O_OTextFit::fit(this, O_OTextFit::lineFloor, O_OTextFit::lineCeiling);
 }

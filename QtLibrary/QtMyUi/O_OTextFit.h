@@ -8,6 +8,8 @@ namespace O_OTextFit {
 // Largest ceiling of the one-line labels; their floor is 10.
 constexpr int lineCeiling = 72;
 constexpr int lineFloor = 10;
+// Room kept on each side of a centred label that fills its cell.
+constexpr int sideMargin = 3;
 
 // Font-size mode Fit between minimumPixelSize and pixelSize (the ceiling),
 // without changing the letters' case.

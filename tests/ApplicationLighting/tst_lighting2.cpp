@@ -64,7 +64,7 @@ void tst_Lighting2::initTestCase()
     QVERIFY(QTest::qWaitFor(
         [server] { return O_OTcpThreadCall::call(O_OThread::thread(0), [server] { return server->isListening(); }); },
         5000));
-    QCOMPARE(app->window->title(), QStringLiteral("智能控制系统"));
+    QCOMPARE(app->window->title(), QStringLiteral("Intelligent control system"));
     for (int id = 1; id <= 4; ++id)
         QCOMPARE(app->buttons.value(id).size(), ApplicationLighting12_12_8_8::outputCount(id));
     QCOMPARE(colour(1, 0), QColor(QColorConstants::Svg::darkgray));

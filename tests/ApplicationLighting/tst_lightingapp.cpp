@@ -43,6 +43,7 @@ private slots:
     void sendSaysWhyNothingIsSent();
     void englishScreensShowNoChinese();
     void createLayerAndCells();
+    void lampsStayInsideTheirWorkshops();
 
 private:
     QStringList shownPath() const;
@@ -306,6 +307,52 @@ void tst_LightingApp::createLayerAndCells()
     std::unique_ptr<QQuickItem> plain(app()->createLayer(app()->zoomItem->root, {}, boxes, false));
     QCOMPARE(plain->findChild<O_OLayoutMargin*>()->layout->count(), 0);
     QVERIFY(boxes.isEmpty());
+}
+
+// Every lamp of the site map lies inside its workshop's frame, and inside
+// its own box: a floor with more boxes than its workshop is wide narrows
+// them instead of running into the next workshop.
+void tst_LightingApp::lampsStayInsideTheirWorkshops()
+{
+    QVERIFY(zoomTo(nullptr));
+    constexpr qreal slack = 0.5;
+    auto sceneRect = [](const QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    const QList<O_OZoomObject*> workshops =
+        app()->zoomItem->root->findChildren<O_OZoomObject*>(QString(), Qt::FindDirectChildrenOnly);
+    int lampsSeen = 0;
+    auto outside = [&] {
+        QStringList found;
+        lampsSeen = 0;
+        for (O_OZoomObject* workshop : workshops) {
+            if (!workshop->item || !workshop->item->isVisible())
+                continue;
+            const QRectF frame = sceneRect(workshop->item).adjusted(-slack, -slack, slack, slack);
+            for (O_OZoomObject* node : workshop->findChildren<O_OZoomObject*>(QString(), Qt::FindDirectChildrenOnly)) {
+                auto* box = qobject_cast<ElectricBox*>(node->container);
+                if (!box)
+                    continue;
+                const QRectF own = sceneRect(box).adjusted(-slack, -slack, slack, slack);
+                for (const QList<Lamp*>& module : qAsConst(box->lamps)) {
+                    for (Lamp* lamp : module) {
+                        ++lampsSeen;
+                        const QRectF at = sceneRect(lamp);
+                        if (!frame.contains(at) || !own.contains(at)) {
+                            found << QStringLiteral("%1 / %2: a lamp at %3,%4 %5x%6, the workshop %7,%8 %9x%10")
+                                         .arg(workshop->name, box->title->text())
+                                         .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                         .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        return found;
+    };
+    QTRY_VERIFY2(outside().isEmpty(), qPrintable(outside().mid(0, 10).join(QLatin1Char('\n'))));
+    QVERIFY(lampsSeen > 1000);
 }
 
 QTEST_MAIN(tst_LightingApp)

@@ -258,8 +258,8 @@ void tst_SceneFile::damagedFilesAreRefused_data()
     const QByteArray good = encode(table);
     QByteArray wrongMagic = good;
     wrongMagic[0] = char(0xA1);
-    QTest::newRow("wrong magic") << wrongMagic << QStringLiteral("标头错误");
-    QTest::newRow("empty file") << QByteArray() << QStringLiteral("标头错误");
+    QTest::newRow("wrong magic") << wrongMagic << QStringLiteral("header");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("header");
     QTest::newRow("short file") << good.left(good.size() - 40) << QStringLiteral("ends");
     QByteArray hugeCount = good.left(8);
     hugeCount += QByteArray::fromHex("FFFFFFF0");

@@ -23,6 +23,7 @@
 #include "Tr.h"
 
 #include <QQuickWindow>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
@@ -70,6 +71,7 @@ private slots:
     void splitSizes();
     void devicePageAndBack();
     void addDialogGeometry();
+    void addDialogAsksOnlyForTheName();
     void addDialogNames_data();
     void addDialogNames();
     void closingWritesPendingEdits();
@@ -189,6 +191,23 @@ void tst_Air724Page::addDialogGeometry()
         QCOMPARE(dialog->height(), h * 0.5);
     }
     dialog->close();
+}
+
+// A script has neither a type nor a task number to choose: the dialog shows
+// no "File Type:" row with nothing beside it, and the name field heads it.
+void tst_Air724Page::addDialogAsksOnlyForTheName()
+{
+    QQuickDialog* dialog = page->dialogAddFileTask->get_root();
+    QQuickTextField* name = page->dialogAddFileTask->get_textField();
+    dialog->open();
+    QTRY_VERIFY(dialog->isOpened());
+    QVERIFY(!page->dialogAddFileTask->get_textFileTpye()->isVisible());
+    QVERIFY(name->isVisible());
+    QTRY_VERIFY2(name->mapToItem(dialog->contentItem(), QPointF(0, 0)).y() < 10,
+                 qPrintable(QStringLiteral("the name field starts %1 px down the dialog")
+                                .arg(name->mapToItem(dialog->contentItem(), QPointF(0, 0)).y())));
+    dialog->close();
+    QTRY_VERIFY(!dialog->isVisible());
 }
 
 void tst_Air724Page::addDialogNames_data()

@@ -7,6 +7,7 @@
 #include "ElectricBox.h"
 #include "LightingGatewaySim.h"
 #include "LightingPlan.h"
+#include "MultipleSceneWindow.h"
 #include "O_OKeyValueModel.h"
 #include "O_OColors.h"
 #include "O_OItemDelegateTextRect.h"
@@ -18,9 +19,12 @@
 #include "QtMyFile.h"
 #include "StartArguments.h"
 #include "StartOptions.h"
+#include "StartUp.h"
 #include "TempDocuments.h"
 
+#include <QBuffer>
 #include <QQuickWindow>
+#include <QTranslator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -41,6 +45,8 @@ private slots:
     void rootServesAGatewayOnTheStoredEndpoint();
     void secondRootPollsOnTheStoredEndpoint();
     void secondRootSaysWhatItsColoursMean();
+    void wordsFollowTheLanguage_data();
+    void wordsFollowTheLanguage();
 
 private:
     ApplicationLighting12_12_8_8* second = nullptr;
@@ -173,6 +179,61 @@ void tst_LightingRoot::secondRootSaysWhatItsColoursMean()
         for (O_OItemDelegateTextRect* button : module)
             QVERIFY(swatches.values().contains(button->rect->color()));
     }
+}
+
+void tst_LightingRoot::wordsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("text");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+    const QString file = MultipleSceneWindow::fileName;
+    QTest::newRow("second root's title") << 0 << "Intelligent control system" << "智能控制系统";
+    QTest::newRow("groups unreadable")
+        << 1
+        << file + " cannot be read: the groups start empty, and the file is kept aside before it is written again: x"
+        << file + " 无法读取,分组为空,原文件将另存后再写入: x";
+    QTest::newRow("groups kept aside") << 2 << file + " could not be read and is kept as y"
+                                       << file + " 无法读取,已另存为 y";
+    QTest::newRow("groups not saved") << 3 << file + " was not saved: x" << file + " 未能保存: x";
+    QTest::newRow("groups file of another kind")
+        << 4 << "the file does not start with the groups' header" << "文件标头错误,不是分组文件";
+}
+
+// The lighting roots' own words, in English without a Chinese word and in
+// Chinese from the word table.
+void tst_LightingRoot::wordsFollowTheLanguage()
+{
+    QFETCH(int, text);
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+    auto shown = [text] {
+        switch (text) {
+        case 0:
+            return ApplicationLighting12_12_8_8::titleText();
+        case 1:
+            return MultipleSceneWindow::unreadableText(QStringLiteral("x"));
+        case 2:
+            return MultipleSceneWindow::keptAsText(QStringLiteral("y"));
+        case 3:
+            return MultipleSceneWindow::notSavedText(QStringLiteral("x"));
+        default: {
+            QBuffer empty;
+            empty.open(QIODevice::ReadOnly);
+            QList<MultipleSceneWindow::MultipleSceneData> table;
+            QString error;
+            MultipleSceneWindow::readTable(&empty, &table, &error);
+            return error;
+        }
+        }
+    };
+    QCOMPARE(shown(), english);
+    initApplicationResources();
+    QTranslator words;
+    QVERIFY(words.load(QStringLiteral(":/QtKorvane_zh_CN.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&words));
+    const QString inChinese = shown();
+    QCoreApplication::removeTranslator(&words);
+    QCOMPARE(inChinese, chinese);
 }
 
 QTEST_MAIN(tst_LightingRoot)

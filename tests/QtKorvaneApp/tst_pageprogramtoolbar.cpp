@@ -14,6 +14,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "EnumKeys.h"
+#include "DrawnSizes.h"
 #include "TempDocuments.h"
 #include "Tr.h"
 #include "Ui.h"
@@ -181,6 +182,7 @@ private slots:
     void editButtonsWithoutAProgramSayFileNotOpened();
     void messagesFollowTheChineseSetting();
     void captionsFitOrCarryTheWholeTextInATooltip();
+    void shownCaptionsShareOneSize();
 };
 
 void tst_PageProgramToolBar::initTestCase()
@@ -762,6 +764,30 @@ void tst_PageProgramToolBar::captionsFitOrCarryTheWholeTextInATooltip()
         QCOMPARE(tip->text(), b->text->text());
     }
     qInfo("%d of 12 captions cut", cut);
+}
+
+// "File" and "Add" once drew large and bold beside small "Delete" and
+// "Backup": the captions shown together in the bar share one size.
+void tst_PageProgramToolBar::shownCaptionsShareOneSize()
+{
+    fileControl()->setChecked(true);
+    QTRY_VERIFY(listShown(List::File) && listShown(List::FileOpen));
+    auto sizes = [this] {
+        QList<O_OButtonUnderText*> buttons{bar->fileButton};
+        for (List which : {List::File, List::FileOpen, List::Device, List::Edit}) {
+            if (listShown(which))
+                buttons += list(which)->buttons.values();
+        }
+        QList<QQuickText*> captions;
+        for (O_OButtonUnderText* b : buttons) {
+            if (b && b->text && b->text->isVisible() && !b->text->text().isEmpty())
+                captions << b->text;
+        }
+        return TestSupport::drawnSizes(captions);
+    };
+    auto said = [&sizes] { return TestSupport::drawnSizesText(sizes()); };
+    QTRY_VERIFY2(sizes().size() == 1, qPrintable(said()));
+    QVERIFY2(sizes().first().size() >= 6, qPrintable(said()));
 }
 
 QTEST_MAIN(tst_PageProgramToolBar)

@@ -14,6 +14,9 @@
 #include "O_OLineEdit2.h"
 #include "O_OMqttCloud.h"
 #include "O_OTextCenterAuto.h"
+#include "DrawnSizes.h"
+#include "O_OTextFit.h"
+#include "O_OTextRightAuto.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -35,6 +38,7 @@ private slots:
     void init();
     void builtOnTheTabsFirstShowingOnly();
     void filledFromThePage();
+    void formTextsShareOneSize();
     void wordsFollowTheLanguage();
     void chooserSetsTheName();
     void refreshFetchesAgainAndReplacesTheTypedName();
@@ -142,6 +146,35 @@ void tst_WifiHC25Item::filledFromThePage()
     QCOMPARE(item->chooser->textAt(1), QStringLiteral("Lab"));
     QCOMPARE(item->passwordField->text(), QString());
     QCOMPARE(item->passwordField->echoMode(), QQuickTextInput::Normal);
+}
+
+// Labels, buttons and the fields' texts read as one form: one size, no
+// label towering over the text typed beside it, and the module's MAC whole
+// inside its field.
+void tst_WifiHC25Item::formTextsShareOneSize()
+{
+    WifiHC25Item* item = panel();
+    QVERIFY(item);
+    QTRY_COMPARE(item->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
+    QList<QQuickText*> texts{item->refreshButton->text, item->cancelButton->text, item->okButton->text};
+    for (QQuickItem* child : item->findChildren<QQuickItem*>()) {
+        if (auto* label = qobject_cast<O_OTextRightAuto*>(child))
+            texts << label;
+    }
+    QCOMPARE(texts.size(), 7);
+    auto sizes = [&texts] { return TestSupport::drawnSizes(texts); };
+    auto said = [&sizes] { return TestSupport::drawnSizesText(sizes()); };
+    QTRY_VERIFY2(sizes().size() == 1, qPrintable(said()));
+    const int size = sizes().firstKey();
+    QVERIFY2(size > O_OTextFit::lineFloor, qPrintable(said()));
+    for (QQuickTextInput* field : QList<QQuickTextInput*>{item->macField, item->nameField, item->passwordField}) {
+        QTRY_VERIFY2(field->font().pixelSize() <= size,
+                     qPrintable(QStringLiteral("%1 px in a field beside %2 px labels")
+                                    .arg(field->font().pixelSize()).arg(size)));
+    }
+    const qreal room = item->macField->width() - item->macField->leftPadding() - item->macField->rightPadding();
+    QVERIFY2(item->macField->contentWidth() <= room,
+             qPrintable(QStringLiteral("%1 wide in %2").arg(item->macField->contentWidth()).arg(room)));
 }
 
 void tst_WifiHC25Item::wordsFollowTheLanguage()

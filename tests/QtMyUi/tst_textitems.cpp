@@ -11,6 +11,7 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OTextCenterItem.h"
 #include "O_OTextFit.h"
+#include "O_OTextGroup.h"
 #include "O_OTextHCenter.h"
 #include "O_OTextLeft.h"
 #include "O_OTextLeftAuto.h"
@@ -21,8 +22,10 @@
 #include "O_OTextRightAuto.h"
 #include "O_OTextVCenter.h"
 
+#include <QQuickWindow>
 #include <QtTest>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
+#include <QtQuickTemplates2/private/qquicktoolbar_p.h>
 #include <functional>
 #include <memory>
 
@@ -72,6 +75,30 @@ private slots:
     void holdersFillWithTheirLabel_data();
     void holdersFillWithTheirLabel();
     void labelWithImageKeepsSquareImageAtRightEnd();
+    void centredLabelKeepsClearOfItsEdges();
+    void groupSharesTheSizeAllFitAt();
+    void captionsOfOneToolBarShareOneSize();
+};
+
+// Labels of one group, each alone at its own fit, then together.
+struct GroupedLabels
+{
+    QQuickItem parent;
+    std::vector<std::unique_ptr<O_OTextCenterAuto>> labels;
+
+    void add(const QString& text, const QSizeF& size)
+    {
+        labels.push_back(std::make_unique<O_OTextCenterAuto>(&parent));
+        labels.back()->setSize(size);
+        labels.back()->setText(text);
+    }
+    QList<int> sizes() const
+    {
+        QList<int> drawn;
+        for (const auto& label : labels)
+            drawn << drawnPixelSize(label.get());
+        return drawn;
+    }
 };
 
 void tst_TextItems::constructionSettings_data()
@@ -330,6 +357,86 @@ void tst_TextItems::labelWithImageKeepsSquareImageAtRightEnd()
     item.setSize(QSizeF(200, 60));
     QCOMPARE(QRectF(item.image->position(), item.image->size()), QRectF(140, 0, 60, 60));
     QCOMPARE(item.label->width(), 140.0);
+}
+
+// A centred label filling a cell leaves room at both ends, so that the texts
+// of neighbouring cells never meet; a cell with no room for that at the
+// smallest size gives its text the whole width rather than overflow.
+void tst_TextItems::centredLabelKeepsClearOfItsEdges()
+{
+    QQuickItem parent;
+    O_OTextCenterAuto label(&parent);
+    label.setSize(QSizeF(105, 40));
+    label.setText(QStringLiteral("Task00"));
+    const qreal room = label.width() - 2 * O_OTextFit::sideMargin;
+    QVERIFY2(label.contentWidth() <= room + 0.5, qPrintable(QString("%1 wide in %2").arg(label.contentWidth()).arg(room)));
+    // Still as large as the room allows: the margin is not a smaller ceiling.
+    QVERIFY2(drawnPixelSize(&label) > 20, qPrintable(QString::number(drawnPixelSize(&label))));
+
+    O_OTextCenterAuto narrow(&parent);
+    narrow.setSize(QSizeF(22, 26));
+    narrow.setText(QStringLiteral("Wrk"));
+    QVERIFY2(narrow.contentWidth() <= narrow.width() - narrow.leftPadding() - narrow.rightPadding() + 0.5,
+             qPrintable(QString("%1 wide in %2").arg(narrow.contentWidth()).arg(narrow.width())));
+}
+
+// The members of a group take one size, the one at which the member with
+// least room fits; as boxes grow, so does the size; a hidden member does not
+// hold the others down.
+void tst_TextItems::groupSharesTheSizeAllFitAt()
+{
+    GroupedLabels group;
+    const QSizeF box(60, 40);
+    group.add(QStringLiteral("File"), box);
+    group.add(QStringLiteral("Add"), box);
+    group.add(QStringLiteral("Backup"), box);
+    const QList<int> alone = group.sizes();
+    QVERIFY2(alone.first() > alone.last(), "a short caption fits larger than a long one when alone");
+
+    O_OTextGroup texts;
+    QSignalSpy sized(&texts, &O_OTextGroup::pixelSizeChanged);
+    for (const auto& label : group.labels)
+        texts.add(label.get());
+    const int least = alone.last();
+    QTRY_COMPARE(group.sizes(), (QList<int>{least, least, least}));
+    QCOMPARE(texts.pixelSize(), least);
+    QCOMPARE(sized.count(), 1);
+
+    for (const auto& label : group.labels)
+        label->setSize(box * 2);
+    QTRY_VERIFY2(texts.pixelSize() > least, qPrintable(QString::number(texts.pixelSize())));
+    const int grown = texts.pixelSize();
+    QTRY_COMPARE(group.sizes(), (QList<int>{grown, grown, grown}));
+
+    group.labels.back()->setVisible(false);
+    QTRY_VERIFY2(texts.pixelSize() > grown, qPrintable(QString::number(texts.pixelSize())));
+    group.labels.pop_back();
+    const int shown = texts.pixelSize();
+    QTRY_COMPARE(group.sizes(), (QList<int>{shown, shown}));
+}
+
+// Captions join the group of the tool bar they sit in once they are in its
+// window; a caption elsewhere keeps its own size.
+void tst_TextItems::captionsOfOneToolBarShareOneSize()
+{
+    QQuickWindow window;
+    window.resize(400, 200);
+    QQuickToolBar bar(window.contentItem());
+    bar.setSize(QSizeF(400, 60));
+    QQuickItem row(&bar);
+    O_OTextCenterAuto file(&row);
+    O_OTextCenterAuto backup(&row);
+    O_OTextCenterAuto outside(window.contentItem());
+    for (O_OTextCenterAuto* caption : {&file, &backup, &outside}) {
+        caption->setSize(QSizeF(60, 20));
+        O_OTextGroup::joinToolBar(caption);
+    }
+    file.setText(QStringLiteral("File"));
+    backup.setText(QStringLiteral("Backup"));
+    outside.setText(QStringLiteral("File"));
+    QTRY_COMPARE(drawnPixelSize(&file), drawnPixelSize(&backup));
+    QVERIFY2(drawnPixelSize(&outside) > drawnPixelSize(&file),
+             qPrintable(QString("%1 %2").arg(drawnPixelSize(&outside)).arg(drawnPixelSize(&file))));
 }
 
 QTEST_MAIN(tst_TextItems)

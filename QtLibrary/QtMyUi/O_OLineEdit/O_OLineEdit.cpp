@@ -7,6 +7,8 @@
 
 #include <QtQuick/private/qquickrectangle_p.h>
 
+#include <algorithm>
+
 namespace {
 constexpr int smallestPixelSize = 10;
 constexpr int maxSteps = 10;
@@ -46,6 +48,17 @@ O_OLineEdit::O_OLineEdit(QQuickItem* parent)
     });
 }
 
+void O_OLineEdit::setLargestPixelSize(int pixelSize)
+{
+    largestPixelSize = pixelSize;
+    if (pixelSize > 0 && (text().isEmpty() || font().pixelSize() > pixelSize)) {
+        QFont f = font();
+        f.setPixelSize(pixelSize);
+        setFont(f);
+    }
+    fitFont();
+}
+
 void O_OLineEdit::fitFont()
 {
     // One measurement per run: the text width seen is the one before the
@@ -57,7 +70,7 @@ void O_OLineEdit::fitFont()
         return;
     QFont f = font();
     int p = f.pixelSize();
-    const qreal t = h * 4 / 7;
+    const qreal t = largestPixelSize > 0 ? std::min<qreal>(h * 4 / 7, largestPixelSize) : h * 4 / 7;
     auto apply = [&](int size) {
         f.setPixelSize(size);
         setFont(f);

@@ -16,11 +16,16 @@ public:
     explicit O_OLineEdit(QQuickItem* parent = nullptr);
 
     void mouseAreaInit() {}
+    // A bound below 4/7 of the height, so that the field's text matches the
+    // labels of its form; 0 for none. An empty field takes it at once, so
+    // that typing starts at it.
+    void setLargestPixelSize(int pixelSize);
 
     QQuickRectangle* backgroundRect = nullptr;
     O_OTextLeftAuto* placeholder = nullptr;
     // The text length at the last shrink of the font.
     int fitLength = 0;
+    int largestPixelSize = 0;
 
 private:
     void fitFont();

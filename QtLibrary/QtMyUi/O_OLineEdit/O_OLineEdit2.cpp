@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 constexpr int startPixelSize = 20;
 constexpr int smallestPixelSize = 10;
@@ -43,6 +45,12 @@ qreal O_OLineEdit2::roomForText() const
     return width() - leftPadding() - rightPadding();
 }
 
+void O_OLineEdit2::setLargestPixelSize(int pixelSize)
+{
+    largestPixelSize = pixelSize;
+    fitFont();
+}
+
 void O_OLineEdit2::fitFont()
 {
     const qreal h = height();
@@ -52,7 +60,7 @@ void O_OLineEdit2::fitFont()
         return;
     QFont f = font();
     int p = f.pixelSize();
-    const qreal m = h - 1;
+    const qreal m = largestPixelSize > 0 ? std::min<qreal>(h - 1, largestPixelSize) : h - 1;
     bool grown = false;
     auto apply = [&](int size) {
         f.setPixelSize(size);

@@ -13,10 +13,15 @@ public:
     explicit O_OLineEdit2(QQuickItem* parent = nullptr);
 
     void mouseAreaInit() {}
+    // A bound below the height, so that the field's text matches the labels
+    // of its form; 0 for none.
+    void setLargestPixelSize(int pixelSize);
 
 protected:
     void fitFont();
 
 private:
     qreal roomForText() const;
+
+    int largestPixelSize = 0;
 };

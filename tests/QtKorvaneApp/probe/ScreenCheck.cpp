@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -14,11 +15,13 @@
 #include <QtQuick/private/qquicktext_p_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickoverlay_p.h>
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquicktooltip_p.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -203,6 +206,67 @@ void checkText(const Shown& shown, QList<ScreenFinding>* findings, QList<Painted
     }
 }
 
+// A caption drawn one pixel apart from its neighbour reads as the same size.
+constexpr int captionSizeSlack = 1;
+
+// A tool bar of Qt Quick Controls, or one of the program's own, named so.
+bool isToolBar(const QQuickItem* item)
+{
+    return item->inherits("QQuickToolBar") || QByteArray(item->metaObject()->className()).endsWith("ToolBar");
+}
+
+// A button, or an item drawn over a button that fills it (a picture and
+// caption over a delegate).
+bool isButton(const QQuickItem* item)
+{
+    if (qobject_cast<const QQuickAbstractButton*>(item))
+        return true;
+    for (const QQuickItem* child : item->childItems()) {
+        if (qobject_cast<const QQuickAbstractButton*>(child) && std::abs(child->width() - item->width()) < 1
+            && std::abs(child->height() - item->height()) < 1)
+            return true;
+    }
+    return false;
+}
+
+// The shown captions of the buttons in each tool bar, at the size they are
+// drawn: a row of buttons whose captions differ in size reads as unrelated.
+void checkToolBarCaptions(const QList<Shown>& shown, QList<ScreenFinding>* findings)
+{
+    QHash<QQuickItem*, QList<QQuickText*>> captions;
+    for (const Shown& entry : shown) {
+        auto* text = qobject_cast<QQuickText*>(entry.item);
+        if (!text || plain(text->text()).isEmpty() || entry.visible.intersected(entry.box).isEmpty())
+            continue;
+        bool inButton = false;
+        for (QQuickItem* at = text->parentItem(); at; at = at->parentItem()) {
+            if (isToolBar(at)) {
+                if (inButton)
+                    captions[at].append(text);
+                break;
+            }
+            inButton = inButton || isButton(at);
+        }
+    }
+    for (auto bar = captions.cbegin(); bar != captions.cend(); ++bar) {
+        int smallest = 0;
+        int largest = 0;
+        QStringList sizes;
+        for (QQuickText* text : bar.value()) {
+            const int drawn = QQuickTextPrivate::get(text)->fontInfo.pixelSize();
+            smallest = smallest == 0 ? drawn : std::min(smallest, drawn);
+            largest = std::max(largest, drawn);
+            sizes << quoted(text->text()) + QLatin1Char(' ') + QString::number(drawn);
+        }
+        if (largest - smallest > captionSizeSlack) {
+            findings->append({QStringLiteral("mixed"), itemPath(bar.key()),
+                              QStringLiteral("captions of one tool bar from ") + QString::number(smallest)
+                                  + QStringLiteral(" to ") + QString::number(largest)
+                                  + QStringLiteral(" px: ") + sizes.join(QStringLiteral(", "))});
+        }
+    }
+}
+
 bool interactive(const QQuickItem* item)
 {
     return item->isEnabled() && item->width() > 0 && item->height() > 0
@@ -246,6 +310,7 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
     QList<PaintedText> texts;
     for (const Shown& entry : qAsConst(shown))
         checkText(entry, &findings, &texts);
+    checkToolBarCaptions(shown, &findings);
 
     for (int i = 0; i < texts.size(); ++i) {
         for (int j = i + 1; j < texts.size(); ++j) {

@@ -9,7 +9,9 @@
 //   excepted: they clip rows on purpose),
 // - "overlap": two visible texts painted over each other,
 // - "covered": an interactive item under another (non-modal) window of the
-//   program.
+//   program,
+// - "mixed": the button captions of one tool bar (of Qt Quick Controls, or
+//   an item of a class named "...ToolBar") drawn at different sizes.
 // While a popup of the window is open, only the popup layer is read: the page
 // under it is out of the user's reach and is checked on its own screen.
 

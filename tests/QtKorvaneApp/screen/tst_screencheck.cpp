@@ -95,6 +95,34 @@ void tst_ScreenCheck::findsEachFault_data()
         << QByteArray("Text { x: 0; width: 100; height: 30; text: \"Point Device\" }"
                       " Text { x: 40; width: 100; height: 30; text: \"Detect Connection\" }")
         << QStringList{"overflow", "overlap"};
+    QTest::newRow("captions of one tool bar at two sizes")
+        << QByteArray("ToolBar { width: 400; height: 60; Row {"
+                      " ToolButton { width: 80; height: 60; contentItem: Text { font.pixelSize: 24; text: \"File\" } }"
+                      " ToolButton { width: 80; height: 60; contentItem: Text { font.pixelSize: 12; text: \"Delete\" } }"
+                      " } }")
+        << QStringList{"mixed"};
+    QTest::newRow("captions over delegates of one tool bar at two sizes")
+        << QByteArray("ToolBar { width: 400; height: 60; Row {"
+                      " Item { width: 80; height: 60; ItemDelegate { anchors.fill: parent }"
+                      " Text { font.pixelSize: 24; text: \"File\" } }"
+                      " Item { width: 80; height: 60; ItemDelegate { anchors.fill: parent }"
+                      " Text { font.pixelSize: 12; text: \"Delete\" } }"
+                      " } }")
+        << QStringList{"mixed"};
+    QTest::newRow("captions of one tool bar at one size, beside a larger title")
+        << QByteArray("ToolBar { width: 400; height: 60; Row {"
+                      " Text { width: 120; height: 60; font.pixelSize: 30; text: \"Files\" }"
+                      " ToolButton { width: 80; height: 60; contentItem: Text { font.pixelSize: 12; text: \"File\" } }"
+                      " ToolButton { width: 80; height: 60; contentItem: Text { font.pixelSize: 12; text: \"Delete\" } }"
+                      " } }")
+        << QStringList{};
+    QTest::newRow("captions of two tool bars, each at its own size")
+        << QByteArray("Column { ToolBar { width: 400; height: 40;"
+                      " ToolButton { width: 80; height: 40; contentItem: Text { font.pixelSize: 20; text: \"File\" } } }"
+                      " ToolBar { width: 400; height: 40;"
+                      " ToolButton { width: 80; height: 40; contentItem: Text { font.pixelSize: 12; text: \"Delete\" } } }"
+                      " }")
+        << QStringList{};
     QTest::newRow("a hidden text is not read")
         << QByteArray("Text { width: 10; height: 10; visible: false; text: \"Download Current\" }")
         << QStringList{};
@@ -112,8 +140,11 @@ void tst_ScreenCheck::findsEachFault()
     QStringList found = kinds(findings);
     found.sort();
     QVERIFY2(found == expected, qPrintable(lines(findings)));
+    // Each finding names the item where it lies: the text, or the tool bar
+    // of the captions.
     for (const ScreenFinding& finding : findings)
-        QVERIFY2(finding.path.contains(QLatin1String("Text")), qPrintable(finding.line()));
+        QVERIFY2(finding.path.contains(QLatin1String(finding.kind == QLatin1String("mixed") ? "ToolBar" : "Text")),
+                 qPrintable(finding.line()));
 }
 
 // A control under another window of the program is found, by the window's
