@@ -3,7 +3,6 @@
 // their iteration order, as the stream encodings of Qt 5.15 lay them out.
 
 #include "MultipleSceneWindow.h"
-#include "O_OGlobal.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -303,7 +302,6 @@ bool MultipleSceneWindow::readTable(QIODevice* device, QList<MultipleSceneData>*
     quint32 version = 0;
     in >> magic;
     if (in.status() != QDataStream::Ok || magic != fileMagic) {
-        O_ODEBUG << "读取数据失败,标头错误====";
         *error = QCoreApplication::translate("MultipleSceneWindow", "the file does not start with the groups' header",
                                              "文件标头错误,不是分组文件");
         return false;
