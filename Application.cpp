@@ -86,7 +86,7 @@ Application::Application(Shell shell, QObject* parent)
     createMainItem();
     // The device pages are made after the main window is up, so the first
     // frame does not wait for every device's document.
-    QTimer::singleShot(deviceListDelayMs, Kv::instance(), &Kv::openFile);
+    QTimer::singleShot(listDelayMs, Kv::instance(), &Kv::openFile);
 }
 
 Application* Application::forRoot()

@@ -36,8 +36,11 @@ class Application : public QObject
 {
     Q_OBJECT
 public:
-    // How long after its construction the device list is loaded.
+    // How long after its construction the device list is loaded; set
+    // before the application object is made (tests shorten it).
     static constexpr int deviceListDelayMs = 3000;
+    static void setDeviceListDelay(int ms) { listDelayMs = ms; }
+    static int deviceListDelay() { return listDelayMs; }
 
     explicit Application(QObject* parent = nullptr);
     ~Application() override;
@@ -128,6 +131,8 @@ private:
     void raiseLine(const QString& line);
     void appendLine(const QString& line);
     void writeLine(const QString& line);
+
+    static inline int listDelayMs = deviceListDelayMs;
 
     // The older control monitor.
 public:

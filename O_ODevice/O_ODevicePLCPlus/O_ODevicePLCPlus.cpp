@@ -91,6 +91,9 @@ O_ODevicePLCPlus::~O_ODevicePLCPlus()
 void O_ODevicePLCPlus::setIntervals(const Intervals& intervals)
 {
     waits = intervals;
+    waits.imageAck = qMax(waits.imageAck, waits.chunkTimeout + 1);
+    waits.imageWrite = qMax(waits.imageWrite, waits.imageAck);
+    waits.imagesWrite = qMax(waits.imagesWrite, waits.imageAck);
     forceRunWatchdog->setInterval(waits.forceRunWatchdog);
 }
 
@@ -134,7 +137,7 @@ void O_ODevicePLCPlus::queue(O_OSender* sender, bool now)
 // than an acknowledgement.
 bool O_ODevicePLCPlus::isInnerChunk(const O_OSender* sender) const
 {
-    if (!sender || sender->device != this || sender->timeout >= imageAckTimeout)
+    if (!sender || sender->device != this || sender->timeout >= waits.imageAck)
         return false;
     return sender->name == PLCDownloadCurrent || sender->name == PLCDownloadAll
             || sender->name == PLCDownloadNonEmpty;
@@ -862,7 +865,7 @@ void O_ODevicePLCPlus::overtimeHook(O_OSender* sender)
     case PLCDownloadCurrent:
         // The last chunk (or the whole image) went unanswered: said, as the
         // downloads of several tasks say it.
-        if (sender->timeout >= imageAckTimeout && app)
+        if (sender->timeout >= waits.imageAck && app)
             app->popUpMessage(0, tr("Failed to write Task") + QLatin1Char(':') + plcTwoDigits(shownTask()));
         break;
     default:

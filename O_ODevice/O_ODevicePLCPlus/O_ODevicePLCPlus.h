@@ -48,11 +48,16 @@ public:
         int uploadBlock = 1000;       // WiFi: a block that stopped arriving
         int packetTimeout = 4000;     // a firmware packet's answer
         int packetDelay = 200;        // before each firmware packet
+        // The acknowledgement of a whole image on the network links, or of
+        // its last chunk. A chunk that waits less is one of the others: the
+        // driver tells them apart by this, so setIntervals() keeps
+        // chunkTimeout below it and the serial waits at or above it.
+        int imageAck = 3000;
+        int imageWrite = 4000;        // serial: the shown task's image at 115200 baud
+        int imagesWrite = 4500;       // serial: each image of several tasks
     };
 
     static constexpr int runningTimeCount = 65;
-    // The wait for the acknowledgement of a whole image or of its last chunk.
-    static constexpr int imageAckTimeout = 3000;
     static constexpr int maxPacketResends = 3;
 
     explicit O_ODevicePLCPlus(QObject* parent = nullptr);

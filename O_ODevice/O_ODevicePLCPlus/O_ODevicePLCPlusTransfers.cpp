@@ -126,7 +126,7 @@ QList<O_OSender*> O_ODevicePLCPlus::imageSenders(int code, const QString& text, 
     const int mode = int(deviceInfo.communicationMode);
     const bool several = code != PLCDownloadCurrent;
     const QVariant taskValue = several ? QVariant(task) : QVariant();
-    int single = several ? 4500 : 4000;
+    int single = several ? waits.imagesWrite : waits.imageWrite;
     // A slow serial line needs longer than the controller's time-outs allow
     // at 115200 baud: the wait grows with the image's time on the wire.
     const int baud = lineBaudRate();
@@ -146,11 +146,11 @@ QList<O_OSender*> O_ODevicePLCPlus::imageSenders(int code, const QString& text, 
     // last whole chunk then waits for the acknowledgement instead.
     if (wire.size() % size == 0 && n > 0) {
         O_OSender* last = senders.last();
-        last->timeout = imageAckTimeout;
+        last->timeout = waits.imageAck;
         last->intervalTime = waits.downloadCurrentDelay;
         last->variant = taskValue;
     } else {
-        O_OSender* last = plcSender(code, wire.mid(n * size), imageAckTimeout, waits.downloadCurrentDelay);
+        O_OSender* last = plcSender(code, wire.mid(n * size), waits.imageAck, waits.downloadCurrentDelay);
         last->variant = taskValue;
         senders.append(last);
     }

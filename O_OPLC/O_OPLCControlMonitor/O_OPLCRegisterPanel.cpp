@@ -23,6 +23,8 @@ namespace {
 
 int panelWriteDelay = O_OPLCRegisterPanel::defaultWriteDelayMs;
 int panelPollInterval = O_OPLCRegisterKind::loopTime;
+int panelWriteTimeout16 = O_OPLCRegisterPanel::writeTimeout16;
+int panelWriteTimeout32 = O_OPLCRegisterPanel::writeTimeout32;
 
 using PanelDevices = QHash<const QObject*, QPointer<O_ODeviceModbusPlus>>;
 
@@ -97,6 +99,22 @@ int O_OPLCRegisterPanel::pollIntervalMs()
 void O_OPLCRegisterPanel::setPollIntervalMs(int ms)
 {
     panelPollInterval = qMax(1, ms);
+}
+
+int O_OPLCRegisterPanel::writeTimeout16Ms()
+{
+    return panelWriteTimeout16;
+}
+
+int O_OPLCRegisterPanel::writeTimeout32Ms()
+{
+    return panelWriteTimeout32;
+}
+
+void O_OPLCRegisterPanel::setWriteTimeoutsMs(int ms16, int ms32)
+{
+    panelWriteTimeout16 = qMax(1, ms16);
+    panelWriteTimeout32 = qMax(1, ms32);
 }
 
 O_ODeviceModbusPlus* O_OPLCRegisterPanel::deviceOfView(const O_OPLCRegisterKind& kind, const QObject* view)

@@ -47,6 +47,11 @@ public:
     // (O_OPLCRegisterKind::loopTime unless set); tests shorten it.
     static int pollIntervalMs();
     static void setPollIntervalMs(int ms);
+    // The waits for a write's answer (one register, two registers) of the
+    // writes made from now on, process-wide; tests shorten them.
+    static int writeTimeout16Ms();
+    static int writeTimeout32Ms();
+    static void setWriteTimeoutsMs(int ms16, int ms32);
     // The device of the panel whose table view this is (the registry `dvs`
     // of the kind); null once the device or the view is gone.
     static O_ODeviceModbusPlus* deviceOfView(const O_OPLCRegisterKind& kind, const QObject* view);

@@ -178,9 +178,9 @@ void O_OPLCRegisterPanelItem::writeSingle(O_ODeviceModbusPlus* device, int targe
         return;
     }
     const ushort registerAddress = ushort(kind.firstRegister() + targetRow);
+    const int timeout = O_OPLCRegisterPanel::writeTimeout16Ms();
     postWrite(device, [=](O_ODeviceModbusPlus* d) {
-        d->set06(note, registerAddress, ushort(value), O_OPLCRegisterPanel::writeTimeout16,
-                 O_OPLCRegisterPanel::writeDelayBeforeSending);
+        d->set06(note, registerAddress, ushort(value), timeout, O_OPLCRegisterPanel::writeDelayBeforeSending);
     });
 }
 
@@ -196,9 +196,9 @@ void O_OPLCRegisterPanelItem::writePair(O_ODeviceModbusPlus* device, int targetR
     }
     const QString data = QString::fromLatin1(O_O::uintToByte(uint(value)).toHex());
     const ushort registerAddress = ushort(kind.firstRegister() + 2 * targetRow);
+    const int timeout = O_OPLCRegisterPanel::writeTimeout32Ms();
     postWrite(device, [=](O_ODeviceModbusPlus* d) {
-        d->set10(note, registerAddress, data, O_OPLCRegisterPanel::writeTimeout32,
-                 O_OPLCRegisterPanel::writeDelayBeforeSending);
+        d->set10(note, registerAddress, data, timeout, O_OPLCRegisterPanel::writeDelayBeforeSending);
     });
 }
 
@@ -206,12 +206,12 @@ void O_OPLCRegisterPanelItem::writeTimerT(O_ODeviceModbusPlus* device, int targe
 {
     const QString note = kind.rowName(targetRow);
     const QList<ushort> fields = O_OPLCRegisterValue::timerFields(text);
+    const int timeout = O_OPLCRegisterPanel::writeTimeout16Ms();
     for (int i = 0; i < fields.size(); ++i) {
         const ushort registerAddress = ushort(kind.firstRegister() + 4 * targetRow + i);
         const ushort value = fields.at(i);
         postWrite(device, [=](O_ODeviceModbusPlus* d) {
-            d->set06(note, registerAddress, value, O_OPLCRegisterPanel::writeTimeout16,
-                     O_OPLCRegisterPanel::writeDelayBeforeSending);
+            d->set06(note, registerAddress, value, timeout, O_OPLCRegisterPanel::writeDelayBeforeSending);
         });
     }
 }

@@ -275,6 +275,9 @@ void tst_MonitorHosts::initTestCase()
         list.write("{}\n");
     }
     QSignalSpy loaded(Kv::instance(), &Kv::deviceInfosChanged);
+    // The list is loaded at the first turn of the event loop, not seconds
+    // after start.
+    Application::setDeviceListDelay(0);
     new Application(nullptr);
     QVERIFY(app && app->mainItem && mainTabs());
     // The window starts on the PLC tab.

@@ -582,6 +582,10 @@ void tst_PlcConnection::controllerReplugIsANewLink()
     };
     QVERIFY(plugIn());
     rig->setPorts({name});
+    // The port creator finds the line again on its next scan: a short one
+    // here instead of the program's 5 s.
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    inWorker([creator] { creator->setScanInterval(100); });
     inWorker([this, name] {
         rig->document->serialPortPlcType = 0;
         rig->document->serialSettings.insert(0, name);
@@ -614,7 +618,10 @@ void tst_PlcConnection::controllerReplugIsANewLink()
     QVERIFY2(rig->waitMessage(QLatin1Char(' ') + Tr::instance()->online, from, 5000),
              qPrintable(rig->messages.mid(from).join(QStringLiteral(" | "))));
     QCOMPARE(rig->current(), driver);
-    inWorker([this] { rig->document->serialPortPlcType = 1; });
+    inWorker([this, creator] {
+        rig->document->serialPortPlcType = 1;
+        creator->setScanInterval(O_OSerialPortCreator::defaultScanInterval);
+    });
     sim.reset();
     line.reset();
 }

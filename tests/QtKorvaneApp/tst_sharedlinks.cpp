@@ -133,9 +133,10 @@ private slots:
 
 void tst_SharedLinks::initTestCase()
 {
+    // The stored list is read at the first turn of the event loop, not
+    // seconds after start: all it needs is in place before then.
+    Application::setDeviceListDelay(0);
     rig = std::make_unique<PlcPageRig>();
-    QVERIFY(QTest::qWaitForWindowExposed(rig->window));
-    QVERIFY(app && app->mainItem && app->pageDevice);
     // The device-centre page listens where the test's controller dials.
     Kv* kv = Kv::instance();
     port = TestSupport::freeLoopbackPort();
@@ -143,7 +144,7 @@ void tst_SharedLinks::initTestCase()
     kv->wifiDirectPort = port;
 
     // A WiFi-direct controller registered in an earlier run: the stored list
-    // is read a few seconds after start, as the program does.
+    // is read after start, as the program does.
     const QString key = Kv::nextKey({});
     QSaveFile list(Kv::filePath());
     QVERIFY(list.open(QIODevice::WriteOnly));
@@ -151,6 +152,8 @@ void tst_SharedLinks::initTestCase()
                              {"ModbusAddress", "01"}, {"postscript", "line 3"}};
     list.write(QJsonDocument(QJsonObject{{key, record}}).toJson());
     QVERIFY(list.commit());
+    QVERIFY(QTest::qWaitForWindowExposed(rig->window));
+    QVERIFY(app && app->mainItem && app->pageDevice);
     QTRY_VERIFY_WITH_TIMEOUT(kv->uiItems.value(key), Application::deviceListDelayMs + 3000);
     wifiPage = kv->uiItems.value(key);
     QObject* server = wifiPage->property("tcpServer").value<QObject*>();

@@ -119,6 +119,9 @@ private:
 
 void tst_SharedSerial::initTestCase()
 {
+    // The list is loaded at the first turn of the event loop, not seconds
+    // after start.
+    Application::setDeviceListDelay(0);
     rig = std::make_unique<PlcPageRig>();
     // An empty device list, read when the application loads it (before any
     // event is handled, so before its load timer can fire).

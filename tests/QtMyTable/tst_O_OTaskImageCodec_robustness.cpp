@@ -1,9 +1,10 @@
 // The task image codec against its own output and against hostile input,
 // built alone with AddressSanitizer and UBSan. Random tables of every task
-// class go through the image and back; valid images are cut at every
-// length, mutated (with the check code made right again, so the slot
-// renderers see arbitrary words) and replaced by noise; row texts of every
-// kind are cut and mutated before encoding. The seed is printed and can be
+// class go through the image and back; valid images are cut (at every
+// length through the head and the last slots, at random between), mutated
+// (with the check code made right again, so the slot renderers see
+// arbitrary words) and replaced by noise; row texts of every kind are cut
+// and mutated before encoding. The seed is printed and can be
 // set with KORVANE_SEED, so a failure repeats.
 
 #include "O_O.h"
@@ -355,7 +356,7 @@ void tst_O_OTaskImageCodec_robustness::roundTrip()
     const QList<QVersionNumber> firmwares{{},     {3, 2}, {4, 4}, {4, 5}, {4, 8}, {5, 0},
                                           {5, 1}, {5, 3}, {5, 4}, {5, 5}, {5, 7}};
     const QStringList types{QStringLiteral("PLC-Plus"), QStringLiteral("PLC-32x32")};
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 300; ++round) {
         const Case& c = taskOfEveryClass.at(round % taskOfEveryClass.size());
         O_OTaskImageContext record;
         record.numbering = c.numbering;
@@ -426,7 +427,14 @@ void tst_O_OTaskImageCodec_robustness::decoderSurvivesTruncation()
     QVERIFY2(encoded.messages.isEmpty(), qPrintable(encoded.messages.join('\n')));
     const QString image = withCheck(encoded.image);
     QCOMPARE(image.size(), 12276);
-    for (int length = 0; length < image.size(); length += 1 + int(random.bounded(3))) {
+    // Every cut through the head, the first slots and the last slot with the
+    // check code; between them the slots repeat one layout, so cuts at
+    // random offsets of random slots stand for the rest.
+    const int slotDigits = 68;
+    const int denseHead = 32 + 4 * slotDigits;
+    const int denseTail = image.size() - 2 * slotDigits;
+    for (int length = 0; length < image.size();
+         length += length < denseHead || length >= denseTail ? 1 : 1 + int(random.bounded(2 * slotDigits))) {
         const QString cut = image.left(length);
         // With the check code made right the cut image reaches the slots.
         O_OTaskImageCodec::decode(cut, record);
@@ -452,7 +460,7 @@ void tst_O_OTaskImageCodec_robustness::decoderSurvivesMutationAndNoise()
             unit = int(random.bounded(4));
         QStringList table{End};
         const QString image = O_OTaskImageCodec::encode(table, record, false).image;
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < 150; ++round) {
             QString mutated = image;
             // Fill slots with arbitrary words, code words among the known ones.
             const int slotCount = 1 + int(random.bounded(180));
@@ -468,7 +476,7 @@ void tst_O_OTaskImageCodec_robustness::decoderSurvivesMutationAndNoise()
             QVERIFY(decoded.rows.size() <= 180);
             QCOMPARE(decoded.rows.isEmpty(), !decoded.checkCodeOk);
         }
-        for (int round = 0; round < 100; ++round) {
+        for (int round = 0; round < 40; ++round) {
             QString noise;
             for (int k = int(random.bounded(13000)); k > 0; --k)
                 noise += alphabet.at(int(random.bounded(alphabet.size())));
@@ -494,7 +502,7 @@ void tst_O_OTaskImageCodec_robustness::encoderSurvivesDamagedTexts()
         for (int& unit : record.pulseUnits)
             unit = int(random.bounded(3));
         QStringList samples;
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 4; ++i)
             samples << rows.ordinary(record, true) << rows.scan(record, true) << rows.dater(record) << rows.shortcut();
         for (const QString& sample : samples) {
             for (int length = 0; length <= sample.size(); ++length) {

@@ -190,11 +190,20 @@ void tst_O_ODevicePLCPlusTransfers::brokenDownloadKeepsOldImage()
     QCOMPARE(rig.sim.image(5), old);
     QVERIFY(!rig.hasMessage(QStringLiteral("Successful write Task:05")));
 
-    // The acknowledgement lost: said as a failure, never as written.
+    // The acknowledgement lost: said as a failure, never as written. Only
+    // this image waits less for it, so that the test does not sit out the
+    // controller's 4 s.
+    rig.run([](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        waits.imageAck = 300;
+        waits.imageWrite = 300;
+        d->setIntervals(waits);
+    });
     rig.sim.setSilent(1);
     rig.doing(O_ODevice::PLCDownloadCurrent);
     QVERIFY(rig.waitMessage(QStringLiteral("Failed to write Task:05"), 8000));
     QVERIFY(!rig.hasMessage(QStringLiteral("Successful write Task:05")));
+    rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
 
     startPending(rig, O_ODevice::PLCDownloadCurrent);
     QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:05"), 5000));
@@ -324,7 +333,14 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
     QVERIFY(showPage(0));
     PlcRig rig;
     QVERIFY(rig.open(PlcRig::Link::Tcp));
-    rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
+    rig.run([fault](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        // The unanswered last chunk is waited for this long instead of the
+        // controller's 3 s; the answered ones come well within it.
+        if (fault == QLatin1String("last silent"))
+            waits.imageAck = 1000;
+        d->setIntervals(waits);
+    });
     QVERIFY(rig.identified());
     TestSupport::ThreadSpy changed(rig.driver, &O_ODevicePLCPlus::downloadingChanged);
     const auto downloading = [&rig] { return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->downloading; }); };
@@ -379,15 +395,22 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
 
 void tst_O_ODevicePLCPlusTransfers::slowLineDownload()
 {
-    // At 9600 baud an image takes 6.4 s on the wire, more than the
-    // acknowledgement's 4000 ms at 115200: the wait grows with the line.
+    // At 19200 baud an image takes 3.2 s on the wire, more than the
+    // acknowledgement's wait at 115200 (shortened here from 4000 to 2000
+    // ms): the wait grows with the line.
     QVERIFY(loadProgram());
     QVERIFY(showPage(5));
     PlcRig rig;
     QVERIFY(rig.open(PlcRig::Link::Serial));
     QVERIFY(rig.identified());
-    QVERIFY(rig.sim.setBaudRate(9600));
-    QVERIFY(inWorker([&rig] { return rig.port->setBaudRate(9600); }));
+    rig.run([](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = d->intervals();
+        waits.imageAck = 2000;
+        waits.imageWrite = 2000;
+        d->setIntervals(waits);
+    });
+    QVERIFY(rig.sim.setBaudRate(19200));
+    QVERIFY(inWorker([&rig] { return rig.port->setBaudRate(19200); }));
     rig.pty.setPacing(true);
     rig.messages.clear();
     rig.doing(O_ODevice::PLCDownloadCurrent);

@@ -26,6 +26,7 @@
 #include "TempDocuments.h"
 #include "Ui.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtGui/qtestsupport_gui.h>
 #include <QtTest>
@@ -763,6 +764,12 @@ void tst_RegisterPanels::timedOutWriteIsReportedAndUndone()
     show("Aval");
     QTRY_COMPARE_WITH_TIMEOUT(modelText(panel, 2), QStringLiteral("12.36"), pollWait);
     O_OPLCRegisterPanelItem* cell = cellAt(panel, 2);
+    // The write and its resend wait 300 ms each here, not the program's 3 s.
+    O_OPLCRegisterPanel::setWriteTimeoutsMs(300, 300);
+    const auto usual = qScopeGuard([] {
+        O_OPLCRegisterPanel::setWriteTimeoutsMs(O_OPLCRegisterPanel::writeTimeout16,
+                                                O_OPLCRegisterPanel::writeTimeout32);
+    });
     // The controller stops answering: the write and its one resend too.
     sim->sim.setSilent(-1);
     typeInto(cell, QStringLiteral("0100"));
