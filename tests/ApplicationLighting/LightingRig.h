@@ -50,11 +50,21 @@ inline void shortenOpenedBoxPace()
     pace.clockWriteHoldMs = 3 * pace.openedClockLoopMs;
 }
 
+// The output polls at two fifths of the modules' pace: a round of a
+// gateway's polls still takes many ticks, each tick one poll.
+inline void shortenOutputPolls()
+{
+    int* loops = ApplicationLighting6In12Out::linkPeriods.outputLoopMs;
+    for (int i = 0; i < 4; ++i)
+        loops[i] = loops[i] * 2 / 5;
+}
+
 // Makes the application on first use.
 inline ApplicationLighting6In12Out* app()
 {
     if (!ApplicationLighting6In12Out::instance()) {
         shortenOpenedBoxPace();
+        shortenOutputPolls();
         LightingPlan::setListenAddress(QHostAddress::LocalHost);
         LightingPlan::setListenPort(freePort());
         LightingPlan::setProjectLabel(QStringLiteral("Test site"));
