@@ -39,15 +39,14 @@ inline quint16 freePort()
     return probe.serverPort();
 }
 
-// An opened box's clock read at a fifth of the modules' pace; the clock
-// write stays held for three clock ticks, as with the product's periods. A
-// loop polls one binding per tick, so the clock keeps a loop of its own,
-// apart from the scene states' 300 ms.
+// An opened box's clock read at a fifth of the modules' pace. A loop polls
+// one binding per tick, so the clock keeps a loop of its own, apart from the
+// scene states' 300 ms. The clock write stays held for the product's time:
+// on a busy machine a write may take longer than a few short ticks to land,
+// and the reads before it still show the old clock.
 inline void shortenOpenedBoxPace()
 {
-    ApplicationLighting6In12Out::LinkPeriods& pace = ApplicationLighting6In12Out::linkPeriods;
-    pace.openedClockLoopMs = 200;
-    pace.clockWriteHoldMs = 3 * pace.openedClockLoopMs;
+    ApplicationLighting6In12Out::linkPeriods.openedClockLoopMs = 200;
 }
 
 // The output polls at two fifths of the modules' pace: a round of a

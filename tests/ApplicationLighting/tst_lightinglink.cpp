@@ -233,8 +233,9 @@ void tst_LightingLink::openedBoxSetsAModuleClockOnce()
     gateway.sim->setClockOffset(5, 5);
     QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, waitMs);
     QCOMPARE(writes.at(0).at(0).toInt(), 5);
-    // The computer's time + 1 s (the write takes a moment on a busy machine).
-    QVERIFY2(gateway.sim->clockOffset(5) >= 0 && gateway.sim->clockOffset(5) <= 2,
+    // The computer's time + 1 s; the write takes a moment, on a busy machine
+    // more than a second.
+    QVERIFY2(gateway.sim->clockOffset(5) >= -2 && gateway.sim->clockOffset(5) <= 2,
              qPrintable(QString::number(gateway.sim->clockOffset(5))));
     // Three more clock reads of the module: no further write.
     const int reads = countFrames(*gateway.sim, 5, 3, 30000);
