@@ -27,6 +27,11 @@
 namespace {
 
 constexpr int waitMs = 15000;
+// A zone controller on the LAN answers in a couple of milliseconds. The rig
+// polls each channel back to back and records every answer in the history:
+// at loopback speed the history falls behind and its backlog is what the
+// end of the run waits for.
+constexpr int zoneReplyDelayUs = 2000;
 constexpr int zoneRegisters = 16 * 256 + 90;
 constexpr quint16 untouched = 0xEEEE;
 constexpr quint16 running = 1;
@@ -157,6 +162,7 @@ void tst_RigRootDownload::initTestCase()
     QList<quint16> ports;
     for (int z = 0; z < servedZones; ++z) {
         zones.emplace_back(new LibmodbusSlave(zoneRegisters));
+        zones.back()->replyDelayUs = zoneReplyDelayUs;
         QVERIFY(zones.back()->startTcp());
         ports << zones.back()->port();
     }
