@@ -198,6 +198,13 @@ void tst_RigRootDownload::init()
             editor->selection[z][c] = (z < servedZones || z == offlineZone) && selectedChannels.contains(c);
     }
     prepareZones();
+    // The run state's block has a loop of 30 s: the read-back that ends the
+    // previous case's download may have gone before the registers were set
+    // again. Every channel is read once more, as after a link comes up.
+    for (int z = 0; z < servedZones; ++z) {
+        XM_RIG_Device* device = rig->devices.at(z);
+        QMetaObject::invokeMethod(device, [device] { device->getAllData(-1); }, Qt::QueuedConnection);
+    }
     QVERIFY(burnInSeen());
 }
 
