@@ -32,6 +32,7 @@ constexpr int relaySwitchGapMs = 35;
 constexpr ushort relayStatusRegister = 0;
 
 quint16 relayListenPort = ApplicationLighting12_12_8_8::defaultListenPort;
+int relayPollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs;
 QHostAddress relayListenAddress(QHostAddress::Any);
 // A fixed address of the installation's LAN.
 QHostAddress relayGateway(QStringLiteral("192.168.1.200"));
@@ -118,6 +119,16 @@ void ApplicationLighting12_12_8_8::setGatewayAddress(const QHostAddress& address
     relayGateway = address;
 }
 
+int ApplicationLighting12_12_8_8::pollLoopMs()
+{
+    return relayPollLoopMs;
+}
+
+void ApplicationLighting12_12_8_8::setPollLoopMs(int ms)
+{
+    relayPollLoopMs = ms;
+}
+
 int ApplicationLighting12_12_8_8::outputCount(int module)
 {
     return module == 1 || module == 2 ? 12 : module == 3 || module == 4 ? 8 : 0;
@@ -159,10 +170,11 @@ void ApplicationLighting12_12_8_8::createUi()
     O_OUi::setParentAnchorsMargins(column, window->contentItem(), 10);
     column->push_back(buildLegend(), La(), La(La::Fixed, legendHeight));
     O_ODeviceModbusPlus* modbus = master;
+    const int loopMs = relayPollLoopMs;
     for (int id = 1; id <= relayModuleCount; ++id) {
-        QMetaObject::invokeMethod(modbus, [modbus, id] {
+        QMetaObject::invokeMethod(modbus, [modbus, id, loopMs] {
             modbus->setModbusAddress(ushort(id));
-            modbus->bind03Bit(QString::number(id), relayStatusRegister, 1, pollLoopMs, relayPollTimeoutMs, relayPollGapMs);
+            modbus->bind03Bit(QString::number(id), relayStatusRegister, 1, loopMs, relayPollTimeoutMs, relayPollGapMs);
         }, Qt::QueuedConnection);
         auto* group = new O_OGroupBox(O_OColor::randomColor(), 1, La());
         group->title->setText(QString::number(id));

@@ -19,7 +19,7 @@ class ApplicationLighting12_12_8_8 : public QObject
     Q_OBJECT
 public:
     static constexpr quint16 defaultListenPort = 4000;
-    static constexpr int pollLoopMs = 1000;
+    static constexpr int defaultPollLoopMs = 1000;
 
     explicit ApplicationLighting12_12_8_8(QObject* parent = nullptr);
 
@@ -37,6 +37,9 @@ public:
     // The installation's gateway; loopback is always accepted as well.
     static QHostAddress gatewayAddress();
     static void setGatewayAddress(const QHostAddress& address);
+    // The status poll's loop time; tests shorten it.
+    static int pollLoopMs();
+    static void setPollLoopMs(int ms);
     // Outputs of module id 1 to 4.
     static int outputCount(int module);
 

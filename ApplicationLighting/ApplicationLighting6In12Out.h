@@ -83,6 +83,9 @@ public:
         int timeoutMs = 2000;
         int pollGapMs = 35;
         int outputGapMs = 10;
+        // The output polls' loop by the modules of a box: up to 2, up to 5,
+        // up to 9, more.
+        int outputLoopMs[4] = {250, 200, 150, 100};
         int clockLoopMs = 5000;
         int openedClockLoopMs = 1000;
         int sceneDataLoopMs = 3000;

@@ -141,13 +141,14 @@ bool address(Master* master, int a)
 
 int outputLoopMs(int modules)
 {
+    const int* loops = pace().outputLoopMs;
     if (modules <= 2)
-        return 250;
+        return loops[0];
     if (modules <= 5)
-        return 200;
+        return loops[1];
     if (modules <= 9)
-        return 150;
-    return 100;
+        return loops[2];
+    return loops[3];
 }
 
 void bindClock(Master* master, int k, const QList<int>& modules, int loopMs)

@@ -3,7 +3,11 @@
 // slave per module address, each on its own pseudo-terminal pair, and a TCP
 // connection that dials the lighting server from a chosen loopback address
 // and carries every frame to all of them, as the line does; the addressed
-// module answers.
+// module answers, and its answer reaches the other modules too. A libmodbus
+// slave that saw a request for another address takes the next frame as that
+// module's answer and drops it: without the answer it would drop the next
+// request instead, and polls closer than its response time-out (0.5 s)
+// would go unanswered for good.
 
 #include "ModbusRig.h"
 
@@ -39,7 +43,14 @@ public:
             if (!line->port.open(QIODevice::ReadWrite) || !line->port.setBaudRate(rigBaudRate))
                 return false;
             QSerialPort* serial = &line->port;
-            QObject::connect(serial, &QSerialPort::readyRead, &socket, [this, serial] { socket.write(serial->readAll()); });
+            QObject::connect(serial, &QSerialPort::readyRead, &socket, [this, serial] {
+                const QByteArray bytes = serial->readAll();
+                socket.write(bytes);
+                for (auto& other : lines) {
+                    if (&other->port != serial)
+                        other->port.write(bytes);
+                }
+            });
         }
         QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] {
             const QByteArray bytes = socket.readAll();

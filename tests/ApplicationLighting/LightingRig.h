@@ -33,15 +33,23 @@ auto inWorker(Fn fn)
     return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
 }
 
-// An opened box's clock read at a fifth of the modules' pace; the clock
-// write stays held for three clock ticks, as with the product's periods. A
-// loop polls one binding per tick, so the clock keeps a loop of its own,
-// apart from the scene states' 300 ms.
+// An opened box's clock read at a fifth of the modules' pace. A loop polls
+// one binding per tick, so the clock keeps a loop of its own, apart from the
+// scene states' 300 ms. The clock write stays held for the product's time:
+// on a busy machine a write may take longer than a few short ticks to land,
+// and the reads before it still show the old clock.
 inline void shortenOpenedBoxPace()
 {
-    ApplicationLighting6In12Out::LinkPeriods& pace = ApplicationLighting6In12Out::linkPeriods;
-    pace.openedClockLoopMs = 200;
-    pace.clockWriteHoldMs = 3 * pace.openedClockLoopMs;
+    ApplicationLighting6In12Out::linkPeriods.openedClockLoopMs = 200;
+}
+
+// The output polls at two fifths of the modules' pace: a round of a
+// gateway's polls still takes many ticks, each tick one poll.
+inline void shortenOutputPolls()
+{
+    int* loops = ApplicationLighting6In12Out::linkPeriods.outputLoopMs;
+    for (int i = 0; i < 4; ++i)
+        loops[i] = loops[i] * 2 / 5;
 }
 
 // Makes the application on first use.
@@ -49,6 +57,7 @@ inline ApplicationLighting6In12Out* app()
 {
     if (!ApplicationLighting6In12Out::instance()) {
         shortenOpenedBoxPace();
+        shortenOutputPolls();
         LightingPlan::setListenAddress(QHostAddress::LocalHost);
         LightingPlan::setListenPort(TestSupport::freeLoopbackPort());
         LightingPlan::setProjectLabel(QStringLiteral("Test site"));

@@ -21,6 +21,10 @@
 namespace {
 
 constexpr int waitMs = 20000;
+// A tenth of the installation's loop: the four modules take turns, one poll
+// per tick.
+constexpr int pollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs / 10;
+constexpr int modules = 4;
 
 void setStatus(LibmodbusSlave* slave, quint16 bits)
 {
@@ -49,7 +53,7 @@ private slots:
     void cleanupTestCase();
     void buttonsFollowTheStatusBits_data();
     void buttonsFollowTheStatusBits();
-    void pollsOnceASecond();
+    void pollsOncePerLoop();
     void clickWritesOnOnly();
     void unknownPeerIsClosed();
 };
@@ -59,6 +63,7 @@ void tst_Lighting2::initTestCase()
     ApplicationLighting12_12_8_8::setListenAddress(QHostAddress::LocalHost);
     ApplicationLighting12_12_8_8::setListenPort(TestSupport::freeLoopbackPort());
     ApplicationLighting12_12_8_8::setGatewayAddress(QHostAddress(QStringLiteral("127.0.0.9")));
+    ApplicationLighting12_12_8_8::setPollLoopMs(pollLoopMs);
     app = new ApplicationLighting12_12_8_8(this);
     O_OTcpServer* server = app->tcpServer;
     QVERIFY(QTest::qWaitFor(
@@ -115,7 +120,7 @@ void tst_Lighting2::buttonsFollowTheStatusBits()
         QCOMPARE(colour(module, i), expected(i));
 }
 
-void tst_Lighting2::pollsOnceASecond()
+void tst_Lighting2::pollsOncePerLoop()
 {
     LibmodbusSlave* slave = bus->slave(4);
     const int start = slave->served;
@@ -123,9 +128,12 @@ void tst_Lighting2::pollsOnceASecond()
     QElapsedTimer clock;
     clock.start();
     const int first = slave->served;
+    // Polling goes on: a module is polled again and again, not once.
     QTRY_VERIFY_WITH_TIMEOUT(slave->served >= first + 3, waitMs);
-    // Three loops of 1000 ms: never faster, whatever the load.
-    QVERIFY2(clock.elapsed() >= 2700, qPrintable(QString::number(clock.elapsed())));
+    // Three turns of the four modules: never faster, whatever the load (a
+    // timer may fire a little early).
+    const qint64 least = 3 * modules * pollLoopMs * 9 / 10;
+    QVERIFY2(clock.elapsed() >= least, qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_Lighting2::clickWritesOnOnly()

@@ -17,11 +17,15 @@
 using namespace LightingRig;
 
 namespace {
-// libmodbus answers one module of the gateway; the others' polls run to
-// their time-outs, so a round is slow and slower on a busy machine (17.6 s
-// seen under the whole suite with the modules' 2 s). Each wait ends as soon
-// as its check holds.
+// libmodbus answers one module of the gateway; the other's polls run to
+// their time-outs, so a round is slow and slower on a busy machine. The
+// gateway of the PDI workshop has two modules, one per box: module 1 is
+// libmodbus, module 2 the one silent poll of a round. Each wait ends as
+// soon as its check holds.
 constexpr int waitMs = 60000;
+constexpr int gatewayRow = 1;
+constexpr int gatewayColumn = 5;
+const QString gatewayName = QStringLiteral("1AL");
 // Long enough for libmodbus behind socat on a busy machine; a late answer
 // is only a resend.
 constexpr int requestTimeoutMs = 1000;
@@ -57,8 +61,10 @@ void tst_LightingLibmodbus::initTestCase()
     // count as a silent connection here (that rule has its own test).
     ApplicationLighting6In12Out::gatewaySilenceMs = 10 * 60 * 1000;
     QVERIFY(app());
-    gateway = device(0, 0, QStringLiteral("1AL-1"));
-    const QString source = LightingPlan::testAddress(0, 0, QStringLiteral("1AL-1")).toString();
+    gateway = device(gatewayRow, gatewayColumn, gatewayName);
+    QCOMPARE(modulesOf(gateway), (QList<int>{1, 2}));
+    QCOMPARE(gateway->boxes.first()->moduleMap.keys(), QList<int>{1});
+    const QString source = LightingPlan::testAddress(gatewayRow, gatewayColumn, gatewayName).toString();
     bridge.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     bridge.start(QStringLiteral("socat"),
                  {QStringLiteral("TCP:127.0.0.1:%1,bind=%2").arg(LightingPlan::listenPort()).arg(source),

@@ -26,6 +26,12 @@ namespace {
 
 constexpr int waitMs = 10000;
 
+// The loop of the output polls of a box with one or two modules.
+int smallBoxLoopMs()
+{
+    return ApplicationLighting6In12Out::linkPeriods.outputLoopMs[0];
+}
+
 int be16(const QByteArray& bytes, int at)
 {
     return (quint8(bytes.at(at)) << 8) | quint8(bytes.at(at + 1));
@@ -101,7 +107,7 @@ void tst_LightingLink::everyBoxPolledUntilAZoomIn()
         QTRY_VERIFY_WITH_TIMEOUT(polling(punching, QStringLiteral("获取Y状态_%1").arg(a)), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(polling(assembly, QStringLiteral("获取Y状态_1")), waitMs);
 
-    // Each module of the gateway is polled, at 250 ms per binding in turn.
+    // Each module of the gateway is polled, one binding per tick in turn.
     Gateway gateway(0, 0, QStringLiteral("2AL-2"));
     QVERIFY(gateway.online());
     for (int a : modulesOf(punching))
@@ -135,7 +141,7 @@ void tst_LightingLink::lampClickWritesTheCoil()
     QVERIFY(gateway.sim->requestsFor(1).contains(QByteArray::fromHex("010500030000")));
 }
 
-// (2, 1) "1AL-1": 10 boxes, 20 modules in one 250 ms loop, polled in turn.
+// (2, 1) "1AL-1": 10 boxes, 20 modules in the small boxes' loop, polled in turn.
 void tst_LightingLink::clickedLampLitWithinOneRoundOfPolls()
 {
     QVERIFY(zoomTo(nullptr));
@@ -147,9 +153,10 @@ void tst_LightingLink::clickedLampLitWithinOneRoundOfPolls()
     QTRY_VERIFY_WITH_TIMEOUT(gateway.sim->output(20, 5), waitMs);
     QElapsedTimer sinceWrite;
     sinceWrite.start();
-    QTRY_VERIFY_WITH_TIMEOUT(lamp->status, 3 * 20 * 250);
+    const int round = 20 * smallBoxLoopMs();
+    QTRY_VERIFY_WITH_TIMEOUT(lamp->status, 3 * round);
     // One round of the 20 output polls, with room for a busy machine.
-    QVERIFY2(sinceWrite.elapsed() < 2 * 20 * 250, qPrintable(QString::number(sinceWrite.elapsed())));
+    QVERIFY2(sinceWrite.elapsed() < 2 * round, qPrintable(QString::number(sinceWrite.elapsed())));
 }
 
 // Polls of one loop go one per tick: not faster than the loop's interval.
@@ -169,7 +176,7 @@ void tst_LightingLink::outputPollsKeepTheirInterval()
     // A tick held up behind another request narrows the next gap, so the
     // rate is taken over several ticks.
     const double mean = double(at.last() - at.first()) / (at.size() - 1);
-    QVERIFY2(mean >= 220, qPrintable(QString::number(mean)));
+    QVERIFY2(mean >= 0.88 * smallBoxLoopMs(), qPrintable(QString::number(mean)));
 }
 
 void tst_LightingLink::sceneButtonsWriteEveryModule_data()
@@ -226,8 +233,9 @@ void tst_LightingLink::openedBoxSetsAModuleClockOnce()
     gateway.sim->setClockOffset(5, 5);
     QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, waitMs);
     QCOMPARE(writes.at(0).at(0).toInt(), 5);
-    // The computer's time + 1 s (the write takes a moment on a busy machine).
-    QVERIFY2(gateway.sim->clockOffset(5) >= 0 && gateway.sim->clockOffset(5) <= 2,
+    // The computer's time + 1 s; the write takes a moment, on a busy machine
+    // more than a second.
+    QVERIFY2(gateway.sim->clockOffset(5) >= -2 && gateway.sim->clockOffset(5) <= 2,
              qPrintable(QString::number(gateway.sim->clockOffset(5))));
     // Three more clock reads of the module: no further write.
     const int reads = countFrames(*gateway.sim, 5, 3, 30000);

@@ -47,14 +47,20 @@ int be16(const QByteArray& bytes, int at)
     return (quint8(bytes.at(at)) << 8) | quint8(bytes.at(at + 1));
 }
 
-// The scene writes a module received, as hex PDUs without the address.
+// The scene writes a module received, as hex PDUs without the address. A
+// write whose answer came after its time-out is sent once more: the same
+// frame right behind itself counts once (no two writes of a send repeat
+// each other).
 QStringList sceneWrites(const LightingGatewaySim& sim, int module)
 {
     QStringList writes;
     for (const QByteArray& frame : sim.requestsFor(module)) {
         const int function = quint8(frame.at(1));
-        if ((function == 0x10 || function == 0x06) && be16(frame, 2) >= 30100)
-            writes << QString::fromLatin1(frame.mid(1).toHex().toUpper());
+        if ((function != 0x10 && function != 0x06) || be16(frame, 2) < 30100)
+            continue;
+        const QString pdu = QString::fromLatin1(frame.mid(1).toHex().toUpper());
+        if (writes.isEmpty() || writes.last() != pdu)
+            writes << pdu;
     }
     return writes;
 }

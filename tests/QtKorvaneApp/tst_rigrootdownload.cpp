@@ -27,6 +27,11 @@
 namespace {
 
 constexpr int waitMs = 15000;
+// A zone controller on the LAN answers in a couple of milliseconds. The rig
+// polls each channel back to back and records every answer in the history:
+// at loopback speed the history falls behind and its backlog is what the
+// end of the run waits for.
+constexpr int zoneReplyDelayUs = 2000;
 constexpr int zoneRegisters = 16 * 256 + 90;
 constexpr quint16 untouched = 0xEEEE;
 constexpr quint16 running = 1;
@@ -157,6 +162,7 @@ void tst_RigRootDownload::initTestCase()
     QList<quint16> ports;
     for (int z = 0; z < servedZones; ++z) {
         zones.emplace_back(new LibmodbusSlave(zoneRegisters));
+        zones.back()->replyDelayUs = zoneReplyDelayUs;
         QVERIFY(zones.back()->startTcp());
         ports << zones.back()->port();
     }
@@ -192,6 +198,13 @@ void tst_RigRootDownload::init()
             editor->selection[z][c] = (z < servedZones || z == offlineZone) && selectedChannels.contains(c);
     }
     prepareZones();
+    // The run state's block has a loop of 30 s: the read-back that ends the
+    // previous case's download may have gone before the registers were set
+    // again. Every channel is read once more, as after a link comes up.
+    for (int z = 0; z < servedZones; ++z) {
+        XM_RIG_Device* device = rig->devices.at(z);
+        QMetaObject::invokeMethod(device, [device] { device->getAllData(-1); }, Qt::QueuedConnection);
+    }
     QVERIFY(burnInSeen());
 }
 

@@ -107,6 +107,9 @@ void tst_RigRootLibmodbus::initTestCase()
     folder.reset(new RigTest::WorkingFolder);
     QVERIFY(folder->isValid());
     zone1 = std::make_unique<LibmodbusSlave>(zoneRegisters);
+    // At a LAN controller's pace: the rig polls back to back and records
+    // every answer, and at loopback speed its history falls behind.
+    zone1->replyDelayUs = 2000;
     QVERIFY(zone1->startTcp());
     setReg(voltageRegister, 2216);
     for (int c = 1; c <= 16; ++c)

@@ -18,6 +18,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -158,6 +159,10 @@ public:
 
     modbus_mapping_t* map = nullptr;
     std::atomic<int> served{0};
+    // How long each answer takes, as over a LAN (0: at once). A client that
+    // polls back to back runs at the peer's pace; libmodbus on loopback
+    // answers within microseconds and floods what the client feeds.
+    std::atomic<int> replyDelayUs{0};
 
 private:
     void serve()
@@ -166,6 +171,8 @@ private:
         while (!stopping) {
             const int rc = modbus_receive(ctx, query);
             if (rc > 0) {
+                if (const int delay = replyDelayUs.load())
+                    std::this_thread::sleep_for(std::chrono::microseconds(delay));
                 std::lock_guard<std::mutex> guard(mutex);
                 modbus_reply(ctx, query, rc, map);
                 ++served;
