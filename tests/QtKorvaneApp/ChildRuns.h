@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -44,6 +45,19 @@ struct ChildRun
         const QString hex = line(name + QLatin1Char('='));
         return hex.isNull() ? QString() : QString::fromUtf8(QByteArray::fromHex(hex.toLatin1()));
     }
+    // Why the run did not end cleanly (not started, killed at its limit,
+    // crashed, a status other than 0), with the probe's lines; empty when it did.
+    QString whyNotClean() const
+    {
+        QString why;
+        if (!error.isEmpty())
+            why = QStringLiteral("did not end: ") + error;
+        else if (status != QProcess::NormalExit)
+            why = QStringLiteral("crashed");
+        else if (exitCode != 0)
+            why = QStringLiteral("ended with status ") + QString::number(exitCode);
+        return why.isEmpty() ? why : why + QLatin1Char('\n') + probeLines();
+    }
     QString probeLines() const
     {
         QStringList lines;
@@ -54,6 +68,26 @@ struct ChildRun
         return lines.join(QLatin1Char('\n')).right(3000);
     }
 };
+
+// A table of cases, each named (a `name` member): one test row per case,
+// carrying the name, and the case found again by it.
+template<class Case>
+void addCaseRows(const QList<Case>& cases)
+{
+    QTest::addColumn<QString>("name");
+    for (const Case& c : cases)
+        QTest::newRow(qPrintable(c.name)) << c.name;
+}
+
+template<class Case>
+const Case* caseNamed(const QList<Case>& cases, const QString& name)
+{
+    for (const Case& c : cases) {
+        if (c.name == name)
+            return &c;
+    }
+    return nullptr;
+}
 
 class ChildRuns
 {
