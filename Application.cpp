@@ -50,6 +50,8 @@ namespace {
 constexpr int mainWidth = 1280;
 constexpr int mainHeight = 720;
 
+int deviceListDelay = Application::deviceListDelayMs;
+
 // The document's text area, wherever the flickable put it.
 QQuickTextArea* findTextArea(QQuickItem* root)
 {
@@ -86,7 +88,12 @@ Application::Application(Shell shell, QObject* parent)
     createMainItem();
     // The device pages are made after the main window is up, so the first
     // frame does not wait for every device's document.
-    QTimer::singleShot(deviceListDelayMs, Kv::instance(), &Kv::openFile);
+    QTimer::singleShot(deviceListDelay, Kv::instance(), &Kv::openFile);
+}
+
+void Application::setDeviceListDelay(int ms)
+{
+    deviceListDelay = qMax(0, ms);
 }
 
 Application* Application::forRoot()

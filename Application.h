@@ -38,6 +38,8 @@ class Application : public QObject
 public:
     // How long after its construction the device list is loaded.
     static constexpr int deviceListDelayMs = 3000;
+    // Tests shorten it; read when the application object is made.
+    static void setDeviceListDelay(int ms);
 
     explicit Application(QObject* parent = nullptr);
     ~Application() override;
