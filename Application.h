@@ -39,7 +39,7 @@ public:
     // How long after its construction the device list is loaded; set
     // before the application object is made (tests shorten it).
     static constexpr int deviceListDelayMs = 3000;
-    static void setDeviceListDelay(int ms) { listDelayMs = ms; }
+    static void setDeviceListDelay(int ms) { listDelayMs = qMax(0, ms); }
     static int deviceListDelay() { return listDelayMs; }
 
     explicit Application(QObject* parent = nullptr);

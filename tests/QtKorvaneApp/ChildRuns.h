@@ -12,6 +12,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
+#include <QThread>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <memory>
@@ -44,6 +48,19 @@ struct ChildRun
         const QString hex = line(name + QLatin1Char('='));
         return hex.isNull() ? QString() : QString::fromUtf8(QByteArray::fromHex(hex.toLatin1()));
     }
+    // Why the run did not end cleanly (not started, killed at its limit,
+    // crashed, a status other than 0), with the probe's lines; empty when it did.
+    QString whyNotClean() const
+    {
+        QString why;
+        if (!error.isEmpty())
+            why = QStringLiteral("did not end: ") + error;
+        else if (status != QProcess::NormalExit)
+            why = QStringLiteral("crashed");
+        else if (exitCode != 0)
+            why = QStringLiteral("ended with status ") + QString::number(exitCode);
+        return why.isEmpty() ? why : why + QLatin1Char('\n') + probeLines();
+    }
     QString probeLines() const
     {
         QStringList lines;
@@ -54,6 +71,26 @@ struct ChildRun
         return lines.join(QLatin1Char('\n')).right(3000);
     }
 };
+
+// A table of cases, each named (a `name` member): one test row per case,
+// carrying the name, and the case found again by it.
+template<class Case>
+void addCaseRows(const QList<Case>& cases)
+{
+    QTest::addColumn<QString>("name");
+    for (const Case& c : cases)
+        QTest::newRow(qPrintable(c.name)) << c.name;
+}
+
+template<class Case>
+const Case* caseNamed(const QList<Case>& cases, const QString& name)
+{
+    for (const Case& c : cases) {
+        if (c.name == name)
+            return &c;
+    }
+    return nullptr;
+}
 
 class ChildRuns
 {
@@ -84,14 +121,29 @@ public:
         return QString();
     }
 
-    // In batches: a shared machine gives each start its share of the cores.
-    void runAll(const std::vector<ChildRun*>& runs, size_t batch = 8)
+    // In batches of as many runs as the process has cores (2 to 8): a run
+    // is held to a time limit, and eight starts at once on two loaded cores
+    // each passed it.
+    void runAll(const std::vector<ChildRun*>& runs, size_t batch = 0)
     {
+        if (batch == 0)
+            batch = std::clamp<size_t>(usableCores(), 2, 8);
         for (size_t from = 0; from < runs.size(); from += batch)
             runBatch(std::vector<ChildRun*>(runs.begin() + from, runs.begin() + std::min(runs.size(), from + batch)));
     }
 
 private:
+    // The cores this process may run on: a pinned run has fewer than the
+    // machine, which is all QThread::idealThreadCount() counts.
+    static size_t usableCores()
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) == 0)
+            return size_t(std::max(1, CPU_COUNT(&set)));
+        return size_t(std::max(1, QThread::idealThreadCount()));
+    }
+
     void runBatch(const std::vector<ChildRun*>& runs, int limitMs = 25000)
     {
         std::vector<std::unique_ptr<QProcess>> processes;

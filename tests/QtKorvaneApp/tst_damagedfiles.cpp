@@ -51,6 +51,20 @@ QByteArray randomBytes(int size, quint32 seed)
     return bytes;
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes a writer of the program left in a scratch file, which goes.
+QByteArray takeFile(const QString& path)
+{
+    const QByteArray bytes = readAll(path);
+    QFile::remove(path);
+    return bytes;
+}
+
 // A settings store with rows enough for several pages, as bytes.
 QByteArray settingsStore(const QString& folder)
 {
@@ -67,12 +81,7 @@ QByteArray settingsStore(const QString& folder)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("maker"));
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QFile::remove(path);
-    return bytes;
+    return takeFile(path);
 }
 
 QByteArray modelFile()
@@ -89,12 +98,7 @@ QByteArray wholeModelFile(const QString& folder)
     const QString path = folder + QStringLiteral("/whole.dat");
     QString message;
     XM_RIG_ModelEditFile::saveEditFile(XM_RIG_ModelEditFile::defaults(), &message, path);
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QFile::remove(path);
-    return bytes;
+    return takeFile(path);
 }
 
 QByteArray wholeSceneFile()
@@ -128,12 +132,6 @@ QByteArray repeatedKeySceneFile()
     return buffer.data();
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class tst_DamagedFiles : public QObject
@@ -142,15 +140,6 @@ class tst_DamagedFiles : public QObject
 
     ChildRuns runs;
     QList<Case> cases;
-
-    const Case* find(const QString& name) const
-    {
-        for (const Case& c : cases) {
-            if (c.name == name)
-                return &c;
-        }
-        return nullptr;
-    }
     QString pathOf(const Case& c) const
     {
         const QString folder = c.place == Place::Documents ? runs.documents(c.run.home) : c.run.home;
@@ -251,19 +240,15 @@ void tst_DamagedFiles::initTestCase()
 
 void tst_DamagedFiles::saidAndKept_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const Case& c : qAsConst(cases))
-        QTest::newRow(qPrintable(c.name)) << c.name;
+    addCaseRows(cases);
 }
 
 void tst_DamagedFiles::saidAndKept()
 {
     QFETCH(QString, name);
-    const Case* c = find(name);
+    const Case* c = caseNamed(cases, name);
     QVERIFY(c);
-    QVERIFY2(c->run.error.isEmpty(), qPrintable(c->run.error + QLatin1Char('\n') + c->run.probeLines()));
-    QCOMPARE(c->run.status, QProcess::NormalExit);
-    QVERIFY2(c->run.exitCode == 0, qPrintable(c->run.probeLines()));
+    QVERIFY2(c->run.whyNotClean().isEmpty(), qPrintable(c->run.whyNotClean()));
     // Said where the user looks, naming the file.
     const QString said = c->run.value(QStringLiteral("said"));
     QVERIFY2(said.contains(c->file), qPrintable(QStringLiteral("shown: ") + said));

@@ -199,6 +199,9 @@ void tst_DevicePages::initTestCase()
         list.write("{}\n");
     }
     QSignalSpy loaded(Kv::instance(), &Kv::deviceInfosChanged);
+    // The list at once: the delay keeps the program's first frame quick,
+    // the tests wait for the load itself.
+    Application::setDeviceListDelay(0);
     new Application(nullptr);
     QVERIFY(app && app->mainItem && app->pageDevice);
     // The window starts on the PLC tab: these tests look at the device centre.
@@ -359,12 +362,13 @@ void tst_DevicePages::fourGBoundAtLoadPolledWhenShown()
     QVERIFY(onlineBefore >= 1);
 
     // Each showing reconnects, online or not: offline first, then online
-    // with the message again.
+    // with the message again. Online before and after, two changes at least
+    // are the way down and back up; a reply late past the time-out may add
+    // another pair.
     QSignalSpy changes(document, SIGNAL(realConnectedChanged()));
     kv->set_dvCenterVisible(false);
     kv->set_dvCenterVisible(true);
-    QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 2, linkTimeout);
-    QVERIFY(realConnected(document));
+    QTRY_VERIFY_WITH_TIMEOUT(changes.count() >= 2 && realConnected(document), linkTimeout);
     QTRY_VERIFY(bottomText().count(online) > onlineBefore);
 }
 

@@ -39,15 +39,6 @@ class tst_KeepEdits : public QObject
     ChildRuns runs;
     QList<Case> cases;
 
-    const Case* find(const QString& name) const
-    {
-        for (const Case& c : cases) {
-            if (c.name == name)
-                return &c;
-        }
-        return nullptr;
-    }
-
 private slots:
     void initTestCase();
     void closedAtOnceTheEditIsKept_data();
@@ -111,19 +102,15 @@ void tst_KeepEdits::initTestCase()
 
 void tst_KeepEdits::closedAtOnceTheEditIsKept_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const Case& c : qAsConst(cases))
-        QTest::newRow(qPrintable(c.name)) << c.name;
+    addCaseRows(cases);
 }
 
 void tst_KeepEdits::closedAtOnceTheEditIsKept()
 {
     QFETCH(QString, name);
-    const Case* c = find(name);
+    const Case* c = caseNamed(cases, name);
     QVERIFY(c);
-    QVERIFY2(c->edit.error.isEmpty(), qPrintable(c->edit.error + QLatin1Char('\n') + c->edit.probeLines()));
-    QCOMPARE(c->edit.status, QProcess::NormalExit);
-    QVERIFY2(c->edit.exitCode == 0, qPrintable(c->edit.probeLines()));
+    QVERIFY2(c->edit.whyNotClean().isEmpty(), qPrintable(c->edit.whyNotClean()));
     if (c->row.isEmpty()) {
         // The program file holds the line typed just before the close.
         QFile saved(QDir(runs.documents(c->edit.home)).filePath(QLatin1String(plcProgram) + QStringLiteral(".txt")));
@@ -134,8 +121,7 @@ void tst_KeepEdits::closedAtOnceTheEditIsKept()
     }
     const QString expected = c->edit.value(QStringLiteral("expect"));
     QVERIFY2(!expected.isEmpty() && expected != QStringLiteral("not opened"), qPrintable(c->edit.probeLines()));
-    QVERIFY2(c->check.error.isEmpty(), qPrintable(c->check.error + QLatin1Char('\n') + c->check.probeLines()));
-    QVERIFY2(c->check.exitCode == 0, qPrintable(c->check.probeLines()));
+    QVERIFY2(c->check.whyNotClean().isEmpty(), qPrintable(c->check.whyNotClean()));
     QCOMPARE(c->check.value(QStringLiteral("value")), expected);
 }
 

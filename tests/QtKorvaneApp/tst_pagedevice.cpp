@@ -143,6 +143,9 @@ void tst_PageDevice::initTestCase()
         list.write("{}\n");
     }
     QSignalSpy loaded(Kv::instance(), &Kv::deviceInfosChanged);
+    // The list at once: the delay keeps the program's first frame quick,
+    // the tests wait for the load itself.
+    Application::setDeviceListDelay(0);
     new Application(nullptr);
     QVERIFY(app && app->mainItem);
     // The window starts on the PLC tab: these tests look at the device centre.

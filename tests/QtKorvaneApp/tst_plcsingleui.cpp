@@ -25,6 +25,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTimer>
 #include <QtGui/qtestsupport_gui.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
@@ -227,47 +228,52 @@ void tst_PLCSingleUi::taskTabPollsTasksAndMappingOnly()
 void tst_PLCSingleUi::pollCadence_data()
 {
     QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("notes");
     QTest::addColumn<QSet<QString>>("group");
     QTest::addColumn<int>("intervalMs");
-    // The switch panels' five reads share the 300 ms group, one read a tick.
-    QTest::newRow("switch tab, 300 ms") << 0 << switchTabReads() << 300;
-    QTest::newRow("task tab, 350 ms") << 1 << QSet<QString>{hexFrame("010300640041")} << 350;
+    // The switch panels' five reads share the 300 ms group.
+    QTest::newRow("switch tab, 300 ms") << 0 << switchTabNotes() << switchTabReads() << 300;
+    QTest::newRow("task tab, 350 ms") << 1 << QStringList{QStringLiteral("程序控制启停")}
+                                      << QSet<QString>{hexFrame("010300640041")} << 350;
 }
 
-// Counted over a dozen ticks on the simulator's clock. A frame received
-// late (a busy machine delays the simulator too) lengthens one interval and
-// shortens the next, so the median interval holds the beat: its lower bound
-// tells 300 from 350; the span's upper bound only says the polls keep coming.
+// The cadence is read off the link's own timers: the tab's bindings sit in
+// the polling group of its interval, alone, and that group's reads go on
+// reaching the controller. Timing the frames would measure the machine's
+// load as much as the page.
 void tst_PLCSingleUi::pollCadence()
 {
     QFETCH(int, tab);
+    QFETCH(QStringList, notes);
     QFETCH(QSet<QString>, group);
     QFETCH(int, intervalMs);
-    constexpr int ticks = 12;
-    const auto groupPolls = [&] {
-        QList<qint64> times;
-        const QList<PlcSim::Frame> frames = sim->sim.frames();
-        for (const PlcSim::Frame& f : frames) {
-            if (group.contains(QString::fromLatin1(f.bytes.toHex(' ').toUpper())))
-                times << f.atMs;
-        }
-        return times;
+    const auto polledEvery = [this](int interval) {
+        QStringList found;
+        inThreadOf(dev->device, [&] {
+            if (!dev->link)
+                return;
+            for (const O_OComAdminPlus::LoopData* loop : qAsConst(dev->link->groups())) {
+                if (loop->timer->interval() != interval || !loop->timer->isActive())
+                    continue;
+                for (const O_OSender* sender : loop->loopSenders) {
+                    if (sender->device == dev->device)
+                        found << sender->variant.toList().value(1).toString();
+                }
+            }
+        });
+        found.sort();
+        return found;
     };
+    QStringList expected = notes;
+    expected.sort();
     QVERIFY(openPage(tab));
-    // The first poll goes when the binding is made, off the group's beat.
-    QTRY_VERIFY_WITH_TIMEOUT(groupPolls().size() >= 2, linkWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(groupPolls().size() >= ticks + 2, ticks * intervalMs * 3);
-    const QList<qint64> polls = groupPolls().mid(1, ticks + 1);
-    QList<qint64> intervals;
-    for (int i = 1; i < polls.size(); ++i)
-        intervals << polls.at(i) - polls.at(i - 1);
-    std::sort(intervals.begin(), intervals.end());
-    const qint64 median = (intervals.at(ticks / 2 - 1) + intervals.at(ticks / 2)) / 2;
-    const qint64 span = polls.last() - polls.first();
-    const QByteArray what = QByteArray::number(ticks) + " ticks in " + QByteArray::number(span)
-                            + " ms, median interval " + QByteArray::number(median) + " ms";
-    QVERIFY2(median >= intervalMs * 9 / 10, what.constData());
-    QVERIFY2(span <= ticks * intervalMs * 2, what.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(polledEvery(intervalMs), expected, linkWaitMs);
+    // Every read of the group comes again, its first (made as the binding
+    // is) not counted.
+    sim->sim.clearFrames();
+    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim->sim).contains(group), linkWaitMs);
+    sim->sim.clearFrames();
+    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim->sim).contains(group), linkWaitMs);
 }
 
 void tst_PLCSingleUi::settingsViewPausesItsPanel_data()

@@ -368,14 +368,22 @@ QString findingsText(const QList<ScreenFinding>& findings)
 QByteArray itemPlaces(const QList<QQuickWindow*>& windows)
 {
     QByteArray places;
+    // In whole hundredths of a pixel, packed rather than printed: a screen
+    // is polled many times while it settles, and no reader sees a finer move.
+    const auto put = [&places](qreal value) {
+        const qint64 hundredths = qRound64(value * 100);
+        places.append(reinterpret_cast<const char*>(&hundredths), sizeof hundredths);
+    };
     std::function<void(QQuickItem*)> add = [&](QQuickItem* item) {
         if (!item->isVisible())
             return;
         const QRectF box = item->mapRectToScene(item->boundingRect());
-        places += QByteArray::number(box.x()) + ',' + QByteArray::number(box.y()) + ','
-                  + QByteArray::number(box.width()) + ',' + QByteArray::number(box.height()) + ';';
+        put(box.x());
+        put(box.y());
+        put(box.width());
+        put(box.height());
         if (auto* text = qobject_cast<QQuickText*>(item))
-            places += text->text().toUtf8();
+            places += text->text().toUtf8() + '\0';
         for (QQuickItem* child : item->childItems())
             add(child);
     };

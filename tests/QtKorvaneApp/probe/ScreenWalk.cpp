@@ -38,6 +38,7 @@
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 #include <QtQuick/private/qquicktext_p.h>
+#include <QtCore/private/qabstractanimation_p.h>
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,10 @@ constexpr int screenTimeoutMs = 30000;
 constexpr int settleMs = 350;
 constexpr int pollMs = 20;
 constexpr int stillPolls = 3;
+// Opaque, at zlib's fastest level (Qt maps a PNG's quality 80 to it): the
+// pictures are for a reader of a finding, and the default costs twice as much.
+constexpr int pngQuality = 80;
+constexpr qreal animationPace = 0.05;
 
 const char programName[] = "screens";
 
@@ -186,10 +191,9 @@ private:
             QTimer::singleShot(pollMs, this, [this] { settle(); });
             return;
         }
-        // Once more through the scene graph, so the grab shows what was read.
-        for (QQuickWindow* window : shownWindows())
-            window->update();
-        QTimer::singleShot(pollMs * 3, this, [this] {
+        // The grab polishes, syncs and renders the scene itself: what it
+        // shows is what was read, with no frame to wait for.
+        QTimer::singleShot(0, this, [this] {
             readScreen();
             next();
         });
@@ -224,7 +228,8 @@ private:
             const QString name = i == 0 ? stem : stem + QLatin1Char('_')
                                                       + (window == static_cast<QQuickWindow*>(app->bottomWindow) ? QStringLiteral("messages")
                                                                                      : QString::number(i));
-            window->grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+            window->grabWindow().convertToFormat(QImage::Format_RGB888)
+                .save(QDir(dir).filePath(name + QStringLiteral(".png")), "PNG", pngQuality);
         }
     }
 
@@ -352,6 +357,10 @@ void startLegibleWalk()
     // The message window as after the program's first message.
     app->popUpMessage(1, QStringLiteral("screen check ") + language());
 
+    // Transitions and ripples at twenty times their pace: what is read is
+    // where they end, and a screen is not read while they run.
+    QUnifiedTimer::instance()->setSlowModeEnabled(true);
+    QUnifiedTimer::instance()->setSlowdownFactor(animationPace);
     auto* walk = new LegibleWalk;
     walk->setParent(app);
     addPlcScreens(walk);

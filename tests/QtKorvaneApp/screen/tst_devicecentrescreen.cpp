@@ -83,6 +83,9 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
         list.write("{}\n");
     }
     QSignalSpy loaded(Kv::instance(), &Kv::deviceInfosChanged);
+    // The list at once: the delay keeps the program's first frame quick,
+    // the tests wait for the load itself.
+    Application::setDeviceListDelay(0);
     new Application(nullptr);
     QVERIFY(app && app->pageDevice);
     QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
