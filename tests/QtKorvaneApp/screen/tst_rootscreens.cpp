@@ -1,8 +1,10 @@
 // Every root of the program legible, as the main window's screens are: each
-// root named by --app starts in the real program (the start-up probe), and
-// once its windows stand still they are read with the legibility check and
-// grabbed, in English and in Chinese. A window the root did not ask for is a
-// finding as well. The PNGs are kept in the build's screens folder.
+// root named by --app starts in the real program (the start-up probe), which
+// walks the root's main screens (its first, the pages and dialogs a user
+// opens from it) and reads each with the legibility check once it stands
+// still, in English and in Chinese where the root follows the language. A
+// window nobody asked for is a finding as well. The PNGs are kept in the
+// build's screens folder.
 #include "TempDocuments.h"
 #include "TestSupport.h"
 
@@ -48,6 +50,7 @@ void tst_RootScreens::everyRootLegible_data()
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("bilingual");
     const QString twoPages = QStringLiteral(KORVANE_SOURCE_DIR "/tests/O_OUiDesigner/O_OLvglDesigner/O_OLvglSimulator/fixtures/twoPages.json");
     const QString at = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
     // The roots' own addresses: the rig's zones are on loopback by default.
@@ -70,9 +73,13 @@ void tst_RootScreens::everyRootLegible_data()
         {QStringLiteral("legacy"), {}},
         {QStringLiteral("legacyplc"), {}},
     };
+    // The rig's texts are its own Chinese ones and the simulator shows the
+    // description's: their screens are the same in either language.
+    const QStringList oneLanguage{QStringLiteral("rig"), QStringLiteral("lvglsim")};
     for (const auto& root : roots) {
         for (const char* language : {"en", "zh"})
-            QTest::addRow("%s-%s", qPrintable(root.first), language) << root.first << QString::fromLatin1(language) << root.second;
+            QTest::addRow("%s-%s", qPrintable(root.first), language)
+                << root.first << QString::fromLatin1(language) << root.second << !oneLanguage.contains(root.first);
     }
 }
 
@@ -81,6 +88,9 @@ void tst_RootScreens::everyRootLegible()
     QFETCH(QString, root);
     QFETCH(QString, language);
     QFETCH(QStringList, arguments);
+    QFETCH(bool, bilingual);
+    if (!bilingual && language != QLatin1String("en"))
+        QSKIP("the root shows the same texts in either language: read in English");
     TempDocuments home;
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
 
@@ -98,12 +108,26 @@ void tst_RootScreens::everyRootLegible()
                             root}
                     + arguments);
     QVERIFY2(probe.waitForStarted(10000), qPrintable(probe.errorString()));
-    const bool ended = probe.waitForFinished(60000);
+    // Each screen read is a line: a walk that says nothing for this long is
+    // stuck, however long the whole has taken on a loaded machine.
+    constexpr int silenceMs = 45000;
+    QElapsedTimer quiet;
+    quiet.start();
+    QByteArray errBytes;
+    bool ended = false;
+    while (!ended && quiet.elapsed() < silenceMs) {
+        ended = probe.waitForFinished(200);
+        const QByteArray more = probe.readAllStandardError();
+        if (!more.isEmpty())
+            quiet.restart();
+        errBytes += more;
+    }
     if (!ended) {
         probe.kill();
         probe.waitForFinished(5000);
     }
-    const QString err = QString::fromUtf8(probe.readAllStandardError());
+    errBytes += probe.readAllStandardError();
+    const QString err = QString::fromUtf8(errBytes);
     QStringList findings;
     QString done;
     QString failed;
@@ -118,7 +142,8 @@ void tst_RootScreens::everyRootLegible()
     for (const QString& finding : qAsConst(findings))
         qInfo().noquote() << finding;
     QVERIFY2(ended, "the root did not end after its check");
-    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("the root's window never came: ") + err.right(2000)));
+    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("the walk found no way to ") + failed + QStringLiteral(": ")
+                                          + err.right(2000)));
     QVERIFY2(!done.isEmpty(), qPrintable(QStringLiteral("the check did not finish: ") + err.right(2000)));
     QVERIFY2(findings.isEmpty(), qPrintable(QString::number(findings.size()) + QStringLiteral(" findings (listed above)")));
 }
