@@ -13,6 +13,7 @@
 #include "O_OLayoutMargin.h"
 #include "O_OLineEditFrameAuto.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
 #include "Tr.h"
@@ -24,6 +25,8 @@
 #include <QtQuickTemplates2/private/qquickprogressbar_p.h>
 
 namespace {
+
+constexpr int panelFloor = 8;
 const QColor panelLit = QColorConstants::Svg::green;
 const QString blankTime = QStringLiteral("00:00");
 
@@ -35,6 +38,12 @@ QString trPanel(const char* source, const char* chinese)
 O_OTextCenterAuto* whiteLabel(const QString& text)
 {
     auto* label = new O_OTextCenterAuto;
+    // The panel's captions share narrow columns ("Fully close" under its
+    // button, "Send progress:" beside the bar): a little below the usual
+    // floor, on two lines where one is too short.
+    O_OTextFit::fit(label, panelFloor, O_OTextFit::lineCeiling);
+    label->setWrapMode(QQuickText::WordWrap);
+    label->setMaximumLineCount(2);
     label->setColor(QColorConstants::Svg::white);
     label->setText(text);
     return label;
