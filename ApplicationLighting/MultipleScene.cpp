@@ -117,11 +117,16 @@ QQuickItem* MultipleScene::buildTiming()
     note->setColor(QColorConstants::Svg::lightyellow);
     note->setText(trPanel("Note: Setting the time to all 0 will result in invalid timing", "注意:设定时间为全0则定时无用"));
     column->layout->push_back(note, La(), La(La::Fixed, 20));
-    auto* header = new O_OLayoutMargin(O_OLayout::Row, 3, nullptr);
-    header->layout->spacing = 3;
-    header->layout->push_back(new QQuickItem, La(La::Fixed, 100), La());
-    header->layout->push_back(whiteLabel(trPanel("Activate scene time", "激活场景时间")), La(), La());
-    header->layout->push_back(whiteLabel(trPanel("Close scene time", "关闭场景时间")), La(), La());
+    // Laid out as the scene rows under it, so that each heading stands over
+    // its column. In a margin layout it kept the widths solved before the
+    // panel had its own: with the Chinese words, which are set before the
+    // window is built, both headings were drawn over each other at the
+    // panel's left edge.
+    auto* header = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    header->spacing = 3;
+    header->push_back(new QQuickItem, La(La::Fixed, 100), La());
+    header->push_back(whiteLabel(trPanel("Activate scene time", "激活场景时间")), La(), La());
+    header->push_back(whiteLabel(trPanel("Close scene time", "关闭场景时间")), La(), La());
     column->layout->push_back(header, La(), La(La::HeightPart, 8));
     for (int n = 1; n <= 4; ++n) {
         auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
