@@ -327,8 +327,11 @@ private:
     {
         if (screens.isEmpty()) {
             probeLine("legible done " + QByteArray::number(readCount) + " " + QByteArray::number(found));
-            // The check is over: a root's own close is tried by its own tests.
-            QCoreApplication::exit(0);
+            // The check is over: a root's own close is tried by its own
+            // tests, so the half second of tearing the root down is spared.
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(0);
             return;
         }
         const RootScreen current = screens.takeFirst();
