@@ -34,6 +34,7 @@ namespace {
 //   wheel T N      N notches of the wheel over T (up when N > 0)
 //   type T = X     a click on T, then X typed
 //   key K          a key to the window that has the focus ("Escape")
+//   gone T         waits until no item named T is shown (a dialog closed)
 //   close          the newest window opened by the walk is closed
 // The first screen is the one the root starts on; it is read before these.
 struct RootScreen
@@ -68,6 +69,7 @@ const QList<RootScreens>& rootScreens()
         {"legacyplc",
          {
              {"add", "click Add|添加"},
+             {"program", "type Please enter the Task's name|请输入程序名称 = walk; click OK|确定; gone OK|确定; dclick walk"},
          }},
         {"lighting",
          {
@@ -87,7 +89,11 @@ const QList<RootScreens>& rootScreens()
         {"lvglsim", {{"second-page", "click >"}}},
         {"qmldesigner", {{"ui-file", "click uiFile|ui文件"}}},
         {"lvgl", {{"ui-file", "click uiFile|ui文件"}, {"simulate", "click Simulate|模拟"}}},
-        {"pagedesigner", {{"add", "click Add|添加"}}},
+        {"pagedesigner",
+         {
+             {"add", "click Add|添加"},
+             {"page", "type Please enter the page's name|请输入页面名称 = walk; click OK|确定; gone OK|确定; dclick walk"},
+         }},
     };
     return table;
 }
@@ -371,6 +377,8 @@ private:
             sendKey(rest);
             return true;
         }
+        if (verb == QLatin1String("gone"))
+            return !findTarget(rest);
         if (verb == QLatin1String("close")) {
             QList<QQuickWindow*> shown = shownWindows();
             for (int i = shown.size() - 1; i >= 0; --i) {
