@@ -37,6 +37,8 @@ namespace {
 //   gone T         waits until no item named T is shown (a dialog closed)
 //   close          the newest window opened by the walk is closed
 // The first screen is the one the root starts on; it is read before these.
+// No step opens a serial port: the port a root offers first is a real one
+// of the machine (ttyS0), which a check must not open or write to.
 struct RootScreen
 {
     const char* name;
@@ -64,7 +66,6 @@ const QList<RootScreens>& rootScreens()
          {
              {"plc", "click PLC Program|PLC编程"},
              {"add-device", "click Device Center|设备中心; click #addButton"},
-             {"search", "key Escape; click #searchButton"},
          }},
         {"legacyplc",
          {
@@ -76,16 +77,15 @@ const QList<RootScreens>& rootScreens()
              {"workshop", "dclick Painting workshop1|涂装车间1"},
              {"group-settings", "click Group settings|分组设置"},
          }},
-        {"hc25at", {{"open", "click Open|打开"}}},
+        {"hc25at", {{"set", "click Set|设置"}}},
         {"dtu485",
          {
              {"no-imei", "click Test 485-1|测试485-1"},
              {"testing", "click OK|确定; type IMEI = 861234567890123; click Test 485-2|测试485-2"},
          }},
         {"dtu1in1out", {{"connect", "type IMEI = 861234567890123; click Connect|连接"}}},
-        {"font", {{"open", "click Open|打开"}, {"send-all", "click Send all|发送全部"}}},
-        {"image", {{"open", "click Open|打开"}}},
-        {"inkjet", {{"open", "click Open|打开"}}},
+        {"font", {{"send-all", "click Send all|发送全部"}}},
+        {"image", {{"full-screen", "click Full screen|全屏"}}},
         {"lvglsim", {{"second-page", "click >"}}},
         {"qmldesigner", {{"ui-file", "click uiFile|ui文件"}}},
         {"lvgl", {{"ui-file", "click uiFile|ui文件"}, {"simulate", "click Simulate|模拟"}}},
