@@ -104,8 +104,9 @@ constexpr int comeTimeoutMs = 30000;
 // Layouts, loaders and first answers settle within this; a clock or a live
 // chart never holds still, so the screen is read by then at the latest.
 constexpr int firstSettleMs = 1000;
-constexpr int settleMs = 400;
+constexpr int settleMs = 300;
 constexpr int pollMs = 20;
+constexpr int pngQuality = 90;
 constexpr int stillPolls = 3;
 
 QString language()
@@ -458,7 +459,8 @@ private:
                        + QStringLiteral(" shown beside the root's window"));
             }
             const QString file = window == rootWindow ? stem : stem + QLatin1Char('_') + QString::number(++extra);
-            window->grabWindow().save(QDir(dir).filePath(file + QStringLiteral(".png")));
+            // The least compression: a PNG is written for every screen read.
+            window->grabWindow().save(QDir(dir).filePath(file + QStringLiteral(".png")), "PNG", pngQuality);
         }
     }
 
