@@ -91,6 +91,8 @@ O_OFrame* createWorkshopTitle(const LightingPlan::WorkshopLayout* layout, const 
     // The narrow workshops of the middle band cannot hold their whole name.
     title->setElideMode(QQuickText::ElideRight);
     tipWholeText(title);
-    O_OUi::setParentAnchorsMargins(title, frame, 6);
+    // The group window's title rows are 17 px high: margins of 6 above and
+    // below left a 5 px strip for the name.
+    O_OUi::setParentAnchorsMargins(title, frame, 6, 6, 1, 1);
     return frame;
 }

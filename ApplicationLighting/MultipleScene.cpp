@@ -13,6 +13,7 @@
 #include "O_OLayoutMargin.h"
 #include "O_OLineEditFrameAuto.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
 #include "Tr.h"
@@ -24,6 +25,8 @@
 #include <QtQuickTemplates2/private/qquickprogressbar_p.h>
 
 namespace {
+
+constexpr int panelFloor = 8;
 const QColor panelLit = QColorConstants::Svg::green;
 const QString blankTime = QStringLiteral("00:00");
 
@@ -35,6 +38,12 @@ QString trPanel(const char* source, const char* chinese)
 O_OTextCenterAuto* whiteLabel(const QString& text)
 {
     auto* label = new O_OTextCenterAuto;
+    // The panel's captions share narrow columns ("Fully close" under its
+    // button, "Send progress:" beside the bar): a little below the usual
+    // floor, on two lines where one is too short.
+    O_OTextFit::fit(label, panelFloor, O_OTextFit::lineCeiling);
+    label->setWrapMode(QQuickText::WordWrap);
+    label->setMaximumLineCount(2);
     label->setColor(QColorConstants::Svg::white);
     label->setText(text);
     return label;
@@ -108,11 +117,16 @@ QQuickItem* MultipleScene::buildTiming()
     note->setColor(QColorConstants::Svg::lightyellow);
     note->setText(trPanel("Note: Setting the time to all 0 will result in invalid timing", "注意:设定时间为全0则定时无用"));
     column->layout->push_back(note, La(), La(La::Fixed, 20));
-    auto* header = new O_OLayoutMargin(O_OLayout::Row, 3, nullptr);
-    header->layout->spacing = 3;
-    header->layout->push_back(new QQuickItem, La(La::Fixed, 100), La());
-    header->layout->push_back(whiteLabel(trPanel("Activate scene time", "激活场景时间")), La(), La());
-    header->layout->push_back(whiteLabel(trPanel("Close scene time", "关闭场景时间")), La(), La());
+    // Laid out as the scene rows under it, so that each heading stands over
+    // its column. In a margin layout it kept the widths solved before the
+    // panel had its own: with the Chinese words, which are set before the
+    // window is built, both headings were drawn over each other at the
+    // panel's left edge.
+    auto* header = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
+    header->spacing = 3;
+    header->push_back(new QQuickItem, La(La::Fixed, 100), La());
+    header->push_back(whiteLabel(trPanel("Activate scene time", "激活场景时间")), La(), La());
+    header->push_back(whiteLabel(trPanel("Close scene time", "关闭场景时间")), La(), La());
     column->layout->push_back(header, La(), La(La::HeightPart, 8));
     for (int n = 1; n <= 4; ++n) {
         auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);

@@ -29,6 +29,10 @@ quint64 nextEdit()
 O_OTableAttributeItem::O_OTableAttributeItem(QQuickItem* parent)
     : O_OTableItemText(parent)
 {
+    // The label column is 50 px wide: with the inputs' own padding inside
+    // the cell's margin, "height:" at the smallest size was cut at its left.
+    textInput->setLeftPadding(0);
+    textInput->setRightPadding(0);
 }
 
 void O_OTableAttributeItem::reused()

@@ -35,6 +35,12 @@ XM_RIG_TimerTableItem::XM_RIG_TimerTableItem(QQuickItem* parent)
     if (comboBox) {
         comboBox->setModel(QStringList{QStringLiteral("无"), QStringLiteral("运行时间"), QStringLiteral("停止时间")});
         O_OUi::setParentAnchorsFill(comboBox, cells.at(1));
+        // The style pads the shown choice by 6 px above and below: in a
+        // 30 px row that left 18 px for a 24 px line.
+        if (QQuickItem* shown = comboBox->contentItem()) {
+            shown->setProperty("topPadding", 0);
+            shown->setProperty("bottomPadding", 0);
+        }
         connect(comboBox, &QQuickComboBox::currentIndexChanged, this,
                 &XM_RIG_TimerTableItem::comboBoxCurrentIndexChanged, Qt::UniqueConnection);
     }

@@ -44,6 +44,9 @@ private slots:
     void unreadableNamesAreNotDrawn_data();
     void unreadableNamesAreNotDrawn();
     void cutNamesCarryTheWholeText();
+    void groupWindowNamesFitTheirBoxes_data();
+    void groupWindowNamesFitTheirBoxes();
+    void workshopTitleFitsALowRow();
 };
 
 // A box name at the map's scale: drawn only where its smallest size fits;
@@ -275,6 +278,49 @@ void tst_LightingItems::boxTextSelection()
     QCOMPARE(text.frame->color(), QColor(QColorConstants::Svg::green));
     text.setSelected(false);
     QCOMPARE(text.frame->color(), QColor(QColorConstants::Transparent));
+}
+
+// The group window shows every box at once: its busiest rows hold boxes
+// whose name strip is 25 x 11 or 39 x 9 px. A name at the labels' usual
+// floor of 10 px overflowed and ran into its neighbours ("1ALG11ALG2").
+void tst_LightingItems::groupWindowNamesFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSizeF>("box");
+    QTest::newRow("short name, low strip") << QStringLiteral("1AL1") << QSizeF(31, 17);
+    QTest::newRow("busiest row") << QStringLiteral("4AL9") << QSizeF(45, 15);
+    QTest::newRow("long name, narrow box") << QStringLiteral("1ALG1") << QSizeF(34, 17);
+}
+
+void tst_LightingItems::groupWindowNamesFitTheirBoxes()
+{
+    QFETCH(QString, name);
+    QFETCH(QSizeF, box);
+    ElectricBoxText label(nullptr);
+    label.text->setText(name);
+    label.setSize(box);
+    QQuickText* text = label.text;
+    QTRY_VERIFY2(text->width() > 0 && text->contentWidth() <= text->width() + 1
+                     && text->contentHeight() <= text->height() + 1,
+                 qPrintable(QStringLiteral("%1x%2 of text in %3x%4")
+                                .arg(text->contentWidth())
+                                .arg(text->contentHeight())
+                                .arg(text->width())
+                                .arg(text->height())));
+}
+
+// The group window's workshop rows are 17 px high; the title's margins left
+// it a 5 px strip.
+void tst_LightingItems::workshopTitleFitsALowRow()
+{
+    O_OFrame* frame = createWorkshopTitle(nullptr, "MultipleChoice");
+    std::unique_ptr<O_OFrame> owner(frame);
+    auto* title = frame->findChild<O_OTextCenterAuto*>();
+    QVERIFY(title);
+    title->setText(QStringLiteral("Punching and welding workshop"));
+    frame->setSize(QSizeF(660, 17));
+    QTRY_VERIFY2(title->height() > 0 && title->contentHeight() <= title->height() + 1,
+                 qPrintable(QStringLiteral("a %1 px line in %2 px").arg(title->contentHeight()).arg(title->height())));
 }
 
 QTEST_MAIN(tst_LightingItems)

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
+#include <QtQuick/private/qquicktextinput_p.h>
 #include <QtTest>
 
 using RigTest::ScreenWindow;
@@ -77,6 +78,7 @@ class tst_XM_RIG_TimerTable : public QObject
 private slots:
     void newTableRows();
     void rowEditsWriteTheSteps();
+    void choiceFitsItsRow();
     void runOfTwoPasses();
     void passesWithoutWaits_data();
     void passesWithoutWaits();
@@ -100,6 +102,19 @@ void tst_XM_RIG_TimerTable::newTableRows()
             QCOMPARE(cell->color(), row % 2 == 0 ? dark : light);
         QCOMPARE(item->height(), 30.0);
     }
+}
+
+// The style pads a combo box's shown choice for a 48 px box: in the table's
+// 30 px rows the choice's line was higher than the room left to it.
+void tst_XM_RIG_TimerTable::choiceFitsItsRow()
+{
+    Program p;
+    QVERIFY(p.ready());
+    auto* shown = qobject_cast<QQuickTextInput*>(p.table->rowItem(0)->comboBox->contentItem());
+    QVERIFY(shown);
+    const qreal room = shown->height() - shown->topPadding() - shown->bottomPadding();
+    QTRY_VERIFY2(shown->contentHeight() > 0 && shown->contentHeight() <= room,
+                 qPrintable(QStringLiteral("a %1 px line in %2 px").arg(shown->contentHeight()).arg(room)));
 }
 
 void tst_XM_RIG_TimerTable::rowEditsWriteTheSteps()

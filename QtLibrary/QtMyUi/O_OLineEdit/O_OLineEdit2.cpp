@@ -51,6 +51,11 @@ void O_OLineEdit2::setLargestPixelSize(int pixelSize)
     fitFont();
 }
 
+qreal O_OLineEdit2::roomForLine() const
+{
+    return height() - topPadding() - bottomPadding();
+}
+
 void O_OLineEdit2::fitFont()
 {
     const qreal h = height();
@@ -87,7 +92,9 @@ void O_OLineEdit2::fitFont()
     }
     // The steps above decide on a width measured one step late, so the last
     // growth can leave the text wider than its room; take it back here,
-    // where the width is measured after each change.
-    while (p > smallestPixelSize && contentWidth() > roomForText())
+    // where the width is measured after each change. A line is higher than
+    // its pixel size: grown to the field's height, it showed its glyphs cut
+    // at the field's edges.
+    while (p > smallestPixelSize && (contentWidth() > roomForText() || contentHeight() > roomForLine()))
         apply(--p);
 }

@@ -5,7 +5,7 @@
 // One-line input that fits its font to its box: it grows towards one pixel
 // less than the height while the text has room, and shrinks (not below 10
 // pixels) while the text overflows. The text ends inside the padding on
-// both sides.
+// both sides, and its line inside the field's height.
 class O_OLineEdit2 : public QQuickTextInput
 {
     Q_OBJECT
@@ -22,6 +22,7 @@ protected:
 
 private:
     qreal roomForText() const;
+    qreal roomForLine() const;
 
     int largestPixelSize = 0;
 };

@@ -9,21 +9,105 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtQuick/private/qquickitem_p.h>
 
-#include <memory>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
+// A root's main screens and how a user gets to each from the one before.
+// `how` is a list of steps separated by ';', each waiting until its target
+// is shown:
+//   click T        a click on the first shown item whose text or object
+//                  name (#name) is T; "A|B" names the target in either
+//                  language
+//   dclick T       a double click there
+//   wheel T N      N notches of the wheel over T (up when N > 0)
+//   type T = X     a click on T, then X typed
+//   key K          a key to the window that has the focus ("Escape")
+//   gone T         waits until no item named T is shown (a dialog closed)
+//   close          the newest window opened by the walk is closed
+// The first screen is the one the root starts on; it is read before these.
+// No step opens a serial port: the port a root offers first is a real one
+// of the machine (ttyS0), which a check must not open or write to.
+struct RootScreen
+{
+    const char* name;
+    const char* how;
+};
+
+struct RootScreens
+{
+    const char* root;
+    QList<RootScreen> screens;
+};
+
+const QList<RootScreens>& rootScreens()
+{
+    static const QList<RootScreens> table{
+        {"rig",
+         {
+             {"zone", "click 1区"},
+             {"mode-edit", "click 全部; click 模式编辑"},
+             {"data-save", "close; click 数据保存"},
+             {"notices", "close; click 通知详情"},
+             {"user", "close; click 切换用户"},
+         }},
+        {"legacy",
+         {
+             {"plc", "click PLC Program|PLC编程"},
+             {"add-device", "click Device Center|设备中心; click #addButton"},
+         }},
+        {"legacyplc",
+         {
+             {"add", "click Add|添加"},
+             {"program", "type Please enter the Task's name|请输入程序名称 = walk; click OK|确定; gone OK|确定; dclick walk"},
+         }},
+        {"lighting",
+         {
+             {"workshop", "dclick Painting workshop1|涂装车间1"},
+             {"group-settings", "click Group settings|分组设置"},
+         }},
+        {"hc25at", {{"set", "click Set|设置"}}},
+        {"dtu485",
+         {
+             {"no-imei", "click Test 485-1|测试485-1"},
+             {"testing", "click OK|确定; type IMEI = 861234567890123; click Test 485-2|测试485-2"},
+         }},
+        {"dtu1in1out", {{"connect", "type IMEI = 861234567890123; click Connect|连接"}}},
+        {"font", {{"send-all", "click Send all|发送全部"}}},
+        {"image", {{"full-screen", "click Full screen|全屏"}}},
+        {"lvglsim", {{"second-page", "click >"}}},
+        {"qmldesigner", {{"ui-file", "click uiFile|ui文件"}}},
+        {"lvgl", {{"ui-file", "click uiFile|ui文件"}, {"simulate", "click Simulate|模拟"}}},
+        {"pagedesigner",
+         {
+             {"add", "click Add|添加"},
+             {"page", "type Please enter the page's name|请输入页面名称 = walk; click OK|确定; gone OK|确定; dclick walk"},
+         }},
+    };
+    return table;
+}
+
 // A root's first window may take a while to come on a loaded machine; its
-// pages load after it.
+// pages load after it. A step's target comes within the same bound.
 constexpr int comeTimeoutMs = 30000;
 // Layouts, loaders and first answers settle within this; a clock or a live
 // chart never holds still, so the screen is read by then at the latest.
-constexpr int settleMs = 1500;
+constexpr int firstSettleMs = 1000;
+constexpr int settleMs = 300;
 constexpr int pollMs = 20;
-constexpr int stillPolls = 5;
+constexpr int pngQuality = 90;
+constexpr int stillPolls = 3;
 
 QString language()
 {
@@ -48,10 +132,145 @@ bool isMessageWindow(const QQuickWindow* window)
     return app && window == static_cast<const QQuickWindow*>(app->bottomWindow);
 }
 
+QString plainText(const QString& text)
+{
+    if (Qt::mightBeRichText(text))
+        return QTextDocumentFragment::fromHtml(text).toPlainText().simplified();
+    return text.simplified();
+}
+
+bool shownOnScreen(QQuickItem* item)
+{
+    for (QQuickItem* at = item; at; at = at->parentItem()) {
+        if (!at->isVisible() || at->opacity() < 0.01 || QQuickItemPrivate::get(at)->culled)
+            return false;
+    }
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRectF scene(QPointF(0, 0), item->window()->size());
+    return box.width() > 0 && box.height() > 0 && scene.contains(box.center());
+}
+
+bool names(QQuickItem* item, const QStringList& targets)
+{
+    for (const QString& target : targets) {
+        if (target.startsWith(QLatin1Char('#'))) {
+            if (item->objectName() == target.midRef(1))
+                return true;
+            continue;
+        }
+        const QVariant text = item->property("text");
+        if (text.isValid() && plainText(text.toString()) == target)
+            return true;
+    }
+    return false;
+}
+
+QQuickItem* findShown(QQuickItem* item, const QStringList& targets)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (names(item, targets) && shownOnScreen(item))
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findShown(child, targets))
+            return found;
+    }
+    return nullptr;
+}
+
+// The newest window first: a dialog's controls lie over the page's.
+QQuickItem* findTarget(const QString& target)
+{
+    const QStringList targets = target.split(QLatin1Char('|'));
+    const QList<QQuickWindow*> windows = shownWindows();
+    for (int i = windows.size() - 1; i >= 0; --i) {
+        if (QQuickItem* found = findShown(windows.at(i)->contentItem(), targets))
+            return found;
+    }
+    return nullptr;
+}
+
+QPointF centreOf(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
+void sendWheel(QQuickItem* item, int notches)
+{
+    QQuickWindow* window = item->window();
+    const QPointF at = centreOf(item);
+    const QPoint delta(0, notches * 120);
+    QWheelEvent event(at, window->mapToGlobal(at.toPoint()), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+void sendKey(const QString& name)
+{
+    const QKeySequence sequence = QKeySequence::fromString(name);
+    const int key = sequence.isEmpty() ? 0 : sequence[0];
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window && !shownWindows().isEmpty())
+        window = shownWindows().constLast();
+    if (!window)
+        return;
+    const auto code = Qt::Key(key & ~Qt::KeyboardModifierMask);
+    const auto modifiers = Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask);
+    QKeyEvent press(QEvent::KeyPress, code, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+bool listTexts()
+{
+    return qEnvironmentVariableIsSet("KORVANE_PROBE_ROOT_TEXTS");
+}
+
+// For one who writes a root's screens into the table: what can be named.
+void listShownTexts(const QList<QQuickWindow*>& windows)
+{
+    std::function<void(QQuickItem*)> list = [&list](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        const QVariant text = item->property("text");
+        const bool named = !item->objectName().isEmpty();
+        if ((named || (text.isValid() && !text.toString().trimmed().isEmpty())) && shownOnScreen(item)) {
+            const QPointF at = centreOf(item);
+            probeLine("legible text " + QByteArray::number(at.x(), 'f', 0) + "," + QByteArray::number(at.y(), 'f', 0)
+                      + " " + item->metaObject()->className() + (named ? " #" + item->objectName().toUtf8() : QByteArray())
+                      + " \"" + plainText(text.toString()).left(40).toUtf8() + "\"");
+        }
+        for (QQuickItem* child : item->childItems())
+            list(child);
+    };
+    for (QQuickWindow* window : windows) {
+        probeLine("legible window \"" + window->title().toUtf8() + "\" " + QByteArray::number(window->width()) + "x"
+                  + QByteArray::number(window->height()));
+        list(window->contentItem());
+    }
+}
+
+void sendText(QWindow* window, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window, &release);
+    }
+}
+
 class RootCheck : public QObject
 {
 public:
-    explicit RootCheck(const QByteArray& root) : name("root-" + root) {}
+    explicit RootCheck(const QByteArray& root) : root(root)
+    {
+        for (const RootScreens& entry : rootScreens()) {
+            if (root == entry.root)
+                screens = entry.screens;
+        }
+    }
 
     void start()
     {
@@ -61,72 +280,206 @@ public:
     }
 
 private:
+    // Before the first screen: the root's window comes.
     void tick()
     {
         const QList<QQuickWindow*> windows = shownWindows();
         if (windows.isEmpty()) {
-            if (clock.elapsed() > comeTimeoutMs) {
-                poll.stop();
-                probeLine("legible failed at " + name);
-                QCoreApplication::exit(3);
-            }
+            if (clock.elapsed() > comeTimeoutMs)
+                fail("root-" + root);
             return;
         }
-        if (!settling.isValid())
-            settling.start();
-        const QByteArray now = itemPlaces(windows);
+        poll.stop();
+        rootWindow = windows.first();
+        screen = "first";
+        settle(firstSettleMs);
+    }
+
+    void fail(const QByteArray& at)
+    {
+        poll.stop();
+        probeLine("legible failed at " + at);
+        QCoreApplication::exit(3);
+    }
+
+    void settle(int boundMs)
+    {
+        settleBound = boundMs;
+        places.clear();
+        still = 0;
+        settling.start();
+        disconnect(&poll, nullptr, this, nullptr);
+        connect(&poll, &QTimer::timeout, this, &RootCheck::settleTick);
+        poll.start(pollMs);
+    }
+
+    void settleTick()
+    {
+        const QByteArray now = itemPlaces(shownWindows());
         still = now == places ? still + 1 : 0;
         places = now;
-        if (still < stillPolls && settling.elapsed() < settleMs)
+        if (still < stillPolls && settling.elapsed() < settleBound)
             return;
         poll.stop();
         // Once more through the scene graph, so the grab shows what was read.
-        for (QQuickWindow* window : windows)
+        for (QQuickWindow* window : shownWindows())
             window->update();
-        QTimer::singleShot(pollMs * 3, this, [this] { read(); });
+        QTimer::singleShot(pollMs * 2, this, [this] {
+            read();
+            next();
+        });
     }
+
+    void next()
+    {
+        if (screens.isEmpty()) {
+            probeLine("legible done " + QByteArray::number(readCount) + " " + QByteArray::number(found));
+            // The check is over: a root's own close is tried by its own
+            // tests, so the half second of tearing the root down is spared.
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(0);
+            return;
+        }
+        const RootScreen current = screens.takeFirst();
+        screen = current.name;
+        steps.clear();
+        for (const QString& step : QString::fromUtf8(current.how).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            steps << step.trimmed();
+        clock.start();
+        disconnect(&poll, nullptr, this, nullptr);
+        connect(&poll, &QTimer::timeout, this, &RootCheck::stepTick);
+        poll.start(pollMs);
+    }
+
+    // One step of the way to the next screen, once its target is shown.
+    void stepTick()
+    {
+        if (steps.isEmpty()) {
+            poll.stop();
+            settle(settleMs);
+            return;
+        }
+        const QString step = steps.first();
+        const QString verb = step.section(QLatin1Char(' '), 0, 0);
+        const QString rest = step.section(QLatin1Char(' '), 1);
+        if (!act(verb, rest)) {
+            if (clock.elapsed() > comeTimeoutMs)
+                fail(screenName() + " (" + step.toUtf8() + ")");
+            return;
+        }
+        steps.removeFirst();
+        clock.start();
+    }
+
+    bool act(const QString& verb, const QString& rest)
+    {
+        if (verb == QLatin1String("key")) {
+            sendKey(rest);
+            return true;
+        }
+        if (verb == QLatin1String("gone"))
+            return !findTarget(rest);
+        if (verb == QLatin1String("close")) {
+            QList<QQuickWindow*> shown = shownWindows();
+            for (int i = shown.size() - 1; i >= 0; --i) {
+                if (asked.contains(shown.at(i))) {
+                    shown.at(i)->close();
+                    return true;
+                }
+            }
+            return false;
+        }
+        QString target = rest;
+        if (verb == QLatin1String("wheel"))
+            target = rest.section(QLatin1Char(' '), 0, -2);
+        else if (verb == QLatin1String("type"))
+            target = rest.section(QStringLiteral(" = "), 0, 0);
+        QQuickItem* item = findTarget(target);
+        if (!item)
+            return false;
+        noteWindows();
+        if (verb == QLatin1String("wheel")) {
+            sendWheel(item, rest.section(QLatin1Char(' '), -1).toInt());
+        } else if (verb == QLatin1String("type")) {
+            probeClick(item->window(), centreOf(item));
+            sendText(item->window(), rest.section(QStringLiteral(" = "), 1));
+        } else {
+            probeClick(item->window(), centreOf(item), verb == QLatin1String("dclick"));
+        }
+        return true;
+    }
+
+    // A window that comes after a step of the walk was asked for; those
+    // shown with the root's first screen were not.
+    void noteWindows()
+    {
+        const QList<QQuickWindow*> shown = shownWindows();
+        for (QQuickWindow* window : shown) {
+            if (watching && !known.contains(window) && !isMessageWindow(window))
+                asked << window;
+        }
+        known = shown;
+    }
+
+    QByteArray screenName() const { return "root-" + root + "/" + screen; }
 
     void read()
     {
+        ++readCount;
+        noteWindows();
+        watching = true;
         const QList<QQuickWindow*> windows = shownWindows();
+        if (listTexts())
+            listShownTexts(windows);
         const QString dir = qEnvironmentVariable("KORVANE_PROBE_ROOT");
         QDir().mkpath(dir);
-        const QString stem = language() + QStringLiteral("_") + QString::fromLatin1(name).replace(QLatin1Char('-'), QLatin1Char('_'));
+        const QString stem = language() + QStringLiteral("_root_") + QString::fromLatin1(root) + QLatin1Char('_')
+                             + QString::fromLatin1(screen);
+        const QByteArray name = screenName();
         probeLine("legible screen " + name);
-        int found = 0;
         auto report = [&](const QString& line) {
             ++found;
             probeLine("legible finding " + name + " " + line.toUtf8());
         };
-        QQuickWindow* first = windows.value(0);
-        for (int i = 0; i < windows.size(); ++i) {
-            QQuickWindow* window = windows.at(i);
-            QList<QWindow*> above;
-            if (window == first) {
-                for (int j = 1; j < windows.size(); ++j)
-                    above << windows.at(j);
-            }
-            for (const ScreenFinding& finding : checkWindow(window, above))
+        // A dialog the user opened covers the page on purpose, as a modal
+        // one does; the page is read on its own screen.
+        QList<QWindow*> above;
+        for (QQuickWindow* window : windows) {
+            if (window != rootWindow && !asked.contains(window))
+                above << window;
+        }
+        int extra = 0;
+        for (QQuickWindow* window : windows) {
+            for (const ScreenFinding& finding : checkWindow(window, window == rootWindow ? above : QList<QWindow*>()))
                 report(finding.line());
-            if (i > 0 && !isMessageWindow(window)) {
+            if (window != rootWindow && !asked.contains(window) && !isMessageWindow(window)) {
                 report(QStringLiteral("window \"") + window->title() + QStringLiteral("\": ")
                        + QString::number(window->width()) + QLatin1Char('x') + QString::number(window->height())
                        + QStringLiteral(" shown beside the root's window"));
             }
-            const QString file = i == 0 ? stem : stem + QLatin1Char('_') + QString::number(i);
-            window->grabWindow().save(QDir(dir).filePath(file + QStringLiteral(".png")));
+            const QString file = window == rootWindow ? stem : stem + QLatin1Char('_') + QString::number(++extra);
+            // The least compression: a PNG is written for every screen read.
+            window->grabWindow().save(QDir(dir).filePath(file + QStringLiteral(".png")), "PNG", pngQuality);
         }
-        probeLine("legible done 1 " + QByteArray::number(found));
-        // The check is over: a root's own close is tried by its own tests.
-        QCoreApplication::exit(0);
     }
 
-    QByteArray name;
+    QByteArray root;
+    QList<RootScreen> screens;
+    QByteArray screen;
+    QStringList steps;
     QTimer poll;
     QElapsedTimer clock;
     QElapsedTimer settling;
+    int settleBound = 0;
     QByteArray places;
     int still = 0;
+    int readCount = 0;
+    int found = 0;
+    QQuickWindow* rootWindow = nullptr;
+    bool watching = false;
+    QList<QQuickWindow*> known;
+    QList<QQuickWindow*> asked;
 };
 
 } // namespace

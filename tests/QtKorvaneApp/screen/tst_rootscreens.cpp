@@ -1,8 +1,10 @@
 // Every root of the program legible, as the main window's screens are: each
-// root named by --app starts in the real program (the start-up probe), and
-// once its windows stand still they are read with the legibility check and
-// grabbed, in English and in Chinese. A window the root did not ask for is a
-// finding as well. The PNGs are kept in the build's screens folder.
+// root named by --app starts in the real program (the start-up probe), which
+// walks the root's main screens (its first, the pages and dialogs a user
+// opens from it) and reads each with the legibility check once it stands
+// still, in English and in Chinese where the root follows the language. A
+// window nobody asked for is a finding as well. The PNGs are kept in the
+// build's screens folder.
 #include "TempDocuments.h"
 #include "TestSupport.h"
 
@@ -11,6 +13,10 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,8 +52,8 @@ void tst_RootScreens::initTestCase()
 void tst_RootScreens::everyRootLegible_data()
 {
     QTest::addColumn<QString>("root");
-    QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("languages");
     const QString twoPages = QStringLiteral(KORVANE_SOURCE_DIR "/tests/O_OUiDesigner/O_OLvglDesigner/O_OLvglSimulator/fixtures/twoPages.json");
     const QString at = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
     // The roots' own addresses: the rig's zones are on loopback by default.
@@ -70,57 +76,112 @@ void tst_RootScreens::everyRootLegible_data()
         {QStringLiteral("legacy"), {}},
         {QStringLiteral("legacyplc"), {}},
     };
+    // The rig's texts are its own Chinese ones and the simulator shows the
+    // description's: their screens are the same in either language.
+    const QStringList oneLanguage{QStringLiteral("rig"), QStringLiteral("lvglsim")};
     for (const auto& root : roots) {
-        for (const char* language : {"en", "zh"})
-            QTest::addRow("%s-%s", qPrintable(root.first), language) << root.first << QString::fromLatin1(language) << root.second;
+        QTest::newRow(qPrintable(root.first))
+            << root.first << root.second
+            << (oneLanguage.contains(root.first) ? QStringList{QStringLiteral("en")}
+                                                 : QStringList{QStringLiteral("en"), QStringLiteral("zh")});
     }
 }
+
+// One run of the probe on a root in one language, in a home of its own.
+struct RootRun
+{
+    QString language;
+    std::unique_ptr<TempDocuments> home;
+    std::unique_ptr<QProcess> probe;
+    QByteArray err;
+    bool ended = false;
+};
 
 void tst_RootScreens::everyRootLegible()
 {
     QFETCH(QString, root);
-    QFETCH(QString, language);
     QFETCH(QStringList, arguments);
-    TempDocuments home;
-    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KORVANE_PROBE_ROOT"), QStringLiteral(KORVANE_SCREEN_DIR));
-    env.insert(QStringLiteral("KORVANE_PROBE_LANG"), language);
+    QFETCH(QStringList, languages);
     const QString at = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
-    QProcess probe;
-    probe.setProcessEnvironment(env);
-    probe.setWorkingDirectory(home.documents());
-    probe.start(QStringLiteral(KORVANE_STARTUP_PROBE),
-                QStringList{QStringLiteral("--broker"), at, QStringLiteral("--hc25"), at, QStringLiteral("--dtu-broker"), at,
-                            QStringLiteral("--lighting-listen"),
-                            QStringLiteral("127.0.0.1:%1").arg(TestSupport::freeLoopbackPort()), QStringLiteral("--app"),
-                            root}
-                    + arguments);
-    QVERIFY2(probe.waitForStarted(10000), qPrintable(probe.errorString()));
-    const bool ended = probe.waitForFinished(60000);
-    if (!ended) {
-        probe.kill();
-        probe.waitForFinished(5000);
+
+    // The languages side by side, each in its own process and home: a root's
+    // walk is mostly waiting for its windows, so two share the time.
+    std::vector<RootRun> runs(languages.size());
+    for (int i = 0; i < languages.size(); ++i) {
+        RootRun& run = runs[i];
+        run.language = languages.at(i);
+        // Each home sets the environment that its process starts with.
+        run.home = std::make_unique<TempDocuments>();
+        QVERIFY2(run.home->isValid(), qPrintable(run.home->errorString()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KORVANE_PROBE_ROOT"), QStringLiteral(KORVANE_SCREEN_DIR));
+        env.insert(QStringLiteral("KORVANE_PROBE_LANG"), run.language);
+        run.probe = std::make_unique<QProcess>();
+        run.probe->setProcessEnvironment(env);
+        run.probe->setWorkingDirectory(run.home->documents());
+        run.probe->start(QStringLiteral(KORVANE_STARTUP_PROBE),
+                         QStringList{QStringLiteral("--broker"), at, QStringLiteral("--hc25"), at,
+                                     QStringLiteral("--dtu-broker"), at, QStringLiteral("--lighting-listen"),
+                                     QStringLiteral("127.0.0.1:%1").arg(TestSupport::freeLoopbackPort()),
+                                     QStringLiteral("--app"), root}
+                             + arguments);
+        QVERIFY2(run.probe->waitForStarted(10000), qPrintable(run.probe->errorString()));
     }
-    const QString err = QString::fromUtf8(probe.readAllStandardError());
-    QStringList findings;
-    QString done;
-    QString failed;
-    for (const QString& line : err.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("PROBE legible finding ")))
-            findings << line.mid(22);
-        else if (line.startsWith(QLatin1String("PROBE legible done ")))
-            done = line.mid(19);
-        else if (line.startsWith(QLatin1String("PROBE legible failed at ")))
-            failed = line.mid(24);
+    // Each screen read is a line: a walk that says nothing for this long is
+    // stuck, however long the whole has taken on a loaded machine.
+    constexpr int silenceMs = 45000;
+    QElapsedTimer quiet;
+    quiet.start();
+    auto running = [&runs] {
+        return std::any_of(runs.begin(), runs.end(), [](const RootRun& run) { return !run.ended; });
+    };
+    while (running() && quiet.elapsed() < silenceMs) {
+        for (RootRun& run : runs) {
+            if (run.ended)
+                continue;
+            run.ended = run.probe->waitForFinished(100);
+            const QByteArray more = run.probe->readAllStandardError();
+            if (!more.isEmpty())
+                quiet.restart();
+            run.err += more;
+        }
     }
-    for (const QString& finding : qAsConst(findings))
-        qInfo().noquote() << finding;
-    QVERIFY2(ended, "the root did not end after its check");
-    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("the root's window never came: ") + err.right(2000)));
-    QVERIFY2(!done.isEmpty(), qPrintable(QStringLiteral("the check did not finish: ") + err.right(2000)));
-    QVERIFY2(findings.isEmpty(), qPrintable(QString::number(findings.size()) + QStringLiteral(" findings (listed above)")));
+    for (RootRun& run : runs) {
+        if (!run.ended) {
+            run.probe->kill();
+            run.probe->waitForFinished(5000);
+        }
+        run.err += run.probe->readAllStandardError();
+    }
+
+    int findings = 0;
+    QStringList problems;
+    for (const RootRun& run : runs) {
+        const QString err = QString::fromUtf8(run.err);
+        QString done;
+        QString failed;
+        for (const QString& line : err.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("PROBE legible finding "))) {
+                ++findings;
+                qInfo().noquote() << run.language << line.mid(22);
+            } else if (line.startsWith(QLatin1String("PROBE legible done "))) {
+                done = line.mid(19);
+            } else if (line.startsWith(QLatin1String("PROBE legible failed at "))) {
+                failed = line.mid(24);
+            }
+        }
+        if (!run.ended)
+            problems << run.language + QStringLiteral(": the root did not end after its check");
+        else if (!failed.isEmpty())
+            problems << run.language + QStringLiteral(": the walk found no way to ") + failed;
+        else if (done.isEmpty())
+            problems << run.language + QStringLiteral(": the check did not finish: ") + err.right(2000);
+        else if (run.probe->exitStatus() != QProcess::NormalExit || run.probe->exitCode() != 0)
+            problems << run.language + QStringLiteral(": the probe ended with ") + QString::number(run.probe->exitCode())
+                            + QStringLiteral(": ") + err.right(2000);
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY2(findings == 0, qPrintable(QString::number(findings) + QStringLiteral(" findings (listed above)")));
 }
 
 QTEST_MAIN(tst_RootScreens)

@@ -75,6 +75,8 @@ private slots:
     void ruleBShrinksOverflowingText();
     void ruleBEndsInsideThePadding_data();
     void ruleBEndsInsideThePadding();
+    void lineStaysInsideTheHeight_data();
+    void lineStaysInsideTheHeight();
     void firstFitWaitsAndIsBoundToTheInput();
     void autoTakesHiddenLabelsSize();
     void frames();
@@ -250,8 +252,11 @@ void tst_LineEdits::ruleBGrowsTowardsHeightInOneRun()
     input.setText(QStringLiteral("ab"));
     QSignalSpy fontChanges(&input, &QQuickTextInput::fontChanged);
     input.setHeight(30);
-    QCOMPARE(input.font().pixelSize(), 29);
-    QCOMPARE(fontChanges.count(), 9);
+    // Grown to 29 px in one run (nine steps), then taken back to the
+    // largest size whose line fits the field.
+    const int p = input.font().pixelSize();
+    QVERIFY(input.contentHeight() <= 30);
+    QCOMPARE(fontChanges.count(), 9 + (29 - p));
 }
 
 void tst_LineEdits::ruleBShrinksOverflowingText()
@@ -311,6 +316,40 @@ void tst_LineEdits::ruleBEndsInsideThePadding()
     }
 }
 
+void tst_LineEdits::lineStaysInsideTheHeight_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<qreal>("padding");
+    // The rig's table cells and timing fields of the lighting group window:
+    // a short value in a low field grew to one pixel under the field's
+    // height, and its line (a fifth higher) was cut at top and bottom.
+    QTest::newRow("placeholder in a 17 px table cell") << QStringLiteral("----") << qreal(17) << qreal(0);
+    QTest::newRow("digit in a 25 px cell") << QStringLiteral("0") << qreal(25) << qreal(0);
+    QTest::newRow("decimal in a 28 px cell") << QStringLiteral("0.000") << qreal(28) << qreal(0);
+    QTest::newRow("time in a 38 px field with padding") << QStringLiteral("00:00") << qreal(42) << qreal(2);
+}
+
+void tst_LineEdits::lineStaysInsideTheHeight()
+{
+    QFETCH(QString, text);
+    QFETCH(qreal, height);
+    QFETCH(qreal, padding);
+    O_OLineEdit2 input;
+    input.setPadding(padding);
+    input.setWidth(400);
+    input.setText(text);
+    input.setHeight(height);
+    const qreal room = height - 2 * padding;
+    const int p = input.font().pixelSize();
+    QVERIFY2(input.contentHeight() <= room,
+             qPrintable(QStringLiteral("a %1 px line at %2 px in %3 px of room").arg(input.contentHeight()).arg(p).arg(room)));
+    // As large as the room allows: one size up would not fit.
+    setPixelSize(&input, p + 1);
+    QVERIFY2(input.contentHeight() > room,
+             qPrintable(QStringLiteral("%1 px would also fit").arg(p + 1)));
+}
+
 void tst_LineEdits::firstFitWaitsAndIsBoundToTheInput()
 {
     auto input = new O_OLineEdit2;
@@ -318,7 +357,9 @@ void tst_LineEdits::firstFitWaitsAndIsBoundToTheInput()
     input->setText(QStringLiteral("ab"));
     setPixelSize(input, 20);  // a font change alone fits nothing
     QCOMPARE(input->font().pixelSize(), 20);
-    QTRY_COMPARE_WITH_TIMEOUT(input->font().pixelSize(), 29, 1000);
+    // Grown to the largest size whose line fits the 30 px field.
+    QTRY_VERIFY_WITH_TIMEOUT(input->font().pixelSize() > 20, 1000);
+    QVERIFY(input->contentHeight() <= 30);
     delete input;
 
     // An input gone before its first fit is never touched.
