@@ -30,11 +30,48 @@ constexpr quint32 nullText = 0xFFFFFFFF;
 // A key repeated in the file merges two blocks into one: each count was
 // within its bound, the merged entry may not be. Checked on the entry as it
 // is held, so that what is read and what is written obey the same bounds.
+// The reader's words are shown to the user inside the group window's
+// message, so they follow the language as that message does.
+QString words(const char* english, const char* chinese)
+{
+    return QCoreApplication::translate("MultipleSceneWindow", english, chinese);
+}
+
+// What a count counts, by the name used in the count's message.
+QString countedThing(const char* what)
+{
+    static const struct {
+        const char* english;
+        const char* chinese;
+    } things[] = {
+        QT_TRANSLATE_NOOP3("MultipleSceneWindow", "row", "行"),
+        QT_TRANSLATE_NOOP3("MultipleSceneWindow", "column", "列"),
+        QT_TRANSLATE_NOOP3("MultipleSceneWindow", "floor", "楼层"),
+        QT_TRANSLATE_NOOP3("MultipleSceneWindow", "name", "名称"),
+        QT_TRANSLATE_NOOP3("MultipleSceneWindow", "group", "组"),
+        QT_TRANSLATE_NOOP3("MultipleSceneWindow", "lamp row", "灯行"),
+        QT_TRANSLATE_NOOP3("MultipleSceneWindow", "state", "状态"),
+        QT_TRANSLATE_NOOP3("MultipleSceneWindow", "time", "时间"),
+    };
+    for (const auto& thing : things)
+        if (qstrcmp(thing.english, what) == 0)
+            return words(thing.english, thing.chinese);
+    return QLatin1String(what);
+}
+
+QString countAbove(const char* what, quint64 n, quint32 limit)
+{
+    return words("%1 count %2 is above %3", "%1数%2超过上限%3").arg(countedThing(what)).arg(n).arg(limit);
+}
+
+QString sceneButtonProblem(int button)
+{
+    return words("scene button %1", "场景按键%1无效").arg(button);
+}
+
 QString limitProblem(const MultipleSceneWindow::MultipleSceneData& entry)
 {
-    const auto above = [](const char* what, int n, quint32 limit) {
-        return QStringLiteral("%1 count %2 is above %3").arg(QLatin1String(what)).arg(n).arg(limit);
-    };
+    const auto above = [](const char* what, int n, quint32 limit) { return countAbove(what, quint64(n), limit); };
     if (quint32(entry.selection.size()) > maxRows)
         return above("row", entry.selection.size(), maxRows);
     for (const auto& columns : entry.selection) {
@@ -62,7 +99,7 @@ QString limitProblem(const MultipleSceneWindow::MultipleSceneData& entry)
     if (quint32(entry.times.size()) > maxTimes)
         return above("time", entry.times.size(), maxTimes);
     if (entry.sceneButton < firstButton || entry.sceneButton > lastButton)
-        return QStringLiteral("scene button %1").arg(entry.sceneButton);
+        return sceneButtonProblem(entry.sceneButton);
     return QString();
 }
 
@@ -119,7 +156,7 @@ public:
     QString problem;
 
 private:
-    bool ok() { return in.status() == QDataStream::Ok || fail(QStringLiteral("the file ends inside an entry")); }
+    bool ok() { return in.status() == QDataStream::Ok || fail(words("the file ends inside an entry", "文件在条目中途结束")); }
 
     bool fail(const QString& what)
     {
@@ -134,7 +171,7 @@ private:
         if (!ok())
             return false;
         if (*n > limit)
-            return fail(QStringLiteral("%1 count %2 is above %3").arg(QLatin1String(what)).arg(*n).arg(limit));
+            return fail(countAbove(what, *n, limit));
         return true;
     }
 
@@ -157,10 +194,10 @@ private:
             return true;
         }
         if (bytes % 2 != 0 || bytes > maxTextBytes)
-            return fail(QStringLiteral("a text of %1 bytes").arg(bytes));
+            return fail(words("a text of %1 bytes", "文本长%1字节").arg(bytes));
         QByteArray raw(int(bytes), Qt::Uninitialized);
         if (in.readRawData(raw.data(), int(bytes)) != int(bytes))
-            return fail(QStringLiteral("the file ends inside a text"));
+            return fail(words("the file ends inside a text", "文件在文本中途结束"));
         QString decoded(int(bytes / 2), Qt::Uninitialized);
         for (int i = 0; i < decoded.size(); ++i)
             decoded[i] = QChar(ushort((uchar(raw.at(2 * i)) << 8) | uchar(raw.at(2 * i + 1))));
@@ -253,7 +290,7 @@ private:
         if (!ok())
             return false;
         if (value < firstButton || value > lastButton)
-            return fail(QStringLiteral("scene button %1").arg(value));
+            return fail(sceneButtonProblem(value));
         *button = value;
         return true;
     }
@@ -282,7 +319,7 @@ bool MultipleSceneWindow::writeTable(QIODevice* device, const QList<MultipleScen
         const QString problem = limitProblem(table.at(i));
         if (!problem.isEmpty()) {
             if (error)
-                *error = QStringLiteral("entry %1: %2").arg(i).arg(problem);
+                *error = words("entry %1: %2", "第%1条: %2").arg(i).arg(problem);
             return false;
         }
     }
@@ -313,12 +350,12 @@ bool MultipleSceneWindow::readTable(QIODevice* device, QList<MultipleSceneData>*
     for (int i = 0; i < entryCount; ++i) {
         MultipleSceneData entry;
         if (!reader.read(&entry)) {
-            *error = QStringLiteral("entry %1: %2").arg(i).arg(reader.problem);
+            *error = words("entry %1: %2", "第%1条: %2").arg(i).arg(reader.problem);
             return false;
         }
         const QString merged = limitProblem(entry);
         if (!merged.isEmpty()) {
-            *error = QStringLiteral("entry %1: a repeated key gives a %2").arg(i).arg(merged);
+            *error = words("entry %1: a repeated key gives a %2", "第%1条: 重复的键使得%2").arg(i).arg(merged);
             return false;
         }
         read.append(entry);

@@ -2160,6 +2160,81 @@
 <context>
     <name>MultipleSceneWindow</name>
     <message>
+        <source>row</source>
+        <comment>行</comment>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>column</source>
+        <comment>列</comment>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>floor</source>
+        <comment>楼层</comment>
+        <translation>楼层</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <comment>名称</comment>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>group</source>
+        <comment>组</comment>
+        <translation>组</translation>
+    </message>
+    <message>
+        <source>lamp row</source>
+        <comment>灯行</comment>
+        <translation>灯行</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <comment>状态</comment>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <comment>时间</comment>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>%1 count %2 is above %3</source>
+        <comment>%1数%2超过上限%3</comment>
+        <translation>%1数%2超过上限%3</translation>
+    </message>
+    <message>
+        <source>scene button %1</source>
+        <comment>场景按键%1无效</comment>
+        <translation>场景按键%1无效</translation>
+    </message>
+    <message>
+        <source>the file ends inside an entry</source>
+        <comment>文件在条目中途结束</comment>
+        <translation>文件在条目中途结束</translation>
+    </message>
+    <message>
+        <source>a text of %1 bytes</source>
+        <comment>文本长%1字节</comment>
+        <translation>文本长%1字节</translation>
+    </message>
+    <message>
+        <source>the file ends inside a text</source>
+        <comment>文件在文本中途结束</comment>
+        <translation>文件在文本中途结束</translation>
+    </message>
+    <message>
+        <source>entry %1: %2</source>
+        <comment>第%1条: %2</comment>
+        <translation>第%1条: %2</translation>
+    </message>
+    <message>
+        <source>entry %1: a repeated key gives a %2</source>
+        <comment>第%1条: 重复的键使得%2</comment>
+        <translation>第%1条: 重复的键使得%2</translation>
+    </message>
+    <message>
         <source>%1 cannot be read: the groups start empty, and the file is kept aside before it is written again: %2</source>
         <comment>%1 无法读取,分组为空,原文件将另存后再写入: %2</comment>
         <translation>%1 无法读取,分组为空,原文件将另存后再写入: %2</translation>

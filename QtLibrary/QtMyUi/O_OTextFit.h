@@ -9,7 +9,7 @@ namespace O_OTextFit {
 constexpr int lineCeiling = 72;
 constexpr int lineFloor = 10;
 // Room kept on each side of a centred label that fills its cell.
-constexpr int sideMargin = 3;
+constexpr int sideMargin = 2;
 
 // Font-size mode Fit between minimumPixelSize and pixelSize (the ceiling),
 // without changing the letters' case.

@@ -41,12 +41,23 @@ int ownFit(const QQuickText* text)
     const qreal width = text->width() - text->leftPadding() - text->rightPadding();
     const qreal height = text->height() - text->topPadding() - text->bottomPadding();
     QFont font = text->font();
-    for (int size = O_OTextFit::lineCeiling; size >= O_OTextFit::lineFloor; --size) {
+    auto fits = [&](int size) {
         font.setPixelSize(size);
-        if (fitsAt(text, font, width, height))
-            return size;
+        return fitsAt(text, font, width, height);
+    };
+    if (!fits(O_OTextFit::lineFloor))
+        return 0;
+    // A larger size never fits where a smaller one does not: halve the range.
+    int low = O_OTextFit::lineFloor;
+    int high = O_OTextFit::lineCeiling + 1;
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle;
     }
-    return 0;
+    return low;
 }
 
 // A tool bar of Qt Quick Controls, or one of the program's own, which are
@@ -129,12 +140,14 @@ void O_OTextGroup::update()
         if (!text->isVisible() || text->text().isEmpty() || text->width() <= 0 || text->height() <= 0)
             continue;
         shown = true;
-        // A member too long for its box even at the floor is cut and
-        // carries its whole text elsewhere: it does not take the others
-        // down to the floor with it.
+        // A member too long for its box even at the floor is cut at the
+        // group's size and carries its whole text elsewhere: it neither
+        // takes the others down with it nor shrinks alone (fitting, a cut
+        // text goes below the floor).
         const int fit = ownFit(text);
         if (fit > 0)
             size = size == 0 ? fit : std::min(size, fit);
+        text->setFontSizeMode(fit > 0 ? QQuickText::Fit : QQuickText::FixedSize);
     }
     if (!shown)
         return;

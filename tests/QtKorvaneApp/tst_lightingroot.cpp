@@ -197,6 +197,10 @@ void tst_LightingRoot::wordsFollowTheLanguage_data()
     QTest::newRow("groups not saved") << 3 << file + " was not saved: x" << file + " 未能保存: x";
     QTest::newRow("groups file of another kind")
         << 4 << "the file does not start with the groups' header" << "文件标头错误,不是分组文件";
+    QTest::newRow("groups file with a count out of bounds")
+        << 5 << "entry 0: row count 4294967280 is above 3" << "第0条: 行数4294967280超过上限3";
+    QTest::newRow("groups file cut short") << 6 << "entry 0: the file ends inside an entry"
+                                           << "第0条: 文件在条目中途结束";
 }
 
 // The lighting roots' own words, in English without a Chinese word and in
@@ -217,11 +221,20 @@ void tst_LightingRoot::wordsFollowTheLanguage()
         case 3:
             return MultipleSceneWindow::notSavedText(QStringLiteral("x"));
         default: {
-            QBuffer empty;
-            empty.open(QIODevice::ReadOnly);
+            // A sound file's header, then a damaged first entry.
+            QByteArray bytes;
+            if (text > 4) {
+                QBuffer sound(&bytes);
+                sound.open(QIODevice::WriteOnly);
+                MultipleSceneWindow::writeTable(&sound, MultipleSceneWindow::emptyTable(), nullptr);
+                bytes.truncate(8);
+                bytes.append(text == 5 ? QByteArray("\xff\xff\xff\xf0", 4) : QByteArray("\0\0", 2));
+            }
+            QBuffer file(&bytes);
+            file.open(QIODevice::ReadOnly);
             QList<MultipleSceneWindow::MultipleSceneData> table;
             QString error;
-            MultipleSceneWindow::readTable(&empty, &table, &error);
+            MultipleSceneWindow::readTable(&file, &table, &error);
             return error;
         }
         }

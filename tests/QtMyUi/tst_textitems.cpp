@@ -78,6 +78,7 @@ private slots:
     void centredLabelKeepsClearOfItsEdges();
     void groupSharesTheSizeAllFitAt();
     void captionsOfOneToolBarShareOneSize();
+    void memberTooLongEvenAtTheFloorIsCutAtTheGroupsSize();
 };
 
 // Labels of one group, each alone at its own fit, then together.
@@ -437,6 +438,26 @@ void tst_TextItems::captionsOfOneToolBarShareOneSize()
     QTRY_COMPARE(drawnPixelSize(&file), drawnPixelSize(&backup));
     QVERIFY2(drawnPixelSize(&outside) > drawnPixelSize(&file),
              qPrintable(QString("%1 %2").arg(drawnPixelSize(&outside)).arg(drawnPixelSize(&file))));
+}
+
+// "Download NonEmpty" in a narrow button fits at no size: it is cut at the
+// size of the others, neither pulling them down to the floor nor shrinking
+// alone below it.
+void tst_TextItems::memberTooLongEvenAtTheFloorIsCutAtTheGroupsSize()
+{
+    GroupedLabels group;
+    group.add(QStringLiteral("File"), QSizeF(60, 20));
+    group.add(QStringLiteral("Download NonEmpty"), QSizeF(30, 20));
+    group.labels.back()->setElideMode(QQuickText::ElideRight);
+    const int file = group.sizes().first();
+    QVERIFY(file > O_OTextFit::lineFloor);
+
+    O_OTextGroup texts;
+    for (const auto& label : group.labels)
+        texts.add(label.get());
+    QTRY_COMPARE(texts.pixelSize(), file);
+    QTRY_COMPARE(group.sizes(), (QList<int>{file, file}));
+    QVERIFY(group.labels.back()->truncated());
 }
 
 QTEST_MAIN(tst_TextItems)

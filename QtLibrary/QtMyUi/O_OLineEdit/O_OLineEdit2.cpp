@@ -3,6 +3,7 @@
 #include "O_OGlobal.h"
 #include "O_OInputSettings.h"
 
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
@@ -13,6 +14,10 @@ constexpr int smallestPixelSize = 10;
 constexpr int maxSteps = 100;
 // The first fit waits for the owner to give the input its size and text.
 constexpr int firstFitDelay = 100;
+
+// A line per text change, so per key typed: off unless the rule
+// "korvane.lineedit.debug=true" turns it on.
+Q_LOGGING_CATEGORY(lcLineEdit, "korvane.lineedit", QtInfoMsg)
 }
 
 O_OLineEdit2::O_OLineEdit2(QQuickItem* parent)
@@ -30,7 +35,8 @@ O_OLineEdit2::O_OLineEdit2(QQuickItem* parent)
             fitFont();
     });
     connect(this, &QQuickTextInput::textChanged, this, [this] {
-        O_ODEBUG << "有没有进入==textChanged==";
+        qCDebug(lcLineEdit) << O_ODebugDetail::prefix(__FILE__, __func__, __LINE__).constData() << "text changed"
+                            << text().size() << "characters, fitting the font";
         fitFont();
     });
     // Bound to the input: an input destroyed sooner is never touched.

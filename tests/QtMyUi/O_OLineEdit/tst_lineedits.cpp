@@ -69,6 +69,7 @@ private slots:
     void ruleALeavesLowFieldsAlone();
     void ruleAGivesPointFontsTenPixels();
     void typingShrinksDeletingGrows();
+    void textChangesLogOnlyWhenAsked();
     void placeholderFollowsTextAndColour();
     void lineEditBorder();
     void ruleBGrowsTowardsHeightInOneRun();
@@ -208,6 +209,33 @@ void tst_LineEdits::typingShrinksDeletingGrows()
         QTest::keyClick(&window, Qt::Key_Backspace);
     QTRY_VERIFY_WITH_TIMEOUT(field.font().pixelSize() > smallest, 1000);
     QVERIFY(field.font().pixelSize() <= 23);
+}
+
+namespace {
+QStringList loggedLines;
+void collectLines(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    loggedLines.append(QStringLiteral("%1: %2").arg(QLatin1String(context.category), message));
+}
+}
+
+// Debug lines of the default category are on in a test run: a line per
+// change written there would show here.
+void tst_LineEdits::textChangesLogOnlyWhenAsked()
+{
+    O_OLineEdit2 field;
+    field.setSize(QSizeF(200, 40));
+    loggedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectLines);
+    field.setText(QStringLiteral("abc"));
+    const QStringList quiet = loggedLines;
+    QLoggingCategory::setFilterRules(QStringLiteral("korvane.lineedit.debug=true"));
+    field.setText(QStringLiteral("abcd"));
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    QVERIFY2(quiet.isEmpty(), qPrintable(quiet.join('\n')));
+    QCOMPARE(loggedLines.size(), 1);
+    QVERIFY2(loggedLines.first().startsWith(QLatin1String("korvane.lineedit: ")), qPrintable(loggedLines.first()));
 }
 
 void tst_LineEdits::placeholderFollowsTextAndColour()
