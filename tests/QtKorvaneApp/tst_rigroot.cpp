@@ -332,10 +332,6 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
             editor->selection[z][c] = c == 7;
     }
     sims[3]->setWriteSilent(4);  // "4区" leaves one write, and its three resends, unanswered
-    // Four time-outs of the unanswered write: short ones, in the device's thread.
-    XM_RIG_Device* zone4 = rig->devices.at(3);
-    const int writeTimeout = zone4->writeTimeout;
-    QMetaObject::invokeMethod(zone4, [zone4] { zone4->writeTimeout = 500; }, Qt::BlockingQueuedConnection);
     auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
     const QString named = QStringLiteral("4区参数下发未完成: 1 个写入未成功");
     const QString unreached = QStringLiteral("15区未连接,参数未下发; 16区未连接,参数未下发");
@@ -357,9 +353,6 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
                         [&named](const QString& line) { return line.endsWith(QStringLiteral("  ") + named); }));
     QVERIFY(rig->messageLine->isVisible());
     QVERIFY(rig->messageLine->height() > 0);
-
-    QMetaObject::invokeMethod(
-        zone4, [zone4, writeTimeout] { zone4->writeTimeout = writeTimeout; }, Qt::BlockingQueuedConnection);
 
     // The next download starts with a clean line and, answered, fills the bar.
     click(editor->okButton->background);
