@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <QThread>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <memory>
@@ -118,14 +121,29 @@ public:
         return QString();
     }
 
-    // In batches: a shared machine gives each start its share of the cores.
-    void runAll(const std::vector<ChildRun*>& runs, size_t batch = 8)
+    // In batches of as many runs as the process has cores (2 to 8): a run
+    // is held to a time limit, and eight starts at once on two loaded cores
+    // each passed it.
+    void runAll(const std::vector<ChildRun*>& runs, size_t batch = 0)
     {
+        if (batch == 0)
+            batch = std::clamp<size_t>(usableCores(), 2, 8);
         for (size_t from = 0; from < runs.size(); from += batch)
             runBatch(std::vector<ChildRun*>(runs.begin() + from, runs.begin() + std::min(runs.size(), from + batch)));
     }
 
 private:
+    // The cores this process may run on: a pinned run has fewer than the
+    // machine, which is all QThread::idealThreadCount() counts.
+    static size_t usableCores()
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) == 0)
+            return size_t(std::max(1, CPU_COUNT(&set)));
+        return size_t(std::max(1, QThread::idealThreadCount()));
+    }
+
     void runBatch(const std::vector<ChildRun*>& runs, int limitMs = 25000)
     {
         std::vector<std::unique_ptr<QProcess>> processes;
