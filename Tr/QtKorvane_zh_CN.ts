@@ -2411,4 +2411,17 @@
         <translation>还没有页面:按“%1”新建一个</translation>
     </message>
 </context>
+<context>
+    <name>WifiHC25Setting</name>
+    <message>
+        <source>The serial port is not open yet</source>
+        <comment>串口还没打开</comment>
+        <translation>串口还没打开</translation>
+    </message>
+    <message>
+        <source>Serial port open: %1</source>
+        <comment>串口已打开:%1</comment>
+        <translation>串口已打开:%1</translation>
+    </message>
+</context>
 </TS>
