@@ -2424,4 +2424,92 @@
         <translation>串口已打开:%1</translation>
     </message>
 </context>
+<context>
+    <name>WifiHC25Device</name>
+    <message>
+        <source>The module does not answer as a WiFi module!</source>
+        <comment>无法识别为Wifi模块!</comment>
+        <translation>无法识别为Wifi模块!</translation>
+    </message>
+    <message>
+        <source>Restarting the module timed out!</source>
+        <comment>模块重启超时!</comment>
+        <translation>模块重启超时!</translation>
+    </message>
+    <message>
+        <source>Reading the MAC timed out!</source>
+        <comment>获取MAC超时!</comment>
+        <translation>获取MAC超时!</translation>
+    </message>
+    <message>
+        <source>Setting the work mode timed out!</source>
+        <comment>设置工作模式超时!</comment>
+        <translation>设置工作模式超时!</translation>
+    </message>
+    <message>
+        <source>Setting the Wi-Fi parameters timed out!</source>
+        <comment>设置Wi-Fi配置参数超时!</comment>
+        <translation>设置Wi-Fi配置参数超时!</translation>
+    </message>
+    <message>
+        <source>Setting the Wi-Fi router parameters timed out!</source>
+        <comment>设置Wi-Fi路由器参数超时!</comment>
+        <translation>设置Wi-Fi路由器参数超时!</translation>
+    </message>
+    <message>
+        <source>Setting the socket timed out!</source>
+        <comment>设置Socket超时!</comment>
+        <translation>设置Socket超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT SubQOS timed out!</source>
+        <comment>设置MQTT SubQOS超时!</comment>
+        <translation>设置MQTT SubQOS超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT PubQOS timed out!</source>
+        <comment>设置MQTT PubQOS超时!</comment>
+        <translation>设置MQTT PubQOS超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT id timed out!</source>
+        <comment>设置MQTT id超时!</comment>
+        <translation>设置MQTT id超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT user name timed out!</source>
+        <comment>设置MQTT 用户名超时!</comment>
+        <translation>设置MQTT 用户名超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT password timed out!</source>
+        <comment>设置MQTT 密码超时!</comment>
+        <translation>设置MQTT 密码超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT subscribe topic timed out!</source>
+        <comment>设置MQTT 订阅topic超时!</comment>
+        <translation>设置MQTT 订阅topic超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT publish topic timed out!</source>
+        <comment>设置MQTT 发布topic超时!</comment>
+        <translation>设置MQTT 发布topic超时!</translation>
+    </message>
+    <message>
+        <source>The cloud server address is not an IPv4 address: the socket cannot be set!</source>
+        <comment>云服务器地址不是IPv4地址,无法设置Socket!</comment>
+        <translation>云服务器地址不是IPv4地址,无法设置Socket!</translation>
+    </message>
+    <message>
+        <source>WiFi module recognised</source>
+        <comment>已识别Wifi模块</comment>
+        <translation>已识别Wifi模块</translation>
+    </message>
+    <message>
+        <source>Set; the module restarts!</source>
+        <comment>设置成功,模块重启!</comment>
+        <translation>设置成功,模块重启!</translation>
+    </message>
+</context>
 </TS>

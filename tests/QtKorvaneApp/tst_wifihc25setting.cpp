@@ -223,7 +223,7 @@ void tst_WifiHC25Setting::openAndIdentify()
     QTRY_COMPARE(page->statusText->text(), QStringLiteral("Serial port open: ") + pair->pathA());
     QTRY_COMPARE(page->macField->text(), QStringLiteral("wifi") + QString::fromLatin1(sim->mac()));
     QCOMPARE(sim->commands(), (QList<QByteArray>{"+++", "AT+MAC"}));
-    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("已识别Wifi模块"));
+    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("WiFi module recognised"));
     click(page->overlayOk);
     QVERIFY(!page->overlay->isVisible());
     sim->clearCommands();
@@ -245,7 +245,7 @@ void tst_WifiHC25Setting::waitForRun()
     // The overlay was dismissed before Set: it shows again with the run's end.
     QTRY_COMPARE_WITH_TIMEOUT(sim->commands().size(), 13, 5000);
     QTRY_VERIFY(page->overlay->isVisible());
-    QCOMPARE(page->overlayText->text(), QStringLiteral("设置成功,模块重启!"));
+    QCOMPARE(page->overlayText->text(), QStringLiteral("Set; the module restarts!"));
 }
 
 void tst_WifiHC25Setting::pageBeforeOpen()
@@ -285,8 +285,8 @@ void tst_WifiHC25Setting::formTextsShareOneSize()
     }
 }
 
-// In English no Chinese text and no words run together; the port's state in
-// Chinese from the word table.
+// In English no Chinese text and no words run together; the port's state
+// and the module's messages in Chinese from the word table.
 void tst_WifiHC25Setting::wordsFollowTheLanguage()
 {
     makePage();
@@ -301,6 +301,9 @@ void tst_WifiHC25Setting::wordsFollowTheLanguage()
     QVERIFY(QCoreApplication::installTranslator(&words));
     const QString closed = WifiHC25Setting::closedText();
     const QString open = WifiHC25Setting::openText(QStringLiteral("ttyS0"));
+    // The module's messages come from the worker thread.
+    click(page->openButton);
+    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("已识别Wifi模块"));
     QCoreApplication::removeTranslator(&words);
     QCOMPARE(closed, QStringLiteral("串口还没打开"));
     QCOMPARE(open, QStringLiteral("串口已打开:ttyS0"));
@@ -357,7 +360,7 @@ void tst_WifiHC25Setting::silentModuleNotRecognised()
     makePage();
     setStepTimeout(silentStepTimeout);
     click(page->openButton);
-    QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), QStringLiteral("无法识别为Wifi模块!"), 4 * stepTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), QStringLiteral("The module does not answer as a WiFi module!"), 4 * stepTimeout);
     QVERIFY(page->overlay->isVisible());
     QCOMPARE(sim->commands(), QList<QByteArray>{"+++"});
     QVERIFY(page->macField->text().isEmpty());
@@ -370,12 +373,12 @@ void tst_WifiHC25Setting::timeOutDropsTheRest_data()
     QTest::addColumn<int>("sent");
     QTest::addColumn<QString>("text");
     QTest::newRow("silent at 118") << QByteArray("AT+MQTTSUBQOS") << QByteArray() << 6
-                                   << "设置MQTT SubQOS超时!";
-    QTest::newRow("ERROR at 120") << QByteArray() << QByteArray("AT+MQTTCID") << 8 << "设置MQTT id超时!";
+                                   << "Setting the MQTT SubQOS timed out!";
+    QTest::newRow("ERROR at 120") << QByteArray() << QByteArray("AT+MQTTCID") << 8 << "Setting the MQTT id timed out!";
     // The fixed station step used to clear the run without a word.
-    QTest::newRow("silent at 116") << QByteArray("AT+WSTA") << QByteArray() << 4 << "设置Wi-Fi路由器参数超时!";
+    QTest::newRow("silent at 116") << QByteArray("AT+WSTA") << QByteArray() << 4 << "Setting the Wi-Fi router parameters timed out!";
     QTest::newRow("silent at 112, module not reset") << QByteArray("AT+RESET") << QByteArray() << 13
-                                                     << "模块重启超时!";
+                                                     << "Restarting the module timed out!";
 }
 
 void tst_WifiHC25Setting::timeOutDropsTheRest()
