@@ -16,29 +16,49 @@ const QByteArray hc25OkHead = QByteArrayLiteral("OK");
 const QByteArray hc25MacHead = QByteArrayLiteral("OK\r\nMAC=");
 const QByteArray hc25AtNoPassword = QByteArrayLiteral("NONE");
 
-struct Hc25Step {
+struct Hc25Step
+{
     int code;
     const char* fixedCommand; // null: rebuilt from the fields each time it is queued
-    const char* timeoutText;  // null: none
+    struct
+    {
+        const char* english; // null: none
+        const char* chinese;
+    } timeoutText;
 };
 
 // One line per step code.
 const Hc25Step hc25Steps[] = {
-    {WifiHC25Device::EnterLocal, "+++", "无法识别为Wifi模块!"},
-    {WifiHC25Device::Reset, "AT+RESET", "模块重启超时!"},
-    {WifiHC25Device::ReadMac, "AT+MAC", "获取MAC超时!"},
-    {WifiHC25Device::WorkMode, "AT+WMODE=APDELAY+STA", "设置工作模式超时!"},
-    {WifiHC25Device::AccessPoint, nullptr, "设置Wi-Fi配置参数超时!"},
+    {WifiHC25Device::EnterLocal, "+++",
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "The module does not answer as a WiFi module!", "无法识别为Wifi模块!")},
+    {WifiHC25Device::Reset, "AT+RESET",
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Restarting the module timed out!", "模块重启超时!")},
+    {WifiHC25Device::ReadMac, "AT+MAC",
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Reading the MAC timed out!", "获取MAC超时!")},
+    {WifiHC25Device::WorkMode, "AT+WMODE=APDELAY+STA",
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Setting the work mode timed out!", "设置工作模式超时!")},
+    {WifiHC25Device::AccessPoint, nullptr,
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Setting the Wi-Fi parameters timed out!", "设置Wi-Fi配置参数超时!")},
     // The station is a fixed commissioning network, whatever the fields hold.
-    {WifiHC25Device::Station, "AT+WSTA=zrvv,64395032", "设置Wi-Fi路由器参数超时!"},
-    {WifiHC25Device::Socket, nullptr, "设置Socket超时!"},
-    {WifiHC25Device::SubQos, "AT+MQTTSUBQOS=0", "设置MQTT SubQOS超时!"},
-    {WifiHC25Device::PubQos, "AT+MQTTPUBQOS=0", "设置MQTT PubQOS超时!"},
-    {WifiHC25Device::ClientId, nullptr, "设置MQTT id超时!"},
-    {WifiHC25Device::UserName, "AT+MQTTUSERNAME=", "设置MQTT 用户名超时!"},
-    {WifiHC25Device::UserPassword, "AT+MQTTPASSWORD=", "设置MQTT 密码超时!"},
-    {WifiHC25Device::SubTopic, nullptr, "设置MQTT 订阅topic超时!"},
-    {WifiHC25Device::PubTopic, nullptr, "设置MQTT 发布topic超时!"},
+    {WifiHC25Device::Station, "AT+WSTA=zrvv,64395032",
+        QT_TRANSLATE_NOOP3(
+            "WifiHC25Device", "Setting the Wi-Fi router parameters timed out!", "设置Wi-Fi路由器参数超时!")},
+    {WifiHC25Device::Socket, nullptr,
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Setting the socket timed out!", "设置Socket超时!")},
+    {WifiHC25Device::SubQos, "AT+MQTTSUBQOS=0",
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Setting the MQTT SubQOS timed out!", "设置MQTT SubQOS超时!")},
+    {WifiHC25Device::PubQos, "AT+MQTTPUBQOS=0",
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Setting the MQTT PubQOS timed out!", "设置MQTT PubQOS超时!")},
+    {WifiHC25Device::ClientId, nullptr,
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Setting the MQTT id timed out!", "设置MQTT id超时!")},
+    {WifiHC25Device::UserName, "AT+MQTTUSERNAME=",
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Setting the MQTT user name timed out!", "设置MQTT 用户名超时!")},
+    {WifiHC25Device::UserPassword, "AT+MQTTPASSWORD=",
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Setting the MQTT password timed out!", "设置MQTT 密码超时!")},
+    {WifiHC25Device::SubTopic, nullptr,
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Setting the MQTT subscribe topic timed out!", "设置MQTT 订阅topic超时!")},
+    {WifiHC25Device::PubTopic, nullptr,
+        QT_TRANSLATE_NOOP3("WifiHC25Device", "Setting the MQTT publish topic timed out!", "设置MQTT 发布topic超时!")},
 };
 
 const Hc25Step* hc25Step(int code)
@@ -123,7 +143,8 @@ QString WifiHC25Device::refusal() const
     if (hc25BreaksCommand(wifiName) || hc25BreaksCommand(wifiPassword))
         return Tr::instance()->wifiNoCommaOrLineBreak;
     if (brokerAddress().isEmpty())
-        return QStringLiteral("云服务器地址不是IPv4地址,无法设置Socket!");
+        return tr("The cloud server address is not an IPv4 address: the socket cannot be set!",
+            "云服务器地址不是IPv4地址,无法设置Socket!");
     return QString();
 }
 
@@ -154,7 +175,7 @@ void WifiHC25Device::startRule(bool isConnected)
     if (!isConnected || !comAdminPlus)
         return;
     connect(comAdminPlus, &O_OComAdminPlus::overtimeOccurred, this, &WifiHC25Device::overtimeOccurred,
-            Qt::UniqueConnection);
+        Qt::UniqueConnection);
     writeSender(steps.value(EnterLocal), false);
 }
 
@@ -206,7 +227,7 @@ void WifiHC25Device::dealWithDatas()
 {
     switch (currentName) {
     case EnterLocal:
-        emit message(QStringLiteral("已识别Wifi模块"));
+        emit message(tr("WiFi module recognised", "已识别Wifi模块"));
         if (mac.isEmpty())
             doning(ReadMac);
         break;
@@ -214,7 +235,7 @@ void WifiHC25Device::dealWithDatas()
         dealWithMac();
         break;
     case Reset:
-        emit message(QStringLiteral("设置成功,模块重启!"));
+        emit message(tr("Set; the module restarts!", "设置成功,模块重启!"));
         break;
     default:
         if (!hc25IsRunStep(currentName))
@@ -257,6 +278,6 @@ void WifiHC25Device::overtimeOccurred(O_OSender* request)
     // The module is in an unknown state: nothing after the silent step may go.
     comAdminPlus->clear();
     const Hc25Step* step = hc25Step(request->name);
-    if (step && step->timeoutText)
-        emit message(QString::fromUtf8(step->timeoutText));
+    if (step && step->timeoutText.english)
+        emit message(tr(step->timeoutText.english, step->timeoutText.chinese));
 }

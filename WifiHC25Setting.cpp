@@ -12,6 +12,7 @@
 #include "O_OMySql2.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextGroup.h"
 #include "O_OTextRightAuto.h"
 #include "O_OUi.h"
 #include "Tr.h"
@@ -30,8 +31,6 @@
 namespace {
 
 constexpr int wifiSettingRowSpacing = 6;
-const QString wifiSettingClosedText = QStringLiteral("串口还没打开");
-const QString wifiSettingOpenText = QStringLiteral("串口已打开:");
 
 QString wifiSettingStored(const QString& key)
 {
@@ -48,12 +47,13 @@ void wifiSettingOnClick(O_OItemDelegateText* button, QObject* context, const std
         O_ODEBUG << "button without delegate:" << button->text->text();
 }
 
-O_OLayout* wifiSettingFieldRow(O_OLayout* column, const QString& label, QQuickItem* field)
+O_OLayout* wifiSettingFieldRow(O_OLayout* column, const QString& label, QQuickItem* field, O_OTextGroup* form)
 {
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     row->spacing = wifiSettingRowSpacing;
     auto* text = new O_OTextRightAuto(nullptr);
     text->setText(label);
+    form->add(text);
     row->push_back(text, La(La::WidthPart, 3.0), La(La::Fill));
     row->push_back(field, La(La::Fill), La(La::Fill));
     column->push_back(row, La(La::Fill), La(La::Fill));
@@ -66,8 +66,19 @@ const QString WifiHC25Setting::portOwnerName = QStringLiteral("WifiHC25");
 const QString WifiHC25Setting::nameKey = QStringLiteral("Wifi名称");
 const QString WifiHC25Setting::passwordKey = QStringLiteral("Wifi密码");
 
+QString WifiHC25Setting::closedText()
+{
+    return tr("The serial port is not open yet", "串口还没打开");
+}
+
+QString WifiHC25Setting::openText(const QString& port)
+{
+    return tr("Serial port open: %1", "串口已打开:%1").arg(port);
+}
+
 WifiHC25Setting::WifiHC25Setting(QQuickItem* parent)
     : QQuickItem(parent)
+    , form(new O_OTextGroup(this))
 {
     device = new WifiHC25Device(nullptr);
     device->moveToThread(O_OSerialPortCreator::i()->thread());
@@ -80,6 +91,17 @@ WifiHC25Setting::WifiHC25Setting(QQuickItem* parent)
     buildMacRow();
     buildWifiBox();
     buildOverlay();
+    // Labels, buttons and the fields' texts are read as one form: one size.
+    connect(form, &O_OTextGroup::pixelSizeChanged, this, [this](int pixelSize) {
+        macField->setLargestPixelSize(pixelSize);
+        nameField->setLargestPixelSize(pixelSize);
+        passwordField->setLargestPixelSize(pixelSize);
+        if (portChooser) {
+            QFont font = portChooser->font();
+            font.setPixelSize(pixelSize);
+            portChooser->setFont(font);
+        }
+    });
     loadFields();
     watchFields();
 }
@@ -118,7 +140,7 @@ void WifiHC25Setting::registerDevice()
 void WifiHC25Setting::watchDevice()
 {
     connect(device, &O_ODevice::connected, this, [this](bool isConnected) {
-        statusText->setText(isConnected ? wifiSettingOpenText + chosenPort : wifiSettingClosedText);
+        statusText->setText(isConnected ? openText(chosenPort) : closedText());
     });
     connect(device, &WifiHC25Device::macChanged, this,
             [this](const QString& mac) { macField->setText(QStringLiteral("wifi") + mac); });
@@ -129,7 +151,7 @@ void WifiHC25Setting::buildPortBox()
 {
     const Tr* tr = Tr::instance();
     auto* box = new O_OGroupBox(O_OColor::randomColor(), 1, La(La::Fill));
-    box->title->setText(tr->serialPort + tr->set);
+    box->title->setText(tr->joined(tr->serialPort, tr->set));
     mainColumn->push_back(box, La(La::Fill), La(La::HeightPart, 5.0));
 
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
@@ -147,17 +169,25 @@ void WifiHC25Setting::buildPortBox()
     }
     refreshButton = new O_OItemDelegateTextFrame(nullptr);
     refreshButton->text->setText(tr->refresh);
+    form->add(refreshButton->text);
     chooserRow->push_back(refreshButton, La(La::WidthPart, 5.0), La(La::Fill));
     row->push_back(chooserRow, La(La::WidthPart, 2.0), La(La::Fill));
 
     openButton = new O_OItemDelegateTextFrame(nullptr);
     openButton->text->setText(tr->open);
+    form->add(openButton->text);
     row->push_back(openButton, La(La::Fill), La(La::Fill));
     statusText = new O_OTextCenterAuto(nullptr);
-    statusText->setText(wifiSettingClosedText);
+    statusText->setText(closedText());
     row->push_back(statusText, La(La::Fill), La(La::Fill));
 
     wifiSettingOnClick(openButton, this, [this] { openPort(); });
+    // A port plugged in after the page opened shows up without waiting for
+    // the next scan.
+    wifiSettingOnClick(refreshButton, this, [] {
+        O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+        QMetaObject::invokeMethod(creator, [creator] { creator->startSearch(); }, Qt::QueuedConnection);
+    });
 }
 
 void WifiHC25Setting::buildMacRow()
@@ -165,7 +195,8 @@ void WifiHC25Setting::buildMacRow()
     const Tr* tr = Tr::instance();
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     auto* label = new O_OTextCenterAuto(nullptr);
-    label->setText(tr->device + tr->code + QLatin1Char(':'));
+    label->setText(tr->joined(tr->device, tr->code) + QLatin1Char(':'));
+    form->add(label);
     macField = new O_OLineEdit2(nullptr);
     row->push_back(label, La(La::WidthPart, 3.0), La(La::Fill));
     row->push_back(macField, La(La::Fill), La(La::Fill));
@@ -182,15 +213,16 @@ void WifiHC25Setting::buildWifiBox()
     auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     O_OUi::setParentAnchorsFill(column, box->content);
     nameField = new O_OLineEdit(nullptr);
-    wifiSettingFieldRow(column, tr->wifiName + QLatin1Char(':'), nameField);
+    wifiSettingFieldRow(column, tr->wifiName + QLatin1Char(':'), nameField, form);
     passwordField = new O_OLineEdit(nullptr);
-    wifiSettingFieldRow(column, tr->wifiPassword + QLatin1Char(':'), passwordField);
+    wifiSettingFieldRow(column, tr->wifiPassword + QLatin1Char(':'), passwordField, form);
 
     auto* buttons = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     buttons->spacing = wifiSettingRowSpacing;
     buttons->push_back(new QQuickItem, La(La::Fill), La(La::Fill));
     setButton = new O_OItemDelegateText(nullptr);
     setButton->text->setText(tr->set);
+    form->add(setButton->text);
     buttons->push_back(setButton, La(La::Fill), La(La::Fill));
     column->push_back(buttons, La(La::Fill), La(La::Fill));
 

@@ -14,6 +14,7 @@ class O_OLayout;
 class O_OLineEdit;
 class O_OLineEdit2;
 class O_OTextCenterAuto;
+class O_OTextGroup;
 class QQuickComboBox;
 class QQuickRectangle;
 class WifiHC25Device;
@@ -25,6 +26,10 @@ public:
     static const QString portOwnerName;
     static const QString nameKey;
     static const QString passwordKey;
+
+    // The port's state as the status box shows it.
+    static QString closedText();
+    static QString openText(const QString& port);
 
     explicit WifiHC25Setting(QQuickItem* parent = nullptr);
     // The device goes with the page, in its own thread: a later page
@@ -46,6 +51,8 @@ public:
     QQuickRectangle* overlay = nullptr;
     O_OTextCenterAuto* overlayText = nullptr;
     O_OItemDelegateText* overlayOk = nullptr;
+    // The form's labels, buttons and field texts at one size.
+    O_OTextGroup* form = nullptr;
 
 private:
     void registerDevice();

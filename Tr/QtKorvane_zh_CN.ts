@@ -2776,4 +2776,400 @@
         <translation> 尝试打开 </translation>
     </message>
 </context>
+<context>
+    <name>WifiHC25Setting</name>
+    <message>
+        <source>The serial port is not open yet</source>
+        <comment>串口还没打开</comment>
+        <translation>串口还没打开</translation>
+    </message>
+    <message>
+        <source>Serial port open: %1</source>
+        <comment>串口已打开:%1</comment>
+        <translation>串口已打开:%1</translation>
+    </message>
+</context>
+<context>
+    <name>WifiHC25Device</name>
+    <message>
+        <source>The module does not answer as a WiFi module!</source>
+        <comment>无法识别为Wifi模块!</comment>
+        <translation>无法识别为Wifi模块!</translation>
+    </message>
+    <message>
+        <source>Restarting the module timed out!</source>
+        <comment>模块重启超时!</comment>
+        <translation>模块重启超时!</translation>
+    </message>
+    <message>
+        <source>Reading the MAC timed out!</source>
+        <comment>获取MAC超时!</comment>
+        <translation>获取MAC超时!</translation>
+    </message>
+    <message>
+        <source>Setting the work mode timed out!</source>
+        <comment>设置工作模式超时!</comment>
+        <translation>设置工作模式超时!</translation>
+    </message>
+    <message>
+        <source>Setting the Wi-Fi parameters timed out!</source>
+        <comment>设置Wi-Fi配置参数超时!</comment>
+        <translation>设置Wi-Fi配置参数超时!</translation>
+    </message>
+    <message>
+        <source>Setting the Wi-Fi router parameters timed out!</source>
+        <comment>设置Wi-Fi路由器参数超时!</comment>
+        <translation>设置Wi-Fi路由器参数超时!</translation>
+    </message>
+    <message>
+        <source>Setting the socket timed out!</source>
+        <comment>设置Socket超时!</comment>
+        <translation>设置Socket超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT SubQOS timed out!</source>
+        <comment>设置MQTT SubQOS超时!</comment>
+        <translation>设置MQTT SubQOS超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT PubQOS timed out!</source>
+        <comment>设置MQTT PubQOS超时!</comment>
+        <translation>设置MQTT PubQOS超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT id timed out!</source>
+        <comment>设置MQTT id超时!</comment>
+        <translation>设置MQTT id超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT user name timed out!</source>
+        <comment>设置MQTT 用户名超时!</comment>
+        <translation>设置MQTT 用户名超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT password timed out!</source>
+        <comment>设置MQTT 密码超时!</comment>
+        <translation>设置MQTT 密码超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT subscribe topic timed out!</source>
+        <comment>设置MQTT 订阅topic超时!</comment>
+        <translation>设置MQTT 订阅topic超时!</translation>
+    </message>
+    <message>
+        <source>Setting the MQTT publish topic timed out!</source>
+        <comment>设置MQTT 发布topic超时!</comment>
+        <translation>设置MQTT 发布topic超时!</translation>
+    </message>
+    <message>
+        <source>The cloud server address is not an IPv4 address: the socket cannot be set!</source>
+        <comment>云服务器地址不是IPv4地址,无法设置Socket!</comment>
+        <translation>云服务器地址不是IPv4地址,无法设置Socket!</translation>
+    </message>
+    <message>
+        <source>WiFi module recognised</source>
+        <comment>已识别Wifi模块</comment>
+        <translation>已识别Wifi模块</translation>
+    </message>
+    <message>
+        <source>Set; the module restarts!</source>
+        <comment>设置成功,模块重启!</comment>
+        <translation>设置成功,模块重启!</translation>
+    </message>
+</context>
+<context>
+    <name>O_OAttributeTableModel</name>
+    <message>
+        <source>Wait Mode</source>
+        <translation>等待模式</translation>
+    </message>
+    <message>
+        <source>Task Number</source>
+        <translation>程序编号</translation>
+    </message>
+    <message>
+        <source>Task Mode</source>
+        <translation>程序模式</translation>
+    </message>
+    <message>
+        <source>Switch Ouput</source>
+        <translation>开关量输出</translation>
+    </message>
+    <message>
+        <source>Value Type</source>
+        <translation>值类型</translation>
+    </message>
+    <message>
+        <source>Using variables</source>
+        <translation>使用变量</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Ten milliseconds</source>
+        <translation>十毫秒</translation>
+    </message>
+    <message>
+        <source>Centigrade</source>
+        <translation>摄氏度</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Angle Number</source>
+        <translation>角度编号</translation>
+    </message>
+    <message>
+        <source>Rotate speed Number</source>
+        <translation>转速编号</translation>
+    </message>
+    <message>
+        <source>Angle Mode</source>
+        <translation>角度模式</translation>
+    </message>
+    <message>
+        <source>Rotate speed Mode</source>
+        <translation>转速模式</translation>
+    </message>
+    <message>
+        <source>Length Number</source>
+        <translation>长度编号</translation>
+    </message>
+    <message>
+        <source>Length Mode</source>
+        <translation>长度模式</translation>
+    </message>
+    <message>
+        <source>Section of the distance Number</source>
+        <translation>区间距离编号</translation>
+    </message>
+    <message>
+        <source>Section of the distance</source>
+        <translation>区间距离</translation>
+    </message>
+    <message>
+        <source>Call the variable?</source>
+        <translation>调用变量?</translation>
+    </message>
+    <message>
+        <source>Duration seconds</source>
+        <translation>持续秒数</translation>
+    </message>
+    <message>
+        <source>Duration ten milliseconds</source>
+        <translation>持续十毫秒数</translation>
+    </message>
+    <message>
+        <source>Range of values</source>
+        <translation>数值范围</translation>
+    </message>
+    <message>
+        <source>C Counter Mode</source>
+        <translation>C计数器模式</translation>
+    </message>
+    <message>
+        <source>Reference Object</source>
+        <translation>参考对象</translation>
+    </message>
+    <message>
+        <source>Date Mode</source>
+        <translation>日期模式</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>External device address</source>
+        <translation>外部设备地址</translation>
+    </message>
+    <message>
+        <source>Register address</source>
+        <translation>寄存器地址</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Channel Mode</source>
+        <translation>通道模式</translation>
+    </message>
+    <message>
+        <source>Line Number</source>
+        <translation>行号</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>次数</translation>
+    </message>
+    <message>
+        <source>Hardware address</source>
+        <translation>硬件地址</translation>
+    </message>
+    <message>
+        <source>Value Save As R:</source>
+        <translation>值保存到R:</translation>
+    </message>
+    <message>
+        <source>Shortcut Variable</source>
+        <translation>快捷变量</translation>
+    </message>
+    <message>
+        <source>Timer Number</source>
+        <translation>定时器编号</translation>
+    </message>
+    <message>
+        <source>Aval Number</source>
+        <translation>Aval编号</translation>
+    </message>
+    <message>
+        <source>Aval Value</source>
+        <translation>Aval值</translation>
+    </message>
+    <message>
+        <source>Cval Number</source>
+        <translation>Cval编号</translation>
+    </message>
+    <message>
+        <source>Cval Value Times</source>
+        <translation>Cval值次数</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>M-Ai Number</source>
+        <translation>M-Ai编号</translation>
+    </message>
+    <message>
+        <source>Sval Number</source>
+        <translation>Sval编号</translation>
+    </message>
+    <message>
+        <source>Sval Speed Value KHz</source>
+        <translation>Sval速度值KHz</translation>
+    </message>
+    <message>
+        <source>Lval Number</source>
+        <translation>Lval编号</translation>
+    </message>
+    <message>
+        <source>Lval Location Value mm/[]</source>
+        <translation>Lval位置值mm/[]</translation>
+    </message>
+    <message>
+        <source>User Annotation</source>
+        <translation>用户注释</translation>
+    </message>
+    <message>
+        <source>Output Mode</source>
+        <translation>输出模式</translation>
+    </message>
+    <message>
+        <source>SwitchY</source>
+        <translation>开关量Y</translation>
+    </message>
+    <message>
+        <source>Output state</source>
+        <translation>输出状态</translation>
+    </message>
+    <message>
+        <source>AnalogAo</source>
+        <translation>模拟量Ao</translation>
+    </message>
+    <message>
+        <source>AoOutput Mode</source>
+        <translation>Ao输出模式</translation>
+    </message>
+    <message>
+        <source>SaveData M-Ai</source>
+        <translation>保存数据M-Ai</translation>
+    </message>
+    <message>
+        <source>Use Aval&apos;s Value</source>
+        <translation>使用Aval的值</translation>
+    </message>
+    <message>
+        <source>FollowAi</source>
+        <translation>跟随Ai</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>跟随</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>系数</translation>
+    </message>
+    <message>
+        <source>Or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Pulse X or Y</source>
+        <translation>脉冲X或Y</translation>
+    </message>
+    <message>
+        <source>Pulse Mode</source>
+        <translation>脉冲模式</translation>
+    </message>
+    <message>
+        <source>Use Sval&apos;s Value?</source>
+        <translation>使用Sval的值?</translation>
+    </message>
+    <message>
+        <source>Pulse Unit</source>
+        <translation>脉冲单位</translation>
+    </message>
+    <message>
+        <source>Ratio %</source>
+        <translation>比例%</translation>
+    </message>
+    <message>
+        <source>PlusMinus</source>
+        <translation>正负</translation>
+    </message>
+    <message>
+        <source>Delay Mode</source>
+        <translation>延时模式</translation>
+    </message>
+    <message>
+        <source>M TimerCounter</source>
+        <translation>M计时器</translation>
+    </message>
+    <message>
+        <source>M TimerCounter Mode</source>
+        <translation>M计时器模式</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Switch Input</source>
+        <translation>开关量输入</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "AttributePanelRig.h"
 
 #include <QtTest>
+#include <QTranslator>
 
 // The frame of the attribute panel: taking lines from the task tables,
 // rebuilds, the compose guard, undo, the version map and the shared number
@@ -27,6 +28,7 @@ private slots:
     void versionLabelRebuildsTheShownKind();
     void headers_data();
     void headers();
+    void waitPanelInChinese();
     void judgeVersion_data();
     void judgeVersion();
     void addDataReg_data();
@@ -386,6 +388,25 @@ void tst_O_OAttributePanel::headers()
     QCOMPARE(rig.panel.headerData(0, Qt::Horizontal).toString(), header);
     QCOMPARE(rig.panel.headerData(1, Qt::Horizontal).toString(), QStringLiteral("AttributeValue"));
     QVERIFY(!announced.isEmpty());
+}
+
+// The panel's own words come from the word table: no English word beside
+// the Chinese kind name.
+void tst_O_OAttributePanel::waitPanelInChinese()
+{
+    QTranslator words;
+    QVERIFY2(words.load(QStringLiteral(KORVANE_TR_QM)), KORVANE_TR_QM);
+    QVERIFY(QCoreApplication::installTranslator(&words));
+    AttributePanelRig rig;
+    rig.take(0, QStringLiteral("等待  X31==   ON"));
+    const QString header = rig.panel.headerData(0, Qt::Horizontal).toString();
+    const QString valueHeader = rig.panel.headerData(1, Qt::Horizontal).toString();
+    const QStringList names = rig.names();
+    QCoreApplication::removeTranslator(&words);
+    QVERIFY2(header.startsWith(QStringLiteral("属性(")), qPrintable(header));
+    QCOMPARE(valueHeader, QStringLiteral("属性值"));
+    for (const char* name : {"等待模式:", "开关量输入X:", "持续秒数:", "用户注释:"})
+        QVERIFY2(names.contains(QString::fromUtf8(name)), qPrintable(header + " " + names.join(QLatin1String(" | "))));
 }
 
 void tst_O_OAttributePanel::judgeVersion_data()

@@ -4,6 +4,7 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 
+#include "DrawnSizes.h"
 #include "Hc25AtSim.h"
 #include "O_OItemDelegateText.h"
 #include "O_OItemDelegateTextFrame.h"
@@ -14,10 +15,13 @@
 #include "O_OMySql2.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
+#include "O_OTextRightAuto.h"
 #include "O_OThread.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "ShownTexts.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "Tr.h"
@@ -26,6 +30,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTranslator>
 
 // The HC25 set-up over AT commands as the program runs it: the page on the
 // GUI thread, the device and the serial-port creator on worker thread 0, and
@@ -82,6 +87,8 @@ private slots:
     void init();
     void cleanup();
     void pageBeforeOpen();
+    void formTextsShareOneSize();
+    void wordsFollowTheLanguage();
     void openIdentifiesTheModule();
     void oneSetSendsThirteenCommandsInOrder_data();
     void oneSetSendsThirteenCommandsInOrder();
@@ -213,10 +220,10 @@ void tst_WifiHC25Setting::openAndIdentify()
 {
     makePage();
     click(page->openButton);
-    QTRY_COMPARE(page->statusText->text(), QStringLiteral("串口已打开:") + pair->pathA());
+    QTRY_COMPARE(page->statusText->text(), QStringLiteral("Serial port open: ") + pair->pathA());
     QTRY_COMPARE(page->macField->text(), QStringLiteral("wifi") + QString::fromLatin1(sim->mac()));
     QCOMPARE(sim->commands(), (QList<QByteArray>{"+++", "AT+MAC"}));
-    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("已识别Wifi模块"));
+    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("WiFi module recognised"));
     click(page->overlayOk);
     QVERIFY(!page->overlay->isVisible());
     sim->clearCommands();
@@ -238,13 +245,13 @@ void tst_WifiHC25Setting::waitForRun()
     // The overlay was dismissed before Set: it shows again with the run's end.
     QTRY_COMPARE_WITH_TIMEOUT(sim->commands().size(), 13, 5000);
     QTRY_VERIFY(page->overlay->isVisible());
-    QCOMPARE(page->overlayText->text(), QStringLiteral("设置成功,模块重启!"));
+    QCOMPARE(page->overlayText->text(), QStringLiteral("Set; the module restarts!"));
 }
 
 void tst_WifiHC25Setting::pageBeforeOpen()
 {
     makePage();
-    QCOMPARE(page->statusText->text(), QStringLiteral("串口还没打开"));
+    QCOMPARE(page->statusText->text(), QStringLiteral("The serial port is not open yet"));
     QCOMPARE(page->portChooser->count(), 1);
     QCOMPARE(page->portChooser->textAt(0), pair->pathA());
     QVERIFY(page->macField->text().isEmpty());
@@ -252,6 +259,54 @@ void tst_WifiHC25Setting::pageBeforeOpen()
     QVERIFY(page->mainColumn->isVisible());
     // Nothing reaches the module before the user opens the port.
     QVERIFY(sim->commands().isEmpty());
+}
+
+// Labels and buttons read as one form: "Open" no larger than "Refresh",
+// and the fields' texts no larger than the labels beside them.
+void tst_WifiHC25Setting::formTextsShareOneSize()
+{
+    makePage();
+    QList<QQuickText*> texts{page->refreshButton->text, page->openButton->text, page->setButton->text};
+    for (QQuickText* text : page->findChildren<QQuickText*>()) {
+        if (qobject_cast<O_OTextRightAuto*>(text) || text->text() == QLatin1String("Device Code:"))
+            texts << text;
+    }
+    QCOMPARE(texts.size(), 6);
+    auto sizes = [&texts] { return TestSupport::drawnSizes(texts); };
+    auto said = [&sizes] { return TestSupport::drawnSizesText(sizes()); };
+    QTRY_VERIFY2(sizes().size() == 1, qPrintable(said()));
+    const int size = sizes().firstKey();
+    QVERIFY2(size > O_OTextFit::lineFloor, qPrintable(said()));
+    page->macField->setText(QStringLiteral("wifi") + QString::fromLatin1(simMac));
+    for (QQuickTextInput* field : QList<QQuickTextInput*>{page->macField, page->nameField, page->passwordField}) {
+        QTRY_VERIFY2(field->font().pixelSize() <= size,
+                     qPrintable(QStringLiteral("%1 px in a field beside %2 px labels")
+                                    .arg(field->font().pixelSize()).arg(size)));
+    }
+}
+
+// In English no Chinese text and no words run together; the port's state
+// and the module's messages in Chinese from the word table.
+void tst_WifiHC25Setting::wordsFollowTheLanguage()
+{
+    makePage();
+    const QStringList texts = TestSupport::shownTexts(page);
+    for (const char* expected : {"Serial Port Set", "Device Code:", "The serial port is not open yet"})
+        QVERIFY2(texts.contains(QLatin1String(expected)), qPrintable(texts.join(QLatin1String(" | "))));
+    QCOMPARE(TestSupport::shownChineseTexts(page), QStringList());
+
+    initApplicationResources();
+    QTranslator words;
+    QVERIFY(words.load(QStringLiteral(":/QtKorvane_zh_CN.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&words));
+    const QString closed = WifiHC25Setting::closedText();
+    const QString open = WifiHC25Setting::openText(QStringLiteral("ttyS0"));
+    // The module's messages come from the worker thread.
+    click(page->openButton);
+    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("已识别Wifi模块"));
+    QCoreApplication::removeTranslator(&words);
+    QCOMPARE(closed, QStringLiteral("串口还没打开"));
+    QCOMPARE(open, QStringLiteral("串口已打开:ttyS0"));
 }
 
 void tst_WifiHC25Setting::openIdentifiesTheModule()
@@ -305,7 +360,7 @@ void tst_WifiHC25Setting::silentModuleNotRecognised()
     makePage();
     setStepTimeout(silentStepTimeout);
     click(page->openButton);
-    QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), QStringLiteral("无法识别为Wifi模块!"), 4 * stepTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), QStringLiteral("The module does not answer as a WiFi module!"), 4 * stepTimeout);
     QVERIFY(page->overlay->isVisible());
     QCOMPARE(sim->commands(), QList<QByteArray>{"+++"});
     QVERIFY(page->macField->text().isEmpty());
@@ -318,12 +373,12 @@ void tst_WifiHC25Setting::timeOutDropsTheRest_data()
     QTest::addColumn<int>("sent");
     QTest::addColumn<QString>("text");
     QTest::newRow("silent at 118") << QByteArray("AT+MQTTSUBQOS") << QByteArray() << 6
-                                   << "设置MQTT SubQOS超时!";
-    QTest::newRow("ERROR at 120") << QByteArray() << QByteArray("AT+MQTTCID") << 8 << "设置MQTT id超时!";
+                                   << "Setting the MQTT SubQOS timed out!";
+    QTest::newRow("ERROR at 120") << QByteArray() << QByteArray("AT+MQTTCID") << 8 << "Setting the MQTT id timed out!";
     // The fixed station step used to clear the run without a word.
-    QTest::newRow("silent at 116") << QByteArray("AT+WSTA") << QByteArray() << 4 << "设置Wi-Fi路由器参数超时!";
+    QTest::newRow("silent at 116") << QByteArray("AT+WSTA") << QByteArray() << 4 << "Setting the Wi-Fi router parameters timed out!";
     QTest::newRow("silent at 112, module not reset") << QByteArray("AT+RESET") << QByteArray() << 13
-                                                     << "模块重启超时!";
+                                                     << "Restarting the module timed out!";
 }
 
 void tst_WifiHC25Setting::timeOutDropsTheRest()
@@ -434,7 +489,7 @@ void tst_WifiHC25Setting::portReleasedShowsClosed()
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     const QString com = pair->pathA();
     inWorker([creator, com] { creator->switchSerialPortFlag(com, QString(), 1); });
-    QTRY_COMPARE(page->statusText->text(), QStringLiteral("串口还没打开"));
+    QTRY_COMPARE(page->statusText->text(), QStringLiteral("The serial port is not open yet"));
 }
 
 QTEST_MAIN(tst_WifiHC25Setting)

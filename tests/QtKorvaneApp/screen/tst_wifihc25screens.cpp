@@ -138,7 +138,7 @@ void tst_WifiHC25Screens::atPageAfterARun()
     sim.clearCommands();
     clickItem(window, page->setButton);
     QTRY_COMPARE_WITH_TIMEOUT(sim.commands().size(), 13, 5000);
-    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("设置成功,模块重启!"));
+    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("Set; the module restarts!"));
     QTest::qWait(50);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-at-done.png")));
     clickItem(window, page->overlayOk);
