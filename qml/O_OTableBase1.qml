@@ -81,23 +81,28 @@ TableView {
                 table.tableViewModel.editFinish(row, column)
             }
         }
-        ComboBox {
-            visible: cell.isCombo
+        // Only choice cells hold a combo box: one in every cell made the
+        // first frame of a long table slow (each builds its ripple's nodes
+        // even while hidden).
+        Loader {
+            active: cell.isCombo
             anchors.fill: parent
-            font.pixelSize: 14
-            flat: true
-            // The row is low: the choice's text takes its whole height.
-            Component.onCompleted: {
-                contentItem.topPadding = 0
-                contentItem.bottomPadding = 0
-            }
-            model: cell.isCombo ? cell.items : []
-            currentIndex: cell.isCombo ? cell.current : -1
-            onActivated: {
-                if (!table.tableViewModel)
-                    return
-                table.tableViewModel.setComboBoxData(row, index)
-                table.tableViewModel.layerChanged(row, index)
+            sourceComponent: ComboBox {
+                font.pixelSize: 14
+                flat: true
+                // The row is low: the choice's text takes its whole height.
+                Component.onCompleted: {
+                    contentItem.topPadding = 0
+                    contentItem.bottomPadding = 0
+                }
+                model: cell.items
+                currentIndex: cell.current
+                onActivated: {
+                    if (!table.tableViewModel)
+                        return
+                    table.tableViewModel.setComboBoxData(row, index)
+                    table.tableViewModel.layerChanged(row, index)
+                }
             }
         }
     }
