@@ -18,7 +18,7 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -23,7 +23,8 @@
 #include <QItemSelectionModel>
 #include <QMetaEnum>
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuick/private/qquicktext_p.h>

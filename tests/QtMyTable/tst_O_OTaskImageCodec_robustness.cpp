@@ -10,7 +10,9 @@
 #include "O_OTaskImageCodec.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QVersionNumber>
 
 namespace {
 

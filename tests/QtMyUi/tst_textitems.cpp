@@ -21,7 +21,8 @@
 #include "O_OTextRightAuto.h"
 #include "O_OTextVCenter.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <functional>
 #include <memory>

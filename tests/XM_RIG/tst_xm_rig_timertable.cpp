@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
-#include <QtTest>
+#include <QTest>
 
 using RigTest::ScreenWindow;
 using StepList = QList<QPair<int, int>>;

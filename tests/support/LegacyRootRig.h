@@ -20,7 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -28,7 +28,8 @@
 
 #include <QSignalSpy>
 #include <QtGui/qtestsupport_gui.h>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 
 #include <arpa/inet.h>
 #include <atomic>

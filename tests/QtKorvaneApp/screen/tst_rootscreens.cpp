@@ -10,7 +10,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 namespace {
 
