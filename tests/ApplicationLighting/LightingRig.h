@@ -19,7 +19,7 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

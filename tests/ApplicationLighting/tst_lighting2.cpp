@@ -16,7 +16,7 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QSignalSpy>
 
 using namespace LightingRig;
 

@@ -17,7 +17,7 @@
 #include <QSignalSpy>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuickTemplates2/private/qquicktooltip_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

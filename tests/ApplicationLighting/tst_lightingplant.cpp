@@ -5,7 +5,7 @@
 #include "LightingPlan.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 using FloorList = ApplicationLighting6In12Out::FloorList;
 

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QProcessEnvironment>
 
 #include <memory>
 #include <unistd.h>

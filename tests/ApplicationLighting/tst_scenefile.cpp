@@ -7,7 +7,7 @@
 
 #include <QBuffer>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

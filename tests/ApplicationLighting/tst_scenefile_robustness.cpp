@@ -9,7 +9,7 @@
 #include "SeededMutations.h"
 
 #include <QBuffer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtQml/qqml.h>
-#include <QtTest>
+#include <QTest>
 
 // The PLC page's program document with its panel, and the panel's QML
 // document in a window of its own.

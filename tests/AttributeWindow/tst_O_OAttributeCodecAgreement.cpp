@@ -3,7 +3,8 @@
 #include "O_O.h"
 #include "O_OTaskImageCodec.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVersionNumber>
 
 // The panel and the task image codec speak one grammar: every text the
 // composers write, over the forms and limits of the nested kinds, encodes

@@ -1,6 +1,6 @@
 #include "AttributePanelRig.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The command kinds of the attribute panel against real task tables: rows
 // set by the user compose the detail text, a detail text parses into rows

@@ -1,7 +1,9 @@
 #include "AttributePanelRig.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <QTranslator>
+#include <QVersionNumber>
 
 // The frame of the attribute panel: taking lines from the task tables,
 // rebuilds, the compose guard, undo, the version map and the shared number

@@ -8,7 +8,8 @@
 #include "O_OAttributeTableModel.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
+#include <QVersionNumber>
 
 namespace {
 

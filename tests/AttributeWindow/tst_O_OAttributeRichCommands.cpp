@@ -1,7 +1,9 @@
 #include "AttributePanelRig.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QVersionNumber>
 
 // The command kinds with nested rows: Wait, Scan and If conditions, counters
 // in their firmware forms, outputs and the 32-point patterns, pulses.

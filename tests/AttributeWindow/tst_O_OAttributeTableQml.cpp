@@ -3,6 +3,7 @@
 #include "../QtMyTable/TaskProgramRig.h"
 
 #include <QtQuick/private/qquicktableview_p.h>
+#include <QSignalSpy>
 
 // The panel's QML document offscreen: the controller hands the document's
 // panel to the view, and the user's choices and texts reach the task line.

@@ -2,7 +2,7 @@
 // simulator over the Wi-Fi direct link on loopback: a click writes the
 // opposite of the shown state into the task's enable register, and the
 // controller's confirmation turns the button.
-#include <QtTest>
+#include <QTest>
 
 #include "LegacyMonitorRig.h"
 #include "LegacyWifiController.h"

@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QVersionNumber>
 
 #include "LegacyMonitorRig.h"
 #include "RegisterTables.h"

@@ -29,7 +29,8 @@
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Ui.h"
 
 #include <QQmlEngine>
-#include <QtTest>
+#include <QTest>
 
 // The Lua page built while the QML factory completes another document: the
 // parts made from documents wait for its first idle tick, the rest is there

@@ -24,7 +24,7 @@
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -24,7 +24,8 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "O_OThread.h"
 
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,13 +6,14 @@
 #include "TempDocuments.h"
 #include "Tr.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTextCodec>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

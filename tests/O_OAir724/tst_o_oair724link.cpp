@@ -19,7 +19,9 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QMutex>
+#include <QStandardPaths>
 
 namespace {
 

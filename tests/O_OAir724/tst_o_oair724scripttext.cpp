@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace ST = O_OAir724ScriptText;
 using Pairs = QList<QPair<QString, QString>>;

@@ -6,7 +6,7 @@
 #include "QtMyFile.h"
 #include "TempDocuments.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QVersionNumber>
 
 #include "O_O.h"
 #include "O_OCommandTableModel.h"

@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include "FakeTransport.h"
 #include "O_O.h"

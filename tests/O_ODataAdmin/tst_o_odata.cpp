@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

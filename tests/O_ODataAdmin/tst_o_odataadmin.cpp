@@ -1,4 +1,7 @@
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <QJSEngine>
 #include <QQmlComponent>

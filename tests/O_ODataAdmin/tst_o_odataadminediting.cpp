@@ -16,7 +16,7 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <QHostAddress>
 #include <QSignalSpy>
 #include <QUrl>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 namespace {
 

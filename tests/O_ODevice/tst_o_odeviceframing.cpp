@@ -7,7 +7,8 @@
 
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QJsonDocument>
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QJsonDocument>
 
 namespace {
 

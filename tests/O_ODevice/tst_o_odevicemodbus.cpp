@@ -10,7 +10,7 @@
 #include "O_OSenderCreator.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(QList<bool>)
 Q_DECLARE_METATYPE(QList<uchar>)

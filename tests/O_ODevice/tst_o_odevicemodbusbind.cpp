@@ -16,7 +16,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(QList<bool>)
 Q_DECLARE_METATYPE(QList<ushort>)

@@ -10,7 +10,7 @@
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include <climits>
 

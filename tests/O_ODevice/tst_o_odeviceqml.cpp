@@ -15,7 +15,8 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
+#include <QVersionNumber>
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 
 #include <QSerialPort>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_PtyPair : public QObject
 {

@@ -2,7 +2,7 @@
 #include "O_OTool.h"
 
 #include <QRegularExpressionValidator>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -13,7 +13,8 @@
 #include <QItemSelectionModel>
 #include <QJsonDocument>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using K = O_OCommandTableModel;
 using D = O_OPLCDevice;

@@ -19,7 +19,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 using Text = O_OPLCProgramText;
 

@@ -9,7 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

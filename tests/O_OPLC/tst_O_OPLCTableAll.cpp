@@ -4,7 +4,7 @@
 
 #include <QItemSelectionModel>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The monitor's refreshers of the task tables view: where each task runs
 // and for how long.

@@ -11,7 +11,9 @@
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QSignalSpy>
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtQuick/private/qquickmousearea_p.h>
-#include <QtTest>
+#include <QTest>
 
 class tst_DesignerEdit : public QObject
 {

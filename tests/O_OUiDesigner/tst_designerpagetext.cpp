@@ -4,7 +4,7 @@
 #include "Ui.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Ui.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

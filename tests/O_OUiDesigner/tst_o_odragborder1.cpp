@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
 
 class tst_O_ODragBorder1 : public QObject
 {

@@ -10,7 +10,8 @@
 
 #include <QKeyEvent>
 #include <QtQuick/private/qquicktext_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 
 class tst_O_OUiBases : public QObject
 {

@@ -6,7 +6,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
 
 class tst_O_OUiDragBorder : public QObject
 {

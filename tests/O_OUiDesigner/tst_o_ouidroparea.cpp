@@ -7,7 +7,7 @@
 #include <QtQuick/private/qquickdroparea_p.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

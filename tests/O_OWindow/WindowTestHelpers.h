@@ -2,7 +2,7 @@
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <algorithm>
 

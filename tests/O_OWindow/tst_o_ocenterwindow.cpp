@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <QtQml/QQmlComponent>
 #include <QtQuick/private/qquicktext_p.h>

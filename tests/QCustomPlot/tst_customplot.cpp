@@ -9,7 +9,7 @@
 #include <QQuickWindow>
 #include <QScopedPointer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <qcustomplot.h>
 
 class tst_CustomPlot : public QObject

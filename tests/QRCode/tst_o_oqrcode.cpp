@@ -3,7 +3,7 @@
 #include <QZXing.h>
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "SchedulerRig.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 
 #include <QThread>
 #include <QTimer>

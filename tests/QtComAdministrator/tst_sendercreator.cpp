@@ -1,7 +1,7 @@
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QSet>
 #include <QThread>

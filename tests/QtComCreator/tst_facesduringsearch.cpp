@@ -12,7 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QSemaphore>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -12,7 +12,7 @@
 #include <QSerialPort>
 #include <QThread>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

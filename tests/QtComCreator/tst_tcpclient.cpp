@@ -15,7 +15,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QThread>
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include "O_OTcpThreadCall.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QThread>
 
 namespace {
 

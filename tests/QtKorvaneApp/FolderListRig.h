@@ -16,7 +16,7 @@
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
-#include <QtTest>
+#include <QTest>
 
 inline FolderItem* folderListEntry(const FolderSections* list, int row)
 {

@@ -22,7 +22,7 @@
 #include <QQuickWindow>
 #include <QUrl>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
-#include <QtTest>
+#include <QTest>
 
 // A page as the designer writes it, one element after another.
 inline QString pageWith(const QList<QPair<QString, QRectF>>& elements)

@@ -20,7 +20,7 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -43,7 +43,8 @@
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QtQuickTemplates2/private/qquickcheckbox_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QMutex>
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include <QQuickItem>
 #include <QtQuick/private/qquicktext_p.h>

@@ -1,4 +1,7 @@
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QThread>
 
 #include <QQuickWindow>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>

@@ -1,7 +1,9 @@
 // The font tool as its root starts it: the document's controls, frames on a
 // pseudo-terminal to the controller simulator byte for byte, its answers,
 // the send-all run and the texts kept in the settings store.
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QSignalSpy>
 
 #include <QScopeGuard>
 #include <QSerialPort>

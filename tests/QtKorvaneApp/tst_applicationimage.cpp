@@ -1,7 +1,7 @@
 // The image tool as its root starts it: slots from the settings store,
 // selection bytes from the device simulator on a pseudo-terminal, clicks,
 // the file choice and the full-screen window.
-#include <QtTest>
+#include <QTest>
 
 #include <QImage>
 #include <QSerialPort>

@@ -1,7 +1,8 @@
 // The ink-jet history viewer as its root starts it, against libmodbus as
 // the line's PLC: over Modbus TCP on loopback and Modbus RTU on a
 // pseudo-terminal, with the ring of records written while the viewer reads.
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <QFontMetricsF>
 #include <QScopeGuard>

@@ -18,7 +18,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
 
 namespace {
 

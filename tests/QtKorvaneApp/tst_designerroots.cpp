@@ -16,7 +16,7 @@
 #include <QtQuick/private/qquickimage_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

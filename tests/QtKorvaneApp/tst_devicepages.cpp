@@ -1,5 +1,6 @@
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <QJsonObject>
 #include <QQuickItem>

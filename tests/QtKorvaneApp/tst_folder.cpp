@@ -1,4 +1,7 @@
-#include <QtTest>
+#include <QTest>
+#include <QFileSystemWatcher>
+#include <QMutexLocker>
+#include <QSignalSpy>
 
 #include <QDesktopServices>
 #include <QMutex>

@@ -1,4 +1,7 @@
-#include <QtTest>
+#include <QTest>
+#include <QFileSystemWatcher>
+#include <QPointer>
+#include <QSignalSpy>
 
 #include <QDesktopServices>
 #include <QQuickWindow>

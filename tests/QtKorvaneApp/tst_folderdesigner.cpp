@@ -1,6 +1,8 @@
 // The page designer's folder of page files over a temporary user folder, and
 // the page file's way from the folder onto the canvas and back into its file.
-#include <QtTest>
+#include <QTest>
+#include <QFileSystemWatcher>
+#include <QSignalSpy>
 
 #include <QDesktopServices>
 #include <memory>

@@ -7,7 +7,8 @@
 
 #include <QFile>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
 
 namespace {
 

@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QSignalSpy>
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 

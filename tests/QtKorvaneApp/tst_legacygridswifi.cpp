@@ -3,7 +3,7 @@
 // generation controller simulator dialled in on loopback: a click on an
 // output cell switches the controller's coil, and the cells of both grids
 // show what the controller's registers hold.
-#include <QtTest>
+#include <QTest>
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -3,7 +3,8 @@
 // grid's shape, a click written to the bound device's coil), the monitor
 // page finding that controller, the application binding both pages' grids,
 // and the legacy root through the start-up's list of roots.
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <QDateTime>
 #include <QQmlComponent>

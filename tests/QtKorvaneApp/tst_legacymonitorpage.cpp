@@ -2,7 +2,7 @@
 // handler as its current link: each shown tab makes its kind the page's
 // polled kind, and a click on an output or task cell asks the handler for
 // the opposite of the state the cell shows.
-#include <QtTest>
+#include <QTest>
 
 #include <QQmlComponent>
 #include <QQmlContext>

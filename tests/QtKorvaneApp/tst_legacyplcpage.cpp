@@ -3,7 +3,8 @@
 // the read/edit toggle, the task switcher, the password boxes, and
 // "Download Current" of an edited task written to the controller simulator
 // over the Wi-Fi direct link.
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <QDir>
 #include <QFile>

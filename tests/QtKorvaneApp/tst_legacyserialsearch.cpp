@@ -2,7 +2,7 @@
 // tries every port at every line setting, the controller found takes its
 // entry with an open link, and the window's operations and monitor reach it.
 // The controller is the simulator behind a pseudo-terminal pair.
-#include <QtTest>
+#include <QTest>
 
 #include <QFile>
 #include <QQmlContext>

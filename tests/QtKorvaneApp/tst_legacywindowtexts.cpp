@@ -2,7 +2,7 @@
 // device centre's "+" menu, the empty Point Device page, a controller
 // operation with nothing pointed; and its texts follow the program's
 // language and fit their buttons.
-#include <QtTest>
+#include <QTest>
 
 #include <QQmlContext>
 #include <QQmlExpression>

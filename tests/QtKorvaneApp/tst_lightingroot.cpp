@@ -28,7 +28,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <QQuickWindow>
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>

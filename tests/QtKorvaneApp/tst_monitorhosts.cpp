@@ -23,7 +23,9 @@
 
 #include <QSerialPort>
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QSignalSpy>
 
 #include <memory>
 

@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <QtQuick/private/qquickevents_p_p.h>

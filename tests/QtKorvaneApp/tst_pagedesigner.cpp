@@ -2,7 +2,9 @@
 // the application object without a main window, the header and the add
 // dialog, every button of every list, the Open and Save As handlers, the
 // history tint and the keyboard shortcuts.
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QSignalSpy>
 
 #include <QFileDialog>
 #include <memory>

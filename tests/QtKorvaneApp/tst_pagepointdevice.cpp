@@ -1,5 +1,7 @@
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
+#include <QMutexLocker>
+#include <QThread>
 
 #include <QJsonObject>
 #include <QMutex>

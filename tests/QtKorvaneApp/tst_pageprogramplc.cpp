@@ -2,7 +2,9 @@
 // set-up, the task switcher choosing tables by press, drag and keys under
 // both numberings, the page reference the tool bar and switcher use, and
 // program files added from the page's dialog.
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include <QQmlContext>
 #include <QQmlEngine>

@@ -24,8 +24,8 @@
 #include <QItemSelectionModel>
 #include <QMetaEnum>
 #include <QQuickWindow>
-#include <QtTest>
-
+#include <QTest>
+#include <QSignalSpy>
 #include <QTranslator>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>

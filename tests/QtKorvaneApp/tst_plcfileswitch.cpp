@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QItemSelectionModel>
 
 #include <memory>
 

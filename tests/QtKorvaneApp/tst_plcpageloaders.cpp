@@ -12,7 +12,7 @@
 #include "Ui.h"
 
 #include <QQmlEngine>
-#include <QtTest>
+#include <QTest>
 
 // The page built while the QML factory is busy: its loaders wait for the
 // first idle tick, and the program document still holds all 66 tables, so a

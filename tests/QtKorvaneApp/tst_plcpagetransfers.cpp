@@ -21,7 +21,9 @@
 #include "PtyPair.h"
 
 #include <QHostAddress>
+#include <QItemSelectionModel>
 #include <QtQuick/private/qquickmousearea_p.h>
+#include <QVersionNumber>
 
 #include <memory>
 

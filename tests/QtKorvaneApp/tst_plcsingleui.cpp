@@ -29,7 +29,9 @@
 #include <QtGui/qtestsupport_gui.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QSignalSpy>
 #include <algorithm>
 
 namespace {

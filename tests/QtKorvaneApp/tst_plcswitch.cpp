@@ -25,7 +25,8 @@
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QThread>
 
 // The task switcher in the real PLC page, in a window of its own, driven by
 // mouse and key events.

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
 
 #include <memory>
 

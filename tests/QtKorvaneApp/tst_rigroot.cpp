@@ -46,7 +46,7 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickprogressbar_p.h>
-#include <QtTest>
+#include <QTest>
 #include <qcustomplot.h>
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 
 #include <QDir>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <vector>

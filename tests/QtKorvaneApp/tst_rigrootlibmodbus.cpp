@@ -22,7 +22,7 @@
 
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickprogressbar_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>

@@ -48,7 +48,9 @@
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QMutex>
+#include <QStandardPaths>
 
 #include <memory>
 

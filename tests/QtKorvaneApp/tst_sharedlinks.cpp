@@ -32,6 +32,7 @@
 #include <QVersionNumber>
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QPointer>
 
 #include <memory>
 

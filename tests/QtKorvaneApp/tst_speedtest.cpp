@@ -1,6 +1,7 @@
 // The speed-test root: the stream decoder, the plot item's beat and trim,
 // and the root fed over a paced pseudo-terminal at 921600 baud.
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquicktext_p.h>

@@ -33,7 +33,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <vector>

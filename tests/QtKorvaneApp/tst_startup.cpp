@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include <QApplication>
 #include <QFont>

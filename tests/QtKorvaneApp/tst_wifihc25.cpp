@@ -1,4 +1,7 @@
-#include <QtTest>
+#include <QTest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
 
 #include "Hc25HttpSim.h"
 #include "HttpTest.h"

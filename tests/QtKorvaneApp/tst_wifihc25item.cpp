@@ -1,4 +1,7 @@
-#include <QtTest>
+#include <QTest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquickrectangle_p.h>

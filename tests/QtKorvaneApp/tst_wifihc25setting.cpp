@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquickrectangle_p.h>

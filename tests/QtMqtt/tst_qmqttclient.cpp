@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The identifier dictionary over small tables of our own (enciphered as the
 // program's resources are) and over the program's real resources.

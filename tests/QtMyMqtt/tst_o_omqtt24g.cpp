@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include "O_ODeviceUi.h"
 #include "O_OMqtt24G.h"

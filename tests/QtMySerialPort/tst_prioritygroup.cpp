@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include "O_ODeviceModbusBase.h"
 #include "PriorityGroup.h"

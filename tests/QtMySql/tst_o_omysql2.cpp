@@ -13,7 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
+#include <QRandomGenerator>
 
 #include <sqlite3.h>
 

@@ -2,7 +2,7 @@
 
 #include <QMetaMethod>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 using K = O_OCommandTableModel;
 

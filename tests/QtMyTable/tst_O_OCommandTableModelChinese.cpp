@@ -2,7 +2,7 @@
 #include "Tr.h"
 
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 using K = O_OCommandTableModel;
 

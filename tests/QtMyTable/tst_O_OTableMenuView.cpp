@@ -8,7 +8,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The settings menu view: five groups over the five pages, the run/stop group
 // as tall as the numbering's tasks. With KORVANE_GRAB_DIR set, the view is

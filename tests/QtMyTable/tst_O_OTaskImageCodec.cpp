@@ -2,7 +2,9 @@
 #include "O_OCommandTableModel.h"
 #include "O_OTaskImageCodec.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QVersionNumber>
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "Tr.h"
 
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
+#include <QVersionNumber>
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include "O_OTaskImageCodec.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QVersionNumber>
 
 namespace {
 

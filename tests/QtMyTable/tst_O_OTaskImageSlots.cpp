@@ -2,7 +2,8 @@
 #include "O_OTaskImageCodec.h"
 #include "O_OTaskTableModel.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVersionNumber>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "O_OTaskMenu.h"
 
-#include <QtTest>
+#include <QTest>
 
 // What the task images read of the settings menu.
 class tst_O_OTaskMenu : public QObject

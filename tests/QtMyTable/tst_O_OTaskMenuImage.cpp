@@ -2,7 +2,8 @@
 #include "O_OTaskMenu.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QVersionNumber>
 
 namespace {
 

@@ -2,7 +2,8 @@
 #include "O_OTaskMenuModel.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QVersionNumber>
 
 #include <functional>
 #include <memory>

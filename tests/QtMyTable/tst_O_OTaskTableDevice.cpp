@@ -6,7 +6,8 @@
 
 #include <QJsonDocument>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
+#include <QVersionNumber>
 
 namespace {
 

@@ -3,7 +3,10 @@
 #include "TaskProgramRig.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QVersionNumber>
 
 namespace {
 

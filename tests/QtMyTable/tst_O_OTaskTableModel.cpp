@@ -7,7 +7,10 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QtTest>
+#include <QTest>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTimer>
 
 using K = O_OCommandTableModel;
 using Pair = O_OTaskTableModel::Pair;

@@ -1,6 +1,9 @@
 #include "TaskProgramRig.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTimer>
 
 using Pair = O_OTaskTableModel::Pair;
 

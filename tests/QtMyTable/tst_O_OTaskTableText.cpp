@@ -1,7 +1,8 @@
 #include "TaskProgramRig.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using Pair = O_OTaskTableModel::Pair;
 

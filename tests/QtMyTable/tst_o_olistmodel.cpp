@@ -2,7 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_O_OListModel : public QObject
 {

@@ -7,7 +7,7 @@
 #include <QMetaEnum>
 #include <QSignalSpy>
 #include <QTableWidgetItem>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTableWidgetItem>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

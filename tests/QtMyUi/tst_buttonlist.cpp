@@ -17,7 +17,9 @@
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QSignalSpy>
 
 #include <memory>
 

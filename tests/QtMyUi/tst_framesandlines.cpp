@@ -16,7 +16,7 @@
 #include "O_OTriangle.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 using LineFactory = std::function<QQuickItem*(QQuickItem*)>;

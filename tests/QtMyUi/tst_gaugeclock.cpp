@@ -12,7 +12,8 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 #include <cmath>
 

@@ -12,7 +12,8 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 namespace {
 void send(QWidget& widget, QEvent::Type type, const QPoint& p, Qt::MouseButtons held)

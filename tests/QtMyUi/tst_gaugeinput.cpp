@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QRegExpValidator>
 #include <QVariantAnimation>
-#include <QtTest>
+#include <QTest>
+#include <QAbstractAnimation>
+#include <QSignalSpy>
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "GaugeMapping.h"
 
 #include <QPoint>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

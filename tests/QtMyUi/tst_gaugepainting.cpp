@@ -19,7 +19,10 @@
 #include "GaugePicture.h"
 #include "O_OGaugeColor.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QLineF>
+#include <QSignalSpy>
+#include <QtMath>
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -40,7 +40,10 @@
 #include <QPropertyAnimation>
 #include <QMetaProperty>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QAbstractAnimation>
+#include <QEasingCurve>
+#include <QSignalSpy>
 
 #include <cmath>
 #include <functional>

@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <optional>

@@ -16,7 +16,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -8,7 +8,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <functional>
 #include <memory>

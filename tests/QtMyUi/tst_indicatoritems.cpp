@@ -16,7 +16,8 @@
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <memory>
 

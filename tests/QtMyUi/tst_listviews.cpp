@@ -12,7 +12,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <memory>
 

@@ -6,7 +6,8 @@
 #include "O_OStackViewIndex.h"
 #include "O_OStackViewIndexEnable.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 bool shownByOpacity(const QQuickItem* page)

@@ -18,7 +18,10 @@
 #include <QMetaMethod>
 #include <QTimer>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QLineF>
+#include <QPointer>
+#include <QSignalSpy>
 
 #include <cmath>
 #include <memory>

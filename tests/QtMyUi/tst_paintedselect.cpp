@@ -10,7 +10,8 @@
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 QImage painted(QQuickPaintedItem& item, const QSize& canvas)

@@ -11,7 +11,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QtTest>
+#include <QTest>
 
 class tst_QtMyUiItemsRegister : public QObject
 {

@@ -16,7 +16,9 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QLineF>
+#include <QSignalSpy>
 
 #include <memory>
 

@@ -13,7 +13,8 @@
 #include <QtQuick/private/qquickflickable_p.h>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <memory>
 

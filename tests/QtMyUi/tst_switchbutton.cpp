@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QImage paint(O_OSwitchButton& sw)

@@ -19,7 +19,7 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

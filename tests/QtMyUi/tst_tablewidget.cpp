@@ -9,7 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
 #include <QtQuick/private/qquickmousearea_p.h>
 
 #include <memory>

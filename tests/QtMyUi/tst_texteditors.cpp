@@ -13,7 +13,7 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickmenu_p.h>
 #include <QtQuickTemplates2/private/qquickmenuitem_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -23,7 +23,8 @@
 #include "O_OTextVCenter.h"
 
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquicktoolbar_p.h>
 #include <functional>

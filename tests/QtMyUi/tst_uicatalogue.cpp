@@ -2,7 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QMetaEnum>
-#include <QtTest>
+#include <QTest>
 
 // The type codes are stored by pages and callers; these tests hold the
 // catalogue and the text generated from it to the letter.

@@ -1,6 +1,6 @@
 #include <O_OColors.h>
 
-#include <QtTest>
+#include <QTest>
 
 class tst_UiColors : public QObject
 {

@@ -1,7 +1,7 @@
 #include <Ui.h>
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QtTest>
+#include <QTest>
 
 // Start-up order: the application object, then the application font, then
 // the first read of the factory's metrics. Reads before that must neither

@@ -6,7 +6,10 @@
 #include <QElapsedTimer>
 #include <QPropertyAnimation>
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
+#include <QAbstractAnimation>
+#include <QEasingCurve>
+#include <QSignalSpy>
 #include <memory>
 
 namespace {

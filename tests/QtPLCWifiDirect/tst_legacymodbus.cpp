@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include "LegacyRig.h"
 #include "ModbusRig.h"

@@ -16,7 +16,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtQuick/private/qquicktext_p.h>
-#include <QtTest>
+#include <QTest>
 #include <qcustomplot.h>
 
 namespace {

@@ -12,7 +12,7 @@
 #include "XM_RIG_Device.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>

@@ -8,7 +8,7 @@
 #include "XM_RIG_HistoryCustomPlotWindow.h"
 #include "O_OTextCenterAuto.h"
 
-#include <QtTest>
+#include <QTest>
 #include <qcustomplot.h>
 
 #include <atomic>

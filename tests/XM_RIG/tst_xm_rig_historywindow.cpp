@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <qcustomplot.h>
 
 namespace {

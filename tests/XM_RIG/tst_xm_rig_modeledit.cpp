@@ -25,7 +25,7 @@
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickprogressbar_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -16,7 +16,8 @@
 #include <QTimer>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

@@ -14,7 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 #include <memory>
 #include <unistd.h>

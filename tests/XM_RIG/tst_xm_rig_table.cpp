@@ -16,7 +16,7 @@
 
 #include <QSignalSpy>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

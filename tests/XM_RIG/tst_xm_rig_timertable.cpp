@@ -15,7 +15,7 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
-#include <QtTest>
+#include <QTest>
 
 using RigTest::ScreenWindow;
 using StepList = QList<QPair<int, int>>;

@@ -18,7 +18,7 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 O_OKeyValueModel* store()

@@ -10,7 +10,7 @@
 #include "XM_RIG_ZoneCommands.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

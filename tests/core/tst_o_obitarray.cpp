@@ -1,7 +1,7 @@
 #include "O_OBitArray.h"
 #include "O_OByteArray.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

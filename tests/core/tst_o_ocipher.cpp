@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QTest>
+#include <QCryptographicHash>
+#include <QRegularExpression>
 
 #include "O_O.h"
 #include "OpenSslPeer.h"

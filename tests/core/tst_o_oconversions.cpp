@@ -1,6 +1,6 @@
 #include <QMetaEnum>
 #include <cstring>
-#include <QtTest>
+#include <QTest>
 
 #include "O_O.h"
 

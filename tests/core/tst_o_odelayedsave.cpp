@@ -1,4 +1,7 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 
 #include "O_ODelayedSave.h"
 

@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include "O_OFileTask.h"
 #include "QtMyFile.h"

@@ -1,7 +1,7 @@
 #include "O_OFirmwarePackets.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

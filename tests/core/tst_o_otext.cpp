@@ -1,7 +1,8 @@
 #include <QCoreApplication>
 #include <QRegularExpressionValidator>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 #include "O_O.h"
 

@@ -1,4 +1,10 @@
-#include <QtTest>
+#include <QTest>
+#include <QBuffer>
+#include <QDataStream>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QThread>
 
 #include "O_OStream1.h"
 #include "O_OThread.h"

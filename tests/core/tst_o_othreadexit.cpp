@@ -1,4 +1,7 @@
-#include <QtTest>
+#include <QTest>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
 
 #include "O_OThread.h"
 

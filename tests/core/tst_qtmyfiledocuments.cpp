@@ -6,7 +6,10 @@
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QThread>
 
 #include <algorithm>
 

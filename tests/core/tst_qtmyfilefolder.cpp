@@ -5,7 +5,9 @@
 #include "QtMyFile.h"
 #include "TempDocuments.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QFileSystemWatcher>
+#include <QSignalSpy>
 
 #include <functional>
 #include <iterator>

@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 #include "O_OColor.h"
 #include "O_ODelayObject.h"

@@ -22,7 +22,7 @@
 #include <QQuickWindow>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "EventWait.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace TestSupport {
 // True once `done()` holds. `progress()` is any value that changes while the

@@ -14,7 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QVariant>
-#include <QtTest>
+#include <QTest>
 
 #include <type_traits>
 

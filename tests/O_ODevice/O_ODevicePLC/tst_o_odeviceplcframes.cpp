@@ -5,7 +5,9 @@
 
 #include "O_OPlcProtocol.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QVersionNumber>
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "O_OSerialPort.h"
 #include "ProgressWait.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

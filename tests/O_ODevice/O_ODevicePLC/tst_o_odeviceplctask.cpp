@@ -13,7 +13,12 @@
 
 #include "O_OThread.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVersionNumber>
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include "O_OMqtt2Creator_.h"
 #include "ProgressWait.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QVersionNumber>
 
 class tst_O_ODevicePLCTask4G : public QObject
 {

@@ -37,7 +37,7 @@
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

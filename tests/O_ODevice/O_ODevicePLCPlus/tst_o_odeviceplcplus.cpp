@@ -11,6 +11,10 @@
 #include "TestSupport.h"
 #include "Tr.h"
 
+#include <QSignalSpy>
+#include <QThread>
+#include <QVersionNumber>
+
 namespace {
 
 const QByteArray zeros12(12, '\0');

@@ -14,6 +14,9 @@
 #include "O_OSerialPortCreator.h"
 #include "Tr.h"
 
+#include <QSignalSpy>
+#include <QVersionNumber>
+
 
 namespace {
 

@@ -15,7 +15,10 @@
 #include "Tr.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 // The blob written to the controller when task 0's one command carries this

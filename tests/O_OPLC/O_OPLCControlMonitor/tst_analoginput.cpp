@@ -19,7 +19,8 @@
 
 #include <QtGui/qtestsupport_gui.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 #include <qcustomplot.h>
 
 namespace {

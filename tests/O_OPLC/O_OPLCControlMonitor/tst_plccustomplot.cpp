@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 #include <qcustomplot.h>
 
 namespace {

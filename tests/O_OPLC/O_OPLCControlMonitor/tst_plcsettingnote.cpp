@@ -22,7 +22,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtGui/qtestsupport_gui.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -29,7 +29,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtGui/qtestsupport_gui.h>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 
 #include <arpa/inet.h>
 #include <atomic>

@@ -4,7 +4,7 @@
 #include "LvglTestDisplay.h"
 #include "lvgl.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_LvglLayer : public QObject
 {

@@ -4,7 +4,7 @@
 #include "LuaInit.h"
 #include "O_OLvglOs.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <mutex>

@@ -11,7 +11,9 @@
 #include "O_OLvglWindow.h"
 
 #include <QtQuick/private/qquickitem_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 

@@ -8,7 +8,10 @@
 #include "O_OLvglEngine.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QVersionNumber>
 
 class tst_O_OLvglData : public QObject
 {

@@ -20,7 +20,7 @@
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

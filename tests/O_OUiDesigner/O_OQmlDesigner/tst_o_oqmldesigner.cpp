@@ -37,7 +37,8 @@
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 
 namespace {
 

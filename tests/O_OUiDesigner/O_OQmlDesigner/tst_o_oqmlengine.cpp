@@ -20,7 +20,10 @@
 #include <QQuickWindow>
 #include <QUndoStack>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 

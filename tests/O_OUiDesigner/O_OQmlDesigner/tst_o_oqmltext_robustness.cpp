@@ -8,7 +8,7 @@
 #include "O_OQmlText.h"
 #include "SeededMutations.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

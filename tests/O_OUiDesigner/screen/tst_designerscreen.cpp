@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
-#include <QtTest>
+#include <QTest>
 
 class tst_DesignerScreen : public QObject
 {

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
 
 class tst_PageDesignerScreen : public QObject
 {

@@ -9,7 +9,7 @@
 #include "O_OMqtt2Data.h"
 
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

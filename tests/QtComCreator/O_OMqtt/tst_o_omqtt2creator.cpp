@@ -10,7 +10,9 @@
 
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using CloudRig::in0;
 using CloudRig::ModbusDevice;

@@ -18,7 +18,10 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include <QQuickWindow>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>

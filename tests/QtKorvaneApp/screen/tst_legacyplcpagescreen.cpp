@@ -2,7 +2,7 @@
 // real X server at the window's size: a full program open with its tasks,
 // the edit mode with its palette, and the add dialog, each grabbed for a
 // person to look at and read for cut or overlapping texts.
-#include <QtTest>
+#include <QTest>
 
 #include <QFile>
 #include <QQmlContext>

@@ -2,7 +2,7 @@
 // its window size: the device centre with its message area, the control
 // monitor's output grid, a register table and the analog chart with a
 // converted curve; each saved as a picture and read for legibility.
-#include <QtTest>
+#include <QTest>
 
 #include <QDateTime>
 #include <QQuickItem>

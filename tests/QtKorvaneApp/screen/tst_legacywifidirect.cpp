@@ -2,7 +2,7 @@
 // makes the window listen, says where, and the controller that dials in is
 // identified, downloaded to, uploaded from and monitored through the
 // window's own controls. The simulated controller dials over loopback.
-#include <QtTest>
+#include <QTest>
 
 #include <QFile>
 #include <QQmlContext>

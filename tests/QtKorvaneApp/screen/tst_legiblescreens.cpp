@@ -13,7 +13,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 namespace {
 

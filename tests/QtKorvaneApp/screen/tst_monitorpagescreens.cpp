@@ -24,7 +24,7 @@
 #include <QtGui/qtestsupport_gui.h>
 #include <QtMath>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

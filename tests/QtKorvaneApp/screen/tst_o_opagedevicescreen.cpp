@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include <QSqlQuery>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>

@@ -1,7 +1,7 @@
 // The page designer as its root shows it, on a real X server: the folder of
 // pages under the tool bar, then a page on the canvas with a selection, each
 // grabbed for a person to look at, with every shown text inside its box.
-#include <QtTest>
+#include <QTest>
 
 #include <QtQuick/private/qquicktext_p.h>
 

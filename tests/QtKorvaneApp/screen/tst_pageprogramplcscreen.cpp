@@ -1,7 +1,7 @@
 // The older PLC programming page as the legacyplc root shows it, on a real X
 // server: a program open in the programming area, and the add dialog, each
 // grabbed for a person to look at and read for cut or overlapping texts.
-#include <QtTest>
+#include <QTest>
 
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>

@@ -19,7 +19,7 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

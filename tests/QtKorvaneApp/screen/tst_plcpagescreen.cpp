@@ -22,7 +22,7 @@
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 bool savePlcGrab(QQuickWindow* window, const QString& name, const QRect& part = QRect())

@@ -1,7 +1,9 @@
 // The font tool, the image tool and the speed test as their roots show them
 // under a real X server at their window size, each with its device
 // simulator on a pseudo-terminal, saved as pictures and read for legibility.
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include <QDir>
 #include <QImage>

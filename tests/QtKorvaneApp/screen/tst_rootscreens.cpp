@@ -12,7 +12,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <memory>

@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
+#include <QRegularExpressionMatch>
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QVector>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 class tst_Air724Highlighter : public QObject
 {

@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 class tst_FramedTextAttribute : public QObject
 {

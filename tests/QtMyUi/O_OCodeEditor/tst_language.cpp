@@ -3,7 +3,7 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class tst_Language : public QObject
 {

@@ -7,7 +7,7 @@
 #include "QPythonHighlighter.h"
 #include "QXMLHighlighter.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_LanguageHighlighters : public QObject
 {

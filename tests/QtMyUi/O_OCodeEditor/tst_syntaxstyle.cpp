@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFont>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
 class tst_SyntaxStyle : public QObject
 {

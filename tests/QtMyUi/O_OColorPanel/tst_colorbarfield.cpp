@@ -6,7 +6,7 @@
 #include "O_OColorPanelHSB.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

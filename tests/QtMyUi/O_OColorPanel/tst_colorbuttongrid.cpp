@@ -9,7 +9,10 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSignalSpy>
 
 namespace {
 QPoint cellOf(ColorPanelBtn& grid, QPushButton* btn)

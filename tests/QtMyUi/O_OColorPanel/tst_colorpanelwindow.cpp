@@ -12,7 +12,8 @@
 
 #include <QPushButton>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QLoggingCategory>
 
 namespace {
 void mouse(QQuickItem& item, QEvent::Type type, const QPointF& at)

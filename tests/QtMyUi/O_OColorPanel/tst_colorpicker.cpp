@@ -7,7 +7,8 @@
 
 #include <QSignalSpy>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QLoggingCategory>
 
 class tst_ColorPicker : public QObject
 {

@@ -15,7 +15,8 @@
 #include <QQuickWindow>
 #include <QSvgRenderer>
 #include <QtQuick/private/qquickimagebase_p_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 QImage filled(const QSize& size, const QColor& color)

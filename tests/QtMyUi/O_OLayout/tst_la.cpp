@@ -3,7 +3,7 @@
 #include "La.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,8 @@
 #include <QMetaEnum>
 #include <QPointer>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <memory>
 

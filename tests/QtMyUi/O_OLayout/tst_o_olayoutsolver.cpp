@@ -6,7 +6,7 @@
 #include "O_OLayout.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <optional>

@@ -25,7 +25,9 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickscrollbar_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QTimer>
 #include <functional>
 
 using InputFactory = std::function<QQuickTextInput*(QObject* owner)>;

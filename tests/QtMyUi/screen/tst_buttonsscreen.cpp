@@ -36,7 +36,7 @@
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <vector>

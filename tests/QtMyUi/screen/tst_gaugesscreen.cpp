@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 

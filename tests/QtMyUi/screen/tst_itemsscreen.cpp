@@ -18,7 +18,7 @@
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Without a display, run on the offscreen platform so the test can say

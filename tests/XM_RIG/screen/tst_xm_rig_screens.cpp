@@ -18,7 +18,7 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
-#include <QtTest>
+#include <QTest>
 #include <qcustomplot.h>
 
 #include <QtMath>

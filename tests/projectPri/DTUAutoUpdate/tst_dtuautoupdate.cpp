@@ -21,7 +21,7 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquickflickable_p.h>
 #include <QtQuick/private/qquicktext_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
+#include <QJsonDocument>
 
 namespace {
 

@@ -15,8 +15,10 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
+#include <QJsonValue>
 #include <QJsonDocument>
+#include <QTimer>
 
 #include <memory>
 

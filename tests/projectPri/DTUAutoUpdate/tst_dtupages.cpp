@@ -34,7 +34,9 @@
 #include <QJsonArray>
 #include <QQuickWindow>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QJsonDocument>
+#include <QTranslator>
 
 #include <memory>
 

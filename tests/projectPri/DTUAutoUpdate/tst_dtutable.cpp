@@ -16,7 +16,7 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuick/private/qquicktext_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

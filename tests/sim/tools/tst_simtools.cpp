@@ -13,7 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <modbus/modbus.h>
 

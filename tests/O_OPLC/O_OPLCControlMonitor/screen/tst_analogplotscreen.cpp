@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QtMath>
-#include <QtTest>
+#include <QTest>
 
 class tst_AnalogPlotScreen : public QObject
 {

@@ -18,7 +18,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QtGui/qtestsupport_gui.h>
-#include <QtTest>
+#include <QTest>
 
 class tst_RegisterPanelScreens : public QObject
 {

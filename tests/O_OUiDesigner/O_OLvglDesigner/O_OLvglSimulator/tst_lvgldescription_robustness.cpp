@@ -11,7 +11,7 @@
 #include <cJSON.h>
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>

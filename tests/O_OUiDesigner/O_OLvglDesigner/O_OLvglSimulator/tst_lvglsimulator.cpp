@@ -10,7 +10,7 @@
 
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquicktext_p.h>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
-#include <QtTest>
+#include <QTest>
 
 class tst_QmlDesignerScreen : public QObject
 {

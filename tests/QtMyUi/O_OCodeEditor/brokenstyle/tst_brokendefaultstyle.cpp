@@ -2,7 +2,8 @@
 #include "QSyntaxStyle.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 // A broken default scheme: this program's own resources carry a cut-off
 // ":/default_style.xml" that hides the library's once the library's bundle is

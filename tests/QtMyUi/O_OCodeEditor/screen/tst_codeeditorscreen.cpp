@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
-#include <QtTest>
+#include <QTest>
 
 class tst_CodeEditorScreen : public QObject
 {

@@ -15,7 +15,9 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquicktext_p.h>
-#include <QtTest>
+#include <QTest>
+#include <QLoggingCategory>
+#include <QSignalSpy>
 
 namespace {
 const bool platformChosen = [] {

@@ -30,7 +30,7 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QtQuick/private/qquickrectangle_p.h>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QtQuick/private/qquickmousearea_p.h>
-#include <QtTest>
+#include <QTest>
 
 class tst_LvglScreens : public QObject
 {
