@@ -3,7 +3,7 @@
 // Device page, the Wi-Fi direct entry's waiting text, the task table's
 // headings and the messages of these) are shown in Chinese, and no shown
 // text of the device centre or the PLC tab is left in English.
-#include <QtTest>
+#include <QTest>
 
 #include <QQmlContext>
 #include <QQmlExpression>
