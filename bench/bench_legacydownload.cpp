@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 

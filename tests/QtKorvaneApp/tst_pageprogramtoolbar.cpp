@@ -24,6 +24,7 @@
 #include <QItemSelectionModel>
 #include <QMetaEnum>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QSignalSpy>
 #include <QTranslator>
