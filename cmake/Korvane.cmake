@@ -26,6 +26,27 @@ function(korvane_library name)
   endforeach()
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt5::Core ${ARG_LIBS})
+  korvane_unity_mocs(${name})
+endfunction()
+
+# korvane_unity_mocs(<target>)
+# Compiles what AUTOMOC writes for a library's headers inside one of its unity
+# batches, not as mocs_compilation.cpp, a unit of its own: that unit parsed
+# Qt's headers once more per library (3 to 20 s of CPU) for moc code that
+# costs nearly nothing in a batch that has parsed them already.
+function(korvane_unity_mocs target)
+  get_target_property(_unity ${target} UNITY_BUILD)
+  get_target_property(_automoc ${target} AUTOMOC)
+  if(NOT _unity OR NOT _automoc)
+    return()
+  endif()
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              PROPERTIES HEADER_FILE_ONLY ON)
+  set(_wrapper ${CMAKE_CURRENT_BINARY_DIR}/${target}_mocs.cpp)
+  file(CONFIGURE OUTPUT ${_wrapper}
+       CONTENT "// The moc outputs of ${target}, compiled in a unity batch.\n#include \"${target}_autogen/mocs_compilation.cpp\"\n")
+  set_source_files_properties(${_wrapper} PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE ${_wrapper})
 endfunction()
 
 # korvane_test_moc(<target> <source>)

@@ -135,6 +135,7 @@ add_custom_command(OUTPUT ${_app_qrc_cpp}
 
 add_library(QtKorvaneApp STATIC ${_app_sources} ${_app_qrc_cpp})
 target_include_directories(QtKorvaneApp PUBLIC ${PROJECT_SOURCE_DIR})
+korvane_unity_mocs(QtKorvaneApp)
 target_include_directories(QtKorvaneApp SYSTEM PUBLIC /usr/include/qzxing)
 # The QR decoder's QML types are declared only for QML builds.
 target_compile_definitions(QtKorvaneApp PRIVATE QZXING_QML)
