@@ -23,6 +23,7 @@ namespace {
 
 int panelWriteDelay = O_OPLCRegisterPanel::defaultWriteDelayMs;
 int panelPollInterval = O_OPLCRegisterKind::loopTime;
+int panelPollTimeout = 0;
 int panelWriteTimeout16 = O_OPLCRegisterPanel::writeTimeout16;
 int panelWriteTimeout32 = O_OPLCRegisterPanel::writeTimeout32;
 
@@ -99,6 +100,16 @@ int O_OPLCRegisterPanel::pollIntervalMs()
 void O_OPLCRegisterPanel::setPollIntervalMs(int ms)
 {
     panelPollInterval = qMax(1, ms);
+}
+
+int O_OPLCRegisterPanel::pollTimeoutMs()
+{
+    return panelPollTimeout;
+}
+
+void O_OPLCRegisterPanel::setPollTimeoutMs(int ms)
+{
+    panelPollTimeout = qMax(0, ms);
 }
 
 int O_OPLCRegisterPanel::writeTimeout16Ms()
@@ -300,7 +311,7 @@ void O_OPLCRegisterPanel::bind()
     polling = true;
     const bool wide = kind.wide;
     const ushort registers = kind.registers;
-    const int timeout = kind.timeout;
+    const int timeout = panelPollTimeout > 0 ? panelPollTimeout : kind.timeout;
     const int delay = kind.intervalTime;
     const int interval = panelPollInterval;
     for (const O_OPLCRegisterKind::Binding& binding : kind.bindings) {

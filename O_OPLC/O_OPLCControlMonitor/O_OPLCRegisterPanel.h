@@ -47,6 +47,11 @@ public:
     // (O_OPLCRegisterKind::loopTime unless set); tests shorten it.
     static int pollIntervalMs();
     static void setPollIntervalMs(int ms);
+    // The wait for a poll's answer of the bindings made from now on,
+    // process-wide; 0 (the default) keeps each kind's own. Tests shorten it
+    // where a silent controller must be given up on.
+    static int pollTimeoutMs();
+    static void setPollTimeoutMs(int ms);
     // The waits for a write's answer (one register, two registers) of the
     // writes made from now on, process-wide; tests shorten them.
     static int writeTimeout16Ms();

@@ -41,6 +41,7 @@ using namespace monitorpage;
 // A wait on the link and the page, bounded far above their pace: a busy
 // machine may be slow, and a wait that is met ends at once.
 constexpr int linkWaitMs = 15000;
+constexpr int defaultWait = 5000;
 
 QQuickItem* findByText(QQuickItem* root, const QString& type, const QString& name)
 {
@@ -109,6 +110,12 @@ void tst_PLCSingleUi::initTestCase()
     engine->rootContext()->setContextProperty(QStringLiteral("SQL"), O_OMySql2::instance());
     engine->rootContext()->setContextProperty(QStringLiteral("TR"), Tr::instance());
     delete Ui::instance()->create(QByteArray("import QtQuick 2.15\nItem {}"), QUrl());
+    // A note typed in a notes view is stored this long after the last key,
+    // not the program's 2 s.
+    O_OPLCRegisterPanel::setWriteDelayMs(200);
+    // The register panels poll ten times a second, not once: the page's
+    // reads all come round within a wait. The QML panels keep their pace.
+    O_OPLCRegisterPanel::setPollIntervalMs(100);
     sim = std::make_unique<SimEnd>();
     QVERIFY(sim->open());
     dev = std::make_unique<WorkerDevice>();
@@ -129,7 +136,7 @@ void tst_PLCSingleUi::cleanup()
 {
     delete page;
     window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(dev->polledNotes().isEmpty(), linkWaitMs);
+    TRY_VERIFY(dev->polledNotes().isEmpty(), linkWaitMs);
     sim->sim.setSilent(0);
     sim->sim.setReplyDelay(0, 0);
 }
@@ -187,8 +194,8 @@ void tst_PLCSingleUi::click(QQuickItem* item)
 void tst_PLCSingleUi::pressHeaderButton(int tab, const QString& text)
 {
     QQuickItem* frame = nullptr;
-    QTRY_VERIFY((frame = tabFrame(page, tab)));
-    QTRY_VERIFY(qAbs(frame->mapToScene(QPointF()).x()) < 1);
+    TRY_VERIFY((frame = tabFrame(page, tab)), defaultWait);
+    TRY_VERIFY(qAbs(frame->mapToScene(QPointF()).x()) < 1, defaultWait);
     auto* header = frame->property("header").value<QQuickItem*>();
     QVERIFY(header);
     QQuickItem* wanted = nullptr;
@@ -204,19 +211,19 @@ void tst_PLCSingleUi::pressHeaderButton(int tab, const QString& text)
 void tst_PLCSingleUi::taskTabPollsTasksAndMappingOnly()
 {
     QVERIFY(openPage(1));
-    QTRY_COMPARE_WITH_TIMEOUT(readsIn(sim->sim), taskTabReads(), linkWaitMs);
+    TRY_COMPARE(readsIn(sim->sim), taskTabReads(), linkWaitMs);
 
     // To Cval: the task and mapping bindings end, Cval's begins.
     QQuickSwipeView* swipe = swipeOf(page);
     QVERIFY(swipe);
     swipe->setCurrentIndex(7);
-    QTRY_COMPARE(dev->polledNotes(), QStringList{"Cval"});
+    TRY_COMPARE(dev->polledNotes(), QStringList{"Cval"}, defaultWait);
     // A task poll already on the line when the tab changed may still arrive:
     // count from after Cval's first poll (the link answers one at a time).
     sim->sim.clearFrames();
-    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim->sim).contains(cvalRead()), linkWaitMs);
+    TRY_VERIFY(readsIn(sim->sim).contains(cvalRead()), linkWaitMs);
     sim->sim.clearFrames();
-    QTRY_VERIFY_WITH_TIMEOUT(!readsIn(sim->sim).isEmpty(), linkWaitMs);
+    TRY_VERIFY(!readsIn(sim->sim).isEmpty(), linkWaitMs);
     QCOMPARE(readsIn(sim->sim), QSet<QString>{cvalRead()});
     // The mapping page stays built.
     QVERIFY(tabFrame(page, 5));
@@ -269,13 +276,13 @@ void tst_PLCSingleUi::pollCadence()
     QStringList expected = notes;
     expected.sort();
     QVERIFY(openPage(tab));
-    QTRY_COMPARE_WITH_TIMEOUT(polledEvery(intervalMs), expected, linkWaitMs);
+    TRY_COMPARE(polledEvery(intervalMs), expected, linkWaitMs);
     // Every read of the group comes again, its first (made as the binding
     // is) not counted.
     sim->sim.clearFrames();
-    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim->sim).contains(group), linkWaitMs);
+    TRY_VERIFY(readsIn(sim->sim).contains(group), linkWaitMs);
     sim->sim.clearFrames();
-    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim->sim).contains(group), linkWaitMs);
+    TRY_VERIFY(readsIn(sim->sim).contains(group), linkWaitMs);
 }
 
 void tst_PLCSingleUi::settingsViewPausesItsPanel_data()
@@ -304,12 +311,12 @@ void tst_PLCSingleUi::settingsViewPausesItsPanel()
         return notes;
     };
     QVERIFY(openPage(tab));
-    QTRY_COMPARE_WITH_TIMEOUT(polled(), shown, linkWaitMs);
+    TRY_COMPARE(polled(), shown, linkWaitMs);
     pressHeaderButton(tab, QStringLiteral("⋮"));
-    QTRY_COMPARE_WITH_TIMEOUT(polled(), paused, linkWaitMs);
+    TRY_COMPARE(polled(), paused, linkWaitMs);
     QQuickItem* settings = tabFrame(page, tab)->property("settingItem").value<QQuickItem*>();
     QVERIFY(settings);
-    QTRY_VERIFY(settings->isVisible());
+    TRY_VERIFY(settings->isVisible(), defaultWait);
     if (noteRows >= 0) {
         QList<O_OPLCSettingNote*> views{qobject_cast<O_OPLCSettingNote*>(settings)};
         if (!views.first())
@@ -319,8 +326,8 @@ void tst_PLCSingleUi::settingsViewPausesItsPanel()
             QCOMPARE(view->model->rowCount(), noteRows);
     }
     pressHeaderButton(tab, QStringLiteral("<"));
-    QTRY_COMPARE_WITH_TIMEOUT(polled(), shown, linkWaitMs);
-    QTRY_VERIFY(!settings->isVisible());
+    TRY_COMPARE(polled(), shown, linkWaitMs);
+    TRY_VERIFY(!settings->isVisible(), defaultWait);
 }
 
 // A note typed in the T timers' notes view is stored under the device's
@@ -336,21 +343,21 @@ void tst_PLCSingleUi::timerNoteEnteredInItsNotesView()
     auto* notes = qobject_cast<O_OPLCSettingNote*>(frame->property("settingItem").value<QQuickItem*>());
     QVERIFY(notes);
     O_OPLCSettingNoteItem* cell = nullptr;
-    QTRY_VERIFY(notes->view
-                && (cell = qobject_cast<O_OPLCSettingNoteItem*>(notes->view->itemAtCell(2, 1))));
+    TRY_VERIFY(notes->view
+                && (cell = qobject_cast<O_OPLCSettingNoteItem*>(notes->view->itemAtCell(2, 1))), defaultWait);
     window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     cell->valueField->forceActiveFocus();
     cell->valueField->selectAll();
     for (const char c : QByteArray("Oven"))
         QTest::keyClick(window.get(), c);
-    QTRY_COMPARE_WITH_TIMEOUT(store->getText(key), QStringLiteral("Oven"), linkWaitMs);
+    TRY_COMPARE(store->getText(key), QStringLiteral("Oven"), linkWaitMs);
     pressHeaderButton(3, QStringLiteral("<"));
     O_OPLCRegisterPanel* panel = firstOf<O_OPLCRegisterPanel>(frame);
     QVERIFY(panel);
-    QTRY_COMPARE(panel->model->data(2, 0).toString(), QStringLiteral("Oven"));
+    TRY_COMPARE(panel->model->data(2, 0).toString(), QStringLiteral("Oven"), defaultWait);
     QCOMPARE(panel->model->data(3, 0).toString(), QStringLiteral("T03"));
-    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"TimerT"}, linkWaitMs);
+    TRY_COMPARE(dev->polledNotes(), QStringList{"TimerT"}, linkWaitMs);
     QVERIFY(store->deleteText(key));
 }
 
@@ -368,13 +375,13 @@ void tst_PLCSingleUi::notesOnTheButtons()
     QVERIFY(store->deleteText(QStringLiteral("123PLC_Y03")));
     QVERIFY(openPage(1));
     QQuickItem* y02 = nullptr;
-    QTRY_VERIFY((y02 = button("PLC_SwitchOutput", "Y02")));
+    TRY_VERIFY((y02 = button("PLC_SwitchOutput", "Y02")), defaultWait);
     QCOMPARE(y02->property("label").toString(), QString());
     QCOMPARE(button("PLC_SwitchOutput", "Y03")->property("label").toString(), QStringLiteral("Y03"));
     QCOMPARE(button("PLC_SwitchInput", "X04")->property("label").toString(), QStringLiteral("Valve"));
     // The task panel reads its notes a while after it is made.
-    QTRY_VERIFY(taskButton(64));
-    QTRY_COMPARE_WITH_TIMEOUT(taskButton(64)->property("label").toString(), QStringLiteral("Sixty-four"), linkWaitMs);
+    TRY_VERIFY(taskButton(64), defaultWait);
+    TRY_COMPARE(taskButton(64)->property("label").toString(), QStringLiteral("Sixty-four"), linkWaitMs);
     QCOMPARE(taskButton(62)->property("label").toString(), QStringLiteral("Task62"));
     for (QQuickItem* item : allItems(page))
         QVERIFY(item->property("label").toString() != QStringLiteral("Sixty-three"));
@@ -388,25 +395,25 @@ void tst_PLCSingleUi::switchButtonsWrite()
     sim->sim.setReplyDelay(1500, -1);
     QVERIFY(openPage(0));
     QQuickItem* y05 = nullptr;
-    QTRY_VERIFY((y05 = button("PLC_SwitchOutput", "Y05")) && y05->width() > 0);
+    TRY_VERIFY((y05 = button("PLC_SwitchOutput", "Y05")) && y05->width() > 0, defaultWait);
     QCOMPARE(y05->property("status").toInt(), -1);
     QSignalSpy clicked(y05, SIGNAL(clicked()));
     click(y05);
     QCOMPARE(clicked.count(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->sim.modbusHex().contains(QStringLiteral("01 05 00 05 00 00 DD CB")), linkWaitMs);
+    TRY_VERIFY(sim->sim.modbusHex().contains(QStringLiteral("01 05 00 05 00 00 DD CB")), linkWaitMs);
     sim->sim.setReplyDelay(0, 0);
 
     // A bit of 0x0010 turns Y16 green.
     sim->sim.setHoldingRegister(0x0010, 0x8000);
     QQuickItem* y16 = button("PLC_SwitchOutput", "Y16");
-    QTRY_COMPARE_WITH_TIMEOUT(y16->property("status").toInt(), 1, linkWaitMs);
+    TRY_COMPARE(y16->property("status").toInt(), 1, linkWaitMs);
 
     // X03 on by its set register at 1, not at 2.
     sim->sim.setHoldingRegister(0x0035, 1);
     QQuickItem* x03 = button("PLC_SwitchInput", "X03");
-    QTRY_VERIFY_WITH_TIMEOUT(x03->property("shownOn").toBool(), linkWaitMs);
+    TRY_VERIFY(x03->property("shownOn").toBool(), linkWaitMs);
     sim->sim.setHoldingRegister(0x0035, 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!x03->property("shownOn").toBool(), linkWaitMs);
+    TRY_VERIFY(!x03->property("shownOn").toBool(), linkWaitMs);
 }
 
 void tst_PLCSingleUi::fullClickOnX10_data()
@@ -430,12 +437,12 @@ void tst_PLCSingleUi::fullClickOnX10()
     sim->sim.setHoldingRegister(0x003C, shownOn ? 1 : 0);
     QVERIFY(openPage(0));
     QQuickItem* x10 = nullptr;
-    QTRY_VERIFY((x10 = button("PLC_SwitchInput", "X10")));
-    QTRY_VERIFY_WITH_TIMEOUT(x10->property("read").toBool() && x10->property("shownOn").toBool() == shownOn, linkWaitMs);
+    TRY_VERIFY((x10 = button("PLC_SwitchInput", "X10")), defaultWait);
+    TRY_VERIFY(x10->property("read").toBool() && x10->property("shownOn").toBool() == shownOn, linkWaitMs);
     sim->sim.setReplyDelay(replyDelayMs, -1);
     sim->sim.clearFrames();
     click(x10);
-    QTRY_COMPARE_WITH_TIMEOUT(sim->sim.modbusFrames(QByteArray::fromHex("0106003C")).size(), 2, linkWaitMs);
+    TRY_COMPARE(sim->sim.modbusFrames(QByteArray::fromHex("0106003C")).size(), 2, linkWaitMs);
     const QList<PlcSim::Frame> writes = sim->sim.modbusFrames(QByteArray::fromHex("0106003C"));
     QCOMPARE(QString::fromLatin1(writes.at(0).bytes.toHex(' ').toUpper()), QStringLiteral("01 06 00 3C 00 00 49 C6"));
     QCOMPARE(QString::fromLatin1(writes.at(1).bytes.toHex(' ').toUpper()), second);
@@ -447,25 +454,25 @@ void tst_PLCSingleUi::taskButtonStartsATask()
     sim->sim.setHoldingRegister(163, 1);
     QVERIFY(openPage(1));
     QQuickItem* task5 = nullptr;
-    QTRY_VERIFY((task5 = taskButton(5)));
+    TRY_VERIFY((task5 = taskButton(5)), defaultWait);
     QVERIFY(!taskButton(63));
     QVERIFY(taskButton(64));
-    QTRY_COMPARE_WITH_TIMEOUT(task5->property("status").toInt(), 0, linkWaitMs);
+    TRY_COMPARE(task5->property("status").toInt(), 0, linkWaitMs);
     for (int task : {0, 62, 64})
         QCOMPARE(taskButton(task)->property("status").toInt(), 0);
     click(task5);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->sim.modbusHex().contains(QStringLiteral("01 06 00 69 00 01 98 16")), linkWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(task5->property("status").toInt(), 1, linkWaitMs);
+    TRY_VERIFY(sim->sim.modbusHex().contains(QStringLiteral("01 06 00 69 00 01 98 16")), linkWaitMs);
+    TRY_COMPARE(task5->property("status").toInt(), 1, linkWaitMs);
 }
 
 void tst_PLCSingleUi::hiddenPageStopsPolling()
 {
     QVERIFY(openPage(7));
-    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"Cval"}, linkWaitMs);
+    TRY_COMPARE(dev->polledNotes(), QStringList{"Cval"}, linkWaitMs);
     page->setVisible(false);
-    QTRY_VERIFY(dev->polledNotes().isEmpty());
+    TRY_VERIFY(dev->polledNotes().isEmpty(), defaultWait);
     page->setVisible(true);
-    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"Cval"}, linkWaitMs);
+    TRY_COMPARE(dev->polledNotes(), QStringList{"Cval"}, linkWaitMs);
 }
 
 // The PLC page's path: the page watches the PLC-Plus driver through a front
@@ -504,7 +511,7 @@ void tst_PLCSingleUi::plcPageMonitorsItsDriver()
     page->setVisible(true);
     const QSet<QString> expected{QStringLiteral("01 03 00 64 00 41 C4 25"), QStringLiteral("01 03 0F A0 00 64 47 17"),
                                  QStringLiteral("01 03 10 04 00 64 01 20")};
-    QTRY_COMPARE_WITH_TIMEOUT(readsIn(controller.sim), expected, linkWaitMs);
+    TRY_COMPARE(readsIn(controller.sim), expected, linkWaitMs);
     page->setVisible(false);
     delete page;
     // A deletion the fronts posted to the driver's thread has run by now.

@@ -5,6 +5,7 @@
 // controller's register image in the controller simulator, and panels on screen
 // in a window of real size.
 
+#include "EventWait.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceCreator.h"
 #include "O_ODeviceModbusPlus.h"
@@ -22,11 +23,23 @@
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
 #include <QtQuick/private/qquicktextinput_p.h>
 
 #include <memory>
 
 constexpr qint32 panelRigBaud = 115200;
+
+// The QTRY_ macros look every 50 ms, and a panel's reply or a binding's end
+// arrives within a few: these wait in the event loop and look every 5 ms,
+// then check as QVERIFY and QCOMPARE do.
+#define TRY_VERIFY(expr, ms) QVERIFY2(TestSupport::waitFor([&] { return bool(expr); }, ms), #expr)
+#define TRY_COMPARE(actual, expected, ms)                                                                             \
+    do {                                                                                                              \
+        TestSupport::waitFor([&] { return (actual) == (expected); }, ms);                                             \
+        QCOMPARE(actual, expected);                                                                                   \
+    } while (false)
 
 template<typename Fn>
 void inThreadOf(QObject* object, Fn fn)
@@ -129,6 +142,28 @@ struct WorkerDevice {
                 }
             }
         });
+        return notes;
+    }
+
+    // The notes of the bindings this device has in the link's polling group
+    // of that interval, sorted; empty unless the group's timer repeats.
+    QStringList notesPolledEvery(int intervalMs)
+    {
+        QStringList notes;
+        inThreadOf(device, [&] {
+            if (!link)
+                return;
+            for (const O_OComAdminPlus::LoopData* group : qAsConst(link->groups())) {
+                if (group->timer->interval() != intervalMs || !group->timer->isActive()
+                    || group->timer->isSingleShot())
+                    continue;
+                for (const O_OSender* sender : group->loopSenders) {
+                    if (sender->device == device)
+                        notes << sender->variant.toList().value(1).toString();
+                }
+            }
+        });
+        notes.sort();
         return notes;
     }
 
