@@ -77,6 +77,8 @@ class tst_RigRoot : public QObject
     QQuickWindow* window = nullptr;
     XM_RIG_AgingEquipment* rig = nullptr;
 
+    bool zoneBlocksIn() const;
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -187,8 +189,22 @@ void tst_RigRoot::overviewShowsOnlineAndOfflineZones()
     }
 }
 
+// Every online zone's channel blocks, read at its connection, are in:
+// channel 1 of zone z holds 1000 + z.
+bool tst_RigRoot::zoneBlocksIn() const
+{
+    return QTest::qWaitFor([this] {
+        for (int z = 0; z < 16; ++z) {
+            if (!missingZones.contains(z) && rig->records.at(z).at(0)->uint32Values.at(4) != uint(1000 + z))
+                return false;
+        }
+        return true;
+    }, waitMs);
+}
+
 void tst_RigRoot::selectingAZone()
 {
+    QVERIFY(zoneBlocksIn());
     rig->selectZone(0);
     click(rig->zoneButtons.at(3)->background);
     QCOMPARE(rig->currentIndex, 3);
@@ -220,6 +236,7 @@ void tst_RigRoot::selectingAZone()
 // not land in zone 5's page.
 void tst_RigRoot::queuedReportOfThePreviousZoneIsDropped()
 {
+    QVERIFY(zoneBlocksIn());
     rig->selectZone(3);
     XM_RIG_Device* previous = rig->devices.at(2);
     QMetaObject::invokeMethod(previous, [previous] {
