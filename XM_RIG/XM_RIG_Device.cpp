@@ -44,8 +44,8 @@ XM_RIG_Device::XM_RIG_Device(QObject* parent)
     for (int n = 1; n <= channelCount; ++n) {
         AllSender* record = new AllSender;
         const ushort base = ushort(channelBase(n));
-        record->read32Request = get03UInt(noteOf(n, "32"), base, 28, 3000, 20, O_OSender::OnlyRemove);
-        record->read16Request = get03UShort(noteOf(n, "16"), base + block16Offset, 10, 3000, 20,
+        record->read32Request = get03UInt(noteOf(n, "32"), base, 28, 3000, blockReadGapMs, O_OSender::OnlyRemove);
+        record->read16Request = get03UShort(noteOf(n, "16"), base + block16Offset, 10, 3000, blockReadGapMs,
                                             O_OSender::OnlyRemove);
         allSenders.append(record);
         addBindings(n);
@@ -75,8 +75,8 @@ XM_RIG_Device::~XM_RIG_Device()
 void XM_RIG_Device::addBindings(int n)
 {
     const ushort base = ushort(channelBase(n));
-    bind03UInt(noteOf(n, "32"), base, 28, 30000 + n, 3000, 20);
-    bind03UShort(noteOf(n, "16"), base + block16Offset, 10, 30016 + n, 3000, 20);
+    bind03UInt(noteOf(n, "32"), base, 28, 30000 + n, 3000, blockReadGapMs);
+    bind03UShort(noteOf(n, "16"), base + block16Offset, 10, 30016 + n, 3000, blockReadGapMs);
     bind03UInt(noteOf(n, "14_32"), base + 20, 2, 250 + n, 1500, 0);
     bind03UInt(noteOf(n, "1A_32"), base + 26, 2, 250 + n, 1500, 10);
     bind03UShort(noteOf(n, "1_16"), base + 81, 1, 250 + n, 1500, 0);

@@ -18,6 +18,9 @@ public:
     static constexpr int uint16Count = 10;
     static constexpr int parameterCount = uint32Count + uint16Count;
     static constexpr int globalCount = 7;
+    // ms the link rests after a read of a channel block; read as a device is
+    // made. Tests shorten it.
+    inline static int blockReadGapMs = 20;
 
     // One channel's record; written only in the device's thread.
     struct AllSender {

@@ -77,11 +77,15 @@ private slots:
 
 void tst_LightingLink::initTestCase()
 {
-    // An opened box's members and times come within a second; no case here
-    // types into the times while that first read is due.
-    ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs = 750;
+    // An opened box's members and times come within a few tenths of a
+    // second; no case here types into the times while that first read is due.
+    ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs = 300;
     QVERIFY(app());
     QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
+    // No case here reads the map's pixels: shown, the window would be
+    // painted in software at every lamp and zoom step, on the thread that
+    // also serves the gateway simulators.
+    app()->mainWindow->hide();
 }
 
 void tst_LightingLink::cleanupTestCase()
@@ -341,7 +345,7 @@ void tst_LightingLink::silentConnectionClosedWhileAPollingGatewayKeepsItsOwn()
     QVERIFY(zoomTo(nullptr));
     struct Silence {
         const int before = ApplicationLighting6In12Out::gatewaySilenceMs;
-        Silence() { ApplicationLighting6In12Out::gatewaySilenceMs = 2000; }
+        Silence() { ApplicationLighting6In12Out::gatewaySilenceMs = 1000; }
         ~Silence() { ApplicationLighting6In12Out::gatewaySilenceMs = before; }
     } silence;
     Gateway polled(0, 0, QStringLiteral("1AL-1"));

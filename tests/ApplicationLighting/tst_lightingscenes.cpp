@@ -27,6 +27,7 @@
 #include <QProcessEnvironment>
 
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 using namespace LightingRig;
@@ -204,6 +205,10 @@ void tst_LightingScenes::initTestCase()
     stored[7].times = {{QStringLiteral("01:00"), QStringLiteral("02:00")}};
     QVERIFY(writeFile(stored));
     QVERIFY(app());
+    // Only the group window is read and clicked here: the map, shown, would be
+    // painted in software at every lamp reply, on the thread that also serves
+    // the gateway simulators.
+    app()->mainWindow->hide();
     app()->showGroupSettings();
     window = app()->multipleSceneWindow;
     QVERIFY(window);
@@ -354,24 +359,32 @@ void tst_LightingScenes::damagedFileKeptAndReported()
 
 void tst_LightingScenes::quitDuringAWriteKeepsTheFileWhole()
 {
-    QTemporaryDir childFolder;
-    QVERIFY(childFolder.isValid());
-    const QString path = childFolder.filePath(MultipleSceneWindow::fileName);
-    QVERIFY(writeFile(stored, path));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray old = file.readAll();
-    file.close();
-    for (int run = 0; run < 5; ++run) {
-        QProcess child;
+    // Five quits, each in a folder of its own: the children run side by side.
+    constexpr int runs = 5;
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    std::vector<std::unique_ptr<QProcess>> children;
+    QByteArray old;
+    for (int run = 0; run < runs; ++run) {
+        folders.push_back(std::make_unique<QTemporaryDir>());
+        QVERIFY(folders.back()->isValid());
+        const QString path = folders.back()->filePath(MultipleSceneWindow::fileName);
+        QVERIFY(writeFile(stored, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        old = file.readAll();
+    }
+    for (int run = 0; run < runs; ++run) {
+        children.push_back(std::make_unique<QProcess>());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(childDirVariable), childFolder.path());
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(60000));
+        environment.insert(QString::fromLatin1(childDirVariable), folders.at(run)->path());
+        children.back()->setProcessEnvironment(environment);
+        children.back()->start(QCoreApplication::applicationFilePath(), QStringList());
+    }
+    for (int run = 0; run < runs; ++run) {
+        QVERIFY(children.at(run)->waitForFinished(60000));
+        QFile file(folders.at(run)->filePath(MultipleSceneWindow::fileName));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray now = file.readAll();
-        file.close();
         if (now == old)
             continue;
         // Or the whole new table: never a cut file.
@@ -382,7 +395,6 @@ void tst_LightingScenes::quitDuringAWriteKeepsTheFileWhole()
         QString error;
         QVERIFY2(MultipleSceneWindow::readTable(&buffer, &table, &error), qPrintable(error));
         QVERIFY(table.at(99) == workedGroup());
-        QVERIFY(writeFile(stored, path));
     }
 }
 

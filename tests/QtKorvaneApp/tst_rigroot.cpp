@@ -32,6 +32,7 @@
 #include "XM_RIG_AgingEquipment.h"
 #include "XM_RIG_CenterTextImage.h"
 #include "XM_RIG_CustomPlot.h"
+#include "XM_RIG_Device.h"
 #include "XM_RIG_ModelEditDeviceTable.h"
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableInfo.h"
@@ -76,6 +77,8 @@ class tst_RigRoot : public QObject
     QList<quint16> ports;
     QQuickWindow* window = nullptr;
     XM_RIG_AgingEquipment* rig = nullptr;
+
+    bool zoneBlocksIn() const;
 
 private slots:
     void initTestCase();
@@ -187,8 +190,22 @@ void tst_RigRoot::overviewShowsOnlineAndOfflineZones()
     }
 }
 
+// Every online zone's channel blocks, read at its connection, are in:
+// channel 1 of zone z holds 1000 + z.
+bool tst_RigRoot::zoneBlocksIn() const
+{
+    return QTest::qWaitFor([this] {
+        for (int z = 0; z < 16; ++z) {
+            if (!missingZones.contains(z) && rig->records.at(z).at(0)->uint32Values.at(4) != uint(1000 + z))
+                return false;
+        }
+        return true;
+    }, waitMs);
+}
+
 void tst_RigRoot::selectingAZone()
 {
+    QVERIFY(zoneBlocksIn());
     rig->selectZone(0);
     click(rig->zoneButtons.at(3)->background);
     QCOMPARE(rig->currentIndex, 3);
@@ -220,6 +237,7 @@ void tst_RigRoot::selectingAZone()
 // not land in zone 5's page.
 void tst_RigRoot::queuedReportOfThePreviousZoneIsDropped()
 {
+    QVERIFY(zoneBlocksIn());
     rig->selectZone(3);
     XM_RIG_Device* previous = rig->devices.at(2);
     QMetaObject::invokeMethod(previous, [previous] {
@@ -332,6 +350,16 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
             editor->selection[z][c] = c == 7;
     }
     sims[3]->setWriteSilent(4);  // "4区" leaves one write, and its three resends, unanswered
+    // Only that zone waits its write out, four times over: its time-out is
+    // shortened; the other zones keep theirs, so that a late answer there
+    // is not resent.
+    XM_RIG_Device* silentZone = rig->devices.at(3);
+    const auto setWriteTimeout = [silentZone](int ms) {
+        QMetaObject::invokeMethod(
+            silentZone, [silentZone, ms] { silentZone->writeTimeout = ms; }, Qt::BlockingQueuedConnection);
+    };
+    const int writeTimeout = silentZone->writeTimeout;
+    setWriteTimeout(1000);
     auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
     const QString named = QStringLiteral("4区参数下发未完成: 1 个写入未成功");
     const QString unreached = QStringLiteral("15区未连接,参数未下发; 16区未连接,参数未下发");
@@ -353,6 +381,7 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
                         [&named](const QString& line) { return line.endsWith(QStringLiteral("  ") + named); }));
     QVERIFY(rig->messageLine->isVisible());
     QVERIFY(rig->messageLine->height() > 0);
+    setWriteTimeout(writeTimeout);
 
     // The next download starts with a clean line and, answered, fills the bar.
     click(editor->okButton->background);

@@ -6,7 +6,9 @@
 #include "XM_RIG_History.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -50,21 +52,47 @@ void call(XM_RIG_History* history, F work)
     QMetaObject::invokeMethod(history, work, Qt::BlockingQueuedConnection);
 }
 
-// A workbook as the independent reader (xlsx_dump.py, Python's standard
-// library) sees it; empty when it cannot be read.
-inline QJsonObject readBack(const QString& path)
+// The independent reader (xlsx_dump.py, Python's standard library), started
+// once per test process: the interpreter's start costs more than reading a
+// workbook. It reads one path per line and answers one line of JSON.
+inline QProcess* workbookReader()
 {
-    QProcess reader;
+    static QProcess* reader = nullptr;
+    if (reader && reader->state() == QProcess::Running)
+        return reader;
+    if (!reader) {
+        qAddPostRoutine([] {
+            reader->closeWriteChannel();
+            reader->waitForFinished(10000);
+            delete reader;
+            reader = nullptr;
+        });
+    }
+    delete reader;
+    reader = new QProcess;
+    reader->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString script = qEnvironmentVariable("KORVANE_SOURCE_DIR") + QStringLiteral("/tests/XM_RIG/xlsx_dump.py");
     // Debian's interpreter (the install script's), not a user's shim in PATH.
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                               : QStringLiteral("python3");
-    reader.start(python, {script, path});
-    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
-        qWarning() << reader.readAllStandardError();
-        return {};
+    reader->start(python, {script, QStringLiteral("--serve")});
+    if (!reader->waitForStarted(120000))
+        qWarning() << "the workbook reader does not start:" << reader->errorString();
+    return reader;
+}
+
+// A workbook as the independent reader sees it; empty when it cannot be read.
+inline QJsonObject readBack(const QString& path)
+{
+    QProcess* reader = workbookReader();
+    reader->write(QFileInfo(path).absoluteFilePath().toUtf8() + '\n');
+    while (!reader->canReadLine()) {
+        if (!reader->waitForReadyRead(120000)) {
+            qWarning() << "the workbook reader does not answer:" << reader->errorString();
+            return {};
+        }
     }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(reader->readLine()).object();
 }
 
 } // namespace RigTest

@@ -11,6 +11,7 @@
 #include "RigZoneSim.h"
 #include "XM_RIG_Device.h"
 
+#include <QScopedValueRollback>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +21,8 @@ using RigTest::Zone;
 
 constexpr int waitMs = 5000;
 constexpr int zoneRegisters = 16 * 256 + 90;
+// The field's rest after a block read, taken before any case shortens it.
+const int fieldBlockReadGapMs = XM_RIG_Device::blockReadGapMs;
 
 QByteArray hex(const char* text)
 {
@@ -39,6 +42,10 @@ class tst_XM_RIG_Device : public QObject
     Q_OBJECT
 
 private slots:
+    // The zones read their 32 blocks at a connection and at each getAllData:
+    // a short rest between them, the rest of the plan at the field's pace.
+    void init() { XM_RIG_Device::blockReadGapMs = 2; }
+    void cleanup() { XM_RIG_Device::blockReadGapMs = fieldBlockReadGapMs; }
     void pollingPlan_data();
     void pollingPlan();
     void everyNoteIsDistinct();
@@ -92,6 +99,7 @@ void tst_XM_RIG_Device::pollingPlan()
     QFETCH(int, timeout);
     QFETCH(int, delay);
     QFETCH(int, policy);
+    const QScopedValueRollback<int> fieldPace(XM_RIG_Device::blockReadGapMs, fieldBlockReadGapMs);
     XM_RIG_Device device;
     QVERIFY2(device.bindDatas.contains(note), qPrintable(note));
     const auto bind = device.bindDatas.value(note);

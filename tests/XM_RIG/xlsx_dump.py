@@ -6,6 +6,7 @@ An independent reader of what the rig's reports write."""
 import json
 import re
 import sys
+import traceback
 import zipfile
 import xml.etree.ElementTree as ET
 
@@ -35,7 +36,7 @@ def borders_of(styles):
     return result
 
 
-def main(path):
+def read(path):
     book = zipfile.ZipFile(path)
     names = book.namelist()
     workbook = ET.fromstring(book.read("xl/workbook.xml"))
@@ -71,8 +72,27 @@ def main(path):
                 cell["n"] = float(value.text)
             cells[c.get("r")] = cell
         out["sheets"].append({"name": sheet.get("name"), "widths": widths, "cells": cells})
-    json.dump(out, sys.stdout, ensure_ascii=False)
+    return out
+
+
+def serve():
+    """One workbook path per input line, one line of JSON per workbook ({}
+    when it cannot be read, the reason on stderr), until the input ends."""
+    while True:
+        line = sys.stdin.readline()
+        if not line:
+            return
+        try:
+            out = read(line.rstrip("\n"))
+        except Exception:
+            traceback.print_exc()
+            out = {}
+        sys.stdout.write(json.dumps(out) + "\n")
+        sys.stdout.flush()
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1] == "--serve":
+        serve()
+    else:
+        json.dump(read(sys.argv[1]), sys.stdout, ensure_ascii=False)
