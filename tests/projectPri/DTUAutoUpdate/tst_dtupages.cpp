@@ -49,6 +49,9 @@ namespace {
 const QString imei = QStringLiteral("860000000000077");
 using DtuRig::brokerTimeout;
 constexpr int shortTimeout = 800;
+// Where the DTU is meant to stay silent: a short time-out shows the same as
+// a long one.
+constexpr int silentTimeout = 200;
 constexpr int shortPoll = 100;
 constexpr int shortCloud = 200;
 
@@ -173,7 +176,7 @@ void tst_DtuPages::rs485PageTellsPassFailAndSilence()
     sim->setStatus(status);
     sim->answerOnly(answered);
     auto* p = makePage<TestDTU>();
-    DtuRig::shortenTimeouts(p->device(), shortTimeout);
+    DtuRig::shortenTimeouts(p->device(), answered == 0 ? silentTimeout : shortTimeout);
     typeImei(p, imei);
     click(port == 1 ? p->port1Button : p->port2Button);
     QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), text, 2 * shortTimeout + brokerTimeout);
@@ -185,6 +188,7 @@ void tst_DtuPages::rs485PageTellsPassFailAndSilence()
 
     // A new press starts from a clean sheet: the last result is gone.
     sim->answerOnly(0);
+    DtuRig::shortenTimeouts(p->device(), silentTimeout);
     click(p->port1Button);
     QCOMPARE(p->overlay->text->text(), TestDTU::runningText(DtuCalls::ExpandY1On));
     QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-1 test timed out: the DTU did not answer!"),
