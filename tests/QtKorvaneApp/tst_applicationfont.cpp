@@ -374,7 +374,8 @@ void tst_ApplicationFont::secondStartRestartsTheRun()
 {
     for (int i = 0; i < 32; ++i)
         setArea(i, QStringLiteral("{0x01}"));
-    m_page->textField->setText(QStringLiteral("60"));
+    // A run of about a second: the second press comes well inside it.
+    m_page->textField->setText(QStringLiteral("30"));
     click(m_page->send);
     QTRY_VERIFY(m_page->runIndex() >= 4);
     click(m_page->send);
