@@ -380,7 +380,8 @@ void tst_ApplicationFont::secondStartRestartsTheRun()
     QTRY_VERIFY(m_page->runIndex() >= 4);
     click(m_page->send);
     QTRY_VERIFY_WITH_TIMEOUT(!m_page->runTimer()->isActive(), 20000);
-    QTRY_VERIFY(m_sim.frames().size() >= 36);
+    // Until the restarted run's last number is in, wherever it restarted.
+    QTRY_COMPARE(m_sim.numbers().size() - m_sim.numbers().lastIndexOf(0), 32);
     const QList<int> numbers = m_sim.numbers();
     const int restart = numbers.lastIndexOf(0);
     QVERIFY(restart >= 4);
