@@ -190,12 +190,20 @@ void ApplicationPLCHistory::poll()
     readLevels();
 }
 
+int ApplicationPLCHistory::recordsToRead() const
+{
+    return qMin(recordsPerRead, (lastRecord - recordAddress) / recordStride + 1);
+}
+
+// The records of a block in one read: the ring reads in a few dozen
+// exchanges instead of one per record.
 void ApplicationPLCHistory::readRecord()
 {
+    const ushort registers = ushort((recordsToRead() - 1) * recordStride + recordRegisters);
     if (communicationMode == TCP)
-        getWordTCP(History, recordAddress, recordRegisters);
+        getWordTCP(History, recordAddress, registers);
     else
-        getWord(History, recordAddress, recordRegisters);
+        getWord(History, recordAddress, registers);
 }
 
 void ApplicationPLCHistory::readLevels()
@@ -230,35 +238,50 @@ void ApplicationPLCHistory::dealWithModbus03()
         }
         return;
     }
-    if (currentSenders->name1 == History && words.size() == recordRegisters)
-        decodeRecord(words);
+    if (currentSenders->name1 == History
+        && words.size() == (recordsToRead() - 1) * recordStride + recordRegisters)
+        decodeRecords(words);
 }
 
-void ApplicationPLCHistory::decodeRecord(const QList<unsigned short>& w)
+// Taken in the ring's order up to the first slot the viewer waits at; a
+// block taken whole is followed at once by the next one, up to the wrap.
+void ApplicationPLCHistory::decodeRecords(const QList<unsigned short>& words)
+{
+    const int count = recordsToRead();
+    int taken = 0;
+    while (taken < count && takeRecord(words.mid(taken * recordStride, recordRegisters)))
+        ++taken;
+    if (taken == 0)
+        return;
+    if (taken == count && recordAddress != firstRecord)
+        readRecord();
+    pollTimer.start();
+}
+
+// True when the record was new and the viewer moved on to the next slot.
+bool ApplicationPLCHistory::takeRecord(const QList<unsigned short>& w)
 {
     const QDate date(w.at(0) + 2000, w.at(1), w.at(2));
     const QTime time(w.at(3), w.at(4), w.at(5));
     if (!date.isValid() || !time.isValid()) {
         if (!pollTimer.isActive())
             pollTimer.start();
-        return;
+        return false;
     }
     const QDateTime at(date, time, Qt::LocalTime);
     // The slot still holds a record of the ring's previous pass: wait here.
     if (at < newestRecord)
-        return;
+        return false;
     newestRecord = at;
     const int kind = w.at(6);
     drawRecord(kind, at, w);
     forgetOld();
     if (kind == 0)
-        return;
+        return false;
     recordAddress += recordStride;
     if (recordAddress > lastRecord)
         recordAddress = firstRecord;
-    else
-        readRecord();
-    pollTimer.start();
+    return true;
 }
 
 // One record's points by its kind: values of kinds 4, 6, 7, 8 and 10 are

@@ -27,6 +27,9 @@ public:
     static constexpr ushort lastRecord = 22574; // slot 197
     static constexpr ushort recordStride = 13;
     static constexpr ushort recordRegisters = 9;
+    // Records fetched by one read: 8 strides and a record, 113 registers,
+    // within Modbus's 125 per read.
+    static constexpr int recordsPerRead = 9;
     static constexpr ushort levelRegister = 70;
     static constexpr int pollInterval = 500;
     static constexpr int responseTimeout = 350;
@@ -91,7 +94,11 @@ private:
     void poll();
     void readRecord();
     void readLevels();
-    void decodeRecord(const QList<unsigned short>& words);
+    // Records from the record address on, as many as one read takes
+    // without passing the ring's last slot.
+    int recordsToRead() const;
+    void decodeRecords(const QList<unsigned short>& words);
+    bool takeRecord(const QList<unsigned short>& words);
     void drawRecord(int kind, const QDateTime& at, const QList<unsigned short>& words);
     void keep(QMap<qint64, double>& values, const QDateTime& time, double value);
     using ShowLabel = void (O_OApplicationPLCHistory::*)(double x, double y);

@@ -84,19 +84,27 @@ private slots:
 
 private:
     O_ODeviceAir724* current() { return inWorker(device, [this] { return device->deviceAir724; }); }
-    // The waits for the module's answers: short enough for a test, long
-    // enough for a busy machine to answer.
-    void shortenTimes(O_ODeviceAir724* driver, int queryMs = 800, int downloadMs = 1500);
+    // The waits for the module's answers: long enough for a busy machine,
+    // where the simulated module's Lua and openssl runs take seconds; no
+    // answered case waits them out.
+    void shortenTimes(O_ODeviceAir724* driver, int queryMs = answeredQueryMs, int downloadMs = answeredDownloadMs);
     // A fault answered by a time-out waits out a shorter one; the query
     // keeps its wait when the fault strikes only the download. (A module
     // that resets keeps the long waits: it is back on the broker by then.)
     void shortenForSilence(O_ODeviceAir724* driver, Fault fault);
     QStringList messagesSince(int from) const;
     bool downloadOnce(const QString& script, QString* fail);
-    bool waitForLine(const QString& part, int from, int ms = 8000);
+    bool waitForLine(const QString& part, int from, int ms = lineWait);
     void applyFault(Air724Sim& sim, Fault fault);
 
     static constexpr int searchStep = 100;
+    static constexpr int answeredQueryMs = 3000;
+    static constexpr int answeredDownloadMs = 6000;
+    // Waits that end as soon as their condition holds; a loaded machine
+    // needs their length only when the test would fail anyway.
+    static constexpr int lineWait = 20000;
+    static constexpr int searchWait = 30000;
+    static constexpr int downloadWait = 30000;
     QTemporaryDir work;
     QString startFolder;
     O_OAir724Device* device = nullptr;
@@ -163,7 +171,7 @@ void tst_O_OAir724Link::shortenTimes(O_ODeviceAir724* driver, int queryMs, int d
 
 void tst_O_OAir724Link::shortenForSilence(O_ODeviceAir724* driver, Fault fault)
 {
-    shortenTimes(driver, fault == Fault::SilentFromByte ? 800 : 250, 500);
+    shortenTimes(driver, fault == Fault::SilentFromByte ? answeredQueryMs : 250, 500);
 }
 
 QStringList tst_O_OAir724Link::messagesSince(int from) const
@@ -194,7 +202,7 @@ bool tst_O_OAir724Link::downloadOnce(const QString& script, QString* fail)
     const int from = messages.size();
     const int before = module->downloadCount();
     QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, true); });
-    if (!waitForLine(QStringLiteral("Download succeeded"), from, 15000)) {
+    if (!waitForLine(QStringLiteral("Download succeeded"), from, downloadWait)) {
         *fail = messagesSince(from).join(QStringLiteral(" | ")) + QStringLiteral(" sim: ") + module->lastError()
             + QStringLiteral(" requests %1 bytes %2").arg(module->requestCount()).arg(module->bytesReceived());
         return false;
@@ -252,7 +260,7 @@ void tst_O_OAir724Link::echoingModuleIsFound()
         listedPorts = QStringList{pty->pathA()};
     }
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
-    QTRY_VERIFY_WITH_TIMEOUT(current() != nullptr, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(current() != nullptr, searchWait);
     O_ODeviceAir724* driver = current();
     QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::SerialPortSearch));
     shortenTimes(driver);
@@ -358,6 +366,9 @@ void tst_O_OAir724Link::resetMidDownload()
 {
     O_ODeviceAir724* driver = current();
     QVERIFY(driver);
+    // The lost download is waited out: at today's length, not a busy
+    // machine's.
+    shortenTimes(driver, answeredQueryMs, 1500);
     pty->setPacing(true);
     const int before = module->downloadCount();
     module->resetDuringNextDownload(1500);
@@ -367,6 +378,7 @@ void tst_O_OAir724Link::resetMidDownload()
     const QString output = work.filePath(QStringLiteral("main.lua"));
     QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, true); });
     QVERIFY(waitForLine(QStringLiteral("did not answer"), from));
+    shortenTimes(driver);
     QCOMPARE(module->downloadCount(), before);
     QTRY_VERIFY_WITH_TIMEOUT(!module->booting(), 3000);
     pty->setPacing(false);
@@ -453,8 +465,10 @@ void tst_O_OAir724Link::cloudFaults()
     const bool silence = said == QLatin1String("did not answer") && int(fault) != -1;
     if (silence)
         shortenForSilence(driver, fault);
-    if (int(fault) == -1)
+    if (int(fault) == -1) {
+        shortenTimes(driver, answeredQueryMs, 1500);
         module->resetDuringNextDownload(800);
+    }
     else
         applyFault(*module, fault);
     const QString source = work.filePath(QStringLiteral("main.h"));
@@ -462,7 +476,7 @@ void tst_O_OAir724Link::cloudFaults()
     const QString output = work.filePath(QStringLiteral("main.lua"));
     QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, true); });
     QVERIFY(waitForLine(said, from));
-    if (silence)
+    if (silence || int(fault) == -1)
         shortenTimes(driver);
     if (int(fault) == -1) {
         QTRY_VERIFY_WITH_TIMEOUT(!module->booting(), 3000);
@@ -494,9 +508,11 @@ void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
                                  return device->deviceAir724
                                      && device->deviceAir724->communicationMode == O_ODevice::SerialPortSearch
                                      && device->deviceAir724->isOnline;
-                             }), 8000);
+                             }), searchWait);
     O_ODeviceAir724* driver = current();
-    shortenTimes(driver);
+    // The download's wait short enough that the bounds below also cover
+    // its time-out.
+    shortenTimes(driver, answeredQueryMs, 1500);
     pty->setPacing(true);
     const int from = messages.size();
     const QString source = work.filePath(QStringLiteral("main.h"));
@@ -537,7 +553,7 @@ void tst_O_OAir724Link::replugUnderTheSameNameIsANewLink()
         });
     };
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
-    QTRY_VERIFY_WITH_TIMEOUT(onlineOnName(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(onlineOnName(), searchWait);
     O_ODeviceAir724* driver = current();
     QList<bool> links;
     QObject relay; // in this thread: the driver's reports arrive queued, and stop with the test
@@ -550,7 +566,7 @@ void tst_O_OAir724Link::replugUnderTheSameNameIsANewLink()
 
     QVERIFY(plugIn());
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
-    QTRY_VERIFY_WITH_TIMEOUT(onlineOnName(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(onlineOnName(), searchWait);
     QCOMPARE(current(), driver);
     QCOMPARE(links, (QList<bool>{false, true}));
     // The search's own probe and then the driver's AT probe on the new link.
@@ -588,7 +604,7 @@ void tst_O_OAir724Link::fixedPort()
                                  return device->deviceAir724
                                      && device->deviceAir724->communicationMode == O_ODevice::SerialPortPoint
                                      && device->deviceAir724->isOnline;
-                             }), 8000);
+                             }), searchWait);
     shortenTimes(current());
     QString fail;
     QVERIFY2(downloadOnce(QStringLiteral("print('fixed')\n"), &fail), qPrintable(fail));

@@ -374,12 +374,14 @@ void tst_ApplicationFont::secondStartRestartsTheRun()
 {
     for (int i = 0; i < 32; ++i)
         setArea(i, QStringLiteral("{0x01}"));
-    m_page->textField->setText(QStringLiteral("60"));
+    // A run of about a second: the second press comes well inside it.
+    m_page->textField->setText(QStringLiteral("30"));
     click(m_page->send);
     QTRY_VERIFY(m_page->runIndex() >= 4);
     click(m_page->send);
     QTRY_VERIFY_WITH_TIMEOUT(!m_page->runTimer()->isActive(), 20000);
-    QTRY_VERIFY(m_sim.frames().size() >= 36);
+    // Until the restarted run's last number is in, wherever it restarted.
+    QTRY_COMPARE(m_sim.numbers().size() - m_sim.numbers().lastIndexOf(0), 32);
     const QList<int> numbers = m_sim.numbers();
     const int restart = numbers.lastIndexOf(0);
     QVERIFY(restart >= 4);

@@ -168,6 +168,7 @@ private slots:
     void initTestCase();
     void recordsAreScaledAndDrawn();
     void ringIsFollowedAndWaits();
+    void readsStopAtTheRingsLastSlot();
     void levelsFillTheBars();
     void hoverFindsOnlyTheRecordSecond_data();
     void hoverFindsOnlyTheRecordSecond();
@@ -311,6 +312,32 @@ void tst_ApplicationPLCHistory::ringIsFollowedAndWaits()
     ring.write(1, base.addSecs(301), 7, 0, 510);
     QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(2)), linkWait);
     QCOMPARE(log.points.last().value, 51.0);
+}
+
+// Reads from slot 3 on meet the ring's end part-way through a block: the
+// last read takes the slots that are left, never registers beyond the ring
+// (the PLC refuses those, and the viewer would stand still).
+void tst_ApplicationPLCHistory::readsStopAtTheRingsLastSlot()
+{
+    InkJetPlcRing ring;
+    for (int slot = 0; slot < 3; ++slot)
+        ring.append(base.addSecs(slot), 7, 0, quint16(slot));
+    QVERIFY(ring.startTcp());
+    auto viewer = startViewer(ring.port());
+    QVERIFY(viewer);
+    PointLog log;
+    log.attach(viewer->page);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(3)), linkWait);
+    for (int slot = 3; slot < InkJetPlcRing::slotCount; ++slot)
+        ring.append(base.addSecs(slot), 7, 0, quint16(slot));
+    QTRY_COMPARE_WITH_TIMEOUT(log.points.size(), InkJetPlcRing::slotCount, linkWait);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::firstRecord), linkWait);
+    for (int slot = 0; slot < InkJetPlcRing::slotCount; ++slot)
+        QCOMPARE(log.points.at(slot).value, slot / 10.0);
+    // Past the wrap the reading goes on.
+    ring.write(0, base.addSecs(300), 7, 0, 500);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)), linkWait);
+    QCOMPARE(log.points.last().value, 50.0);
 }
 
 // The ink levels stay in the poll after their first answer, and each fills

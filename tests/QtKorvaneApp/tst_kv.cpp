@@ -67,11 +67,12 @@ class tst_Kv : public QObject
     // When the list first arrived, counted from the application's making;
     // recorded from the start, so a slow start-up cannot hide an early load.
     qint64 loadedAfter = -1;
+    static constexpr int listDelay = 300;
 
 private slots:
     void initTestCase();
     void init();
-    void listLoadedThreeSecondsAfterStart();
+    void listLoadedAfterTheStartDelay();
     void keySuccessor_data();
     void keySuccessor();
     void freedGreatestKeyIsReused();
@@ -119,14 +120,19 @@ void tst_Kv::initTestCase()
         if (loadedAfter < 0)
             loadedAfter = sinceStart.elapsed();
     });
+    // The program waits three seconds; the order of start and load shows
+    // as well with a tenth of that.
+    QCOMPARE(Application::deviceListDelay(), 3000);
+    Application::setDeviceListDelay(listDelay);
     sinceStart.start();
     new Application(nullptr);
     QVERIFY(app && app->mainItem && app->mainItem->deviceUiArea);
+    QVERIFY(Kv::instance()->deviceInfos.isEmpty());
 }
 
 void tst_Kv::init()
 {
-    if (QByteArray(QTest::currentTestFunction()) != "listLoadedThreeSecondsAfterStart")
+    if (QByteArray(QTest::currentTestFunction()) != "listLoadedAfterTheStartDelay")
         clearRegistry();
 }
 
@@ -144,12 +150,15 @@ void tst_Kv::clearRegistry()
     app->bottomText->clear();
 }
 
-void tst_Kv::listLoadedThreeSecondsAfterStart()
+void tst_Kv::listLoadedAfterTheStartDelay()
 {
     Kv* kv = Kv::instance();
     QTRY_VERIFY_WITH_TIMEOUT(loadedAfter >= 0, 10000);
-    QVERIFY2(loadedAfter >= 2900, qPrintable(QStringLiteral("the list was loaded %1 ms after start, before its 3000 ms")
-                                                  .arg(loadedAfter)));
+    // Timers are never early.
+    QVERIFY2(loadedAfter >= listDelay,
+             qPrintable(QStringLiteral("the list was loaded %1 ms after start, before its %2 ms")
+                            .arg(loadedAfter)
+                            .arg(listDelay)));
     QCOMPARE(kv->deviceInfos.keys(), QStringList({"0", "1"}));
     QCOMPARE(kv->uiItems.size(), 2);
     for (const QString& key : kv->uiItems.keys()) {

@@ -28,6 +28,15 @@
 #include "WifiHC25.h"
 #include "WifiHC25Item.h"
 
+namespace {
+
+// Long enough that a loaded machine never times out an answered request.
+constexpr int answeredTimeout = 3000;
+// The silent module's case waits it out: a short one shows the same.
+constexpr int silentTimeout = 250;
+
+} // namespace
+
 // The "Wifi" tab in the program's own main window, against the module's web
 // server simulator: built on the tab's first showing, filled from the page,
 // and every control the user meets.
@@ -73,9 +82,7 @@ void tst_WifiHC25Item::initTestCase()
     O_OMqttCloud::setBroker(QStringLiteral("127.1.2.3"), 1884);
     // The address is set before the tab is built, as a deployment would.
     WifiHC25::setConfigAddress(QStringLiteral("127.0.0.1"), sim.port());
-    // Long enough that a loaded machine never times out an answered request;
-    // the silent module's case waits it out.
-    WifiHC25::setTransferTimeout(3000);
+    WifiHC25::setTransferTimeout(answeredTimeout);
     MainPage::pages().append(WifiHC25Item::mainPage());
     new Application(nullptr);
     QVERIFY(app && app->mainWindow && app->mainItem);
@@ -85,6 +92,7 @@ void tst_WifiHC25Item::initTestCase()
 void tst_WifiHC25Item::init()
 {
     sim.clearRequests();
+    WifiHC25::setTransferTimeout(answeredTimeout);
     sim.setPageAnswer(Hc25HttpSim::Status200);
     sim.setConfigAnswer(Hc25HttpSim::Status200);
     sim.setPage(Hc25HttpSim::modulePage("HC25-A1B2C3D4E5F6", "Office", {"Office", "Lab"}));
@@ -256,6 +264,8 @@ void tst_WifiHC25Item::resultOverlay()
     QFETCH(QString, text);
     WifiHC25Item* item = panel();
     sim.setConfigAnswer(Hc25HttpSim::Answer(answer));
+    if (answer == int(Hc25HttpSim::Silent))
+        WifiHC25::setTransferTimeout(silentTimeout);
     QVERIFY(!item->overlay->isVisible());
     click(item->okButton);
     QTRY_VERIFY(item->overlay->isVisible());

@@ -48,6 +48,18 @@ inline void shortenTimeouts(DeviceTestDTU* device, int ms)
         Qt::BlockingQueuedConnection);
 }
 
+// The time-out of the one request `code`.
+inline void shortenTimeout(DeviceTestDTU* device, int code, int ms)
+{
+    QMetaObject::invokeMethod(
+        O_OThread::thread(0),
+        [device, code, ms] {
+            if (O_OSender* record = device->record(code))
+                record->timeout = ms;
+        },
+        Qt::BlockingQueuedConnection);
+}
+
 // Until the page's client is on the test broker; a press before that is
 // told "not connected".
 inline bool pageConnected(DtuTestPage* page)

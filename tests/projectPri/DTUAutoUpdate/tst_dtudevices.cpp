@@ -9,6 +9,7 @@
 #include "DtuRig.h"
 #include "DtuSim.h"
 #include "MosquittoBroker.h"
+#include "O_OComAdminPlus.h"
 #include "O_OMqtt2Client.h"
 #include "O_OMqttReconnection.h"
 #include "O_OSender.h"
@@ -34,6 +35,9 @@ using DtuRig::brokerTimeout;
 // Long enough that a busy machine never times out an answered call; the
 // silent cases wait it out.
 constexpr int shortTimeout = 800;
+// Where the DTU is meant to stay silent: a short time-out shows the same as
+// a long one.
+constexpr int silentTimeout = 200;
 constexpr int shortPoll = 100;
 
 QJsonValue statusValue(const QString& text)
@@ -174,7 +178,7 @@ void tst_DtuDevices::rs485Outcomes()
     if (split)
         sim->faults().setSplit({9}, 50, -1);
     auto* d = makeDevice<DeviceTestDTU>();
-    DtuRig::shortenTimeouts(d, shortTimeout);
+    DtuRig::shortenTimeouts(d, answered == 0 ? silentTimeout : shortTimeout);
     bind(d);
     SpyIn0 messages(d, &DeviceTestDTU::message);
     QMetaObject::invokeMethod(d, [d, onCode] { d->doing(onCode); }, Qt::QueuedConnection);
@@ -286,7 +290,12 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
     QCOMPARE(sim->calls(method).value(0), QJsonDocument::fromJson(sent).object());
     if (text.isEmpty()) {
         QTRY_VERIFY(method == QLatin1String("setY") ? sim->y1() == 0 : sim->ao() == 7.5);
-        QTest::qWait(shortTimeout + 200); // a late failure text would show here
+        // The request leaves the queue with its reply judged, or with its
+        // time-out: either text would have been said by then.
+        const int code = method == QLatin1String("setY") ? DtuCalls::SetY : DtuCalls::SetAo;
+        QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([d, code] {
+                                     return !d->comAdminPlus || !d->comAdminPlus->isSendersCotains(d, code);
+                                 }), 2 * shortTimeout + brokerTimeout);
         QCOMPARE(messages.count(), 0);
         return;
     }

@@ -49,6 +49,11 @@ namespace {
 const QString imei = QStringLiteral("860000000000077");
 using DtuRig::brokerTimeout;
 constexpr int shortTimeout = 800;
+// Answered calls never wait it out: long enough for two loaded cores.
+constexpr int answeredTimeout = 3000;
+// Where the DTU is meant to stay silent: a short time-out shows the same as
+// a long one.
+constexpr int silentTimeout = 200;
 constexpr int shortPoll = 100;
 constexpr int shortCloud = 200;
 
@@ -173,10 +178,13 @@ void tst_DtuPages::rs485PageTellsPassFailAndSilence()
     sim->setStatus(status);
     sim->answerOnly(answered);
     auto* p = makePage<TestDTU>();
-    DtuRig::shortenTimeouts(p->device(), shortTimeout);
+    DtuRig::shortenTimeouts(p->device(), answered == 0 ? silentTimeout : answeredTimeout);
+    // Only the call left unanswered is waited out.
+    if (answered == 1)
+        DtuRig::shortenTimeout(p->device(), port == 1 ? DtuCalls::ExpandY1Off : DtuCalls::ExpandY2Off, silentTimeout);
     typeImei(p, imei);
     click(port == 1 ? p->port1Button : p->port2Button);
-    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), text, 2 * shortTimeout + brokerTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), text, 2 * answeredTimeout + brokerTimeout);
     QVERIFY(p->overlay->isVisible());
     QVERIFY(!p->mainColumn->isVisible());
     click(p->overlay->ok);
@@ -185,6 +193,7 @@ void tst_DtuPages::rs485PageTellsPassFailAndSilence()
 
     // A new press starts from a clean sheet: the last result is gone.
     sim->answerOnly(0);
+    DtuRig::shortenTimeouts(p->device(), silentTimeout);
     click(p->port1Button);
     QCOMPARE(p->overlay->text->text(), TestDTU::runningText(DtuCalls::ExpandY1On));
     QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-1 test timed out: the DTU did not answer!"),
