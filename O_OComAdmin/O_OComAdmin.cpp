@@ -42,7 +42,7 @@ bool isDownloadKind(int kind)
 bool isRegisterKind(int kind)
 {
     return (kind >= Kind::GetSwitchOutput && kind <= Kind::GetAnalog)
-        || (kind >= Kind::SetTaskControl && kind <= Kind::GetAnalogOutput);
+        || (kind >= Kind::SetTaskControl && kind <= Kind::SetAnalogOutput);
 }
 
 void firmwareLine(O_ODataAdmin* data, const QString& text)

@@ -183,6 +183,10 @@ void O_OComAdmin::dealWithPLCModbus()
         } else if (function == 0x10 && kind == SetSwitchOutputAll) {
             emit allOpen(value);
             popAndWrite();
+        } else if (kind >= SetTimerTRegister && kind <= SetAnalogOutput) {
+            // A register table's write: the echo is the whole answer; the
+            // table reads the value back at its next poll.
+            popAndWrite();
         }
         return;
     }

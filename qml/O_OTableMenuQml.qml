@@ -59,13 +59,16 @@ ListView {
         ListElement { titleName: qsTr("Pulse output setting", "脉冲输出设置"); rowCount: 38 }
     }
 
-    delegate: ItemDelegate {
+    // A plain item, not a delegate control: a group is as tall as its rows
+    // (over 2000 pixels for the first), the control's press effect draws an
+    // image the size of its diagonal, and a group has nothing to press.
+    delegate: Item {
         id: group
         x: 15
         width: root.width > 0 ? root.width - 30 : 500
+        // The room of the group's title, as the list delegate's own height had it.
+        implicitHeight: 48
         height: (index === 0 ? (root.taskType === 23 ? 21 : 65) : rowCount) * root.rowPitch + implicitHeight
-        hoverEnabled: false
-        down: false
         Component.onCompleted: if (index === 0) root.firstGroup = group
 
         GroupBox {

@@ -3,7 +3,10 @@
 #include "../QtMyTable/TaskProgramRig.h"
 #include "O_OAttributeTableModel.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <QThread>
 #include <QTest>
 
 // The attribute panel beside a program of 66 task tables: a line is written
@@ -33,11 +36,20 @@ public:
     }
 
     // Composes once the guard has passed, so the compose is written at once.
+    // Sleeps just what is left of it: a plain wait checks first after 10 ms,
+    // more than twice the guard, at every compose of every case.
     void waitGuard()
     {
-        const bool passed = QTest::qWaitFor(
-                [this] { return panel.composeTimer.nsecsElapsed() > qint64(O_OAttributeTableModel::ComposeGuardMs) * 1000000; }, 200);
-        QVERIFY(passed);
+        const qint64 guardNs = qint64(O_OAttributeTableModel::ComposeGuardMs) * 1000000;
+        QDeadlineTimer deadline(200);
+        QCoreApplication::processEvents();
+        qint64 left = guardNs - panel.composeTimer.nsecsElapsed();
+        while (left >= 0 && !deadline.hasExpired()) {
+            QThread::usleep(static_cast<unsigned long>(left / 1000 + 1));
+            QCoreApplication::processEvents();
+            left = guardNs - panel.composeTimer.nsecsElapsed();
+        }
+        QVERIFY(left < 0);
     }
 
     QString compose(int task)

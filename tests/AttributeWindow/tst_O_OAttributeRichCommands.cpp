@@ -671,23 +671,27 @@ void tst_O_OAttributeRichCommands::parsersSurviveCutsAndMutations()
             noise += alphabet.at(int(random.bounded(quint32(alphabet.size()))));
         texts << noise;
     }
+    // Each text meets every parser in every task under one of the firmware
+    // forms, in turn: the rows' rebuild before each parse is what costs, and
+    // each form still meets every parser over some 700 texts in each task.
+    const char* const versions[] = {"4.8/4.8", "5.1/5.5", "5.4/5.5"};
     int parsed = 0;
     for (int task : tasks) {
         rig.take(task, QStringLiteral("Current Time"));
-        for (const char* versions : {"4.8/4.8", "5.1/5.5", "5.4/5.5"}) {
-            useVersions(rig.panel, QString::fromLatin1(versions));
-            for (int kind : kinds) {
-                const auto* entry = O_OAttributeTableModel::kindEntry(kind);
-                QVERIFY(entry && entry->parse && entry->compose);
-                for (const QString& text : qAsConst(texts)) {
-                    rig.panel.attributeType = kind;
-                    rig.panel.createInitAttributeType(K::AttributeType(kind));
-                    QString copy = text;
-                    entry->parse(&rig.panel, copy);
-                    QVERIFY2(rig.panel.rowCount() >= 2, qPrintable(text));
-                    entry->compose(&rig.panel);
-                    ++parsed;
-                }
+        for (int kind : kinds) {
+            const auto* entry = O_OAttributeTableModel::kindEntry(kind);
+            QVERIFY(entry && entry->parse && entry->compose);
+            for (int t = 0; t < texts.size(); ++t) {
+                const QString& text = texts.at(t);
+                const char* form = versions[(t + kind + task) % 3];
+                useVersions(rig.panel, QString::fromLatin1(form));
+                rig.panel.attributeType = kind;
+                rig.panel.createInitAttributeType(K::AttributeType(kind));
+                QString copy = text;
+                entry->parse(&rig.panel, copy);
+                QVERIFY2(rig.panel.rowCount() >= 2, qPrintable(QString::fromLatin1(form) + QLatin1Char(' ') + text));
+                entry->compose(&rig.panel);
+                ++parsed;
             }
         }
     }

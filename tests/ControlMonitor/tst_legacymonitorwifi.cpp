@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QTest>
 
 #include "LegacyMonitorRig.h"
@@ -79,12 +80,24 @@ void tst_LegacyMonitorWifi::tableEditReachesTheControllerRegisters()
     QFETCH(Registers, values);
 
     wifi.controller->setHoldingRegisters(firstRegister, Registers(values.size(), 0));
+    QSignalSpy unanswered(wifi.device->handler, &QtComAdministrator::timeoutOccurred);
     std::unique_ptr<O_OTableBaseModel> model = RegisterTables::make(table);
     model->setItemText(row, 1, text);
     model->textChanged(row, 1);
     const bool written = wifi.waitWhileTalking(
         [&] { return wifi.controller->holdingRegisters(firstRegister, values.size()) == values; });
     QVERIFY2(written, qPrintable(table + QLatin1String(" edit not in the controller's registers")));
+    // Each write ends at the controller's echo, not at the reply time-out
+    // that would hold the queue and report an answered write as unanswered.
+    const auto writesPending = [this] {
+        for (const Sender* sender : qAsConst(wifi.device->handler->sendersList)) {
+            if (sender && sender->name >= Kind::SetTimerTRegister && sender->name <= Kind::SetAnalogOutput)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(QTest::qWaitFor([&] { return !writesPending(); }, 15000));
+    QCOMPARE(unanswered.size(), 0);
 }
 
 void tst_LegacyMonitorWifi::shownTabPollsOnlyItsKind()

@@ -182,7 +182,7 @@ void tst_LegacyModbus::faultsOfTheSlave()
     else if (fault == "split")
         sim.setSplit({1, 2, 1}, 30, 1);
     else if (fault == "late")
-        sim.setReplyDelay(300, 1);
+        sim.setReplyDelay(200, 1);
     else if (fault == "crc")
         sim.setBadCrc(1);
     else if (fault == "exception")
@@ -191,7 +191,9 @@ void tst_LegacyModbus::faultsOfTheSlave()
         sim.setSilent(1);
     LegacySerial serial;
     QVERIFY(serial.open(pty.pathA()));
-    serial.device.priorityGroup->set_overtime(1500);
+    // Short, as the wrong CRC and the silence wait it out; still four times
+    // the late reply's delay.
+    serial.device.priorityGroup->set_overtime(800);
     QSignalSpy timeouts(serial.device.priorityGroup.data(), &PriorityGroup::timeoutOccurred);
     QSignalSpy messages(&serial.device, &O_ODeviceBase::message);
     serial.device.getWordRTU(1, 0, 2);
