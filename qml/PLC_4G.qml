@@ -78,9 +78,13 @@ Item {
         watched.clearNote(presenceNote)
     }
 
+    // The register panels poll whatever device they hold while they are
+    // visible; the devices are bound to the cloud from the start, so the
+    // panels exist only while the device centre is shown, or a page made
+    // visible for a moment at a load would read the module.
     Loader {
         anchors.fill: parent
-        active: root.twoPanels
+        active: root.twoPanels && KV.dvCenterVisible
         sourceComponent: PLC_PC {
             dv0: root.dv0
             dv1: root.dv1
@@ -90,7 +94,7 @@ Item {
     Loader {
         id: single
         anchors.fill: parent
-        active: !root.twoPanels
+        active: !root.twoPanels && KV.dvCenterVisible
         source: active ? "qrc:/PLC_SingleUi.qml" : ""
     }
     Binding { target: single.item; property: "dv"; value: root.dv; when: single.status === Loader.Ready }

@@ -39,7 +39,9 @@ namespace {
 
 using TestSupport::MosquittoBroker;
 
-constexpr int linkTimeout = 5000;
+// A wait ends as soon as its condition holds; the bound only has to cover a
+// page built and linked on two cores shared with other work (9 s seen).
+constexpr int linkTimeout = 20000;
 const QColor onlineColour(0, 192, 0);
 const QColor offlineColour(128, 128, 128);
 

@@ -13,6 +13,7 @@
 #include "O_ODeviceQml.h"
 #include "O_OPLC.h"
 #include "O_OPLCMonitor.h"
+#include "O_OPLCRegisterPanel.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OStackLayoutView.h"
 #include "O_OThread.h"
@@ -36,6 +37,11 @@ namespace {
 // A wait ends as soon as its condition holds; the bound only has to cover
 // a page built on two cores shared with other work (9 s seen).
 constexpr int linkTimeout = 20000;
+// The panels' own cadence, shortened: the cases wait until every read of a
+// tab has come at least once, which at the program's 1 s takes seconds.
+constexpr int panelPollMs = 200;
+// The slowest cadence left on the page: the task block's own 350 ms.
+constexpr int slowestCadenceMs = 350;
 
 template<class Fn>
 void inThread0(Fn fn)
@@ -71,7 +77,6 @@ O_ODevice* behind(const QVariant& face)
 bool readsExactly(PlcMonitorSim& sim, const QSet<QString>& expected, QByteArray* why)
 {
     sim.clearFrames();
-    // The slowest of them, a mapping half, comes every 2 s.
     if (!QTest::qWaitFor([&] { return readsIn(sim).contains(expected); }, 2 * linkTimeout)) {
         *why = "not all of the expected reads came";
     } else if (readsIn(sim) != expected) {
@@ -280,6 +285,7 @@ void tst_MonitorHosts::initTestCase()
     // The list is loaded at the first turn of the event loop, not seconds
     // after start.
     Application::setDeviceListDelay(0);
+    O_OPLCRegisterPanel::setPollIntervalMs(panelPollMs);
     new Application(nullptr);
     QVERIFY(app && app->mainItem && mainTabs());
     // The window starts on the PLC tab.
@@ -347,11 +353,11 @@ void tst_MonitorHosts::taskTabThroughTheHost()
     host->hide();
     QTRY_VERIFY(!swipe);
     QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList(), linkTimeout);
-    // A read already on the line may still arrive; then nothing for longer
-    // than the slowest of the page's cadences (1000 ms).
+    // A read already on the line may still arrive; then nothing for well
+    // over the slowest of the page's cadences.
     QTest::qWait(300);
     sim.clearFrames();
-    QTest::qWait(1500);
+    QTest::qWait(3 * slowestCadenceMs);
     QCOMPARE(readsIn(sim), QSet<QString>());
 
     // Shown again: built anew on the task tab.
