@@ -132,6 +132,10 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
         // the broker's one ordered connection the next may follow at once.
         if (link != PlcRig::Link::Serial)
             waits.chunkTimeout = 1;
+        // The simulator shares the test's thread with the tables it fills:
+        // on two busy cores the stream paused past the rig's 1 s and the
+        // upload ended half-way. A stalled stream still fails the waits.
+        waits.forceRunWatchdog = 10000;
         d->setIntervals(waits);
     });
     QVERIFY(rig.identified());

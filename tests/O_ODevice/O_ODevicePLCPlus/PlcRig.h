@@ -27,6 +27,7 @@
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "QuickWindow.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "ThreadFlush.h"
@@ -62,9 +63,12 @@ inline O_ODevicePLCPlus::Intervals rigIntervals()
     return waits;
 }
 
+// Whether the main window and the message window stay on the screen.
+enum class PageWindows { Hidden, Shown };
+
 // Once per test executable: the application object (the message window's
 // channels) and the programming page.
-inline void initPlcPage()
+inline void initPlcPage(PageWindows windows = PageWindows::Hidden)
 {
     if (app)
         return;
@@ -80,6 +84,13 @@ inline void initPlcPage()
     // The application built the page and connected its messages to the
     // bottom window, as at start-up; a second connection would double them.
     O_OPLC::instance()->init();
+    if (windows == PageWindows::Hidden) {
+        // For the cases that read no screen: the software renderer repainting
+        // both windows for every table row and message line took half of a
+        // transfer's time. The message window is shown again per line.
+        app->mainWindow->hide();
+        app->bottomWindow->resize(1, 1);
+    }
 }
 
 // Shows a page of the tables view and waits until the document, in worker

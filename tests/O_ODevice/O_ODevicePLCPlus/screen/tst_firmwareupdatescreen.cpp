@@ -44,7 +44,7 @@ void tst_FirmwareUpdateScreen::updateThroughTheForm()
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs a real window: run under xvfb-run (its CTest entry does)");
-    initPlcPage();
+    initPlcPage(PageWindows::Shown);
     O_OFirmwareUpdate::registerQmlType();
 
     PlcRig rig;

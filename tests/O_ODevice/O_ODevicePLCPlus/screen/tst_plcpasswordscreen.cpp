@@ -21,7 +21,7 @@ void tst_PlcPasswordScreen::passwordPrompt()
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs a real window: run under xvfb-run (its CTest entry does)");
-    initPlcPage();
+    initPlcPage(PageWindows::Shown);
     O_OPLCPassword* prompt = O_OPLC::instance()->password;
     PlcRig rig;
     rig.sim.setPassword(PlcSim::passwordArea(QStringLiteral("123456"), QStringLiteral("654321")));
