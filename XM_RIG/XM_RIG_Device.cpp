@@ -81,7 +81,7 @@ void XM_RIG_Device::addBindings(int n)
     bind03UInt(noteOf(n, "1A_32"), base + 26, 2, 250 + n, 1500, 10);
     bind03UShort(noteOf(n, "1_16"), base + 81, 1, 250 + n, 1500, 0);
     bind03UShort(noteOf(n, "8_16"), base + 88, 1, 250 + n, 1500, 0);
-    bindML03UInt(noteOf(n, "0246_32"), base, 8, 5000 + n, 1500);
+    bindML03UInt(noteOf(n, "0246_32"), base, 8, currentsPollMs + n, 1500);
 }
 
 XM_RIG_Device::AllSender* XM_RIG_Device::newAllSender()

@@ -21,6 +21,9 @@ public:
     // ms the link rests after a read of a channel block; read as a device is
     // made. Tests shorten it.
     inline static int blockReadGapMs = 20;
+    // ms between reads of a channel's four currents (the charts' points);
+    // read as a device is made. Tests shorten it.
+    inline static int currentsPollMs = 5000;
 
     // One channel's record; written only in the device's thread.
     struct AllSender {

@@ -88,6 +88,7 @@ class tst_XM_RIG_Table : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void builtRows_data();
     void builtRows();
     void choiceRowsPerMode();
@@ -112,7 +113,19 @@ private slots:
     void fixedPointTexts_data();
     void fixedPointTexts();
     void liveValuesFromTheZoneSimulator();
+
+private:
+    // One shown window for the cases that click: each puts its own table in
+    // it, except the rows of okSendsConvertedValue, which share one.
+    std::unique_ptr<ScreenWindow> w;
+    std::unique_ptr<XM_RIG_Table> okTable;
 };
+
+void tst_XM_RIG_Table::initTestCase()
+{
+    w = std::make_unique<ScreenWindow>(tableSize);
+    QVERIFY(w->ok);
+}
 
 void tst_XM_RIG_Table::builtRows_data()
 {
@@ -348,19 +361,23 @@ void tst_XM_RIG_Table::okSendsConvertedValue()
     QFETCH(QString, typed);
     QFETCH(int, sent);
     QFETCH(QString, fieldAfter);
-    ScreenWindow w(tableSize);
-    QVERIFY(w.ok);
-    auto table = w.hold(new XM_RIG_Table(0));
+    // The rows send no record, so the units stay those of a new table; each
+    // row begins with blank fields and no field in focus.
+    if (!okTable)
+        okTable.reset(w->hold(new XM_RIG_Table(0)));
+    XM_RIG_Table* table = okTable.get();
+    table->setDefault();
+    w->root()->forceActiveFocus();
     O_OLineEdit2* edit = editOf(*table, row);
     const QList<QQuickItem*> buttons = editButtons(edit);
     QQuickItem* buttonRow = buttons.first()->parentItem();
     QVERIFY(!buttonRow->isVisible());
 
-    w.click(edit);
+    w->click(edit);
     QTRY_VERIFY(buttonRow->isVisible());
     edit->setText(typed);
     QSignalSpy edits(table, &XM_RIG_Table::textEdit);
-    w.click(buttons.at(1));
+    w->click(buttons.at(1));
     QCOMPARE(RigTest::pairs(edits), (Pairs{{row, sent}}));
     QCOMPARE(edit->text(), fieldAfter);
     QVERIFY(!edit->hasActiveFocus());
@@ -369,50 +386,47 @@ void tst_XM_RIG_Table::okSendsConvertedValue()
 
 void tst_XM_RIG_Table::cancelSendsOnlyTheEnd()
 {
-    ScreenWindow w(tableSize);
-    QVERIFY(w.ok);
-    auto table = w.hold(new XM_RIG_Table(0));
+    const std::unique_ptr<XM_RIG_Table> owned(w->hold(new XM_RIG_Table(0)));
+    XM_RIG_Table* table = owned.get();
     O_OLineEdit2* edit = editOf(*table, 5);
-    w.click(edit);
+    w->click(edit);
     QTRY_VERIFY(edit->hasActiveFocus());
     edit->selectAll();
-    w.type(QStringLiteral("77"));
+    w->type(QStringLiteral("77"));
     QSignalSpy edits(table, &XM_RIG_Table::textEdit);
-    w.click(editButtons(edit).at(0));
+    w->click(editButtons(edit).at(0));
     QCOMPARE(RigTest::pairs(edits), (Pairs{{-1, -1}}));
     QCOMPARE(edit->text(), QStringLiteral("77"));
     QVERIFY(!editButtons(edit).at(0)->parentItem()->isVisible());
     // Enter is no confirmation.
-    w.click(edit);
+    w->click(edit);
     QTRY_VERIFY(edit->hasActiveFocus());
-    w.key(Qt::Key_Return);
+    w->key(Qt::Key_Return);
     QCOMPARE(edits.count(), 1);
 }
 
 void tst_XM_RIG_Table::readOnlyDurationShowsNoButtons()
 {
-    ScreenWindow w(tableSize);
-    QVERIFY(w.ok);
-    auto table = w.hold(new XM_RIG_Table(0));
+    const std::unique_ptr<XM_RIG_Table> owned(w->hold(new XM_RIG_Table(0)));
+    XM_RIG_Table* table = owned.get();
     O_OLineEdit2* runTime = editOf(*table, 10);
     QVERIFY(runTime->isReadOnly());
-    w.click(runTime);
+    w->click(runTime);
     QTRY_VERIFY(runTime->hasActiveFocus());
     QVERIFY(!editButtons(runTime).at(0)->parentItem()->isVisible());
 }
 
 void tst_XM_RIG_Table::keystrokesInTheEditorMode()
 {
-    ScreenWindow w(tableSize);
-    QVERIFY(w.ok);
-    auto table = w.hold(new XM_RIG_Table(1));
+    const std::unique_ptr<XM_RIG_Table> owned(w->hold(new XM_RIG_Table(1)));
+    XM_RIG_Table* table = owned.get();
     O_OLineEdit2* edit = editOf(*table, 5);
     QSignalSpy edits(table, &XM_RIG_Table::textEdit);
-    w.click(edit);
+    w->click(edit);
     QTRY_VERIFY(edit->hasActiveFocus());
     edit->selectAll();
-    w.key(Qt::Key_Backspace);
-    w.type(QStringLiteral("123"));
+    w->key(Qt::Key_Backspace);
+    w->type(QStringLiteral("123"));
     QCOMPARE(RigTest::pairs(edits), (Pairs{{5, 0}, {5, 1}, {5, 12}, {5, 123}}));
     // The editor has no confirmation cells at all.
     QCOMPARE(edit->parentItem()->childItems().size(), 2);
@@ -423,20 +437,19 @@ void tst_XM_RIG_Table::keystrokesInTheEditorMode()
 
 void tst_XM_RIG_Table::statusClickSendsChoiceThenEnd()
 {
-    ScreenWindow w(tableSize);
-    QVERIFY(w.ok);
-    auto table = w.hold(new XM_RIG_Table(0));
+    const std::unique_ptr<XM_RIG_Table> owned(w->hold(new XM_RIG_Table(0)));
+    XM_RIG_Table* table = owned.get();
     const QList<O_ORadioButton*> buttons = buttonsOf(*table, 15);
     QSignalSpy edits(table, &XM_RIG_Table::textEdit);
-    w.click(buttons.at(1));
+    w->click(buttons.at(1));
     QCOMPARE(RigTest::pairs(edits), (Pairs{{15, 1}, {-1, -1}}));
     QVERIFY(buttons.at(1)->checked);
     QVERIFY(!buttons.at(0)->checked);
     // Again on the checked one: sent again.
-    w.click(buttons.at(1));
+    w->click(buttons.at(1));
     QCOMPARE(edits.count(), 4);
     // The work-mode row answers the same way.
-    w.click(buttonsOf(*table, 14).at(1));
+    w->click(buttonsOf(*table, 14).at(1));
     QCOMPARE(RigTest::pairs(edits).mid(4), (Pairs{{14, 1}, {-1, -1}}));
 }
 

@@ -17,6 +17,8 @@
 #include <QtQuick/private/qquicktextinput_p.h>
 #include <QTest>
 
+#include <memory>
+
 using RigTest::ScreenWindow;
 using StepList = QList<QPair<int, int>>;
 
@@ -28,15 +30,16 @@ const QColor dark(0x89, 0xB3, 0xFF);
 const QColor light(0xD0, 0xE1, 0xFF);
 
 // What the program did, in order, with the time since the run began.
+// Its connections end with it: the table outlives the case.
 struct Journal {
     explicit Journal(XM_RIG_TimerTable* table)
     {
         clock.start();
-        QObject::connect(table, &XM_RIG_TimerTable::action, table, [this](int type) {
+        QObject::connect(table, &XM_RIG_TimerTable::action, &scope, [this](int type) {
             events << QStringLiteral("action %1").arg(type);
             times << clock.elapsed();
         });
-        QObject::connect(table, &XM_RIG_TimerTable::currentLoopChanged, table, [this, table] {
+        QObject::connect(table, &XM_RIG_TimerTable::currentLoopChanged, &scope, [this, table] {
             events << QStringLiteral("loop %1").arg(table->currentLoop);
             times << clock.elapsed();
         });
@@ -44,18 +47,32 @@ struct Journal {
     QStringList events;
     QList<qint64> times;
     QElapsedTimer clock;
+    QObject scope;
 };
 
+// One table for the whole run (building its 100 rows is most of a case's
+// time); reset() brings it back to a new table's state before each case.
 struct Program {
     Program()
         : w(QSize(400, 600))
     {
         table = w.hold(new XM_RIG_TimerTable);
-        table->secondMs = secondMs;
+        longestWaitMs = table->maxWaitMs;
     }
     bool ready()
     {
         return w.ok && QTest::qWaitFor([this] { return table->rowItem(99) != nullptr; }, waitMs);
+    }
+    void reset()
+    {
+        table->stop();
+        for (XM_RIG_TimerTable::TimerData& step : table->steps)
+            step = {};
+        table->loopCount = 1;
+        table->secondMs = secondMs;
+        table->maxWaitMs = longestWaitMs;
+        table->refresh();
+        w.root()->forceActiveFocus();
     }
     void set(const QList<QPair<int, int>>& steps, int loops)
     {
@@ -67,6 +84,7 @@ struct Program {
     bool idle() const { return !table->stepTimer->isActive() && !table->tickTimer->isActive(); }
     ScreenWindow w;
     XM_RIG_TimerTable* table = nullptr;
+    int longestWaitMs = 0;
 };
 
 } // namespace
@@ -76,6 +94,8 @@ class tst_XM_RIG_TimerTable : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
     void newTableRows();
     void rowEditsWriteTheSteps();
     void choiceFitsItsRow();
@@ -86,15 +106,27 @@ private slots:
     void stopWhileWaiting();
     void countdownInTheWaitingRow();
     void longStepsWaitInPieces();
+
+private:
+    std::unique_ptr<Program> p;
 };
+
+void tst_XM_RIG_TimerTable::initTestCase()
+{
+    p = std::make_unique<Program>();
+    QVERIFY(p->ready());
+}
+
+void tst_XM_RIG_TimerTable::init()
+{
+    p->reset();
+}
 
 void tst_XM_RIG_TimerTable::newTableRows()
 {
-    Program p;
-    QVERIFY(p.ready());
-    QCOMPARE(timerTable, p.table);
+    QCOMPARE(timerTable, p->table);
     for (int row : {0, 1, 2, 98, 99}) {
-        XM_RIG_TimerTableItem* item = p.table->rowItem(row);
+        XM_RIG_TimerTableItem* item = p->table->rowItem(row);
         QCOMPARE(item->number->text(), QString::number(row + 1));
         QCOMPARE(item->comboBox->currentText(), QStringLiteral("无"));
         QVERIFY(!item->secondsRow->isVisible());
@@ -108,9 +140,7 @@ void tst_XM_RIG_TimerTable::newTableRows()
 // 30 px rows the choice's line was higher than the room left to it.
 void tst_XM_RIG_TimerTable::choiceFitsItsRow()
 {
-    Program p;
-    QVERIFY(p.ready());
-    auto* shown = qobject_cast<QQuickTextInput*>(p.table->rowItem(0)->comboBox->contentItem());
+    auto* shown = qobject_cast<QQuickTextInput*>(p->table->rowItem(0)->comboBox->contentItem());
     QVERIFY(shown);
     const qreal room = shown->height() - shown->topPadding() - shown->bottomPadding();
     QTRY_VERIFY2(shown->contentHeight() > 0 && shown->contentHeight() <= room,
@@ -119,32 +149,30 @@ void tst_XM_RIG_TimerTable::choiceFitsItsRow()
 
 void tst_XM_RIG_TimerTable::rowEditsWriteTheSteps()
 {
-    Program p;
-    QVERIFY(p.ready());
-    QSignalSpy changed(p.table, &XM_RIG_TimerTable::changed);
-    XM_RIG_TimerTableItem* row = p.table->rowItem(4);
+    QSignalSpy changed(p->table, &XM_RIG_TimerTable::changed);
+    XM_RIG_TimerTableItem* row = p->table->rowItem(4);
     row->comboBox->setCurrentIndex(1);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toInt(), 4);
-    QCOMPARE(p.table->steps.at(4).type, 1);
+    QCOMPARE(p->table->steps.at(4).type, 1);
     QVERIFY(row->secondsRow->isVisible());
 
-    p.w.click(row->secondsEdit);
+    p->w.click(row->secondsEdit);
     QTRY_VERIFY(row->secondsEdit->hasActiveFocus());
     row->secondsEdit->selectAll();
-    p.w.type(QStringLiteral("12"));
-    QCOMPARE(p.table->steps.at(4).seconds, 12);
-    p.w.type(QStringLiteral("a"));
-    QCOMPARE(p.table->steps.at(4).seconds, 0);  // letters store 0
+    p->w.type(QStringLiteral("12"));
+    QCOMPARE(p->table->steps.at(4).seconds, 12);
+    p->w.type(QStringLiteral("a"));
+    QCOMPARE(p->table->steps.at(4).seconds, 0);  // letters store 0
     QCOMPARE(changed.count(), 4);
 
     row->comboBox->setCurrentIndex(0);
     QVERIFY(!row->secondsRow->isVisible());
-    QCOMPARE(p.table->steps.at(4).type, 0);
+    QCOMPARE(p->table->steps.at(4).type, 0);
     // Loading rows from the steps writes nothing back.
-    p.table->steps[4] = {2, 7};
+    p->table->steps[4] = {2, 7};
     const int before = changed.count();
-    p.table->refresh();
+    p->table->refresh();
     QCOMPARE(changed.count(), before);
     QCOMPARE(row->secondsEdit->text(), QStringLiteral("7"));
     QCOMPARE(row->comboBox->currentIndex(), 2);
@@ -152,20 +180,20 @@ void tst_XM_RIG_TimerTable::rowEditsWriteTheSteps()
 
 void tst_XM_RIG_TimerTable::runOfTwoPasses()
 {
-    Program p;
-    QVERIFY(p.ready());
-    p.set({{1, 10}, {2, 5}}, 2);
-    Journal j(p.table);
-    p.table->start();
+    const int second = 10;  // the whole run waits 30 of them
+    p->table->secondMs = second;
+    p->set({{1, 10}, {2, 5}}, 2);
+    Journal j(p->table);
+    p->table->start();
     QTRY_VERIFY_WITH_TIMEOUT(j.events.size() == 6, waitMs);
     QCOMPARE(j.events, (QStringList{"action 1", "action 2", "action 1", "loop 2", "action 2", "loop 1"}));
     // Each step waited its length: 10 and 5 of the shortened seconds.
-    QVERIFY2(j.times.at(1) - j.times.at(0) >= 10 * secondMs - 2, qPrintable(QString::number(j.times.at(1))));
-    QVERIFY(j.times.at(2) - j.times.at(1) >= 5 * secondMs - 2);
-    QVERIFY(j.times.at(4) - j.times.at(2) >= 10 * secondMs - 2);
-    QVERIFY(p.idle());
-    QCOMPARE(p.table->currentLoop, 1);
-    QCOMPARE(p.table->stepIndex, 0);
+    QVERIFY2(j.times.at(1) - j.times.at(0) >= 10 * second - 2, qPrintable(QString::number(j.times.at(1))));
+    QVERIFY(j.times.at(2) - j.times.at(1) >= 5 * second - 2);
+    QVERIFY(j.times.at(4) - j.times.at(2) >= 10 * second - 2);
+    QVERIFY(p->idle());
+    QCOMPARE(p->table->currentLoop, 1);
+    QCOMPARE(p->table->stepIndex, 0);
 }
 
 void tst_XM_RIG_TimerTable::passesWithoutWaits_data()
@@ -186,95 +214,86 @@ void tst_XM_RIG_TimerTable::passesWithoutWaits()
     QFETCH(StepList, steps);
     QFETCH(int, loops);
     QFETCH(QStringList, events);
-    Program p;
-    QVERIFY(p.ready());
-    p.set(steps, loops);
-    Journal j(p.table);
-    p.table->start();
+    p->set(steps, loops);
+    Journal j(p->table);
+    p->table->start();
     // All within the call: nothing waits.
     QCOMPARE(j.events, events);
-    QVERIFY(p.idle());
-    QCOMPARE(p.table->currentLoop, 1);
+    QVERIFY(p->idle());
+    QCOMPARE(p->table->currentLoop, 1);
 }
 
 void tst_XM_RIG_TimerTable::startWhileWaitingBeginsTheNextStep()
 {
-    Program p;
-    QVERIFY(p.ready());
-    p.set({{1, 1000}, {2, 1000}}, 1);
-    Journal j(p.table);
-    p.table->start();
+    p->set({{1, 1000}, {2, 1000}}, 1);
+    Journal j(p->table);
+    p->table->start();
     QCOMPARE(j.events, QStringList{"action 1"});
-    p.table->start();
+    p->table->start();
     QCOMPARE(j.events, (QStringList{"action 1", "action 2"}));
-    QCOMPARE(p.table->stepIndex, 2);
-    QVERIFY(p.table->stepTimer->isActive());
-    p.table->start();  // the last step's wait ends: the pass is over
+    QCOMPARE(p->table->stepIndex, 2);
+    QVERIFY(p->table->stepTimer->isActive());
+    p->table->start();  // the last step's wait ends: the pass is over
     QCOMPARE(j.events.last(), QStringLiteral("loop 1"));
-    QVERIFY(p.idle());
+    QVERIFY(p->idle());
 }
 
 void tst_XM_RIG_TimerTable::stopWhileWaiting()
 {
-    Program p;
-    QVERIFY(p.ready());
-    p.table->secondMs = 100;  // slow enough to stop within the first step
-    p.set({{1, 10}, {2, 5}}, 2);
-    Journal j(p.table);
-    p.table->start();
-    XM_RIG_TimerTableItem* first = p.table->rowItem(0);
+    p->table->secondMs = 100;  // slow enough to stop within the first step
+    p->set({{1, 10}, {2, 5}}, 2);
+    Journal j(p->table);
+    p->table->start();
+    XM_RIG_TimerTableItem* first = p->table->rowItem(0);
     QTRY_VERIFY_WITH_TIMEOUT(first->secondsEdit->text() != QStringLiteral("10"), waitMs);
-    p.table->stop();
+    p->table->stop();
     QCOMPARE(j.events, (QStringList{"action 1", "loop 1"}));
     QCOMPARE(first->secondsEdit->text(), QStringLiteral("10"));
-    QVERIFY(p.idle());
+    QVERIFY(p->idle());
     // A new start begins with the first step.
-    p.table->start();
+    p->table->start();
     QCOMPARE(j.events.last(), QStringLiteral("action 1"));
-    QCOMPARE(p.table->stepIndex, 1);
+    QCOMPARE(p->table->stepIndex, 1);
 }
 
 void tst_XM_RIG_TimerTable::countdownInTheWaitingRow()
 {
-    Program p;
-    QVERIFY(p.ready());
-    p.set({{0, 0}, {2, 6}}, 1);
-    p.table->start();
-    XM_RIG_TimerTableItem* row = p.table->rowItem(1);
+    p->set({{0, 0}, {2, 6}}, 1);
+    p->table->start();
+    XM_RIG_TimerTableItem* row = p->table->rowItem(1);
     QStringList seen{row->secondsEdit->text()};
-    connect(row->secondsEdit, &QQuickTextInput::textChanged, row, [&] { seen << row->secondsEdit->text(); });
-    QTRY_VERIFY_WITH_TIMEOUT(p.idle(), waitMs);
+    QObject scope;
+    connect(row->secondsEdit, &QQuickTextInput::textChanged, &scope, [&] { seen << row->secondsEdit->text(); });
+    QTRY_VERIFY_WITH_TIMEOUT(p->idle(), waitMs);
     // Counted down one a second, then the stored length again at the end.
     QVERIFY2(seen.mid(0, 4) == (QStringList{"6", "5", "4", "3"}), qPrintable(seen.join(',')));
     QCOMPARE(row->secondsEdit->text(), QStringLiteral("6"));
-    QCOMPARE(p.table->steps.at(1).seconds, 6);
+    QCOMPARE(p->table->steps.at(1).seconds, 6);
 }
 
 void tst_XM_RIG_TimerTable::longStepsWaitInPieces()
 {
-    Program p;
-    QVERIFY(p.ready());
     // 3,000,000 s does not fit a timer's int of milliseconds.
-    p.table->secondMs = 1000;
-    p.set({{1, 3000000}, {2, 1}}, 1);
-    p.table->start();
-    QVERIFY(p.table->stepTimer->isActive());
-    QCOMPARE(p.table->stepTimer->interval(), p.table->maxWaitMs);
-    p.table->stop();
+    p->table->secondMs = 1000;
+    p->set({{1, 3000000}, {2, 1}}, 1);
+    p->table->start();
+    QVERIFY(p->table->stepTimer->isActive());
+    QCOMPARE(p->table->stepTimer->interval(), p->table->maxWaitMs);
+    p->table->stop();
 
     // Shortened: a wait of 10 seconds of 20 ms, cut into pieces of 30 ms.
-    p.table->secondMs = secondMs;
-    p.table->maxWaitMs = 30;
-    p.set({{1, 10}, {2, 0}}, 1);
-    Journal j(p.table);
+    p->table->secondMs = secondMs;
+    p->table->maxWaitMs = 30;
+    p->set({{1, 10}, {2, 0}}, 1);
+    Journal j(p->table);
     int pieces = 0;
-    connect(p.table->stepTimer, &QTimer::timeout, p.table, [&] { ++pieces; });
-    p.table->start();
-    QTRY_VERIFY_WITH_TIMEOUT(p.idle(), waitMs);
+    connect(p->table->stepTimer, &QTimer::timeout, &j.scope, [&] { ++pieces; });
+    p->table->start();
+    QTRY_VERIFY_WITH_TIMEOUT(p->idle(), waitMs);
     QString typed;
-    for (int i = 0; i < p.table->steps.size(); ++i) {
-        if (p.table->steps.at(i).type)
-            typed += QStringLiteral(" %1:%2/%3").arg(i).arg(p.table->steps.at(i).type).arg(p.table->steps.at(i).seconds);
+    for (int i = 0; i < p->table->steps.size(); ++i) {
+        if (p->table->steps.at(i).type)
+            typed += QStringLiteral(" %1:%2/%3").arg(i).arg(p->table->steps.at(i).type).arg(p->table->steps.at(i).seconds);
     }
     QVERIFY2(j.events == (QStringList{"action 1", "action 2", "loop 1"}), qPrintable(j.events.join(',') + typed));
     QVERIFY2(j.times.at(1) - j.times.at(0) >= 10 * secondMs - 2, qPrintable(QString::number(j.times.at(1))));

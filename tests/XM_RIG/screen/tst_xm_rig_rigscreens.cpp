@@ -132,6 +132,11 @@ void tst_XM_RIG_RigScreens::initTestCase()
     options.endpoint = [ports](int zone) { return qMakePair(QStringLiteral("127.0.0.1"), ports.at(zone)); };
     options.linkDelayMs = 10;
     options.reconnectMs = 500;
+    // The enlarged channel's chart waits for a second point of the currents.
+    XM_RIG_Device::currentsPollMs = 500;
+    // Each zone's link rests less after a channel block: the zone page's
+    // voltage read is not queued behind the first full reads for long.
+    XM_RIG_Device::blockReadGapMs = 2;
     window.reset(new QQuickWindow);
     window->resize(1280, 720);
     window->setColor(Qt::white);
@@ -179,7 +184,7 @@ void tst_XM_RIG_RigScreens::pictures()
     if (enlarged > 0) {
         click(rig->maximiseButtons.at(enlarged - 1)->background);
         QCOMPARE(rig->channelStack->currentIndex, enlarged + 1);
-        // The currents are polled every 5 s: a second point to draw a line.
+        // A second point of the polled currents to draw a line.
         QTRY_VERIFY_WITH_TIMEOUT(rig->charts.at(enlarged - 1)->customPlot->graph(0)->dataCount() >= 2, 20000);
         rig->charts.at(enlarged - 1)->replotStep();
     }
