@@ -79,12 +79,15 @@ Item {
     }
 
     // The register panels poll whatever device they hold while they are
-    // visible; the devices are bound to the cloud from the start, so the
-    // panels exist only while the device centre is shown, or a page made
-    // visible for a moment at a load would read the module.
+    // visible and enabled; the devices are bound to the cloud from the start,
+    // so the panels are enabled only while the device centre is shown, or a
+    // page made visible for a moment at a load would read the module. They
+    // are kept, not unloaded, so that a value typed just before the centre
+    // hides is still written.
     Loader {
         anchors.fill: parent
-        active: root.twoPanels && KV.dvCenterVisible
+        active: root.twoPanels
+        enabled: KV.dvCenterVisible
         sourceComponent: PLC_PC {
             dv0: root.dv0
             dv1: root.dv1
@@ -94,7 +97,8 @@ Item {
     Loader {
         id: single
         anchors.fill: parent
-        active: !root.twoPanels && KV.dvCenterVisible
+        active: !root.twoPanels
+        enabled: KV.dvCenterVisible
         source: active ? "qrc:/PLC_SingleUi.qml" : ""
     }
     Binding { target: single.item; property: "dv"; value: root.dv; when: single.status === Loader.Ready }
