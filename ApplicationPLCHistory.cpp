@@ -22,6 +22,7 @@ namespace {
 QString inkJetHost = QStringLiteral("192.168.1.88");
 quint16 inkJetPort = 8080;
 int inkJetReconnectMs = 3500;
+int inkJetPollMs = ApplicationPLCHistory::pollInterval;
 
 } // namespace
 
@@ -46,11 +47,16 @@ void ApplicationPLCHistory::setReconnectInterval(int ms)
     inkJetReconnectMs = ms;
 }
 
+void ApplicationPLCHistory::setPollInterval(int ms)
+{
+    inkJetPollMs = ms;
+}
+
 ApplicationPLCHistory::ApplicationPLCHistory(QObject* parent)
     : O_ODeviceModbus(parent)
     , newestRecord(QDate(1, 1, 1), QTime(0, 0), Qt::LocalTime)
 {
-    pollTimer.setInterval(pollInterval);
+    pollTimer.setInterval(inkJetPollMs);
     O_OComCreator::instance()->getSerialPort();
     myQmlRegisterType();
     // Once per process: a second viewer uses the same type.

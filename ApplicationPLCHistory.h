@@ -43,6 +43,8 @@ public:
     static quint16 plcPort();
     // 3500 ms unless a test shortens it; read when a viewer starts.
     static void setReconnectInterval(int ms);
+    // pollInterval unless a test shortens it; read when a viewer starts.
+    static void setPollInterval(int ms);
 
     explicit ApplicationPLCHistory(QObject* parent = nullptr);
     ~ApplicationPLCHistory() override;

@@ -20,6 +20,7 @@
 
 #include "ApplicationPLCHistory.h"
 #include "ApplicationPLCHistoryInkJet.h"
+#include "EventWait.h"
 #include "InkJetPlcRing.h"
 #include "O_OApplicationPLCHistory.h"
 #include "O_ODeviceModbusFrame.h"
@@ -39,6 +40,7 @@
 #include "TempDocuments.h"
 #include "Ui.h"
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -47,6 +49,19 @@ const QString loopback = QStringLiteral("127.0.0.1");
 // The bound of a wait on the link: generous for a busy machine, as each wait
 // ends as soon as its condition holds.
 constexpr int linkWait = 30000;
+// QTRY_COMPARE and QTRY_VERIFY bounded by linkWait, with the event loop
+// blocking between looks: each exchange with the PLC's thread goes on at
+// once, not after the 10 ms sleeps of QTest's waits.
+#define LINK_COMPARE(actual, expected)                                                            \
+    do {                                                                                           \
+        if (!TestSupport::waitFor([&] { return (actual) == (expected); }, linkWait))              \
+            QCOMPARE(actual, expected);                                                            \
+    } while (false)
+#define LINK_VERIFY(condition)                                                                     \
+    do {                                                                                           \
+        if (!TestSupport::waitFor([&] { return bool(condition); }, linkWait))                      \
+            QVERIFY(condition);                                                                    \
+    } while (false)
 // A time without a daylight-saving change within a day of it.
 const QDateTime base(QDate(2026, 3, 2), QTime(10, 0, 0), Qt::LocalTime);
 
@@ -144,15 +159,20 @@ class tst_ApplicationPLCHistory : public QObject
     Q_OBJECT
     TempDocuments m_home;
 
+    enum class Shown { No, Yes };
     // The viewer as the --app table starts it, pointed at the PLC's port.
-    std::unique_ptr<ApplicationPLCHistory> startViewer(quint16 port)
+    // Hidden again unless the case looks at the screen: the software
+    // renderer would otherwise paint five charts for every record read.
+    std::unique_ptr<ApplicationPLCHistory> startViewer(quint16 port, Shown shown = Shown::No)
     {
         ApplicationPLCHistory::setPlcEndpoint(loopback, port);
         std::unique_ptr<QObject> made(findAppRoot(QStringLiteral("inkjet"))->start(QStringList()));
         auto* viewer = qobject_cast<ApplicationPLCHistory*>(made.get());
-        if (!viewer || !viewer->page)
+        if (!viewer || !viewer->page || !viewer->window->isVisible())
             return nullptr;
         made.release();
+        if (shown == Shown::No)
+            viewer->window->hide();
         return std::unique_ptr<ApplicationPLCHistory>(viewer);
     }
     static QQuickItem* screen(ApplicationPLCHistory* viewer) { return viewer->page->root; }
@@ -161,7 +181,7 @@ class tst_ApplicationPLCHistory : public QObject
     static bool servedMore(const InkJetPlcRing& ring, int count)
     {
         const int from = ring.served();
-        return QTest::qWaitFor([&] { return ring.served() >= from + count; }, 20000);
+        return TestSupport::waitFor([&] { return ring.served() >= from + count; }, 20000);
     }
 
 private slots:
@@ -170,7 +190,7 @@ private slots:
     void ringIsFollowedAndWaits();
     void readsStopAtTheRingsLastSlot();
     void levelsFillTheBars();
-    void hoverFindsOnlyTheRecordSecond_data();
+    void pollingKeepsTheQueueShort();
     void hoverFindsOnlyTheRecordSecond();
     void chartLabelAndSoloView();
     void timeLabelsHaveRoom();
@@ -192,6 +212,7 @@ void tst_ApplicationPLCHistory::initTestCase()
     O_OMySql2::instance()->init();
     QVERIFY(O_OMySql2::instance()->keyValue);
     ApplicationPLCHistory::setReconnectInterval(100);
+    ApplicationPLCHistory::setPollInterval(10);
     // What the common start-up registers before any root or device page.
     myQmlRegisterType();
 }
@@ -241,8 +262,8 @@ void tst_ApplicationPLCHistory::recordsAreScaledAndDrawn()
     QVERIFY(viewer);
     PointLog log;
     log.attach(viewer->page);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"), linkWait);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(records.size())), linkWait);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"));
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(records.size())));
     QCOMPARE(log.points, expected);
     // Each point shows the six minutes up to it.
     for (const auto& window : qAsConst(log.windows))
@@ -286,7 +307,7 @@ void tst_ApplicationPLCHistory::ringIsFollowedAndWaits()
     QVERIFY(viewer);
     PointLog log;
     log.attach(viewer->page);
-    QTRY_COMPARE_WITH_TIMEOUT(log.points.size(), InkJetPlcRing::slotCount, linkWait);
+    LINK_COMPARE(log.points.size(), InkJetPlcRing::slotCount);
     // Slot 197 once: its read is not sent again after the wrap.
     QVERIFY(servedMore(ring, 6));
     QCOMPARE(log.points.size(), InkJetPlcRing::slotCount);
@@ -298,7 +319,7 @@ void tst_ApplicationPLCHistory::ringIsFollowedAndWaits()
     QVERIFY(servedMore(ring, 4));
     QCOMPARE(viewer->recordAddress, ushort(InkJetPlcRing::firstRecord));
     ring.write(0, base.addSecs(300), 7, 0, 500);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)), linkWait);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)));
     QCOMPARE(log.points.last().value, 50.0);
 
     // Slot 1 empty, then damaged: still waiting, the poll still running.
@@ -310,7 +331,7 @@ void tst_ApplicationPLCHistory::ringIsFollowedAndWaits()
     QVERIFY(viewer->pollTimer.isActive());
     QCOMPARE(log.points.size(), InkJetPlcRing::slotCount + 1);
     ring.write(1, base.addSecs(301), 7, 0, 510);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(2)), linkWait);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(2)));
     QCOMPARE(log.points.last().value, 51.0);
 }
 
@@ -327,16 +348,16 @@ void tst_ApplicationPLCHistory::readsStopAtTheRingsLastSlot()
     QVERIFY(viewer);
     PointLog log;
     log.attach(viewer->page);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(3)), linkWait);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(3)));
     for (int slot = 3; slot < InkJetPlcRing::slotCount; ++slot)
         ring.append(base.addSecs(slot), 7, 0, quint16(slot));
-    QTRY_COMPARE_WITH_TIMEOUT(log.points.size(), InkJetPlcRing::slotCount, linkWait);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::firstRecord), linkWait);
+    LINK_COMPARE(log.points.size(), InkJetPlcRing::slotCount);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::firstRecord));
     for (int slot = 0; slot < InkJetPlcRing::slotCount; ++slot)
         QCOMPARE(log.points.at(slot).value, slot / 10.0);
     // Past the wrap the reading goes on.
     ring.write(0, base.addSecs(300), 7, 0, 500);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)), linkWait);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)));
     QCOMPARE(log.points.last().value, 50.0);
 }
 
@@ -350,7 +371,7 @@ void tst_ApplicationPLCHistory::levelsFillTheBars()
     auto viewer = startViewer(ring->port());
     QVERIFY(viewer);
     QQuickItem* root = screen(viewer.get());
-    QTRY_COMPARE_WITH_TIMEOUT(textIn(findItem(root, "tank8"), "levelText"), QStringLiteral("80%"), linkWait);
+    LINK_COMPARE(textIn(findItem(root, "tank8"), "levelText"), QStringLiteral("80%"));
     const double height = findItem(root, "tanks")->height();
     for (int tank = 1; tank <= 8; ++tank) {
         QQuickItem* column = findItem(root, QStringLiteral("tank%1").arg(tank));
@@ -359,12 +380,12 @@ void tst_ApplicationPLCHistory::levelsFillTheBars()
     }
     // A change in the PLC comes through: the read is still polled.
     ring->setLevels({10, 20, 55});
-    QTRY_COMPARE_WITH_TIMEOUT(textIn(findItem(root, "tank3"), "levelText"), QStringLiteral("55%"), linkWait);
+    LINK_COMPARE(textIn(findItem(root, "tank3"), "levelText"), QStringLiteral("55%"));
 
     // The eighth column is index 7; an index past the tanks changes none.
     // The PLC gone first, so that no level read answers in between.
     ring.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Disconnected from 127.0.0.1"), linkWait);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Disconnected from 127.0.0.1"));
     emit viewer->page->setWater(7, 5);
     emit viewer->page->setWater(8, 99);
     emit viewer->page->setWater(-1, 99);
@@ -374,50 +395,72 @@ void tst_ApplicationPLCHistory::levelsFillTheBars()
     QCOMPARE(texts, (QStringList{"10%", "20%", "55%", "40%", "50%", "60%", "70%", "5%"}));
 }
 
-void tst_ApplicationPLCHistory::hoverFindsOnlyTheRecordSecond_data()
+// Every tick asks for the levels and for the slot the viewer waits at: a
+// request already queued is not queued again, so however many ticks pass
+// the queue holds those two at most (the PLC's replies otherwise fall ever
+// further behind).
+void tst_ApplicationPLCHistory::pollingKeepsTheQueueShort()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("check");
-    QTest::addColumn<QString>("show");
-    QTest::addColumn<QString>("hide");
-    QTest::addColumn<double>("value");
-    QTest::newRow("pressure") << 4 << "checkPressureData" << "showPressureLabel" << "hidePressureLabel" << 2.5;
-    QTest::newRow("humidity") << 6 << "checkHumidityData" << "showHumidityLabel" << "hideHumidityLabel" << 2.5;
-    QTest::newRow("ambient") << 7 << "checkAmbientData" << "showAmbientLabel" << "hideAmbientLabel" << 2.5;
-    QTest::newRow("ink box") << 8 << "checkInkBoxData" << "showInkBoxLabel" << "hideInkBoxLabel" << 2.5;
-    QTest::newRow("ink bucket") << 10 << "checkInkBucketData" << "showInkBucketLabel" << "hideInkBucketLabel"
-                                << 2.5;
-}
-
-// A chart's hover asks the page with the time under the mouse; only the
-// stored record's own second (999 ms into it too) shows its value.
-void tst_ApplicationPLCHistory::hoverFindsOnlyTheRecordSecond()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, check);
-    QFETCH(QString, show);
-    QFETCH(QString, hide);
-    QFETCH(double, value);
     InkJetPlcRing ring;
-    // Kind 10 reads w7, the others w8 (25 as tenths).
-    ring.append(base, quint16(kind), kind == 10 ? 25 : 0, 25);
+    ring.append(base, 7, 0, 100);
     QVERIFY(ring.startTcp());
     auto viewer = startViewer(ring.port());
     QVERIFY(viewer);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)), linkWait);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)));
+    QSignalSpy ticks(&viewer->pollTimer, &QTimer::timeout);
+    int longest = 0;
+    QVERIFY(TestSupport::waitFor(
+        [&] {
+            longest = qMax(longest, viewer->priorityGroup->sendersList.size());
+            return ticks.count() >= 20;
+        },
+        linkWait));
+    QVERIFY2(longest <= 2, qPrintable(QString::number(longest)));
+}
+
+// A chart's hover asks the page with the time under the mouse; only the
+// stored record's own second (999 ms into it too) shows its value. One
+// viewer holds a record of each hovered kind: each chart keeps its own.
+void tst_ApplicationPLCHistory::hoverFindsOnlyTheRecordSecond()
+{
+    const struct
+    {
+        quint16 kind;
+        const char* check;
+        const char* show;
+        const char* hide;
+    } cases[] = {
+        {4, "checkPressureData", "showPressureLabel", "hidePressureLabel"},
+        {6, "checkHumidityData", "showHumidityLabel", "hideHumidityLabel"},
+        {7, "checkAmbientData", "showAmbientLabel", "hideAmbientLabel"},
+        {8, "checkInkBoxData", "showInkBoxLabel", "hideInkBoxLabel"},
+        {10, "checkInkBucketData", "showInkBucketLabel", "hideInkBucketLabel"},
+    };
+    InkJetPlcRing ring;
+    // Kind 10 reads w7, the others w8 (25 as tenths).
+    for (const auto& c : cases)
+        ring.append(base, c.kind, c.kind == 10 ? 25 : 0, 25);
+    QVERIFY(ring.startTcp());
+    auto viewer = startViewer(ring.port());
+    QVERIFY(viewer);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(int(std::size(cases)))));
     O_OApplicationPLCHistory* page = viewer->page;
     const QMetaObject* meta = page->metaObject();
-    QSignalSpy shows(page, meta->method(meta->indexOfSignal(qPrintable(show + "(double,double)"))));
-    QSignalSpy hides(page, meta->method(meta->indexOfSignal(qPrintable(hide + "()"))));
     const double at = double(base.toMSecsSinceEpoch());
-    for (double x : {at, at + 999, at + 1000, at - 1})
-        QVERIFY(QMetaObject::invokeMethod(page, qPrintable(check), Q_ARG(double, x)));
-    QCOMPARE(shows.count(), 2);
-    for (const QList<QVariant>& args : qAsConst(shows)) {
-        QCOMPARE(args.at(0).toDouble(), at);
-        QCOMPARE(args.at(1).toDouble(), value);
+    for (const auto& c : cases) {
+        const QByteArray show = QByteArray(c.show) + "(double,double)";
+        const QByteArray hide = QByteArray(c.hide) + "()";
+        QSignalSpy shows(page, meta->method(meta->indexOfSignal(show.constData())));
+        QSignalSpy hides(page, meta->method(meta->indexOfSignal(hide.constData())));
+        for (double x : {at, at + 999, at + 1000, at - 1})
+            QVERIFY2(QMetaObject::invokeMethod(page, c.check, Q_ARG(double, x)), c.check);
+        QVERIFY2(shows.count() == 2, c.check);
+        for (const QList<QVariant>& args : qAsConst(shows)) {
+            QCOMPARE(args.at(0).toDouble(), at);
+            QCOMPARE(args.at(1).toDouble(), 2.5);
+        }
+        QVERIFY2(hides.count() == 2, c.check);
     }
-    QCOMPARE(hides.count(), 2);
 }
 
 // A show signal places the chart's label at the point with its value; a
@@ -427,9 +470,9 @@ void tst_ApplicationPLCHistory::chartLabelAndSoloView()
     InkJetPlcRing ring;
     ring.append(base, 4, 0, 25);
     QVERIFY(ring.startTcp());
-    auto viewer = startViewer(ring.port());
+    auto viewer = startViewer(ring.port(), Shown::Yes);
     QVERIFY(viewer);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)), linkWait);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)));
     QVERIFY(QTest::qWaitForWindowExposed(viewer->window));
     QQuickItem* root = screen(viewer.get());
     QQuickItem* pressure = findItem(root, "pressureChart");
@@ -448,13 +491,13 @@ void tst_ApplicationPLCHistory::chartLabelAndSoloView()
     const QStringList others{"inkBoxChart", "ambientChart", "humidityChart", "inkBucketChart", "tanks"};
     const QPoint centre = pressure->mapToScene(QPointF(pressure->width() / 2, pressure->height() / 2)).toPoint();
     QTest::mouseDClick(viewer->window, Qt::LeftButton, Qt::NoModifier, centre);
-    QTRY_VERIFY_WITH_TIMEOUT(!findItem(root, "ambientChart")->isVisible(), linkWait);
+    LINK_VERIFY(!findItem(root, "ambientChart")->isVisible());
     for (const QString& name : others)
         QVERIFY2(!findItem(root, name)->isVisible(), qPrintable(name));
     QVERIFY(pressure->isVisible());
     QTest::mouseDClick(viewer->window, Qt::LeftButton, Qt::NoModifier,
                        pressure->mapToScene(QPointF(pressure->width() / 2, pressure->height() / 2)).toPoint());
-    QTRY_VERIFY_WITH_TIMEOUT(findItem(root, "ambientChart")->isVisible(), linkWait);
+    LINK_VERIFY(findItem(root, "ambientChart")->isVisible());
     for (const QString& name : others)
         QVERIFY2(findItem(root, name)->isVisible(), qPrintable(name));
 }
@@ -465,7 +508,7 @@ void tst_ApplicationPLCHistory::timeLabelsHaveRoom()
 {
     InkJetPlcRing ring;
     QVERIFY(ring.startTcp());
-    auto viewer = startViewer(ring.port());
+    auto viewer = startViewer(ring.port(), Shown::Yes);
     QVERIFY(viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer->window));
     QQuickItem* root = screen(viewer.get());
@@ -493,7 +536,7 @@ void tst_ApplicationPLCHistory::timeLabelsHaveRoom()
     // Alone, the chart has room for all six.
     const QPoint centre = pressure->mapToScene(QPointF(pressure->width() / 2, pressure->height() / 2)).toPoint();
     QTest::mouseDClick(viewer->window, Qt::LeftButton, Qt::NoModifier, centre);
-    QTRY_VERIFY_WITH_TIMEOUT(!findItem(root, "ambientChart")->isVisible(), linkWait);
+    LINK_VERIFY(!findItem(root, "ambientChart")->isVisible());
     QTRY_COMPARE(pressure->property("timeAxis").value<QObject*>()->property("tickCount").toInt(), 6);
     check(pressure);
 }
@@ -509,7 +552,7 @@ void tst_ApplicationPLCHistory::onlyTheLastDayIsKept()
     QVERIFY(ring.startTcp());
     auto viewer = startViewer(ring.port());
     QVERIFY(viewer);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(3)), linkWait);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(3)));
     QCOMPARE(viewer->ambientTemps.keys(),
              (QList<qint64>{base.addSecs(3600).toSecsSinceEpoch(), base.addSecs(24 * 3600 + 1).toSecsSinceEpoch()}));
     QtCharts::QXYSeries* series = seriesOf(screen(viewer.get()), "ambientChart", "leftSeries");
@@ -528,7 +571,7 @@ void tst_ApplicationPLCHistory::setPointsBelongToTheirViewer()
         QVERIFY(ring.startTcp());
         auto first = startViewer(ring.port());
         QVERIFY(first);
-        QTRY_COMPARE_WITH_TIMEOUT(first->recordAddress, ushort(InkJetPlcRing::slotAddress(2)), linkWait);
+        LINK_COMPARE(first->recordAddress, ushort(InkJetPlcRing::slotAddress(2)));
         QVERIFY(first->pressureSettingSeen && first->inkBoxSettingSeen);
     }
     InkJetPlcRing ring;
@@ -539,7 +582,7 @@ void tst_ApplicationPLCHistory::setPointsBelongToTheirViewer()
     QVERIFY(second);
     PointLog log;
     log.attach(second->page);
-    QTRY_COMPARE_WITH_TIMEOUT(second->recordAddress, ushort(InkJetPlcRing::slotAddress(2)), linkWait);
+    LINK_COMPARE(second->recordAddress, ushort(InkJetPlcRing::slotAddress(2)));
     QCOMPARE(log.points,
              (QList<Point>{{"pressure", base.addSecs(10), 2.0}, {"inkBox", base.addSecs(11), 25.0}}));
 }
@@ -554,18 +597,18 @@ void tst_ApplicationPLCHistory::connectionStateAndReconnection()
     const quint16 port = ring->port();
     auto viewer = startViewer(port);
     QVERIFY(viewer);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"), linkWait);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)), linkWait);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"));
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)));
     ring.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Disconnected from 127.0.0.1"), linkWait);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Disconnected from 127.0.0.1"));
     QVERIFY(viewer->reconnectTimer->isActive());
 
     ring = std::make_unique<InkJetPlcRing>();
     ring->write(1, base.addSecs(5), 7, 0, 210);
     QVERIFY(ring->startTcp(port));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"), linkWait);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"));
     QVERIFY(!viewer->reconnectTimer->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(2)), linkWait);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(2)));
     QCOMPARE(viewer->ambientTemps.last(), 21.0);
 }
 
@@ -575,13 +618,13 @@ void tst_ApplicationPLCHistory::failedFirstAttemptIsRetried()
     const quint16 port = deadPort();
     auto viewer = startViewer(port);
     QVERIFY(viewer);
-    QTRY_VERIFY_WITH_TIMEOUT(viewer->reconnectTimer->isActive(), linkWait);
+    LINK_VERIFY(viewer->reconnectTimer->isActive());
     QCOMPARE(viewer->statusText(), QStringLiteral("Serial port not open"));
     InkJetPlcRing ring;
     ring.append(base, 7, 0, 230);
     QVERIFY(ring.startTcp(port));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"), linkWait);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->ambientTemps.value(base.toSecsSinceEpoch()), 23.0, linkWait);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"));
+    LINK_COMPARE(viewer->ambientTemps.value(base.toSecsSinceEpoch()), 23.0);
 }
 
 // The user opens the PLC's serial port: Modbus RTU at 115200 8N1.
@@ -599,12 +642,12 @@ void tst_ApplicationPLCHistory::serialLinkOverPty()
     PointLog log;
     log.attach(viewer->page);
     QVERIFY(chooseToolPort(viewer->page->comboBox, viewer->page->flush, viewer->page->open, pty.pathA()));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("Serial port open"), linkWait);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Serial port open"));
     QCOMPARE(viewer->communicationMode, O_ODeviceBase::SerialPortPoint);
-    QTRY_COMPARE_WITH_TIMEOUT(log.points.size(), 2, linkWait);
+    LINK_COMPARE(log.points.size(), 2);
     QCOMPARE(log.points, (QList<Point>{{"pressure", base, -1.0}, {"ambient", base.addSecs(1), -20.0}}));
     QQuickItem* tank = findItem(screen(viewer.get()), "tank1");
-    QTRY_COMPARE_WITH_TIMEOUT(textIn(tank, "levelText"), QStringLiteral("33%"), linkWait);
+    LINK_COMPARE(textIn(tank, "levelText"), QStringLiteral("33%"));
     QCOMPARE(viewer->priorityGroup->overtime, ApplicationPLCHistory::responseTimeout);
 }
 
@@ -697,10 +740,10 @@ void tst_ApplicationPLCHistory::inkJetDevicePageShowsPushedValues()
     QVERIFY(page);
     QCOMPARE(page->device, &device);
     // Built once the factory's component finished the document.
-    QTRY_VERIFY_WITH_TIMEOUT(page->listView, linkWait);
+    LINK_VERIFY(page->listView);
     QCOMPARE(page->listView->parentItem(), root.get());
     QCOMPARE(device.priorityGroup->receivers.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(page->listView->itemAtIndex(39), linkWait);
+    LINK_VERIFY(page->listView->itemAtIndex(39));
     auto row = [&](int i) {
         return qobject_cast<ApplicationPLCHistoryInkJetListItem*>(page->listView->itemAtIndex(i));
     };
@@ -714,7 +757,7 @@ void tst_ApplicationPLCHistory::inkJetDevicePageShowsPushedValues()
         data.append(char(quint16(v) >> 8)).append(char(quint16(v) & 0xFF));
     }
     admin.receive(O_ODeviceModbusFrame::withCrc(QByteArray::fromHex("010350") + data));
-    QTRY_COMPARE_WITH_TIMEOUT(row(39)->value->text(), QStringLiteral("3900"), linkWait);
+    LINK_COMPARE(row(39)->value->text(), QStringLiteral("3900"));
     QCOMPARE(row(5)->value->text(), QStringLiteral("-7"));
     QCOMPARE(row(1)->value->text(), QStringLiteral("100"));
 
@@ -743,12 +786,12 @@ void tst_ApplicationPLCHistory::wordsFollowTheChineseSetting()
     auto ring = std::make_unique<InkJetPlcRing>();
     ring->append(base, 7, 0, 200);
     QVERIFY(ring->startTcp(port));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已连接127.0.0.1"), linkWait);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("已连接127.0.0.1"));
     QtCharts::QXYSeries* ambient = seriesOf(screen(viewer.get()), "ambientChart", "leftSeries");
     QVERIFY(ambient);
-    QTRY_COMPARE_WITH_TIMEOUT(ambient->name(), QStringLiteral("环境温度:20℃"), linkWait);
+    LINK_COMPARE(ambient->name(), QStringLiteral("环境温度:20℃"));
     ring.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->statusText(), QStringLiteral("已断开127.0.0.1"), linkWait);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("已断开127.0.0.1"));
     QCOMPARE(ApplicationPLCHistory::serialOpenedText(), QStringLiteral("串口已打开"));
     QCOMPARE(ApplicationPLCHistory::serialClosedText(), QStringLiteral("串口未打开"));
 }

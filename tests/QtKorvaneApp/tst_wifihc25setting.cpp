@@ -6,6 +6,7 @@
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 
 #include "DrawnSizes.h"
+#include "EventWait.h"
 #include "Hc25AtSim.h"
 #include "O_OItemDelegateText.h"
 #include "O_OItemDelegateTextFrame.h"
@@ -37,6 +38,22 @@
 // GUI thread, the device and the serial-port creator on worker thread 0, and
 // the module's simulator behind a pseudo-terminal pair that the creator's
 // port lister offers.
+
+// As QTRY_COMPARE and QTRY_VERIFY, with the event loop blocking between
+// looks: the simulator lives on this thread, and QTest's waits sleep 10 ms
+// between looks, so each of a run's exchanges waited for those sleeps.
+#define WAIT_COMPARE_WITHIN(actual, expected, ms)                                                  \
+    do {                                                                                           \
+        if (!TestSupport::waitFor([&] { return (actual) == (expected); }, ms))                    \
+            QCOMPARE(actual, expected);                                                            \
+    } while (false)
+#define WAIT_COMPARE(actual, expected) WAIT_COMPARE_WITHIN(actual, expected, 5000)
+#define WAIT_VERIFY2(condition, message)                                                           \
+    do {                                                                                           \
+        if (!TestSupport::waitFor([&] { return bool(condition); }))                                \
+            QVERIFY2(condition, message);                                                          \
+    } while (false)
+#define WAIT_VERIFY(condition) WAIT_VERIFY2(condition, #condition)
 
 namespace {
 
@@ -138,7 +155,7 @@ void tst_WifiHC25Setting::initTestCase()
             QMutexLocker lock(&ports->mutex);
             return ports->ports;
         });
-        creator->setScanInterval(100);
+        creator->setScanInterval(20);
         creator->init();
     });
 }
@@ -149,6 +166,9 @@ void tst_WifiHC25Setting::init()
     QVERIFY2(pair->isOpen(), qPrintable(pair->errorString()));
     sim = std::make_unique<Hc25AtSim>();
     QVERIFY2(sim->open(pair->pathB()), qPrintable(sim->errorString()));
+    // The commands the cases send end at once, not after the idle gap; two
+    // run together still match none and are caught.
+    sim->setKnownCommands(QList<QByteArray>{"+++"} + setRun("Office", "pw", simMac));
     {
         QMutexLocker lock(&offered->mutex);
         offered->ports = {{pair->pathA(), QStringLiteral("pseudo-terminal")}};
@@ -184,7 +204,7 @@ void tst_WifiHC25Setting::makePage()
     page->setSize(window->size());
     WifiHC25Device* device = page->device;
     inWorker([device] { device->setStepTimeout(stepTimeout); });
-    QTRY_COMPARE(page->chosenPort, pair->pathA());
+    WAIT_COMPARE(page->chosenPort, pair->pathA());
 }
 
 void tst_WifiHC25Setting::setStepTimeout(int ms)
@@ -221,10 +241,10 @@ void tst_WifiHC25Setting::openAndIdentify()
 {
     makePage();
     click(page->openButton);
-    QTRY_COMPARE(page->statusText->text(), QStringLiteral("Serial port open: ") + pair->pathA());
-    QTRY_COMPARE(page->macField->text(), QStringLiteral("wifi") + QString::fromLatin1(sim->mac()));
+    WAIT_COMPARE(page->statusText->text(), QStringLiteral("Serial port open: ") + pair->pathA());
+    WAIT_COMPARE(page->macField->text(), QStringLiteral("wifi") + QString::fromLatin1(sim->mac()));
     QCOMPARE(sim->commands(), (QList<QByteArray>{"+++", "AT+MAC"}));
-    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("WiFi module recognised"));
+    WAIT_COMPARE(page->overlayText->text(), QStringLiteral("WiFi module recognised"));
     click(page->overlayOk);
     QVERIFY(!page->overlay->isVisible());
     sim->clearCommands();
@@ -244,8 +264,8 @@ void tst_WifiHC25Setting::pressSet()
 void tst_WifiHC25Setting::waitForRun()
 {
     // The overlay was dismissed before Set: it shows again with the run's end.
-    QTRY_COMPARE_WITH_TIMEOUT(sim->commands().size(), 13, 5000);
-    QTRY_VERIFY(page->overlay->isVisible());
+    WAIT_COMPARE_WITHIN(sim->commands().size(), 13, 5000);
+    WAIT_VERIFY(page->overlay->isVisible());
     QCOMPARE(page->overlayText->text(), QStringLiteral("Set; the module restarts!"));
 }
 
@@ -275,12 +295,12 @@ void tst_WifiHC25Setting::formTextsShareOneSize()
     QCOMPARE(texts.size(), 6);
     auto sizes = [&texts] { return TestSupport::drawnSizes(texts); };
     auto said = [&sizes] { return TestSupport::drawnSizesText(sizes()); };
-    QTRY_VERIFY2(sizes().size() == 1, qPrintable(said()));
+    WAIT_VERIFY2(sizes().size() == 1, qPrintable(said()));
     const int size = sizes().firstKey();
     QVERIFY2(size > O_OTextFit::lineFloor, qPrintable(said()));
     page->macField->setText(QStringLiteral("wifi") + QString::fromLatin1(simMac));
     for (QQuickTextInput* field : QList<QQuickTextInput*>{page->macField, page->nameField, page->passwordField}) {
-        QTRY_VERIFY2(field->font().pixelSize() <= size,
+        WAIT_VERIFY2(field->font().pixelSize() <= size,
                      qPrintable(QStringLiteral("%1 px in a field beside %2 px labels")
                                     .arg(field->font().pixelSize()).arg(size)));
     }
@@ -304,7 +324,7 @@ void tst_WifiHC25Setting::wordsFollowTheLanguage()
     const QString open = WifiHC25Setting::openText(QStringLiteral("ttyS0"));
     // The module's messages come from the worker thread.
     click(page->openButton);
-    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("已识别Wifi模块"));
+    WAIT_COMPARE(page->overlayText->text(), QStringLiteral("已识别Wifi模块"));
     QCoreApplication::removeTranslator(&words);
     QCOMPARE(closed, QStringLiteral("串口还没打开"));
     QCOMPARE(open, QStringLiteral("串口已打开:ttyS0"));
@@ -346,6 +366,7 @@ void tst_WifiHC25Setting::oneSetSendsThirteenCommandsInOrder()
     QFETCH(QByteArray, sentName);
     QFETCH(QByteArray, sentPassword);
     sim->setSplit(splitAt, 20);
+    sim->setKnownCommands(QList<QByteArray>{"+++"} + setRun(sentName, sentPassword, simMac));
     openAndIdentify();
     setFields(name, password);
     pressSet();
@@ -361,7 +382,7 @@ void tst_WifiHC25Setting::silentModuleNotRecognised()
     makePage();
     setStepTimeout(silentStepTimeout);
     click(page->openButton);
-    QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), QStringLiteral("The module does not answer as a WiFi module!"), 4 * stepTimeout);
+    WAIT_COMPARE_WITHIN(page->overlayText->text(), QStringLiteral("The module does not answer as a WiFi module!"), 4 * stepTimeout);
     QVERIFY(page->overlay->isVisible());
     QCOMPARE(sim->commands(), QList<QByteArray>{"+++"});
     QVERIFY(page->macField->text().isEmpty());
@@ -394,7 +415,7 @@ void tst_WifiHC25Setting::timeOutDropsTheRest()
     sim->setErrorAt(errorAt);
     setStepTimeoutOf(silentAt.isEmpty() ? errorAt : silentAt, silentStepTimeout);
     pressSet();
-    QTRY_COMPARE_WITH_TIMEOUT(page->overlayText->text(), text, 4 * stepTimeout);
+    WAIT_COMPARE_WITHIN(page->overlayText->text(), text, 4 * stepTimeout);
     QCOMPARE(sim->commands(), setRun("Office", "pw", simMac).mid(0, sent));
     setStepTimeout(stepTimeout);
 
@@ -451,7 +472,7 @@ void tst_WifiHC25Setting::fieldsThatWouldRewriteTheCommandRefused()
     openAndIdentify();
     setFields(name, password);
     pressSet();
-    QTRY_COMPARE(page->overlayText->text(), Tr::instance()->wifiNoCommaOrLineBreak);
+    WAIT_COMPARE(page->overlayText->text(), Tr::instance()->wifiNoCommaOrLineBreak);
     QVERIFY(page->overlay->isVisible());
 
     // Mended fields go through, with the command's syntax as ever.
@@ -476,7 +497,7 @@ void tst_WifiHC25Setting::fieldsStoredAndShownAtTheNextStart()
     QCOMPARE(page->passwordField->text(), QStringLiteral("s3cret"));
     // And the new device has them: its access point takes the stored name.
     click(page->openButton);
-    QTRY_COMPARE(page->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
+    WAIT_COMPARE(page->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
     sim->clearCommands();
     click(page->overlayOk);
     pressSet();
@@ -490,7 +511,7 @@ void tst_WifiHC25Setting::portReleasedShowsClosed()
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     const QString com = pair->pathA();
     inWorker([creator, com] { creator->switchSerialPortFlag(com, QString(), 1); });
-    QTRY_COMPARE(page->statusText->text(), QStringLiteral("The serial port is not open yet"));
+    WAIT_COMPARE(page->statusText->text(), QStringLiteral("The serial port is not open yet"));
 }
 
 QTEST_MAIN(tst_WifiHC25Setting)

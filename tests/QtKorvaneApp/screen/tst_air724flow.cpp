@@ -2,6 +2,7 @@
 #include "Air724Sim.h"
 #include "Application.h"
 #include "DialogAddFileTask.h"
+#include "EventWait.h"
 #include "FolderAir724.h"
 #include "FolderItem.h"
 #include "MainItem.h"
@@ -27,6 +28,7 @@
 #include <QInputMethodEvent>
 #include <QQuickWindow>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
@@ -40,8 +42,14 @@ namespace {
 
 const QString imei = QStringLiteral("861234567890123");
 
+// The screen as shown: one frame drawn since the last change (items polished
+// and laid out), then grabbed.
 bool saveGrab(QQuickWindow* window, const QString& name)
 {
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    window->requestUpdate();
+    if (!TestSupport::waitFor([&swapped] { return swapped.count() > 0; }))
+        return false;
     const QImage image = window->grabWindow();
     if (image.isNull())
         return false;
@@ -170,7 +178,6 @@ void tst_Air724Flow::scriptToModule()
     QTRY_VERIFY_WITH_TIMEOUT((entry = page->folder->sections.value(0).fileItems.value(0)) && entry->fileName
             && entry->fileName->text() == QStringLiteral("flow"),
         3000);
-    QTest::qWait(100);
     QVERIFY(saveGrab(window, QStringLiteral("air724_tree.png")));
     QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(entry->root));
     QTRY_COMPARE_WITH_TIMEOUT(page->stackViewContent->currentIndex, 1, 2000);
@@ -190,7 +197,6 @@ void tst_Air724Flow::scriptToModule()
     QCoreApplication::sendEvent(window, &typed);
     QTRY_VERIFY(editor->textArea->text().startsWith(QStringLiteral("局部 温度 = 25\n")));
     QTRY_COMPARE(O_OAir724SwitchTask::names(QStringLiteral("filePaths")).value(0), Tr::instance()->mainTask);
-    QTest::qWait(200);
     QVERIFY(saveGrab(window, QStringLiteral("air724_editors.png")));
 
     // Detect Connection: the serial search finds the module on the pty.
@@ -232,7 +238,6 @@ void tst_Air724Flow::scriptToModule()
     // The device page, over the whole tab, and back.
     pressTool(O_OAir724ToolBar::Air724, 0);
     QTRY_COMPARE(page->stackView->currentItem, page->pagePointDevice);
-    QTest::qWait(200);
     QVERIFY(saveGrab(window, QStringLiteral("air724_device_page.png")));
     page->stackView->pop();
 
@@ -242,7 +247,6 @@ void tst_Air724Flow::scriptToModule()
     pressTool(O_OAir724ToolBar::FileAdd, 0);
     QQuickDialog* dialog = page->dialogAddFileTask->get_root();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
-    QTest::qWait(200);
     QVERIFY(saveGrab(window, QStringLiteral("air724_add_dialog.png")));
     dialog->close();
 }
