@@ -6,6 +6,7 @@
 // by the page designer's tests and its screen test.
 #include "Application.h"
 #include "Designer.h"
+#include "../support/EventWait.h"
 #include "DesignerDropArea.h"
 #include "FolderDesigner.h"
 #include "FolderItem.h"
@@ -112,15 +113,22 @@ public:
     }
 
     // Refills the folder from the pages folder and waits until every entry
-    // shows its name.
+    // shows its name. The entries register a few milliseconds after they
+    // are made: looked for every 5 ms, not QTRY's 50, as every case starts
+    // with a refill.
     void rebuild()
     {
         folder->refresh();
         const int n = folder->fileInfos.value(0).size();
-        QTRY_COMPARE(folder->sections.value(0).fileItems.size(), n);
-        QTRY_VERIFY(n == 0
-                    || entry(n - 1)->fileName->text()
-                           == FolderDesigner::shownName(folder->fileInfos.value(0).value(n - 1).fileName()));
+        const auto lastNamed = [this, n] {
+            return n == 0
+                   || (entry(n - 1) && entry(n - 1)->fileName
+                       && entry(n - 1)->fileName->text()
+                              == FolderDesigner::shownName(folder->fileInfos.value(0).value(n - 1).fileName()));
+        };
+        TestSupport::waitFor([this, n, lastNamed] { return folder->sections.value(0).fileItems.size() == n && lastNamed(); });
+        QCOMPARE(folder->sections.value(0).fileItems.size(), n);
+        QVERIFY(lastNamed());
     }
 
     FolderItem* entry(int row) const { return folder->sections.value(0).fileItems.value(row); }

@@ -260,8 +260,8 @@ void tst_FolderDesigner::tenChangesGiveOneSave()
     writePage(QStringLiteral("p.qml"), twoButtonsPage().toUtf8());
     rig.rebuild();
     emit rig.entryOf(QStringLiteral("p.qml"))->root->doubleClicked();
-    // Long enough that ten edits fit in one interval on a busy machine.
-    rig.designer->saveTimer.setInterval(1500);
+    // The program's own delay: ten edits fit in it on any machine.
+    QCOMPARE(rig.designer->saveTimer.interval(), Designer::saveDelay);
     QSignalSpy saves(&rig.designer->saveTimer, SIGNAL(timeout()));
     // Delete one, undo, ..., and at last delete all.
     for (int i = 0; i < 10; ++i) {
@@ -277,6 +277,10 @@ void tst_FolderDesigner::tenChangesGiveOneSave()
     }
     const QString last = rig.area->getUiDatas();
     QVERIFY(last != twoButtonsPage());
+    // The one pending save, due at once instead of after the user's pause.
+    QVERIFY(rig.designer->saveTimer.isActive());
+    QCOMPARE(saves.count(), 0);
+    rig.designer->saveTimer.setInterval(1);
     QTRY_COMPARE(readPage(QStringLiteral("p.qml")), last.toUtf8());
     QCOMPARE(saves.count(), 1);
     QVERIFY(!rig.designer->saveTimer.isActive());

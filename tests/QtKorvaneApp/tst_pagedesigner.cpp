@@ -25,6 +25,7 @@
 #include "PageDesignerRoot.h"
 #include "StartOptions.h"
 #include "EnumKeys.h"
+#include "FastAnimations.h"
 #include "TempDocuments.h"
 #include "Tr.h"
 
@@ -79,6 +80,7 @@ private:
 void tst_PageDesigner::initTestCase()
 {
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    TestSupport::speedUpAnimations();
     PageDesignerRig::startUp();
     QString error;
     QVERIFY2(rig.create(QSize(1280, 720), &error), qPrintable(error));

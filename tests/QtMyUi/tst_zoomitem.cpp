@@ -65,8 +65,9 @@ QRectF geometry(const QQuickItem* item)
     return QRectF(item->position(), item->size());
 }
 
-constexpr int shortDelay = 60;
-constexpr int shortDuration = 40;
+// The move ends before its zoom completes, as at the program's pace.
+constexpr int shortDelay = 20;
+constexpr int shortDuration = 15;
 }
 
 class tst_ZoomItem : public QObject
@@ -125,7 +126,12 @@ void tst_ZoomItem::nodeWithoutHolderGetsOne()
 
 void tst_ZoomItem::zoomInTwoLevelsWithDefaultTiming()
 {
-    Tree tree(1200, 1000);
+    // The program's pace: the move ends before the zoom completes, so the
+    // zoomed item has its place when it becomes current. Run at a tenth of
+    // it; a coarse timer may fire a twentieth early.
+    const O_OZoomItem defaults;
+    QVERIFY(defaults.duration < defaults.stepDelay);
+    Tree tree(defaults.stepDelay / 10, defaults.duration / 10);
     QSignalSpy changed(&tree.navigator, &O_OZoomItem::currentItemObjChanged);
     QElapsedTimer clock;
     clock.start();
@@ -152,7 +158,7 @@ void tst_ZoomItem::zoomInTwoLevelsWithDefaultTiming()
     QCOMPARE(tree.b->animations.at(3)->endValue().toDouble(), 300.0);
 
     QVERIFY(changed.wait(3000));
-    QVERIFY2(clock.elapsed() >= 1100, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= tree.navigator.stepDelay * 19 / 20, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(tree.navigator.currentItemObj, tree.b);
     QCOMPARE(geometry(tree.itemB), QRectF(0, 0, 400, 300));
@@ -269,11 +275,17 @@ void tst_ZoomItem::zoomOutDuringMultiLevelZoomIsIgnored()
     Tree tree(shortDelay, shortDuration);
     tree.navigator.zoom(tree.b);
     QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.b, 2000);
+    // The request comes as A becomes current, while the second step runs.
+    bool zoomingAtA = false;
+    connect(&tree.navigator, &O_OZoomItem::currentItemObjChanged, this, [&] {
+        if (tree.navigator.currentItemObj != tree.a)
+            return;
+        zoomingAtA = tree.navigator.isZooming();
+        tree.navigator.zoom(tree.b);
+    });
     tree.navigator.zoom(0);
-    QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.a, 2000);
-    QVERIFY(tree.navigator.isZooming());  // the second step still runs
-    tree.navigator.zoom(tree.b);
     QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.root, 2000);
+    QVERIFY(zoomingAtA);
     QVERIFY(!tree.navigator.isZooming());
     QCOMPARE(tree.path(), QStringList({"root"}));
     QCOMPARE(tree.itemB->parentItem(), tree.holderB);

@@ -129,6 +129,9 @@ void tst_SceneScreens::groupWindowMidSend()
 void tst_SceneScreens::secondLightingApplication()
 {
     const quint16 port = TestSupport::freeLoopbackPort();
+    // The modules polled at a tenth of their pace: the picture waits for
+    // the first round only.
+    ApplicationLighting12_12_8_8::setPollLoopMs(ApplicationLighting12_12_8_8::defaultPollLoopMs / 10);
     ApplicationLighting12_12_8_8::setListenAddress(QHostAddress::LocalHost);
     ApplicationLighting12_12_8_8::setListenPort(port);
     auto* relays = new ApplicationLighting12_12_8_8(this);

@@ -7,7 +7,11 @@
 #include "../../O_OPLC/O_OPLCControlMonitor/PanelRig.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
+#include "FastAnimations.h"
 #include "O_OPLCAnalogInputRegister.h"
+#include "O_OPLCAnalogOutputRegister.h"
+#include "O_OPLCRegisterKind.h"
+#include "O_OPLCTimerTRegister.h"
 #include "O_OPLCCustomPlot.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -23,6 +27,8 @@
 #include <QQmlEngine>
 #include <QtGui/qtestsupport_gui.h>
 #include <QtMath>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuickTemplates2/private/qquickstackview_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QTest>
 
@@ -44,6 +50,36 @@ T* firstOf(QQuickItem* root)
             return found;
     }
     return nullptr;
+}
+
+// Every switch of the switch tab shows a state read from the controller:
+// an output its status, an input its colour.
+bool everySwitchRead(QQuickItem* page)
+{
+    int outputs = 0;
+    int inputs = 0;
+    for (QQuickItem* item : everyItem(page)) {
+        const QString name = item->property("name").toString();
+        if (name.size() != 3 || !item->isVisible())
+            continue;
+        if (name.startsWith(QLatin1Char('Y')) && item->property("status").isValid()) {
+            if (item->property("status").toInt() < 0)
+                return false;
+            ++outputs;
+        } else if (name.startsWith(QLatin1Char('X')) && item->property("read").isValid()) {
+            if (!item->property("read").toBool())
+                return false;
+            ++inputs;
+        }
+    }
+    return outputs == 32 && inputs == 32;
+}
+
+// The swipe view has come to rest on its current tab.
+bool settled(QQuickSwipeView* swipe)
+{
+    auto* list = qobject_cast<QQuickListView*>(swipe->contentItem());
+    return list && !list->isMoving() && qFuzzyCompare(1 + list->contentX(), 1 + swipe->currentIndex() * list->width());
 }
 
 bool save(QQuickWindow* window, const QString& name)
@@ -69,6 +105,8 @@ void tst_MonitorPageScreens::monitorPageScreens()
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs a real window: run under xvfb-run (its CTest entry does)");
     QVERIFY(home.isValid());
+    // The tab bar's and the settings view's moves end within a frame.
+    TestSupport::speedUpAnimations();
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     O_OMySql2::instance()->init();
 #ifdef KORVANE_MONITOR_CHINESE
@@ -113,15 +151,20 @@ void tst_MonitorPageScreens::monitorPageScreens()
     component.completeCreate();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // Outputs and inputs read, notes shown.
-    QTest::qWait(1500);
+    // Outputs and inputs read; the notes show from the start.
+    QTRY_VERIFY_WITH_TIMEOUT(everySwitchRead(page), 10000);
     QVERIFY(save(&window, QStringLiteral("monitor_switch%1.png").arg(suffix)));
 
     auto* swipe = firstOf<QQuickSwipeView>(page);
     QVERIFY(swipe);
 #ifdef KORVANE_MONITOR_CHINESE
     swipe->setCurrentIndex(3);
-    QTest::qWait(1000);
+    // The timers read: the register image has T05 at 05:05:03.42.
+    O_OPLCTimerTRegister* timers = nullptr;
+    QTRY_VERIFY((timers = firstOf<O_OPLCTimerTRegister>(page)));
+    QTRY_COMPARE_WITH_TIMEOUT(timers->model ? timers->model->data(5, 1).toString() : QString(),
+                              QStringLiteral("05:05:03.42"), 10000);
+    QTRY_VERIFY(settled(swipe));
     QVERIFY(save(&window, QStringLiteral("monitor_timer_zh.png")));
     delete page;
     dev.close();
@@ -140,7 +183,13 @@ void tst_MonitorPageScreens::monitorPageScreens()
         analog->chart(true)->setValue(5 + 2.5 * qSin(i / 40.0));
         now = now.addSecs(1);
     }
-    QTest::qWait(1500);
+    // The outputs read (the image has no zero among them).
+    O_OPLCAnalogOutputRegister* outputs = firstOf<O_OPLCAnalogOutputRegister>(page);
+    QVERIFY(outputs);
+    QTRY_VERIFY_WITH_TIMEOUT(outputs->model && outputs->model->data(0, 1).toString() != outputs->kind.initialText
+                                     && outputs->model->data(1, 1).toString() != outputs->kind.initialText,
+                             10000);
+    QTRY_VERIFY(settled(swipe));
     QVERIFY(save(&window, QStringLiteral("monitor_analog.png")));
     // Its settings view, from the header's menu button.
     QQuickItem* pageFrame = nullptr;
@@ -153,7 +202,9 @@ void tst_MonitorPageScreens::monitorPageScreens()
     QQuickItem* header = pageFrame->property("header").value<QQuickItem*>();
     QVERIFY(header);
     QMetaObject::invokeMethod(header, "settingOpen");
-    QTest::qWait(800);
+    auto* stack = firstOf<QQuickStackView>(pageFrame);
+    QVERIFY(stack);
+    QTRY_VERIFY(stack->depth() == 2 && !stack->isBusy());
     QVERIFY(save(&window, QStringLiteral("monitor_analogsettings.png")));
     for (O_OPLCCustomPlot* chart : analog->charts)
         chart->clock = [] { return QTime::currentTime(); };
