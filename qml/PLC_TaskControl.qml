@@ -20,6 +20,8 @@ Item {
         return list
     }
     property bool bound: false
+    // The buttons' notes are read this long after the panel is made.
+    property int notesDelayMs: 2000
 
     function twoDigits(n) { return (n < 10 ? "0" : "") + n }
     function buttonOf(task) {
@@ -53,7 +55,7 @@ Item {
     Component.onDestruction: if (bound && dv) dv.clearNote(note)
 
     Timer {
-        interval: 2000
+        interval: root.notesDelayMs
         running: true
         onTriggered: root.refreshText()
     }

@@ -2,6 +2,7 @@
 // set-up, the task switcher choosing tables by press, drag and keys under
 // both numberings, the page reference the tool bar and switcher use, and
 // program files added from the page's dialog.
+#include <QtCore/private/qabstractanimation_p.h>
 #include <QTest>
 #include <QSignalSpy>
 #include <QTimer>
@@ -80,6 +81,10 @@ private slots:
 void tst_PageProgramPLC::initTestCase()
 {
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    // The dialog's and the views' transitions at twenty times their pace:
+    // the cases wait for where they end.
+    QUnifiedTimer::instance()->setSlowModeEnabled(true);
+    QUnifiedTimer::instance()->setSlowdownFactor(0.05);
     PageProgramPLCRig::startUp();
     QString error;
     QVERIFY2(rig.start(&error), qPrintable(error));

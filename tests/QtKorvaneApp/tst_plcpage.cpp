@@ -45,6 +45,7 @@
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
+#include <QtCore/private/qabstractanimation_p.h>
 #include <QTest>
 #include <QPointer>
 #include <QSignalSpy>
@@ -138,6 +139,10 @@ void tst_PlcPage::initTestCase()
     myQmlRegisterType();
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    // The dialogs' and views' transitions at twenty times their pace: the
+    // cases wait for where they end.
+    QUnifiedTimer::instance()->setSlowModeEnabled(true);
+    QUnifiedTimer::instance()->setSlowdownFactor(0.05);
     new Application(nullptr);
     page = O_OPLC::instance();
     QVERIFY(page->rootItem);

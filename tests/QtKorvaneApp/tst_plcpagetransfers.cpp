@@ -4,6 +4,8 @@
 // monitoring), WiFi-direct over loopback TCP and a 4G module on a real
 // mosquitto (download current and upload one). What reaches the controller
 // is compared byte for byte with what the tables encode for its firmware.
+// The page is shown once, for its tool bar to build its work face; the
+// cases run with it hidden.
 #include "PlcPageRig.h"
 #include "PlcTransferSteps.h"
 
@@ -111,7 +113,17 @@ private slots:
 void tst_PlcPageTransfers::initTestCase()
 {
     rig = std::make_unique<PlcPageRig>();
+    // The tool bar builds its work face once the page has been shown.
     QVERIFY(QTest::qWaitForWindowExposed(rig->window));
+    // No case reads pixels. Redrawn by the software renderer at every change
+    // of a table, and the message window at every line, they took half the
+    // transfers' time. The page's items keep their places, so a click still
+    // reaches them; the lines are still collected from the application's
+    // signals.
+    rig->window->hide();
+    QObject::disconnect(app, &Application::popUpMsgBottom, app, nullptr);
+    QObject::disconnect(app, &Application::addMsgBottom, app, nullptr);
+    app->bottomWindow->hide();
     QVERIFY(rig->bar);
     QVERIFY(rig->page->folder);
 }

@@ -54,6 +54,16 @@ QQuickItem* findByText(QQuickItem* root, const QString& type, const QString& nam
     return nullptr;
 }
 
+QQuickItem* firstItem(QQuickItem* root, const char* type)
+{
+    const QList<QQuickItem*> items = allItems(root);
+    for (QQuickItem* item : items) {
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type)))
+            return item;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class tst_PLCSingleUi : public QObject
@@ -374,12 +384,16 @@ void tst_PLCSingleUi::notesOnTheButtons()
         QVERIFY(store->updateText(note.first, note.second));
     QVERIFY(store->deleteText(QStringLiteral("123PLC_Y03")));
     QVERIFY(openPage(1));
+    // The task panel reads its notes a while after it is made: not the
+    // program's 2 s here.
+    QQuickItem* taskPanel = nullptr;
+    TRY_VERIFY((taskPanel = firstItem(page, "PLC_TaskControl")), defaultWait);
+    QVERIFY(taskPanel->setProperty("notesDelayMs", 50));
     QQuickItem* y02 = nullptr;
     TRY_VERIFY((y02 = button("PLC_SwitchOutput", "Y02")), defaultWait);
     QCOMPARE(y02->property("label").toString(), QString());
     QCOMPARE(button("PLC_SwitchOutput", "Y03")->property("label").toString(), QStringLiteral("Y03"));
     QCOMPARE(button("PLC_SwitchInput", "X04")->property("label").toString(), QStringLiteral("Valve"));
-    // The task panel reads its notes a while after it is made.
     TRY_VERIFY(taskButton(64), defaultWait);
     TRY_COMPARE(taskButton(64)->property("label").toString(), QStringLiteral("Sixty-four"), linkWaitMs);
     QCOMPARE(taskButton(62)->property("label").toString(), QStringLiteral("Task62"));
