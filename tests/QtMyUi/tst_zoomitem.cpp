@@ -65,9 +65,11 @@ QRectF geometry(const QQuickItem* item)
     return QRectF(item->position(), item->size());
 }
 
-// The move ends before its zoom completes, as at the program's pace.
-constexpr int shortDelay = 20;
-constexpr int shortDuration = 15;
+// The move ends before its zoom completes, as at the program's pace, with
+// more than a frame of the animation clock between them: at 15 ms against
+// 20 ms a loaded machine's late tick left the move unfinished.
+constexpr int shortDelay = 60;
+constexpr int shortDuration = 40;
 }
 
 class tst_ZoomItem : public QObject
