@@ -78,6 +78,17 @@ function(korvane_test_pch target)
   endif()
 endfunction()
 
+# korvane_quiet_debug(<test> <source>)
+# Debug lines stay off in the suite as they are in the program: thousands of
+# them per test cost time and bury a failure's own lines in CI's log. A test
+# that reads debug lines (ignores, filters or catches them) keeps them.
+function(korvane_quiet_debug test src)
+  file(READ ${src} _text)
+  if(NOT _text MATCHES "QtDebugMsg|setFilterRules|qInstallMessageHandler")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION "QT_LOGGING_RULES=set:*.debug=false")
+  endif()
+endfunction()
+
 # korvane_tests(LIBS <targets...> [SUPPORT])
 # Every tst_*.cpp of the calling folder (but the *_robustness.cpp ones) becomes
 # one Qt Test executable registered with CTest, headless.
@@ -96,6 +107,7 @@ function(korvane_tests)
     set_tests_properties(${_name} PROPERTIES
       TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    korvane_quiet_debug(${_name} ${_src})
   endforeach()
 endfunction()
 
@@ -149,6 +161,7 @@ function(korvane_sanitized_tests)
       LABELS sanitize
       TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=8:allocator_release_to_os_interval_ms=-1")
+    korvane_quiet_debug(${_name} ${_src})
   endforeach()
 endfunction()
 
@@ -182,4 +195,5 @@ function(korvane_screen_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+  korvane_quiet_debug(${name} ${_src})
 endfunction()
