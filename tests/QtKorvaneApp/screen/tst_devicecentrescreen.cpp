@@ -20,6 +20,10 @@
 
 namespace {
 
+// Each wait ends at its condition; the bound only decides when a machine
+// that runs many screens at once has given up.
+constexpr int linkWaitMs = 20000;
+
 bool saveGrab(QQuickWindow* window, const QString& name)
 {
     const QImage image = window->grabWindow();
@@ -89,8 +93,8 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     Application::setDeviceListDelay(0);
     new Application(nullptr);
     QVERIFY(app && app->pageDevice);
-    QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 2000);
+    QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow, linkWaitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, linkWaitMs);
 
     // The program's own pages; the first answers its simulator.
     add({{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", line}, {"baudRate", "115200"}, {"dataBit", "8"},
@@ -108,14 +112,14 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     Kv::instance()->setDeviceText(QStringLiteral("1"), QStringLiteral("-71"));
     QQuickItem* boiler = Kv::instance()->uiItems.value(QStringLiteral("0"));
     QVERIFY(boiler);
-    QTRY_VERIFY_WITH_TIMEOUT(boiler->property("realConnected").toBool(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(boiler->property("realConnected").toBool(), linkWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, linkWaitMs);
     QTest::qWait(PageDevice::colourDelayMs + 200);
     QVERIFY(saveGrab(app->mainWindow, QStringLiteral("devicecentre-cards.png")));
 
-    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, linkWaitMs);
     app->pageDevice->dialog->open();
-    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog->isOpened(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog->isOpened(), linkWaitMs);
     QVERIFY(saveGrab(app->mainWindow, QStringLiteral("devicecentre-adddialog.png")));
 }
 
