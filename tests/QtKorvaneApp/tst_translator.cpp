@@ -1,5 +1,10 @@
 #include <QTest>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
 #include "StartUp.h"
 #include "Tr.h"
 
@@ -14,6 +19,8 @@ private slots:
     void initTestCase();
     void chineseWordsWhenAskedFirst_data();
     void chineseWordsWhenAskedFirst();
+    void standardButtonsInChinese_data();
+    void standardButtonsInChinese();
 };
 
 void tst_Translator::initTestCase()
@@ -36,6 +43,48 @@ void tst_Translator::chineseWordsWhenAskedFirst()
     QFETCH(QByteArray, property);
     QFETCH(QString, shown);
     QCOMPARE(Tr::instance()->property(property.constData()).toString(), shown);
+}
+
+// Qt names the standard buttons of every Quick dialog and message box; in
+// Chinese an add dialog said "OK" and "Cancel" under a Chinese title.
+void tst_Translator::standardButtonsInChinese_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("shown");
+    // Qt Quick drops a mnemonic, with the brackets Chinese puts it in.
+    QTest::addColumn<QString>("shownInQuick");
+    QTest::newRow("OK") << int(QMessageBox::Ok) << "确定" << "确定";
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << "取消" << "取消";
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << "是(&Y)" << "是";
+    QTest::newRow("No") << int(QMessageBox::No) << "否(&N)" << "否";
+    QTest::newRow("Save") << int(QMessageBox::Save) << "保存" << "保存";
+    QTest::newRow("Discard") << int(QMessageBox::Discard) << "放弃" << "放弃";
+    QTest::newRow("Close") << int(QMessageBox::Close) << "关闭" << "关闭";
+}
+
+void tst_Translator::standardButtonsInChinese()
+{
+    QFETCH(int, button);
+    QFETCH(QString, shown);
+    QFETCH(QString, shownInQuick);
+
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::StandardButton(button));
+    QVERIFY(box.button(QMessageBox::StandardButton(button)));
+    QCOMPARE(box.button(QMessageBox::StandardButton(button))->text(), shown);
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(QByteArrayLiteral("import QtQuick.Controls 2.15\n"
+                                        "Dialog { property int shownButton\n"
+                                        "         standardButtons: shownButton\n"
+                                        "         function textOf(b) { return standardButton(b).text } }"),
+                      QUrl());
+    QScopedPointer<QObject> dialog(component.createWithInitialProperties({{"shownButton", button}}));
+    QVERIFY2(dialog, qPrintable(component.errorString()));
+    QVariant text;
+    QVERIFY(QMetaObject::invokeMethod(dialog.data(), "textOf", Q_RETURN_ARG(QVariant, text), Q_ARG(QVariant, button)));
+    QCOMPARE(text.toString(), shownInQuick);
 }
 
 QTEST_MAIN(tst_Translator)
