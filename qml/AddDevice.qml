@@ -3,6 +3,7 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "qrc:/"
 import O_OTextCenterAuto 1.0
+import O_OTextGroup 1.0
 
 // The add-device dialog's content. Ok hands every field as typed to the
 // registry's pending record and commits it; the fields keep their texts for
@@ -25,6 +26,11 @@ Item {
     // shared out the dialog's height showed its address ~90 px high. The
     // label is never cut: it is drawn smaller, down to a legible size, and
     // the label column widens for the rest.
+    // The labels of the form share one size, and the fields' texts grow no
+    // larger: a short value ("1") drew three times the size of a long one
+    // ("115200") beside labels of four sizes.
+    O_OTextGroup { id: labels }
+
     component FieldRow: RowLayout {
         property alias label: labelText.text
         property alias text: field.text
@@ -34,13 +40,15 @@ Item {
         Layout.maximumHeight: root.fieldRowHeight
         O_OTextCenterAuto {
             id: labelText
+            Component.onCompleted: labels.addText(labelText)
             // Its font follows its height; it must not size the row back.
             Layout.fillHeight: true
             Layout.preferredHeight: 0
-            Layout.preferredWidth: Math.max(parent.width / 5, text.length * 14 * 0.62)
+            Layout.preferredWidth: root.labelWidth
         }
         O_OTextFieldQml {
             id: field
+            largestPixelSize: labels.pixelSize
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredHeight: 0
@@ -48,6 +56,10 @@ Item {
     }
 
     readonly property real fieldRowHeight: 56
+    // One column for the labels, wide enough for "Modbus Address" at a
+    // legible size: the group draws every label at the size of the one
+    // that needs the most room, and the fields line up beside them.
+    readonly property real labelWidth: Math.max(width * 0.3, 100)
 
     // The dialog grows to this where its share of the page is too low.
     implicitHeight: layout.implicitHeight
@@ -61,10 +73,12 @@ Item {
             Layout.minimumHeight: 30
             Layout.maximumHeight: 30
             O_OTextCenterAuto {
+                id: typeLabel
                 Layout.fillHeight: true
                 Layout.preferredHeight: 0
-                Layout.preferredWidth: parent.width / 5
+                Layout.preferredWidth: root.labelWidth
                 text: TR.deviceType
+                Component.onCompleted: labels.addText(typeLabel)
             }
             ComboBox {
                 id: typeBox
@@ -72,6 +86,8 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 model: ["PLC_SerialPort", "PLC_4G", root.wifiDirectText, root.wifiRouterText]
+                // The chosen kind is read as one of the form's values.
+                font.pixelSize: labels.pixelSize > 0 ? labels.pixelSize : 14
                 // The row is low: the choice's text takes its whole height.
                 Component.onCompleted: {
                     contentItem.topPadding = 0

@@ -1,5 +1,7 @@
 #include "O_OTextEditorCommon.h"
 
+#include <algorithm>
+
 #include "O_OColors.h"
 #include "O_OTextLeftAuto.h"
 
@@ -50,9 +52,11 @@ QQuickRectangle* setUp(QQuickTextField* editor, O_OTextLeftAuto** placeholder)
     return background;
 }
 
-void applyFirstFont(QQuickTextField* editor, O_OTextLeftAuto* placeholder)
+void applyFirstFont(QQuickTextField* editor, O_OTextLeftAuto* placeholder, int largest)
 {
-    const int pixelSize = int(editor->height() * 4 / 7);
+    int pixelSize = int(editor->height() * 4 / 7);
+    if (largest > 0)
+        pixelSize = std::min(pixelSize, largest);
     if (pixelSize <= 0)
         return;
     QFont font = editor->font();
@@ -63,7 +67,7 @@ void applyFirstFont(QQuickTextField* editor, O_OTextLeftAuto* placeholder)
     placeholder->setFont(own);
 }
 
-void fitFont(QQuickTextField* editor, int& lengthT)
+void fitFont(QQuickTextField* editor, int& lengthT, int largest)
 {
     const double h = editor->height();
     const double w = editor->contentWidth();
@@ -78,10 +82,11 @@ void fitFont(QQuickTextField* editor, int& lengthT)
     // Grown only while the text still fits one size up, and shrunk whenever
     // it does not fit: a value that grew past its field showed as a
     // fragment, scrolled to its end.
-    if (s > 10 && w > a) {
+    const bool aboveLargest = largest > 0 && s > largest;
+    if ((s > 10 && w > a) || aboveLargest) {
         font.setPixelSize(s - 1);
         editor->setFont(font);
-    } else if (n <= lengthT && h * 4 / 7 > s && w * (s + 1) / s < a) {
+    } else if (n <= lengthT && h * 4 / 7 > s && (largest <= 0 || s < largest) && w * (s + 1) / s < a) {
         font.setPixelSize(s + 1);
         editor->setFont(font);
     }

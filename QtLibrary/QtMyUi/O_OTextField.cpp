@@ -34,10 +34,13 @@ O_OTextField::O_OTextField(QQuickItem* parent)
             return;
         disconnect(this, &QQuickItem::visibleChanged, this, nullptr);
         QMetaObject::invokeMethod(this, [this] {
-            O_OTextEditorCommon::applyFirstFont(this, placeholderItem);
+            O_OTextEditorCommon::applyFirstFont(this, placeholderItem, largestPixelSize);
         }, Qt::QueuedConnection);
     });
     connect(this, &QQuickTextInput::contentSizeChanged, this, &O_OTextField::fitFont);
+    // A field first shown low (its dialog still laying out) grows with its
+    // row; the text alone would not ask again.
+    connect(this, &QQuickItem::heightChanged, this, &O_OTextField::fitFont);
 
     mouseArea = new QQuickMouseArea(this);
     mouseArea->setParent(this);
@@ -63,9 +66,18 @@ void O_OTextField::set_menuQml(QQuickMenu* value)
     emit menuQmlChanged();
 }
 
+void O_OTextField::setLargestPixelSize(int pixelSize)
+{
+    if (largestPixelSize == pixelSize)
+        return;
+    largestPixelSize = pixelSize;
+    emit largestPixelSizeChanged();
+    fitFont();
+}
+
 void O_OTextField::fitFont()
 {
-    O_OTextEditorCommon::fitFont(this, lengthT);
+    O_OTextEditorCommon::fitFont(this, lengthT, largestPixelSize);
 }
 
 void O_OTextField::openMenu(const QPointF& position)

@@ -17,10 +17,15 @@ class O_OTextField : public QQuickTextField
 {
     Q_OBJECT
     Q_PROPERTY(QQuickMenu* menuQml READ getMenuQml WRITE set_menuQml NOTIFY menuQmlChanged)
+    // The largest size the text grows to (0: as the height allows), for the
+    // fields of one form that show their texts at one size.
+    Q_PROPERTY(int largestPixelSize READ getLargestPixelSize WRITE setLargestPixelSize NOTIFY largestPixelSizeChanged)
 public:
     explicit O_OTextField(QQuickItem* parent = nullptr);
 
     QQuickMenu* getMenuQml() const { return menuQml; }
+    int getLargestPixelSize() const { return largestPixelSize; }
+    void setLargestPixelSize(int pixelSize);
 
     QQuickRectangle* backgroundRectangle = nullptr;
     QQuickMouseArea* mouseArea = nullptr;
@@ -35,6 +40,7 @@ public slots:
 
 signals:
     void menuQmlChanged();
+    void largestPixelSizeChanged();
 
 private:
     void fitFont();
@@ -44,4 +50,5 @@ private:
     void updateItems();
 
     QSet<QObject*> wiredItems;
+    int largestPixelSize = 0;
 };

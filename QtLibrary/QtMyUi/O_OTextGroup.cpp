@@ -96,6 +96,11 @@ void O_OTextGroup::add(QQuickText* text)
     schedule();
 }
 
+void O_OTextGroup::addText(QQuickItem* text)
+{
+    add(qobject_cast<QQuickText*>(text));
+}
+
 void O_OTextGroup::joinToolBar(QQuickText* caption)
 {
     if (!caption)

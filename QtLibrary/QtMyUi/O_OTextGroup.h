@@ -3,8 +3,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 
-class QQuickItem;
 class QQuickText;
 
 // Texts read side by side (the captions of one tool bar, the labels of one
@@ -15,10 +15,13 @@ class QQuickText;
 class O_OTextGroup : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int pixelSize READ pixelSize NOTIFY pixelSizeChanged)
 public:
     explicit O_OTextGroup(QObject* parent = nullptr);
 
     void add(QQuickText* text);
+    // From QML: a member that is no text item is ignored.
+    Q_INVOKABLE void addText(QQuickItem* text);
     // The group of the tool bar the caption sits in (a Qt Quick Controls
     // tool bar, or an item of a class named so), once the caption is in a
     // window; a caption outside any tool bar keeps its own size.

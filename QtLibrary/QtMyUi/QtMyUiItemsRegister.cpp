@@ -11,6 +11,7 @@
 #include "O_OMouseAreaSelect.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextGroup.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OZoomItem.h"
 
@@ -31,6 +32,7 @@ void registerQtMyUiItemTypes()
         return;
     registered = true;
     registerOwnModule<O_OTextCenterAuto>("O_OTextCenterAuto");
+    registerOwnModule<O_OTextGroup>("O_OTextGroup");
     registerOwnModule<O_OTextLeftAuto>("O_OTextLeftAuto");
     registerOwnModule<O_OStackLayoutView>("O_OStackLayoutView");
     registerOwnModule<O_OLineTop>("O_OLineTop");

@@ -32,6 +32,7 @@
 #include "O_OLineBottom.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OTextField.h"
+#include "O_OTextFit.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "ShownTexts.h"
@@ -536,8 +537,8 @@ void tst_PageDevice::dialogRowsKeepOneHeight_data()
 }
 
 // A page of few rows does not share the dialog's height out to them: the
-// address "01" is drawn as large on every page, and every label is in the
-// program's language.
+// address "01" is drawn as large on every page, every label is in the
+// program's language, and the form's texts are of one size.
 void tst_PageDevice::dialogRowsKeepOneHeight()
 {
     QFETCH(int, kind);
@@ -561,6 +562,44 @@ void tst_PageDevice::dialogRowsKeepOneHeight()
              qPrintable(QString::number(input->font().pixelSize())));
     QVERIFY(input->contentHeight() <= input->height() - input->topPadding() - input->bottomPadding() + 1);
     QCOMPARE(TestSupport::shownChineseTexts(dialogContent()), QStringList());
+
+    // One size for the form's labels, and the fields' texts at that size
+    // unless a value needs less to fit its field.
+    auto shown = [](QQuickItem* item) {
+        for (QQuickItem* at = item; at; at = at->parentItem()) {
+            if (!at->isVisible())
+                return false;
+        }
+        return true;
+    };
+    QList<O_OTextCenterAuto*> labels;
+    for (O_OTextCenterAuto* label : dialogContent()->findChildren<O_OTextCenterAuto*>()) {
+        if (shown(label) && !label->text().isEmpty())
+            labels << label;
+    }
+    QVERIFY(labels.size() >= 3);
+    auto drawn = [](QQuickText* text) { return O_OTextFit::scaledFont(text).pixelSize(); };
+    QTRY_VERIFY(std::all_of(labels.cbegin(), labels.cend(), [&labels, &drawn](O_OTextCenterAuto* label) {
+        return drawn(label) == drawn(labels.first());
+    }));
+    const int labelSize = drawn(labels.first());
+    QList<O_OTextField*> values;
+    for (O_OTextField* value : dialogContent()->findChildren<O_OTextField*>()) {
+        if (shown(value) && !value->text().isEmpty())
+            values << value;
+    }
+    QVERIFY(!values.isEmpty());
+    auto atFormSize = [labelSize](O_OTextField* value) {
+        const qreal room = value->width() - value->leftPadding();
+        return value->font().pixelSize() == labelSize
+               || (value->font().pixelSize() < labelSize && value->contentWidth() > room * 0.8);
+    };
+    for (O_OTextField* value : qAsConst(values)) {
+        QTRY_VERIFY2(atFormSize(value), qPrintable(QStringLiteral("%1: %2 px beside labels of %3 px")
+                                                       .arg(value->text())
+                                                       .arg(value->font().pixelSize())
+                                                       .arg(labelSize)));
+    }
     box->setCurrentIndex(0);
     dialog->close();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);
