@@ -39,6 +39,13 @@ QString Folder::localTitle()
            + QLatin1Char(')');
 }
 
+QString Folder::emptyHint()
+{
+    return tr("No programs yet: press %1 to make one, or %2 to open a program file",
+              "还没有程序:按“%1”新建一个,或按“%2”打开程序文件")
+        .arg(Tr::instance()->add, Tr::instance()->openFile);
+}
+
 QString Folder::shownName(const QString& fileName)
 {
     return cutAtFirst(fileName, txtEnding);

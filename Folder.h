@@ -33,6 +33,9 @@ public:
 
     // The title of the one section the program list has.
     static QString localTitle();
+    // How to start when there is no program: the tool bar's Add makes one,
+    // Open File brings one in.
+    static QString emptyHint();
     // What an entry shows for a file: its name cut before the first ".txt".
     static QString shownName(const QString& fileName);
     // The program a file holds: its name without the final ".txt", which is
@@ -57,6 +60,7 @@ protected:
     void headerAdded(int index, QQuickButton* header) override;
     void selectEntry(const QString& name) override;
     void openEntry(const QString& name) override;
+    QString emptyText() const override { return emptyHint(); }
 
 private:
     void postOpen(const QString& name);

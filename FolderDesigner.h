@@ -17,8 +17,6 @@ class QQuickButton;
 class FolderDesigner : public FolderSections
 {
     Q_OBJECT
-    // Shown in place of the entries while the folder holds no page.
-    Q_PROPERTY(QString emptyHint READ emptyHint CONSTANT)
 
 public:
     // The pages folder's last path part; changes of the other folders the
@@ -48,5 +46,6 @@ protected:
     void headerAdded(int index, QQuickButton* header) override;
     int entryCount(int section) const override;
     void selectEntry(const QString& name) override;
+    QString emptyText() const override { return emptyHint(); }
     void openEntry(const QString& name) override;
 };

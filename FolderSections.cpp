@@ -88,7 +88,34 @@ void FolderSections::rootInit()
     }
     connect(&QtMyFile::instance()->fileSystemWatcher, &QFileSystemWatcher::directoryChanged, this,
             &FolderSections::directoryChanged);
+    addEmptyHint();
     QTimer::singleShot(firstFillDelayMs, this, &FolderSections::refresh);
+}
+
+void FolderSections::addEmptyHint()
+{
+    const QString text = emptyText();
+    if (text.isEmpty())
+        return;
+    auto* hint = new QQuickText(root->contentItem());
+    hint->setObjectName(QStringLiteral("emptyHint"));
+    hint->setText(text);
+    hint->setX(8);
+    hint->setY(headerHeight + 8);
+    hint->setWrapMode(QQuickText::WordWrap);
+    QFont font = hint->font();
+    font.setPixelSize(14);
+    hint->setFont(font);
+    hint->setColor(QColor(QStringLiteral("dimgray")));
+    QQuickFlickable* flickable = root;
+    auto follow = [this, hint, flickable] {
+        hint->setWidth(flickable->width() - 16);
+        hint->setVisible(sectionSize > 0 && fileInfoSize.value(0) == 0);
+    };
+    follow();
+    connect(flickable, &QQuickItem::widthChanged, hint, follow);
+    connect(this, &FolderSections::sectionSizeChanged, hint, follow);
+    connect(this, &FolderSections::fileInfoSizeChanged, hint, follow);
 }
 
 // Changes of the other folders the file owner watches do not concern a list.

@@ -91,6 +91,9 @@ protected:
     virtual int entryCount(int section) const;
     virtual void selectEntry(const QString& name) = 0;
     virtual void openEntry(const QString& name) = 0;
+    // Said under the header while the list holds no entry: how to start.
+    // Empty for a list that says nothing.
+    virtual QString emptyText() const { return QString(); }
 
     QStringList titles;
     // How long after the root is set the first fill runs.
@@ -98,6 +101,7 @@ protected:
 
 private:
     void directoryChanged(const QString& path);
+    void addEmptyHint();
     void layoutSections();
     void markOnly(int section, FolderItem* marked);
 

@@ -1372,6 +1372,11 @@
         <comment>双击打开文件</comment>
         <translation>双击打开文件</translation>
     </message>
+    <message>
+        <source>No programs yet: press %1 to make one, or %2 to open a program file</source>
+        <comment>还没有程序:按“%1”新建一个,或按“%2”打开程序文件</comment>
+        <translation>还没有程序:按“%1”新建一个,或按“%2”打开程序文件</translation>
+    </message>
 </context>
 <context>
     <name>DtuTestPage</name>

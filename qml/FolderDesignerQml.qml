@@ -18,19 +18,6 @@ Flickable {
         root: root
     }
 
-    // Under the header while the folder holds no page.
-    Text {
-        objectName: "emptyHint"
-        visible: o_o.sectionSize > 0 && !(o_o.fileInfoSize[0] > 0)
-        x: 8
-        y: 58
-        width: root.width - 16
-        wrapMode: Text.WordWrap
-        font.pixelSize: 14
-        color: "dimgray"
-        text: o_o.emptyHint
-    }
-
     Repeater {
         model: o_o.sectionSize
         delegate: Item {

@@ -77,6 +77,7 @@ private slots:
     void colourRule_data();
     void colourRule();
     void emptyFolderIsOneHeader();
+    void emptyFolderSaysHowToStart();
     void threeFilesAndTheirNames();
     void rebuildsOnProgramFolderChangesOnly();
     void clickSelectsTheProgramByItsFileName();
@@ -173,6 +174,23 @@ void tst_Folder::emptyFolderIsOneHeader()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(folder->sections.value(0).button->text(), QStringLiteral("Local(Double click to open the file)"));
+}
+
+// A new user's program list is empty: it says what makes or brings in the
+// first program, and the words go once a program is there.
+void tst_Folder::emptyFolderSaysHowToStart()
+{
+    auto* hint = flickable->findChild<QQuickText*>(QStringLiteral("emptyHint"));
+    QVERIFY(hint);
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->text(),
+             QStringLiteral("No programs yet: press Add to make one, or OpenFile to open a program file"));
+    QVERIFY(!hint->truncated());
+    QVERIFY(hint->y() >= folder->sections.value(0).button->height());
+    QVERIFY(hint->x() + hint->width() <= flickable->width());
+    writeProgram(QStringLiteral("first.txt"));
+    rebuild();
+    QTRY_VERIFY(!hint->isVisible());
 }
 
 void tst_Folder::threeFilesAndTheirNames()
