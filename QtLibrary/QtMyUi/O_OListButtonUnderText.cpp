@@ -5,6 +5,7 @@
 #include <O_OGlobal.h>
 
 #include <QUrl>
+#include <algorithm>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
@@ -36,8 +37,11 @@ void O_OListButtonUnderText::set_root(QQuickListView* value)
     if (root == value)
         return;
     root = value;
-    if (root)
+    if (root) {
         root->setCacheBuffer(cacheBuffer);
+        connect(root, &QQuickItem::widthChanged, this, &O_OListButtonUnderText::fitWidth);
+    }
+    fitWidth();
     emit rootChanged();
 }
 
@@ -46,6 +50,7 @@ void O_OListButtonUnderText::set_actions(const QStringList& value)
     if (actions == value)
         return;
     actions = value;
+    fitWidth();
     emit actionsChanged();
 }
 
@@ -91,6 +96,7 @@ void O_OListButtonUnderText::present(bool visible, const QStringList& pictures, 
     }
     sources = pictures;
     actions = captions;
+    fitWidth();
     emit sourcesChanged();
     emit actionsChanged();
 }
@@ -124,14 +130,30 @@ void O_OListButtonUnderText::wireButtons(QObject* context, Trigger trigger, cons
 
 void O_OListButtonUnderText::followSize(double width, double height)
 {
-    if (!qFuzzyCompare(itemWidth, width)) {
-        itemWidth = width;
-        emit itemWidthChanged();
-    }
+    largestWidth = width;
+    fitWidth();
     if (!qFuzzyCompare(itemHeight, height)) {
         itemHeight = height;
         emit itemHeightChanged();
     }
+}
+
+// A list squeezed by its tool bar cut its last buttons off ("CloseCOM"
+// half out of the window, "Firmware" under the next list): every button of
+// the list stays in its width.
+void O_OListButtonUnderText::fitWidth()
+{
+    if (largestWidth <= 0)
+        return;
+    double width = largestWidth;
+    const int n = actions.size();
+    if (root && n > 0 && root->width() > 0)
+        width = std::min(width, (root->width() - root->spacing() * (n - 1)) / n);
+    width = std::max(width, 1.0);
+    if (qFuzzyCompare(itemWidth, width))
+        return;
+    itemWidth = width;
+    emit itemWidthChanged();
 }
 
 void O_OListButtonUnderText::followButton(const O_OButtonUnderText* fileButton, Lists lists)

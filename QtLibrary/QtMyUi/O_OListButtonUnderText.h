@@ -40,7 +40,8 @@ public:
     // Each button, now and later, runs `act` with its index on the trigger;
     // a long caption shrinks to fit its square button.
     void wireButtons(QObject* context, Trigger trigger, const std::function<void(int)>& act);
-    // Every button becomes width x height; an equal size changes nothing.
+    // Every button becomes width x height, narrower where the list's
+    // buttons would not all fit its width; an equal size changes nothing.
     void followSize(double width, double height);
 
     // A page's tool bar: a file button over two faces of lists, the file
@@ -53,6 +54,10 @@ public:
 
     double itemWidth = 100.0;
     double itemHeight = 100.0;
+    // The width asked by followSize(); itemWidth is less where the list is
+    // too narrow for its buttons at this width. 0 until asked: an owner
+    // that sets itemWidth itself keeps it.
+    double largestWidth = 0.0;
     QQuickListView* root = nullptr;
     QStringList actions;
     QStringList sources;
@@ -63,6 +68,9 @@ public slots:
     void set_root(QQuickListView* value);
     void set_actions(const QStringList& value);
     void set_sources(const QStringList& value);
+
+private:
+    void fitWidth();
 
 signals:
     void itemWidthChanged();

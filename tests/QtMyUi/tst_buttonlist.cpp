@@ -58,6 +58,7 @@ private slots:
     void listCaptionsAndPictures();
     void listSizingSignals();
     void shrinkingListDropsItsButtons();
+    void buttonsStayInTheListsWidth();
     void eachNewButtonAnnouncedOnce();
 
     void centreTextButtonLook();
@@ -195,7 +196,8 @@ void tst_ButtonList::listSizingSignals()
     std::unique_ptr<QObject> document(create("O_OListButtonUnderTextQml.qml", &holder));
     auto controller = controllerOf<O_OListButtonUnderText>(document.get());
     QVERIFY(controller);
-    qobject_cast<QQuickItem*>(document.get())->setSize(QSizeF(100, 400));
+    // Wide enough for its buttons at every width asked here.
+    qobject_cast<QQuickItem*>(document.get())->setSize(QSizeF(1000, 400));
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B")});
     QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 2, 1000);
 
@@ -237,6 +239,44 @@ void tst_ButtonList::shrinkingListDropsItsButtons()
     emit controller->itemHeightChanged();
     QCOMPARE(controller->buttons.value(0)->root->width(), 50.0);
     QCOMPARE(controller->buttons.value(0)->text->text(), QStringLiteral("A"));
+}
+
+// A tool bar that squeezes a list gets narrower buttons, not buttons cut
+// off at the list's end; given room again they are as wide as asked.
+void tst_ButtonList::buttonsStayInTheListsWidth()
+{
+    QQuickItem holder;
+    std::unique_ptr<QObject> document(create("O_OListButtonUnderTextQml.qml", &holder));
+    auto controller = controllerOf<O_OListButtonUnderText>(document.get());
+    QVERIFY(controller);
+    auto* list = qobject_cast<QQuickListView*>(document.get());
+    QVERIFY(list);
+    list->setSize(QSizeF(1000, 60));
+    auto repeated = [](int n, const QString& text) {
+        QStringList texts;
+        for (int i = 0; i < n; ++i)
+            texts << text;
+        return texts;
+    };
+    controller->present(true, repeated(14, QString()), repeated(14, QStringLiteral("Download")));
+    controller->followSize(60, 60);
+    QCOMPARE(controller->itemWidth, 60.0);
+
+    list->setSize(QSizeF(700, 60));
+    const double share = (700 - list->spacing() * 13) / 14;
+    QCOMPARE(controller->itemWidth, share);
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->buttons.isEmpty(), 1000);
+    for (O_OButtonUnderText* button : controller->buttons)
+        QCOMPARE(button->root->width(), share);
+    // The fourteenth ends at the list's end.
+    QVERIFY(13 * (share + list->spacing()) + share <= list->width() + 0.001);
+
+    list->setWidth(1000);
+    QCOMPARE(controller->itemWidth, 60.0);
+    // Fewer buttons need less room.
+    list->setWidth(300);
+    controller->set_actions(repeated(5, QStringLiteral("Undo")));
+    QCOMPARE(controller->itemWidth, 60.0);
 }
 
 // The owner wires a button when it is announced: every button the view makes,
