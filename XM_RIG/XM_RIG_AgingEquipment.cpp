@@ -25,6 +25,7 @@
 #include "XM_RIG_CustomPlotTop.h"
 #include "XM_RIG_History.h"
 #include "XM_RIG_ModelEditDeviceTable.h"
+#include "XM_RIG_ReportRelay.h"
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableInfo.h"
 #include "XM_RIG_UserWindow.h"
@@ -118,6 +119,15 @@ XM_RIG_AgingEquipment::XM_RIG_AgingEquipment(QQuickItem* parent)
     connect(this, &XM_RIG_AgingEquipment::message, this, &XM_RIG_AgingEquipment::showMessage);
     connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, this, &XM_RIG_AgingEquipment::message);
     connect(history, &XM_RIG_History::message, this, &XM_RIG_AgingEquipment::message);
+    XM_RIG_History* recorder = history;
+    historyReports = XM_RIG_ReportRelay::create(
+        history, [recorder](int index, bool is32, int reg, const XM_RIG_Device::ChannelValues& values) {
+            recorder->differentRegion(index, is32, reg, values);
+        });
+    pageReports = XM_RIG_ReportRelay::create(
+        this, [this](int index, bool is32, int reg, const XM_RIG_Device::ChannelValues& values) {
+            takeValues(index, is32, reg, values);
+        });
     notifications = new XM_RIG_NotificationLog(this);
     connect(notifications, &XM_RIG_NotificationLog::message, this, &XM_RIG_AgingEquipment::message);
     if (!notifications->fileProblem.isEmpty()) {
@@ -161,6 +171,9 @@ XM_RIG_AgingEquipment::~XM_RIG_AgingEquipment()
 {
     // The devices and their links live in worker thread 0 for the life of
     // the process; the records are ours.
+    for (const QMetaObject::Connection& relayed : qAsConst(relayConnections))
+        disconnect(relayed);
+    pageReports->detach();
     for (const QList<XM_RIG_Device::AllSender*>& zone : qAsConst(records))
         qDeleteAll(zone);
     delete downloadQuestion;
@@ -168,7 +181,9 @@ XM_RIG_AgingEquipment::~XM_RIG_AgingEquipment()
     delete userWindow;
     delete notificationWindow;
     delete historyWindow;
+    // The reports still waiting reach the history before its last write.
     history->stopThread();
+    historyReports->detach();
     delete history;
 }
 
@@ -177,8 +192,15 @@ void XM_RIG_AgingEquipment::startZone(int zone)
     auto device = new XM_RIG_Device(nullptr);
     device->area = zone;
     device->moveToThread(O_OSerialPortCreator::i()->thread());
-    connect(device, &XM_RIG_Device::receive, history, &XM_RIG_History::differentRegion);
-    connect(device, &XM_RIG_Device::receive, this, &XM_RIG_AgingEquipment::takeValues);
+    // In the device's thread: the relays hand the reports over.
+    const std::shared_ptr<XM_RIG_ReportRelay> toHistory = historyReports;
+    const std::shared_ptr<XM_RIG_ReportRelay> toPage = pageReports;
+    relayConnections.append(connect(device, &XM_RIG_Device::receive, device,
+                                    [toHistory, toPage](int index, bool is32, int reg,
+                                                        const XM_RIG_Device::ChannelValues& values) {
+                                        toHistory->put(index, is32, reg, values);
+                                        toPage->put(index, is32, reg, values);
+                                    }, Qt::DirectConnection));
     connect(device, &XM_RIG_Device::addNotification, notifications, &XM_RIG_NotificationLog::addNotification);
     connect(device, &O_ODevice::connected, this, [this, zone](bool isOnline) { setOnline(zone, isOnline); });
     connect(device, &XM_RIG_Device::receiveOldVoltage, this, [this, zone](int v) {

@@ -17,6 +17,7 @@
 #include <QQuickItem>
 
 #include <functional>
+#include <memory>
 
 class O_ODialogWindow;
 class O_OButtonCenterTextImage;
@@ -41,6 +42,7 @@ class XM_RIG_UserWindow;
 class XM_RIG_NotificationLog;
 class XM_RIG_NotificationWindow;
 class XM_RIG_HistoryWindow;
+class XM_RIG_ReportRelay;
 
 class XM_RIG_AgingEquipment : public QQuickItem
 {
@@ -131,6 +133,10 @@ public:
     static const QString downloadAll;         // everything, the runs stop or change
     static const QString downloadKeepRunning; // all but their status and work mode
     static const QString downloadCancel;      // nothing
+    // The zones' reports on their way to the history thread and to this
+    // item: what waits stays bounded however long either is busy.
+    std::shared_ptr<XM_RIG_ReportRelay> historyReports;
+    std::shared_ptr<XM_RIG_ReportRelay> pageReports;
 
 signals:
     void currentIndexChanged();
@@ -171,4 +177,5 @@ private:
     // The counts of the download under way have arrived; its result is
     // said once, when its last zone is over.
     bool downloadCounted = false;
+    QList<QMetaObject::Connection> relayConnections;
 };

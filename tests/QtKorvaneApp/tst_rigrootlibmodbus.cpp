@@ -2,7 +2,9 @@
 // TCP server, as zone 1's controller (the other zones stay offline): the zone
 // comes online on the rig's polls, its values reach the overview, the zone
 // page and the voltage, a table edit, the run commands and a download land in
-// exactly the registers the rig's frames name, and the bar reaches 1.
+// exactly the registers the rig's frames name, and the bar reaches 1. While
+// the history thread or the window is busy, the zone's answers at loopback
+// pace leave no backlog of calls behind, and the newest values still arrive.
 
 #include "../XM_RIG/RigTestSupport.h"
 #include "ModbusRig.h"
@@ -21,7 +23,10 @@
 #include "XM_RIG_TableInfo.h"
 
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtCore/private/qthread_p.h>
 #include <QtQuickTemplates2/private/qquickprogressbar_p.h>
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTest>
 
 #include <algorithm>
@@ -51,6 +56,14 @@ QList<int> parameterRegisters(int channelNumber, int index)
 void click(QObject* background)
 {
     emit qobject_cast<QQuickAbstractButton*>(background)->clicked();
+}
+
+// Calls and events posted to a thread and not yet handled.
+int postedTo(QThread* thread)
+{
+    QThreadData* data = QThreadData::get2(thread);
+    QMutexLocker locker(&data->postEventList.mutex);
+    return data->postEventList.size() - data->postEventList.startOffset;
 }
 
 } // namespace
@@ -99,6 +112,8 @@ private slots:
     void tableEditWritesTheChannelRegister();
     void runCommandsWriteTheRunRegister();
     void downloadWritesExactlyTheModelRegisters();
+    void busyThreadLeavesNoBacklog_data();
+    void busyThreadLeavesNoBacklog();
 };
 
 void tst_RigRootLibmodbus::initTestCase()
@@ -208,6 +223,81 @@ void tst_RigRootLibmodbus::downloadWritesExactlyTheModelRegisters()
     QCOMPARE(parameters, 15);
     std::sort(expected.begin(), expected.end());
     QCOMPARE(changedRegisters(), expected);
+}
+
+void tst_RigRootLibmodbus::busyThreadLeavesNoBacklog_data()
+{
+    QTest::addColumn<bool>("historyBusy");
+    QTest::addColumn<quint16>("mark");
+    // Writing a day's report, or a long paint of the window.
+    QTest::newRow("history thread") << true << quint16(4321);
+    QTest::newRow("window") << false << quint16(5432);
+}
+
+void tst_RigRootLibmodbus::busyThreadLeavesNoBacklog()
+{
+    QFETCH(bool, historyBusy);
+    QFETCH(quint16, mark);
+    constexpr int answers = 5000;
+    // One call per answer would leave thousands; what may wait is one
+    // report per channel and kind and the voltage, four a second (about 70
+    // after 5,000 answers at a LAN controller's pace).
+    constexpr int backlogLimit = 200;
+    QTRY_VERIFY_WITH_TIMEOUT(rig->online.at(0), waitMs);
+    setReg(block(1), 0);
+    setReg(block(1) + 1, mark);  // channel 1's present current
+    // Faster than a LAN controller, but not so fast that the zone and the
+    // rig's link starve the other tests of a crowded machine.
+    zone1->replyDelayUs = 200;
+
+    QSemaphore held;
+    QSemaphore release;
+    if (historyBusy) {
+        QMetaObject::invokeMethod(rig->history, [&] {
+            held.release();
+            release.acquire();
+        }, Qt::QueuedConnection);
+        held.acquire();
+    }
+    QThread* busy = historyBusy ? rig->history->thread() : thread();
+    // Until the zone has answered `answers` times; the window stays busy
+    // (no events handled) unless the history thread is the busy one.
+    int last = zone1->served;
+    const int target = last + answers;
+    QElapsedTimer still;
+    still.start();
+    while (zone1->served < target && still.elapsed() < waitMs) {
+        if (zone1->served != last) {
+            last = zone1->served;
+            still.restart();
+        }
+        if (historyBusy)
+            QCoreApplication::processEvents();
+        QThread::usleep(500);
+    }
+    const int backlog = postedTo(busy);
+    const int answered = zone1->served - (target - answers);
+    release.release();
+    zone1->replyDelayUs = 2000;
+    QVERIFY2(answered >= answers, qPrintable(QStringLiteral("the zone stopped at %1 answers").arg(answered)));
+    QVERIFY2(backlog < backlogLimit,
+             qPrintable(QStringLiteral("%1 calls wait after %2 answers").arg(backlog).arg(answered)));
+
+    // The newest values arrive all the same.
+    if (!historyBusy) {
+        QTRY_COMPARE_WITH_TIMEOUT(rig->records.at(0).at(0)->uint32Values.value(0), uint(mark), waitMs);
+        return;
+    }
+    const QString today = XM_RIG_History::dayName(QDate::currentDate());
+    auto recorded = [&] {
+        RigTest::call(rig->history, [this] { rig->history->timeSave(); });
+        XM_RIG_History::SaveList samples;
+        XM_RIG_History::readSamples(XM_RIG_History::filePath(today, 0, 0), samples);
+        return std::any_of(samples.cbegin(), samples.cend(), [mark](const XM_RIG_History::SaveData& sample) {
+            return sample.flag == 0 && sample.value == mark;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(recorded(), waitMs);
 }
 
 QTEST_MAIN(tst_RigRootLibmodbus)
