@@ -126,10 +126,10 @@ void tst_PLCSingleUi::initTestCase()
     delete Ui::instance()->create(QByteArray("import QtQuick 2.15\nItem {}"), QUrl());
     // A note typed in a notes view is stored this long after the last key,
     // not the program's 2 s.
-    O_OPLCRegisterPanel::setWriteDelayMs(200);
-    // The register panels poll ten times a second, not once: the page's
-    // reads all come round within a wait. The QML panels keep their pace.
-    O_OPLCRegisterPanel::setPollIntervalMs(100);
+    O_OPLCRegisterPanel::setWriteDelayMs(50);
+    // The register panels poll forty times a second, not once: the page's
+    // reads all come round within a wait.
+    O_OPLCRegisterPanel::setPollIntervalMs(25);
     // The settings views slide in and out, the tabs slide into place: the
     // cases wait for where the transitions end, never for their length.
     TestSupport::speedUpAnimations();
