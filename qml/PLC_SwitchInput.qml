@@ -16,6 +16,8 @@ Item {
     property var dataIn0: []
     property var dataIn1: []
     property bool bound: false
+    // How often the controller is read while the panel is shown.
+    property int pollIntervalMs: 300
 
     function twoDigits(n) { return (n < 10 ? "0" : "") + n }
 
@@ -23,9 +25,9 @@ Item {
         if (!dv)
             return
         if (visible && enabled) {
-            dv.bind03Bit(notes[0], 0x0001, 1, 300, 3000, 30)
-            dv.bind03Bit(notes[1], 0x0011, 1, 300, 3000, 30)
-            dv.bind03UShort(notes[2], 0x0032, 32, 300, 3000, 30)
+            dv.bind03Bit(notes[0], 0x0001, 1, pollIntervalMs, 3000, 30)
+            dv.bind03Bit(notes[1], 0x0011, 1, pollIntervalMs, 3000, 30)
+            dv.bind03UShort(notes[2], 0x0032, 32, pollIntervalMs, 3000, 30)
             bound = true
         } else {
             for (var i = 0; i < 3; ++i)
@@ -54,6 +56,7 @@ Item {
     }
 
     onVisibleChanged: poll()
+    onPollIntervalMsChanged: if (bound) poll()
     onEnabledChanged: poll()
     onDvChanged: if (visible && enabled) poll()
     Component.onCompleted: {

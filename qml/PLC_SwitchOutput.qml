@@ -13,6 +13,8 @@ Item {
     readonly property color offColor: "#f14545"
     readonly property var notes: ["开关量输出00-15", "开关量输出16-31"]
     property bool bound: false
+    // How often the controller is read while the panel is shown.
+    property int pollIntervalMs: 300
 
     function twoDigits(n) { return (n < 10 ? "0" : "") + n }
 
@@ -20,8 +22,8 @@ Item {
         if (!dv)
             return
         if (visible && enabled) {
-            dv.bind03Bit(notes[0], 0x0000, 1, 300, 3000, 30)
-            dv.bind03Bit(notes[1], 0x0010, 1, 300, 3000, 30)
+            dv.bind03Bit(notes[0], 0x0000, 1, pollIntervalMs, 3000, 30)
+            dv.bind03Bit(notes[1], 0x0010, 1, pollIntervalMs, 3000, 30)
             bound = true
         } else {
             dv.clearNote(notes[0])
@@ -42,6 +44,7 @@ Item {
     }
 
     onVisibleChanged: poll()
+    onPollIntervalMsChanged: if (bound) poll()
     onEnabledChanged: poll()
     Component.onCompleted: refreshText()
     // A panel torn down while shown must not leave its device polling.

@@ -20,6 +20,8 @@ Item {
         return list
     }
     property bool bound: false
+    // How often the controller is read while the panel is shown.
+    property int pollIntervalMs: 350
     // The buttons' notes are read this long after the panel is made.
     property int notesDelayMs: 2000
 
@@ -33,7 +35,7 @@ Item {
         if (!dv)
             return
         if (visible) {
-            dv.bind03UShort(note, 100, 65, 350, 3000, 30)
+            dv.bind03UShort(note, 100, 65, pollIntervalMs, 3000, 30)
             bound = true
         } else {
             dv.clearNote(note)
@@ -51,6 +53,7 @@ Item {
     }
 
     onVisibleChanged: poll()
+    onPollIntervalMsChanged: if (bound) poll()
     onEnabledChanged: poll()
     Component.onDestruction: if (bound && dv) dv.clearNote(note)
 

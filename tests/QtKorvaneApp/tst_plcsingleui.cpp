@@ -4,6 +4,7 @@
 // views pausing their panels, notes entered and shown, the switch and task
 // buttons' writes, and the page's content going with its visibility.
 #include "../O_OPLC/O_OPLCControlMonitor/PanelRig.h"
+#include "FastAnimations.h"
 #include "MonitorPageRig.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_OKeyValueModel.h"
@@ -42,6 +43,9 @@ using namespace monitorpage;
 // machine may be slow, and a wait that is met ends at once.
 constexpr int linkWaitMs = 15000;
 constexpr int defaultWait = 5000;
+// The switch and task panels read the controller this often where a case
+// waits for their reads but does not look at their pace.
+constexpr int quickPanelPollMs = 30;
 
 QQuickItem* findByText(QQuickItem* root, const QString& type, const QString& name)
 {
@@ -91,7 +95,7 @@ private slots:
     void plcPageMonitorsItsDriver();
 
 private:
-    QQuickItem* openPage(int tab);
+    QQuickItem* openPage(int tab, int panelPollMs = quickPanelPollMs);
     QQuickItem* button(const QString& panelType, const QString& name);
     QQuickItem* taskButton(int task);
     void click(QQuickItem* item);
@@ -122,10 +126,13 @@ void tst_PLCSingleUi::initTestCase()
     delete Ui::instance()->create(QByteArray("import QtQuick 2.15\nItem {}"), QUrl());
     // A note typed in a notes view is stored this long after the last key,
     // not the program's 2 s.
-    O_OPLCRegisterPanel::setWriteDelayMs(200);
-    // The register panels poll ten times a second, not once: the page's
-    // reads all come round within a wait. The QML panels keep their pace.
-    O_OPLCRegisterPanel::setPollIntervalMs(100);
+    O_OPLCRegisterPanel::setWriteDelayMs(50);
+    // The register panels poll forty times a second, not once: the page's
+    // reads all come round within a wait.
+    O_OPLCRegisterPanel::setPollIntervalMs(25);
+    // The settings views slide in and out, the tabs slide into place: the
+    // cases wait for where the transitions end, never for their length.
+    TestSupport::speedUpAnimations();
     sim = std::make_unique<SimEnd>();
     QVERIFY(sim->open());
     dev = std::make_unique<WorkerDevice>();
@@ -157,7 +164,9 @@ void tst_PLCSingleUi::cleanupTestCase()
     O_OThread::quitAll();
 }
 
-QQuickItem* tst_PLCSingleUi::openPage(int tab)
+// The page on tab, its switch and task panels polling every panelPollMs
+// (0: at the program's pace).
+QQuickItem* tst_PLCSingleUi::openPage(int tab, int panelPollMs)
 {
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/PLC_SingleUi.qml")));
     QObject* object = component.beginCreate(engine->rootContext());
@@ -172,6 +181,16 @@ QQuickItem* tst_PLCSingleUi::openPage(int tab)
     page->setParentItem(window->contentItem());
     page->setSize(QSizeF(1280, 800));
     component.completeCreate();
+    if (panelPollMs > 0) {
+        for (const char* type : {"PLC_SwitchOutput", "PLC_SwitchInput", "PLC_TaskControl"}) {
+            const QList<QQuickItem*> panels = itemsOfType(page, type);
+            if (panels.size() != 1) {
+                qWarning("%d panels of type %s", int(panels.size()), type);
+                return nullptr;
+            }
+            panels.first()->setProperty("pollIntervalMs", panelPollMs);
+        }
+    }
     return page;
 }
 
@@ -285,7 +304,7 @@ void tst_PLCSingleUi::pollCadence()
     };
     QStringList expected = notes;
     expected.sort();
-    QVERIFY(openPage(tab));
+    QVERIFY(openPage(tab, 0));
     TRY_COMPARE(polledEvery(intervalMs), expected, linkWaitMs);
     // Every read of the group comes again, its first (made as the binding
     // is) not counted.
@@ -405,8 +424,19 @@ void tst_PLCSingleUi::notesOnTheButtons()
 
 void tst_PLCSingleUi::switchButtonsWrite()
 {
-    // Replies come late: the click lands before any.
-    sim->sim.setReplyDelay(1500, -1);
+    // A request of the case before may still be on the line: one read behind
+    // it, and the controller has answered everything sent before.
+    const QByteArray marker = QByteArray::fromHex("010300630001");
+    const int markers = sim->sim.modbusFrames(marker).size();
+    inThreadOf(dev->device, [this] {
+        dev->device->bind03UShort(QStringLiteral("quiet"), 99, 1, 1000000, 3000, 0);
+        dev->link->writeSender(dev->device->bindDatas.value(QStringLiteral("quiet")).sender);
+    });
+    TRY_VERIFY(sim->sim.modbusFrames(marker).size() > markers, linkWaitMs);
+    inThreadOf(dev->device, [this] { dev->device->clearNote(QStringLiteral("quiet")); });
+    // The page's first reply comes late: the click lands before any, and its
+    // write waits on the line behind that poll.
+    sim->sim.setReplyDelay(1500, 1);
     QVERIFY(openPage(0));
     QQuickItem* y05 = nullptr;
     TRY_VERIFY((y05 = button("PLC_SwitchOutput", "Y05")) && y05->width() > 0, defaultWait);
@@ -415,7 +445,6 @@ void tst_PLCSingleUi::switchButtonsWrite()
     click(y05);
     QCOMPARE(clicked.count(), 1);
     TRY_VERIFY(sim->sim.modbusHex().contains(QStringLiteral("01 05 00 05 00 00 DD CB")), linkWaitMs);
-    sim->sim.setReplyDelay(0, 0);
 
     // A bit of 0x0010 turns Y16 green.
     sim->sim.setHoldingRegister(0x0010, 0x8000);

@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QHash>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QVector>
 
@@ -49,7 +50,15 @@ public:
         }
         setTaskType(taskType);
         host.setShownTask(0);
+        current() = this;
     }
+    ~TaskProgramRig()
+    {
+        if (current() == this)
+            current() = nullptr;
+    }
+    TaskProgramRig(const TaskProgramRig&) = delete;
+    TaskProgramRig& operator=(const TaskProgramRig&) = delete;
 
     void setTaskType(int taskType)
     {
@@ -78,6 +87,19 @@ public:
     // the End row closes them.
     static void load(O_OTaskTableModel* table, const QList<Pair>& rows)
     {
+        // The tester checks the whole table at every signal: through the
+        // three writes of each of 180 rows that is most of a test's time.
+        // The loaded table is checked once, whole, when its tester is made
+        // again; the edits the cases make are checked as they happen.
+        TaskProgramRig* rig = current();
+        const int tester = rig ? int(rig->tables.indexOf(table)) : -1;
+        if (tester >= 0)
+            rig->testers.at(size_t(tester)).reset();
+        const auto checkAgain = qScopeGuard([rig, tester, table] {
+            if (tester >= 0)
+                rig->testers.at(size_t(tester)).reset(new QAbstractItemModelTester(
+                        table, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        });
         table->setRowCount(0);
         table->setRowCount(rows.size() + 1);
         const bool t67 = !table->host() || table->host()->taskType() == 67;
@@ -136,4 +158,12 @@ public:
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
     QSignalSpy rowLimit;
     QSignalSpy modeMessage;
+
+private:
+    // The rig of the case running, for load() to find a table's tester.
+    static TaskProgramRig*& current()
+    {
+        static TaskProgramRig* rig = nullptr;
+        return rig;
+    }
 };

@@ -65,6 +65,8 @@ void tst_AnalogInput::initTestCase()
     registerQtMyUiTableTypes();
     registerControlMonitorTypes();
     delete Ui::instance()->create(QByteArray("import QtQuick 2.15\nItem {}"), QUrl());
+    // The cases wait for readings, not for the controller's second between them.
+    O_OPLCRegisterPanel::setPollIntervalMs(25);
     sim = std::make_unique<SimEnd>();
     QVERIFY(sim->open());
     dev = std::make_unique<WorkerDevice>();

@@ -50,9 +50,9 @@
 
 namespace {
 
-constexpr int testWriteDelay = 100;
-// A tenth of the controller's second: each case waits for its polls.
-constexpr int testPollInterval = 100;
+constexpr int testWriteDelay = 30;
+// Forty polls to the controller's second: each case waits for its polls.
+constexpr int testPollInterval = 25;
 constexpr int pollWait = 5000;
 constexpr int defaultWait = 5000;
 

@@ -1,6 +1,8 @@
 #include "Application.h"
 #include "CommandPLC.h"
 #include "DialogAddFileTask.h"
+#include "WindowRest.h"
+#include "FastAnimations.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OPLCSwitchTask.h"
@@ -25,8 +27,11 @@
 #include <QTest>
 
 namespace {
+// The screen as shown once the last changes are drawn and at rest.
 bool savePlcGrab(QQuickWindow* window, const QString& name, const QRect& part = QRect())
 {
+    if (!TestSupport::waitForRest(window))
+        return false;
     QImage image = window->grabWindow();
     if (!part.isNull())
         image = image.copy(part);
@@ -54,12 +59,14 @@ void tst_PlcPageScreen::plcTab()
     myQmlRegisterType();
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    // The switcher's highlight and the dialog's entry move twenty times
+    // faster: each grab waits for drawn frames, not for easing.
+    TestSupport::speedUpAnimations();
     new Application(nullptr);
     QQuickWindow* window = app->mainWindow;
     QVERIFY(QTest::qWaitForWindowExposed(window));
     O_OPLC* page = O_OPLC::instance();
     QTRY_VERIFY_WITH_TIMEOUT(page->commandPLC && page->commandPLC->buttonCount() == 23, 3000);
-    QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_file_list.png")));
     // What the tool bar's file button will do: the work row.
     page->contentView->setCurrentIndex(1);
@@ -83,7 +90,6 @@ void tst_PlcPageScreen::plcTab()
     page->rootItem->findChild<SearchPLC*>()->get_searchTextField()->setText(QStringLiteral("note"));
     QVERIFY(tables.value(60)->get_isSearched());
     QVERIFY(tables.value(0)->get_isSearched());
-    QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_scan.png")));
 
     // Task 0: its second row selected with its panel, the note hit, a red
@@ -101,7 +107,6 @@ void tst_PlcPageScreen::plcTab()
     // The pointer moves the current row; the user's choice comes after.
     task->itemSelectionModel->setCurrentIndex(task->index(1, 1),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_task.png")));
     const QRect switcher = page->switchTask->mapRectToScene(page->switchTask->boundingRect()).toAlignedRect();
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_switcher_default.png"), switcher));
@@ -112,17 +117,14 @@ void tst_PlcPageScreen::plcTab()
     for (int i = 0; i < 65; ++i)
         flags << uchar(i % 3 == 1 ? 1 : 0);
     page->switchTask->refreshPLCRunStop(flags);
-    QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_switcher_working.png"), switcher));
     page->toolBar->setMonitorIsOpened(false);
 
     page->switchTask->setCurrentIndex(O_OPLCTableAll::MenuPage);
-    QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_menu.png")));
 
     // The firmware page, third of the content stack.
     page->contentView->setCurrentIndex(2);
-    QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_firmware.png")));
     page->contentView->setCurrentIndex(1);
 
@@ -130,7 +132,6 @@ void tst_PlcPageScreen::plcTab()
     page->dialogAddFileTask->get_textField()->setText(QStringLiteral("conveyor"));
     dialog->open();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
-    QTest::qWait(300);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_new_file_dialog.png")));
     dialog->close();
 }

@@ -114,7 +114,7 @@ void tst_RunningProgram::userWalk_data()
     QTest::addColumn<int>("busyMs");
     QTest::addColumn<bool>("grab");
     // The autosave comes 15 s after an edit: only the close can have saved.
-    QTest::newRow("edit one second before closing") << 1000 << 0 << true;
+    QTest::newRow("edit 300 ms before closing") << 300 << 0 << true;
     // The edit's notice waits behind a busy worker when the window closes.
     QTest::newRow("edit right before closing, worker busy") << 0 << 400 << false;
 }
