@@ -21,9 +21,9 @@
 namespace {
 
 constexpr int waitMs = 20000;
-// A tenth of the installation's loop: the four modules take turns, one poll
-// per tick.
-constexpr int pollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs / 10;
+// A twentieth of the installation's loop: the four modules take turns, one
+// poll per tick, each answered well within the tick.
+constexpr int pollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs / 20;
 constexpr int modules = 4;
 
 void setStatus(LibmodbusSlave* slave, quint16 bits)
