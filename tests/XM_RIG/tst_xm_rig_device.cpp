@@ -349,8 +349,9 @@ void tst_XM_RIG_Device::countingWithLateAcknowledgements()
     zone.device.writeKeepWarning(1);
     zone.device.writeIndex(4, 1, 2500);
     QCOMPARE(zone.device.countTotal, 3);
-    (void)TestSupport::waitFor([&] { return ratios.count() == 3; }, waitMs);
-    QCOMPARE(ratios.count(), 3);
+    // Looked at every 10 ms, as this case was written: the replies counted
+    // next come in while the test sleeps, not with the acknowledgements.
+    QTRY_COMPARE_WITH_TIMEOUT(ratios.count(), 3, waitMs);
     QVERIFY(received.count() >= 3);
     QCOMPARE(ratios.at(0).at(0).toDouble(), 1.0 / 3);
     QCOMPARE(ratios.at(1).at(0).toDouble(), 2.0 / 3);
