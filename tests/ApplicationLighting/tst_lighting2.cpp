@@ -21,9 +21,9 @@
 namespace {
 
 constexpr int waitMs = 20000;
-// A tenth of the installation's loop: the four modules take turns, one poll
-// per tick.
-constexpr int pollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs / 10;
+// A twentieth of the installation's loop: the four modules take turns, one
+// poll per tick, each answered well within the tick.
+constexpr int pollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs / 20;
 constexpr int modules = 4;
 
 void setStatus(LibmodbusSlave* slave, quint16 bits)
@@ -122,18 +122,27 @@ void tst_Lighting2::buttonsFollowTheStatusBits()
 
 void tst_Lighting2::pollsOncePerLoop()
 {
+    auto polled = [this] {
+        int n = 0;
+        for (int id = 1; id <= modules; ++id)
+            n += bus->slave(id)->served;
+        return n;
+    };
     LibmodbusSlave* slave = bus->slave(4);
-    const int start = slave->served;
-    QTRY_VERIFY_WITH_TIMEOUT(slave->served > start, waitMs);
+    const int start = polled();
+    const int first = slave->served;
     QElapsedTimer clock;
     clock.start();
-    const int first = slave->served;
     // Polling goes on: a module is polled again and again, not once.
     QTRY_VERIFY_WITH_TIMEOUT(slave->served >= first + 3, waitMs);
-    // Three turns of the four modules: never faster, whatever the load (a
-    // timer may fire a little early).
-    const qint64 least = 3 * modules * pollLoopMs * 9 / 10;
-    QVERIFY2(clock.elapsed() >= least, qPrintable(QString::number(clock.elapsed())));
+    // One poll per tick of the loop, whatever the load: counted over the
+    // time the test itself saw pass, so a late look only adds ticks. A
+    // reply held up lets the polls queued behind it go at once, at most one
+    // per module; a timer may fire a little early.
+    const int count = polled() - start;
+    const qint64 ticks = clock.elapsed() * 10 / (pollLoopMs * 9) + 1;
+    QVERIFY2(count <= ticks + modules,
+             qPrintable(QStringLiteral("%1 polls in %2 ms").arg(count).arg(clock.elapsed())));
 }
 
 void tst_Lighting2::clickWritesOnOnly()

@@ -79,7 +79,7 @@ void tst_LightingLink::initTestCase()
 {
     // An opened box's members and times come within a few tenths of a
     // second; no case here types into the times while that first read is due.
-    ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs = 300;
+    ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs = 100;
     QVERIFY(app());
     QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
     // No case here reads the map's pixels: shown, the window would be

@@ -38,7 +38,7 @@ constexpr int waitMs = 20000;
 // A module that stays silent fails each scene-group write after this in
 // these tests; answered sends keep the real time-out, so that a busy
 // machine does not turn a late answer into a resend.
-constexpr int shortWriteTimeoutMs = 600;
+constexpr int shortWriteTimeoutMs = 300;
 constexpr int writeTimeoutMs = 2000;
 const char* childDirVariable = "LIGHTING_SCENES_WRITER_DIR";
 
@@ -149,6 +149,18 @@ ElectricBox* boxNamed(int row, int column, const QString& name)
     return nullptr;
 }
 
+// The box's editor shown; its time rows send 300 ms after the last key
+// rather than the product's 2 s. The delay is taken when the editor is
+// built, at its first showing, whichever case shows it first.
+SingleScene* showEditor(ElectricBox* box)
+{
+    SingleScene* editor = box->sceneEditor;
+    if (!editor->built)
+        editor->timeSendDelayMs = 300;
+    editor->setVisible(true);
+    return editor;
+}
+
 QPoint centreIn(QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -204,6 +216,9 @@ void tst_LightingScenes::initTestCase()
     stored[7].sceneButton = -1;
     stored[7].times = {{QStringLiteral("01:00"), QStringLiteral("02:00")}};
     QVERIFY(writeFile(stored));
+    // A send is a dozen writes one behind the other: the simulators take
+    // them at a shorter gap than the modules' 35 ms.
+    ApplicationLighting6In12Out::linkPeriods.pollGapMs = 10;
     QVERIFY(app());
     // Only the group window is read and clicked here: the map, shown, would be
     // painted in software at every lamp reply, on the thread that also serves
@@ -475,8 +490,7 @@ void tst_LightingScenes::editorMembersWrite()
     QVERIFY(gateway.online());
     ElectricBox* box = boxNamed(0, 3, QStringLiteral("1AL1"));
     QVERIFY(box);
-    SingleScene* editor = box->sceneEditor;
-    editor->setVisible(true);
+    SingleScene* editor = showEditor(box);
     QVERIFY(editor->built);
     ElectricBox* copy = editor->sceneCopies.at(1);
     Lamp* lamp = copy->lamps.value(2).at(3);
@@ -519,10 +533,8 @@ void tst_LightingScenes::editorTimesWrite()
     QVERIFY(gateway.online());
     ElectricBox* box = boxNamed(0, 3, QStringLiteral("1AL1"));
     QVERIFY(box);
-    SingleScene* editor = box->sceneEditor;
-    if (!editor->built)
-        editor->timeSendDelayMs = 300;
-    editor->setVisible(true);
+    SingleScene* editor = showEditor(box);
+    QCOMPARE(editor->timeSendDelayMs, 300);
     QSignalSpy timed(editor, &SingleScene::sceneTimeSetted);
     auto fields = editor->timeFields.at(scene);
     // A burst of keys: every key restarts the row's timer.

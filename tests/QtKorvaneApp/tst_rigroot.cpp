@@ -12,6 +12,7 @@
 #include "RigRootStart.h"
 #include "O_OButtonCenterTextImage.h"
 #include "O_OButtonTextImage.h"
+#include "O_ODelayedSave.h"
 #include "O_OGroupBox.h"
 #include "O_OItemDelegateTextFrame.h"
 #include "O_OLayout.h"
@@ -349,6 +350,9 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
         for (int c = 1; c <= 16; ++c)
             editor->selection[z][c] = c == 7;
     }
+    // The model edited before is saved now: the message of a save due in
+    // the middle of this download would stand over its summary.
+    O_ODelayedSave::flushAll();
     sims[3]->setWriteSilent(4);  // "4区" leaves one write, and its three resends, unanswered
     // Only that zone waits its write out, four times over: its time-out is
     // shortened; the other zones keep theirs, so that a late answer there
@@ -359,7 +363,7 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
             silentZone, [silentZone, ms] { silentZone->writeTimeout = ms; }, Qt::BlockingQueuedConnection);
     };
     const int writeTimeout = silentZone->writeTimeout;
-    setWriteTimeout(1000);
+    setWriteTimeout(400);
     auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
     const QString named = QStringLiteral("4区参数下发未完成: 1 个写入未成功");
     const QString unreached = QStringLiteral("15区未连接,参数未下发; 16区未连接,参数未下发");

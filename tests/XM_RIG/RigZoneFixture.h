@@ -1,7 +1,10 @@
 #pragma once
 // A zone device of the burn-in rig bound to a reconnecting TCP client of a
 // loopback port (a RigZoneSim or libmodbus), both in the test's thread.
+// Waits wake for each byte (EventWait.h): the simulator answers in this
+// thread, and a wait that sleeps 10 ms between looks holds each answer.
 
+#include "EventWait.h"
 #include "O_OComAdminPlus.h"
 #include "O_OTcpClient.h"
 #include "XM_RIG_Device.h"
@@ -23,7 +26,7 @@ struct Zone {
         client.addDevice(&device);
         client.connectToHost(QStringLiteral("127.0.0.1"), port);
     }
-    bool online() { return QTest::qWaitFor([this] { return device.comAdminPlus != nullptr; }, zoneWaitMs); }
+    bool online() { return TestSupport::waitFor([this] { return device.comAdminPlus != nullptr; }, zoneWaitMs); }
     // Polling off, so that only the test's own requests travel.
     void quiet()
     {
@@ -40,7 +43,7 @@ struct Zone {
     {
         QSignalSpy replies(&device, &O_ODeviceModbusPlus::received03UShort);
         read(false, QStringLiteral("marker"), 2, 1);
-        return QTest::qWaitFor([&] {
+        return TestSupport::waitFor([&] {
             for (const auto& args : replies) {
                 if (args.at(0).toString() == QLatin1String("marker"))
                     return true;

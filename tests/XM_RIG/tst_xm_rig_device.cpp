@@ -154,7 +154,7 @@ void tst_XM_RIG_Device::blocksFromLibmodbusFillTheRecords()
         }
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(wholeBlock(true) && wholeBlock(false), waitMs);
+    QVERIFY2(TestSupport::waitFor([&] { return wholeBlock(true) && wholeBlock(false); }, waitMs), "wholeBlock(true) && wholeBlock(false)");
     const XM_RIG_Device::AllSender* record = zone.device.allSenders.at(2);
     for (int i = 0; i < 14; ++i)
         QCOMPARE(record->uint32Values.at(i), uint(1000 + 2 * i + 1));
@@ -163,10 +163,10 @@ void tst_XM_RIG_Device::blocksFromLibmodbusFillTheRecords()
     // The values leave the device as a copy.
     const auto values = received.last().at(3).value<XM_RIG_Device::ChannelValues>();
     QCOMPARE(values.area, 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!voltage.isEmpty(), waitMs);
+    QVERIFY2(TestSupport::waitFor([&] { return !voltage.isEmpty(); }, waitMs), "!voltage.isEmpty()");
     QCOMPARE(voltage.first().at(0).toInt(), 2205);
     // Work mode 1 against the fresh record's 0: a notification at once.
-    QTRY_VERIFY_WITH_TIMEOUT(!notices.isEmpty(), waitMs);
+    QVERIFY2(TestSupport::waitFor([&] { return !notices.isEmpty(); }, waitMs), "!notices.isEmpty()");
     QCOMPARE(notices.first(), (QList<QVariant>{2, 2, 9}));
 }
 
@@ -245,15 +245,15 @@ void tst_XM_RIG_Device::notificationsOnModeAndStatusChanges()
         sim.setWorkMode(9, 2);
         sim.setStatus(9, 1);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(sim.value16(9, 1) == 1, waitMs);
+    QVERIFY2(TestSupport::waitFor([&] { return sim.value16(9, 1) == 1; }, waitMs), "sim.value16(9, 1) == 1");
     zone.device.getAllData(8);
-    QTRY_VERIFY_WITH_TIMEOUT(received.count() >= 2, waitMs);
+    QVERIFY2(TestSupport::waitFor([&] { return received.count() >= 2; }, waitMs), "received.count() >= 2");
     QCOMPARE(notices.count(), 2);
     QCOMPARE(notices.at(0), (QList<QVariant>{7, 8, 10}));
     QCOMPARE(notices.at(1), (QList<QVariant>{7, 8, 1}));
     // Read again unchanged: nothing new.
     zone.device.getAllData(8);
-    QTRY_VERIFY_WITH_TIMEOUT(received.count() >= 4, waitMs);
+    QVERIFY2(TestSupport::waitFor([&] { return received.count() >= 4; }, waitMs), "received.count() >= 4");
     QCOMPARE(notices.count(), 2);
 }
 
@@ -294,7 +294,8 @@ void tst_XM_RIG_Device::writeIndexFrames()
         QCOMPARE(sim.writeCount(), 0);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(sim.writeCount(), 1, waitMs);
+    (void)TestSupport::waitFor([&] { return sim.writeCount() == 1; }, waitMs);
+    QCOMPARE(sim.writeCount(), 1);
     QCOMPARE(sent.first().at(0).toByteArray().mid(2).toHex(), frame.toHex());
     // The controller took it as written.
     const int registerAddress = (quint8(frame.at(6)) << 8) | quint8(frame.at(7));
@@ -326,7 +327,8 @@ void tst_XM_RIG_Device::getAllDataReadsEveryChannel()
     zone.device.getAllData(index);
     reads += 1;
     QVERIFY(zone.roundTrip());
-    QTRY_COMPARE_WITH_TIMEOUT(sim.modbus().requestCount(), reads, waitMs);
+    (void)TestSupport::waitFor([&] { return sim.modbus().requestCount() == reads; }, waitMs);
+    QCOMPARE(sim.modbus().requestCount(), reads);
     QCOMPARE(sim.modbus().requests().first().toHex(),
              (index == 6 ? hex("0103070000 1c") : hex("0103010000 1c")).toHex());
 }
@@ -347,6 +349,8 @@ void tst_XM_RIG_Device::countingWithLateAcknowledgements()
     zone.device.writeKeepWarning(1);
     zone.device.writeIndex(4, 1, 2500);
     QCOMPARE(zone.device.countTotal, 3);
+    // Looked at every 10 ms, as this case was written: the replies counted
+    // next come in while the test sleeps, not with the acknowledgements.
     QTRY_COMPARE_WITH_TIMEOUT(ratios.count(), 3, waitMs);
     QVERIFY(received.count() >= 3);
     QCOMPARE(ratios.at(0).at(0).toDouble(), 1.0 / 3);
@@ -355,7 +359,8 @@ void tst_XM_RIG_Device::countingWithLateAcknowledgements()
     QCOMPARE(zone.device.countingState, 0);
     // A later acknowledgement is nobody's progress.
     zone.device.writeWorkMode(1, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.modbus().holdingRegister(336), quint16(1), waitMs);
+    (void)TestSupport::waitFor([&] { return sim.modbus().holdingRegister(336) == quint16(1); }, waitMs);
+    QCOMPARE(sim.modbus().holdingRegister(336), quint16(1));
     QVERIFY(zone.roundTrip());
     QCOMPARE(ratios.count(), 3);
 }
@@ -395,7 +400,8 @@ void tst_XM_RIG_Device::countingEndsWithRefusedOrLostWrites()
     zone.device.write0x0008(3);
     zone.device.write0x0009(4);
     zone.device.write0x000A(5);
-    QTRY_COMPARE_WITH_TIMEOUT(zone.device.countingState, 0, waitMs);
+    (void)TestSupport::waitFor([&] { return zone.device.countingState == 0; }, waitMs);
+    QCOMPARE(zone.device.countingState, 0);
     // "now" puts each write right behind the one in flight: 8, 10, then 9.
     QCOMPARE(zone.device.countDone, 2);
     QCOMPARE(zone.device.countFailed, 1);
@@ -418,7 +424,8 @@ void tst_XM_RIG_Device::countingWithoutWritesDividesByNothing()
     zone.device.setCounting();
     // Per-channel writers called directly are not counted.
     zone.device.writeWorkMode(2, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.modbus().holdingRegister(2 * 256 + 80), quint16(1), waitMs);
+    (void)TestSupport::waitFor([&] { return sim.modbus().holdingRegister(2 * 256 + 80) == quint16(1); }, waitMs);
+    QCOMPARE(sim.modbus().holdingRegister(2 * 256 + 80), quint16(1));
     QVERIFY(zone.roundTrip());
     QCOMPARE(ratios.count(), 0);
     QCOMPARE(zone.device.countDone, 0);
@@ -437,14 +444,15 @@ void tst_XM_RIG_Device::droppedLinkKeepsTheRecords()
     Zone zone(sim.port());
     QSignalSpy links(&zone.device, &O_ODevice::connected);
     QVERIFY(zone.online());
-    QTRY_COMPARE_WITH_TIMEOUT(zone.device.allSenders.at(0)->uint32Values.at(9), 86400000u, waitMs);
+    (void)TestSupport::waitFor([&] { return zone.device.allSenders.at(0)->uint32Values.at(9) == 86400000u; }, waitMs);
+    QCOMPARE(zone.device.allSenders.at(0)->uint32Values.at(9), 86400000u);
     sim.dropLink();
-    QTRY_VERIFY_WITH_TIMEOUT(links.contains(QList<QVariant>{false}), waitMs);
+    QVERIFY2(TestSupport::waitFor([&] { return links.contains(QList<QVariant>{false}); }, waitMs), "links.contains(QList<QVariant>{false})");
     QCOMPARE(zone.device.allSenders.at(0)->uint32Values.at(9), 86400000u);
     // The client comes back and the device polls again.
     sim.modbus().clearRequests();
     QVERIFY(zone.online());
-    QTRY_VERIFY_WITH_TIMEOUT(sim.modbus().requestCount() > 32, waitMs);
+    QVERIFY2(TestSupport::waitFor([&] { return sim.modbus().requestCount() > 32; }, waitMs), "sim.modbus().requestCount() > 32");
 }
 
 QTEST_GUILESS_MAIN(tst_XM_RIG_Device)

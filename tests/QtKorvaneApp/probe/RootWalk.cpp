@@ -307,7 +307,7 @@ private:
         settleBound = boundMs;
         places.clear();
         still = 0;
-        settling.start();
+        looks = 0;
         disconnect(&poll, nullptr, this, nullptr);
         connect(&poll, &QTimer::timeout, this, &RootCheck::settleTick);
         poll.start(pollMs);
@@ -316,9 +316,15 @@ private:
     void settleTick()
     {
         const QByteArray now = itemPlaces(shownWindows());
+        // The bound runs from the first look, and a moving screen is looked
+        // at as often as a still one must be: on a loaded machine a new
+        // window may hold the thread past the whole bound, and one look then
+        // reads it in the middle of its layout.
+        if (looks++ == 0)
+            settling.start();
         still = now == places ? still + 1 : 0;
         places = now;
-        if (still < stillPolls && settling.elapsed() < settleBound)
+        if (still < stillPolls && (settling.elapsed() < settleBound || looks <= stillPolls))
             return;
         poll.stop();
         // Once more through the scene graph, so the grab shows what was read.
@@ -474,6 +480,7 @@ private:
     int settleBound = 0;
     QByteArray places;
     int still = 0;
+    int looks = 0;
     int readCount = 0;
     int found = 0;
     QQuickWindow* rootWindow = nullptr;
