@@ -47,6 +47,9 @@ constexpr int linkTimeout = 20000;
 // 1 s they share the presence poll's group, which sends one request of the
 // group per period in turn: the presence read would go every third second.
 constexpr int panelPollMs = 5000;
+// The pages' presence read, every second in the program: the cases wait for
+// its answer, not for its period.
+constexpr int presencePeriodMs = 100;
 const QColor onlineColour(0, 192, 0);
 const QColor offlineColour(128, 128, 128);
 
@@ -190,6 +193,7 @@ void tst_DevicePages::initTestCase()
     QVERIFY2(broker.start(), qPrintable(broker.errorString()));
     O_OMqttReconnection::setInterval(50);
     O_OPLCRegisterPanel::setPollIntervalMs(panelPollMs);
+    Kv::instance()->presencePeriodMs = presencePeriodMs;
     O_OMqttCloud::setBroker(broker.host(), broker.port());
     Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
     Kv::instance()->wifiDirectPort = TestSupport::freeLoopbackPort();

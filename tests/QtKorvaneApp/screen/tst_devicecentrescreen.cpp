@@ -87,6 +87,9 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     // test is about to listen on.
     Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
     Kv::instance()->wifiDirectPort = 0;
+    // The presence read, every second in the program: the grab waits for
+    // its answer, not for its period.
+    Kv::instance()->presencePeriodMs = 100;
     ModbusSim plc;
     QVERIFY2(plc.openSerial(pty.pathB(), 115200), qPrintable(plc.errorString()));
 
