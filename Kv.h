@@ -26,6 +26,7 @@ class Kv : public QObject
     Q_PROPERTY(bool wifiUiVisible MEMBER wifiUiVisible WRITE set_wifiUiVisible NOTIFY wifiUiVisibleChanged)
     Q_PROPERTY(QString wifiDirectAddress MEMBER wifiDirectAddress CONSTANT)
     Q_PROPERTY(int wifiDirectPort MEMBER wifiDirectPort CONSTANT)
+    Q_PROPERTY(int presencePeriodMs MEMBER presencePeriodMs CONSTANT)
 
 public:
     struct UiDevice {
@@ -71,6 +72,9 @@ public:
     // tests point it at loopback and a free port before that.
     QString wifiDirectAddress;
     int wifiDirectPort = 5000;
+    // How often a serial or 4G device page reads its controller's presence
+    // register. Read when a page starts the read; tests shorten it.
+    int presencePeriodMs = 1000;
 
     Q_INVOKABLE bool isAndroid() const { return false; }
     Q_INVOKABLE bool isWindows() const { return true; }

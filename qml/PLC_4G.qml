@@ -59,7 +59,7 @@ Item {
             KV.clearKvMqttDevice(list[j])
             KV.setKvMqttDv(list[j], serialNumber, imei)
         }
-        watched.bind03Bit(presenceNote, 0x0000, 1, 1000, 3000, 30)
+        watched.bind03Bit(presenceNote, 0x0000, 1, KV.presencePeriodMs, 3000, 30)
     }
 
     function answered() {
@@ -114,7 +114,11 @@ Item {
                 return
             root.realConnected = false
             KV.setDeviceOnline(root.serialNumber, false)
-            root.watched.bind03Bit(root.presenceNote, 0x0000, 1, 1000, 3000, 30)
+            // Read again for presence only while the device centre shows:
+            // the devices stay bound to the cloud when it does not, and a
+            // read armed then would reach the module of a page nobody sees.
+            if (KV.dvCenterVisible)
+                root.watched.bind03Bit(root.presenceNote, 0x0000, 1, KV.presencePeriodMs, 3000, 30)
         }
     }
 

@@ -46,7 +46,7 @@ Item {
         SP.clearDevice(panels.dv1)
         SP.addDevice(comName, panels.dv0)
         SP.addDevice(comName, panels.dv1)
-        panels.dv0.bind03Bit(presenceNote, 0x0000, 1, 1000, 3000, 30)
+        panels.dv0.bind03Bit(presenceNote, 0x0000, 1, KV.presencePeriodMs, 3000, 30)
     }
 
     PLC_PC {

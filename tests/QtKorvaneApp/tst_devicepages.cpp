@@ -21,6 +21,7 @@
 #include "O_OKvMqttClient2.h"
 #include "O_OMqttCloud.h"
 #include "O_OMqttReconnection.h"
+#include "O_OPLCRegisterPanel.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OSerialPortCreatorQml.h"
 #include "O_OTcpSocket.h"
@@ -42,6 +43,13 @@ using TestSupport::MosquittoBroker;
 // A wait ends as soon as its condition holds; the bound only has to cover a
 // page built and linked on two cores shared with other work (9 s seen).
 constexpr int linkTimeout = 20000;
+// The register panels' reads on a cadence of their own. At the program's
+// 1 s they share the presence poll's group, which sends one request of the
+// group per period in turn: the presence read would go every third second.
+constexpr int panelPollMs = 5000;
+// The pages' presence read, every second in the program: the cases wait for
+// its answer, not for its period.
+constexpr int presencePeriodMs = 100;
 const QColor onlineColour(0, 192, 0);
 const QColor offlineColour(128, 128, 128);
 
@@ -184,6 +192,8 @@ void tst_DevicePages::initTestCase()
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     QVERIFY2(broker.start(), qPrintable(broker.errorString()));
     O_OMqttReconnection::setInterval(50);
+    O_OPLCRegisterPanel::setPollIntervalMs(panelPollMs);
+    Kv::instance()->presencePeriodMs = presencePeriodMs;
     O_OMqttCloud::setBroker(broker.host(), broker.port());
     Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
     Kv::instance()->wifiDirectPort = TestSupport::freeLoopbackPort();
@@ -294,9 +304,6 @@ void tst_DevicePages::serialOnlineOnPresenceAnswers()
     } else {
         sim.setUnitId(quint8(unit));
         QVERIFY2(sim.openSerial(pty.pathB(), 115200), qPrintable(sim.errorString()));
-        // Every answer comes late, so that a panel's answer can be given
-        // before the presence answer: answers other than that one do not count.
-        sim.setReplyDelay(300);
     }
     const QString key = add({{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", pty.pathA()}, {"baudRate", "115200"},
                              {"dataBit", "8"}, {"parityBit", "N"}, {"stopBit", "1"}, {"ModbusAddress", address}});
@@ -311,13 +318,23 @@ void tst_DevicePages::serialOnlineOnPresenceAnswers()
     QTRY_VERIFY_WITH_TIMEOUT(isLinked(dv0) && isLinked(rightDevice(document)), linkTimeout);
     if (!libmodbus) {
         // The register panels the page hosts poll the same slave, so the
-        // presence read is one request among theirs.
+        // presence read is one request among theirs. While the first one is
+        // at the slave, not answered yet, a panel's answer on the same
+        // object comes: it is no presence answer.
         const QByteArray presence = QByteArray::fromHex("0300000001").prepend(char(unit));
-        QTRY_VERIFY_WITH_TIMEOUT(sim.requests().contains(presence), linkTimeout);
-        // A panel's answer on the same object is no presence answer.
-        QMetaObject::invokeMethod(dv0, "received03Bit", Q_ARG(QString, "panel"), Q_ARG(ushort, 0), Q_ARG(ushort, 1),
-                                  Q_ARG(QList<bool>, QList<bool>{true}));
-        QVERIFY(!realConnected(document));
+        int presenceReads = 0;
+        bool onlineByPanel = false;
+        const QMetaObject::Connection atSlave =
+            connect(&sim, &ModbusSim::requestReceived, &sim, [&](const QByteArray& request) {
+                if (request != presence || presenceReads++ > 0)
+                    return;
+                QMetaObject::invokeMethod(dv0, "received03Bit", Q_ARG(QString, "panel"), Q_ARG(ushort, 0),
+                                          Q_ARG(ushort, 1), Q_ARG(QList<bool>, QList<bool>{true}));
+                onlineByPanel = realConnected(document);
+            });
+        QTRY_VERIFY_WITH_TIMEOUT(presenceReads > 0, linkTimeout);
+        disconnect(atSlave);
+        QVERIFY(!onlineByPanel);
     }
     QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(portrait(0), onlineColour, 1000);

@@ -37,6 +37,12 @@ using Row = O_OPLCToolBar::Row;
 
 using namespace PlcTransferSteps;
 
+// Each hop through the broker is a round trip of two processes and three
+// threads: a wait there ends at its condition, and the bound only decides
+// when a crowded machine has given up (the answer to the screen command
+// took over 5 s once).
+constexpr int cloudTimeout = 20000;
+
 // What the page asked of the worker has run there, and what the worker sent
 // back has been handled: a question, a tool bar text. Two rounds, for a
 // worker handler that queues a second step to itself.
@@ -515,12 +521,12 @@ void tst_PlcConnection::cloudRelay()
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(driver, inWorker([this] { return rig->document->cloudDevice; }));
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::Mqtt4GPLC));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), cloudTimeout);
     QVERIFY(rig->click(Row::PLCRow, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), cloudTimeout);
     QVERIFY(rig->click(Row::PLCRow, 11));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::ScreenClose), 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->screenIsOpened, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::ScreenClose), 1, cloudTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->screenIsOpened, cloudTimeout);
     // Pointing at the same controller again keeps its link (and its queue).
     O_OComAdminPlus* link = inWorker([driver] { return driver->comAdminPlus; });
     inWorker([this, imei] { rig->document->pointDevice(imei); });

@@ -123,6 +123,9 @@ void tst_SharedSerial::initTestCase()
     // The list is loaded at the first turn of the event loop, not seconds
     // after start.
     Application::setDeviceListDelay(0);
+    // The serial page's presence read, every second in the program: the
+    // cases wait for its answer, not for its period.
+    Kv::instance()->presencePeriodMs = 100;
     rig = std::make_unique<PlcPageRig>();
     // An empty device list, read when the application loads it (before any
     // event is handled, so before its load timer can fire).

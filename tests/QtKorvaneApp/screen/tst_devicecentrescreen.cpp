@@ -3,16 +3,20 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTcpServer>
+#include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 
 #include "Application.h"
 #include "Kv.h"
+#include "MainItem.h"
 #include "ModbusSim.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
 #include "PtyPair.h"
 #include "PageDevice.h"
+#include "PageDeviceItem.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -31,6 +35,13 @@ bool saveGrab(QQuickWindow* window, const QString& name)
         return false;
     QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));
     return image.save(QDir(QStringLiteral(KORVANE_SCREEN_DIR)).filePath(name));
+}
+
+QColor portrait(int row)
+{
+    QQuickItem* item = app->pageDevice->listView->itemAtIndex(row);
+    PageDeviceItem* card = item ? item->findChild<PageDeviceItem*>() : nullptr;
+    return card && card->headPortrait ? card->headPortrait->color() : QColor();
 }
 
 void add(const QList<QPair<QString, QString>>& fields)
@@ -70,12 +81,15 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
             creator->init();
         },
         Qt::BlockingQueuedConnection);
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
-        Kv::instance()->wifiDirectPort = probe.serverPort();
-    }
+    // Port 0: the system gives the page's listener a port no other process
+    // holds. A port found free and closed again could be taken by another
+    // test before the page listens, or the page could take one that another
+    // test is about to listen on.
+    Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
+    Kv::instance()->wifiDirectPort = 0;
+    // The presence read, every second in the program: the grab waits for
+    // its answer, not for its period.
+    Kv::instance()->presencePeriodMs = 100;
     ModbusSim plc;
     QVERIFY2(plc.openSerial(pty.pathB(), 115200), qPrintable(plc.errorString()));
 
@@ -106,21 +120,32 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     add({{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", "/dev/ttyUSB0"}, {"baudRate", "9600"}, {"dataBit", "8"},
          {"parityBit", "E"}, {"stopBit", "1"}, {"ModbusAddress", "01"}, {"postscript", "Packing line"}});
     QCOMPARE(Kv::instance()->deviceInfos.size(), 4);
-    // The device centre shown anew: every page connects and polls its device.
-    Kv::instance()->set_dvCenterVisible(false);
-    Kv::instance()->set_dvCenterVisible(true);
+    // The window starts on the PLC tab: its device centre tab chosen, every
+    // page connects and polls its device, and the cards are what is grabbed.
+    QVERIFY(!Kv::instance()->dvCenterVisible);
+    auto* tabs = qobject_cast<QQuickContainer*>(app->mainItem->tabBar);
+    QVERIFY(tabs);
+    tabs->setCurrentIndex(0);
+    QTRY_VERIFY_WITH_TIMEOUT(Kv::instance()->dvCenterVisible, linkWaitMs);
     Kv::instance()->setDeviceText(QStringLiteral("1"), QStringLiteral("-71"));
     QQuickItem* boiler = Kv::instance()->uiItems.value(QStringLiteral("0"));
     QVERIFY(boiler);
     QTRY_VERIFY_WITH_TIMEOUT(boiler->property("realConnected").toBool(), linkWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, linkWaitMs);
-    QTest::qWait(PageDevice::colourDelayMs + 200);
+    // The card turns green a moment after the answer: grabbed once it has.
+    QTRY_COMPARE_WITH_TIMEOUT(portrait(0), QColor(0, 192, 0), linkWaitMs);
     QVERIFY(saveGrab(app->mainWindow, QStringLiteral("devicecentre-cards.png")));
 
     QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, linkWaitMs);
     app->pageDevice->dialog->open();
     QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog->isOpened(), linkWaitMs);
     QVERIFY(saveGrab(app->mainWindow, QStringLiteral("devicecentre-adddialog.png")));
+
+    // The worker threads stop here, as the program stops them when it is
+    // about to quit: the line and its simulator go at the end of this
+    // function, and a worker left running would handle the hung-up line
+    // while the application is taken down around it.
+    O_OThread::quitAll();
 }
 
 QTEST_MAIN(tst_DeviceCentreScreen)
