@@ -111,12 +111,15 @@ void tst_O_ODevicePLCPlusTransfers::roundTrip_data()
     QTest::addColumn<PlcRig::Link>("link");
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("notesBack");
+    QTest::addColumn<bool>("againAll");
 
     for (PlcRig::Link link : {PlcRig::Link::Serial, PlcRig::Link::Tcp}) {
-        const char* via = link == PlcRig::Link::Serial ? "pty" : "wifi";
-        QTest::addRow("%s, 5.2: no annotation store", via) << link << "5.2" << false;
-        QTest::addRow("%s, 5.5: annotations written and read first", via) << link << "5.5" << true;
-        QTest::addRow("%s, 5.7: annotations read after the menu", via) << link << "5.7" << true;
+        const bool serial = link == PlcRig::Link::Serial;
+        const char* via = serial ? "pty" : "wifi";
+        // Once, every task is written again and compared.
+        QTest::addRow("%s, 5.2: no annotation store", via) << link << "5.2" << false << serial;
+        QTest::addRow("%s, 5.5: annotations written and read first", via) << link << "5.5" << true << false;
+        QTest::addRow("%s, 5.7: annotations read after the menu", via) << link << "5.7" << true << false;
     }
 }
 
@@ -125,7 +128,8 @@ void tst_O_ODevicePLCPlusTransfers::roundTrip()
     QFETCH(PlcRig::Link, link);
     QFETCH(QString, version);
     QFETCH(bool, notesBack);
-    ::roundTrip(link, -1, version, notesBack);
+    QFETCH(bool, againAll);
+    ::roundTrip(link, -1, version, notesBack, againAll);
 }
 
 void tst_O_ODevicePLCPlusTransfers::fullTaskKeeps179Commands()
