@@ -402,8 +402,8 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
 
 void tst_O_ODevicePLCPlusTransfers::slowLineDownload()
 {
-    // At 19200 baud an image takes 3.2 s on the wire, more than the
-    // acknowledgement's wait at 115200 (shortened here from 4000 to 2000
+    // At 38400 baud an image takes 1.6 s on the wire, more than the
+    // acknowledgement's wait at 115200 (shortened here from 4000 to 1400
     // ms): the wait grows with the line.
     QVERIFY(loadProgram());
     QVERIFY(showPage(5));
@@ -412,16 +412,17 @@ void tst_O_ODevicePLCPlusTransfers::slowLineDownload()
     QVERIFY(rig.identified());
     rig.run([](O_ODevicePLCPlus* d) {
         O_ODevicePLCPlus::Intervals waits = d->intervals();
-        waits.imageAck = 2000;
-        waits.imageWrite = 2000;
+        waits.imageAck = 1400;
+        waits.imageWrite = 1400;
         d->setIntervals(waits);
     });
-    QVERIFY(rig.sim.setBaudRate(19200));
-    QVERIFY(inWorker([&rig] { return rig.port->setBaudRate(19200); }));
+    QVERIFY(rig.sim.setBaudRate(38400));
+    QVERIFY(inWorker([&rig] { return rig.port->setBaudRate(38400); }));
     rig.pty.setPacing(true);
     rig.messages.clear();
     rig.doing(O_ODevice::PLCDownloadCurrent);
-    QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:05"), 15000));
+    QVERIFY2(rig.waitMessage(QStringLiteral("Successful write Task:05"), 15000),
+             qPrintable(rig.messages.join(QLatin1Char('\n'))));
     QVERIFY(!rig.hasMessage(QStringLiteral("Failed to write Task:05")));
     QCOMPARE(rig.sim.image(5).size(), 6138);
 }
@@ -434,7 +435,13 @@ void tst_O_ODevicePLCPlusTransfers::stalledUploadEnds()
     QVERIFY(openProgram(QStringLiteral("empty67.txt")));
     PlcRig rig;
     QVERIFY(rig.open(PlcRig::Link::Serial));
-    rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
+    rig.run([](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        // The silence that ends the stalled stream; a pause of a busy
+        // machine ending the other early says the same line.
+        waits.forceRunWatchdog = 300;
+        d->setIntervals(waits);
+    });
     QVERIFY(rig.identified());
     for (bool marker : {true, false}) {
         if (marker)
