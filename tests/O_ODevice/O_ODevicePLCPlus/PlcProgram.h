@@ -203,6 +203,8 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     QCOMPARE(back, plain);
     if (notesBack) {
         (void)rig.waitMoving([&written] { return tableTexts(true) == written; });
+        if (tableTexts(true) != written)
+            qWarning("%s", qPrintable(rig.messages.join(QLatin1Char('\n'))));
         QCOMPARE(tableTexts(true), written);
     }
     QVERIFY2(!rig.hasMessage(QStringLiteral("Stop Upload")), qPrintable(rig.messages.join(QLatin1Char('\n'))));
