@@ -206,6 +206,10 @@ void tst_O_ODevicePLCPlusFaults::failedIdentification()
     if (silent)
         rig.sim.setSilent(1);
     rig.run([](O_ODevicePLCPlus* d) {
+        // The silence is waited out this long instead of the scheduler's 3 s.
+        O_ODevicePLCPlus::Intervals waits = d->intervals();
+        waits.identifyAnswer = 300;
+        d->setIntervals(waits);
         d->set_isOnline(false);
         d->nextTodo = O_ODevice::PLCUpload;
         d->doing(O_ODevice::GetInformation);
