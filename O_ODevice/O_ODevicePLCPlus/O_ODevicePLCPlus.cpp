@@ -329,7 +329,7 @@ QList<O_OSender*> O_ODevicePLCPlus::getSender(int kind)
         break;
     case GetInformation:
     case CheckDevice:
-        senders.append(plcSender(GetInformation, PLC::GetInformation));
+        senders.append(plcSender(GetInformation, PLC::GetInformation, waits.identifyAnswer));
         break;
     case SetMyDataVersion:
     case SetMyDataSize:

@@ -36,6 +36,7 @@ public:
     // controller's.
     struct Intervals {
         int identifyDelay = 100;      // after a link is bound
+        int identifyAnswer = 3000;    // the identification's answer
         int forceRunWatchdog = 10000; // silence after a download or upload data
         int forceRunDelay = 2000;     // forceRun() to the force-run command
         int forceRunRepeat = 1200;    // the bare repeat of firmware 5.6

@@ -51,6 +51,22 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     O_ODevicePLCPlus* driver = rig.current();
     QVERIFY(driver);
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::MqttLanPLC));
+    // The driver's pauses shortened (none of them is what this test
+    // checks): the force run after a cloud download waited 2 s, the
+    // identification 100 ms, each image 250 ms. The module answers no
+    // chunk: the driver sends the next one when the chunk's wait ends.
+    inWorker([driver] {
+        O_ODevicePLCPlus::Intervals waits = driver->intervals();
+        waits.identifyDelay = 20;
+        waits.forceRunDelay = 150;
+        waits.forceRunRepeat = 150;
+        waits.forceRunPass = 400;
+        waits.downloadDelay = 2;
+        waits.downloadCurrentDelay = 2;
+        waits.chunkTimeout = 2;
+        waits.chunkDelay = 0;
+        driver->setIntervals(waits);
+    });
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::PLCRow, 10), 3000);
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 1));
@@ -89,21 +105,17 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     for (int r = 0; r < table->rowCount(); ++r)
         QCOMPARE(table->data(table->index(r, 1)).toString(), written.at(r));
 
-    // The whole program both ways, in the module's small chunks. The module
-    // answers no chunk: the driver sends the next one when the chunk's wait
-    // ends, shortened here with the wait before each image.
+    // The whole program both ways, in the module's small chunks.
     PlcTransferSteps::fillTask(0, 2);
     PlcTransferSteps::fillTask(40, 3, 4);
-    inWorker([driver] {
-        O_ODevicePLCPlus::Intervals waits = driver->intervals();
-        waits.downloadDelay = 2;
-        waits.chunkTimeout = 2;
-        waits.chunkDelay = 0;
-        driver->setIntervals(waits);
-    });
+    // Nothing of the whole program is read off the screen: the software
+    // renderer repainting the window for every task shown took most of
+    // the transfer's time.
+    rig.window->hide();
     PlcTransferSteps::wholeProgramBothWays(rig, sim, driver);
     if (QTest::currentTestFailed())
         return;
+    rig.window->show();
 
     relay.stop();
     QObject::disconnect(&sim, nullptr, &rig.collector, nullptr);

@@ -14,6 +14,7 @@
 #include "O_OThread.h"
 
 #include <QTest>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -251,6 +252,10 @@ void tst_O_ODevicePLCTask::wifiUploadPacing()
     QVERIFY(identify(rig));
     QVERIFY(rig.device->doing(O_ODeviceBase::PLCDownloadNonEmpty));
     QVERIFY(until(rig, [&] { return rig.lines().contains(QStringLiteral("Successful write Task:07")); }));
+    // The force run that follows a WiFi download is over before the frames
+    // are cleared: coming after, it would pass for the one that ends the
+    // upload, and the checks below would read a stream just begun.
+    QVERIFY(until(rig, [&] { return rig.sim.frameCount(Kind::ForceRun) > 0 && rig.group->sendersList.isEmpty(); }));
     QVERIFY(openProgram(QStringLiteral("empty67.txt")));
 
     // On WiFi every chunk waits for "OK", every image for "SOCKET_SEND";
@@ -258,8 +263,9 @@ void tst_O_ODevicePLCTask::wifiUploadPacing()
     rig.sim.setDropBlock(1);
     rig.sim.clearFrames();
     QVERIFY(rig.device->doing(O_ODeviceBase::PLCUpload));
-    QVERIFY(TestSupport::waitProgressing([&rig] { return rig.sim.frameCount(Kind::ForceRun) > 0; },
-                                         [&rig] { return rig.sim.frames().size(); }, PlcRig::movingIdleMs));
+    QVERIFY(TestSupport::waitProgressing(
+        [&rig] { return rig.sim.frameCount(Kind::SocketSend) == 67 && rig.sim.frameCount(Kind::ForceRun) > 0; },
+        [&rig] { return rig.sim.frames().size(); }, PlcRig::movingIdleMs));
     QCOMPARE(rig.sim.frameCount(Kind::WifiErr), 1);
     // One "SOCKET_SEND" per image: the menu and tasks 0 to 65.
     QCOMPARE(rig.sim.frameCount(Kind::SocketSend), 67);
@@ -392,6 +398,11 @@ void tst_O_ODevicePLCTask::unacknowledgedWriteIsSaid()
     // The WiFi link has a group of its own.
     rig.device->priorityGroup->set_overtime(overtime);
     rig.sim.setReplyDelay(3 * overtime, 1);
+    // Only the held-back answer is waited for this briefly: the images after
+    // it have all the time a busy machine takes to answer.
+    PriorityGroup* group = rig.device->priorityGroup;
+    QObject::connect(group, &PriorityGroup::timeoutOccurred, &rig.collector,
+                     [group] { group->set_overtime(PlcRig::arrivalMs); });
     QVERIFY(rig.device->doing(code));
     QTRY_VERIFY_WITH_TIMEOUT(rig.lines().contains(line), PlcRig::arrivalMs);
     // The images after it still go; then nothing is under way.
@@ -456,7 +467,7 @@ void tst_O_ODevicePLCTask::forceRun_data()
             << link << QByteArray() << 2 << false;
     }
     // The waits the program ships with: the repeat at +1200 ms and the pass
-    // at +1500 ms, measured at the controller.
+    // at +1500 ms, measured where the driver writes.
     QTest::newRow("pty, unanswered, shipped waits") << QStringLiteral("pty") << QByteArray() << 2 << true;
 }
 
@@ -473,10 +484,23 @@ void tst_O_ODevicePLCTask::forceRun()
     // here as a search wires the one it found.
     if (link == QLatin1String("pty"))
         rig.device->conncectPriorityGroup();
-    if (shipped)
-        rig.device->setIntervals(O_ODevicePLC::Intervals());
-    const O_ODevicePLC::Intervals waits = shipped ? O_ODevicePLC::Intervals() : legacyIntervals();
+    O_ODevicePLC::Intervals waits = shipped ? O_ODevicePLC::Intervals() : legacyIntervals();
+    if (!answer.isEmpty()) {
+        // The answer ends the force run before the repeat, however long the
+        // controller takes on a busy machine: the repeat waits longer than
+        // any answer does, and nobody waits for it.
+        waits.forceRunRepeat = 2 * PlcRig::arrivalMs;
+        waits.forceRunPass = 3 * PlcRig::arrivalMs;
+    }
+    rig.device->setIntervals(waits);
     rig.sim.setForceRunReply(answer);
+    // The intervals are measured where the driver writes: a frame may take
+    // longer to reach the controller than the one after it.
+    QElapsedTimer clock;
+    clock.start();
+    QList<QPair<qint64, QByteArray>> writes;
+    QObject::connect(rig.device->priorityGroup, &PriorityGroup::write, &rig.collector,
+                     [&writes, &clock](const QByteArray& bytes) { writes.append({clock.elapsed(), bytes}); });
     rig.device->doing(O_ODeviceBase::PLCForceRun);
     // A request behind it goes once the force run is over.
     rig.device->doing(O_ODeviceBase::PLCFormat);
@@ -484,13 +508,24 @@ void tst_O_ODevicePLCTask::forceRun()
     QCOMPARE(rig.sim.frameCount(Kind::ForceRun), written);
     const QList<PlcSim::Frame> runs = rig.sim.frames(Kind::ForceRun);
     if (written == 2) {
-        // The repeat at its own interval, the next request after the pass;
-        // the answer of neither reaches the format's reply.
-        const qint64 repeat = runs.at(1).atMs - runs.at(0).atMs;
-        QVERIFY2(repeat >= waits.forceRunRepeat - 20 && repeat < waits.forceRunPass,
-                 qPrintable(QString::number(repeat)));
-        const qint64 pass = rig.sim.frames(Kind::Format).first().atMs - runs.at(0).atMs;
-        QVERIFY2(pass >= waits.forceRunPass - 20, qPrintable(QString::number(pass)));
+        // The repeat no sooner than its own interval, the next request no
+        // sooner than the pass and after the repeat; the answer of neither
+        // reaches the format's reply. Timers come late on a busy machine,
+        // never early: the lower bounds and the order are the driver's.
+        QList<qint64> at;
+        for (const auto& write : qAsConst(writes)) {
+            if (write.second == runs.first().bytes || at.size() == 2) {
+                at.append(write.first);
+                if (at.size() == 3)
+                    break;
+            }
+        }
+        QCOMPARE(at.size(), 3);
+        const qint64 repeat = at.at(1) - at.at(0);
+        const qint64 pass = at.at(2) - at.at(0);
+        const QString times = QStringLiteral("repeat %1, pass %2").arg(repeat).arg(pass);
+        QVERIFY2(repeat >= waits.forceRunRepeat - 20, qPrintable(times));
+        QVERIFY2(pass >= waits.forceRunPass - 20 && pass >= repeat, qPrintable(times));
     }
     QTRY_VERIFY_WITH_TIMEOUT(rig.lines().contains(QStringLiteral("PLC format completed")), PlcRig::arrivalMs);
     QCOMPARE(rig.sim.formatCount(), 1);

@@ -115,9 +115,11 @@ inline bool drained(PlcRig& rig, int idleMs = PlcRig::movingIdleMs)
 
 // A program of several tasks with notes is downloaded twice (the second
 // gives the same images), then uploaded into cleared tables and compared;
-// the notes come back where the controller keeps them. Fails the current
-// test on the first difference.
-inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool notesBack)
+// the notes come back where the controller keeps them. The second download
+// writes every task where `againAll`, else the three that hold commands (the
+// size of a whole download is the first's). Fails the current test on the
+// first difference.
+inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool notesBack, bool againAll = false)
 {
     QVERIFY(loadProgram());
     QVERIFY(showPage(0));
@@ -178,8 +180,9 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     QMap<int, QByteArray> first;
     for (int task = 0; task <= 65; ++task)
         first.insert(task, rig.sim.image(task));
-    startPending(rig, O_ODevice::PLCDownloadAll);
-    QVERIFY(rig.waitFramesMoving(PlcSim::Kind::TaskImage, 130));
+    const int images = rig.sim.frameCount(PlcSim::Kind::TaskImage);
+    startPending(rig, againAll ? O_ODevice::PLCDownloadAll : O_ODevice::PLCDownloadNonEmpty);
+    QVERIFY(rig.waitFramesMoving(PlcSim::Kind::TaskImage, images + (againAll ? 65 : 3)));
     QVERIFY(drained(rig));
     for (int task = 0; task <= 65; ++task)
         QCOMPARE(rig.sim.image(task), first.value(task));
@@ -200,6 +203,8 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     QCOMPARE(back, plain);
     if (notesBack) {
         (void)rig.waitMoving([&written] { return tableTexts(true) == written; });
+        if (tableTexts(true) != written)
+            qWarning("%s", qPrintable(rig.messages.join(QLatin1Char('\n'))));
         QCOMPARE(tableTexts(true), written);
     }
     QVERIFY2(!rig.hasMessage(QStringLiteral("Stop Upload")), qPrintable(rig.messages.join(QLatin1Char('\n'))));

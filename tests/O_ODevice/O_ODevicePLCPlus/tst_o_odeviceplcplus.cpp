@@ -79,6 +79,7 @@ void tst_O_ODevicePLCPlus::construction()
     // The defaults of the waits, once; every other test shortens them.
     const O_ODevicePLCPlus::Intervals defaults;
     QCOMPARE(defaults.identifyDelay, 100);
+    QCOMPARE(defaults.identifyAnswer, 3000);
     QCOMPARE(defaults.forceRunWatchdog, 10000);
     QCOMPARE(defaults.forceRunDelay, 2000);
     QCOMPARE(defaults.forceRunRepeat, 1200);

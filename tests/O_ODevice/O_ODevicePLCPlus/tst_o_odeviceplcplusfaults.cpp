@@ -14,6 +14,8 @@
 #include "O_OSerialPortCreator.h"
 #include "Tr.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QVersionNumber>
 
@@ -206,6 +208,10 @@ void tst_O_ODevicePLCPlusFaults::failedIdentification()
     if (silent)
         rig.sim.setSilent(1);
     rig.run([](O_ODevicePLCPlus* d) {
+        // The silence is waited out this long instead of the scheduler's 3 s.
+        O_ODevicePLCPlus::Intervals waits = d->intervals();
+        waits.identifyAnswer = 300;
+        d->setIntervals(waits);
         d->set_isOnline(false);
         d->nextTodo = O_ODevice::PLCUpload;
         d->doing(O_ODevice::GetInformation);
@@ -379,13 +385,36 @@ void tst_O_ODevicePLCPlusFaults::forceRunPassComparesRequest()
             rig.sim.setForceRunReply(QByteArray());
     });
     rig.sim.setReplyDelay(250, 1);
+    // The gap is measured where the driver writes (in its thread): B may
+    // take longer to reach the controller than the request after it.
+    const auto writes = std::make_shared<QList<QPair<qint64, QByteArray>>>();
+    const auto guard = std::make_shared<QMutex>();
+    const auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(rig.link, &O_OComAdminPlus::write, rig.link,
+                     [writes, guard, clock](const QByteArray& bytes) {
+                         QMutexLocker lock(guard.get());
+                         writes->append({clock->elapsed(), bytes});
+                     },
+                     Qt::DirectConnection);
     rig.doing(O_ODevice::PLCForceRun);
     rig.doing(O_ODevice::PLCForceRun);
     rig.doing(O_ODevice::PLCRestart);
     QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 3000));
     const QList<PlcSim::Frame> runs = rig.sim.frames(PlcSim::Kind::ForceRun);
     QCOMPARE(runs.size(), 2);
-    const qint64 gap = rig.sim.frames(PlcSim::Kind::Restart).first().atMs - runs.at(1).atMs;
+    const QByteArray restart = rig.sim.frames(PlcSim::Kind::Restart).first().bytes;
+    QMutexLocker lock(guard.get());
+    QList<qint64> forceRuns;
+    qint64 restarted = -1;
+    for (const auto& write : qAsConst(*writes)) {
+        if (write.second == runs.first().bytes)
+            forceRuns.append(write.first);
+        else if (write.second == restart && restarted < 0)
+            restarted = write.first;
+    }
+    QCOMPARE(forceRuns.size(), 2);
+    const qint64 gap = restarted - forceRuns.at(1);
     QVERIFY2(gap >= 350, qPrintable(QString::number(gap)));
 }
 

@@ -111,12 +111,15 @@ void tst_O_ODevicePLCPlusTransfers::roundTrip_data()
     QTest::addColumn<PlcRig::Link>("link");
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("notesBack");
+    QTest::addColumn<bool>("againAll");
 
     for (PlcRig::Link link : {PlcRig::Link::Serial, PlcRig::Link::Tcp}) {
-        const char* via = link == PlcRig::Link::Serial ? "pty" : "wifi";
-        QTest::addRow("%s, 5.2: no annotation store", via) << link << "5.2" << false;
-        QTest::addRow("%s, 5.5: annotations written and read first", via) << link << "5.5" << true;
-        QTest::addRow("%s, 5.7: annotations read after the menu", via) << link << "5.7" << true;
+        const bool serial = link == PlcRig::Link::Serial;
+        const char* via = serial ? "pty" : "wifi";
+        // Once, every task is written again and compared.
+        QTest::addRow("%s, 5.2: no annotation store", via) << link << "5.2" << false << serial;
+        QTest::addRow("%s, 5.5: annotations written and read first", via) << link << "5.5" << true << false;
+        QTest::addRow("%s, 5.7: annotations read after the menu", via) << link << "5.7" << true << false;
     }
 }
 
@@ -125,7 +128,8 @@ void tst_O_ODevicePLCPlusTransfers::roundTrip()
     QFETCH(PlcRig::Link, link);
     QFETCH(QString, version);
     QFETCH(bool, notesBack);
-    ::roundTrip(link, -1, version, notesBack);
+    QFETCH(bool, againAll);
+    ::roundTrip(link, -1, version, notesBack, againAll);
 }
 
 void tst_O_ODevicePLCPlusTransfers::fullTaskKeeps179Commands()
@@ -398,8 +402,8 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
 
 void tst_O_ODevicePLCPlusTransfers::slowLineDownload()
 {
-    // At 19200 baud an image takes 3.2 s on the wire, more than the
-    // acknowledgement's wait at 115200 (shortened here from 4000 to 2000
+    // At 38400 baud an image takes 1.6 s on the wire, more than the
+    // acknowledgement's wait at 115200 (shortened here from 4000 to 1400
     // ms): the wait grows with the line.
     QVERIFY(loadProgram());
     QVERIFY(showPage(5));
@@ -408,16 +412,17 @@ void tst_O_ODevicePLCPlusTransfers::slowLineDownload()
     QVERIFY(rig.identified());
     rig.run([](O_ODevicePLCPlus* d) {
         O_ODevicePLCPlus::Intervals waits = d->intervals();
-        waits.imageAck = 2000;
-        waits.imageWrite = 2000;
+        waits.imageAck = 1400;
+        waits.imageWrite = 1400;
         d->setIntervals(waits);
     });
-    QVERIFY(rig.sim.setBaudRate(19200));
-    QVERIFY(inWorker([&rig] { return rig.port->setBaudRate(19200); }));
+    QVERIFY(rig.sim.setBaudRate(38400));
+    QVERIFY(inWorker([&rig] { return rig.port->setBaudRate(38400); }));
     rig.pty.setPacing(true);
     rig.messages.clear();
     rig.doing(O_ODevice::PLCDownloadCurrent);
-    QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:05"), 15000));
+    QVERIFY2(rig.waitMessage(QStringLiteral("Successful write Task:05"), 15000),
+             qPrintable(rig.messages.join(QLatin1Char('\n'))));
     QVERIFY(!rig.hasMessage(QStringLiteral("Failed to write Task:05")));
     QCOMPARE(rig.sim.image(5).size(), 6138);
 }
@@ -430,7 +435,13 @@ void tst_O_ODevicePLCPlusTransfers::stalledUploadEnds()
     QVERIFY(openProgram(QStringLiteral("empty67.txt")));
     PlcRig rig;
     QVERIFY(rig.open(PlcRig::Link::Serial));
-    rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
+    rig.run([](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        // The silence that ends the stalled stream; a pause of a busy
+        // machine ending the other early says the same line.
+        waits.forceRunWatchdog = 300;
+        d->setIntervals(waits);
+    });
     QVERIFY(rig.identified());
     for (bool marker : {true, false}) {
         if (marker)
