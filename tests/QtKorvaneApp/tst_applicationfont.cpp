@@ -34,6 +34,8 @@
 
 #include <memory>
 
+#include <poll.h>
+
 namespace {
 
 QByteArray hex(const char* text)
@@ -77,6 +79,7 @@ class tst_ApplicationFont : public QObject
     QString linkText() const { return m_page->text ? m_page->text->text() : QString(); }
     void setArea(int number, const QString& text) { m_page->textAreas.value(number)->setText(text); }
     bool openPort(const QString& name);
+    bool answersRead() const;
 
 private slots:
     void initTestCase();
@@ -104,6 +107,21 @@ bool tst_ApplicationFont::openPort(const QString& name)
     return chooseToolPort(m_page->comboBox, m_page->flush, m_page->open, name);
 }
 
+// Every answer the controller gave has crossed the line and been read by
+// the tool. A late acknowledgement of one case read together with the next
+// case's would make eight bytes, which are no acknowledgement.
+bool tst_ApplicationFont::answersRead() const
+{
+    if (m_pty.bytesBtoA() != m_sim.bytesAnswered())
+        return false;
+    QSerialPort* port = m_page->port();
+    if (!port || !port->isOpen())
+        return true;
+    // poll() also pushes what the pty still holds on its way to the reader.
+    pollfd waiting{int(port->handle()), POLLIN, 0};
+    return ::poll(&waiting, 1, 0) == 0 && port->bytesAvailable() == 0;
+}
+
 void tst_ApplicationFont::initTestCase()
 {
     QVERIFY2(m_home.isValid(), qPrintable(m_home.errorString()));
@@ -127,6 +145,7 @@ void tst_ApplicationFont::initTestCase()
 
 void tst_ApplicationFont::init()
 {
+    QTRY_VERIFY(answersRead());
     m_sim.setAnswer(FontControllerSim::Answer::Normal);
     m_sim.setCheckError(false);
     m_sim.setDelay(0);
