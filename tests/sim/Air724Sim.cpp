@@ -382,10 +382,12 @@ void Air724Sim::startBoot(int bootMs, bool onCloud)
         bootThread.join();
     // The network thread delivered the download: leave and rejoin from a
     // thread of our own.
+    rejoining = true;
     bootThread = std::thread([this, bootMs] {
         cloud->stop();
         QThread::msleep(bootMs);
         cloud->start(cloudHost, cloudPort);
+        rejoining = false;
     });
 }
 
@@ -504,5 +506,5 @@ int Air724Sim::requestCount() const
 
 bool Air724Sim::booting() const
 {
-    return nowMs() < bootUntil;
+    return nowMs() < bootUntil || rejoining;
 }
