@@ -179,6 +179,9 @@ void tst_DtuDevices::rs485Outcomes()
         sim->faults().setSplit({9}, 50, -1);
     auto* d = makeDevice<DeviceTestDTU>();
     DtuRig::shortenTimeouts(d, answered == 0 ? silentTimeout : shortTimeout);
+    // Only the call left unanswered is waited out.
+    if (answered == 1)
+        DtuRig::shortenTimeout(d, onCode + 1, silentTimeout);
     bind(d);
     SpyIn0 messages(d, &DeviceTestDTU::message);
     QMetaObject::invokeMethod(d, [d, onCode] { d->doing(onCode); }, Qt::QueuedConnection);
@@ -269,7 +272,11 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
     DeviceTestDTU1In1Out::setPollInterval(60000); // no poll in the way
     auto* d = makeDevice<DeviceTestDTU1In1Out>();
     DeviceTestDTU1In1Out::setPollInterval(shortPoll);
-    DtuRig::shortenTimeouts(d, shortTimeout);
+    DtuRig::shortenTimeouts(d, answered == 0 ? silentTimeout : shortTimeout);
+    // The Y1 rows' Ao call is answered; only the call left unanswered is
+    // waited out.
+    if (answered == 1)
+        DtuRig::shortenTimeout(d, DtuCalls::SetY, silentTimeout);
     sim->setStatusFor(method, statusValue(status));
     sim->answerOnly(answered);
     bind(d);
