@@ -98,6 +98,8 @@ private:
     void applyFault(Air724Sim& sim, Fault fault);
 
     static constexpr int searchStep = 100;
+    // The pause before a download goes out: kept, at a test's pace.
+    static constexpr int downloadPause = 1;
     static constexpr int answeredQueryMs = 3000;
     static constexpr int answeredDownloadMs = 6000;
     // Waits that end as soon as their condition holds; a loaded machine
@@ -165,6 +167,7 @@ void tst_O_OAir724Link::shortenTimes(O_ODeviceAir724* driver, int queryMs, int d
         [driver, queryMs, downloadMs] {
             driver->queryTimeout = queryMs;
             driver->downloadTimeout = downloadMs;
+            driver->downloadDelay = downloadPause;
         },
         Qt::BlockingQueuedConnection);
 }
@@ -357,7 +360,6 @@ void tst_O_OAir724Link::serialFaults()
     QVERIFY(!inWorker(driver, [driver] { return driver->isJson; }));
     QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
     // The link serves the next download whole.
-    QTest::qWait(200);
     QString fail;
     QVERIFY2(downloadOnce(QStringLiteral("print('after')\n"), &fail), qPrintable(fail));
 }
@@ -465,8 +467,10 @@ void tst_O_OAir724Link::cloudFaults()
     const bool silence = said == QLatin1String("did not answer") && int(fault) != -1;
     if (silence)
         shortenForSilence(driver, fault);
+    // The request lost with the reset is waited out; the module is back
+    // on the broker some time after.
     if (int(fault) == -1) {
-        shortenTimes(driver, answeredQueryMs, 1500);
+        shortenTimes(driver, answeredQueryMs, 500);
         module->resetDuringNextDownload(800);
     }
     else
@@ -480,7 +484,6 @@ void tst_O_OAir724Link::cloudFaults()
         shortenTimes(driver);
     if (int(fault) == -1) {
         QTRY_VERIFY_WITH_TIMEOUT(!module->booting(), 3000);
-        QTest::qWait(300);
     } else {
         const QString imei = module->imei();
         module = std::make_unique<Air724Sim>(imei);

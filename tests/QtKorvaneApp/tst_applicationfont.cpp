@@ -17,6 +17,7 @@
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
 
 #include "ApplicationFont.h"
+#include "EventWait.h"
 #include "FontControllerSim.h"
 #include "O_OApplicationFont.h"
 #include "O_ODelayedSave.h"
@@ -33,6 +34,8 @@
 #include "TempDocuments.h"
 
 #include <memory>
+
+#include <poll.h>
 
 namespace {
 
@@ -77,6 +80,7 @@ class tst_ApplicationFont : public QObject
     QString linkText() const { return m_page->text ? m_page->text->text() : QString(); }
     void setArea(int number, const QString& text) { m_page->textAreas.value(number)->setText(text); }
     bool openPort(const QString& name);
+    bool answersRead() const;
 
 private slots:
     void initTestCase();
@@ -104,6 +108,21 @@ bool tst_ApplicationFont::openPort(const QString& name)
     return chooseToolPort(m_page->comboBox, m_page->flush, m_page->open, name);
 }
 
+// Every answer the controller gave has crossed the line and been read by
+// the tool. A late acknowledgement of one case read together with the next
+// case's would make eight bytes, which are no acknowledgement.
+bool tst_ApplicationFont::answersRead() const
+{
+    if (m_pty.bytesBtoA() != m_sim.bytesAnswered())
+        return false;
+    QSerialPort* port = m_page->port();
+    if (!port || !port->isOpen())
+        return true;
+    // poll() also pushes what the pty still holds on its way to the reader.
+    pollfd waiting{int(port->handle()), POLLIN, 0};
+    return ::poll(&waiting, 1, 0) == 0 && port->bytesAvailable() == 0;
+}
+
 void tst_ApplicationFont::initTestCase()
 {
     QVERIFY2(m_home.isValid(), qPrintable(m_home.errorString()));
@@ -127,6 +146,7 @@ void tst_ApplicationFont::initTestCase()
 
 void tst_ApplicationFont::init()
 {
+    WAIT_VERIFY(answersRead());
     m_sim.setAnswer(FontControllerSim::Answer::Normal);
     m_sim.setCheckError(false);
     m_sim.setDelay(0);
@@ -206,9 +226,9 @@ void tst_ApplicationFont::framesOnTheWire()
     setArea(number, text);
     click(m_page->buttons.value(number));
     QCOMPARE(status(), QStringLiteral("Number %1: sending...").arg(number));
-    QTRY_COMPARE(m_sim.frames().size(), 1);
+    WAIT_COMPARE(m_sim.frames().size(), 1);
     QCOMPARE(m_sim.frames().first().toHex(), frame.toHex());
-    QTRY_COMPARE(status(), QStringLiteral("Sent successfully!"));
+    WAIT_COMPARE(status(), QStringLiteral("Sent successfully!"));
 }
 
 void tst_ApplicationFont::acknowledgements_data()
@@ -236,7 +256,7 @@ void tst_ApplicationFont::acknowledgements()
     m_sim.setDelay(delay);
     setArea(1, QStringLiteral("{0x01}"));
     click(m_page->buttons.value(1));
-    QTRY_COMPARE(status(), shown);
+    WAIT_COMPARE(status(), shown);
 }
 
 void tst_ApplicationFont::noAcknowledgementKeepsTheSendingLine_data()
@@ -258,15 +278,15 @@ void tst_ApplicationFont::noAcknowledgementKeepsTheSendingLine()
     const qint64 before = m_pty.bytesBtoA();
     QSignalSpy reads(m_page->port(), &QIODevice::readyRead);
     click(m_page->buttons.value(1));
-    QTRY_COMPARE(m_sim.frames().size(), 1);
+    WAIT_COMPARE(m_sim.frames().size(), 1);
     // Whatever the controller answers has been carried and read.
-    QTRY_COMPARE(m_pty.bytesBtoA(), before + answerBytes);
+    WAIT_COMPARE(m_pty.bytesBtoA(), before + answerBytes);
     if (answerBytes > 0)
-        QTRY_VERIFY(reads.count() > 0 && m_page->port()->bytesAvailable() == 0);
+        WAIT_VERIFY(reads.count() > 0 && m_page->port()->bytesAvailable() == 0);
     QCOMPARE(status(), QStringLiteral("Number 1: sending..."));
     m_sim.setAnswer(FontControllerSim::Answer::Normal);
     click(m_page->buttons.value(1));
-    QTRY_COMPARE(status(), QStringLiteral("Sent successfully!"));
+    WAIT_COMPARE(status(), QStringLiteral("Sent successfully!"));
     // An empty text sends nothing.
     setArea(9, QString());
     m_sim.clearFrames();
@@ -285,7 +305,7 @@ void tst_ApplicationFont::reopeningThePort()
         QVERIFY(m_page->port()->isOpen());
         setArea(1, QStringLiteral("{0x01}"));
         click(m_page->buttons.value(1));
-        QTRY_COMPARE(status(), QStringLiteral("Sent successfully!"));
+        WAIT_COMPARE(status(), QStringLiteral("Sent successfully!"));
     }
     const QString missing = m_home.home() + QStringLiteral("/no-such-port");
     QVERIFY(openPort(missing));
@@ -335,7 +355,7 @@ void tst_ApplicationFont::intervalRule()
     QVERIFY(m_page->runTimer()->isActive());
     m_page->runTimer()->stop();
     // Number 0 went at once, and only it.
-    QTRY_COMPARE(m_sim.numbers(), QList<int>{0});
+    WAIT_COMPARE(m_sim.numbers(), QList<int>{0});
 }
 
 // 0 at once, then one number a tick up to 31, each once, whatever the
@@ -355,8 +375,8 @@ void tst_ApplicationFont::sendAllSendsEveryNumberInOrder()
     connect(&m_sim, &FontControllerSim::frameReceived, &scope, [&] { times << clock.elapsed(); });
     clock.start();
     click(m_page->send);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_page->runTimer()->isActive(), 20000);
-    QTRY_COMPARE(m_sim.frames().size(), 31);
+    WAIT_VERIFY_WITHIN(!m_page->runTimer()->isActive(), 20000);
+    WAIT_COMPARE(m_sim.frames().size(), 31);
     QList<int> expected;
     for (int i = 0; i < 32; ++i) {
         if (i != 17)
@@ -377,11 +397,11 @@ void tst_ApplicationFont::secondStartRestartsTheRun()
     // A run of about a second: the second press comes well inside it.
     m_page->textField->setText(QStringLiteral("30"));
     click(m_page->send);
-    QTRY_VERIFY(m_page->runIndex() >= 4);
+    WAIT_VERIFY(m_page->runIndex() >= 4);
     click(m_page->send);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_page->runTimer()->isActive(), 20000);
+    WAIT_VERIFY_WITHIN(!m_page->runTimer()->isActive(), 20000);
     // Until the restarted run's last number is in, wherever it restarted.
-    QTRY_COMPARE(m_sim.numbers().size() - m_sim.numbers().lastIndexOf(0), 32);
+    WAIT_COMPARE(m_sim.numbers().size() - m_sim.numbers().lastIndexOf(0), 32);
     const QList<int> numbers = m_sim.numbers();
     const int restart = numbers.lastIndexOf(0);
     QVERIFY(restart >= 4);
@@ -407,7 +427,7 @@ void tst_ApplicationFont::textsAreStoredAfterTheDelay()
     m_page->setSaveDelay(150);
     setArea(12, QStringLiteral("{0x12,0x13}"));
     QCOMPARE(store->getText(key), QString());
-    QTRY_COMPARE(store->getText(key), QStringLiteral("{0x12,0x13}"));
+    WAIT_COMPARE(store->getText(key), QStringLiteral("{0x12,0x13}"));
     QVERIFY(!m_page->timers.value(12)->isActive());
     m_page->setSaveDelay(O_OApplicationFont::saveDelayMs);
     // A second tool reads it back.
@@ -430,14 +450,14 @@ void tst_ApplicationFont::areasComeAndGo()
     m_page->addTextEdit(20, area);
     m_page->addTextEdit(20, area);
     area->setText(QStringLiteral("{0x20}"));
-    QTRY_COMPARE(O_OMySql2::instance()->keyValue->getText(O_OApplicationFont::storeKey(20)), QStringLiteral("{0x20}"));
+    WAIT_COMPARE(O_OMySql2::instance()->keyValue->getText(O_OApplicationFont::storeKey(20)), QStringLiteral("{0x20}"));
     // The area the document made no longer starts saves for 20.
     shown->setText(QStringLiteral("{0x99}"));
     QVERIFY(!m_page->timers.value(20)->isActive());
     made.reset();
     QVERIFY(!m_page->textAreas.value(20));
     click(m_page->buttons.value(20));
-    QTRY_COMPARE(m_sim.frames().size(), 1);
+    WAIT_COMPARE(m_sim.frames().size(), 1);
     QCOMPARE(m_sim.frames().first(), expectedFrame(20, hex("20")));
     m_page->setSaveDelay(O_OApplicationFont::saveDelayMs);
     // Hand-overs of nothing, or for numbers the tool has not, change nothing.
@@ -466,10 +486,10 @@ void tst_ApplicationFont::wordsFollowTheChineseSetting()
     setArea(1, QStringLiteral("{0x01}"));
     click(m_page->buttons.value(1));
     QCOMPARE(status(), QStringLiteral("编号:1 正在发送..."));
-    QTRY_COMPARE(status(), QStringLiteral("发送成功!"));
+    WAIT_COMPARE(status(), QStringLiteral("发送成功!"));
     m_sim.setCheckError(true);
     click(m_page->buttons.value(1));
-    QTRY_COMPARE(status(), QStringLiteral("校验码错误!"));
+    WAIT_COMPARE(status(), QStringLiteral("校验码错误!"));
 
     QVERIFY(openPort(m_home.home() + QStringLiteral("/no-such-port")));
     QCOMPARE(linkText(), QStringLiteral("未打开串口"));

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include "EventWait.h"
 #include "Hc25HttpSim.h"
 #include "HttpTest.h"
 #include "O_OMqttCloud.h"
@@ -166,7 +167,7 @@ void tst_WifiHC25::scrape()
     QSignalSpy pages(&client, &WifiHC25::receiveAPList);
     QSignalSpy messages(&client, &WifiHC25::message);
     client.getAPList();
-    QTRY_COMPARE_WITH_TIMEOUT(pages.count() + messages.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(pages.count() + messages.count(), 1, 3000);
     QCOMPARE(pages.count(), emitted ? 1 : 0);
     if (!emitted) {
         QCOMPARE(messages.first().first().toString(), QStringLiteral("无法识别Wifi模块配置页!"));
@@ -183,7 +184,7 @@ void tst_WifiHC25::pageRequestOnTheWire()
     WifiHC25 client;
     QSignalSpy pages(&client, &WifiHC25::receiveAPList);
     client.getAPList();
-    QTRY_COMPARE_WITH_TIMEOUT(pages.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(pages.count(), 1, 3000);
     QCOMPARE(sim->requests().size(), 1);
     const Hc25HttpSim::Request request = sim->requests().first();
     QCOMPARE(request.method, QByteArray("GET"));
@@ -200,7 +201,7 @@ void tst_WifiHC25::twoFetchesTwoPages()
     QSignalSpy pages(&client, &WifiHC25::receiveAPList);
     client.getAPList();
     client.getAPList();
-    QTRY_COMPARE_WITH_TIMEOUT(pages.count(), 2, 3000);
+    WAIT_COMPARE_WITHIN(pages.count(), 2, 3000);
     QCOMPARE(sim->requests().size(), 2);
 }
 
@@ -227,7 +228,7 @@ void tst_WifiHC25::failedPageIsTold()
     QSignalSpy pages(&client, &WifiHC25::receiveAPList);
     QSignalSpy messages(&client, &WifiHC25::message);
     client.getAPList();
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(messages.count(), 1, 3000);
     QVERIFY2(messages.first().first().toString().startsWith(QStringLiteral("Reading the WiFi module's configuration page failed:")),
              qPrintable(messages.first().first().toString()));
     QCOMPARE(pages.count(), 0);
@@ -238,7 +239,7 @@ void tst_WifiHC25::configurationBodyByteForByte()
     WifiHC25 client;
     QSignalSpy success(&client, &WifiHC25::setStationSuccess);
     client.setStation(QStringLiteral("Office"), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(success.count(), 1, 3000);
     QCOMPARE(sim->requests().size(), 1);
     const Hc25HttpSim::Request request = sim->requests().first();
     QCOMPARE(request.method, QByteArray("POST"));
@@ -273,7 +274,7 @@ void tst_WifiHC25::configurationEscapes()
     WifiHC25 client;
     QSignalSpy success(&client, &WifiHC25::setStationSuccess);
     client.setStation(ssid, password);
-    QTRY_COMPARE_WITH_TIMEOUT(success.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(success.count(), 1, 3000);
     const QByteArray body = sim->requests().first().body;
     QVERIFY2(body.contains("    \"Encry\": \"" + wireName + "\",\n"), body.constData());
     QVERIFY2(body.contains("    \"staN\": \"" + wireName + "\",\n"), body.constData());
@@ -309,7 +310,7 @@ void tst_WifiHC25::configurationOutcome()
     QSignalSpy success(&client, &WifiHC25::setStationSuccess);
     QSignalSpy error(&client, &WifiHC25::setStationError);
     client.setStation(QStringLiteral("Office"), QStringLiteral("secret"));
-    QTRY_COMPARE_WITH_TIMEOUT(success.count() + error.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(success.count() + error.count(), 1, 3000);
     QCOMPARE(success.count(), succeeds ? 1 : 0);
 }
 

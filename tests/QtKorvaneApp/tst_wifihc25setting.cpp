@@ -39,22 +39,6 @@
 // the module's simulator behind a pseudo-terminal pair that the creator's
 // port lister offers.
 
-// As QTRY_COMPARE and QTRY_VERIFY, with the event loop blocking between
-// looks: the simulator lives on this thread, and QTest's waits sleep 10 ms
-// between looks, so each of a run's exchanges waited for those sleeps.
-#define WAIT_COMPARE_WITHIN(actual, expected, ms)                                                  \
-    do {                                                                                           \
-        if (!TestSupport::waitFor([&] { return (actual) == (expected); }, ms))                    \
-            QCOMPARE(actual, expected);                                                            \
-    } while (false)
-#define WAIT_COMPARE(actual, expected) WAIT_COMPARE_WITHIN(actual, expected, 5000)
-#define WAIT_VERIFY2(condition, message)                                                           \
-    do {                                                                                           \
-        if (!TestSupport::waitFor([&] { return bool(condition); }))                                \
-            QVERIFY2(condition, message);                                                          \
-    } while (false)
-#define WAIT_VERIFY(condition) WAIT_VERIFY2(condition, #condition)
-
 namespace {
 
 const QByteArray simMac = QByteArrayLiteral("A1B2C3D4E5F6");

@@ -2,12 +2,12 @@
 
 #include "Mqtt4GModuleSim.h"
 #include "OpenSslPeer.h"
+#include "ProgramRun.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
 #include <QThread>
 
@@ -57,24 +57,12 @@ struct LuaRun
 
 LuaRun runLua(const QString& program, const QByteArray& input)
 {
+    const TestSupport::ProgramRun done =
+        TestSupport::runProgram(QStringLiteral("lua5.3"), {QStringLiteral("-e"), program}, input, luaLimit);
     LuaRun run;
-    QProcess lua;
-    lua.start(QStringLiteral("lua5.3"), {QStringLiteral("-e"), program});
-    if (!lua.waitForStarted(luaLimit)) {
-        run.error = QStringLiteral("lua5.3 did not start");
-        return run;
-    }
-    lua.write(input);
-    lua.closeWriteChannel();
-    if (!lua.waitForFinished(luaLimit)) {
-        lua.kill();
-        lua.waitForFinished();
-        run.error = QStringLiteral("lua5.3 did not finish");
-        return run;
-    }
-    run.output = lua.readAllStandardOutput();
-    run.error = QString::fromUtf8(lua.readAllStandardError()).trimmed();
-    run.ok = lua.exitStatus() == QProcess::NormalExit && lua.exitCode() == 0;
+    run.output = done.output;
+    run.error = done.failure.isEmpty() ? QString::fromUtf8(done.errorOutput).trimmed() : done.failure;
+    run.ok = done.ok();
     return run;
 }
 
@@ -394,10 +382,12 @@ void Air724Sim::startBoot(int bootMs, bool onCloud)
         bootThread.join();
     // The network thread delivered the download: leave and rejoin from a
     // thread of our own.
+    rejoining = true;
     bootThread = std::thread([this, bootMs] {
         cloud->stop();
         QThread::msleep(bootMs);
         cloud->start(cloudHost, cloudPort);
+        rejoining = false;
     });
 }
 
@@ -516,5 +506,5 @@ int Air724Sim::requestCount() const
 
 bool Air724Sim::booting() const
 {
-    return nowMs() < bootUntil;
+    return nowMs() < bootUntil || rejoining;
 }

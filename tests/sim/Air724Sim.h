@@ -67,6 +67,7 @@ public:
     QString lastError() const;
     int requestCount() const;
     qint64 bytesReceived() const { return received; }
+    // Booting after a reset; on the cloud, until it is back on the broker.
     bool booting() const;
 
 private:
@@ -94,6 +95,7 @@ private:
     int requests = 0;
     std::atomic<qint64> received{0};
     std::atomic<qint64> bootUntil{0};
+    std::atomic<bool> rejoining{false};
 
     int serialFd = -1;
     int stopPipe[2] = {-1, -1};

@@ -92,6 +92,7 @@ void FontControllerSim::answer(bool good)
         write(reply + char(0x55));
         return;
     case Answer::Split:
+        m_answered += reply.size() - 2;
         write(reply.left(2));
         QTimer::singleShot(m_delayMs + 30, this, [this, reply] { m_port->write(reply.mid(2)); });
         return;
@@ -100,6 +101,7 @@ void FontControllerSim::answer(bool good)
 
 void FontControllerSim::write(const QByteArray& bytes)
 {
+    m_answered += bytes.size();
     if (m_delayMs <= 0) {
         m_port->write(bytes);
         return;

@@ -41,6 +41,9 @@ public:
     void clearFrames() { m_frames.clear(); }
     // Number carried by each frame, in arrival order.
     QList<int> numbers() const;
+    // Bytes of every answer given so far, parts still held back by a delay
+    // or a split included.
+    qint64 bytesAnswered() const { return m_answered; }
 
 signals:
     void frameReceived(const QByteArray& frame);
@@ -60,4 +63,5 @@ private:
     Answer m_answer = Answer::Normal;
     bool m_checkError = false;
     int m_delayMs = 0;
+    qint64 m_answered = 0;
 };

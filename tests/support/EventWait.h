@@ -43,3 +43,24 @@ bool waitFor(Done done, int timeoutMs = 5000)
 }
 
 } // namespace TestSupport
+
+// As QTRY_COMPARE and QTRY_VERIFY, through waitFor: QTRY_ waits 50 ms
+// between looks (ten sleeps of 10 ms), which a case of many short
+// exchanges with a simulator in the test's thread pays at every one.
+#define WAIT_COMPARE_WITHIN(actual, expected, ms)                                                  \
+    do {                                                                                           \
+        if (!TestSupport::waitFor([&] { return (actual) == (expected); }, ms))                    \
+            QCOMPARE(actual, expected);                                                            \
+    } while (false)
+#define WAIT_COMPARE(actual, expected) WAIT_COMPARE_WITHIN(actual, expected, 5000)
+#define WAIT_VERIFY2(condition, message)                                                           \
+    do {                                                                                           \
+        if (!TestSupport::waitFor([&] { return bool(condition); }))                                \
+            QVERIFY2(condition, message);                                                          \
+    } while (false)
+#define WAIT_VERIFY(condition) WAIT_VERIFY2(condition, #condition)
+#define WAIT_VERIFY_WITHIN(condition, ms)                                                          \
+    do {                                                                                           \
+        if (!TestSupport::waitFor([&] { return bool(condition); }, ms))                            \
+            QVERIFY2(condition, #condition);                                                       \
+    } while (false)

@@ -1,6 +1,7 @@
 #include "OpenSslPeer.h"
 
-#include <QProcess>
+#include "ProgramRun.h"
+
 #include <QStandardPaths>
 
 namespace TestSupport {
@@ -18,23 +19,10 @@ OpenSslRun runOpenSsl(const QStringList& arguments, const QByteArray& input)
         run.error = QStringLiteral("openssl is not installed");
         return run;
     }
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000)) {
-        run.error = process.errorString();
-        return run;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        run.error = QStringLiteral("openssl did not finish");
-        return run;
-    }
-    run.output = process.readAllStandardOutput();
-    run.error = QString::fromLocal8Bit(process.readAllStandardError());
-    run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const ProgramRun done = runProgram(program, arguments, input);
+    run.output = done.output;
+    run.error = done.failure.isEmpty() ? QString::fromLocal8Bit(done.errorOutput) : done.failure;
+    run.ok = done.ok();
     return run;
 }
 

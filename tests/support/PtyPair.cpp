@@ -1,6 +1,10 @@
 #include "PtyPair.h"
 
+#include <QScopeGuard>
+
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +16,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -37,10 +42,45 @@ qint32 speedValue(speed_t s)
     }
 }
 
+// QSerialPort locks a port with /run/lock/LCK..pts_N, and a process that
+// failed to open a pty, or kept its port object after the pty went, keeps
+// that lock while the kernel hands the number to the next pty opened.
+// Another test on the same machine then cannot open our path ("Permission
+// error while locking the device") for as long as that process runs.
+bool lockedByOtherProcess(const char* path)
+{
+    std::string name(path);
+    if (name.rfind("/dev/", 0) == 0)
+        name.erase(0, 5);
+    for (char& c : name) {
+        if (c == '/')
+            c = '_';
+    }
+    for (const char* folder : {"/run/lock/LCK..", "/var/lock/LCK.."}) {
+        const int fd = ::open((folder + name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char text[32] = {};
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        const long pid = got > 0 ? std::strtol(text, nullptr, 10) : 0;
+        if (pid > 0 && pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PtyPair::PtyPair()
 {
+    // Ptys whose number another process holds locked stay open here until
+    // the pair is made, so that openpty() gives the next numbers.
+    std::vector<int> passedOver;
+    const auto closePassedOver = qScopeGuard([&passedOver] {
+        for (int fd : passedOver)
+            ::close(fd);
+    });
     for (int i = 0; i < 2; ++i) {
         char name[128] = {};
         termios raw{};
@@ -51,6 +91,13 @@ PtyPair::PtyPair()
         if (::openpty(&m_master[i], &m_slave[i], name, &raw, nullptr) != 0) {
             m_error = QStringLiteral("openpty: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
             return;
+        }
+        if (lockedByOtherProcess(name) && passedOver.size() < 32) {
+            passedOver.push_back(m_master[i]);
+            passedOver.push_back(m_slave[i]);
+            m_master[i] = m_slave[i] = -1;
+            --i;
+            continue;
         }
         m_path[i] = QString::fromLocal8Bit(name);
         ::fcntl(m_master[i], F_SETFD, FD_CLOEXEC);

@@ -7,6 +7,7 @@
 #include "DeviceTestDTU1In1Out.h"
 #include "DtuCalls.h"
 #include "DtuRig.h"
+#include "EventWait.h"
 #include "DtuSim.h"
 #include "MosquittoBroker.h"
 #include "O_OComAdminPlus.h"
@@ -133,7 +134,7 @@ void tst_DtuDevices::bind(O_ODevice* d)
 {
     O_OMqtt2Client* c = client;
     in0([c, d] { c->addDevice(d, DtuCalls::subscribeTopic(imei), DtuCalls::publishTopic(imei), 0); });
-    QTRY_VERIFY(query0<bool>([d] { return d->comAdminPlus != nullptr; }));
+    WAIT_VERIFY(query0<bool>([d] { return d->comAdminPlus != nullptr; }));
 }
 
 void tst_DtuDevices::rs485Outcomes_data()
@@ -179,10 +180,13 @@ void tst_DtuDevices::rs485Outcomes()
         sim->faults().setSplit({9}, 50, -1);
     auto* d = makeDevice<DeviceTestDTU>();
     DtuRig::shortenTimeouts(d, answered == 0 ? silentTimeout : shortTimeout);
+    // Only the call left unanswered is waited out.
+    if (answered == 1)
+        DtuRig::shortenTimeout(d, onCode + 1, silentTimeout);
     bind(d);
     SpyIn0 messages(d, &DeviceTestDTU::message);
     QMetaObject::invokeMethod(d, [d, onCode] { d->doing(onCode); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2 * shortTimeout + brokerTimeout);
+    WAIT_COMPARE_WITHIN(messages.count(), 1, 2 * shortTimeout + brokerTimeout);
     QCOMPARE(lastText(messages), text);
     QCOMPARE(sim->requests().size(), calls);
     // On first, then off, with the bodies of this port.
@@ -202,7 +206,7 @@ void tst_DtuDevices::secondPressWhileQueuedQueuesNothing()
         d->doing(110);
     });
     QMetaObject::invokeMethod(d, [d] { d->doing(110); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(messages.count(), 1, brokerTimeout);
     QCOMPARE(lastText(messages), QStringLiteral("485-1 is OK!"));
     QCOMPARE(sim->countOf("setExpandY"), 2);
 }
@@ -212,7 +216,7 @@ void tst_DtuDevices::pressWithoutLinkSaysSo()
     auto* d = makeDevice<DeviceTestDTU>();
     SpyIn0 messages(d, &DeviceTestDTU::message);
     QMetaObject::invokeMethod(d, [d] { d->doing(112); }, Qt::QueuedConnection);
-    QTRY_COMPARE(messages.count(), 1);
+    WAIT_COMPARE(messages.count(), 1);
     QCOMPARE(lastText(messages), DeviceTestDTU::notConnectedText());
     QCOMPARE(sim->requests().size(), 0);
 }
@@ -228,12 +232,12 @@ void tst_DtuDevices::oneInOneOutPollsYXAndCurrent()
     QElapsedTimer elapsed;
     elapsed.start();
     bind(d);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("getY") >= 5, brokerTimeout);
+    WAIT_VERIFY_WITHIN(sim->countOf("getY") >= 5, brokerTimeout);
     // One round per tick: four ticks at least lie between five rounds.
     QVERIFY2(elapsed.elapsed() >= 4 * shortPoll, qPrintable(QString::number(elapsed.elapsed())));
     QVERIFY(sim->countOf("getX") >= 4);
     QVERIFY(sim->countOf("getYmA") >= 4);
-    QTRY_VERIFY(ins.count() > 0 && currents.count() > 0 && outs.count() > 0);
+    WAIT_VERIFY(ins.count() > 0 && currents.count() > 0 && outs.count() > 0);
     QCOMPARE(ins.calls().last().value(0).value<QList<int>>(), QList<int>{1});
     QCOMPARE(outs.calls().last().value(0).value<QList<int>>(), QList<int>{0});
     QCOMPARE(currents.calls().last().value(0).toDouble(), 12.3456789);
@@ -269,7 +273,11 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
     DeviceTestDTU1In1Out::setPollInterval(60000); // no poll in the way
     auto* d = makeDevice<DeviceTestDTU1In1Out>();
     DeviceTestDTU1In1Out::setPollInterval(shortPoll);
-    DtuRig::shortenTimeouts(d, shortTimeout);
+    DtuRig::shortenTimeouts(d, answered == 0 ? silentTimeout : shortTimeout);
+    // The Y1 rows' Ao call is answered; only the call left unanswered is
+    // waited out.
+    if (answered == 1)
+        DtuRig::shortenTimeout(d, DtuCalls::SetY, silentTimeout);
     sim->setStatusFor(method, statusValue(status));
     sim->answerOnly(answered);
     bind(d);
@@ -285,21 +293,21 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
     } else {
         QMetaObject::invokeMethod(d, [d] { d->setAo(7.5); }, Qt::QueuedConnection);
     }
-    QTRY_COMPARE(sim->countOf(method), 1);
+    WAIT_COMPARE(sim->countOf(method), 1);
     // A poll may follow the request on a busy machine: judge the request itself.
     QCOMPARE(sim->calls(method).value(0), QJsonDocument::fromJson(sent).object());
     if (text.isEmpty()) {
-        QTRY_VERIFY(method == QLatin1String("setY") ? sim->y1() == 0 : sim->ao() == 7.5);
+        WAIT_VERIFY(method == QLatin1String("setY") ? sim->y1() == 0 : sim->ao() == 7.5);
         // The request leaves the queue with its reply judged, or with its
         // time-out: either text would have been said by then.
         const int code = method == QLatin1String("setY") ? DtuCalls::SetY : DtuCalls::SetAo;
-        QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([d, code] {
+        WAIT_VERIFY_WITHIN(query0<bool>([d, code] {
                                      return !d->comAdminPlus || !d->comAdminPlus->isSendersCotains(d, code);
                                  }), 2 * shortTimeout + brokerTimeout);
         QCOMPARE(messages.count(), 0);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(messages.count(), 1, brokerTimeout);
     QCOMPARE(lastText(messages), text);
     QCOMPARE(sim->countOf(method), 1);
 }
@@ -308,14 +316,14 @@ void tst_DtuDevices::pollStopsWithTheLinkAndResumes()
 {
     auto* d = makeDevice<DeviceTestDTU1In1Out>();
     bind(d);
-    QTRY_VERIFY(sim->countOf("getY") >= 2);
+    WAIT_VERIFY(sim->countOf("getY") >= 2);
     broker.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([d] { return d->comAdminPlus == nullptr; }), brokerTimeout);
+    WAIT_VERIFY_WITHIN(query0<bool>([d] { return d->comAdminPlus == nullptr; }), brokerTimeout);
     QVERIFY(!query0<bool>([d] { return d->pollTimer()->isActive(); }));
     QVERIFY(broker.start());
-    QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([d] { return d->pollTimer()->isActive(); }), brokerTimeout);
+    WAIT_VERIFY_WITHIN(query0<bool>([d] { return d->pollTimer()->isActive(); }), brokerTimeout);
     const int before = sim->countOf("getY");
-    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("getY") >= before + 2, brokerTimeout);
+    WAIT_VERIFY_WITHIN(sim->countOf("getY") >= before + 2, brokerTimeout);
 }
 
 QTEST_MAIN(tst_DtuDevices)

@@ -12,6 +12,7 @@
 #include "DtuCloudLua.h"
 #include "DtuResultOverlay.h"
 #include "DtuRig.h"
+#include "EventWait.h"
 #include "DtuSim.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
@@ -184,7 +185,7 @@ void tst_DtuPages::rs485PageTellsPassFailAndSilence()
         DtuRig::shortenTimeout(p->device(), port == 1 ? DtuCalls::ExpandY1Off : DtuCalls::ExpandY2Off, silentTimeout);
     typeImei(p, imei);
     click(port == 1 ? p->port1Button : p->port2Button);
-    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), text, 2 * answeredTimeout + brokerTimeout);
+    WAIT_COMPARE_WITHIN(p->overlay->text->text(), text, 2 * answeredTimeout + brokerTimeout);
     QVERIFY(p->overlay->isVisible());
     QVERIFY(!p->mainColumn->isVisible());
     click(p->overlay->ok);
@@ -196,7 +197,7 @@ void tst_DtuPages::rs485PageTellsPassFailAndSilence()
     DtuRig::shortenTimeouts(p->device(), silentTimeout);
     click(p->port1Button);
     QCOMPARE(p->overlay->text->text(), TestDTU::runningText(DtuCalls::ExpandY1On));
-    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-1 test timed out: the DTU did not answer!"),
+    WAIT_COMPARE_WITHIN(p->overlay->text->text(), QStringLiteral("485-1 test timed out: the DTU did not answer!"),
                               2 * shortTimeout + brokerTimeout);
 }
 
@@ -212,9 +213,9 @@ void tst_DtuPages::rs485PressShowsTheTestRunning()
     QVERIFY(p->overlay->isVisible());
     QVERIFY(!p->mainColumn->isVisible());
     QCOMPARE(p->overlay->text->text(), QStringLiteral("Testing 485-2, please wait"));
-    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("setExpandY") == 1, brokerTimeout);
+    WAIT_VERIFY_WITHIN(sim->countOf("setExpandY") == 1, brokerTimeout);
     QCOMPARE(p->overlay->text->text(), QStringLiteral("Testing 485-2, please wait"));
-    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-2 test timed out: the DTU did not answer!"),
+    WAIT_COMPARE_WITHIN(p->overlay->text->text(), QStringLiteral("485-2 test timed out: the DTU did not answer!"),
                               2 * shortTimeout + brokerTimeout);
 }
 
@@ -309,11 +310,11 @@ void tst_DtuPages::newImeiMovesToItsPair()
     auto* p = makePage<TestDTU>();
     typeImei(p, other.imei());
     click(p->port1Button);
-    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-1 is OK!"), brokerTimeout);
+    WAIT_COMPARE_WITHIN(p->overlay->text->text(), QStringLiteral("485-1 is OK!"), brokerTimeout);
     click(p->overlay->ok);
     typeImei(p, imei);
     click(p->port2Button);
-    QTRY_COMPARE_WITH_TIMEOUT(p->overlay->text->text(), QStringLiteral("485-2 is OK!"), brokerTimeout);
+    WAIT_COMPARE_WITHIN(p->overlay->text->text(), QStringLiteral("485-2 is OK!"), brokerTimeout);
     QCOMPARE(other.countOf("setExpandY"), 2);
     QCOMPARE(sim->countOf("setExpandY"), 2);
     QCOMPARE(p->boundImei, imei);
@@ -328,11 +329,11 @@ void tst_DtuPages::connectSwitchesY1OnAndShowsReadings()
     QCOMPARE(p->currentText->text(), QStringLiteral("0"));
     typeImei(p, imei);
     click(p->connectButton);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("setY") == 1, brokerTimeout);
+    WAIT_VERIFY_WITHIN(sim->countOf("setY") == 1, brokerTimeout);
     QCOMPARE(sim->requests().first(), DtuCalls::setYBody(1));
-    QTRY_COMPARE_WITH_TIMEOUT(p->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
-    QTRY_COMPARE(p->inIndicators.first()->color(), QColor(switchOnColor));
-    QTRY_COMPARE(p->currentText->text(), QStringLiteral("12.3457"));
+    WAIT_COMPARE_WITHIN(p->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
+    WAIT_COMPARE(p->inIndicators.first()->color(), QColor(switchOnColor));
+    WAIT_COMPARE(p->currentText->text(), QStringLiteral("12.3457"));
     QVERIFY(!p->overlay->isVisible());
 }
 
@@ -341,14 +342,14 @@ void tst_DtuPages::y1PressFollowsItsColour()
     auto* p = makePage<TestDTU1In1Out>();
     typeImei(p, imei);
     click(p->connectButton);
-    QTRY_COMPARE_WITH_TIMEOUT(p->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
+    WAIT_COMPARE_WITHIN(p->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
     click(p->y1Cell);
-    QTRY_COMPARE(sim->y1(), 0);
+    WAIT_COMPARE(sim->y1(), 0);
     QCOMPARE(sim->calls("setY").last().value("params").toObject().value("open").toArray(), QJsonArray{0});
-    QTRY_COMPARE(p->outIndicators.first()->color(), QColor(switchOffColor));
+    WAIT_COMPARE(p->outIndicators.first()->color(), QColor(switchOffColor));
     click(p->y1Cell);
-    QTRY_COMPARE(sim->y1(), 1);
-    QTRY_COMPARE(p->outIndicators.first()->color(), QColor(switchOnColor));
+    WAIT_COMPARE(sim->y1(), 1);
+    WAIT_COMPARE(p->outIndicators.first()->color(), QColor(switchOnColor));
 }
 
 void tst_DtuPages::outputListsOfAnotherLengthAreIgnored_data()
@@ -365,10 +366,10 @@ void tst_DtuPages::outputListsOfAnotherLengthAreIgnored()
     auto* p = makePage<TestDTU1In1Out>();
     typeImei(p, imei);
     click(p->connectButton);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("getY") >= 3, brokerTimeout);
+    WAIT_VERIFY_WITHIN(sim->countOf("getY") >= 3, brokerTimeout);
     QCOMPARE(sim->y1(), 1);
     // Replies to three polls have come back by the time a fourth is asked for.
-    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("getY") >= 4, brokerTimeout);
+    WAIT_VERIFY_WITHIN(sim->countOf("getY") >= 4, brokerTimeout);
     QCOMPARE(p->outIndicators.first()->color(), QColor(switchOffColor));
 }
 
@@ -394,7 +395,7 @@ void tst_DtuPages::aoSend()
     auto* p = makePage<TestDTU1In1Out>();
     typeImei(p, imei);
     click(p->connectButton);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("setY") == 1, brokerTimeout);
+    WAIT_VERIFY_WITHIN(sim->countOf("setY") == 1, brokerTimeout);
     p->aoField->setText(typed);
     click(p->sendButton);
     if (!sent) {
@@ -403,11 +404,11 @@ void tst_DtuPages::aoSend()
         QVERIFY(p->overlay->text->text().contains(typed));
         // Polls go on; the Ao call never leaves.
         const int polls = sim->countOf("getY");
-        QTRY_VERIFY_WITH_TIMEOUT(sim->countOf("getY") >= polls + 2, brokerTimeout);
+        WAIT_VERIFY_WITHIN(sim->countOf("getY") >= polls + 2, brokerTimeout);
         QCOMPARE(sim->countOf("setAo"), 0);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(sim->countOf("setAo"), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(sim->countOf("setAo"), 1, brokerTimeout);
     QCOMPARE(sim->calls("setAo").first().value("params").toObject().value("value").toDouble(), volts);
     QTRY_COMPARE(sim->ao(), volts);
 }
@@ -423,7 +424,7 @@ void tst_DtuPages::luaCommandStartsAfterBinding()
 
     auto* p = makePage<TestDTU1In1Out>();
     std::shared_ptr<DtuTestPage::Worker> worker = p->worker;
-    QTRY_VERIFY_WITH_TIMEOUT(query0<bool>([worker] {
+    WAIT_VERIFY_WITHIN(query0<bool>([worker] {
                                  auto* cloud = qobject_cast<DtuCloudLua*>(worker->owned.value(0));
                                  return cloud && cloud->client->state() == QMqttClient::Connected;
                              }),
@@ -437,7 +438,7 @@ void tst_DtuPages::luaCommandStartsAfterBinding()
     QElapsedTimer elapsed;
     elapsed.start();
     click(p->connectButton);
-    QTRY_VERIFY_WITH_TIMEOUT(observer.requestCount() >= 4, brokerTimeout);
+    WAIT_VERIFY_WITHIN(observer.requestCount() >= 4, brokerTimeout);
     // The first at once, then one per period.
     QVERIFY2(elapsed.elapsed() >= 4 * shortCloud - 50, qPrintable(QString::number(elapsed.elapsed())));
     for (const QByteArray& message : observer.requests())
