@@ -468,7 +468,9 @@ void tst_O_OComAdmin::uploadStopMarkOnlyAtAnImageBoundary()
     QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
     rig.handler.operationPLC(N::PLCUpload);
     QTRY_VERIFY(anyEndsWith(said, QStringLiteral("Stop Upload")));
-    QCOMPARE(shown.size(), 3); // the menu, tasks 0 and 1
+    // The menu, tasks 0 and 1; the menu's is posted and may land after the
+    // stop has been said.
+    QTRY_COMPARE(shown.size(), 3);
     QTRY_VERIFY(rig.idle());
 }
 
