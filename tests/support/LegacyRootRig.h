@@ -3,7 +3,6 @@
 // home of its own, with the parts of it its tests reach. A test class derives
 // from it beside QObject, fills the store if it needs to, then starts it.
 
-#include "FastAnimations.h"
 #include "ItemFind.h"
 #include "MainWindow.h"
 #include "MonitorCellClick.h"
@@ -82,11 +81,6 @@ protected:
             return QStringLiteral("no PLC page");
         if (!QTest::qWaitFor([this] { return admin->taskType == 67; }, 15000))
             return QStringLiteral("the data object never took its 67 tasks");
-        // From here tab slides, page pushes, ripples and popup fades end
-        // within a frame or two: every case waits for where they end, and the
-        // software renderer draws far fewer frames nobody reads. Not before:
-        // the window's own start-up timers keep their pace.
-        TestSupport::speedUpAnimations();
         return QString();
     }
 
@@ -97,16 +91,6 @@ protected:
     QQuickItem* item(const QString& name, QObject* under = nullptr)
     {
         return qobject_cast<QQuickItem*>(find(name, under));
-    }
-    // The main window's tabs rest: the shown tab's page stands where the
-    // swipe view is. A press on tabs still sliding stops the slide and goes
-    // no further; on a crowded machine two looks a poll apart can find a
-    // sliding page in the same place.
-    bool tabsRest() const
-    {
-        QQuickSwipeView* pages = tabs ? tabs->swipeView : nullptr;
-        QQuickItem* shown = pages ? pages->currentItem() : nullptr;
-        return !pages || (shown && shown->mapToScene(QPointF()).x() == pages->mapToScene(QPointF()).x());
     }
     // A click at the target's centre once it rests inside the window: a tab
     // or page still sliding in holds its controls outside it. False for a
@@ -121,7 +105,7 @@ protected:
         QPointF last(-1, -1);
         if (!QTest::qWaitFor([&] {
                 const QPointF now = centreOf();
-                const bool resting = now == last && window->contentItem()->contains(now) && tabsRest();
+                const bool resting = now == last && window->contentItem()->contains(now);
                 last = now;
                 return resting;
             }, 15000))
