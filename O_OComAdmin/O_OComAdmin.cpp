@@ -426,6 +426,13 @@ void O_OComAdmin::endRequest()
     popAndWrite();
 }
 
+bool O_OComAdmin::stillHead(const Sender* request, int kind) const
+{
+    // Only the live head is read: `request` may have been deleted by a clear.
+    const Sender* head = sendersList.value(0);
+    return head && head == request && head->name == kind;
+}
+
 void O_OComAdmin::dealWithDownLoad()
 {
     O_ODataAdmin* data = O_ODataAdmin::dataAdmin;
@@ -627,9 +634,12 @@ bool O_OComAdmin::takeUploadImage()
     if (data)
         emit data->setModelVisible(uint(number));
     if (number == lastTask()) {
-        QTimer::singleShot(uploadEndDelay, this, [this] {
+        const Sender* upload = sendersList.value(0);
+        const int kind = currentName;
+        QTimer::singleShot(uploadEndDelay, this, [this, upload, kind] {
             writeRaw(QByteArray(PLC::MCOM_RUN));
-            endRequest();
+            if (stillHead(upload, kind))
+                endRequest();
         });
         return false;
     }

@@ -102,6 +102,10 @@ private:
     void paceUpload();
     void stopUpload();
     void endRequest();
+    // True while `request` is still the head of the queue with its kind: a
+    // delayed end ends its own request only, never one that a clear and
+    // another action have put in its place.
+    bool stillHead(const Sender* request, int kind) const;
     QString taskNumberText(int task) const;
 
     // Packets of the update in hand; -1 before one was handed in.

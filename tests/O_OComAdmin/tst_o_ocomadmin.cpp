@@ -117,6 +117,7 @@ private slots:
     void uploadStopMarkOnlyAtAnImageBoundary();
     void uploadKeepsTheEditBesideTheOpenFileFirst();
     void wifiUploadIsPaced();
+    void uploadEndTakesNoLaterRequest();
     void passwordRetriedOnceWithTheStoredOne();
     void passwordPromptAfterSecondRefusal();
     void firmware_data();
@@ -467,7 +468,9 @@ void tst_O_OComAdmin::uploadStopMarkOnlyAtAnImageBoundary()
     QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
     rig.handler.operationPLC(N::PLCUpload);
     QTRY_VERIFY(anyEndsWith(said, QStringLiteral("Stop Upload")));
-    QCOMPARE(shown.size(), 3); // the menu, tasks 0 and 1
+    // The menu, tasks 0 and 1; the menu's is posted and may land after the
+    // stop has been said.
+    QTRY_COMPARE(shown.size(), 3);
     QTRY_VERIFY(rig.idle());
 }
 
@@ -488,6 +491,26 @@ void tst_O_OComAdmin::wifiUploadIsPaced()
     // One "OK" after the head of each image and after every block but the
     // last: 20 task blocks and 25 menu blocks.
     QCOMPARE(rig.sim.frameCount(Kind::WifiOk), 66 * 20 + 25);
+}
+
+// The monitor's return clears the queue while the upload waits for its end,
+// and the monitor asks again: the end, when it comes, still tells the
+// controller to run but takes nothing of what was queued since.
+void tst_O_OComAdmin::uploadEndTakesNoLaterRequest()
+{
+    Rig rig(QStringLiteral("5.4"));
+    rig.handler.uploadEndDelay = 500;
+    QVERIFY(rig.identify());
+    QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
+    rig.handler.operationPLC(N::PLCUpload);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 67, 30000);
+    rig.handler.sendersClear(-1);
+    // Unanswered, so it is in flight whenever the end comes.
+    rig.sim.setSilent(1);
+    rig.handler.checkDevice();
+    QTRY_COMPARE(rig.sim.frameCount(Kind::ForceRun), 1);
+    QVERIFY(!rig.idle());
+    QCOMPARE(rig.handler.sendersList.first()->name, int(N::GetInformation));
 }
 
 void tst_O_OComAdmin::passwordRetriedOnceWithTheStoredOne()

@@ -11,7 +11,6 @@
 
 #include "ItemFind.h"
 #include "LegacyRootRig.h"
-#include "MonitorCellClick.h"
 #include "O_ODataAdmin.h"
 #include "O_ODeviceModel.h"
 #include "O_OMySql2.h"
@@ -30,9 +29,6 @@ namespace {
 
 using TestSupport::findNamed;
 
-const QColor onColour("#23d117");
-const QColor offColour("#f14545");
-
 // Goes on while the controller still takes frames.
 constexpr int idleMs = 6000;
 
@@ -45,7 +41,6 @@ class tst_LegacyGridsWifi : public QObject, LegacyRootRig
     QObject* monitor = nullptr;
 
     int modbusFrames() const { return controller.frameCount(PlcSim::Kind::Modbus); }
-    QColor colourOf(const QString& cell) const;
     void showTab(int tab);
 
 private slots:
@@ -92,12 +87,6 @@ void tst_LegacyGridsWifi::initTestCase()
     QVERIFY(admin->currentAdministrator);
 }
 
-QColor tst_LegacyGridsWifi::colourOf(const QString& cell) const
-{
-    QObject* item = findNamed(monitor, cell);
-    return item ? item->property("color").value<QColor>() : QColor();
-}
-
 void tst_LegacyGridsWifi::showTab(int tab)
 {
     QObject* tabs = findNamed(monitor, QStringLiteral("tabBar"));
@@ -119,16 +108,9 @@ void tst_LegacyGridsWifi::outputClickSwitchesTheCoil()
 {
     QFETCH(int, output);
     showTab(0);
-    const QString cell = QStringLiteral("output%1").arg(output);
-    QTRY_COMPARE(colourOf(cell), offColour);
-    for (const bool on : {true, false}) {
-        QVERIFY2(TestSupport::clickMonitorCell(window, monitor, cell), qPrintable(cell + " not clickable"));
-        QVERIFY2(TestSupport::waitProgressing([&] { return controller.coil(output) == on; },
-                                              [this] { return modbusFrames(); }, idleMs),
-                 qPrintable(QStringLiteral("the controller's coil %1 never became %2").arg(output).arg(on)));
-        QVERIFY(TestSupport::waitProgressing([&] { return colourOf(cell) == (on ? onColour : offColour); },
-                                             [this] { return modbusFrames(); }, idleMs));
-    }
+    const QString failure = switchOutputOnAndOff(
+            monitor, output, [this](int point) { return controller.coil(point); }, [this] { return modbusFrames(); });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void tst_LegacyGridsWifi::inputCellFollowsTheController_data()
@@ -147,7 +129,7 @@ void tst_LegacyGridsWifi::inputCellFollowsTheController()
     const QString cell = QStringLiteral("input%1").arg(input);
     for (const bool on : {true, false}) {
         controller.setHoldingRegister(inputRegister, on ? quint16(1 << (input % 16)) : 0);
-        QVERIFY2(TestSupport::waitProgressing([&] { return colourOf(cell) == (on ? onColour : offColour); },
+        QVERIFY2(TestSupport::waitProgressing([&] { return cellColour(monitor, cell) == (on ? cellOn() : cellOff()); },
                                               [this] { return modbusFrames(); }, idleMs),
                  qPrintable(cell + " does not follow the controller's input"));
     }

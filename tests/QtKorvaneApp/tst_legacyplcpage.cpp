@@ -98,19 +98,6 @@ class tst_LegacyPlcPage : public QObject, LegacyRootRig
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         return true;
     }
-    QObject* messageDialog() { return TestSupport::findNamed(made.get(), QStringLiteral("rootMessageDialog")); }
-    QString shownMessage()
-    {
-        QObject* dialog = messageDialog();
-        return dialog && dialog->property("visible").toBool() ? dialog->property("text").toString() : QString();
-    }
-    void closeMessage()
-    {
-        QObject* dialog = messageDialog();
-        QMetaObject::invokeMethod(dialog, "close");
-        // Its closing fade still covers the window with the modal shade.
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-    }
     int stackIndex() { return find(QStringLiteral("plcStackLayout"))->property("currentIndex").toInt(); }
     QStringList listedNames(QObject* list)
     {
@@ -201,7 +188,7 @@ void tst_LegacyPlcPage::initTestCase()
 
 void tst_LegacyPlcPage::cleanup()
 {
-    closeMessage();
+    QVERIFY(closeMessage());
     QObject* stack = TestSupport::findNamed(made.get(), QStringLiteral("plcStackView"));
     if (stack->property("depth").toInt() > 1) {
         QQmlExpression pop(qmlContext(stack), stack, QStringLiteral("pop(null)"));

@@ -24,9 +24,7 @@
 #include "O_OMySql2.h"
 #include "O_OSerialPortDevice.h"
 #include "O_OTaskTableModel.h"
-#include "MonitorCellClick.h"
 #include "PlcMonitorSim.h"
-#include "ProgressWait.h"
 #include "PtyPair.h"
 #include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
@@ -42,10 +40,6 @@ namespace {
 constexpr int sampleTask = 4;
 // 230400 8N1: a setting the search comes to after three others.
 constexpr qint32 controllerBaud = 230400;
-const QColor onColour("#23d117");
-const QColor offColour("#f14545");
-// Goes on while the controller still takes frames.
-constexpr int idleMs = 6000;
 
 QString programPath(const QString& name)
 {
@@ -60,13 +54,6 @@ class tst_LegacySerialSearch : public QObject, LegacyRootRig
     PtyPair pty;
     std::unique_ptr<PlcMonitorSim> controller;
 
-    void closeMessage()
-    {
-        QObject* dialog = find(QStringLiteral("rootMessageDialog"));
-        QMetaObject::invokeMethod(dialog, "close");
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-    }
-    QObject* devicePage() { return find(QStringLiteral("pageDevice")); }
     QQuickItem* searchButton() { return item(QStringLiteral("searchButton"), devicePage()); }
     QQuickItem* operation(const QString& code)
     {
@@ -109,7 +96,7 @@ void tst_LegacySerialSearch::searchWithoutAPortSaysWhy()
     QTRY_VERIFY(click(searchButton()));
     QTRY_VERIFY2(shownMessage().contains(QStringLiteral("No serial port")), qPrintable(shownMessage()));
     QVERIFY(!admin->isSearchingSerial());
-    closeMessage();
+    QVERIFY(closeMessage());
 }
 
 void tst_LegacySerialSearch::searchFindsTheControllerAndListsIt()
@@ -198,17 +185,10 @@ void tst_LegacySerialSearch::aClickOnAnOutputSwitchesTheControllersCoil()
     QVERIFY(controller);
     QObject* monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
-    constexpr int output = 5;
-    const QString cell = QStringLiteral("output%1").arg(output);
-    const auto colour = [&] { return find(cell, monitor)->property("color").value<QColor>(); };
-    const auto frames = [this] { return controller->frameCount(PlcSim::Kind::Modbus); };
-    QCOMPARE(colour(), offColour);
-    for (const bool on : {true, false}) {
-        QVERIFY(TestSupport::clickMonitorCell(window, monitor, cell));
-        QVERIFY2(TestSupport::waitProgressing([&] { return controller->coil(output) == on; }, frames, idleMs),
-                 qPrintable(QStringLiteral("the controller's coil %1 never became %2").arg(output).arg(on)));
-        QVERIFY(TestSupport::waitProgressing([&] { return colour() == (on ? onColour : offColour); }, frames, idleMs));
-    }
+    const QString failure = switchOutputOnAndOff(
+            monitor, 5, [this](int output) { return controller->coil(output); },
+            [this] { return controller->frameCount(PlcSim::Kind::Modbus); });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(closeMonitor());
 }
 

@@ -5,8 +5,6 @@
 // text of the device centre or the PLC tab is left in English.
 #include <QTest>
 
-#include <QQmlContext>
-#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -77,14 +75,6 @@ class tst_LegacyWindowChinese : public QObject, LegacyRootRig
 {
     Q_OBJECT
 
-    QObject* devicePage() { return find(QStringLiteral("pageDevice")); }
-    void closeMessage()
-    {
-        QObject* dialog = find(QStringLiteral("rootMessageDialog"));
-        QMetaObject::invokeMethod(dialog, "close");
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-    }
-
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -121,7 +111,7 @@ void tst_LegacyWindowChinese::searchButtonAndItsRefusal()
     QCOMPARE(search->property("text").toString(), QStringLiteral("搜索串口"));
     QVERIFY(click(search));
     QTRY_COMPARE(shownMessage(), QStringLiteral("本机没有串口: 请先连接控制器的数据线"));
-    closeMessage();
+    QVERIFY(closeMessage());
 }
 
 void tst_LegacyWindowChinese::addMenuNote()
@@ -143,15 +133,13 @@ void tst_LegacyWindowChinese::emptyPointDevicePage()
     files->currentFileName = QStringLiteral("pump");
     showOperations();
     QVERIFY(click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))));
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    QVERIFY(settles(plcStack, 2));
     QObject* note = find(QStringLiteral("emptyNote"), find(QStringLiteral("pagePointDevice"), plcStack));
     QVERIFY(note);
     QCOMPARE(note->property("text").toString(),
              QStringLiteral("没有可指定的设备: 设备列表为空, 本窗口不能登记设备。"));
-    QQmlExpression(qmlContext(plcStack), plcStack, QStringLiteral("pop(null)")).evaluate();
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 1);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    popTo(plcStack);
+    QVERIFY(settles(plcStack, 1));
 }
 
 void tst_LegacyWindowChinese::taskTableHeadings()

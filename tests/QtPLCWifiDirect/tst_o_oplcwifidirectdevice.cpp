@@ -37,6 +37,7 @@ private slots:
     void anotherHostCannotTakeTheLink();
     void serverMadeAgainDropsItsConnections();
     void runCommandFollowsAFinishedDownload();
+    void runCommandLeavesTheRequestInFlight();
     void qmlInterfaceStoresWithoutSignals();
 };
 
@@ -208,6 +209,26 @@ void tst_O_OPLCWifiDirectDevice::runCommandFollowsAFinishedDownload()
     QTRY_COMPARE(controller.frameCount(PlcSim::Kind::ForceRun), 1);
     const qint64 runAt = controller.frames(PlcSim::Kind::ForceRun).first().atMs;
     QVERIFY2(runAt - doneAt >= device.runDelay - 10, qPrintable(QString::number(runAt - doneAt)));
+}
+
+// The download left the queue at its acknowledgement; what the user asked
+// for since is in flight when the run command goes, and stays so.
+void tst_O_OPLCWifiDirectDevice::runCommandLeavesTheRequestInFlight()
+{
+    O_OPLCWifiDirectDevice device;
+    device.runDelay = 10;
+    const quint16 port = listen(device);
+    QVERIFY(port);
+    PlcSim controller;
+    QVERIFY(controller.connectTcp(port));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    controller.setSilent(1);
+    askInformation(device);
+    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
+    emit device.handler->downLoadCompleted();
+    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::ForceRun), 1);
+    QCOMPARE(device.handler->sendersList.size(), 1);
+    QCOMPARE(device.handler->sendersList.first()->name, int(O_OComAdminBase::GetInformation));
 }
 
 void tst_O_OPLCWifiDirectDevice::qmlInterfaceStoresWithoutSignals()

@@ -5,16 +5,19 @@
 
 #include "ItemFind.h"
 #include "MainWindow.h"
+#include "MonitorCellClick.h"
 #include "O_ODataAdmin.h"
 #include "O_OFileTask.h"
 #include "O_OMySql2.h"
 #include "O_OTaskImageCodec.h"
+#include "ProgressWait.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartOptions.h"
 #include "TempDocuments.h"
 #include "Ui.h"
 
+#include <QColor>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -116,6 +119,17 @@ protected:
         QObject* dialog = find(QStringLiteral("rootMessageDialog"));
         return dialog && dialog->property("visible").toBool() ? dialog->property("text").toString() : QString();
     }
+    // Closes the root's message box; false when it stays. Its closing fade
+    // still covers the window with the modal shade until it is hidden.
+    bool closeMessage()
+    {
+        QObject* dialog = find(QStringLiteral("rootMessageDialog"));
+        if (!dialog)
+            return false;
+        QMetaObject::invokeMethod(dialog, "close");
+        return QTest::qWaitFor([dialog] { return !dialog->property("visible").toBool(); });
+    }
+    QObject* devicePage() { return find(QStringLiteral("pageDevice")); }
     // The data object's messages beside the device centre.
     QString messages()
     {
@@ -187,6 +201,42 @@ protected:
             return nullptr;
         return find(QStringLiteral("pageControlMonitor"), stack);
     }
+    // The colours of a monitor cell whose point is on or off.
+    static QColor cellOn() { return QColor(0x23, 0xd1, 0x17); }
+    static QColor cellOff() { return QColor(0xf1, 0x45, 0x45); }
+    // A cell's colour on the open monitor; invalid when there is no such cell.
+    static QColor cellColour(QObject* monitor, const QString& cell)
+    {
+        QObject* found = TestSupport::findNamed(monitor, cell);
+        return found ? found->property("color").value<QColor>() : QColor();
+    }
+    // A click on output `output` of the open monitor switches the
+    // controller's coil on, a second one off, and the cell shows each state
+    // the controller took. `coil(output)` reads the controller's coil and
+    // `frames()` counts the frames it took: each wait goes on while they
+    // come. Empty, or the step that failed.
+    template<typename Coil, typename Frames>
+    QString switchOutputOnAndOff(QObject* monitor, int output, Coil coil, Frames frames)
+    {
+        constexpr int idleMs = 6000;
+        const QString cell = QStringLiteral("output%1").arg(output);
+        const auto shows = [&](bool on) {
+            return TestSupport::waitProgressing([&] { return cellColour(monitor, cell) == (on ? cellOn() : cellOff()); },
+                                                frames, idleMs);
+        };
+        if (!shows(false))
+            return cell + QStringLiteral(" does not start off");
+        for (const bool on : {true, false}) {
+            if (!TestSupport::clickMonitorCell(window, monitor, cell))
+                return cell + QStringLiteral(" cannot be clicked");
+            if (!TestSupport::waitProgressing([&] { return coil(output) == on; }, frames, idleMs))
+                return QStringLiteral("the controller's coil %1 never became %2").arg(output).arg(on);
+            if (!shows(on))
+                return QStringLiteral("%1 does not show the coil %2").arg(cell, on ? QStringLiteral("on")
+                                                                                : QStringLiteral("off"));
+        }
+        return QString();
+    }
     // Back to the device list, as the monitor's return does.
     bool closeMonitor()
     {
@@ -196,7 +246,6 @@ protected:
         return settles(stack, 1);
     }
 
-private:
     static void popTo(QObject* stack)
     {
         QQmlExpression(qmlContext(stack), stack, QStringLiteral("pop()")).evaluate();

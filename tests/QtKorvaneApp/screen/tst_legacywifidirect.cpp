@@ -25,9 +25,7 @@
 #include "O_OMySql2.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OTaskTableModel.h"
-#include "MonitorCellClick.h"
 #include "PlcMonitorSim.h"
-#include "ProgressWait.h"
 #include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -42,10 +40,6 @@ namespace {
 
 constexpr int explainColumn = 1;
 constexpr int sampleTask = 3;
-const QColor onColour("#23d117");
-const QColor offColour("#f14545");
-// Goes on while the controller still takes frames.
-constexpr int idleMs = 6000;
 
 bool onXServer()
 {
@@ -240,16 +234,10 @@ void tst_LegacyWifiDirect::aClickOnAnOutputSwitchesTheControllersCoil()
 {
     QObject* monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
-    constexpr int output = 21;
-    const QString cell = QStringLiteral("output%1").arg(output);
-    const auto colour = [&] { return find(cell, monitor)->property("color").value<QColor>(); };
-    const auto frames = [this] { return controller->frameCount(PlcSim::Kind::Modbus); };
-    for (const bool on : {true, false}) {
-        QVERIFY(TestSupport::clickMonitorCell(window, monitor, cell));
-        QVERIFY2(TestSupport::waitProgressing([&] { return controller->coil(output) == on; }, frames, idleMs),
-                 qPrintable(QStringLiteral("the controller's coil %1 never became %2").arg(output).arg(on)));
-        QVERIFY(TestSupport::waitProgressing([&] { return colour() == (on ? onColour : offColour); }, frames, idleMs));
-    }
+    const QString failure = switchOutputOnAndOff(
+            monitor, 21, [this](int output) { return controller->coil(output); },
+            [this] { return controller->frameCount(PlcSim::Kind::Modbus); });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(closeMonitor());
 }
 
