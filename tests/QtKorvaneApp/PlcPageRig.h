@@ -54,6 +54,22 @@ auto inWorker(Fn fn)
     return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
 }
 
+// The controller's own 250 ms before each image, and the 50 ms a chunk
+// waits for an answer that never comes, are its business, not the page
+// tests': the waits are shortened. The link is one ordered connection:
+// the next chunk may follow at once.
+inline void shortenImageWait(O_ODevicePLCPlus* driver)
+{
+    inWorker([driver] {
+        O_ODevicePLCPlus::Intervals waits = driver->intervals();
+        waits.downloadDelay = 2;
+        waits.downloadCurrentDelay = 2;
+        waits.chunkTimeout = 2;
+        waits.chunkDelay = 0;
+        driver->setIntervals(waits);
+    });
+}
+
 // A broker on loopback for the cloud client, which is pointed at it and
 // connected. The reason in `why` when a step failed.
 inline bool startCloud(TestSupport::MosquittoBroker& broker, QString* why)

@@ -55,16 +55,13 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     // checks): the force run after a cloud download waited 2 s, the
     // identification 100 ms, each image 250 ms. The module answers no
     // chunk: the driver sends the next one when the chunk's wait ends.
+    shortenImageWait(driver);
     inWorker([driver] {
         O_ODevicePLCPlus::Intervals waits = driver->intervals();
         waits.identifyDelay = 20;
         waits.forceRunDelay = 150;
         waits.forceRunRepeat = 150;
         waits.forceRunPass = 400;
-        waits.downloadDelay = 2;
-        waits.downloadCurrentDelay = 2;
-        waits.chunkTimeout = 2;
-        waits.chunkDelay = 0;
         driver->setIntervals(waits);
     });
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);

@@ -58,22 +58,6 @@ class tst_PlcPageTransfers : public QObject
 
     bool showTask(int task) { return PlcTransferSteps::showTask(*rig, task); }
 
-    // The controller's own 250 ms before each image, and the 50 ms a WiFi
-    // chunk waits for an answer that never comes, are its business, not
-    // these tests': the waits are shortened. The socket is one ordered
-    // connection: the next chunk may follow at once.
-    static void shortenImageWait(O_ODevicePLCPlus* driver)
-    {
-        inWorker([driver] {
-            O_ODevicePLCPlus::Intervals waits = driver->intervals();
-            waits.downloadDelay = 2;
-            waits.downloadCurrentDelay = 2;
-            waits.chunkTimeout = 2;
-            waits.chunkDelay = 0;
-            driver->setIntervals(waits);
-        });
-    }
-
     // Download Current of a shown task and Upload One into its emptied
     // table, on whatever link the current driver has.
     void currentTaskBothWays(PlcSim& sim, O_ODevicePLCPlus* driver, int task);
