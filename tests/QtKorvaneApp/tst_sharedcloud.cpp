@@ -572,7 +572,14 @@ void tst_SharedCloud::luaStopLeavesThePlcRequests()
                              5000);
 
     // The PLC tab downloads the whole program: its images queue behind the
-    // identification.
+    // identification. That answer crosses the broker and the relay twice:
+    // on a crowded machine it may take longer than the driver's 3 s, and
+    // the download would end unstarted.
+    inWorker([plcDriver] {
+        O_ODevicePLCPlus::Intervals waits = plcDriver->intervals();
+        waits.identifyAnswer = 20000;
+        plcDriver->setIntervals(waits);
+    });
     QVERIFY(press(plcButton(plcDownloadAll)));
     QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) >= 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, 3000);
