@@ -571,15 +571,17 @@ void tst_SharedCloud::luaStopLeavesThePlcRequests()
                              }),
                              5000);
 
+    // The relay's first request can come seconds late on a crowded machine
+    // (its subscription still on its way), past the driver's wait for the
+    // identification, and a download would end unstarted. The controller
+    // is first reached once, by Detect Connection.
+    const int identified = controller.frameCount(PlcSim::Kind::Information);
+    QVERIFY(press(plcButton(plcDetect)));
+    QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::Information) > identified, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDriver->isOnline && !plcDriver->comAdminPlus->requestsOf(plcDriver).size(); }), 10000);
+
     // The PLC tab downloads the whole program: its images queue behind the
-    // identification. That answer crosses the broker and the relay twice:
-    // on a crowded machine it may take longer than the driver's 3 s, and
-    // the download would end unstarted.
-    inWorker([plcDriver] {
-        O_ODevicePLCPlus::Intervals waits = plcDriver->intervals();
-        waits.identifyAnswer = 20000;
-        plcDriver->setIntervals(waits);
-    });
+    // identification.
     QVERIFY(press(plcButton(plcDownloadAll)));
     QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) >= 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, 3000);
