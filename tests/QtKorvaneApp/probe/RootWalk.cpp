@@ -35,6 +35,9 @@ namespace {
 //   type T = X     a click on T, then X typed
 //   key K          a key to the window that has the focus ("Escape")
 //   gone T         waits until no item named T is shown (a dialog closed)
+//   shown T        waits until an item named T is shown (a word that comes
+//                  after the screen has stopped moving); "T*" names any
+//                  text that starts with T
 //   close          the newest window opened by the walk is closed
 // The first screen is the one the root starts on; it is read before these.
 // No step opens a serial port: the port a root offers first is a real one
@@ -74,8 +77,14 @@ const QList<RootScreens>& rootScreens()
          }},
         {"lighting",
          {
-             {"workshop", "dclick Painting workshop1|涂装车间1"},
+             // The path bar names the workshop once the zoom has ended.
+             {"workshop", "dclick Painting workshop1|涂装车间1; shown /Painting workshop1|/涂装车间1"},
              {"group-settings", "click Group settings|分组设置"},
+             // Send presses that reach no device: nothing picked, then a
+             // box whose gateway has not come.
+             {"send-nothing-picked", "click Send|发送; shown Pick the boxes to send to first|请先选择要发送的电箱"},
+             {"send-no-gateway",
+              "click 3AL5; click Send|发送; shown 1 of 1 boxes did not take the group|1个电箱中有1个未接收分组"},
          }},
         {"hc25at", {{"set", "click Set|设置"}}},
         {"dtu485",
@@ -85,6 +94,9 @@ const QList<RootScreens>& rootScreens()
          }},
         {"dtu1in1out", {{"connect", "type IMEI = 861234567890123; click Connect|连接"}}},
         {"font", {{"send-all", "click Send all|发送全部"}}},
+        // The stream's port is a file that is no serial line: the line over
+        // the chart says so once the open has been tried.
+        {"speedtest", {{"open-failed", "shown Cannot open /dev/null*|无法打开/dev/null*"}}},
         {"image", {{"full-screen", "click Full screen|全屏"}}},
         {"lvglsim", {{"second-page", "click >"}}},
         {"qmldesigner", {{"ui-file", "click uiFile|ui文件"}}},
@@ -159,7 +171,10 @@ bool names(QQuickItem* item, const QStringList& targets)
             continue;
         }
         const QVariant text = item->property("text");
-        if (text.isValid() && plainText(text.toString()) == target)
+        if (!text.isValid())
+            continue;
+        const QString shown = plainText(text.toString());
+        if (target.endsWith(QLatin1Char('*')) ? shown.startsWith(target.chopped(1)) : shown == target)
             return true;
     }
     return false;
@@ -386,6 +401,8 @@ private:
         }
         if (verb == QLatin1String("gone"))
             return !findTarget(rest);
+        if (verb == QLatin1String("shown"))
+            return findTarget(rest);
         if (verb == QLatin1String("close")) {
             QList<QQuickWindow*> shown = shownWindows();
             for (int i = shown.size() - 1; i >= 0; --i) {
