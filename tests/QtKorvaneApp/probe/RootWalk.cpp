@@ -37,7 +37,7 @@ namespace {
 //   gone T         waits until no item named T is shown (a dialog closed)
 //   shown T        waits until an item named T is shown (a word that comes
 //                  after the screen has stopped moving); "T*" names any
-//                  text that starts with T
+//                  text that starts with T, "*T*" any that holds T
 //   close          the newest window opened by the walk is closed
 // The first screen is the one the root starts on; it is read before these.
 // No step opens a serial port: the port a root offers first is a real one
@@ -86,6 +86,9 @@ const QList<RootScreens>& rootScreens()
              {"send-no-gateway",
               "click 3AL5; click Send|发送; shown 1 of 1 boxes did not take the group|1个电箱中有1个未接收分组"},
          }},
+        // An output pressed before the gateway has dialled in: nothing goes
+        // out, and the message window says why.
+        {"lighting2", {{"press-output", "click 12; shown *通讯方式尚未连接,无法发送数据*"}}},
         {"hc25at", {{"set", "click Set|设置"}}},
         {"dtu485",
          {
@@ -174,7 +177,11 @@ bool names(QQuickItem* item, const QStringList& targets)
         if (!text.isValid())
             continue;
         const QString shown = plainText(text.toString());
-        if (target.endsWith(QLatin1Char('*')) ? shown.startsWith(target.chopped(1)) : shown == target)
+        const bool anyStart = target.startsWith(QLatin1Char('*'));
+        const bool anyEnd = target.size() > 1 && target.endsWith(QLatin1Char('*'));
+        const QString word = target.mid(anyStart ? 1 : 0, target.size() - int(anyStart) - int(anyEnd));
+        if (anyStart && anyEnd ? shown.contains(word)
+                               : anyEnd ? shown.startsWith(word) : anyStart ? shown.endsWith(word) : shown == word)
             return true;
     }
     return false;
