@@ -1,6 +1,7 @@
 #include "RootWalk.h"
 
 #include "Application.h"
+#include "O_OComCreator.h"
 #include "ProbeWalk.h"
 #include "QuickWindow.h"
 #include "ScreenCheck.h"
@@ -17,6 +18,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtQuick/private/qquickitem_p.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +44,9 @@ namespace {
 //                  text that starts with T, "*T*" any that holds T
 //   close          the newest window opened by the walk is closed
 // The first screen is the one the root starts on; it is read before these.
-// No step opens a serial port: the port a root offers first is a real one
-// of the machine (ttyS0), which a check must not open or write to.
+// No step opens a serial port of the machine (ttyS0): a check must not open
+// or write to one. The roots in portRoots() list a pseudo-terminal of the
+// walk's own instead, which their Open may take and nothing answers on.
 struct RootScreen
 {
     const char* name;
@@ -96,11 +101,19 @@ const QList<RootScreens>& rootScreens()
              {"testing", "click OK|确定; type IMEI = 861234567890123; click Test 485-2|测试485-2"},
          }},
         {"dtu1in1out", {{"connect", "type IMEI = 861234567890123; click Connect|连接"}}},
-        {"font", {{"send-all", "click Send all|发送全部"}}},
+        {"font",
+         {
+             {"send-all", "click Send all|发送全部"},
+             {"opened", "click Open|打开; shown Opened /dev/pts/*|已打开/dev/pts/*"},
+         }},
         // The stream's port is a file that is no serial line: the line over
         // the chart says so once the open has been tried.
         {"speedtest", {{"open-failed", "shown Cannot open /dev/null*|无法打开/dev/null*"}}},
-        {"image", {{"full-screen", "click Full screen|全屏"}}},
+        {"image",
+         {
+             {"full-screen", "click Full screen|全屏"},
+             {"opened", "key Escape; click Open|打开; shown Opened /dev/pts/*|已打开/dev/pts/*"},
+         }},
         {"lvglsim", {{"second-page", "click >"}}},
         {"qmldesigner", {{"ui-file", "click uiFile|ui文件"}}},
         {"lvgl", {{"ui-file", "click uiFile|ui文件"}, {"simulate", "click Simulate|模拟"}}},
@@ -520,8 +533,34 @@ bool rootCheckRequested()
     return qEnvironmentVariableIsSet("KORVANE_PROBE_ROOT");
 }
 
+// The roots whose Open the walk presses, on its own pseudo-terminal.
+bool listsWalkPort(const QByteArray& root)
+{
+    return root == "font" || root == "image";
+}
+
+// The terminal's other end stays open, unread, for the whole walk: the
+// root's port opens and takes writes, and nothing answers.
+QString openWalkPort()
+{
+    const int controller = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (controller < 0 || ::grantpt(controller) != 0 || ::unlockpt(controller) != 0)
+        return QString();
+    const char* name = ::ptsname(controller);
+    return name ? QString::fromLocal8Bit(name) : QString();
+}
+
 void startRootCheck(const QByteArray& root)
 {
+    if (listsWalkPort(root)) {
+        const QString port = openWalkPort();
+        if (port.isEmpty()) {
+            probeLine("legible failed at root-" + root + " (no pseudo-terminal)");
+            QCoreApplication::exit(3);
+            return;
+        }
+        O_OComCreator::instance()->setPortLister([port] { return QStringList{port}; });
+    }
     auto* check = new RootCheck(root);
     check->setParent(QCoreApplication::instance());
     check->start();
