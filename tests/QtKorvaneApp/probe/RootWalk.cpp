@@ -38,8 +38,8 @@ namespace {
 //                  "T at X,Y" clicks the point X,Y of T instead of its
 //                  centre (an empty spot of a canvas, an item on it)
 //   dclick T       a double click there
-//   drag T to U    T dragged with the mouse and dropped on U ("U at X,Y":
-//                  on that point of U), as a palette entry onto a canvas
+//   drag T to U    T dragged with the mouse and dropped on U, as a palette
+//                  entry onto a canvas; either may be "at X,Y" (a knob)
 //   wheel T N      N notches of the wheel over T (up when N > 0)
 //   type T = X     a click on T, then X typed
 //   key K          a key to the window that has the focus ("Escape")
@@ -95,7 +95,11 @@ const QList<RootScreens>& rootScreens()
         {"dtu1in1out", {{"connect", "type IMEI = 861234567890123; click Connect|连接"}}},
         {"font", {{"send-all", "click Send all|发送全部"}}},
         {"image", {{"full-screen", "click Full screen|全屏"}}},
-        {"lvglsim", {{"second-page", "click >"}}},
+        {"lvglsim",
+         {
+             {"slider-moved", "drag %O_OLvglPaintedItem at 60,242 to %O_OLvglPaintedItem at 250,242"},
+             {"second-page", "click >"},
+         }},
         {"qmldesigner",
          {
              {"dropped", "drag Text to %O_OQmlDropArea at 120,80; click %O_OQmlDropArea at 126,86"},
@@ -473,7 +477,7 @@ private:
             return false;
         }
         if (verb == QLatin1String("drag"))
-            return drag(rest.section(QStringLiteral(" to "), 0, 0), spotOf(rest.section(QStringLiteral(" to "), 1)));
+            return drag(spotOf(rest.section(QStringLiteral(" to "), 0, 0)), spotOf(rest.section(QStringLiteral(" to "), 1)));
         Spot spot{rest, false, {}};
         if (verb == QLatin1String("wheel"))
             spot.target = rest.section(QLatin1Char(' '), 0, -2);
@@ -500,15 +504,15 @@ private:
     // and released over the drop. The drag may start inside the press or
     // inside one of the first moves and run its own loop until the release,
     // so each move is timed before the event that may enter that loop.
-    bool drag(const QString& source, const Spot& drop)
+    bool drag(const Spot& source, const Spot& drop)
     {
-        QQuickItem* from = findTarget(source);
+        QQuickItem* from = findTarget(source.target);
         QQuickItem* onto = findTarget(drop.target);
         if (!from || !onto || from->window() != onto->window())
             return false;
         noteWindows();
         QQuickWindow* window = from->window();
-        const QPointF start = centreOf(from);
+        const QPointF start = sceneSpot(from, source);
         const QPointF end = sceneSpot(onto, drop);
         // A mouse area's drag starts past its threshold, a few pixels on.
         QList<QPointF> way{start + QPointF(2, 0), start + QPointF(4, 0)};
