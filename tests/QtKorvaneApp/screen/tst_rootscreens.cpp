@@ -117,6 +117,10 @@ void tst_RootScreens::everyRootLegible()
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KORVANE_PROBE_ROOT"), QStringLiteral(KORVANE_SCREEN_DIR));
         env.insert(QStringLiteral("KORVANE_PROBE_LANG"), run.language);
+        // The languages' windows lie over each other on the one display: a
+        // drag of the walk finds its drop among its own program's windows,
+        // not through the display, where the other's window may be on top.
+        env.insert(QStringLiteral("QT_XCB_USE_SIMPLE_DRAG"), QStringLiteral("1"));
         run.probe = std::make_unique<QProcess>();
         run.probe->setProcessEnvironment(env);
         run.probe->setWorkingDirectory(run.home->documents());
