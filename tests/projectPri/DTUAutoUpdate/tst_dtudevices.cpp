@@ -197,7 +197,7 @@ void tst_DtuDevices::rs485Outcomes()
 
 void tst_DtuDevices::secondPressWhileQueuedQueuesNothing()
 {
-    sim->faults().setReplyDelay(300, -1);
+    sim->faults().setReplyDelay(150, -1);
     auto* d = makeDevice<DeviceTestDTU>();
     bind(d);
     SpyIn0 messages(d, &DeviceTestDTU::message);
