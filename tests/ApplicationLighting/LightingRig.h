@@ -43,16 +43,13 @@ inline void shortenOpenedBoxPace()
     ApplicationLighting6In12Out::linkPeriods.openedClockLoopMs = 200;
 }
 
-// The output polls at two fifths of the modules' pace, or at a share a test
-// sets before the application is made: a round of a gateway's polls still
-// takes many ticks, each tick one poll.
-inline int outputPaceFifths = 2;
-
+// The output polls at two fifths of the modules' pace: a round of a
+// gateway's polls still takes many ticks, each tick one poll.
 inline void shortenOutputPolls()
 {
     int* loops = ApplicationLighting6In12Out::linkPeriods.outputLoopMs;
     for (int i = 0; i < 4; ++i)
-        loops[i] = loops[i] * outputPaceFifths / 5;
+        loops[i] = loops[i] * 2 / 5;
 }
 
 // Makes the application on first use.

@@ -80,12 +80,7 @@ void tst_LightingLink::initTestCase()
     // An opened box's members and times come within a few tenths of a
     // second; no case here types into the times while that first read is due.
     ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs = 100;
-    // Most cases wait for a module's turn in a round of output polls; one
-    // poll goes every 50 ms in a small box's loop, a few times a reply's way.
-    outputPaceFifths = 1;
     QVERIFY(app());
-    // Read as a box opens: the clock case waits for three reads of a module.
-    ApplicationLighting6In12Out::linkPeriods.openedClockLoopMs = 100;
     QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
     // No case here reads the map's pixels: shown, the window would be
     // painted in software at every lamp and zoom step, on the thread that
