@@ -464,8 +464,9 @@ void tst_LightingScenes::progressCountsSentBoxesOnly()
     Gateway live = gatewayOf(0, 3, QStringLiteral("1AL1"));
     Gateway silent = gatewayOf(1, 3, QStringLiteral("1AL2"));
     QVERIFY(live.online() && silent.online());
-    // Module 4 of 1AL2 takes no scene writes.
-    silent.sim->setSilentRegisters(4, 30100, 30400);
+    // Module 4 of 1AL2 leaves its first scene row's write unanswered, and
+    // that write's resend; it answers the rest of the box's writes.
+    silent.sim->setSilentRegisters(4, 30101, 30101);
     ApplicationLighting6In12Out::groupWriteTimeoutMs = shortWriteTimeoutMs;
     MultipleChoice::Selection selection;
     selection[0][3][1] = {QStringLiteral("1AL1"), QStringLiteral("1AL2")};
