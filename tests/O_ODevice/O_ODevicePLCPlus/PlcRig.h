@@ -90,6 +90,11 @@ inline void initPlcPage(PageWindows windows = PageWindows::Hidden)
         // transfer's time. The message window is shown again per line.
         app->mainWindow->hide();
         app->bottomWindow->resize(1, 1);
+        // Its text area, too, laid the whole text out again for every line
+        // (thousands over a test's transfers); the rigs read the lines from
+        // the application's signals.
+        QObject::disconnect(app, &Application::popUpMsgBottom, app, nullptr);
+        QObject::disconnect(app, &Application::addMsgBottom, app, nullptr);
     }
 }
 
