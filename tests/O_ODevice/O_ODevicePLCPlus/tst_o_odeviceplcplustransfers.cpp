@@ -112,14 +112,18 @@ void tst_O_ODevicePLCPlusTransfers::roundTrip_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("notesBack");
     QTest::addColumn<bool>("againAll");
+    QTest::addColumn<FirstDownload>("first");
 
     for (PlcRig::Link link : {PlcRig::Link::Serial, PlcRig::Link::Tcp}) {
         const bool serial = link == PlcRig::Link::Serial;
         const char* via = serial ? "pty" : "wifi";
-        // Once, every task is written again and compared.
-        QTest::addRow("%s, 5.2: no annotation store", via) << link << "5.2" << false << serial;
-        QTest::addRow("%s, 5.5: annotations written and read first", via) << link << "5.5" << true << false;
-        QTest::addRow("%s, 5.7: annotations read after the menu", via) << link << "5.7" << true << false;
+        // The whole program once per link; once, every task is written
+        // again and compared.
+        QTest::addRow("%s, 5.2: no annotation store", via) << link << "5.2" << false << serial << FirstDownload::All;
+        QTest::addRow("%s, 5.5: annotations written and read first", via)
+                << link << "5.5" << true << false << FirstDownload::NonEmpty;
+        QTest::addRow("%s, 5.7: annotations read after the menu", via)
+                << link << "5.7" << true << false << FirstDownload::NonEmpty;
     }
 }
 
@@ -129,7 +133,8 @@ void tst_O_ODevicePLCPlusTransfers::roundTrip()
     QFETCH(QString, version);
     QFETCH(bool, notesBack);
     QFETCH(bool, againAll);
-    ::roundTrip(link, -1, version, notesBack, againAll);
+    QFETCH(FirstDownload, first);
+    ::roundTrip(link, -1, version, notesBack, againAll, first);
 }
 
 void tst_O_ODevicePLCPlusTransfers::fullTaskKeeps179Commands()
