@@ -60,6 +60,7 @@ inline O_ODevicePLCPlus::Intervals rigIntervals()
     waits.forceRunRepeat = 150;
     waits.forceRunPass = 400;
     waits.upgradeClose = 50;
+    waits.afterUserData = 30;
     return waits;
 }
 

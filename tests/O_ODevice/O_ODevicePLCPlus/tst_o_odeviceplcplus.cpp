@@ -87,6 +87,7 @@ void tst_O_ODevicePLCPlus::construction()
     QCOMPARE(defaults.upgradeClose, 500);
     QCOMPARE(defaults.chunkTimeout, 50);
     QCOMPARE(defaults.chunkDelay, 1);
+    QCOMPARE(defaults.afterUserData, 300);
 
     O_ODevicePLCPlus driver;
     QCOMPARE(driver.runningTimeSenders.size(), 65);
