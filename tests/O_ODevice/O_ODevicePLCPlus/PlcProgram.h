@@ -203,7 +203,7 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     QVERIFY(tableTexts(false) != tableTexts(false).mid(0, 0));
     rig.messages.clear();
     startPending(rig, O_ODevice::PLCUpload);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.frameCount(PlcSim::Kind::Upload) == 1, 5000);
+    WAIT_VERIFY_WITHIN(rig.sim.frameCount(PlcSim::Kind::Upload) == 1, 5000);
     QStringList plain;
     for (const QString& row : written)
         plain.append(row.section(QLatin1Char('|'), 0, 0));

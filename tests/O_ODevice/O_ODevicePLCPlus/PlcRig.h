@@ -23,6 +23,7 @@
 #include "O_OThread.h"
 #include "PlcCloudRelay.h"
 #include "PlcSim.h"
+#include "EventWait.h"
 #include "ProgressWait.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
@@ -125,7 +126,7 @@ inline bool showPage(int page)
 {
     O_OPLC::instance()->tableAll->setCurrentIndex(page);
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
-    return QTest::qWaitFor([doc, page] { return inWorker([doc] { return doc->currentPage(); }) == page; },
+    return TestSupport::waitFor([doc, page] { return inWorker([doc] { return doc->currentPage(); }) == page; },
                            2000);
 }
 
@@ -203,7 +204,7 @@ public:
         });
         if (!listening || !sim.connectTcp(listening))
             return false;
-        return QTest::qWaitFor([this] { return linked(); }, 2000);
+        return TestSupport::waitFor([this] { return linked(); }, 2000);
     }
 
     bool linked()
@@ -226,7 +227,7 @@ public:
         // on a real link is. Then the identification is asked again, as the
         // user would ask.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (QTest::qWaitFor([this] { return online(); }, 5000))
+            if (TestSupport::waitFor([this] { return online(); }, 5000))
                 return waitMessage(Tr::instance()->online, 5000);
             doing(O_ODevice::GetInformation);
         }
@@ -263,12 +264,12 @@ public:
     // does not come passes its own, short, bound.
     bool waitMessage(const QString& text, int ms = arrivalMs)
     {
-        return QTest::qWaitFor([this, &text] { return hasMessage(text); }, ms);
+        return TestSupport::waitFor([this, &text] { return hasMessage(text); }, ms);
     }
 
     bool waitFrames(PlcSim::Kind kind, int count, int ms = arrivalMs)
     {
-        return QTest::qWaitFor([this, kind, count] { return sim.frameCount(kind) >= count; }, ms);
+        return TestSupport::waitFor([this, kind, count] { return sim.frameCount(kind) >= count; }, ms);
     }
 
     // For long transfers: waits as long as frames of any kind keep reaching
@@ -315,7 +316,7 @@ private:
         if (!relay->start(broker->host(), broker->port()))
             return false;
         O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-        if (!QTest::qWaitFor([client] { return inWorker([client] { return client->state() == QMqttClient::Connected; }); },
+        if (!TestSupport::waitFor([client] { return inWorker([client] { return client->state() == QMqttClient::Connected; }); },
                              5000))
             return false;
         cloudTopic = QLatin1Char('$') + id + QStringLiteral("/Send");
@@ -325,7 +326,7 @@ private:
             client->addDevice(driver, cloudTopic, QLatin1Char('$') + id + QStringLiteral("/Receive"), 0);
             return true;
         });
-        return QTest::qWaitFor([this] { return linked(); }, 3000);
+        return TestSupport::waitFor([this] { return linked(); }, 3000);
     }
 
     void makeDriver(int mode)
@@ -365,7 +366,7 @@ inline QString writeFirmwareFile(const QTemporaryDir& dir, const QByteArray& dat
 // Callers stop when it fails.
 inline void checkFirmwareTaken(const PlcSim& sim, const QList<QByteArray>& packets)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(sim.firmwareFinished(), 10000);
+    WAIT_VERIFY_WITHIN(sim.firmwareFinished(), 10000);
     QCOMPARE(sim.firmwarePayloads().size(), packets.size());
     for (int i = 0; i < packets.size(); ++i)
         QCOMPARE(sim.firmwarePayloads().at(i), packets.at(i).mid(4, O_OFirmwareUpdate::PayloadSize));
