@@ -407,7 +407,7 @@ void tst_O_ODevicePLCTask::unacknowledgedWriteIsSaid()
     WAIT_VERIFY_WITHIN(rig.lines().contains(line), PlcRig::arrivalMs);
     // The images after it still go; then nothing is under way.
     WAIT_VERIFY_WITHIN(!rig.device->downloading && rig.device->priorityGroup->sendersList.isEmpty(),
-                             PlcRig::arrivalMs);
+                       PlcRig::arrivalMs);
     if (code == O_ODeviceBase::PLCDownloadNonEmpty)
         QVERIFY(rig.lines().contains(QStringLiteral("Successful write Task:07")));
     QVERIFY(showPage(0));

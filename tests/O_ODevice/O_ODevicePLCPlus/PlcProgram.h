@@ -164,7 +164,8 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     QVERIFY(!rig.read<bool>([](O_ODevicePLCPlus* d) { return d->downloading; }));
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QVERIFY(downloading.count() >= 2);
-    QVERIFY(rig.waitMessage(all ? QStringLiteral("Successful write Task:65") : QStringLiteral("Successful write Task:07")));
+    const QString lastWritten = QStringLiteral("Successful write Task:") + QLatin1String(all ? "65" : "07");
+    QVERIFY(rig.waitMessage(lastWritten));
     // One closing line, which also says where the run defaults go.
     const QString closing = QStringLiteral("Download finished: %1 tasks. The settings menu is not part of %2: Download "
                                            "Current on the \"Total Menu\" page writes it.")

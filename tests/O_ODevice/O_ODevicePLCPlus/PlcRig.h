@@ -127,7 +127,7 @@ inline bool showPage(int page)
     O_OPLC::instance()->tableAll->setCurrentIndex(page);
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
     return TestSupport::waitFor([doc, page] { return inWorker([doc] { return doc->currentPage(); }) == page; },
-                           2000);
+                                2000);
 }
 
 class PlcRig
@@ -316,8 +316,10 @@ private:
         if (!relay->start(broker->host(), broker->port()))
             return false;
         O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-        if (!TestSupport::waitFor([client] { return inWorker([client] { return client->state() == QMqttClient::Connected; }); },
-                             5000))
+        const auto connected = [client] {
+            return inWorker([client] { return client->state() == QMqttClient::Connected; });
+        };
+        if (!TestSupport::waitFor(connected, 5000))
             return false;
         cloudTopic = QLatin1Char('$') + id + QStringLiteral("/Send");
         inWorker([this, client, mode, id] {

@@ -381,7 +381,7 @@ void tst_O_ODevicePLCPlus::recognisers()
         // Only the scheduler's time-out ends the request; nothing is said.
         QVERIFY(rig.waitFrames(PlcSim::Kind::Format, 1));
         WAIT_VERIFY_WITHIN(rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->queue().isEmpty(); }),
-                                 5000);
+                           5000);
         QVERIFY2(rig.messages.isEmpty(), qPrintable(rig.messages.join(QLatin1Char('\n'))));
         return;
     }
@@ -442,11 +442,17 @@ void tst_O_ODevicePLCPlus::debugState()
     // Debug run opens the tool bar's debug state, debug stop closes it; the
     // step on a scan table sends nothing.
     O_OPLCToolBar* bar = O_OPLC::instance()->toolBar;
-    QSignalSpy changed(bar, &O_OPLCToolBar::debugIsOpenedChanged);
     QVERIFY(showPage(2));
     PlcRig rig;
     QVERIFY(rig.open(PlcRig::Link::Serial));
     QVERIFY(rig.identified());
+    // The tool bar outlives the cases: a debug run of an earlier one may
+    // have opened the state. Closed first, so that each step changes it.
+    if (bar->debugIsOpened) {
+        rig.doing(O_ODevice::PLCDebugStop);
+        WAIT_VERIFY_WITHIN(!bar->debugIsOpened, 2000);
+    }
+    QSignalSpy changed(bar, &O_OPLCToolBar::debugIsOpenedChanged);
     rig.doing(O_ODevice::PLCDebugRun);
     WAIT_VERIFY_WITHIN(bar->debugIsOpened, 2000);
     QCOMPARE(changed.count(), 1);
@@ -483,7 +489,7 @@ void tst_O_ODevicePLCPlus::monitorReachesTables()
     rig.doing(O_ODevice::PLCMonitor);
     WAIT_COMPARE_WITHIN(tables->pointerRow(4), 17, 3000);
     WAIT_COMPARE_WITHIN(shown->data(17, 1, O_OTaskTableModel::PLCShortcutVarClew).toString(),
-                              QStringLiteral("00:02:03.45"), 3000);
+                        QStringLiteral("00:02:03.45"), 3000);
     // Only task 4's running time is polled, on and on.
     QVERIFY(rig.waitFrames(PlcSim::Kind::RunningTime, 3));
     for (const PlcSim::Frame& frame : rig.sim.frames(PlcSim::Kind::RunningTime))
