@@ -309,15 +309,15 @@ QList<O_OSender*> O_ODevicePLCPlus::getSender(int kind)
         senders.append(plcSender(kind, PLC::PLCForceRun));
         break;
     case PLCFormat:
-        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCFormat, password)));
+        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCFormat, password), waits.commandAnswer));
         break;
     case PLCRestart:
-        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCRestart, password)));
+        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCRestart, password), waits.commandAnswer));
         break;
     case PLCScreenOpen:
     case PLCScreenClose: {
         const QByteArray& frame = kind == PLCScreenOpen ? PLC::PLCScreenOpen : PLC::PLCScreenClose;
-        senders.append(plcSender(kind, O_OPlcProtocol::screenFrame(frame, password)));
+        senders.append(plcSender(kind, O_OPlcProtocol::screenFrame(frame, password), waits.commandAnswer));
         break;
     }
     case PLCCalibrationTime: {

@@ -88,6 +88,7 @@ void tst_O_ODevicePLCPlus::construction()
     QCOMPARE(defaults.chunkTimeout, 50);
     QCOMPARE(defaults.chunkDelay, 1);
     QCOMPARE(defaults.afterUserData, 300);
+    QCOMPARE(defaults.commandAnswer, 3000);
 
     O_ODevicePLCPlus driver;
     QCOMPARE(driver.runningTimeSenders.size(), 65);
@@ -373,8 +374,16 @@ void tst_O_ODevicePLCPlus::recognisers()
         rig.sim.setSplit(split, 30, 1);
     if (!noise.isEmpty())
         rig.sim.setNoise(noise, 1);
-    if (shortBy)
+    if (shortBy) {
         rig.sim.setShortReply(3, 1);
+        // The rest of the reply never comes: the time-out is not what is
+        // looked at, only that nothing is made of the part.
+        rig.run([](O_ODevicePLCPlus* d) {
+            O_ODevicePLCPlus::Intervals waits = rigIntervals();
+            waits.commandAnswer = 300;
+            d->setIntervals(waits);
+        });
+    }
     rig.messages.clear();
     rig.doing(code);
     if (message.isEmpty()) {
