@@ -460,6 +460,7 @@ void tst_O_ODevicePLCPlus::debugState()
     if (bar->debugIsOpened) {
         rig.doing(O_ODevice::PLCDebugStop);
         WAIT_VERIFY_WITHIN(!bar->debugIsOpened, 2000);
+        rig.sim.clearFrames();
     }
     QSignalSpy changed(bar, &O_OPLCToolBar::debugIsOpenedChanged);
     rig.doing(O_ODevice::PLCDebugRun);
