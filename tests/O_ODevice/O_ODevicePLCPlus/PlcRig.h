@@ -62,6 +62,7 @@ inline O_ODevicePLCPlus::Intervals rigIntervals()
     waits.forceRunPass = 400;
     waits.upgradeClose = 50;
     waits.afterUserData = 30;
+    waits.userDataDelay = 2;
     return waits;
 }
 

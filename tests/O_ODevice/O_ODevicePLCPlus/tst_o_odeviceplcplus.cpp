@@ -89,6 +89,7 @@ void tst_O_ODevicePLCPlus::construction()
     QCOMPARE(defaults.chunkDelay, 1);
     QCOMPARE(defaults.afterUserData, 300);
     QCOMPARE(defaults.commandAnswer, 3000);
+    QCOMPARE(defaults.userDataDelay, 30);
 
     O_ODevicePLCPlus driver;
     QCOMPARE(driver.runningTimeSenders.size(), 65);
