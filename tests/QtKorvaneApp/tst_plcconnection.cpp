@@ -42,6 +42,7 @@ using namespace PlcTransferSteps;
 // when a crowded machine has given up (the answer to the screen command
 // took over 5 s once).
 constexpr int cloudTimeout = 20000;
+constexpr int searchStepMs = O_OPLCDevice::defaultSearchStepMs / 10;
 
 // What the page asked of the worker has run there, and what the worker sent
 // back has been handled: a question, a tool bar text. Two rounds, for a
@@ -103,6 +104,8 @@ private slots:
 
 void tst_PlcConnection::initTestCase()
 {
+    // The search binds its ports a tenth of the program's step apart.
+    O_OPLCDevice::setSearchStepMs(searchStepMs);
     rig = std::make_unique<PlcPageRig>();
     QVERIFY(QTest::qWaitForWindowExposed(rig->window));
     QVERIFY(rig->bar);
@@ -192,10 +195,10 @@ void tst_PlcConnection::searchOverTenPorts()
     O_ODevicePLCPlus* found = rig->current();
     QCOMPARE(inWorker([found] { return int(found->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortSearch));
     QVERIFY(!sim.frames().isEmpty());
-    // The tenth port is bound 4.5 s after the first; that delay runs on a
-    // coarse timer, which may fire up to 5 % (225 ms) early.
-    QVERIFY2(sim.frames().first().atMs >= 4275, qPrintable(QString::number(sim.frames().first().atMs)));
-    QVERIFY2(clock.elapsed() >= 4275, qPrintable(QString::number(clock.elapsed())));
+    // The tenth port is bound nine steps after the first.
+    const int tenthBound = (O_OPLCDevice::searchPortCount - 1) * searchStepMs;
+    QVERIFY2(sim.frames().first().atMs >= tenthBound, qPrintable(QString::number(sim.frames().first().atMs)));
+    QVERIFY2(clock.elapsed() >= tenthBound, qPrintable(QString::number(clock.elapsed())));
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     const QString eleventh = listed.at(10);
     QVERIFY(!inWorker([creator, eleventh] { return creator->serialPortFlagDatas.contains(QStringLiteral("MKRPLC") + eleventh); }));
