@@ -25,6 +25,7 @@
 #include "PtyPair.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QHostAddress>
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -256,7 +257,7 @@ void tst_PlcConnection::wholeProgramBothWays()
     const O_ODevicePLCPlus::Intervals usual = inWorker([d] { return d->intervals(); });
     inWorker([d, usual] {
         O_ODevicePLCPlus::Intervals waits = usual;
-        waits.downloadDelay = 20;
+        waits.downloadDelay = 1;
         d->setIntervals(waits);
     });
     searchedLine().setPacing(false);
@@ -382,9 +383,15 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
     PlcSim& sim = *searched;
     O_ODevicePLCPlus* d = driver;
     // Download All, stopped by its own button: this driver's requests leave
-    // the link and its state ends.
+    // the link and its state ends. The pause before each image is shortened:
+    // the quiet after the stop is watched for ten of them.
     for (int task = 0; task < 6; ++task)
         fillTask(task, 2);
+    const O_ODevicePLCPlus::Intervals usual = inWorker([d] { return d->intervals(); });
+    O_ODevicePLCPlus::Intervals waits = usual;
+    waits.downloadDelay = 20;
+    inWorker([d, waits] { d->setIntervals(waits); });
+    const auto restore = qScopeGuard([d, usual] { inWorker([d, usual] { d->setIntervals(usual); }); });
     const int images = sim.frameCount(PlcSim::Kind::TaskImage);
     QVERIFY(rig->click(Row::PLCRow, 4));
     QTRY_VERIFY_WITH_TIMEOUT(rig->bar->downloading, 8000);
@@ -397,8 +404,22 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
     QVERIFY(rig->waitMessage(Tr::instance()->stopDownload, stopFrom));
     QVERIFY(!inWorker([d] { return d->downloading; }));
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([d] { return d->comAdminPlus->queue().isEmpty(); }), 3000);
+    // An image already on the paced line still arrives: a read sent now
+    // comes behind it.
+    const QByteArray marker = QByteArray::fromHex("010300630001");
+    const auto markers = [&sim, &marker] {
+        int n = 0;
+        for (const PlcSim::Frame& frame : sim.frames(PlcSim::Kind::Modbus))
+            n += frame.bytes.startsWith(marker);
+        return n;
+    };
+    const int markersBefore = markers();
+    inWorker([d] {
+        d->writeSender(d->get03UShort(QStringLiteral("drain"), 99, 1, 3000, 0, O_OSender::Recycle));
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(markers() > markersBefore, 5000);
     const int stoppedAt = sim.frameCount(PlcSim::Kind::TaskImage);
-    QTest::qWait(1500);
+    QTest::qWait(10 * waits.downloadDelay);
     QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), stoppedAt);
     QCOMPARE(rig->image(Row::PLCRow, 4), QStringLiteral("downloadAll.png"));
 }
