@@ -164,16 +164,20 @@ void tst_RegisterPanels::init()
 {
     sim->sim.loadRegisterImage();
     sim->sim.clearFrames();
-    window = std::make_unique<QQuickWindow>();
-    window->resize(1280, 800);
-    window->show();
+    // One window for every case: each case's panel goes with the case, the
+    // window holds nothing else.
+    if (!window) {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1280, 800);
+        window->show();
+    }
+    window->contentItem()->setVisible(true);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 void tst_RegisterPanels::cleanup()
 {
     delete panel;
-    window.reset();
     // Nothing of a test polls into the next one.
     TRY_VERIFY(dev->polledNotes().isEmpty(), 2000);
     sim->sim.setSilent(0);
@@ -192,6 +196,7 @@ void tst_RegisterPanels::cleanup()
 
 void tst_RegisterPanels::cleanupTestCase()
 {
+    window.reset();
     dev.reset();
     O_OThread::quitAll();
 }
