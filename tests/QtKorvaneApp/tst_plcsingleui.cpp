@@ -143,16 +143,19 @@ void tst_PLCSingleUi::init()
 {
     sim->sim.loadRegisterImage();
     sim->sim.clearFrames();
-    window = std::make_unique<QQuickWindow>();
-    window->resize(1280, 800);
-    window->show();
+    // One window for every case: each case's page goes with the case, the
+    // window holds nothing else.
+    if (!window) {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1280, 800);
+        window->show();
+    }
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 void tst_PLCSingleUi::cleanup()
 {
     delete page;
-    window.reset();
     TRY_VERIFY(dev->polledNotes().isEmpty(), linkWaitMs);
     sim->sim.setSilent(0);
     sim->sim.setReplyDelay(0, 0);
@@ -161,6 +164,7 @@ void tst_PLCSingleUi::cleanup()
 
 void tst_PLCSingleUi::cleanupTestCase()
 {
+    window.reset();
     dev.reset();
     O_OThread::quitAll();
 }
