@@ -81,9 +81,14 @@ const QList<RootScreens>& rootScreens()
         {"dtu485",
          {
              {"no-imei", "click Test 485-1|测试485-1"},
-             {"testing", "click OK|确定; type IMEI = 861234567890123; click Test 485-2|测试485-2"},
+             {"imei", "click OK|确定; type IMEI = 861234567890123"},
+             {"testing", "click Test 485-2|测试485-2"},
          }},
-        {"dtu1in1out", {{"connect", "type IMEI = 861234567890123; click Connect|连接"}}},
+        {"dtu1in1out",
+         {
+             {"typed", "type IMEI = 861234567890123; type 0-10 = 5"},
+             {"connect", "click Connect|连接"},
+         }},
         {"font", {{"send-all", "click Send all|发送全部"}}},
         {"image", {{"full-screen", "click Full screen|全屏"}}},
         {"lvglsim", {{"second-page", "click >"}}},
