@@ -1,6 +1,7 @@
 #include "RootWalk.h"
 
 #include "Application.h"
+#include "O_OComCreator.h"
 #include "ProbeWalk.h"
 #include "QuickWindow.h"
 #include "ScreenCheck.h"
@@ -38,7 +39,8 @@ namespace {
 //   close          the newest window opened by the walk is closed
 // The first screen is the one the root starts on; it is read before these.
 // No step opens a serial port: the port a root offers first is a real one
-// of the machine (ttyS0), which a check must not open or write to.
+// of the machine (ttyS0), which a check must not open or write to. The
+// check lists no port to a search (startRootCheck).
 struct RootScreen
 {
     const char* name;
@@ -65,12 +67,19 @@ const QList<RootScreens>& rootScreens()
         {"legacy",
          {
              {"plc", "click PLC Program|PLC编程"},
+             // A program open, the controller's operations are shown.
+             {"program-file", "click #Add; type #nameField = walk; click OK|确定; gone #nameField"},
+             {"point-device", "dclick walk; click #Point Device"},
              {"add-device", "click Device Center|设备中心; click #addButton"},
+             // The walk's port list is empty: the search says so and opens nothing.
+             {"search-serial", "click #title; gone #menuNote; click #searchButton"},
          }},
         {"legacyplc",
          {
              {"add", "click Add|添加"},
              {"program", "type Please enter the Task's name|请输入程序名称 = walk; click OK|确定; gone OK|确定; dclick walk"},
+             // This root reaches no controller: the button says so.
+             {"point-device", "click Point Device|指定设备"},
          }},
         {"lighting",
          {
@@ -503,6 +512,7 @@ bool rootCheckRequested()
 
 void startRootCheck(const QByteArray& root)
 {
+    O_OComCreator::instance()->setPortLister([] { return QStringList(); });
     auto* check = new RootCheck(root);
     check->setParent(QCoreApplication::instance());
     check->start();
