@@ -91,13 +91,13 @@ const QList<RootScreens>& rootScreens()
          {
              {"no-imei", "click Test 485-1|测试485-1"},
              {"imei", "click OK|确定; type IMEI = 861234567890123"},
-             // The walk's broker never answers: the press says so.
-             {"no-server", "click Test 485-2|测试485-2"},
+             // On the check's broker no DTU answers: the test runs until its time-out.
+             {"testing", "click Test 485-2|测试485-2"},
          }},
         {"dtu1in1out",
          {
              {"typed", "type IMEI = 861234567890123; type 0-10 = 5"},
-             {"no-server", "click Connect|连接"},
+             {"connect", "click Connect|连接"},
          }},
         {"font", {{"send-all", "click Send all|发送全部"}}},
         {"image", {{"full-screen", "click Full screen|全屏"}}},
