@@ -55,7 +55,8 @@ namespace {
 // The first screen is the one the root starts on; it is read before these.
 // No step opens a serial port of the machine (ttyS0): a check must not open
 // or write to one. The roots of listsWalkPort() list a pseudo-terminal of the
-// walk's own instead, which their Open may take and nothing answers on.
+// walk's own instead, which their Open may take and nothing answers on; the
+// others list no port, so a search finds none.
 struct RootScreen
 {
     const char* name;
@@ -82,12 +83,19 @@ const QList<RootScreens>& rootScreens()
         {"legacy",
          {
              {"plc", "click PLC Program|PLC编程"},
+             // A program open, the controller's operations are shown.
+             {"program-file", "click #Add; type #nameField = walk; click OK|确定; gone #nameField"},
+             {"point-device", "dclick walk; click #Point Device"},
              {"add-device", "click Device Center|设备中心; click #addButton"},
+             // The walk's port list is empty: the search says so and opens nothing.
+             {"search-serial", "click #title; gone #menuNote; click #searchButton"},
          }},
         {"legacyplc",
          {
              {"add", "click Add|添加"},
              {"program", "type Please enter the Task's name|请输入程序名称 = walk; click OK|确定; gone OK|确定; dclick walk"},
+             // This root reaches no controller: the button says so.
+             {"point-device", "click Point Device|指定设备"},
          }},
         {"lighting",
          {
@@ -107,9 +115,15 @@ const QList<RootScreens>& rootScreens()
         {"dtu485",
          {
              {"no-imei", "click Test 485-1|测试485-1"},
-             {"testing", "click OK|确定; type IMEI = 861234567890123; click Test 485-2|测试485-2"},
+             {"imei", "click OK|确定; type IMEI = 861234567890123"},
+             // On the check's broker no DTU answers: the test runs until its time-out.
+             {"testing", "click Test 485-2|测试485-2"},
          }},
-        {"dtu1in1out", {{"connect", "type IMEI = 861234567890123; click Connect|连接"}}},
+        {"dtu1in1out",
+         {
+             {"typed", "type IMEI = 861234567890123; type 0-10 = 5"},
+             {"connect", "click Connect|连接"},
+         }},
         {"font",
          {
              {"send-all", "click Send all|发送全部"},
@@ -688,6 +702,8 @@ void startRootCheck(const QByteArray& root)
             return;
         }
         O_OComCreator::instance()->setPortLister([port] { return QStringList{port}; });
+    } else {
+        O_OComCreator::instance()->setPortLister([] { return QStringList(); });
     }
     auto* check = new RootCheck(root);
     check->setParent(QCoreApplication::instance());
