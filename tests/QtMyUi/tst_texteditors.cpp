@@ -17,6 +17,24 @@
 
 #include <memory>
 
+namespace {
+
+// An editor at a size in the window, given a value as a user types it: a
+// last character typed and taken back, so that the font fits twice.
+O_OTextInput* fittedEditor(QQuickWindow* window, int startPixelSize, const QSizeF& size, const QString& value)
+{
+    auto editor = new O_OTextInput(window->contentItem());
+    QFont font = editor->font();
+    font.setPixelSize(startPixelSize);
+    editor->setFont(font);
+    editor->setSize(size);
+    editor->setText(value + QLatin1Char('0'));
+    editor->setText(value);
+    return editor;
+}
+
+} // namespace
+
 class tst_TextEditors : public QObject
 {
     Q_OBJECT
@@ -118,14 +136,7 @@ void tst_TextEditors::grownValueStaysWhole()
     window.resize(400, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto editor = new O_OTextInput(window.contentItem());
-    QFont font = editor->font();
-    font.setPixelSize(12);
-    editor->setFont(font);
-    editor->setSize(size);
-    // A last character typed and taken back: the font grows again.
-    editor->setText(value + QLatin1Char('0'));
-    editor->setText(value);
+    O_OTextInput* editor = fittedEditor(&window, 12, size, value);
     QVERIFY(editor->font().pixelSize() > 12);
     QVERIFY2(editor->contentWidth() <= editor->width() - editor->leftPadding(),
              qPrintable(QStringLiteral("%1 px wide at %2 px in %3").arg(editor->contentWidth())
@@ -151,13 +162,7 @@ void tst_TextEditors::valueStaysWithinHeight()
     window.resize(400, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto editor = new O_OTextInput(window.contentItem());
-    QFont font = editor->font();
-    font.setPixelSize(startSize);
-    editor->setFont(font);
-    editor->setSize(QSizeF(200, 25));
-    editor->setText(value + QLatin1Char('0'));
-    editor->setText(value);
+    O_OTextInput* editor = fittedEditor(&window, startSize, QSizeF(200, 25), value);
     const qreal room = editor->height() - editor->topPadding() - editor->bottomPadding();
     QVERIFY2(editor->contentHeight() <= room + 1,
              qPrintable(QStringLiteral("%1 px high at %2 px in %3").arg(editor->contentHeight())
