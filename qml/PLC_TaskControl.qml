@@ -44,6 +44,9 @@ Item {
     }
 
     function refreshText() {
+        // The settings store is absent until the database opens.
+        if (!SQL.keyValue)
+            return
         for (var n = 0; n <= 64; ++n) {
             var key = serialNumber + "PLC_" + TR.taskCX + twoDigits(n)
             var b = buttonOf(n)
