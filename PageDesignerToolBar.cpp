@@ -177,8 +177,11 @@ void PageDesignerToolBar::set_listViewOfDevice(O_OListButtonUnderText* value)
                                      QStringLiteral("editvlayoutsplit.png"), QStringLiteral("editbreaklayout.png")});
         sources << iconFolder + QStringLiteral("forceRun.png");
         setUpList(value, false, sources,
-                  {tr->rowLayout, tr->columnLayout, tr->gridLayout, tr->horizontalSpliter, tr->verticalSpliter,
-                   tr->breakLayout, tr->run},
+                  // Two words set apart in English, so that each caption can
+                  // take a line per word.
+                  {tr->joined(tr->row, tr->layout), tr->joined(tr->column, tr->layout),
+                   tr->joined(tr->grid, tr->layout), tr->joined(tr->horizontal, tr->spliter),
+                   tr->joined(tr->vertical, tr->spliter), tr->joined(tr->Break, tr->layout), tr->run},
                   Press::Clicked, &PageDesignerToolBar::uiOperation);
     }
     emit listViewOfDeviceChanged();

@@ -150,7 +150,8 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
     auto* addressGroup = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     addressInput = pointInput(QStringLiteral("01"));
     // The label as wide as its text at a legible size; the address takes the rest.
-    const QString addressText = QStringLiteral("Modbus") + tr->address + QLatin1Char(':');
+    // English words are set apart ("Modbus Address:"); Chinese ones run together.
+    const QString addressText = tr->joined(QStringLiteral("Modbus"), tr->address) + QLatin1Char(':');
     QFont labelFont;
     labelFont.setPixelSize(labelPixelSize);
     addressGroup->push_back(pointLabel(addressText),
@@ -189,11 +190,11 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
         portInput,
         pointLabel(tr->baudRate + QLatin1Char(':')),
         baudInput,
-        pointLabel(tr->dataBit + QLatin1Char(':')),
+        pointLabel(tr->joined(tr->data, tr->bit) + QLatin1Char(':')),
         dataBitBox,
-        pointLabel(tr->parityBit + QLatin1Char(':')),
+        pointLabel(tr->joined(tr->parity, tr->bit) + QLatin1Char(':')),
         parityBox,
-        pointLabel(tr->stopBit + QLatin1Char(':')),
+        pointLabel(tr->joined(tr->stop, tr->bit) + QLatin1Char(':')),
         stopBitBox};
     for (QQuickItem* cell : cells)
         serialGroup->push_back(cell, La(La::Fill), La(La::Fill));

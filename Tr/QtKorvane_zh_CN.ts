@@ -3253,4 +3253,32 @@
         <translation>恢复默认</translation>
     </message>
 </context>
+<context>
+    <name>O_ODevice</name>
+    <message>
+        <source>No link connected yet: the data cannot be sent</source>
+        <comment>通讯方式尚未连接,无法发送数据</comment>
+        <translation>通讯方式尚未连接,无法发送数据</translation>
+    </message>
+    <message>
+        <source>No data to send</source>
+        <comment>没有可发送的数据</comment>
+        <translation>没有可发送的数据</translation>
+    </message>
+    <message>
+        <source>Invalid length of the data to write: not sent</source>
+        <comment>写入数据长度无效,无法发送</comment>
+        <translation>写入数据长度无效,无法发送</translation>
+    </message>
+    <message>
+        <source>The slave refused the request</source>
+        <comment>从站拒绝请求</comment>
+        <translation>从站拒绝请求</translation>
+    </message>
+    <message>
+        <source>The write timed out: the slave did not answer</source>
+        <comment>写入超时,从站无应答</comment>
+        <translation>写入超时,从站无应答</translation>
+    </message>
+</context>
 </TS>

@@ -8,6 +8,9 @@ import O_OTextCenterAuto 1.0
 ItemDelegate {
     id: button
     property alias t_t: controller
+    // A bar of two-word captions gives each a line of its own, as the
+    // designers' bars do, instead of cutting them.
+    property int captionLines: 1
 
     O_OButtonUnderText {
         id: controller
@@ -32,7 +35,9 @@ ItemDelegate {
             width: parent.width
             // Not below one line of the smallest caption font: a Chinese
             // line at 10 px is 15 px high.
-            height: Math.max(button.height / 5, 16)
+            height: Math.max(button.height * button.captionLines / 5, 16 * button.captionLines)
+            wrapMode: button.captionLines > 1 ? Text.WordWrap : Text.NoWrap
+            maximumLineCount: button.captionLines
             elide: Text.ElideRight
         }
     }

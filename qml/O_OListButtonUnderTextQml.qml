@@ -6,6 +6,7 @@ import O_OListButtonUnderText 1.0
 ListView {
     id: list
     property alias t_t: controller
+    property int captionLines: 1
 
     O_OListButtonUnderText {
         id: controller
@@ -14,6 +15,7 @@ ListView {
 
     model: controller.actions.length
     delegate: O_OButtonUnderTextQml {
+        captionLines: list.captionLines
         Component.onCompleted: controller.addButton(index, t_t)
     }
 }

@@ -30,6 +30,7 @@ ToolBar {
 
             O_OButtonUnderTextQml {
                 id: fileButton
+                captionLines: 2
                 Layout.fillHeight: true
                 Layout.preferredWidth: height
                 Rectangle {
@@ -46,6 +47,7 @@ ToolBar {
                 visible: listOfFileOpen.visible
                 O_OListButtonUnderTextQml {
                     id: listOfFile
+                    captionLines: 2
                     anchors.fill: parent
                     anchors.rightMargin: 1
                 }
@@ -58,6 +60,7 @@ ToolBar {
             }
             O_OListButtonUnderTextQml {
                 id: listOfFileOpen
+                captionLines: 2
                 Layout.fillHeight: true
                 Layout.fillWidth: true
                 Layout.preferredWidth: count * fileButton.width
@@ -69,6 +72,7 @@ ToolBar {
                 visible: listOfEdit.visible
                 O_OListButtonUnderTextQml {
                     id: listOfDevice
+                    captionLines: 2
                     anchors.fill: parent
                     anchors.rightMargin: 1
                 }
@@ -81,6 +85,7 @@ ToolBar {
             }
             O_OListButtonUnderTextQml {
                 id: listOfEdit
+                captionLines: 2
                 Layout.fillHeight: true
                 Layout.fillWidth: true
                 Layout.preferredWidth: count * fileButton.width

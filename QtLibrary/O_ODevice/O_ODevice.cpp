@@ -7,12 +7,23 @@
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
 
-const QString notConnectedText = QStringLiteral("通讯方式尚未连接,无法发送数据");
-const QString nothingToSendText = QStringLiteral("没有可发送的数据");
+// The refusals are read where they are said, in the language in force then.
+QString notConnectedText()
+{
+    return QCoreApplication::translate("O_ODevice", "No link connected yet: the data cannot be sent",
+                                       "通讯方式尚未连接,无法发送数据");
+}
+
+QString nothingToSendText()
+{
+    return QCoreApplication::translate("O_ODevice", "No data to send", "没有可发送的数据");
+}
+
 const QString hexType = QStringLiteral("Hex");
 const QString utf8Type = QStringLiteral("Utf8");
 constexpr int defaultTimeout = 3000;
@@ -229,14 +240,14 @@ void O_ODevice::frameByCondition()
 void O_ODevice::write(QString note, QString data, QString dataType, int timeout)
 {
     if (!comAdminPlus) {
-        emit O_ODeviceCreator::instance()->message(notConnectedText + QStringLiteral(" (") + note
+        emit O_ODeviceCreator::instance()->message(notConnectedText() + QStringLiteral(" (") + note
                                                    + QStringLiteral(")[") + data + QStringLiteral("]"));
         return;
     }
     const QByteArray bytes = dataType == hexType ? QByteArray::fromHex(data.toLatin1()) : data.toUtf8();
     if (bytes.isEmpty()) {
         // The link would silently drop an empty request; the page must know.
-        emit O_ODeviceCreator::instance()->message(nothingToSendText + QStringLiteral(" (") + note
+        emit O_ODeviceCreator::instance()->message(nothingToSendText() + QStringLiteral(" (") + note
                                                    + QStringLiteral(")[") + data + QStringLiteral("]"));
         return;
     }

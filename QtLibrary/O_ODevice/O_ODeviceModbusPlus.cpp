@@ -8,14 +8,35 @@
 #include "O_OGlobal.h"
 #include "O_OSenderCreator.h"
 
+#include <QCoreApplication>
 #include <QVariantList>
 
 namespace {
 
-const QString notConnectedText = QStringLiteral("通讯方式尚未连接,无法发送数据");
-const QString badLengthText = QStringLiteral("写入数据长度无效,无法发送");
-const QString exceptionText = QStringLiteral("从站拒绝请求");
-const QString writeTimeoutText = QStringLiteral("写入超时,从站无应答");
+// The refusals are read where they are said, in the language in force then;
+// the same context as the plain device's, so one entry serves both.
+QString notConnectedText()
+{
+    return QCoreApplication::translate("O_ODevice", "No link connected yet: the data cannot be sent",
+                                       "通讯方式尚未连接,无法发送数据");
+}
+
+QString badLengthText()
+{
+    return QCoreApplication::translate("O_ODevice", "Invalid length of the data to write: not sent",
+                                       "写入数据长度无效,无法发送");
+}
+
+QString exceptionText()
+{
+    return QCoreApplication::translate("O_ODevice", "The slave refused the request", "从站拒绝请求");
+}
+
+QString writeTimeoutText()
+{
+    return QCoreApplication::translate("O_ODevice", "The write timed out: the slave did not answer",
+                                       "写入超时,从站无应答");
+}
 // The context of a write made by set05, set06 and set10: note, register
 // address and the written value; a read's context has four entries.
 constexpr int writeContextSize = 3;
@@ -158,7 +179,7 @@ void O_ODeviceModbusPlus::reportOvertime(O_OSender* sender)
     const QVariantList context = sender->variant.toList();
     const QString noteText = context.at(0).toString();
     const ushort registerAddress = ushort(context.at(1).toUInt());
-    emit O_ODeviceCreator::instance()->message(writeTimeoutText + QStringLiteral(" (") + noteText
+    emit O_ODeviceCreator::instance()->message(writeTimeoutText() + QStringLiteral(" (") + noteText
                                                + QStringLiteral(")[")
                                                + numberText(registerAddress, context.at(2).toString())
                                                + QStringLiteral("]"));
@@ -167,7 +188,7 @@ void O_ODeviceModbusPlus::reportOvertime(O_OSender* sender)
 
 void O_ODeviceModbusPlus::reportUnbound(const QString& note, const QString& values)
 {
-    emit O_ODeviceCreator::instance()->message(notConnectedText + QStringLiteral(" (") + note
+    emit O_ODeviceCreator::instance()->message(notConnectedText() + QStringLiteral(" (") + note
                                                + QStringLiteral(")[") + values + QStringLiteral("]"));
 }
 
@@ -216,7 +237,7 @@ void O_ODeviceModbusPlus::set10(const QString& note, ushort registerAddress, con
     // Register count and byte count of the frame only agree for whole
     // registers, and the byte count field holds at most 123 of them.
     if (bytes.isEmpty() || bytes.size() % 2 != 0 || bytes.size() > 2 * maxWriteRegisters) {
-        emit O_ODeviceCreator::instance()->message(badLengthText + QStringLiteral(" (") + note
+        emit O_ODeviceCreator::instance()->message(badLengthText() + QStringLiteral(" (") + note
                                                    + QStringLiteral(")[") + numberText(registerAddress, sendData)
                                                    + QStringLiteral("]"));
         return;
@@ -402,7 +423,7 @@ void O_ODeviceModbusPlus::dealWithModbusException(int function, int code)
     // Polls repeat; a refused one-shot request is what the user asked for.
     if (currentSender && currentSender->finished == O_OSender::Recycle) {
         emit O_ODeviceCreator::instance()->message(
-            exceptionText + QStringLiteral(" (") + note + QStringLiteral(")[")
+            exceptionText() + QStringLiteral(" (") + note + QStringLiteral(")[")
             + QString::number(registerAddress) + QStringLiteral("] ")
             + QStringLiteral("%1 %2").arg(function, 2, 16, QLatin1Char('0')).arg(code, 2, 16, QLatin1Char('0')));
     }

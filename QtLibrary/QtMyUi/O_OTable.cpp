@@ -14,7 +14,10 @@ O_OTable::O_OTable(QQuickItem* parent)
     setBoundsBehavior(QQuickFlickable::StopAtBounds);
     setColumnSpacing(1);
     setRowSpacing(1);
-    connect(this, &QQuickItem::widthChanged, this, &QQuickTableView::forceLayout);
+    // The cells follow the width in handlers of their own, made after this
+    // one: laid out at once, a column kept the width its cells had before
+    // (the page designer's names stayed 50 px wide in a 256 px table).
+    connect(this, &QQuickItem::widthChanged, this, &QQuickTableView::forceLayout, Qt::QueuedConnection);
     connect(this, &QQuickItem::heightChanged, this, &QQuickTableView::forceLayout);
     backgroundInit();
 }

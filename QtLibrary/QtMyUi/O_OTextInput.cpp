@@ -26,6 +26,8 @@ O_OTextInput::O_OTextInput(QQuickItem* parent)
         disconnect(this, &QQuickItem::visibleChanged, this, nullptr);
     });
     connect(this, &QQuickTextInput::contentSizeChanged, this, &O_OTextInput::fitFont);
+    // A field made wider takes back the size it gave up when it was narrow.
+    connect(this, &QQuickItem::widthChanged, this, &O_OTextInput::fitFont);
     connect(this, &QQuickTextField::pressAndHold, this,
             [this](QQuickMouseEvent* event) { openMenu(QPointF(event->x(), event->y())); });
 }

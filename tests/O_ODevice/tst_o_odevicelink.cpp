@@ -309,7 +309,7 @@ void tst_O_ODeviceLink::writeOfNothingReportsMessage()
     rig.device.write("r", data, dataType);
 
     QCOMPARE(message.count(), 1);
-    QCOMPARE(message.at(0).at(0).toString(), QStringLiteral("没有可发送的数据 (r)[%1]").arg(data));
+    QCOMPARE(message.at(0).at(0).toString(), QStringLiteral("No data to send (r)[%1]").arg(data));
     QVERIFY(rig.transport.writtenBytes().isEmpty());
     QVERIFY(rig.link.queue().isEmpty());
 }
@@ -320,7 +320,7 @@ void tst_O_ODeviceLink::writeWithoutLinkReportsMessage()
     QSignalSpy message(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
     device.write("r", "0103", "Hex");
     QCOMPARE(message.count(), 1);
-    QCOMPARE(message.at(0).at(0).toString(), QStringLiteral("通讯方式尚未连接,无法发送数据 (r)[0103]"));
+    QCOMPARE(message.at(0).at(0).toString(), QStringLiteral("No link connected yet: the data cannot be sent (r)[0103]"));
 }
 
 void tst_O_ODeviceLink::bindingAnnouncesConnection()

@@ -10,8 +10,10 @@
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 Q_DECLARE_METATYPE(QList<bool>)
 Q_DECLARE_METATYPE(QList<uchar>)
@@ -446,17 +448,30 @@ void tst_O_ODeviceModbus::set10RefusesPayloadsThatAreNoWholeRegisters()
 void tst_O_ODeviceModbus::unboundWritesReportNumbers_data()
 {
     QTest::addColumn<int>("function");
+    QTest::addColumn<bool>("chinese");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("set05") << 5 << QString("通讯方式尚未连接,无法发送数据 (Y01)[1,1]");
-    QTest::newRow("set06 to register 50") << 6 << QString("通讯方式尚未连接,无法发送数据 (T)[50,258]");
-    QTest::newRow("set10") << 16 << QString("通讯方式尚未连接,无法发送数据 (s)[12,0001]");
+    const QString english = QStringLiteral("No link connected yet: the data cannot be sent");
+    const QString chinese = QStringLiteral("通讯方式尚未连接,无法发送数据");
+    QTest::newRow("set05") << 5 << false << english + " (Y01)[1,1]";
+    QTest::newRow("set06 to register 50") << 6 << false << english + " (T)[50,258]";
+    QTest::newRow("set10") << 16 << false << english + " (s)[12,0001]";
+    // The Chinese UI reads the refusal in its own words.
+    QTest::newRow("set05, Chinese") << 5 << true << chinese + " (Y01)[1,1]";
+    QTest::newRow("set10, Chinese") << 16 << true << chinese + " (s)[12,0001]";
 }
 
 void tst_O_ODeviceModbus::unboundWritesReportNumbers()
 {
     QFETCH(int, function);
+    QFETCH(bool, chinese);
     QFETCH(QString, expected);
 
+    QTranslator translator;
+    if (chinese) {
+        QVERIFY2(translator.load(QStringLiteral(KORVANE_TR_QM)), KORVANE_TR_QM);
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const auto uninstall = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
     O_ODeviceModbusPlus device;
     QSignalSpy messages(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
     if (function == 5)

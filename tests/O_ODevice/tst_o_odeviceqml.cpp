@@ -306,7 +306,7 @@ void tst_O_ODeviceQml::qmlDocumentUsesFactoryAndFace()
     QCOMPARE(plain->parent(), root.data());
     QCOMPARE(plain->conditionDatas.value("r").headBytes, QList<QByteArray>{QByteArray::fromHex("aa")});
     QCOMPARE(message.count(), 1);
-    QCOMPARE(message.at(0).at(0).toString(), QStringLiteral("通讯方式尚未连接,无法发送数据 (r)[0102]"));
+    QCOMPARE(message.at(0).at(0).toString(), QStringLiteral("No link connected yet: the data cannot be sent (r)[0102]"));
 
     QVERIFY(face->isOnline);
     QCOMPARE(transport.writtenBytes(), QList<QByteArray>{"hello"});

@@ -12,6 +12,7 @@
 #include "TempDocuments.h"
 #include "Tr.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuick/private/qquicktext_p.h>
@@ -61,6 +62,7 @@ private slots:
     void invalidValueLeavesElement_data();
     void invalidValueLeavesElement();
     void nameCellsReadOnly();
+    void nameColumnFollowsTheTableWidth();
     void noSelectionChangesNothing();
     void selectingKeepsEachScript();
     void scriptWindowBothWays();
@@ -320,6 +322,34 @@ void tst_Designer::nameCellsReadOnly()
     DesignerScreenRig::typeKeys(rig.window, QStringLiteral("9"));
     QCOMPARE(x->textInput->text(), QStringLiteral("x:"));
     QCOMPARE(rig.area->undoStack.count(), 0);
+}
+
+// A table first shown narrow, then widened, as the page designer's is:
+// its columns are equal again (laid out before its cells had followed the
+// new width, the names' column kept its old width), and the names share one
+// size ("height:" shrunk in the narrow column stayed smaller than "x:").
+void tst_Designer::nameColumnFollowsTheTableWidth()
+{
+    rig.area->selected(first);
+    const QSizeF size = rig.screen->size();
+    const auto restore = qScopeGuard([&] { rig.screen->setSize(size); });
+    O_OTable* table = rig.designer->table;
+    const auto half = [table] { return (table->width() - table->columnSpacing()) / 2; };
+    rig.screen->setWidth(size.width() / 4);
+    QTRY_VERIFY(qAbs(rig.cell(4, 0)->width() - half()) <= 1);
+    // Shown anew, the names are sized for the narrow column.
+    rig.screen->setVisible(false);
+    rig.screen->setVisible(true);
+    QTRY_VERIFY(rig.cell(4, 0)->textInput->font().pixelSize() > 0);
+    rig.screen->setWidth(size.width());
+    for (int row = 0; row < 6; ++row) {
+        O_OTableAttributeItem* name = rig.cell(row, 0);
+        const QByteArray text = name->textInput->text().toUtf8();
+        QTRY_VERIFY2(qAbs(name->width() - half()) <= 1, qPrintable(text + " " + QByteArray::number(name->width())));
+        QCOMPARE(name->width(), rig.cell(row, 1)->width());
+        QTRY_COMPARE(name->textInput->font().pixelSize(), rig.cell(0, 0)->textInput->font().pixelSize());
+        QVERIFY2(name->textInput->contentWidth() <= name->textInput->width(), text.constData());
+    }
 }
 
 void tst_Designer::noSelectionChangesNothing()

@@ -27,6 +27,7 @@
 #include "Tr.h"
 #include "Ui.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -64,6 +65,8 @@ private slots:
     void operationWithNothingPointedSaysNoDeviceConnected();
     void emptyPointDevicePageSaysWhy();
     void tabsAndHeaderFollowTheLanguage();
+    void noShownTextIsChinese_data();
+    void noShownTextIsChinese();
     void operationLabelsKeepWholeWords();
     void taskTableLinesUpWithTheSwitcher();
 };
@@ -193,6 +196,61 @@ void tst_LegacyWindowTexts::tabsAndHeaderFollowTheLanguage()
     QVERIFY(title);
     QCOMPARE(title->property("text").toString(), tabs.first());
     QVERIFY(!holdsChinese(title->property("text").toString()));
+}
+
+void tst_LegacyWindowTexts::noShownTextIsChinese_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::newRow("device centre, its menu open") << 0;
+    QTest::newRow("PLC tab, a program's operations") << 1;
+    QTest::newRow("Point Device") << 2;
+}
+
+// Under the English setting no text the window shows is Chinese: a word
+// the table has follows the language wherever it is shown.
+void tst_LegacyWindowTexts::noShownTextIsChinese()
+{
+    QFETCH(int, screen);
+    QObject* menu = nullptr;
+    if (screen == 0) {
+        tabs->swipeView->setCurrentIndex(0);
+        QObject* devicePage = find(QStringLiteral("pageDevice"));
+        QVERIFY(devicePage);
+        menu = find(QStringLiteral("menu"), devicePage);
+        QVERIFY(menu);
+        QTRY_VERIFY(click(item(QStringLiteral("addButton"), devicePage)));
+        QTRY_VERIFY(menu->property("opened").toBool());
+    } else {
+        showOperationsOfAProgram();
+        if (screen == 2) {
+            QVERIFY(click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))));
+            QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
+            QTRY_VERIFY(!plcStack->property("busy").toBool());
+        }
+    }
+    QStringList chinese;
+    std::function<void(QQuickItem*)> read = [&](QQuickItem* shown) {
+        if (!shown->isVisible() || shown->opacity() == 0)
+            return;
+        for (const char* property : {"text", "placeholderText", "title"}) {
+            const QVariant value = shown->property(property);
+            if (value.type() == QVariant::String && holdsChinese(value.toString()))
+                chinese << QString::fromLatin1(shown->metaObject()->className()) + QStringLiteral(": ") + value.toString();
+        }
+        for (QQuickItem* child : shown->childItems())
+            read(child);
+    };
+    read(window->contentItem());
+    // Popups (the "+" menu) lie in the window's overlay, under the content item's parent.
+    if (QQuickItem* overlay = window->contentItem()->parentItem())
+        for (QQuickItem* child : overlay->childItems())
+            if (child != window->contentItem())
+                read(child);
+    if (menu) {
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+    QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
 }
 
 // Every operation's label is whole: no word broken across lines, none cut

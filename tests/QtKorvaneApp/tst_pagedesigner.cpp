@@ -154,8 +154,8 @@ void tst_PageDesigner::listsAsConfigured_data()
     QTest::newRow("file-open") << "listViewOfFileOpen" << QStringList{"OpenFile", "Save As"}
                                << "qrc:/QtKorvane/QtKorvane/openFile.png" << true;
     QTest::newRow("layout") << "listViewOfDevice"
-                            << QStringList{"RowLayout", "ColumnLayout", "GridLayout", "HorizontalSpliter",
-                                           "VerticalSpliter", "BreakLayout", "Run"}
+                            << QStringList{"Row Layout", "Column Layout", "Grid Layout", "Horizontal Spliter",
+                                           "Vertical Spliter", "Break Layout", "Run"}
                             << "qrc:/imagesDesigner/mac/edithlayout.png" << false;
     QTest::newRow("edit") << "listViewOfEdit" << QStringList{"Undo", "Redo", "Copy", "Cut", "Paste", "Delete"}
                           << "qrc:/QtKorvane/QtKorvane/undo.png" << false;
@@ -185,6 +185,12 @@ void tst_PageDesigner::listsAsConfigured()
     for (int i = 0; i < words.size(); ++i) {
         QCOMPARE(buttons->buttons.value(i)->text->text(), words.at(i));
         QCOMPARE(buttons->buttons.value(i)->image->source().toString(), buttons->sources.at(i));
+        // Whole within its box, not cut to "ColumnL…" with a tooltip.
+        QQuickText* caption = buttons->buttons.value(i)->text;
+        const QByteArray word = words.at(i).toUtf8();
+        QTRY_VERIFY2(caption->width() > 0 && !caption->truncated(), word.constData());
+        QVERIFY2(caption->contentWidth() <= caption->width() + 0.5, word.constData());
+        QVERIFY2(caption->contentHeight() <= caption->height() + 0.5, word.constData());
     }
     QCOMPARE(rig.fileButton()->width(), rig.fileButton()->height());
 }

@@ -24,6 +24,7 @@
 #include "O_OTcpCreator.h"
 #include "O_OTcpSocketQml.h"
 #include "O_OTcpSocket.h"
+#include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OThread.h"
 #include "PageHeader.h"
@@ -94,6 +95,7 @@ private slots:
     void portName_data();
     void portName();
     void radioButtonsAndOverlay();
+    void settingLabelsReadAsWords();
     void boxesWriteOnlyChanges();
     void writesLandInWorkerZeroInOrder();
     void addressReachesTheModbusMaster();
@@ -209,6 +211,21 @@ void tst_PagePointDevice::radioButtonsAndOverlay()
     // The baud rate is not the page's to change.
     QVERIFY(!page->baudInput->isEnabled());
     QCOMPARE(setting(1), QStringLiteral("115200"));
+}
+
+// The settings row's labels in English are words set apart, not the word
+// table's run-together compounds ("ModbusAddress:", "DataBit:").
+void tst_PagePointDevice::settingLabelsReadAsWords()
+{
+    QStringList labels;
+    for (const O_OTextCenterAuto* label : page->findChildren<O_OTextCenterAuto*>()) {
+        if (label->text().endsWith(QLatin1Char(':')))
+            labels << label->text();
+    }
+    labels.sort();
+    QCOMPARE(labels, (QStringList{QStringLiteral("Baud Rate:"), QStringLiteral("Data Bit:"),
+                                  QStringLiteral("Modbus Address:"), QStringLiteral("Parity Bit:"),
+                                  QStringLiteral("Port Name:"), QStringLiteral("Stop Bit:")}));
 }
 
 void tst_PagePointDevice::boxesWriteOnlyChanges()

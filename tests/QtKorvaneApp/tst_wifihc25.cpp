@@ -1,6 +1,7 @@
 #include <QTest>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "EventWait.h"
@@ -229,8 +230,11 @@ void tst_WifiHC25::failedPageIsTold()
     QSignalSpy messages(&client, &WifiHC25::message);
     client.getAPList();
     WAIT_COMPARE_WITHIN(messages.count(), 1, 3000);
-    QVERIFY2(messages.first().first().toString().startsWith(QStringLiteral("Reading the WiFi module's configuration page failed:")),
-             qPrintable(messages.first().first().toString()));
+    // The reason follows the colon after a blank ("failed: Connection
+    // refused"), never run into it.
+    const QString told = messages.first().first().toString();
+    static const QRegularExpression shape(QStringLiteral("^Reading the WiFi module's configuration page failed: \\S"));
+    QVERIFY2(shape.match(told).hasMatch(), qPrintable(told));
     QCOMPARE(pages.count(), 0);
 }
 

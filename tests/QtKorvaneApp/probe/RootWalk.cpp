@@ -110,7 +110,7 @@ const QList<RootScreens>& rootScreens()
          }},
         // An output pressed before the gateway has dialled in: nothing goes
         // out, and the message window says why.
-        {"lighting2", {{"press-output", "click 12; shown *通讯方式尚未连接,无法发送数据*"}}},
+        {"lighting2", {{"press-output", "click 12; shown *No link connected yet*|*通讯方式尚未连接,无法发送数据*"}}},
         {"hc25at", {{"set", "click Set|设置"}}},
         {"dtu485",
          {
