@@ -115,29 +115,43 @@ public:
     // Refills the folder from the pages folder and waits until every entry
     // shows its name. The entries register a few milliseconds after they
     // are made: looked for every 5 ms, not QTRY's 50, as every case starts
-    // with a refill.
+    // with a refill. The folder's watch may refill it once more soon after
+    // (for the files a case has just written), so the result of the wait is
+    // what counts, not a second look after it.
     void rebuild()
     {
         folder->refresh();
         const int n = folder->fileInfos.value(0).size();
-        const auto lastNamed = [this, n] {
-            return n == 0
-                   || (entry(n - 1) && entry(n - 1)->fileName
-                       && entry(n - 1)->fileName->text()
-                              == FolderDesigner::shownName(folder->fileInfos.value(0).value(n - 1).fileName()));
-        };
-        TestSupport::waitFor([this, n, lastNamed] { return folder->sections.value(0).fileItems.size() == n && lastNamed(); });
-        QCOMPARE(folder->sections.value(0).fileItems.size(), n);
-        QVERIFY(lastNamed());
+        const bool filled = TestSupport::waitFor([this, n] {
+            return folder->sections.value(0).fileItems.size() == n && (n == 0 || namedEntry(n - 1));
+        });
+        QVERIFY2(filled, qPrintable(QStringLiteral("the folder did not show its %1 pages").arg(n)));
     }
 
     FolderItem* entry(int row) const { return folder->sections.value(0).fileItems.value(row); }
 
-    // The entry of a file of the pages folder; null when it has none.
+    // The entry of a file of the pages folder once it shows its name; null
+    // when none comes. Looked up afresh and used at once by the caller: a
+    // refill by the folder's watch replaces the entries.
     FolderItem* entryOf(const QString& fileName) const
     {
-        const int row = folder->fileInfos.value(0).indexOf(QFileInfo(pagePath(fileName)));
-        return row < 0 ? nullptr : entry(row);
+        FolderItem* found = nullptr;
+        TestSupport::waitFor([&] {
+            found = namedEntry(folder->fileInfos.value(0).indexOf(QFileInfo(pagePath(fileName))));
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // The entry of a row, when it is there and shows its file's name.
+    FolderItem* namedEntry(int row) const
+    {
+        FolderItem* item = row < 0 ? nullptr : entry(row);
+        return item && item->fileName
+                       && item->fileName->text()
+                                  == FolderDesigner::shownName(folder->fileInfos.value(0).value(row).fileName())
+                   ? item
+                   : nullptr;
     }
 
     // The n-th element of the page on the canvas, and its selection.
