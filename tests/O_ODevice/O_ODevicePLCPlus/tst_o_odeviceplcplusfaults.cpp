@@ -535,6 +535,9 @@ void tst_O_ODevicePLCPlusFaults::searchFindsController()
         creator->addSerialPortSearchB(flag, QStringLiteral("115200"), QString::fromLatin1(s[0]),
                                       QString::fromLatin1(s[1]), QString::fromLatin1(s[2]));
     O_ODevicePLCPlusSearch probe;
+    // The garbled first setting is waited out as briefly as the probe's
+    // later tries are, not for the first try's 1.3 s.
+    probe.setTimeouts(O_ODevicePLCPlusSearch::laterTimeout, O_ODevicePLCPlusSearch::laterTimeout);
     O_ODevicePLCPlus driver;
     driver.deviceInfo.communicationMode = O_ODeviceInfo::SerialPortSearch;
     driver.setIntervals(rigIntervals());
