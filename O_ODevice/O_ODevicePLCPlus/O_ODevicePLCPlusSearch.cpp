@@ -12,7 +12,7 @@ O_ODevicePLCPlusSearch::O_ODevicePLCPlusSearch(QObject* parent)
     informationSender->name = GetInformation;
     informationSender->data = PLC::GetInformation;
     informationSender->device = this;
-    informationSender->timeout = firstTimeout;
+    informationSender->timeout = firstWait;
     informationSender->finished = O_OSender::OnlyRemove;
     connect(this, &O_ODevice::connected, this, &O_ODevicePLCPlusSearch::linkChanged);
 }
@@ -28,13 +28,21 @@ O_ODevicePLCPlusSearch::~O_ODevicePLCPlusSearch()
 
 void O_ODevicePLCPlusSearch::changeTime()
 {
-    informationSender->timeout = laterTimeout;
+    informationSender->timeout = laterWait;
+}
+
+void O_ODevicePLCPlusSearch::setTimeouts(int first, int later)
+{
+    const bool atFirst = informationSender->timeout == firstWait;
+    firstWait = first;
+    laterWait = later;
+    informationSender->timeout = atFirst ? firstWait : laterWait;
 }
 
 void O_ODevicePLCPlusSearch::linkChanged(bool isConnected)
 {
     if (!isConnected) {
-        informationSender->timeout = firstTimeout;
+        informationSender->timeout = firstWait;
         return;
     }
     connect(comAdminPlus, &O_OComAdminPlus::overtimeOccurred, this, &O_ODevicePLCPlusSearch::changeTime,

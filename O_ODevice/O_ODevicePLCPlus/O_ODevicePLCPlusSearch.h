@@ -20,6 +20,9 @@ public:
 
     // After a time-out on a link that keeps the probe, the next try is short.
     void changeTime();
+    // The waits for the answer (the constants above unless set): the first
+    // try on a link, and each try after a time-out.
+    void setTimeouts(int first, int later);
 
     void dealWithDatas() override;
     void createCondition() override;
@@ -28,4 +31,7 @@ public:
 
 private:
     void linkChanged(bool isConnected);
+
+    int firstWait = firstTimeout;
+    int laterWait = laterTimeout;
 };

@@ -237,7 +237,7 @@ void tst_O_OAir724Link::searchProbesTenPorts()
         Qt::QueuedConnection);
     clock.start();
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
-    QTRY_COMPARE_WITH_TIMEOUT(tried.size(), 10, 6000);
+    WAIT_COMPARE_WITHIN(tried.size(), 10, 6000);
     // Two more steps: an eleventh probe would have come.
     QTest::qWait(2 * searchStep);
     disconnect(watch);
@@ -263,7 +263,7 @@ void tst_O_OAir724Link::echoingModuleIsFound()
         listedPorts = QStringList{pty->pathA()};
     }
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
-    QTRY_VERIFY_WITH_TIMEOUT(current() != nullptr, searchWait);
+    WAIT_VERIFY_WITHIN(current() != nullptr, searchWait);
     O_ODeviceAir724* driver = current();
     QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::SerialPortSearch));
     shortenTimes(driver);
@@ -286,7 +286,7 @@ void tst_O_OAir724Link::serialDownload()
     QCOMPARE(module->lastScript().toUtf8(), readAll(work.filePath(QStringLiteral("main.lua"))));
     QVERIFY(module->lastScript().contains(QStringLiteral("local temperature = 1")));
     // The tool bar saw the download start and end.
-    QTRY_COMPARE_WITH_TIMEOUT(mirrored.count(), 2, 2000);
+    WAIT_COMPARE_WITHIN(mirrored.count(), 2, 2000);
     QVERIFY(!O_OAir724::instance()->toolBar->downloading);
 }
 
@@ -355,7 +355,7 @@ void tst_O_OAir724Link::serialFaults()
         shortenTimes(driver);
     module = std::make_unique<Air724Sim>(imeiA);
     QVERIFY(module->openSerial(pty->pathB()));
-    QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
+    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
     QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
     QVERIFY(!inWorker(driver, [driver] { return driver->isJson; }));
     QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
@@ -368,12 +368,12 @@ void tst_O_OAir724Link::resetMidDownload()
 {
     O_ODeviceAir724* driver = current();
     QVERIFY(driver);
-    // The lost download is waited out: at today's length, not a busy
-    // machine's.
-    shortenTimes(driver, answeredQueryMs, 1500);
+    // The lost download is waited out: at a test's length, as on the
+    // cloud, not a busy machine's.
+    shortenTimes(driver, answeredQueryMs, 500);
     pty->setPacing(true);
     const int before = module->downloadCount();
-    module->resetDuringNextDownload(1500);
+    module->resetDuringNextDownload(800);
     const int from = messages.size();
     const QString source = work.filePath(QStringLiteral("main.h"));
     writeFile(source, "x = '" + QByteArray(2000, 'a') + "'\n");
@@ -382,7 +382,7 @@ void tst_O_OAir724Link::resetMidDownload()
     QVERIFY(waitForLine(QStringLiteral("did not answer"), from));
     shortenTimes(driver);
     QCOMPARE(module->downloadCount(), before);
-    QTRY_VERIFY_WITH_TIMEOUT(!module->booting(), 3000);
+    WAIT_VERIFY_WITHIN(!module->booting(), 3000);
     pty->setPacing(false);
     QString fail;
     QVERIFY2(downloadOnce(QStringLiteral("print('whole')\n"), &fail), qPrintable(fail));
@@ -394,12 +394,12 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     auto cloudA = std::make_unique<Air724Sim>(imeiA);
     QVERIFY(cloudA->startCloud(broker->host(), broker->port()));
     O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker(client, [client] { return client->state() == QMqttClient::Connected; }), 5000);
+    WAIT_VERIFY_WITHIN(inWorker(client, [client] { return client->state() == QMqttClient::Connected; }), 5000);
     QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiA); });
-    QTRY_VERIFY_WITH_TIMEOUT(current() && current() == inWorker(device, [this] { return device->cloudDevice; }), 3000);
+    WAIT_VERIFY_WITHIN(current() && current() == inWorker(device, [this] { return device->cloudDevice; }), 3000);
     O_ODeviceAir724* driver = current();
     QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::Mqtt4G));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
+    WAIT_VERIFY_WITHIN(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
     shortenTimes(driver);
     int from = messages.size();
     QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
@@ -426,9 +426,9 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     // answers again.
     Kv::instance()->set_luaUiVisible(false);
     client->clearComAdmin(QLatin1Char('$') + imeiA + QStringLiteral("/Send"));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker(driver, [driver] { return driver->comAdminPlus == nullptr; }), 3000);
+    WAIT_VERIFY_WITHIN(inWorker(driver, [driver] { return driver->comAdminPlus == nullptr; }), 3000);
     Kv::instance()->set_luaUiVisible(true);
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
+    WAIT_VERIFY_WITHIN(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
     from = messages.size();
     QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
     QVERIFY(waitForLine(QLatin1Char('[') + imeiA + QStringLiteral("]:Air724UG-1.0.5(") + imeiA + QStringLiteral(") Online"),
@@ -439,7 +439,7 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     QVERIFY(cloudB->startCloud(broker->host(), broker->port()));
     QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiB); });
     QCOMPARE(inWorker(device, [this] { return device->cloudId; }), imeiB);
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
+    WAIT_VERIFY_WITHIN(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
     from = messages.size();
     QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
     QVERIFY(waitForLine(QLatin1Char('[') + imeiB + QStringLiteral("]:Air724UG-1.0.5(") + imeiB, from));
@@ -483,13 +483,13 @@ void tst_O_OAir724Link::cloudFaults()
     if (silence || int(fault) == -1)
         shortenTimes(driver);
     if (int(fault) == -1) {
-        QTRY_VERIFY_WITH_TIMEOUT(!module->booting(), 3000);
+        WAIT_VERIFY_WITHIN(!module->booting(), 3000);
     } else {
         const QString imei = module->imei();
         module = std::make_unique<Air724Sim>(imei);
         QVERIFY(module->startCloud(broker->host(), broker->port()));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
+    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
     QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
     QVERIFY(!inWorker(driver, [driver] { return driver->isJson; }));
     QString fail;
@@ -507,7 +507,7 @@ void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
         listedPorts = QStringList{pty->pathA()};
     }
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker(device, [this] {
+    WAIT_VERIFY_WITHIN(inWorker(device, [this] {
                                  return device->deviceAir724
                                      && device->deviceAir724->communicationMode == O_ODevice::SerialPortSearch
                                      && device->deviceAir724->isOnline;
@@ -525,8 +525,8 @@ void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
     QVERIFY(waitForLine(QStringLiteral("Writing Task"), from));
     module.reset();
     pty.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->isOnline; }), 6000);
-    QTRY_VERIFY_WITH_TIMEOUT(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
+    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->isOnline; }), 6000);
+    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
     QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
 }
 
@@ -556,7 +556,7 @@ void tst_O_OAir724Link::replugUnderTheSameNameIsANewLink()
         });
     };
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
-    QTRY_VERIFY_WITH_TIMEOUT(onlineOnName(), searchWait);
+    WAIT_VERIFY_WITHIN(onlineOnName(), searchWait);
     O_ODeviceAir724* driver = current();
     QList<bool> links;
     QObject relay; // in this thread: the driver's reports arrive queued, and stop with the test
@@ -564,12 +564,12 @@ void tst_O_OAir724Link::replugUnderTheSameNameIsANewLink()
 
     module.reset();
     pty.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(links, QList<bool>{false}, 6000);
+    WAIT_COMPARE_WITHIN(links, QList<bool>{false}, 6000);
     QVERIFY(!inWorker(driver, [driver] { return driver->isOnline || driver->comAdminPlus; }));
 
     QVERIFY(plugIn());
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
-    QTRY_VERIFY_WITH_TIMEOUT(onlineOnName(), searchWait);
+    WAIT_VERIFY_WITHIN(onlineOnName(), searchWait);
     QCOMPARE(current(), driver);
     QCOMPARE(links, (QList<bool>{false, true}));
     // The search's own probe and then the driver's AT probe on the new link.
@@ -603,7 +603,7 @@ void tst_O_OAir724Link::fixedPort()
             device->startSerialPort();
         },
         Qt::BlockingQueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker(device, [this] {
+    WAIT_VERIFY_WITHIN(inWorker(device, [this] {
                                  return device->deviceAir724
                                      && device->deviceAir724->communicationMode == O_ODevice::SerialPortPoint
                                      && device->deviceAir724->isOnline;

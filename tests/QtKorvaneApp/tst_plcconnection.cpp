@@ -108,7 +108,17 @@ void tst_PlcConnection::initTestCase()
     // The search binds its ports a tenth of the program's step apart.
     O_OPLCDevice::setSearchStepMs(searchStepMs);
     rig = std::make_unique<PlcPageRig>();
+    // The tool bar builds its work face once the page has been shown.
     QVERIFY(QTest::qWaitForWindowExposed(rig->window));
+    // No case reads pixels: the software renderer redrawing the page at
+    // every change of a table, and the message window at every line, cost
+    // the transfers much of their time. The page's items keep their
+    // places, so a click still reaches them; the lines are collected from
+    // the application's signals.
+    rig->window->hide();
+    QObject::disconnect(app, &Application::popUpMsgBottom, app, nullptr);
+    QObject::disconnect(app, &Application::addMsgBottom, app, nullptr);
+    app->bottomWindow->hide();
     QVERIFY(rig->bar);
     QVERIFY(rig->page->folder);
 }
@@ -186,13 +196,13 @@ void tst_PlcConnection::searchOverTenPorts()
     QVERIFY(rig->openProgram(QStringLiteral("search23"), 23));
     fillTask(18, 2);
     QVERIFY(!rig->bar->fileRows->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), 3000);
+    WAIT_VERIFY_WITHIN(rig->bar->button(Row::PLCRow, 13), 3000);
 
     // No driver yet: the click only starts the search.
     QElapsedTimer clock;
     clock.start();
     QVERIFY(rig->click(Row::PLCRow, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->current(), 15000);
+    WAIT_VERIFY_WITHIN(rig->current(), 15000);
     O_ODevicePLCPlus* found = rig->current();
     QCOMPARE(inWorker([found] { return int(found->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortSearch));
     QVERIFY(!sim.frames().isEmpty());
@@ -204,7 +214,7 @@ void tst_PlcConnection::searchOverTenPorts()
     const QString eleventh = listed.at(10);
     QVERIFY(!inWorker([creator, eleventh] { return creator->serialPortFlagDatas.contains(QStringLiteral("MKRPLC") + eleventh); }));
     // The port as the serial port names it ("ttyUSB0", "pts/3").
-    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, 7), Tr::instance()->close + QSerialPort(line.pathA()).portName(), 5000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->close + QSerialPort(line.pathA()).portName(), 5000);
     driver = found;
 }
 
@@ -212,12 +222,12 @@ void tst_PlcConnection::searchAsksToConvertNumbering()
 {
     QVERIFY(searchFound());
     // Controller 65 tasks, program 21: the question, with its box; OK converts.
-    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 5000);
+    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), 5000);
     QCOMPARE(rig->dialog()->centerWindow->text->text(), Tr::instance()->detectedTask65Ask);
     QVERIFY(rig->dialog()->centerWindow->checkBox->isVisible());
     const int before = rig->messages.size();
     QVERIFY(rig->answer(Tr::instance()->ok));
-    QTRY_COMPARE_WITH_TIMEOUT(inWorker([this] { return rig->document->taskType; }), 67, 3000);
+    WAIT_COMPARE_WITHIN(inWorker([this] { return rig->document->taskType; }), 67, 3000);
     QVERIFY(rig->waitMessage(Tr::instance()->detectedTask65, before));
     QCOMPARE(rowsOf(60).size(), 3);
     QCOMPARE(rowsOf(18).size(), 1);
@@ -236,13 +246,13 @@ void tst_PlcConnection::downloadCurrentThenUploadOne()
     QVERIFY(showTask(0));
     const int informations = sim.frameCount(PlcSim::Kind::Information);
     QVERIFY(rig->click(Row::PLCRow, 2));
-    QTRY_VERIFY_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage) >= 1, 8000);
+    WAIT_VERIFY_WITHIN(sim.frameCount(PlcSim::Kind::TaskImage) >= 1, 8000);
     QVERIFY(sim.frameCount(PlcSim::Kind::Information) > informations);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.image(0).size(), 6138, 5000);
+    WAIT_COMPARE_WITHIN(sim.image(0).size(), 6138, 5000);
     // Upload One brings the same rows back into the emptied table.
     rig->page->tableAll->tables.value(0)->initRow();
     QVERIFY(rig->click(Row::PLCRow, 5));
-    QTRY_COMPARE_WITH_TIMEOUT(rowsOf(0), written, 10000);
+    WAIT_COMPARE_WITHIN(rowsOf(0), written, 10000);
 }
 
 void tst_PlcConnection::wholeProgramBothWays()
@@ -273,8 +283,8 @@ void tst_PlcConnection::monitorStartsTaskAndSteps()
     // Monitor: the debug row replaces the edit row; debugging follows the
     // controller; a step is sent only while debugging.
     QVERIFY(rig->click(Row::PLCRow, 8));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->monitorIsOpened, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::Monitor) > 0, 5000);
+    WAIT_VERIFY_WITHIN(rig->bar->monitorIsOpened, 3000);
+    WAIT_VERIFY_WITHIN(sim.frameCount(PlcSim::Kind::Monitor) > 0, 5000);
     QVERIFY(rig->bar->listView(Row::DebugRow)->isVisible());
     QVERIFY(!rig->bar->listView(Row::EditRow)->isVisible());
     // Working mode: a press on task 5's run side starts it on the controller.
@@ -295,15 +305,15 @@ void tst_PlcConnection::monitorStartsTaskAndSteps()
         }
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(taskStarted(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::DebugRow, 6), 3000);
+    WAIT_VERIFY_WITHIN(taskStarted(), 5000);
+    WAIT_VERIFY_WITHIN(rig->bar->button(Row::DebugRow, 6), 3000);
     QVERIFY(rig->press(Row::DebugRow, 6));
     QVERIFY(rig->click(Row::DebugRow, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->debugIsOpened, 5000);
+    WAIT_VERIFY_WITHIN(rig->bar->debugIsOpened, 5000);
     QCOMPARE(sim.frameCount(PlcSim::Kind::DebugStep), 0);
     QCOMPARE(rig->image(Row::DebugRow, 0), QStringLiteral("StopDebug.png"));
     QVERIFY(rig->press(Row::DebugRow, 6));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::DebugStep), 1, 3000);
+    WAIT_COMPARE_WITHIN(sim.frameCount(PlcSim::Kind::DebugStep), 1, 3000);
 }
 
 void tst_PlcConnection::monitorStops()
@@ -313,7 +323,7 @@ void tst_PlcConnection::monitorStops()
     // The monitor is on (the case before left it so, or it is opened here).
     if (!rig->bar->monitorIsOpened) {
         QVERIFY(rig->click(Row::PLCRow, 8));
-        QTRY_VERIFY_WITH_TIMEOUT(rig->bar->monitorIsOpened, 3000);
+        WAIT_VERIFY_WITHIN(rig->bar->monitorIsOpened, 3000);
     }
     auto monitorRequests = [d] {
         return inWorker([d] {
@@ -324,14 +334,14 @@ void tst_PlcConnection::monitorStops()
                     + int(link->isSendersCotains(d, O_ODevice::PLCMonitorPointer));
         });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(monitorRequests() > 0, 3000);
+    WAIT_VERIFY_WITHIN(monitorRequests() > 0, 3000);
     QVERIFY(rig->click(Row::PLCRow, 8));
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->monitorIsOpened, 3000);
+    WAIT_VERIFY_WITHIN(!rig->bar->monitorIsOpened, 3000);
     QVERIFY(!rig->bar->debugIsOpened);
     QVERIFY(rig->bar->listView(Row::EditRow)->isVisible());
     // Neither polled nor waiting in the queue: no further monitor frame can
     // follow, however slow the machine.
-    QTRY_COMPARE_WITH_TIMEOUT(monitorRequests(), 0, 3000);
+    WAIT_COMPARE_WITHIN(monitorRequests(), 0, 3000);
 }
 
 void tst_PlcConnection::formatAskedOnceThenRestart()
@@ -341,7 +351,7 @@ void tst_PlcConnection::formatAskedOnceThenRestart()
     // Format: a question closed without a button formats nothing, not even
     // on the next question's OK; repeated clicks make one question.
     QVERIFY(rig->click(Row::PLCRow, 9));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
+    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), 3000);
     QCOMPARE(rig->dialog()->centerWindow->text->text(), Tr::instance()->FormatClearPLC);
     rig->dialog()->close();
     bool otherAnswered = false;
@@ -351,12 +361,12 @@ void tst_PlcConnection::formatAskedOnceThenRestart()
     QVERIFY(otherAnswered);
     QVERIFY(rig->click(Row::PLCRow, 9));
     QVERIFY(rig->click(Row::PLCRow, 9));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
+    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), 3000);
     settle();
     QVERIFY(rig->answer(Tr::instance()->ok));
     // Restart follows the format on the link: once it is in, so is the format.
     QVERIFY(rig->click(Row::PLCRow, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
+    WAIT_COMPARE_WITHIN(sim.restartCount(), 1, 5000);
     QCOMPARE(sim.formatCount(), 1);
 }
 
@@ -366,15 +376,15 @@ void tst_PlcConnection::screenAndClock()
     PlcSim& sim = *searched;
     // Screen: close while on, open once the controller reported it off.
     QVERIFY(rig->click(Row::PLCRow, 11));
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->screenIsOpened, 3000);
+    WAIT_VERIFY_WITHIN(!rig->bar->screenIsOpened, 3000);
     QCOMPARE(sim.frameCount(PlcSim::Kind::ScreenClose), 1);
     QCOMPARE(rig->text(Row::PLCRow, 11), Tr::instance()->screenClose);
     QCOMPARE(rig->tint(Row::PLCRow, 11), QColor(0xff, 0, 0));
     QVERIFY(rig->click(Row::PLCRow, 11));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->screenIsOpened, 3000);
+    WAIT_VERIFY_WITHIN(rig->bar->screenIsOpened, 3000);
     QCOMPARE(sim.frameCount(PlcSim::Kind::ScreenOpen), 1);
     QVERIFY(rig->click(Row::PLCRow, 12));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::Clock), 1, 3000);
+    WAIT_COMPARE_WITHIN(sim.frameCount(PlcSim::Kind::Clock), 1, 3000);
 }
 
 void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
@@ -394,16 +404,16 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
     const auto restore = qScopeGuard([d, usual] { inWorker([d, usual] { d->setIntervals(usual); }); });
     const int images = sim.frameCount(PlcSim::Kind::TaskImage);
     QVERIFY(rig->click(Row::PLCRow, 4));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->downloading, 8000);
+    WAIT_VERIFY_WITHIN(rig->bar->downloading, 8000);
     QCOMPARE(rig->image(Row::PLCRow, 4), QStringLiteral("stop.png"));
     QCOMPARE(rig->text(Row::PLCRow, 4), Tr::instance()->stopDownload);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage) > images, 5000);
+    WAIT_VERIFY_WITHIN(sim.frameCount(PlcSim::Kind::TaskImage) > images, 5000);
     const int stopFrom = rig->messages.size();
     QVERIFY(rig->click(Row::PLCRow, 4));
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->downloading, 3000);
+    WAIT_VERIFY_WITHIN(!rig->bar->downloading, 3000);
     QVERIFY(rig->waitMessage(Tr::instance()->stopDownload, stopFrom));
     QVERIFY(!inWorker([d] { return d->downloading; }));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([d] { return d->comAdminPlus->queue().isEmpty(); }), 3000);
+    WAIT_VERIFY_WITHIN(inWorker([d] { return d->comAdminPlus->queue().isEmpty(); }), 3000);
     // An image already on the paced line still arrives: a read sent now
     // comes behind it.
     const QByteArray marker = QByteArray::fromHex("010300630001");
@@ -417,7 +427,7 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
     inWorker([d] {
         d->writeSender(d->get03UShort(QStringLiteral("drain"), 99, 1, 3000, 0, O_OSender::Recycle));
     });
-    QTRY_VERIFY_WITH_TIMEOUT(markers() > markersBefore, 5000);
+    WAIT_VERIFY_WITHIN(markers() > markersBefore, 5000);
     const int stoppedAt = sim.frameCount(PlcSim::Kind::TaskImage);
     QTest::qWait(10 * waits.downloadDelay);
     QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), stoppedAt);
@@ -435,12 +445,12 @@ void tst_PlcConnection::refusedRestartAsksPasswords()
     const int restarted = sim.restartCount();
     QVERIFY(rig->click(Row::PLCRow, 10));
     O_OPLCPassword* prompt = rig->page->password;
-    QTRY_VERIFY_WITH_TIMEOUT(prompt->window && prompt->window->isVisible(), 5000);
+    WAIT_VERIFY_WITHIN(prompt->window && prompt->window->isVisible(), 5000);
     QCOMPARE(prompt->adminEdit->echoMode(), QQuickTextInput::Password);
     prompt->adminEdit->setText(QStringLiteral("123456"));
     prompt->taskEdit->setText(QStringLiteral("654321"));
     emit prompt->window->clicked(Tr::instance()->ok);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), restarted + 1, 5000);
+    WAIT_COMPARE_WITHIN(sim.restartCount(), restarted + 1, 5000);
     QCOMPARE(sim.frameCount(PlcSim::Kind::Restart), restarts + 2);
     sim.setPassword(QByteArray());
     inWorker([d] { d->password.clear(); });
@@ -466,11 +476,11 @@ void tst_PlcConnection::pointModeTakesOver()
         // started here as a click without a driver would start it.
         rig->document->startSerialPort();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(rig->current() && rig->current() != former, 10000);
+    WAIT_VERIFY_WITHIN(rig->current() && rig->current() != former, 10000);
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortPoint));
     const QString shownName = Tr::instance()->close + QSerialPort(line.pathA()).portName();
-    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, 7), shownName, 5000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), shownName, 5000);
     inWorker([former] {
         if (auto* port = former->comAdminPlus ? qobject_cast<QSerialPort*>(former->comAdminPlus->transport) : nullptr)
             emit port->errorOccurred(QSerialPort::ResourceError);
@@ -480,13 +490,13 @@ void tst_PlcConnection::pointModeTakesOver()
 
     // Every click renews the link and then goes to the same driver.
     QVERIFY(rig->click(Row::PLCRow, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
+    WAIT_COMPARE_WITHIN(sim.restartCount(), 1, 5000);
     QCOMPARE(rig->current(), driver);
     // Its own port failing shows the port closed.
     inWorker([driver] {
         emit qobject_cast<QSerialPort*>(driver->comAdminPlus->transport)->errorOccurred(QSerialPort::ResourceError);
     });
-    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"), 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"), 3000);
     QCOMPARE(rig->tint(Row::EditRow, 7), QColor(0x80, 0x80, 0x80));
     QCOMPARE(rig->current(), driver);
     inWorker([this] { rig->document->serialPortPlcType = 1; });
@@ -508,14 +518,14 @@ void tst_PlcConnection::wifiDirect()
     QCOMPARE(driver, inWorker([this] { return rig->document->wifiDevice; }));
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::WiFi));
     QVERIFY(rig->click(Row::PLCRow, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 5000);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->isOnline; }), 5000);
     QVERIFY(rig->click(Row::PLCRow, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
+    WAIT_COMPARE_WITHIN(sim.restartCount(), 1, 5000);
 
     // Leaving WiFi-direct leaves no driver; the port button turns gray.
     inWorker([this] { rig->document->pointDeviceWiFi(false); });
     QVERIFY(!rig->current());
-    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"), 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"), 3000);
     sim.close();
     O_OTcpServer* server = link.server;
     inWorker([server] { delete server; });
@@ -545,12 +555,12 @@ void tst_PlcConnection::cloudRelay()
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(driver, inWorker([this] { return rig->document->cloudDevice; }));
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::Mqtt4GPLC));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), cloudTimeout);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->comAdminPlus != nullptr; }), cloudTimeout);
     QVERIFY(rig->click(Row::PLCRow, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), cloudTimeout);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->isOnline; }), cloudTimeout);
     QVERIFY(rig->click(Row::PLCRow, 11));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::ScreenClose), 1, cloudTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->screenIsOpened, cloudTimeout);
+    WAIT_COMPARE_WITHIN(sim.frameCount(PlcSim::Kind::ScreenClose), 1, cloudTimeout);
+    WAIT_VERIFY_WITHIN(!rig->bar->screenIsOpened, cloudTimeout);
     // Pointing at the same controller again keeps its link (and its queue).
     O_OComAdminPlus* link = inWorker([driver] { return driver->comAdminPlus; });
     inWorker([this, imei] { rig->document->pointDevice(imei); });
@@ -569,10 +579,10 @@ void tst_PlcConnection::numberingAnswerRemembered()
     QCOMPARE(inWorker([doc] { return doc->lastClicked; }), Tr::instance()->ok);
     QVERIFY(rig->openProgram(QStringLiteral("remember23"), 23));
     inWorker([doc] { doc->synchronizeTaskType(); });
-    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
+    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), 3000);
     QVERIFY(rig->answer(Tr::instance()->cancel, true));
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->dialog()->isVisible(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([doc] { return doc->doNotPrompt; }), 3000);
+    WAIT_VERIFY_WITHIN(!rig->dialog()->isVisible(), 3000);
+    WAIT_VERIFY_WITHIN(inWorker([doc] { return doc->doNotPrompt; }), 3000);
     QCOMPARE(inWorker([doc] { return doc->lastClicked; }), Tr::instance()->cancel);
     // Whatever the document posts here is queued before the round trip ends.
     inWorker([doc] { doc->synchronizeTaskType(); });
@@ -583,12 +593,12 @@ void tst_PlcConnection::numberingAnswerRemembered()
     // The check box ticked with OK converts at once from then on.
     inWorker([doc] { doc->doNotPrompt = false; });
     inWorker([doc] { doc->synchronizeTaskType(); });
-    QTRY_VERIFY_WITH_TIMEOUT(rig->dialog()->isVisible(), 3000);
+    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), 3000);
     QVERIFY(rig->answer(Tr::instance()->ok, true));
-    QTRY_COMPARE_WITH_TIMEOUT(inWorker([doc] { return doc->taskType; }), 67, 3000);
+    WAIT_COMPARE_WITHIN(inWorker([doc] { return doc->taskType; }), 67, 3000);
     QVERIFY(rig->openProgram(QStringLiteral("another23"), 23));
     inWorker([doc] { doc->synchronizeTaskType(); });
-    QTRY_COMPARE_WITH_TIMEOUT(inWorker([doc] { return doc->taskType; }), 67, 3000);
+    WAIT_COMPARE_WITHIN(inWorker([doc] { return doc->taskType; }), 67, 3000);
     QVERIFY(!rig->dialog()->isVisible());
 }
 
@@ -621,7 +631,7 @@ void tst_PlcConnection::controllerReplugIsANewLink()
         rig->document->serialSettings.insert(0, name);
         rig->document->startSerialPort();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([this] {
+    WAIT_VERIFY_WITHIN(inWorker([this] {
                                  O_ODevicePLCPlus* d = rig->document->devicePLCPlus;
                                  return d && d->deviceInfo.communicationMode == O_ODeviceInfo::SerialPortPoint
                                          && d->isOnline;
@@ -634,16 +644,16 @@ void tst_PlcConnection::controllerReplugIsANewLink()
 
     sim.reset();
     line.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(links, QList<bool>{false}, 6000);
+    WAIT_COMPARE_WITHIN(links, QList<bool>{false}, 6000);
     QVERIFY(!inWorker([driver] { return driver->isOnline || driver->comAdminPlus; }));
 
     const int from = rig->messages.size();
     QVERIFY(plugIn());
     // The port creator's scan finds the name again and opens it for the
     // fixed port; nothing else is asked of the page.
-    QTRY_COMPARE_WITH_TIMEOUT(links, (QList<bool>{false, true}), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->frameCount(PlcSim::Kind::Information) > 0, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 5000);
+    WAIT_COMPARE_WITHIN(links, (QList<bool>{false, true}), 10000);
+    WAIT_VERIFY_WITHIN(sim->frameCount(PlcSim::Kind::Information) > 0, 5000);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->isOnline; }), 5000);
     // The line reaches the message window by a queued call of its own.
     QVERIFY2(rig->waitMessage(QLatin1Char(' ') + Tr::instance()->online, from, 5000),
              qPrintable(rig->messages.mid(from).join(QStringLiteral(" | "))));

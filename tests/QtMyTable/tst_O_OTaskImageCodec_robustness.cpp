@@ -331,6 +331,15 @@ QString withCheck(const QString& image)
     return image + O_O::plcCheckCode(image);
 }
 
+// A word as the image holds it (four upper-case hex digits) written in
+// place: a string per word cost more than the decoding it feeds.
+void putWord(QChar* at, quint32 word)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (int i = 3; i >= 0; --i, word >>= 4)
+        at[i] = QLatin1Char(hex[word & 0xF]);
+}
+
 } // namespace
 
 class tst_O_OTaskImageCodec_robustness : public QObject
@@ -465,12 +474,13 @@ void tst_O_OTaskImageCodec_robustness::decoderSurvivesMutationAndNoise()
         for (int round = 0; round < 150; ++round) {
             QString mutated = image;
             // Fill slots with arbitrary words, code words among the known ones.
+            QChar* digits = mutated.data();
             const int slotCount = 1 + int(random.bounded(180));
             for (int s = 0; s < slotCount; ++s) {
                 const int at = 32 + 68 * s;
-                mutated.replace(at, 4, O_O::LongtoHex(random.bounded(0x16)));
+                putWord(digits + at, random.bounded(0x16));
                 for (int w = 1; w < 17; ++w)
-                    mutated.replace(at + 4 * w, 4, O_O::LongtoHex(random.bounded(0x10000)));
+                    putWord(digits + at + 4 * w, random.bounded(0x10000));
             }
             for (int k = int(random.bounded(4)); k > 0; --k)
                 mutated[int(random.bounded(mutated.size()))] = alphabet.at(int(random.bounded(alphabet.size())));
@@ -494,6 +504,7 @@ void tst_O_OTaskImageCodec_robustness::encoderSurvivesDamagedTexts()
     Rows rows(random);
     const QString alphabet = QStringLiteral("0123456789:.- -->HnCTXYR/=~<>*+^x\u4e2d\u2195");
     const QList<QVersionNumber> firmwares{{}, {4, 4}, {5, 7}};
+    const QRegularExpression hexOnly(QStringLiteral("^[0-9A-Fa-f]*$"));
     for (int variant = 0; variant < taskOfEveryClass.size() * 6; ++variant) {
         const Case& c = taskOfEveryClass.at(variant % taskOfEveryClass.size());
         O_OTaskImageContext record;
@@ -519,7 +530,7 @@ void tst_O_OTaskImageCodec_robustness::encoderSurvivesDamagedTexts()
             // Whatever went in, what comes out is hex text of the contract's length.
             if (!encoded.image.isEmpty()) {
                 QCOMPARE(encoded.image.size(), O_OTaskImageCodec::ImageDigits);
-                QVERIFY(QRegularExpression("^[0-9A-Fa-f]*$").match(encoded.image).hasMatch());
+                QVERIFY(hexOnly.match(encoded.image).hasMatch());
             }
         }
     }

@@ -6,8 +6,10 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QStringList>
 #include <QThread>
 
@@ -55,15 +57,53 @@ struct LuaRun
     QString error;
 };
 
+// The module's Lua and openssl runs depend on their arguments and input
+// only, and a test sends the same query and the same few scripts again and
+// again: each is run once per process. A run that failed (a time-out on a
+// busy machine, say) is not kept, so it runs again.
+template<typename Run, typename Start>
+Run rememberedRun(const QStringList& arguments, const QByteArray& input, Start start)
+{
+    static QMutex guard;
+    static QHash<QByteArray, Run> done;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& argument : arguments) {
+        hash.addData(argument.toUtf8());
+        hash.addData(QByteArray(1, '\0'));
+    }
+    hash.addData(input);
+    const QByteArray key = hash.result();
+    {
+        QMutexLocker lock(&guard);
+        const auto it = done.constFind(key);
+        if (it != done.constEnd())
+            return *it;
+    }
+    const Run run = start();
+    if (run.ok) {
+        QMutexLocker lock(&guard);
+        done.insert(key, run);
+    }
+    return run;
+}
+
 LuaRun runLua(const QString& program, const QByteArray& input)
 {
-    const TestSupport::ProgramRun done =
-        TestSupport::runProgram(QStringLiteral("lua5.3"), {QStringLiteral("-e"), program}, input, luaLimit);
-    LuaRun run;
-    run.output = done.output;
-    run.error = done.failure.isEmpty() ? QString::fromUtf8(done.errorOutput).trimmed() : done.failure;
-    run.ok = done.ok();
-    return run;
+    const QStringList arguments{QStringLiteral("-e"), program};
+    return rememberedRun<LuaRun>(arguments, input, [&] {
+        const TestSupport::ProgramRun done = TestSupport::runProgram(QStringLiteral("lua5.3"), arguments, input, luaLimit);
+        LuaRun run;
+        run.output = done.output;
+        run.error = done.failure.isEmpty() ? QString::fromUtf8(done.errorOutput).trimmed() : done.failure;
+        run.ok = done.ok();
+        return run;
+    });
+}
+
+TestSupport::OpenSslRun runOpenSsl(const QStringList& arguments, const QByteArray& input)
+{
+    return rememberedRun<TestSupport::OpenSslRun>(QStringList{QStringLiteral("openssl")} + arguments, input,
+                                                  [&] { return TestSupport::runOpenSsl(arguments, input); });
 }
 
 QByteArray answerObject(const QString& text)
@@ -195,7 +235,7 @@ QByteArray Air724Sim::downloadAnswer(const QJsonObject& object)
         error = QStringLiteral("MD5 mismatch");
         return answerObject(error);
     }
-    const TestSupport::OpenSslRun plain = TestSupport::runOpenSsl(
+    const TestSupport::OpenSslRun plain = runOpenSsl(
         {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-128-ecb"), QStringLiteral("-K"),
          QString::fromLatin1(cipherKey().toHex()), QStringLiteral("-nopad")},
         QByteArray::fromBase64(b64));

@@ -389,7 +389,7 @@ void tst_O_ODevicePLCTask::unacknowledgedWriteIsSaid()
     QFETCH(int, page);
     QFETCH(QString, line);
 
-    constexpr int overtime = 300;
+    constexpr int overtime = 150;
     LegacyPlcRig rig;
     QVERIFY(rig.attach(link));
     rig.sim.setVersion(QStringLiteral("5.2Y"));

@@ -288,26 +288,69 @@ void tst_O_ODevicePLCPlusFaults::uploadCheckCodeRefusal()
 }
 
 namespace {
-constexpr int forceRunPassMs = 1000;
-}
+
+// Where the driver writes (in its thread), each write's time: a frame may
+// take longer to reach the controller than the one written after it. The
+// log outlives the connection, which goes with the link.
+class WriteLog
+{
+public:
+    explicit WriteLog(O_OComAdminPlus* link)
+    {
+        state->clock.start();
+        QObject::connect(link, &O_OComAdminPlus::write, link,
+                         [state = state](const QByteArray& bytes) {
+                             QMutexLocker lock(&state->guard);
+                             state->writes.append({state->clock.elapsed(), bytes});
+                         },
+                         Qt::DirectConnection);
+    }
+
+    // The times of the writes of `bytes`, in order.
+    QList<qint64> at(const QByteArray& bytes) const
+    {
+        QMutexLocker lock(&state->guard);
+        QList<qint64> times;
+        for (const auto& write : qAsConst(state->writes)) {
+            if (write.second == bytes)
+                times.append(write.first);
+        }
+        return times;
+    }
+
+private:
+    struct State
+    {
+        QMutex guard;
+        QElapsedTimer clock;
+        QList<QPair<qint64, QByteArray>> writes;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+} // namespace
 
 void tst_O_ODevicePLCPlusFaults::forceRunTiming_data()
 {
     QTest::addColumn<QString>("version");
     QTest::addColumn<PlcRig::Link>("link");
     QTest::addColumn<int>("forceRuns");
+    QTest::addColumn<int>("pass");
     QTest::addColumn<int>("minGap");
     QTest::addColumn<int>("maxGap");
 
-    // Repeat after 150 ms, pass over after forceRunPassMs. The controller
-    // stays silent to every force run. "At once" and "passed over" lie
-    // apart by the whole pass interval, so a machine slow enough to delay
-    // the next request by a few hundred ms still tells them apart.
+    // Repeat after 150 ms. The controller stays silent to every force run,
+    // whose own answer wait is 3 s: a restart that comes well before that,
+    // and not at once, was let through by the pass. The frames are timed
+    // where they arrive, so the pass bound leaves room for a force run
+    // that arrived late. "At once" has a pass far beyond its bound, so a
+    // machine slow enough to delay the next request by a second still
+    // tells them apart.
     for (PlcRig::Link link : {PlcRig::Link::Serial, PlcRig::Link::Tcp}) {
         const char* via = link == PlcRig::Link::Serial ? "pty" : "tcp";
-        QTest::addRow("5.7, %s: the queue goes on at once", via) << "5.7" << link << 1 << 0 << 600;
-        QTest::addRow("5.6, %s: bare repeat, then passed over", via) << "5.6" << link << 2 << 900 << 3000;
-        QTest::addRow("5.5, %s: passed over, no repeat", via) << "5.5" << link << 1 << 900 << 3000;
+        QTest::addRow("5.7, %s: the queue goes on at once", via) << "5.7" << link << 1 << 2500 << 0 << 2000;
+        QTest::addRow("5.6, %s: bare repeat, then passed over", via) << "5.6" << link << 2 << 400 << 250 << 2500;
+        QTest::addRow("5.5, %s: passed over, no repeat", via) << "5.5" << link << 1 << 400 << 250 << 2500;
     }
 }
 
@@ -316,6 +359,7 @@ void tst_O_ODevicePLCPlusFaults::forceRunTiming()
     QFETCH(QString, version);
     QFETCH(PlcRig::Link, link);
     QFETCH(int, forceRuns);
+    QFETCH(int, pass);
     QFETCH(int, minGap);
     QFETCH(int, maxGap);
 
@@ -324,9 +368,9 @@ void tst_O_ODevicePLCPlusFaults::forceRunTiming()
     rig.sim.setForceRunReply(QByteArray());
     QVERIFY(rig.open(link, O_ODeviceInfo::SerialPortPoint));
     QVERIFY(rig.identified());
-    rig.run([](O_ODevicePLCPlus* d) {
+    rig.run([pass](O_ODevicePLCPlus* d) {
         O_ODevicePLCPlus::Intervals waits = rigIntervals();
-        waits.forceRunPass = forceRunPassMs;
+        waits.forceRunPass = pass;
         d->setIntervals(waits);
     });
     rig.sim.clearFrames();
@@ -359,18 +403,35 @@ void tst_O_ODevicePLCPlusFaults::forceRunAfterWatchdog()
     PlcRig rig;
     QVERIFY(rig.open(link, mode));
     QVERIFY(rig.identified());
+    // On the serial port a force run would be posted at once: it would be
+    // in the worker's queue before anything asked after the watchdog ran.
+    const int watchdog = 200;
+    const int delay = sends ? 100 : 0;
+    rig.run([watchdog, delay](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = rigIntervals();
+        waits.forceRunWatchdog = watchdog;
+        waits.forceRunDelay = delay;
+        d->setIntervals(waits);
+    });
     rig.sim.clearFrames();
     const qint64 started = rig.sim.elapsedMs();
     rig.run([](O_ODevicePLCPlus* d) { d->forceRunWatchdog->start(); });
     if (!sends) {
-        QVERIFY(!rig.waitFrames(PlcSim::Kind::ForceRun, 1, 1600));
-        QVERIFY(!rig.read<bool>([](O_ODevicePLCPlus* d) { return d->forceRunWatchdog->isActive(); }));
+        // The watchdog ran and stopped itself; what it asked for would go
+        // out before the restart asked now.
+        QVERIFY(TestSupport::waitFor(
+                [&rig] { return !rig.read<bool>([](O_ODevicePLCPlus* d) { return d->forceRunWatchdog->isActive(); }); },
+                3000));
+        rig.doing(O_ODevice::PLCRestart);
+        QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1));
+        QCOMPARE(rig.sim.frameCount(PlcSim::Kind::ForceRun), 0);
         return;
     }
-    // Watchdog 1000 ms, then the 150 ms delay of the rig.
     QVERIFY(rig.waitFrames(PlcSim::Kind::ForceRun, 1, 3000));
     const qint64 after = rig.sim.frames(PlcSim::Kind::ForceRun).first().atMs - started;
-    QVERIFY2(after >= 1100 && after < 2000, qPrintable(QString::number(after)));
+    // The watchdog is a coarse timer: it may fire 5 % early.
+    const int earliest = watchdog - watchdog / 20 + delay;
+    QVERIFY2(after >= earliest && after < earliest + 850, qPrintable(QString::number(after)));
 }
 
 void tst_O_ODevicePLCPlusFaults::forceRunPassComparesRequest()
@@ -387,34 +448,19 @@ void tst_O_ODevicePLCPlusFaults::forceRunPassComparesRequest()
             rig.sim.setForceRunReply(QByteArray());
     });
     rig.sim.setReplyDelay(250, 1);
-    // The gap is measured where the driver writes (in its thread): B may
-    // take longer to reach the controller than the request after it.
-    const auto writes = std::make_shared<QList<QPair<qint64, QByteArray>>>();
-    const auto guard = std::make_shared<QMutex>();
-    const auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(rig.link, &O_OComAdminPlus::write, rig.link,
-                     [writes, guard, clock](const QByteArray& bytes) {
-                         QMutexLocker lock(guard.get());
-                         writes->append({clock->elapsed(), bytes});
-                     },
-                     Qt::DirectConnection);
+    // The gap is measured where the driver writes: B may take longer to
+    // reach the controller than the request after it.
+    WriteLog writes(rig.link);
     rig.doing(O_ODevice::PLCForceRun);
     rig.doing(O_ODevice::PLCForceRun);
     rig.doing(O_ODevice::PLCRestart);
     QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 3000));
     const QList<PlcSim::Frame> runs = rig.sim.frames(PlcSim::Kind::ForceRun);
     QCOMPARE(runs.size(), 2);
-    const QByteArray restart = rig.sim.frames(PlcSim::Kind::Restart).first().bytes;
-    QMutexLocker lock(guard.get());
-    QList<qint64> forceRuns;
-    qint64 restarted = -1;
-    for (const auto& write : qAsConst(*writes)) {
-        if (write.second == runs.first().bytes)
-            forceRuns.append(write.first);
-        else if (write.second == restart && restarted < 0)
-            restarted = write.first;
-    }
+    const QList<qint64> forceRuns = writes.at(runs.first().bytes);
+    const QList<qint64> restarts = writes.at(rig.sim.frames(PlcSim::Kind::Restart).first().bytes);
+    QVERIFY(!restarts.isEmpty());
+    const qint64 restarted = restarts.first();
     QCOMPARE(forceRuns.size(), 2);
     const qint64 gap = restarted - forceRuns.at(1);
     QVERIFY2(gap >= 350, qPrintable(QString::number(gap)));
@@ -489,6 +535,9 @@ void tst_O_ODevicePLCPlusFaults::searchFindsController()
         creator->addSerialPortSearchB(flag, QStringLiteral("115200"), QString::fromLatin1(s[0]),
                                       QString::fromLatin1(s[1]), QString::fromLatin1(s[2]));
     O_ODevicePLCPlusSearch probe;
+    // The garbled first setting is waited out as briefly as the probe's
+    // later tries are, not for the first try's 1.3 s.
+    probe.setTimeouts(O_ODevicePLCPlusSearch::laterTimeout, O_ODevicePLCPlusSearch::laterTimeout);
     O_ODevicePLCPlus driver;
     driver.deviceInfo.communicationMode = O_ODeviceInfo::SerialPortSearch;
     driver.setIntervals(rigIntervals());
