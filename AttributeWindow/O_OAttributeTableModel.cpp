@@ -6,7 +6,9 @@
 #include "O_OTaskTableModel.h"
 #include "Tr.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QRegularExpression>
 #include <QTableWidgetItem>
 #include <QTimer>
 
@@ -31,6 +33,42 @@ O_OAttributeTableModel::O_OAttributeTableModel()
 }
 
 O_OAttributeTableModel::~O_OAttributeTableModel() = default;
+
+QHash<int, QByteArray> O_OAttributeTableModel::roleNames() const
+{
+    QHash<int, QByteArray> names = O_OCommandTableModel::roleNames();
+    names.insert(ComboBoxShown, "comboBoxShown");
+    return names;
+}
+
+QVariant O_OAttributeTableModel::data(const QModelIndex& index, int role) const
+{
+    if (role != ComboBoxShown)
+        return O_OCommandTableModel::data(index, role);
+    QStringList shown = O_OCommandTableModel::data(index, ComboBox).toStringList();
+    for (QString& item : shown)
+        item = shownChoice(item);
+    return shown;
+}
+
+QString O_OAttributeTableModel::shownChoice(const QString& item)
+{
+    // A context of its own: the panel's tr() of the same words gives the
+    // text that goes into the line, and must not change with the shown one.
+    static const char context[] = "O_OAttributeChoice";
+    const QByteArray source = item.toUtf8();
+    const QString whole = QCoreApplication::translate(context, source.constData());
+    if (whole != item)
+        return whole;
+    // A point number or a sign before the word: "3 ON", "x OFF", "+ Plus".
+    static const QRegularExpression marked(QStringLiteral("^([0-9]+|[^A-Za-z0-9 ]+|x) (.+)$"));
+    const QRegularExpressionMatch match = marked.match(item);
+    if (!match.hasMatch())
+        return item;
+    const QByteArray word = match.captured(2).toUtf8();
+    const QString shownWord = QCoreApplication::translate(context, word.constData());
+    return shownWord == match.captured(2) ? item : match.captured(1) + QLatin1Char(' ') + shownWord;
+}
 
 // ---- hook-up ---------------------------------------------------------------
 

@@ -34,12 +34,25 @@ public:
     };
     Q_ENUM(AttributeValueType)
 
+    // A combo cell's items as the user reads them: the items themselves
+    // (ComboBox) are what the composers copy into the line, so they keep
+    // their words; this role carries the same list in the UI language.
+    static constexpr int ComboBoxShown = O_OTableBaseModel::Last + 1;
+
     // Two user changes closer than this are written once: bursts of a parse's
     // rebuilds and a view's focus change would otherwise write a line twice.
     static constexpr int ComposeGuardMs = 4;
 
     O_OAttributeTableModel();
     ~O_OAttributeTableModel() override;
+
+    QHash<int, QByteArray> roleNames() const override;
+    using O_OCommandTableModel::data;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The text shown for a combo item: its word in the UI language where the
+    // word table has one ("3 ON" shows the word after the point number),
+    // else the item itself.
+    static QString shownChoice(const QString& item);
 
     // The task tables and the numbering on the GUI side of the page. Every
     // table of the host, and every table entered later, reaches the panel

@@ -1,0 +1,145 @@
+#include "AttributePanelRig.h"
+
+#include <QTest>
+#include <QTranslator>
+
+// The attribute panel under the Chinese UI: a combo shows its items in
+// Chinese where the word table has them, while the item the composer copies
+// into the line keeps its word: the line holds "ON", "Hold", "Set0" as the
+// English UI writes them, and reads back to the same choice.
+class tst_O_OAttributeChoicesInChinese : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void choicesShownInChinese_data();
+    void choicesShownInChinese();
+    void choiceWritesItsItemUnchanged_data();
+    void choiceWritesItsItemUnchanged();
+    void shownChoice_data();
+    void shownChoice();
+
+private:
+    QTranslator m_words;
+};
+
+using K = O_OCommandTableModel;
+
+void tst_O_OAttributeChoicesInChinese::initTestCase()
+{
+    // Installed before the word table is first read, as the program does.
+    QVERIFY2(m_words.load(QStringLiteral(KORVANE_TR_QM)), KORVANE_TR_QM);
+    QVERIFY(QCoreApplication::installTranslator(&m_words));
+}
+
+void tst_O_OAttributeChoicesInChinese::cleanupTestCase()
+{
+    QCoreApplication::removeTranslator(&m_words);
+}
+
+void tst_O_OAttributeChoicesInChinese::choicesShownInChinese_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("wait edges") << int(K::Wait) << 2 << QStringList{"ON", "OFF", "Rising", "Falling"}
+                                << QStringList{"闭合", "断开", "上升沿", "下降沿"};
+    QTest::newRow("output states") << int(K::Output) << 2 << QStringList{"ON", "OFF", "Overturn"}
+                                   << QStringList{"闭合", "断开", "翻转"};
+    QTest::newRow("task control") << int(K::TaskControl) << 1
+                                  << QStringList{"Pause", "Stop", "Run", "Hold", "Reset", "Wait and Stop"}
+                                  << QStringList{"暂停", "停止", "启动", "保持", "Reset", "等停"};
+    QTest::newRow("timer M") << int(K::Timer_M) << 1 << QStringList{"Set0", "启动", "Pause"}
+                             << QStringList{"清零", "启动", "暂停"};
+    QTest::newRow("and points") << int(K::And) << 3 << QStringList{"- None", "3 ON", "x OFF"}
+                                << QStringList{"- 无", "3 闭合", "x 断开"};
+    QTest::newRow("date modes") << int(K::Date) << 0 << QStringList{"DYear", "DMonth", "DDay", "DWeek", "DTime"}
+                                << QStringList{"定年", "定月", "定日", "定周", "定时"};
+    // No Chinese given for these: they stay as they are.
+    QTest::newRow("delay modes") << int(K::Delay) << 0 << QStringList{"Normal Delay", "Use M TimerCounter"}
+                                 << QStringList{"Normal Delay", "Use M TimerCounter"};
+}
+
+void tst_O_OAttributeChoicesInChinese::choicesShownInChinese()
+{
+    QFETCH(int, kind);
+    QFETCH(int, row);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, shown);
+
+    AttributePanelRig rig;
+    rig.take(0, AttributePanelRig::nameOf(kind));
+    QCOMPARE(rig.panel.data(row, 1, O_OTableBaseModel::ComboBox).toStringList(), items);
+    QCOMPARE(rig.panel.data(row, 1, O_OAttributeTableModel::ComboBoxShown).toStringList(), shown);
+    QVERIFY(rig.panel.roleNames().value(O_OAttributeTableModel::ComboBoxShown) == "comboBoxShown");
+}
+
+void tst_O_OAttributeChoicesInChinese::choiceWritesItsItemUnchanged_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("TW on") << int(K::TW) << "2#0" << "TW=00    CH000 ON 485-1" << "闭合";
+    QTest::newRow("TW off") << int(K::TW) << "2#1" << "TW=00    CH000 OFF 485-1" << "断开";
+    QTest::newRow("task hold") << int(K::TaskControl) << "1#3" << "程序00     Hold" << "保持";
+    QTest::newRow("task wait and stop") << int(K::TaskControl) << "1#5" << "程序00     Wait and Stop" << "等停";
+    QTest::newRow("timer M clear") << int(K::Timer_M) << "1#0" << "M00     Set0" << "清零";
+    QTest::newRow("timer M pause") << int(K::Timer_M) << "1#2" << "M00     Pause" << "暂停";
+    QTest::newRow("and point on") << int(K::And) << "3#1"
+                                  << "A -/-/-/3/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-" << "3 闭合";
+    QTest::newRow("and point off") << int(K::And) << "3#2"
+                                   << "A -/-/-/x/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-" << "x 断开";
+}
+
+void tst_O_OAttributeChoicesInChinese::choiceWritesItsItemUnchanged()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, choice);
+    QFETCH(QString, line);
+    QFETCH(QString, shown);
+
+    AttributePanelRig rig;
+    rig.take(0, AttributePanelRig::nameOf(kind));
+    rig.apply({choice});
+    QCOMPARE(rig.compose(0), line);
+    // Taken back, the line shows the chosen item, in Chinese.
+    const int row = choice.section(QLatin1Char('#'), 0, 0).toInt();
+    const int item = choice.section(QLatin1Char('#'), 1).toInt();
+    AttributePanelRig again;
+    again.take(0, line);
+    QCOMPARE(again.panel.getItemComboBoxCurrentIndex(row), item);
+    QCOMPARE(again.panel.data(row, 1, O_OAttributeTableModel::ComboBoxShown).toStringList().value(item), shown);
+}
+
+void tst_O_OAttributeChoicesInChinese::shownChoice_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("word") << "Rising" << "上升沿";
+    QTest::newRow("point number") << "31 ON" << "31 闭合";
+    QTest::newRow("sign") << "^ REVERSE" << "^ 翻转";
+    QTest::newRow("range") << "= Range of values" << "= 数值范围";
+    QTest::newRow("word with its mark") << "Switch OutputY" << "开关量输出Y";
+    // A word before a known word is no mark: the item stays whole.
+    QTest::newRow("two words") << "Speed Value" << "Speed Value";
+    QTest::newRow("register") << "Cval" << "Cval";
+    QTest::newRow("already Chinese") << "记忆目标M-Ai" << "记忆目标M-Ai";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_O_OAttributeChoicesInChinese::shownChoice()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, shown);
+    QCOMPARE(O_OAttributeTableModel::shownChoice(item), shown);
+}
+
+QTEST_GUILESS_MAIN(tst_O_OAttributeChoicesInChinese)
+#include "tst_O_OAttributeChoicesInChinese.moc"
