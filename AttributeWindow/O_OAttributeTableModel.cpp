@@ -286,7 +286,9 @@ void O_OAttributeTableModel::layerChanged(int layer, int status)
         attributeToCommand();
         return;
     }
-    setData(layer, 1, status, ComboBoxCurrentIndex);
+    // Announced: the cell draws the picked item, also where the rebuild
+    // leaves its row alone.
+    setItemComboBoxCurrentIndex(layer, status);
     createAttributeType(AttributeType(attributeType), layer, status);
     attributeToCommand();
     setChanged(true);
