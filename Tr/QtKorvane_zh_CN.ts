@@ -3176,6 +3176,14 @@
         <source>Switch Input</source>
         <translation>开关量输入</translation>
     </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Analog Input</source>
+        <translation>模拟量输入</translation>
+    </message>
 </context>
 <context>
     <name>O_OAttributeChoice</name>
