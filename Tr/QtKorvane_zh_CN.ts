@@ -3184,6 +3184,10 @@
         <source>Analog Input</source>
         <translation>模拟量输入</translation>
     </message>
+    <message>
+        <source>C Counter</source>
+        <translation>C计数器</translation>
+    </message>
 </context>
 <context>
     <name>O_OAttributeChoice</name>

@@ -57,6 +57,12 @@ void tst_O_OAttributeChoicesInChinese::choicesShownInChinese_data()
                              << QStringList{"清零", "启动", "暂停"};
     QTest::newRow("and points") << int(K::And) << 3 << QStringList{"- None", "3 ON", "x OFF"}
                                 << QStringList{"- 无", "3 闭合", "x 断开"};
+    // "Code" and "Pulse" keep their items and are shown in Chinese; the
+    // counter's own name, which no composer copies, is a Chinese item.
+    QTest::newRow("counter references")
+            << int(K::Counter) << 1
+            << QStringList{"C计数器", "External RegisterR:", "Code", "Pulse", "====", "转速", "Ai", "NTC"}
+            << QStringList{"C计数器", "External RegisterR:", "编码", "脉冲", "====", "转速", "Ai", "NTC"};
     QTest::newRow("date modes") << int(K::Date) << 0 << QStringList{"DYear", "DMonth", "DDay", "DWeek", "DTime"}
                                 << QStringList{"定年", "定月", "定日", "定周", "定时"};
     // No Chinese given for these: they stay as they are.
@@ -91,6 +97,8 @@ void tst_O_OAttributeChoicesInChinese::choiceWritesItsItemUnchanged_data()
     QTest::newRow("task wait and stop") << int(K::TaskControl) << "1#5" << "程序00     Wait and Stop" << "等停";
     QTest::newRow("timer M clear") << int(K::Timer_M) << "1#0" << "M00     Set0" << "清零";
     QTest::newRow("timer M pause") << int(K::Timer_M) << "1#2" << "M00     Pause" << "暂停";
+    QTest::newRow("counter of the code") << int(K::Counter) << "1#2" << "C00=编码0+0000.00" << "编码";
+    QTest::newRow("counter of a counter") << int(K::Counter) << "1#0" << "C00=C00+0000.00" << "C计数器";
     QTest::newRow("and point on") << int(K::And) << "3#1"
                                   << "A -/-/-/3/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-" << "3 闭合";
     QTest::newRow("and point off") << int(K::And) << "3#2"
