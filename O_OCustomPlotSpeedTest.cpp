@@ -1,5 +1,6 @@
 #include "O_OCustomPlotSpeedTest.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
@@ -16,6 +17,9 @@ O_OCustomPlotSpeedTest::O_OCustomPlotSpeedTest(QQuickItem* parent)
     QSharedPointer<QCPAxisTickerDateTime> ticker(new QCPAxisTickerDateTime);
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss.zzz\nyyyy-MM-dd"));
     customPlot->xAxis->setTicker(ticker);
+    // Keys are seconds since the epoch: before the first frame the axis
+    // shows the seconds up to now, not the first seconds of 1970.
+    customPlot->xAxis->setRange(QDateTime::currentMSecsSinceEpoch() / 1000.0, shownSeconds, Qt::AlignRight);
     customPlot->axisRect()->setupFullAxesBox(false);
     customPlot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_timer = new QTimer(this);

@@ -93,7 +93,7 @@ void PageDevice::setHeadPortraitColor(int index, const QColor& color)
 {
     // The card may be made in the meantime: the list builds its delegates
     // after the change that announced the device.
-    QTimer::singleShot(colourDelayMs, this, [this, index, color] {
+    QTimer::singleShot(colourDelay, this, [this, index, color] {
         PageDeviceItem* card = findCard(listView, index);
         if (card && card->headPortrait)
             card->headPortrait->setColor(color);

@@ -21,8 +21,10 @@ class PageDevice : public QObject
     Q_PROPERTY(QQuickListView* listView MEMBER listView WRITE set_listView NOTIFY listViewChanged)
 
 public:
-    // The delay between a colour request and the look-up of its card.
+    // The delay between a colour request and the look-up of its card, by
+    // default; setColourDelayMs changes it for requests made afterwards.
     static constexpr int colourDelayMs = 200;
+    static void setColourDelayMs(int ms) { colourDelay = qMax(0, ms); }
     // How often the dialog's creation asks again while the factory is busy.
     static constexpr int retryMs = 200;
 
@@ -51,4 +53,6 @@ private:
     void refreshList();
     void prepareDialog();
     void createDialog();
+
+    static inline int colourDelay = colourDelayMs;
 };

@@ -165,9 +165,12 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
         autoSerialButton = new QQuickItem;
     if (!pointSerialButton)
         pointSerialButton = new QQuickItem;
-    autoSerialButton->setProperty("text", tr->Auto + tr->serialPort);
+    // Chinese words run together; English ones are set apart.
+    const bool latin = !tr->serialPort.isEmpty() && tr->serialPort.at(0).script() == QChar::Script_Latin;
+    const QString gap = latin ? QStringLiteral(" ") : QString();
+    autoSerialButton->setProperty("text", tr->Auto + gap + tr->serialPort);
     autoSerialButton->setProperty("checked", true);
-    pointSerialButton->setProperty("text", tr->pointZD + tr->serialPort);
+    pointSerialButton->setProperty("text", tr->pointZD + gap + tr->serialPort);
     fitCaption(autoSerialButton);
     fitCaption(pointSerialButton);
     // Both belong to the row, so checking one unchecks the other.

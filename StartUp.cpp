@@ -9,6 +9,7 @@
 #include "O_OThread.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "O_ODeviceCreator.h"
 #include "StartOptions.h"
 #include "Tr.h"
 #include "WifiHC25Item.h"
@@ -202,6 +203,11 @@ int qMain(int argc, char** argv)
         // The store says an unreadable file once the event loop runs, and
         // every failed write later.
         QObject::connect(store, &O_OMySql2::message, shown, say);
+        // A device's write that cannot go out (no gateway has dialled in) is
+        // said at the foot of the window too; a root with a message place of
+        // its own hears the devices itself.
+        if (!root->say)
+            QObject::connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, shown, say);
         return QApplication::exec();
     }
 

@@ -140,6 +140,7 @@ void WifiHC25Setting::registerDevice()
 void WifiHC25Setting::watchDevice()
 {
     connect(device, &O_ODevice::connected, this, [this](bool isConnected) {
+        portOpen = isConnected;
         statusText->setText(isConnected ? openText(chosenPort) : closedText());
     });
     connect(device, &WifiHC25Device::macChanged, this,
@@ -227,6 +228,11 @@ void WifiHC25Setting::buildWifiBox()
     column->push_back(buttons, La(La::Fill), La(La::Fill));
 
     wifiSettingOnClick(setButton, this, [this] {
+        // Before Open the commands would go nowhere and nothing would answer.
+        if (!portOpen) {
+            showMessage(closedText());
+            return;
+        }
         WifiHC25Device* dv = device;
         QMetaObject::invokeMethod(dv, [dv] { dv->set(); }, Qt::QueuedConnection);
     });

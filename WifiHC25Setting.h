@@ -37,6 +37,8 @@ public:
     ~WifiHC25Setting() override;
 
     QString chosenPort;
+    // The module's port as the device last said: Set asks for it first.
+    bool portOpen = false;
     WifiHC25Device* device = nullptr;
 
     QQuickComboBox* portChooser = nullptr;

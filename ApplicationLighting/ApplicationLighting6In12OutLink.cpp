@@ -403,7 +403,9 @@ void ApplicationLighting6In12Out::sendSceneGroup(DeviceElectricBox* device, cons
     Master* master = device->master;
     const QString tail = QLatin1Char('_') + name;
     int writes = 0;
-    for (int i = 0; i < modules.size(); ++i) {
+    // Without a link every write would be refused, each with its own
+    // message: the group window says once that the box did not take it.
+    for (int i = 0; master->comAdminPlus && i < modules.size(); ++i) {
         if (!address(master, modules.at(i)))
             continue;
         const bool first = i == 0;
@@ -424,7 +426,6 @@ void ApplicationLighting6In12Out::sendSceneGroup(DeviceElectricBox* device, cons
             ++writes;
         }
     }
-    // Without a link the writes were refused at once and nothing will answer.
     DeviceElectricBox::GroupSend send;
     send.remaining = master->comAdminPlus ? writes : 0;
     send.failed = !master->comAdminPlus || writes == 0;

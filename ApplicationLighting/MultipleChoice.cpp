@@ -31,6 +31,11 @@ int choiceCellCount(int row)
     return row == 0 ? 6 : row == 1 ? 4 : 5;
 }
 
+// A row's frame divided by this, per box of the workshop's busiest row,
+// leaves room for the row's margins and spacing down to frames 8 px per box
+// wide.
+constexpr double fitShare = 1.15;
+
 } // namespace
 
 MultipleChoice::MultipleChoice(QQuickItem* parent)
@@ -60,7 +65,10 @@ void MultipleChoice::createUi()
     band0->push_back(create(0, 3), La(), La());
 
     auto* band1 = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
-    const double band1Widths[] = {80.0 / 17, 80.0 / 13, 8, 8, 8, 8, 8};
+    // Die casting and electric assembly hold four boxes a row, the other
+    // five two.
+    const double band1Widths[] = {100.0 / 19, 100.0 / 19, 100.0 / 12.4, 100.0 / 12.4, 100.0 / 12.4, 100.0 / 12.4,
+                                  100.0 / 12.4};
     for (int column = 0; column <= 6; ++column)
         band1->push_back(create(1, column), La(La::WidthPart, band1Widths[column]), La());
 
@@ -87,6 +95,14 @@ O_OLayoutMargin* MultipleChoice::create(int row, int column)
     if (!layout)
         return cell;
     const double divisor = choiceDivisor(row, column);
+    // A workshop's boxes are as wide in every row, and narrow below the
+    // map's size where its busiest row would run past its frame.
+    int busiest = 1;
+    for (int floor : layout->floors) {
+        if (row == 0 && column == 0 && (floor == 5 || floor == 6))
+            continue;
+        busiest = qMax(busiest, int(ApplicationLighting6In12Out::getWorkshopInfos(row, column, floor).size()));
+    }
     QList<ElectricBoxText*> top5;
     QList<ElectricBoxText*> top6;
     ApplicationLighting6In12Out::FloorList floor5;
@@ -99,7 +115,7 @@ O_OLayoutMargin* MultipleChoice::create(int row, int column)
             continue;
         }
         QList<ElectricBoxText*> strip;
-        QQuickItem* layer = createLayer(boxes, strip, this, divisor, true);
+        QQuickItem* layer = createLayer(boxes, strip, this, divisor, busiest);
         O_OUi::setParentAnchorsFill(layer, cells.value(n - 1 - floor));
         fillLabels(strip, boxes, row, column, floor);
     }
@@ -110,8 +126,8 @@ O_OLayoutMargin* MultipleChoice::create(int row, int column)
         const double a = floor5.size();
         const double b = floor6.size();
         O_ODEBUG << "electricBoxTexts5====" << a;
-        topRow->push_back(createLayer(floor5, top5, cell, 18, true), La(La::WidthPart, (a + b) / qMax(a, 1.0)), La());
-        topRow->push_back(createLayer(floor6, top6, cell, 18, true), La(La::WidthPart, (a + b) / qMax(b, 1.0)), La());
+        topRow->push_back(createLayer(floor5, top5, cell, 18, int(floor5.size())), La(La::WidthPart, (a + b) / qMax(a, 1.0)), La());
+        topRow->push_back(createLayer(floor6, top6, cell, 18, int(floor6.size())), La(La::WidthPart, (a + b) / qMax(b, 1.0)), La());
         O_OUi::setParentAnchorsFill(topRow, cells.at(0));
         fillLabels(top5, floor5, row, column, 5);
         fillLabels(top6, floor6, row, column, 6);
@@ -122,23 +138,24 @@ O_OLayoutMargin* MultipleChoice::create(int row, int column)
 
 QQuickItem* MultipleChoice::createLayer(const ApplicationLighting6In12Out::FloorList& floor,
                                         QList<ElectricBoxText*>& list, QQuickItem* reference, double divisor,
-                                        bool centred)
+                                        int fit)
 {
     O_OFrame* frame = createFrame();
     auto* margin = new O_OLayoutMargin(O_OLayout::Row, 1, nullptr);
     margin->layout->spacing = 1;
     O_OUi::setParentAnchorsFill(margin, frame);
-    if (centred)
-        margin->layout->push_back(new QQuickItem, La(), La());
+    margin->layout->push_back(new QQuickItem, La(), La());
+    const La width(La::Smallest, La(), La(),
+                   QList<La>{La(La::ItemWidthPart, divisor, reference),
+                             La(La::ItemWidthPart, qMax(fit, 1) * fitShare, frame)});
     for (const auto& pair : floor) {
         auto* label = new ElectricBoxText;
         label->text->setText(pair.first);
-        margin->layout->push_back(label, La(La::ItemWidthPart, divisor, reference), La());
+        margin->layout->push_back(label, width, La());
         list.append(label);
         labels.append(label);
     }
-    if (centred)
-        margin->layout->push_back(new QQuickItem, La(), La());
+    margin->layout->push_back(new QQuickItem, La(), La());
     return frame;
 }
 

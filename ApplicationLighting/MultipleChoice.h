@@ -44,7 +44,7 @@ private:
     void createUi();
     O_OLayoutMargin* create(int row, int column);
     QQuickItem* createLayer(const ApplicationLighting6In12Out::FloorList& floor, QList<ElectricBoxText*>& list,
-                            QQuickItem* reference, double divisor, bool centred);
+                            QQuickItem* reference, double divisor, int fit);
     void fillLabels(const QList<ElectricBoxText*>& strip, const ApplicationLighting6In12Out::FloorList& floor,
                     int row, int column, int floorNumber);
     QRectF labelRect(ElectricBoxText* label) const;

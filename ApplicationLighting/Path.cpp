@@ -4,33 +4,49 @@
 #include "O_OGlobal.h"
 #include "O_OLayout.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OUi.h"
 
-#include <QFontMetrics>
+#include <QTextLayout>
 #include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 
 namespace {
 constexpr int segmentPixelSize = 20;
+
+// A segment's word as it is drawn in a bar `height` high: the text shrinks
+// until its line (fallback glyphs included) fits the bar, and the segment
+// is as wide as the word at that size, with the text's side room.
+qreal segmentWidth(const QQuickText* text, qreal height)
+{
+    if (text->text().isEmpty())
+        return 0;
+    QFont font = text->font();
+    qreal width = 0;
+    for (int size = segmentPixelSize; size >= O_OTextFit::lineFloor; --size) {
+        font.setPixelSize(size);
+        QTextLayout layout(text->text(), font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        width = line.naturalTextWidth();
+        if (height <= 0 || line.height() <= height)
+            break;
+    }
+    return std::ceil(width) + 2 * O_OTextFit::sideMargin + 1;
 }
+} // namespace
 
 Path::Path(QQuickItem* parent)
     : QQuickItem(parent)
 {
     row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     O_OUi::setParentAnchorsFill(row, this);
-    // The segments' own font, measured once.
-    auto* probe = new O_OTextCenterAuto;
-    QFont font = probe->font();
-    font.setPixelSize(segmentPixelSize);
-    metrics = new QFontMetrics(font);
-    probe->deleteLater();
 }
 
 Path::~Path()
 {
     qDeleteAll(segments);
-    delete metrics;
 }
 
 void Path::set(const QList<QString>& names)
@@ -63,15 +79,16 @@ void Path::appendSegment(const QList<QString>& names)
     QFont font = segment->text->font();
     font.setPixelSize(segmentPixelSize);
     segment->text->setFont(font);
-    auto* width = new La(La::Fixed, segment->text->text().isEmpty() ? 0 : metrics->boundingRect(segment->text->text()).width());
+    auto* width = new La(La::Fixed, segmentWidth(segment->text, height()));
     row->push_back(segment->mouseArea, width, new La(), nullptr);
     O_ODEBUG << "=textSize=0==" << width->value << segment->text->text();
     QQuickText* text = segment->text;
-    connect(text, &QQuickText::textChanged, this, [this, text, width] {
-        const QRect bounds = metrics->boundingRect(text->text());
-        width->value = bounds.right() - bounds.left() + 1;
+    const auto measure = [this, text, width] {
+        width->value = segmentWidth(text, height());
         row->refresh();
-    });
+    };
+    connect(text, &QQuickText::textChanged, this, measure);
+    connect(this, &QQuickItem::heightChanged, text, measure);
     QQuickMouseArea* area = segment->mouseArea;
     connect(area, &QQuickMouseArea::hoveredChanged, this, [area, text, name] {
         O_ODEBUG << "hoveredChanged==" << name << (area->hovered() ? "true" : "false");

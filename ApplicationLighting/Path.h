@@ -8,7 +8,6 @@
 
 class O_OLayout;
 class O_OTextCenterAuto;
-class QFontMetrics;
 class QQuickMouseArea;
 
 class Path : public QQuickItem
@@ -27,7 +26,6 @@ public:
     void set(const QList<QString>& names);
 
     O_OLayout* row = nullptr;
-    QFontMetrics* metrics = nullptr;
     QList<TheUi*> segments;
 
 signals:

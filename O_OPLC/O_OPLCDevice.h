@@ -176,8 +176,13 @@ public:
 
     static const QString pointFlag;   // "MKRPLCPoint"
     static const QString searchPrefix; // "MKRPLC"
-    static constexpr int searchStepMs = 500;
-    static constexpr int searchLastMs = 4500;
+    // The search tries this many ports, searchStepMs apart: the last 4.5 s
+    // after the first at the default step.
+    static constexpr int searchPortCount = 10;
+    static constexpr int defaultSearchStepMs = 500;
+    static int searchStepMs() { return searchStep; }
+    // Takes effect for a document whose link is made afterwards.
+    static void setSearchStepMs(int ms) { searchStep = qMax(1, ms); }
 
     // Given port settings: 0 port name (empty: the first port listed), 1 baud
     // rate, 2 data bits, 3 parity, 4 stop bits.
@@ -318,4 +323,5 @@ private:
     O_OProgramFile programFile;
     // The mark as the GUI thread may read it (the tool bar's Save Now tint).
     std::atomic<bool> unsavedMirror {false};
+    static inline int searchStep = defaultSearchStepMs;
 };

@@ -86,8 +86,8 @@ O_ODocumentLink* O_OPLCDevice::documentLink()
     options.pointFlag = pointFlag;
     options.searchPrefix = searchPrefix;
     options.searchSettings = linkSearchSettings;
-    options.searchStepMs = searchStepMs;
-    options.searchPorts = searchLastMs / searchStepMs + 1;
+    options.searchStepMs = searchStepMs();
+    options.searchPorts = searchPortCount;
     options.shownFlag = &Kv::plcUiVisible;
     options.shownSignal = &Kv::plcUiVisibleChanged;
     linkHelper = new O_ODocumentLink(options, this);

@@ -69,6 +69,7 @@ Item {
                 id: imageCenterB
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                hoverEnabled: false
             }
             ColumnLayout {
                 Layout.preferredWidth: pictures.width / 6

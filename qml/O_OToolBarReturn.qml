@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Controls.Material 2.15
 import QtQuick.Layouts 1.15
 
 // The header of a monitor tab: back button, title, menu button. An empty
@@ -11,6 +12,12 @@ ToolBar {
     property string menu: "⋮"
     signal returnPop()
     signal settingOpen()
+    // The style's bar is a raised layer, which a software-drawn window
+    // leaves out: its light title then stood white on the white page.
+    background: Rectangle {
+        implicitHeight: 48
+        color: root.Material.toolBarColor
+    }
 
     RowLayout {
         anchors.fill: parent

@@ -35,7 +35,6 @@ constexpr int plcMonitorDelay = 30;
 constexpr int plcRunningTimeTimeout = 2000;
 constexpr int plcRunningTimeDelay = 30;
 constexpr int plcUserDataTimeout = 1500;
-constexpr int plcUserDataDelay = 30;
 const QByteArray plcStopMarker = QByteArray::fromHex("F77701F7");
 const QByteArray plcCrLf = QByteArrayLiteral("\r\n");
 
@@ -309,15 +308,15 @@ QList<O_OSender*> O_ODevicePLCPlus::getSender(int kind)
         senders.append(plcSender(kind, PLC::PLCForceRun));
         break;
     case PLCFormat:
-        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCFormat, password)));
+        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCFormat, password), waits.commandAnswer));
         break;
     case PLCRestart:
-        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCRestart, password)));
+        senders.append(plcSender(kind, O_OPlcProtocol::checkCodeFrame(PLC::PLCRestart, password), waits.commandAnswer));
         break;
     case PLCScreenOpen:
     case PLCScreenClose: {
         const QByteArray& frame = kind == PLCScreenOpen ? PLC::PLCScreenOpen : PLC::PLCScreenClose;
-        senders.append(plcSender(kind, O_OPlcProtocol::screenFrame(frame, password)));
+        senders.append(plcSender(kind, O_OPlcProtocol::screenFrame(frame, password), waits.commandAnswer));
         break;
     }
     case PLCCalibrationTime: {
@@ -341,9 +340,9 @@ QList<O_OSender*> O_ODevicePLCPlus::getSender(int kind)
     case GetMyDataSize:
     case GetMyData_ANT_MD5:
         // Any of the three reads the whole list, in the block's order.
-        senders.append(plcSender(GetMyDataVersion, createModbus03(1000, 2), plcUserDataTimeout, plcUserDataDelay));
-        senders.append(plcSender(GetMyDataSize, createModbus03(1002, 1), plcUserDataTimeout, plcUserDataDelay));
-        senders.append(plcSender(GetMyData_ANT_MD5, createModbus03(1008, 8), plcUserDataTimeout, plcUserDataDelay));
+        senders.append(plcSender(GetMyDataVersion, createModbus03(1000, 2), plcUserDataTimeout, waits.userDataDelay));
+        senders.append(plcSender(GetMyDataSize, createModbus03(1002, 1), plcUserDataTimeout, waits.userDataDelay));
+        senders.append(plcSender(GetMyData_ANT_MD5, createModbus03(1008, 8), plcUserDataTimeout, waits.userDataDelay));
         break;
     case GetMyData:
         if (userDataPages >= 1 && userDataPages <= 16)
@@ -381,11 +380,11 @@ QList<O_OSender*> O_ODevicePLCPlus::userDataWriteList()
     const auto write10 = [this](int kind, ushort address, const QByteArray& data, int delay) {
         return plcSender(kind, createModbus10(address, data), plcUserDataTimeout, delay);
     };
-    senders.append(write10(SetMyDataVersion, 1000, QByteArray::fromHex("00000001"), plcUserDataDelay));
+    senders.append(write10(SetMyDataVersion, 1000, QByteArray::fromHex("00000001"), waits.userDataDelay));
     senders.append(plcSender(SetMyDataSize, createModbus06(1002, ushort(pages.size())), plcUserDataTimeout, 0));
-    senders.append(write10(SetMyData_ANT_MD5, 1008, digest, plcUserDataDelay));
+    senders.append(write10(SetMyData_ANT_MD5, 1008, digest, waits.userDataDelay));
     for (const QByteArray& page : pages)
-        senders.append(write10(SetMyData, O_OPlcProtocol::userDataPageRegister, page, plcUserDataDelay));
+        senders.append(write10(SetMyData, O_OPlcProtocol::userDataPageRegister, page, waits.userDataDelay));
     return senders;
 }
 

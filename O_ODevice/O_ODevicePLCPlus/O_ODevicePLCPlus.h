@@ -49,6 +49,9 @@ public:
         int uploadBlock = 1000;       // WiFi: a block that stopped arriving
         int packetTimeout = 4000;     // a firmware packet's answer
         int packetDelay = 200;        // before each firmware packet
+        int afterUserData = 300;      // the annotations read to the upload they came for
+        int commandAnswer = 3000;     // a format, restart or LCD command's answer
+        int userDataDelay = 30;       // before each request of the user-data block
         // The acknowledgement of a whole image on the network links, or of
         // its last chunk. A chunk that waits less is one of the others: the
         // driver tells them apart by this, so setIntervals() keeps

@@ -96,7 +96,7 @@ void O_ODevicePLCPlus::annotationsDone()
         // The upload that waited for the annotations; its menu image starts
         // no second read.
         const quint64 generation = bindGeneration;
-        QTimer::singleShot(300, this, [this, generation] {
+        QTimer::singleShot(waits.afterUserData, this, [this, generation] {
             if (generation == bindGeneration)
                 doing(PLCUpload);
         });

@@ -82,11 +82,17 @@ void fitFont(QQuickTextField* editor, int& lengthT, int largest)
     // Grown only while the text still fits one size up, and shrunk whenever
     // it does not fit: a value that grew past its field showed as a
     // fragment, scrolled to its end.
+    // Nor taller than the field: Chinese glyphs take lines a third higher
+    // than Latin ones of the same size, and were cut at top and bottom. A
+    // pixel of grace keeps the sizes Latin text has always had.
+    const double room = h - editor->topPadding() - editor->bottomPadding() + 1;
+    const double tall = editor->contentHeight();
     const bool aboveLargest = largest > 0 && s > largest;
-    if ((s > 10 && w > a) || aboveLargest) {
+    if ((s > 10 && (w > a || tall > room)) || aboveLargest) {
         font.setPixelSize(s - 1);
         editor->setFont(font);
-    } else if (n <= lengthT && h * 4 / 7 > s && (largest <= 0 || s < largest) && w * (s + 1) / s < a) {
+    } else if (n <= lengthT && h * 4 / 7 > s && (largest <= 0 || s < largest) && w * (s + 1) / s < a
+               && tall * (s + 1) / s <= room) {
         font.setPixelSize(s + 1);
         editor->setFont(font);
     }

@@ -40,6 +40,8 @@ private slots:
     void lampDetailAbove50Pixels();
     void pathSegments();
     void pathClickAsksForItsLevel();
+    void pathSegmentsAsWideAsTheirWords_data();
+    void pathSegmentsAsWideAsTheirWords();
     void boxTextSelection();
     void unreadableNamesAreNotDrawn_data();
     void unreadableNamesAreNotDrawn();
@@ -266,6 +268,45 @@ void tst_LightingItems::pathClickAsksForItsLevel()
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.at(0), (QList<QVariant>{1, QStringLiteral("B")}));
+}
+
+void tst_LightingItems::pathSegmentsAsWideAsTheirWords_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("Latin") << QStringList{"Lighting", "Painting workshop1", "3AL7-1"};
+    QTest::newRow("Chinese") << QStringList{"Lighting", "涂装车间1", "3AL7-1"};
+}
+
+// The bar is lower than a line at the segments' size: each text is drawn
+// smaller, and a segment measured at the larger size left a wide gap after
+// its word ("/Lighting      /Painting workshop1").
+void tst_LightingItems::pathSegmentsAsWideAsTheirWords()
+{
+    QFETCH(QStringList, names);
+    QQuickWindow window;
+    window.resize(800, 20);
+    Path path(window.contentItem());
+    path.setSize(QSizeF(800, 20));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    path.set(names);
+    auto loose = [&path] {
+        QStringList found;
+        for (Path::TheUi* segment : path.segments) {
+            QQuickText* text = segment->text;
+            const qreal room = text->width() - text->leftPadding() - text->rightPadding();
+            if (text->contentWidth() <= 0 || text->contentWidth() > room + 0.5 || room - text->contentWidth() > 3
+                || text->contentHeight() > text->height() + 0.5)
+                found << QStringLiteral("%1: %2x%3 drawn in %4x%5")
+                             .arg(text->text())
+                             .arg(text->contentWidth())
+                             .arg(text->contentHeight())
+                             .arg(room)
+                             .arg(text->height());
+        }
+        return found;
+    };
+    QTRY_VERIFY2(loose().isEmpty(), qPrintable(loose().join(QLatin1Char('\n'))));
 }
 
 void tst_LightingItems::boxTextSelection()

@@ -145,7 +145,9 @@ void tst_LightingLink::lampClickWritesTheCoil()
     QVERIFY(gateway.sim->requestsFor(1).contains(QByteArray::fromHex("010500030000")));
 }
 
-// (2, 1) "1AL-1": 10 boxes, 20 modules in the small boxes' loop, polled in turn.
+// (2, 1) "1AL-1": 10 boxes, 20 modules in the small boxes' loop, polled in
+// turn: the clicked lamp's module comes within the next 20 output polls, and
+// its reply lights the lamp before that module's turn comes again.
 void tst_LightingLink::clickedLampLitWithinOneRoundOfPolls()
 {
     QVERIFY(zoomTo(nullptr));
@@ -153,14 +155,25 @@ void tst_LightingLink::clickedLampLitWithinOneRoundOfPolls()
     QVERIFY(gateway.online());
     QCOMPARE(modulesOf(gateway.device).size(), 20);
     Lamp* lamp = gateway.device->boxes.at(9)->lamps.value(20).at(5);
+    bool written = false;
+    QList<int> polled;
+    bool litAtItsNextTurn = true;
+    connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&](const QByteArray& pdu) {
+        const int module = quint8(pdu.at(0));
+        if (module == 20 && quint8(pdu.at(1)) == 5)
+            written = true;
+        if (!written || quint8(pdu.at(1)) != 3 || be16(pdu, 2) != 0)
+            return;
+        if (module == 20 && polled.contains(20) && !lamp->status)
+            litAtItsNextTurn = false;
+        polled.append(module);
+    });
     emit lamp->clicked(20, 5, 0);
     QTRY_VERIFY_WITH_TIMEOUT(gateway.sim->output(20, 5), waitMs);
-    QElapsedTimer sinceWrite;
-    sinceWrite.start();
-    const int round = 20 * smallBoxLoopMs();
-    QTRY_VERIFY_WITH_TIMEOUT(lamp->status, 3 * round);
-    // One round of the 20 output polls, with room for a busy machine.
-    QVERIFY2(sinceWrite.elapsed() < 2 * round, qPrintable(QString::number(sinceWrite.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(lamp->status, waitMs);
+    const int turn = polled.indexOf(20);
+    QVERIFY2(turn >= 0 && turn < 20, qPrintable(QString::number(turn)));
+    QVERIFY(litAtItsNextTurn);
 }
 
 // Polls of one loop go one per tick: not faster than the loop's interval.
@@ -345,7 +358,7 @@ void tst_LightingLink::silentConnectionClosedWhileAPollingGatewayKeepsItsOwn()
     QVERIFY(zoomTo(nullptr));
     struct Silence {
         const int before = ApplicationLighting6In12Out::gatewaySilenceMs;
-        Silence() { ApplicationLighting6In12Out::gatewaySilenceMs = 1000; }
+        Silence() { ApplicationLighting6In12Out::gatewaySilenceMs = 500; }
         ~Silence() { ApplicationLighting6In12Out::gatewaySilenceMs = before; }
     } silence;
     Gateway polled(0, 0, QStringLiteral("1AL-1"));

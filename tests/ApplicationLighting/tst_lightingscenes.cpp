@@ -7,6 +7,7 @@
 #include "LightingRig.h"
 
 #include "ElectricBoxText.h"
+#include "O_ODeviceCreator.h"
 #include "Lamp.h"
 #include "MultipleChoice.h"
 #include "MultipleScene.h"
@@ -202,6 +203,7 @@ private slots:
     void workedBoxFrames_data();
     void workedBoxFrames();
     void progressCountsSentBoxesOnly();
+    void boxWithoutALinkSaidOnce();
     void editorMembersWrite();
     void editorTimesWrite_data();
     void editorTimesWrite();
@@ -462,8 +464,9 @@ void tst_LightingScenes::progressCountsSentBoxesOnly()
     Gateway live = gatewayOf(0, 3, QStringLiteral("1AL1"));
     Gateway silent = gatewayOf(1, 3, QStringLiteral("1AL2"));
     QVERIFY(live.online() && silent.online());
-    // Module 4 of 1AL2 takes no scene writes.
-    silent.sim->setSilentRegisters(4, 30100, 30400);
+    // Module 4 of 1AL2 leaves its first scene row's write unanswered, and
+    // that write's resend; it answers the rest of the box's writes.
+    silent.sim->setSilentRegisters(4, 30101, 30101);
     ApplicationLighting6In12Out::groupWriteTimeoutMs = shortWriteTimeoutMs;
     MultipleChoice::Selection selection;
     selection[0][3][1] = {QStringLiteral("1AL1"), QStringLiteral("1AL2")};
@@ -482,6 +485,30 @@ void tst_LightingScenes::progressCountsSentBoxesOnly()
     QCOMPARE(window->sendFailed, 1);
     QVERIFY(!sceneWrites(*silent.sim, 4).isEmpty());
     ApplicationLighting6In12Out::groupWriteTimeoutMs = writeTimeoutMs;
+}
+
+// A box whose gateway has not dialled in takes no write: the window says
+// once that it did not take the group, and no write is refused one by one
+// into the program's messages.
+void tst_LightingScenes::boxWithoutALinkSaidOnce()
+{
+    ElectricBoxText* box = label(window->choice, 1, 5, QStringLiteral("1AL1"));
+    QVERIFY(box && box->device && box->device->master);
+    O_ODeviceModbusPlus* master = box->device->master;
+    QVERIFY(!inWorker([master] { return master->comAdminPlus != nullptr; }));
+    QSignalSpy refused(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
+    MultipleChoice::Selection selection;
+    selection[1][5][box->floor] = {QStringLiteral("1AL1")};
+    window->choice->toUi(selection);
+    window->send();
+    QCOMPARE(window->sendTotal, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(window->sendFailed, 1, waitMs);
+    // An earlier file failure may still lead the line.
+    QVERIFY2(window->messageLine->text().endsWith(QStringLiteral("1 of 1 boxes did not take the group")),
+             qPrintable(window->messageLine->text()));
+    QCOMPARE(window->scene->progress(), 1.0);
+    QCoreApplication::processEvents();
+    QCOMPARE(refused.count(), 0);
 }
 
 void tst_LightingScenes::editorMembersWrite()

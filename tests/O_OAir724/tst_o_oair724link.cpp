@@ -97,7 +97,7 @@ private:
     bool waitForLine(const QString& part, int from, int ms = lineWait);
     void applyFault(Air724Sim& sim, Fault fault);
 
-    static constexpr int searchStep = 100;
+    static constexpr int searchStep = 50;
     // The pause before a download goes out: kept, at a test's pace.
     static constexpr int downloadPause = 1;
     static constexpr int answeredQueryMs = 3000;

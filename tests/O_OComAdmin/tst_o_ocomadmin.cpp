@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QVersionNumber>
 
+#include "EventWait.h"
 #include "O_O.h"
 #include "O_OCommandTableModel.h"
 #include "O_OComAdmin.h"
@@ -167,7 +168,7 @@ void tst_O_OComAdmin::identification()
     QCOMPARE(rig.handler.version, number);
     QCOMPARE(rig.handler.deviceId, QString::fromLatin1(identifier.toHex()).toUpper());
     QCOMPARE(data->taskType, numbering);
-    QTRY_VERIFY(anyEndsWith(said, rig.handler.mergeInformation() + QLatin1Char(' ') + Tr::instance()->online));
+    WAIT_VERIFY(anyEndsWith(said, rig.handler.mergeInformation() + QLatin1Char(' ') + Tr::instance()->online));
     QVERIFY(rig.idle());
 }
 
@@ -178,9 +179,9 @@ void tst_O_OComAdmin::identificationRunsPendingOperation()
     QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);
     rig.handler.pendingOperation = N::PLCFormat;
     rig.handler.checkDevice();
-    QTRY_COMPARE(rig.sim.formatCount(), 1);
+    WAIT_COMPARE(rig.sim.formatCount(), 1);
     QCOMPARE(rig.sim.frames().first().kind, Kind::Information);
-    QTRY_VERIFY(anyEndsWith(said, QStringLiteral("PLC format completed")));
+    WAIT_VERIFY(anyEndsWith(said, QStringLiteral("PLC format completed")));
     QCOMPARE(rig.handler.pendingOperation, 0);
     QVERIFY(rig.idle());
     QCOMPARE(timedOut.size(), 0);
@@ -247,8 +248,8 @@ void tst_O_OComAdmin::formatAndRestartEndAtTheReply()
         rig.sim.setForcedStatus(quint8(status), 1);
     rig.handler.operationPLC(operation);
     rig.handler.operationPLC(N::PLCUpload + 0 * operation); // anything behind it
-    QTRY_VERIFY(anyEndsWith(said, message));
-    QTRY_COMPARE(rig.sim.frameCount(Kind::Upload), 1);
+    WAIT_VERIFY(anyEndsWith(said, message));
+    WAIT_COMPARE(rig.sim.frameCount(Kind::Upload), 1);
     QCOMPARE(timedOut.size(), 0);
 }
 
@@ -258,7 +259,7 @@ void tst_O_OComAdmin::clockIsAcknowledged()
     QVERIFY(rig.identify());
     QSignalSpy said(data, &O_OData::popUpMessage);
     rig.handler.operationPLC(N::PLCCalibrationTime);
-    QTRY_VERIFY(anyEndsWith(said, Tr::instance()->success + Tr::instance()->calibrationTime));
+    WAIT_VERIFY(anyEndsWith(said, Tr::instance()->success + Tr::instance()->calibrationTime));
     QVERIFY(rig.idle());
     QVERIFY(qAbs(rig.sim.clock().secsTo(QDateTime::currentDateTime())) < 5);
     for (const QString& text : texts(said))
@@ -273,7 +274,7 @@ void tst_O_OComAdmin::forceRunEndsAtAnyAnswer()
     QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);
     rig.handler.operationPLC(N::PLCForceRun);
     rig.handler.operationPLC(N::PLCFormat);
-    QTRY_COMPARE(rig.sim.formatCount(), 1);
+    WAIT_COMPARE(rig.sim.formatCount(), 1);
     QCOMPARE(rig.sim.frameCount(Kind::ForceRun), 1);
     QCOMPARE(timedOut.size(), 0);
 }
@@ -289,13 +290,13 @@ void tst_O_OComAdmin::downloadShownTask()
     QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
     QSignalSpy done(&rig.handler, &O_OComAdmin::downLoadCompleted);
     rig.handler.operationPLC(N::PLCDownloadCurrent);
-    QTRY_COMPARE(done.size(), 1);
+    WAIT_COMPARE(done.size(), 1);
     QVERIFY(texts(said).first().endsWith(QStringLiteral("Writing Task:05")));
     QVERIFY2(anyEndsWith(said, QStringLiteral("Successful write Task:05")), qPrintable(texts(said).join(QLatin1Char('\n'))));
     QCOMPARE(rig.sim.frameCount(Kind::TaskImage), 1);
     QCOMPARE(quint8(rig.sim.image(5).at(15)), quint8(5));
     QCOMPARE(shown.last().at(0).toUInt(), 5u);
-    QTRY_VERIFY(rig.idle());
+    WAIT_VERIFY(rig.idle());
 }
 
 void tst_O_OComAdmin::downloadShownMenu_data()
@@ -316,7 +317,7 @@ void tst_O_OComAdmin::downloadShownMenu()
     data->menuVisible = true;
     QSignalSpy said(data, &O_OData::popUpMessage);
     rig.handler.operationPLC(N::PLCDownloadCurrent);
-    QTRY_VERIFY(anyEndsWith(said, QStringLiteral("Succeeded in writing to the total menu")));
+    WAIT_VERIFY(anyEndsWith(said, QStringLiteral("Succeeded in writing to the total menu")));
     QCOMPARE(rig.sim.frameCount(Kind::MenuImage), 1);
     QCOMPARE(rig.sim.image(66).size(), length);
     QVERIFY(texts(said).first().endsWith(QStringLiteral("Writing TaskTotal Menu")));
@@ -349,7 +350,7 @@ void tst_O_OComAdmin::downloadAllAcknowledgedTaskByTask()
     QSignalSpy loading(data, &O_ODataAdmin::downLoading);
     QSignalSpy completed(data, &O_ODataAdmin::downLoadCompleted);
     rig.handler.operationPLC(operation);
-    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 60000);
+    WAIT_COMPARE_WITHIN(completed.size(), 1, 60000);
     QList<int> images;
     for (const PlcSim::Frame& frame : rig.sim.frames(Kind::TaskImage))
         images << quint8(frame.bytes.at(15));
@@ -360,7 +361,7 @@ void tst_O_OComAdmin::downloadAllAcknowledgedTaskByTask()
         QVERIFY2(anyEndsWith(said, QStringLiteral("Successful write Task:") + nn), qPrintable(nn));
     }
     QCOMPARE(loading.size(), written.size() - 1);
-    QTRY_VERIFY(rig.idle());
+    WAIT_VERIFY(rig.idle());
     QVERIFY(!rig.handler.downLoadTimer->isActive());
 }
 
@@ -396,8 +397,8 @@ void tst_O_OComAdmin::upload()
     fill(data->taskTables.value(4), 2);
     data->set_taskIndex(4);
     rig.handler.operationPLC(N::PLCDownloadCurrent);
-    QTRY_COMPARE(rig.sim.frameCount(Kind::TaskImage), 1);
-    QTRY_VERIFY(rig.idle());
+    WAIT_COMPARE(rig.sim.frameCount(Kind::TaskImage), 1);
+    WAIT_VERIFY(rig.idle());
     QCOMPARE(rig.sim.image(4).size(), O_OPlcProtocol::taskImageSize);
     data->taskTables.value(4)->clearExcludeEnd();
 
@@ -405,8 +406,8 @@ void tst_O_OComAdmin::upload()
     QSignalSpy said(data, &O_OData::popUpMessage);
     rig.sim.clearFrames();
     rig.handler.operationPLC(N::PLCUpload);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::ForceRun), 1, 30000);
-    QTRY_VERIFY(rig.idle());
+    WAIT_COMPARE_WITHIN(rig.sim.frameCount(Kind::ForceRun), 1, 30000);
+    WAIT_VERIFY(rig.idle());
     QList<uint> shownSlots;
     for (const QList<QVariant>& call : shown)
         shownSlots << call.at(0).toUInt();
@@ -440,8 +441,8 @@ void tst_O_OComAdmin::uploadKeepsTheEditBesideTheOpenFileFirst()
     const QString edited = data->programText();
     QSignalSpy said(data, &O_OData::popUpMessage);
     rig.handler.operationPLC(N::PLCUpload);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::ForceRun), 1, 30000);
-    QTRY_VERIFY(rig.idle());
+    WAIT_COMPARE_WITHIN(rig.sim.frameCount(Kind::ForceRun), 1, 30000);
+    WAIT_VERIFY(rig.idle());
     const QString copy = legacy.home.documents() + QStringLiteral("/uploaded(1).txt");
     QFile kept(copy);
     QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -467,11 +468,11 @@ void tst_O_OComAdmin::uploadStopMarkOnlyAtAnImageBoundary()
     rig.sim.setStopMarkerAfter(3);
     QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
     rig.handler.operationPLC(N::PLCUpload);
-    QTRY_VERIFY(anyEndsWith(said, QStringLiteral("Stop Upload")));
+    WAIT_VERIFY(anyEndsWith(said, QStringLiteral("Stop Upload")));
     // The menu, tasks 0 and 1; the menu's is posted and may land after the
     // stop has been said.
-    QTRY_COMPARE(shown.size(), 3);
-    QTRY_VERIFY(rig.idle());
+    WAIT_COMPARE(shown.size(), 3);
+    WAIT_VERIFY(rig.idle());
 }
 
 // Over Wi-Fi direct each block waits for "OK"; a block cut short is asked
@@ -485,7 +486,7 @@ void tst_O_OComAdmin::wifiUploadIsPaced()
     rig.sim.setDropBlock(1);
     QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
     rig.handler.operationPLC(N::PLCUpload);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::ForceRun), 1, 60000);
+    WAIT_COMPARE_WITHIN(rig.sim.frameCount(Kind::ForceRun), 1, 60000);
     QCOMPARE(shown.size(), 67);
     QCOMPARE(rig.sim.frameCount(Kind::WifiErr), 1);
     // One "OK" after the head of each image and after every block but the
@@ -503,12 +504,12 @@ void tst_O_OComAdmin::uploadEndTakesNoLaterRequest()
     QVERIFY(rig.identify());
     QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
     rig.handler.operationPLC(N::PLCUpload);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 67, 30000);
+    WAIT_COMPARE_WITHIN(shown.size(), 67, 30000);
     rig.handler.sendersClear(-1);
     // Unanswered, so it is in flight whenever the end comes.
     rig.sim.setSilent(1);
     rig.handler.checkDevice();
-    QTRY_COMPARE(rig.sim.frameCount(Kind::ForceRun), 1);
+    WAIT_COMPARE(rig.sim.frameCount(Kind::ForceRun), 1);
     QVERIFY(!rig.idle());
     QCOMPARE(rig.handler.sendersList.first()->name, int(N::GetInformation));
 }
@@ -522,13 +523,13 @@ void tst_O_OComAdmin::passwordRetriedOnceWithTheStoredOne()
     QSignalSpy said(data, &O_OData::popUpMessage);
     QSignalSpy asked(passwords, &O_OPlcPasswordModel::qmlInputPassword);
     rig.handler.operationPLC(N::PLCFormat);
-    QTRY_COMPARE(rig.sim.formatCount(), 1);
+    WAIT_COMPARE(rig.sim.formatCount(), 1);
     QCOMPARE(rig.sim.frameCount(Kind::Format), 2);
     QCOMPARE(asked.size(), 0);
     QVERIFY(!anyEndsWith(said, Tr::instance()->passwordMistake));
     // The password stays for what follows.
     rig.handler.operationPLC(N::PLCRestart);
-    QTRY_COMPARE(rig.sim.restartCount(), 1);
+    WAIT_COMPARE(rig.sim.restartCount(), 1);
     QCOMPARE(rig.sim.frameCount(Kind::Restart), 1);
 }
 
@@ -541,7 +542,7 @@ void tst_O_OComAdmin::passwordPromptAfterSecondRefusal()
     QSignalSpy said(data, &O_OData::popUpMessage);
     QSignalSpy asked(passwords, &O_OPlcPasswordModel::qmlInputPassword);
     rig.handler.operationPLC(N::PLCFormat);
-    QTRY_COMPARE(asked.size(), 1);
+    WAIT_COMPARE(asked.size(), 1);
     QCOMPARE(rig.sim.frameCount(Kind::Format), 2);
     QCOMPARE(rig.sim.formatCount(), 0);
     QVERIFY(anyEndsWith(said, Tr::instance()->passwordMistake));
@@ -577,8 +578,8 @@ void tst_O_OComAdmin::firmware()
     if (status)
         rig.sim.setForcedStatus(quint8(status), 1);
     rig.handler.writeFirmware(packets);
-    QTRY_VERIFY(!lines.isEmpty() && texts(lines).last().contains(last));
-    QTRY_VERIFY(rig.idle());
+    WAIT_VERIFY(!lines.isEmpty() && texts(lines).last().contains(last));
+    WAIT_VERIFY(rig.idle());
     QCOMPARE(rig.sim.firmwarePayloads().size(), acknowledged);
     QCOMPARE(rig.sim.firmwareFinished(), status == 0);
     QVERIFY(texts(lines).first().endsWith(Tr::instance()->total + QStringLiteral(" 3 ") + Tr::instance()->package));

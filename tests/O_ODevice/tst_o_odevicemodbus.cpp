@@ -3,6 +3,7 @@
 // show the reply checks: CRC, exception replies, noise, pieces, silence,
 // late replies and the TCP header.
 
+#include "EventWait.h"
 #include "ModbusRig.h"
 #include "ModbusSim.h"
 #include "O_ODeviceCreator.h"
@@ -146,22 +147,22 @@ void tst_O_ODeviceModbus::writesAndReadsAgreeWithLibmodbus()
     QSignalSpy read(device, &O_ODeviceModbusPlus::received03UShort);
 
     device->set06("w6", 7, 0xBEEF, 500, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(wrote06.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(wrote06.count(), 1, waitMs);
     QCOMPARE(wrote06.at(0).at(0).toString(), QString("w6"));
     QCOMPARE(wrote06.at(0).at(3).toString(), QString("0007beef"));
 
     device->set05("w5", 3, 2, 500, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(wrote05.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(wrote05.count(), 1, waitMs);
     QCOMPARE(wrote05.at(0).at(2).value<ushort>(), ushort(2)); // the value asked for, not the coil state
     QCOMPARE(wrote05.at(0).at(3).toString(), QString("0003ff00"));
 
     device->set10("w10", 20, "0001fffe8000", 500, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(wrote10.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(wrote10.count(), 1, waitMs);
     QCOMPARE(wrote10.at(0).at(2).toString(), QString("0001fffe8000"));
     QCOMPARE(wrote10.at(0).at(3).toString(), QString("00140003"));
 
     device->writeSender(read03(*device, O_ODevice::UShort, "r", 40, 2, 500));
-    QTRY_COMPARE_WITH_TIMEOUT(read.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(read.count(), 1, waitMs);
     QCOMPARE(read.at(0).at(0).toString(), QString("r"));
     QCOMPARE(read.at(0).at(3).value<QList<ushort>>(), (QList<ushort>{0x1234, 0xABCD}));
 
@@ -211,8 +212,7 @@ void tst_O_ODeviceModbus::typedDecoders()
     QSignalSpy intsR(&rig.device, &O_ODeviceModbusPlus::received03UIntR);
 
     rig.device.writeSender(read03(rig.device, kind, "typed", 100, 2, answerTimeout));
-    QTRY_COMPARE_WITH_TIMEOUT(bits.count() + chars.count() + shorts.count() + ints.count() + intsR.count(), 1,
-                              waitMs);
+    WAIT_COMPARE_WITHIN(bits.count() + chars.count() + shorts.count() + ints.count() + intsR.count(), 1, waitMs);
     QSignalSpy* spy = kind == O_ODevice::Bit     ? &bits
                       : kind == O_ODevice::UChar ? &chars
                       : kind == O_ODevice::UInt  ? &ints
@@ -276,7 +276,7 @@ void tst_O_ODeviceModbus::faultyRepliesOverRtu()
     QSignalSpy replied(&rig.sim, &ModbusSim::replied);
     rig.device.writeSender(read03(rig.device, O_ODevice::UShort, "f", 5, 10, timeout, 1));
 
-    QTRY_COMPARE_WITH_TIMEOUT(values.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(values.count(), 1, waitMs);
     QCOMPARE(values.at(0).at(3).value<QList<ushort>>(),
              (QList<ushort>{0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x0D0E, 0x0F10, 0x1112, 0x1314}));
     QCOMPARE(rig.sim.requestCount(), requestsSeen);
@@ -284,11 +284,11 @@ void tst_O_ODeviceModbus::faultyRepliesOverRtu()
     // Whatever the simulator still sends (the late reply to the first send)
     // must not produce a second answer: wait until the master has read every
     // byte the simulator wrote, then look.
-    QTRY_COMPARE_WITH_TIMEOUT(replied.count(), writes, 3 * timeout + waitMs);
+    WAIT_COMPARE_WITHIN(replied.count(), writes, 3 * timeout + waitMs);
     qint64 sent = 0;
     for (const QList<QVariant>& write : qAsConst(replied))
         sent += write.at(0).toByteArray().size();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.bytesRead, sent, waitMs);
+    WAIT_COMPARE_WITHIN(rig.bytesRead, sent, waitMs);
     QCOMPARE(values.count(), 1);
     QCOMPARE(rig.sim.requestCount(), requestsSeen);
 }
@@ -332,7 +332,7 @@ void tst_O_ODeviceModbus::exceptionRepliesAreReported()
     // Long time-outs: the answer must end the request, not the clock.
     device->set06("refused", 50, 9, 5000, 0);
     device->set06("accepted", 51, 9, 5000, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 1000);
+    WAIT_COMPARE_WITHIN(written.count(), 1, 1000);
     QCOMPARE(exceptions.count(), 1);
     QCOMPARE(exceptions.at(0).at(0).toString(), QString("refused"));
     QCOMPARE(exceptions.at(0).at(1).value<ushort>(), ushort(50));
@@ -368,13 +368,13 @@ void tst_O_ODeviceModbus::tcpReplyIsFramedByItsHeader()
     QSignalSpy read(&tcp.device, &O_ODeviceModbusPlus::received03UShort);
 
     tcp.device.set06("", 0x32, 1, 500, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(written.count(), 1, waitMs);
     QCOMPARE(written.at(0).at(1).value<ushort>(), ushort(0x32));
     QCOMPARE(written.at(0).at(3).toString(), QString("00320001"));
     QCOMPARE(sim.holdingRegister(0x32), quint16(1));
 
     tcp.device.writeSender(read03(tcp.device, O_ODevice::UShort, "r", 0x31, 2, 500));
-    QTRY_COMPARE_WITH_TIMEOUT(read.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(read.count(), 1, waitMs);
     QCOMPARE(read.at(0).at(3).value<QList<ushort>>(), (QList<ushort>{0x4455, 0x0001}));
 }
 
@@ -394,7 +394,7 @@ void tst_O_ODeviceModbus::lateTcpReplyIsNotTakenForTheNextRequest()
 
     tcp.device.writeSender(read03(tcp.device, O_ODevice::UShort, "a", 0, 1, shortTimeout));
     tcp.device.writeSender(read03(tcp.device, O_ODevice::UShort, "b", 10, 1, 20 * shortTimeout));
-    QTRY_COMPARE_WITH_TIMEOUT(read.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(read.count(), 1, waitMs);
     QCOMPARE(read.at(0).at(0).toString(), QString("b"));
     QCOMPARE(read.at(0).at(3).value<QList<ushort>>(), QList<ushort>{0xBBBB});
     QCOMPARE(overtime.count(), 1);

@@ -16,6 +16,7 @@
 #include "ModbusSim.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
+#include "EventWait.h"
 #include "O_ODevice.h"
 #include "O_ODeviceQml.h"
 #include "O_OKvMqttClient2.h"
@@ -50,6 +51,9 @@ constexpr int panelPollMs = 5000;
 // The pages' presence read, every second in the program: the cases wait for
 // its answer, not for its period.
 constexpr int presencePeriodMs = 100;
+// The card's colour follows a change after 200 ms in the program
+// (tst_pagedevice holds that); here the cases wait for the colour itself.
+constexpr int colourDelayMs = 10;
 const QColor onlineColour(0, 192, 0);
 const QColor offlineColour(128, 128, 128);
 
@@ -194,6 +198,7 @@ void tst_DevicePages::initTestCase()
     O_OMqttReconnection::setInterval(50);
     O_OPLCRegisterPanel::setPollIntervalMs(panelPollMs);
     Kv::instance()->presencePeriodMs = presencePeriodMs;
+    PageDevice::setColourDelayMs(colourDelayMs);
     O_OMqttCloud::setBroker(broker.host(), broker.port());
     Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
     Kv::instance()->wifiDirectPort = TestSupport::freeLoopbackPort();
@@ -220,7 +225,7 @@ void tst_DevicePages::initTestCase()
     // The window starts on the PLC tab: these tests look at the device centre.
     if (auto* bar = qobject_cast<QQuickContainer*>(app->mainItem->tabBar))
         bar->setCurrentIndex(0);
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 2000);
+    WAIT_COMPARE_WITHIN(loaded.count(), 1, Application::deviceListDelayMs + 2000);
 }
 
 void tst_DevicePages::init()
@@ -315,7 +320,7 @@ void tst_DevicePages::serialOnlineOnPresenceAnswers()
     Kv::instance()->set_dvCenterVisible(true);
     QObject* dv0 = leftDevice(document);
     QVERIFY(dv0);
-    QTRY_VERIFY_WITH_TIMEOUT(isLinked(dv0) && isLinked(rightDevice(document)), linkTimeout);
+    WAIT_VERIFY_WITHIN(isLinked(dv0) && isLinked(rightDevice(document)), linkTimeout);
     if (!libmodbus) {
         // The register panels the page hosts poll the same slave, so the
         // presence read is one request among theirs. While the first one is
@@ -332,19 +337,19 @@ void tst_DevicePages::serialOnlineOnPresenceAnswers()
                                           Q_ARG(ushort, 1), Q_ARG(QList<bool>, QList<bool>{true}));
                 onlineByPanel = realConnected(document);
             });
-        QTRY_VERIFY_WITH_TIMEOUT(presenceReads > 0, linkTimeout);
+        WAIT_VERIFY_WITHIN(presenceReads > 0, linkTimeout);
         disconnect(atSlave);
         QVERIFY(!onlineByPanel);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(portrait(0), onlineColour, 1000);
+    WAIT_VERIFY_WITHIN(realConnected(document), linkTimeout);
+    WAIT_COMPARE_WITHIN(portrait(0), onlineColour, linkTimeout);
     if (libmodbus)
         QVERIFY(peer.served > 0);
 
     // The link lost: the device leaves its port.
     O_OSerialPortCreatorQml::instance()->clearDevice(dv0);
-    QTRY_VERIFY_WITH_TIMEOUT(!realConnected(document), linkTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(portrait(0), offlineColour, 1000);
+    WAIT_VERIFY_WITHIN(!realConnected(document), linkTimeout);
+    WAIT_COMPARE_WITHIN(portrait(0), offlineColour, linkTimeout);
     Kv::instance()->removeDevice(key);
 }
 
@@ -365,16 +370,16 @@ void tst_DevicePages::fourGBoundAtLoadPolledWhenShown()
     QObject* dv1 = document->property("dv1").value<QObject*>();
     QVERIFY(dv0 && dv1);
     // Bound to the cloud at once, though the device centre was never shown.
-    QTRY_VERIFY_WITH_TIMEOUT(isLinked(dv0) && isLinked(dv1), linkTimeout);
+    WAIT_VERIFY_WITHIN(isLinked(dv0) && isLinked(dv1), linkTimeout);
     QCOMPARE(module.requestCount(), 0);
 
     // Shown: the presence poll reads register 0 of slave 1 through the cloud.
     kv->set_dvCenterVisible(true);
     kv->showDevice(key);
-    QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(module.requests().contains(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001"))),
+    WAIT_VERIFY_WITHIN(realConnected(document), linkTimeout);
+    WAIT_VERIFY_WITHIN(module.requests().contains(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001"))),
                              linkTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(portrait(0), onlineColour, 1000);
+    WAIT_COMPARE_WITHIN(portrait(0), onlineColour, linkTimeout);
     const QString online = "[" + imei + "]: Online";
     // A reply late past the link's time-out on a loaded machine takes the
     // device offline and back, with the message again: count from here.
@@ -388,8 +393,8 @@ void tst_DevicePages::fourGBoundAtLoadPolledWhenShown()
     QSignalSpy changes(document, SIGNAL(realConnectedChanged()));
     kv->set_dvCenterVisible(false);
     kv->set_dvCenterVisible(true);
-    QTRY_VERIFY_WITH_TIMEOUT(changes.count() >= 2 && realConnected(document), linkTimeout);
-    QTRY_VERIFY(bottomText().count(online) > onlineBefore);
+    WAIT_VERIFY_WITHIN(changes.count() >= 2 && realConnected(document), linkTimeout);
+    WAIT_VERIFY(bottomText().count(online) > onlineBefore);
 }
 
 void tst_DevicePages::fourGShortImeiIsRefused()
@@ -399,7 +404,7 @@ void tst_DevicePages::fourGShortImeiIsRefused()
     QVERIFY(document);
     QObject* dv0 = document->property("dv0").value<QObject*>();
     QVERIFY(dv0);
-    QTRY_VERIFY(bottomText().contains("device = null Or imei's size < 15;"));
+    WAIT_VERIFY(bottomText().contains("device = null Or imei's size < 15;"));
     Kv::instance()->set_dvCenterVisible(true);
     QVERIFY(!isLinked(dv0));
     QVERIFY(!realConnected(document));
@@ -416,11 +421,11 @@ void tst_DevicePages::routerKeepsPolling()
     QVERIFY(document);
     QVERIFY(document->isVisible());
     Kv::instance()->set_dvCenterVisible(true);
-    QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
+    WAIT_VERIFY_WITHIN(realConnected(document), linkTimeout);
     QVERIFY(bottomText().contains("[" + id + "]: Online"));
     // Read every second for as long as it is bound, unlike a 4G page.
     const int answered = module.requestCount();
-    QTRY_VERIFY_WITH_TIMEOUT(module.requestCount() >= answered + 2, 3500);
+    WAIT_VERIFY_WITHIN(module.requestCount() >= answered + 2, 3500);
 }
 
 void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
@@ -432,15 +437,15 @@ void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
     QObject* server = document->property("tcpServer").value<QObject*>();
     QVERIFY(server);
     bool listening = false;
-    QTRY_VERIFY((QMetaObject::invokeMethod(server, "isListening", Q_RETURN_ARG(bool, listening)), listening));
+    WAIT_VERIFY((QMetaObject::invokeMethod(server, "isListening", Q_RETURN_ARG(bool, listening)), listening));
 
     // The controller dials in while the device centre is hidden.
     ModbusSim controller;
     controller.setUnitId(2);
     QSignalSpy dialled(&controller, &ModbusSim::clientConnected);
     controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort));
-    QTRY_COMPARE_WITH_TIMEOUT(dialled.count(), 1, linkTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(document->property("tcpSocket").value<QObject*>(), linkTimeout);
+    WAIT_COMPARE_WITHIN(dialled.count(), 1, linkTimeout);
+    WAIT_VERIFY_WITHIN(document->property("tcpSocket").value<QObject*>(), linkTimeout);
     QObject* socket = document->property("tcpSocket").value<QObject*>();
     QVERIFY(socketDevices(socket).isEmpty());
     QObject* dv0 = document->property("dv0").value<QObject*>();
@@ -448,18 +453,18 @@ void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
 
     // Shown: both devices go onto the socket; a panel's read is answered over it.
     kv->set_dvCenterVisible(true);
-    QTRY_COMPARE_WITH_TIMEOUT(socketDevices(socket).size(), 2, linkTimeout);
+    WAIT_COMPARE_WITHIN(socketDevices(socket).size(), 2, linkTimeout);
     QVERIFY(isLinked(dv0));
     panelRead(dv0, QStringLiteral("panel"));
-    QTRY_VERIFY_WITH_TIMEOUT(realConnected(document), linkTimeout);
+    WAIT_VERIFY_WITHIN(realConnected(document), linkTimeout);
     QCOMPARE(controller.requests().first(), QByteArray::fromHex("020300000002"));
-    QTRY_COMPARE_WITH_TIMEOUT(portrait(0), onlineColour, 1000);
+    WAIT_COMPARE_WITHIN(portrait(0), onlineColour, linkTimeout);
 
     // Hidden again: the socket's polls are dropped, its devices stay.
     O_OTcpSocket* link = qobject_cast<O_OTcpSocketQml*>(socket)->tcpSocket;
     QVERIFY(queryThread0<bool>([link] { return !link->comAdminPlus->groups().isEmpty(); }));
     kv->set_dvCenterVisible(false);
-    QTRY_VERIFY_WITH_TIMEOUT(queryThread0<bool>([link] { return link->comAdminPlus->groups().isEmpty(); }),
+    WAIT_VERIFY_WITHIN(queryThread0<bool>([link] { return link->comAdminPlus->groups().isEmpty(); }),
                              linkTimeout);
     QCOMPARE(socketDevices(socket).size(), 2);
     controller.disconnectTcp();

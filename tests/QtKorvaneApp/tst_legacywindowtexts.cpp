@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 
@@ -150,6 +151,20 @@ void tst_LegacyWindowTexts::emptyPointDevicePageSaysWhy()
     QVERIFY(note);
     QVERIFY(note->isVisible());
     QVERIFY(note->property("text").toString().contains(QStringLiteral("No device to point")));
+    // The header's light title stands on a bar that is drawn by any
+    // renderer, not on a layer a software-drawn window leaves out.
+    auto* header = view->property("header").value<QQuickItem*>();
+    QVERIFY(header);
+    auto* bar = header->property("background").value<QQuickItem*>();
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(!QQuickItemPrivate::get(bar)->layer() || !QQuickItemPrivate::get(bar)->layer()->enabled());
+    QQuickText* title = nullptr;
+    for (QQuickText* text : header->findChildren<QQuickText*>()) {
+        if (text->text() == Tr::instance()->pointDevice)
+            title = text;
+    }
+    QVERIFY(title);
+    QVERIFY(bar->property("color").value<QColor>() != title->color());
 
     admin->deviceModel()->insertRow4G(QStringLiteral("860000000000007"), QString(), QStringLiteral("pump house"));
     QTRY_VERIFY(!note->isVisible());

@@ -5,13 +5,17 @@
 #include "ApplicationLighting12_12_8_8.h"
 #include "ApplicationLighting6In12Out.h"
 #include "ElectricBox.h"
+#include "ElectricBoxText.h"
 #include "LightingGatewaySim.h"
 #include "LightingPlan.h"
+#include "MultipleChoice.h"
 #include "MultipleSceneWindow.h"
 #include "O_OKeyValueModel.h"
 #include "O_OColors.h"
+#include "O_OFrame.h"
 #include "O_OItemDelegateTextRect.h"
 #include "O_OMySql2.h"
+#include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OThread.h"
 #include "O_OZoomItem.h"
@@ -23,6 +27,7 @@
 #include "TempDocuments.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QQuickWindow>
 #include <QTranslator>
 #include <QTcpServer>
@@ -43,6 +48,8 @@ private slots:
     void options_data();
     void options();
     void rootServesAGatewayOnTheStoredEndpoint();
+    void groupWindowRowsStayInTheirFrames_data();
+    void groupWindowRowsStayInTheirFrames();
     void secondRootPollsOnTheStoredEndpoint();
     void secondRootSaysWhatItsColoursMean();
     void wordsFollowTheLanguage_data();
@@ -123,6 +130,77 @@ void tst_LightingRoot::rootServesAGatewayOnTheStoredEndpoint()
     QTRY_COMPARE_WITH_TIMEOUT(device->boxes.first()->background->color(), green, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!gateway.requestsFor(modules.first()).isEmpty(), 10000);
     gateway.disconnectFromServer();
+}
+
+void tst_LightingRoot::groupWindowRowsStayInTheirFrames_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Chinese") << true;
+}
+
+// The group window at the size it opens with: every box name lies inside the
+// frame of its row, and no two names share a pixel. The busiest rows of the
+// narrow workshops ran past their frames into the next workshop.
+void tst_LightingRoot::groupWindowRowsStayInTheirFrames()
+{
+    QFETCH(bool, chinese);
+    initApplicationResources();
+    QTranslator words;
+    if (chinese) {
+        QVERIFY(words.load(QStringLiteral(":/QtKorvane_zh_CN.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&words));
+    }
+    const auto english = qScopeGuard([&words] { QCoreApplication::removeTranslator(&words); });
+    MultipleSceneWindow window;
+    QCOMPARE(window.title(), chinese ? QStringLiteral("分组设置") : QStringLiteral("Group settings"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<ElectricBoxText*> labels = window.choice->labels;
+    QVERIFY2(labels.size() > 200, qPrintable(QString::number(labels.size())));
+    constexpr qreal slack = 0.5;
+    auto sceneRect = [](const QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    auto misplaced = [&] {
+        QStringList found;
+        QList<QRectF> taken;
+        for (ElectricBoxText* label : labels) {
+            const QRectF at = sceneRect(label);
+            const QString name = label->text->text();
+            if (at.width() < 1 || at.height() < 1) {
+                found << name + QStringLiteral(": not laid out");
+                continue;
+            }
+            QQuickItem* frame = label->parentItem();
+            while (frame && !qobject_cast<O_OFrame*>(frame))
+                frame = frame->parentItem();
+            if (!frame) {
+                found << name + QStringLiteral(": no row frame");
+                continue;
+            }
+            const QRectF row = sceneRect(frame).adjusted(-slack, -slack, slack, slack);
+            if (!row.contains(at))
+                found << QStringLiteral("%1 (%2,%3 floor %4) at %5..%6 in a row %7..%8")
+                             .arg(name)
+                             .arg(label->row)
+                             .arg(label->column)
+                             .arg(label->floor)
+                             .arg(at.left())
+                             .arg(at.right())
+                             .arg(row.left())
+                             .arg(row.right());
+            for (const QRectF& other : qAsConst(taken)) {
+                const QRectF both = other.intersected(at);
+                if (both.width() > slack && both.height() > slack)
+                    found << name + QStringLiteral(" overlaps another box");
+            }
+            taken << at;
+        }
+        return found;
+    };
+    QTRY_VERIFY2(misplaced().isEmpty(), qPrintable(misplaced().mid(0, 10).join(QLatin1Char('\n'))));
+    window.hide();
 }
 
 void tst_LightingRoot::secondRootPollsOnTheStoredEndpoint()

@@ -6,9 +6,11 @@
 // request log and from the link's polling groups.
 #include "../O_OPLC/O_OPLCControlMonitor/PanelRig.h"
 #include "Application.h"
+#include "FastAnimations.h"
 #include "Kv.h"
 #include "MainItem.h"
 #include "MonitorPageRig.h"
+#include "O_ODeviceModbusPlus.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_ODeviceQml.h"
 #include "O_OPLC.h"
@@ -37,11 +39,14 @@ namespace {
 // A wait ends as soon as its condition holds; the bound only has to cover
 // a page built on two cores shared with other work (9 s seen).
 constexpr int linkTimeout = 20000;
-// The panels' own cadence, shortened: the cases wait until every read of a
-// tab has come at least once, which at the program's 1 s takes seconds.
-constexpr int panelPollMs = 200;
-// The slowest cadence left on the page: the task block's own 350 ms.
-constexpr int slowestCadenceMs = 350;
+// The register panels' and the switch and task panels' cadences, shortened:
+// the cases wait until every read of a tab has come at least once, which at
+// the program's pace (five switch reads in one 300 ms group, one a tick)
+// takes seconds. The program's own cadences are tst_plcsingleui's.
+constexpr int panelPollMs = 50;
+constexpr int quickPanelPollMs = 30;
+// The slowest cadence left on the page.
+constexpr int slowestCadenceMs = qMax(panelPollMs, quickPanelPollMs);
 
 template<class Fn>
 void inThread0(Fn fn)
@@ -72,6 +77,20 @@ O_ODevice* behind(const QVariant& face)
     return qml ? qml->device.data() : nullptr;
 }
 
+// The switch and task panels below root set to the quick cadence; how many
+// there are.
+int quickenPanels(QQuickItem* root)
+{
+    int panels = 0;
+    for (const char* type : {"PLC_SwitchOutput", "PLC_SwitchInput", "PLC_TaskControl"}) {
+        for (QQuickItem* panel : itemsOfType(root, type)) {
+            panel->setProperty("pollIntervalMs", quickPanelPollMs);
+            ++panels;
+        }
+    }
+    return panels;
+}
+
 // The reads of the log since it was cleared are exactly `expected`, taken
 // over a span in which every one of them came at least once.
 bool readsExactly(PlcMonitorSim& sim, const QSet<QString>& expected, QByteArray* why)
@@ -89,6 +108,25 @@ bool readsExactly(PlcMonitorSim& sim, const QSet<QString>& expected, QByteArray*
     return false;
 }
 
+// Every request the link sent before now has reached the controller: a
+// read sent now arrives behind them on the line.
+bool lineDrained(O_ODevice* device, PlcMonitorSim& sim)
+{
+    auto* modbus = qobject_cast<O_ODeviceModbusPlus*>(device);
+    if (!modbus)
+        return false;
+    const QString marker = hexFrame("010300630001");
+    const auto markers = [&sim, &marker] { return sim.modbusHex().count(marker); };
+    const int before = markers();
+    QMetaObject::invokeMethod(
+        modbus,
+        [modbus] {
+            modbus->writeSender(modbus->get03UShort(QStringLiteral("drain"), 99, 1, 3000, 0, O_OSender::Recycle));
+        },
+        Qt::BlockingQueuedConnection);
+    return QTest::qWaitFor([&] { return markers() > before; }, linkTimeout);
+}
+
 // One host of the page on a simulator of its own.
 class Host
 {
@@ -98,6 +136,10 @@ public:
     // The page opened on the task tab.
     virtual QQuickItem* page() const = 0;
     virtual O_ODevice* device() const = 0;
+    // The item holding every page the host shows, and how many switch and
+    // task panels they hold (three a page, shown or not).
+    virtual QQuickItem* root() const = 0;
+    virtual int switchAndTaskPanels() const = 0;
     // What the host's other pages read on the same link.
     virtual QSet<QString> otherReads() const = 0;
     virtual void hide() = 0;
@@ -154,6 +196,8 @@ public:
         return right ? behind(right->property("dv")) : nullptr;
     }
 
+    QQuickItem* root() const override { return document; }
+    int switchAndTaskPanels() const override { return 6; }
     QSet<QString> otherReads() const override { return switchTabReads(); }
     void hide() override { Kv::instance()->showDevice(QString()); }
     void show() override { Kv::instance()->showDevice(key); }
@@ -219,6 +263,8 @@ public:
 
     QQuickItem* page() const override { return monitor; }
     O_ODevice* device() const override { return driver; }
+    QQuickItem* root() const override { return monitor; }
+    int switchAndTaskPanels() const override { return 3; }
     QSet<QString> otherReads() const override { return {}; }
     void hide() override { monitor->setVisible(false); }
 
@@ -286,6 +332,9 @@ void tst_MonitorHosts::initTestCase()
     // after start.
     Application::setDeviceListDelay(0);
     O_OPLCRegisterPanel::setPollIntervalMs(panelPollMs);
+    // The settings view slides in before it pauses its panel: the case
+    // waits for the pause, not for the slide.
+    TestSupport::speedUpAnimations();
     new Application(nullptr);
     QVERIFY(app && app->mainItem && mainTabs());
     // The window starts on the PLC tab.
@@ -327,6 +376,7 @@ void tst_MonitorHosts::taskTabThroughTheHost()
     QQuickItem* page = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((page = host->page()) && swipeOf(page), linkTimeout);
     QVERIFY(page->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(quickenPanels(host->root()), host->switchAndTaskPanels(), linkTimeout);
     O_ODevice* device = host->device();
     QVERIFY(device);
     QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), taskTabNotes(), linkTimeout);
@@ -355,7 +405,7 @@ void tst_MonitorHosts::taskTabThroughTheHost()
     QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList(), linkTimeout);
     // A read already on the line may still arrive; then nothing for well
     // over the slowest of the page's cadences.
-    QTest::qWait(300);
+    QVERIFY(lineDrained(device, sim));
     sim.clearFrames();
     QTest::qWait(3 * slowestCadenceMs);
     QCOMPARE(readsIn(sim), QSet<QString>());
@@ -364,6 +414,7 @@ void tst_MonitorHosts::taskTabThroughTheHost()
     host->show();
     QTRY_VERIFY_WITH_TIMEOUT((swipe = swipeOf(page)), linkTimeout);
     QCOMPARE(swipe->currentIndex(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(quickenPanels(host->root()), host->switchAndTaskPanels(), linkTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), taskTabNotes(), linkTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim).contains(taskTabReads()), linkTimeout);
     QVERIFY2(readsExactly(sim, taskTabReads() + host->otherReads(), &why), why.constData());

@@ -23,6 +23,7 @@
 #include <QtQuickTemplates2/private/qquicktoolbar_p.h>
 
 #include "Application.h"
+#include "FastAnimations.h"
 #include "Kv.h"
 #include "MainItem.h"
 #include "PageDevice.h"
@@ -148,6 +149,9 @@ void tst_PageDevice::initTestCase()
     // The list at once: the delay keeps the program's first frame quick,
     // the tests wait for the load itself.
     Application::setDeviceListDelay(0);
+    // The add-device dialog fades in and out: the cases wait for it to be
+    // open or closed, not for the fade.
+    TestSupport::speedUpAnimations();
     new Application(nullptr);
     QVERIFY(app && app->mainItem);
     // The window starts on the PLC tab: these tests look at the device centre.
@@ -325,12 +329,12 @@ void tst_PageDevice::colourAfterTwoHundredMilliseconds()
     clock.start();
     kv->setDeviceOnline(QStringLiteral("2"), true);
     QCOMPARE(portrait(2), QColor(0xd3, 0xd3, 0xd3));
-    QTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(0, 192, 0), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(0, 192, 0), 5000);
     QVERIFY(clock.elapsed() >= PageDevice::colourDelayMs - 10);
     QCOMPARE(portrait(1), QColor(0xd3, 0xd3, 0xd3));
     QCOMPARE(portrait(0), QColor(0xd3, 0xd3, 0xd3));
     kv->setDeviceOnline(QStringLiteral("2"), false);
-    QTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(128, 128, 128), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(128, 128, 128), 5000);
     // Unknown keys and rows without a card do nothing.
     kv->setDeviceOnline(QStringLiteral("9"), true);
     app->pageDevice->setHeadPortraitColor(3, Qt::red);

@@ -194,8 +194,8 @@ void tst_PagePointDevice::radioButtonsAndOverlay()
     QVERIFY(autoSerial->isChecked());
     QVERIFY(page->overlay->isVisible());
     QCOMPARE(fromWorker0<int>([] { return document()->serialPortPlcType; }), 1);
-    QCOMPARE(autoSerial->text(), QStringLiteral("AutoSerial Port"));
-    QCOMPARE(pointSerial->text(), QStringLiteral("PointSerial Port"));
+    QCOMPARE(autoSerial->text(), QStringLiteral("Auto Serial Port"));
+    QCOMPARE(pointSerial->text(), QStringLiteral("Point Serial Port"));
 
     TestSupport::ThreadSpy changed(document(), &O_OPLCDevice::serialPortPlcTypeChanged);
     pointSerial->setChecked(true);

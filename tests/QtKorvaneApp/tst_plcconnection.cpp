@@ -25,6 +25,7 @@
 #include "PtyPair.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QHostAddress>
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ using namespace PlcTransferSteps;
 // when a crowded machine has given up (the answer to the screen command
 // took over 5 s once).
 constexpr int cloudTimeout = 20000;
+constexpr int searchStepMs = O_OPLCDevice::defaultSearchStepMs / 10;
 
 // What the page asked of the worker has run there, and what the worker sent
 // back has been handled: a question, a tool bar text. Two rounds, for a
@@ -103,6 +105,8 @@ private slots:
 
 void tst_PlcConnection::initTestCase()
 {
+    // The search binds its ports a tenth of the program's step apart.
+    O_OPLCDevice::setSearchStepMs(searchStepMs);
     rig = std::make_unique<PlcPageRig>();
     QVERIFY(QTest::qWaitForWindowExposed(rig->window));
     QVERIFY(rig->bar);
@@ -192,10 +196,10 @@ void tst_PlcConnection::searchOverTenPorts()
     O_ODevicePLCPlus* found = rig->current();
     QCOMPARE(inWorker([found] { return int(found->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortSearch));
     QVERIFY(!sim.frames().isEmpty());
-    // The tenth port is bound 4.5 s after the first; that delay runs on a
-    // coarse timer, which may fire up to 5 % (225 ms) early.
-    QVERIFY2(sim.frames().first().atMs >= 4275, qPrintable(QString::number(sim.frames().first().atMs)));
-    QVERIFY2(clock.elapsed() >= 4275, qPrintable(QString::number(clock.elapsed())));
+    // The tenth port is bound nine steps after the first.
+    const int tenthBound = (O_OPLCDevice::searchPortCount - 1) * searchStepMs;
+    QVERIFY2(sim.frames().first().atMs >= tenthBound, qPrintable(QString::number(sim.frames().first().atMs)));
+    QVERIFY2(clock.elapsed() >= tenthBound, qPrintable(QString::number(clock.elapsed())));
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     const QString eleventh = listed.at(10);
     QVERIFY(!inWorker([creator, eleventh] { return creator->serialPortFlagDatas.contains(QStringLiteral("MKRPLC") + eleventh); }));
@@ -253,7 +257,7 @@ void tst_PlcConnection::wholeProgramBothWays()
     const O_ODevicePLCPlus::Intervals usual = inWorker([d] { return d->intervals(); });
     inWorker([d, usual] {
         O_ODevicePLCPlus::Intervals waits = usual;
-        waits.downloadDelay = 20;
+        waits.downloadDelay = 1;
         d->setIntervals(waits);
     });
     searchedLine().setPacing(false);
@@ -379,9 +383,15 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
     PlcSim& sim = *searched;
     O_ODevicePLCPlus* d = driver;
     // Download All, stopped by its own button: this driver's requests leave
-    // the link and its state ends.
+    // the link and its state ends. The pause before each image is shortened:
+    // the quiet after the stop is watched for ten of them.
     for (int task = 0; task < 6; ++task)
         fillTask(task, 2);
+    const O_ODevicePLCPlus::Intervals usual = inWorker([d] { return d->intervals(); });
+    O_ODevicePLCPlus::Intervals waits = usual;
+    waits.downloadDelay = 20;
+    inWorker([d, waits] { d->setIntervals(waits); });
+    const auto restore = qScopeGuard([d, usual] { inWorker([d, usual] { d->setIntervals(usual); }); });
     const int images = sim.frameCount(PlcSim::Kind::TaskImage);
     QVERIFY(rig->click(Row::PLCRow, 4));
     QTRY_VERIFY_WITH_TIMEOUT(rig->bar->downloading, 8000);
@@ -394,8 +404,22 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
     QVERIFY(rig->waitMessage(Tr::instance()->stopDownload, stopFrom));
     QVERIFY(!inWorker([d] { return d->downloading; }));
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([d] { return d->comAdminPlus->queue().isEmpty(); }), 3000);
+    // An image already on the paced line still arrives: a read sent now
+    // comes behind it.
+    const QByteArray marker = QByteArray::fromHex("010300630001");
+    const auto markers = [&sim, &marker] {
+        int n = 0;
+        for (const PlcSim::Frame& frame : sim.frames(PlcSim::Kind::Modbus))
+            n += frame.bytes.startsWith(marker);
+        return n;
+    };
+    const int markersBefore = markers();
+    inWorker([d] {
+        d->writeSender(d->get03UShort(QStringLiteral("drain"), 99, 1, 3000, 0, O_OSender::Recycle));
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(markers() > markersBefore, 5000);
     const int stoppedAt = sim.frameCount(PlcSim::Kind::TaskImage);
-    QTest::qWait(1500);
+    QTest::qWait(10 * waits.downloadDelay);
     QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), stoppedAt);
     QCOMPARE(rig->image(Row::PLCRow, 4), QStringLiteral("downloadAll.png"));
 }

@@ -143,23 +143,28 @@ void tst_PLCSingleUi::init()
 {
     sim->sim.loadRegisterImage();
     sim->sim.clearFrames();
-    window = std::make_unique<QQuickWindow>();
-    window->resize(1280, 800);
-    window->show();
+    // One window for every case: each case's page goes with the case, the
+    // window holds nothing else.
+    if (!window) {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1280, 800);
+        window->show();
+    }
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 void tst_PLCSingleUi::cleanup()
 {
     delete page;
-    window.reset();
     TRY_VERIFY(dev->polledNotes().isEmpty(), linkWaitMs);
     sim->sim.setSilent(0);
     sim->sim.setReplyDelay(0, 0);
+    sim->sim.releaseReplies();
 }
 
 void tst_PLCSingleUi::cleanupTestCase()
 {
+    window.reset();
     dev.reset();
     O_OThread::quitAll();
 }
@@ -434,9 +439,9 @@ void tst_PLCSingleUi::switchButtonsWrite()
     });
     TRY_VERIFY(sim->sim.modbusFrames(marker).size() > markers, linkWaitMs);
     inThreadOf(dev->device, [this] { dev->device->clearNote(QStringLiteral("quiet")); });
-    // The page's first reply comes late: the click lands before any, and its
+    // The page's first reply is held: the click lands before any, and its
     // write waits on the line behind that poll.
-    sim->sim.setReplyDelay(1500, 1);
+    sim->sim.holdReplies(1);
     QVERIFY(openPage(0));
     QQuickItem* y05 = nullptr;
     TRY_VERIFY((y05 = button("PLC_SwitchOutput", "Y05")) && y05->width() > 0, defaultWait);
@@ -444,6 +449,8 @@ void tst_PLCSingleUi::switchButtonsWrite()
     QSignalSpy clicked(y05, SIGNAL(clicked()));
     click(y05);
     QCOMPARE(clicked.count(), 1);
+    QCOMPARE(y05->property("status").toInt(), -1);
+    sim->sim.releaseReplies();
     TRY_VERIFY(sim->sim.modbusHex().contains(QStringLiteral("01 05 00 05 00 00 DD CB")), linkWaitMs);
 
     // A bit of 0x0010 turns Y16 green.

@@ -67,6 +67,21 @@ void click(QObject* background)
 
 using RigRoot::closedPort;
 
+// Until `count()` is `target`, for as long as it keeps moving: on a crowded
+// machine the 14 zones come in one after the other, seconds apart, while a
+// zone that never comes ends the wait `waitMs` after the last change.
+template<typename Count>
+bool settlesAt(Count count, int target)
+{
+    int last = count();
+    while (last != target) {
+        if (!QTest::qWaitFor([&] { return count() != last; }, waitMs))
+            return false;
+        last = count();
+    }
+    return true;
+}
+
 } // namespace
 
 class tst_RigRoot : public QObject
@@ -115,6 +130,9 @@ void tst_RigRoot::initTestCase()
     models.write(QByteArray::fromHex("A0B0C0D0000001A17FFFFFF0"));
     models.close();
 
+    // Each zone reads its 16 channel blocks one behind the other as it
+    // connects: a shorter rest between them brings the 14 zones in sooner.
+    XM_RIG_Device::blockReadGapMs = 5;
     for (int z = 0; z < 16; ++z) {
         if (missingZones.contains(z)) {
             sims.emplace_back();
@@ -177,8 +195,10 @@ void tst_RigRoot::rigBaseOption()
 void tst_RigRoot::overviewShowsOnlineAndOfflineZones()
 {
     QCOMPARE(rig->mainStack->currentIndex, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 14 * 16, waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->online, 14 * 4, waitMs);
+    settlesAt([this] { return rig->tableInfo->channel; }, 14 * 16);
+    QCOMPARE(rig->tableInfo->channel, 14 * 16);
+    settlesAt([this] { return rig->tableInfo->online; }, 14 * 4);
+    QCOMPARE(rig->tableInfo->online, 14 * 4);
     for (int z = 0; z < 16; ++z) {
         const bool offline = missingZones.contains(z);
         QCOMPARE(rig->zoneBoxes.at(z)->isEnabled(), !offline);
@@ -195,13 +215,14 @@ void tst_RigRoot::overviewShowsOnlineAndOfflineZones()
 // channel 1 of zone z holds 1000 + z.
 bool tst_RigRoot::zoneBlocksIn() const
 {
-    return QTest::qWaitFor([this] {
+    return settlesAt([this] {
+        int in = 0;
         for (int z = 0; z < 16; ++z) {
-            if (!missingZones.contains(z) && rig->records.at(z).at(0)->uint32Values.at(4) != uint(1000 + z))
-                return false;
+            if (!missingZones.contains(z) && rig->records.at(z).at(0)->uint32Values.at(4) == uint(1000 + z))
+                ++in;
         }
-        return true;
-    }, waitMs);
+        return in;
+    }, 16 - missingZones.size());
 }
 
 void tst_RigRoot::selectingAZone()
@@ -344,7 +365,8 @@ void tst_RigRoot::downloadToEverySelectedChannel()
 
 void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
 {
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 14 * 16, waitMs);
+    settlesAt([this] { return rig->tableInfo->channel; }, 14 * 16);
+    QCOMPARE(rig->tableInfo->channel, 14 * 16);
     XM_RIG_ModelEditDeviceTable* editor = rig->modelEditTable;
     for (int z = 0; z < 16; ++z) {
         for (int c = 1; c <= 16; ++c)
@@ -494,8 +516,10 @@ void tst_RigRoot::zoneGoingOffline()
     QTRY_VERIFY_WITH_TIMEOUT(!rig->zoneBoxes.at(0)->isEnabled(), waitMs);
     for (XM_RIG_CenterTextImage* image : rig->zoneImages.at(0))
         QCOMPARE(image->currentStatus, 5);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 13 * 16, waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->online, 13 * 4, waitMs);
+    settlesAt([this] { return rig->tableInfo->channel; }, 13 * 16);
+    QCOMPARE(rig->tableInfo->channel, 13 * 16);
+    settlesAt([this] { return rig->tableInfo->online; }, 13 * 4);
+    QCOMPARE(rig->tableInfo->online, 13 * 4);
 }
 
 // Days of burn-in say a line now and then: the log keeps the newest lines

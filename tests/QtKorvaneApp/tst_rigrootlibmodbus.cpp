@@ -238,10 +238,10 @@ void tst_RigRootLibmodbus::busyThreadLeavesNoBacklog()
 {
     QFETCH(bool, historyBusy);
     QFETCH(quint16, mark);
-    constexpr int answers = 5000;
-    // One call per answer would leave thousands; what may wait is one
-    // report per channel and kind and the voltage, four a second (about 70
-    // after 5,000 answers at a LAN controller's pace).
+    // One call per answer would leave 2,000, ten times the limit; what may
+    // wait is one report per channel and kind and the voltage, four a
+    // second (about 30 after 2,000 answers at a LAN controller's pace).
+    constexpr int answers = 2000;
     constexpr int backlogLimit = 200;
     QTRY_VERIFY_WITH_TIMEOUT(rig->online.at(0), waitMs);
     setReg(block(1), 0);

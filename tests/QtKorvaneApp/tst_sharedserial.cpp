@@ -6,6 +6,7 @@
 // controller and module simulators on pseudo-terminals.
 #include "PlcPageRig.h"
 
+#include "EventWait.h"
 #include "Kv.h"
 #include "O_O.h"
 #include "O_OAir724.h"
@@ -136,9 +137,9 @@ void tst_SharedSerial::initTestCase()
     }
     QSignalSpy loaded(Kv::instance(), &Kv::deviceInfosChanged);
     QVERIFY(QTest::qWaitForWindowExposed(rig->window));
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 3000);
+    WAIT_COMPARE_WITHIN(loaded.count(), 1, Application::deviceListDelayMs + 3000);
     QVERIFY(rig->openProgram(QStringLiteral("shared"), 67));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, DownloadCurrent), 3000);
+    WAIT_VERIFY_WITHIN(rig->bar->button(Row::PLCRow, DownloadCurrent), 3000);
 }
 
 void tst_SharedSerial::cleanupTestCase()
@@ -164,7 +165,7 @@ void tst_SharedSerial::downloadReaches(O_ODevicePLCPlus* driver, int first, bool
     QVERIFY(rig->click(Row::PLCRow, DownloadCurrent));
     if (expectRenewal)
         QVERIFY2(rig->waitMessage(renewalText, from), qPrintable(rig->messages.mid(from).join(" | ")));
-    QTRY_COMPARE_WITH_TIMEOUT(plc->frameCount(PlcSim::Kind::TaskImage), images + 1, 15000);
+    WAIT_COMPARE_WITHIN(plc->frameCount(PlcSim::Kind::TaskImage), images + 1, 15000);
     const QByteArray expected = encoded(0, driver);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(plc->image(0), expected);
@@ -177,7 +178,6 @@ void tst_SharedSerial::deviceCentreTakesThePort()
 {
     plcLine = std::make_unique<PtyPair>();
     QVERIFY(plcLine->isOpen());
-    plcLine->setPacing(true);
     plc = std::make_unique<PlcSim>();
     QVERIFY(plc->openSerial(plcLine->pathB()));
     const QString port = plcLine->pathA();
@@ -190,7 +190,7 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     Kv* kv = Kv::instance();
     QVERIFY(kv->uiItems.value(key));
     kv->set_dvCenterVisible(true);
-    QTRY_VERIFY_WITH_TIMEOUT(realConnected(key), 5000);
+    WAIT_VERIFY_WITHIN(realConnected(key), 5000);
     QCOMPARE(holderOf(port), QStringLiteral("Qml"));
     kv->set_dvCenterVisible(false);
 
@@ -198,20 +198,20 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     // is no longer on the port.
     QVERIFY(rig->detectUntil([&] { return rig->current() != nullptr; }));
     O_ODevicePLCPlus* driver = rig->current();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 5000);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->isOnline; }), 5000);
     QCOMPARE(holderOf(port), O_OPLCDevice::searchPrefix + port);
-    QTRY_VERIFY_WITH_TIMEOUT(!realConnected(key), 3000);
+    WAIT_VERIFY_WITHIN(!realConnected(key), 3000);
     const QString portName = QSerialPort(port).portName();
     const int serialButton = 7;
-    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, serialButton), Tr::instance()->close + portName, 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->close + portName, 3000);
 
     // Its page shown again takes the port back: the PLC driver is off it,
     // and the PLC tool bar says who holds the port it showed open.
     kv->set_dvCenterVisible(true);
-    QTRY_VERIFY_WITH_TIMEOUT(realConnected(key), 5000);
+    WAIT_VERIFY_WITHIN(realConnected(key), 5000);
     QCOMPARE(holderOf(port), QStringLiteral("Qml"));
     QVERIFY(!linked(driver));
-    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, serialButton),
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton),
                               portName + QStringLiteral(" held by ") + Tr::instance()->deviceCenter, 3000);
     kv->set_dvCenterVisible(false);
 
@@ -220,7 +220,7 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(holderOf(port), O_OPLCDevice::searchPrefix + port);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->text(Row::EditRow, serialButton), Tr::instance()->close + portName, 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->close + portName, 3000);
     QCOMPARE(rig->current(), driver);
 
     // With the port its own, the next one goes straight out.
@@ -249,11 +249,11 @@ void tst_SharedSerial::luaProbeTakesThePort()
         lua->serialPortPlcType = 1;
         lua->startSerialPort();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([lua] { return lua->deviceAir724 != nullptr; }), 10000);
+    WAIT_VERIFY_WITHIN(inWorker([lua] { return lua->deviceAir724 != nullptr; }), 10000);
     O_ODeviceAir724* moduleDriver = inWorker([lua] { return lua->deviceAir724; });
     QCOMPARE(holderOf(modulePort), QStringLiteral("MKRAir724") + modulePort);
     // The search let the PLC's port go again, but its driver lost the link.
-    QTRY_VERIFY_WITH_TIMEOUT(!holderOf(plcPort).startsWith(QStringLiteral("MKRAir724")), 5000);
+    WAIT_VERIFY_WITHIN(!holderOf(plcPort).startsWith(QStringLiteral("MKRAir724")), 5000);
     QVERIFY(!linked(driver));
 
     // The PLC is told and the link renewed; the module keeps its port.
@@ -288,8 +288,8 @@ void tst_SharedSerial::plcSearchTakesTheModulePort()
                     *holders << flag;
             });
     inWorker([this] { rig->document->startSerialPort(); });
-    QTRY_VERIFY_WITH_TIMEOUT(holders->contains(O_OPLCDevice::searchPrefix + modulePort), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!linked(moduleDriver), 3000);
+    WAIT_VERIFY_WITHIN(holders->contains(O_OPLCDevice::searchPrefix + modulePort), 5000);
+    WAIT_VERIFY_WITHIN(!linked(moduleDriver), 3000);
     disconnect(O_OSerialPortCreator::i(), nullptr, &rig->collector, nullptr);
 
     // A download from the Lua tab takes the port back, says so and is sent
@@ -309,8 +309,8 @@ void tst_SharedSerial::plcSearchTakesTheModulePort()
         lua->downloadRequested = true;
         lua->download();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(!luaLines->filter(renewalText).isEmpty(), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(module->downloadCount(), downloads + 1, 15000);
+    WAIT_VERIFY_WITHIN(!luaLines->filter(renewalText).isEmpty(), 3000);
+    WAIT_COMPARE_WITHIN(module->downloadCount(), downloads + 1, 15000);
     QVERIFY2(module->lastScript().contains(QStringLiteral("print(\"shared\")")), qPrintable(module->lastScript()));
     QCOMPARE(holderOf(modulePort), QStringLiteral("MKRAir724") + modulePort);
     QVERIFY(luaLines->filter(QStringLiteral("not connected")).isEmpty());
@@ -329,14 +329,14 @@ void tst_SharedSerial::pointPortTakenByDeviceCentre()
         rig->document->serialSettings.insert(0, port);
         rig->document->startSerialPort();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(rig->current() && rig->current() != former, 10000);
+    WAIT_VERIFY_WITHIN(rig->current() && rig->current() != former, 10000);
     O_ODevicePLCPlus* driver = rig->current();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 5000);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->isOnline; }), 5000);
     QCOMPARE(holderOf(port), O_OPLCDevice::pointFlag);
 
     Kv* kv = Kv::instance();
     kv->set_dvCenterVisible(true);
-    QTRY_VERIFY_WITH_TIMEOUT(realConnected(deviceKey), 5000);
+    WAIT_VERIFY_WITHIN(realConnected(deviceKey), 5000);
     QVERIFY(!linked(driver));
     kv->set_dvCenterVisible(false);
 
@@ -345,7 +345,7 @@ void tst_SharedSerial::pointPortTakenByDeviceCentre()
     const int from = rig->messages.size();
     const int restarts = plc->restartCount();
     QVERIFY(rig->click(Row::PLCRow, Restart));
-    QTRY_COMPARE_WITH_TIMEOUT(plc->restartCount(), restarts + 1, 5000);
+    WAIT_COMPARE_WITHIN(plc->restartCount(), restarts + 1, 5000);
     QVERIFY(rig->waitMessage(renewalText, from));
     QVERIFY(!rig->hasMessage(noLinkText, from));
     QCOMPARE(holderOf(port), O_OPLCDevice::pointFlag);

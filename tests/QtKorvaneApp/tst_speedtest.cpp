@@ -1,5 +1,6 @@
 // The speed-test root: the stream decoder, the plot item's beat and trim,
 // and the root fed over a paced pseudo-terminal at 921600 baud.
+#include <QDateTime>
 #include <QTest>
 #include <QSignalSpy>
 
@@ -208,7 +209,13 @@ void tst_SpeedTest::rangeFollowsTheNewestPoint_data()
 void tst_SpeedTest::rangeFollowsTheNewestPoint()
 {
     QFETCH(bool, batched);
+    // Before any frame the axis ends now, as the stream's keys will.
+    const double before = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     O_OCustomPlotSpeedTest plot;
+    const double after = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    const QCPRange empty = plot.customPlot->xAxis->range();
+    QVERIFY2(empty.upper >= before && empty.upper <= after, qPrintable(QString::number(empty.upper, 'f', 3)));
+    QCOMPARE(empty.size(), O_OCustomPlotSpeedTest::shownSeconds);
     const QVector<double> keys = ramp(101, 1000);
     if (batched) {
         plot.addValues(keys.mid(0, 60), QVector<double>(60, 1.0));

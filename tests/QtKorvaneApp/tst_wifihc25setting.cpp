@@ -264,6 +264,13 @@ void tst_WifiHC25Setting::pageBeforeOpen()
     QVERIFY(page->mainColumn->isVisible());
     // Nothing reaches the module before the user opens the port.
     QVERIFY(sim->commands().isEmpty());
+    // Set before Open is answered all the same.
+    setFields(QStringLiteral("plant"), QStringLiteral("secret"));
+    pressSet();
+    WAIT_VERIFY(page->overlay->isVisible());
+    QCOMPARE(page->overlayText->text(), QStringLiteral("The serial port is not open yet"));
+    QVERIFY(sim->commands().isEmpty());
+    click(page->overlayOk);
 }
 
 // Labels and buttons read as one form: "Open" no larger than "Refresh",

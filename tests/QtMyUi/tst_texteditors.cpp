@@ -17,6 +17,24 @@
 
 #include <memory>
 
+namespace {
+
+// An editor at a size in the window, given a value as a user types it: a
+// last character typed and taken back, so that the font fits twice.
+O_OTextInput* fittedEditor(QQuickWindow* window, int startPixelSize, const QSizeF& size, const QString& value)
+{
+    auto editor = new O_OTextInput(window->contentItem());
+    QFont font = editor->font();
+    font.setPixelSize(startPixelSize);
+    editor->setFont(font);
+    editor->setSize(size);
+    editor->setText(value + QLatin1Char('0'));
+    editor->setText(value);
+    return editor;
+}
+
+} // namespace
+
 class tst_TextEditors : public QObject
 {
     Q_OBJECT
@@ -30,6 +48,8 @@ private slots:
     void fitMemoryIsPerEditor();
     void grownValueStaysWhole_data();
     void grownValueStaysWhole();
+    void valueStaysWithinHeight_data();
+    void valueStaysWithinHeight();
     void placeholderFollowsText();
     void menuEntries();
     void eachEntryActsOnce();
@@ -116,18 +136,40 @@ void tst_TextEditors::grownValueStaysWhole()
     window.resize(400, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto editor = new O_OTextInput(window.contentItem());
-    QFont font = editor->font();
-    font.setPixelSize(12);
-    editor->setFont(font);
-    editor->setSize(size);
-    // A last character typed and taken back: the font grows again.
-    editor->setText(value + QLatin1Char('0'));
-    editor->setText(value);
+    O_OTextInput* editor = fittedEditor(&window, 12, size, value);
     QVERIFY(editor->font().pixelSize() > 12);
     QVERIFY2(editor->contentWidth() <= editor->width() - editor->leftPadding(),
              qPrintable(QStringLiteral("%1 px wide at %2 px in %3").arg(editor->contentWidth())
                             .arg(editor->font().pixelSize()).arg(editor->width() - editor->leftPadding())));
+}
+
+void tst_TextEditors::valueStaysWithinHeight_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("startSize");
+    QTest::newRow("Chinese set at a size too tall") << QStringLiteral("text:'文本';") << 16;
+    QTest::newRow("Chinese grown from a small size") << QStringLiteral("text:'文本';") << 10;
+    QTest::newRow("Latin") << QStringLiteral("text:'Text';") << 16;
+}
+
+// A low cell of a table (25 px): Chinese glyphs need higher lines than Latin
+// ones, and at the size Latin text gets were cut at top and bottom.
+void tst_TextEditors::valueStaysWithinHeight()
+{
+    QFETCH(QString, value);
+    QFETCH(int, startSize);
+    QQuickWindow window;
+    window.resize(400, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    O_OTextInput* editor = fittedEditor(&window, startSize, QSizeF(200, 25), value);
+    const qreal room = editor->height() - editor->topPadding() - editor->bottomPadding();
+    QVERIFY2(editor->contentHeight() <= room + 1,
+             qPrintable(QStringLiteral("%1 px high at %2 px in %3").arg(editor->contentHeight())
+                            .arg(editor->font().pixelSize()).arg(room)));
+    // Not smaller than it must be: one size up would not fit.
+    QVERIFY(editor->contentHeight() * (editor->font().pixelSize() + 1) / editor->font().pixelSize() > room + 1
+            || editor->font().pixelSize() >= editor->height() * 4 / 7);
 }
 
 void tst_TextEditors::placeholderFollowsText()

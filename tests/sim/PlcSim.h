@@ -183,6 +183,8 @@ public:
     // ---- faults
     void setSilent(int requests) { m_faults.setSilent(requests); }
     void setReplyDelay(int ms, int requests = -1) { m_faults.setReplyDelay(ms, requests); }
+    void holdReplies(int requests) { m_faults.setHeld(requests); }
+    void releaseReplies() { m_faults.releaseHeld(); }
     void setSplit(const QList<int>& sizes, int gapMs, int requests = -1) { m_faults.setSplit(sizes, gapMs, requests); }
     void setNoise(const QByteArray& bytes, int requests = -1) { m_faults.setNoise(bytes, requests); }
     // The reply's last byte is flipped (its check code or CRC goes wrong).

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 bool SimFault::take()
 {
     if (left == 0)
@@ -50,9 +52,21 @@ void ReplyFaults::addNoise(QByteArray& bytes)
         bytes.prepend(m_noiseBytes);
 }
 
+void ReplyFaults::releaseHeld()
+{
+    m_held.left = 0;
+    const QList<std::function<void()>> replies = std::exchange(m_heldReplies, {});
+    for (const std::function<void()>& reply : replies)
+        reply();
+}
+
 void ReplyFaults::deliver(QObject* context, const QByteArray& bytes,
                           const std::function<void(const QByteArray&)>& write)
 {
+    if (m_held.take()) {
+        m_heldReplies.append([write, bytes] { write(bytes); });
+        return;
+    }
     const int delay = m_delay.take() ? m_delayMs : 0;
     QList<QByteArray> pieces;
     if (m_split.take()) {

@@ -29,6 +29,11 @@ public:
     void setNoise(const QByteArray& bytes, int requests);
     void setBadCheck(int requests) { m_badCheck.left = requests; }
     void setShortReply(int bytes, int requests);
+    // The replies to that many requests wait until releaseHeld(): a test
+    // acts while the device has not answered, however slow the machine.
+    void setHeld(int requests) { m_held.left = requests; }
+    // The held replies go out, in order; no further reply is held.
+    void releaseHeld();
 
     // True when this request goes unanswered.
     bool takeSilent() { return m_silent.take(); }
@@ -42,6 +47,8 @@ public:
 
 private:
     SimFault m_silent;
+    SimFault m_held;
+    QList<std::function<void()>> m_heldReplies;
     SimFault m_delay;
     int m_delayMs = 0;
     SimFault m_split;

@@ -39,6 +39,15 @@ O_OLineEdit2::O_OLineEdit2(QQuickItem* parent)
                             << text().size() << "characters, fitting the font";
         fitFont();
     });
+    // The first character typed into an empty field changes the text before
+    // its width is known: the fit then comes with the new width. Only into a
+    // box of its own: a field whose height follows its font would grow with it.
+    connect(this, &QQuickTextInput::contentSizeChanged, this, [this] {
+        if (fitWaitsForLayout && contentWidth() > 0 && heightValid()) {
+            fitWaitsForLayout = false;
+            fitFont();
+        }
+    });
     // Bound to the input: an input destroyed sooner is never touched.
     QTimer::singleShot(firstFitDelay, this, [this] {
         if (isVisible())
@@ -67,6 +76,7 @@ void O_OLineEdit2::fitFont()
     const qreal h = height();
     qreal k = contentWidth();
     qreal w = roomForText();
+    fitWaitsForLayout = k <= 0 && !text().isEmpty();
     if (h < smallestPixelSize || k <= 0 || w <= 0)
         return;
     QFont f = font();

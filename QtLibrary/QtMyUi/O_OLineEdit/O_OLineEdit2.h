@@ -25,4 +25,6 @@ private:
     qreal roomForLine() const;
 
     int largestPixelSize = 0;
+    // A fit asked for before the text was laid out, done once it is.
+    bool fitWaitsForLayout = false;
 };

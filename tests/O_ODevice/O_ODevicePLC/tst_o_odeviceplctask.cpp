@@ -139,7 +139,7 @@ void tst_O_ODevicePLCTask::singleRequestsOverPty()
     LegacyPlcRig rig;
     QVERIFY(rig.attachPty());
     QVERIFY(rig.device->doing(code));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.lines().contains(line), PlcRig::arrivalMs);
+    WAIT_VERIFY_WITHIN(rig.lines().contains(line), PlcRig::arrivalMs);
     QCOMPARE(rig.sim.frameCount(Kind(kind)), 1);
     QVERIFY(!rig.sim.frames(Kind(kind)).first().refused);
 }
@@ -240,7 +240,7 @@ void tst_O_ODevicePLCTask::downloadAndUploadRoundTrip()
     QVERIFY2(TestSupport::waitProgressing([&rig] { return rig.group->sendersList.isEmpty(); },
                                           [&rig] { return rig.lines().size(); }, PlcRig::movingIdleMs),
              qPrintable(rig.lines().join(QLatin1Char('|'))));
-    QTRY_COMPARE(tableTexts(false), program);
+    WAIT_COMPARE(tableTexts(false), program);
 }
 
 void tst_O_ODevicePLCTask::wifiUploadPacing()
@@ -293,7 +293,7 @@ void tst_O_ODevicePLCTask::uploadOverPtyBeyond64KB()
              qPrintable(QStringLiteral("stalled after %1 bytes").arg(rig.pty.bytesBtoA() - before)));
     QVERIFY2(rig.pty.bytesBtoA() - before >= qint64(4018 + 66 * 6138),
              qPrintable(QString::number(rig.pty.bytesBtoA() - before)));
-    QTRY_COMPARE(tableTexts(false), program);
+    WAIT_COMPARE(tableTexts(false), program);
 }
 
 void tst_O_ODevicePLCTask::menuDownloadOverPty()
@@ -404,10 +404,10 @@ void tst_O_ODevicePLCTask::unacknowledgedWriteIsSaid()
     QObject::connect(group, &PriorityGroup::timeoutOccurred, &rig.collector,
                      [group] { group->set_overtime(PlcRig::arrivalMs); });
     QVERIFY(rig.device->doing(code));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.lines().contains(line), PlcRig::arrivalMs);
+    WAIT_VERIFY_WITHIN(rig.lines().contains(line), PlcRig::arrivalMs);
     // The images after it still go; then nothing is under way.
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.device->downloading && rig.device->priorityGroup->sendersList.isEmpty(),
-                             PlcRig::arrivalMs);
+    WAIT_VERIFY_WITHIN(!rig.device->downloading && rig.device->priorityGroup->sendersList.isEmpty(),
+                       PlcRig::arrivalMs);
     if (code == O_ODeviceBase::PLCDownloadNonEmpty)
         QVERIFY(rig.lines().contains(QStringLiteral("Successful write Task:07")));
     QVERIFY(showPage(0));
@@ -423,7 +423,7 @@ void tst_O_ODevicePLCTask::wifiModuleDialledOverTcp()
     O_OTcpClient2 link(nullptr, 100);
     rig.device->setWifi(&link);
     link.connectToHost(QStringLiteral("127.0.0.1"), port);
-    QTRY_VERIFY(rig.sim.isTcpConnected());
+    WAIT_VERIFY(rig.sim.isTcpConnected());
     rig.sim.setVersion(QStringLiteral("5.2Y"));
     QVERIFY(identify(rig));
     QCOMPARE(rig.lastLine(), QStringLiteral("WiFi:PLC-20x12-5.2(PLC) ") + Tr::instance()->online);
@@ -447,11 +447,11 @@ void tst_O_ODevicePLCTask::wifiModuleDialledOverTcp()
                             .arg(rig.sim.frameCount(Kind::WifiErr))));
     QCOMPARE(rig.sim.frameCount(Kind::Upload), 1);
     QVERIFY(rig.sim.frameCount(Kind::WifiOk) > 67 * 20);
-    QTRY_COMPARE(tableTexts(false), program);
+    WAIT_COMPARE(tableTexts(false), program);
 
     QVERIFY(rig.device->doing(O_ODeviceBase::PLCFormat));
-    QTRY_COMPARE(rig.sim.formatCount(), 1);
-    QTRY_VERIFY(rig.lines().contains(QStringLiteral("PLC format completed")));
+    WAIT_COMPARE(rig.sim.formatCount(), 1);
+    WAIT_VERIFY(rig.lines().contains(QStringLiteral("PLC format completed")));
 }
 
 void tst_O_ODevicePLCTask::forceRun_data()
@@ -504,7 +504,7 @@ void tst_O_ODevicePLCTask::forceRun()
     rig.device->doing(O_ODeviceBase::PLCForceRun);
     // A request behind it goes once the force run is over.
     rig.device->doing(O_ODeviceBase::PLCFormat);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::Format), 1, waits.forceRunPass + PlcRig::arrivalMs);
+    WAIT_COMPARE_WITHIN(rig.sim.frameCount(Kind::Format), 1, waits.forceRunPass + PlcRig::arrivalMs);
     QCOMPARE(rig.sim.frameCount(Kind::ForceRun), written);
     const QList<PlcSim::Frame> runs = rig.sim.frames(Kind::ForceRun);
     if (written == 2) {
@@ -527,7 +527,7 @@ void tst_O_ODevicePLCTask::forceRun()
         QVERIFY2(repeat >= waits.forceRunRepeat - 20, qPrintable(times));
         QVERIFY2(pass >= waits.forceRunPass - 20 && pass >= repeat, qPrintable(times));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(rig.lines().contains(QStringLiteral("PLC format completed")), PlcRig::arrivalMs);
+    WAIT_VERIFY_WITHIN(rig.lines().contains(QStringLiteral("PLC format completed")), PlcRig::arrivalMs);
     QCOMPARE(rig.sim.formatCount(), 1);
 }
 

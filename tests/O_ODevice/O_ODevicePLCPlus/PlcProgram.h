@@ -113,13 +113,20 @@ inline bool drained(PlcRig& rig, int idleMs = PlcRig::movingIdleMs)
     return rig.waitMoving([&rig] { return queueEmpty(rig); }, idleMs);
 }
 
+// How much of the program the first download of a round trip writes.
+enum class FirstDownload { All, NonEmpty };
+Q_DECLARE_METATYPE(FirstDownload)
+
 // A program of several tasks with notes is downloaded twice (the second
 // gives the same images), then uploaded into cleared tables and compared;
-// the notes come back where the controller keeps them. The second download
-// writes every task where `againAll`, else the three that hold commands (the
-// size of a whole download is the first's). Fails the current test on the
+// the notes come back where the controller keeps them. The first download
+// writes all 65 tasks, or with `NonEmpty` the three that hold commands
+// (the firmware's steps around the images are the same for both; the full
+// size is for the rows where it is the point). The second writes every
+// task where `againAll`, else the three. Fails the current test on the
 // first difference.
-inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool notesBack, bool againAll = false)
+inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool notesBack, bool againAll = false,
+                      FirstDownload first = FirstDownload::All)
 {
     QVERIFY(loadProgram());
     QVERIFY(showPage(0));
@@ -146,28 +153,33 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
                  qPrintable(rig.messages.join(QLatin1Char('\n'))));
     // 5.7 keeps the annotations only when something wrote them: seed the
     // block as a 5.5 download would have.
+    const bool all = first == FirstDownload::All;
+    const int tasks = all ? 65 : 3;
     TestSupport::ThreadSpy downloading(rig.driver, &O_ODevicePLCPlus::downloadingChanged);
-    startPending(rig, O_ODevice::PLCDownloadAll);
-    QVERIFY2(rig.waitMoving([&rig] { return rig.sim.imageCount() == 65; }),
+    startPending(rig, all ? O_ODevice::PLCDownloadAll : O_ODevice::PLCDownloadNonEmpty);
+    QVERIFY2(rig.waitMoving([&rig, tasks] { return rig.sim.imageCount() == tasks; }),
              qPrintable(QStringLiteral("%1 images, %2 frames; ").arg(rig.sim.imageCount()).arg(rig.sim.frames().size())
                         + rig.messages.join(QLatin1Char('\n'))));
     QVERIFY(drained(rig));
     QVERIFY(!rig.read<bool>([](O_ODevicePLCPlus* d) { return d->downloading; }));
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QVERIFY(downloading.count() >= 2);
-    QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:65")));
+    const QString lastWritten = QStringLiteral("Successful write Task:") + QLatin1String(all ? "65" : "07");
+    QVERIFY(rig.waitMessage(lastWritten));
     // One closing line, which also says where the run defaults go.
-    const QString closing = QStringLiteral("Download finished: 65 tasks. The settings menu is not part of Download "
-                                           "All: Download Current on the \"Total Menu\" page writes it.");
+    const QString closing = QStringLiteral("Download finished: %1 tasks. The settings menu is not part of %2: Download "
+                                           "Current on the \"Total Menu\" page writes it.")
+                                    .arg(tasks)
+                                    .arg(all ? QStringLiteral("Download All") : QStringLiteral("Download NonEmpty"));
     QVERIFY2(rig.waitMessage(closing), qPrintable(rig.messages.join(QLatin1Char('\n'))));
     QCOMPARE(rig.messages.filter(QStringLiteral("Download finished")).size(), 1);
     if (link == PlcRig::Link::Cloud) {
         // 6138 bytes: 23 chunks of 256 and one of 250 on the LAN module,
         // one message on the 4G module.
         const int perImage = mode == O_ODeviceInfo::MqttLanPLC ? 24 : 1;
-        QVERIFY2(rig.relay->requestCount() >= 65 * perImage, qPrintable(QString::number(rig.relay->requestCount())));
+        QVERIFY2(rig.relay->requestCount() >= tasks * perImage, qPrintable(QString::number(rig.relay->requestCount())));
         if (perImage == 1)
-            QVERIFY(rig.relay->requestCount() < 65 * 2 + 20);
+            QVERIFY(rig.relay->requestCount() < tasks * 2 + 20);
     }
     if (version == QLatin1String("5.7")) {
         rig.doing(O_ODevice::SetMyData);
@@ -177,22 +189,22 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     QCOMPARE(blockWritten, notesBack);
 
     // A second download gives the same images.
-    QMap<int, QByteArray> first;
+    QMap<int, QByteArray> images1;
     for (int task = 0; task <= 65; ++task)
-        first.insert(task, rig.sim.image(task));
+        images1.insert(task, rig.sim.image(task));
     const int images = rig.sim.frameCount(PlcSim::Kind::TaskImage);
     startPending(rig, againAll ? O_ODevice::PLCDownloadAll : O_ODevice::PLCDownloadNonEmpty);
     QVERIFY(rig.waitFramesMoving(PlcSim::Kind::TaskImage, images + (againAll ? 65 : 3)));
     QVERIFY(drained(rig));
     for (int task = 0; task <= 65; ++task)
-        QCOMPARE(rig.sim.image(task), first.value(task));
+        QCOMPARE(rig.sim.image(task), images1.value(task));
 
     // Cleared tables, then the upload fills them again.
     QVERIFY(openProgram(QStringLiteral("empty67.txt")));
     QVERIFY(tableTexts(false) != tableTexts(false).mid(0, 0));
     rig.messages.clear();
     startPending(rig, O_ODevice::PLCUpload);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.frameCount(PlcSim::Kind::Upload) == 1, 5000);
+    WAIT_VERIFY_WITHIN(rig.sim.frameCount(PlcSim::Kind::Upload) == 1, 5000);
     QStringList plain;
     for (const QString& row : written)
         plain.append(row.section(QLatin1Char('|'), 0, 0));

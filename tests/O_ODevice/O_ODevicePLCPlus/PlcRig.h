@@ -23,6 +23,7 @@
 #include "O_OThread.h"
 #include "PlcCloudRelay.h"
 #include "PlcSim.h"
+#include "EventWait.h"
 #include "ProgressWait.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
@@ -60,6 +61,8 @@ inline O_ODevicePLCPlus::Intervals rigIntervals()
     waits.forceRunRepeat = 150;
     waits.forceRunPass = 400;
     waits.upgradeClose = 50;
+    waits.afterUserData = 30;
+    waits.userDataDelay = 2;
     return waits;
 }
 
@@ -90,6 +93,11 @@ inline void initPlcPage(PageWindows windows = PageWindows::Hidden)
         // transfer's time. The message window is shown again per line.
         app->mainWindow->hide();
         app->bottomWindow->resize(1, 1);
+        // Its text area, too, laid the whole text out again for every line
+        // (thousands over a test's transfers); the rigs read the lines from
+        // the application's signals.
+        QObject::disconnect(app, &Application::popUpMsgBottom, app, nullptr);
+        QObject::disconnect(app, &Application::addMsgBottom, app, nullptr);
     }
 }
 
@@ -119,8 +127,8 @@ inline bool showPage(int page)
 {
     O_OPLC::instance()->tableAll->setCurrentIndex(page);
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
-    return QTest::qWaitFor([doc, page] { return inWorker([doc] { return doc->currentPage(); }) == page; },
-                           2000);
+    return TestSupport::waitFor([doc, page] { return inWorker([doc] { return doc->currentPage(); }) == page; },
+                                2000);
 }
 
 class PlcRig
@@ -197,7 +205,7 @@ public:
         });
         if (!listening || !sim.connectTcp(listening))
             return false;
-        return QTest::qWaitFor([this] { return linked(); }, 2000);
+        return TestSupport::waitFor([this] { return linked(); }, 2000);
     }
 
     bool linked()
@@ -220,7 +228,7 @@ public:
         // on a real link is. Then the identification is asked again, as the
         // user would ask.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (QTest::qWaitFor([this] { return online(); }, 5000))
+            if (TestSupport::waitFor([this] { return online(); }, 5000))
                 return waitMessage(Tr::instance()->online, 5000);
             doing(O_ODevice::GetInformation);
         }
@@ -257,12 +265,12 @@ public:
     // does not come passes its own, short, bound.
     bool waitMessage(const QString& text, int ms = arrivalMs)
     {
-        return QTest::qWaitFor([this, &text] { return hasMessage(text); }, ms);
+        return TestSupport::waitFor([this, &text] { return hasMessage(text); }, ms);
     }
 
     bool waitFrames(PlcSim::Kind kind, int count, int ms = arrivalMs)
     {
-        return QTest::qWaitFor([this, kind, count] { return sim.frameCount(kind) >= count; }, ms);
+        return TestSupport::waitFor([this, kind, count] { return sim.frameCount(kind) >= count; }, ms);
     }
 
     // For long transfers: waits as long as frames of any kind keep reaching
@@ -309,8 +317,10 @@ private:
         if (!relay->start(broker->host(), broker->port()))
             return false;
         O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-        if (!QTest::qWaitFor([client] { return inWorker([client] { return client->state() == QMqttClient::Connected; }); },
-                             5000))
+        const auto connected = [client] {
+            return inWorker([client] { return client->state() == QMqttClient::Connected; });
+        };
+        if (!TestSupport::waitFor(connected, 5000))
             return false;
         cloudTopic = QLatin1Char('$') + id + QStringLiteral("/Send");
         inWorker([this, client, mode, id] {
@@ -319,7 +329,7 @@ private:
             client->addDevice(driver, cloudTopic, QLatin1Char('$') + id + QStringLiteral("/Receive"), 0);
             return true;
         });
-        return QTest::qWaitFor([this] { return linked(); }, 3000);
+        return TestSupport::waitFor([this] { return linked(); }, 3000);
     }
 
     void makeDriver(int mode)
@@ -359,7 +369,7 @@ inline QString writeFirmwareFile(const QTemporaryDir& dir, const QByteArray& dat
 // Callers stop when it fails.
 inline void checkFirmwareTaken(const PlcSim& sim, const QList<QByteArray>& packets)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(sim.firmwareFinished(), 10000);
+    WAIT_VERIFY_WITHIN(sim.firmwareFinished(), 10000);
     QCOMPARE(sim.firmwarePayloads().size(), packets.size());
     for (int i = 0; i < packets.size(); ++i)
         QCOMPARE(sim.firmwarePayloads().at(i), packets.at(i).mid(4, O_OFirmwareUpdate::PayloadSize));

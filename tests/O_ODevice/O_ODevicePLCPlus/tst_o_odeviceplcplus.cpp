@@ -87,6 +87,9 @@ void tst_O_ODevicePLCPlus::construction()
     QCOMPARE(defaults.upgradeClose, 500);
     QCOMPARE(defaults.chunkTimeout, 50);
     QCOMPARE(defaults.chunkDelay, 1);
+    QCOMPARE(defaults.afterUserData, 300);
+    QCOMPARE(defaults.commandAnswer, 3000);
+    QCOMPARE(defaults.userDataDelay, 30);
 
     O_ODevicePLCPlus driver;
     QCOMPARE(driver.runningTimeSenders.size(), 65);
@@ -174,7 +177,7 @@ void tst_O_ODevicePLCPlus::frames()
     // Only the request matters here, not the images an upload brings.
     rig.sim.setStallAfter(0);
     rig.doing(code);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.sim.frames().isEmpty(), 2000);
+    WAIT_VERIFY_WITHIN(!rig.sim.frames().isEmpty(), 2000);
     const PlcSim::Frame got = rig.sim.frames().first();
     QCOMPARE(got.bytes.toHex(' '), frame.toHex(' '));
     QVERIFY2(!got.refused, "the simulator refused the frame's check code or password");
@@ -319,7 +322,7 @@ void tst_O_ODevicePLCPlus::pendingUpload()
     // the call into its own.
     QVERIFY(rig.driver->thread() != QThread::currentThread());
     rig.driver->runAfterIdentification(O_ODevice::PLCUpload);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frames().size(), kinds.size(), 3000);
+    WAIT_COMPARE_WITHIN(rig.sim.frames().size(), kinds.size(), 3000);
     QList<int> got;
     for (const PlcSim::Frame& frame : rig.sim.frames())
         got.append(int(frame.kind));
@@ -372,15 +375,23 @@ void tst_O_ODevicePLCPlus::recognisers()
         rig.sim.setSplit(split, 30, 1);
     if (!noise.isEmpty())
         rig.sim.setNoise(noise, 1);
-    if (shortBy)
+    if (shortBy) {
         rig.sim.setShortReply(3, 1);
+        // The rest of the reply never comes: the time-out is not what is
+        // looked at, only that nothing is made of the part.
+        rig.run([](O_ODevicePLCPlus* d) {
+            O_ODevicePLCPlus::Intervals waits = rigIntervals();
+            waits.commandAnswer = 300;
+            d->setIntervals(waits);
+        });
+    }
     rig.messages.clear();
     rig.doing(code);
     if (message.isEmpty()) {
         // Only the scheduler's time-out ends the request; nothing is said.
         QVERIFY(rig.waitFrames(PlcSim::Kind::Format, 1));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->queue().isEmpty(); }),
-                                 5000);
+        WAIT_VERIFY_WITHIN(rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->queue().isEmpty(); }),
+                           5000);
         QVERIFY2(rig.messages.isEmpty(), qPrintable(rig.messages.join(QLatin1Char('\n'))));
         return;
     }
@@ -441,16 +452,23 @@ void tst_O_ODevicePLCPlus::debugState()
     // Debug run opens the tool bar's debug state, debug stop closes it; the
     // step on a scan table sends nothing.
     O_OPLCToolBar* bar = O_OPLC::instance()->toolBar;
-    QSignalSpy changed(bar, &O_OPLCToolBar::debugIsOpenedChanged);
     QVERIFY(showPage(2));
     PlcRig rig;
     QVERIFY(rig.open(PlcRig::Link::Serial));
     QVERIFY(rig.identified());
+    // The tool bar outlives the cases: a debug run of an earlier one may
+    // have opened the state. Closed first, so that each step changes it.
+    if (bar->debugIsOpened) {
+        rig.doing(O_ODevice::PLCDebugStop);
+        WAIT_VERIFY_WITHIN(!bar->debugIsOpened, 2000);
+        rig.sim.clearFrames();
+    }
+    QSignalSpy changed(bar, &O_OPLCToolBar::debugIsOpenedChanged);
     rig.doing(O_ODevice::PLCDebugRun);
-    QTRY_VERIFY_WITH_TIMEOUT(bar->debugIsOpened, 2000);
+    WAIT_VERIFY_WITHIN(bar->debugIsOpened, 2000);
     QCOMPARE(changed.count(), 1);
     rig.doing(O_ODevice::PLCDebugStop);
-    QTRY_VERIFY_WITH_TIMEOUT(!bar->debugIsOpened, 2000);
+    WAIT_VERIFY_WITHIN(!bar->debugIsOpened, 2000);
     QCOMPARE(changed.count(), 2);
     QVERIFY(showPage(60));
     rig.doing(O_ODevice::PLCNextStep);
@@ -480,9 +498,9 @@ void tst_O_ODevicePLCPlus::monitorReachesTables()
     QVERIFY(rig.open(PlcRig::Link::Tcp));
     QVERIFY(rig.identified());
     rig.doing(O_ODevice::PLCMonitor);
-    QTRY_COMPARE_WITH_TIMEOUT(tables->pointerRow(4), 17, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(shown->data(17, 1, O_OTaskTableModel::PLCShortcutVarClew).toString(),
-                              QStringLiteral("00:02:03.45"), 3000);
+    WAIT_COMPARE_WITHIN(tables->pointerRow(4), 17, 3000);
+    WAIT_COMPARE_WITHIN(shown->data(17, 1, O_OTaskTableModel::PLCShortcutVarClew).toString(),
+                        QStringLiteral("00:02:03.45"), 3000);
     // Only task 4's running time is polled, on and on.
     QVERIFY(rig.waitFrames(PlcSim::Kind::RunningTime, 3));
     for (const PlcSim::Frame& frame : rig.sim.frames(PlcSim::Kind::RunningTime))
@@ -511,7 +529,7 @@ void tst_O_ODevicePLCPlus::userDataWrite()
     O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
     TestSupport::ThreadSpy opened(doc, &O_OPLCDevice::opened);
     QMetaObject::invokeMethod(doc, [doc, text] { doc->openFile(text); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 5000);
+    WAIT_COMPARE_WITHIN(opened.count(), 1, 5000);
     QVERIFY(opened.first().at(0).toBool());
 
     PlcRig rig;

@@ -29,14 +29,17 @@ void tst_O_ODevicePLCPlusCloud::roundTrip_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("notesBack");
+    QTest::addColumn<FirstDownload>("first");
 
     const int lan = O_ODeviceInfo::MqttLanPLC;
     const int g4 = O_ODeviceInfo::Mqtt4GPLC;
-    QTest::newRow("LAN, 5.2: chunks") << lan << "5.2" << false;
-    QTest::newRow("LAN, 5.5: chunks, annotations first") << lan << "5.5" << true;
-    QTest::newRow("LAN, 5.7: chunks, annotations after the menu") << lan << "5.7" << true;
-    QTest::newRow("4G, 5.5: whole images") << g4 << "5.5" << true;
-    QTest::newRow("4G, 5.7: whole images") << g4 << "5.7" << true;
+    // The LAN module takes the whole program in chunks once: 1560 of them,
+    // each waited out, where three tasks show the same steps.
+    QTest::newRow("LAN, 5.2: chunks") << lan << "5.2" << false << FirstDownload::All;
+    QTest::newRow("LAN, 5.5: chunks, annotations first") << lan << "5.5" << true << FirstDownload::NonEmpty;
+    QTest::newRow("LAN, 5.7: chunks, annotations after the menu") << lan << "5.7" << true << FirstDownload::NonEmpty;
+    QTest::newRow("4G, 5.5: whole images") << g4 << "5.5" << true << FirstDownload::All;
+    QTest::newRow("4G, 5.7: whole images") << g4 << "5.7" << true << FirstDownload::All;
 }
 
 void tst_O_ODevicePLCPlusCloud::roundTrip()
@@ -44,7 +47,8 @@ void tst_O_ODevicePLCPlusCloud::roundTrip()
     QFETCH(int, mode);
     QFETCH(QString, version);
     QFETCH(bool, notesBack);
-    ::roundTrip(PlcRig::Link::Cloud, mode, version, notesBack);
+    QFETCH(FirstDownload, first);
+    ::roundTrip(PlcRig::Link::Cloud, mode, version, notesBack, false, first);
 }
 
 QTEST_MAIN(tst_O_ODevicePLCPlusCloud)

@@ -115,7 +115,7 @@ void tst_O_ODevicePLCPlusFaults::passwordFlow()
 
     rig.doing(code);
     QVERIFY(rig.waitMessage(Tr::instance()->passwordMistake));
-    QTRY_VERIFY_WITH_TIMEOUT(prompt->window && prompt->window->isVisible(), 2000);
+    WAIT_VERIFY_WITHIN(prompt->window && prompt->window->isVisible(), 2000);
     QCOMPARE(rig.sim.frames().size(), 1);
     QVERIFY(rig.sim.frames().first().refused);
 
@@ -126,6 +126,10 @@ void tst_O_ODevicePLCPlusFaults::passwordFlow()
     if (!message.isEmpty())
         QVERIFY2(rig.waitMessage(message), qPrintable(rig.messages.join(QLatin1Char('\n'))));
     if (!repeated) {
+        // A second answer of the same prompt reaches the driver no more. It
+        // comes before anything else is refused: a later refusal asks again,
+        // and the click would answer that prompt.
+        emit prompt->window->clicked(Tr::instance()->ok);
         // Something else is asked, and it is the first thing that arrives.
         rig.doing(O_ODevice::PLCRestart);
         QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1));
@@ -136,14 +140,12 @@ void tst_O_ODevicePLCPlusFaults::passwordFlow()
         QVERIFY(rig.waitMoving([&rig] {
             return rig.read<bool>([](O_ODevicePLCPlus* d) { return d->comAdminPlus->queue().isEmpty(); });
         }));
-        // A second answer of the same prompt reaches the driver no more.
-        emit prompt->window->clicked(Tr::instance()->ok);
         rig.doing(O_ODevice::PLCRestart);
         QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 2));
         QCOMPARE(rig.sim.frames().size(), 3);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frames().size(), 2, 2000);
+    WAIT_COMPARE_WITHIN(rig.sim.frames().size(), 2, 2000);
     const PlcSim::Frame again = rig.sim.frames().at(1);
     QCOMPARE(again.kind, rig.sim.frames().first().kind);
     QVERIFY2(!again.refused, "the repeated operation was refused again");
@@ -173,7 +175,7 @@ void tst_O_ODevicePLCPlusFaults::passwordErrorKeepsOtherDevices()
         other->writeSender(other->get03UShort(QStringLiteral("other"), 100, 1, 1000, 0, O_OSender::Recycle));
     });
     QVERIFY(rig.waitMessage(Tr::instance()->passwordMistake));
-    QVERIFY2(QTest::qWaitFor([&values] { return values.count() == 1; }, 2000),
+    QVERIFY2(TestSupport::waitFor([&values] { return values.count() == 1; }, 2000),
              qPrintable(frameKinds(rig.sim).join(QLatin1Char(' '))));
     QCOMPARE(rig.sim.frameCount(PlcSim::Kind::Restart), 0);
     QCOMPARE(frameKinds(rig.sim), (QStringList{"Format", "Modbus"}));
@@ -331,7 +333,7 @@ void tst_O_ODevicePLCPlusFaults::forceRunTiming()
     rig.doing(O_ODevice::PLCForceRun);
     rig.doing(O_ODevice::PLCRestart);
     QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 3000));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(PlcSim::Kind::ForceRun), forceRuns, 1000);
+    WAIT_COMPARE_WITHIN(rig.sim.frameCount(PlcSim::Kind::ForceRun), forceRuns, 1000);
     const qint64 gap = rig.sim.frames(PlcSim::Kind::Restart).first().atMs
             - rig.sim.frames(PlcSim::Kind::ForceRun).first().atMs;
     QVERIFY2(gap >= minGap && gap <= maxGap, qPrintable(QString::number(gap)));
@@ -494,13 +496,13 @@ void tst_O_ODevicePLCPlusFaults::searchFindsController()
     creator->addDeviceB(flag, &driver);
     creator->switchSerialPortFlag(path, flag, -1);
 
-    QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, 15000);
+    WAIT_COMPARE_WITHIN(complete.count(), 1, 15000);
     QCOMPARE(complete.at(0).at(2).toBool(), true);
     QCOMPARE(said.last().at(0).toString(),
              QStringLiteral("Successfully searched for devices ") + path + QStringLiteral(" 115200 8 N 2"));
     QVERIFY(probe.isOnline);
     QVERIFY(driver.comAdminPlus);
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isOnline, 3000);
+    WAIT_VERIFY_WITHIN(driver.isOnline, 3000);
     // The first setting garbles the request; at the second come the probe's
     // request and the driver's.
     QCOMPARE(sim.frameCount(PlcSim::Kind::Information), 2);
@@ -527,7 +529,7 @@ void tst_O_ODevicePLCPlusFaults::operationWithoutLinkIsReported()
                  return sent;
              }),
              0);
-    QTRY_COMPARE(said(), 1);
+    WAIT_COMPARE(said(), 1);
     // Both attempts ended before the call above returned; whatever they
     // said is in once the worker and this thread have nothing pending.
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));

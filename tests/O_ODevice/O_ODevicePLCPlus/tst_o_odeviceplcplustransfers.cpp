@@ -112,14 +112,18 @@ void tst_O_ODevicePLCPlusTransfers::roundTrip_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("notesBack");
     QTest::addColumn<bool>("againAll");
+    QTest::addColumn<FirstDownload>("first");
 
     for (PlcRig::Link link : {PlcRig::Link::Serial, PlcRig::Link::Tcp}) {
         const bool serial = link == PlcRig::Link::Serial;
         const char* via = serial ? "pty" : "wifi";
-        // Once, every task is written again and compared.
-        QTest::addRow("%s, 5.2: no annotation store", via) << link << "5.2" << false << serial;
-        QTest::addRow("%s, 5.5: annotations written and read first", via) << link << "5.5" << true << false;
-        QTest::addRow("%s, 5.7: annotations read after the menu", via) << link << "5.7" << true << false;
+        // The whole program once per link; once, every task is written
+        // again and compared.
+        QTest::addRow("%s, 5.2: no annotation store", via) << link << "5.2" << false << serial << FirstDownload::All;
+        QTest::addRow("%s, 5.5: annotations written and read first", via)
+                << link << "5.5" << true << false << FirstDownload::NonEmpty;
+        QTest::addRow("%s, 5.7: annotations read after the menu", via)
+                << link << "5.7" << true << false << FirstDownload::NonEmpty;
     }
 }
 
@@ -129,7 +133,8 @@ void tst_O_ODevicePLCPlusTransfers::roundTrip()
     QFETCH(QString, version);
     QFETCH(bool, notesBack);
     QFETCH(bool, againAll);
-    ::roundTrip(link, -1, version, notesBack, againAll);
+    QFETCH(FirstDownload, first);
+    ::roundTrip(link, -1, version, notesBack, againAll, first);
 }
 
 void tst_O_ODevicePLCPlusTransfers::fullTaskKeeps179Commands()
@@ -238,7 +243,7 @@ void tst_O_ODevicePLCPlusTransfers::identificationWaitsForWholeImage()
     const int informations = rig.sim.frameCount(PlcSim::Kind::Information);
     rig.messages.clear();
     rig.doing(O_ODevice::PLCDownloadCurrent);
-    const bool asked = QTest::qWaitFor([&rig] {
+    const bool asked = TestSupport::waitFor([&rig] {
         return rig.read<bool>([](O_ODevicePLCPlus* d) {
             int chunks = 0;
             for (O_OSender* sender : qAsConst(d->comAdminPlus->queue()))
@@ -252,7 +257,7 @@ void tst_O_ODevicePLCPlusTransfers::identificationWaitsForWholeImage()
     QVERIFY(asked);
     QVERIFY2(rig.waitMessage(QStringLiteral("Successful write Task:05"), 8000),
              qPrintable(rig.messages.join(QLatin1Char('\n'))));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(PlcSim::Kind::Information), informations + 1, 5000);
+    WAIT_COMPARE_WITHIN(rig.sim.frameCount(PlcSim::Kind::Information), informations + 1, 5000);
     const QList<PlcSim::Frame> images = rig.sim.frames(PlcSim::Kind::TaskImage);
     QCOMPARE(images.size(), 1);
     QVERIFY(!images.first().refused);
@@ -376,12 +381,12 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
         return;
     }
     rig.doing(fault == QLatin1String("link lost") ? O_ODevice::PLCDownloadAll : O_ODevice::PLCDownloadNonEmpty);
-    QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 5000);
+    WAIT_VERIFY_WITHIN(changed.count() >= 1, 5000);
     if (fault == QLatin1String("link lost")) {
         // At once, naming the task it stopped at (the first image, or the
         // second when the first was answered before the link went); no
         // time-out comes first.
-        QVERIFY2(QTest::qWaitFor([&] { return !rig.messages.filter(said).isEmpty(); }, 2000),
+        QVERIFY2(TestSupport::waitFor([&] { return !rig.messages.filter(said).isEmpty(); }, 2000),
                  qPrintable(rig.messages.join(QLatin1Char('\n'))));
         const QString line = rig.messages.filter(said).first();
         QVERIFY2(line.contains(QStringLiteral("Download stopped at Task:00: "))
@@ -392,7 +397,7 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
     } else if (!said.isEmpty()) {
         QVERIFY(rig.waitMessage(said, 8000));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!downloading(), 8000);
+    WAIT_VERIFY_WITHIN(!downloading(), 8000);
     // The change was emitted before the state read above; its record may
     // still be on its way to this thread.
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
@@ -474,7 +479,7 @@ void tst_O_ODevicePLCPlusTransfers::wifiResendReplacesBrokenBlock()
     rig.sim.setDropBlock(1);
     rig.doing(O_ODevice::PLCUploadOne);
     QVERIFY(rig.waitFrames(PlcSim::Kind::WifiErr, 1, 3000));
-    QTRY_COMPARE_WITH_TIMEOUT(tableTexts(false).filter(QRegularExpression(QStringLiteral("^0/"))), written, 5000);
+    WAIT_COMPARE_WITHIN(tableTexts(false).filter(QRegularExpression(QStringLiteral("^0/"))), written, 5000);
 }
 
 void tst_O_ODevicePLCPlusTransfers::taskControl()
@@ -488,12 +493,12 @@ void tst_O_ODevicePLCPlusTransfers::taskControl()
         d->setTaskControl(64, false);
     });
     QVERIFY(rig.waitFrames(PlcSim::Kind::Modbus, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.holdingRegister(107), quint16(1), 3000);
+    WAIT_COMPARE_WITHIN(rig.sim.holdingRegister(107), quint16(1), 3000);
     QCOMPARE(rig.sim.frames(PlcSim::Kind::Modbus).at(1).bytes, PlcSim::crc16(QByteArray::fromHex("010600A40000")).prepend(QByteArray::fromHex("010600A40000")));
     rig.sim.setHoldingRegister(164, 1);
     TestSupport::ThreadSpy flags(rig.driver, &O_ODevicePLCPlus::taskDefaultChanged);
     rig.doing(O_ODevice::GetTaskControl);
-    QTRY_COMPARE_WITH_TIMEOUT(flags.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(flags.count(), 1, 3000);
     const QList<quint16> got = rig.read<QList<quint16>>([](O_ODevicePLCPlus* d) { return d->taskDefault; });
     QCOMPARE(got.size(), 65);
     QCOMPARE(got.at(7), quint16(1));
@@ -586,15 +591,15 @@ void tst_O_ODevicePLCPlusTransfers::uploadEndsOnFirstFilledTask()
     const QString closing = QStringLiteral("Download finished: 2 tasks. The settings menu is not part of Download "
                                            "NonEmpty: Download Current on the \"Total Menu\" page writes it.");
     QVERIFY2(rig.waitMessage(closing, 10000), qPrintable(rig.messages.join(QLatin1Char('\n'))));
-    QTRY_VERIFY_WITH_TIMEOUT(queueEmpty(rig), 5000);
+    WAIT_VERIFY_WITHIN(queueEmpty(rig), 5000);
 
     QVERIFY(openProgram(QStringLiteral("empty67.txt")));
     switcher->setCurrentIndex(0);
     rig.doing(O_ODevice::PLCUpload);
     O_OTaskTableModel* seven = page->tableAll->tables.value(7);
-    QVERIFY(QTest::qWaitFor([&] { return queueEmpty(rig) && seven->numberedRowCount == 3; }, 30000));
-    QTRY_COMPARE_WITH_TIMEOUT(switcher->currentIndex(), 5, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(page->tableAll->currentIndex(), 5, 2000);
+    QVERIFY(TestSupport::waitFor([&] { return queueEmpty(rig) && seven->numberedRowCount == 3; }, 30000));
+    WAIT_COMPARE_WITHIN(switcher->currentIndex(), 5, 2000);
+    WAIT_COMPARE_WITHIN(page->tableAll->currentIndex(), 5, 2000);
 }
 
 void tst_O_ODevicePLCPlusTransfers::userDataPages_data()
@@ -685,10 +690,10 @@ void tst_O_ODevicePLCPlusTransfers::userDataPages()
             n += frame.bytes.startsWith(pageRead) ? 1 : 0;
         return n;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(pagesRead(), pages, 5000);
+    WAIT_COMPARE_WITHIN(pagesRead(), pages, 5000);
     QVERIFY(drained(rig));
     if (said.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(table->data(table->index(0, 2)).toString(), note, 3000);
+        WAIT_COMPARE_WITHIN(table->data(table->index(0, 2)).toString(), note, 3000);
     } else {
         QVERIFY(rig.waitMessage(said));
         QCOMPARE(table->data(table->index(0, 2)).toString(), held);
@@ -745,7 +750,7 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePackets()
     else if (fault == QLatin1String("late"))
         rig.sim.setReplyDelay(200, 2);
     rig.run([list](O_ODevicePLCPlus* d) { d->firmwareUpdate(list); });
-    QTRY_VERIFY_WITH_TIMEOUT(!lines.isEmpty() && lines.last() == lastLine, 8000);
+    WAIT_VERIFY_WITHIN(!lines.isEmpty() && lines.last() == lastLine, 8000);
     QVERIFY(drained(rig));
     QCOMPARE(rig.sim.firmwareFinished(), finished);
     QCOMPARE(rig.read<int>([](O_ODevicePLCPlus* d) { return d->currentPack; }), taken);
@@ -852,8 +857,8 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageUpdates()
     checkFirmwareTaken(rig.sim, page.packets());
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE_WITH_TIMEOUT(page.currentPack, 3, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(lines.last().contains(Tr::instance()->updateSuccess), 2000);
+    WAIT_COMPARE_WITHIN(page.currentPack, 3, 2000);
+    WAIT_VERIFY_WITHIN(lines.last().contains(Tr::instance()->updateSuccess), 2000);
 }
 
 void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
@@ -895,7 +900,7 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
     checkFirmwareTaken(rig.sim, placed->packets());
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE_WITH_TIMEOUT(placed->currentPack, 3, 2000);
+    WAIT_COMPARE_WITHIN(placed->currentPack, 3, 2000);
     QVERIFY(drained(rig));
     const int sent = rig.sim.frameCount(PlcSim::Kind::FirmwarePacket);
     QCOMPARE(sent, 3);

@@ -124,7 +124,9 @@ void tst_AnalogInput::readingsInMilliampereAndVolt()
     QCOMPARE(panel->model->data(0, 1).toString(), QStringLiteral("00.00"));
     QCOMPARE(panel->model->data(1, 0).toString(), QStringLiteral("Ai1(mA)"));
     QTRY_COMPARE_WITH_TIMEOUT(panel->model->data(0, 1).toString(), QStringLiteral("05.00"), 5000);
-    QCOMPARE(dev->polledNotes(), QStringList{"Ai"});
+    // The row's binding changes on the device's thread: the first reading in
+    // volts may come before the last change of the polled notes.
+    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"Ai"}, 5000);
     panel->setIsV(true, true);
     QTRY_COMPARE_WITH_TIMEOUT(panel->model->data(1, 1).toString(), QStringLiteral("30.00"), 5000);
     // Every reading reaches both charts, the unbounded one too.

@@ -164,16 +164,20 @@ void tst_RegisterPanels::init()
 {
     sim->sim.loadRegisterImage();
     sim->sim.clearFrames();
-    window = std::make_unique<QQuickWindow>();
-    window->resize(1280, 800);
-    window->show();
+    // One window for every case: each case's panel goes with the case, the
+    // window holds nothing else.
+    if (!window) {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1280, 800);
+        window->show();
+    }
+    window->contentItem()->setVisible(true);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 void tst_RegisterPanels::cleanup()
 {
     delete panel;
-    window.reset();
     // Nothing of a test polls into the next one.
     TRY_VERIFY(dev->polledNotes().isEmpty(), 2000);
     sim->sim.setSilent(0);
@@ -192,6 +196,7 @@ void tst_RegisterPanels::cleanup()
 
 void tst_RegisterPanels::cleanupTestCase()
 {
+    window.reset();
     dev.reset();
     O_OThread::quitAll();
 }
@@ -760,15 +765,17 @@ void tst_RegisterPanels::pooledCellWritesTheRowItWasTypedFor()
 void tst_RegisterPanels::timedOutWriteIsReportedAndUndone()
 {
     QSignalSpy messages(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
+    constexpr int silentTimeoutMs = 100;
     // The poll on the line when the controller falls silent is given up on
-    // after 300 ms, not the kind's 3 s, before the write goes.
-    O_OPLCRegisterPanel::setPollTimeoutMs(300);
+    // after 100 ms, not the kind's 3 s, before the write goes.
+    O_OPLCRegisterPanel::setPollTimeoutMs(silentTimeoutMs);
     const auto usualPolls = qScopeGuard([] { O_OPLCRegisterPanel::setPollTimeoutMs(0); });
     show("Aval");
     TRY_COMPARE(modelText(panel, 2), QStringLiteral("12.36"), pollWait);
     O_OPLCRegisterPanelItem* cell = cellAt(panel, 2);
-    // The write and its resend wait 300 ms each here, not the program's 3 s.
-    O_OPLCRegisterPanel::setWriteTimeoutsMs(300, 300);
+    // The write and its resend wait 100 ms each here, not the program's 3 s:
+    // the controller is silent, so nothing can answer within any wait.
+    O_OPLCRegisterPanel::setWriteTimeoutsMs(silentTimeoutMs, silentTimeoutMs);
     const auto usual = qScopeGuard([] {
         O_OPLCRegisterPanel::setWriteTimeoutsMs(O_OPLCRegisterPanel::writeTimeout16,
                                                 O_OPLCRegisterPanel::writeTimeout32);

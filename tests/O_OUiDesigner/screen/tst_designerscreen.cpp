@@ -21,6 +21,7 @@ private slots:
     void cleanupTestCase();
     void paletteButtonDropsOnCanvas();
     void screenWithSelectionAndAttributes();
+    void elementDraggedBothWays();
 
 private:
     DesignerScreenRig rig;
@@ -87,6 +88,23 @@ void tst_DesignerScreen::screenWithSelectionAndAttributes()
     const QImage image = rig.window->grabWindow();
     QVERIFY(TestSupport::saveScreenImage(image, QStringLiteral(KORVANE_SCREEN_DIR), QStringLiteral("pagedesigner_editing.png")));
     QVERIFY(TestSupport::distinctColours(image) > 8);
+}
+
+// A user's drag of an element on the canvas: down as far as across, and the
+// cells and the page text follow.
+void tst_DesignerScreen::elementDraggedBothWays()
+{
+    rig.area->dragHide();
+    O_ODragBorder1* frame = rig.frameOf(QStringLiteral("rectangle0"));
+    QVERIFY(frame && frame->attached);
+    const QPointF before = frame->attached->position();
+    const QPoint centre = frame->mapToScene(QPointF(frame->width() / 2, frame->height() / 2)).toPoint();
+    dragBy(rig.window, centre, QPoint(60, 90));
+    // The first pixel of dragBy's way only starts the drag.
+    QTRY_COMPARE(frame->attached->position(), before + QPointF(60, 90));
+    QCOMPARE(rig.cell(0, 1)->textInput->text(), QString::number(int(before.x()) + 60));
+    QCOMPARE(rig.cell(1, 1)->textInput->text(), QString::number(int(before.y()) + 90));
+    QVERIFY(rig.area->getUiDatas().contains(QStringLiteral("y:%1").arg(int(before.y()) + 90)));
 }
 
 QTEST_MAIN(tst_DesignerScreen)

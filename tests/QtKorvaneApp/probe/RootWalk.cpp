@@ -1,6 +1,7 @@
 #include "RootWalk.h"
 
 #include "Application.h"
+#include "O_OComCreator.h"
 #include "ProbeWalk.h"
 #include "QuickWindow.h"
 #include "ScreenCheck.h"
@@ -11,12 +12,18 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtQuick/private/qquickitem_p.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,17 +35,28 @@ namespace {
 // `how` is a list of steps separated by ';', each waiting until its target
 // is shown:
 //   click T        a click on the first shown item whose text or object
-//                  name (#name) is T; "A|B" names the target in either
-//                  language
+//                  name (#name) is T, or whose class name starts with
+//                  C (%C; "%C:T" with the text T as well, where a
+//                  heading has the text of an entry); "A|B" names the
+//                  target in either language;
+//                  "T at X,Y" clicks the point X,Y of T instead of its
+//                  centre (an empty spot of a canvas, an item on it)
 //   dclick T       a double click there
+//   drag T to U    T dragged with the mouse and dropped on U, as a palette
+//                  entry onto a canvas; either may be "at X,Y" (a knob)
 //   wheel T N      N notches of the wheel over T (up when N > 0)
 //   type T = X     a click on T, then X typed
 //   key K          a key to the window that has the focus ("Escape")
 //   gone T         waits until no item named T is shown (a dialog closed)
+//   shown T        waits until an item named T is shown (a word that comes
+//                  after the screen has stopped moving); "T*" names any
+//                  text that starts with T, "*T*" any that holds T
 //   close          the newest window opened by the walk is closed
 // The first screen is the one the root starts on; it is read before these.
-// No step opens a serial port: the port a root offers first is a real one
-// of the machine (ttyS0), which a check must not open or write to.
+// No step opens a serial port of the machine (ttyS0): a check must not open
+// or write to one. The roots of listsWalkPort() list a pseudo-terminal of the
+// walk's own instead, which their Open may take and nothing answers on; the
+// others list no port, so a search finds none.
 struct RootScreen
 {
     const char* name;
@@ -65,34 +83,84 @@ const QList<RootScreens>& rootScreens()
         {"legacy",
          {
              {"plc", "click PLC Program|PLC编程"},
+             // A program open, the controller's operations are shown.
+             {"program-file", "click #Add; type #nameField = walk; click OK|确定; gone #nameField"},
+             {"point-device", "dclick walk; click #Point Device"},
              {"add-device", "click Device Center|设备中心; click #addButton"},
+             // The walk's port list is empty: the search says so and opens nothing.
+             {"search-serial", "click #title; gone #menuNote; click #searchButton"},
          }},
         {"legacyplc",
          {
              {"add", "click Add|添加"},
              {"program", "type Please enter the Task's name|请输入程序名称 = walk; click OK|确定; gone OK|确定; dclick walk"},
+             // This root reaches no controller: the button says so.
+             {"point-device", "click Point Device|指定设备"},
          }},
         {"lighting",
          {
-             {"workshop", "dclick Painting workshop1|涂装车间1"},
+             // The path bar names the workshop once the zoom has ended.
+             {"workshop", "dclick Painting workshop1|涂装车间1; shown /Painting workshop1|/涂装车间1"},
              {"group-settings", "click Group settings|分组设置"},
+             // Send presses that reach no device: nothing picked, then a
+             // box whose gateway has not come.
+             {"send-nothing-picked", "click Send|发送; shown Pick the boxes to send to first|请先选择要发送的电箱"},
+             {"send-no-gateway",
+              "click 3AL5; click Send|发送; shown 1 of 1 boxes did not take the group|1个电箱中有1个未接收分组"},
          }},
+        // An output pressed before the gateway has dialled in: nothing goes
+        // out, and the message window says why.
+        {"lighting2", {{"press-output", "click 12; shown *通讯方式尚未连接,无法发送数据*"}}},
         {"hc25at", {{"set", "click Set|设置"}}},
         {"dtu485",
          {
              {"no-imei", "click Test 485-1|测试485-1"},
-             {"testing", "click OK|确定; type IMEI = 861234567890123; click Test 485-2|测试485-2"},
+             {"imei", "click OK|确定; type IMEI = 861234567890123"},
+             // On the check's broker no DTU answers: the test runs until its time-out.
+             {"testing", "click Test 485-2|测试485-2"},
          }},
-        {"dtu1in1out", {{"connect", "type IMEI = 861234567890123; click Connect|连接"}}},
-        {"font", {{"send-all", "click Send all|发送全部"}}},
-        {"image", {{"full-screen", "click Full screen|全屏"}}},
-        {"lvglsim", {{"second-page", "click >"}}},
-        {"qmldesigner", {{"ui-file", "click uiFile|ui文件"}}},
-        {"lvgl", {{"ui-file", "click uiFile|ui文件"}, {"simulate", "click Simulate|模拟"}}},
+        {"dtu1in1out",
+         {
+             {"typed", "type IMEI = 861234567890123; type 0-10 = 5"},
+             {"connect", "click Connect|连接"},
+         }},
+        {"font",
+         {
+             {"send-all", "click Send all|发送全部"},
+             {"opened", "click Open|打开; shown Opened /dev/pts/*|已打开/dev/pts/*"},
+         }},
+        // The stream's port is a file that is no serial line: the line over
+        // the chart says so once the open has been tried.
+        {"speedtest", {{"open-failed", "shown Cannot open /dev/null*|无法打开/dev/null*"}}},
+        {"image",
+         {
+             {"full-screen", "click Full screen|全屏"},
+             {"opened", "key Escape; click Open|打开; shown Opened /dev/pts/*|已打开/dev/pts/*"},
+         }},
+        {"lvglsim",
+         {
+             {"slider-moved", "drag %O_OLvglPaintedItem at 60,242 to %O_OLvglPaintedItem at 250,242"},
+             {"second-page", "click >"},
+         }},
+        {"qmldesigner",
+         {
+             {"dropped", "drag Text to %O_OQmlDropArea at 120,80; click %O_OQmlDropArea at 126,86"},
+             {"deselected", "click %O_OQmlDropArea at 20,400"},
+             {"ui-file", "click uiFile|ui文件"},
+         }},
+        {"lvgl",
+         {
+             {"dropped", "drag ImageButton to %O_OLvglDropArea at 120,60; click %O_OLvglDropArea at 150,90"},
+             {"deselected", "click %O_OLvglDropArea at 20,400"},
+             {"ui-file", "click uiFile|ui文件"},
+             {"simulate", "click Simulate|模拟"},
+         }},
         {"pagedesigner",
          {
              {"add", "click Add|添加"},
              {"page", "type Please enter the page's name|请输入页面名称 = walk; click OK|确定; gone OK|确定; dclick walk"},
+             {"dropped", "drag %O_OTextLeftAuto:Text|%O_OTextLeftAuto:文本 to %DesignerDropAreaQml at 200,150; click %DesignerDropAreaQml at 206,156"},
+             {"deselected", "click %DesignerDropAreaQml at 20,400"},
          }},
     };
     return table;
@@ -108,6 +176,11 @@ constexpr int settleMs = 300;
 constexpr int pollMs = 20;
 constexpr int pngQuality = 90;
 constexpr int stillPolls = 3;
+// The pointer's way in a drag: the target answers each position before the
+// next, and the last one before the drop.
+constexpr int dragSteps = 10;
+constexpr int dragStepMs = 30;
+constexpr int dropAfterMs = 100;
 
 QString language()
 {
@@ -158,8 +231,27 @@ bool names(QQuickItem* item, const QStringList& targets)
                 return true;
             continue;
         }
+        if (target.startsWith(QLatin1Char('%'))) {
+            // A QML type's class name carries a suffix of its own.
+            const QString kind = target.section(QLatin1Char(':'), 0, 0).mid(1);
+            if (!QLatin1String(item->metaObject()->className()).startsWith(kind))
+                continue;
+            if (!target.contains(QLatin1Char(':')))
+                return true;
+            const QVariant text = item->property("text");
+            if (text.isValid() && plainText(text.toString()) == target.section(QLatin1Char(':'), 1))
+                return true;
+            continue;
+        }
         const QVariant text = item->property("text");
-        if (text.isValid() && plainText(text.toString()) == target)
+        if (!text.isValid())
+            continue;
+        const QString shown = plainText(text.toString());
+        const bool anyStart = target.startsWith(QLatin1Char('*'));
+        const bool anyEnd = target.size() > 1 && target.endsWith(QLatin1Char('*'));
+        const QString word = target.mid(anyStart ? 1 : 0, target.size() - int(anyStart) - int(anyEnd));
+        if (anyStart && anyEnd ? shown.contains(word)
+                               : anyEnd ? shown.startsWith(word) : anyStart ? shown.endsWith(word) : shown == word)
             return true;
     }
     return false;
@@ -193,6 +285,36 @@ QQuickItem* findTarget(const QString& target)
 QPointF centreOf(QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
+// "T at X,Y": the target T and the point of it; its centre without "at".
+struct Spot
+{
+    QString target;
+    bool atPoint = false;
+    QPointF point;
+};
+
+Spot spotOf(const QString& text)
+{
+    static const QRegularExpression at(QStringLiteral("^(.*) at (-?\\d+),(-?\\d+)$"));
+    const QRegularExpressionMatch match = at.match(text);
+    if (!match.hasMatch())
+        return {text, false, {}};
+    return {match.captured(1), true, QPointF(match.captured(2).toInt(), match.captured(3).toInt())};
+}
+
+QPointF sceneSpot(QQuickItem* item, const Spot& spot)
+{
+    return spot.atPoint ? item->mapToScene(spot.point) : centreOf(item);
+}
+
+// Through the window system, as the platform's drag follows the pointer
+// and the buttons held from there, not from the events a window gets.
+void sendMouse(QQuickWindow* window, QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
+{
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, at, window->mapToGlobal(at.toPoint()), buttons, Qt::LeftButton, type);
 }
 
 void sendWheel(QQuickItem* item, int notches)
@@ -361,6 +483,10 @@ private:
     // One step of the way to the next screen, once its target is shown.
     void stepTick()
     {
+        // A drag runs an events' loop of its own, inside the step that starts
+        // it: the poll comes inside it, and after it until the drop is done.
+        if (stepping || dragging)
+            return;
         if (steps.isEmpty()) {
             poll.stop();
             settle(settleMs);
@@ -369,7 +495,10 @@ private:
         const QString step = steps.first();
         const QString verb = step.section(QLatin1Char(' '), 0, 0);
         const QString rest = step.section(QLatin1Char(' '), 1);
-        if (!act(verb, rest)) {
+        stepping = true;
+        const bool done = act(verb, rest);
+        stepping = false;
+        if (!done) {
             if (clock.elapsed() > comeTimeoutMs)
                 fail(screenName() + " (" + step.toUtf8() + ")");
             return;
@@ -386,6 +515,8 @@ private:
         }
         if (verb == QLatin1String("gone"))
             return !findTarget(rest);
+        if (verb == QLatin1String("shown"))
+            return findTarget(rest);
         if (verb == QLatin1String("close")) {
             QList<QQuickWindow*> shown = shownWindows();
             for (int i = shown.size() - 1; i >= 0; --i) {
@@ -396,12 +527,16 @@ private:
             }
             return false;
         }
-        QString target = rest;
+        if (verb == QLatin1String("drag"))
+            return drag(spotOf(rest.section(QStringLiteral(" to "), 0, 0)), spotOf(rest.section(QStringLiteral(" to "), 1)));
+        Spot spot{rest, false, {}};
         if (verb == QLatin1String("wheel"))
-            target = rest.section(QLatin1Char(' '), 0, -2);
+            spot.target = rest.section(QLatin1Char(' '), 0, -2);
         else if (verb == QLatin1String("type"))
-            target = rest.section(QStringLiteral(" = "), 0, 0);
-        QQuickItem* item = findTarget(target);
+            spot.target = rest.section(QStringLiteral(" = "), 0, 0);
+        else
+            spot = spotOf(rest);
+        QQuickItem* item = findTarget(spot.target);
         if (!item)
             return false;
         noteWindows();
@@ -411,9 +546,48 @@ private:
             probeClick(item->window(), centreOf(item));
             sendText(item->window(), rest.section(QStringLiteral(" = "), 1));
         } else {
-            probeClick(item->window(), centreOf(item), verb == QLatin1String("dclick"));
+            probeClick(item->window(), sceneSpot(item, spot), verb == QLatin1String("dclick"));
         }
         return true;
+    }
+
+    // A platform drag, as a user's: pressed on the source, moved in steps
+    // and released over the drop. The drag may start inside the press or
+    // inside one of the first moves and run its own loop until the release,
+    // so each move is timed before the event that may enter that loop.
+    bool drag(const Spot& source, const Spot& drop)
+    {
+        QQuickItem* from = findTarget(source.target);
+        QQuickItem* onto = findTarget(drop.target);
+        if (!from || !onto || from->window() != onto->window())
+            return false;
+        noteWindows();
+        QQuickWindow* window = from->window();
+        const QPointF start = sceneSpot(from, source);
+        const QPointF end = sceneSpot(onto, drop);
+        // A mouse area's drag starts past its threshold, a few pixels on.
+        QList<QPointF> way{start + QPointF(2, 0), start + QPointF(4, 0)};
+        for (int step = 1; step <= dragSteps; ++step)
+            way << start + (end - start) * step / dragSteps;
+        dragWay = way;
+        dragging = true;
+        dragWindow = window;
+        dragEnd = end;
+        QTimer::singleShot(dragStepMs, this, &RootCheck::dragMove);
+        sendMouse(window, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        return true;
+    }
+
+    void dragMove()
+    {
+        if (dragWay.isEmpty()) {
+            sendMouse(dragWindow, QEvent::MouseButtonRelease, dragEnd, Qt::NoButton);
+            dragging = false;
+            return;
+        }
+        const QPointF at = dragWay.takeFirst();
+        QTimer::singleShot(dragWay.isEmpty() ? dropAfterMs : dragStepMs, this, &RootCheck::dragMove);
+        sendMouse(dragWindow, QEvent::MouseMove, at, Qt::LeftButton);
     }
 
     // A window that comes after a step of the walk was asked for; those
@@ -485,6 +659,11 @@ private:
     int found = 0;
     QQuickWindow* rootWindow = nullptr;
     bool watching = false;
+    bool stepping = false;
+    bool dragging = false;
+    QQuickWindow* dragWindow = nullptr;
+    QList<QPointF> dragWay;
+    QPointF dragEnd;
     QList<QQuickWindow*> known;
     QList<QQuickWindow*> asked;
 };
@@ -496,8 +675,36 @@ bool rootCheckRequested()
     return qEnvironmentVariableIsSet("KORVANE_PROBE_ROOT");
 }
 
+// The roots whose Open the walk presses, on its own pseudo-terminal.
+bool listsWalkPort(const QByteArray& root)
+{
+    return root == "font" || root == "image";
+}
+
+// The terminal's other end stays open, unread, for the whole walk: the
+// root's port opens and takes writes, and nothing answers.
+QString openWalkPort()
+{
+    const int controller = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (controller < 0 || ::grantpt(controller) != 0 || ::unlockpt(controller) != 0)
+        return QString();
+    const char* name = ::ptsname(controller);
+    return name ? QString::fromLocal8Bit(name) : QString();
+}
+
 void startRootCheck(const QByteArray& root)
 {
+    if (listsWalkPort(root)) {
+        const QString port = openWalkPort();
+        if (port.isEmpty()) {
+            probeLine("legible failed at root-" + root + " (no pseudo-terminal)");
+            QCoreApplication::exit(3);
+            return;
+        }
+        O_OComCreator::instance()->setPortLister([port] { return QStringList{port}; });
+    } else {
+        O_OComCreator::instance()->setPortLister([] { return QStringList(); });
+    }
     auto* check = new RootCheck(root);
     check->setParent(QCoreApplication::instance());
     check->start();

@@ -17,6 +17,7 @@
 #include "O_OStackLayoutView.h"
 #include "O_OTaskTableModel.h"
 #include "PageDevice.h"
+#include "PagePointDevice.h"
 #include "ProbeWalk.h"
 #include "QtMyFile.h"
 #include "QuickWindow.h"
@@ -37,6 +38,8 @@
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QtQuickTemplates2/private/qquickpopup_p.h>
+#include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtCore/private/qabstractanimation_p.h>
 
@@ -245,6 +248,12 @@ private:
     bool bottomGrabbed = false;
 };
 
+QQuickPopup* parityPopup(O_OPLC* plc)
+{
+    auto* box = qobject_cast<QQuickComboBox*>(plc->pointDevicePage->parityBox);
+    return box ? box->popup() : nullptr;
+}
+
 void addPlcScreens(LegibleWalk* walk)
 {
     O_OPLC* plc = O_OPLC::instance();
@@ -292,11 +301,22 @@ void addPlcScreens(LegibleWalk* walk)
     });
     walk->add("plc-device-selection", [plc] { click(app->mainWindow, controlOf(plc->toolBar->button(O_OPLCToolBar::PLCRow, 0))); },
               [plc] { return plc->stackView->currentIndex > 0; });
+    // The serial settings of a pointed port, taken up by a click; the
+    // parity's list open. Nothing opens a port before a detection.
+    walk->add("plc-point-serial", [plc] { click(app->mainWindow, plc->pointDevicePage->pointSerialButton); },
+              [plc] { return !plc->pointDevicePage->overlay->isVisible(); });
+    walk->add("plc-point-parity", [plc] { click(app->mainWindow, plc->pointDevicePage->parityBox); },
+              [plc] { return parityPopup(plc) && parityPopup(plc)->isOpened(); });
 }
 
 void addDeviceScreens(LegibleWalk* walk)
 {
-    walk->add("devices", [] { click(app->mainWindow, tabButton(0)); },
+    walk->add("devices",
+              [] {
+                  if (QQuickPopup* popup = parityPopup(O_OPLC::instance()))
+                      popup->close();
+                  click(app->mainWindow, tabButton(0));
+              },
               [] { return app->mainItem->stack->currentIndex == 0 && Kv::instance()->deviceInfos.size() >= 4; });
     for (int card = 0; card < 4; ++card) {
         walk->add("device-page-" + QByteArray::number(card), [card] { Kv::instance()->showDevice(card); });

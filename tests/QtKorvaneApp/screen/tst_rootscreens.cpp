@@ -5,6 +5,7 @@
 // still, in English and in Chinese where the root follows the language. A
 // window nobody asked for is a finding as well. The PNGs are kept in the
 // build's screens folder.
+#include "MosquittoBroker.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
 
@@ -93,6 +94,10 @@ struct RootRun
 {
     QString language;
     std::unique_ptr<TempDocuments> home;
+    // The DTU pages' broker, one per run: a DTU page always logs in under
+    // the same client id, and two on one broker would push each other out.
+    // No DTU answers there, so a press with an IMEI shows the test running.
+    std::unique_ptr<TestSupport::MosquittoBroker> dtuBroker;
     std::unique_ptr<QProcess> probe;
     QByteArray err;
     bool ended = false;
@@ -117,12 +122,22 @@ void tst_RootScreens::everyRootLegible()
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KORVANE_PROBE_ROOT"), QStringLiteral(KORVANE_SCREEN_DIR));
         env.insert(QStringLiteral("KORVANE_PROBE_LANG"), run.language);
+        // The languages' windows lie over each other on the one display: a
+        // drag of the walk finds its drop among its own program's windows,
+        // not through the display, where the other's window may be on top.
+        env.insert(QStringLiteral("QT_XCB_USE_SIMPLE_DRAG"), QStringLiteral("1"));
+        QString dtuAt = at;
+        if (root.startsWith(QLatin1String("dtu"))) {
+            run.dtuBroker = std::make_unique<TestSupport::MosquittoBroker>();
+            QVERIFY2(run.dtuBroker->start(), qPrintable(run.dtuBroker->errorString()));
+            dtuAt = QStringLiteral("%1:%2").arg(run.dtuBroker->host()).arg(run.dtuBroker->port());
+        }
         run.probe = std::make_unique<QProcess>();
         run.probe->setProcessEnvironment(env);
         run.probe->setWorkingDirectory(run.home->documents());
         run.probe->start(QStringLiteral(KORVANE_STARTUP_PROBE),
                          QStringList{QStringLiteral("--broker"), at, QStringLiteral("--hc25"), at,
-                                     QStringLiteral("--dtu-broker"), at, QStringLiteral("--lighting-listen"),
+                                     QStringLiteral("--dtu-broker"), dtuAt, QStringLiteral("--lighting-listen"),
                                      QStringLiteral("127.0.0.1:%1").arg(TestSupport::freeLoopbackPort()),
                                      QStringLiteral("--app"), root}
                              + arguments);

@@ -76,6 +76,7 @@ private slots:
     void lineEditBorder();
     void ruleBGrowsTowardsHeightInOneRun();
     void ruleBShrinksOverflowingText();
+    void firstCharacterIntoAnEmptyFieldIsFitted();
     void ruleBEndsInsideThePadding_data();
     void ruleBEndsInsideThePadding();
     void lineStaysInsideTheHeight_data();
@@ -287,6 +288,18 @@ void tst_LineEdits::ruleBGrowsTowardsHeightInOneRun()
     const int p = input.font().pixelSize();
     QVERIFY(input.contentHeight() <= 30);
     QCOMPARE(fontChanges.count(), 9 + (29 - p));
+}
+
+// The text changes before its width is known: the fit waits for the width
+// instead of leaving the character at the starting size in a tall field.
+void tst_LineEdits::firstCharacterIntoAnEmptyFieldIsFitted()
+{
+    O_OLineEdit2 input;
+    input.setSize(QSizeF(400, 75));
+    QCOMPARE(input.font().pixelSize(), 20);
+    input.setText(QStringLiteral("5"));
+    QVERIFY2(input.font().pixelSize() > 40, qPrintable(QString::number(input.font().pixelSize())));
+    QVERIFY(input.contentHeight() <= 75);
 }
 
 void tst_LineEdits::ruleBShrinksOverflowingText()

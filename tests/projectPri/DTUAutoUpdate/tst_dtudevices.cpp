@@ -38,7 +38,7 @@ using DtuRig::brokerTimeout;
 constexpr int shortTimeout = 800;
 // Where the DTU is meant to stay silent: a short time-out shows the same as
 // a long one.
-constexpr int silentTimeout = 200;
+constexpr int silentTimeout = 100;
 constexpr int shortPoll = 100;
 
 QJsonValue statusValue(const QString& text)
@@ -197,7 +197,7 @@ void tst_DtuDevices::rs485Outcomes()
 
 void tst_DtuDevices::secondPressWhileQueuedQueuesNothing()
 {
-    sim->faults().setReplyDelay(300, -1);
+    sim->faults().setReplyDelay(150, -1);
     auto* d = makeDevice<DeviceTestDTU>();
     bind(d);
     SpyIn0 messages(d, &DeviceTestDTU::message);
@@ -321,6 +321,8 @@ void tst_DtuDevices::pollStopsWithTheLinkAndResumes()
     WAIT_VERIFY_WITHIN(query0<bool>([d] { return d->comAdminPlus == nullptr; }), brokerTimeout);
     QVERIFY(!query0<bool>([d] { return d->pollTimer()->isActive(); }));
     QVERIFY(broker.start());
+    // The simulated DTU's own library would dial again only after a second.
+    QVERIFY(DtuRig::startDtu(*sim, broker));
     WAIT_VERIFY_WITHIN(query0<bool>([d] { return d->pollTimer()->isActive(); }), brokerTimeout);
     const int before = sim->countOf("getY");
     WAIT_VERIFY_WITHIN(sim->countOf("getY") >= before + 2, brokerTimeout);

@@ -54,9 +54,9 @@ constexpr int shortTimeout = 800;
 constexpr int answeredTimeout = 3000;
 // Where the DTU is meant to stay silent: a short time-out shows the same as
 // a long one.
-constexpr int silentTimeout = 200;
+constexpr int silentTimeout = 100;
 constexpr int shortPoll = 100;
-constexpr int shortCloud = 200;
+constexpr int shortCloud = 100;
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "O_OLvglDragListItem.h"
 #include "O_OLvglDropArea.h"
 #include "O_OLvglEngine.h"
+#include "O_OLvglAttribute.h"
 #include "O_OTextCenterAuto.h"
 #include "QmlRegisterType.h"
 #include "ScreenCheck.h"
@@ -24,6 +25,8 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QTest>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuick/private/qquicktextinput_p.h>
 
 class tst_LvglDesignerScreen : public QObject
 {
@@ -35,6 +38,7 @@ private slots:
     void sliderDropSaysWhyNothingAppears();
     void pageOfFourButtonsOneSelected();
     void windowIsLegible();
+    void attributeTextsSizedToTheirBoxes();
 
 private:
     O_OLvglDragListItem* entry(int row);
@@ -175,6 +179,45 @@ void tst_LvglDesignerScreen::windowIsLegible()
                 colours.insert(picture.pixel(x, y));
         QVERIFY2(colours.size() > 1, qPrintable(QStringLiteral("row %1 has a blank picture").arg(row)));
     }
+}
+
+// The panel keeps sizes of its own at the window's real size: each name and
+// each value of the selected button within its box, and none shrunk to a
+// fraction of it (a size taken over from another panel or fitted to a box
+// before the window had its size).
+void tst_LvglDesignerScreen::attributeTextsSizedToTheirBoxes()
+{
+    QCOMPARE(window->size(), QSize(1280, 720));
+    QVERIFY(!engine->selection.isEmpty());
+    QList<QQuickItem*> texts;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->isVisible() && (qobject_cast<QQuickText*>(child) || qobject_cast<QQuickTextInput*>(child)))
+                texts << child;
+            collect(child);
+        }
+    };
+    QTRY_VERIFY((texts.clear(), collect(window->attribute), texts.size() >= 12));
+    QStringList wrong;
+    for (QQuickItem* item : qAsConst(texts)) {
+        const auto* text = qobject_cast<QQuickText*>(item);
+        const auto* input = qobject_cast<QQuickTextInput*>(item);
+        const QString shown = text ? text->text() : input->displayText();
+        if (shown.isEmpty())
+            continue;
+        const qreal high = text ? text->contentHeight() : input->contentHeight();
+        const qreal wide = text ? text->contentWidth() : input->contentWidth();
+        const qreal room = text ? text->height() : input->height() - input->topPadding() - input->bottomPadding();
+        const qreal across = text ? text->width() : input->width() - input->leftPadding() - input->rightPadding();
+        // The box as the row gives it: a text item may be no higher than
+        // the row it stands in.
+        const qreal row = item->parentItem() ? item->parentItem()->height() : room;
+        if (high > room + 1.5 || wide > across + 1.5 || high < row * 0.4)
+            wrong << QStringLiteral("\"%1\" %2x%3 in %4x%5 (row %6)")
+                         .arg(shown).arg(wide, 0, 'f', 0).arg(high, 0, 'f', 0)
+                         .arg(across, 0, 'f', 0).arg(room, 0, 'f', 0).arg(row, 0, 'f', 0);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_LvglDesignerScreen)
