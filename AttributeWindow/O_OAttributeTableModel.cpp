@@ -34,27 +34,10 @@ O_OAttributeTableModel::O_OAttributeTableModel()
 
 O_OAttributeTableModel::~O_OAttributeTableModel() = default;
 
-QHash<int, QByteArray> O_OAttributeTableModel::roleNames() const
-{
-    QHash<int, QByteArray> names = O_OCommandTableModel::roleNames();
-    names.insert(ComboBoxShown, "comboBoxShown");
-    return names;
-}
-
-QVariant O_OAttributeTableModel::data(const QModelIndex& index, int role) const
-{
-    if (role != ComboBoxShown)
-        return O_OCommandTableModel::data(index, role);
-    QStringList shown = O_OCommandTableModel::data(index, ComboBox).toStringList();
-    for (QString& item : shown)
-        item = shownChoice(item);
-    return shown;
-}
-
 QString O_OAttributeTableModel::shownChoice(const QString& item)
 {
-    // A context of its own: the panel's tr() of the same words gives the
-    // text that goes into the line, and must not change with the shown one.
+    // A context of its own: a choice picked by its place is translated here,
+    // apart from the words lines are written in.
     static const char context[] = "O_OAttributeChoice";
     const QByteArray source = item.toUtf8();
     const QString whole = QCoreApplication::translate(context, source.constData());
@@ -68,6 +51,14 @@ QString O_OAttributeTableModel::shownChoice(const QString& item)
     const QByteArray word = match.captured(2).toUtf8();
     const QString shownWord = QCoreApplication::translate(context, word.constData());
     return shownWord == match.captured(2) ? item : match.captured(1) + QLatin1Char(' ') + shownWord;
+}
+
+void O_OAttributeTableModel::setItemComboBox(int row, int column, const QStringList& items, int currentIndex)
+{
+    QStringList shown = items;
+    for (QString& item : shown)
+        item = shownChoice(item);
+    O_OCommandTableModel::setItemComboBox(row, column, shown, currentIndex);
 }
 
 // ---- hook-up ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "O_OCommandTableModel.h"
+#include "O_OCommandVocabulary.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -34,11 +35,6 @@ public:
     };
     Q_ENUM(AttributeValueType)
 
-    // A combo cell's items as the user reads them: the items themselves
-    // (ComboBox) are what the composers copy into the line, so they keep
-    // their words; this role carries the same list in the UI language.
-    static constexpr int ComboBoxShown = O_OTableBaseModel::Last + 1;
-
     // Two user changes closer than this are written once: bursts of a parse's
     // rebuilds and a view's focus change would otherwise write a line twice.
     static constexpr int ComposeGuardMs = 4;
@@ -46,13 +42,18 @@ public:
     O_OAttributeTableModel();
     ~O_OAttributeTableModel() override;
 
-    QHash<int, QByteArray> roleNames() const override;
-    using O_OCommandTableModel::data;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // The text shown for a combo item: its word in the UI language where the
-    // word table has one ("3 ON" shows the word after the point number),
-    // else the item itself.
+    // The text of a combo item: its word in the UI language where the word
+    // table has one ("3 ON" shows the word after the point number), else the
+    // item itself. A word a line is written in comes in already translated
+    // (lineWord) and stays as it is, so the item shown is the item written.
     static QString shownChoice(const QString& item);
+    // Every combo of the panel holds its items as shown.
+    void setItemComboBox(int row, int column, const QStringList& items, int currentIndex);
+
+    // The words a line is written and read in: the codec's own, in the UI's
+    // language, so that what the panel writes is what the codec reads.
+    static QString lineWord(const char* source) { return O_OCommandVocabulary::lineWord(source); }
+    static const O_OCommandVocabulary& kindWords() { return *O_OCommandVocabulary::current(); }
 
     // The task tables and the numbering on the GUI side of the page. Every
     // table of the host, and every table entered later, reaches the panel

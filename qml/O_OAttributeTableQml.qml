@@ -248,7 +248,7 @@ Rectangle {
             color: row % 2 ? Qt.lighter("mediumpurple", 1.25) : "mediumpurple"
             border.color: "darkblue"
             readonly property bool isCombo: model.quickType === root.quickComboBox
-            readonly property var comboItems: model.comboBoxShown
+            readonly property var comboItems: model.comboBox
             readonly property int comboIndex: model.comboBoxCurrentIndex === undefined ? -1 : model.comboBoxCurrentIndex
             readonly property string cellText: model.display === undefined ? "" : model.display
             readonly property string cellMask: model.inputMask === undefined ? "" : model.inputMask

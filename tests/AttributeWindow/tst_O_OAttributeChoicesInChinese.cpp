@@ -1,12 +1,14 @@
 #include "AttributePanelRig.h"
+#include "PanelEditCases.h"
 
 #include <QTest>
 #include <QTranslator>
 
 // The attribute panel under the Chinese UI: a combo shows its items in
-// Chinese where the word table has them, while the item the composer copies
-// into the line keeps its word: the line holds "ON", "Hold", "Set0" as the
-// English UI writes them, and reads back to the same choice.
+// Chinese where the word table has them, and an item that a composer copies
+// into the line is the very word the line is written in, the word the task
+// codec reads: the line holds "闭合", "保持", "清零" and reads back to the
+// same choice.
 class tst_O_OAttributeChoicesInChinese : public QObject
 {
     Q_OBJECT
@@ -16,10 +18,12 @@ private slots:
     void cleanupTestCase();
     void choicesShownInChinese_data();
     void choicesShownInChinese();
-    void choiceWritesItsItemUnchanged_data();
-    void choiceWritesItsItemUnchanged();
+    void choiceWritesTheShownWord_data();
+    void choiceWritesTheShownWord();
     void shownChoice_data();
     void shownChoice();
+    void everyKindsEditEncodes_data();
+    void everyKindsEditEncodes();
 
 private:
     QTranslator m_words;
@@ -43,60 +47,47 @@ void tst_O_OAttributeChoicesInChinese::choicesShownInChinese_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("row");
-    QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("wait edges") << int(K::Wait) << 2 << QStringList{"ON", "OFF", "Rising", "Falling"}
-                                << QStringList{"闭合", "断开", "上升沿", "下降沿"};
-    QTest::newRow("output states") << int(K::Output) << 2 << QStringList{"ON", "OFF", "Overturn"}
-                                   << QStringList{"闭合", "断开", "翻转"};
+    QTest::newRow("wait edges") << int(K::Wait) << 2 << QStringList{"闭合", "断开", "上升沿", "下降沿"};
+    QTest::newRow("output states") << int(K::Output) << 2 << QStringList{"闭合", "断开", "翻转"};
     QTest::newRow("task control") << int(K::TaskControl) << 1
-                                  << QStringList{"Pause", "Stop", "Run", "Hold", "Reset", "Wait and Stop"}
                                   << QStringList{"暂停", "停止", "启动", "保持", "Reset", "等停"};
-    QTest::newRow("timer M") << int(K::Timer_M) << 1 << QStringList{"Set0", "启动", "Pause"}
-                             << QStringList{"清零", "启动", "暂停"};
-    QTest::newRow("and points") << int(K::And) << 3 << QStringList{"- None", "3 ON", "x OFF"}
-                                << QStringList{"- 无", "3 闭合", "x 断开"};
-    // "Code" and "Pulse" keep their items and are shown in Chinese; the
-    // counter's own name, which no composer copies, is a Chinese item.
+    QTest::newRow("timer M") << int(K::Timer_M) << 1 << QStringList{"清零", "启动", "暂停"};
+    QTest::newRow("and points") << int(K::And) << 3 << QStringList{"- 无", "3 闭合", "x 断开"};
     QTest::newRow("counter references")
             << int(K::Counter) << 1
-            << QStringList{"C计数器", "External RegisterR:", "Code", "Pulse", "====", "转速", "Ai", "NTC"}
             << QStringList{"C计数器", "External RegisterR:", "编码", "脉冲", "====", "转速", "Ai", "NTC"};
-    QTest::newRow("date modes") << int(K::Date) << 0 << QStringList{"DYear", "DMonth", "DDay", "DWeek", "DTime"}
-                                << QStringList{"定年", "定月", "定日", "定周", "定时"};
+    QTest::newRow("date modes") << int(K::Date) << 0 << QStringList{"定年", "定月", "定日", "定周", "定时"};
     // No Chinese given for these: they stay as they are.
-    QTest::newRow("delay modes") << int(K::Delay) << 0 << QStringList{"Normal Delay", "Use M TimerCounter"}
-                                 << QStringList{"Normal Delay", "Use M TimerCounter"};
+    QTest::newRow("delay modes") << int(K::Delay) << 0 << QStringList{"Normal Delay", "Use M TimerCounter"};
 }
 
 void tst_O_OAttributeChoicesInChinese::choicesShownInChinese()
 {
     QFETCH(int, kind);
     QFETCH(int, row);
-    QFETCH(QStringList, items);
     QFETCH(QStringList, shown);
 
     AttributePanelRig rig;
     rig.take(0, AttributePanelRig::nameOf(kind));
-    QCOMPARE(rig.panel.data(row, 1, O_OTableBaseModel::ComboBox).toStringList(), items);
-    QCOMPARE(rig.panel.data(row, 1, O_OAttributeTableModel::ComboBoxShown).toStringList(), shown);
-    QVERIFY(rig.panel.roleNames().value(O_OAttributeTableModel::ComboBoxShown) == "comboBoxShown");
+    QCOMPARE(rig.panel.data(row, 1, O_OTableBaseModel::ComboBox).toStringList(), shown);
 }
 
-void tst_O_OAttributeChoicesInChinese::choiceWritesItsItemUnchanged_data()
+void tst_O_OAttributeChoicesInChinese::choiceWritesTheShownWord_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("TW on") << int(K::TW) << "2#0" << "TW=00    CH000 ON 485-1" << "闭合";
-    QTest::newRow("TW off") << int(K::TW) << "2#1" << "TW=00    CH000 OFF 485-1" << "断开";
-    QTest::newRow("task hold") << int(K::TaskControl) << "1#3" << "程序00     Hold" << "保持";
-    QTest::newRow("task wait and stop") << int(K::TaskControl) << "1#5" << "程序00     Wait and Stop" << "等停";
-    QTest::newRow("timer M clear") << int(K::Timer_M) << "1#0" << "M00     Set0" << "清零";
-    QTest::newRow("timer M pause") << int(K::Timer_M) << "1#2" << "M00     Pause" << "暂停";
+    QTest::newRow("TW on") << int(K::TW) << "2#0" << "TW=00    通道000 闭合 485-1" << "闭合";
+    QTest::newRow("TW off") << int(K::TW) << "2#1" << "TW=00    通道000 断开 485-1" << "断开";
+    QTest::newRow("task hold") << int(K::TaskControl) << "1#3" << "程序00     保持" << "保持";
+    QTest::newRow("task run") << int(K::TaskControl) << "1#2" << "程序00     启动" << "启动";
+    QTest::newRow("task wait and stop") << int(K::TaskControl) << "1#5" << "程序00     等停" << "等停";
+    QTest::newRow("timer M clear") << int(K::Timer_M) << "1#0" << "M00     清零" << "清零";
+    QTest::newRow("timer M pause") << int(K::Timer_M) << "1#2" << "M00     暂停" << "暂停";
     QTest::newRow("counter of the code") << int(K::Counter) << "1#2" << "C00=编码0+0000.00" << "编码";
     QTest::newRow("counter of a counter") << int(K::Counter) << "1#0" << "C00=C00+0000.00" << "C计数器";
     QTest::newRow("and point on") << int(K::And) << "3#1"
@@ -105,7 +96,7 @@ void tst_O_OAttributeChoicesInChinese::choiceWritesItsItemUnchanged_data()
                                    << "A -/-/-/x/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-" << "x 断开";
 }
 
-void tst_O_OAttributeChoicesInChinese::choiceWritesItsItemUnchanged()
+void tst_O_OAttributeChoicesInChinese::choiceWritesTheShownWord()
 {
     QFETCH(int, kind);
     QFETCH(QString, choice);
@@ -116,13 +107,13 @@ void tst_O_OAttributeChoicesInChinese::choiceWritesItsItemUnchanged()
     rig.take(0, AttributePanelRig::nameOf(kind));
     rig.apply({choice});
     QCOMPARE(rig.compose(0), line);
-    // Taken back, the line shows the chosen item, in Chinese.
+    // Taken back, the line shows the chosen item.
     const int row = choice.section(QLatin1Char('#'), 0, 0).toInt();
     const int item = choice.section(QLatin1Char('#'), 1).toInt();
     AttributePanelRig again;
     again.take(0, line);
     QCOMPARE(again.panel.getItemComboBoxCurrentIndex(row), item);
-    QCOMPARE(again.panel.data(row, 1, O_OAttributeTableModel::ComboBoxShown).toStringList().value(item), shown);
+    QCOMPARE(again.panel.getItemComboBoxCurrentString(row), shown);
 }
 
 void tst_O_OAttributeChoicesInChinese::shownChoice_data()
@@ -147,6 +138,22 @@ void tst_O_OAttributeChoicesInChinese::shownChoice()
     QFETCH(QString, item);
     QFETCH(QString, shown);
     QCOMPARE(O_OAttributeTableModel::shownChoice(item), shown);
+}
+
+void tst_O_OAttributeChoicesInChinese::everyKindsEditEncodes_data()
+{
+    PanelEditCases::addRows();
+}
+
+// In the Chinese UI a pick writes the line in the words the codec reads:
+// it encodes to the English UI's image, and its upload selects the pick.
+void tst_O_OAttributeChoicesInChinese::everyKindsEditEncodes()
+{
+    QFETCH(int, task);
+    QFETCH(int, kind);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, slot);
+    PanelEditCases::editEncodesAndReadsBack(task, kind, edits, slot);
 }
 
 QTEST_GUILESS_MAIN(tst_O_OAttributeChoicesInChinese)

@@ -145,7 +145,7 @@ QString tst_O_OAttributeTableQml::drawnText(QQuickItem* item)
 }
 
 // Under the Chinese UI the choice cell and its list draw the words in
-// Chinese; the pick writes the item's own word into the line.
+// Chinese, the words of the line: the pick writes the drawn word into it.
 void tst_O_OAttributeTableQml::comboShowsChineseAndWritesItsItem()
 {
     QTranslator words;
@@ -161,7 +161,7 @@ void tst_O_OAttributeTableQml::comboShowsChineseAndWritesItsItem()
     QVERIFY(QTest::qWaitForWindowExposed(&rig.view));
     O_OTaskTableModel* table = rig.table(0);
     O_OAttributeTableModel* panel = rig.panel();
-    TaskProgramRig::load(table, {{QStringLiteral("TW=12    CH300 OFF 485-2"), QString()}});
+    TaskProgramRig::load(table, {{QStringLiteral("TW=12    通道300 断开 485-2"), QString()}});
     TaskProgramRig::makeCurrent(table, 0);
     QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::TW), 1000);
     QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_2")), 1000);
@@ -174,7 +174,7 @@ void tst_O_OAttributeTableQml::comboShowsChineseAndWritesItsItem()
     QCOMPARE(drawnText(on), QStringLiteral("闭合"));
     QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(on));
     QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(),
-                              QStringLiteral("TW=12    CH300 ON 485-2"), 1000);
+                              QStringLiteral("TW=12    通道300 闭合 485-2"), 1000);
     QTRY_COMPARE_WITH_TIMEOUT(drawnText(rig.visibleItem(QStringLiteral("attributeCombo_2"))), QStringLiteral("闭合"),
                               1000);
 }
