@@ -261,8 +261,9 @@ void O_OAttributeTableModel::flushPendingCompose()
 
 void O_OAttributeTableModel::attributeToCentral(const QString& detail, const QString& annotation)
 {
-    if (O_OTaskTableModel* table = editedTable())
-        table->attributeToCentral(editedIndex, detail, annotation);
+    O_OTaskTableModel* table = editedTable();
+    if (table && !table->attributeToCentral(editedIndex, detail, annotation))
+        emit message(tr("The line keeps its command: \"%1\" reads as another command.").arg(detail));
 }
 
 // ---- the user's changes ----------------------------------------------------

@@ -2885,6 +2885,14 @@
 <context>
     <name>O_OAttributeTableModel</name>
     <message>
+        <source>The line keeps its command: &quot;%1&quot; reads as another command.</source>
+        <translation>该行保留原指令:&quot;%1&quot;会被读作另一种指令。</translation>
+    </message>
+    <message>
+        <source>A scan task takes no Waiting: the line keeps its command.</source>
+        <translation>扫描程序不能使用等待停止:该行保留原指令。</translation>
+    </message>
+    <message>
         <source>Wait Mode</source>
         <translation>等待模式</translation>
     </message>

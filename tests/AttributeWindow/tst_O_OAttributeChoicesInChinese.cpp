@@ -1,6 +1,7 @@
 #include "AttributePanelRig.h"
 #include "PanelEditCases.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
 
@@ -24,6 +25,7 @@ private slots:
     void shownChoice();
     void everyKindsEditEncodes_data();
     void everyKindsEditEncodes();
+    void refusedEditSaysWhy();
 
 private:
     QTranslator m_words;
@@ -154,6 +156,24 @@ void tst_O_OAttributeChoicesInChinese::everyKindsEditEncodes()
     QFETCH(QStringList, edits);
     QFETCH(QString, slot);
     PanelEditCases::editEncodesAndReadsBack(task, kind, edits, slot);
+}
+
+// A line that became another command under the panel (a paste into the
+// row) keeps its text when the panel's edit would turn it back: the user is
+// told why, in Chinese, and nothing is written.
+void tst_O_OAttributeChoicesInChinese::refusedEditSaysWhy()
+{
+    AttributePanelRig rig;
+    QSignalSpy said(&rig.panel, &O_OAttributeTableModel::message);
+    rig.take(0, QStringLiteral("延时==M05"));
+    O_OTaskTableModel* table = rig.program.table(0);
+    const QString output = QStringLiteral("输出  Y05====翻转");
+    table->setData(table->index(0, Explain), output, Qt::EditRole);
+    QCOMPARE(rig.text(0), output);
+    rig.apply({QStringLiteral("1=7")});
+    QCOMPARE(rig.compose(0), output);
+    QCOMPARE(said.count(), 1);
+    QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("该行保留原指令:\"延时==M07\"会被读作另一种指令。"));
 }
 
 QTEST_GUILESS_MAIN(tst_O_OAttributeChoicesInChinese)
