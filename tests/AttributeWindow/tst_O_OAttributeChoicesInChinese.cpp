@@ -26,6 +26,8 @@ private slots:
     void everyKindsEditEncodes_data();
     void everyKindsEditEncodes();
     void refusedEditSaysWhy();
+    void uploadedLineSelectsItsChoices_data();
+    void uploadedLineSelectsItsChoices();
 
 private:
     QTranslator m_words;
@@ -174,6 +176,42 @@ void tst_O_OAttributeChoicesInChinese::refusedEditSaysWhy()
     QCOMPARE(rig.compose(0), output);
     QCOMPARE(said.count(), 1);
     QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("该行保留原指令:\"延时==M07\"会被读作另一种指令。"));
+}
+
+void tst_O_OAttributeChoicesInChinese::uploadedLineSelectsItsChoices_data()
+{
+    QTest::addColumn<int>("task");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("rows");
+
+    // Lines as the codec renders an upload in the Chinese UI; the rows the
+    // panel shows for them, "#n" for a combo's choice, the annotation left out.
+    QTest::newRow("if input off") << 5 << "如果X05 断开 0510" << QStringList{"#0", "05", "#1", "#0", "05", "10"};
+    QTest::newRow("wait output falling") << 5 << "等待  Y05=====下降沿" << QStringList{"#2", "05", "#3"};
+    QTest::newRow("scan task hold") << 60 << "扫描  程序05  保持" << QStringList{"#6", "05", "#3"};
+    QTest::newRow("TW off") << 5 << "TW=12    通道003 断开 485-2" << QStringList{"12", "003", "#1", "#1"};
+    QTest::newRow("coder clear") << 5 << "编码器1          清零" << QStringList{"#1"};
+    QTest::newRow("timer M pause") << 5 << "M03     暂停" << QStringList{"03", "#2"};
+    QTest::newRow("task wait and stop") << 5 << "程序07     等停" << QStringList{"07", "#5"};
+    QTest::newRow("delay by M") << 5 << "延时==M05" << QStringList{"#1", "05"};
+    QTest::newRow("loop count") << 5 << "循环  012行0010次" << QStringList{"012", "#0", "0010"};
+    QTest::newRow("jump counter") << 5 << "跳转  行号====C07" << QStringList{"#1", "07"};
+    QTest::newRow("DMonth") << 64 << "定月   A0   -   E9" << QStringList{"#1", "A0", "E9"};
+    QTest::newRow("read hardware") << 5 << "读取外部硬件01-->寄存器00A0H  长度2  结果映射到:R05~R:06"
+                                   << QStringList{"01", "00A0", "#1", "05", "06"};
+    QTest::newRow("shortcut Cval") << 65 << "Cval03  00001234次" << QStringList{"#2", "03", "00001234"};
+    QTest::newRow("shortcut Lval") << 65 << "Lval24  0100.00 mm/圈" << QStringList{"#4", "#1", "24", "0100.00"};
+}
+
+void tst_O_OAttributeChoicesInChinese::uploadedLineSelectsItsChoices()
+{
+    QFETCH(int, task);
+    QFETCH(QString, line);
+    QFETCH(QStringList, rows);
+
+    AttributePanelRig rig;
+    rig.take(task, line);
+    QCOMPARE(PanelEditCases::choicesOf(rig), rows);
 }
 
 QTEST_GUILESS_MAIN(tst_O_OAttributeChoicesInChinese)
