@@ -2897,6 +2897,14 @@
         <translation>等待模式</translation>
     </message>
     <message>
+        <source>If Mode</source>
+        <translation>如果模式</translation>
+    </message>
+    <message>
+        <source>Scan Mode</source>
+        <translation>扫描模式</translation>
+    </message>
+    <message>
         <source>Task Number</source>
         <translation>程序编号</translation>
     </message>
