@@ -3208,26 +3208,6 @@
 <context>
     <name>O_OAttributeChoice</name>
     <message>
-        <source>ON</source>
-        <translation>闭合</translation>
-    </message>
-    <message>
-        <source>OFF</source>
-        <translation>断开</translation>
-    </message>
-    <message>
-        <source>Rising</source>
-        <translation>上升沿</translation>
-    </message>
-    <message>
-        <source>Falling</source>
-        <translation>下降沿</translation>
-    </message>
-    <message>
-        <source>Overturn</source>
-        <translation>翻转</translation>
-    </message>
-    <message>
         <source>REVERSE</source>
         <translation>翻转</translation>
     </message>
@@ -3236,32 +3216,8 @@
         <translation>无</translation>
     </message>
     <message>
-        <source>Pause</source>
-        <translation>暂停</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
         <source>Run</source>
         <translation>启动</translation>
-    </message>
-    <message>
-        <source>Hold</source>
-        <translation>保持</translation>
-    </message>
-    <message>
-        <source>Set0</source>
-        <translation>清零</translation>
-    </message>
-    <message>
-        <source>Wait and Stop</source>
-        <translation>等停</translation>
-    </message>
-    <message>
-        <source>Current Time</source>
-        <translation>当前时间</translation>
     </message>
     <message>
         <source>Plus</source>
@@ -3278,18 +3234,6 @@
     <message>
         <source>Divide</source>
         <translation>除</translation>
-    </message>
-    <message>
-        <source>AccelerationTime</source>
-        <translation>加速时间</translation>
-    </message>
-    <message>
-        <source>Braking</source>
-        <translation>立即停止</translation>
-    </message>
-    <message>
-        <source>Breakpoint Continuation</source>
-        <translation>断点再续</translation>
     </message>
     <message>
         <source>C Counter</source>
@@ -3310,38 +3254,6 @@
     <message>
         <source>CounterC</source>
         <translation>计数器C</translation>
-    </message>
-    <message>
-        <source>DYear</source>
-        <translation>定年</translation>
-    </message>
-    <message>
-        <source>DMonth</source>
-        <translation>定月</translation>
-    </message>
-    <message>
-        <source>DDay</source>
-        <translation>定日</translation>
-    </message>
-    <message>
-        <source>DWeek</source>
-        <translation>定周</translation>
-    </message>
-    <message>
-        <source>DTime</source>
-        <translation>定时</translation>
-    </message>
-    <message>
-        <source>Duty</source>
-        <translation>占空比</translation>
-    </message>
-    <message>
-        <source>Length</source>
-        <translation>长度</translation>
-    </message>
-    <message>
-        <source>Limitless</source>
-        <translation>无限</translation>
     </message>
     <message>
         <source>Location</source>
@@ -3368,14 +3280,6 @@
         <translation>转速</translation>
     </message>
     <message>
-        <source>SlowDown</source>
-        <translation>缓慢停止</translation>
-    </message>
-    <message>
-        <source>Speed</source>
-        <translation>速度</translation>
-    </message>
-    <message>
         <source>Task</source>
         <translation>程序</translation>
     </message>
@@ -3392,16 +3296,8 @@
         <translation>计时器M</translation>
     </message>
     <message>
-        <source>Unit Dis</source>
-        <translation>段距</translation>
-    </message>
-    <message>
         <source>Value</source>
         <translation>值</translation>
-    </message>
-    <message>
-        <source>Waiting</source>
-        <translation>等待停止</translation>
     </message>
     <message>
         <source>Switch OutputY</source>

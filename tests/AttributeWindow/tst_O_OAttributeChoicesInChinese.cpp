@@ -125,8 +125,11 @@ void tst_O_OAttributeChoicesInChinese::shownChoice_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("word") << "Rising" << "上升沿";
-    QTest::newRow("point number") << "31 ON" << "31 闭合";
+    QTest::newRow("word") << "Temperature" << "温度";
+    QTest::newRow("point number") << "31 Close" << "31 关闭";
+    // The words lines are written in come translated already, from the
+    // codec's table: there is no second entry for them here.
+    QTest::newRow("a line's word") << "ON" << "ON";
     QTest::newRow("sign") << "^ REVERSE" << "^ 翻转";
     QTest::newRow("range") << "= Range of values" << "= 数值范围";
     QTest::newRow("word with its mark") << "Switch OutputY" << "开关量输出Y";
