@@ -438,7 +438,8 @@ QString O_OAttributeTableModel::conditionBody(int kind, int condition)
     case AngleCondition: {
         const QString degree = QString(QChar(0x00B0));
         if (choice(2) == 2)
-            return lineWord("Deg") + d + "  =  " + limit(359, 0, 3, 0, 3) + degree + "-" + limit(359, 0, 3, 0, 4) + degree;
+            return lineWord("Deg") + d + "  =  " + limit(359, 0, 3, 0, 3) + degree + "-" + limit(359, 0, 3, 0, 4)
+                    + degree;
         return lineWord("Deg") + d + "  " + op + "  " + limit(359, 0, 3, 0, 3) + degree;
     }
     case RotationSpeed:

@@ -12,7 +12,8 @@ void O_OAttributeTableModel::DateAttribute(int layer, int status)
     if (rowCount() == 0) {
         setRowCount(1);
         nameRow(0, tr("Date Mode") + ":");
-        setItemComboBox(0, 1, {kindWords().dateWords.value(0), kindWords().dateWords.value(1), kindWords().dateWords.value(2), kindWords().dateWords.value(3), kindWords().dateWords.value(4)}, 0);
+        // The modes are the lines' own opening words.
+        setItemComboBox(0, 1, kindWords().dateWords, 0);
         layer = 0;
         status = 0;
     }

@@ -154,9 +154,11 @@ void O_OAttributeTableModel::outputCommand()
     const bool v55 = isOutputForm55(versionMap.value(Output));
     QString detail = kindWords().output;
     switch (choice(0)) {
-    case 0:
-        detail += "  Y" + limit(31, 0, 2, 0, 1) + "====" + QStringList{lineWord("ON"), lineWord("OFF"), lineWord("Overturn")}.value(choice(2));
+    case 0: {
+        const QStringList states = {lineWord("ON"), lineWord("OFF"), lineWord("Overturn")};
+        detail += "  Y" + limit(31, 0, 2, 0, 1) + "====" + states.value(choice(2));
         break;
+    }
     case 2:
         detail += QString::fromUtf8(" 记忆目标 ") + QStringList{"M-Ai0", "M-Ai1"}.value(choice(1));
         break;

@@ -50,9 +50,10 @@ void O_OAttributeTableModel::PulseCommandAttribute(int layer, int status)
         setItemComboBox(0, 1, {lineWord("P-X"), lineWord("P-Y"), lineWord("P-Z"), lineWord("P-W")}, 0);
         nameRow(1, tr("Pulse Mode") + ":");
         setItemComboBox(1, 1,
-                        {lineWord("Speed"), tr("Forward"), tr("Reverse"), lineWord("Braking"), lineWord("Waiting"), tr("Set Soft Zero"),
-                         tr("BACK Soft Zero"), lineWord("Duty"), lineWord("SlowDown"), lineWord("AccelerationTime"),
-                         words->positionMemoryJY, lineWord("Breakpoint Continuation"), words->location},
+                        {lineWord("Speed"), tr("Forward"), tr("Reverse"), lineWord("Braking"), lineWord("Waiting"),
+                         tr("Set Soft Zero"), tr("BACK Soft Zero"), lineWord("Duty"), lineWord("SlowDown"),
+                         lineWord("AccelerationTime"), words->positionMemoryJY, lineWord("Breakpoint Continuation"),
+                         words->location},
                         0);
     }
     switch (layer) {

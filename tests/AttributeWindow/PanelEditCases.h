@@ -23,7 +23,7 @@ struct Case {
     int task;
     int kind;
     QStringList edits;
-    const char* slot;   // the slot's first words; 0000 up to 17
+    const char* slot;   // the slot's words, 0000 from the last given on
 };
 
 inline QList<Case> cases()
@@ -46,22 +46,25 @@ inline QList<Case> cases()
         {"date years", 64, K::Date, {"1=24", "2=25"}, "0001 0018 0019"},
         {"date weekdays", 64, K::Date, {"0#3", "2#1", "7#1"}, "0004 0000 0001 0000 0000 0000 0000 0001"},
         {"timer T", 0, K::Timer_T, {"0=7"}, "0001 0007"},
-        {"counter of the code", 0, K::Counter, {"0=5", "1#2", "2#1", "3#2", "5=2"}, ""},
+        {"counter of the code", 0, K::Counter, {"0=5", "1#2", "2#1", "3#2", "5=2"}, "0008 0005 0002 0001 0002 0000 0000 0000 0002"},
         {"timer M pause", 0, K::Timer_M, {"0=3", "1#2"}, "0009 0003 0002"},
         {"timer M clear", 0, K::Timer_M, {"0=4", "1#0"}, "0009 0004 0000"},
         {"coder 1", 0, K::Coder, {"0#1"}, "0011 0001"},
-        {"and points", 0, K::And, {"1#1", "10#2"}, ""},
-        {"or points", 0, K::Huo, {"0#1", "31#2"}, ""},
+        {"and points", 0, K::And, {"1#1", "10#2"}, "000B 0001 0000 0000 0000 0000 0200"},
+        {"or points", 0, K::Huo, {"0#1", "31#2"}, "000C 0100 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0002"},
         {"TX run/stop", 0, K::TX, {"0=5", "1=123", "2#9"}, "000A 0005 0000 0000 0001 0002 0003 0012 0000"},
         {"TW off on 485-2", 0, K::TW, {"0=12", "1=3", "2#1", "3#1"}, "0010 0001 0002 0000 0000 0003 0001 0001"},
-        {"combined outputs", 0, K::CombinedOutputY, {"0#1", "2#2", "3#3", "31#1"}, ""},
-        {"pulse forward", 0, K::Pulse, {"1#1", "4=12.5"}, ""},
-        {"pulse waiting", 0, K::Pulse, {"0#1", "1#3"}, ""},
-        {"task hold", 0, K::TaskControl, {"0=7", "1#3"}, ""},
+        {"combined outputs", 0, K::CombinedOutputY, {"0#1", "2#2", "3#3", "31#1"}, "0004 0100 0203 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0001"},
+        {"pulse forward", 0, K::Pulse, {"1#1", "4=12.5"}, "000E 0000 0001 0000 0000 0001 0002 0005"},
+        {"pulse Y braking", 0, K::Pulse, {"0#1", "1#3"}, "000E 0001 0003"},
+        {"task hold", 0, K::TaskControl, {"0=7", "1#3"}, "000D 0007 0003"},
         {"task wait and stop", 0, K::TaskControl, {"0=7", "1#5"}, "000D 0007 0005"},
         {"read hardware", 0, K::ReadExternalHardware, {"0=1", "1=00A0", "2#1", "3=5", "4=6"},
          "000F 0000 0001 0000 0000 000A 0000 0002 0000 0005 0000 0006"},
         {"history output closed", 3, K::History, {"0#1", "1=5", "2#1"}, "0013 0025 0001"},
+        {"shortcut Cval", 65, K::ShortcutVariable, {"0#2", "1=3", "2=1234"}, "0003 0003 0000 0000 0000 0000 0001 0002 0003 0004"},
+        {"shortcut Lval", 65, K::ShortcutVariable, {"0#4", "1#1", "2=24", "3=100"}, "0006 0018 0000 0001 0000 0000 0000 0000"},
+        {"shortcut current time", 65, K::ShortcutVariable, {"0#3"}, "0004"},
     };
 }
 
@@ -106,8 +109,8 @@ inline QStringList choicesOf(const AttributePanelRig& rig)
 
 // Opens the kind's new line, makes the edits and checks what was written:
 // it is no longer the palette's line, it encodes without a message, to the
-// slot given (where given), and its upload, taken again, selects the same
-// choices and values.
+// slot given, and its upload, taken again, selects the same choices and
+// values.
 inline void editEncodesAndReadsBack(int task, int kind, const QStringList& edits, const QString& slot)
 {
     AttributePanelRig rig;
@@ -124,8 +127,8 @@ inline void editEncodesAndReadsBack(int task, int kind, const QStringList& edits
     const QString end = O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End);
     const O_OTaskImageCodec::Encoded encoded = O_OTaskImageCodec::encode({line, end}, context, false);
     QVERIFY2(encoded.messages.isEmpty(), qPrintable(line + ": " + encoded.messages.join(QLatin1Char('\n'))));
-    if (!slot.isEmpty())
-        QCOMPARE(encoded.image.mid(O_OTaskImageCodec::HeaderDigits, O_OTaskImageCodec::SlotDigits), slotOf(qPrintable(slot)));
+    QCOMPARE(encoded.image.mid(O_OTaskImageCodec::HeaderDigits, O_OTaskImageCodec::SlotDigits),
+             slotOf(qPrintable(slot)));
 
     const O_OTaskImageCodec::Decoded decoded =
             O_OTaskImageCodec::decode(encoded.image + O_O::plcCheckCode(encoded.image), context);
