@@ -73,11 +73,11 @@ void O_OAttributeTableModel::waitIfScanAttribute(int kind, int layer, int status
                              tr("External Register") + "R " + tr("Bit"),
                              tr("Angle"),
                              words->revSpeed,
-                             tr("Length"),
-                             tr("Unit Dis")};
+                             lineWord("Length"),
+                             lineWord("Unit Dis")};
         QString name = tr("Wait Mode") + ":";
         if (kind == If) {
-            items << QString(12, QLatin1Char('-')) + tr("END");
+            items << QString(12, QLatin1Char('-')) + kindWords().endUpper;
             name = tr("If Mode") + ":";
         } else if (kind == Scan) {
             items.insert(6, words->task);
@@ -97,7 +97,7 @@ void O_OAttributeTableModel::waitIfScanAttribute(int kind, int layer, int status
             setRowCount(4);
             nameRow(1, tr("Task Number") + ":");
             nameRow(2, tr("Task Mode") + ":");
-            setItemComboBox(2, 1, {tr("Pause"), words->stop, tr("Run"), tr("Hold")}, 0);
+            setItemComboBox(2, 1, {lineWord("Pause"), words->stop, Tr::instance()->run, lineWord("Hold")}, 0);
             return;
         }
         clearContentsBelowRow(0);
@@ -122,7 +122,7 @@ void O_OAttributeTableModel::conditionRows(int kind, int condition)
         setRowCount(kind == Scan ? 4 : 7);
         nameRow(1, tr("Switch Input") + "X:");
         nameRow(2, tr("Switch Input") + mode);
-        setItemComboBox(2, 1, {tr("ON"), tr("OFF"), tr("Rising"), tr("Falling")}, 0);
+        setItemComboBox(2, 1, {lineWord("ON"), lineWord("OFF"), lineWord("Rising"), lineWord("Falling")}, 0);
         if (kind != Scan) {
             nameRow(3, words->debounceTime + ":");
             setItemComboBox(3, 1, {words->value, QStringLiteral("Cval")}, 0);
@@ -141,7 +141,7 @@ void O_OAttributeTableModel::conditionRows(int kind, int condition)
         setRowCount(4);
         nameRow(1, tr("Switch Ouput") + "Y:");
         nameRow(2, tr("Switch Ouput") + mode);
-        setItemComboBox(2, 1, {tr("ON"), tr("OFF"), tr("Rising"), tr("Falling")}, 0);
+        setItemComboBox(2, 1, {lineWord("ON"), lineWord("OFF"), lineWord("Rising"), lineWord("Falling")}, 0);
         break;
     case ExternalRegister:
         setRowCount(6);
@@ -186,7 +186,7 @@ void O_OAttributeTableModel::conditionRows(int kind, int condition)
         nameRow(1, tr("External Register") + "R:");
         nameRow(2, tr("Position") + ":");
         nameRow(3, tr("External Register") + "R" + mode);
-        setItemComboBox(3, 1, {tr("ON"), tr("OFF")}, 0);
+        setItemComboBox(3, 1, {lineWord("ON"), lineWord("OFF")}, 0);
         break;
     case AngleCondition:
     case RotationSpeed: {
@@ -207,7 +207,7 @@ void O_OAttributeTableModel::conditionRows(int kind, int condition)
         setItemComboBox(2, 1, comparisonItems(), 0);
         nameRow(3, tr("Value Type") + ":");
         setItemComboBox(3, 1, {tr("Value"), QStringLiteral("Cval")}, 0);
-        nameRow(4, tr("Length") + ":");
+        nameRow(4, lineWord("Length") + ":");
         break;
     case UnitDistance:
         setRowCount(4);
@@ -327,7 +327,7 @@ void O_OAttributeTableModel::conditionLayer3(int condition, int row2Item, int st
 void O_OAttributeTableModel::waitIfScanCommand()
 {
     const int kind = attributeType;
-    const QString prefix = kind == If ? tr("If") : kind == Scan ? tr("Scan") : tr("Wait");
+    const QString prefix = kind == If ? kindWords().ifWord : kind == Scan ? kindWords().scan : kindWords().wait;
     attributeToCentral(prefix + conditionBody(kind, conditionOf(kind, choice(0))), value(rowCount() - 1));
 }
 
@@ -419,7 +419,7 @@ QString O_OAttributeTableModel::conditionBody(int kind, int condition)
         return " M" + limit(99, 0, 2, 0, 1) + op + limit(99, 0, 2, 0, 3) + " " + limit(59, 0, 2, 0, 4) + " "
                 + limit(59, 0, 2, 0, 5) + " " + limit(99, 0, 2, 0, 6) + " ";
     case TaskCondition: {
-        const QStringList modes = {tr("Pause"), words->stop, tr("Run"), tr("Hold")};
+        const QStringList modes = {lineWord("Pause"), words->stop, Tr::instance()->run, lineWord("Hold")};
         return "  " + words->task + limit(59, 0, 2, 0, 1) + "  " + modes.value(choice(2));
     }
     case NtcTemperature: {
@@ -434,19 +434,20 @@ QString O_OAttributeTableModel::conditionBody(int kind, int condition)
     }
     case RegisterBit:
         return "R" + limit(99, 0, 2, 0, 1) + ":" + limit(31, 0, 2, 0, 2) + "=== "
-                + (choice(3) == 0 ? tr("ON") : tr("OFF"));
+                + (choice(3) == 0 ? lineWord("ON") : lineWord("OFF"));
     case AngleCondition: {
         const QString degree = QString(QChar(0x00B0));
         if (choice(2) == 2)
-            return tr("Deg") + d + "  =  " + limit(359, 0, 3, 0, 3) + degree + "-" + limit(359, 0, 3, 0, 4) + degree;
-        return tr("Deg") + d + "  " + op + "  " + limit(359, 0, 3, 0, 3) + degree;
+            return lineWord("Deg") + d + "  =  " + limit(359, 0, 3, 0, 3) + degree + "-" + limit(359, 0, 3, 0, 4)
+                    + degree;
+        return lineWord("Deg") + d + "  " + op + "  " + limit(359, 0, 3, 0, 3) + degree;
     }
     case RotationSpeed:
         if (choice(2) == 2)
             return words->revSpeed + d + "  =  " + limit(99999, 0, 5, 0, 3) + "r-" + limit(99999, 0, 5, 0, 4) + "r";
         return words->revSpeed + d + "  " + op + "  " + limit(99999, 0, 5, 0, 3) + "r";
     case LengthCondition: {
-        QString body = tr("Length") + d + "  " + op + "  ";
+        QString body = lineWord("Length") + d + "  " + op + "  ";
         if (choice(3) == 1) {
             QString t = limit(49, -49, 2, 0, 4);
             const bool negative = t.contains(QLatin1Char('-'));
@@ -457,9 +458,9 @@ QString O_OAttributeTableModel::conditionBody(int kind, int condition)
         return body;
     }
     case UnitDistance:
-        return tr("Unit Dis") + d + "  =  " + limit(9999999999.99, 0, 10, 2, 2) + "mm";
+        return lineWord("Unit Dis") + d + "  =  " + limit(9999999999.99, 0, 10, 2, 2) + "mm";
     case BlockEnd:
-        return kind == If ? QString(12, QLatin1Char('-')) + tr("END") : QString();
+        return kind == If ? QString(12, QLatin1Char('-')) + kindWords().endUpper : QString();
     default:
         return QString();
     }
@@ -488,13 +489,13 @@ void O_OAttributeTableModel::conditionCompare(const QString& text)
 void O_OAttributeTableModel::conditionEdge(const QString& text)
 {
     int item = -1;
-    if (text.contains(tr("ON")))
+    if (text.contains(lineWord("ON")))
         item = 0;
-    else if (text.contains(tr("OFF")))
+    else if (text.contains(lineWord("OFF")))
         item = 1;
-    else if (text.contains(tr("Rising")))
+    else if (text.contains(lineWord("Rising")))
         item = 2;
-    else if (text.contains(tr("Falling")))
+    else if (text.contains(lineWord("Falling")))
         item = 3;
     if (item >= 0)
         setItemComboBoxCurrentIndexAndChanged(2, item);
@@ -581,13 +582,13 @@ void O_OAttributeTableModel::waitIfScanAnalysis(QString& detail)
             return;
         pick(0, 6);
         setItemText(1, 1, after(words->task, 2));
-        if (text.contains(tr("Pause")) || text.contains(tr("Paus")))
+        if (text.contains(lineWord("Pause")) || text.contains(lineWord("Paus")))
             pick(2, 0);
         else if (text.contains(words->stop))
             pick(2, 1);
-        else if (text.contains(tr("Run")))
+        else if (text.contains(Tr::instance()->run))
             pick(2, 2);
-        else if (text.contains(tr("Hold")))
+        else if (text.contains(lineWord("Hold")))
             pick(2, 3);
     } else if (text.contains(words->revolveSpeed) || text.contains(words->revSpeed)) {
         pickCondition(RotationSpeed);
@@ -615,11 +616,11 @@ void O_OAttributeTableModel::waitIfScanAnalysis(QString& detail)
         pickCondition(RegisterBit);
         setItemText(1, 1, after(QStringLiteral("R"), 2));
         setItemText(2, 1, after(QStringLiteral(":"), 2));
-        if (text.contains(tr("ON")))
+        if (text.contains(lineWord("ON")))
             pick(3, 0);
-        else if (text.contains(tr("OFF")))
+        else if (text.contains(lineWord("OFF")))
             pick(3, 1);
-    } else if (text.contains(QLatin1String(" C")) && !text.contains(tr("Length"))) {
+    } else if (text.contains(QLatin1String(" C")) && !text.contains(lineWord("Length"))) {
         pickCondition(CounterCondition);
         setItemText(1, 1, after(QStringLiteral(" C"), 2));
         conditionCompare(text);
@@ -659,9 +660,9 @@ void O_OAttributeTableModel::waitIfScanAnalysis(QString& detail)
         if (text.contains(QLatin1Char('-')))
             ++n;
         setItemText(4, 1, AT::last(text, n).remove(QLatin1String("Aval")));
-    } else if (text.contains(tr("Deg"))) {
+    } else if (text.contains(lineWord("Deg"))) {
         pickCondition(AngleCondition);
-        digitAfter(tr("Deg"));
+        digitAfter(lineWord("Deg"));
         conditionCompare(text);
         if (choice(2) == 2) {
             setItemText(3, 1, AT::first(AT::last(AT::part(text, QStringLiteral("-"), 0), 4), 3));
@@ -669,9 +670,9 @@ void O_OAttributeTableModel::waitIfScanAnalysis(QString& detail)
         } else {
             setItemText(3, 1, AT::first(AT::last(text, 4), 3));
         }
-    } else if (text.contains(tr("Length"))) {
+    } else if (text.contains(lineWord("Length"))) {
         pickCondition(LengthCondition);
-        digitAfter(tr("Length"));
+        digitAfter(lineWord("Length"));
         conditionCompare(text);
         const bool negative = text.contains(QLatin1Char('-'));
         if (text.contains(QLatin1String("Cval"))) {
@@ -681,11 +682,11 @@ void O_OAttributeTableModel::waitIfScanAnalysis(QString& detail)
             pick(3, 0);
             setItemText(4, 1, negative ? AT::first(AT::last(text, 16), 14) : AT::first(AT::last(text, 15), 13));
         }
-    } else if (text.contains(tr("Unit Dis"))) {
+    } else if (text.contains(lineWord("Unit Dis"))) {
         pickCondition(UnitDistance);
-        digitAfter(tr("Unit Dis"));
+        digitAfter(lineWord("Unit Dis"));
         setItemText(2, 1, AT::first(AT::last(text, 15), 13));
-    } else if (text.contains(tr("END"))) {
+    } else if (text.contains(kindWords().endUpper)) {
         if (attributeType == If)
             pick(0, BlockEnd);
     }

@@ -12,7 +12,8 @@ void O_OAttributeTableModel::DateAttribute(int layer, int status)
     if (rowCount() == 0) {
         setRowCount(1);
         nameRow(0, tr("Date Mode") + ":");
-        setItemComboBox(0, 1, {tr("DYear"), tr("DMonth"), tr("DDay"), tr("DWeek"), tr("DTime")}, 0);
+        // The modes are the lines' own opening words.
+        setItemComboBox(0, 1, kindWords().dateWords, 0);
         layer = 0;
         status = 0;
     }
@@ -55,7 +56,7 @@ void O_OAttributeTableModel::DateCommand()
     case 0:
         shortenYear(1);
         shortenYear(2);
-        detail = tr("DYear") + " 20";
+        detail = kindWords().dateWords.value(0) + " 20";
         addDataReg(detail, 99, 1);
         detail += "-20";
         addDataReg(detail, 99, 2);
@@ -63,21 +64,21 @@ void O_OAttributeTableModel::DateCommand()
     case 1:
     case 2: {
         const int max = choice(0) == 1 ? 12 : 31;
-        detail = (choice(0) == 1 ? tr("DMonth") : tr("DDay")) + three;
+        detail = (choice(0) == 1 ? kindWords().dateWords.value(1) : kindWords().dateWords.value(2)) + three;
         addDataReg(detail, max, 1);
         detail += three + "-" + three;
         addDataReg(detail, max, 2);
         break;
     }
     case 3:
-        detail = tr("DWeek") + "    ";
+        detail = kindWords().dateWords.value(3) + "    ";
         for (int day = 1; day <= 7; ++day) {
             const int picked = choice(day);
             detail += picked == 1 ? QString::number(day - 1) : QStringLiteral("-");
         }
         break;
     case 4: {
-        detail = tr("DTime");
+        detail = kindWords().dateWords.value(4);
         for (int row = 1; row <= 2; ++row) {
             // A value without both colons reads its missing fields as empty.
             const QStringList parts = value(row).split(QLatin1Char(':'));
@@ -100,22 +101,22 @@ void O_OAttributeTableModel::DateCommand()
 void O_OAttributeTableModel::DateAnalysis(QString& detail)
 {
     const QString separator = QStringLiteral("   -   ");
-    if (detail.contains(tr("DYear"))) {
+    if (detail.contains(kindWords().dateWords.value(0))) {
         setItemComboBoxCurrentIndexAndChanged(0, 0);
         setItemText(1, 1, AT::last(AT::part(detail, QStringLiteral("-"), 0), 2));
         setItemText(2, 1, AT::last(detail, 2));
-    } else if (detail.contains(tr("DMonth")) || detail.contains(tr("Day"))) {
-        setItemComboBoxCurrentIndexAndChanged(0, detail.contains(tr("DMonth")) ? 1 : 2);
+    } else if (detail.contains(kindWords().dateWords.value(1)) || detail.contains(kindWords().dateWords.value(2))) {
+        setItemComboBoxCurrentIndexAndChanged(0, detail.contains(kindWords().dateWords.value(1)) ? 1 : 2);
         setItemText(1, 1, AT::last(AT::part(detail, separator, 0), 2));
         setItemText(2, 1, AT::last(detail, 2));
-    } else if (detail.contains(tr("DWeek"))) {
+    } else if (detail.contains(kindWords().dateWords.value(3))) {
         setItemComboBoxCurrentIndexAndChanged(0, 3);
         if (detail.size() >= 7) {
             const QString days = AT::last(detail, 7);
             for (int day = 0; day < 7; ++day)
                 setItemComboBoxCurrentIndexAndChanged(day + 1, days.at(day) == QLatin1Char('-') ? 0 : 1);
         }
-    } else if (detail.contains(tr("DTime"))) {
+    } else if (detail.contains(kindWords().dateWords.value(4))) {
         setItemComboBoxCurrentIndexAndChanged(0, 4);
         setItemText(1, 1, AT::last(AT::part(detail, QStringLiteral(" "), 0), 8));
         setItemText(2, 1, AT::last(detail, 8));
@@ -260,15 +261,15 @@ void O_OAttributeTableModel::TWCommandAttribute()
     nameRow(0, tr("External device address") + ":");
     nameRow(1, tr("Channel") + ":");
     nameRow(2, tr("Channel Mode") + ":");
-    setItemComboBox(2, 1, {tr("ON"), tr("OFF")}, 0);
+    setItemComboBox(2, 1, {lineWord("ON"), lineWord("OFF")}, 0);
     nameRow(3, "485" + Tr::instance()->type + ":");
     setItemComboBox(3, 1, {QStringLiteral("485-1"), QStringLiteral("485-2")}, 0);
 }
 
 void O_OAttributeTableModel::TWCommandCommand()
 {
-    const QString detail = "TW=" + limit(99, 0, 2, 0, 0) + "    " + tr("CH") + limit(999, 0, 3, 0, 1) + " "
-            + (choice(2) == 0 ? tr("ON") : tr("OFF")) + (choice(3) == 0 ? kPort1 : kPort2);
+    const QString detail = "TW=" + limit(99, 0, 2, 0, 0) + "    " + lineWord("CH") + limit(999, 0, 3, 0, 1) + " "
+            + (choice(2) == 0 ? lineWord("ON") : lineWord("OFF")) + (choice(3) == 0 ? kPort1 : kPort2);
     attributeToCentral(detail, value(rowCount() - 1));
 }
 
@@ -278,10 +279,10 @@ void O_OAttributeTableModel::TWCommandAnalysis(QString& detail)
     const QString text = cutAtPorts(detail);
     const int equals = text.indexOf(QLatin1Char('='));
     setItemText(0, 1, equals < 0 ? QString() : text.mid(equals + 1, 2));
-    const int channel = text.indexOf(tr("CH"));
-    setItemText(1, 1, channel < 0 ? QString() : text.mid(channel + tr("CH").size(), 3));
-    if (text.contains(tr("ON")))
+    const int channel = text.indexOf(lineWord("CH"));
+    setItemText(1, 1, channel < 0 ? QString() : text.mid(channel + lineWord("CH").size(), 3));
+    if (text.contains(lineWord("ON")))
         setItemComboBoxCurrentIndexAndChanged(2, 0);
-    else if (text.contains(tr("OFF")))
+    else if (text.contains(lineWord("OFF")))
         setItemComboBoxCurrentIndexAndChanged(2, 1);
 }

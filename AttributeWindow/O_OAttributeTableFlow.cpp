@@ -48,7 +48,7 @@ void O_OAttributeTableModel::jumpAttribute(int layer, int status)
 
 void O_OAttributeTableModel::jumpCommand()
 {
-    QString detail = tr("Jump") + "  Hn ====";
+    QString detail = kindWords().jump + "  " + lineWord("Hn ====");
     if (choice(0) != 0)
         detail += "C" + limit(99, 0, 2, 0, 1);
     else
@@ -88,10 +88,10 @@ void O_OAttributeTableModel::loopAttribute(int layer, int status)
 
 void O_OAttributeTableModel::loopCommand()
 {
-    QString detail = tr("Loop") + "  " + limit(179, 0, 3, 0, 0) + "Hn";
+    QString detail = kindWords().loop + "  " + limit(179, 0, 3, 0, 0) + lineWord("Hn");
     switch (choice(1)) {
     case 0:
-        detail += limit(9999, 0, 4, 0, 2) + "Ts";
+        detail += limit(9999, 0, 4, 0, 2) + lineWord("Ts");
         break;
     case 1:
         detail += "Cval" + limit(49, 0, 2, 0, 2);
@@ -105,7 +105,7 @@ void O_OAttributeTableModel::loopCommand()
 
 void O_OAttributeTableModel::loopAnalysis(QString& detail)
 {
-    setItemText(0, 1, AT::last(AT::part(detail, QStringLiteral("Hn"), 0), 3));
+    setItemText(0, 1, AT::last(AT::part(detail, lineWord("Hn"), 0), 3));
     if (detail.contains(QLatin1String("Cval"))) {
         setItemComboBoxCurrentIndexAndChanged(1, 1);
         setItemText(2, 1, AT::last(detail, 2));
@@ -114,7 +114,7 @@ void O_OAttributeTableModel::loopAnalysis(QString& detail)
         setItemText(2, 1, AT::last(detail, 2));
     } else {
         setItemComboBoxCurrentIndexAndChanged(1, 0);
-        setItemText(2, 1, AT::first(AT::part(detail, QStringLiteral("Hn"), 1), 4));
+        setItemText(2, 1, AT::first(AT::part(detail, lineWord("Hn"), 1), 4));
     }
 }
 
@@ -125,17 +125,17 @@ void O_OAttributeTableModel::TaskControlAttribute()
     setRowCount(3);
     nameRow(0, tr("Task Number") + ":");
     nameRow(1, tr("Task Mode") + ":");
-    QStringList modes = {tr("Pause"), tr("Stop"), tr("Run")};
+    QStringList modes = {lineWord("Pause"), lineWord("Stop"), tr("Run")};
     switch (flowTaskClass(taskTypeInForce(), editedTask())) {
     case FlowTaskClass::Ordinary:
-        modes << tr("Hold") << tr("Reset") << tr("Wait and Stop");
+        modes << lineWord("Hold") << tr("Reset") << lineWord("Wait and Stop");
         break;
     case FlowTaskClass::Scan:
-        modes << tr("Hold") << tr("Reset") << tr("Wait and Stop") << tr("Run/Pause") << tr("Run/Stop")
-              << tr("Run/Hold");
+        modes << lineWord("Hold") << tr("Reset") << lineWord("Wait and Stop") << tr("Run/Pause")
+              << lineWord("Run/Stop") << lineWord("Run/Hold");
         break;
     case FlowTaskClass::Dater:
-        modes << tr("Wait and Stop");
+        modes << lineWord("Wait and Stop");
         break;
     case FlowTaskClass::Other:
         break;
@@ -146,9 +146,15 @@ void O_OAttributeTableModel::TaskControlAttribute()
 void O_OAttributeTableModel::TaskControlCommand()
 {
     const bool dater = flowTaskClass(taskTypeInForce(), editedTask()) == FlowTaskClass::Dater;
-    const QStringList words = {tr("Pause"),    tr("Stop"),     tr("Run"),     dater ? tr("Wait and Stop") : tr("Hold"),
-                               tr("Rst"),      tr("Wait and Stop"), tr("Run/Paus"), tr("Run/Stop"),
-                               tr("Run/Hold")};
+    const QStringList words = {lineWord("Pause"),
+                               lineWord("Stop"),
+                               Tr::instance()->run,
+                               dater ? lineWord("Wait and Stop") : lineWord("Hold"),
+                               lineWord("Rst"),
+                               lineWord("Wait and Stop"),
+                               lineWord("Run/Paus"),
+                               lineWord("Run/Stop"),
+                               lineWord("Run/Hold")};
     QString detail = Tr::instance()->task + limit(64, 0, 2, 0, 0) + "     " + words.value(choice(1));
     attributeToCentral(detail, value(rowCount() - 1));
 }
@@ -159,23 +165,23 @@ void O_OAttributeTableModel::TaskControlAnalysis(QString& detail)
     const bool slash = detail.contains(QLatin1Char('/'));
     const bool dater = flowTaskClass(taskTypeInForce(), editedTask()) == FlowTaskClass::Dater;
     int item = -1;
-    if (!slash && (detail.contains(tr("Pause")) || detail.contains(tr("Paus"))))
+    if (!slash && (detail.contains(lineWord("Pause")) || detail.contains(lineWord("Paus"))))
         item = 0;
-    else if (detail.contains(tr("Wait and Stop")))
+    else if (detail.contains(lineWord("Wait and Stop")))
         item = dater ? 3 : 5;
-    else if (!slash && detail.contains(tr("Stop")))
+    else if (!slash && detail.contains(lineWord("Stop")))
         item = 1;
-    else if (!slash && detail.contains(tr("Run")))
+    else if (!slash && detail.contains(Tr::instance()->run))
         item = 2;
-    else if (!slash && detail.contains(tr("Hold")))
+    else if (!slash && detail.contains(lineWord("Hold")))
         item = 3;
-    else if (!slash && detail.contains(tr("Rst")))
+    else if (!slash && detail.contains(lineWord("Rst")))
         item = 4;
-    else if (slash && detail.contains(tr("Run/Paus")))
+    else if (slash && detail.contains(lineWord("Run/Paus")))
         item = 6;
-    else if (slash && detail.contains(tr("Run/Stop")))
+    else if (slash && detail.contains(lineWord("Run/Stop")))
         item = 7;
-    else if (slash && detail.contains(tr("Run/Hold")))
+    else if (slash && detail.contains(lineWord("Run/Hold")))
         item = 8;
     if (item >= 0)
         setItemComboBoxCurrentIndexAndChanged(1, item);

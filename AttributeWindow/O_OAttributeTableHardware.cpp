@@ -15,7 +15,7 @@ void O_OAttributeTableModel::ExternalHardwareAttribute()
     nameRow(1, tr("Register address") + " H:");
     setItemText(1, 1, QStringLiteral("0000"));
     setItemInputMask(1, 1, QStringLiteral("HHHH"));
-    nameRow(2, tr("Length") + ":");
+    nameRow(2, lineWord("Length") + ":");
     setItemComboBox(2, 1, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 0);
     nameRow(3, tr("Value Save As R:"));
     nameRow(4, QStringLiteral("~R:"));
@@ -25,18 +25,18 @@ void O_OAttributeTableModel::ExternalHardwareCommand()
 {
     const QString address = value(1);
     const int length = choice(2);
-    QString detail = tr("Read Add Hw") + limit(99, 0, 2, 0, 0);
-    detail += "-->" + tr("RegAdd") + QString(qMax(0, 4 - address.size()), QLatin1Char('0')) + address + "H";
-    detail += "  " + tr("Length") + (length == 1 ? "2" : length == 2 ? "3" : "1");
-    detail += "  " + tr("ValSaveAs:R") + limit(99, 0, 2, 0, 3) + "~R:" + limit(99, 0, 2, 0, 4);
+    QString detail = kindWords().readAddHw + limit(99, 0, 2, 0, 0);
+    detail += "-->" + lineWord("RegAdd") + QString(qMax(0, 4 - address.size()), QLatin1Char('0')) + address + "H";
+    detail += "  " + lineWord("Length") + (length == 1 ? "2" : length == 2 ? "3" : "1");
+    detail += "  " + lineWord("ValSaveAs:R") + limit(99, 0, 2, 0, 3) + "~R:" + limit(99, 0, 2, 0, 4);
     attributeToCentral(detail, value(rowCount() - 1));
 }
 
 void O_OAttributeTableModel::ExternalHardwareAnalysis(QString& detail)
 {
     setItemText(0, 1, AT::last(AT::part(detail, QStringLiteral("-->"), 0), 2));
-    setItemText(1, 1, AT::first(AT::pieceAfter(detail, tr("RegAdd")), 4));
-    const QString length = tr("Length");
+    setItemText(1, 1, AT::first(AT::pieceAfter(detail, lineWord("RegAdd")), 4));
+    const QString length = lineWord("Length");
     if (detail.contains(length + "1"))
         setItemComboBoxCurrentIndexAndChanged(2, 0);
     else if (detail.contains(length + "2"))
@@ -53,7 +53,7 @@ void O_OAttributeTableModel::shortcutVariableAttribute(int layer, int status)
         setRowCount(1);
         nameRow(0, tr("Shortcut Variable") + ":");
         setItemComboBox(0, 1,
-                        {tr("Timer Txx"), tr("Analog Value"), tr("Counter Value"), tr("Current Time"),
+                        {tr("Timer Txx"), tr("Analog Value"), tr("Counter Value"), lineWord("Current Time"),
                          tr("Pulse Output"), tr("Analog Value M-Ai")},
                         0);
         layer = 0;
@@ -129,16 +129,16 @@ void O_OAttributeTableModel::shortcutVariableCommand()
         detail = "Aval" + limit(49, 0, 2, 0, 1) + "  " + limit(99.99, 0, 2, 2, 2) + " V/mA";
         break;
     case 2:
-        detail = "Cval" + limit(49, 0, 2, 0, 1) + "  " + limit(99999999, 0, 8, 0, 2) + tr("Ts");
+        detail = "Cval" + limit(49, 0, 2, 0, 1) + "  " + limit(99999999, 0, 8, 0, 2) + lineWord("Ts");
         break;
     case 3:
-        detail = tr("Current Time");
+        detail = lineWord("Current Time");
         break;
     case 4:
         if (choice(1) == 0)
             detail = "Sval" + limit(24, 0, 2, 0, 2) + "  " + limit(150, 0, 3, 2, 3) + " KHz";
         else
-            detail = "Lval" + limit(24, 0, 2, 0, 2) + "  " + limit(9999.99, 0, 4, 2, 3) + " " + tr("mm/[]");
+            detail = "Lval" + limit(24, 0, 2, 0, 2) + "  " + limit(9999.99, 0, 4, 2, 3) + " " + lineWord("mm/[]");
         break;
     case 5:
         detail = QStringLiteral("M-Ai0") + (choice(1) == 0 ? "0" : "1") + "  00.00 V/mA ";

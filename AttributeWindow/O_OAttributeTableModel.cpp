@@ -6,7 +6,9 @@
 #include "O_OTaskTableModel.h"
 #include "Tr.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QRegularExpression>
 #include <QTableWidgetItem>
 #include <QTimer>
 
@@ -31,6 +33,33 @@ O_OAttributeTableModel::O_OAttributeTableModel()
 }
 
 O_OAttributeTableModel::~O_OAttributeTableModel() = default;
+
+QString O_OAttributeTableModel::shownChoice(const QString& item)
+{
+    // A context of its own: a choice picked by its place is translated here,
+    // apart from the words lines are written in.
+    static const char context[] = "O_OAttributeChoice";
+    const QByteArray source = item.toUtf8();
+    const QString whole = QCoreApplication::translate(context, source.constData());
+    if (whole != item)
+        return whole;
+    // A point number or a sign before the word: "3 ON", "x OFF", "+ Plus".
+    static const QRegularExpression marked(QStringLiteral("^([0-9]+|[^A-Za-z0-9 ]+|x) (.+)$"));
+    const QRegularExpressionMatch match = marked.match(item);
+    if (!match.hasMatch())
+        return item;
+    const QByteArray word = match.captured(2).toUtf8();
+    const QString shownWord = QCoreApplication::translate(context, word.constData());
+    return shownWord == match.captured(2) ? item : match.captured(1) + QLatin1Char(' ') + shownWord;
+}
+
+void O_OAttributeTableModel::setItemComboBox(int row, int column, const QStringList& items, int currentIndex)
+{
+    QStringList shown = items;
+    for (QString& item : shown)
+        item = shownChoice(item);
+    O_OCommandTableModel::setItemComboBox(row, column, shown, currentIndex);
+}
 
 // ---- hook-up ---------------------------------------------------------------
 
@@ -232,8 +261,9 @@ void O_OAttributeTableModel::flushPendingCompose()
 
 void O_OAttributeTableModel::attributeToCentral(const QString& detail, const QString& annotation)
 {
-    if (O_OTaskTableModel* table = editedTable())
-        table->attributeToCentral(editedIndex, detail, annotation);
+    O_OTaskTableModel* table = editedTable();
+    if (table && !table->attributeToCentral(editedIndex, detail, annotation))
+        emit message(tr("The line keeps its command: \"%1\" reads as another command.").arg(detail));
 }
 
 // ---- the user's changes ----------------------------------------------------
@@ -248,7 +278,9 @@ void O_OAttributeTableModel::layerChanged(int layer, int status)
         attributeToCommand();
         return;
     }
-    setData(layer, 1, status, ComboBoxCurrentIndex);
+    // Announced: the cell draws the picked item, also where the rebuild
+    // leaves its row alone.
+    setItemComboBoxCurrentIndex(layer, status);
     createAttributeType(AttributeType(attributeType), layer, status);
     attributeToCommand();
     setChanged(true);

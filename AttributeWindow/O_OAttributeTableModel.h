@@ -1,6 +1,7 @@
 #pragma once
 
 #include "O_OCommandTableModel.h"
+#include "O_OCommandVocabulary.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -40,6 +41,19 @@ public:
 
     O_OAttributeTableModel();
     ~O_OAttributeTableModel() override;
+
+    // The text of a combo item: its word in the UI language where the word
+    // table has one ("3 ON" shows the word after the point number), else the
+    // item itself. A word a line is written in comes in already translated
+    // (lineWord) and stays as it is, so the item shown is the item written.
+    static QString shownChoice(const QString& item);
+    // Every combo of the panel holds its items as shown.
+    void setItemComboBox(int row, int column, const QStringList& items, int currentIndex);
+
+    // The words a line is written and read in: the codec's own, in the UI's
+    // language, so that what the panel writes is what the codec reads.
+    static QString lineWord(const char* source) { return O_OCommandVocabulary::lineWord(source); }
+    static const O_OCommandVocabulary& kindWords() { return *O_OCommandVocabulary::current(); }
 
     // The task tables and the numbering on the GUI side of the page. Every
     // table of the host, and every table entered later, reaches the panel

@@ -38,7 +38,7 @@ void O_OAttributeTableModel::outputAttribute(int layer, int status)
             setRowCount(4);
             nameRow(1, tr("SwitchY") + ":");
             nameRow(2, tr("Output state") + ":");
-            setItemComboBox(2, 1, {tr("ON"), tr("OFF"), tr("Overturn")}, 0);
+            setItemComboBox(2, 1, {lineWord("ON"), lineWord("OFF"), lineWord("Overturn")}, 0);
         } else if (status == 1) {
             setRowCount(6);
             nameRow(1, tr("AnalogAo") + ":");
@@ -152,11 +152,13 @@ void O_OAttributeTableModel::outputCommand()
 {
     const Tr* words = Tr::instance();
     const bool v55 = isOutputForm55(versionMap.value(Output));
-    QString detail = tr("Output");
+    QString detail = kindWords().output;
     switch (choice(0)) {
-    case 0:
-        detail += "  Y" + limit(31, 0, 2, 0, 1) + "====" + QStringList{tr("ON"), tr("OFF"), tr("Overturn")}.value(choice(2));
+    case 0: {
+        const QStringList states = {lineWord("ON"), lineWord("OFF"), lineWord("Overturn")};
+        detail += "  Y" + limit(31, 0, 2, 0, 1) + "====" + states.value(choice(2));
         break;
+    }
     case 2:
         detail += QString::fromUtf8(" 记忆目标 ") + QStringList{"M-Ai0", "M-Ai1"}.value(choice(1));
         break;
@@ -222,7 +224,7 @@ void O_OAttributeTableModel::outputAnalysis(QString& detail)
     if (text.contains(QLatin1Char('Y'))) {
         set(0, 0);
         setItemText(1, 1, AT::first(AT::pieceAfter(text, QStringLiteral("Y")), 2));
-        set(2, text.contains(tr("ON")) ? 0 : text.contains(tr("OFF")) ? 1 : 2);
+        set(2, text.contains(lineWord("ON")) ? 0 : text.contains(lineWord("OFF")) ? 1 : 2);
         return;
     }
     if (text.contains(QLatin1String("Ao"))) {
@@ -284,7 +286,7 @@ void O_OAttributeTableModel::combinedAttribute(AttributeType kind)
     setRowCount(PatternPoints + 1);
     for (int point = 0; point < PatternPoints; ++point) {
         nameRow(point, letter + QString::number(point) + ":");
-        QStringList items = {"- " + tr("None"), QString::number(point) + " " + tr("ON"), "x " + tr("OFF")};
+        QStringList items = {"- " + tr("None"), QString::number(point) + " " + lineWord("ON"), "x " + lineWord("OFF")};
         if (outputs)
             items << "^ " + tr("REVERSE");
         setItemComboBox(point, 1, items, 0);

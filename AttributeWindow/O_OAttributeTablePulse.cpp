@@ -47,12 +47,13 @@ void O_OAttributeTableModel::PulseCommandAttribute(int layer, int status)
     if (rowCount() == 0) {
         setRowCount(2);
         nameRow(0, tr("Pulse X or Y") + ":");
-        setItemComboBox(0, 1, {tr("P-X"), tr("P-Y"), tr("P-Z"), tr("P-W")}, 0);
+        setItemComboBox(0, 1, {lineWord("P-X"), lineWord("P-Y"), lineWord("P-Z"), lineWord("P-W")}, 0);
         nameRow(1, tr("Pulse Mode") + ":");
         setItemComboBox(1, 1,
-                        {tr("Speed"), tr("Forward"), tr("Reverse"), tr("Braking"), tr("Waiting"), tr("Set Soft Zero"),
-                         tr("BACK Soft Zero"), tr("Duty"), tr("SlowDown"), tr("AccelerationTime"),
-                         words->positionMemoryJY, tr("Breakpoint Continuation"), words->location},
+                        {lineWord("Speed"), tr("Forward"), tr("Reverse"), lineWord("Braking"), lineWord("Waiting"),
+                         tr("Set Soft Zero"), tr("BACK Soft Zero"), lineWord("Duty"), lineWord("SlowDown"),
+                         lineWord("AccelerationTime"), words->positionMemoryJY, lineWord("Breakpoint Continuation"),
+                         words->location},
                         0);
     }
     switch (layer) {
@@ -108,7 +109,7 @@ void O_OAttributeTableModel::pulseModeRows(int mode)
         break;
     case PulseAcceleration:
         setRowCount(4);
-        nameRow(2, tr("AccelerationTime") + ":");
+        nameRow(2, lineWord("AccelerationTime") + ":");
         break;
     case PulseLocation:
         setRowCount(7);
@@ -143,7 +144,7 @@ void O_OAttributeTableModel::pulseUnitRows(int unitRow, int unit)
     const QString value = tr("Value");
     const QString lval = tr("Use Lval's Value");
     const QString counter = tr("C Counter");
-    const QString limitless = tr("Limitless");
+    const QString limitless = lineWord("Limitless");
     if (unit == 0 || unit == 1) {
         name = (unit == 0 ? tr("mm Mode") : tr("Turns Mode")) + ":";
         modes = location ? QStringList{value, lval, counter} : QStringList{value, lval, limitless, counter};
@@ -187,7 +188,7 @@ void O_OAttributeTableModel::pulseValueRow(int unit, int row, int mode)
 
 QString O_OAttributeTableModel::pulseDistance(int unit, int mode, int row, bool location)
 {
-    const QString limitless = tr("Limitless");
+    const QString limitless = lineWord("Limitless");
     if (unit == 0 || unit == 1) {
         QString part;
         const QStringList forms = location ? QStringList{"value", "lval", "counter"}
@@ -201,7 +202,7 @@ QString O_OAttributeTableModel::pulseDistance(int unit, int mode, int row, bool 
             part = limitless;
         else if (form == QLatin1String("counter"))
             part = "C" + limit(99, 0, 2, 0, row);
-        return part + " " + (unit == 0 ? QStringLiteral("mm") : tr("CircleQ"));
+        return part + " " + (unit == 0 ? QStringLiteral("mm") : lineWord("CircleQ"));
     }
     QString part;
     const QStringList forms = location ? QStringList{"value", "counter"} : QStringList{"value", "limitless", "counter"};
@@ -212,7 +213,7 @@ QString O_OAttributeTableModel::pulseDistance(int unit, int mode, int row, bool 
         part = limitless;
     else if (form == QLatin1String("counter"))
         part = "C" + limit(99, 0, 2, 0, row);
-    return part + tr("Ps");
+    return part + lineWord("Ps");
 }
 
 void O_OAttributeTableModel::PulseCommandCommand()
@@ -230,7 +231,7 @@ void O_OAttributeTableModel::PulseCommandCommand()
     QString body;
     switch (mode) {
     case PulseSpeed:
-        body = tr("Speed");
+        body = lineWord("Speed");
         if (choice(2) == 0)
             body += limit(150, 0, 3, 2, 3) + "KHz";
         else if (choice(2) == 1)
@@ -238,35 +239,35 @@ void O_OAttributeTableModel::PulseCommandCommand()
         break;
     case PulseForward:
     case PulseReverse:
-        body = (mode == PulseForward ? tr("FWD") : tr("REV")) + " "
+        body = (mode == PulseForward ? lineWord("FWD") : lineWord("REV")) + " "
                 + pulseDistance(choice(2) == 0 || choice(2) == 1 ? choice(2) : 2, choice(3), 4, false);
         break;
     case PulseBraking:
-        body = "   " + tr("Braking") + "   ";
+        body = "   " + lineWord("Braking") + "   ";
         break;
     case PulseWaiting:
-        body = "   " + tr("Waiting") + "   ";
+        body = "   " + lineWord("Waiting") + "   ";
         break;
     case PulseSetSoftZero:
-        body = "  " + tr("SetSoftZero") + "  ";
+        body = "  " + lineWord("SetSoftZero") + "  ";
         break;
     case PulseBackSoftZero:
-        body = "  " + tr("BACKSoftZero") + "  ";
+        body = "  " + lineWord("BACKSoftZero") + "  ";
         break;
     case PulseDuty:
-        body = tr("Duty") + limit(90, 0, 2, 0, 2).left(1) + "0%";
+        body = lineWord("Duty") + limit(90, 0, 2, 0, 2).left(1) + "0%";
         break;
     case PulseSlowDown:
-        body = "  " + tr("SlowDown") + "  ";
+        body = "  " + lineWord("SlowDown") + "  ";
         break;
     case PulseAcceleration:
-        body = tr("AccelerationTime") + limit(2000, 0, 4, 0, 2).left(2) + "00ms";
+        body = lineWord("AccelerationTime") + limit(2000, 0, 4, 0, 2).left(2) + "00ms";
         break;
     case PulsePositionMemory:
         body = "   " + words->positionMemoryJY + "   ";
         break;
     case PulseBreakpoint:
-        body = "   " + tr("Breakpoint Continuation") + "   ";
+        body = "   " + lineWord("Breakpoint Continuation") + "   ";
         break;
     case PulseLocation:
         body = words->location + " " + (choice(2) == 0 ? QStringLiteral(" ") : QStringLiteral("-"))
@@ -275,7 +276,7 @@ void O_OAttributeTableModel::PulseCommandCommand()
     default:
         break;
     }
-    const QStringList axes = {tr("P-X"), tr("P-Y"), tr("P-Z"), tr("P-W")};
+    const QStringList axes = {lineWord("P-X"), lineWord("P-Y"), lineWord("P-Z"), lineWord("P-W")};
     attributeToCentral(axes.value(choice(0)) + " " + body, value(rowCount() - 1));
 }
 
@@ -308,28 +309,28 @@ void O_OAttributeTableModel::PulseCommandAnalysis(QString& detail)
         const int at = text.indexOf(word);
         return at < 0 ? QString() : text.mid(at + word.size());
     };
-    const QStringList axes = {tr("P-X"), tr("P-Y"), tr("P-Z"), tr("P-W")};
+    const QStringList axes = {lineWord("P-X"), lineWord("P-Y"), lineWord("P-Z"), lineWord("P-W")};
     for (int axis = 0; axis < axes.size(); ++axis) {
         if (text.contains(axes.at(axis))) {
             pick(0, axis);
             break;
         }
     }
-    const bool hasUnitWord = text.contains(QLatin1String("mm")) || text.contains(tr("CircleQ"));
+    const bool hasUnitWord = text.contains(QLatin1String("mm")) || text.contains(lineWord("CircleQ"));
     const int counterAt = counterMarkAt(text);
     const QString counterDigits = counterAt >= 0 ? text.mid(counterAt + 1, 2) : QString();
-    if (text.contains(tr("Speed"))) {
+    if (text.contains(lineWord("Speed"))) {
         pick(1, PulseSpeed);
         if (text.contains(QLatin1String("Sval"))) {
             pick(2, 1);
             setItemText(3, 1, AT::last(text, 2));
         } else {
             pick(2, 0);
-            setItemText(3, 1, AT::first(after(tr("Speed")), 6));
+            setItemText(3, 1, AT::first(after(lineWord("Speed")), 6));
         }
-    } else if (text.contains(tr("FWD")) || text.contains(tr("REV"))) {
-        const bool forward = text.contains(tr("FWD"));
-        const QString word = forward ? tr("FWD") : tr("REV");
+    } else if (text.contains(lineWord("FWD")) || text.contains(lineWord("REV"))) {
+        const bool forward = text.contains(lineWord("FWD"));
+        const QString word = forward ? lineWord("FWD") : lineWord("REV");
         pick(1, forward ? PulseForward : PulseReverse);
         // The value stands after the word and one blank; without the blank
         // there is no value to read.
@@ -340,7 +341,7 @@ void O_OAttributeTableModel::PulseCommandAnalysis(QString& detail)
             if (text.contains(QLatin1String("Lval"))) {
                 pick(3, 1);
                 setItemText(4, 1, AT::first(after(QStringLiteral("Lval")), 2));
-            } else if (text.contains(tr("Limitless"))) {
+            } else if (text.contains(lineWord("Limitless"))) {
                 pick(3, 2);
             } else if (counterAt >= 0) {
                 pick(3, 3);
@@ -351,7 +352,7 @@ void O_OAttributeTableModel::PulseCommandAnalysis(QString& detail)
             }
         } else {
             pick(2, 2);
-            if (text.contains(tr("Limitless"))) {
+            if (text.contains(lineWord("Limitless"))) {
                 pick(3, 1);
             } else if (counterAt >= 0) {
                 pick(3, 2);
@@ -361,25 +362,25 @@ void O_OAttributeTableModel::PulseCommandAnalysis(QString& detail)
                 setItemText(4, 1, AT::first(valuePart, 9));
             }
         }
-    } else if (text.contains(tr("Braking"))) {
+    } else if (text.contains(lineWord("Braking"))) {
         pick(1, PulseBraking);
-    } else if (text.contains(tr("Waiting"))) {
+    } else if (text.contains(lineWord("Waiting"))) {
         pick(1, PulseWaiting);
-    } else if (text.contains(tr("SetSoftZero"))) {
+    } else if (text.contains(lineWord("SetSoftZero"))) {
         pick(1, PulseSetSoftZero);
-    } else if (text.contains(tr("BACKSoftZero"))) {
+    } else if (text.contains(lineWord("BACKSoftZero"))) {
         pick(1, PulseBackSoftZero);
-    } else if (text.contains(tr("Duty"))) {
+    } else if (text.contains(lineWord("Duty"))) {
         pick(1, PulseDuty);
         setItemText(2, 1, AT::first(AT::last(text, 3), 2));
-    } else if (text.contains(tr("SlowDown"))) {
+    } else if (text.contains(lineWord("SlowDown"))) {
         pick(1, PulseSlowDown);
-    } else if (text.contains(tr("AccelerationTime"))) {
+    } else if (text.contains(lineWord("AccelerationTime"))) {
         pick(1, PulseAcceleration);
         setItemText(2, 1, AT::first(AT::last(text, 6), 4));
     } else if (text.contains(words->positionMemoryJY)) {
         pick(1, PulsePositionMemory);
-    } else if (text.contains(tr("Breakpoint Continuation"))) {
+    } else if (text.contains(lineWord("Breakpoint Continuation"))) {
         pick(1, PulseBreakpoint);
     } else if (text.contains(words->location)) {
         pick(1, PulseLocation);
@@ -408,7 +409,7 @@ void O_OAttributeTableModel::PulseCommandAnalysis(QString& detail)
                 setItemText(5, 1, counterDigits);
             } else {
                 pick(4, 0);
-                const QString ps = tr("Ps");
+                const QString ps = lineWord("Ps");
                 setItemText(5, 1, v.endsWith(ps) ? v.left(v.size() - ps.size()) : v);
             }
         }

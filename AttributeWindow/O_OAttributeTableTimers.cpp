@@ -29,7 +29,7 @@ void O_OAttributeTableModel::timerDelayAttribute(int layer, int status)
 
 void O_OAttributeTableModel::timerDelayCommand()
 {
-    QString detail = tr("Delay");
+    QString detail = kindWords().delay;
     const int mode = choice(0);
     if (mode == 0) {
         detail += "  " + limit(99, 0, 2, 0, 1) + ":" + limit(59, 0, 2, 0, 2) + ":" + limit(59, 0, 2, 0, 3) + "."
@@ -80,7 +80,7 @@ void O_OAttributeTableModel::MTimerCounterAttribute()
     setRowCount(3);
     nameRow(0, tr("M TimerCounter") + ":");
     nameRow(1, tr("M TimerCounter Mode") + ":");
-    setItemComboBox(1, 1, {tr("Set0"), Tr::instance()->run, tr("Pause")}, 0);
+    setItemComboBox(1, 1, {lineWord("Set0"), Tr::instance()->run, lineWord("Pause")}, 0);
 }
 
 void O_OAttributeTableModel::MTimerCounterCommand()
@@ -88,13 +88,13 @@ void O_OAttributeTableModel::MTimerCounterCommand()
     QString detail = "M" + limit(99, 0, 2, 0, 0) + "     ";
     switch (choice(1)) {
     case 0:
-        detail += tr("Set0");
+        detail += lineWord("Set0");
         break;
     case 1:
         detail += Tr::instance()->run;
         break;
     case 2:
-        detail += tr("Pause");
+        detail += lineWord("Pause");
         break;
     default:
         break;
@@ -105,11 +105,11 @@ void O_OAttributeTableModel::MTimerCounterCommand()
 void O_OAttributeTableModel::MTimerCounterAnalysis(QString& detail)
 {
     setItemText(0, 1, detail.mid(1, 2));
-    if (detail.contains(tr("Set0")))
+    if (detail.contains(lineWord("Set0")))
         setItemComboBoxCurrentIndexAndChanged(1, 0);
     else if (detail.contains(Tr::instance()->run))
         setItemComboBoxCurrentIndexAndChanged(1, 1);
-    else if (detail.contains(tr("Paus")))
+    else if (detail.contains(lineWord("Paus")))
         setItemComboBoxCurrentIndexAndChanged(1, 2);
 }
 
@@ -118,14 +118,14 @@ void O_OAttributeTableModel::CoderAttribute()
     if (rowCount() == 2)
         return;
     setRowCount(2);
-    nameRow(0, tr("Coder") + ":");
+    nameRow(0, kindWords().coder + ":");
     setItemComboBox(0, 1, {QStringLiteral("0"), QStringLiteral("1")}, 0);
 }
 
 void O_OAttributeTableModel::CoderCommand()
 {
-    const QString detail = tr("Coder") + (choice(0) == 0 ? "0" : "1") + QString(10, QLatin1Char(' '))
-            + tr("Set0");
+    const QString detail = kindWords().coder + (choice(0) == 0 ? "0" : "1") + QString(10, QLatin1Char(' '))
+            + lineWord("Set0");
     attributeToCentral(detail, value(rowCount() - 1));
 }
 

@@ -2885,8 +2885,24 @@
 <context>
     <name>O_OAttributeTableModel</name>
     <message>
+        <source>The line keeps its command: &quot;%1&quot; reads as another command.</source>
+        <translation>该行保留原指令:&quot;%1&quot;会被读作另一种指令。</translation>
+    </message>
+    <message>
+        <source>A scan task takes no Waiting: the line keeps its command.</source>
+        <translation>扫描程序不能使用等待停止:该行保留原指令。</translation>
+    </message>
+    <message>
         <source>Wait Mode</source>
         <translation>等待模式</translation>
+    </message>
+    <message>
+        <source>If Mode</source>
+        <translation>如果模式</translation>
+    </message>
+    <message>
+        <source>Scan Mode</source>
+        <translation>扫描模式</translation>
     </message>
     <message>
         <source>Task Number</source>
@@ -3175,6 +3191,129 @@
     <message>
         <source>Switch Input</source>
         <translation>开关量输入</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Analog Input</source>
+        <translation>模拟量输入</translation>
+    </message>
+    <message>
+        <source>C Counter</source>
+        <translation>C计数器</translation>
+    </message>
+</context>
+<context>
+    <name>O_OAttributeChoice</name>
+    <message>
+        <source>REVERSE</source>
+        <translation>翻转</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>加</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>减</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>乘</translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation>除</translation>
+    </message>
+    <message>
+        <source>C Counter</source>
+        <translation>C计数器</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>CounterC</source>
+        <translation>计数器C</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>定位</translation>
+    </message>
+    <message>
+        <source>Malfunction</source>
+        <translation>故障</translation>
+    </message>
+    <message>
+        <source>Negative</source>
+        <translation>负</translation>
+    </message>
+    <message>
+        <source>Positive</source>
+        <translation>正</translation>
+    </message>
+    <message>
+        <source>Pulse</source>
+        <translation>脉冲</translation>
+    </message>
+    <message>
+        <source>Rev Speed</source>
+        <translation>转速</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Timer Txx</source>
+        <translation>定时器Txx</translation>
+    </message>
+    <message>
+        <source>TimerM</source>
+        <translation>计时器M</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Switch OutputY</source>
+        <translation>开关量输出Y</translation>
+    </message>
+    <message>
+        <source>Switch InputX</source>
+        <translation>开关量输入X</translation>
+    </message>
+    <message>
+        <source>Analog InputAi</source>
+        <translation>模拟量输入Ai</translation>
+    </message>
+    <message>
+        <source>Range of values</source>
+        <translation>数值范围</translation>
     </message>
 </context>
 <context>

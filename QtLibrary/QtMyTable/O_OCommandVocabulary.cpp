@@ -57,6 +57,11 @@ void watchLanguage()
 
 } // namespace
 
+QString O_OCommandVocabulary::lineWord(const char* source)
+{
+    return QCoreApplication::translate("O_OTaskTableModel", source);
+}
+
 QSharedPointer<const O_OCommandVocabulary> O_OCommandVocabulary::current()
 {
     static QMutex mutex;

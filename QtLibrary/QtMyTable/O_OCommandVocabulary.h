@@ -36,6 +36,11 @@ struct O_OCommandVocabulary
     QString endTitle;           // "End"
     QString endUpper;           // "END"
 
+    // A word inside a detail text after its opening word ("ON", "Hn", "RegAdd"),
+    // in the language in force. The codec compares and writes these, and the
+    // attribute panel writes and reads them: one table for both.
+    static QString lineWord(const char* source);
+
     // The set for the language in force; safe from any thread.
     static QSharedPointer<const O_OCommandVocabulary> current();
 

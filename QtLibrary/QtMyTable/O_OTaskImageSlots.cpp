@@ -13,7 +13,7 @@ namespace O_OTaskImageSlots {
 
 QString word(const char* source)
 {
-    return QCoreApplication::translate("O_OTaskTableModel", source);
+    return O_OCommandVocabulary::lineWord(source);
 }
 
 const O_OCommandVocabulary& vocabulary()

@@ -337,24 +337,24 @@ void O_OTaskTableModel::addCommandStr(const QString& name)
     addCommand(stringToAttributeTypeEnum(name));
 }
 
-void O_OTaskTableModel::attributeToCentral(QModelIndex index, QString detail, QString annotation)
+bool O_OTaskTableModel::attributeToCentral(QModelIndex index, QString detail, QString annotation)
 {
     if (!index.isValid() || index.model() != this)
-        return;
+        return true;
     blankBreaks(detail, annotation);
     const int row = index.row();
     const int currentRow = itemSelectionModel ? itemSelectionModel->currentIndex().row() : -1;
     const QString present = text(row, Explain);
     if (row != currentRow && stringToAttributeTypeEnum(present) != Undefined)
-        return;
+        return true;
     const QString presentAnnotation = text(row, Annotation);
     if (!isShortcutVariableTask()) {
         const auto words = O_OCommandVocabulary::current();
         if (compatibleKind(*words, present) != compatibleKind(*words, detail))
-            return;
+            return false;
     }
     if (present == detail && presentAnnotation == annotation)
-        return;
+        return true;
 
     undoStack.beginMacro(QStringLiteral("attributeToCentral"));
     stackSetData(row, Explain, detail);
@@ -370,4 +370,5 @@ void O_OTaskTableModel::attributeToCentral(QModelIndex index, QString detail, QS
         shortcutVarRow(row);
     searchOne(row, Explain);
     searchOne(row, Annotation);
+    return true;
 }

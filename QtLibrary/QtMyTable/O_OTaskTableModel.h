@@ -146,7 +146,9 @@ signals:
 public slots:
     void set_isError(bool isError);
     void set_isSearched(bool isSearched);
-    void attributeToCentral(QModelIndex index, QString detail, QString annotation);
+    // Writes the attribute panel's line. False when the line keeps its text
+    // because the edit reads as another kind of command than the line's.
+    bool attributeToCentral(QModelIndex index, QString detail, QString annotation);
     Q_INVOKABLE void undo();
     Q_INVOKABLE void redo();
     Q_INVOKABLE void copy();

@@ -1,4 +1,5 @@
 #include "AttributePanelRig.h"
+#include "PanelEditCases.h"
 
 #include "O_O.h"
 #include "O_OTaskImageCodec.h"
@@ -17,6 +18,8 @@ class tst_O_OAttributeCodecAgreement : public QObject
 private slots:
     void composedTextsTravelThroughTheImage_data();
     void composedTextsTravelThroughTheImage();
+    void everyKindsEditEncodes_data();
+    void everyKindsEditEncodes();
 };
 
 namespace {
@@ -206,6 +209,22 @@ void tst_O_OAttributeCodecAgreement::composedTextsTravelThroughTheImage()
         QCOMPARE(rowsOf(back, task, decoded.rows.first(), versions), rows);
     }
     QVERIFY2(versionsTried > 0, "no firmware has this form");
+}
+
+void tst_O_OAttributeCodecAgreement::everyKindsEditEncodes_data()
+{
+    PanelEditCases::addRows();
+}
+
+// The English half of the table that tst_O_OAttributeChoicesInChinese runs
+// in Chinese: both UIs write lines of one image.
+void tst_O_OAttributeCodecAgreement::everyKindsEditEncodes()
+{
+    QFETCH(int, task);
+    QFETCH(int, kind);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, slot);
+    PanelEditCases::editEncodesAndReadsBack(task, kind, edits, slot);
 }
 
 QTEST_MAIN(tst_O_OAttributeCodecAgreement)

@@ -404,11 +404,15 @@ void tst_O_OAttributePanel::waitPanelInChinese()
     const QString header = rig.panel.headerData(0, Qt::Horizontal).toString();
     const QString valueHeader = rig.panel.headerData(1, Qt::Horizontal).toString();
     const QStringList names = rig.names();
+    rig.apply({QStringLiteral("0#1")});
+    const QStringList analogNames = rig.names();
     QCoreApplication::removeTranslator(&words);
     QVERIFY2(header.startsWith(QStringLiteral("属性(")), qPrintable(header));
     QCOMPARE(valueHeader, QStringLiteral("属性值"));
-    for (const char* name : {"等待模式:", "开关量输入X:", "持续秒数:", "用户注释:"})
+    for (const char* name : {"等待模式:", "开关量输入X:", "开关量输入模式:", "持续秒数:", "用户注释:"})
         QVERIFY2(names.contains(QString::fromUtf8(name)), qPrintable(header + " " + names.join(QLatin1String(" | "))));
+    for (const char* name : {"模拟量输入Ai:", "模拟量输入模式:"})
+        QVERIFY2(analogNames.contains(QString::fromUtf8(name)), qPrintable(analogNames.join(QLatin1String(" | "))));
 }
 
 void tst_O_OAttributePanel::judgeVersion_data()

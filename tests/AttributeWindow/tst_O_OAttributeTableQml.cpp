@@ -4,6 +4,7 @@
 
 #include <QtQuick/private/qquicktableview_p.h>
 #include <QSignalSpy>
+#include <QTranslator>
 
 // The panel's QML document offscreen: the controller hands the document's
 // panel to the view, and the user's choices and texts reach the task line.
@@ -16,6 +17,11 @@ private slots:
     void controllerSetsTheViewsModelOnce();
     void comboPickAndCommittedTextReachTheLine();
     void cellsShowTheNextLine();
+    void comboShowsChineseAndWritesItsItem();
+
+private:
+    // The text a combo cell or list entry draws.
+    static QString drawnText(QQuickItem* item);
 };
 
 void tst_O_OAttributeTableQml::initTestCase()
@@ -126,6 +132,51 @@ void tst_O_OAttributeTableQml::cellsShowTheNextLine()
                               QStringLiteral("012"), 1000);
     QVERIFY(!rig.visibleItem(QStringLiteral("attributeInput_4")));
     QCOMPARE(table->data(1, Explain, Qt::DisplayRole).toString(), QStringLiteral("TW=12    CH300 OFF 485-2"));
+}
+
+QString tst_O_OAttributeTableQml::drawnText(QQuickItem* item)
+{
+    for (QQuickItem* child : item->childItems()) {
+        const QString text = child->property("text").toString();
+        if (!text.isEmpty() && text != QStringLiteral("\u25BE"))
+            return text;
+    }
+    return QString();
+}
+
+// Under the Chinese UI the choice cell and its list draw the words in
+// Chinese, the words of the line: the pick writes the drawn word into it.
+void tst_O_OAttributeTableQml::comboShowsChineseAndWritesItsItem()
+{
+    QTranslator words;
+    QVERIFY2(words.load(QStringLiteral(KORVANE_TR_QM)), KORVANE_TR_QM);
+    QVERIFY(QCoreApplication::installTranslator(&words));
+    struct Uninstall {
+        QTranslator* words;
+        ~Uninstall() { QCoreApplication::removeTranslator(words); }
+    } uninstall{&words};
+
+    AttributeViewRig rig;
+    rig.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.view));
+    O_OTaskTableModel* table = rig.table(0);
+    O_OAttributeTableModel* panel = rig.panel();
+    TaskProgramRig::load(table, {{QStringLiteral("TW=12    通道300 断开 485-2"), QString()}});
+    TaskProgramRig::makeCurrent(table, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::TW), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_2")), 1000);
+    QQuickItem* state = rig.visibleItem(QStringLiteral("attributeCombo_2"));
+    QTRY_COMPARE_WITH_TIMEOUT(drawnText(state), QStringLiteral("断开"), 1000);
+
+    QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(state));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeComboItem_0")), 1000);
+    QQuickItem* on = rig.visibleItem(QStringLiteral("attributeComboItem_0"));
+    QCOMPARE(drawnText(on), QStringLiteral("闭合"));
+    QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(on));
+    QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(),
+                              QStringLiteral("TW=12    通道300 闭合 485-2"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(drawnText(rig.visibleItem(QStringLiteral("attributeCombo_2"))), QStringLiteral("闭合"),
+                              1000);
 }
 
 QTEST_MAIN(tst_O_OAttributeTableQml)

@@ -326,7 +326,7 @@ void tst_O_OTaskTableModel::attributeToCentral()
     t->setSearchText(QStringLiteral("00:02"));
     QSignalSpy changed(t, &O_OTaskTableModel::hasTableChanged);
     QSignalSpy layout(t, &O_OTaskTableModel::forceLayout);
-    t->attributeToCentral(t->index(0, Explain), QStringLiteral("Delay 00:00:02.00"), QStringLiteral("wait"));
+    QVERIFY(t->attributeToCentral(t->index(0, Explain), QStringLiteral("Delay 00:00:02.00"), QStringLiteral("wait")));
     QCOMPARE(t->data(0, Explain).toString(), QStringLiteral("Delay 00:00:02.00"));
     QCOMPARE(t->data(0, Annotation).toString(), QStringLiteral("wait"));
     QCOMPARE(changed.count(), 1);
@@ -346,12 +346,14 @@ void tst_O_OTaskTableModel::attributeToCentralRefusals_data()
     QTest::addColumn<int>("current");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("annotation");
+    // Only a change of kind is a refusal the panel must explain.
+    QTest::addColumn<bool>("kept");
 
-    QTest::newRow("another kind") << 0 << 0 << "Output Y00 ON" << "";
-    QTest::newRow("nothing changes") << 0 << 0 << "Delay 00:00:01.00" << "";
-    QTest::newRow("another row holding a kind's name") << 1 << 0 << "Loop 001 0001" << "";
-    QTest::newRow("another row that is empty") << 2 << 0 << "" << "note";
-    QTest::newRow("index of no row") << 9 << 0 << "Delay 00:00:05.00" << "";
+    QTest::newRow("another kind") << 0 << 0 << "Output Y00 ON" << "" << false;
+    QTest::newRow("nothing changes") << 0 << 0 << "Delay 00:00:01.00" << "" << true;
+    QTest::newRow("another row holding a kind's name") << 1 << 0 << "Loop 001 0001" << "" << true;
+    QTest::newRow("another row that is empty") << 2 << 0 << "" << "note" << true;
+    QTest::newRow("index of no row") << 9 << 0 << "Delay 00:00:05.00" << "" << true;
 }
 
 void tst_O_OTaskTableModel::attributeToCentralRefusals()
@@ -360,11 +362,12 @@ void tst_O_OTaskTableModel::attributeToCentralRefusals()
     QFETCH(int, current);
     QFETCH(QString, detail);
     QFETCH(QString, annotation);
+    QFETCH(bool, kept);
     TaskProgramRig::load(t, {{"Delay 00:00:01.00", ""}, {"Loop", ""}, {"", ""}});
     TaskProgramRig::makeCurrent(t, current);
     const QStringList before = TaskProgramRig::column(t, Explain);
     QSignalSpy changed(t, &O_OTaskTableModel::hasTableChanged);
-    t->attributeToCentral(t->index(row, Explain), detail, annotation);
+    QCOMPARE(t->attributeToCentral(t->index(row, Explain), detail, annotation), kept);
     QCOMPARE(TaskProgramRig::column(t, Explain), before);
     QVERIFY(changed.isEmpty());
     QVERIFY(!t->undoStack.canUndo());

@@ -1,0 +1,62 @@
+// The attribute panel under the Chinese UI in a real window, kept as a
+// picture under the build folder.
+
+#include "../AttributeViewRig.h"
+#include "../../QtMyTable/TaskProgramRig.h"
+
+#include <QDir>
+#include <QTranslator>
+
+namespace {
+const bool platformChosen = [] {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}();
+} // namespace
+
+class tst_attributescreenChinese : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void conditionLine();
+
+private:
+    QTranslator m_words;
+};
+
+void tst_attributescreenChinese::initTestCase()
+{
+    // Installed before the first word is read, as the program does.
+    QVERIFY2(m_words.load(QStringLiteral(KORVANE_TR_QM)), KORVANE_TR_QM);
+    QVERIFY(QCoreApplication::installTranslator(&m_words));
+}
+
+// An uploaded If line: the rows' names and the choices in Chinese, the
+// choice shown being the word of the line itself.
+void tst_attributescreenChinese::conditionLine()
+{
+    AttributeViewRig rig;
+    rig.view.resize(480, 380);
+    rig.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.view));
+    O_OTaskTableModel* table = rig.table(5);
+    TaskProgramRig::load(table, {{QStringLiteral("如果X05 下降沿 0510"), QStringLiteral("到位")}});
+    TaskProgramRig::makeCurrent(table, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->attributeType, int(O_OCommandTableModel::If), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->getItemComboBoxCurrentString(2), QStringLiteral("下降沿"), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_2")), 1000);
+    QCOMPARE(rig.panel()->data(0, 0, Qt::DisplayRole).toString(), QStringLiteral("如果模式:"));
+
+    const QImage picture = rig.view.grabWindow();
+    QVERIFY(!picture.isNull());
+    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/attribute_zh_if.png");
+    QVERIFY2(picture.save(file), qPrintable(file));
+}
+
+QTEST_MAIN(tst_attributescreenChinese)
+#include "tst_attributescreenChinese.moc"
