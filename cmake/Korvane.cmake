@@ -89,6 +89,22 @@ function(korvane_quiet_debug test src)
   endif()
 endfunction()
 
+# korvane_test_caches(<test>)
+# Compiled QML and Mesa's compiled shaders kept in the build folder from run
+# to run. Tests that give themselves a fresh home (TempDocuments) otherwise
+# compiled every QML file they load, Qt's own controls included, and every
+# shader of an OpenGL screen, each time they ran. The QML units are kept per
+# test: the cache tells units apart by their URL, and two executables may
+# carry different files under one qrc path. KORVANE_QML_CACHE names the
+# folder of all of them, for a program that tests start (the start-up probe)
+# to keep its own.
+function(korvane_test_caches test)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+               "QML_DISK_CACHE_PATH=set:${PROJECT_BINARY_DIR}/test-caches/qml/${test}"
+               "KORVANE_QML_CACHE=set:${PROJECT_BINARY_DIR}/test-caches/qml"
+               "MESA_SHADER_CACHE_DIR=set:${PROJECT_BINARY_DIR}/test-caches/mesa")
+endfunction()
+
 # korvane_tests(LIBS <targets...> [SUPPORT])
 # Every tst_*.cpp of the calling folder (but the *_robustness.cpp ones) becomes
 # one Qt Test executable registered with CTest, headless.
@@ -108,6 +124,7 @@ function(korvane_tests)
       TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
     korvane_quiet_debug(${_name} ${_src})
+    korvane_test_caches(${_name})
   endforeach()
 endfunction()
 
@@ -190,6 +207,7 @@ function(korvane_xvfb_test name)
   add_test(NAME ${name}
            COMMAND $<TARGET_FILE:korvane_xvfb> ${_server} -s "-screen 0 ${ARG_SCREEN}" -- ${ARG_COMMAND})
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=unset:" ${_backend})
+  korvane_test_caches(${name})
 endfunction()
 
 # korvane_screen_test(<name> SOURCE <file> LIBS <targets...> [OPENGL | OPENGL_CHILDREN]
@@ -221,6 +239,7 @@ function(korvane_screen_test name)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+    korvane_test_caches(${name})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 120)
   korvane_quiet_debug(${name} ${_src})
