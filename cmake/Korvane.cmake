@@ -89,6 +89,22 @@ function(korvane_quiet_debug test src)
   endif()
 endfunction()
 
+# korvane_test_caches(<test>)
+# Compiled QML and Mesa's compiled shaders kept in the build folder from run
+# to run. Tests that give themselves a fresh home (TempDocuments) otherwise
+# compiled every QML file they load, Qt's own controls included, and every
+# shader of an OpenGL screen, each time they ran. The QML units are kept per
+# test: the cache tells units apart by their URL, and two executables may
+# carry different files under one qrc path. KORVANE_QML_CACHE names the
+# folder of all of them, for a program that tests start (the start-up probe)
+# to keep its own.
+function(korvane_test_caches test)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+               "QML_DISK_CACHE_PATH=set:${PROJECT_BINARY_DIR}/test-caches/qml/${test}"
+               "KORVANE_QML_CACHE=set:${PROJECT_BINARY_DIR}/test-caches/qml"
+               "MESA_SHADER_CACHE_DIR=set:${PROJECT_BINARY_DIR}/test-caches/mesa")
+endfunction()
+
 # korvane_tests(LIBS <targets...> [SUPPORT])
 # Every tst_*.cpp of the calling folder (but the *_robustness.cpp ones) becomes
 # one Qt Test executable registered with CTest, headless.
@@ -108,6 +124,7 @@ function(korvane_tests)
       TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
     korvane_quiet_debug(${_name} ${_src})
+    korvane_test_caches(${_name})
   endforeach()
 endfunction()
 
@@ -165,14 +182,44 @@ function(korvane_sanitized_tests)
   endforeach()
 endfunction()
 
-# korvane_screen_test(<name> SOURCE <file> LIBS <targets...> [OPENGL] [DEFINITIONS <defs...>])
+# korvane_xvfb_test(<name> SCREEN <WxHxD> [OPENGL | OPENGL_CHILDREN] COMMAND <command...>)
+# A CTest entry that runs its command on an X server of its own
+# (tests/xvfb/korvane_xvfb.cpp), off the offscreen platform. Without OPENGL it
+# is drawn with Qt Quick's software renderer, and neither the server nor Qt
+# sets up OpenGL for it: Mesa's start is a good part of a short test's time.
+# OPENGL leaves Qt Quick's renderer to the platform (Mesa under Xvfb);
+# OPENGL_CHILDREN draws the test in software, but keeps OpenGL for the
+# programs it starts that ask for it.
+# Properties set later must APPEND to ENVIRONMENT_MODIFICATION.
+find_program(KORVANE_XVFB_SERVER Xvfb)
+function(korvane_xvfb_test name)
+  cmake_parse_arguments(ARG "OPENGL;OPENGL_CHILDREN" "SCREEN" "COMMAND" ${ARGN})
+  if(ARG_OPENGL)
+    set(_server)
+    set(_backend "QT_QUICK_BACKEND=unset:")
+  elseif(ARG_OPENGL_CHILDREN)
+    set(_server)
+    set(_backend "QT_QUICK_BACKEND=set:software")
+  else()
+    set(_server --no-glx)
+    set(_backend "QT_QUICK_BACKEND=set:software" "QT_XCB_GL_INTEGRATION=set:none")
+  endif()
+  add_test(NAME ${name}
+           COMMAND $<TARGET_FILE:korvane_xvfb> ${_server} -s "-screen 0 ${ARG_SCREEN}" -- ${ARG_COMMAND})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=unset:" ${_backend})
+  korvane_test_caches(${name})
+endfunction()
+
+# korvane_screen_test(<name> SOURCE <file> LIBS <targets...> [OPENGL | OPENGL_CHILDREN]
+#                     [DEFINITIONS <defs...>])
 # A test that needs a real window: its CTest entry runs it under Xvfb, off the
 # offscreen platform, and it saves its pictures in the build's screens folder.
-# Without xvfb-run it runs offscreen, where it skips what needs a display.
+# Without Xvfb it runs offscreen, where it skips what needs a display.
 # OPENGL leaves Qt Quick's renderer to the platform (Mesa under Xvfb), for
-# screens whose line strips the software renderer does not draw.
+# screens whose line strips the software renderer does not draw;
+# OPENGL_CHILDREN keeps it for the programs the test starts that ask for it.
 function(korvane_screen_test name)
-  cmake_parse_arguments(ARG "OPENGL" "SOURCE" "LIBS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "OPENGL;OPENGL_CHILDREN" "SOURCE" "LIBS;DEFINITIONS" ${ARGN})
   add_executable(${name} ${ARG_SOURCE})
   get_filename_component(_src ${ARG_SOURCE} ABSOLUTE)
   korvane_test_moc(${name} ${_src})
@@ -180,19 +227,19 @@ function(korvane_screen_test name)
   target_link_libraries(${name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE KORVANE_SCREEN_DIR="${PROJECT_BINARY_DIR}/screens"
                              ${ARG_DEFINITIONS})
-  if(ARG_OPENGL)
-    set(_backend --unset=QT_QUICK_BACKEND)
-  else()
-    set(_backend QT_QUICK_BACKEND=software)
-  endif()
-  find_program(XVFB_RUN xvfb-run)
-  if(XVFB_RUN)
-    add_test(NAME ${name}
-             COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM ${_backend}
-                     ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
+  if(KORVANE_XVFB_SERVER)
+    set(_opengl)
+    if(ARG_OPENGL)
+      set(_opengl OPENGL)
+    elseif(ARG_OPENGL_CHILDREN)
+      set(_opengl OPENGL_CHILDREN)
+    endif()
+    korvane_xvfb_test(${name} SCREEN 1280x800x24 ${_opengl} COMMAND $<TARGET_FILE:${name}>)
+    add_dependencies(${name} korvane_xvfb)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+    korvane_test_caches(${name})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 120)
   korvane_quiet_debug(${name} ${_src})

@@ -22,6 +22,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
@@ -38,6 +39,33 @@ void probeLine(const QByteArray& text)
 {
     std::fprintf(stderr, "PROBE %s\n", text.constData());
     std::fflush(stderr);
+}
+
+namespace {
+
+// Qt maps a PNG's quality 80 to zlib's fastest level: the pictures are for a
+// reader of a finding, and the default costs twice as much.
+constexpr int pngQuality = 80;
+
+QThreadPool& pngWriters()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+} // namespace
+
+void saveScreenPng(const QImage& grab, const QString& path)
+{
+    // About 30 ms a screen, most of a screen's time once it stands still.
+    pngWriters().start([grab, path] {
+        grab.convertToFormat(QImage::Format_RGB888).save(path, "PNG", pngQuality);
+    });
+}
+
+void waitForScreenPngs()
+{
+    pngWriters().waitForDone();
 }
 
 namespace {

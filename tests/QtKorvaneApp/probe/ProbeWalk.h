@@ -16,8 +16,10 @@
 // Every report is a line "PROBE ..." on standard error.
 
 class QByteArray;
+class QImage;
 class QPointF;
 class QQuickWindow;
+class QString;
 
 void probeLine(const QByteArray& text);
 // A press and a release where the user clicks (in scene coordinates);
@@ -26,6 +28,12 @@ void probeClick(QQuickWindow* window, const QPointF& at, bool twice = false);
 
 // The note the walk types into task 0.
 extern const char probeEditNote[];
+
+// A screen read by a walk, kept as an opaque PNG at zlib's fastest level:
+// written by a worker thread, so the walk goes on to the next screen.
+void saveScreenPng(const QImage& grab, const QString& path);
+// Returns once every PNG asked for is written; before the process ends.
+void waitForScreenPngs();
 
 bool walkRequested();
 void startUserWalk();

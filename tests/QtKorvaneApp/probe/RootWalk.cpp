@@ -174,7 +174,6 @@ constexpr int comeTimeoutMs = 30000;
 constexpr int firstSettleMs = 1000;
 constexpr int settleMs = 300;
 constexpr int pollMs = 20;
-constexpr int pngQuality = 90;
 constexpr int stillPolls = 3;
 // The pointer's way in a drag: the target answers each position before the
 // next, and the last one before the drop.
@@ -449,10 +448,9 @@ private:
         if (still < stillPolls && (settling.elapsed() < settleBound || looks <= stillPolls))
             return;
         poll.stop();
-        // Once more through the scene graph, so the grab shows what was read.
-        for (QQuickWindow* window : shownWindows())
-            window->update();
-        QTimer::singleShot(pollMs * 2, this, [this] {
+        // The grab polishes, syncs and renders the scene itself: what it
+        // shows is what was read, with no frame to wait for.
+        QTimer::singleShot(0, this, [this] {
             read();
             next();
         });
@@ -461,6 +459,7 @@ private:
     void next()
     {
         if (screens.isEmpty()) {
+            waitForScreenPngs();
             probeLine("legible done " + QByteArray::number(readCount) + " " + QByteArray::number(found));
             // The check is over: a root's own close is tried by its own
             // tests, so the half second of tearing the root down is spared.
@@ -639,8 +638,7 @@ private:
                        + QStringLiteral(" shown beside the root's window"));
             }
             const QString file = window == rootWindow ? stem : stem + QLatin1Char('_') + QString::number(++extra);
-            // The least compression: a PNG is written for every screen read.
-            window->grabWindow().save(QDir(dir).filePath(file + QStringLiteral(".png")), "PNG", pngQuality);
+            saveScreenPng(window->grabWindow(), QDir(dir).filePath(file + QStringLiteral(".png")));
         }
     }
 

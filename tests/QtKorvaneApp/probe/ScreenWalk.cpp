@@ -59,9 +59,6 @@ constexpr int screenTimeoutMs = 30000;
 constexpr int settleMs = 350;
 constexpr int pollMs = 20;
 constexpr int stillPolls = 3;
-// Opaque, at zlib's fastest level (Qt maps a PNG's quality 80 to it): the
-// pictures are for a reader of a finding, and the default costs twice as much.
-constexpr int pngQuality = 80;
 constexpr qreal animationPace = 0.05;
 
 const char programName[] = "screens";
@@ -158,6 +155,7 @@ private:
     void next()
     {
         if (screens.isEmpty()) {
+            waitForScreenPngs();
             probeLine("legible done " + QByteArray::number(read) + " " + QByteArray::number(found));
             app->mainWindow->close();
             return;
@@ -231,8 +229,7 @@ private:
             const QString name = i == 0 ? stem : stem + QLatin1Char('_')
                                                       + (window == static_cast<QQuickWindow*>(app->bottomWindow) ? QStringLiteral("messages")
                                                                                      : QString::number(i));
-            window->grabWindow().convertToFormat(QImage::Format_RGB888)
-                .save(QDir(dir).filePath(name + QStringLiteral(".png")), "PNG", pngQuality);
+            saveScreenPng(window->grabWindow(), QDir(dir).filePath(name + QStringLiteral(".png")));
         }
     }
 

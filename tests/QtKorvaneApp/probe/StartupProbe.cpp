@@ -172,6 +172,11 @@ int main(int argc, char* argv[])
     }
     if (qEnvironmentVariableIsSet("KORVANE_PROBE_SAVE"))
         MainPage::pages().append(slowSavePage());
+    // The probe's compiled QML is kept apart from the test's that starts
+    // it, and shared by every test that does: the next start loads it.
+    const QByteArray caches = qgetenv("KORVANE_QML_CACHE");
+    if (!caches.isEmpty())
+        qputenv("QML_DISK_CACHE_PATH", caches + "/korvane_startup_probe");
     const int code = qMain(argc, argv);
     probeLine("qMain returned " + QByteArray::number(code));
     return code;

@@ -150,5 +150,6 @@ void tst_LegibleScreens::everyScreenLegible()
     QVERIFY2(findings.isEmpty(), qPrintable(QString::number(findings.size()) + QStringLiteral(" findings (listed above)")));
 }
 
-QTEST_MAIN(tst_LegibleScreens)
+// The probes draw; this process only starts them and reads their lines.
+QTEST_GUILESS_MAIN(tst_LegibleScreens)
 #include "tst_legiblescreens.moc"

@@ -200,5 +200,6 @@ void tst_RootScreens::everyRootLegible()
     QVERIFY2(findings == 0, qPrintable(QString::number(findings) + QStringLiteral(" findings (listed above)")));
 }
 
-QTEST_MAIN(tst_RootScreens)
+// The probes draw; this process only starts them and reads their lines.
+QTEST_GUILESS_MAIN(tst_RootScreens)
 #include "tst_rootscreens.moc"
