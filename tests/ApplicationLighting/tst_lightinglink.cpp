@@ -305,12 +305,18 @@ void tst_LightingLink::sceneDataReadUntilTheEditorIsBuilt()
     const int a = box->moduleMap.firstKey();
     gateway.sim->module(a)->setHoldingRegisters(30100, {0x0001, 0x0002, 0x0004, 0x0008});
     gateway.sim->module(a)->setHoldingRegisters(30200, {0x0915, 0x1700, 0, 0, 0, 0, 0, 0});
-    // A hidden window's content keeps its size: shown while it is narrow.
-    QQuickWindow* window = app()->mainWindow;
-    const QSize wide = window->size();
-    window->show();
-    window->resize(200, wide.height());
-    QTRY_COMPARE(window->contentItem()->width(), 200.0);
+    // The window stays hidden (nothing here reads pixels); its content is
+    // narrowed as a resize of the shown window would.
+    QQuickItem* content = app()->mainWindow->contentItem();
+    const qreal wide = content->width();
+    content->setWidth(200);
+    // Each read is to be seen twice: at a loop of their own, as the box's
+    // only reads, they come round every few ticks.
+    const int sceneDataLoopMs = ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs;
+    const auto setSceneDataLoop = [](int ms) {
+        return inWorker([ms] { return ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs = ms; });
+    };
+    setSceneDataLoop(30);
     QVERIFY(zoomTo(box->zoomNode));
     QVERIFY(box->sceneEditor->timeFields.isEmpty());
     // Read, answered, and read again while there is no editor.
@@ -318,9 +324,7 @@ void tst_LightingLink::sceneDataReadUntilTheEditorIsBuilt()
     QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, a, 3, 30200) >= 2, waitMs);
     QVERIFY(box->sceneEditor->timeFields.isEmpty());
 
-    window->resize(wide);
-    QTRY_COMPARE(window->contentItem()->width(), qreal(wide.width()));
-    window->hide();
+    content->setWidth(wide);
     SingleScene* editor = box->sceneEditor;
     QTRY_COMPARE_WITH_TIMEOUT(editor->timeFields.size(), SingleScene::sceneCount, waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(editor->timeFields.at(0).first->text(), QStringLiteral("09:21"), waitMs);
@@ -331,6 +335,7 @@ void tst_LightingLink::sceneDataReadUntilTheEditorIsBuilt()
     const QString tail = QString::number(k) + QLatin1Char('-') + QString::number(a);
     QTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("场景成员获取.") + tail), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("定时获取.") + tail), waitMs);
+    setSceneDataLoop(sceneDataLoopMs);
     QVERIFY(zoomTo(nullptr));
 }
 
