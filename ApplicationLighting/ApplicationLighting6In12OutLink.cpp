@@ -552,6 +552,11 @@ void ApplicationLighting6In12Out::routeBits(Device* device, const QString& note,
         return;
     O_ODEBUG << "== 场景成员获取==";
     const QList<ElectricBox*>& copies = device->boxes.at(k)->sceneEditor->sceneCopies;
+    // The editor is built once the opened box is wide enough to show it: a
+    // reply before that has nowhere to go, and the read goes on until one
+    // is shown.
+    if (copies.isEmpty())
+        return;
     // The first register read (30100, scene index 0) is the most significant part.
     for (int s = 0; s < copies.size() && s < SingleScene::sceneCount; ++s)
         copies.at(s)->setStatus(a, values.mid((3 - s) * 16, 16));
@@ -617,6 +622,8 @@ void ApplicationLighting6In12Out::routeBytes(Device* device, const QString& note
         || k >= device->boxes.size())
         return;
     const auto& fields = device->boxes.at(k)->sceneEditor->timeFields;
+    if (fields.isEmpty())
+        return; // the editor is not built yet: read again
     auto text = [&values](int i) {
         return O_O::doubleLimitToQString(99, 0, 2, 0, values.at(i)) + QLatin1Char(':')
                + O_O::doubleLimitToQString(99, 0, 2, 0, values.at(i + 1));

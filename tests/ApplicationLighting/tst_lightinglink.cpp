@@ -65,6 +65,7 @@ private slots:
     void sceneButtonsWriteEveryModule();
     void openedBoxSetsAModuleClockOnce();
     void openedBoxShowsMembersAndTimes();
+    void sceneDataReadUntilTheEditorIsBuilt();
     void reconnectAttachesTheNewConnection();
     void faultyRepliesStillShowTheLamps_data();
     void faultyRepliesStillShowTheLamps();
@@ -286,6 +287,55 @@ void tst_LightingLink::openedBoxShowsMembersAndTimes()
         if (other != box && !other->sceneEditor->timeFields.isEmpty())
             QCOMPARE(other->sceneEditor->timeFields.at(0).first->text(), QStringLiteral("00:00"));
     }
+    QVERIFY(zoomTo(nullptr));
+}
+
+// A box opened in a window too narrow for its editor: the editor is built
+// when the window grows, and shows the box's members and times then; the
+// replies that came before it had nowhere to go and must not end the reads.
+void tst_LightingLink::sceneDataReadUntilTheEditorIsBuilt()
+{
+    Gateway gateway(0, 0, QStringLiteral("1AL-1"));
+    QVERIFY(gateway.online());
+    // 1AL2: no other case opens it.
+    const int k = 1;
+    QVERIFY(gateway.device->boxes.size() > k);
+    ElectricBox* box = gateway.device->boxes.at(k);
+    QVERIFY(box->sceneEditor->timeFields.isEmpty());
+    const int a = box->moduleMap.firstKey();
+    gateway.sim->module(a)->setHoldingRegisters(30100, {0x0001, 0x0002, 0x0004, 0x0008});
+    gateway.sim->module(a)->setHoldingRegisters(30200, {0x0915, 0x1700, 0, 0, 0, 0, 0, 0});
+    // The window stays hidden (nothing here reads pixels); its content is
+    // narrowed as a resize of the shown window would.
+    QQuickItem* content = app()->mainWindow->contentItem();
+    const qreal wide = content->width();
+    content->setWidth(200);
+    // Each read is to be seen twice: at a loop of their own, as the box's
+    // only reads, they come round every few ticks.
+    const int sceneDataLoopMs = ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs;
+    const auto setSceneDataLoop = [](int ms) {
+        return inWorker([ms] { return ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs = ms; });
+    };
+    setSceneDataLoop(30);
+    QVERIFY(zoomTo(box->zoomNode));
+    QVERIFY(box->sceneEditor->timeFields.isEmpty());
+    // Read, answered, and read again while there is no editor.
+    QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, a, 3, 30100) >= 2, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, a, 3, 30200) >= 2, waitMs);
+    QVERIFY(box->sceneEditor->timeFields.isEmpty());
+
+    content->setWidth(wide);
+    SingleScene* editor = box->sceneEditor;
+    QTRY_COMPARE_WITH_TIMEOUT(editor->timeFields.size(), SingleScene::sceneCount, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->timeFields.at(0).first->text(), QStringLiteral("09:21"), waitMs);
+    QCOMPARE(editor->timeFields.at(0).second->text(), QStringLiteral("23:00"));
+    for (int s = 0; s < 4; ++s)
+        QTRY_VERIFY_WITH_TIMEOUT(editor->sceneCopies.at(s)->lamps.value(a).at(s)->status, waitMs);
+    // Shown: the reads end as for any opening.
+    const QString tail = QString::number(k) + QLatin1Char('-') + QString::number(a);
+    QTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("场景成员获取.") + tail), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("定时获取.") + tail), waitMs);
+    setSceneDataLoop(sceneDataLoopMs);
     QVERIFY(zoomTo(nullptr));
 }
 

@@ -2,11 +2,11 @@
 // The program started as a user starts it, several at once: each run is the
 // real start-up in a child process with a home and a working folder of its
 // own (a TempDocuments kept for the run), its probe driven by environment
-// settings; all are started, then all are waited for, so a table of starts
-// costs about one start.
+// settings; they run side by side, as many at a time as there are cores.
 
 #include "TempDocuments.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QMap>
 #include <QProcess>
@@ -121,15 +121,44 @@ public:
         return QString();
     }
 
-    // In batches of as many runs as the process has cores (2 to 8): a run
-    // is held to a time limit, and eight starts at once on two loaded cores
-    // each passed it.
-    void runAll(const std::vector<ChildRun*>& runs, size_t batch = 0)
+    // As many runs at a time as the process has cores (2 to 8), the next
+    // started as soon as one ends: the starts of the roots differ several
+    // times over in cost, and a batch would wait for its slowest. A run is
+    // held to a time limit; eight starts at once on two loaded cores each
+    // passed it.
+    void runAll(const std::vector<ChildRun*>& runs, size_t width = 0, int limitMs = 25000)
     {
-        if (batch == 0)
-            batch = std::clamp<size_t>(usableCores(), 2, 8);
-        for (size_t from = 0; from < runs.size(); from += batch)
-            runBatch(std::vector<ChildRun*>(runs.begin() + from, runs.begin() + std::min(runs.size(), from + batch)));
+        if (width == 0)
+            width = std::clamp<size_t>(usableCores(), 2, 8);
+        struct Running
+        {
+            ChildRun* run;
+            std::unique_ptr<QProcess> process;
+            QDeadlineTimer deadline;
+        };
+        std::vector<Running> running;
+        size_t next = 0;
+        while (next < runs.size() || !running.empty()) {
+            while (running.size() < width && next < runs.size()) {
+                ChildRun* run = runs.at(next++);
+                running.push_back({run, start(run), QDeadlineTimer(limitMs)});
+            }
+            const auto ended = [](const Running& r) {
+                return r.process->state() == QProcess::NotRunning || r.deadline.hasExpired();
+            };
+            // The process's end is seen through its notifier: events must run.
+            // A run past its limit ends the wait as well and is dealt with below.
+            if (!QTest::qWaitFor([&] { return std::any_of(running.cbegin(), running.cend(), ended); }, limitMs))
+                continue;
+            for (auto it = running.begin(); it != running.end();) {
+                if (!ended(*it)) {
+                    ++it;
+                    continue;
+                }
+                finish(it->run, *it->process);
+                it = running.erase(it);
+            }
+        }
     }
 
 private:
@@ -144,35 +173,35 @@ private:
         return size_t(std::max(1, QThread::idealThreadCount()));
     }
 
-    void runBatch(const std::vector<ChildRun*>& runs, int limitMs = 25000)
+    std::unique_ptr<QProcess> start(ChildRun* run)
     {
-        std::vector<std::unique_ptr<QProcess>> processes;
-        for (ChildRun* run : runs) {
-            if (run->home.isEmpty())
-                run->home = newHome();
-            auto process = std::make_unique<QProcess>();
-            QProcessEnvironment env = environmentOf(run->home);
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-            for (auto it = run->settings.cbegin(); it != run->settings.cend(); ++it)
-                env.insert(it.key(), it.value());
-            process->setProcessEnvironment(env);
-            process->setWorkingDirectory(run->home);
-            process->start(run->program, run->arguments);
-            processes.push_back(std::move(process));
+        if (run->home.isEmpty())
+            run->home = newHome();
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = environmentOf(run->home);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        for (auto it = run->settings.cbegin(); it != run->settings.cend(); ++it)
+            env.insert(it.key(), it.value());
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(run->home);
+        process->start(run->program, run->arguments);
+        return process;
+    }
+
+    // A run still going at its limit is killed and said not to have ended.
+    static void finish(ChildRun* run, QProcess& process)
+    {
+        if (process.state() != QProcess::NotRunning) {
+            run->error = QStringLiteral("still running at its time limit");
+            process.kill();
+            process.waitForFinished(5000);
+        } else if (process.error() == QProcess::FailedToStart) {
+            run->error = process.errorString();
         }
-        for (size_t i = 0; i < runs.size(); ++i) {
-            QProcess& process = *processes.at(i);
-            ChildRun* run = runs.at(i);
-            if (!process.waitForStarted(10000) || !process.waitForFinished(limitMs)) {
-                run->error = process.errorString();
-                process.kill();
-                process.waitForFinished(5000);
-            }
-            run->exitCode = process.exitCode();
-            run->status = process.exitStatus();
-            run->err = QString::fromUtf8(process.readAllStandardError());
-        }
+        run->exitCode = process.exitCode();
+        run->status = process.exitStatus();
+        run->err = QString::fromUtf8(process.readAllStandardError());
     }
 
     QProcessEnvironment environmentOf(const QString& home) const

@@ -17,6 +17,7 @@
 #include <QStyleHints>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 
+#include "FastAnimations.h"
 #include "ItemFind.h"
 #include "MainWindow.h"
 #include "O_OCommandTableModel.h"
@@ -176,6 +177,9 @@ void tst_LegacyPlcPage::initTestCase()
 {
     const QString homeFailure = prepareHome();
     QVERIFY2(homeFailure.isEmpty(), qPrintable(homeFailure));
+    // Pages slide and dialogs fade in at every case; no case reads a
+    // position part-way through a transition.
+    TestSupport::speedUpAnimations();
     const QString failure = startLegacyRoot();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     // The PLC tab's page is shown shortly after start, not with the window.
