@@ -310,10 +310,18 @@ void tst_RigRoot::runCommandsReachEveryOnlineZone()
         if (sim)
             sim->setZoneRegister(0, 9);
     }
+    const int logged = rig->messageLog.size();
     click(rig->toolButtons.at(button)->background);
     for (int z = 0; z < 16; ++z) {
         if (sims[z])
             QTRY_COMPARE_WITH_TIMEOUT(sims[z]->zoneRegister(0), quint16(command), waitMs);
+    }
+    // Each zone without a link refuses the command under its own name.
+    for (int z : missingZones) {
+        const QString named = QStringLiteral("(%1区)[0,").arg(z + 1);
+        QTRY_VERIFY2_WITH_TIMEOUT(std::any_of(rig->messageLog.cbegin() + logged, rig->messageLog.cend(),
+                                              [&named](const QString& line) { return line.contains(named); }),
+                                  qPrintable(rig->messageLog.mid(logged).join(QLatin1Char('\n'))), waitMs);
     }
 }
 
