@@ -396,7 +396,7 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
     setWriteTimeout(400);
     auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
     const QString named = QStringLiteral("4区参数下发未完成: 1 个写入未成功");
-    const QString unreached = QStringLiteral("15区未连接,参数未下发; 16区未连接,参数未下发");
+    const QString unreached = QStringLiteral("15区、16区未连接,参数未下发");
     const QString summary = QStringLiteral("参数下发结束: 已写入13个通道; ") + named + QStringLiteral("; ") + unreached;
     click(editor->okButton->background);
     QTRY_VERIFY2_WITH_TIMEOUT(editor->failureText->text() == summary,
