@@ -1,10 +1,12 @@
 #include "RootWalk.h"
 
 #include "Application.h"
+#include "ModbusRig.h"
 #include "O_OComCreator.h"
 #include "ProbeWalk.h"
 #include "QuickWindow.h"
 #include "ScreenCheck.h"
+#include "XM_RIG_AgingEquipment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextDocumentFragment>
@@ -74,8 +77,15 @@ const QList<RootScreens>& rootScreens()
     static const QList<RootScreens> table{
         {"rig",
          {
-             {"zone", "click 1区"},
+             // The first zone answers: its page fills with what was read.
+             {"zone", "click 1区; gone ----"},
+             // The command goes to the first zone; the fifteen without a
+             // link refuse it, each under its name.
+             {"start-all", "click 全部启动; shown *(16区)*"},
              {"mode-edit", "click 全部; click 模式编辑"},
+             // Two channels of the first zone are in a burn-in: asked first,
+             // then written; the zones without a link are named.
+             {"downloaded", "click 确认; click 全部下发; shown 参数下发结束*"},
              {"data-save", "close; click 数据保存"},
              {"notices", "close; click 通知详情"},
              {"user", "close; click 切换用户"},
@@ -692,8 +702,42 @@ QString openWalkPort()
     return name ? QString::fromLocal8Bit(name) : QString();
 }
 
+namespace {
+
+// The rig's first zone answers from a libmodbus peer on loopback; the other
+// fifteen dial a loopback port where nothing listens and stay offline. The
+// peer holds one channel of each state, so the zone's page shows them all.
+bool startRigZonePeer()
+{
+    constexpr int zoneRegisters = 4608;
+    constexpr int statusOffset = 81;
+    constexpr int stateCount = 8;
+    static LibmodbusSlave peer(zoneRegisters);
+    static QTcpServer closed;
+    if (!peer.startTcp() || !closed.listen(QHostAddress::LocalHost))
+        return false;
+    const quint16 refused = closed.serverPort();
+    closed.close();
+    for (int channel = 1; channel <= stateCount; ++channel)
+        peer.map->tab_registers[XM_RIG_Device::channelBase(channel) + statusOffset] = quint16(channel - 1);
+    const quint16 answering = peer.port();
+    XM_RIG_AgingEquipment::Options& options = XM_RIG_AgingEquipment::options();
+    options.endpoint = [answering, refused](int zone) {
+        return qMakePair(QStringLiteral("127.0.0.1"), zone == 0 ? answering : refused);
+    };
+    options.linkDelayMs = 0;
+    return true;
+}
+
+} // namespace
+
 void startRootCheck(const QByteArray& root)
 {
+    if (root == "rig" && !startRigZonePeer()) {
+        probeLine("legible failed at root-rig (no zone peer)");
+        QCoreApplication::exit(3);
+        return;
+    }
     if (listsWalkPort(root)) {
         const QString port = openWalkPort();
         if (port.isEmpty()) {
