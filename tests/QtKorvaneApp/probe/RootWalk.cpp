@@ -2,6 +2,9 @@
 
 #include "Application.h"
 #include "ModbusRig.h"
+#include "PlcMonitorSim.h"
+#include "PtyPair.h"
+#include "SimThread.h"
 #include "O_OComCreator.h"
 #include "ProbeWalk.h"
 #include "QuickWindow.h"
@@ -55,6 +58,8 @@ namespace {
 //                  after the screen has stopped moving); "T*" names any
 //                  text that starts with T, "*T*" any that holds T
 //   close          the newest window opened by the walk is closed
+//   plug           the walk's serial cable is plugged in: the root's port
+//                  list shows the line its controller answers on
 // The first screen is the one the root starts on; it is read before these.
 // No step opens a serial port of the machine (ttyS0): a check must not open
 // or write to one. The roots of listsWalkPort() list a pseudo-terminal of the
@@ -97,8 +102,12 @@ const QList<RootScreens>& rootScreens()
              {"program-file", "click #Add; type #nameField = walk; click OK|确定; gone #nameField"},
              {"point-device", "dclick walk; click #Point Device"},
              {"add-device", "click Device Center|设备中心; click #addButton"},
-             // The walk's port list is empty: the search says so and opens nothing.
-             {"search-serial", "click #title; gone #menuNote; click #searchButton"},
+             // The cable plugged in: the search finds the controller and lists it.
+             {"found", "click #title; gone #menuNote; plug; click #searchButton; shown *Controller found on*|*找到控制器*"},
+             // The monitor opened from the entry reads the controller; a
+             // click on an output writes its coil.
+             {"monitor", "click #entry0"},
+             {"output", "click #output5"},
          }},
         {"legacyplc",
          {
@@ -191,6 +200,10 @@ constexpr int stillPolls = 3;
 constexpr int dragSteps = 10;
 constexpr int dragStepMs = 30;
 constexpr int dropAfterMs = 100;
+
+// Set by the walk's "plug" step: a root that lists the controller's line
+// lists it from then on.
+bool cablePlugged = false;
 
 QString language()
 {
@@ -523,6 +536,10 @@ private:
             sendKey(rest);
             return true;
         }
+        if (verb == QLatin1String("plug")) {
+            cablePlugged = true;
+            return true;
+        }
         if (verb == QLatin1String("gone"))
             return !findTarget(rest);
         if (verb == QLatin1String("shown"))
@@ -729,10 +746,45 @@ bool startRigZonePeer()
     return true;
 }
 
+// The older main window's controller: a PLC simulator on one end of a
+// pseudo-terminal pair, answering at the first speed of the device centre's
+// search that a pseudo-terminal takes. The root lists the other end once the
+// walk plugs its cable in.
+QString startLegacyController()
+{
+    constexpr qint32 firstSearchedBaud = 460800;
+    static PtyPair line;
+    static SimThread<PlcMonitorSim> controller;
+    if (!line.isOpen())
+        return QString();
+    const QString far = line.pathB();
+    const QString failure = controller.call([far](PlcMonitorSim& sim) {
+        sim.setFirstGenerationBits(true);
+        sim.loadRegisterImage();
+        return sim.openSerial(far, firstSearchedBaud) ? QString() : sim.errorString();
+    });
+    if (!failure.isEmpty())
+        probeLine("controller: " + failure.toUtf8());
+    return failure.isEmpty() ? line.pathA() : QString();
+}
+
 } // namespace
 
 void startRootCheck(const QByteArray& root)
 {
+    if (root == "legacy") {
+        const QString port = startLegacyController();
+        if (port.isEmpty()) {
+            probeLine("legible failed at root-legacy (no controller line)");
+            QCoreApplication::exit(3);
+            return;
+        }
+        O_OComCreator::instance()->setPortLister([port] { return cablePlugged ? QStringList{port} : QStringList(); });
+        auto* check = new RootCheck(root);
+        check->setParent(QCoreApplication::instance());
+        check->start();
+        return;
+    }
     if (root == "rig" && !startRigZonePeer()) {
         probeLine("legible failed at root-rig (no zone peer)");
         QCoreApplication::exit(3);
