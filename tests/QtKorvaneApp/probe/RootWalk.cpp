@@ -102,8 +102,10 @@ const QList<RootScreens>& rootScreens()
              {"program-file", "click #Add; type #nameField = walk; click OK|确定; gone #nameField"},
              {"point-device", "dclick walk; click #Point Device"},
              {"add-device", "click Device Center|设备中心; click #addButton"},
+             // The walk's port list is empty: the search says so and opens nothing.
+             {"search-serial", "click #title; gone #menuNote; click #searchButton"},
              // The cable plugged in: the search finds the controller and lists it.
-             {"found", "click #title; gone #menuNote; plug; click #searchButton; shown *Controller found on*|*找到控制器*"},
+             {"found", "click OK|确定; gone OK|确定; plug; click #searchButton; shown *Controller found on*|*找到控制器*"},
              // The monitor opened from the entry reads the controller; a
              // click on an output writes its coil.
              {"monitor", "click #entry0"},
@@ -303,6 +305,19 @@ QQuickItem* findTarget(const QString& target)
             return found;
     }
     return nullptr;
+}
+
+// A modal popup that is closing still takes every press of its window
+// until its exit has run, though its buttons may look gone already.
+bool popupClosing(QQuickWindow* window)
+{
+    const QList<QObject*> objects = window->findChildren<QObject*>();
+    for (QObject* object : objects) {
+        if (object->inherits("QQuickPopup") && object->property("visible").toBool()
+            && !object->property("opened").toBool())
+            return true;
+    }
+    return false;
 }
 
 QPointF centreOf(QQuickItem* item)
@@ -564,7 +579,7 @@ private:
         else
             spot = spotOf(rest);
         QQuickItem* item = findTarget(spot.target);
-        if (!item)
+        if (!item || popupClosing(item->window()))
             return false;
         noteWindows();
         if (verb == QLatin1String("wheel")) {
