@@ -191,6 +191,8 @@ void XM_RIG_AgingEquipment::startZone(int zone)
 {
     auto device = new XM_RIG_Device(nullptr);
     device->area = zone;
+    // A write refused for want of a link says which zone refused it.
+    device->note = QStringLiteral("%1区").arg(zone + 1);
     device->moveToThread(O_OSerialPortCreator::i()->thread());
     // In the device's thread: the relays hand the reports over.
     const std::shared_ptr<XM_RIG_ReportRelay> toHistory = historyReports;

@@ -209,6 +209,8 @@ QQuickItem* XM_RIG_ModelEditDeviceTable::buildParameters()
     column->push_back(progress, La(La::Fill), La(La::HeightPart, 10));
     failureText = label<O_OTextLeftAuto>(QString());
     failureText->setColor(QColor(0xB0, 0x00, 0x00));
+    // A download that several zones missed is said in more than one line.
+    failureText->setWrapMode(QQuickText::WrapAnywhere);
     column->push_back(failureText, La(La::Fill), La(La::HeightPart, 16));
     return box;
 }

@@ -19,6 +19,26 @@ QString zoneName(int zone)
     return QString::number(zone + 1) + QStringLiteral("区");
 }
 
+// Zone indexes in rising order as one name: a run of three or more as the
+// rig writes its channel ranges ("2~16区"), the rest one by one ("1区、3区").
+QString zoneNames(const QList<int>& zones)
+{
+    QStringList names;
+    for (int i = 0; i < zones.size();) {
+        int last = i;
+        while (last + 1 < zones.size() && zones.at(last + 1) == zones.at(last) + 1)
+            ++last;
+        if (last - i >= 2) {
+            names << QString::number(zones.at(i) + 1) + QLatin1Char('~') + zoneName(zones.at(last));
+        } else {
+            for (int z = i; z <= last; ++z)
+                names << zoneName(zones.at(z));
+        }
+        i = last + 1;
+    }
+    return names.join(QStringLiteral("、"));
+}
+
 void writeGlobals(XM_RIG_Device* device, const QList<qint32>& globals)
 {
     using Writer = void (XM_RIG_Device::*)(ushort);
@@ -188,14 +208,18 @@ bool XM_RIG_DownloadProgress::over() const
 QString XM_RIG_DownloadProgress::summary() const
 {
     int written = 0;
-    QStringList lines;
+    QList<int> unreached;
     for (auto zone = m_channels.cbegin(); zone != m_channels.cend(); ++zone) {
         if (!m_counts.contains(zone.key()))
-            lines << QStringLiteral("%1未连接,参数未下发").arg(zoneName(zone.key()));
+            unreached << zone.key();
         else if (m_failed.value(zone.key()) == 0)
             written += zone.value();
     }
-    lines = failures() + lines;
+    // Fifteen zones without a link are one clause, not fifteen: the
+    // summary stays on the rig's message line.
+    QStringList lines = failures();
+    if (!unreached.isEmpty())
+        lines << QStringLiteral("%1未连接,参数未下发").arg(zoneNames(unreached));
     lines.prepend(QStringLiteral("参数下发结束: 已写入%1个通道").arg(written));
     return lines.join(QStringLiteral("; "));
 }

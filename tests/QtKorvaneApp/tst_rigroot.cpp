@@ -310,10 +310,18 @@ void tst_RigRoot::runCommandsReachEveryOnlineZone()
         if (sim)
             sim->setZoneRegister(0, 9);
     }
+    const int logged = rig->messageLog.size();
     click(rig->toolButtons.at(button)->background);
     for (int z = 0; z < 16; ++z) {
         if (sims[z])
             QTRY_COMPARE_WITH_TIMEOUT(sims[z]->zoneRegister(0), quint16(command), waitMs);
+    }
+    // Each zone without a link refuses the command under its own name.
+    for (int z : missingZones) {
+        const QString named = QStringLiteral("(%1区)[0,").arg(z + 1);
+        QTRY_VERIFY2_WITH_TIMEOUT(std::any_of(rig->messageLog.cbegin() + logged, rig->messageLog.cend(),
+                                              [&named](const QString& line) { return line.contains(named); }),
+                                  qPrintable(rig->messageLog.mid(logged).join(QLatin1Char('\n'))), waitMs);
     }
 }
 
@@ -388,7 +396,7 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
     setWriteTimeout(400);
     auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
     const QString named = QStringLiteral("4区参数下发未完成: 1 个写入未成功");
-    const QString unreached = QStringLiteral("15区未连接,参数未下发; 16区未连接,参数未下发");
+    const QString unreached = QStringLiteral("15区、16区未连接,参数未下发");
     const QString summary = QStringLiteral("参数下发结束: 已写入13个通道; ") + named + QStringLiteral("; ") + unreached;
     click(editor->okButton->background);
     QTRY_VERIFY2_WITH_TIMEOUT(editor->failureText->text() == summary,

@@ -76,6 +76,8 @@ private slots:
     void runningChannelsTheDownloadWouldChange_data();
     void runningChannelsTheDownloadWouldChange();
     void summaryOfAWholeDownload();
+    void unreachedZonesInOneClause_data();
+    void unreachedZonesInOneClause();
 };
 
 void tst_XM_RIG_ZoneCommands::runCommandReachesTheEnabledZones()
@@ -297,6 +299,35 @@ void tst_XM_RIG_ZoneCommands::summaryOfAWholeDownload()
     progress.start({});
     QVERIFY(progress.over());
     QCOMPARE(progress.summary(), QStringLiteral("参数下发结束: 已写入0个通道; 6区未连接,参数未下发"));
+}
+
+// The zones without a link are named in one clause, a run of three or more
+// as a range.
+void tst_XM_RIG_ZoneCommands::unreachedZonesInOneClause_data()
+{
+    QTest::addColumn<QList<int>>("zones");
+    QTest::addColumn<QString>("names");
+    QTest::newRow("two") << QList<int>{14, 15} << QStringLiteral("15区、16区");
+    QTest::newRow("fifteen") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}
+                             << QStringLiteral("2~16区");
+    QTest::newRow("runs and single ones") << QList<int>{0, 2, 3, 4, 6, 7, 9} << QStringLiteral("1区、3~5区、7区、8区、10区");
+}
+
+void tst_XM_RIG_ZoneCommands::unreachedZonesInOneClause()
+{
+    QFETCH(QList<int>, zones);
+    QFETCH(QString, names);
+    // Beside them one zone reached, past the last of them, that took its two channels.
+    const int reached = zones.last() + 5;
+    QMap<int, int> planned{{reached, 2}};
+    for (int z : zones)
+        planned.insert(z, 1);
+    XM_RIG_DownloadProgress progress;
+    progress.plan(planned);
+    progress.start({{reached, 40}});
+    progress.finish(reached, 0);
+    QVERIFY(progress.over());
+    QCOMPARE(progress.summary(), QStringLiteral("参数下发结束: 已写入2个通道; ") + names + QStringLiteral("未连接,参数未下发"));
 }
 
 QTEST_MAIN(tst_XM_RIG_ZoneCommands)

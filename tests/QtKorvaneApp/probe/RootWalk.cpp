@@ -1,10 +1,15 @@
 #include "RootWalk.h"
 
 #include "Application.h"
+#include "ModbusRig.h"
+#include "PlcMonitorSim.h"
+#include "PtyPair.h"
+#include "SimThread.h"
 #include "O_OComCreator.h"
 #include "ProbeWalk.h"
 #include "QuickWindow.h"
 #include "ScreenCheck.h"
+#include "XM_RIG_AgingEquipment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +19,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextDocumentFragment>
@@ -52,6 +58,8 @@ namespace {
 //                  after the screen has stopped moving); "T*" names any
 //                  text that starts with T, "*T*" any that holds T
 //   close          the newest window opened by the walk is closed
+//   plug           the walk's serial cable is plugged in: the root's port
+//                  list shows the line its controller answers on
 // The first screen is the one the root starts on; it is read before these.
 // No step opens a serial port of the machine (ttyS0): a check must not open
 // or write to one. The roots of listsWalkPort() list a pseudo-terminal of the
@@ -74,8 +82,15 @@ const QList<RootScreens>& rootScreens()
     static const QList<RootScreens> table{
         {"rig",
          {
-             {"zone", "click 1区"},
+             // The first zone answers: its page fills with what was read.
+             {"zone", "click 1区; gone ----"},
+             // The command goes to the first zone; the fifteen without a
+             // link refuse it, each under its name.
+             {"start-all", "click 全部启动; shown *(16区)*"},
              {"mode-edit", "click 全部; click 模式编辑"},
+             // Two channels of the first zone are in a burn-in: asked first,
+             // then written; the zones without a link are named.
+             {"downloaded", "click 确认; click 全部下发; shown 参数下发结束*"},
              {"data-save", "close; click 数据保存"},
              {"notices", "close; click 通知详情"},
              {"user", "close; click 切换用户"},
@@ -89,6 +104,12 @@ const QList<RootScreens>& rootScreens()
              {"add-device", "click Device Center|设备中心; click #addButton"},
              // The walk's port list is empty: the search says so and opens nothing.
              {"search-serial", "click #title; gone #menuNote; click #searchButton"},
+             // The cable plugged in: the search finds the controller and lists it.
+             {"found", "click OK|确定; gone OK|确定; plug; click #searchButton; shown *Controller found on*|*找到控制器*"},
+             // The monitor opened from the entry reads the controller; a
+             // click on an output writes its coil.
+             {"monitor", "click #entry0"},
+             {"output", "click #output5"},
          }},
         {"legacyplc",
          {
@@ -180,6 +201,10 @@ constexpr int stillPolls = 3;
 constexpr int dragSteps = 10;
 constexpr int dragStepMs = 30;
 constexpr int dropAfterMs = 100;
+
+// Set by the walk's "plug" step: a root that lists the controller's line
+// lists it from then on.
+bool cablePlugged = false;
 
 QString language()
 {
@@ -279,6 +304,19 @@ QQuickItem* findTarget(const QString& target)
             return found;
     }
     return nullptr;
+}
+
+// A modal popup that is closing still takes every press of its window
+// until its exit has run, though its buttons may look gone already.
+bool popupClosing(QQuickWindow* window)
+{
+    const QList<QObject*> objects = window->findChildren<QObject*>();
+    for (QObject* object : objects) {
+        if (object->inherits("QQuickPopup") && object->property("visible").toBool()
+            && !object->property("opened").toBool())
+            return true;
+    }
+    return false;
 }
 
 QPointF centreOf(QQuickItem* item)
@@ -512,6 +550,10 @@ private:
             sendKey(rest);
             return true;
         }
+        if (verb == QLatin1String("plug")) {
+            cablePlugged = true;
+            return true;
+        }
         if (verb == QLatin1String("gone"))
             return !findTarget(rest);
         if (verb == QLatin1String("shown"))
@@ -536,7 +578,7 @@ private:
         else
             spot = spotOf(rest);
         QQuickItem* item = findTarget(spot.target);
-        if (!item)
+        if (!item || popupClosing(item->window()))
             return false;
         noteWindows();
         if (verb == QLatin1String("wheel")) {
@@ -690,8 +732,77 @@ QString openWalkPort()
     return name ? QString::fromLocal8Bit(name) : QString();
 }
 
+namespace {
+
+// The rig's first zone answers from a libmodbus peer on loopback; the other
+// fifteen dial a loopback port where nothing listens and stay offline. The
+// peer holds one channel of each state, so the zone's page shows them all.
+bool startRigZonePeer()
+{
+    constexpr int zoneRegisters = 4608;
+    constexpr int statusOffset = 81;
+    constexpr int stateCount = 8;
+    static LibmodbusSlave peer(zoneRegisters);
+    static QTcpServer closed;
+    if (!peer.startTcp() || !closed.listen(QHostAddress::LocalHost))
+        return false;
+    const quint16 refused = closed.serverPort();
+    closed.close();
+    for (int channel = 1; channel <= stateCount; ++channel)
+        peer.map->tab_registers[XM_RIG_Device::channelBase(channel) + statusOffset] = quint16(channel - 1);
+    const quint16 answering = peer.port();
+    XM_RIG_AgingEquipment::Options& options = XM_RIG_AgingEquipment::options();
+    options.endpoint = [answering, refused](int zone) {
+        return qMakePair(QStringLiteral("127.0.0.1"), zone == 0 ? answering : refused);
+    };
+    options.linkDelayMs = 0;
+    return true;
+}
+
+// The older main window's controller: a PLC simulator on one end of a
+// pseudo-terminal pair, answering at the first speed of the device centre's
+// search that a pseudo-terminal takes. The root lists the other end once the
+// walk plugs its cable in.
+QString startLegacyController()
+{
+    constexpr qint32 firstSearchedBaud = 460800;
+    static PtyPair line;
+    static SimThread<PlcMonitorSim> controller;
+    if (!line.isOpen())
+        return QString();
+    const QString far = line.pathB();
+    const QString failure = controller.call([far](PlcMonitorSim& sim) {
+        sim.setFirstGenerationBits(true);
+        sim.loadRegisterImage();
+        return sim.openSerial(far, firstSearchedBaud) ? QString() : sim.errorString();
+    });
+    if (!failure.isEmpty())
+        probeLine("controller: " + failure.toUtf8());
+    return failure.isEmpty() ? line.pathA() : QString();
+}
+
+} // namespace
+
 void startRootCheck(const QByteArray& root)
 {
+    if (root == "legacy") {
+        const QString port = startLegacyController();
+        if (port.isEmpty()) {
+            probeLine("legible failed at root-legacy (no controller line)");
+            QCoreApplication::exit(3);
+            return;
+        }
+        O_OComCreator::instance()->setPortLister([port] { return cablePlugged ? QStringList{port} : QStringList(); });
+        auto* check = new RootCheck(root);
+        check->setParent(QCoreApplication::instance());
+        check->start();
+        return;
+    }
+    if (root == "rig" && !startRigZonePeer()) {
+        probeLine("legible failed at root-rig (no zone peer)");
+        QCoreApplication::exit(3);
+        return;
+    }
     if (listsWalkPort(root)) {
         const QString port = openWalkPort();
         if (port.isEmpty()) {
