@@ -10,19 +10,17 @@
 #include "O_OThread.h"
 #include "QtMyFile.h"
 #include "StartOptions.h"
+#include "TestSupport.h"
 #include "XM_RIG_AgingEquipment.h"
 
 #include <QQuickWindow>
-#include <QTcpServer>
 
 namespace RigRoot {
 
-// A loopback port where nothing listens: a zone that stays offline.
+// A loopback port that refuses connections: a zone that stays offline.
 inline quint16 closedPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return TestSupport::refusedLoopbackPort();
 }
 
 // The window of the `rig` row, or null when the row or its window is missing.

@@ -5,6 +5,11 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace TestSupport {
 QString sourceDir()
 {
@@ -27,4 +32,23 @@ quint16 freeLoopbackPort()
     }
     return 0;
 }
+
+quint16 refusedLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    // The descriptor stays open on purpose: it holds the port until exit.
+    return ntohs(address.sin_port);
 }
+
+} // namespace TestSupport

@@ -13,4 +13,11 @@ QString sourceDir();
 // many loopback clients of tests running at the same time cannot take it in
 // between; 0 when none is found.
 quint16 freeLoopbackPort();
+
+// A loopback TCP port where a connection is refused for as long as the test
+// runs: the port stays bound, never listening, until the process ends. A
+// port merely freed after a probe can be taken by a server of a test started
+// beside this one, and a device meant to stay offline then answers. 0 when
+// no port can be bound.
+quint16 refusedLoopbackPort();
 }

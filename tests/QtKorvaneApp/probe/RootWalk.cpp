@@ -19,7 +19,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QRegularExpression>
-#include <QTcpServer>
+#include "TestSupport.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextDocumentFragment>
@@ -743,11 +743,9 @@ bool startRigZonePeer()
     constexpr int statusOffset = 81;
     constexpr int stateCount = 8;
     static LibmodbusSlave peer(zoneRegisters);
-    static QTcpServer closed;
-    if (!peer.startTcp() || !closed.listen(QHostAddress::LocalHost))
+    const quint16 refused = TestSupport::refusedLoopbackPort();
+    if (!peer.startTcp() || refused == 0)
         return false;
-    const quint16 refused = closed.serverPort();
-    closed.close();
     for (int channel = 1; channel <= stateCount; ++channel)
         peer.map->tab_registers[XM_RIG_Device::channelBase(channel) + statusOffset] = quint16(channel - 1);
     const quint16 answering = peer.port();

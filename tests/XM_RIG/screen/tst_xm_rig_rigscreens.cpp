@@ -23,7 +23,7 @@
 
 #include <QDir>
 #include <QQuickWindow>
-#include <QTcpServer>
+#include "TestSupport.h"
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QTest>
@@ -110,9 +110,7 @@ void tst_XM_RIG_RigScreens::initTestCase()
     for (int z = 0; z < 16; ++z) {
         sims.emplace_back(missingZones.contains(z) ? nullptr : new RigZoneSim);
         if (!sims.back()) {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            ports << probe.serverPort();
+            ports << TestSupport::refusedLoopbackPort();
             continue;
         }
         QVERIFY(sims.back()->listen());
