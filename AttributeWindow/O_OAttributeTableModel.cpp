@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTableWidgetItem>
 #include <QTimer>
@@ -34,7 +35,9 @@ O_OAttributeTableModel::O_OAttributeTableModel()
 
 O_OAttributeTableModel::~O_OAttributeTableModel() = default;
 
-QString O_OAttributeTableModel::shownChoice(const QString& item)
+namespace {
+
+QString translatedChoice(const QString& item)
 {
     // A context of its own: a choice picked by its place is translated here,
     // apart from the words lines are written in.
@@ -51,6 +54,27 @@ QString O_OAttributeTableModel::shownChoice(const QString& item)
     const QByteArray word = match.captured(2).toUtf8();
     const QString shownWord = QCoreApplication::translate(context, word.constData());
     return shownWord == match.captured(2) ? item : match.captured(1) + QLatin1Char(' ') + shownWord;
+}
+
+} // namespace
+
+QString O_OAttributeTableModel::shownChoice(const QString& item)
+{
+    // The rows are built again on every edit, each with its combo items: an
+    // item's shown text is kept for as long as the language stays.
+    thread_local QHash<QString, QString> known;
+    thread_local int knownFor = -1;
+    const int generation = O_OCommandVocabulary::wordsGeneration();
+    if (generation != knownFor || known.size() > 4096) {
+        known.clear();
+        knownFor = generation;
+    }
+    const auto found = known.constFind(item);
+    if (found != known.constEnd())
+        return *found;
+    const QString shown = translatedChoice(item);
+    known.insert(item, shown);
+    return shown;
 }
 
 void O_OAttributeTableModel::setItemComboBox(int row, int column, const QStringList& items, int currentIndex)

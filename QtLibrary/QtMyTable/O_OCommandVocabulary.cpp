@@ -62,6 +62,12 @@ QString O_OCommandVocabulary::lineWord(const char* source)
     return QCoreApplication::translate("O_OTaskTableModel", source);
 }
 
+int O_OCommandVocabulary::wordsGeneration()
+{
+    watchLanguage();
+    return languageGeneration.loadAcquire();
+}
+
 QSharedPointer<const O_OCommandVocabulary> O_OCommandVocabulary::current()
 {
     static QMutex mutex;

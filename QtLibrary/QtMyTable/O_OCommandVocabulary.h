@@ -43,6 +43,9 @@ struct O_OCommandVocabulary
 
     // The set for the language in force; safe from any thread.
     static QSharedPointer<const O_OCommandVocabulary> current();
+    // Changes with every language switch: words kept under an older value
+    // are to be translated again.
+    static int wordsGeneration();
 
 private:
     static QSharedPointer<const O_OCommandVocabulary> build();
