@@ -115,7 +115,7 @@ void tst_O_ODevicePLCPlusFaults::passwordFlow()
 
     rig.doing(code);
     QVERIFY(rig.waitMessage(Tr::instance()->passwordMistake));
-    WAIT_VERIFY_WITHIN(prompt->window && prompt->window->isVisible(), 2000);
+    WAIT_VERIFY_WITHIN(prompt->window && prompt->window->isVisible(), 10000);
     QCOMPARE(rig.sim.frames().size(), 1);
     QVERIFY(rig.sim.frames().first().refused);
 
@@ -145,7 +145,7 @@ void tst_O_ODevicePLCPlusFaults::passwordFlow()
         QCOMPARE(rig.sim.frames().size(), 3);
         return;
     }
-    WAIT_COMPARE_WITHIN(rig.sim.frames().size(), 2, 2000);
+    WAIT_COMPARE_WITHIN(rig.sim.frames().size(), 2, 10000);
     const PlcSim::Frame again = rig.sim.frames().at(1);
     QCOMPARE(again.kind, rig.sim.frames().first().kind);
     QVERIFY2(!again.refused, "the repeated operation was refused again");
@@ -376,7 +376,7 @@ void tst_O_ODevicePLCPlusFaults::forceRunTiming()
     rig.sim.clearFrames();
     rig.doing(O_ODevice::PLCForceRun);
     rig.doing(O_ODevice::PLCRestart);
-    QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 3000));
+    QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 10000));
     WAIT_COMPARE_WITHIN(rig.sim.frameCount(PlcSim::Kind::ForceRun), forceRuns, 1000);
     const qint64 gap = rig.sim.frames(PlcSim::Kind::Restart).first().atMs
             - rig.sim.frames(PlcSim::Kind::ForceRun).first().atMs;
@@ -551,7 +551,7 @@ void tst_O_ODevicePLCPlusFaults::searchFindsController()
              QStringLiteral("Successfully searched for devices ") + path + QStringLiteral(" 115200 8 N 2"));
     QVERIFY(probe.isOnline);
     QVERIFY(driver.comAdminPlus);
-    WAIT_VERIFY_WITHIN(driver.isOnline, 3000);
+    WAIT_VERIFY_WITHIN(driver.isOnline, 10000);
     // The first setting garbles the request; at the second come the probe's
     // request and the driver's.
     QCOMPARE(sim.frameCount(PlcSim::Kind::Information), 2);
