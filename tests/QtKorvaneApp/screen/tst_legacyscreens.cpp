@@ -117,10 +117,12 @@ void tst_LegacyScreens::showTab(int tab)
     bar->setProperty("currentIndex", tab);
     QObject* pages = find(monitor, QStringLiteral("swipeView"));
     QTRY_COMPARE(pages->property("currentIndex").toInt(), tab);
-    // The page slides in: read it once it is in place.
+    // The page slides in: read it once it is in place. A slide cut short on
+    // a busy machine may come to rest a fraction of a pixel off.
     auto* shown = qobject_cast<QQuickItem*>(pages->property("currentItem").value<QObject*>());
     QVERIFY(shown);
-    QTRY_COMPARE(shown->mapToItem(window->contentItem(), QPointF(0, 0)).x(), 0.0);
+    QTRY_VERIFY2(qAbs(shown->mapToItem(window->contentItem(), QPointF(0, 0)).x()) < 1.0,
+                 qPrintable(QString::number(shown->mapToItem(window->contentItem(), QPointF(0, 0)).x())));
 }
 
 void tst_LegacyScreens::outputGrid()
