@@ -111,6 +111,12 @@ void tst_O_ODevicePLCPlusFaults::passwordFlow()
     QVERIFY(rig.identified());
     rig.sim.clearFrames();
     rig.messages.clear();
+    // The rows answer the prompt by its signal, which leaves its window up:
+    // hidden, it shows again only once this refusal has hooked its answer
+    // (a click before that answers nobody). Hiding it says "closed" to
+    // nobody yet: this rig has not been refused.
+    if (prompt->window)
+        prompt->window->hide();
     QSignalSpy clicked(prompt, &O_OPLCPassword::clicked);
 
     rig.doing(code);
