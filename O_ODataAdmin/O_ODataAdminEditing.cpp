@@ -170,7 +170,12 @@ bool O_ODataAdmin::analysisFileData(QString& text)
     O_OPLCDevice::applyReading(reading, taskTables, taskMenu);
     for (const QString& problem : reading.problems)
         sayProgram(problem);
-    return !reading.lossy;
+    // Its rows stay in the words they were written in: saved over, the file
+    // would mix two languages, and neither would read it whole again.
+    if (reading.otherLanguage)
+        sayProgram(tr("The program was written under the other language of the program: it is shown as "
+                      "written, and changes to it are kept in a copy beside it"));
+    return !reading.lossy && !reading.otherLanguage;
 }
 
 void O_ODataAdmin::followFileTask(O_OFileTask* files)

@@ -1993,6 +1993,10 @@
         <translation>无法读取程序%1: %2</translation>
     </message>
     <message>
+        <source>The program was written under the other language of the program: it is shown as written, and changes to it are kept in a copy beside it</source>
+        <translation>该程序是在另一种界面语言下编写的:按原样显示,对它的修改保存在旁边的副本中</translation>
+    </message>
+    <message>
         <source>Upload Task</source>
         <translation>获取程序</translation>
     </message>

@@ -85,6 +85,7 @@ private slots:
     void init();
     void aFileThatIsNoProgramIsRefused();
     void aFileReadInPartIsNotSavedOver();
+    void aFileOfTheOtherLanguageIsNotSavedOver();
     void aSwitchWhoseSaveFailsDoesNotHappen();
     void anUploadCopiesTheOpenProgramFirst_data();
     void anUploadCopiesTheOpenProgramFirst();
@@ -158,6 +159,33 @@ void tst_O_ODataAdminProgramFile::aFileReadInPartIsNotSavedOver()
     edit(QStringLiteral("Jump 004"));
     admin->centralToFile();
     QVERIFY(readAll(other).contains("\tJump 004\t"));
+}
+
+// A program written under the Chinese UI, opened under the English one:
+// its rows stay in Chinese. Saved over, the file would mix the two
+// languages' words, which neither language then reads whole.
+void tst_O_ODataAdminProgramFile::aFileOfTheOtherLanguageIsNotSavedOver()
+{
+    const QString chinese = path(QStringLiteral("chinese"));
+    const QByteArray text = QStringLiteral("简易PLC一体机编程\n程序\n程序:00      启动\n"
+                                           "0\t延时\t延时 00:00:01.00\t\n1\t结束\t结束----------------\t\n")
+                                    .toUtf8();
+    QVERIFY(writeAll(chinese, text));
+    QVERIFY(admin->openProgramFile(chinese));
+    QVERIFY2(said().join('\n').contains(QStringLiteral("written under the other language")),
+             qPrintable(said().join('\n')));
+    edit(QStringLiteral("Jump 003"));
+    messages->clear();
+
+    admin->centralToFile();
+    QCOMPARE(readAll(chinese), text);
+    // Leaving it puts the edit beside it.
+    const QString english = path(QStringLiteral("english"));
+    QVERIFY(writeAll(english, golden(QStringLiteral("full23.txt"))));
+    QVERIFY(admin->openProgramFile(english));
+    const QString copy = path(QStringLiteral("chinese(1)"));
+    QCOMPARE(readAll(chinese), text);
+    QVERIFY(readAll(copy).contains("\tJump 003\t"));
 }
 
 void tst_O_ODataAdminProgramFile::aSwitchWhoseSaveFailsDoesNotHappen()
