@@ -186,6 +186,7 @@ bool O_OZoomItem::zoomInStep(O_OZoomObject* node)
 
 void O_OZoomItem::finishZoomIn(O_OZoomObject* node)
 {
+    endMove(node);
     node->anchors->setFill(this);
     setCurrent(node);
     stepDone();
@@ -222,6 +223,7 @@ void O_OZoomItem::finishZoomOut(O_OZoomObject* node)
         parentNode->item->setOpacity(1);
         parentNode->item->setEnabled(true);
     }
+    endMove(node);
     node->item->setParentItem(node->container);
     node->anchors->setFill(node->container);
     deepItems.clear();
@@ -231,6 +233,16 @@ void O_OZoomItem::finishZoomOut(O_OZoomObject* node)
         setCurrent(parentNode);
     tracePath("zoomOut done");
     stepDone();
+}
+
+// The step completes on its own timer: on a loaded machine the move's last
+// tick can come after it, and its end values are the navigator's
+// coordinates, which would push an item just put back into its holder out
+// of place. From here on the anchors own the geometry.
+void O_OZoomItem::endMove(O_OZoomObject* node)
+{
+    for (QPropertyAnimation* animation : qAsConst(node->animations))
+        animation->stop();
 }
 
 void O_OZoomItem::stepDone()

@@ -56,6 +56,7 @@ private:
     bool zoomOutStep(O_OZoomObject* node);
     void finishZoomIn(O_OZoomObject* node);
     void finishZoomOut(O_OZoomObject* node);
+    void endMove(O_OZoomObject* node);
     void stepDone();
     void setCurrent(O_OZoomObject* node);
     void startAnimations(O_OZoomObject* node, const QList<QVariant>& from, const QList<QVariant>& to);

@@ -81,6 +81,7 @@ private slots:
     void nodeWithoutHolderGetsOne();
     void zoomInTwoLevelsWithDefaultTiming();
     void zoomOutStepsInOrder();
+    void aMoveStillRunningWhenItsStepCompletes();
     void requestsThatDoNothing_data();
     void requestsThatDoNothing();
     void zoomDuringZoomIsIgnored();
@@ -200,6 +201,35 @@ void tst_ZoomItem::zoomOutStepsInOrder()
         QCOMPARE(item->opacity(), 1.0);
         QVERIFY(item->isEnabled());
     }
+}
+
+// A loaded machine delays the move's last tick past its step's timer: the
+// move must not go on once the item is back in its holder. Here the move is
+// ten times longer than the step, so every step completes mid-move.
+void tst_ZoomItem::aMoveStillRunningWhenItsStepCompletes()
+{
+    Tree tree(20, 200);
+    auto stillMoving = [](const O_OZoomObject* node) {
+        for (const QPropertyAnimation* animation : node->animations) {
+            if (animation->state() != QAbstractAnimation::Stopped)
+                return true;
+        }
+        return false;
+    };
+    tree.navigator.zoom(tree.b);
+    QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.b, 2000);
+    QVERIFY(!stillMoving(tree.b));
+    QCOMPARE(geometry(tree.itemB), QRectF(0, 0, 400, 300));
+
+    tree.navigator.zoom(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!tree.navigator.isZooming(), 2000);
+    QCOMPARE(tree.navigator.currentItemObj, tree.root);
+    QVERIFY(!stillMoving(tree.a));
+    QVERIFY(!stillMoving(tree.b));
+    QCOMPARE(tree.itemB->parentItem(), tree.holderB);
+    QCOMPARE(geometry(tree.itemB), QRectF(0, 0, 60, 40));
+    QCOMPARE(tree.itemA->parentItem(), tree.holderA);
+    QCOMPARE(geometry(tree.itemA), QRectF(0, 0, 160, 120));
 }
 
 void tst_ZoomItem::requestsThatDoNothing_data()
