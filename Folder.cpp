@@ -43,7 +43,7 @@ QString Folder::emptyHint()
 {
     return tr("No programs yet: press %1 to make one, or %2 to open a program file",
               "还没有程序:按“%1”新建一个,或按“%2”打开程序文件")
-        .arg(Tr::instance()->add, Tr::instance()->openFile);
+        .arg(Tr::instance()->add, Tr::instance()->joined(Tr::instance()->open, Tr::instance()->file));
 }
 
 QString Folder::shownName(const QString& fileName)

@@ -30,6 +30,13 @@ QPointer<O_ODevicePLCPlus>& firmwareRememberedDriver()
     static QPointer<O_ODevicePLCPlus> remembered;
     return remembered;
 }
+
+// "Firmware Update" ahead of the warning, as words in English.
+QString warningBeforeUpdate()
+{
+    const Tr* words = Tr::instance();
+    return words->joined(words->joined(words->firmware, words->update), words->firmwareWillClearProgram);
+}
 }
 
 O_OFirmwareUpdate::O_OFirmwareUpdate(QObject* parent)
@@ -133,12 +140,12 @@ void O_OFirmwareUpdate::firmwareWrite()
     O_OCenterWindow* box = dialog ? dialog->centerWindow : nullptr;
     if (!box) {
         // Without the box there is no confirmation, so nothing is sent.
-        firmwareShowMessage(Tr::instance()->firmwareUpdate + Tr::instance()->firmwareWillClearProgram);
+        firmwareShowMessage(warningBeforeUpdate());
         return;
     }
     const Tr* words = Tr::instance();
     if (box->text)
-        box->text->setText(words->firmwareUpdate + words->firmwareWillClearProgram);
+        box->text->setText(warningBeforeUpdate());
     box->set_names({words->ok, words->cancel});
     if (box->checkBox)
         box->checkBox->setVisible(false);

@@ -159,7 +159,8 @@ void PageDesignerToolBar::set_listViewOfFileOpen(O_OListButtonUnderText* value)
     if (value) {
         const Tr* tr = Tr::instance();
         setUpList(value, true, icons(iconFolder, {QStringLiteral("openFile.png"), QStringLiteral("SaveAs.png")}),
-                  {tr->openFile, tr->saveAs}, Press::Pressed, &PageDesignerToolBar::fileOpenOperation);
+                  {tr->joined(tr->open, tr->file), tr->saveAs}, Press::Pressed,
+                  &PageDesignerToolBar::fileOpenOperation);
     }
     emit listViewOfFileOpenChanged();
 }
@@ -264,7 +265,8 @@ void PageDesignerToolBar::fileOpenOperation(int index)
         return;
     QFileDialog* dialog = &app->pageFileDialog;
     if (index == OpenFile) {
-        dialog->setWindowTitle(QStringLiteral("ui ") + Tr::instance()->openFile);
+        const Tr* tr = Tr::instance();
+        dialog->setWindowTitle(QStringLiteral("ui ") + tr->joined(tr->open, tr->file));
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
         wireOpenDialog(dialog);

@@ -220,7 +220,7 @@ void PageProgramToolBar::listViewOfFileOpenInit()
         return;
     const Tr* tr = Tr::instance();
     setUpList(listViewOfFileOpen, true, programIcons({QStringLiteral("openFile.png"), QStringLiteral("SaveAs.png")}),
-              {tr->openFile, tr->saveAs}, Press::Pressed, &PageProgramToolBar::fileOpenOperation);
+              {tr->joined(tr->open, tr->file), tr->saveAs}, Press::Pressed, &PageProgramToolBar::fileOpenOperation);
 }
 
 void PageProgramToolBar::set_listViewOfDevice(O_OListButtonUnderText* value)
@@ -245,8 +245,8 @@ void PageProgramToolBar::listViewOfDeviceInit()
                             QStringLiteral("ScreenOpen.png"), QStringLiteral("calibrationTime.png"),
                             QStringLiteral("FirmwareUpdate.png")}),
               {tr->pointDevice, tr->detectConnection, tr->downloadCurrent, tr->downloadNonEmpty, tr->downloadAll,
-               tr->uploadTask, tr->forceRun, tr->format, tr->restart, tr->screenOpen, tr->calibrationTime,
-               tr->firmwareUpdate},
+               tr->uploadTask, tr->forceRun, tr->format, tr->restart, tr->joined(tr->screen, tr->open),
+               tr->joined(tr->calibration, tr->time), tr->joined(tr->firmware, tr->update)},
               Press::Clicked, &PageProgramToolBar::plcOperation);
     // Screen and Download All show their flags from the start, however late
     // the list makes them.
@@ -337,9 +337,9 @@ void PageProgramToolBar::setScreenIsOpened()
     const Tr* tr = Tr::instance();
     O_OButtonUnderText* button = buttonOf(listViewOfDevice, Screen);
     if (screenIsOpened)
-        showButton(button, QStringLiteral("ScreenOpen.png"), untinted, tr->screenOpen);
+        showButton(button, QStringLiteral("ScreenOpen.png"), untinted, tr->joined(tr->screen, tr->open));
     else
-        showButton(button, QStringLiteral("ScreenClose.png"), alertTint, tr->screenClose);
+        showButton(button, QStringLiteral("ScreenClose.png"), alertTint, tr->joined(tr->screen, tr->close));
 }
 
 void PageProgramToolBar::setDownloading()
@@ -347,7 +347,7 @@ void PageProgramToolBar::setDownloading()
     const Tr* tr = Tr::instance();
     O_OButtonUnderText* button = buttonOf(listViewOfDevice, DownloadAll);
     if (downloading)
-        showButton(button, QStringLiteral("stop.png"), alertTint, tr->stopDownload);
+        showButton(button, QStringLiteral("stop.png"), alertTint, tr->joined(tr->stop, tr->download));
     else
         showButton(button, QStringLiteral("downloadAll.png"), untinted, tr->downloadAll);
 }
@@ -477,7 +477,7 @@ void PageProgramToolBar::fileOpenOperation(int operation)
     const Tr* tr = Tr::instance();
     if (operation == OpenFile) {
         QFileDialog* dialog = programFileDialog();
-        dialog->setWindowTitle(tr->openFile);
+        dialog->setWindowTitle(tr->joined(tr->open, tr->file));
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
         connectChoiceOnce(dialog, this, [this](const QString& path) { openProgram(path); });

@@ -101,7 +101,7 @@ O_OAir724SwitchTask::O_OAir724SwitchTask(QQuickItem* parent)
     addFileDialog.setViewMode(QFileDialog::List);
     addFileDialog.setAcceptMode(QFileDialog::AcceptOpen);
     addFileDialog.setFileMode(QFileDialog::ExistingFiles);
-    addFileDialog.setWindowTitle(tr->openFile);
+    addFileDialog.setWindowTitle(tr->joined(tr->open, tr->file));
     connect(&addFileDialog, &QFileDialog::filesSelected, this, [](const QStringList& paths) {
         if (switchFiles())
             switchFiles()->addHeaderFile(paths);

@@ -99,7 +99,7 @@ O_OAir724ToolBar::O_OAir724ToolBar(QQuickItem* parent)
         = QStringList{QStringLiteral("addBlue.png"), QStringLiteral("deleteFile.png"), QStringLiteral("backup.png")};
     rows[FileAdd].texts = QStringList{tr->add, tr->Delete, tr->backup};
     rows[FileOpen].sources = QStringList{QStringLiteral("openFile.png")};
-    rows[FileOpen].texts = QStringList{tr->openFile};
+    rows[FileOpen].texts = QStringList{tr->joined(tr->open, tr->file)};
     rows[Air724].sources = QStringList{QStringLiteral("pointDevice.png"), QStringLiteral("DetectConnection.png"),
         QStringLiteral("lua.png"), QStringLiteral("downloadAll.png"), QStringLiteral("restart.png")};
     rows[Air724].texts
@@ -500,7 +500,7 @@ void O_OAir724ToolBar::openAction(O_OAir724ToolBarItem* item)
     disconnect(&dialog, &QFileDialog::finished, item, nullptr);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setWindowTitle(Tr::instance()->openFile);
+    dialog.setWindowTitle(Tr::instance()->joined(Tr::instance()->open, Tr::instance()->file));
     connect(&dialog, &QFileDialog::fileSelected, item, [this](const QString& path) { openPath(path); });
     connect(&dialog, &QFileDialog::finished, item, [item, &dialog] {
         disconnect(&dialog, &QFileDialog::fileSelected, item, nullptr);

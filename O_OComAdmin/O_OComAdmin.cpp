@@ -442,7 +442,7 @@ void O_OComAdmin::dealWithDownLoad()
     const bool menu = task == menuSlot();
     const QString taskText = words->task + QLatin1Char(':') + taskNumberText(task);
     if (frame.startsWith(QLatin1String("edea00ed"))) {
-        say(words->success + words->calibrationTime);
+        say(words->joined(words->success, words->joined(words->calibration, words->time)));
         endRequest();
         return;
     }

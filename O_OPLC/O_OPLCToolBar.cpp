@@ -109,13 +109,14 @@ void buildRowLists()
     sourcesFileAdd = images({"addBlue.png", "deleteFile.png", "backup.png"});
     textsFileAdd = new QList<QString>{w->add, w->Delete, w->backup};
     sourcesFileOpen = images({"openFile.png", "SaveAs.png"});
-    textsFileOpen = new QList<QString>{w->openFile, w->saveAs};
+    textsFileOpen = new QList<QString>{w->joined(w->open, w->file), w->saveAs};
     sourcesPLC = images({"pointDevice.png", "DetectConnection.png", "downloadCurrent.png", "downloadNonEmpty.png",
                          "downloadAll.png", "UploadOne.png", "upload.png", "forceRun.png", "Monitor.png", "clear.png",
                          "restart.png", "ScreenOpen.png", "calibrationTime.png", "FirmwareUpdate.png"});
     textsPLC = new QList<QString>{w->pointDevice, w->detectConnection, w->downloadCurrent, w->downloadNonEmpty,
                                   w->downloadAll, w->uploadOne, w->uploadTask, w->forceRun, w->monitor, w->format,
-                                  w->restart, w->screenOpen, w->calibrationTime, w->firmwareUpdate};
+                                  w->restart, w->joined(w->screen, w->open), w->joined(w->calibration, w->time),
+                                  w->joined(w->firmware, w->update)};
     sourcesEdit = images({"undo.png", "redo.png", "copy.png", "cut.png", "paste.png", "delete.png", "save.png",
                           "disconnected.png"});
     textsEdit = new QList<QString>{w->undo, w->redo, w->copy, w->cut, w->paste, w->Delete, w->saveNow,
@@ -478,7 +479,7 @@ void openClicked(int index, QObject* delegate)
         });
     };
     if (index == 0) {
-        dialog->setWindowTitle(w->openFile);
+        dialog->setWindowTitle(w->joined(w->open, w->file));
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         QObject::connect(dialog, &QFileDialog::fileSelected, delegate, &openChosen);
         connectFinished();
@@ -799,7 +800,8 @@ void O_OPLCToolBar::setDownloading()
 {
     const Tr* w = Tr::instance();
     if (downloading)
-        setLook(button(PLCRow, DownloadAllButton), QStringLiteral("stop.png"), tintRed, w->stopDownload);
+        setLook(button(PLCRow, DownloadAllButton), QStringLiteral("stop.png"), tintRed,
+                w->joined(w->stop, w->download));
     else
         setLook(button(PLCRow, DownloadAllButton), QStringLiteral("downloadAll.png"), tintNormal, w->downloadAll);
 }
@@ -808,9 +810,11 @@ void O_OPLCToolBar::setScreenIsOpened()
 {
     const Tr* w = Tr::instance();
     if (screenIsOpened)
-        setLook(button(PLCRow, ScreenButton), QStringLiteral("ScreenOpen.png"), tintNormal, w->screenOpen);
+        setLook(button(PLCRow, ScreenButton), QStringLiteral("ScreenOpen.png"), tintNormal,
+                w->joined(w->screen, w->open));
     else
-        setLook(button(PLCRow, ScreenButton), QStringLiteral("ScreenClose.png"), tintRed, w->screenClose);
+        setLook(button(PLCRow, ScreenButton), QStringLiteral("ScreenClose.png"), tintRed,
+                w->joined(w->screen, w->close));
 }
 
 void O_OPLCToolBar::setDebugIsOpened()

@@ -3208,6 +3208,18 @@
         <source>C Counter</source>
         <translation>C计数器</translation>
     </message>
+    <message>
+        <source>Normal Delay</source>
+        <translation>普通延时</translation>
+    </message>
+    <message>
+        <source>Use M TimerCounter</source>
+        <translation>使用M计时器</translation>
+    </message>
+    <message>
+        <source>Speed Value KHz:</source>
+        <translation>速度值KHz:</translation>
+    </message>
 </context>
 <context>
     <name>O_OAttributeChoice</name>

@@ -40,7 +40,8 @@ Item {
             }
             Button {
                 objectName: "openButton"
-                text: TR.open + TR.file
+                // Two words in English; Chinese writes them as one.
+                text: TR.open + (TR.isTr ? "" : " ") + TR.file
                 onClicked: update.firmwareOpenFile(pathField.text)
             }
         }
@@ -60,7 +61,7 @@ Item {
         }
         Button {
             objectName: "writeButton"
-            text: TR.firmwareUpgrade
+            text: TR.firmware + (TR.isTr ? "" : " ") + TR.upgrade
             onClicked: update.firmwareWrite()
         }
         Label {

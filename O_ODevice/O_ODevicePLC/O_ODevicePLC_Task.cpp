@@ -396,7 +396,7 @@ void O_ODevicePLC_Task::dealWithDownLoad()
         switch (status) {
         case 0:
             if (task == 0xED) {
-                say(t->success + t->calibrationTime);
+                say(t->joined(t->success, t->joined(t->calibration, t->time)));
                 break;
             }
             if (menu)

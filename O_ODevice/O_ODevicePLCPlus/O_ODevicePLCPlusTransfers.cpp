@@ -271,7 +271,7 @@ void O_ODevicePLCPlus::dealWithDownLoad()
     const QString number = plcTwoDigits(task);
     const Tr* words = Tr::instance();
     if (status == 0 && task == 0xED) {
-        report(words->success + words->calibrationTime);
+        report(words->joined(words->success, words->joined(words->calibration, words->time)));
     } else if (status == 0) {
         report(task == menuSlot ? tr("Succeeded in writing to the total menu")
                                 : tr("Successful write Task") + QLatin1Char(':') + number);

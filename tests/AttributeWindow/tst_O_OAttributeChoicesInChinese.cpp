@@ -63,8 +63,9 @@ void tst_O_OAttributeChoicesInChinese::choicesShownInChinese_data()
             << int(K::Counter) << 1
             << QStringList{"C计数器", "External RegisterR:", "编码", "脉冲", "====", "转速", "Ai", "NTC"};
     QTest::newRow("date modes") << int(K::Date) << 0 << QStringList{"定年", "定月", "定日", "定周", "定时"};
-    // No Chinese given for these: they stay as they are.
-    QTest::newRow("delay modes") << int(K::Delay) << 0 << QStringList{"Normal Delay", "Use M TimerCounter"};
+    QTest::newRow("delay modes") << int(K::Delay) << 0 << QStringList{"普通延时", "使用M计时器"};
+    // "Sval" is the controller's register name and stays as it is.
+    QTest::newRow("pulse speed source") << int(K::Pulse) << 2 << QStringList{"速度值KHz:", "Sval"};
 }
 
 void tst_O_OAttributeChoicesInChinese::choicesShownInChinese()

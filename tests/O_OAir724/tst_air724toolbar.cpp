@@ -211,7 +211,7 @@ void tst_Air724ToolBar::rows_data()
     QTest::addColumn<QList<int>>("grayAtStart");
     QTest::newRow("file") << int(Row::FileAdd) << QStringList{"addBlue.png", "deleteFile.png", "backup.png"}
                           << QStringList{tr->add, tr->Delete, tr->backup} << QList<int>{};
-    QTest::newRow("open") << int(Row::FileOpen) << QStringList{"openFile.png"} << QStringList{tr->openFile}
+    QTest::newRow("open") << int(Row::FileOpen) << QStringList{"openFile.png"} << QStringList{"Open File"}
                           << QList<int>{};
     QTest::newRow("module") << int(Row::Air724)
                             << QStringList{"pointDevice.png", "DetectConnection.png", "lua.png", "downloadAll.png",
@@ -340,7 +340,7 @@ void tst_Air724ToolBar::openByHand()
     folder()->setChecked(true);
     QFileDialog& dialog = app->scriptFileDialog;
     press(Row::FileOpen, 0);
-    QCOMPARE(dialog.windowTitle(), Tr::instance()->openFile);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Open File"));
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
     const int from = lines.size();
     emit dialog.fileSelected(path);

@@ -259,7 +259,7 @@ void tst_O_OComAdmin::clockIsAcknowledged()
     QVERIFY(rig.identify());
     QSignalSpy said(data, &O_OData::popUpMessage);
     rig.handler.operationPLC(N::PLCCalibrationTime);
-    WAIT_VERIFY(anyEndsWith(said, Tr::instance()->success + Tr::instance()->calibrationTime));
+    WAIT_VERIFY(anyEndsWith(said, QStringLiteral("Success Calibration Time")));
     QVERIFY(rig.idle());
     QVERIFY(qAbs(rig.sim.clock().secsTo(QDateTime::currentDateTime())) < 5);
     for (const QString& text : texts(said))

@@ -138,7 +138,7 @@ void tst_O_OComAdminLinks::operationByName_data()
         QTest::newRow(QByteArray(link).append("Format")) << wifi << "Format" << "PLC format completed";
         QTest::newRow(QByteArray(link).append("Restart")) << wifi << "Restart" << "PLC reboot completed";
         QTest::newRow(QByteArray(link).append("CalibrationTime"))
-            << wifi << "CalibrationTime" << QString(Tr::instance()->success + Tr::instance()->calibrationTime);
+            << wifi << "CalibrationTime" << QStringLiteral("Success Calibration Time");
     }
 }
 

@@ -184,7 +184,7 @@ void tst_Folder::emptyFolderSaysHowToStart()
     QVERIFY(hint);
     QTRY_VERIFY(hint->isVisible());
     QCOMPARE(hint->text(),
-             QStringLiteral("No programs yet: press Add to make one, or OpenFile to open a program file"));
+             QStringLiteral("No programs yet: press Add to make one, or Open File to open a program file"));
     QVERIFY(!hint->truncated());
     QVERIFY(hint->y() >= folder->sections.value(0).button->height());
     QVERIFY(hint->x() + hint->width() <= flickable->width());

@@ -151,7 +151,7 @@ void tst_PageDesigner::listsAsConfigured_data()
     QTest::addColumn<bool>("visibleWithFolder");
     QTest::newRow("file") << "listViewOfFile" << QStringList{"Add", "Delete", "Backup"}
                           << "qrc:/QtKorvane/QtKorvane/addBlue.png" << true;
-    QTest::newRow("file-open") << "listViewOfFileOpen" << QStringList{"OpenFile", "Save As"}
+    QTest::newRow("file-open") << "listViewOfFileOpen" << QStringList{"Open File", "Save As"}
                                << "qrc:/QtKorvane/QtKorvane/openFile.png" << true;
     QTest::newRow("layout") << "listViewOfDevice"
                             << QStringList{"Row Layout", "Column Layout", "Grid Layout", "Horizontal Spliter",

@@ -260,7 +260,7 @@ void tst_PageProgramToolBar::listsShowTheirIconsAndLabels_data()
     QTest::newRow("file") << List::File << QStringList{"addBlue.png", "deleteFile.png", "backup.png", "TrashCan.png"}
                           << QStringList{tr->add, tr->Delete, tr->backup};
     QTest::newRow("file-open") << List::FileOpen << QStringList{"openFile.png", "SaveAs.png"}
-                               << QStringList{tr->openFile, tr->saveAs};
+                               << QStringList{"Open File", tr->saveAs};
     QTest::newRow("controller") << List::Device
                                 << QStringList{"pointDevice.png", "DetectConnection.png", "downloadCurrent.png",
                                                "downloadNonEmpty.png", "downloadAll.png", "upload.png",
@@ -268,8 +268,8 @@ void tst_PageProgramToolBar::listsShowTheirIconsAndLabels_data()
                                                "calibrationTime.png", "FirmwareUpdate.png"}
                                 << QStringList{tr->pointDevice, tr->detectConnection, tr->downloadCurrent,
                                                tr->downloadNonEmpty, tr->downloadAll, tr->uploadTask,
-                                               tr->forceRun, tr->format, tr->restart, tr->screenOpen,
-                                               tr->calibrationTime, tr->firmwareUpdate};
+                                               tr->forceRun, tr->format, tr->restart, "Screen Open",
+                                               "Calibration Time", "Firmware Update"};
     QTest::newRow("edit") << List::Edit
                           << QStringList{"undo.png", "redo.png", "copy.png", "cut.png", "paste.png", "delete.png",
                                          "save.png", "disconnected.png"}
@@ -450,7 +450,7 @@ void tst_PageProgramToolBar::openDialogWiredOncePerOpening()
 
     bar->fileOpenOperation(PageProgramToolBar::OpenFile);
     QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->windowTitle(), Tr::instance()->openFile);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Open File"));
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
     emit dialog->fileSelected(first);
     dialog->reject();
@@ -616,9 +616,10 @@ void tst_PageProgramToolBar::screenAndDownloadLooks_data()
     QTest::addColumn<QColor>("expectedTint");
     QTest::addColumn<QString>("expectedLabel");
     const Tr* tr = Tr::instance();
-    QTest::newRow("screen open") << true << true << "ScreenOpen.png" << untinted << tr->screenOpen;
-    QTest::newRow("screen closed") << true << false << "ScreenClose.png" << red << tr->screenClose;
-    QTest::newRow("downloading") << false << true << "stop.png" << red << tr->stopDownload;
+    // The word table runs compound words together; a label shows words.
+    QTest::newRow("screen open") << true << true << "ScreenOpen.png" << untinted << "Screen Open";
+    QTest::newRow("screen closed") << true << false << "ScreenClose.png" << red << "Screen Close";
+    QTest::newRow("downloading") << false << true << "stop.png" << red << "Stop Download";
     QTest::newRow("not downloading") << false << false << "downloadAll.png" << untinted << tr->downloadAll;
 }
 

@@ -378,7 +378,7 @@ void tst_PlcConnection::screenAndClock()
     QVERIFY(rig->click(Row::PLCRow, 11));
     WAIT_VERIFY_WITHIN(!rig->bar->screenIsOpened, 3000);
     QCOMPARE(sim.frameCount(PlcSim::Kind::ScreenClose), 1);
-    QCOMPARE(rig->text(Row::PLCRow, 11), Tr::instance()->screenClose);
+    QCOMPARE(rig->text(Row::PLCRow, 11), QStringLiteral("Screen Close"));
     QCOMPARE(rig->tint(Row::PLCRow, 11), QColor(0xff, 0, 0));
     QVERIFY(rig->click(Row::PLCRow, 11));
     WAIT_VERIFY_WITHIN(rig->bar->screenIsOpened, 3000);
@@ -406,7 +406,7 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
     QVERIFY(rig->click(Row::PLCRow, 4));
     WAIT_VERIFY_WITHIN(rig->bar->downloading, 8000);
     QCOMPARE(rig->image(Row::PLCRow, 4), QStringLiteral("stop.png"));
-    QCOMPARE(rig->text(Row::PLCRow, 4), Tr::instance()->stopDownload);
+    QCOMPARE(rig->text(Row::PLCRow, 4), QStringLiteral("Stop Download"));
     WAIT_VERIFY_WITHIN(sim.frameCount(PlcSim::Kind::TaskImage) > images, 5000);
     const int stopFrom = rig->messages.size();
     QVERIFY(rig->click(Row::PLCRow, 4));

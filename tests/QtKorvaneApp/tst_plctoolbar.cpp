@@ -91,7 +91,7 @@ void tst_PlcToolBar::startFace()
     QTRY_VERIFY_WITH_TIMEOUT(bar->button(Row::FileOpenRow, 1), 3000);
     const QStringList shown{rig->text(Row::FileAddRow, 0), rig->text(Row::FileAddRow, 1), rig->text(Row::FileAddRow, 2),
                             rig->text(Row::FileOpenRow, 0), rig->text(Row::FileOpenRow, 1)};
-    QCOMPARE(shown, (QStringList{w->add, w->Delete, w->backup, w->openFile, w->saveAs}));
+    QCOMPARE(shown, (QStringList{w->add, w->Delete, w->backup, "Open File", w->saveAs}));
     QCOMPARE(rig->image(Row::FileAddRow, 0), QStringLiteral("addBlue.png"));
     // Each picture is a resource of the program.
     for (const char* name : {"folder.png", "stop.png", "canceled.png", "StopDebug.png", "ScreenClose.png"})
@@ -168,7 +168,7 @@ void tst_PlcToolBar::downloadingLook()
     bar->setDownloading();
     QCOMPARE(rig->image(Row::PLCRow, 4), QStringLiteral("stop.png"));
     QCOMPARE(rig->tint(Row::PLCRow, 4), red);
-    QCOMPARE(rig->text(Row::PLCRow, 4), Tr::instance()->stopDownload);
+    QCOMPARE(rig->text(Row::PLCRow, 4), QStringLiteral("Stop Download"));
     // Download NonEmpty keeps its look.
     QCOMPARE(rig->image(Row::PLCRow, 3), QStringLiteral("downloadNonEmpty.png"));
     bar->downloading = false;
@@ -186,11 +186,11 @@ void tst_PlcToolBar::screenLook()
     bar->setScreenIsOpened();
     QCOMPARE(rig->image(Row::PLCRow, 11), QStringLiteral("ScreenClose.png"));
     QCOMPARE(rig->tint(Row::PLCRow, 11), red);
-    QCOMPARE(rig->text(Row::PLCRow, 11), Tr::instance()->screenClose);
+    QCOMPARE(rig->text(Row::PLCRow, 11), QStringLiteral("Screen Close"));
     bar->screenIsOpened = true;
     bar->setScreenIsOpened();
     QCOMPARE(rig->image(Row::PLCRow, 11), QStringLiteral("ScreenOpen.png"));
-    QCOMPARE(rig->text(Row::PLCRow, 11), Tr::instance()->screenOpen);
+    QCOMPARE(rig->text(Row::PLCRow, 11), QStringLiteral("Screen Open"));
 }
 
 void tst_PlcToolBar::debugLook()

@@ -4,9 +4,20 @@
 #include <QMessageBox>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuick/private/qquicktext_p.h>
 
+#include "Application.h"
+#include "O_OButtonUnderText.h"
+#include "O_OListButtonUnderText.h"
+#include "PageProgramToolBar.h"
+#include "QmlRegisterType.h"
 #include "StartUp.h"
 #include "Tr.h"
+#include "Ui.h"
+
+#include <memory>
 
 // The translation installer asked for Chinese before the word table exists:
 // the table is made in Chinese and says so. One word table per process,
@@ -21,12 +32,33 @@ private slots:
     void chineseWordsWhenAskedFirst();
     void standardButtonsInChinese_data();
     void standardButtonsInChinese();
+    void programToolBarWordsInChinese_data();
+    void programToolBarWordsInChinese();
+
+private:
+    // The older PLC page's tool bar, made under the Chinese setting.
+    std::unique_ptr<QQuickWindow> window;
+    PageProgramToolBar* bar = nullptr;
 };
 
 void tst_Translator::initTestCase()
 {
     installTranslator(true);
     QVERIFY(Tr::instance()->isTr);
+
+    myQmlRegisterType();
+    Application::forRoot();
+    QObject* document = Ui::instance()->create(QUrl(QStringLiteral("qrc:/PageProgramToolBarQml.qml")));
+    auto* item = qobject_cast<QQuickItem*>(document);
+    QVERIFY2(item, "PageProgramToolBarQml.qml did not load");
+    bar = item->property("t_t").value<PageProgramToolBar*>();
+    QVERIFY(bar);
+    window = std::make_unique<QQuickWindow>();
+    window->resize(1280, 62);
+    item->setParentItem(window->contentItem());
+    item->setSize(window->size());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 void tst_Translator::chineseWordsWhenAskedFirst_data()
@@ -85,6 +117,35 @@ void tst_Translator::standardButtonsInChinese()
     QVariant text;
     QVERIFY(QMetaObject::invokeMethod(dialog.data(), "textOf", Q_RETURN_ARG(QVariant, text), Q_ARG(QVariant, button)));
     QCOMPARE(text.toString(), shownInQuick);
+}
+
+// The older PLC page's tool bar shows its two-word labels as words in English
+// ("Open File"); in Chinese the same labels are the Chinese words written
+// together, with no blank between them.
+void tst_Translator::programToolBarWordsInChinese_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("open file") << QByteArray("listViewOfFileOpen") << 0 << "打开文件";
+    QTest::newRow("save as") << QByteArray("listViewOfFileOpen") << 1 << "另存为";
+    QTest::newRow("screen open") << QByteArray("listViewOfDevice") << int(PageProgramToolBar::Screen) << "屏幕打开";
+    QTest::newRow("calibration time") << QByteArray("listViewOfDevice") << int(PageProgramToolBar::CalibrationTime)
+                                      << "校准时间";
+    QTest::newRow("firmware update") << QByteArray("listViewOfDevice") << int(PageProgramToolBar::FirmwareUpdate)
+                                     << "固件更新";
+}
+
+void tst_Translator::programToolBarWordsInChinese()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(int, index);
+    QFETCH(QString, shown);
+
+    auto* buttons = bar->property(list.constData()).value<O_OListButtonUnderText*>();
+    QVERIFY(buttons);
+    QTRY_VERIFY(buttons->buttons.value(index) && buttons->buttons.value(index)->text);
+    QCOMPARE(buttons->buttons.value(index)->text->text(), shown);
 }
 
 QTEST_MAIN(tst_Translator)

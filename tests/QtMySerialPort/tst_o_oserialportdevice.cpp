@@ -95,7 +95,7 @@ void tst_O_OSerialPortDevice::clockSetIsAcknowledged()
     QVERIFY(rig.controller.clock().isValid());
     QTRY_VERIFY(rig.port.handler->sendersList.isEmpty());
     QVERIFY(!messages.isEmpty());
-    QVERIFY2(messages.last().at(0).toString().endsWith(Tr::instance()->success + Tr::instance()->calibrationTime),
+    QVERIFY2(messages.last().at(0).toString().endsWith(QStringLiteral("Success Calibration Time")),
              qPrintable(messages.last().at(0).toString()));
 }
 

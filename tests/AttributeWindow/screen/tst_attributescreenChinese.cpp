@@ -22,6 +22,7 @@ class tst_attributescreenChinese : public QObject
 private slots:
     void initTestCase();
     void conditionLine();
+    void delayLine();
 
 private:
     QTranslator m_words;
@@ -55,6 +56,28 @@ void tst_attributescreenChinese::conditionLine()
     const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
     QVERIFY(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("/attribute_zh_if.png");
+    QVERIFY2(picture.save(file), qPrintable(file));
+}
+
+// A Delay line: its mode combo in Chinese too, not "Normal Delay".
+void tst_attributescreenChinese::delayLine()
+{
+    AttributeViewRig rig;
+    rig.view.resize(480, 380);
+    rig.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.view));
+    O_OTaskTableModel* table = rig.table(5);
+    TaskProgramRig::load(table, {{QStringLiteral("延时  01:02:03.04"), QString()}});
+    TaskProgramRig::makeCurrent(table, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->attributeType, int(O_OCommandTableModel::Delay), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_0")), 1000);
+    QCOMPARE(rig.panel()->getItemComboBoxCurrentString(0), QStringLiteral("普通延时"));
+
+    const QImage picture = rig.view.grabWindow();
+    QVERIFY(!picture.isNull());
+    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/attribute_zh_delay.png");
     QVERIFY2(picture.save(file), qPrintable(file));
 }
 

@@ -164,7 +164,7 @@ void tst_O_ODevicePLCFrames::replies_data()
     const Tr* t = Tr::instance();
     const auto one = [](const char* h) { return QList<QByteArray>{hex(h)}; };
     QTest::newRow("clock set, ED EA 00 ED") << int(D::PLCCalibrationTime) << one("EDEA00ED")
-                                            << t->success + t->calibrationTime;
+                                            << QStringLiteral("Success Calibration Time");
     QTest::newRow("task written") << int(D::PLCCalibrationTime) << one("EDEA0005")
                                   << QStringLiteral("Successful write Task:05");
     QTest::newRow("menu written (numbering 67)") << int(D::PLCCalibrationTime) << one("EDEA0042")

@@ -127,7 +127,7 @@ void tst_O_ODevicePLCTask::singleRequestsOverPty_data()
     QTest::newRow("LCD on") << int(D::PLCScreenOpen) << int(Kind::ScreenOpen)
                             << QStringLiteral("Successfully turn on the LCD");
     QTest::newRow("clock") << int(D::PLCCalibrationTime) << int(Kind::Clock)
-                           << Tr::instance()->success + Tr::instance()->calibrationTime;
+                           << QStringLiteral("Success Calibration Time");
 }
 
 void tst_O_ODevicePLCTask::singleRequestsOverPty()

@@ -417,7 +417,7 @@ void tst_O_ODevicePLCPlus::results_data()
     QTest::newRow("LCD check code") << int(O_ODevice::PLCScreenClose) << 1 << "LCD command check code error"
                                     << true;
     QTest::newRow("clock set") << int(O_ODevice::PLCCalibrationTime) << 0
-                               << Tr::instance()->success + Tr::instance()->calibrationTime << true;
+                               << QStringLiteral("Success Calibration Time") << true;
 }
 
 void tst_O_ODevicePLCPlus::results()

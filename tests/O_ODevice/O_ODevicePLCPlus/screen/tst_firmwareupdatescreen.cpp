@@ -81,8 +81,8 @@ void tst_FirmwareUpdateScreen::updateThroughTheForm()
 
     // The texts of the form, in the form's order from top to bottom.
     const Tr* words = Tr::instance();
-    QCOMPARE(openButton->property("text").toString(), words->open + words->file);
-    QCOMPARE(writeButton->property("text").toString(), words->firmwareUpgrade);
+    QCOMPARE(openButton->property("text").toString(), QStringLiteral("Open File"));
+    QCOMPARE(writeButton->property("text").toString(), QStringLiteral("Firmware Upgrade"));
     QCOMPARE(sizeLabel->property("text").toString(), words->fileSize + QStringLiteral(":0KB"));
     QVERIFY(pathField->mapToScene({0, 0}).y() < sizeLabel->mapToScene({0, 0}).y());
     QVERIFY(sizeLabel->mapToScene({0, 0}).y() < progress->mapToScene({0, 0}).y());
@@ -108,7 +108,7 @@ void tst_FirmwareUpdateScreen::updateThroughTheForm()
     QVERIFY(dialog && dialog->centerWindow);
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 2000);
     O_OCenterWindow* box = dialog->centerWindow;
-    QCOMPARE(box->text->text(), words->firmwareUpdate + words->firmwareWillClearProgram);
+    QCOMPARE(box->text->text(), QStringLiteral("Firmware Update [firmwareUpdate] will clear the PLC program!"));
     QQuickButton* ok = nullptr;
     for (QQuickButton* button : qAsConst(box->buttons)) {
         if (button && button->text() == words->ok)
