@@ -9,10 +9,15 @@
 #include "O_OLayout.h"
 #include "O_OLayoutMargin.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OUi.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QtQuick/private/qquickrectangle_p.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -35,6 +40,101 @@ int choiceCellCount(int row)
 // leaves room for the row's margins and spacing down to frames 8 px per box
 // wide.
 constexpr double fitShare = 1.15;
+
+// The map shows fifteen names at once, the middle band's on 70 px wide
+// workshops: a title may shrink to this size, still read at the screen's
+// distance, before a word is cut.
+constexpr int titleFloor = 8;
+// ... and grows no larger than the other bands' one-line titles, so that
+// the short names of the middle band do not stand out.
+constexpr int titleCeiling = 12;
+// Room around a title's text: the cell's margins, the frame's line and the
+// title's own side margins and padding.
+constexpr double cellMargin = 6;
+constexpr double titleSideMargin = 2;
+constexpr double titleRoomAround = 2 * cellMargin + 2 * titleSideMargin + 2 * O_OTextFit::sideMargin + 2;
+
+// The most floors a workshop of the middle band has.
+int middleBandFloors()
+{
+    int floors = 1;
+    for (int column = 0; column <= 6; ++column) {
+        if (const LightingPlan::WorkshopLayout* layout = LightingPlan::workshop(1, column))
+            floors = std::max(floors, int(layout->floors.size()));
+    }
+    return floors;
+}
+
+// The width a title needs at its smallest size, on at most `lines` lines
+// broken between words.
+double titleNeed(const QQuickText* title, int lines)
+{
+    QFont font = title->font();
+    font.setPixelSize(std::max(1, title->minimumPixelSize()));
+    const QFontMetricsF metrics(font);
+    const QString text = title->text();
+    double need = metrics.horizontalAdvance(text);
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int k = 1; lines >= 2 && k < words.size(); ++k) {
+        need = std::min(need,
+            std::max(metrics.horizontalAdvance(words.mid(0, k).join(QLatin1Char(' '))),
+                metrics.horizontalAdvance(words.mid(k).join(QLatin1Char(' ')))));
+    }
+    return need + titleRoomAround;
+}
+
+// The widths of one row of workshops: each title has the width it needs
+// first, the boxes then the rest as far as their usual part of the row asks;
+// what is left over follows those parts. Fixed parts alone cut the longer
+// names of the narrow workshops ("Rain det…").
+class RowShares
+{
+public:
+    RowShares(QQuickItem* row, QList<double> parts, int lines)
+        : row(row)
+        , parts(std::move(parts))
+        , lines(lines)
+    {
+    }
+
+    void setTitle(int index, QQuickText* title) { titles[index] = title; }
+
+    double width(int index) const
+    {
+        const double w = row->width();
+        QList<double> needs;
+        double titlesNeed = 0;
+        double boxesExtra = 0;
+        for (int i = 0; i < parts.size(); ++i) {
+            const QQuickText* title = titles.value(i);
+            needs.append(title ? titleNeed(title, lines) : 0);
+            titlesNeed += needs.last();
+            boxesExtra += std::max(0.0, w * parts.at(i) - needs.last());
+        }
+        const double need = needs.value(index);
+        const double wish = w * parts.value(index);
+        const double extra = std::max(0.0, wish - need);
+        if (titlesNeed >= w)
+            return titlesNeed > 0 ? w * need / titlesNeed : 0;
+        const double rest = w - titlesNeed;
+        if (rest < boxesExtra)
+            return need + rest * extra / boxesExtra;
+        return std::max(need, wish) + (rest - boxesExtra) * parts.value(index);
+    }
+
+    // The width rule of the workshop at `index`.
+    La rule(const std::shared_ptr<RowShares>& self, int index) const
+    {
+        return La(
+            La::Largest, La(), La(), QList<La>{}, QList<La::Function>{[self, index] { return self->width(index); }});
+    }
+
+private:
+    QQuickItem* row;
+    QList<double> parts;
+    int lines;
+    QMap<int, QQuickText*> titles;
+};
 
 } // namespace
 
@@ -66,19 +166,26 @@ void MultipleChoice::createUi()
 
     auto* band1 = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     // Die casting and electric assembly hold four boxes a row, the other
-    // five two.
-    const double band1Widths[] = {100.0 / 19, 100.0 / 19, 100.0 / 12.4, 100.0 / 12.4, 100.0 / 12.4, 100.0 / 12.4,
-                                  100.0 / 12.4};
-    for (int column = 0; column <= 6; ++column)
-        band1->push_back(create(1, column), La(La::WidthPart, band1Widths[column]), La());
+    // five two. The band is low: its titles take two lines.
+    auto band1Shares
+        = std::make_shared<RowShares>(band1, QList<double>{0.19, 0.19, 0.124, 0.124, 0.124, 0.124, 0.124}, 2);
+    for (int column = 0; column <= 6; ++column) {
+        O_OLayoutMargin* workshop = create(1, column);
+        band1Shares->setTitle(column, titles.value(workshop));
+        band1->push_back(workshop, band1Shares->rule(band1Shares, column), La());
+    }
 
     auto* band2 = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     band2->spacing = 1;
     band2->push_back(create(2, 1), La(), La());
     auto* lower = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
-    lower->push_back(create(2, 0), La(La::WidthPart, 3.5), La());
-    lower->push_back(create(2, 2), La(La::WidthPart, 3.5), La());
-    lower->push_back(create(2, 3), La(La::WidthPart, 7.0 / 3), La());
+    auto lowerShares = std::make_shared<RowShares>(lower, QList<double>{2.0 / 7, 2.0 / 7, 3.0 / 7}, 1);
+    const int lowerColumns[] = {0, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        O_OLayoutMargin* workshop = create(2, lowerColumns[i]);
+        lowerShares->setTitle(i, titles.value(workshop));
+        lower->push_back(workshop, lowerShares->rule(lowerShares, i), La());
+    }
     band2->push_back(lower, La(), La());
 
     root->push_back(band0, La(), La(La::HeightPart, 1.875));
@@ -88,9 +195,25 @@ void MultipleChoice::createUi()
 
 O_OLayoutMargin* MultipleChoice::create(int row, int column)
 {
-    auto* cell = new O_OLayoutMargin(O_OLayout::Column, 6, nullptr);
+    auto* cell = new O_OLayoutMargin(O_OLayout::Column, cellMargin, nullptr);
     const int n = choiceCellCount(row);
-    const QList<QQuickItem*> cells = ApplicationLighting6In12Out::columnLayoutItems(cell, n);
+    QList<QQuickItem*> cells;
+    if (row == 1) {
+        // The middle band's titles take two lines: their cell has two
+        // fifths of the workshop's height, the floors that the band's
+        // workshops hold share the rest and the cells above them stay empty.
+        const int floors = middleBandFloors();
+        for (int i = 0; i < n; ++i) {
+            const int floor = n - 1 - i;
+            cells.append(new QQuickItem);
+            const La height = floor == 0 ? La(La::HeightPart, 2.5)
+                : floor <= floors        ? La(La::HeightPart, floors / 0.6)
+                                         : La(La::Fixed, 0);
+            cell->layout->push_back(cells.last(), La(), height);
+        }
+    } else {
+        cells = ApplicationLighting6In12Out::columnLayoutItems(cell, n);
+    }
     const LightingPlan::WorkshopLayout* layout = LightingPlan::workshop(row, column);
     if (!layout)
         return cell;
@@ -132,7 +255,18 @@ O_OLayoutMargin* MultipleChoice::create(int row, int column)
         fillLabels(top5, floor5, row, column, 5);
         fillLabels(top6, floor6, row, column, 6);
     }
-    O_OUi::setParentAnchorsFill(createWorkshopTitle(layout, "MultipleChoice"), cells.at(n - 1));
+    O_OFrame* titleFrame = createWorkshopTitle(layout, "MultipleChoice");
+    auto* title = titleFrame->findChild<O_OTextCenterAuto*>();
+    if (title) {
+        // Whole words on as many lines as the cell holds; the fit to the
+        // cell's height bounds the lines (a cap on the count made the fit
+        // pick a size with one line too many, then cut it).
+        title->setWrapMode(QQuickText::WordWrap);
+        O_OTextFit::fit(title, titleFloor, titleCeiling);
+        O_OUi::setParentAnchorsMargins(title, titleFrame, titleSideMargin, titleSideMargin, 1, 1);
+        titles.insert(cell, title);
+    }
+    O_OUi::setParentAnchorsFill(titleFrame, cells.at(n - 1));
     return cell;
 }
 

@@ -15,6 +15,7 @@
 
 class ElectricBoxText;
 class O_OLayoutMargin;
+class O_OTextCenterAuto;
 class QQuickRectangle;
 
 class MultipleChoice : public O_OMouseAreaSelect
@@ -36,6 +37,8 @@ public:
     QList<ElectricBoxText*> labels;
     // The selected labels, in the order they were picked.
     QList<ElectricBoxText*> selectionList;
+    // Every workshop's title, by its cell.
+    QMap<O_OLayoutMargin*, O_OTextCenterAuto*> titles;
 
 signals:
     void changed();

@@ -10,6 +10,7 @@
 #include "O_OLayout.h"
 #include "O_OLayoutMargin.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "MultipleChoice.h"
 #include "MultipleScene.h"
 #include "O_OTextLeftAuto.h"
@@ -21,6 +22,7 @@
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QSignalSpy>
+#include <QTranslator>
 
 using namespace LightingRig;
 
@@ -43,6 +45,8 @@ private slots:
     void groupSettingsWindowIsMadeOnce();
     void sendSaysWhyNothingIsSent();
     void englishScreensShowNoChinese();
+    void groupMapTitlesShownWhole_data();
+    void groupMapTitlesShownWhole();
     void createLayerAndCells();
     void lampsStayInsideTheirWorkshops();
 
@@ -293,6 +297,100 @@ void tst_LightingApp::englishScreensShowNoChinese()
     MultipleSceneWindow* window = app()->multipleSceneWindow;
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(TestSupport::shownChineseTexts(window->contentItem()), QStringList());
+    window->hide();
+}
+
+namespace {
+
+// The smallest size a workshop name still reads at on the group map.
+constexpr int legibleTitlePx = 8;
+
+// Every workshop title of a group map that is cut, drawn too small, runs out
+// of its box or its frame, or lies over another title.
+QStringList titleFaults(const MultipleChoice* map)
+{
+    QStringList faults;
+    QList<QPair<QString, QRectF>> drawn;
+    for (O_OTextCenterAuto* title : map->titles) {
+        const QString name = title->text();
+        const QSizeF room(title->width() - title->leftPadding() - title->rightPadding(),
+            title->height() - title->topPadding() - title->bottomPadding());
+        const int px = O_OTextFit::scaledFont(title).pixelSize();
+        if (room.width() <= 0 || room.height() <= 0) {
+            faults << name + QStringLiteral(": no room yet");
+            continue;
+        }
+        if (title->truncated())
+            faults << name + QStringLiteral(": cut in %1x%2").arg(room.width()).arg(room.height());
+        if (title->contentWidth() > room.width() + 0.5 || title->contentHeight() > room.height() + 0.5)
+            faults << name
+                    + QStringLiteral(": %1x%2 of text in %3x%4")
+                          .arg(title->contentWidth())
+                          .arg(title->contentHeight())
+                          .arg(room.width())
+                          .arg(room.height());
+        if (px < legibleTitlePx)
+            faults << name + QStringLiteral(": drawn at %1 px").arg(px);
+        const QRectF text(title->leftPadding() + (room.width() - title->contentWidth()) / 2,
+            title->topPadding() + (room.height() - title->contentHeight()) / 2, title->contentWidth(),
+            title->contentHeight());
+        const QRectF painted = title->mapRectToScene(text);
+        const QQuickItem* frame = title->parentItem();
+        if (!frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())).contains(painted))
+            faults << name + QStringLiteral(": runs out of its frame");
+        for (const auto& other : qAsConst(drawn)) {
+            if (other.second.intersects(painted))
+                faults << name + QStringLiteral(" lies over ") + other.first;
+        }
+        drawn.append({name, painted});
+    }
+    return faults;
+}
+
+} // namespace
+
+void tst_LightingApp::groupMapTitlesShownWhole_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("narrowest");
+    QTest::newRow("English") << false << QStringLiteral("Rain detection workshop");
+    QTest::newRow("Chinese") << true << QStringLiteral("淋雨检测车间");
+}
+
+// The middle band's workshops are about 70 px wide: at fixed parts of the
+// band their English names were cut ("Rain det…"), and "淋雨检测车间" too.
+void tst_LightingApp::groupMapTitlesShownWhole()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QString, narrowest);
+    app()->showGroupSettings();
+    MultipleSceneWindow* window = app()->multipleSceneWindow;
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(1200, 680));
+    QTRY_VERIFY(window->choice->width() > 0);
+    const QSizeF mapSize = window->choice->size();
+    // The titles are translated as the map is built: a map of its own, the
+    // group window's map's size, with the translation installed.
+    QTranslator translator;
+    std::unique_ptr<QQuickWindow> own;
+    MultipleChoice* map = window->choice;
+    if (chinese) {
+        QVERIFY2(translator.load(QStringLiteral(KORVANE_TR_QM)), KORVANE_TR_QM);
+        QCoreApplication::installTranslator(&translator);
+        own = std::make_unique<QQuickWindow>();
+        own->resize(mapSize.toSize());
+        map = new MultipleChoice(own->contentItem());
+        map->setSize(mapSize);
+        QCoreApplication::removeTranslator(&translator);
+        own->show();
+        QVERIFY(QTest::qWaitForWindowExposed(own.get()));
+    }
+    QCOMPARE(map->titles.size(), 15);
+    QStringList names;
+    for (const O_OTextCenterAuto* title : map->titles)
+        names << title->text();
+    QVERIFY2(names.contains(narrowest), qPrintable(names.join(QStringLiteral(", "))));
+    QTRY_VERIFY2(titleFaults(map).isEmpty(), qPrintable(titleFaults(map).join(QLatin1Char('\n'))));
     window->hide();
 }
 

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquicktext_p.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <fcntl.h>
@@ -57,6 +58,9 @@ namespace {
 //   shown T        waits until an item named T is shown (a word that comes
 //                  after the screen has stopped moving); "T*" names any
 //                  text that starts with T, "*T*" any that holds T
+//   whole T        waits until the item named T is shown whole: a text
+//                  neither cut nor running out of its box, at the size
+//                  its layout has settled on
 //   close          the newest window opened by the walk is closed
 //   plug           the walk's serial cable is plugged in: the root's port
 //                  list shows the line its controller answers on
@@ -122,7 +126,18 @@ const QList<RootScreens>& rootScreens()
          {
              // The path bar names the workshop once the zoom has ended.
              {"workshop", "dclick Painting workshop1|涂装车间1; shown /Painting workshop1|/涂装车间1"},
-             {"group-settings", "click Group settings|分组设置"},
+             // The group map shows every workshop's name whole, the
+             // narrow ones of its middle band as well.
+             {"group-settings",
+              "click Group settings|分组设置; whole Punching and welding workshop|冲焊车间;"
+              " whole Painting workshop1|涂装车间1; whole Painting workshop2|涂装车间2;"
+              " whole Final assembly workshop|总装车间; whole Die casting workshop|压铸车间;"
+              " whole Electric assembly workshop|电装车间; whole Rain detection workshop|淋雨检测车间;"
+              " whole Commercialization workshop|商品化车间; whole Testing workshop|测试车间;"
+              " whole PDI workshop|PDI车间; whole Comprehensive station building|综合站房;"
+              " whole PACK workshop|PACK车间; whole Modular workshop|模块化车间;"
+              " whole Comprehensive testing workshop1|综合检测车间11;"
+              " whole Comprehensive testing workshop2|综合检测车间12"},
              // Send presses that reach no device: nothing picked, then a
              // box whose gateway has not come.
              {"send-nothing-picked", "click Send|发送; shown Pick the boxes to send to first|请先选择要发送的电箱"},
@@ -292,6 +307,19 @@ QQuickItem* findShown(QQuickItem* item, const QStringList& targets)
             return found;
     }
     return nullptr;
+}
+
+// A text that shows all its words: not elided, and its lines within the
+// room its padding leaves.
+bool shownWhole(QQuickItem* item)
+{
+    auto* text = qobject_cast<QQuickText*>(item);
+    if (!text || text->truncated())
+        return false;
+    const qreal roomWidth = text->width() - text->leftPadding() - text->rightPadding();
+    const qreal roomHeight = text->height() - text->topPadding() - text->bottomPadding();
+    return text->contentWidth() > 0 && text->contentWidth() <= roomWidth + 0.5
+           && text->contentHeight() <= roomHeight + 0.5;
 }
 
 // The newest window first: a dialog's controls lie over the page's.
@@ -558,6 +586,8 @@ private:
             return !findTarget(rest);
         if (verb == QLatin1String("shown"))
             return findTarget(rest);
+        if (verb == QLatin1String("whole"))
+            return shownWhole(findTarget(rest));
         if (verb == QLatin1String("close")) {
             QList<QQuickWindow*> shown = shownWindows();
             for (int i = shown.size() - 1; i >= 0; --i) {
