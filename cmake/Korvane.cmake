@@ -82,6 +82,25 @@ endfunction()
 # Debug lines stay off in the suite as they are in the program: thousands of
 # them per test cost time and bury a failure's own lines in CI's log. A test
 # that reads debug lines (ignores, filters or catches them) keeps them.
+# korvane_test_translation(<targets...>)
+# The project's Chinese word file, compiled as the program's resource is, for
+# tests that show their texts in Chinese: each target waits for it and finds
+# it at KORVANE_TR_QM. One file serves every test.
+function(korvane_test_translation)
+  set(_qm ${PROJECT_BINARY_DIR}/tests/QtKorvane_zh_CN.qm)
+  if(NOT TARGET korvane_test_translation)
+    find_program(KORVANE_LRELEASE NAMES lrelease-qt5 lrelease REQUIRED)
+    add_custom_command(OUTPUT ${_qm}
+                       COMMAND ${KORVANE_LRELEASE} -silent ${PROJECT_SOURCE_DIR}/Tr/QtKorvane_zh_CN.ts -qm ${_qm}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/Tr/QtKorvane_zh_CN.ts VERBATIM)
+    add_custom_target(korvane_test_translation DEPENDS ${_qm})
+  endif()
+  foreach(_target ${ARGN})
+    add_dependencies(${_target} korvane_test_translation)
+    target_compile_definitions(${_target} PRIVATE KORVANE_TR_QM="${_qm}")
+  endforeach()
+endfunction()
+
 function(korvane_quiet_debug test src)
   file(READ ${src} _text)
   if(NOT _text MATCHES "QtDebugMsg|setFilterRules|qInstallMessageHandler")
