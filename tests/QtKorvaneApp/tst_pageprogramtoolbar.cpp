@@ -10,6 +10,7 @@
 #include "O_OListButtonUnderText.h"
 #include "O_OTaskTableModel.h"
 #include "PageProgramToolBar.h"
+#include "ProgramToolBarWindow.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -75,8 +76,9 @@ class tst_PageProgramToolBar : public QObject
     Q_OBJECT
     TempDocuments home;
     O_ODataAdmin* admin = nullptr;
-    std::unique_ptr<QQuickWindow> window;
-    PageProgramToolBar* bar = nullptr;
+    ProgramToolBarWindow toolBar;
+    std::unique_ptr<QQuickWindow>& window = toolBar.window;
+    PageProgramToolBar*& bar = toolBar.bar;
     QStringList messages;
 
     bool hasMessage(const QString& text) const
@@ -201,18 +203,8 @@ void tst_PageProgramToolBar::initTestCase()
     admin = new O_ODataAdmin(this);
     QTRY_COMPARE(admin->taskType, 67);
 
-    QObject* document = Ui::instance()->create(QUrl(QStringLiteral("qrc:/PageProgramToolBarQml.qml")));
-    auto* item = qobject_cast<QQuickItem*>(document);
-    QVERIFY2(item, "PageProgramToolBarQml.qml did not load");
-    bar = item->property("t_t").value<PageProgramToolBar*>();
-    QVERIFY(bar);
-    window = std::make_unique<QQuickWindow>();
-    // As wide as the page's window; as high as its header row.
-    window->resize(1280, 62);
-    item->setParentItem(window->contentItem());
-    item->setSize(window->size());
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString shown = toolBar.show();
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
     QVERIFY(fileControl());
     QTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
     QTRY_COMPARE(bar->listViewOfFileOpen->buttons.size(), 2);

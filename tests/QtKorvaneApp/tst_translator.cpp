@@ -12,6 +12,7 @@
 #include "O_OButtonUnderText.h"
 #include "O_OListButtonUnderText.h"
 #include "PageProgramToolBar.h"
+#include "ProgramToolBarWindow.h"
 #include "QmlRegisterType.h"
 #include "StartUp.h"
 #include "Tr.h"
@@ -37,8 +38,9 @@ private slots:
 
 private:
     // The older PLC page's tool bar, made under the Chinese setting.
-    std::unique_ptr<QQuickWindow> window;
-    PageProgramToolBar* bar = nullptr;
+    ProgramToolBarWindow toolBar;
+    std::unique_ptr<QQuickWindow>& window = toolBar.window;
+    PageProgramToolBar*& bar = toolBar.bar;
 };
 
 void tst_Translator::initTestCase()
@@ -48,17 +50,8 @@ void tst_Translator::initTestCase()
 
     myQmlRegisterType();
     Application::forRoot();
-    QObject* document = Ui::instance()->create(QUrl(QStringLiteral("qrc:/PageProgramToolBarQml.qml")));
-    auto* item = qobject_cast<QQuickItem*>(document);
-    QVERIFY2(item, "PageProgramToolBarQml.qml did not load");
-    bar = item->property("t_t").value<PageProgramToolBar*>();
-    QVERIFY(bar);
-    window = std::make_unique<QQuickWindow>();
-    window->resize(1280, 62);
-    item->setParentItem(window->contentItem());
-    item->setSize(window->size());
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString shown = toolBar.show();
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
 }
 
 void tst_Translator::chineseWordsWhenAskedFirst_data()

@@ -7,6 +7,7 @@
 #include "O_ODataAdmin.h"
 #include "O_OListButtonUnderText.h"
 #include "PageProgramToolBar.h"
+#include "../ProgramToolBarWindow.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "../probe/ScreenCheck.h"
@@ -27,8 +28,9 @@ class tst_PageProgramToolBarScreen : public QObject
 {
     Q_OBJECT
     TempDocuments home;
-    std::unique_ptr<QQuickWindow> window;
-    PageProgramToolBar* bar = nullptr;
+    ProgramToolBarWindow toolBar;
+    std::unique_ptr<QQuickWindow>& window = toolBar.window;
+    PageProgramToolBar*& bar = toolBar.bar;
 
     void checkShownButtons(const QList<O_OListButtonUnderText*>& lists);
     void grab(const QString& name);
@@ -51,19 +53,9 @@ void tst_PageProgramToolBarScreen::initTestCase()
     Application::forRoot();
     O_ODataAdmin::startUpSteps = {1, 2, 3, 4};
     new O_ODataAdmin(this);
-    QObject* document = Ui::instance()->create(QUrl(QStringLiteral("qrc:/PageProgramToolBarQml.qml")));
-    auto* item = qobject_cast<QQuickItem*>(document);
-    QVERIFY(item);
-    bar = item->property("t_t").value<PageProgramToolBar*>();
-    QVERIFY(bar);
-    window = std::make_unique<QQuickWindow>();
-    // The older page's window is 1280 wide; its header row 62.4 high.
-    window->resize(1280, 62);
-    window->setColor(Qt::white);
-    item->setParentItem(window->contentItem());
-    item->setSize(QSizeF(1280, 48 * 1.3));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The header row is 62.4 high, the window's whole pixels 62.
+    const QString shown = toolBar.show(48 * 1.3);
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
     QTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
 }
 
