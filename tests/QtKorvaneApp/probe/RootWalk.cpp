@@ -61,6 +61,8 @@ namespace {
 //   whole T        waits until the item named T is shown whole: a text
 //                  neither cut nor running out of its box, at the size
 //                  its layout has settled on
+//   true T P       waits until the item named T is shown with its property
+//                  P true (an entry that answers a click only when online)
 //   close          the newest window opened by the walk is closed
 //   plug           the walk's serial cable is plugged in: the root's port
 //                  list shows the line its controller answers on
@@ -111,8 +113,10 @@ const QList<RootScreens>& rootScreens()
              // The cable plugged in: the search finds the controller and lists it.
              {"found", "click OK|确定; gone OK|确定; plug; click #searchButton; shown *Controller found on*|*找到控制器*"},
              // The monitor opened from the entry reads the controller; a
-             // click on an output writes its coil.
-             {"monitor", "click #entry0"},
+             // click on an output writes its coil. The entries are made
+             // again once the controller is found, and an entry opens the
+             // monitor only once it shows its link online.
+             {"monitor", "true #entry0 online; click #entry0"},
              {"output", "click #output5"},
          }},
         {"legacyplc",
@@ -485,6 +489,8 @@ private:
     void fail(const QByteArray& at)
     {
         poll.stop();
+        // What the walk saw instead, for the one who reads the failure.
+        listShownTexts(shownWindows());
         probeLine("legible failed at " + at);
         QCoreApplication::exit(3);
     }
@@ -588,6 +594,10 @@ private:
             return findTarget(rest);
         if (verb == QLatin1String("whole"))
             return shownWhole(findTarget(rest));
+        if (verb == QLatin1String("true")) {
+            QQuickItem* item = findTarget(rest.section(QLatin1Char(' '), 0, -2));
+            return item && item->property(rest.section(QLatin1Char(' '), -1).toLatin1().constData()).toBool();
+        }
         if (verb == QLatin1String("close")) {
             QList<QQuickWindow*> shown = shownWindows();
             for (int i = shown.size() - 1; i >= 0; --i) {

@@ -176,8 +176,14 @@ void tst_RootScreens::everyRootLegible()
         const QString err = QString::fromUtf8(run.err);
         QString done;
         QString failed;
+        QStringList seen;
         for (const QString& line : err.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1String("PROBE legible finding "))) {
+            if (line.startsWith(QLatin1String("PROBE legible screen "))) {
+                seen.clear();
+            } else if (line.startsWith(QLatin1String("PROBE legible window "))
+                       || line.startsWith(QLatin1String("PROBE legible text "))) {
+                seen << line.mid(14);
+            } else if (line.startsWith(QLatin1String("PROBE legible finding "))) {
                 ++findings;
                 qInfo().noquote() << run.language << line.mid(22);
             } else if (line.startsWith(QLatin1String("PROBE legible done "))) {
@@ -189,7 +195,8 @@ void tst_RootScreens::everyRootLegible()
         if (!run.ended)
             problems << run.language + QStringLiteral(": the root did not end after its check");
         else if (!failed.isEmpty())
-            problems << run.language + QStringLiteral(": the walk found no way to ") + failed;
+            problems << run.language + QStringLiteral(": the walk found no way to ") + failed
+                            + QStringLiteral("; shown then:\n  ") + seen.mid(0, 60).join(QStringLiteral("\n  "));
         else if (done.isEmpty())
             problems << run.language + QStringLiteral(": the check did not finish: ") + err.right(2000);
         else if (run.probe->exitStatus() != QProcess::NormalExit || run.probe->exitCode() != 0)
