@@ -1,18 +1,8 @@
 // The attribute panel on a Date line in a real window, kept as a picture
 // under the build folder.
 
-#include "../AttributeViewRig.h"
+#include "AttributePicture.h"
 #include "../../QtMyTable/TaskProgramRig.h"
-
-#include <QDir>
-
-namespace {
-const bool platformChosen = [] {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
-}();
-} // namespace
 
 class tst_attributescreen : public QObject
 {
@@ -22,20 +12,7 @@ private slots:
     void dateLine();
     void combinedOutputLine();
     void pulseLocationLine();
-
-private:
-    void grab(AttributeViewRig& rig, const QString& name);
 };
-
-void tst_attributescreen::grab(AttributeViewRig& rig, const QString& name)
-{
-    const QImage picture = rig.view.grabWindow();
-    QVERIFY(!picture.isNull());
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + "/" + name;
-    QVERIFY2(picture.save(file), qPrintable(file));
-}
 
 void tst_attributescreen::combinedOutputLine()
 {
@@ -49,7 +26,8 @@ void tst_attributescreen::combinedOutputLine()
     TaskProgramRig::makeCurrent(table, 0);
     QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 33, 1000);
     QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_3")), 1000);
-    grab(rig, QStringLiteral("attribute_combinedoutput.png"));
+    const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_combinedoutput.png"));
+    QVERIFY2(saved.isEmpty(), qPrintable(saved));
 }
 
 void tst_attributescreen::pulseLocationLine()
@@ -63,7 +41,8 @@ void tst_attributescreen::pulseLocationLine()
     TaskProgramRig::makeCurrent(table, 0);
     QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 7, 1000);
     QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_5")), 1000);
-    grab(rig, QStringLiteral("attribute_pulselocation.png"));
+    const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_pulselocation.png"));
+    QVERIFY2(saved.isEmpty(), qPrintable(saved));
 }
 
 void tst_attributescreen::dateLine()
@@ -80,12 +59,8 @@ void tst_attributescreen::dateLine()
     QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_7")), 1000);
     QCOMPARE(rig.panel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Attribute(Dater)"));
 
-    const QImage picture = rig.view.grabWindow();
-    QVERIFY(!picture.isNull());
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/attribute_date.png");
-    QVERIFY2(picture.save(file), qPrintable(file));
+    const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_date.png"));
+    QVERIFY2(saved.isEmpty(), qPrintable(saved));
 }
 
 QTEST_MAIN(tst_attributescreen)

@@ -1,19 +1,10 @@
 // The attribute panel under the Chinese UI in a real window, kept as a
 // picture under the build folder.
 
-#include "../AttributeViewRig.h"
+#include "AttributePicture.h"
 #include "../../QtMyTable/TaskProgramRig.h"
 
-#include <QDir>
 #include <QTranslator>
-
-namespace {
-const bool platformChosen = [] {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
-}();
-} // namespace
 
 class tst_attributescreenChinese : public QObject
 {
@@ -51,12 +42,8 @@ void tst_attributescreenChinese::conditionLine()
     QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_2")), 1000);
     QCOMPARE(rig.panel()->data(0, 0, Qt::DisplayRole).toString(), QStringLiteral("如果模式:"));
 
-    const QImage picture = rig.view.grabWindow();
-    QVERIFY(!picture.isNull());
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/attribute_zh_if.png");
-    QVERIFY2(picture.save(file), qPrintable(file));
+    const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_zh_if.png"));
+    QVERIFY2(saved.isEmpty(), qPrintable(saved));
 }
 
 // A Delay line: its mode combo in Chinese too, not "Normal Delay".
@@ -73,12 +60,8 @@ void tst_attributescreenChinese::delayLine()
     QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_0")), 1000);
     QCOMPARE(rig.panel()->getItemComboBoxCurrentString(0), QStringLiteral("普通延时"));
 
-    const QImage picture = rig.view.grabWindow();
-    QVERIFY(!picture.isNull());
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/attribute_zh_delay.png");
-    QVERIFY2(picture.save(file), qPrintable(file));
+    const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_zh_delay.png"));
+    QVERIFY2(saved.isEmpty(), qPrintable(saved));
 }
 
 QTEST_MAIN(tst_attributescreenChinese)
