@@ -14,9 +14,7 @@ namespace {
 O_OKeyValueModel* keyValue()
 {
     O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
-    if (admin && admin->keyValueModel)
-        return admin->keyValueModel;
-    return O_OMySql2::instance()->keyValue;
+    return admin ? admin->keyValueStore() : O_OMySql2::instance()->keyValue;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "O_OData.h"
 
 #include "O_ODeviceModel.h"
+#include "O_OMySql2.h"
 #include "O_OPlcPasswordModel.h"
 #include "O_OSerialPortModel.h"
 #include "O_OSqlTableModelBase2.h"
@@ -21,6 +22,11 @@ bool storeDataPointer(T*& member, T* value)
 }
 
 } // namespace
+
+O_OKeyValueModel* O_OData::keyValueStore() const
+{
+    return keyValueModel ? keyValueModel : O_OMySql2::instance()->keyValue;
+}
 
 O_OData::O_OData(QObject* parent)
     : QObject(parent)

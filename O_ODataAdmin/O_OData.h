@@ -35,6 +35,9 @@ public:
     QMqttClient* mqttClient = nullptr;
     QMap<QString, O_OMqtt2Device*> mqttDevices;
     O_OKeyValueModel* keyValueModel = nullptr;
+    // The settings this data object reads and writes: the model it was given,
+    // else the store's own, so a setting is never read from or written to nothing.
+    O_OKeyValueModel* keyValueStore() const;
     O_OKorvane4GModel* fourGModel = nullptr;
     // Serial link devices by port name ("COM3", "/dev/ttyUSB0"); not owned,
     // and a device that goes leaves no dangling entry.

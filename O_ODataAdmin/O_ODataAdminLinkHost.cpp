@@ -45,10 +45,13 @@ void O_ODataAdmin::hostOlderLinks()
 {
     O_OLinkHost& host = O_OLinkHost::i();
     host.message = [this](const QString& text) { popUpMsg(text); };
-    host.setting = [this](const QString& key) { return keyValueModel ? keyValueModel->getText(key) : QString(); };
+    host.setting = [this](const QString& key) {
+        O_OKeyValueModel* store = keyValueStore();
+        return store ? store->getText(key) : QString();
+    };
     host.setSetting = [this](const QString& key, const QString& text) {
-        if (keyValueModel)
-            keyValueModel->updateText(key, text);
+        if (O_OKeyValueModel* store = keyValueStore())
+            store->updateText(key, text);
     };
     host.controllerFound = [this](const O_OLinkHost::FoundController& controller) {
         recordSerialController(*this, controller);

@@ -58,7 +58,6 @@ void tst_O_OSerialPortPLC::initTestCase()
     O_OMySql2::instance()->init();
     QVERIFY(O_ODataAdmin::createTables());
     admin = new O_ODataAdmin(this);
-    admin->keyValueModel = new O_OKeyValueModel;
     devices = new O_ODeviceModel;
     admin->set_deviceModel(devices);
 }
@@ -68,7 +67,7 @@ void tst_O_OSerialPortPLC::init()
     QSqlQuery clear;
     QVERIFY(clear.exec(QStringLiteral("DELETE FROM Device")));
     devices->select();
-    admin->keyValueModel->deleteText(QStringLiteral("serialSave"));
+    admin->keyValueStore()->deleteText(QStringLiteral("serialSave"));
     O_OComCreator::instance()->setPortLister([] { return QStringList(); });
 }
 
@@ -80,9 +79,9 @@ void tst_O_OSerialPortPLC::cleanupTestCase()
 void tst_O_OSerialPortPLC::remember(const QString& text)
 {
     if (text.isNull())
-        admin->keyValueModel->deleteText(QStringLiteral("serialSave"));
+        admin->keyValueStore()->deleteText(QStringLiteral("serialSave"));
     else
-        QVERIFY(admin->keyValueModel->updateText(QStringLiteral("serialSave"), text));
+        QVERIFY(admin->keyValueStore()->updateText(QStringLiteral("serialSave"), text));
 }
 
 int tst_O_OSerialPortPLC::deviceRows(const QString& id)
@@ -176,7 +175,7 @@ void tst_O_OSerialPortPLC::foundSettingIsRemembered()
     search.init();
     search.calcCom(baudIndex, notEightBits, parity, stop);
     QCOMPARE(search.preferredList.first(), number);
-    QCOMPARE(admin->keyValueModel->getText(QStringLiteral("serialSave")), QString::number(number));
+    QCOMPARE(admin->keyValueStore()->getText(QStringLiteral("serialSave")), QString::number(number));
     O_OSerialPortPLC next;
     next.init();
     QCOMPARE(next.preferredList.first(), number);
@@ -257,7 +256,7 @@ void tst_O_OSerialPortPLC::foundPortIsKeptAndRecorded()
     QVERIFY(search.testPorts.isEmpty());
     QVERIFY(!search.answeringPort);
     // 576000 8N1, the first candidate.
-    QCOMPARE(admin->keyValueModel->getText(QStringLiteral("serialSave")), QStringLiteral("0"));
+    QCOMPARE(admin->keyValueStore()->getText(QStringLiteral("serialSave")), QStringLiteral("0"));
     QCOMPARE(deviceRows(QStringLiteral("0102030405060708090A0B0C")), 1);
     QSqlQuery row;
     QVERIFY(row.exec(QStringLiteral("SELECT Text1, Text3, Address, ComWay, ComName, Postscript FROM Device")));
@@ -330,7 +329,7 @@ void tst_O_OSerialPortPLC::findsTheControllerOnOnePortOfFourAtALaterSetting()
     QCOMPARE(search.foundPort->baudRate(), 230400);
     QCOMPARE(search.availablePorts, QList<QSerialPort*>{search.foundPort});
     QVERIFY(search.testPorts.isEmpty());
-    QCOMPARE(admin->keyValueModel->getText(QStringLiteral("serialSave")), QStringLiteral("18"));
+    QCOMPARE(admin->keyValueStore()->getText(QStringLiteral("serialSave")), QStringLiteral("18"));
     QCOMPARE(search.preferredList.first(), 18);
 
     const QString id = search.handler->deviceId;
