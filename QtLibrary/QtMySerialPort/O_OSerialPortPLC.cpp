@@ -35,6 +35,7 @@ const BaudRow baudRows[] = {
     {1200, 700},
 };
 constexpr int baudRowCount = int(sizeof(baudRows) / sizeof(baudRows[0]));
+int tickFloor = 0; // ms
 
 struct FormatRow {
     QSerialPort::DataBits dataBits;
@@ -82,6 +83,18 @@ qint32 O_OSerialPortPLC::baudRateOf(int baudIndex)
 int O_OSerialPortPLC::tickIntervalOf(int baudIndex)
 {
     return baudIndex >= 0 && baudIndex < baudRowCount ? baudRows[baudIndex].interval : 0;
+}
+
+void O_OSerialPortPLC::setTickFloor(int ms)
+{
+    tickFloor = std::max(0, ms);
+}
+
+void O_OSerialPortPLC::remember(int candidateNumber)
+{
+    const O_OLinkHost& host = O_OLinkHost::i();
+    if (host.setSetting)
+        host.setSetting(serialSaveKey, QString::number(candidateNumber));
 }
 
 void O_OSerialPortPLC::init()
@@ -205,7 +218,7 @@ void O_OSerialPortPLC::tryCandidate()
     for (QSerialPort* port : qAsConst(testPorts)) {
         if (baudIndex < baudRowCount) {
             port->setBaudRate(baudRows[baudIndex].baudRate);
-            searchTimer->setInterval(baudRows[baudIndex].interval);
+            searchTimer->setInterval(std::max(baudRows[baudIndex].interval, tickFloor));
         }
         port->setDataBits(format.dataBits);
         port->setParity(format.parity);
@@ -327,9 +340,7 @@ void O_OSerialPortPLC::calcCom(int baudIndex, int notEightBits, int parityIndex,
         format = 6 + parityIndex;
     const int number = baudIndex * formatCount + format;
     putFirst(number);
-    const O_OLinkHost& host = O_OLinkHost::i();
-    if (host.setSetting)
-        host.setSetting(serialSaveKey, QString::number(number));
+    remember(number);
 }
 
 void O_OSerialPortPLC::putFirst(int candidateNumber)

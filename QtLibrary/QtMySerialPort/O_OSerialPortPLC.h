@@ -47,6 +47,13 @@ public:
     // The baud rate and tick interval (ms) of a baud index; 0 for none.
     static qint32 baudRateOf(int baudIndex);
     static int tickIntervalOf(int baudIndex);
+    // The shortest tick (ms) of every search from now on; 0, the default,
+    // keeps each baud rate's own. A peer slower to answer than a controller
+    // on a real line (a simulator on a loaded machine) answers before the
+    // setting changes.
+    static void setTickFloor(int ms);
+    // Stores a candidate as the setting to try first, as a find does.
+    static void remember(int candidateNumber);
 
 private:
     void found();

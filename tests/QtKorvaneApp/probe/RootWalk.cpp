@@ -6,6 +6,7 @@
 #include "PtyPair.h"
 #include "SimThread.h"
 #include "O_OComCreator.h"
+#include "O_OSerialPortPLC.h"
 #include "ProbeWalk.h"
 #include "QuickWindow.h"
 #include "ScreenCheck.h"
@@ -224,6 +225,22 @@ constexpr int dropAfterMs = 100;
 // Set by the walk's "plug" step: a root that lists the controller's line
 // lists it from then on.
 bool cablePlugged = false;
+
+// The older controller's speed: the first of the device centre's search that
+// a pseudo-terminal takes, 8 data bits, no parity, one stop bit.
+constexpr qint32 firstSearchedBaud = 460800;
+
+// Its search candidate, remembered when the cable goes in as if an earlier
+// search had found it: asked first, the search does not walk the candidates
+// before it at a pace the walk slows down.
+int legacyControllerCandidate()
+{
+    for (int baud = 0; O_OSerialPortPLC::baudRateOf(baud) != 0; ++baud) {
+        if (O_OSerialPortPLC::baudRateOf(baud) == firstSearchedBaud)
+            return baud * O_OSerialPortPLC::formatCount;
+    }
+    return 0;
+}
 
 QString language()
 {
@@ -586,6 +603,7 @@ private:
         }
         if (verb == QLatin1String("plug")) {
             cablePlugged = true;
+            O_OSerialPortPLC::remember(legacyControllerCandidate());
             return true;
         }
         if (verb == QLatin1String("gone"))
@@ -803,7 +821,6 @@ bool startRigZonePeer()
 // walk plugs its cable in.
 QString startLegacyController()
 {
-    constexpr qint32 firstSearchedBaud = 460800;
     static PtyPair line;
     static SimThread<PlcMonitorSim> controller;
     if (!line.isOpen())
@@ -831,6 +848,10 @@ void startRootCheck(const QByteArray& root)
             return;
         }
         O_OComCreator::instance()->setPortLister([port] { return cablePlugged ? QStringList{port} : QStringList(); });
+        // The simulator's reply crosses a relay and two threads: on a loaded
+        // machine it can take longer than the fastest speeds' ticks, and a
+        // reply read after the setting changed is garbled.
+        O_OSerialPortPLC::setTickFloor(2000);
         auto* check = new RootCheck(root);
         check->setParent(QCoreApplication::instance());
         check->start();
