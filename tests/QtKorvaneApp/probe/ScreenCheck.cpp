@@ -1,14 +1,18 @@
 #include "ScreenCheck.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QtQuick/private/qquickflickable_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
@@ -355,6 +359,46 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
         }
     }
     return findings;
+}
+
+QList<ScreenFinding> settledFindings(QQuickWindow* window, const QList<QWindow*>& above,
+                                     const std::function<bool(const ScreenFinding&)>& counts, int timeoutMs)
+{
+    constexpr int pollMs = 20;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QList<ScreenFinding> findings = checkWindow(window, above);
+        if (counts)
+            findings.erase(std::remove_if(findings.begin(), findings.end(),
+                                          [&counts](const ScreenFinding& finding) { return !counts(finding); }),
+                           findings.end());
+        if (findings.isEmpty() || waited.elapsed() >= timeoutMs)
+            return findings;
+        QEventLoop loop;
+        QTimer::singleShot(pollMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+QImage drawnGrab(QQuickWindow* window, int timeoutMs)
+{
+    // A window not on screen draws nothing on its own: the grab draws it.
+    if (!window->isExposed())
+        return window->grabWindow();
+    QEventLoop loop;
+    bool drawn = false;
+    // The render thread may swap: the connection queues to the loop's thread.
+    const QMetaObject::Connection swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        drawn = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    // update(), not requestUpdate(): a frame with no change is drawn too.
+    window->update();
+    loop.exec();
+    QObject::disconnect(swapped);
+    return drawn ? window->grabWindow() : QImage();
 }
 
 QString findingsText(const QList<ScreenFinding>& findings)

@@ -19,6 +19,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QImage;
 class QQuickItem;
 class QQuickWindow;
 class QWindow;
@@ -34,6 +37,18 @@ struct ScreenFinding
 
 // `above`: the program's windows that lie over this one when shown.
 QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above);
+
+// The window's findings (those `counts` keeps, all without it) once there are
+// none, else those still there after `timeoutMs`: a layout still placing its
+// items is read again rather than judged half done, and a real fault stays.
+QList<ScreenFinding> settledFindings(QQuickWindow* window, const QList<QWindow*>& above,
+                                     const std::function<bool(const ScreenFinding&)>& counts = {},
+                                     int timeoutMs = 5000);
+
+// The window as shown: one frame drawn from now on (items polished and laid
+// out), then grabbed; a null image when no frame came within `timeoutMs`. A
+// window that is not exposed is drawn by the grab itself.
+QImage drawnGrab(QQuickWindow* window, int timeoutMs = 5000);
 
 // Where an item sits in its tree, for a reader of a finding: the QML types
 // (or classes) from the window down, with object names where there are any.

@@ -21,6 +21,7 @@
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "ScreenCheck.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "Tr.h"
@@ -42,15 +43,10 @@ namespace {
 
 const QString imei = QStringLiteral("861234567890123");
 
-// The screen as shown: one frame drawn since the last change (items polished
-// and laid out), then grabbed.
+// The screen as shown, saved under its name.
 bool saveGrab(QQuickWindow* window, const QString& name)
 {
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-    window->requestUpdate();
-    if (!TestSupport::waitFor([&swapped] { return swapped.count() > 0; }))
-        return false;
-    const QImage image = window->grabWindow();
+    const QImage image = drawnGrab(window);
     if (image.isNull())
         return false;
     QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));

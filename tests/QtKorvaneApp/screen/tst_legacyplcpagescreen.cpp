@@ -49,10 +49,8 @@ class tst_LegacyPlcPageScreen : public QObject
     QObject* find(const QString& name) { return TestSupport::findNamed(page, name); }
     bool grabAndRead(const QString& file, QString* findings)
     {
-        if (!TestSupport::saveScreenImage(window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), file))
-            return false;
-        *findings = findingLines(checkWindow(window, {}));
-        return true;
+        *findings = findingLines(settledFindings(window, {}));
+        return TestSupport::saveScreenImage(drawnGrab(window), QStringLiteral(KORVANE_SCREEN_DIR), file);
     }
 
 private slots:

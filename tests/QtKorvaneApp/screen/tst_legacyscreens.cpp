@@ -98,7 +98,7 @@ void tst_LegacyScreens::mainWindow()
     QVERIFY(messages);
     QTRY_VERIFY(messages->text().contains(QStringLiteral("WiFi direct")));
     QVERIFY(saveScreen(window, QStringLiteral("legacy-main.png")));
-    const QList<ScreenFinding> findings = checkWindow(window, {});
+    const QList<ScreenFinding> findings = settledFindings(window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
 }
 
@@ -132,7 +132,7 @@ void tst_LegacyScreens::outputGrid()
     QVERIFY(cell);
     QTRY_VERIFY(cell->width() > 0);
     QVERIFY(saveScreen(window, QStringLiteral("legacy-outputs.png")));
-    const QList<ScreenFinding> findings = checkWindow(window, {});
+    const QList<ScreenFinding> findings = settledFindings(window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
 }
 
@@ -140,7 +140,7 @@ void tst_LegacyScreens::registerTable()
 {
     showTab(5);
     QVERIFY(saveScreen(window, QStringLiteral("legacy-aval.png")));
-    const QList<ScreenFinding> findings = checkWindow(window, {});
+    const QList<ScreenFinding> findings = settledFindings(window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
 }
 
@@ -169,7 +169,7 @@ void tst_LegacyScreens::analogChartWithConvertedCurve()
     // The chart draws its scene apart from the window: wait for the curves.
     QTRY_VERIFY(window->grabWindow() != before);
     QVERIFY(saveScreen(window, QStringLiteral("legacy-analog.png")));
-    const QList<ScreenFinding> findings = checkWindow(window, {});
+    const QList<ScreenFinding> findings = settledFindings(window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
 }
 

@@ -53,12 +53,11 @@ void tst_PageProgramPLCScreen::initTestCase()
 
 void tst_PageProgramPLCScreen::grabAndRead(const QString& name)
 {
-    // The last layout changes are drawn before the grab.
-    QTest::qWait(300);
-    const QImage image = rig.window->grabWindow();
+    // Read once the layouts have placed their items; the grab then shows them.
+    const QList<ScreenFinding> findings = settledFindings(rig.window, {});
+    const QImage image = drawnGrab(rig.window);
     QVERIFY(TestSupport::distinctColours(image) > 4);
     QVERIFY(TestSupport::saveScreenImage(image, QStringLiteral(KORVANE_SCREEN_DIR), name));
-    const QList<ScreenFinding> findings = checkWindow(rig.window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(findingsText(findings)));
 }
 

@@ -86,15 +86,14 @@ void tst_PageProgramToolBarPage::fileButtonSwitchesTheViews()
 
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    QTest::qWait(100); // let the scene graph draw the last changes before grabbing
-    // The tool bar's texts; the page's own are its screen test's.
-    QStringList findings;
-    for (const ScreenFinding& finding : checkWindow(rig.window, {}))
-        if (finding.line().contains(QLatin1String("ButtonUnderText")) || finding.line().contains(QLatin1String("ToolBar")))
-            findings << finding.line();
-    QVERIFY(TestSupport::saveScreenImage(rig.window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR),
+    // The tool bar's texts; the page's own are its screen test's. The row
+    // may still be placing its buttons after the switch.
+    const QList<ScreenFinding> findings = settledFindings(rig.window, {}, [](const ScreenFinding& finding) {
+        return finding.line().contains(QLatin1String("ButtonUnderText")) || finding.line().contains(QLatin1String("ToolBar"));
+    });
+    QVERIFY(TestSupport::saveScreenImage(drawnGrab(rig.window), QStringLiteral(KORVANE_SCREEN_DIR),
                                          QStringLiteral("pageprogramtoolbar_inpage.png")));
-    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+    QVERIFY2(findings.isEmpty(), qPrintable(findingsText(findings)));
 }
 
 void tst_PageProgramToolBarPage::addOpensThePageDialog()

@@ -107,7 +107,7 @@ void tst_PageProgramToolBarScreen::checkShownButtons(const QList<O_OListButtonUn
     }
     // No text overflows, is cut or lies over another.
     QStringList findings;
-    for (const ScreenFinding& finding : checkWindow(window.get(), {}))
+    for (const ScreenFinding& finding : settledFindings(window.get(), {}))
         findings << finding.line();
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
 }

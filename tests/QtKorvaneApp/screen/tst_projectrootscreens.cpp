@@ -108,7 +108,7 @@ void tst_ProjectRootScreens::fontTool()
     QMetaObject::invokeMethod(page->buttons.value(0), "clicked");
     QTRY_COMPARE(page->status->text(), QStringLiteral("Sent successfully!"));
     QCOMPARE(font->window->size(), QSize(1280, 720));
-    const QList<ScreenFinding> findings = checkWindow(font->window, {});
+    const QList<ScreenFinding> findings = settledFindings(font->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
     if (onXServer()) {
         QVERIFY(distinctColours(font->window->grabWindow()) > 3);
@@ -127,7 +127,7 @@ void tst_ProjectRootScreens::imageToolFirstStart()
     QVERIFY(QTest::qWaitForWindowExposed(image->window));
     for (int place = 0; place <= 5; ++place)
         QTRY_VERIFY(image->page->hint(place)->isVisible());
-    const QList<ScreenFinding> findings = checkWindow(image->window, {});
+    const QList<ScreenFinding> findings = settledFindings(image->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
     if (onXServer())
         QVERIFY(saveScreen(image->window, QStringLiteral("image_tool_first_start.png")));
@@ -157,7 +157,7 @@ void tst_ProjectRootScreens::imageTool()
     QTRY_COMPARE(image->page->status->text(), QStringLiteral("02"));
     QCOMPARE(
         image->page->imageCenter->property("source").toUrl(), image->page->slotImage(2)->property("source").toUrl());
-    const QList<ScreenFinding> findings = checkWindow(image->window, {});
+    const QList<ScreenFinding> findings = settledFindings(image->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
     if (onXServer()) {
         // The centre shows slot 2's green.
@@ -236,7 +236,7 @@ void tst_ProjectRootScreens::inkJetViewer()
     // The levels came in: the last tank's text shows the PLC's value.
     QSignalSpy levels(viewer->page.data(), &O_OApplicationPLCHistory::setWater);
     QTRY_VERIFY_WITH_TIMEOUT(levels.count() >= 8, 20000);
-    const QList<ScreenFinding> findings = checkWindow(viewer->window, {});
+    const QList<ScreenFinding> findings = settledFindings(viewer->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
     if (onXServer()) {
         QVERIFY(distinctColours(viewer->window->grabWindow()) > 3);

@@ -147,7 +147,7 @@ void tst_LvglDesignerScreen::windowIsLegible()
     // run under the canvas.
     QCOMPARE(window->size(), QSize(1280, 720));
     QStringList lines;
-    for (const ScreenFinding& finding : checkWindow(window, {}))
+    for (const ScreenFinding& finding : settledFindings(window, {}))
         lines << finding.line();
     QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
 
