@@ -160,7 +160,9 @@ void tst_O_OMqtt2Creator_::firstChannelInImeiOrderTakesTheTopic()
     QVERIFY(sim);
     O_ODeviceUi* a = addModbus(first, QString());
     O_ODeviceUi* b = addModbus(second, QString());
-    QTRY_VERIFY(connected());
+    // The module's version reached the first channel: the router's
+    // subscription to the topic is in place (a connection alone is not).
+    QTRY_COMPARE(a->mqtt4G->version, QStringLiteral("1.0.0"));
     b->mqtt4G->setImei(first);
     QSignalSpy intoA(a->mqtt4G, &O_OMqtt24G::signalIntensityChanged);
     QSignalSpy intoB(b->mqtt4G, &O_OMqtt24G::signalIntensityChanged);
