@@ -92,9 +92,6 @@ public:
     int sendDone = 0;
     int sendFailed = 0;
     QTimer uiTimer;
-    // The write to the file, 3 minutes after the panel was stored; flushed
-    // when the window goes and when the program quits.
-    O_ODelayedSave saveTimer{nullptr};
     QList<MultipleSceneData> entries;
     // Changes stored into the table that are not in the file yet.
     bool unsaved = false;
@@ -120,4 +117,10 @@ private:
     void showFileError(const QString& text);
 
     QFuture<void> fileTask;
+
+public:
+    // The write to the file, 3 minutes after the panel was stored; flushed
+    // when the window goes and when the program quits. The last member: its
+    // own flush, as it goes, still finds every other one.
+    O_ODelayedSave saveTimer{nullptr};
 };

@@ -147,9 +147,6 @@ public:
     QMap<int, O_OTaskTableModel*> taskTables;
     int taskIndex = 0;
     int taskType = 23;
-    // The program text is composed by a slot of this object's own; looked up
-    // by name so the save stays one path whoever arms the timer.
-    O_ODelayedSave autosaveTimer{[this] { QMetaObject::invokeMethod(this, "centralToFile", Qt::DirectConnection); }};
     O_OTaskMenu* taskMenu = nullptr;
     bool canRedo = false;
     bool canUndo = false;
@@ -420,4 +417,10 @@ private:
     // An edit not yet on a file; it outlives the delay's timer when a save
     // was held or failed.
     bool m_pending = false;
+
+public:
+    // The program text is composed by a slot of this object's own; looked up
+    // by name so the save stays one path whoever arms the timer. The last
+    // member: its own flush, as it goes, still finds every other one.
+    O_ODelayedSave autosaveTimer{[this] { QMetaObject::invokeMethod(this, "centralToFile", Qt::DirectConnection); }};
 };

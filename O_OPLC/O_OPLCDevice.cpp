@@ -61,12 +61,10 @@ void O_OPLCDevice::createTimer()
 {
     if (autoSaveTimer)
         return;
-    autoSaveTimer = std::make_unique<O_ODelayedSave>([this] {
-        if (QThread::currentThread() == thread())
-            autoSave();
-        else
-            saveOnClose();
-    });
+    autoSaveTimer = std::make_unique<O_ODelayedSave>([this] { autoSave(); });
+    // At quit the GUI thread flushes: the program is composed there, where
+    // its tables live, and written here behind the edits still queued.
+    autoSaveTimer->setSaveFromOtherThread([this] { saveOnClose(); });
 }
 
 O_OPLCDevice::TableClass O_OPLCDevice::tableClass(int taskType, int page)

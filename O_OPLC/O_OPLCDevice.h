@@ -219,9 +219,6 @@ public:
     O_OAttributeTableModel* attributeModel = nullptr;
     QPointer<O_OTaskMenu> taskMenu;
     bool fileChanged = false;
-    // Made in this document's thread. Run there when the delay ends; run
-    // from the GUI thread at quit, where the program is composed.
-    std::unique_ptr<O_ODelayedSave> autoSaveTimer;
     // Tests shorten it (setAutoSaveInterval).
     int autoSaveInterval = AutoSaveInterval;
 
@@ -324,4 +321,10 @@ private:
     // The mark as the GUI thread may read it (the tool bar's Save Now tint).
     std::atomic<bool> unsavedMirror {false};
     static inline int searchStep = defaultSearchStepMs;
+
+public:
+    // Made in this document's thread. Run there when the delay ends; run
+    // from the GUI thread at quit, where the program is composed. The last
+    // member: its own flush, as it goes, still finds every other one.
+    std::unique_ptr<O_ODelayedSave> autoSaveTimer;
 };

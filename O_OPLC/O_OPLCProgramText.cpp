@@ -40,8 +40,8 @@ int programHeaderNumber(const QString& line, const QString& prefix)
     return (a.unicode() - '0') * 10 + (b.unicode() - '0');
 }
 
-// The menu heading line ("Total Menu:"): its word bare, as this program
-// writes it, or padded with blanks, as files of other writers carry it.
+// The menu heading line ("Total Menu:", " 总菜单 :"): its word padded with
+// blanks or bare, as older files of this program carry it.
 bool isMenuHeading(const QString& line, const QString& heading)
 {
     const int colon = line.indexOf(QLatin1Char(':'));
@@ -126,7 +126,7 @@ QString O_OPLCProgramText::titleWord()
 
 QString O_OPLCProgramText::totalMenuLine()
 {
-    return Tr::instance()->totalMenu + QLatin1Char(':');
+    return O_OTaskMenu::paddedHeading(Tr::instance()->totalMenu, QStringLiteral("Total Menu")) + QLatin1Char(':');
 }
 
 int O_OPLCProgramText::taskRole(int taskType, int task)

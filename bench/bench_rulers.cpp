@@ -4,6 +4,7 @@
 // 300 x 50. A 60 Hz frame lasts 16.7 ms: one repaint of the panel must stay
 // under 16 ms.
 #include "RulerPage.h"
+#include "RulerScale.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,9 +54,40 @@ void BM_RulerRepaint(benchmark::State& state)
         benchmark::DoNotOptimize(screen.constBits());
     }
 }
+
+// The scale ruler at 300 x 300 with the most ticks it draws: any major step,
+// minor count and range give at most one tick per pixel of its arc (major 1
+// with 10000 minor ticks over 0 to 1000, or major 1 over 0 to 10^9, drew
+// ten million lines before, half a minute a paint).
+void BM_ScaleRulerLargestTicks(benchmark::State& state)
+{
+    RulerScale ruler;
+    ruler.resize(300, 300);
+    ruler.setRange(0, int(state.range(0)));
+    ruler.setScaleMajor(int(state.range(1)));
+    ruler.setScaleMinor(int(state.range(2)));
+    QImage screen(ruler.size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer clock;
+    int overBudget = 0;
+    for (auto _ : state) {
+        clock.start();
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        ruler.render(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(screen.constBits());
+        overBudget += clock.nsecsElapsed() > frameBudgetNs;
+    }
+    state.counters["over_16ms"] = overBudget;
+}
 } // namespace
 
 BENCHMARK(BM_ControlPanelRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleRulerLargestTicks)
+        ->Args({1000, 1, 10000})
+        ->Args({1000000000, 1, 1})
+        ->Args({1000, 1, 1})
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RulerRepaint)->DenseRange(0, 13, 2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

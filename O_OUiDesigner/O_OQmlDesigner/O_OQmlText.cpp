@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace {
 
 const QString connectionsType = QStringLiteral("Connections");
@@ -21,7 +23,7 @@ bool isLower(QChar c)
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c.unicode() > 0x7F && c.category() == QChar::Letter_Lowercase);
 }
 
-void writeObject(const O_OQmlNodeText& node, QString* text)
+void writeHead(const O_OQmlNodeText& node, QString* text)
 {
     *text += node.typeName + QStringLiteral(" {\n");
     if (!node.id.isEmpty())
@@ -38,11 +40,32 @@ void writeObject(const O_OQmlNodeText& node, QString* text)
             *text += line + QLatin1Char('\n');
         *text += QStringLiteral("}\n");
     }
-    for (const O_OQmlNodeText& connection : node.connections)
-        writeObject(connection, text);
-    for (const O_OQmlNodeText& child : node.children)
-        writeObject(child, text);
-    *text += QStringLiteral("}\n");
+}
+
+// Depth first with a stack of its own: a tree built by the designer rather
+// than read is not bound by the reader's depth.
+void writeObject(const O_OQmlNodeText& root, QString* text)
+{
+    struct Open {
+        const O_OQmlNodeText* node;
+        int next; // connections first, then children
+    };
+    std::vector<Open> open{{&root, 0}};
+    writeHead(root, text);
+    while (!open.empty()) {
+        Open& top = open.back();
+        const O_OQmlNodeText& node = *top.node;
+        const int connections = node.connections.size();
+        if (top.next >= connections + node.children.size()) {
+            *text += QStringLiteral("}\n");
+            open.pop_back();
+            continue;
+        }
+        const int at = top.next++;
+        const O_OQmlNodeText& inner = at < connections ? node.connections.at(at) : node.children.at(at - connections);
+        writeHead(inner, text);
+        open.push_back({&inner, 0});
+    }
 }
 
 } // namespace
@@ -90,6 +113,12 @@ bool O_OQmlText::parse(const QString& text, O_OQmlDocumentText* document, QStrin
             typeName.remove(QLatin1Char(' '));
             const bool isConnections = typeName == connectionsType;
             O_OQmlNodeText* node = nullptr;
+            if (open.size() >= O_OQmlText::maxDepth) {
+                *error = QCoreApplication::translate("O_OQmlText", "Objects nested deeper than %1 levels: \"%2\"")
+                                 .arg(O_OQmlText::maxDepth)
+                                 .arg(line);
+                return false;
+            }
             if (!haveRoot) {
                 if (isConnections) {
                     *error = QCoreApplication::translate("O_OQmlText", "A Connections block cannot be the root object");
@@ -121,6 +150,8 @@ bool O_OQmlText::parse(const QString& text, O_OQmlDocumentText* document, QStrin
                         return false;
                     }
                     inFunction = true;
+                    // A function with an empty body is a function still.
+                    current->functions[functionName];
                 } else if (inFunction) {
                     current->functions[functionName].append(line);
                 }
@@ -128,7 +159,8 @@ bool O_OQmlText::parse(const QString& text, O_OQmlDocumentText* document, QStrin
             }
             if (line.count(QLatin1Char('{')) != line.count(QLatin1Char('}')))
                 continue;
-            if (line.startsWith(QLatin1String("id")))
+            // Only the key "id" itself: "identifier: 3" is a property.
+            if (line.leftRef(colon).trimmed() == QLatin1String("id"))
                 current->id = line.mid(colon + 1).trimmed();
             else
                 current->properties[line.left(colon)].append(line.mid(colon + 1));

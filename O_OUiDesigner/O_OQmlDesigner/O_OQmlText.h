@@ -33,9 +33,15 @@ struct O_OQmlDocumentText
 };
 
 namespace O_OQmlText {
+// Objects (Connections blocks included) nested deeper than this are refused:
+// the node trees are written, copied and freed by recursion, and a pasted
+// text of a few megabytes would otherwise exhaust the stack.
+constexpr int maxDepth = 256;
+
 // The text's objects; false with the reason when it has none to give (no
-// object, a Connections block as root, a function without a name). What the
-// writer writes of a document reads back as the same document.
+// object, a Connections block as root, a function without a name, objects
+// nested deeper than maxDepth). What the writer writes of a document reads
+// back as the same document.
 bool parse(const QString& text, O_OQmlDocumentText* document, QString* error);
 QString write(const O_OQmlDocumentText& document);
 }

@@ -158,6 +158,20 @@ QString O_OTaskMenu::pageTitle(int page)
     return QCoreApplication::translate("O_OTaskMenuModel", pageTitleWords[page][0], pageTitleWords[page][1]);
 }
 
+QString O_OTaskMenu::pageTitleInFile(int page)
+{
+    if (page < 0 || page >= PageCount)
+        return QString();
+    return paddedHeading(pageTitle(page), QLatin1String(pageTitleWords[page][0]));
+}
+
+QString O_OTaskMenu::paddedHeading(const QString& word, const QString& english)
+{
+    if (word == english)
+        return word;
+    return QLatin1Char(' ') + withoutPadding(word) + QLatin1Char(' ');
+}
+
 QString O_OTaskMenu::withoutPadding(const QString& text)
 {
     int from = 0;

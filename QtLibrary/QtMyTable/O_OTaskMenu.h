@@ -103,11 +103,15 @@ public:
     // *problems.
     bool fileToMenu(const QString& title, QList<QString>& lines, QStringList* problems = nullptr);
     // The page whose title begins the line, or -1. Blanks around the title
-    // do not count: files carry titles both bare (as this program writes
-    // them) and padded with a blank on each side.
+    // do not count: files carry Chinese titles padded with a blank on each
+    // side (as this program writes them) and bare (as it wrote them once).
     static int pageOfTitleLine(const QString& line);
     // The text without the blanks that pad a heading in files; tabs stay.
     static QString withoutPadding(const QString& text);
+    // A heading word as files carry it: the English word as it is, a
+    // translated one with a blank on each side (" 程序默认启停 "), as the
+    // family's programs write and look for it.
+    static QString paddedHeading(const QString& word, const QString& english);
 
     // Shows the values on every registered page.
     void refreshPages();
@@ -131,6 +135,8 @@ public:
     // The pages, in the order of their numbers below.
     enum Page { RunStopPage = 0, SystemPage, CommunicationPage, AnalogPage, PulsePage, PageCount };
     static QString pageTitle(int page);
+    // The title line of a page in a program file, without its line end.
+    static QString pageTitleInFile(int page);
 
     // One row of a page: its name, and in column 1 either the items of a
     // combo box or a text (with an input mask when one is given).

@@ -240,7 +240,7 @@ QString O_OTaskMenu::rowValue(int page, int row) const
 
 QString O_OTaskMenu::pageToFile(int page) const
 {
-    QString text = pageTitle(page) + QLatin1Char('\n');
+    QString text = pageTitleInFile(page) + QLatin1Char('\n');
     const QList<MenuRow> rows = pageRows(page, taskDefault.size());
     for (int r = 0; r < rows.size(); ++r)
         text += QLatin1Char('\t') + rows.at(r).name + QLatin1Char('\t') + rowValue(page, r) + QLatin1Char('\n');

@@ -4,7 +4,10 @@
 #include <QList>
 #include <QPointer>
 #include <QRecursiveMutex>
+#include <QSemaphore>
 #include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -62,6 +65,11 @@ void O_ODelayedSave::setSave(std::function<void()> save)
     m_save = std::move(save);
 }
 
+void O_ODelayedSave::setSaveFromOtherThread(std::function<void()> save)
+{
+    m_saveFromOtherThread = std::move(save);
+}
+
 void O_ODelayedSave::start()
 {
     m_pending = true;
@@ -96,18 +104,67 @@ int O_ODelayedSave::interval() const
     return m_timer.interval();
 }
 
+bool O_ODelayedSave::ownThreadRuns() const
+{
+    const QThread* own = thread();
+    return own && own->isRunning();
+}
+
 bool O_ODelayedSave::flush()
 {
-    // Whoever takes the flag saves: the timer and a flush from another
-    // thread never both write.
+    if (!m_pending)
+        return false;
+    if (QThread::currentThread() == thread())
+        return flushHere();
+    if (m_saveFromOtherThread) {
+        if (!m_pending.exchange(false))
+            return false;
+        m_saveFromOtherThread();
+        return true;
+    }
+    return ownThreadRuns() ? flushInOwnThread() : flushHere();
+}
+
+bool O_ODelayedSave::flushHere()
+{
+    // Whoever takes the flag saves: the timer and a flush never both write.
     if (!m_pending.exchange(false))
         return false;
-    // A timer of another thread is left to run out; it finds nothing pending.
+    // A timer of a thread that does not run is left alone; it finds nothing
+    // pending should the thread start.
     if (QThread::currentThread() == thread())
         m_timer.stop();
     if (m_save)
         m_save();
     return true;
+}
+
+namespace {
+// Releases the semaphore when its last holder goes: the posted flush has
+// run, or was dropped unrun because its object went first.
+struct FlushToken
+{
+    QSemaphore* done;
+    ~FlushToken() { done->release(); }
+};
+}
+
+std::shared_ptr<std::atomic_bool> O_ODelayedSave::postFlush(O_ODelayedSave* save, QSemaphore* done)
+{
+    auto flushed = std::make_shared<std::atomic_bool>(false);
+    // Made in place: a temporary's own end would release the semaphore.
+    const std::shared_ptr<FlushToken> token(new FlushToken{done});
+    QMetaObject::invokeMethod(
+            save, [save, token, flushed] { *flushed = save->flushHere(); }, Qt::QueuedConnection);
+    return flushed;
+}
+
+bool O_ODelayedSave::flushInOwnThread()
+{
+    QSemaphore done;
+    const auto flushed = postFlush(this, &done);
+    done.acquire();
+    return *flushed;
 }
 
 void O_ODelayedSave::expired()
@@ -124,8 +181,20 @@ void O_ODelayedSave::flushAll()
     QMutexLocker lock(&r.mutex);
     const QList<O_ODelayedSave*> saves = r.saves;
     for (O_ODelayedSave* save : saves) {
-        if (r.saves.contains(save))
+        // The registry names the object alive only while it is held.
+        if (!r.saves.contains(save) || !save->m_pending)
+            continue;
+        if (QThread::currentThread() == save->thread() || !save->ownThreadRuns() || save->m_saveFromOtherThread) {
             save->flush();
+            continue;
+        }
+        // Posted while the registry is held, waited for with it let go: the
+        // other thread may make or destroy a delayed save meanwhile.
+        QSemaphore done;
+        postFlush(save, &done);
+        lock.unlock();
+        done.acquire();
+        lock.relock();
     }
 }
 

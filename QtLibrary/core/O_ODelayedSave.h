@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+
+class QSemaphore;
 
 // A save that waits for the user to stop typing: the owner's edits start it,
 // and the owner's save function runs once the delay has passed. A pending
@@ -26,6 +29,10 @@ public:
     ~O_ODelayedSave() override;
 
     void setSave(std::function<void()> save);
+    // For an owner whose save gathers its data in the thread that asks for
+    // it (a worker's document composed from the GUI thread's tables): a
+    // flush from another thread runs this there instead of the save.
+    void setSaveFromOtherThread(std::function<void()> save);
 
     // (Re)starts the delay; the save is pending from now on.
     void start();
@@ -39,8 +46,12 @@ public:
     int remainingTime() const;
 
     // Runs the pending save now; false if none was pending. May be called
-    // from any thread: the save runs in the caller's thread, so an owner
-    // living in another thread gives a save that may run in the GUI thread.
+    // from any thread: the save runs in this object's thread, the caller
+    // waiting until it is done, so the owner is touched only in its own
+    // thread. When that thread does not run (not started, or finished) the
+    // save runs in the caller's: nothing else can touch the owner then, and
+    // a wait would never end. A caller must not flush from a thread the
+    // owner's thread is itself waiting for.
     bool flush();
 
     // Runs every pending save of the process; what aboutToQuit calls.
@@ -53,8 +64,19 @@ signals:
 
 private:
     void expired();
+    // The flush in this object's thread, or where nothing else runs.
+    bool flushHere();
+    // Runs flushHere() in this object's thread and waits for it; false when
+    // nothing was pending.
+    bool flushInOwnThread();
+    // Posts flushHere() to the object's thread; `done` is released once it
+    // has run, or was dropped because the object went. The result is set by
+    // then.
+    static std::shared_ptr<std::atomic_bool> postFlush(O_ODelayedSave* save, QSemaphore* done);
+    bool ownThreadRuns() const;
 
     std::function<void()> m_save;
+    std::function<void()> m_saveFromOtherThread;
     // A child, so that it follows the object into another thread.
     QTimer m_timer{this};
     std::atomic_bool m_pending{false};

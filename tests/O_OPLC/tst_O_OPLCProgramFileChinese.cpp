@@ -85,6 +85,7 @@ private slots:
     void englishFileIsRefused();
     void everyMenuPageWrittenAndReopened_data();
     void everyMenuPageWrittenAndReopened();
+    void titlesFoundByTheirPaddedForm();
 
 private:
     bool open(const QString& text);
@@ -110,7 +111,7 @@ void tst_O_OPLCProgramFileChinese::chineseRoundTrip()
     QVERIFY(text.contains(QStringLiteral("\n程序\n程序:00      停止\n")));
     QVERIFY(text.contains(QStringLiteral("程序:04      启动\n")));
     QVERIFY(text.contains(QStringLiteral("程序:60(扫描型)停止\n")));
-    QVERIFY(text.contains(QStringLiteral("\n总菜单:\n")));
+    QVERIFY(text.contains(QStringLiteral("\n 总菜单 :\n")));
 
     const O_OPLCProgramText::Reading reading = O_OPLCProgramText::parse(text);
     QVERIFY2(reading.problems.isEmpty(), qPrintable(reading.problems.join('\n')));
@@ -154,20 +155,20 @@ bool tst_O_OPLCProgramFileChinese::save(const QString& path)
 void tst_O_OPLCProgramFileChinese::everyMenuPageWrittenAndReopened_data()
 {
     QTest::addColumn<bool>("englishTitles");
-    QTest::addColumn<bool>("paddedTitles");
+    QTest::addColumn<bool>("bareTitles");
     QTest::newRow("as written under the Chinese UI") << false << false;
     // Files saved under the Chinese UI before the titles were translated.
     QTest::newRow("with the English title and page titles") << true << false;
-    // Files of writers that pad the page titles and the menu heading with a
-    // blank on each side: the run/stop page is read (task 5 stays Run), and
-    // the next save writes the bare form this program writes.
-    QTest::newRow("with page titles and menu heading padded") << false << true;
+    // Files this program wrote with the page titles and the menu heading
+    // bare: the run/stop page is read (task 5 stays Run), and the next save
+    // writes them padded.
+    QTest::newRow("with page titles and menu heading bare") << false << true;
 }
 
 void tst_O_OPLCProgramFileChinese::everyMenuPageWrittenAndReopened()
 {
     QFETCH(bool, englishTitles);
-    QFETCH(bool, paddedTitles);
+    QFETCH(bool, bareTitles);
     O_OPLC* page = O_OPLC::instance();
     O_OTaskMenu* menu = page->taskMenu;
     O_OTaskTableModel* table = page->tableAll->tables.value(7);
@@ -189,7 +190,7 @@ void tst_O_OPLCProgramFileChinese::everyMenuPageWrittenAndReopened()
                               QStringLiteral("Pulse output setting")};
     QVERIFY2(text.startsWith(QStringLiteral("简易PLC一体机编程\n程序\n")), qPrintable(text.left(60)));
     for (const QString& title : titles)
-        QVERIFY2(text.contains(QLatin1Char('\n') + title + QLatin1Char('\n')), qPrintable(title));
+        QVERIFY2(text.contains(QStringLiteral("\n ") + title + QStringLiteral(" \n")), qPrintable(title));
     for (const QString& title : english)
         QVERIFY2(!text.contains(title), qPrintable(title));
 
@@ -197,19 +198,19 @@ void tst_O_OPLCProgramFileChinese::everyMenuPageWrittenAndReopened()
         QString old = text;
         old.replace(QStringLiteral("简易PLC一体机编程"), QStringLiteral("Simple PLC All-in-one Machine Programming"));
         for (int i = 0; i < titles.size(); ++i)
-            old.replace(QLatin1Char('\n') + titles.at(i) + QLatin1Char('\n'),
+            old.replace(QStringLiteral("\n ") + titles.at(i) + QStringLiteral(" \n"),
                         QLatin1Char('\n') + english.at(i) + QLatin1Char('\n'));
         QVERIFY(writeBytes(path, old.toUtf8()));
     }
-    if (paddedTitles) {
-        QString padded = text;
+    if (bareTitles) {
+        QString bare = text;
         for (const QString& title : titles)
-            padded.replace(QLatin1Char('\n') + title + QLatin1Char('\n'),
-                           QStringLiteral("\n ") + title + QStringLiteral(" \n"));
-        padded.replace(QStringLiteral("\n总菜单:\n"), QStringLiteral("\n 总菜单 :\n"));
-        QVERIFY(padded.contains(QStringLiteral("\n 程序默认启停 \n")));
-        QVERIFY(writeBytes(path, padded.toUtf8()));
-        const O_OPLCProgramText::Reading reading = O_OPLCProgramText::parse(padded);
+            bare.replace(QStringLiteral("\n ") + title + QStringLiteral(" \n"),
+                         QLatin1Char('\n') + title + QLatin1Char('\n'));
+        bare.replace(QStringLiteral("\n 总菜单 :\n"), QStringLiteral("\n总菜单:\n"));
+        QVERIFY(bare.contains(QStringLiteral("\n程序默认启停\n")));
+        QVERIFY(writeBytes(path, bare.toUtf8()));
+        const O_OPLCProgramText::Reading reading = O_OPLCProgramText::parse(bare);
         QVERIFY2(reading.problems.isEmpty(), qPrintable(reading.problems.join('\n')));
         QVERIFY(!reading.lossy);
         QCOMPARE(reading.menuPages.size(), titles.size());
@@ -233,6 +234,44 @@ void tst_O_OPLCProgramFileChinese::everyMenuPageWrittenAndReopened()
     const QString again = m_home.documents() + QStringLiteral("/中文2.txt");
     QVERIFY(save(again));
     QCOMPARE(readBytes(again), written);
+}
+
+// A reader of the family's file form, written here apart from the program's
+// own: it looks for the line that starts with the translated heading, blanks
+// included, and reads a task's run/stop word on the line of the run/stop
+// page that starts with TAB and the task's name. Files go between users of
+// these controllers: a save under the Chinese UI must read there as here.
+void tst_O_OPLCProgramFileChinese::titlesFoundByTheirPaddedForm()
+{
+    O_OPLC* page = O_OPLC::instance();
+    O_OTaskMenu* menu = page->taskMenu;
+    menu->setTaskType(67);
+    menu->resetToDefaults();
+    menu->taskDefault[0] = 1;
+    const QString path = m_home.documents() + QStringLiteral("/标题.txt");
+    QVERIFY(save(path));
+    const QStringList lines = QString::fromUtf8(readBytes(path)).split(QLatin1Char('\n'));
+
+    const auto lineStartingWith = [&lines](const QString& start, int from = 0) {
+        for (int i = from; i < lines.size(); ++i) {
+            if (lines.at(i).startsWith(start))
+                return i;
+        }
+        return -1;
+    };
+    const int menuLine = lineStartingWith(QStringLiteral(" 总菜单 :"));
+    QVERIFY2(menuLine > 0, "no line starts with \" 总菜单 :\"");
+    for (const QString& title : {QStringLiteral(" 程序默认启停 "), QStringLiteral(" 系统设置 "),
+                                 QStringLiteral(" 模拟量&温度设置 "), QStringLiteral(" 通信设置 "),
+                                 QStringLiteral(" 脉冲输出设置 ")})
+        QVERIFY2(lineStartingWith(title, menuLine) > menuLine, qPrintable("no page \"" + title + "\""));
+
+    const int runStop = lineStartingWith(QStringLiteral(" 程序默认启停 "));
+    const int task0 = lineStartingWith(QStringLiteral("\t程序:00"), runStop);
+    QVERIFY(task0 == runStop + 1);
+    QCOMPARE(lines.at(task0).split(QLatin1Char('\t')).last(), QStringLiteral("启动"));
+    const int task1 = lineStartingWith(QStringLiteral("\t程序:01"), runStop);
+    QCOMPARE(lines.at(task1).split(QLatin1Char('\t')).last(), QStringLiteral("停止"));
 }
 
 QTEST_MAIN(tst_O_OPLCProgramFileChinese)

@@ -32,6 +32,7 @@
 #include "RulerBar.h"
 #include "RulerLine.h"
 #include "RulerProgress.h"
+#include "RulerScale.h"
 #include "RulerSlider.h"
 #include "RulerTemp.h"
 
@@ -45,6 +46,7 @@
 #include <QEasingCurve>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -104,6 +106,8 @@ std::unique_ptr<QObject> makeGauge(const QByteArray& kind)
         return std::make_unique<RulerSlider>();
     if (kind == "RulerTemp")
         return std::make_unique<RulerTemp>();
+    if (kind == "RulerScale")
+        return std::make_unique<RulerScale>();
     if (kind == "GaugeClock")
         return std::make_unique<GaugeClock>();
     if (kind == "GaugeCloud")
@@ -347,6 +351,8 @@ private slots:
     void precisionLimits();
     void tickCountsAtMostOnePerPixel_data();
     void tickCountsAtMostOnePerPixel();
+    void decibelTicksAtMostOnePerPixel_data();
+    void decibelTicksAtMostOnePerPixel();
     void animationTicks_data();
     void animationTicks();
     void refusedAnimationStep_data();
@@ -1374,6 +1380,14 @@ void tst_Gauges::tickCountsAtMostOnePerPixel_data()
     }
     QTest::newRow("GaugeRange 628 is taken") << QByteArray("GaugeRange") << 628 << 0 << 628 << 0;
     QTest::newRow("GaugeRange 629 is refused") << QByteArray("GaugeRange") << 629 << 0 << 1 << 0;
+    // The scale ruler's major step is in value units and its tick count
+    // follows its range and size: it takes any positive step and bounds what
+    // it draws instead (checked on the paint below). 1 x 10000 over 0 to 1000
+    // drew ten million lines, half a minute a paint.
+    for (const auto& [major, minor] : {std::pair{1, 10000}, std::pair{1, 1000}, std::pair{1, 3}, std::pair{7, 1},
+                                       std::pair{1000, 100000}})
+        QTest::addRow("RulerScale %d x %d is taken, drawn at most one per pixel", major, minor)
+                << QByteArray("RulerScale") << major << minor << major << minor;
 }
 
 // One tick per pixel of the longest scale, a full circle in the logical
@@ -1394,6 +1408,44 @@ void tst_Gauges::tickCountsAtMostOnePerPixel()
     QCOMPARE(read(gauge.get(), "scaleMajor").toInt(), storedMajor);
     if (minor)
         QCOMPARE(read(gauge.get(), "scaleMinor").toInt(), storedMinor < 0 ? defaultMinor : storedMinor);
+    if (kind != "RulerScale")
+        return;
+    // A 300 x 300 ruler: its arc spans less than half a circle whose chord
+    // is at most the width, so it is shorter than pi / 2 x 300 pixels.
+    QVERIFY(write(gauge.get(), "maxValue", 1000));
+    const auto recorder = record(gauge.get(), QSize(300, 300));
+    const QColor scale = read(gauge.get(), "scaleColor").value<QColor>();
+    const auto ticks = std::count_if(recorder->lines.cbegin(), recorder->lines.cend(),
+                                     [&](const GaugeRecorder::Shape& line) { return line.color == scale; });
+    QVERIFY2(ticks > 10 && ticks <= M_PI / 2 * 300, qPrintable(QString("%1 ticks drawn").arg(ticks)));
+    // Numbers at most one per number's width along the arc.
+    QVERIFY2(recorder->texts.size() > 2 && recorder->texts.size() < 40,
+             qPrintable(QString("%1 texts drawn").arg(recorder->texts.size())));
+}
+
+// The level meter draws one tick per unit of its range: a range of millions
+// from a script drew millions of lines (and overflowed its counter past
+// 2^31). At most one per pixel of its 93-pixel arc of 280 degrees.
+void tst_Gauges::decibelTicksAtMostOnePerPixel_data()
+{
+    QTest::addColumn<double>("maxValue");
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("the default range, a tick a unit") << 120.0 << 121;
+    QTest::newRow("454 units, still a tick a unit") << 454.0 << 455;
+    QTest::newRow("455 units stride two") << 455.0 << 228;
+    QTest::newRow("ten million units") << 1e7 << 201;
+    QTest::newRow("past 2^31 units") << 3e9 << 301;
+}
+
+void tst_Gauges::decibelTicksAtMostOnePerPixel()
+{
+    QFETCH(double, maxValue);
+    QFETCH(int, ticks);
+    GaugeDecibel gauge;
+    gauge.setRange(0, maxValue);
+    const auto recorder = record(&gauge);
+    // Three lines are no ticks: the colour arc's end marks and the level.
+    QCOMPARE(recorder->lines.size() - 3, ticks);
 }
 
 void tst_Gauges::animationTicks_data()

@@ -32,6 +32,8 @@ private slots:
     void delayRunsTheSaveOnItsOwn();
     void quitRunsEveryPendingSave();
     void flushFromAnotherThreadSavesOnce();
+    void crossThreadFlushSavesInTheOwnersThread_data();
+    void crossThreadFlushSavesInTheOwnersThread();
 };
 
 // How the pending save is ended, and how many saves that gives.
@@ -128,6 +130,80 @@ void tst_O_ODelayedSave::flushFromAnotherThreadSavesOnce()
     O_ODelayedSave::flushAll();
     QMetaObject::invokeMethod(
         &companion, [&] { delete save; }, Qt::BlockingQueuedConnection);
+    QCOMPARE(ran.load(), 1);
+    worker.quit();
+    worker.wait();
+}
+
+// A flush asked from another thread: the owner's save runs in the owner's
+// thread and is done when the flush returns. Where that thread does not run,
+// or the owner gathers its save where it is asked, the asking thread saves.
+void tst_O_ODelayedSave::crossThreadFlushSavesInTheOwnersThread_data()
+{
+    QTest::addColumn<bool>("all");         // flushAll, else flush
+    QTest::addColumn<bool>("ownerRuns");   // the owner's thread still runs
+    QTest::addColumn<bool>("callerSave");  // a save for flushes from elsewhere
+    QTest::addColumn<bool>("makesAnother"); // the save makes a delayed save
+    QTest::addColumn<bool>("inOwner");     // where the save runs
+    QTest::newRow("flush: in the owner's thread") << false << true << false << false << true;
+    QTest::newRow("flushAll: in the owner's thread") << true << true << false << false << true;
+    // flushAll waits with the registry let go: no deadlock.
+    QTest::newRow("flushAll, the save makes a delayed save") << true << true << false << true << true;
+    QTest::newRow("flush, the owner's thread finished: here") << false << false << false << false << false;
+    QTest::newRow("flushAll, the owner's thread finished: here") << true << false << false << false << false;
+    QTest::newRow("flush, the owner saves from the caller: here") << false << true << true << false << false;
+    QTest::newRow("flushAll, the owner saves from the caller: here") << true << true << true << false << false;
+}
+
+void tst_O_ODelayedSave::crossThreadFlushSavesInTheOwnersThread()
+{
+    QFETCH(bool, all);
+    QFETCH(bool, ownerRuns);
+    QFETCH(bool, callerSave);
+    QFETCH(bool, makesAnother);
+    QFETCH(bool, inOwner);
+    QCoreApplication app(argc, argv);
+    QThread worker;
+    worker.start();
+    QObject companion;
+    companion.moveToThread(&worker);
+    std::atomic<int> ran{0};
+    std::atomic<QThread*> savedIn{nullptr};
+    const auto record = [&] {
+        savedIn = QThread::currentThread();
+        ++ran;
+    };
+    O_ODelayedSave* save = nullptr;
+    QMetaObject::invokeMethod(
+            &companion,
+            [&] {
+                save = new O_ODelayedSave(
+                        [&] {
+                            if (makesAnother)
+                                O_ODelayedSave another(nullptr);
+                            record();
+                        },
+                        longDelayMs);
+                if (callerSave)
+                    save->setSaveFromOtherThread(record);
+                save->start();
+            },
+            Qt::BlockingQueuedConnection);
+    if (!ownerRuns) {
+        worker.quit();
+        worker.wait();
+    }
+    if (all)
+        O_ODelayedSave::flushAll();
+    else
+        QVERIFY(save->flush());
+    QCOMPARE(ran.load(), 1);
+    QCOMPARE(savedIn.load(), inOwner ? &worker : QThread::currentThread());
+    QVERIFY(!save->flush());
+
+    if (!ownerRuns)
+        worker.start();
+    QMetaObject::invokeMethod(&companion, [&] { delete save; }, Qt::BlockingQueuedConnection);
     QCOMPARE(ran.load(), 1);
     worker.quit();
     worker.wait();

@@ -1,6 +1,7 @@
 #pragma once
 // An English program file as the Chinese UI frames it: title, task word,
-// headers, End rows, menu heading, page titles and run/stop words. Details,
+// headers, End rows, menu heading and page titles (padded with a blank on
+// each side), run/stop words. Details,
 // notes and the settings' own lines are left as they are.
 
 #include <QList>
@@ -21,12 +22,12 @@ inline QString chineseFramedProgram(QString text)
             {")Run\n", ")启动\n"},
             {")Stop\n", ")停止\n"},
             {"\tEND\tEND----------------\t", "\t结束\t结束----------------\t"},
-            {"\nTotal Menu:\n", "\n总菜单:\n"},
-            {"\nTask Run Or Stop by default\n", "\n程序默认启停\n"},
-            {"\nSystem Settings\n", "\n系统设置\n"},
-            {"\nCommunication Settings\n", "\n通信设置\n"},
-            {"\nAnalog & temperature setting\n", "\n模拟量&温度设置\n"},
-            {"\nPulse output setting\n", "\n脉冲输出设置\n"},
+            {"\nTotal Menu:\n", "\n 总菜单 :\n"},
+            {"\nTask Run Or Stop by default\n", "\n 程序默认启停 \n"},
+            {"\nSystem Settings\n", "\n 系统设置 \n"},
+            {"\nCommunication Settings\n", "\n 通信设置 \n"},
+            {"\nAnalog & temperature setting\n", "\n 模拟量&温度设置 \n"},
+            {"\nPulse output setting\n", "\n 脉冲输出设置 \n"},
             {"\tRun\n", "\t启动\n"},
             {"\tStop\n", "\t停止\n"},
             {"\nTask:", "\n程序:"},

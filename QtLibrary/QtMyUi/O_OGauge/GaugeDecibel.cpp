@@ -1,6 +1,7 @@
 #include "GaugeDecibel.h"
 
 #include "GaugePaint.h"
+#include "RulerTicks.h"
 
 #include <QConicalGradient>
 #include <QPainter>
@@ -136,17 +137,23 @@ void GaugeDecibel::paintEvent(QPaintEvent*)
 
 void GaugeDecibel::drawTicks(QPainter& painter)
 {
-    // One tick per unit of the range: lit ones and the others go out in one
-    // batch each, since a dashboard repaints every meter at every tick.
+    // One tick per unit of the range, at most one per pixel of the outer
+    // circle's arc (the rulers' rule: a range of millions strides over whole
+    // units); lit ones and the others go out in one batch each, since a
+    // dashboard repaints every meter at every tick.
     const double range = m_value.maxValue() - m_value.minValue();
-    const double step = scaleSweep / range;
+    const qint64 every = RulerTicks::stride(range, RulerTicks::minStep, 93 * qDegreesToRadians(double(scaleSweep)));
+    if (every == 0)
+        return;
+    const double step = scaleSweep * every / range;
     const double lit = m_value.shown() - m_value.minValue() + 1;
     QVector<QLineF> litTicks;
     QVector<QLineF> darkTicks;
-    for (int k = 0; k < range + 1; ++k) {
+    const qint64 count = qint64(range / every);
+    for (qint64 k = 0; k <= count; ++k) {
         const double a = qDegreesToRadians(scaleAngle + k * step);
         const QLineF tick(-93 * std::sin(a), 93 * std::cos(a), -78 * std::sin(a), 78 * std::cos(a));
-        (k < lit ? litTicks : darkTicks).append(tick);
+        (double(k * every) < lit ? litTicks : darkTicks).append(tick);
     }
     painter.save();
     QPen pen;

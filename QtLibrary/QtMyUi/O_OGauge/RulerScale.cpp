@@ -1,6 +1,7 @@
 #include "RulerScale.h"
 
 #include "RulerSlots.h"
+#include "RulerTicks.h"
 
 #include <QPainter>
 
@@ -171,40 +172,62 @@ void RulerScale::scaleFrame(QPainter& painter, const Layout& l) const
     painter.translate(0, -width() + l.a / 4);
 }
 
+namespace {
+// Pixels along the arc, where the ticks stand.
+double scaleArcLength(const RulerScale::Layout& l)
+{
+    return l.radius * l.span / degreesPerRadian;
+}
+}
+
 void RulerScale::drawTicks(QPainter& painter, const Layout& l, int crossSide)
 {
+    const double range = double(m_maxValue) - double(m_minValue);
+    const double minorStep = l.major / l.minor;
+    // The straight rulers' rule: at most one tick per pixel of the arc,
+    // striding over whole minor steps when the range holds more.
+    const qint64 every = RulerTicks::stride(range / minorStep, RulerTicks::minStep, scaleArcLength(l));
+    if (every == 0)
+        return;
+    const double step = every * minorStep;
     painter.save();
     scaleFrame(painter, l);
     painter.translate(l.centre);
     QPen pen(m_scaleColor);
     pen.setCapStyle(Qt::RoundCap);
-    const double range = double(m_maxValue) - double(m_minValue);
-    const double minorStep = l.major / l.minor;
-    const double first = m_minValue - std::fmod(double(m_minValue), minorStep);
+    const double first = m_minValue - std::fmod(double(m_minValue), step);
     const qint64 k0 = qRound64(first / minorStep);
     const double u = std::min({(crossSide - m_borderWidth) / 4.0, l.radius / 4, 2.5 * l.th});
     painter.rotate((first - m_minValue) / range * l.span - 90 - l.span / 2);
-    const qint64 count = qint64(l.minor * range / l.major);
+    const qint64 count = qint64(range / step);
     for (qint64 j = 0; j <= count; ++j) {
-        const bool major = (k0 + j) % l.minor == 0;
+        const bool major = (k0 + j * every) % l.minor == 0;
         pen.setWidthF(major ? 1.5 : 1.0);
         painter.setPen(pen);
         painter.drawLine(QPointF(l.radius - u, 0), QPointF(major ? l.radius : l.radius - 0.4 * u, 0));
-        painter.rotate(l.span * l.major / (l.minor * range));
+        painter.rotate(l.span * step / range);
     }
     painter.restore();
 }
 
 void RulerScale::drawNumbers(QPainter& painter, const Layout& l)
 {
+    const double range = double(m_maxValue) - double(m_minValue);
+    // One number per number's width along the arc, as the automatic major
+    // step gives: a small major step over a wide range names every few
+    // major ticks only.
+    const double numbersRoom = std::max(1.0, scaleArcLength(l) / std::max(1.5 * l.th, l.a));
+    const qint64 every = RulerTicks::stride(range / l.major, RulerTicks::minStep, numbersRoom);
+    if (every == 0)
+        return;
+    const double step = every * l.major;
     painter.save();
     painter.setPen(m_scaleNumColor);
-    const double range = double(m_maxValue) - double(m_minValue);
-    const qint64 first = qint64(std::ceil(m_minValue / l.major));
+    const qint64 first = qint64(std::ceil(m_minValue / step)) * every;
     const qint64 last = qint64(std::trunc(m_maxValue / l.major));
     const double cx = l.centre.x();
     const double cy = l.centre.y();
-    for (qint64 k = first; k <= last; ++k) {
+    for (qint64 k = first; k <= last; k += every) {
         const double v = k * l.major;
         const double phi = (90 + l.span / 2 - (v - m_minValue) / range * l.span) / degreesPerRadian;
         const QString text = QString::number(v, 'g', 6);

@@ -9,7 +9,8 @@ class QString;
 
 // The tick rules the straight rulers share (bar, line, progress, double,
 // slider and thermometer): step bounds, tick kinds and the walk along a
-// scale from one bound to the other.
+// scale from one bound to the other. The scale ruler and the level meter
+// bound their arcs' ticks with the same stride.
 namespace RulerTicks {
 
 // A step below 1 would never end the walk (short step) or divide by zero

@@ -2,13 +2,17 @@
 // AddressSanitizer and UBSan and Qt's asserts on: design texts with
 // Connections blocks, functions and nested objects, mutated with the
 // grammar's own lines. Every text the parser takes writes back as a text
-// that reads as the same tree, and that text writes back unchanged; a
-// function without a name is refused with its reason.
+// that reads as the same tree, and that text writes back unchanged; an id
+// comes from the key "id" alone; a function without a name, and objects
+// nested past the depth bound, are refused with their reason.
 
 #include "O_OQmlText.h"
 #include "SeededMutations.h"
 
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,7 +44,41 @@ QStringList tokens()
         quick, QStringLiteral("import"), QStringLiteral("import x"), QStringLiteral("  "),
         QStringLiteral("\r\n"), QStringLiteral("\u00c4bc {\n"), QStringLiteral("\u00e4bc\n"),
         QStringLiteral("width: {x}\n"), QStringLiteral("Text {\ntext: 'a:b'\n}\n"),
+        // Keys that begin with "id" and are not the id.
+        QStringLiteral("identifier: 3\n"), QStringLiteral("id}: x {\n"), QStringLiteral("idx: a\n"),
+        QStringLiteral("id : b\n"), QStringLiteral("id"),
+        // Functions with empty bodies.
+        QStringLiteral("function e {\n}\n"), QStringLiteral("function f {\n}\n"),
+        // Past the depth bound in one piece.
+        QStringLiteral("Item {\n").repeated(300),
     };
+}
+
+// A line "id: <id>" (blanks allowed around both) in the text, for every id
+// the reader kept: an id comes from the key "id" and from nothing else.
+QString idWithoutItsLine(const O_OQmlNodeText& node, const QString& text)
+{
+    if (!node.id.isEmpty()) {
+        // Blanks as the reader trims them: any white space but the line end.
+        const QRegularExpression line(QStringLiteral("(^|\\n)[^\\S\\n]*id[^\\S\\n]*:[^\\S\\n]*")
+                                      + QRegularExpression::escape(node.id) + QStringLiteral("[^\\S\\n]*(\\n|$)"));
+        if (!line.match(text).hasMatch())
+            return node.id;
+    }
+    for (const O_OQmlNodeText& inner : node.connections + node.children) {
+        const QString missing = idWithoutItsLine(inner, text);
+        if (!missing.isNull())
+            return missing;
+    }
+    return QString();
+}
+
+int depthOf(const O_OQmlNodeText& node)
+{
+    int deepest = 0;
+    for (const O_OQmlNodeText& inner : node.connections + node.children)
+        deepest = std::max(deepest, depthOf(inner));
+    return deepest + 1;
 }
 
 QString describe(const O_OQmlNodeText& node, int depth = 0)
@@ -68,6 +106,10 @@ private slots:
     void namelessFunctionRefused();
     void objectsInConnectionsStayThere();
     void everyAcceptedTextReadsBackAsWritten();
+    void depthBound_data();
+    void depthBound();
+    void keysAndEmptyBodies_data();
+    void keysAndEmptyBodies();
 };
 
 void tst_O_OQmlText_robustness::namelessFunctionRefused_data()
@@ -105,14 +147,19 @@ void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
     const QStringList texts =
             SeededMutations::corpus(SeededMutations::seed(20261213u), samples(), tokens(), 3000, 6);
     int accepted = 0;
+    int tooDeep = 0;
     for (const QString& text : texts) {
         O_OQmlDocumentText first;
         QString error;
         if (!O_OQmlText::parse(text, &first, &error)) {
             QVERIFY2(!error.isEmpty(), qPrintable(text));
+            tooDeep += error.contains(QLatin1String("nested deeper")) ? 1 : 0;
             continue;
         }
         ++accepted;
+        QVERIFY2(depthOf(first.root) <= O_OQmlText::maxDepth, qPrintable(QString::number(depthOf(first.root))));
+        const QString strayId = idWithoutItsLine(first.root, text);
+        QVERIFY2(strayId.isNull(), qPrintable(text + "\n---- took as an id: " + strayId));
         const QString written = O_OQmlText::write(first);
         O_OQmlDocumentText second;
         QVERIFY2(O_OQmlText::parse(written, &second, &error), qPrintable(text + "\n----\n" + error));
@@ -124,6 +171,68 @@ void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
         QCOMPARE(O_OQmlText::write(second), written);
     }
     QVERIFY(accepted > 1500);
+    QVERIFY(tooDeep > 0);
+}
+
+void tst_O_OQmlText_robustness::depthBound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    const auto nested = [](const QString& head, int levels) {
+        return quick + "Item {\n" + head.repeated(levels - 1) + QStringLiteral("}\n").repeated(levels);
+    };
+    QTest::newRow("256 levels are read") << nested(QStringLiteral("Item {\n"), 256) << true;
+    QTest::newRow("257 levels are refused") << nested(QStringLiteral("Item {\n"), 257) << false;
+    QTest::newRow("Connections blocks count as levels") << nested(QStringLiteral("Connections {\n"), 257) << false;
+    // A megabyte of nesting overflowed the stack when written and freed.
+    QTest::newRow("60000 levels are refused") << nested(QStringLiteral("Item {\n"), 60000) << false;
+    QTest::newRow("60000 levels never closed") << quick + QStringLiteral("Item {\n").repeated(60000) << false;
+}
+
+void tst_O_OQmlText_robustness::depthBound()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    O_OQmlDocumentText document;
+    QString error;
+    QCOMPARE(O_OQmlText::parse(text, &document, &error), accepted);
+    if (!accepted) {
+        QVERIFY2(error.contains(QLatin1String("nested deeper than 256 levels")), qPrintable(error));
+        return;
+    }
+    QCOMPARE(depthOf(document.root), O_OQmlText::maxDepth);
+    O_OQmlDocumentText again;
+    QVERIFY(O_OQmlText::parse(O_OQmlText::write(document), &again, &error));
+    QVERIFY(again.root == document.root);
+}
+
+void tst_O_OQmlText_robustness::keysAndEmptyBodies_data()
+{
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("read"); // as describe() gives it
+    QTest::newRow("id") << QStringLiteral("id: a") << QStringLiteral("Item#a");
+    QTest::newRow("id with blanks before the colon") << QStringLiteral("  id  : a ") << QStringLiteral("Item#a");
+    QTest::newRow("identifier is a property") << QStringLiteral("identifier: 3")
+                                              << QStringLiteral("Item# identifier= 3");
+    QTest::newRow("idx is a property, the id stays") << QStringLiteral("id: a\nidx: 3")
+                                                     << QStringLiteral("Item#a idx= 3");
+    QTest::newRow("id} is a property") << QStringLiteral("id}: x {") << QStringLiteral("Item# id}= x {");
+    QTest::newRow("empty body") << QStringLiteral("function f {\n}") << QStringLiteral("Item# <f>");
+    QTest::newRow("empty and full bodies")
+            << QStringLiteral("function f {\n}\nfunction g {\nrun()\n}") << QStringLiteral("Item# <f> <g>run()");
+}
+
+void tst_O_OQmlText_robustness::keysAndEmptyBodies()
+{
+    QFETCH(QString, lines);
+    QFETCH(QString, read);
+    O_OQmlDocumentText document;
+    QString error;
+    QVERIFY(O_OQmlText::parse(quick + "Item {\n" + lines + "\n}\n", &document, &error));
+    QCOMPARE(describe(document.root), read);
+    O_OQmlDocumentText again;
+    QVERIFY(O_OQmlText::parse(O_OQmlText::write(document), &again, &error));
+    QCOMPARE(describe(again.root), read);
 }
 
 QTEST_APPLESS_MAIN(tst_O_OQmlText_robustness)
