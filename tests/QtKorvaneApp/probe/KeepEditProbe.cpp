@@ -35,6 +35,7 @@
 #include "MainItem.h"
 #include "MainPage.h"
 #include "PageDesignerRig.h"
+#include "ProbeEnd.h"
 #include "QtMyFile.h"
 #include "RootMessageLine.h"
 #include "StartUp.h"
@@ -390,7 +391,10 @@ void runStep(const Row& r)
         reportValue("expect", r.edit());
     }
     // At once: well within every save delay.
-    closeAsAUserDoes();
+    if (step == "edit" && probeEndBySignal())
+        report("signalled");
+    else
+        closeAsAUserDoes();
 }
 
 void startProbe()
@@ -400,6 +404,7 @@ void startProbe()
         report("unknown row " + row);
         return;
     }
+    probeArmRepeatedSignal();
     // The older data object's start-up steps, shortened.
     O_ODataAdmin::startUpSteps = {0, 1, 2, 3};
     auto* poll = new QTimer(QCoreApplication::instance());
