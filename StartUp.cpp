@@ -183,6 +183,13 @@ int qMain(int argc, char** argv)
     endpointProblems << Endpoints::apply(store->keyValue);
     for (const QString& problem : qAsConst(endpointProblems))
         keepEarly(problem);
+    // Before the root reads its first file: run.sh starts such roots in the
+    // same folder wherever it is started from.
+    if (root && options.ownFolder && root->keepsFilesInWorkingFolder) {
+        const QString problem = enterOwnFolder(*root, files->genericSaveDir);
+        if (!problem.isEmpty())
+            keepEarly(problem);
+    }
 
     qDebug() << "当前项目是====" << projectName;
     qDebug() << "myFile.saveGenericDir====" << files->genericSaveDir;
