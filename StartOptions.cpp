@@ -37,6 +37,7 @@
 #include "PageProgramPLCRoot.h"
 #include "RootMessageLine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHostAddress>
@@ -345,6 +346,10 @@ StartOptions parseStartOptions(int argc, char** argv)
             continue;
         if (takeValue(argument, QStringLiteral("dtu-broker"), &i, argc, argv, &options.dtuBroker, &options.errors))
             continue;
+        if (argument == QLatin1String("--own-folder")) {
+            options.ownFolder = true;
+            continue;
+        }
         if (isQtOptionWithValue(argument))
             ++i;
         else if (!argument.startsWith(QLatin1Char('-')))
@@ -579,7 +584,7 @@ const QList<AppRoot>& appRoots()
         {QStringLiteral("hc25at"), QStringLiteral("HC25 WiFi module set-up by AT commands on a serial port"),
          startHc25At},
         {QStringLiteral("lighting"), QStringLiteral("Lighting control of the plant's distribution boxes"),
-         startLighting},
+         startLighting, nullptr, true},
         {QStringLiteral("lvglsim"), QStringLiteral("LVGL offline simulator on a JSON screen description (a file)"),
          startLvglSim},
         {QStringLiteral("dtu485"), QStringLiteral("DTU production test of the two RS485 ports over MQTT"),
@@ -609,7 +614,7 @@ const QList<AppRoot>& appRoots()
         {QStringLiteral("pagedesigner"), QStringLiteral("Page designer: page files, tool bar, canvas and shortcuts"),
          [](const QStringList&) { return startPageDesigner(); }, sayInBottomWindow},
         {QStringLiteral("rig"), QStringLiteral("Burn-in rig: 16 zone controllers on Modbus TCP, port 8080"),
-         [](const QStringList&) { return startRig(); }, sayInRig},
+         [](const QStringList&) { return startRig(); }, sayInRig, true},
         {QStringLiteral("inkjet"),
          QStringLiteral("Ink-jet line history: the PLC's records and ink levels in live charts (Modbus TCP or serial)"),
          [](const QStringList& arguments) -> QObject* {
@@ -647,6 +652,17 @@ void sayInRoot(const AppRoot& entry, QObject* root, const QString& text)
         entry.say(root, text);
     else
         RootMessageLine::say(windowOf(root), text);
+}
+
+QString enterOwnFolder(const AppRoot& root, const QString& dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return QStringLiteral("there is no user data folder: %1 works in %2").arg(root.name, QDir::currentPath());
+    const QString folder = dataFolder + QLatin1Char('/') + root.name;
+    if (!QDir().mkpath(folder) || !QDir::setCurrent(folder))
+        return QStringLiteral("%1 cannot be made or entered: %2 works in %3")
+            .arg(folder, root.name, QDir::currentPath());
+    return QString();
 }
 
 const AppRoot* findAppRoot(const QString& name)

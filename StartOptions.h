@@ -33,6 +33,9 @@ struct StartOptions
     QStringList arguments; // the plain arguments, for the root (a file to show)
     QString dtuBroker; // "--dtu-broker HOST[:PORT]"
     QString rigBase; // "--rig-base HOST": the rig's first zone controller
+    // "--own-folder": a root that keeps its files in the working folder
+    // works in a folder of its own in the user data folder instead.
+    bool ownFolder = false;
     QStringList errors;
 };
 
@@ -71,7 +74,15 @@ struct AppRoot
     // in the root's own message place; empty: the line at the foot of its
     // window.
     std::function<void(QObject* root, const QString& text)> say = nullptr;
+    // Keeps its files in the working folder under relative names (the rig,
+    // the lighting groups).
+    bool keepsFilesInWorkingFolder = false;
 };
+
+// Makes `dataFolder`/<root name> when missing and makes it the working
+// folder. Empty on success; otherwise what went wrong, the working folder
+// left as it was.
+QString enterOwnFolder(const AppRoot& root, const QString& dataFolder);
 
 // What `root` says through its message place (AppRoot::say or the line at
 // the foot of its window).

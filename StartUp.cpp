@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "O_OGlobal.h"
 #include "O_OMySql2.h"
+#include "O_OQuitSignals.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
 #include "QmlRegisterType.h"
@@ -151,6 +152,11 @@ int qMain(int argc, char** argv)
     qInstallMessageHandler(myMessageOutput);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication application(argc, argv);
+    // Every root ends through the same quit when the system ends the
+    // program, its pending saves written.
+    if (!O_OQuitSignals::install())
+        keepEarly(QStringLiteral("SIGTERM, SIGINT and SIGHUP could not be caught: ending the program by a signal "
+                                 "loses the edits not yet saved"));
     initApplicationResources();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     myQmlRegisterType();
@@ -177,6 +183,13 @@ int qMain(int argc, char** argv)
     endpointProblems << Endpoints::apply(store->keyValue);
     for (const QString& problem : qAsConst(endpointProblems))
         keepEarly(problem);
+    // Before the root reads its first file: run.sh starts such roots in the
+    // same folder wherever it is started from.
+    if (root && options.ownFolder && root->keepsFilesInWorkingFolder) {
+        const QString problem = enterOwnFolder(*root, files->genericSaveDir);
+        if (!problem.isEmpty())
+            keepEarly(problem);
+    }
 
     qDebug() << "当前项目是====" << projectName;
     qDebug() << "myFile.saveGenericDir====" << files->genericSaveDir;
@@ -208,13 +221,13 @@ int qMain(int argc, char** argv)
         // its own hears the devices itself.
         if (!root->say)
             QObject::connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, shown, say);
-        return QApplication::exec();
+        return O_OQuitSignals::exec();
     }
 
     MainPage::pages().append(WifiHC25Item::mainPage());
     myMain(nullptr);
     showEarlyMessages();
-    return QApplication::exec();
+    return O_OQuitSignals::exec();
 }
 
 void myMain(QQuickWindow* startWindow)

@@ -114,6 +114,9 @@ void MultipleSceneWindow::createUi()
     messageLine->setColor(QColor(0xB0, 0x00, 0x00));
     messageLine->setText(fileError);
     column->push_back(messageLine, La(), La(La::Fixed, messageRowHeight));
+    fileLine = new O_OTextLeftAuto(nullptr);
+    fileLine->setText(keptInText());
+    column->push_back(fileLine, La(), La(La::Fixed, messageRowHeight));
     static const bool registered =
         (qmlRegisterType<MultipleSceneItem>("MultipleSceneItem", 1, 0, "MultipleSceneItem"), true);
     Q_UNUSED(registered)
@@ -274,6 +277,12 @@ QString MultipleSceneWindow::notSavedText(const QString& error)
 {
     return QCoreApplication::translate("MultipleSceneWindow", "%1 was not saved: %2", "%1 未能保存: %2")
         .arg(fileName, error);
+}
+
+QString MultipleSceneWindow::keptInText()
+{
+    return QCoreApplication::translate("MultipleSceneWindow", "Groups kept in %1", "分组保存在 %1")
+        .arg(QFileInfo(fileName).absoluteFilePath());
 }
 
 void MultipleSceneWindow::readDone(const QList<MultipleSceneData>& table, const QString& error, bool found)

@@ -1,7 +1,8 @@
 #pragma once
 // The group-settings window: up to 100 scene groups, each a set of boxes
 // picked on the selection map and the scene settings written to all of
-// them, kept in "multipleScene.dat" in the working directory.
+// them, kept in "multipleScene.dat" in the working directory, which the
+// window names.
 
 #include <QFuture>
 #include <QList>
@@ -34,6 +35,9 @@ public:
     static QString unreadableText(const QString& error);
     static QString keptAsText(const QString& kept);
     static QString notSavedText(const QString& error);
+    // Where the groups are kept: the file's name is relative to the working
+    // folder, said with its absolute path.
+    static QString keptInText();
 
     class MultipleSceneData
     {
@@ -99,6 +103,8 @@ public:
     // the window's message line.
     QString fileError;
     O_OTextLeftAuto* messageLine = nullptr;
+    // keptInText(), below the message line.
+    O_OTextLeftAuto* fileLine = nullptr;
     static constexpr int messageRowHeight = 26;
     // The file on disk could not be read: it is kept aside before the
     // first write replaces it.

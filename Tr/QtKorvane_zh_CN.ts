@@ -2269,6 +2269,11 @@
         <translation>文件标头错误,不是分组文件</translation>
     </message>
     <message>
+        <source>Groups kept in %1</source>
+        <comment>分组保存在 %1</comment>
+        <translation>分组保存在 %1</translation>
+    </message>
+    <message>
         <source>Group settings</source>
         <comment>分组设置</comment>
         <translation>分组设置</translation>

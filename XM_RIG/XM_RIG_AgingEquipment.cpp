@@ -32,6 +32,7 @@
 #include "XM_RIG_NotificationWindow.h"
 #include "XM_RIG_HistoryWindow.h"
 
+#include <QDir>
 #include <QHostAddress>
 #include <QTime>
 #include <QQuickWindow>
@@ -494,10 +495,20 @@ QQuickItem* XM_RIG_AgingEquipment::buildMessageRow()
     auto row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     fillBehind(row, QColor(0xF4, 0xF4, 0xF4));
     messageLine = new O_OTextLeftAuto(nullptr);
-    messageLine->setColor(QColor(0xB0, 0x00, 0x00));
-    messageLine->setText(QString());
+    // The rig's files have relative names: a start from another folder
+    // finds other models, notifications and history. The strip says which
+    // folder this start uses until the first failure takes its place.
+    const QString folder = dataFolderText();
+    messageLog.append(folder);
+    messageLine->setColor(QColor(0x40, 0x40, 0x40));
+    messageLine->setText(folder);
     row->push_back(messageLine, La(La::Fill), La(La::Fill));
     return row;
+}
+
+QString XM_RIG_AgingEquipment::dataFolderText()
+{
+    return QStringLiteral("数据文件夹: %1").arg(QDir::currentPath());
 }
 
 void XM_RIG_AgingEquipment::showMessage(const QString& text)
@@ -506,8 +517,10 @@ void XM_RIG_AgingEquipment::showMessage(const QString& text)
     messageLog.append(line);
     if (messageLog.size() > messageLogLimit)
         messageLog.erase(messageLog.begin(), messageLog.end() - messageLogLimit);
-    if (messageLine)
+    if (messageLine) {
+        messageLine->setColor(QColor(0xB0, 0x00, 0x00));
         messageLine->setText(line);
+    }
 }
 
 QQuickItem* XM_RIG_AgingEquipment::buildOverview()

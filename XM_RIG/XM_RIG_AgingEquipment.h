@@ -85,6 +85,10 @@ public:
     void showHistoryWindow();
     // Puts a failure in the message strip, newest shown, with its time.
     void showMessage(const QString& text);
+    // "数据文件夹: " and the absolute working folder, where the rig's
+    // files (models, notifications, history, reports) are; the strip's
+    // first line.
+    static QString dataFolderText();
 
     XM_RIG_TableInfo* tableInfo = nullptr;
     O_OStackLayoutView* mainStack = nullptr;

@@ -33,6 +33,11 @@ QFileInfoList dayFolders(QDir::SortFlags sort)
 
 } // namespace
 
+QString XM_RIG_History::folder()
+{
+    return historyRoot;
+}
+
 XM_RIG_History::XM_RIG_History(QObject* parent, Clock clockSeam, int interval)
     : QObject(parent)
     , clock(clockSeam ? clockSeam : Clock([] { return QDateTime::currentDateTime(); }))

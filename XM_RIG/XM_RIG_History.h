@@ -56,6 +56,8 @@ public:
 
     static QString dayName(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
     static QString filePath(const QString& date, int area, int channel);
+    // The folder of the day folders, "history" in the working folder.
+    static QString folder();
     // Reads a channel file; false when it cannot be opened or has no magic.
     static bool readSamples(const QString& path, SaveList& samples);
 

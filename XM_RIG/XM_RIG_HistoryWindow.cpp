@@ -12,6 +12,7 @@
 #include "O_OQTableModel.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
 #include "XM_RIG_CustomPlotHistory.h"
 #include "XM_RIG_CustomPlotTop.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int historyChannels = 16;
 constexpr int captionHeight = 35;
+constexpr int folderLineHeight = 26;
 const QColor chosenFill(0xAD, 0xD8, 0xE6);
 const QColor frameBlue(0x00, 0x00, 0x8B);
 
@@ -59,13 +61,18 @@ void onPress(QObject* background, QObject* context, const std::function<void()>&
 // The day folders under "./history", oldest first.
 QStringList recordedDays()
 {
-    QStringList days = QDir(QStringLiteral("history")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList days = QDir(XM_RIG_History::folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     days.removeDuplicates();
     days.sort();
     return days;
 }
 
 } // namespace
+
+QString XM_RIG_HistoryWindow::folderText()
+{
+    return QStringLiteral("历史记录文件夹: %1").arg(QFileInfo(XM_RIG_History::folder()).absoluteFilePath());
+}
 
 XM_RIG_HistoryWindow::AskFileName& XM_RIG_HistoryWindow::askFileName()
 {
@@ -159,6 +166,11 @@ XM_RIG_HistoryWindow::XM_RIG_HistoryWindow(XM_RIG_History* history, QWindow*)
     charts->push_back(bar, La(La::Fill), La(La::HeightPart, 15));
     chartStack = new O_OStackLayoutView(nullptr);
     charts->push_back(chartStack, La(La::Fill), La(La::Fill));
+    // The days follow the working folder the rig was started in: said, so
+    // that a start from elsewhere is seen for what it is.
+    folderLine = new O_OTextLeftAuto(nullptr);
+    folderLine->setText(folderText());
+    charts->push_back(folderLine, La(La::Fill), La(La::Fixed, folderLineHeight));
     root->push_back(charts, La(La::Fill), La(La::Fill));
 
     for (int n = 0; n < historyChannels; ++n) {

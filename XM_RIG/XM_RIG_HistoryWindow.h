@@ -16,6 +16,7 @@ class O_OGroupBox;
 class O_OItemDelegateTextFrame;
 class O_OListViewOld;
 class O_OStackLayoutView;
+class O_OTextLeftAuto;
 class XM_RIG_CustomPlotHistory;
 
 class XM_RIG_HistoryWindow : public QQuickWindow
@@ -27,6 +28,9 @@ public:
     // answer themselves.
     using AskFileName = std::function<void(const QString& proposed, const std::function<void(const QString&)>& done)>;
     static AskFileName& askFileName();
+
+    // "历史记录文件夹: " and the absolute folder the days are read from.
+    static QString folderText();
 
     XM_RIG_HistoryWindow(XM_RIG_History* history, QWindow* parent = nullptr);
     ~XM_RIG_HistoryWindow() override;
@@ -48,6 +52,7 @@ public:
     O_OItemDelegateTextFrame* exportButton = nullptr;
     QList<O_OButtonCenterTextImage*> cornerButtons;
     QList<QQuickItem*> placeholders;
+    O_OTextLeftAuto* folderLine = nullptr;
 
 private:
     void showFile(const QString& date, int area, int channel, const XM_RIG_History::SaveList& samples);

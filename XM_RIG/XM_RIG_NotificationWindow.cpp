@@ -9,11 +9,13 @@
 #include "O_OListViewOld.h"
 #include "O_OQTableModel.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
 #include "Ui.h"
 #include "XM_RIG_NotificationItem.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTimer>
 #include <QtQml>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
@@ -23,6 +25,7 @@ XM_RIG_NotificationLog* notificationLog = nullptr;
 namespace {
 constexpr int headerHeight = 45;
 constexpr int filterHeight = 45;
+constexpr int fileLineHeight = 26;
 
 // One cell of the filter row: its name and its control, of equal width.
 O_OLayout* filterCell(const QString& name, QQuickItem* control)
@@ -60,6 +63,11 @@ void XM_RIG_NotificationLog::addNotification(int zone, int channel, int kind)
         emit trimmed();
     }
     emit added(list.size() - 1);
+}
+
+QString XM_RIG_NotificationLog::filePath() const
+{
+    return QFileInfo(file.fileName()).absoluteFilePath();
 }
 
 void XM_RIG_NotificationLog::noteWrite(bool ok)
@@ -138,6 +146,10 @@ XM_RIG_NotificationWindow::XM_RIG_NotificationWindow(XM_RIG_NotificationLog* log
         list->tableModel->setColumnCount(1);
         list->setRowCount(log->list.size());
     }
+    // The file follows the working folder the rig was started in.
+    fileLine = new O_OTextLeftAuto(nullptr);
+    fileLine->setText(QStringLiteral("通知文件: %1").arg(log->filePath()));
+    column->push_back(fileLine, La(La::Fill), La(La::Fixed, fileLineHeight));
     // Rows shift when the oldest leave memory: every row is shown anew.
     connect(log, &XM_RIG_NotificationLog::trimmed, this, [this] {
         list->setRowCount(0);

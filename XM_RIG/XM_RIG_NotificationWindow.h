@@ -15,6 +15,7 @@
 
 class O_OLineEditFrameAuto;
 class O_OListViewOld;
+class O_OTextLeftAuto;
 class QQuickComboBox;
 class QTimer;
 
@@ -35,6 +36,8 @@ public:
                                     const QString& fileName = QStringLiteral("notification.dat"));
 
     void addNotification(int zone, int channel, int kind);
+    // The file's absolute path: its name is relative to the working folder.
+    QString filePath() const;
 
     QList<XM_RIG_Notification> list;
     QString fileProblem;
@@ -71,6 +74,8 @@ public:
     // every record.
     QList<QQuickComboBox*> filterBoxes;
     QList<O_OLineEditFrameAuto*> filterTimes;
+    // "通知文件: " and the file's absolute path.
+    O_OTextLeftAuto* fileLine = nullptr;
 };
 
 // The log the row delegates read: that of the window built last.

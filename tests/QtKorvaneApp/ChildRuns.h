@@ -27,6 +27,7 @@ struct ChildRun
     QStringList arguments;
     QMap<QString, QString> settings;
     QString home; // the run's home; empty: a fresh one
+    QString folder; // the working folder; empty: the home
     // Filled by ChildRuns::runAll.
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::CrashExit;
@@ -184,7 +185,7 @@ private:
         for (auto it = run->settings.cbegin(); it != run->settings.cend(); ++it)
             env.insert(it.key(), it.value());
         process->setProcessEnvironment(env);
-        process->setWorkingDirectory(run->home);
+        process->setWorkingDirectory(run->folder.isEmpty() ? run->home : run->folder);
         process->start(run->program, run->arguments);
         return process;
     }

@@ -27,7 +27,11 @@
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QJsonObject>
 #include <QProcess>
 #include <QQuickWindow>
@@ -51,6 +55,8 @@ private slots:
     void endpointText();
     void options_data();
     void options();
+    void ownFolder_data();
+    void ownFolder();
     void endpointsStoredReadAndUsed();
     void unusableStoredEndpointFallsBackAndIsReported();
     void loopbackBrokerWarnedBeforeTheModuleIsWritten();
@@ -159,6 +165,48 @@ void tst_StartOptions::options()
     QCOMPARE(options.broker, broker);
     QCOMPARE(options.hc25, hc25);
     QCOMPARE(options.errors.size(), errors);
+}
+
+// The folder a root that keeps files in its working folder enters: made
+// when missing; where it cannot be, said, and the working folder kept.
+void tst_StartOptions::ownFolder_data()
+{
+    QTest::addColumn<QString>("dataFolder"); // under a fresh folder; "-": none
+    QTest::addColumn<QString>("inTheWay");   // a file made there first
+    QTest::addColumn<bool>("entered");
+    QTest::newRow("made when missing") << "data" << "" << true;
+    QTest::newRow("data folder missing too") << "a/b/data" << "" << true;
+    QTest::newRow("a file in the way") << "data" << "data/rig" << false;
+    QTest::newRow("no data folder") << "-" << "" << false;
+}
+
+void tst_StartOptions::ownFolder()
+{
+    QFETCH(QString, dataFolder);
+    QFETCH(QString, inTheWay);
+    QFETCH(bool, entered);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString before = QDir::currentPath();
+    const auto restore = qScopeGuard([before] { QDir::setCurrent(before); });
+    const QDir root(base.path());
+    if (!inTheWay.isEmpty()) {
+        QVERIFY(root.mkpath(QFileInfo(inTheWay).path()));
+        QFile file(root.filePath(inTheWay));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const AppRoot* rig = findAppRoot(QStringLiteral("rig"));
+    QVERIFY(rig && rig->keepsFilesInWorkingFolder);
+    const QString data = dataFolder == QLatin1String("-") ? QString() : root.filePath(dataFolder);
+    const QString problem = enterOwnFolder(*rig, data);
+    if (entered) {
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(QDir::currentPath(), QDir(data + QStringLiteral("/rig")).canonicalPath());
+    } else {
+        // Said, naming the folder the root works in instead.
+        QVERIFY(problem.contains(before));
+        QCOMPARE(QDir::currentPath(), before);
+    }
 }
 
 void tst_StartOptions::endpointsStoredReadAndUsed()

@@ -9,7 +9,13 @@
 //                          check: report what the document holds after the
 //                          start ("PROBE value="), then close;
 //                          look: report what the root's message places show
-//                          ("PROBE said="), make the row's edit, and close.
+//                          ("PROBE said="), make the row's edit, and close;
+//                          where: as check, and report what the root's
+//                          windows say of the folder of its files
+//                          ("PROBE where="; rig and lighting).
+//
+// KORVANE_PROBE_END (ProbeEnd.h) ends the edit step by a signal instead of
+// the close.
 //
 // Values are reported as hex of their UTF-8 text. Every report is a line
 // "PROBE ..." on standard error.
@@ -35,11 +41,14 @@
 #include "MainItem.h"
 #include "MainPage.h"
 #include "PageDesignerRig.h"
+#include "ProbeEnd.h"
 #include "QtMyFile.h"
 #include "RootMessageLine.h"
 #include "StartUp.h"
 #include "Tr.h"
 #include "XM_RIG_AgingEquipment.h"
+#include "XM_RIG_HistoryWindow.h"
+#include "XM_RIG_NotificationWindow.h"
 #include "XM_RIG_ModelEditDeviceTable.h"
 
 #include <QCoreApplication>
@@ -124,6 +133,7 @@ struct Row
     std::function<QString()> edit;
     std::function<QString()> value;
     std::function<QString()> said;
+    std::function<QString()> where;
 };
 
 // ---- font: the text of number 7, kept in the settings store
@@ -167,6 +177,14 @@ Row rigRow()
     };
     r.value = [] { return rig()->modelEditTable->editDatas.at(5).remark; };
     r.said = [] { return rig()->messageLog.join(QLatin1Char('\n')); };
+    r.where = [] {
+        rig()->showNotificationWindow();
+        rig()->showHistoryWindow();
+        // The strip's first line: later failures take its place.
+        return QStringList{rig()->messageLog.value(0), rig()->notificationWindow->fileLine->text(),
+                           rig()->historyWindow->folderLine->text()}
+            .join(QLatin1Char('\n'));
+    };
     return r;
 }
 
@@ -207,6 +225,7 @@ Row lightingRow()
         groups()->show();
         return shownTexts();
     };
+    r.where = [] { return groups()->fileLine->text(); };
     return r;
 }
 
@@ -385,12 +404,18 @@ void runStep(const Row& r)
         reportValue("expect", r.edit());
     } else if (step == "check") {
         reportValue("value", r.value());
+    } else if (step == "where" && r.where) {
+        reportValue("value", r.value());
+        reportValue("where", r.where());
     } else if (step == "look") {
         reportValue("said", r.said());
         reportValue("expect", r.edit());
     }
     // At once: well within every save delay.
-    closeAsAUserDoes();
+    if (step == "edit" && probeEndBySignal())
+        report("signalled");
+    else
+        closeAsAUserDoes();
 }
 
 void startProbe()
@@ -400,6 +425,7 @@ void startProbe()
         report("unknown row " + row);
         return;
     }
+    probeArmRepeatedSignal();
     // The older data object's start-up steps, shortened.
     O_ODataAdmin::startUpSteps = {0, 1, 2, 3};
     auto* poll = new QTimer(QCoreApplication::instance());

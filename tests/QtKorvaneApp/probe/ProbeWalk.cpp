@@ -1,5 +1,7 @@
 #include "ProbeWalk.h"
 
+#include "ProbeEnd.h"
+
 #include "Application.h"
 #include "Folder.h"
 #include "FolderItem.h"
@@ -253,7 +255,8 @@ void addOpenAndEdit(Walk* walk, const QString& program)
             QFile file(path);
             const bool before = file.open(QIODevice::ReadOnly) && file.readAll().contains(probeEditNote);
             probeLine("file before close has the note=" + flag(before));
-            app->mainWindow->close();
+            if (!probeEndBySignal())
+                app->mainWindow->close();
         };
         if (editMs <= 0) {
             closeNow();

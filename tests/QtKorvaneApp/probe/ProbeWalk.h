@@ -7,7 +7,9 @@
 //                           the file list once NAME is listed, click every
 //                           tab in turn, double-click NAME in the list, add a
 //                           line with a note to task 0, and close the window
-//                           KORVANE_PROBE_EDIT_MS later (default 1000).
+//                           KORVANE_PROBE_EDIT_MS later (default 1000), or
+//                           end by the signal KORVANE_PROBE_END names
+//                           (ProbeEnd.h).
 // KORVANE_PROBE_BUSY_MS=N   worker thread 0 is kept busy N ms from just
 //                           before the edit, as a driver at work keeps it.
 // KORVANE_PROBE_SCREENS=DIR grabs go to DIR: the PLC tab with the program

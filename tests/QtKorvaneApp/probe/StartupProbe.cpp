@@ -13,6 +13,7 @@
 #include "MainPage.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
+#include "ProbeEnd.h"
 #include "ProbeWalk.h"
 #include "RootWalk.h"
 #include "ScreenWalk.h"
@@ -122,6 +123,7 @@ void installProbe()
     probe->moveToThread(QCoreApplication::instance()->thread());
     QCoreApplication::instance()->installEventFilter(probe);
     prepareLegibleLanguage();
+    probeArmRepeatedSignal();
     if (rootRun && rootCheckRequested()) {
         if (qEnvironmentVariable("KORVANE_PROBE_LANG") == QLatin1String("zh")) {
             installTranslator(true);
