@@ -1594,6 +1594,18 @@
 <context>
     <name>ApplicationPLCHistory</name>
     <message>
+        <source>the history record at register %1</source>
+        <translation>寄存器%1的历史记录</translation>
+    </message>
+    <message>
+        <source>the ink levels at register %1</source>
+        <translation>寄存器%1的墨位</translation>
+    </message>
+    <message>
+        <source>The PLC refused to read %1 (Modbus exception %2)</source>
+        <translation>PLC拒绝读取%1(Modbus异常%2)</translation>
+    </message>
+    <message>
         <source>Connected to %1</source>
         <translation>已连接%1</translation>
     </message>
