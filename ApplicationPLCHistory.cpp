@@ -8,6 +8,7 @@
 #include "QmlRegisterType.h"
 #include "QtComAdmin.h"
 #include "QuickWindow.h"
+#include "RootMessageLine.h"
 #include "Senders.h"
 
 #include <QTcpSocket>
@@ -23,6 +24,7 @@ QString inkJetHost = QStringLiteral("192.168.1.88");
 quint16 inkJetPort = 8080;
 int inkJetReconnectMs = 3500;
 int inkJetPollMs = ApplicationPLCHistory::pollInterval;
+int inkJetRequestMs = ApplicationPLCHistory::requestInterval;
 
 } // namespace
 
@@ -50,6 +52,11 @@ void ApplicationPLCHistory::setReconnectInterval(int ms)
 void ApplicationPLCHistory::setPollInterval(int ms)
 {
     inkJetPollMs = ms;
+}
+
+void ApplicationPLCHistory::setRequestInterval(int ms)
+{
+    inkJetRequestMs = ms;
 }
 
 ApplicationPLCHistory::ApplicationPLCHistory(QObject* parent)
@@ -142,7 +149,7 @@ void ApplicationPLCHistory::onConnected()
     setText(connectedText(inkJetHost));
     setCommunicationMode(TCP);
     priorityGroup = tcpComAdmin->addDevices(0, this);
-    priorityGroup->set_intervalTime(10);
+    priorityGroup->set_intervalTime(inkJetRequestMs);
     qtComAdmin = tcpComAdmin;
     tcpComAdmin->setCurrentIndex(0);
     readRecord();
@@ -196,20 +203,14 @@ void ApplicationPLCHistory::poll()
     readLevels();
 }
 
-int ApplicationPLCHistory::recordsToRead() const
-{
-    return qMin(recordsPerRead, (lastRecord - recordAddress) / recordStride + 1);
-}
-
-// The records of a block in one read: the ring reads in a few dozen
-// exchanges instead of one per record.
+// One record a read, its nine registers only: a PLC that maps only the
+// records, or limits the registers of a read, answers nothing larger.
 void ApplicationPLCHistory::readRecord()
 {
-    const ushort registers = ushort((recordsToRead() - 1) * recordStride + recordRegisters);
     if (communicationMode == TCP)
-        getWordTCP(History, recordAddress, registers);
+        getWordTCP(History, recordAddress, recordRegisters);
     else
-        getWord(History, recordAddress, registers);
+        getWord(History, recordAddress, recordRegisters);
 }
 
 void ApplicationPLCHistory::readLevels()
@@ -244,24 +245,27 @@ void ApplicationPLCHistory::dealWithModbus03()
         }
         return;
     }
-    if (currentSenders->name1 == History
-        && words.size() == (recordsToRead() - 1) * recordStride + recordRegisters)
-        decodeRecords(words);
-}
-
-// Taken in the ring's order up to the first slot the viewer waits at; a
-// block taken whole is followed at once by the next one, up to the wrap.
-void ApplicationPLCHistory::decodeRecords(const QList<unsigned short>& words)
-{
-    const int count = recordsToRead();
-    int taken = 0;
-    while (taken < count && takeRecord(words.mid(taken * recordStride, recordRegisters)))
-        ++taken;
-    if (taken == 0)
+    if (currentSenders->name1 != History || words.size() != recordRegisters || !takeRecord(words))
         return;
-    if (taken == count && recordAddress != firstRecord)
+    // The next slot is read at once, up to the wrap; slot 0 waits for the
+    // next tick.
+    if (recordAddress != firstRecord)
         readRecord();
     pollTimer.start();
+}
+
+void ApplicationPLCHistory::dealWithModbusException(int function, int code)
+{
+    O_ODeviceModbus::dealWithModbusException(function, code);
+    if (!currentSenders)
+        return;
+    const bool history = currentSenders->name1 == History;
+    const int first = history ? recordAddress : levelRegister;
+    const QString what = history ? tr("the history record at register %1", "寄存器%1的历史记录").arg(first)
+                                 : tr("the ink levels at register %1", "寄存器%1的墨位").arg(first);
+    RootMessageLine::say(window, tr("The PLC refused to read %1 (Modbus exception %2)", "PLC拒绝读取%1(Modbus异常%2)")
+                                     .arg(what)
+                                     .arg(code));
 }
 
 // True when the record was new and the viewer moved on to the next slot.

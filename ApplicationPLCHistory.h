@@ -27,9 +27,6 @@ public:
     static constexpr ushort lastRecord = 22574; // slot 197
     static constexpr ushort recordStride = 13;
     static constexpr ushort recordRegisters = 9;
-    // Records fetched by one read: 8 strides and a record, 113 registers,
-    // within Modbus's 125 per read.
-    static constexpr int recordsPerRead = 9;
     static constexpr ushort levelRegister = 70;
     static constexpr int pollInterval = 500;
     static constexpr int responseTimeout = 350;
@@ -45,6 +42,10 @@ public:
     static void setReconnectInterval(int ms);
     // pollInterval unless a test shortens it; read when a viewer starts.
     static void setPollInterval(int ms);
+    // The pause between two requests on the TCP link: requestInterval
+    // unless a test shortens it; read at each connection.
+    static constexpr int requestInterval = 10;
+    static void setRequestInterval(int ms);
 
     explicit ApplicationPLCHistory(QObject* parent = nullptr);
     ~ApplicationPLCHistory() override;
@@ -72,6 +73,9 @@ public:
     void dealWithDatas() override;
     void createCondition() override;
     void dealWithModbus03() override;
+    // A read the PLC refuses is said at the window's foot: the charts or
+    // bars it feeds would otherwise stay empty without a word.
+    void dealWithModbusException(int function, int code) override;
 
     void checkAmbientData(double x);
     void checkPressureData(double x);
@@ -96,10 +100,6 @@ private:
     void poll();
     void readRecord();
     void readLevels();
-    // Records from the record address on, as many as one read takes
-    // without passing the ring's last slot.
-    int recordsToRead() const;
-    void decodeRecords(const QList<unsigned short>& words);
     bool takeRecord(const QList<unsigned short>& words);
     void drawRecord(int kind, const QDateTime& at, const QList<unsigned short>& words);
     void keep(QMap<qint64, double>& values, const QDateTime& time, double value);

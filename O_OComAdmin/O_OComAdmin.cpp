@@ -51,6 +51,27 @@ void firmwareLine(O_ODataAdmin* data, const QString& text)
         data->firmwareShowMessage(text);
 }
 
+// The words of the operation a request belongs to, as its button says it.
+QString requestWords(int kind)
+{
+    const Tr* words = Tr::instance();
+    switch (kind) {
+    case Kind::GetInformation:
+    case Kind::CheckOnline: return words->detectConnection;
+    case Kind::PLCDownloadCurrent: return words->downloadCurrent;
+    case Kind::PLCDownloadAll: return words->downloadAll;
+    case Kind::PLCDownloadNonEmpty: return words->downloadNonEmpty;
+    case Kind::PLCUpload: return words->uploadTask;
+    case Kind::PLCForceRun: return words->forceRun;
+    case Kind::PLCFormat: return words->format;
+    case Kind::PLCRestart: return words->restart;
+    case Kind::PLCCalibrationTime: return words->calibrationTime;
+    case Kind::Upgrade:
+    case Kind::UpgradeSure: return words->firmwareUpdate;
+    default: return isRegisterKind(kind) ? words->monitor : QString();
+    }
+}
+
 QString hexText(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex()).toUpper();
@@ -86,6 +107,7 @@ O_OTaskImageContext imageRecord(const O_ODataAdmin* data, const O_OTaskTableMode
 O_OComAdmin::O_OComAdmin(QObject* parent)
     : O_OComAdminBase(parent)
 {
+    connect(this, &QtComAdministrator::timeoutOccurred, this, &O_OComAdmin::sayUnanswered);
 }
 
 O_OComAdmin::~O_OComAdmin()
@@ -132,6 +154,17 @@ void O_OComAdmin::say(const QString& text)
 {
     if (O_ODataAdmin* data = O_ODataAdmin::dataAdmin)
         data->popUpMsg(text);
+}
+
+void O_OComAdmin::sayUnanswered(int kind)
+{
+    const Tr* words = Tr::instance();
+    QString text = requestWords(kind);
+    // The request is still the head: an image of a download names its task.
+    const Sender* request = sendersList.value(0);
+    if (request && request->name == kind && request->variant && isDownloadKind(kind))
+        text = words->joined(text, words->task + QLatin1Char(':') + taskNumberText(request->variant->toInt()));
+    say(words->joined(text, words->overtime));
 }
 
 void O_OComAdmin::writeRaw(const QByteArray& bytes)
@@ -426,13 +459,6 @@ void O_OComAdmin::endRequest()
     popAndWrite();
 }
 
-bool O_OComAdmin::stillHead(const Sender* request, int kind) const
-{
-    // Only the live head is read: `request` may have been deleted by a clear.
-    const Sender* head = sendersList.value(0);
-    return head && head == request && head->name == kind;
-}
-
 void O_OComAdmin::dealWithDownLoad()
 {
     O_ODataAdmin* data = O_ODataAdmin::dataAdmin;
@@ -457,23 +483,22 @@ void O_OComAdmin::dealWithDownLoad()
             endRequest();
             return;
         }
-        downLoadTimer->start(downloadWatchdog);
-        if (task == lastTask() || sendersList.size() <= 1) {
+        receiveData.clear();
+        // The image is answered: it leaves the queue, and its time-out stops,
+        // now. The controller needs a moment before the next image.
+        popAndWriteAfter(downloadStep);
+        const Sender* next = sendersList.value(0);
+        if (task == lastTask() || !next || !next->variant || !isDownloadKind(next->name)) {
             emit downLoadCompleted();
             downLoadTimer->stop();
             if (data)
                 emit data->downLoadCompleted();
-        } else if (data) {
-            emit data->downLoading();
+            return;
         }
-        receiveData.clear();
-        // The controller needs a moment between two images.
-        QTimer::singleShot(downloadStep, this, [this] {
-            popAndWrite();
-            const Sender* next = sendersList.isEmpty() ? nullptr : sendersList.first();
-            if (next && next->variant && isDownloadKind(next->name))
-                say(tr("Writing Task", " 正在烧录程序 ") + QLatin1Char(':') + taskNumberText(next->variant->toInt()));
-        });
+        downLoadTimer->start(downloadWatchdog);
+        if (data)
+            emit data->downLoading();
+        say(tr("Writing Task", " 正在烧录程序 ") + QLatin1Char(':') + taskNumberText(next->variant->toInt()));
         return;
     }
     if (status == QLatin1String("01")) {
@@ -634,11 +659,10 @@ bool O_OComAdmin::takeUploadImage()
     if (data)
         emit data->setModelVisible(uint(number));
     if (number == lastTask()) {
-        const Sender* upload = sendersList.value(0);
-        const int kind = currentName;
-        QTimer::singleShot(uploadEndDelay, this, [this, upload, kind] {
+        const quint64 upload = headTicket();
+        QTimer::singleShot(uploadEndDelay, this, [this, upload] {
             writeRaw(QByteArray(PLC::MCOM_RUN));
-            if (stillHead(upload, kind))
+            if (isHead(upload))
                 endRequest();
         });
         return false;
@@ -663,12 +687,17 @@ void O_OComAdmin::paceUpload()
         writeRaw(wifiOk);
         blockMark = receiveData.size();
     } else {
+        m_pacedUpload = headTicket();
         upLoadTimer8266->start(uploadBlockWait);
     }
 }
 
 void O_OComAdmin::slot_upLoadTimer8266()
 {
+    // A block asked for again belongs to the upload that waited for it; a
+    // clear since has ended that upload.
+    if (!isHead(m_pacedUpload))
+        return;
     writeRaw(wifiErr);
     receiveData.truncate(blockMark);
     upLoadTimer8266->stop();

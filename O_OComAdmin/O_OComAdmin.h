@@ -102,12 +102,13 @@ private:
     void paceUpload();
     void stopUpload();
     void endRequest();
-    // True while `request` is still the head of the queue with its kind: a
-    // delayed end ends its own request only, never one that a clear and
-    // another action have put in its place.
-    bool stillHead(const Sender* request, int kind) const;
+    // An unanswered request is said in the data object's messages, in the
+    // words of the operation it belongs to.
+    void sayUnanswered(int kind);
     QString taskNumberText(int task) const;
 
     // Packets of the update in hand; -1 before one was handed in.
     int firmwareCount = -1;
+    // The upload whose block the paced wait is for.
+    quint64 m_pacedUpload = 0;
 };

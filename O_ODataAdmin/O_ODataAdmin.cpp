@@ -256,9 +256,6 @@ QString O_ODataAdmin::isImei(QString imei)
     return imei.size() == 15 ? imei : QString();
 }
 
-void O_ODataAdmin::listViewItemOnClicked(int)
-{
-}
 
 QObject* O_ODataAdmin::getO_OSwitchControlQmlInterface(int index)
 {

@@ -203,6 +203,8 @@ public:
     void emitCurrentSender(Sender* sender);
     void writeSenderCurrentIndex(Sender* sender);
     void createPLCWifiDirect();
+    // The TCP port the Wi-Fi direct link waits on; 0 when it does not listen.
+    quint16 wifiDirectListeningPort() const;
     void addToSqlData();
     // The shown table: the task table under taskIndex; null when there is
     // none.
@@ -210,7 +212,12 @@ public:
 
     Q_INVOKABLE QString limitJavaScript(QString js);
     Q_INVOKABLE QString isImei(QString imei);
+    // A click on an entry that is offline says so, and how its controller
+    // is reached.
     Q_INVOKABLE void listViewItemOnClicked(int index);
+    // Makes the Wi-Fi direct entry, which listens for its controller to
+    // dial in. Empty when made, else why not (there is one already).
+    Q_INVOKABLE QString addWifiDirectEntry();
     Q_INVOKABLE void senderClear(int i);
     Q_INVOKABLE void senderClear();
     Q_INVOKABLE QObject* getO_OSwitchControlQmlInterface(int index);

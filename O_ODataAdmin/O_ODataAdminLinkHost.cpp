@@ -60,8 +60,14 @@ void O_ODataAdmin::hostOlderLinks()
         QMetaObject::invokeMethod(this, [this, portName] { openFoundSerialLink(portName); }, Qt::QueuedConnection);
     };
     host.wifiDirectOnline = [this](bool online) {
+        const bool wasOnline = wifiDirectOnline;
         setWifiDirectOnline(online);
         emit wifiDirectOnlineChanged(online);
+        if (wasOnline && !online)
+            popUpMsg(tr("The Wi-Fi direct controller has gone offline; waiting on TCP port %1 for it to "
+                                 "dial in again",
+                                 "Wi-Fi直连控制器已离线; 在TCP端口%1等待它重新接入")
+                                  .arg(wifiDirectListeningPort()));
     };
 }
 

@@ -10,8 +10,10 @@
 #include "O_OSerialPortComAdmin.h"
 #include "O_OSerialPortDevice.h"
 #include "QtComAdministrator.h"
+#include "Tr.h"
 
 #include <QMetaObject>
+#include <QTcpServer>
 
 namespace {
 
@@ -164,6 +166,69 @@ void O_ODataAdmin::createPLCWifiDirect()
     wifiDirectDevice->listenAddress = wifiDirectListenAddress;
     wifiDirectDevice->listenPort = wifiDirectListenPort;
     wifiDirectDevice->createServer();
+}
+
+quint16 O_ODataAdmin::wifiDirectListeningPort() const
+{
+    const QTcpServer* server = wifiDirectDevice ? wifiDirectDevice->server : nullptr;
+    return server && server->isListening() ? server->serverPort() : 0;
+}
+
+QString O_ODataAdmin::addWifiDirectEntry()
+{
+    O_ODeviceModel* devices = deviceModel();
+    if (!devices)
+        return tr("The device list cannot be read: no entry can be made", "设备列表无法读取: 无法添加条目");
+    // One link listens for the controller that dials in: one entry shows it.
+    for (int row = 0; row < devices->rowCount(); ++row) {
+        if (devices->data(devices->index(row, O_ODeviceModel::ComWay)).toString() == O_ODeviceModel::WifiDirect)
+            return tr("The list already has a Wi-Fi direct entry: it waits for the controller to dial in",
+                      "列表中已有Wi-Fi直连条目: 它等待控制器接入");
+    }
+    devices->insertRowDevice(QString(), QString(), QString(), QString(), QString(), O_ODeviceModel::WifiDirect,
+                             O_ODeviceModel::WifiDirect, Tr::instance()->wifiDirect, -1);
+    createPLCWifiDirect();
+    // The entry made before its link reads no link: made again, it follows it.
+    devices->select();
+    if (const quint16 port = wifiDirectListeningPort())
+        popUpMsg(tr("Wi-Fi direct entry made: waiting on TCP port %1 for the controller to dial in",
+                    "已添加Wi-Fi直连条目: 在TCP端口%1等待控制器接入")
+                     .arg(port));
+    return QString();
+}
+
+void O_ODataAdmin::listViewItemOnClicked(int row)
+{
+    O_ODeviceModel* devices = deviceModel();
+    if (!devices || row < 0 || row >= devices->rowCount())
+        return;
+    const auto cell = [devices, row](int column) { return devices->data(devices->index(row, column)).toString(); };
+    const QString way = cell(O_ODeviceModel::ComWay);
+    const QString name = cell(O_ODeviceModel::ComName);
+    const QString entry = cell(O_ODeviceModel::Postscript).isEmpty() ? name : cell(O_ODeviceModel::Postscript);
+    const Tr* words = Tr::instance();
+    if (way == O_ODeviceModel::WifiDirect) {
+        if (wifiDirectOnline)
+            return;
+        const quint16 port = wifiDirectListeningPort();
+        popUpMsg(port ? tr("%1 is offline: this computer waits on TCP port %2 for the controller to dial in over "
+                           "Wi-Fi direct",
+                           "%1离线: 本机在TCP端口%2等待控制器通过Wi-Fi直连接入")
+                            .arg(entry)
+                            .arg(port)
+                      : tr("%1 is offline: this computer cannot listen for its controller (see the messages above)",
+                           "%1离线: 本机无法监听其控制器(见上面的消息)")
+                            .arg(entry));
+    } else if (way == O_ODeviceModel::SerialPort) {
+        if (getComNameAdministrator(name))
+            return;
+        popUpMsg(tr("%1 is offline: its port %2 is not open; \"%3\" finds the controller again",
+                    "%1离线: 其串口%2未打开; “%3”可重新找到控制器")
+                     .arg(entry, name, words->joined(words->search, words->serialPort)));
+    } else if (way == O_ODeviceModel::_4G) {
+        popUpMsg(tr("%1 is not reached from this window: it has no cloud link", "%1无法从本窗口连接: 本窗口没有云端连接")
+                     .arg(entry));
+    }
 }
 
 void O_ODataAdmin::closeSerialPortDevices()

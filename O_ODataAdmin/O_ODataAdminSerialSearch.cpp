@@ -59,6 +59,20 @@ void O_ODataAdmin::openFoundSerialLink(const QString& portName)
         link = new O_OSerialPortDevice(this);
         link->setPortName(portName);
         serialPortDevices.insert(portName, link);
+        // A cable pulled or an adapter unplugged: the link closes, its entry
+        // goes grey and the messages say so.
+        connect(link, &QSerialPort::errorOccurred, this, [this, link](QSerialPort::SerialPortError error) {
+            if (error != QSerialPort::ResourceError || !link->isOpen())
+                return;
+            const QString reason = link->errorString();
+            if (link->handler)
+                link->handler->sendersClear(-1);
+            link->close();
+            if (link->statusInterface)
+                link->statusInterface->setProperty("online", 0);
+            popUpMsg(tr("The controller on %1 has gone away: %2", "%1上的控制器已断开: %2")
+                                  .arg(link->portName(), reason));
+        });
     }
     if (link->isOpen())
         link->close();

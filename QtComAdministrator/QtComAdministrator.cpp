@@ -65,6 +65,17 @@ void QtComAdministrator::writeSender(Sender* sender)
     tryWriteNow();
 }
 
+quint64 QtComAdministrator::headTicket() const
+{
+    const Sender* head = sendersList.value(0);
+    return head ? head->ticket : 0;
+}
+
+bool QtComAdministrator::isHead(quint64 ticket) const
+{
+    return ticket != 0 && headTicket() == ticket;
+}
+
 // The head is written whenever nothing is in flight and no write is already
 // due, however many requests wait behind it.
 void QtComAdministrator::tryWriteNow()
@@ -96,12 +107,19 @@ void QtComAdministrator::writeNow()
             emit write(head->data.toUtf8());
         }
     }
+    m_timedTicket = headTicket();
     administratorTimer->start(overtime);
 }
 
 void QtComAdministrator::writeLater()
 {
-    m_nextWriteTimer->start(nextWriteDelay);
+    writeAfter(nextWriteDelay);
+}
+
+void QtComAdministrator::writeAfter(int pause)
+{
+    init();
+    m_nextWriteTimer->start(qMax(0, pause));
 }
 
 void QtComAdministrator::slot_dealWithData(const QByteArray& byteData)
@@ -128,6 +146,12 @@ void QtComAdministrator::checkData()
 void QtComAdministrator::slot_administratorTimer()
 {
     administratorTimer->stop();
+    // The request it was started for has left the head: the time-out is not
+    // the new head's, which is written instead.
+    if (headTicket() != m_timedTicket) {
+        tryWriteNow();
+        return;
+    }
     dealWithError();
 }
 
@@ -150,22 +174,25 @@ void QtComAdministrator::dealWithError()
 
 void QtComAdministrator::popAndWrite()
 {
+    popAndWriteAfter(nextWriteDelay);
+}
+
+void QtComAdministrator::popAndWriteAfter(int pause)
+{
     init();
+    administratorTimer->stop();
     if (!sendersList.isEmpty())
         deleteSender(sendersList.first());
-    if (sendersList.isEmpty())
-        administratorTimer->stop();
-    else
-        writeLater();
+    if (!sendersList.isEmpty())
+        writeAfter(pause);
 }
 
 bool QtComAdministrator::moveHeadToLoop()
 {
     init();
-    if (sendersList.isEmpty()) {
-        administratorTimer->stop();
+    administratorTimer->stop();
+    if (sendersList.isEmpty())
         return false;
-    }
     Sender* head = sendersList.takeFirst();
     if (!loopSendersList.contains(head))
         loopSendersList.append(head);
@@ -178,8 +205,6 @@ void QtComAdministrator::moveToLastAndWrite()
         return;
     if (!sendersList.isEmpty())
         writeLater();
-    else
-        administratorTimer->stop();
     if (!loopTimer->isActive())
         loopTimer->start(loopInterval);
 }
@@ -187,16 +212,23 @@ void QtComAdministrator::moveToLastAndWrite()
 void QtComAdministrator::loopWrite()
 {
     init();
-    if (loopSendersList.isEmpty()) {
+    if (!queueNextLoop()) {
         loopTimer->stop();
         return;
     }
+    tryWriteNow();
+}
+
+bool QtComAdministrator::queueNextLoop()
+{
+    if (loopSendersList.isEmpty())
+        return false;
     Sender* first = loopSendersList.first();
     if (!sendersList.contains(first))
         sendersList.append(first);
     if (loopSendersList.size() > 1)
         loopSendersList.append(loopSendersList.takeFirst());
-    tryWriteNow();
+    return true;
 }
 
 void QtComAdministrator::deleteSender(Sender* sender)

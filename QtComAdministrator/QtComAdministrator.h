@@ -35,6 +35,14 @@ public:
     bool isDiscard = false;
 
     void init();
+
+    // A step that comes later (a pause after a reply, the end of an upload,
+    // a time-out) names the request it was started for by its ticket and
+    // acts only while that request is still the head: never on one that a
+    // clear and another action have put in its place.
+    quint64 headTicket() const;
+    bool isHead(quint64 ticket) const;
+
     void tryWriteNow();
     void writeNow();
     void dealWithError();
@@ -52,18 +60,27 @@ public:
     void sleepOtherSenderExceptOne(int name);
 
     virtual void popAndWrite();
+    // The head is done: it leaves the queue and its time-out stops at once;
+    // the next request is written `pause` ms later.
+    void popAndWriteAfter(int pause);
     virtual void moveToLastAndWrite();
     virtual void checkData();
 
 protected:
-    // Ends the turn of the head request: it leaves the queue for the loop
-    // list. False, with the time-out stopped, when the queue is empty.
+    // Ends the turn of the head request (its time-out stops): it leaves the
+    // queue for the loop list. False when the queue is empty.
     bool moveHeadToLoop();
+    // Queues the next repeating request and turns the loop list; false when
+    // there is none.
+    bool queueNextLoop();
+    // The head is written `pause` ms from now, unless a write comes first;
+    // until then nothing else is written.
+    void writeAfter(int pause);
 
 signals:
     void write(const QByteArray& data);
-    // A one-shot request got no complete reply within the time-out and was
-    // dropped.
+    // A one-shot request got no complete reply within the time-out. Emitted
+    // while the request is still the head; it is dropped right after.
     void timeoutOccurred(int name, const QString& data);
 
 public slots:
@@ -74,6 +91,7 @@ public slots:
 
 private:
     void writeLater();
+    quint64 m_timedTicket = 0; // the request the running time-out belongs to
     QTimer* m_nextWriteTimer = nullptr;
     QTimer* m_discardTimer = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
+
 // One request of the first generation of the older stack: a command text
 // (hex digits or plain text) and how to send it and read its reply. Made
 // with new by the requester; the administrator owns it from writeSender on.
@@ -22,4 +24,14 @@ struct Sender
     int isReceiveHex;  // the reply is collected as lower-case hex digits
     int checkType;     // hex only: 0 nothing, 1 Modbus CRC-16, 2 controller check code
     QVariant* variant; // the handler's value, owned by the record
+    // Names this request, and no other, for a step that comes later (its
+    // time-out, a pause, an end): never reused, unlike its address.
+    const quint64 ticket = nextTicket();
+
+private:
+    static quint64 nextTicket()
+    {
+        static std::atomic<quint64> last{0};
+        return ++last;
+    }
 };

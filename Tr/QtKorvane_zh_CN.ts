@@ -1594,6 +1594,18 @@
 <context>
     <name>ApplicationPLCHistory</name>
     <message>
+        <source>the history record at register %1</source>
+        <translation>寄存器%1的历史记录</translation>
+    </message>
+    <message>
+        <source>the ink levels at register %1</source>
+        <translation>寄存器%1的墨位</translation>
+    </message>
+    <message>
+        <source>The PLC refused to read %1 (Modbus exception %2)</source>
+        <translation>PLC拒绝读取%1(Modbus异常%2)</translation>
+    </message>
+    <message>
         <source>Connected to %1</source>
         <translation>已连接%1</translation>
     </message>
@@ -1980,6 +1992,42 @@
 </context>
 <context>
     <name>O_ODataAdmin</name>
+    <message>
+        <source>The device list cannot be read: no entry can be made</source>
+        <translation>设备列表无法读取: 无法添加条目</translation>
+    </message>
+    <message>
+        <source>The list already has a Wi-Fi direct entry: it waits for the controller to dial in</source>
+        <translation>列表中已有Wi-Fi直连条目: 它等待控制器接入</translation>
+    </message>
+    <message>
+        <source>Wi-Fi direct entry made: waiting on TCP port %1 for the controller to dial in</source>
+        <translation>已添加Wi-Fi直连条目: 在TCP端口%1等待控制器接入</translation>
+    </message>
+    <message>
+        <source>%1 is offline: this computer waits on TCP port %2 for the controller to dial in over Wi-Fi direct</source>
+        <translation>%1离线: 本机在TCP端口%2等待控制器通过Wi-Fi直连接入</translation>
+    </message>
+    <message>
+        <source>%1 is offline: this computer cannot listen for its controller (see the messages above)</source>
+        <translation>%1离线: 本机无法监听其控制器(见上面的消息)</translation>
+    </message>
+    <message>
+        <source>%1 is offline: its port %2 is not open; &quot;%3&quot; finds the controller again</source>
+        <translation>%1离线: 其串口%2未打开; “%3”可重新找到控制器</translation>
+    </message>
+    <message>
+        <source>%1 is not reached from this window: it has no cloud link</source>
+        <translation>%1无法从本窗口连接: 本窗口没有云端连接</translation>
+    </message>
+    <message>
+        <source>The Wi-Fi direct controller has gone offline; waiting on TCP port %1 for it to dial in again</source>
+        <translation>Wi-Fi直连控制器已离线; 在TCP端口%1等待它重新接入</translation>
+    </message>
+    <message>
+        <source>The controller on %1 has gone away: %2</source>
+        <translation>%1上的控制器已断开: %2</translation>
+    </message>
     <message>
         <source>no device connected</source>
         <translation>没有连接设备</translation>
@@ -2486,8 +2534,8 @@
 <context>
     <name>O_OToolBarDeviceCenter</name>
     <message>
-        <source>This window cannot register a device by hand: a controller on a serial cable is found and listed by "Search Serial Port"; a Wi-Fi direct entry already in the store waits for its controller to dial in.</source>
-        <translation>本窗口不能手动登记设备: 串口数据线上的控制器由“搜索串口”找到并列出; 存储中已有的Wi-Fi直连条目等待其控制器接入。</translation>
+        <source>This window cannot edit or delete a device: a controller on a serial cable is found and listed by "Search Serial Port"; a Wi-Fi direct entry waits for its controller to dial in.</source>
+        <translation>本窗口不能编辑或删除设备: 串口数据线上的控制器由“搜索串口”找到并列出; Wi-Fi直连条目等待其控制器接入。</translation>
     </message>
 </context>
 <context>

@@ -53,6 +53,7 @@ Page {
         }
         function onDownLoading() { controllerList.showStop(true) }
         function onDownLoadCompleted() { controllerList.showStop(false) }
+        function onPopUpMessage(message) { messageLine.text = message }
     }
 
     // ---- file actions -------------------------------------------------
@@ -331,6 +332,28 @@ Page {
                     }
                 }
             }
+        }
+    }
+
+    // What the controller operations say (a download's progress and its
+    // acknowledgements, a request left unanswered), where they are pressed:
+    // the newest line of the data object's messages.
+    footer: Label {
+        id: messageLine
+        objectName: "plcMessageLine"
+        height: 26
+        leftPadding: 6
+        rightPadding: 6
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        background: Rectangle { color: "#f0f0f0" }
+        ToolTip.text: text
+        ToolTip.visible: truncated && lineHover.containsMouse
+        MouseArea {
+            id: lineHover
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.NoButton
         }
     }
 

@@ -67,13 +67,23 @@ ToolBar {
             icon.color: "black"
             onClicked: menu.open()
 
-            // The older stack gives this window no way to register a device:
-            // the items are shown disabled, with the reason under them.
+            // The older stack registers no device by hand: edit and delete
+            // are shown disabled, with the reason under them. A Wi-Fi direct
+            // entry is made here; it waits for its controller to dial in.
             Menu {
                 id: menu
                 objectName: "menu"
                 y: parent.height
                 width: 320
+                MenuItem {
+                    objectName: "wifiDirectItem"
+                    text: TR.wifiDirect
+                    onTriggered: {
+                        var refusal = dataAdmin.addWifiDirectEntry()
+                        if (refusal !== "")
+                            rootApplicationWindow.showMessage(refusal)
+                    }
+                }
                 MenuItem { objectName: "editItem"; text: TR.edit; enabled: false }
                 MenuItem { objectName: "deleteItem"; text: TR.Delete; enabled: false }
                 MenuSeparator {}
@@ -82,7 +92,7 @@ ToolBar {
                     width: menu.availableWidth
                     padding: 12
                     wrapMode: Text.WordWrap
-                    text: qsTr("This window cannot register a device by hand: a controller on a serial cable is found and listed by \"Search Serial Port\"; a Wi-Fi direct entry already in the store waits for its controller to dial in.")
+                    text: qsTr("This window cannot edit or delete a device: a controller on a serial cable is found and listed by \"Search Serial Port\"; a Wi-Fi direct entry waits for its controller to dial in.")
                 }
             }
         }

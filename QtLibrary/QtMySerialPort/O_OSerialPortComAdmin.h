@@ -15,7 +15,4 @@ public:
     int serialNextWriteDelay = 50; // ms
 
     void moveToLastAndWrite() override;
-
-private:
-    quint64 m_writes = 0; // frames written so far
 };

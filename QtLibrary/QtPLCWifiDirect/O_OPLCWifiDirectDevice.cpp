@@ -44,15 +44,11 @@ void O_OPLCWifiDirectDevice::init()
 
 void O_OPLCWifiDirectDevice::runAfterDownload()
 {
+    // The download left the queue, with its time-out, at its last
+    // acknowledgement: the run command belongs to no request, and a request
+    // queued since keeps its place and the reply on its way (the
+    // controller's answer to the run command is noise its framing skips).
     emit handler->write(PLC::MCOM_RUN);
-    // The download left the queue at its acknowledgement. A request queued
-    // since (an upload, the monitor's polling) is in flight now: it keeps its
-    // place and the reply on its way; the controller's answer to the run
-    // command is noise its framing skips.
-    if (!handler->sendersList.isEmpty())
-        return;
-    handler->receiveData.clear();
-    handler->popAndWrite();
 }
 
 bool O_OPLCWifiDirectDevice::createServer()

@@ -113,6 +113,10 @@ private slots:
     void downloadAllAcknowledgedTaskByTask_data();
     void downloadAllAcknowledgedTaskByTask();
     void downloadWithNothingToSendIsSaid();
+    void downloadStepTakesOnlyTheAnsweredImage_data();
+    void downloadStepTakesOnlyTheAnsweredImage();
+    void unansweredRequestIsSaidInItsWords_data();
+    void unansweredRequestIsSaidInItsWords();
     void upload_data();
     void upload();
     void uploadStopMarkOnlyAtAnImageBoundary();
@@ -374,6 +378,108 @@ void tst_O_OComAdmin::downloadWithNothingToSendIsSaid()
     QVERIFY(anyEndsWith(said, QStringLiteral("nothing to write")));
     QVERIFY(rig.idle());
     QCOMPARE(rig.sim.frameCount(Kind::TaskImage), 0);
+}
+
+void tst_O_OComAdmin::downloadStepTakesOnlyTheAnsweredImage_data()
+{
+    QTest::addColumn<int>("stopAfterTask");
+
+    QTest::newRow("five images, each answered late") << -1;
+    QTest::newRow("Stop Download then Detect Connection") << 1;
+}
+
+// At the controller's real pause between images, with every reply coming
+// in the last part of its time-out (the pause outlasts it): an answered
+// image ends there, and the pause after it touches no other request.
+void tst_O_OComAdmin::downloadStepTakesOnlyTheAnsweredImage()
+{
+    QFETCH(int, stopAfterTask);
+    Rig rig;
+    QVERIFY(rig.identify());
+    rig.handler.downloadStep = 150;
+    rig.handler.overtime = 500;
+    rig.handler.init();
+    const int replyAfter = 390;
+    rig.sim.setReplyDelay(replyAfter);
+    rig.sim.clearFrames();
+    const QList<int> tasks{0, 1, 2, 3, 4};
+    for (int task : tasks)
+        fill(data->taskTables.value(task), 1);
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);
+    QSignalSpy done(&rig.handler, &O_OComAdmin::downLoadCompleted);
+    const QString stopLine = QStringLiteral("Successful write Task:%1").arg(stopAfterTask, 2, 10, QLatin1Char('0'));
+    // The user's clicks come after the line is shown, not inside its handling.
+    QObject::connect(data, &O_OData::popUpMessage, &rig.handler, [&](const QString& text) {
+        if (stopAfterTask < 0 || !text.endsWith(stopLine))
+            return;
+        rig.handler.sendersClear(-1); // Stop Download
+        rig.sim.setSilent(1);         // and the identification left unanswered
+        rig.handler.checkDevice();    // Detect Connection
+    }, Qt::QueuedConnection);
+    rig.handler.operationPLC(N::PLCDownloadNonEmpty);
+
+    if (stopAfterTask < 0) {
+        WAIT_COMPARE_WITHIN(done.size(), 1, 20000);
+        QList<int> images;
+        for (const PlcSim::Frame& frame : rig.sim.frames(Kind::TaskImage))
+            images << quint8(frame.bytes.at(15));
+        QCOMPARE(images, tasks);
+        int successes = 0;
+        for (const QString& text : texts(said))
+            successes += text.contains(QStringLiteral("Successful write Task:")) ? 1 : 0;
+        QCOMPARE(successes, tasks.size());
+        // Each image after the controller's answer to the one before and
+        // the pause it needs (timers may run a little early).
+        const QList<PlcSim::Frame> written = rig.sim.frames(Kind::TaskImage);
+        for (int i = 1; i < written.size(); ++i) {
+            const qint64 gap = written.at(i).atMs - written.at(i - 1).atMs;
+            QVERIFY2(gap >= (replyAfter + rig.handler.downloadStep) * 9 / 10, qPrintable(QString::number(gap)));
+        }
+        WAIT_VERIFY(rig.idle());
+    } else {
+        // The identification waits out its own time-out, which is said.
+        WAIT_COMPARE_WITHIN(timedOut.size(), 1, 10000);
+        QCOMPARE(timedOut.first().at(0).toInt(), int(N::GetInformation));
+        QVERIFY2(anyEndsWith(said, QStringLiteral("Detect Connection Overtime")),
+                 qPrintable(texts(said).join(QLatin1Char('\n'))));
+        QCOMPARE(rig.sim.frameCount(Kind::TaskImage), stopAfterTask + 1);
+        QCOMPARE(rig.sim.frameCount(Kind::Information), 1);
+        WAIT_VERIFY(rig.idle());
+    }
+    QCOMPARE(timedOut.size(), stopAfterTask < 0 ? 0 : 1);
+}
+
+void tst_O_OComAdmin::unansweredRequestIsSaidInItsWords_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("identification") << 0 << "Detect Connection Overtime";
+    QTest::newRow("format") << int(N::PLCFormat) << "Format Overtime";
+    QTest::newRow("an image of Download All") << int(N::PLCDownloadAll) << "Download All Task:00 Overtime";
+}
+
+// Nobody answers: the data object's messages say which request went
+// unanswered, in the words of its operation.
+void tst_O_OComAdmin::unansweredRequestIsSaidInItsWords()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, line);
+    Rig rig;
+    QVERIFY(rig.identify());
+    rig.handler.overtime = 200;
+    rig.handler.init();
+    rig.sim.setSilent(operation == N::PLCDownloadAll ? 66 : 1);
+    QSignalSpy said(data, &O_OData::popUpMessage);
+    QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);
+    if (operation == 0)
+        rig.handler.checkDevice();
+    else
+        rig.handler.operationPLC(operation);
+    WAIT_VERIFY(timedOut.size() >= 1);
+    QVERIFY2(anyEndsWith(said, line), qPrintable(texts(said).join(QLatin1Char('\n'))));
+    rig.handler.sendersClear(-1);
 }
 
 void tst_O_OComAdmin::upload_data()

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <QSignalSpy>
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTcpServer>
 
@@ -49,6 +50,9 @@ private slots:
     void deviceRowsBindToTheirLinks();
     void wifiDirectRowShowsTheControllersAddress();
     void firmwareOfTheClickReachesTheController();
+    void controllerGoingAwayIsSaid();
+    void offlineEntryClickSaysHowToReachIt_data();
+    void offlineEntryClickSaysHowToReachIt();
 };
 
 void tst_O_ODataAdminLinks::initTestCase()
@@ -326,6 +330,74 @@ void tst_O_ODataAdminLinks::firmwareOfTheClickReachesTheController()
     for (int i = 0; i < clicked.size(); ++i)
         QCOMPARE(controller.firmwarePayloads().at(i), clicked.at(i).mid(4, 6144));
     QCOMPARE(admin->currentPack, 5);
+}
+
+// The Wi-Fi direct controller hangs up: the messages say it, and where this
+// computer waits for it.
+void tst_O_ODataAdminLinks::controllerGoingAwayIsSaid()
+{
+    const quint16 port = withWifiDirect();
+    QVERIFY(port);
+    QSignalSpy said(admin.get(), &O_OData::popUpMessage);
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    controller.close();
+    QTRY_VERIFY(!admin->wifiDirectOnline);
+    const QString line = QStringLiteral("The Wi-Fi direct controller has gone offline; waiting on TCP port %1 for it "
+                                        "to dial in again")
+                             .arg(port);
+    QTRY_VERIFY(!said.isEmpty() && said.last().at(0).toString().endsWith(line));
+}
+
+void tst_O_ODataAdminLinks::offlineEntryClickSaysHowToReachIt_data()
+{
+    QTest::addColumn<QString>("comWay");
+    QTest::addColumn<QString>("comName");
+    QTest::addColumn<QString>("said"); // %1: the Wi-Fi direct port
+
+    QTest::newRow("Wi-Fi direct, waiting") << O_ODeviceModel::WifiDirect << "WifiDirect"
+        << "entry is offline: this computer waits on TCP port %1 for the controller to dial in over Wi-Fi direct";
+    QTest::newRow("serial, port closed") << O_ODeviceModel::SerialPort << "/dev/ttyUSB9"
+        << "entry is offline: its port /dev/ttyUSB9 is not open; \"Search Serial Port\" finds the controller again";
+    QTest::newRow("4G") << O_ODeviceModel::_4G << "860000000000009"
+        << "entry is not reached from this window: it has no cloud link";
+    QTest::newRow("Wi-Fi direct, online") << O_ODeviceModel::WifiDirect << "WifiDirect" << QString();
+}
+
+// A click on a grey entry answers with why it is offline and how its
+// controller is reached; an online one opens its monitor and says nothing.
+void tst_O_ODataAdminLinks::offlineEntryClickSaysHowToReachIt()
+{
+    QFETCH(QString, comWay);
+    QFETCH(QString, comName);
+    QFETCH(QString, said);
+    const quint16 port = withWifiDirect();
+    QVERIFY(port);
+    PlcSim controller;
+    if (said.isEmpty()) {
+        QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
+        QTRY_VERIFY(admin->wifiDirectOnline);
+    }
+    const int row = devices->rowCount();
+    devices->insertRowDevice(QString(), QString(), QString(), QString(), QString(), comWay, comName,
+                             QStringLiteral("entry"), -1);
+    QCOMPARE(devices->rowCount(), row + 1);
+    const auto dropRow = qScopeGuard([&] {
+        devices->removeRows(row, 1);
+        devices->submitAll();
+    });
+    QSignalSpy lines(admin.get(), &O_OData::popUpMessage);
+    admin->listViewItemOnClicked(row);
+    if (said.isEmpty()) {
+        QCOMPARE(lines.size(), 0);
+    } else {
+        QCOMPARE(lines.size(), 1);
+        const QString line = lines.first().at(0).toString();
+        if (said.contains(QLatin1String("%1")))
+            said = said.arg(port);
+        QVERIFY2(line.endsWith(said), qPrintable(line));
+    }
 }
 
 QTEST_MAIN(tst_O_ODataAdminLinks)

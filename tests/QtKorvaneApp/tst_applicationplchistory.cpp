@@ -34,6 +34,7 @@
 #include "QtComAdmin.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "RootMessageLine.h"
 #include "StartUp.h"
 #include "QuickWindow.h"
 #include "StartOptions.h"
@@ -189,6 +190,8 @@ private slots:
     void recordsAreScaledAndDrawn();
     void ringIsFollowedAndWaits();
     void readsStopAtTheRingsLastSlot();
+    void recordReadsOnly_data();
+    void recordReadsOnly();
     void levelsFillTheBars();
     void pollingKeepsTheQueueShort();
     void hoverFindsOnlyTheRecordSecond();
@@ -213,6 +216,7 @@ void tst_ApplicationPLCHistory::initTestCase()
     QVERIFY(O_OMySql2::instance()->keyValue);
     ApplicationPLCHistory::setReconnectInterval(100);
     ApplicationPLCHistory::setPollInterval(10);
+    ApplicationPLCHistory::setRequestInterval(0);
     // What the common start-up registers before any root or device page.
     myQmlRegisterType();
 }
@@ -335,9 +339,9 @@ void tst_ApplicationPLCHistory::ringIsFollowedAndWaits()
     QCOMPARE(log.points.last().value, 51.0);
 }
 
-// Reads from slot 3 on meet the ring's end part-way through a block: the
-// last read takes the slots that are left, never registers beyond the ring
-// (the PLC refuses those, and the viewer would stand still).
+// Reads from slot 3 on run to the ring's end and wrap: no read asks for
+// registers beyond the ring (the PLC refuses those, and the viewer would
+// stand still).
 void tst_ApplicationPLCHistory::readsStopAtTheRingsLastSlot()
 {
     InkJetPlcRing ring;
@@ -359,6 +363,48 @@ void tst_ApplicationPLCHistory::readsStopAtTheRingsLastSlot()
     ring.write(0, base.addSecs(300), 7, 0, 500);
     LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)));
     QCOMPARE(log.points.last().value, 50.0);
+}
+
+void tst_ApplicationPLCHistory::recordReadsOnly_data()
+{
+    QTest::addColumn<bool>("recordsMapped");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("nine registers at each record") << true << QString();
+    QTest::newRow("records not mapped")
+        << false << "The PLC refused to read the history record at register 20013 (Modbus exception 2)";
+}
+
+// A PLC that answers only a record's nine registers at its own address (and
+// the levels) and refuses every other read: the charts fill record by
+// record; where it refuses the records too, the window's foot says so.
+void tst_ApplicationPLCHistory::recordReadsOnly()
+{
+    QFETCH(bool, recordsMapped);
+    QFETCH(QString, said);
+    InkJetPlcRing ring;
+    ring.answerOnlyRecordReads(recordsMapped);
+    const int records = 12;
+    for (int slot = 0; slot < records; ++slot)
+        ring.append(base.addSecs(slot), slot % 2 ? 7 : 4, 0, quint16(slot));
+    ring.setLevels({10, 20, 30, 40, 50, 60, 70, 80});
+    QVERIFY(ring.startTcp());
+    auto viewer = startViewer(ring.port());
+    QVERIFY(viewer);
+    QQuickItem* root = screen(viewer.get());
+    // The levels are answered either way.
+    LINK_COMPARE(textIn(findItem(root, "tank8"), "levelText"), QStringLiteral("80%"));
+    if (recordsMapped) {
+        LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(records)));
+        QCOMPARE(seriesOf(root, "pressureChart", "leftSeries")->count(), records / 2);
+        QCOMPARE(seriesOf(root, "ambientChart", "leftSeries")->count(), records / 2);
+        QVERIFY(servedMore(ring, 4));
+        QCOMPARE(RootMessageLine::shown(viewer->window), QString());
+    } else {
+        LINK_VERIFY(RootMessageLine::shown(viewer->window).endsWith(said));
+        QCOMPARE(viewer->recordAddress, ushort(InkJetPlcRing::firstRecord));
+        QCOMPARE(seriesOf(root, "pressureChart", "leftSeries")->count(), 0);
+    }
 }
 
 // The ink levels stay in the poll after their first answer, and each fills

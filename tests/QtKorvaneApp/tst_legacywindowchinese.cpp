@@ -122,7 +122,7 @@ void tst_LegacyWindowChinese::addMenuNote()
     QVERIFY(click(item(QStringLiteral("addButton"), devicePage())));
     QTRY_VERIFY(menu->property("opened").toBool());
     const QString note = find(QStringLiteral("menuNote"), menu)->property("text").toString();
-    QVERIFY2(note.startsWith(QStringLiteral("本窗口不能手动登记设备")), qPrintable(note));
+    QVERIFY2(note.startsWith(QStringLiteral("本窗口不能编辑或删除设备")), qPrintable(note));
     QVERIFY2(note.contains(QStringLiteral("“搜索串口”")), qPrintable(note));
     QMetaObject::invokeMethod(menu, "close");
     QTRY_VERIFY(!menu->property("visible").toBool());

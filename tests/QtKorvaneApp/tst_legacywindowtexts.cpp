@@ -69,6 +69,8 @@ private slots:
     void noShownTextIsChinese();
     void operationLabelsKeepWholeWords();
     void taskTableLinesUpWithTheSwitcher();
+    void plcTabShowsWhatTheOperationsSay();
+    void wifiDirectEntryMadeFromTheAddMenu();
 };
 
 void tst_LegacyWindowTexts::initTestCase()
@@ -114,7 +116,7 @@ void tst_LegacyWindowTexts::addMenuSaysWhyNoDeviceIsRegistered()
     auto* note = qobject_cast<QQuickItem*>(find(QStringLiteral("menuNote"), menu));
     QVERIFY(note);
     QVERIFY(note->isVisible());
-    QVERIFY(note->property("text").toString().contains(QStringLiteral("cannot register a device")));
+    QVERIFY(note->property("text").toString().contains(QStringLiteral("cannot edit or delete a device")));
     QVERIFY(!note->property("truncated").toBool());
     QMetaObject::invokeMethod(menu, "close");
     QTRY_VERIFY(!menu->property("visible").toBool());
@@ -315,6 +317,51 @@ void tst_LegacyWindowTexts::taskTableLinesUpWithTheSwitcher()
         shown << text->text();
     }
     QCOMPARE(shown, expected);
+}
+
+// A download started on the PLC tab reports there: the tab's foot shows the
+// newest line of the messages, which the device centre lists.
+void tst_LegacyWindowTexts::plcTabShowsWhatTheOperationsSay()
+{
+    showOperationsOfAProgram();
+    auto* line = qobject_cast<QQuickItem*>(find(QStringLiteral("plcMessageLine"), plcPage));
+    QVERIFY(line);
+    admin->popUpMsg(QStringLiteral("Writing Task:00"));
+    admin->popUpMsg(QStringLiteral("Successful write Task:00"));
+    QTRY_VERIFY(line->property("text").toString().endsWith(QStringLiteral("Successful write Task:00")));
+    QVERIFY(line->isVisible());
+    QVERIFY(line->height() > 0);
+    QVERIFY(!line->property("truncated").toBool());
+}
+
+// "+" makes the Wi-Fi direct entry, which waits for its controller; a
+// second one is refused with the reason.
+void tst_LegacyWindowTexts::wifiDirectEntryMadeFromTheAddMenu()
+{
+    admin->wifiDirectListenAddress = QHostAddress::LocalHost;
+    admin->wifiDirectListenPort = 0;
+    tabs->swipeView->setCurrentIndex(0);
+    QObject* devicePage = find(QStringLiteral("pageDevice"));
+    QObject* menu = find(QStringLiteral("menu"), devicePage);
+    QVERIFY(devicePage && menu);
+    // Entries of other kinds stay beside it.
+    const int rows = admin->deviceModel()->rowCount();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QTRY_VERIFY(click(item(QStringLiteral("addButton"), devicePage)));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(click(item(QStringLiteral("wifiDirectItem"), menu)));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+    QCOMPARE(admin->deviceModel()->rowCount(), rows + 1);
+    QVERIFY(admin->wifiDirectListeningPort() > 0);
+    QObject* entry = nullptr;
+    const QString entryName = QStringLiteral("entry%1").arg(rows);
+    QTRY_VERIFY((entry = find(entryName, devicePage)));
+    QTRY_COMPARE(find(QStringLiteral("peerAddress"), entry)->property("text").toString(),
+                 QStringLiteral("Waiting on TCP port %1").arg(admin->wifiDirectListeningPort()));
+    QTRY_VERIFY(messageDialog()->property("visible").toBool());
+    QVERIFY(messageDialog()->property("text").toString().startsWith(
+        QStringLiteral("The list already has a Wi-Fi direct entry")));
 }
 
 QTEST_MAIN(tst_LegacyWindowTexts)

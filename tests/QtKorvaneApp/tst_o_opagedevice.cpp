@@ -249,11 +249,12 @@ void tst_O_OPageDevice::toolBarLogoAndMenu()
     QCOMPARE(child<QObject>(bar, QStringLiteral("title"))->property("text").toString(), QStringLiteral("Device Center"));
     auto* menu = child<QQuickMenu>(bar, QStringLiteral("menu"));
     QVERIFY(menu);
-    // Edit and Delete, disabled, then a separator and the reason.
-    QCOMPARE(menu->count(), 4);
-    for (int i = 0; i < 2; ++i)
+    // Wi-Fi direct; Edit and Delete, disabled, then a separator and the reason.
+    QCOMPARE(menu->count(), 5);
+    QVERIFY(menu->itemAt(0)->isEnabled());
+    for (int i = 1; i < 3; ++i)
         QVERIFY(!menu->itemAt(i)->isEnabled());
-    QVERIFY(menu->itemAt(3)->property("text").toString().contains(QStringLiteral("cannot register a device")));
+    QVERIFY(menu->itemAt(4)->property("text").toString().contains(QStringLiteral("cannot edit or delete a device")));
 }
 
 void tst_O_OPageDevice::portManagerMessagesCarryTheTime()

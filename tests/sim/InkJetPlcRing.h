@@ -20,12 +20,26 @@ public:
     static constexpr int firstRecord = 20013;
     static constexpr int stride = 13;
     static constexpr int levelRegister = 70;
+    static constexpr int recordWords = 9;
 
     static int slotAddress(int slot) { return firstRecord + stride * slot; }
 
     InkJetPlcRing()
         : slave(std::make_unique<LibmodbusSlave>(firstRecord + stride * slotCount))
     {
+    }
+
+    // As a PLC that maps only the nine words of each record and the levels:
+    // any other read is refused (before the start). With `records` false the
+    // records are not mapped either.
+    void answerOnlyRecordReads(bool records = true)
+    {
+        slave->refuses = [records](int function, int address, int count) {
+            const int slot = (address - firstRecord) / stride;
+            const bool record = records && address >= firstRecord && (address - firstRecord) % stride == 0
+                && slot < slotCount && count == recordWords;
+            return function != 0x03 || !(record || (address == levelRegister && count == recordWords));
+        };
     }
 
     bool startTcp(quint16 port = 0) { return slave->startTcp(port); }

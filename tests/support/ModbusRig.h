@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -163,6 +164,11 @@ public:
     // polls back to back runs at the peer's pace; libmodbus on loopback
     // answers within microseconds and floods what the client feeds.
     std::atomic<int> replyDelayUs{0};
+    // A request this says true of is refused with "illegal data address",
+    // as a device that maps only some registers, or limits a read, refuses
+    // it. Given the function code, the first register and the count; set
+    // before the slave starts.
+    std::function<bool(int function, int address, int count)> refuses;
 
 private:
     void serve()
@@ -174,13 +180,25 @@ private:
                 if (const int delay = replyDelayUs.load())
                     std::this_thread::sleep_for(std::chrono::microseconds(delay));
                 std::lock_guard<std::mutex> guard(mutex);
-                modbus_reply(ctx, query, rc, map);
+                if (refused(query))
+                    modbus_reply_exception(ctx, query, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+                else
+                    modbus_reply(ctx, query, rc, map);
                 ++served;
             } else if (rc < 0 && errno != ETIMEDOUT && errno != EMBBADCRC && errno != EMBBADDATA) {
                 if (errno == ECONNRESET || errno == EBADF)
                     return;
             }
         }
+    }
+
+    bool refused(const uint8_t* query) const
+    {
+        if (!refuses)
+            return false;
+        const int at = modbus_get_header_length(ctx);
+        const auto word = [query](int i) { return (int(query[i]) << 8) | query[i + 1]; };
+        return refuses(query[at], word(at + 1), word(at + 3));
     }
 
     int rtuId = slaveId;
