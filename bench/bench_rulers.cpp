@@ -18,22 +18,33 @@ constexpr qint64 frameBudgetNs = 16'000'000;
 constexpr double wideRange = 10000;
 constexpr int smallestStep = 1;
 
-void BM_ControlPanelRepaint(benchmark::State& state)
+// One repaint of the screen per iteration; returns how many missed the
+// frame.
+template <class Paint>
+int timedRepaints(benchmark::State& state, QImage& screen, Paint paint)
 {
-    RulerPage panel(wideRange, smallestStep);
-    QImage screen(RulerPage::pageWidth, RulerPage::pageHeight, QImage::Format_ARGB32_Premultiplied);
     QElapsedTimer clock;
     int overBudget = 0;
     for (auto _ : state) {
         clock.start();
         screen.fill(Qt::white);
         QPainter painter(&screen);
-        panel.page->render(&painter);
-        panel.paintItems(painter);
+        paint(painter);
         painter.end();
         benchmark::DoNotOptimize(screen.constBits());
         overBudget += clock.nsecsElapsed() > frameBudgetNs;
     }
+    return overBudget;
+}
+
+void BM_ControlPanelRepaint(benchmark::State& state)
+{
+    RulerPage panel(wideRange, smallestStep);
+    QImage screen(RulerPage::pageWidth, RulerPage::pageHeight, QImage::Format_ARGB32_Premultiplied);
+    const int overBudget = timedRepaints(state, screen, [&](QPainter& painter) {
+        panel.page->render(&painter);
+        panel.paintItems(painter);
+    });
     state.counters["controls"] = double(panel.rulers.size() + panel.items.size());
     // Repaints that missed the frame; 0 is the aim.
     state.counters["over_16ms"] = overBudget;
@@ -67,18 +78,7 @@ void BM_ScaleRulerLargestTicks(benchmark::State& state)
     ruler.setScaleMajor(int(state.range(1)));
     ruler.setScaleMinor(int(state.range(2)));
     QImage screen(ruler.size(), QImage::Format_ARGB32_Premultiplied);
-    QElapsedTimer clock;
-    int overBudget = 0;
-    for (auto _ : state) {
-        clock.start();
-        screen.fill(Qt::white);
-        QPainter painter(&screen);
-        ruler.render(&painter);
-        painter.end();
-        benchmark::DoNotOptimize(screen.constBits());
-        overBudget += clock.nsecsElapsed() > frameBudgetNs;
-    }
-    state.counters["over_16ms"] = overBudget;
+    state.counters["over_16ms"] = timedRepaints(state, screen, [&](QPainter& painter) { ruler.render(&painter); });
 }
 } // namespace
 

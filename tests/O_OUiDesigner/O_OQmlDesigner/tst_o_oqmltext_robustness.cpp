@@ -9,7 +9,7 @@
 #include "O_OQmlText.h"
 #include "SeededMutations.h"
 
-#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -54,19 +54,27 @@ QStringList tokens()
     };
 }
 
-// A line "id: <id>" (blanks allowed around both) in the text, for every id
-// the reader kept: an id comes from the key "id" and from nothing else.
-QString idWithoutItsLine(const O_OQmlNodeText& node, const QString& text)
+// The values of the text's "id" lines: the key "id" alone before the first
+// colon, blanks around key and value left out.
+QSet<QString> idLineValues(const QString& text)
 {
-    if (!node.id.isEmpty()) {
-        // Blanks as the reader trims them: any white space but the line end.
-        const QRegularExpression line(QStringLiteral("(^|\\n)[^\\S\\n]*id[^\\S\\n]*:[^\\S\\n]*")
-                                      + QRegularExpression::escape(node.id) + QStringLiteral("[^\\S\\n]*(\\n|$)"));
-        if (!line.match(text).hasMatch())
-            return node.id;
+    QSet<QString> values;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && line.left(colon).trimmed() == QLatin1String("id"))
+            values.insert(line.mid(colon + 1).trimmed());
     }
+    return values;
+}
+
+// An id the reader kept that no "id" line of the text gives, or a null
+// string: an id comes from the key "id" and from nothing else.
+QString idWithoutItsLine(const O_OQmlNodeText& node, const QSet<QString>& idLines)
+{
+    if (!node.id.isEmpty() && !idLines.contains(node.id))
+        return node.id;
     for (const O_OQmlNodeText& inner : node.connections + node.children) {
-        const QString missing = idWithoutItsLine(inner, text);
+        const QString missing = idWithoutItsLine(inner, idLines);
         if (!missing.isNull())
             return missing;
     }
@@ -158,7 +166,7 @@ void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
         }
         ++accepted;
         QVERIFY2(depthOf(first.root) <= O_OQmlText::maxDepth, qPrintable(QString::number(depthOf(first.root))));
-        const QString strayId = idWithoutItsLine(first.root, text);
+        const QString strayId = idWithoutItsLine(first.root, idLineValues(text));
         QVERIFY2(strayId.isNull(), qPrintable(text + "\n---- took as an id: " + strayId));
         const QString written = O_OQmlText::write(first);
         O_OQmlDocumentText second;
