@@ -8,6 +8,7 @@
 #include "O_OComCreator.h"
 #include "O_ODeviceUi.h"
 #include "O_OGlobal.h"
+#include "O_OJsonKeys.h"
 #include "O_OSerialPort.h"
 #include "O_OKvMqttClient2.h"
 #include "O_OPLC.h"
@@ -174,6 +175,13 @@ void Kv::openFile()
     }
     if (!document.isObject()) {
         keepUnreadableCopy(path, tr("it holds no device records"));
+        return;
+    }
+    // A list edited by hand may give a key twice: the reader would keep one
+    // of the two records, and the next write would drop the other for good.
+    const QString repeated = O_OJsonKeys::firstRepeatedText(text);
+    if (!repeated.isEmpty()) {
+        keepUnreadableCopy(path, tr("the key \"%1\" is given twice").arg(repeated));
         return;
     }
     deviceInfos = document.object();

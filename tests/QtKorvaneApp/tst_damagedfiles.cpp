@@ -133,6 +133,13 @@ QByteArray repeatedKeySceneFile()
     return buffer.data();
 }
 
+// Record "0" given twice, as a list edited by hand may have it.
+QByteArray repeatedKeyDeviceList()
+{
+    return QByteArray("{\n  \"0\": {\"SerialNumber\": \"0\", \"name\": \"pump\"},\n"
+                      "  \"0\": {\"SerialNumber\": \"0\", \"name\": \"fan\"}\n}\n");
+}
+
 } // namespace
 
 class tst_DamagedFiles : public QObject
@@ -216,11 +223,17 @@ void tst_DamagedFiles::initTestCase()
     add(QStringLiteral("groups unreadable (a folder)"), QStringLiteral("lighting"), scene, Place::WorkingFolder, {},
         true);
 
+    // The device list, read by the main window at start.
+    add(QStringLiteral("device list with a key given twice, main window"), QStringLiteral("lua"),
+        QStringLiteral("deviceInfos.json"), Place::Documents, repeatedKeyDeviceList());
+
     std::vector<ChildRun*> all;
     for (Case& c : cases) {
         c.run.home = runs.newHome();
         c.run.program = QStringLiteral(KORVANE_KEEPEDIT_PROBE);
-        c.run.arguments = QStringList{QStringLiteral("--app"), c.root};
+        // The main window is the row without a root.
+        if (c.root != QLatin1String("lua"))
+            c.run.arguments = QStringList{QStringLiteral("--app"), c.root};
         if (c.root == QLatin1String("lighting"))
             c.run.arguments << QStringLiteral("--lighting-listen") << QStringLiteral("127.0.0.1:%1").arg(freePort());
         c.run.settings = {{QStringLiteral("KORVANE_KEEP_ROW"), c.root},

@@ -402,6 +402,8 @@ void startProbe()
     }
     // The older data object's start-up steps, shortened.
     O_ODataAdmin::startUpSteps = {0, 1, 2, 3};
+    // The device list at once: what it says is looked at with the rest.
+    Application::setDeviceListDelay(0);
     auto* poll = new QTimer(QCoreApplication::instance());
     auto* waited = new QElapsedTimer;
     waited->start();
