@@ -2,14 +2,17 @@
 // acts as a user inside it. Driven by the environment:
 //
 // KORVANE_KEEP_ROW=NAME    font, rig, lighting, legacy, legacyplc,
-//                          pagedesigner or lua (the Lua tab of the main
-//                          window); the command line names the root.
+//                          pagedesigner, lua (the Lua tab of the main
+//                          window) or foot (the message line at the foot of
+//                          the root's window: said whole?); the command line
+//                          names the root.
 // KORVANE_KEEP_STEP=STEP   edit: make the row's edit and close the window at
 //                          once, well within the save delay ("PROBE expect=");
 //                          check: report what the document holds after the
 //                          start ("PROBE value="), then close;
 //                          look: report what the root's message places show
-//                          ("PROBE said="), make the row's edit, and close.
+//                          ("PROBE said=", and for foot "PROBE whole="), make
+//                          the row's edit, and close.
 //
 // Values are reported as hex of their UTF-8 text. Every report is a line
 // "PROBE ..." on standard error.
@@ -335,6 +338,50 @@ Row luaRow()
     return r;
 }
 
+// ---- foot: the message line of a root without a message place of its own
+// (qmldesigner, lvgl, font, lvglsim); nothing is edited
+
+QQuickText* footLine()
+{
+    QQuickWindow* window = shownWindow();
+    return window ? window->contentItem()->findChild<QQuickText*>(QStringLiteral("rootMessageLine")) : nullptr;
+}
+
+// Why the line does not show its whole text at the window's size; empty
+// when it does.
+QString footNotWhole()
+{
+    QQuickText* line = footLine();
+    QQuickItem* strip = line->parentItem();
+    QQuickItem* content = strip->parentItem();
+    if (line->truncated())
+        return QStringLiteral("cut short");
+    if (line->contentWidth() > line->width() + 0.5 || line->contentHeight() > line->height() + 0.5)
+        return QStringLiteral("%1 x %2 of text in a line of %3 x %4")
+            .arg(line->contentWidth())
+            .arg(line->contentHeight())
+            .arg(line->width())
+            .arg(line->height());
+    const QRectF placed = strip->mapRectToItem(content, QRectF(0, 0, strip->width(), strip->height()));
+    if (!QRectF(0, 0, content->width(), content->height()).contains(placed))
+        return QStringLiteral("the line lies outside the window");
+    return QString();
+}
+
+Row footRow()
+{
+    Row r;
+    r.ready = [] { return footLine() && !footLine()->text().isEmpty() && footLine()->width() > 0; };
+    r.edit = [] { return QStringLiteral("nothing"); };
+    r.value = r.edit;
+    r.said = [] {
+        const QString why = footNotWhole();
+        reportValue("whole", why.isEmpty() ? QStringLiteral("yes") : why);
+        return footLine()->text();
+    };
+    return r;
+}
+
 Row chosenRow()
 {
     if (row == "font")
@@ -349,6 +396,8 @@ Row chosenRow()
         return pageDesignerRow();
     if (row == "lua")
         return luaRow();
+    if (row == "foot")
+        return footRow();
     return Row();
 }
 
