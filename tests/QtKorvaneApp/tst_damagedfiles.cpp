@@ -35,6 +35,7 @@ struct Case
     bool folder = false; // a folder instead
     QString row; // the probe's row, when not the root's own
     QStringList extra; // arguments after the root's name
+    QString notSaid; // a consequence the cause, said once, explains
     ChildRun run;
 };
 
@@ -225,6 +226,11 @@ void tst_DamagedFiles::initTestCase()
     add(QStringLiteral("groups unreadable (a folder)"), QStringLiteral("lighting"), scene, Place::WorkingFolder, {},
         true);
 
+    // The older window reads many settings at start: each read fails for the
+    // reason said once.
+    add(QStringLiteral("store of random bytes, legacy: the cause said alone"), QStringLiteral("legacy"), db,
+        Place::Documents, randomBytes(8192, 7));
+    cases.last().notSaid = QStringLiteral("数据读取失败");
     // The device list, read by the main window at start.
     add(QStringLiteral("device list with a key given twice, main window"), QStringLiteral("lua"),
         QStringLiteral("deviceInfos.json"), Place::Documents, repeatedKeyDeviceList());
@@ -281,6 +287,8 @@ void tst_DamagedFiles::saidAndKept()
     // Said where the user looks, naming the file.
     const QString said = c->run.value(QStringLiteral("said"));
     QVERIFY2(said.contains(c->file), qPrintable(QStringLiteral("shown: ") + said));
+    if (!c->notSaid.isEmpty())
+        QVERIFY2(!said.contains(c->notSaid), qPrintable(QStringLiteral("shown: ") + said));
     if (c->row == QLatin1String("foot"))
         QCOMPARE(c->run.value(QStringLiteral("whole")), QStringLiteral("yes"));
     // Kept: in its place, or copied aside whole before a save wrote there.
