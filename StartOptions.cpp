@@ -35,6 +35,7 @@
 #include "Ui.h"
 #include "ApplicationPLCHistory.h"
 #include "PageProgramPLCRoot.h"
+#include "O_OBoundedFile.h"
 #include "O_OJsonKeys.h"
 #include "RootMessageLine.h"
 
@@ -147,12 +148,12 @@ QObject* startLvglSim(const QStringList& arguments)
         return nullptr;
     }
     const QString path = arguments.first();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "lvglsim: cannot read %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    const O_OBoundedFile::Result file = O_OBoundedFile::read(path);
+    if (!file.ok()) {
+        std::fprintf(stderr, "lvglsim: cannot read %s: %s\n", qPrintable(path), qPrintable(file.error));
         return nullptr;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = file.bytes;
     // The simulator's reader would show one of the two members: which one
     // the author meant cannot be known.
     const QString repeated
