@@ -7,7 +7,9 @@
 #include "O_ODeviceQml.h"
 #include "O_OComCreator.h"
 #include "O_ODeviceUi.h"
+#include "O_OBoundedFile.h"
 #include "O_OGlobal.h"
+#include "O_OJsonKeys.h"
 #include "O_OSerialPort.h"
 #include "O_OKvMqttClient2.h"
 #include "O_OPLC.h"
@@ -148,7 +150,10 @@ void Kv::keepUnreadableCopy(const QString& path, const QString& why)
     const QString copy = path + QLatin1Char('.')
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))
                          + QStringLiteral(".unreadable");
-    if (QFile::copy(path, copy)) {
+    // One past the bound is moved aside, not copied: a copy would double
+    // gigabytes on the disk.
+    const bool move = O_OBoundedFile::tooLarge(path, O_OBoundedFile::textLimit);
+    if (move ? QFile::rename(path, copy) : QFile::copy(path, copy)) {
         popUpMessage(tr("The device list \"%1\" cannot be read (%2); it is kept as \"%3\" "
                         "and the next change of the list replaces it.")
                          .arg(path, why, copy));
@@ -165,7 +170,12 @@ void Kv::openFile()
     // No file yet is the ordinary first start.
     if (!QFileInfo::exists(path))
         return;
-    const QByteArray text = QtMyFile::instance()->fileOpenInPath(path);
+    const O_OBoundedFile::Result file = O_OBoundedFile::read(path);
+    if (!file.ok()) {
+        keepUnreadableCopy(path, file.error);
+        return;
+    }
+    const QByteArray& text = file.bytes;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -174,6 +184,13 @@ void Kv::openFile()
     }
     if (!document.isObject()) {
         keepUnreadableCopy(path, tr("it holds no device records"));
+        return;
+    }
+    // A list edited by hand may give a key twice: the reader would keep one
+    // of the two records, and the next write would drop the other for good.
+    const QString repeated = O_OJsonKeys::firstRepeatedText(text);
+    if (!repeated.isEmpty()) {
+        keepUnreadableCopy(path, tr("the key \"%1\" is given twice").arg(repeated));
         return;
     }
     deviceInfos = document.object();
@@ -420,10 +437,7 @@ QQuickItem* Kv::runDevice(const QString& key)
     if (!entry.dv || !app || !app->mainItem)
         return nullptr;
     const QString path = deviceInfos.value(key).toObject().value(uiPath).toString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray text = file.readAll();
+    const QByteArray text = O_OBoundedFile::read(path).bytes;
     if (text.trimmed().isEmpty())
         return nullptr;
     Ui* ui = Ui::instance();

@@ -1,4 +1,5 @@
 #include "O_OApplicationImage.h"
+#include "O_OBoundedFile.h"
 
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
@@ -142,6 +143,12 @@ QString O_OApplicationImage::unreadableText(const QString& path)
         .arg(QFileInfo(path).fileName());
 }
 
+QString O_OApplicationImage::tooLargeText(const QString& path, const QString& why)
+{
+    return tr("Cannot show %1 (%2): double-click to choose another", "无法显示%1(%2),请双击重新选择")
+        .arg(QFileInfo(path).fileName(), why);
+}
+
 QString O_OApplicationImage::storeKey(int slot)
 {
     return QStringLiteral("image") + QString::number(slot);
@@ -275,7 +282,20 @@ void O_OApplicationImage::setSlot(
         },
         Qt::DirectConnection);
     hints[slot] = makeHint(delegate, image, slotHintText(slot));
-    const QString path = imageStore() ? imageStore()->getText(storeKey(slot)) : QString();
+    showPicture(slot, imageStore() ? imageStore()->getText(storeKey(slot)) : QString());
+}
+
+void O_OApplicationImage::showPicture(int slot, const QString& path)
+{
+    QQuickColorImage* image = slotImage(slot);
+    QString why;
+    // The image would decode whatever it is given, whole.
+    if (O_OBoundedFile::tooLarge(path, O_OBoundedFile::imageLimit, &why)) {
+        image->setSource(QUrl());
+        hints[slot]->setText(tooLargeText(path, why));
+        hints[slot]->setVisible(true);
+        return;
+    }
     image->setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
 }
 
@@ -323,9 +343,11 @@ void O_OApplicationImage::fileSelected(const QString& path)
 {
     if (!pendingImage)
         return;
-    pendingImage->setSource(QUrl::fromLocalFile(path));
     for (int slot = 1; slot <= slotCount; ++slot) {
-        if (slotImage(slot) == pendingImage && imageStore())
+        if (slotImage(slot) != pendingImage)
+            continue;
+        showPicture(slot, path);
+        if (imageStore())
             imageStore()->updateText(storeKey(slot), path);
     }
     pendingImage = nullptr;

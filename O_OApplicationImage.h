@@ -55,6 +55,7 @@ public:
     static QString slotHintText(int slot);
     static QString centreHintText();
     static QString unreadableText(const QString& path);
+    static QString tooLargeText(const QString& path, const QString& why);
 
     QQuickItem* root = nullptr;
     QQuickComboBox* comboBox = nullptr;
@@ -124,4 +125,6 @@ private:
 
     QQuickText* hints[slotCount + 1] = {};
     void fileSelected(const QString& path);
+    // The file at path in slot 1 to 5, or why not.
+    void showPicture(int slot, const QString& path);
 };

@@ -7,9 +7,12 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 
+#include <cmath>
+
 namespace {
 
 const char lineName[] = "rootMessageLine";
+constexpr qreal margin = 6;
 
 QQuickText* lineOf(QQuickWindow* window)
 {
@@ -23,26 +26,28 @@ QQuickText* makeLine(QQuickWindow* window)
     strip->setColor(QColor(0xFF, 0xF0, 0xF0));
     // Over whatever the root draws: the line must be seen.
     strip->setZ(1e6);
-    strip->setHeight(RootMessageLine::height);
-    const auto place = [strip, content] {
+    auto* text = new QQuickText(strip);
+    text->setObjectName(QLatin1String(lineName));
+    text->setColor(QColor(0xB0, 0x00, 0x00));
+    // Whole, never cut: the user must read the reason and the file's path,
+    // which has no blanks to break at.
+    text->setWrapMode(QQuickText::WrapAtWordBoundaryOrAnywhere);
+    text->setVAlign(QQuickText::AlignVCenter);
+    text->setX(margin);
+    // The strip grows upwards from the window's foot to the lines the text
+    // takes at the window's width, up to the whole window.
+    const auto place = [strip, text, content] {
         strip->setWidth(content->width());
-        strip->setY(content->height() - RootMessageLine::height);
+        text->setWidth(qMax(0.0, content->width() - 2 * margin));
+        const qreal lines = std::ceil(text->implicitHeight()) + 2 * margin;
+        strip->setHeight(qMin(content->height(), qMax(qreal(RootMessageLine::height), lines)));
+        strip->setY(content->height() - strip->height());
+        text->setHeight(strip->height());
     };
     place();
     QObject::connect(content, &QQuickItem::widthChanged, strip, place);
     QObject::connect(content, &QQuickItem::heightChanged, strip, place);
-    auto* text = new QQuickText(strip);
-    text->setObjectName(QLatin1String(lineName));
-    text->setColor(QColor(0xB0, 0x00, 0x00));
-    text->setElideMode(QQuickText::ElideRight);
-    text->setVAlign(QQuickText::AlignVCenter);
-    const auto fit = [text, strip] {
-        text->setX(6);
-        text->setWidth(qMax(0.0, strip->width() - 12));
-        text->setHeight(strip->height());
-    };
-    fit();
-    QObject::connect(strip, &QQuickItem::widthChanged, text, fit);
+    QObject::connect(text, &QQuickItem::implicitHeightChanged, strip, place);
     return text;
 }
 
@@ -60,7 +65,6 @@ void say(QQuickWindow* window, const QString& text)
     const QString stamped
         = QStringLiteral("[%1] %2").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), text);
     line->setText(stamped);
-    line->parentItem()->setProperty("toolTip", stamped);
 }
 
 QString shown(QQuickWindow* window)

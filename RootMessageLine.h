@@ -1,8 +1,8 @@
 #pragma once
 // A line at the foot of a root's window where the start-up's failures (the
 // settings store, the user folder) are said, for roots that have no message
-// place of their own. The newest message is shown, with its time; the whole
-// text is its tooltip.
+// place of their own. The newest message is shown whole, with its time: the
+// line wraps and grows upwards as far as the text needs.
 
 #include <QString>
 
@@ -10,6 +10,7 @@ class QQuickWindow;
 
 namespace RootMessageLine {
 
+// The height of a one-line message.
 constexpr int height = 26;
 
 void say(QQuickWindow* window, const QString& text);

@@ -35,6 +35,8 @@
 #include "Ui.h"
 #include "ApplicationPLCHistory.h"
 #include "PageProgramPLCRoot.h"
+#include "O_OBoundedFile.h"
+#include "O_OJsonKeys.h"
 #include "RootMessageLine.h"
 
 #include <QDir>
@@ -146,26 +148,36 @@ QObject* startLvglSim(const QStringList& arguments)
         std::fprintf(stderr, "lvglsim: name a JSON screen description to show\n");
         return nullptr;
     }
-    QFile file(arguments.first());
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "lvglsim: cannot read %s: %s\n", qPrintable(file.fileName()),
-                     qPrintable(file.errorString()));
+    const QString path = arguments.first();
+    const O_OBoundedFile::Result file = O_OBoundedFile::read(path);
+    if (!file.ok()) {
+        std::fprintf(stderr, "lvglsim: cannot read %s: %s\n", qPrintable(path), qPrintable(file.error));
         return nullptr;
     }
-    const QString json = QString::fromUtf8(file.readAll());
+    const QByteArray& bytes = file.bytes;
+    // The simulator's reader would show one of the two members: which one
+    // the author meant cannot be known.
+    const QString repeated
+        = IsScreenDescription(bytes.constData()) ? O_OJsonKeys::firstRepeatedText(bytes) : QString();
+    if (!repeated.isEmpty()) {
+        std::fprintf(stderr, "lvglsim: %s: the key \"%s\" is given twice\n", qPrintable(path),
+                     qPrintable(repeated));
+        return nullptr;
+    }
+    const QString json = QString::fromUtf8(bytes);
     // The simulator needs the runtime and its clock and starts neither.
     O_OLvgl::instance();
     O_OLvgl::instance()->startTimer();
     auto* window = new O_OLvglSimulator;
     if (!O_OLvglSimulator::simulate(json)) {
         std::fprintf(stderr, "lvglsim: %s is no screen description (a JSON object with a page \"quantity\")\n",
-                     qPrintable(file.fileName()));
+                     qPrintable(path));
         delete window;
         return nullptr;
     }
     // What was refused is said where the simulator is started from.
     for (const QString& problem : LvglSimulatorProblems())
-        std::fprintf(stderr, "lvglsim: %s: %s\n", qPrintable(file.fileName()), qPrintable(problem));
+        std::fprintf(stderr, "lvglsim: %s: %s\n", qPrintable(path), qPrintable(problem));
     window->show();
     return window;
 }

@@ -4,12 +4,14 @@
 #include "O_OAir724.h"
 #include "O_OAir724CodeEditor.h"
 #include "O_OAir724SwitchTask.h"
+#include "O_OBoundedFile.h"
 #include "O_OGlobal.h"
 #include "O_OStackLayoutView.h"
 #include "QJSONHighlighter.h"
 #include "QtMyFile.h"
 #include "Tr.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickWindow>
@@ -230,7 +232,15 @@ void O_OAir724CodeEditorAll::show(const QString& name)
     if (!editor)
         editor = createCodeEditor(name, map);
     if (!editor->isOpened) {
-        QByteArray bytes = QtMyFile::instance()->fileOpenInPath(absolutePath(name));
+        const QString path = absolutePath(name);
+        O_OBoundedFile::Result file = O_OBoundedFile::read(path);
+        // Shown empty, a file that was not read would be saved over by the
+        // first edit; a missing one is new.
+        if (!file.ok() && QFileInfo::exists(path)) {
+            emit message(tr("Could not open \"%1\": %2").arg(path, file.error));
+            return;
+        }
+        QByteArray bytes = std::move(file.bytes);
         if (script)
             includeConvert(bytes, false);
         editor->setReadOnly(!script);

@@ -22,6 +22,9 @@ const QString upsertStatement = QStringLiteral(
 const QString openFailedText = QStringLiteral("数据文件创建失败!");
 const QString saveFailedText = QStringLiteral("数据保存失败! ");
 const QString readFailedText = QStringLiteral("数据读取失败!");
+// The store that last opened the default connection, when it could not:
+// the reads through that connection fail for the reason it said.
+const O_OMySql2* unopenedStore = nullptr;
 
 struct Condition
 {
@@ -68,6 +71,8 @@ O_OMySql2::O_OMySql2(QObject* parent)
 
 O_OMySql2::~O_OMySql2()
 {
+    if (unopenedStore == this)
+        unopenedStore = nullptr;
     ownKeyValue.reset();
     if (ownsConnection) {
         QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).close();
@@ -85,7 +90,8 @@ void O_OMySql2::init()
 {
     if (keyValue)
         return;
-    if (!createSql()) {
+    const bool opened = createSql();
+    if (!opened) {
         O_ODEBUG << "数据文件创建失败!====" << lastProblem;
         // Start-up opens the store before the message window exists; the
         // message goes out once the event loop runs and the window listens.
@@ -95,7 +101,14 @@ void O_OMySql2::init()
     }
     ownKeyValue = std::make_unique<O_OKeyValueModel>();
     keyValue = ownKeyValue.get();
-    connect(keyValue, &O_OSqlTableModelBase2::message, this, &O_OMySql2::message);
+    // Each store opens the default connection anew: the last one tells.
+    unopenedStore = opened ? nullptr : this;
+    // A store that could not be opened has said why, once: each of its reads
+    // fails for that reason and is not said again.
+    connect(keyValue, &O_OSqlTableModelBase2::message, this, [this, opened](const QString& text) {
+        if (opened || text != readFailedText)
+            emit message(text);
+    });
 }
 
 QString O_OMySql2::problemText() const
@@ -231,7 +244,8 @@ QMap<QString, QString> O_OMySql2::getTableKeyValue(const QString& condition)
     }
     if (!ok) {
         O_ODEBUG << "KeyValue read failed:" << query.lastError().text();
-        emit instance()->message(readFailedText);
+        if (!unopenedStore)
+            emit instance()->message(readFailedText);
         return map;
     }
     while (query.next())

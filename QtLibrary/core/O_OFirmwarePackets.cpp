@@ -1,8 +1,8 @@
 #include "O_OFirmwarePackets.h"
 
 #include "O_O.h"
+#include "O_OBoundedFile.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -17,16 +17,16 @@ bool O_OFirmwarePackets::readFile(QString path, QByteArray* data, QString* failu
     if (path.startsWith(QLatin1String("file:")))
         path = QUrl(path).toLocalFile();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    O_OBoundedFile::Result file = O_OBoundedFile::read(path);
+    if (file.status == O_OBoundedFile::Status::TooLarge) {
+        *failure = QStringLiteral("文件打开失败! ") + file.error;
+        return false;
+    }
+    if (!file.ok()) {
         *failure = QStringLiteral("文件打开失败!");
         return false;
     }
-    *data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *failure = QStringLiteral("文件打开失败!");
-        return false;
-    }
+    *data = std::move(file.bytes);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "O_OProgramFile.h"
 
-#include <QFile>
+#include "O_OBoundedFile.h"
+
 #include <QFileInfo>
 
 #include <utility>
@@ -13,19 +14,16 @@ O_OProgramFile::O_OProgramFile(IsProgram isProgram, Say say)
 
 O_OProgramFile::Read O_OProgramFile::read(const QString& path, QString* text, QString* error) const
 {
-    QFile file(path);
-    QByteArray bytes;
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (opened)
-        bytes = file.readAll();
-    if (!opened || file.error() != QFileDevice::NoError) {
+    const O_OBoundedFile::Result file = O_OBoundedFile::read(path);
+    if (file.status == O_OBoundedFile::Status::Unreadable) {
         if (error)
-            *error = file.errorString();
+            *error = file.error;
         return Read::Unreadable;
     }
     // The QByteArray overload of fromUtf8 would stop at the first zero byte.
-    const QString content = QString::fromUtf8(bytes.constData(), bytes.size());
-    if (!m_isProgram || !m_isProgram(content)) {
+    const QString content = file.ok() ? QString::fromUtf8(file.bytes.constData(), file.bytes.size()) : QString();
+    // A file past the bound is no program, and is judged unread.
+    if (!file.ok() || !m_isProgram || !m_isProgram(content)) {
         m_say(tr("%1 is not a program file: nothing was opened").arg(path));
         return Read::NotProgram;
     }
@@ -95,11 +93,11 @@ bool O_OProgramFile::keepCopyBeforeUpload(const QString& path, const QByteArray&
     if (!pending) {
         if (!QFileInfo::exists(path))
             return true;
-        QFile file(path);
-        read = file.open(QIODevice::ReadOnly);
-        if (read)
-            bytes = file.readAll();
-        read = read && file.error() == QFileDevice::NoError;
+        // Replaced since it was opened by something no program can be: not
+        // copied, and the automatic save is held below.
+        O_OBoundedFile::Result file = O_OBoundedFile::read(path);
+        read = file.ok();
+        bytes = std::move(file.bytes);
     }
     const QString copy = read ? copyBeside(path, bytes, write) : QString();
     if (copy.isEmpty()) {

@@ -10,7 +10,8 @@
 // save writes: what every PLC program document needs of its file, whatever
 // its words and numbering.
 //   - reading: a file is read whole and judged before anything switches; a
-//     text that is no program is refused, and the file stays untouched;
+//     text that is no program is refused, and the file stays untouched; a
+//     file past O_OBoundedFile's bound is refused so before it is read;
 //   - the hold: a reading that dropped something holds the automatic save,
 //     so that the file is not written over unasked; a save the user asks for
 //     lifts it;

@@ -3,6 +3,7 @@
 
 #include "QtMyFile.h"
 
+#include "O_OBoundedFile.h"
 #include "O_OGlobal.h"
 #include "PLC.h"
 
@@ -211,15 +212,13 @@ QByteArray QtMyFile::openDocument(int kind, const QString& name, OpenStatus* sta
         return done(OpenStatus::AlreadyOpen);
     }
 
-    QFile file(path);
-    QByteArray content;
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    O_OBoundedFile::Result file = O_OBoundedFile::read(path);
+    if (!file.ok()) {
         qDebug().noquote() << k.unreadableLine << path;
-        emit message(tr("Could not open \"%1\": %2").arg(path, file.errorString()));
+        emit message(tr("Could not open \"%1\": %2").arg(path, file.error));
         return done(OpenStatus::Unreadable);
     }
+    const QByteArray content = std::move(file.bytes);
 
     (this->*k.setCurrent)(name);
     (this->*k.setAbsolute)(path);
@@ -263,10 +262,7 @@ QByteArray QtMyFile::fileOpenAir(const QString& name, OpenStatus* status)
 
 QByteArray QtMyFile::fileOpenInPath(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    return O_OBoundedFile::read(path).bytes;
 }
 
 bool QtMyFile::saveDocument(const QString& path, const QByteArray& data, const char* failureLine)

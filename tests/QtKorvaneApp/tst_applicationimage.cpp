@@ -3,6 +3,7 @@
 // the file choice and the full-screen window.
 #include <QTest>
 
+#include <QFile>
 #include <QImage>
 #include <QSerialPort>
 #include <QtQuick/private/qquicktext_p.h>
@@ -13,6 +14,7 @@
 
 #include "ApplicationImage.h"
 #include "ImageScreenSim.h"
+#include "O_OBoundedFile.h"
 #include "O_OApplicationImage.h"
 #include "O_OComCreator.h"
 #include "O_OKeyValueModel.h"
@@ -66,6 +68,7 @@ private slots:
     void emptyPlacesSayWherePicturesComeFrom_data();
     void emptyPlacesSayWherePicturesComeFrom();
     void unreadableStoredFileIsSaidAndKept();
+    void pictureOverTheBoundIsNotLoaded();
 };
 
 bool tst_ApplicationImage::openPort(const QString& name)
@@ -293,6 +296,32 @@ void tst_ApplicationImage::unreadableStoredFileIsSaidAndKept()
         QCOMPARE(store->getText(QStringLiteral("image5")), gone);
     }
     QVERIFY(store->updateText(QStringLiteral("image5"), before));
+}
+
+// A stored picture past the bound is not handed to the image, which would
+// decode it whole: the slot says why, and the key keeps it.
+void tst_ApplicationImage::pictureOverTheBoundIsNotLoaded()
+{
+    O_OKeyValueModel* store = O_OMySql2::instance()->keyValue;
+    const QString huge = m_home.home() + QStringLiteral("/huge.png");
+    {
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::resize(huge, O_OBoundedFile::imageLimit + 1));
+    const QString before = store->getText(QStringLiteral("image4"));
+    QVERIFY(store->updateText(QStringLiteral("image4"), huge));
+    {
+        ApplicationImage second;
+        QVERIFY(second.page);
+        QVERIFY(second.page->slotImage(4)->source().isEmpty());
+        QQuickText* hint = second.page->hint(4);
+        QTRY_VERIFY(hint->isVisible());
+        QCOMPARE(hint->text(),
+                 QStringLiteral("Cannot show huge.png (it is larger than 64 MiB): double-click to choose another"));
+        QCOMPARE(store->getText(QStringLiteral("image4")), huge);
+    }
+    QVERIFY(store->updateText(QStringLiteral("image4"), before));
 }
 
 QTEST_MAIN(tst_ApplicationImage)

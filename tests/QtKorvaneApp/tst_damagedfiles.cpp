@@ -33,6 +33,9 @@ struct Case
     Place place = Place::WorkingFolder;
     QByteArray bytes; // what is put in place of the file
     bool folder = false; // a folder instead
+    QString row; // the probe's row, when not the root's own
+    QStringList extra; // arguments after the root's name
+    QString notSaid; // a consequence the cause, said once, explains
     ChildRun run;
 };
 
@@ -133,6 +136,13 @@ QByteArray repeatedKeySceneFile()
     return buffer.data();
 }
 
+// Record "0" given twice, as a list edited by hand may have it.
+QByteArray repeatedKeyDeviceList()
+{
+    return QByteArray("{\n  \"0\": {\"SerialNumber\": \"0\", \"name\": \"pump\"},\n"
+                      "  \"0\": {\"SerialNumber\": \"0\", \"name\": \"fan\"}\n}\n");
+}
+
 } // namespace
 
 class tst_DamagedFiles : public QObject
@@ -216,14 +226,38 @@ void tst_DamagedFiles::initTestCase()
     add(QStringLiteral("groups unreadable (a folder)"), QStringLiteral("lighting"), scene, Place::WorkingFolder, {},
         true);
 
+    // The older window reads many settings at start: each read fails for the
+    // reason said once.
+    add(QStringLiteral("store of random bytes, legacy: the cause said alone"), QStringLiteral("legacy"), db,
+        Place::Documents, randomBytes(8192, 7));
+    cases.last().notSaid = QStringLiteral("数据读取失败");
+    // The device list, read by the main window at start.
+    add(QStringLiteral("device list with a key given twice, main window"), QStringLiteral("lua"),
+        QStringLiteral("deviceInfos.json"), Place::Documents, repeatedKeyDeviceList());
+    // The roots that say it at their window's foot show the message whole,
+    // at the window's own size.
+    const QString description = qEnvironmentVariable("KORVANE_SOURCE_DIR")
+                                + QStringLiteral("/tests/O_OUiDesigner/O_OLvglDesigner/O_OLvglSimulator/"
+                                                 "fixtures/twoPages.json");
+    for (const QString& root : {QStringLiteral("qmldesigner"), QStringLiteral("lvgl"), QStringLiteral("font"),
+                                QStringLiteral("lvglsim")}) {
+        add(QStringLiteral("store of random bytes, read whole at the foot of ") + root, root, db, Place::Documents,
+            randomBytes(8192, 6));
+        cases.last().row = QStringLiteral("foot");
+        if (root == QLatin1String("lvglsim"))
+            cases.last().extra << description;
+    }
+
     std::vector<ChildRun*> all;
     for (Case& c : cases) {
         c.run.home = runs.newHome();
         c.run.program = QStringLiteral(KORVANE_KEEPEDIT_PROBE);
-        c.run.arguments = QStringList{QStringLiteral("--app"), c.root};
+        // The main window is the row without a root.
+        if (c.root != QLatin1String("lua"))
+            c.run.arguments = QStringList{QStringLiteral("--app"), c.root} + c.extra;
         if (c.root == QLatin1String("lighting"))
             c.run.arguments << QStringLiteral("--lighting-listen") << QStringLiteral("127.0.0.1:%1").arg(freePort());
-        c.run.settings = {{QStringLiteral("KORVANE_KEEP_ROW"), c.root},
+        c.run.settings = {{QStringLiteral("KORVANE_KEEP_ROW"), c.row.isEmpty() ? c.root : c.row},
             {QStringLiteral("KORVANE_KEEP_STEP"), QStringLiteral("look")}};
         const QString path = pathOf(c);
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
@@ -253,6 +287,10 @@ void tst_DamagedFiles::saidAndKept()
     // Said where the user looks, naming the file.
     const QString said = c->run.value(QStringLiteral("said"));
     QVERIFY2(said.contains(c->file), qPrintable(QStringLiteral("shown: ") + said));
+    if (!c->notSaid.isEmpty())
+        QVERIFY2(!said.contains(c->notSaid), qPrintable(QStringLiteral("shown: ") + said));
+    if (c->row == QLatin1String("foot"))
+        QCOMPARE(c->run.value(QStringLiteral("whole")), QStringLiteral("yes"));
     // Kept: in its place, or copied aside whole before a save wrote there.
     const QString path = pathOf(*c);
     if (c->folder) {

@@ -266,6 +266,12 @@ void tst_Kv::unusableListFileIsKeptAndReported_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("unparsable") << QByteArray("{\"0\": {\"uiPath\": \":/KvTestDevice.qml\"");
     QTest::newRow("array") << QByteArray("[{\"uiPath\": \":/KvTestDevice.qml\"}]\n");
+    // Edited by hand: the reader would keep one record of the two.
+    QTest::newRow("a key given twice")
+        << QByteArray("{\"0\": {\"uiPath\": \":/KvTestDevice.qml\", \"name\": \"first\"},\n"
+                      " \"0\": {\"uiPath\": \":/KvTestDevice.qml\", \"name\": \"second\"}}\n");
+    QTest::newRow("a property given twice in a record")
+        << QByteArray("{\"0\": {\"uiPath\": \":/KvTestDevice.qml\", \"IP\": \"1\", \"IP\": \"2\"}}\n");
 }
 
 void tst_Kv::unusableListFileIsKeptAndReported()

@@ -445,6 +445,13 @@ void tst_StartOptions::executable_data()
                                             << "lvglsim: name a JSON screen description";
     QTest::newRow("lvglsim with a missing file") << QStringList{"--app", "lvglsim", "/nonexistent/screen.json"} << 1
                                                  << "" << "lvglsim: cannot read /nonexistent/screen.json";
+    QTest::newRow("lvglsim with a key given twice")
+        << QStringList{"--app", "lvglsim",
+                       qEnvironmentVariable("KORVANE_SOURCE_DIR")
+                           + "/tests/O_OUiDesigner/O_OLvglDesigner/O_OLvglSimulator/fixtures/repeatedKey.json"}
+        << 1 << "" << "repeatedKey.json: the key \"UI1/button/btn1\" is given twice";
+    QTest::newRow("lvglsim on an endless file") << QStringList{"--app", "lvglsim", "/dev/zero"} << 1 << ""
+                                                << "lvglsim: cannot read /dev/zero: it is larger than 8 MiB";
     QTest::newRow("list names the project tools") << QStringList{"--app", "list"} << 0 << "speedtest" << "";
     QTest::newRow("list names the page designer") << QStringList{"--app", "list"} << 0 << "pagedesigner" << "";
     QTest::newRow("list names the ink-jet viewer") << QStringList{"--app", "list"} << 0 << "inkjet" << "";

@@ -517,8 +517,10 @@ void tst_O_OMySql2::unusableDatabaseIsReported()
     QVERIFY(!store->keyValue->insertOneText(QStringLiteral("Wifi名称"), QStringLiteral("name")));
     QVERIFY(!store->keyValue->deleteText(QStringLiteral("Wifi名称")));
     QCOMPARE(initMessages.count(), 3);
+    // Every read fails for the reason said at the start: not said each time.
     QCOMPARE(store->keyValue->getText(QStringLiteral("Wifi密码")), QString());
-    QCOMPARE(initMessages.count(), 4);
+    QVERIFY(!store->keyValue->contains(QStringLiteral("Wifi密码")));
+    QCOMPARE(initMessages.count(), 3);
 
     QVERIFY(!O_OMySql2::saveTableKeyValue(QStringLiteral("k"), QStringLiteral("v")));
     QCOMPARE(staticMessages.count(), 1);

@@ -3,14 +3,18 @@
 // automatic save, the way out of the open file saves, else copies, else keeps
 // the document where it is, and an upload copies first. Writes go through a
 // writer the test controls, which refuses the paths it is told to.
+#include "O_OBoundedFile.h"
 #include "O_OProgramFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -24,6 +28,14 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The most memory the process has held so far, in MiB.
+long peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 bool writeAll(const QString& path, const QByteArray& bytes)
@@ -69,6 +81,8 @@ private slots:
     }
     void read_data();
     void read();
+    void fileOverTheBoundIsRefusedUnread_data();
+    void fileOverTheBoundIsRefusedUnread();
     void holdOfAnIncompleteReading();
     void leave_data();
     void leave();
@@ -120,6 +134,45 @@ void tst_O_OProgramFile::read()
     // Judged only: nothing is ever written over what was read.
     if (!isFolder)
         QCOMPARE(readAll(file), content);
+}
+
+void tst_O_OProgramFile::fileOverTheBoundIsRefusedUnread_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("refused");
+    // The largest first: the memory a row holds shows only above the
+    // highest mark of the rows before it.
+    QTest::newRow("a few gigabytes chosen by mistake") << qint64(3) * 1024 * 1024 * 1024 << true;
+    QTest::newRow("a hundred MiB over the bound") << O_OBoundedFile::textLimit + 100 * 1024 * 1024 << true;
+    QTest::newRow("one byte over the bound") << O_OBoundedFile::textLimit + 1 << true;
+    QTest::newRow("exactly at the bound: read and judged") << O_OBoundedFile::textLimit << false;
+}
+
+void tst_O_OProgramFile::fileOverTheBoundIsRefusedUnread()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, refused);
+    // A program's start, then zeros: sparse, so the size costs no disk.
+    const QString file = path(QStringLiteral("big.txt"));
+    QVERIFY(writeAll(file, "Task67"));
+    QVERIFY(QFile::resize(file, size));
+    const long before = peakMiB();
+    const O_OProgramFile programFile = make();
+    QString text;
+    QCOMPARE(int(programFile.read(file, &text)),
+             int(refused ? O_OProgramFile::Read::NotProgram : O_OProgramFile::Read::Read));
+    QCOMPARE(text.size(), refused ? 0 : int(size));
+    QCOMPARE(said, refused ? QStringList{QStringLiteral("%1 is not a program file: nothing was opened").arg(file)}
+                           : QStringList());
+    // Before an upload the file as it is cannot be copied either: the
+    // caller holds the automatic save, and nothing is written.
+    said.clear();
+    QCOMPARE(programFile.keepCopyBeforeUpload(file, QByteArray(), false, writer()), !refused);
+    QCOMPARE(writes, refused ? 0 : 1);
+    // Refused unread: no more memory than a page of the file would take.
+    if (refused)
+        QVERIFY2(peakMiB() - before < 32, qPrintable(QStringLiteral("%1 MiB more").arg(peakMiB() - before)));
+    QCOMPARE(QFileInfo(file).size(), size);
 }
 
 void tst_O_OProgramFile::holdOfAnIncompleteReading()

@@ -245,6 +245,10 @@ void tst_QtMyFileDocuments::openReportsWhyNothingCame_data()
     QTest::newRow("page: empty file opens") << 1 << "p" << "empty" << false << opened << 0;
     QTest::newRow("page: second open of the open page") << 1 << "p" << "text" << true << alreadyOpen << 0;
     QTest::newRow("script: no such file") << 2 << "p" << "none" << false << unreadable << 1;
+    // Chosen by mistake: refused before it is read, and said.
+    QTest::newRow("program: gigabytes") << 0 << "p" << "gigabytes" << false << unreadable << 1;
+    QTest::newRow("page: gigabytes") << 1 << "p" << "gigabytes" << false << unreadable << 1;
+    QTest::newRow("script: gigabytes") << 2 << "p" << "gigabytes" << false << unreadable << 1;
 }
 
 // All of these used to give the same empty text.
@@ -264,7 +268,10 @@ void tst_QtMyFileDocuments::openReportsWhyNothingCame()
     if (onDisk == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
     else if (onDisk != QLatin1String("none"))
-        QVERIFY(writeFile(path, onDisk == QLatin1String("text") ? "Task67" : ""));
+        QVERIFY(writeFile(path, onDisk == QLatin1String("empty") ? "" : "Task67"));
+    // Sparse: the size costs no disk.
+    if (onDisk == QLatin1String("gigabytes"))
+        QVERIFY(QFile::resize(path, qint64(3) * 1024 * 1024 * 1024));
 
     const auto open = [&](QtMyFile::OpenStatus* result) {
         return kind == 0 ? w.files.fileOpen(name, result).toUtf8()

@@ -1,11 +1,11 @@
 #include "O_OImage.h"
 
+#include "O_OBoundedFile.h"
 #include "O_OColorImage.h"
 #include "O_OGlobal.h"
 #include "O_OSvgImage.h"
 #include "O_OUi.h"
 
-#include <QFile>
 #include <QImage>
 #include <QSvgRenderer>
 
@@ -95,12 +95,18 @@ void O_OImage::setPath(const QString& path, FillMode mode)
 {
     const QString suffix = path.right(3);
     if (suffix == QLatin1String("kvg") || suffix == QLatin1String("svg")) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            O_ODEBUG << "O_OImage::setPath====" << path << file.errorString();
+        const O_OBoundedFile::Result file = O_OBoundedFile::read(path, O_OBoundedFile::imageLimit);
+        if (!file.ok()) {
+            O_ODEBUG << "O_OImage::setPath====" << path << file.error;
             return;
         }
-        setSvg(file.readAll(), mode);
+        setSvg(file.bytes, mode);
+        return;
+    }
+    // A picture is decoded whole: one past the bound is not taken.
+    QString why;
+    if (O_OBoundedFile::tooLarge(path, O_OBoundedFile::imageLimit, &why)) {
+        O_ODEBUG << "O_OImage::setPath====" << path << why;
         return;
     }
     setImage(QImage(path), mode);

@@ -2,14 +2,17 @@
 // acts as a user inside it. Driven by the environment:
 //
 // KORVANE_KEEP_ROW=NAME    font, rig, lighting, legacy, legacyplc,
-//                          pagedesigner or lua (the Lua tab of the main
-//                          window); the command line names the root.
+//                          pagedesigner, lua (the Lua tab of the main
+//                          window) or foot (the message line at the foot of
+//                          the root's window: said whole?); the command line
+//                          names the root.
 // KORVANE_KEEP_STEP=STEP   edit: make the row's edit and close the window at
 //                          once, well within the save delay ("PROBE expect=");
 //                          check: report what the document holds after the
 //                          start ("PROBE value="), then close;
 //                          look: report what the root's message places show
-//                          ("PROBE said="), make the row's edit, and close;
+//                          ("PROBE said=", and for foot "PROBE whole="), make
+//                          the row's edit, and close;
 //                          where: as check, and report what the root's
 //                          windows say of the folder of its files
 //                          ("PROBE where="; rig and lighting).
@@ -354,6 +357,50 @@ Row luaRow()
     return r;
 }
 
+// ---- foot: the message line of a root without a message place of its own
+// (qmldesigner, lvgl, font, lvglsim); nothing is edited
+
+QQuickText* footLine()
+{
+    QQuickWindow* window = shownWindow();
+    return window ? window->contentItem()->findChild<QQuickText*>(QStringLiteral("rootMessageLine")) : nullptr;
+}
+
+// Why the line does not show its whole text at the window's size; empty
+// when it does.
+QString footNotWhole()
+{
+    QQuickText* line = footLine();
+    QQuickItem* strip = line->parentItem();
+    QQuickItem* content = strip->parentItem();
+    if (line->truncated())
+        return QStringLiteral("cut short");
+    if (line->contentWidth() > line->width() + 0.5 || line->contentHeight() > line->height() + 0.5)
+        return QStringLiteral("%1 x %2 of text in a line of %3 x %4")
+            .arg(line->contentWidth())
+            .arg(line->contentHeight())
+            .arg(line->width())
+            .arg(line->height());
+    const QRectF placed = strip->mapRectToItem(content, QRectF(0, 0, strip->width(), strip->height()));
+    if (!QRectF(0, 0, content->width(), content->height()).contains(placed))
+        return QStringLiteral("the line lies outside the window");
+    return QString();
+}
+
+Row footRow()
+{
+    Row r;
+    r.ready = [] { return footLine() && !footLine()->text().isEmpty() && footLine()->width() > 0; };
+    r.edit = [] { return QStringLiteral("nothing"); };
+    r.value = r.edit;
+    r.said = [] {
+        const QString why = footNotWhole();
+        reportValue("whole", why.isEmpty() ? QStringLiteral("yes") : why);
+        return footLine()->text();
+    };
+    return r;
+}
+
 Row chosenRow()
 {
     if (row == "font")
@@ -368,6 +415,8 @@ Row chosenRow()
         return pageDesignerRow();
     if (row == "lua")
         return luaRow();
+    if (row == "foot")
+        return footRow();
     return Row();
 }
 
@@ -428,6 +477,8 @@ void startProbe()
     probeArmRepeatedSignal();
     // The older data object's start-up steps, shortened.
     O_ODataAdmin::startUpSteps = {0, 1, 2, 3};
+    // The device list at once: what it says is looked at with the rest.
+    Application::setDeviceListDelay(0);
     auto* poll = new QTimer(QCoreApplication::instance());
     auto* waited = new QElapsedTimer;
     waited->start();
