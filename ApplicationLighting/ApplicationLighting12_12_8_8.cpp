@@ -1,6 +1,7 @@
 #include "ApplicationLighting12_12_8_8.h"
 
 #include "La.h"
+#include "LightingGatewayServer.h"
 #include "O_OColor.h"
 #include "O_OColors.h"
 #include "O_ODeviceModbusPlus.h"
@@ -9,7 +10,6 @@
 #include "O_OItemDelegateTextRect.h"
 #include "O_OLayout.h"
 #include "O_OTcpServer.h"
-#include "O_OTcpSocket.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OThread.h"
@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QQuickWindow>
-#include <QThread>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 
@@ -30,6 +29,8 @@ constexpr int relayPollGapMs = 25;
 constexpr int relaySwitchTimeoutMs = 250;
 constexpr int relaySwitchGapMs = 35;
 constexpr ushort relayStatusRegister = 0;
+// Qt's default: one gateway, its re-dials and what else dials the port.
+constexpr int relayMaxConnections = 30;
 
 quint16 relayListenPort = ApplicationLighting12_12_8_8::defaultListenPort;
 int relayPollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs;
@@ -46,7 +47,7 @@ QString trRelay(const char* source, const char* chinese)
 }
 
 // What the buttons' colours say, and what a press does.
-QQuickItem* buildLegend()
+QQuickItem* buildLegend(QQuickItem* status)
 {
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     row->spacing = 8;
@@ -66,6 +67,7 @@ QQuickItem* buildLegend()
     auto* hint = new O_OTextLeftAuto;
     hint->setText(trRelay("Press an output to switch it on", "点击输出将其打开"));
     row->push_back(hint, La(), La());
+    row->push_back(status, La(), La());
     return row;
 }
 
@@ -78,6 +80,11 @@ ApplicationLighting12_12_8_8::ApplicationLighting12_12_8_8(QObject* parent)
     connect(window, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit);
     window->setTitle(titleText());
     window->resize(1280, 720);
+    // What the link says beside the legend: why the gateway cannot connect;
+    // empty while the server listens.
+    linkStatus = new O_OTextLeftAuto;
+    linkStatus->setColor(QColorConstants::Svg::red);
+    linkStatus->setElideMode(QQuickText::ElideRight);
     createDevice();
     createUi();
     connectSignal();
@@ -140,35 +147,32 @@ void ApplicationLighting12_12_8_8::createDevice()
     master = new O_ODeviceModbusPlus;
     tcpServer->moveToThread(O_OThread::i(0));
     master->moveToThread(O_OThread::i(0));
-    O_OTcpServer* server = tcpServer;
     O_ODeviceModbusPlus* modbus = master;
     const quint32 gateway = relayGateway.toIPv4Address();
+    gatewayServer = new LightingGatewayServer(tcpServer, [modbus, gateway](const QHostAddress& peer) {
+        const quint32 ipv4 = peer.toIPv4Address();
+        LightingGatewayServer::Gateway known;
+        known.known = ipv4 == QHostAddress(QHostAddress::LocalHost).toIPv4Address() || (gateway != 0 && ipv4 == gateway);
+        if (known.known)
+            known.master = modbus;
+        return known;
+    });
+    gatewayServer->moveToThread(O_OThread::i(0));
+    connect(gatewayServer, &LightingGatewayServer::listenFailed, this, [this](const QString& text) {
+        linkStatus->setText(text);
+    });
+    LightingGatewayServer* gateways = gatewayServer;
     const QHostAddress address = relayListenAddress;
     const quint16 port = relayListenPort;
-    QMetaObject::invokeMethod(server, [server, modbus, gateway, address, port] {
-        connect(server, &O_OTcpServer::tcpConnected, server, [modbus, gateway](O_OTcpSocket* socket) {
-            const quint32 ipv4 = socket->peerAddress().toIPv4Address();
-            O_ODEBUG << "O_OTcpSocket=3===" << QThread::currentThread();
-            O_ODEBUG << "有设备连接上来====" << ipv4 << socket->peerAddress().toString() << socket->peerPort()
-                     << socket->peerName();
-            if (ipv4 == QHostAddress(QHostAddress::LocalHost).toIPv4Address() || (gateway != 0 && ipv4 == gateway)) {
-                socket->addDevice(modbus);
-                return;
-            }
-            // No device would ever use it: do not hold it open.
-            O_ODEBUG << "connection from an unknown peer closed:" << socket->peerAddress().toString();
-            socket->disconnectFromHost();
-        });
-        if (!server->listen(address, port))
-            O_ODEBUG << "relay server cannot listen on" << address.toString() << port << server->errorString();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(gateways, [gateways, address, port] { gateways->listen(address, port, relayMaxConnections); },
+                              Qt::QueuedConnection);
 }
 
 void ApplicationLighting12_12_8_8::createUi()
 {
     auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     O_OUi::setParentAnchorsMargins(column, window->contentItem(), 10);
-    column->push_back(buildLegend(), La(), La(La::Fixed, legendHeight));
+    column->push_back(buildLegend(linkStatus), La(), La(La::Fixed, legendHeight));
     O_ODeviceModbusPlus* modbus = master;
     const int loopMs = relayPollLoopMs;
     for (int id = 1; id <= relayModuleCount; ++id) {

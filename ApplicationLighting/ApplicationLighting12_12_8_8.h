@@ -9,9 +9,11 @@
 #include <QMap>
 #include <QObject>
 
+class LightingGatewayServer;
 class O_ODeviceModbusPlus;
 class O_OItemDelegateTextRect;
 class O_OTcpServer;
+class O_OTextLeftAuto;
 class QQuickWindow;
 
 class ApplicationLighting12_12_8_8 : public QObject
@@ -34,7 +36,8 @@ public:
     static void setListenPort(quint16 port);
     static QHostAddress listenAddress();
     static void setListenAddress(const QHostAddress& address);
-    // The installation's gateway; loopback is always accepted as well.
+    // The installation's gateway; loopback is accepted as well (the plan
+    // allows nothing else).
     static QHostAddress gatewayAddress();
     static void setGatewayAddress(const QHostAddress& address);
     // The status poll's loop time; tests shorten it.
@@ -47,6 +50,9 @@ public:
     // module id -> output index -> button
     QMap<int, QMap<int, O_OItemDelegateTextRect*>> buttons;
     O_OTcpServer* tcpServer = nullptr;
+    // The gateway's rule on that server, in its thread.
+    LightingGatewayServer* gatewayServer = nullptr;
+    O_OTextLeftAuto* linkStatus = nullptr;
     O_ODeviceModbusPlus* master = nullptr;
 
 private:

@@ -17,6 +17,7 @@
 
 #include <QtQuick/private/qquickevents_p_p.h>
 #include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQuickWindow>
@@ -59,6 +60,13 @@ ApplicationLighting6In12Out* ApplicationLighting6In12Out::instance()
     return lighting6In12Out;
 }
 
+// Kept in the top bar: every box stays red while the server cannot listen,
+// and this says why.
+void ApplicationLighting6In12Out::sayLinkStatus(const QString& text)
+{
+    linkStatus->setText(text);
+}
+
 void ApplicationLighting6In12Out::createUi()
 {
     contentItem = mainWindow->contentItem();
@@ -84,6 +92,11 @@ void ApplicationLighting6In12Out::createUi()
         connect(button, &QQuickAbstractButton::clicked, this, &ApplicationLighting6In12Out::showGroupSettings);
         topRow->push_back(button, La(La::Fixed, groupSettingsButtonWidth), La());
     }
+    linkStatus = new O_OTextLeftAuto;
+    linkStatus->setColor(QColorConstants::Svg::red);
+    linkStatus->setElideMode(QQuickText::ElideRight);
+    linkStatus->setLeftPadding(10);
+    topRow->push_back(linkStatus, La(), La());
     O_OUi::setParentAnchorsFill(topRow, topBar);
     mainLayout->push_back(topBar, La(), La(La::Fixed, 35));
 

@@ -12,14 +12,15 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 
 class ElectricBox;
 class MultipleSceneWindow;
 class O_ODeviceModbusPlus;
 class O_OLayout;
 class O_OLayoutMargin;
+class LightingGatewayServer;
 class O_OTcpServer;
+class O_OTextLeftAuto;
 class O_OTcpSocket;
 class O_OZoomItem;
 class O_OZoomObject;
@@ -96,12 +97,6 @@ public:
     static LinkPeriods linkPeriods;
     static void sendSceneGroup(DeviceElectricBox* device, const QString& name, const QList<int>& modules,
                                const SceneGroupSend& data);
-    // How long a new gateway connection may stay silent before it is
-    // closed: a gateway answers the polls of its master, so a connection
-    // that says nothing for a few poll periods only takes a place of the
-    // server. Read in worker thread 0 as each connection is accepted; tests
-    // shorten it.
-    static std::atomic<int> gatewaySilenceMs;
 
     explicit ApplicationLighting6In12Out(QObject* parent = nullptr);
     ~ApplicationLighting6In12Out() override;
@@ -130,6 +125,11 @@ public:
     DeviceTable deviceNames;
     int reserved = 0;
     O_OTcpServer* tcpServer = nullptr;
+    // The gateways' rule on that server, in its thread.
+    LightingGatewayServer* gatewayServer = nullptr;
+    // What the link says in the top bar: why the gateways cannot connect;
+    // empty while the server listens.
+    O_OTextLeftAuto* linkStatus = nullptr;
     MultipleSceneWindow* multipleSceneWindow = nullptr;
     // row -> column -> box name -> device
     DeviceTable devices;
@@ -143,7 +143,7 @@ signals:
 private:
     void updatePath();
     QQuickItem* buildBand(int row, int first, int last, const QList<double>& widths);
-    void peerConnected(O_OTcpSocket* socket);
+    void sayLinkStatus(const QString& text);
     void wireDevice(DeviceElectricBox* device);
     void wireBox(DeviceElectricBox* device, int k);
     void routeBits(DeviceElectricBox* device, const QString& note, ushort reg, const QList<bool>& values);

@@ -9,6 +9,7 @@
 
 #include "ElectricBox.h"
 #include "Lamp.h"
+#include "LightingGatewayServer.h"
 #include "LightingPlan.h"
 #include "MultipleSceneWindow.h"
 #include "O_O.h"
@@ -16,12 +17,9 @@
 #include "O_OGlobal.h"
 #include "O_OLineEdit2.h"
 #include "O_OTcpServer.h"
-#include "O_OTcpSocket.h"
 #include "O_OThread.h"
 #include "SingleScene.h"
 
-#include <QThread>
-#include <QTimer>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QQuickItem>
@@ -98,28 +96,6 @@ int leadingAddress(const QString& note)
     while (end < note.size() && note.at(end).isDigit())
         ++end;
     return note.left(end).toInt();
-}
-
-// A gateway answers the polls of its master within a few poll periods; a
-// connection that has said nothing by then is closed, so that connections
-// that never speak cannot fill the server. The watch ends with the first
-// bytes or the connection: the sockets are pooled and serve later peers.
-void closeWhenSilent(O_OTcpSocket* socket, int silenceMs)
-{
-    auto* watch = new QTimer(socket);
-    watch->setSingleShot(true);
-    auto end = [watch] {
-        watch->stop();
-        watch->deleteLater();
-    };
-    QObject::connect(socket, &QIODevice::readyRead, watch, end);
-    QObject::connect(socket, &QAbstractSocket::disconnected, watch, end);
-    QObject::connect(watch, &QTimer::timeout, socket, [socket, watch] {
-        O_ODEBUG << "gateway connection silent, closed:" << socket->peerAddress().toString();
-        watch->deleteLater();
-        socket->abort();
-    });
-    watch->start(silenceMs);
 }
 
 // Runs fn in the master's thread (worker thread 0).
@@ -296,44 +272,24 @@ void ApplicationLighting6In12Out::createDevice()
 {
     tcpServer = new O_OTcpServer;
     tcpServer->moveToThread(O_OThread::i(0));
-    const QHostAddress listenAddress = LightingPlan::listenAddress();
-    const quint16 listenPort = LightingPlan::listenPort();
-    O_OTcpServer* server = tcpServer;
     // The name table is complete and never changes from here on: the worker
     // reads its own copy.
     const DeviceTable names = deviceNames;
+    gatewayServer = new LightingGatewayServer(tcpServer, [names](const QHostAddress& peer) {
+        LightingGatewayServer::Gateway gateway;
+        LightingPlan::GatewayKey key;
+        gateway.known = LightingPlan::gatewayAt(peer.toIPv4Address(), &key);
+        if (Device* device = names.value(key.row).value(key.column).value(key.device))
+            gateway.master = device->master;
+        return gateway;
+    });
+    gatewayServer->moveToThread(O_OThread::i(0));
+    connect(gatewayServer, &LightingGatewayServer::listenFailed, this, &ApplicationLighting6In12Out::sayLinkStatus);
+    LightingGatewayServer* gateways = gatewayServer;
+    const QHostAddress listenAddress = LightingPlan::listenAddress();
+    const quint16 listenPort = LightingPlan::listenPort();
     QMetaObject::invokeMethod(
-        server,
-        [server, names, listenAddress, listenPort] {
-            server->setMaxPendingConnections(maxGatewayConnections);
-            connect(server, &O_OTcpServer::tcpConnected, server,
-                    [names](O_OTcpSocket* socket) {
-                        closeWhenSilent(socket, gatewaySilenceMs.load());
-                        O_ODEBUG << "O_OTcpSocket=3===" << QThread::currentThread();
-                        const quint32 ipv4 = socket->peerAddress().toIPv4Address();
-                        O_ODEBUG << "有设备连接上来1====" << ipv4 << socket->peerAddress().toString()
-                                 << socket->peerPort() << socket->peerName();
-                        LightingPlan::GatewayKey key;
-                        if (!LightingPlan::gatewayAt(ipv4, &key)) {
-                            // Nothing would ever be sent on it: do not hold it open.
-                            O_ODEBUG << "connection from outside the address plan closed:"
-                                     << socket->peerAddress().toString();
-                            socket->disconnectFromHost();
-                            return;
-                        }
-                        Device* device = names.value(key.row).value(key.column).value(key.device);
-                        O_ODEBUG << "有设备连接上来====" << ipv4 << socket->peerAddress().toString() << key.row
-                                 << key.column << key.device << device;
-                        if (!device)
-                            return;
-                        O_ODEBUG << "有设备连接上来=2===" << device->master;
-                        device->socket = socket;
-                        socket->addDevice(device->master);
-                    });
-            if (!server->listen(listenAddress, listenPort))
-                O_ODEBUG << "lighting server cannot listen on" << listenAddress.toString() << listenPort
-                         << server->errorString();
-        },
+        gateways, [gateways, listenAddress, listenPort] { gateways->listen(listenAddress, listenPort, maxGatewayConnections); },
         Qt::QueuedConnection);
 }
 
@@ -385,7 +341,6 @@ void ApplicationLighting6In12Out::wireDevice(Device* device)
 
 ApplicationLighting6In12Out::LinkPeriods ApplicationLighting6In12Out::linkPeriods;
 int ApplicationLighting6In12Out::groupWriteTimeoutMs = LinkPeriods().timeoutMs;
-std::atomic<int> ApplicationLighting6In12Out::gatewaySilenceMs{3 * LinkPeriods().clockLoopMs};
 
 void ApplicationLighting6In12Out::sendSceneGroup(DeviceElectricBox* device, const QString& name,
                                                  const QList<int>& modules, const SceneGroupSend& data)

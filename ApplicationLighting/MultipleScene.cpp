@@ -20,6 +20,7 @@
 #include "Ui.h"
 
 #include <QCoreApplication>
+#include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickprogressbar_p.h>

@@ -8,6 +8,7 @@
 #include "O_OUi.h"
 
 #include <QTextLayout>
+#include <cmath>
 #include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 

@@ -39,9 +39,15 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         // taken then is the one to show.
         listenPort = device->server && device->server->isListening() ? device->server->serverPort() : 0;
         emit listenPortChanged(listenPort);
+        listenError = device->listenError;
+        emit listenErrorChanged(listenError);
         connect(device, &O_OPLCWifiDirectDevice::peerChanged, this, [this](const QString& peer) {
             address = peer;
             emit addressChanged(address);
+        });
+        connect(device, &O_OPLCWifiDirectDevice::listenErrorChanged, this, [this](const QString& text) {
+            listenError = text;
+            emit listenErrorChanged(listenError);
         });
     }
     online = admin->wifiDirectOnline ? 1 : 0;

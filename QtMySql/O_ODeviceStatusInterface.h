@@ -16,6 +16,9 @@ class O_ODeviceStatusInterface : public QObject
     // The TCP port on which the row's link waits for its controller to dial
     // in (the Wi-Fi direct row); 0 while it does not listen.
     Q_PROPERTY(int listenPort MEMBER listenPort NOTIFY listenPortChanged)
+    // Why that link does not listen, with the address and the reason; empty
+    // while it listens.
+    Q_PROPERTY(QString listenError MEMBER listenError NOTIFY listenErrorChanged)
 public:
     O_ODeviceStatusInterface() = default;
 
@@ -23,6 +26,7 @@ public:
     int online = 0;
     QString address;
     int listenPort = 0;
+    QString listenError;
 
     Q_INVOKABLE void onCompletedInterface(QString comWay, QString comName);
 
@@ -31,4 +35,5 @@ signals:
     void onlineChanged(int online);
     void addressChanged(const QString& address);
     void listenPortChanged(int listenPort);
+    void listenErrorChanged(const QString& listenError);
 };

@@ -202,6 +202,7 @@ Page {
                     text: status.address !== "" ? status.address
                         : entry.comWay !== "WifiDirect" ? ""
                         : status.listenPort > 0 ? qsTr("Waiting on TCP port %1").arg(status.listenPort)
+                        : status.listenError !== "" ? status.listenError
                         : qsTr("Not listening: see the messages")
                     visible: text !== ""
                     width: entry.width - square.width - 30

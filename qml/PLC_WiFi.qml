@@ -89,6 +89,8 @@ Item {
             KV.setTcpSocket_PLCWiFi(socket)
             root.connectPLC(KV.dvCenterVisible)
         }
+        // The card keeps saying it: no controller can dial in.
+        function onListenFailed(text) { KV.setDeviceText(root.serialNumber, text) }
     }
 
     Connections {

@@ -4,6 +4,7 @@
 #include "O_OTcpClient.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpServerQml.h"
+#include "O_OTcpSingleController.h"
 #include "O_OTcpSocket.h"
 #include "O_OTcpSocketQml.h"
 #include "O_OTcpThreadCall.h"
@@ -19,6 +20,11 @@ QObject* workerZero()
 }
 
 } // namespace
+
+O_OTcpCreator::O_OTcpCreator()
+    : controllerIdentifyMs(O_OTcpSingleController::defaultIdentifyMs)
+{
+}
 
 O_OTcpCreator* O_OTcpCreator::instance()
 {
@@ -39,6 +45,7 @@ QObject* O_OTcpCreator::createTcpServer(QObject* parent)
     // controller each.
     auto* server = new O_OTcpServer;
     server->oneController = true;
+    server->singleController->identifyMs = controllerIdentifyMs;
     server->moveToThread(O_OThread::i(0));
     return new O_OTcpServerQml(server, parent);
 }

@@ -19,6 +19,9 @@ public:
     // Touched only in worker thread 0, where the sockets live; createTcpSocket
     // and recycle go there when called from elsewhere.
     QList<O_OTcpSocket*> recycledSockets;
+    // How long a controller dialling a server of this factory has to
+    // identify itself (ms); read as a server is made. Tests shorten it.
+    int controllerIdentifyMs;
 
     Q_INVOKABLE QObject* createTcpServer(QObject* parent);
     Q_INVOKABLE QObject* createTcpServer();
@@ -33,6 +36,6 @@ public:
     void init();
 
 private:
-    O_OTcpCreator() = default;
+    O_OTcpCreator();
     O_OTcpSocket* takeOrMakeSocket();
 };

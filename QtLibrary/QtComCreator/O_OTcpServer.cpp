@@ -11,7 +11,6 @@
 
 #include <memory>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 O_OTcpServer::O_OTcpServer(QObject* parent)
@@ -19,6 +18,8 @@ O_OTcpServer::O_OTcpServer(QObject* parent)
 {
     qRegisterMetaType<O_OTcpSocket*>("O_OTcpSocket*");
     connect(this, &QTcpServer::acceptError, this, &O_OTcpServer::report);
+    singleController = new O_OTcpSingleController(this);
+    connect(singleController, &O_OTcpSingleController::identified, this, &O_OTcpServer::takeController);
 }
 
 void O_OTcpServer::report()
@@ -28,7 +29,7 @@ void O_OTcpServer::report()
 
 void O_OTcpServer::incomingConnection(qintptr socketDescriptor)
 {
-    if (tcpSockets.size() >= maxPendingConnections() || !mayTake(socketDescriptor)) {
+    if (tcpSockets.size() >= maxPendingConnections()) {
         refuse(socketDescriptor);
         return;
     }
@@ -44,24 +45,29 @@ void O_OTcpServer::incomingConnection(qintptr socketDescriptor)
     }
     tcpSockets.append(socket);
     watchDisconnect(socket);
+    socket->screened = oneController;
+    if (!oneController) {
+        handOut(socket);
+        return;
+    }
+    if (!singleController->offer(socket))
+        socket->abort();
+}
+
+void O_OTcpServer::handOut(O_OTcpSocket* socket)
+{
     emit tcpConnected(socket);
     emit socketFaceConnected(socket->socketQml);
 }
 
-bool O_OTcpServer::mayTake(qintptr socketDescriptor) const
+void O_OTcpServer::takeController(QTcpSocket* socket, QTcpSocket* replaced)
 {
-    if (!oneController || tcpSockets.isEmpty())
-        return true;
-    sockaddr_storage peer = {};
-    socklen_t size = sizeof peer;
-    if (::getpeername(int(socketDescriptor), reinterpret_cast<sockaddr*>(&peer), &size) != 0)
-        return false;
-    const QHostAddress newcomer(reinterpret_cast<const sockaddr*>(&peer));
-    if (O_OTcpSingleController::mayTake(tcpSockets.last()->peerAddress(), newcomer))
-        return true;
-    O_ODEBUG << "connection from" << newcomer.toString() << "refused: the link is held by"
-             << tcpSockets.last()->peerAddress().toString();
-    return false;
+    auto* controller = static_cast<O_OTcpSocket*>(socket);
+    controller->screened = false;
+    // Gone before the new one is handed out, so no frame goes to both.
+    if (replaced)
+        replaced->abort();
+    handOut(controller);
 }
 
 void O_OTcpServer::refuse(qintptr socketDescriptor)
@@ -85,8 +91,10 @@ void O_OTcpServer::watchDisconnect(O_OTcpSocket* socket)
         // Each acceptance connects anew; a reused socket must not run this twice.
         disconnect(*connection);
         socket->clearDevice();
-        if (server)
+        if (server) {
             server->tcpSockets.removeAll(socket);
+            server->singleController->release(socket);
+        }
         O_OTcpCreator::instance()->recycle(socket);
     });
 }

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QtGlobal>
 
+class O_OTcpSingleController;
 class O_OTcpSocket;
 
 class O_OTcpServer : public QTcpServer
@@ -19,9 +20,11 @@ public:
     // The accepted sockets that are still connected; never more than
     // maxPendingConnections().
     QList<O_OTcpSocket*> tcpSockets;
-    // A server that one controller dials (the WiFi-direct page): while a
-    // connection is held, only its address may connect again.
+    // A server that one controller dials (the WiFi-direct page): a
+    // connection is handed out only once it has identified itself as the
+    // controller, by the rule of `singleController`.
     bool oneController = false;
+    O_OTcpSingleController* singleController = nullptr;
 
     // Emits reported with the server's state as it is now.
     void report();
@@ -33,6 +36,8 @@ signals:
     void socketFaceConnected(QObject* socketFace);
     // What a face in another thread shows: emitted by report(), and after a
     // failed accept.
+    // A listen asked through the face failed: where and why.
+    void listenFailed(const QString& text);
     void reported(bool listening, int maxPendingConnections, quint16 port, QString address, QString errorString);
 
 protected:
@@ -40,6 +45,7 @@ protected:
 
 private:
     void refuse(qintptr socketDescriptor);
-    bool mayTake(qintptr socketDescriptor) const;
+    void handOut(O_OTcpSocket* socket);
+    void takeController(QTcpSocket* socket, QTcpSocket* replaced);
     void watchDisconnect(O_OTcpSocket* socket);
 };

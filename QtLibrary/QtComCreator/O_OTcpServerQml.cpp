@@ -10,13 +10,14 @@
 
 namespace {
 
-void reportListenFailure(const QString& address, ushort port, const QString& reason)
+void reportListenFailure(O_OTcpServer* server, const QString& address, ushort port, const QString& reason)
 {
     const QString where = address.isEmpty() ? QString::number(port)
                                             : address + QLatin1Char(':') + QString::number(port);
-    O_OTcpCreator::instance()->messageError(O_OTcpCreator::tr("Failed to listen", "监听失败") + QLatin1Char(':')
-                                                + where + QLatin1Char(' ') + reason,
-                                            QStringLiteral("TCP"));
+    const QString text =
+        O_OTcpCreator::tr("Failed to listen", "监听失败") + QLatin1Char(':') + where + QLatin1Char(' ') + reason;
+    O_OTcpCreator::instance()->messageError(text, QStringLiteral("TCP"));
+    emit server->listenFailed(text);
 }
 
 void listenIn(O_OTcpServer* server, const QString& address, ushort port)
@@ -25,12 +26,12 @@ void listenIn(O_OTcpServer* server, const QString& address, ushort port)
     // A mistyped address reads as the null address, on which the system would
     // listen on every interface instead of the one asked for.
     if (host.isNull()) {
-        reportListenFailure(address, port,
+        reportListenFailure(server, address, port,
                             O_OTcpCreator::tr("The address is not a host address", "地址不是主机地址"));
         return;
     }
     if (!server->listen(host, port))
-        reportListenFailure(address, port, server->errorString());
+        reportListenFailure(server, address, port, server->errorString());
 }
 
 } // namespace
@@ -41,6 +42,7 @@ O_OTcpServerQml::O_OTcpServerQml(O_OTcpServer* tcpServer, QObject* parent)
 {
     // Both queued into this face's thread.
     connect(tcpServer, &O_OTcpServer::socketFaceConnected, this, &O_OTcpServerQml::tcpConnected);
+    connect(tcpServer, &O_OTcpServer::listenFailed, this, &O_OTcpServerQml::listenFailed);
     connect(tcpServer, &O_OTcpServer::reported, this,
             [this](bool listening, int maxPending, quint16 port, const QString& address, const QString& error) {
                 m_copy = {listening, maxPending, port, address, error};

@@ -44,6 +44,8 @@ public:
 
 signals:
     void tcpConnected(QObject* tcpSocket);
+    // The text of a failed listen, as the message window has it.
+    void listenFailed(const QString& text);
 
 private:
     struct Copy

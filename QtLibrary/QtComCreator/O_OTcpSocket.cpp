@@ -15,7 +15,10 @@ O_OTcpSocket::O_OTcpSocket(QObject* parent)
     comAdminPlus->transport = this;
     connect(comAdminPlus, &O_OComAdminPlus::write, this, &O_OTcpSocket::writeAtOnce);
     connect(this, &QAbstractSocket::connected, this, &O_OTcpSocket::setLowDelay);
-    connect(this, &QIODevice::readyRead, comAdminPlus, [this] { comAdminPlus->receive(readAll(), nullptr); });
+    connect(this, &QIODevice::readyRead, comAdminPlus, [this] {
+        if (!screened)
+            comAdminPlus->receive(readAll(), nullptr);
+    });
 }
 
 O_OTcpSocket::~O_OTcpSocket()

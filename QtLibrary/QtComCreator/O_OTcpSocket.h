@@ -20,6 +20,9 @@ public:
     O_OComAdminPlus* comAdminPlus = nullptr;
     QList<O_ODevice*> devices;
     O_OTcpSocketQml* socketQml = nullptr;
+    // While its server still checks who dialled, what arrives is the
+    // server's to read, not the scheduler's.
+    bool screened = false;
 
     // Anything that is not an O_ODevice is refused with a message.
     void addDevice(QObject* device);

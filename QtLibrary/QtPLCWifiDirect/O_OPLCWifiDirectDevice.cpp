@@ -15,7 +15,10 @@ constexpr int wifiReplyTimeout = 2500; // ms
 
 O_OPLCWifiDirectDevice::O_OPLCWifiDirectDevice(QObject* parent)
     : QObject(parent)
+    , singleController(new O_OTcpSingleController(this))
 {
+    connect(singleController, &O_OTcpSingleController::identified, this, &O_OPLCWifiDirectDevice::takeController);
+    connect(singleController, &O_OTcpSingleController::refused, this, &O_OPLCWifiDirectDevice::refused);
 }
 
 O_OPLCWifiDirectDevice::~O_OPLCWifiDirectDevice()
@@ -56,6 +59,7 @@ bool O_OPLCWifiDirectDevice::createServer()
     setOnline(false);
     socket = nullptr;
     setPeer(QString());
+    singleController->reset();
     if (server) {
         server->close();
         delete server; // with the connections it accepted
@@ -63,10 +67,13 @@ bool O_OPLCWifiDirectDevice::createServer()
     }
     server = new QTcpServer;
     connect(server, &QTcpServer::newConnection, this, &O_OPLCWifiDirectDevice::takeConnections);
-    if (server->listen(listenAddress, listenPort))
+    if (server->listen(listenAddress, listenPort)) {
+        setListenError(QString());
         return true;
-    const QString text = tr("Wi-Fi direct cannot listen on port %1: %2", "WiFi直连无法监听端口 %1: %2")
-                                 .arg(QString::number(listenPort), server->errorString());
+    }
+    const QString text = tr("Wi-Fi direct cannot listen on %1 port %2: %3", "WiFi直连无法监听 %1 端口 %2: %3")
+                                 .arg(listenAddress.toString(), QString::number(listenPort), server->errorString());
+    setListenError(text);
     O_OLinkHost::say(text);
     return false;
 }
@@ -75,43 +82,47 @@ void O_OPLCWifiDirectDevice::takeConnections()
 {
     while (server && server->hasPendingConnections()) {
         QTcpSocket* next = server->nextPendingConnection();
-        if (!O_OTcpSingleController::mayTake(socket ? socket->peerAddress() : QHostAddress(), next->peerAddress())) {
-            emit refused(O_OTcpSingleController::shown(next->peerAddress()));
-            next->abort();
-            next->deleteLater();
-            continue;
-        }
-        // A controller that dials again has dropped its old connection, even
-        // when the PC has not seen that yet: only the newest one is spoken
-        // to, so no frame goes to both.
-        if (QTcpSocket* old = socket) {
-            socket = nullptr;
-            old->disconnect(this);
-            if (handler)
-                disconnect(handler, nullptr, old, nullptr);
-            old->abort();
-            old->deleteLater();
-        }
-        socket = next;
-        connect(next, &QTcpSocket::readyRead, this, [this, next] {
-            if (handler)
-                handler->slot_dealWithData(next->readAll());
-        });
-        if (handler) {
-            connect(handler, &QtComAdministrator::write, next,
-                    [next](const QByteArray& data) { next->write(data); });
-        }
         connect(next, &QTcpSocket::disconnected, this, [this, next] {
+            next->deleteLater();
             if (socket != next)
                 return;
             socket = nullptr;
-            next->deleteLater();
+            singleController->release(next);
             setPeer(QString());
             setOnline(false);
         });
-        setPeer(O_OTcpSingleController::shown(next->peerAddress()));
-        setOnline(true);
+        if (!singleController->offer(next))
+            next->abort();
     }
+}
+
+void O_OPLCWifiDirectDevice::takeController(QTcpSocket* next, QTcpSocket* replaced)
+{
+    // Only the newest connection is spoken to, so no frame goes to both.
+    socket = next;
+    if (replaced) {
+        if (handler)
+            disconnect(handler, nullptr, replaced, nullptr);
+        replaced->abort();
+    }
+    connect(next, &QTcpSocket::readyRead, this, [this, next] {
+        if (handler)
+            handler->slot_dealWithData(next->readAll());
+    });
+    if (handler) {
+        connect(handler, &QtComAdministrator::write, next,
+                [next](const QByteArray& data) { next->write(data); });
+    }
+    setPeer(O_OTcpSingleController::shown(next->peerAddress()));
+    setOnline(true);
+}
+
+void O_OPLCWifiDirectDevice::setListenError(const QString& text)
+{
+    if (listenError == text)
+        return;
+    listenError = text;
+    emit listenErrorChanged(listenError);
 }
 
 void O_OPLCWifiDirectDevice::setPeer(const QString& address)

@@ -5,15 +5,16 @@
 #include <QPointer>
 
 class O_OComAdmin;
+class O_OTcpSingleController;
 class QTcpServer;
 class QTcpSocket;
 struct Sender;
 
 // The Wi-Fi direct link of the first generation: the controller joins the
 // PC's access point and dials a TCP server here. One connection is the
-// controller at a time: while it is connected, only its own address may
-// dial again (and then replaces it); the data object's wifiDirectOnline
-// follows it.
+// controller at a time, by the rule of O_OTcpSingleController (a newcomer
+// identifies itself first; its own re-dial replaces it); the data object's
+// wifiDirectOnline follows it.
 class O_OPLCWifiDirectDevice : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,9 @@ public:
     QTcpSocket* socket = nullptr;
     // Made by init; a child of the link.
     O_OComAdmin* handler = nullptr;
+    // Who may hold the link; its identification time is the owner's to
+    // shorten (tests).
+    O_OTcpSingleController* singleController = nullptr;
     // The status object of the Wi-Fi direct row in the device list, set by
     // that row; a row that goes leaves null behind.
     QPointer<QObject> statusInterface;
@@ -42,6 +46,9 @@ public:
 
     // The connected controller's address; empty while none is connected.
     QString peer;
+    // Why the server does not listen, as said to the user; empty while it
+    // listens.
+    QString listenError;
 
     void init();
     // False, and said, when the server cannot listen.
@@ -54,10 +61,13 @@ signals:
     void peerChanged(const QString& address);
     // A connection from another address while a controller is connected.
     void refused(const QString& address);
+    void listenErrorChanged(const QString& text);
 
 private:
     void takeConnections();
+    void takeController(QTcpSocket* next, QTcpSocket* replaced);
     void setOnline(bool online);
     void setPeer(const QString& address);
+    void setListenError(const QString& text);
     void runAfterDownload();
 };

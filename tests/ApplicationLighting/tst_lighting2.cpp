@@ -3,6 +3,7 @@
 
 #include "ApplicationLighting12_12_8_8.h"
 #include "LibmodbusBus.h"
+#include "LightingGatewayServer.h"
 #include "LightingRig.h"
 
 #include "O_OColors.h"
@@ -56,6 +57,7 @@ private slots:
     void pollsOncePerLoop();
     void clickWritesOnOnly();
     void unknownPeerIsClosed();
+    void silentLocalConnectionsLeaveTheGatewayItsLink();
 };
 
 void tst_Lighting2::initTestCase()
@@ -171,6 +173,45 @@ void tst_Lighting2::unknownPeerIsClosed()
     QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::UnconnectedState, waitMs);
     // The gateway's own connection is untouched.
     QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
+}
+
+// Many connections from the gateway's own address that never say a word:
+// they neither fill the server nor keep the master; the gateway already on
+// the link is polled again, and the one that dials afterwards gets in.
+void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
+{
+    struct ShortSilence {
+        const int before = LightingGatewayServer::silenceMs;
+        ShortSilence() { LightingGatewayServer::silenceMs = 500; }
+        ~ShortSilence() { LightingGatewayServer::silenceMs = before; }
+    } silence;
+    O_OTcpServer* server = app->tcpServer;
+    auto held = [server] { return O_OTcpThreadCall::call(O_OThread::thread(0), [server] { return int(server->tcpSockets.size()); }); };
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 200; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        // From 127.0.0.1, as the gateway on the link.
+        QTcpSocket* socket = silent.back().get();
+        socket->connectToHost(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort());
+        QVERIFY(socket->waitForConnected(5000));
+    }
+    // Each newcomer supersedes the one before it that has not answered.
+    QTRY_VERIFY_WITH_TIMEOUT(held() <= 2, waitMs);
+    QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
+
+    QTcpSocket gateway;
+    QVERIFY(gateway.bind(ApplicationLighting12_12_8_8::gatewayAddress()));
+    gateway.connectToHost(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort());
+    QVERIFY(gateway.waitForConnected(5000));
+    QTRY_VERIFY2_WITH_TIMEOUT(gateway.bytesAvailable() > 0, "the gateway that dialled is not polled", waitMs);
+    // It does not answer either: closed, and the master goes back.
+    QTRY_COMPARE_WITH_TIMEOUT(gateway.state(), QAbstractSocket::UnconnectedState, waitMs);
+    for (const auto& socket : silent)
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, waitMs);
+    QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
+    LibmodbusSlave* slave = bus->slave(1);
+    const int served = slave->served;
+    QTRY_VERIFY2_WITH_TIMEOUT(slave->served > served + 2, "the gateway on the link is not polled again", waitMs);
 }
 
 QTEST_MAIN(tst_Lighting2)

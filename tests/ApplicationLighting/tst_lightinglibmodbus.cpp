@@ -6,6 +6,7 @@
 #include "LightingRig.h"
 
 #include "Lamp.h"
+#include "LightingGatewayServer.h"
 #include "ModbusRig.h"
 #include "O_OLineEdit2.h"
 #include "SingleScene.h"
@@ -59,7 +60,7 @@ void tst_LightingLibmodbus::initTestCase()
     // The socat bridge stands for the gateway but does not dial again once
     // closed, as a gateway does: a start-up slowed by a busy machine must not
     // count as a silent connection here (that rule has its own test).
-    ApplicationLighting6In12Out::gatewaySilenceMs = 10 * 60 * 1000;
+    LightingGatewayServer::silenceMs = 10 * 60 * 1000;
     QVERIFY(app());
     gateway = device(gatewayRow, gatewayColumn, gatewayName);
     QCOMPARE(modulesOf(gateway), (QList<int>{1, 2}));

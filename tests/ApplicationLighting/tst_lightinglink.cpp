@@ -6,6 +6,7 @@
 #include "LightingRig.h"
 
 #include "Lamp.h"
+#include "LightingGatewayServer.h"
 #include "O_OLineEdit2.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OTcpSocket.h"
@@ -48,6 +49,15 @@ int countFrames(const LightingGatewaySim& sim, int module, int function, int reg
     return n;
 }
 
+// A new gateway connection may stay silent for a second and a half: a
+// gateway's first poll may wait for its loop's tick behind the other
+// gateways' polls on a loaded machine.
+struct ShortSilence {
+    const int before = LightingGatewayServer::silenceMs;
+    ShortSilence() { LightingGatewayServer::silenceMs = 1500; }
+    ~ShortSilence() { LightingGatewayServer::silenceMs = before; }
+};
+
 } // namespace
 
 class tst_LightingLink : public QObject
@@ -67,6 +77,8 @@ private slots:
     void openedBoxShowsMembersAndTimes();
     void sceneDataReadUntilTheEditorIsBuilt();
     void reconnectAttachesTheNewConnection();
+    void secondConnectionFromAGatewaysAddress_data();
+    void secondConnectionFromAGatewaysAddress();
     void faultyRepliesStillShowTheLamps_data();
     void faultyRepliesStillShowTheLamps();
     void unknownPeerIsClosed();
@@ -352,6 +364,49 @@ void tst_LightingLink::reconnectAttachesTheNewConnection()
     QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
 }
 
+// While a gateway is connected and polled, another connection comes from its
+// address: one that answers replaces the gateway's (closed), one that stays
+// silent is closed and the gateway is polled again.
+void tst_LightingLink::secondConnectionFromAGatewaysAddress_data()
+{
+    QTest::addColumn<bool>("newcomerAnswers");
+    QTest::newRow("a silent newcomer") << false;
+    QTest::newRow("a newcomer that answers") << true;
+}
+
+void tst_LightingLink::secondConnectionFromAGatewaysAddress()
+{
+    QFETCH(bool, newcomerAnswers);
+    QVERIFY(zoomTo(nullptr));
+    ShortSilence silence;
+    Gateway gateway(1, 4, QStringLiteral("1AL"));
+    QVERIFY(gateway.online());
+    QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
+    const QHostAddress address = LightingPlan::testAddress(1, 4, QStringLiteral("1AL"));
+
+    if (newcomerAnswers) {
+        LightingGatewaySim newcomer(modulesOf(gateway.device));
+        newcomer.connectTo(address, LightingPlan::listenPort());
+        QTRY_VERIFY_WITH_TIMEOUT(countFrames(newcomer, 1, 3, 0) > 0, waitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(!gateway.sim->isConnected(), "the older connection of the address is still open",
+                                  waitMs);
+        // The master stays with the newcomer, which is polled on.
+        newcomer.gateway()->clearRequests();
+        QTRY_VERIFY_WITH_TIMEOUT(countFrames(newcomer, 1, 3, 0) > 0, waitMs);
+        QCOMPARE(gateway.device->boxes.first()->background->color(), QColor(QColorConstants::Svg::green));
+        return;
+    }
+    QTcpSocket newcomer;
+    QVERIFY(newcomer.bind(address));
+    newcomer.connectToHost(QHostAddress::LocalHost, LightingPlan::listenPort());
+    QVERIFY(newcomer.waitForConnected(waitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(newcomer.state(), QAbstractSocket::UnconnectedState, waitMs);
+    // The master is back on the gateway's own connection.
+    QVERIFY(gateway.sim->isConnected());
+    gateway.sim->gateway()->clearRequests();
+    QTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
+}
+
 void tst_LightingLink::faultyRepliesStillShowTheLamps_data()
 {
     QTest::addColumn<QString>("fault");
@@ -406,11 +461,7 @@ void tst_LightingLink::unknownPeerIsClosed()
 void tst_LightingLink::silentConnectionClosedWhileAPollingGatewayKeepsItsOwn()
 {
     QVERIFY(zoomTo(nullptr));
-    struct Silence {
-        const int before = ApplicationLighting6In12Out::gatewaySilenceMs;
-        Silence() { ApplicationLighting6In12Out::gatewaySilenceMs = 500; }
-        ~Silence() { ApplicationLighting6In12Out::gatewaySilenceMs = before; }
-    } silence;
+    ShortSilence silence;
     Gateway polled(0, 0, QStringLiteral("1AL-1"));
     QVERIFY(polled.online());
 

@@ -135,9 +135,11 @@ void tst_O_ODataAdminLinks::operationsBecomeThePendingOperation()
     const quint16 port = withWifiDirect();
     QVERIFY(port);
     PlcSim controller;
-    controller.setReplyDelay(60000); // keeps the operation pending while it is looked at
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
     QTRY_VERIFY(admin->wifiDirectOnline);
+    // Once the link is its own: keeps the operation pending while it is
+    // looked at.
+    controller.setReplyDelay(60000);
     O_OComAdmin* handler = admin->wifiDirectDevice->handler;
     handler->pendingOperation = -1;
 
@@ -167,6 +169,7 @@ void tst_O_ODataAdminLinks::detectConnectionOverWifiDirect()
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
     QTRY_VERIFY(admin->wifiDirectOnline);
+    controller.clearFrames(); // the link's own identification
     QSignalSpy messages(admin.get(), &O_OData::popUpMessage);
     admin->pointDevice(QStringLiteral("WifiDirect"));
     QCOMPARE(admin->operationOfPLC(QStringLiteral("Detect Connection")), QString());

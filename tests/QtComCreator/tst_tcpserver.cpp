@@ -11,8 +11,11 @@
 #include "O_OTcpServer.h"
 #include "O_OTcpServerQml.h"
 #include "O_OTcpSocket.h"
+#include "O_OTcpSingleController.h"
 #include "O_OTcpSocketQml.h"
 #include "O_OTcpThreadCall.h"
+#include "PlcDialCases.h"
+#include "PlcSim.h"
 #include "TestSupport.h"
 
 #include <QJSEngine>
@@ -38,15 +41,24 @@ auto inWorker(Fn fn)
     return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
 }
 
-// A server made by the factory, its face owned as a QML page would own it.
+// A server with its face owned as a QML page would own it: made by the
+// factory (a controller's link: a connection is handed out once it has
+// identified itself), or a plain server that hands out every connection.
 struct ServerRig {
+    enum Kind { Controller, Plain };
     QObject page;
     O_OTcpServerQml* face = nullptr;
     std::unique_ptr<QSignalSpy> accepted;
 
-    ServerRig()
+    explicit ServerRig(Kind kind = Plain)
     {
-        face = qobject_cast<O_OTcpServerQml*>(O_OTcpCreator::instance()->createTcpServer(&page));
+        if (kind == Controller) {
+            face = qobject_cast<O_OTcpServerQml*>(O_OTcpCreator::instance()->createTcpServer(&page));
+        } else {
+            auto* server = new O_OTcpServer;
+            server->moveToThread(O_OThread::i(0));
+            face = new O_OTcpServerQml(server, &page);
+        }
         accepted = std::make_unique<QSignalSpy>(face, &O_OTcpServerQml::tcpConnected);
     }
     // The peers of a test go first; their sockets are back in the factory's
@@ -139,7 +151,8 @@ private slots:
     void connectionLimitHolds_data();
     void connectionLimitHolds();
     void reconnectsReuseTheSocketsOfDroppedConnections();
-    void anotherHostCannotTakeTheControllersLink();
+    void controllersLinkGoesToTheHostThatIdentifies_data();
+    void controllersLinkGoesToTheHostThatIdentifies();
     void socketFacesLiveInTheGuiThread();
     void deviceOnAcceptedSocketDoesARoundTrip();
     void droppedSocketLeavesAMovedDeviceOnItsNewLink();
@@ -150,7 +163,9 @@ private slots:
 
 void tst_TcpServer::initTestCase()
 {
-    O_OTcpCreator::instance();
+    // Long enough for an answer on a loaded machine, short enough that a
+    // silent host's close is seen at once.
+    O_OTcpCreator::instance()->controllerIdentifyMs = 1000;
 }
 
 void tst_TcpServer::listenReportsWhereItListens_data()
@@ -219,12 +234,17 @@ void tst_TcpServer::listenFailureBecomesAMessage()
         QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
         port = holder.serverPort();
     }
-    ServerRig rig;
+    ServerRig rig(ServerRig::Controller);
     QSignalSpy messages(O_OTcpCreator::instance(), &O_OComCreatorBase::message);
+    QSignalSpy failed(rig.face, &O_OTcpServerQml::listenFailed);
 
     rig.face->listen(address, port);
 
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, waitMs);
+    // The page keeps the same words on its card.
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, waitMs);
+    QCOMPARE(QStringLiteral("TCPError:") + failed.at(0).at(0).toString() + QLatin1Char('!'),
+             messages.at(0).at(0).toString());
     const QString text = messages.at(0).at(0).toString();
     const QString prefix = QStringLiteral("TCPError:Failed to listen:%1:%2 ").arg(address).arg(port);
     QVERIFY2(text.startsWith(prefix) && text.endsWith('!'), qPrintable(text));
@@ -324,34 +344,54 @@ void tst_TcpServer::reconnectsReuseTheSocketsOfDroppedConnections()
         QVERIFY(pooled.contains(qobject_cast<O_OTcpSocketQml*>(face)->tcpSocket));
 }
 
-// The factory's server is a WiFi-direct page's: while its controller is
-// connected, a host at another address is refused; the controller itself may
-// dial again, and once the link is free anyone may take it.
-void tst_TcpServer::anotherHostCannotTakeTheControllersLink()
+// The factory's server is a WiFi-direct page's. Two hosts dial one after the
+// other, each from its own loopback address: only a host that answers the
+// identification is handed out, a held link is refused to every other host,
+// and the controller's own re-dial replaces its old connection.
+void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies_data()
 {
-    ServerRig rig;
+    addPlcDialCases();
+}
+
+void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
+{
+    QFETCH(QString, firstFrom);
+    QFETCH(bool, firstAnswers);
+    QFETCH(QString, secondFrom);
+    QFETCH(bool, secondAnswers);
+    QFETCH(int, holder);
+    ServerRig rig(ServerRig::Controller);
     QVERIFY(rig.listen());
     const quint16 port = rig.face->serverPort();
-    Peer controller;
-    QVERIFY(controller.connectTo(port));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    PlcSim first;
+    PlcSim second;
+    first.setSilent(firstAnswers ? 0 : -1);
+    second.setSilent(secondAnswers ? 0 : -1);
+    QVERIFY2(first.connectTcp(port, waitMs, firstFrom), qPrintable(first.errorString()));
+    QTRY_COMPARE_WITH_TIMEOUT(first.frameCount(PlcSim::Kind::Information), 1, waitMs);
+    if (firstAnswers)
+        QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    QVERIFY2(second.connectTcp(port, waitMs, secondFrom), qPrintable(second.errorString()));
 
-    Peer intruder;
-    QVERIFY(intruder.connectTo(port, QStringLiteral("127.0.0.2")));
-    QTRY_COMPARE_WITH_TIMEOUT(intruder.socket.state(), QAbstractSocket::UnconnectedState, waitMs);
-    QCOMPARE(rig.accepted->count(), 1);
-    QCOMPARE(rig.held(), 1);
+    PlcSim& held = holder == 1 ? first : second;
+    PlcSim& closed = holder == 1 ? second : first;
+    QTRY_VERIFY2_WITH_TIMEOUT(!closed.isTcpConnected(), "the connection that may not hold the link is still open",
+                              waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), 1, waitMs);
+    QVERIFY(held.isTcpConnected());
+    // Handed out once per host that took the link.
+    const int takes = (firstAnswers ? 1 : 0) + (holder == 2 ? 1 : 0);
+    QCOMPARE(rig.accepted->count(), takes);
+    O_OTcpSocket* socket = rig.socketFace(takes - 1)->tcpSocket;
+    const QString peer = inWorker([socket] { return O_OTcpSingleController::shown(socket->peerAddress()); });
+    QCOMPARE(peer, holder == 1 ? firstFrom : secondFrom);
 
-    Peer again;
-    QVERIFY(again.connectTo(port));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 2, waitMs);
-
-    controller.socket.disconnectFromHost();
-    again.socket.disconnectFromHost();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), 0, waitMs);
-    Peer other;
-    QVERIFY(other.connectTo(port, QStringLiteral("127.0.0.2")));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 3, waitMs);
+    // Requests on the handed-out socket reach the holder only.
+    first.clearFrames();
+    second.clearFrames();
+    inWorker([socket] { socket->write("get information"); });
+    QTRY_COMPARE_WITH_TIMEOUT(held.frameCount(PlcSim::Kind::Information), 1, waitMs);
+    QCOMPARE(closed.frameCount(PlcSim::Kind::Information), 0);
 }
 
 void tst_TcpServer::socketFacesLiveInTheGuiThread()

@@ -1,5 +1,6 @@
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QTest>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QSignalSpy>
 
 #include <QJsonObject>
@@ -442,6 +443,8 @@ void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
     // The controller dials in while the device centre is hidden.
     ModbusSim controller;
     controller.setUnitId(2);
+    // The link is handed to the page once the controller has said who it is.
+    controller.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
     QSignalSpy dialled(&controller, &ModbusSim::clientConnected);
     controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort));
     WAIT_COMPARE_WITHIN(dialled.count(), 1, linkTimeout);
@@ -482,6 +485,16 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     QTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("Failed to listen")), qPrintable(bottomText()),
                               linkTimeout);
     QVERIFY(bottomText().contains(QString::number(Kv::instance()->wifiDirectPort)));
+    // And the device's card keeps saying it.
+    const int row = Kv::instance()->row(key);
+    auto cardText = [row] {
+        QQuickItem* item = app->pageDevice->listView->itemAtIndex(row);
+        PageDeviceItem* card = item ? item->findChild<PageDeviceItem*>() : nullptr;
+        return card && card->signalIntensity ? card->signalIntensity->text() : QString();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(cardText().contains(QStringLiteral("Failed to listen"))
+                                  && cardText().contains(QString::number(Kv::instance()->wifiDirectPort)),
+                              qPrintable(cardText()), linkTimeout);
 }
 
 QTEST_MAIN(tst_DevicePages)

@@ -8,6 +8,8 @@
 #include "O_ODataAdmin.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OPLCWifiDirectQmlInterface.h"
+#include "O_OTcpSingleController.h"
+#include "PlcDialCases.h"
 #include "PlcSim.h"
 
 // The Wi-Fi direct link: a TCP server on loopback that the controller
@@ -35,6 +37,8 @@ private slots:
     void failedListenIsSaid();
     void newestConnectionIsTheOnlyOne();
     void anotherHostCannotTakeTheLink();
+    void linkGoesToTheHostThatIdentifies_data();
+    void linkGoesToTheHostThatIdentifies();
     void serverMadeAgainDropsItsConnections();
     void runCommandFollowsAFinishedDownload();
     void runCommandLeavesTheRequestInFlight();
@@ -45,6 +49,9 @@ quint16 tst_O_OPLCWifiDirectDevice::listen(O_OPLCWifiDirectDevice& device)
 {
     device.listenAddress = QHostAddress::LocalHost;
     device.listenPort = 0;
+    // Long enough for an answer on a loaded machine, short enough that a
+    // silent host's close is seen at once.
+    device.singleController->identifyMs = 1000;
     device.init();
     return device.createServer() ? device.server->serverPort() : 0;
 }
@@ -86,6 +93,9 @@ void tst_O_OPLCWifiDirectDevice::onlineFollowsTheConnection()
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
     QTRY_VERIFY(admin->wifiDirectOnline);
     QCOMPARE(changes.takeFirst().at(0).toBool(), true);
+    // It identified itself to take the link.
+    QCOMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
+    controller.clearFrames();
 
     QSignalSpy identified(device.handler, &O_OComAdminBase::deviceOnline);
     device.handler->checkDevice();
@@ -109,9 +119,18 @@ void tst_O_OPLCWifiDirectDevice::failedListenIsSaid()
     QSignalSpy messages(admin, &O_OData::popUpMessage);
     QVERIFY2(!device.createServer(), "a port in use is reported as a listening server");
     QCOMPARE(messages.count(), 1);
-    QVERIFY2(messages.first().at(0).toString().contains(QString::number(holder.serverPort())),
-             qPrintable(messages.first().at(0).toString()));
+    // Where and why, in the messages and, for as long as it lasts, in the
+    // link's status.
+    const QString said = messages.first().at(0).toString();
+    QVERIFY2(said.contains(QStringLiteral("127.0.0.1")) && said.contains(QString::number(holder.serverPort()))
+                 && said.contains(device.server->errorString()),
+             qPrintable(said));
+    QVERIFY2(said.endsWith(device.listenError), qPrintable(device.listenError));
     QVERIFY(!admin->wifiDirectOnline);
+
+    holder.close();
+    QVERIFY(device.createServer());
+    QVERIFY(device.listenError.isEmpty());
 }
 
 void tst_O_OPLCWifiDirectDevice::newestConnectionIsTheOnlyOne()
@@ -130,6 +149,8 @@ void tst_O_OPLCWifiDirectDevice::newestConnectionIsTheOnlyOne()
     QTRY_VERIFY(!first.isTcpConnected());
     QVERIFY(admin->wifiDirectOnline);
 
+    first.clearFrames();
+    second.clearFrames();
     askInformation(device);
     QTRY_COMPARE(second.frameCount(PlcSim::Kind::Information), 1);
     QCOMPARE(first.frameCount(PlcSim::Kind::Information), 0);
@@ -167,6 +188,7 @@ void tst_O_OPLCWifiDirectDevice::anotherHostCannotTakeTheLink()
     QVERIFY(admin->wifiDirectOnline);
 
     // The next request still goes to the controller, and to it only.
+    controller.clearFrames();
     askInformation(device);
     QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
     QCOMPARE(intruder.bytesAvailable(), 0);
@@ -175,6 +197,49 @@ void tst_O_OPLCWifiDirectDevice::anotherHostCannotTakeTheLink()
     QTRY_VERIFY(!admin->wifiDirectOnline);
     QVERIFY(device.peer.isEmpty());
     QCOMPARE(peers.last().at(0).toString(), QString());
+}
+
+// Two hosts dial one after the other, each from its own loopback address;
+// only a host that answers the identification may hold the link.
+void tst_O_OPLCWifiDirectDevice::linkGoesToTheHostThatIdentifies_data()
+{
+    addPlcDialCases();
+}
+
+void tst_O_OPLCWifiDirectDevice::linkGoesToTheHostThatIdentifies()
+{
+    QFETCH(QString, firstFrom);
+    QFETCH(bool, firstAnswers);
+    QFETCH(QString, secondFrom);
+    QFETCH(bool, secondAnswers);
+    QFETCH(int, holder);
+    O_OPLCWifiDirectDevice device;
+    const quint16 port = listen(device);
+    QVERIFY(port);
+    PlcSim first;
+    PlcSim second;
+    first.setSilent(firstAnswers ? 0 : -1);
+    second.setSilent(secondAnswers ? 0 : -1);
+    QVERIFY2(first.connectTcp(port, 3000, firstFrom), qPrintable(first.errorString()));
+    QTRY_COMPARE(first.frameCount(PlcSim::Kind::Information), 1);
+    if (firstAnswers)
+        QTRY_COMPARE(device.peer, firstFrom);
+    QVERIFY2(second.connectTcp(port, 3000, secondFrom), qPrintable(second.errorString()));
+
+    PlcSim& held = holder == 1 ? first : second;
+    PlcSim& closed = holder == 1 ? second : first;
+    QTRY_VERIFY2(!closed.isTcpConnected(), "the connection that may not hold the link is still open");
+    QTRY_VERIFY(device.socket);
+    QCOMPARE(device.peer, holder == 1 ? firstFrom : secondFrom);
+    QVERIFY(held.isTcpConnected());
+    QVERIFY(admin->wifiDirectOnline);
+
+    // The link's requests go to the holder, and to it only.
+    first.clearFrames();
+    second.clearFrames();
+    askInformation(device);
+    QTRY_COMPARE(held.frameCount(PlcSim::Kind::Information), 1);
+    QCOMPARE(closed.frameCount(PlcSim::Kind::Information), 0);
 }
 
 void tst_O_OPLCWifiDirectDevice::serverMadeAgainDropsItsConnections()
@@ -222,6 +287,7 @@ void tst_O_OPLCWifiDirectDevice::runCommandLeavesTheRequestInFlight()
     PlcSim controller;
     QVERIFY(controller.connectTcp(port));
     QTRY_VERIFY(admin->wifiDirectOnline);
+    controller.clearFrames();
     controller.setSilent(1);
     askInformation(device);
     QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);

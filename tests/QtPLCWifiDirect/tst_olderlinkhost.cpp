@@ -68,6 +68,11 @@ void tst_OlderLinkHost::onlineReachesTheHost()
     QCOMPARE(states, QList<bool>{false});
 
     QTcpSocket controller;
+    // The link is the controller's once it has said who it is.
+    QObject::connect(&controller, &QTcpSocket::readyRead, &controller, [&controller] {
+        if (controller.readAll().contains("get information"))
+            controller.write("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
+    });
     controller.connectToHost(QHostAddress::LocalHost, device.server->serverPort());
     QTRY_COMPARE(states, (QList<bool>{false, true}));
     controller.disconnectFromHost();

@@ -269,6 +269,11 @@ void ModbusSim::readTcp(QTcpSocket* socket)
 void ModbusSim::readClient()
 {
     m_clientBuffer.append(m_client->readAll());
+    static const QByteArray identify = QByteArrayLiteral("get information");
+    if (!m_identification.isEmpty() && m_clientBuffer.startsWith(identify)) {
+        m_clientBuffer.remove(0, identify.size());
+        m_client->write(m_identification);
+    }
     QByteArray frame;
     while (m_client && takeRtuFrame(m_clientBuffer, frame))
         handle(frame, m_client, QByteArray());

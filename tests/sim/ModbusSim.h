@@ -59,6 +59,10 @@ public:
     // gateway that the far end knows by its source address.
     void connectTcp(const QString& host, quint16 port, const QHostAddress& source);
     bool isClientConnected() const;
+    // Client mode: the controller behind the module also answers the
+    // identification request ("get information") with this text (empty: it
+    // says nothing to it, as a bare Modbus slave).
+    void setIdentification(const QByteArray& text) { m_identification = text; }
     void disconnectTcp();
     void close();
     // TCP server: ends every connection it took; it goes on listening.
@@ -107,6 +111,7 @@ private:
     void readSerial();
     void readTcp(QTcpSocket* socket);
     void readClient();
+    QByteArray m_identification;
     bool takeRtuFrame(QByteArray& buffer, QByteArray& frame);
     QByteArray answer(const QByteArray& frame, bool* exception);
     QByteArray exceptionReply(const QByteArray& frame, int code) const;

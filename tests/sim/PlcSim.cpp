@@ -136,10 +136,15 @@ bool PlcSim::applyLine()
     return true;
 }
 
-bool PlcSim::connectTcp(quint16 port, int timeoutMs)
+bool PlcSim::connectTcp(quint16 port, int timeoutMs, const QString& from)
 {
     close();
     auto* socket = new QTcpSocket(this);
+    if (!from.isEmpty() && !socket->bind(QHostAddress(from))) {
+        m_error = socket->errorString();
+        delete socket;
+        return false;
+    }
     socket->connectToHost(QHostAddress::LocalHost, port);
     if (!socket->waitForConnected(timeoutMs)) {
         m_error = socket->errorString();

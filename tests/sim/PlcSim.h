@@ -101,8 +101,9 @@ public:
     // Data bits 7 or 8, parity 'N', 'E' or 'O', stop bits 1 or 2: the
     // character format the controller's line is set to (8 N 1 by default).
     bool setCharacterFormat(int dataBits, char parity, int stopBits);
-    // Dials 127.0.0.1:port as the WiFi-direct controller; true once connected.
-    bool connectTcp(quint16 port, int timeoutMs = 3000);
+    // Dials 127.0.0.1:port as the WiFi-direct controller, from `from` (a
+    // 127.0.0.x address: another host) when given; true once connected.
+    bool connectTcp(quint16 port, int timeoutMs = 3000, const QString& from = QString());
     // The older WiFi module waits to be dialled: listens on 127.0.0.1 (0 = a
     // free port) and serves the link that connects; the port, 0 on failure.
     quint16 listenTcp(quint16 port = 0);
