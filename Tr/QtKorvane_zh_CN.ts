@@ -2446,6 +2446,16 @@
         <comment>未放置:设计只保存按钮和图片按钮</comment>
         <translation>未放置:设计只保存按钮和图片按钮</translation>
     </message>
+    <message>
+        <source>An id is made of letters, digits and _ only</source>
+        <comment>id只能由字母、数字和_组成</comment>
+        <translation>id只能由字母、数字和_组成</translation>
+    </message>
+    <message>
+        <source>The id %1 is another widget's</source>
+        <comment>id %1 已被其他控件使用</comment>
+        <translation>id %1 已被其他控件使用</translation>
+    </message>
 </context>
 <context>
     <name>FolderDesigner</name>
