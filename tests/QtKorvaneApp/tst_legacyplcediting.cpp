@@ -183,8 +183,12 @@ void tst_LegacyPlcEditing::everyPaletteButtonAddsItsRow()
 {
     QFETCH(int, index);
     QFETCH(int, task);
-    openNew(QStringLiteral("palette%1").arg(index));
-    edit();
+    // One program for every row: each adds to its own task.
+    if (QtMyFile::instance()->currentFileName != QStringLiteral("palette")) {
+        openNew(QStringLiteral("palette"));
+        edit();
+    }
+    QVERIFY(bar()->isEditing());
     showTask(task < 0 ? 0 : task);
     QQuickButton* button = palette()->button(index) ? palette()->button(index)->root : nullptr;
     QVERIFY(button);
