@@ -4,6 +4,8 @@
 #include "CommandPLC.h"
 #include "DialogAddFileTask.h"
 #include "Folder.h"
+#include "O_OAttributeTable.h"
+#include "O_OAttributeTableModel.h"
 #include "O_ODataAdmin.h"
 #include "O_OGlobal.h"
 #include "O_OItemDelegateText.h"
@@ -13,12 +15,14 @@
 #include "O_OTableBase.h"
 #include "O_OTableMenu.h"
 #include "O_OTableWidget.h"
+#include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 #include "O_OUi.h"
 #include "PageHeader.h"
 #include "PagePointDevice.h"
 #include "PageProgramToolBar.h"
 #include "SwitchTask.h"
+#include "TaskTableMessages.h"
 #include "Ui.h"
 
 #include <QTimer>
@@ -65,6 +69,15 @@ PageProgramPLC::PageProgramPLC(QObject* parent)
         app->plcPage = this;
     else
         ownPage() = this;
+    // The panel follows the current row of every table of the data object.
+    if (O_ODataAdmin* admin = O_ODataAdmin::dataAdmin) {
+        panel = new O_OAttributeTableModel;
+        panel->setParent(this);
+        panel->setHost(admin->tableHost);
+        connect(admin->tableHost, &O_OTaskTableHost::currentRowCleared, panel, &O_OAttributeTableModel::clear);
+        if (app)
+            connectAttributeMessages(panel, app);
+    }
 }
 
 PageProgramPLC::~PageProgramPLC()
@@ -191,7 +204,12 @@ void PageProgramPLC::set_pageProgramToolBar(PageProgramToolBar* value)
 {
     if (pageProgramToolBar == value)
         return;
+    if (pageProgramToolBar)
+        disconnect(pageProgramToolBar, nullptr, this, nullptr);
     pageProgramToolBar = value;
+    if (pageProgramToolBar)
+        connect(pageProgramToolBar, &PageProgramToolBar::editingChanged, this, &PageProgramPLC::followEditing);
+    followEditing();
     emit pageProgramToolBarChanged();
 }
 
@@ -239,7 +257,41 @@ void PageProgramPLC::set_commandPLC(CommandPLC* value)
     commandPLC = value;
     if (commandPLC && commandPLC->get_root())
         O_OUi::anchorsFillP(commandPLC->get_root());
+    if (commandPLC && O_ODataAdmin::dataAdmin)
+        commandPLC->setTableHost(O_ODataAdmin::dataAdmin->tableHost);
+    followEditing();
     emit commandPLCChanged();
+}
+
+void PageProgramPLC::followEditing()
+{
+    if (!commandPLC)
+        return;
+    const bool editing = pageProgramToolBar && pageProgramToolBar->isEditing();
+    commandPLC->setEditing(editing);
+    // Read, the program shows no palette, as on the older PLC tab.
+    if (QQuickItem* palette = commandPLC->get_root())
+        palette->setVisible(editing);
+}
+
+void PageProgramPLC::set_attributeTable(O_OAttributeTable* value)
+{
+    if (attributeTable == value)
+        return;
+    attributeTable = value;
+    if (attributeTable && panel)
+        attributeTable->setPanel(panel);
+    emit attributeTableChanged();
+}
+
+O_OAttributeTable* PageProgramPLC::getAttributeTable() const
+{
+    return attributeTable;
+}
+
+O_OAttributeTableModel* PageProgramPLC::attributePanel() const
+{
+    return panel;
 }
 
 void PageProgramPLC::set_tableStackLayout(QQuickItem* value)

@@ -6,6 +6,8 @@
 
 class CommandPLC;
 class DialogAddFileTask;
+class O_OAttributeTable;
+class O_OAttributeTableModel;
 class Folder;
 class O_OStackLayoutView;
 class O_OTableMenu;
@@ -45,6 +47,10 @@ class PageProgramPLC : public QObject
     Q_PROPERTY(int tableSize READ getTableSize WRITE set_tableSize NOTIFY tableSizeChanged)
     Q_PROPERTY(DialogAddFileTask* dialogAddFileTask READ getDialogAddFileTask WRITE set_dialogAddFileTask
                        NOTIFY dialogAddFileTaskChanged)
+    // The attribute panel's controller; it shows the line under the cursor
+    // of this page's tables.
+    Q_PROPERTY(O_OAttributeTable* attributeTable READ getAttributeTable WRITE set_attributeTable
+                       NOTIFY attributeTableChanged)
 public:
     // 48 x 1.3, as the older pages' headers are.
     static constexpr double headerHeight = 48 * 1.3;
@@ -82,6 +88,9 @@ public:
     O_OTableMenu* getTableMenu() const;
     int getTableSize() const;
     DialogAddFileTask* getDialogAddFileTask() const;
+    O_OAttributeTable* getAttributeTable() const;
+    // The attribute panel of the data object's tables, made with the page.
+    O_OAttributeTableModel* attributePanel() const;
 
     // Called by the document for every task table it creates; the tables
     // are reached through the table stack, so nothing is kept.
@@ -107,6 +116,7 @@ public:
     int startTableIndex = -1;
     int tableSize = defaultTableSize;
     QPointer<DialogAddFileTask> dialogAddFileTask;
+    QPointer<O_OAttributeTable> attributeTable;
 
 signals:
     void rootChanged();
@@ -121,6 +131,7 @@ signals:
     void taskIndexChanged();
     void tableSizeChanged();
     void dialogAddFileTaskChanged();
+    void attributeTableChanged();
 
 public slots:
     void set_root(O_OStackLayoutView* value);
@@ -134,13 +145,18 @@ public slots:
     void set_tableMenu(O_OTableMenu* value);
     void set_tableSize(int value);
     void set_dialogAddFileTask(DialogAddFileTask* value);
+    void set_attributeTable(O_OAttributeTable* value);
 
 private:
     void buildPointDevice();
     void startTableStack();
     void addDialogAccepted();
     void followRoot();
+    // The palette adds to the data object's tables, and only while the tool
+    // bar's switch says the program is edited.
+    void followEditing();
 
     QPointer<QQuickItem> followedHeader;
     QPointer<DialogAddFileTask> followedDialog;
+    O_OAttributeTableModel* panel = nullptr;
 };

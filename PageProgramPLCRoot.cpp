@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "O_ODataAdmin.h"
 #include "O_OUi.h"
+#include "TaskTableMessages.h"
 #include "Ui.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,8 @@ QQuickWindow* startPageProgramPLC()
             if (app)
                 app->popUpMessage(0, text);
         });
+        // What the tables refuse (a row past the limit, a paste) is said too.
+        connectTaskTableMessages(admin->tableHost, app);
     }
     // The root's window is the program: closing it ends the program, the
     // message window beside it included.

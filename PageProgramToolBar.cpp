@@ -77,6 +77,7 @@ void showButton(O_OButtonUnderText* button, const QString& icon, const QColor& t
 PageProgramToolBar::PageProgramToolBar(QObject* parent)
     : QObject(parent)
 {
+    connect(QtMyFile::instance(), &QtMyFile::absoluteFileNameChanged, this, &PageProgramToolBar::programOpenChanged);
     followTimer.setSingleShot(true);
     followTimer.setInterval(followButtonDelayMs);
     connect(&followTimer, &QTimer::timeout, this, &PageProgramToolBar::followFileButton);
@@ -155,9 +156,36 @@ void PageProgramToolBar::fileButtonToggled()
     showView(fileMode);
 }
 
+// The programming face shows the controller list while the program is
+// read, the edit list while it is edited.
 void PageProgramToolBar::showLists(bool fileMode)
 {
-    O_OListButtonUnderText::showFace(fileMode, {listViewOfFile, listViewOfFileOpen}, {listViewOfDevice, listViewOfEdit});
+    O_OListButtonUnderText::showFace(fileMode, {listViewOfFile, listViewOfFileOpen}, {});
+    if (!fileMode)
+        O_OListButtonUnderText::showFace(editing, {listViewOfEdit}, {listViewOfDevice});
+    else
+        O_OListButtonUnderText::showFace(false, {listViewOfDevice, listViewOfEdit}, {});
+    const bool devices = !fileMode && !editing;
+    if (showsDevices != devices) {
+        showsDevices = devices;
+        emit devicesShownChanged();
+    }
+}
+
+bool PageProgramToolBar::isProgramOpen()
+{
+    return programOpen();
+}
+
+void PageProgramToolBar::set_editing(bool value)
+{
+    if (editing == value)
+        return;
+    editing = value;
+    QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
+    if (button)
+        showLists(button->isChecked());
+    emit editingChanged();
 }
 
 void PageProgramToolBar::showView(bool fileMode)
@@ -380,15 +408,10 @@ void PageProgramToolBar::editOperation(int operation)
             tell(Tr::instance()->fileNotOpen);
             return;
         }
-        // A write that fails is said by the data object; only a written
-        // program is said to be saved.
-        QString written;
-        const QMetaObject::Connection saved = connect(admin, &O_ODataAdmin::programSaved, this,
-                                                      [&written](const QString& path) { written = path; });
-        admin->centralToFile();
-        disconnect(saved);
-        if (!written.isEmpty())
-            tell(QCoreApplication::translate("PageProgramToolBar", "Saved: %1").arg(written));
+        // Held or not, the user's save writes; a failure is said by the
+        // data object.
+        if (admin->saveNow())
+            tell(Tr::instance()->fileSaved + QLatin1Char(':') + admin->programFilePath);
         return;
     }
     tell(QCoreApplication::translate("PageProgramToolBar", "No serial port is open on this page."));

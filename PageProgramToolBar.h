@@ -37,6 +37,12 @@ class PageProgramToolBar : public QObject
                        NOTIFY listViewOfDeviceChanged)
     Q_PROPERTY(O_OListButtonUnderText* listViewOfEdit READ getListViewOfEdit WRITE set_listViewOfEdit
                        NOTIFY listViewOfEditChanged)
+    // The (Read)/(Edit) switch of the programming face: editing shows the
+    // edit list (and the page its palette), reading the controller list.
+    Q_PROPERTY(bool editing READ isEditing WRITE set_editing NOTIFY editingChanged)
+    Q_PROPERTY(bool programOpen READ isProgramOpen NOTIFY programOpenChanged)
+    // The controller list is shown (its holder in the document follows).
+    Q_PROPERTY(bool devicesShown READ devicesShown NOTIFY devicesShownChanged)
 public:
     enum FileOperation { Add, Delete, Backup, TrashCan };
     Q_ENUM(FileOperation)
@@ -74,6 +80,9 @@ public:
     O_OListButtonUnderText* getListViewOfFileOpen() const;
     O_OListButtonUnderText* getListViewOfDevice() const;
     O_OListButtonUnderText* getListViewOfEdit() const;
+    bool isEditing() const { return editing; }
+    static bool isProgramOpen();
+    bool devicesShown() const { return showsDevices; }
 
     void fileOperation(int operation);
     void fileOpenOperation(int operation);
@@ -109,6 +118,8 @@ public:
     // The dialog Open and Save As show: the application's program-file
     // dialog, or the tool bar's own under a root without an application.
     QFileDialog* programFileDialog();
+    // Says text in the message window (the log under a root without one).
+    Q_INVOKABLE void tell(const QString& text);
 
     QPointer<QQuickPage> root;
     QPointer<QQuickRectangle> background;
@@ -119,6 +130,7 @@ public:
     bool downloading = false;
     bool screenIsOpened = true;
     QPointer<O_OListButtonUnderText> listViewOfEdit;
+    bool editing = false;
 
 signals:
     void rootChanged();
@@ -130,6 +142,9 @@ signals:
     void downloadingChanged();
     void screenIsOpenedChanged();
     void listViewOfEditChanged();
+    void editingChanged();
+    void programOpenChanged();
+    void devicesShownChanged();
 
 public slots:
     void set_root(QQuickPage* value);
@@ -139,6 +154,7 @@ public slots:
     void set_listViewOfFileOpen(O_OListButtonUnderText* value);
     void set_listViewOfDevice(O_OListButtonUnderText* value);
     void set_listViewOfEdit(O_OListButtonUnderText* value);
+    void set_editing(bool value);
 
 private:
     enum class Press { Pressed, Clicked };
@@ -151,11 +167,11 @@ private:
     void editButtonMade(int index, O_OButtonUnderText* button);
     void showEditState(int index);
     void deleteSelected();
-    void tell(const QString& text);
     // The one way every open takes: the data object reads and judges the
     // file and leaves the open one; only then the page follows.
     bool openInDataObject(const QString& name, const QString& path);
 
+    bool showsDevices = false;
     QTimer followTimer;
     // The states the edit buttons show, kept for a button its list makes later.
     bool undoEnabled = false;

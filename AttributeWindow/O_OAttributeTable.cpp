@@ -66,9 +66,15 @@ void O_OAttributeTable::set_model(O_OAttributeTableModel* model)
     emit modelChanged();
 }
 
+void O_OAttributeTable::setPanel(O_OAttributeTableModel* panel)
+{
+    m_given = panel;
+    showPanel();
+}
+
 void O_OAttributeTable::showPanel()
 {
-    O_OAttributeTableModel* panel = documentPanel();
+    O_OAttributeTableModel* panel = m_given ? m_given.data() : documentPanel();
     if (!m_view || !panel)
         return;
     m_view->setModel(QVariant::fromValue(panel));

@@ -7,7 +7,8 @@
 #include <QtQuick/private/qquicktableview_p.h>
 
 // The controller of the attribute panel's QML document: once the document
-// hands over its table view, the view shows the program document's panel.
+// hands over its table view, the view shows the program document's panel, or
+// the panel a page of its own gives it (setPanel).
 class O_OAttributeTable : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
     // The header band's text of a column: the panel's, or, before there is
     // a panel, what the columns hold ("Attribute", "AttributeValue").
     Q_INVOKABLE QString headerText(int column) const;
+    // The view shows `panel` from now on, whenever it comes.
+    void setPanel(O_OAttributeTableModel* panel);
     // Makes "qrc:/AttributeWindow/O_OAttributeTableQml.qml" loadable; once
     // is enough, more calls do no harm.
     static void initResources();
@@ -42,4 +45,5 @@ private:
 
     QPointer<QQuickTableView> m_view;
     QPointer<O_OAttributeTableModel> m_model;
+    QPointer<O_OAttributeTableModel> m_given;
 };

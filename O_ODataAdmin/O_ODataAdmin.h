@@ -345,6 +345,10 @@ public:
     bool analysisFileData(QString& text);
     // The program as the file holds it: tasks 0 to 65 and the menu.
     QString programText() const;
+    // The save the user asks for (Save Now): writes the open program to its
+    // file even where the delayed save is held; false (and said) when no
+    // file is open or the write failed. The caller says the success.
+    bool saveNow();
 public slots:
     // The delayed save: stops its timer and writes the program file, unless
     // the file was read incompletely or not copied before an upload (said).

@@ -160,6 +160,21 @@ void O_ODataAdmin::centralToFile()
     emit programSaved(programFilePath);
 }
 
+bool O_ODataAdmin::saveNow()
+{
+    autosaveTimer.stop();
+    if (programFilePath.isEmpty()) {
+        sayProgram(Tr::instance()->fileNotOpen);
+        return false;
+    }
+    if (!writeProgramFile(programText().toUtf8(), programFilePath))
+        return false;
+    m_programFile.saved();
+    m_pending = false;
+    emit programSaved(programFilePath);
+    return true;
+}
+
 bool O_ODataAdmin::analysisFileData(QString& text)
 {
     O_OPLCProgramText::ReadOptions older;

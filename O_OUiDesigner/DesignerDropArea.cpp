@@ -175,17 +175,46 @@ bool DesignerDropArea::refresh()
 {
     O_ODEBUG << "总界面====" << uiDatas;
     clearSelected();
-    if (uiRoot) {
-        uiRoot->setVisible(false);
-        uiRoot->setParentItem(nullptr);
-        uiRoot->deleteLater();
-        uiRoot = nullptr;
-    }
-    uiRoot = Ui::createItemFill(&component, uiItem, uiDatas);
-    if (!uiRoot) {
+    dropRoot();
+    QQuickItem* built = Ui::createItemFill(&component, uiItem, uiDatas);
+    if (!built) {
         O_ODEBUG << "创建失败====" << uiDatas;
         return false;
     }
+    takeRoot(built);
+    return true;
+}
+
+bool DesignerDropArea::showEditedText()
+{
+    QQuickItem* built = Ui::createItemFill(&component, uiItem, uiDatas);
+    if (!built)
+        return false;
+    const QList<QString> ids = getSelectList();
+    // The cell being typed in keeps its text: the selection comes back with
+    // the values it shows.
+    keepCells = true;
+    clearSelected();
+    dropRoot();
+    takeRoot(built);
+    selected(ids);
+    keepCells = false;
+    return true;
+}
+
+void DesignerDropArea::dropRoot()
+{
+    if (!uiRoot)
+        return;
+    uiRoot->setVisible(false);
+    uiRoot->setParentItem(nullptr);
+    uiRoot->deleteLater();
+    uiRoot = nullptr;
+}
+
+void DesignerDropArea::takeRoot(QQuickItem* built)
+{
+    uiRoot = built;
     if (!uiItem)
         uiRoot->setParent(this);
     for (QQuickItem* child : uiRoot->childItems()) {
@@ -195,7 +224,6 @@ bool DesignerDropArea::refresh()
         frame->setAttached(child);
         dragBorders.append(frame);
     }
-    return true;
 }
 
 O_ODragBorder1* DesignerDropArea::takeFrame()
@@ -518,6 +546,8 @@ void DesignerDropArea::setAttributeToItem()
 
 void DesignerDropArea::setScriptCell(const QString& script, bool announce)
 {
+    if (keepCells)
+        return;
     tableBaseModel->setData(scriptRow, 1, script);
     if (announce)
         tableBaseModel->setDataChanged(scriptRow, 1, scriptRow, 1, {Qt::DisplayRole});

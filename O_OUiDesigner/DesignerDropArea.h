@@ -91,6 +91,11 @@ public:
     // page shown before; false, with nothing changed, when `text` does not build.
     bool openPage(const QString& text);
     bool refresh();
+    // The page's items built again from its text with the selection kept,
+    // so that a change made to the text itself (a script) shows at once. A
+    // text that does not build (a script half typed) leaves the canvas as
+    // it is: false.
+    bool showEditedText();
     void initMouse();
     void selected(O_ODragBorder1* frame);
     void selected(QQuickItem* item);
@@ -174,6 +179,8 @@ public:
     QPointer<QQuickItem> redoImage;
     // The delay between the end of a copy drag and its paste.
     int pasteDelay = 10;
+    // While set, the attribute cells keep what they show.
+    bool keepCells = false;
 
 signals:
     void rootChanged();
@@ -194,6 +201,9 @@ private:
     // Shows `text` as the page; when it does not build, the page of before
     // comes back with its selection and the result is false.
     bool showText(const QString& text, const QList<QString>& idsBefore, const QString& textBefore);
+    void dropRoot();
+    // `built` is the page shown, a frame on each of its elements.
+    void takeRoot(QQuickItem* built);
     O_ODragBorder1* takeFrame();
     O_ODragBorder1* newFrame();
     void framePressed(O_ODragBorder1* frame, QQuickMouseEvent* mouse);

@@ -84,6 +84,7 @@ void O_OTableAttributeItem::bind()
         return;
     }
     textInput->setReadOnly(false);
+    textInput->setObjectName(QStringLiteral("attributeValue%1").arg(row));
     // Each visit of the cell is one editing, one history step.
     links << connect(textInput, &QQuickItem::activeFocusChanged, this, [this] { cellEdit = nextEdit(); });
     links << connect(textInput, &QQuickTextInput::textChanged, this, &O_OTableAttributeItem::valueEdited);
@@ -107,6 +108,7 @@ void O_OTableAttributeItem::unbind()
     scriptNameArea = nullptr;
     boundRow = -1;
     boundColumn = -1;
+    textInput->setObjectName(QString());
 }
 
 void O_OTableAttributeItem::valueEdited()
@@ -182,6 +184,9 @@ void O_OTableAttributeItem::applyScript(const QString& script)
     const QList<QString> idsBefore = area->getSelectList();
     const QString textBefore = area->getUiDatas();
     // While the window's text is echoed here, the change is the window's.
-    if (area->setScript(item, script))
-        area->pushStep(idsBefore, textBefore, false, linking ? cellEdit | windowEdit : cellEdit);
+    if (!area->setScript(item, script))
+        return;
+    area->pushStep(idsBefore, textBefore, false, linking ? cellEdit | windowEdit : cellEdit);
+    // The canvas shows what the script sets as soon as it builds.
+    area->showEditedText();
 }

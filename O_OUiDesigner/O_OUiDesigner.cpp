@@ -2,6 +2,7 @@
 
 #include "O_OUi.h"
 
+#include <QMouseEvent>
 #include <QQuickItem>
 
 O_OUiDesigner::O_OUiDesigner(QWindow* parent)
@@ -17,4 +18,12 @@ O_OUiDesigner::O_OUiDesigner(QWindow* parent)
 bool O_OUiDesigner::eventFilter(QObject*, QEvent*)
 {
     return false;
+}
+
+void O_OUiDesigner::mousePressEvent(QMouseEvent* event)
+{
+    if (canvas && keyTarget && canvas->window() == this
+        && canvas->contains(canvas->mapFromScene(event->localPos())))
+        keyTarget->forceActiveFocus(Qt::MouseFocusReason);
+    QQuickWindow::mousePressEvent(event);
 }

@@ -37,4 +37,13 @@ public:
     }
 
     QQuickItem* item = nullptr;
+
+protected:
+    // A press on the canvas gives the keys back to `keyTarget`, whose filter
+    // turns them into the designer's shortcuts: typed into a field of the
+    // attribute panel before, Ctrl+C, Ctrl+V and Delete then act on the
+    // canvas, not on the field.
+    void mousePressEvent(QMouseEvent* event) override;
+    QQuickItem* canvas = nullptr;
+    QQuickItem* keyTarget = nullptr;
 };

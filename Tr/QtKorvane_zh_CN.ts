@@ -1132,6 +1132,10 @@
 <context>
     <name>O_OTaskTableModel</name>
     <message>
+        <source>The END row is not copied: every task ends with its own</source>
+        <translation>END行不能复制: 每个程序都以自己的END行结束</translation>
+    </message>
+    <message>
         <source>Command</source>
         <translation>指令</translation>
     </message>
@@ -2495,6 +2499,16 @@
         <comment>未放置:设计只保存按钮和图片按钮</comment>
         <translation>未放置:设计只保存按钮和图片按钮</translation>
     </message>
+    <message>
+        <source>An id is made of letters, digits and _ only</source>
+        <comment>id只能由字母、数字和_组成</comment>
+        <translation>id只能由字母、数字和_组成</translation>
+    </message>
+    <message>
+        <source>The id %1 is another widget's</source>
+        <comment>id %1 已被其他控件使用</comment>
+        <translation>id %1 已被其他控件使用</translation>
+    </message>
 </context>
 <context>
     <name>FolderDesigner</name>
@@ -2571,6 +2585,9 @@
         <source>The passwords were not sent to the controller: this window keeps no controller passwords.</source>
         <translation>密码未发送到控制器: 本窗口不保存控制器密码。</translation>
     </message>
+</context>
+<context>
+    <name>O_OReadEditToggle</name>
     <message>
         <source>(Read)</source>
         <translation>(只读)</translation>
@@ -2600,10 +2617,6 @@
     <message>
         <source>This window reaches no controller: run the operation from the PLC tab of the older main window (--app legacy).</source>
         <translation>本窗口不连接控制器: 请在旧版主窗口的PLC页中执行该操作 (--app legacy)。</translation>
-    </message>
-    <message>
-        <source>Saved: %1</source>
-        <translation>已保存: %1</translation>
     </message>
     <message>
         <source>No serial port is open on this page.</source>

@@ -97,6 +97,7 @@ set(_app_resources
     # The older declarative PLC page of the legacy window.
     O_OPageProgramPLC.qml=${PROJECT_SOURCE_DIR}/qml/O_OPageProgramPLC.qml
     O_OToolButtonUnderText.qml=${PROJECT_SOURCE_DIR}/qml/O_OToolButtonUnderText.qml
+    O_OReadEditToggle.qml=${PROJECT_SOURCE_DIR}/qml/O_OReadEditToggle.qml
     O_OButtonList.qml=${PROJECT_SOURCE_DIR}/qml/O_OButtonList.qml
     O_OFileBaseView.qml=${PROJECT_SOURCE_DIR}/qml/O_OFileBaseView.qml
     O_OMouseAreaListView.qml=${PROJECT_SOURCE_DIR}/qml/O_OMouseAreaListView.qml

@@ -32,11 +32,24 @@ QStringList paletteNames()
             tr->shortcutVariable, tr->history, tr->emptyLine};
 }
 
-O_OTaskTableHost* paletteHost()
-{
-    return O_OPLC::instance()->tableHost;
-}
 } // namespace
+
+O_OTaskTableHost* CommandPLC::tableHost() const
+{
+    return m_host ? m_host.data() : O_OPLC::instance()->tableHost;
+}
+
+void CommandPLC::setTableHost(O_OTaskTableHost* host)
+{
+    m_host = host;
+    enbaleLimitButton();
+}
+
+void CommandPLC::setEditing(bool editing)
+{
+    m_editing = editing;
+    enbaleLimitButton();
+}
 
 void CommandPLC::initResources()
 {
@@ -120,8 +133,8 @@ void CommandPLC::buttonClicked(const QString& name)
 {
     // The GUI side's copy of the shown page and its allowed kinds: the
     // document's own copy in the worker thread may not have the page yet.
-    O_OTaskTableHost* host = paletteHost();
-    if (!host || !host->isKindAllowed(O_OCommandTableModel::stringToAttributeTypeEnum(name)))
+    O_OTaskTableHost* host = tableHost();
+    if (!m_editing || !host || !host->isKindAllowed(O_OCommandTableModel::stringToAttributeTypeEnum(name)))
         return;
     const int page = host->shownTask();
     if (page < 0 || page >= O_OPLCTableAll::MenuPage)
@@ -155,7 +168,7 @@ void CommandPLC::enbaleLimitButton()
 
 void CommandPLC::applyLimits()
 {
-    O_OTaskTableHost* host = paletteHost();
+    O_OTaskTableHost* host = m_editing ? tableHost() : nullptr;
     for (auto it = buttons.cbegin(); it != buttons.cend(); ++it) {
         O_OButtonCenterText* item = it.value();
         if (!item || !item->root)

@@ -11,12 +11,15 @@
 
 class CommandVersion;
 class O_OButtonCenterText;
+class O_OTaskTableHost;
 class QQuickItem;
 class QTimer;
 
 // Controller of the command palette ("qrc:/CommandPLCQml.qml"): one button
 // per command kind; a press adds a line of that kind to the shown task, and
-// the kinds the shown table cannot hold are greyed.
+// the kinds the shown table cannot hold are greyed. The tables are those of
+// the PLC page unless a page of its own hands the palette its host; a page
+// with a read mode greys every button while it reads.
 class CommandPLC : public QObject
 {
     Q_OBJECT
@@ -44,6 +47,15 @@ public:
     int get_cellWidth() const { return m_cellWidth; }
     int get_cellHeight() const { return m_cellHeight; }
     CommandVersion* get_commandVersion() const { return m_commandVersion; }
+
+    // The tables, numbering and shown task the palette adds to; null goes
+    // back to the PLC page's.
+    void setTableHost(O_OTaskTableHost* host);
+    O_OTaskTableHost* tableHost() const;
+    // While false no button takes a press: the page shows its program to be
+    // read. True from the start.
+    void setEditing(bool editing);
+    bool isEditing() const { return m_editing; }
 
     Q_INVOKABLE void addItem(int index, O_OButtonCenterText* item);
     // The button's controller under an index; null once the button is gone.
@@ -80,4 +92,6 @@ private:
     QPointer<CommandVersion> m_commandVersion;
     QMap<int, QPointer<O_OButtonCenterText>> buttons;
     QPointer<QTimer> waitForButtons;
+    QPointer<O_OTaskTableHost> m_host;
+    bool m_editing = true;
 };

@@ -288,41 +288,16 @@ Page {
 
                 Item { Layout.fillWidth: true }
 
-                O_OToolButtonUnderText {
+                O_OReadEditToggle {
                     id: readEditToggle
-                    objectName: "readEditToggle"
-                    code: checked ? "(Edit)" : "(Read)"
-                    textName: qsTr("(Read)")
-                    iconSource: icons + "eye.png"
-                    checkable: true
+                    fileMode: folderButton.checked
+                    isFileOpen: function() { return o_oFileTask.currentFileName !== "" }
                     z: 2
                     Layout.fillHeight: true
                     Layout.preferredWidth: height
-                    function showRead() {
-                        textName = qsTr("(Read)")
-                        iconSource = icons + "eye.png"
-                    }
-                    onCheckedChanged: {
-                        if (checked && folderButton.checked) {
-                            toolBar.reading()
-                            showRead()
-                            checked = false
-                            return
-                        }
-                        if (checked && o_oFileTask.currentFileName === "") {
-                            rootApplicationWindow.showMessage(qsTr("you need to open a file before editing."))
-                            checked = false
-                            return
-                        }
-                        if (checked) {
-                            toolBar.editing()
-                            textName = qsTr("(Edit)")
-                            iconSource = icons + "edit.png"
-                        } else {
-                            toolBar.reading()
-                            showRead()
-                        }
-                    }
+                    onReading: toolBar.reading()
+                    onEditing: toolBar.editing()
+                    onRefused: rootApplicationWindow.showMessage(text)
                     Rectangle {
                         x: 0
                         y: 5

@@ -30,6 +30,7 @@ O_OStackLayoutView {
             dialogAddFileTask: dialogAddFileTaskQml.t_t
             tableMenu: tableMenuQml.t_t
             pageProgramToolBar: pageProgramToolBarQml.t_t
+            attributeTable: attributeTableQml.controller
         }
 
         header: RowLayout {
@@ -108,6 +109,7 @@ O_OStackLayoutView {
                         }
                     }
                     O_OAttributeTableQml {
+                        id: attributeTableQml
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                     }

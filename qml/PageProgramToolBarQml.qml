@@ -6,8 +6,9 @@ import PageProgramToolBar 1.0
 import O_OLineRight 1.0
 
 // The older PLC page's tool bar: the file button, then the file and
-// file-open lists (with the program folder) or the controller and edit lists
-// (with the programming area).
+// file-open lists (with the program folder) or, with the programming area,
+// the controller list while the program is read and the edit list while it
+// is edited, chosen by the (Read)/(Edit) switch at the end.
 ToolBar {
     id: toolBar
     property alias t_t: o_o
@@ -55,12 +56,11 @@ ToolBar {
                 Layout.fillWidth: true
                 Layout.preferredWidth: count * fileButton.width
             }
-            // Beside the edit list, shown and hidden with it.
             Item {
                 Layout.fillHeight: true
                 Layout.fillWidth: true
                 Layout.preferredWidth: listViewOfDevice.count * fileButton.width
-                visible: listViewOfEdit.visible
+                visible: o_o.devicesShown
                 O_OListButtonUnderTextQml {
                     id: listViewOfDevice
                     anchors.fill: parent
@@ -72,6 +72,26 @@ ToolBar {
                 Layout.fillHeight: true
                 Layout.fillWidth: true
                 Layout.preferredWidth: count * fileButton.width
+            }
+            O_OReadEditToggle {
+                id: readEditToggle
+                visible: !fileButton.checked
+                fileMode: fileButton.checked
+                isFileOpen: function() { return o_o.programOpen }
+                Layout.fillHeight: true
+                Layout.minimumWidth: height
+                Layout.maximumWidth: height
+                onReading: o_o.editing = false
+                onEditing: o_o.editing = true
+                onRefused: o_o.tell(text)
+                // A closed program is read no more.
+                Connections {
+                    target: o_o
+                    function onProgramOpenChanged() {
+                        if (!o_o.programOpen)
+                            readEditToggle.checked = false
+                    }
+                }
             }
         }
     }

@@ -7,7 +7,10 @@ class O_OLvglDragBorder;
 
 // The attribute panel of the LVGL designer: six labelled rows (id, x, y, z,
 // width, height) showing the single selected widget's values. It records the
-// frame of that widget for the row delegates.
+// frame of that widget for the row delegates. A number typed into x, y,
+// width or height moves or sizes the widget at each keystroke (one undo step
+// each); an id typed is taken when the row is left or Enter is pressed, and
+// a refused one is said and shown back as it was.
 class O_OLvglAttribute : public QQuickItem
 {
     Q_OBJECT
@@ -25,6 +28,8 @@ public slots:
 
 private:
     void showFrame();
+    void valueTyped(int row);
+    void idEntered();
 
     QList<QMetaObject::Connection> frameConnections;
 };

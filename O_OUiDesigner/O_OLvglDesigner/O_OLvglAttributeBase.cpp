@@ -12,7 +12,7 @@
 
 namespace {
 constexpr double rowHeight = 30;
-constexpr int rowCount = 6;
+constexpr int rowCount = O_OLvglAttributeBase::RowCount;
 constexpr int minimumPixelSize = 10;
 }
 
@@ -41,9 +41,11 @@ O_OLvglAttributeBase::O_OLvglAttributeBase(QQuickItem* parent)
         auto* editRect = new QQuickRectangle;
         editRect->setColor(color);
         auto* edit = new O_OLineEdit2(editRect);
+        edit->setObjectName(QStringLiteral("lvglAttribute_") + labels().at(row).chopped(1));
         O_OUi::anchorsFill(edit, editRect);
-        // The rows show values only: an edit would change nothing yet.
-        edit->setReadOnly(true);
+        // z is shown, not kept: a widget's place among its siblings is
+        // its order on the page.
+        edit->setReadOnly(row == ZRow);
         // The editor grows its font to one pixel below its height, and a
         // line of text is taller than its font: held to the row's height.
         connect(edit, &QQuickTextInput::fontChanged, edit, [edit] {

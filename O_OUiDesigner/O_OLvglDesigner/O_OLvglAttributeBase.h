@@ -12,6 +12,8 @@ class O_OLvglAttributeBase : public QQuickItem
 public:
     explicit O_OLvglAttributeBase(QQuickItem* parent = nullptr);
 
+    // The rows in order.
+    enum Row { IdRow, XRow, YRow, ZRow, WidthRow, HeightRow, RowCount };
     // The rows' labels in order.
     static const QStringList& labels();
 

@@ -14,7 +14,8 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 
 namespace {
-enum AttributeRow { IdRow, XRow, YRow, ZRow, WidthRow, HeightRow, RowCount };
+using Row = O_OLvglAttributeBase::Row;
+constexpr int RowCount = O_OLvglAttributeBase::RowCount;
 
 QString attributeNumber(double value)
 {
@@ -49,12 +50,12 @@ QString O_OLvglAttributeItem::valueText(int row)
     if (!frame)
         return QString();
     switch (row) {
-    case IdRow: return frame->uiData ? frame->uiData->id : QString();
-    case XRow: return attributeNumber(frame->x());
-    case YRow: return attributeNumber(frame->y());
-    case ZRow: return QStringLiteral("0");
-    case WidthRow: return attributeNumber(frame->width());
-    case HeightRow: return attributeNumber(frame->height());
+    case Row::IdRow: return frame->uiData ? frame->uiData->id : QString();
+    case Row::XRow: return attributeNumber(frame->x());
+    case Row::YRow: return attributeNumber(frame->y());
+    case Row::ZRow: return QStringLiteral("0");
+    case Row::WidthRow: return attributeNumber(frame->width());
+    case Row::HeightRow: return attributeNumber(frame->height());
     default: return QString();
     }
 }

@@ -80,13 +80,25 @@ void O_OLvglDataRoot::clear()
     height = defaultHeight;
 }
 
-void O_OLvglDataRoot::checkId(O_OLvglData* page)
+void O_OLvglDataRoot::checkId(O_OLvglData* page, const QList<O_OLvglData*>& arrived)
 {
     if (!pages.contains(page))
         return;
     for (int kind : {int(O_OLvgl::Button), int(O_OLvgl::ImageButton)}) {
-        if (page->children.contains(kind))
-            giveIds(page->children[kind]);
+        if (!page->children.contains(kind))
+            continue;
+        QList<O_OLvglData*>& list = page->children[kind];
+        for (O_OLvglData* copy : arrived) {
+            if (!list.contains(copy))
+                continue;
+            for (const O_OLvglData* other : qAsConst(list)) {
+                if (other != copy && !arrived.contains(const_cast<O_OLvglData*>(other)) && other->id == copy->id) {
+                    copy->id.clear();
+                    break;
+                }
+            }
+        }
+        giveIds(list);
     }
 }
 

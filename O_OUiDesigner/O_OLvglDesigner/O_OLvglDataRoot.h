@@ -25,7 +25,10 @@ public:
 
     void createEmptyPage();
     void clear();
-    void checkId(O_OLvglData* page);
+    // Gives every widget of the page without an id the first free one of
+    // its kind; `arrived` (a paste) that carry an id a widget of their kind
+    // already has get a free one too.
+    void checkId(O_OLvglData* page, const QList<O_OLvglData*>& arrived = {});
 
     QByteArray toJson() const;
     // Loads a design text: the written object ("ui", "size", "version") or a

@@ -58,6 +58,8 @@ O_OLvglDesigner::O_OLvglDesigner(QWindow* parent)
             item->forceActiveFocus();
     });
     item->setFocus(true);
+    canvas = dropArea;
+    keyTarget = item;
 }
 
 bool O_OLvglDesigner::eventFilter(QObject* watched, QEvent* event)

@@ -11,8 +11,11 @@
 #include "Ui.h"
 
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QUndoStack>
+
+#include <climits>
 #include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuick/private/qquickmousearea_p.h>
 
@@ -176,7 +179,7 @@ void O_OLvglEngine::paste(short x, short y, const QList<O_OLvglData*>& datas)
         return;
     for (O_OLvglData* data : datas)
         data->create(currentPage);
-    root->checkId(currentPage);
+    root->checkId(currentPage, datas);
     bool cornerSeen = false;
     int minX = 0;
     int minY = 0;
@@ -414,4 +417,55 @@ bool O_OLvglEngine::inDesign(const O_OLvglData* data) const
             return true;
     }
     return false;
+}
+
+bool O_OLvglEngine::setFrameValue(O_OLvglDragBorder* frame, int dimension, int value)
+{
+    if (!frame || !frame->uiData)
+        return false;
+    const qreal now[4] = {frame->x(), frame->y(), frame->width(), frame->height()};
+    if (dimension < DimX || dimension > DimH || value < SHRT_MIN || value > SHRT_MAX)
+        return false;
+    if ((dimension == DimW || dimension == DimH) && value < 1)
+        return false;
+    const short delta = lvglShort(value - now[dimension - DimX]);
+    if (delta == 0)
+        return true;
+    frame->stepBy(dimension, delta);
+    const QList<O_OLvglData*> datas{frame->uiData};
+    switch (dimension) {
+    case DimX: undoStack->push(new O_OLvglXCommand(datas, delta)); break;
+    case DimY: undoStack->push(new O_OLvglYCommand(datas, delta)); break;
+    case DimW: undoStack->push(new O_OLvglWCommand(datas, delta)); break;
+    default: undoStack->push(new O_OLvglHCommand(datas, delta)); break;
+    }
+    return true;
+}
+
+bool O_OLvglEngine::renameWidget(O_OLvglData* data, const QString& id, QString* why)
+{
+    if (!data)
+        return false;
+    if (id == data->id)
+        return true;
+    // The exported script names each widget "btn" + id.
+    static const QRegularExpression scriptName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    QString refusal;
+    if (!scriptName.match(id).hasMatch()) {
+        refusal = tr("An id is made of letters, digits and _ only", "id只能由字母、数字和_组成");
+    } else {
+        for (const O_OLvglData* page : qAsConst(root->pages)) {
+            for (const O_OLvglData* other : page->childDatas()) {
+                if (other != data && other->id == id)
+                    refusal = tr("The id %1 is another widget's", "id %1 已被其他控件使用").arg(id);
+            }
+        }
+    }
+    if (!refusal.isEmpty()) {
+        if (why)
+            *why = refusal;
+        return false;
+    }
+    data->id = id;
+    return true;
 }

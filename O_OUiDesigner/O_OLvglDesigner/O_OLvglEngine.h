@@ -67,6 +67,15 @@ public:
     // True when the widget stands on one of the design's pages.
     bool inDesign(const O_OLvglData* data) const;
 
+    // A value typed into the attribute panel: the frame (its widget follows)
+    // takes `value` for one of its dimensions (O_OUiDragBorder::Dimension),
+    // as one undo step, as a drag would leave it. A width or height below 1
+    // is refused: false.
+    bool setFrameValue(O_OLvglDragBorder* frame, int dimension, int value);
+    // A new id for the frame's widget: refused (false, with why) when empty,
+    // not a name the exported script can carry, or another widget's.
+    bool renameWidget(O_OLvglData* data, const QString& id, QString* why);
+
     O_OLvglDataRoot* root = nullptr;
     O_OLvglData* currentPage = nullptr;
     QUndoStack* undoStack = nullptr;

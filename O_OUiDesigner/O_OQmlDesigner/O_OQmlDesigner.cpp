@@ -73,6 +73,8 @@ O_OQmlDesigner::O_OQmlDesigner(QWindow* parent)
     // focus of the window.
     contentItem()->installEventFilter(this);
     contentItem()->setFocus(true);
+    canvas = engine->dropArea;
+    keyTarget = contentItem();
     engine->refresh();
 }
 

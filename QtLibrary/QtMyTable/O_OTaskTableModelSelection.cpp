@@ -105,12 +105,23 @@ void O_OTaskTableModel::copy()
     // Whole rows, whatever cells of them are selected: pairing the selected
     // cells would mix rows when a selection is not made of whole rows.
     QMap<int, Pair> lines;
+    // The END row closes every task, which keeps its own: it is left out.
+    const int endRow = rowCount() - 1;
+    bool endLeftOut = false;
     for (const QModelIndex& index : itemSelectionModel->selectedIndexes()) {
-        if (index.model() == this && index.column() != Command)
-            lines.insert(index.row(), Pair(text(index.row(), Explain), text(index.row(), Annotation)));
+        if (index.model() != this || index.column() == Command)
+            continue;
+        if (index.row() == endRow) {
+            endLeftOut = true;
+            continue;
+        }
+        lines.insert(index.row(), Pair(text(index.row(), Explain), text(index.row(), Annotation)));
     }
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
+        if (endLeftOut && m_host)
+            emit m_host->modeMessage(tr("The END row is not copied: every task ends with its own"));
         return;
+    }
     QString clip;
     for (const Pair& line : qAsConst(lines))
         clip += line.first + QLatin1Char('\t') + line.second + QLatin1Char('\n');

@@ -10,6 +10,7 @@
 #include "O_OTaskTableModel.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
+#include "Tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,7 @@ private slots:
     void init();
     void aFileThatIsNoProgramIsRefused();
     void aFileReadInPartIsNotSavedOver();
+    void saveNowWritesAHeldProgram();
     void aFileOfTheOtherLanguageIsNotSavedOver();
     void aSwitchWhoseSaveFailsDoesNotHappen();
     void anUploadCopiesTheOpenProgramFirst_data();
@@ -129,6 +131,31 @@ void tst_O_ODataAdminProgramFile::aFileThatIsNoProgramIsRefused()
     admin->centralToFile();
     QVERIFY(readAll(program).contains("\tJump 002\t"));
     QCOMPARE(readAll(list), QByteArray("milk\neggs\nbread\n"));
+}
+
+// The user's own save writes where the delayed one is held, and lifts the
+// hold; without a file it says so and writes nothing.
+void tst_O_ODataAdminProgramFile::saveNowWritesAHeldProgram()
+{
+    const QString pasted = path(QStringLiteral("asked"));
+    QVERIFY(writeAll(pasted, pastedTwice()));
+    QVERIFY(admin->openProgramFile(pasted));
+    edit(QStringLiteral("Jump 005"));
+    QSignalSpy saved(admin, &O_ODataAdmin::programSaved);
+    QVERIFY(admin->saveNow());
+    QVERIFY(readAll(pasted).contains("\tJump 005\t"));
+    QCOMPARE(saved.count(), 1);
+    QVERIFY(!admin->autosaveTimer.isActive());
+    edit(QStringLiteral("Jump 006"));
+    messages->clear();
+    admin->centralToFile();
+    QVERIFY(readAll(pasted).contains("\tJump 006\t"));
+    QVERIFY(said().isEmpty());
+
+    QVERIFY(admin->openProgramFile(QString()));
+    messages->clear();
+    QVERIFY(!admin->saveNow());
+    QCOMPARE(said(), QStringList{Tr::instance()->fileNotOpen});
 }
 
 void tst_O_ODataAdminProgramFile::aFileReadInPartIsNotSavedOver()

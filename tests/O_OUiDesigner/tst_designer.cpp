@@ -66,6 +66,7 @@ private slots:
     void noSelectionChangesNothing();
     void selectingKeepsEachScript();
     void scriptWindowBothWays();
+    void scriptShowsOnTheCanvasAsTyped();
     void tenChangesOneSave();
     void openSavesPendingAndDropsHistory();
     void reopenKeepsPage();
@@ -410,6 +411,30 @@ void tst_Designer::scriptWindowBothWays()
     QCOMPARE(DesignerDropArea::getScript(first, rig.area->getUiDatas()), QStringLiteral("color:'red';radius:3"));
     QCOMPARE(editor->text(), QStringLiteral("color:'red';radius:3"));
     scriptWindow->hide();
+}
+
+// What a script sets is on the canvas as soon as the script builds; while
+// it is half typed the canvas keeps what it showed, and the selection and
+// the cell being typed in stay as they are.
+void tst_Designer::scriptShowsOnTheCanvasAsTyped()
+{
+    rig.area->selected(first);
+    auto colour = [this] { return rig.frameOf(first)->attached->property("color").value<QColor>(); };
+    QCOMPARE(colour(), QColor(Qt::red));
+    rig.typeInto(5, QStringLiteral("color:'gre"));
+    QCOMPARE(DesignerDropArea::getScript(first, rig.area->getUiDatas()), QStringLiteral("color:'gre"));
+    QCOMPARE(colour(), QColor(Qt::red));
+    DesignerScreenRig::typeKeys(rig.window, QStringLiteral("en'"));
+    QCOMPARE(colour(), QColor(QStringLiteral("green")));
+    QCOMPARE(rig.area->getSelectList(), QList<QString>{first});
+    QCOMPARE(rig.area->currentDragBorder, rig.frameOf(first));
+    QCOMPARE(rig.cell(5, 1)->textInput->text(), QStringLiteral("color:'green'"));
+    QVERIFY(rig.cell(5, 1)->textInput->hasActiveFocus());
+    // The other element and the history are as before: one step.
+    QCOMPARE(rig.frameOf(second)->attached->property("color").value<QColor>(), QColor(Qt::blue));
+    QCOMPARE(rig.area->undoStack.count(), 1);
+    rig.area->undo();
+    QCOMPARE(colour(), QColor(Qt::red));
 }
 
 void tst_Designer::tenChangesOneSave()

@@ -436,14 +436,14 @@ void tst_PageProgramPLC::pointDeviceWaitsForTheFactory()
     page.set_root(&view);
     QCOMPARE(view.currentItem, &content);
     QVERIFY(!page.pagePointDevice);
-    QCOMPARE(page.findChildren<QTimer*>().size(), 1);
+    QCOMPARE(page.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     if (freedInTime) {
         ui->component->completeCreate();
         QTRY_VERIFY(page.pagePointDevice);
         QCOMPARE(page.pagePointDevice->parentItem(), &view);
     } else {
         // Five steps later the wait is over, and says so.
-        QTRY_COMPARE(page.findChildren<QTimer*>().size(), 0);
+        QTRY_COMPARE(page.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
         QVERIFY(!page.pagePointDevice);
         QVERIFY(app->bottomText->text().contains(QStringLiteral("point-device page was not built")));
         ui->component->completeCreate();

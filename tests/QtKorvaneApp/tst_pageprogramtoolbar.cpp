@@ -381,8 +381,14 @@ void tst_PageProgramToolBar::openByPath()
     QCOMPARE(admin->programFilePath, path);
     QVERIFY(!listShown(List::File));
     QVERIFY(!listShown(List::FileOpen));
+    // Opened, the program is read: the controller list; edited, the edit list.
     QVERIFY(listShown(List::Device));
+    QVERIFY(!listShown(List::Edit));
+    bar->set_editing(true);
+    QVERIFY(!listShown(List::Device));
     QVERIFY(listShown(List::Edit));
+    bar->set_editing(false);
+    QVERIFY(listShown(List::Device));
     QTRY_VERIFY(table(0)->rowCount() > 1);
     QCOMPARE(admin->taskType, 67);
 
@@ -701,7 +707,7 @@ void tst_PageProgramToolBar::editButtonsEditTheOpenProgram()
     QVERIFY(messages.isEmpty());
 
     bar->editOperation(PageProgramToolBar::SaveNow);
-    QTRY_VERIFY(hasMessage(QStringLiteral("Saved: ") + path));
+    QTRY_VERIFY(hasMessage(Tr::instance()->fileSaved + QLatin1Char(':') + path));
     shown->setItemSelectionModel(nullptr);
     closeProgram();
 }

@@ -84,6 +84,11 @@ private slots:
     void attributePanelShowsTheSelection();
     void attributeRowValues_data();
     void attributeRowValues();
+    void typedValuesMoveAndSizeTheWidget_data();
+    void typedValuesMoveAndSizeTheWidget();
+    void typedIdIsTakenOrRefused_data();
+    void typedIdIsTakenOrRefused();
+    void canvasKeysAfterTypingInThePanel();
     void frameFollowsItsItem();
 
 private:
@@ -316,7 +321,7 @@ void tst_O_OLvglDesigner::attributeFollowsSingleSelection()
 }
 
 // The panel's rows show the single selected widget, follow its frame, and
-// are emptied when the selection is not one widget; they cannot be typed in.
+// are emptied when the selection is not one widget.
 void tst_O_OLvglDesigner::attributePanelShowsTheSelection()
 {
     O_OLvglData* node = addWidget(engine->currentPage, O_OLvgl::ImageButton, QString(), QRectF(10, 20, 100, 90));
@@ -332,8 +337,9 @@ void tst_O_OLvglDesigner::attributePanelShowsTheSelection()
     node->dragBorder->setX(35);
     node->dragBorder->setHeight(60);
     QCOMPARE(shown(), (QStringList{node->id, "35", "20", "0", "100", "60"}));
-    for (O_OLineEdit2* edit : edits)
-        QVERIFY(edit->isReadOnly());
+    // z alone is shown, not kept.
+    for (int i = 0; i < edits.size(); ++i)
+        QCOMPARE(edits.at(i)->isReadOnly(), i == 3);
     O_OLvglData* other = addWidget(engine->currentPage, O_OLvgl::ImageButton, QString(), QRectF(300, 20, 100, 90));
     engine->select({node, other}, true);
     QCOMPARE(shown(), QStringList({QString(), QString(), QString(), QString(), QString(), QString()}));
@@ -362,6 +368,103 @@ void tst_O_OLvglDesigner::attributeRowValues()
     window->attribute->dataSelectedChanged(node->dragBorder);
     QCOMPARE(O_OLvglAttributeItem::valueText(index), value);
     window->attribute->dataSelectedChanged(nullptr);
+}
+
+void tst_O_OLvglDesigner::typedValuesMoveAndSizeTheWidget_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QRectF>("expected");
+    const QRectF start(10, 20, 100, 90);
+    QTest::newRow("x") << 1 << QStringList{"3", "35"} << QRectF(35, 20, 100, 90);
+    QTest::newRow("y, negative") << 2 << QStringList{"-", "-4"} << QRectF(10, -4, 100, 90);
+    QTest::newRow("width") << 4 << QStringList{"2", "25"} << QRectF(10, 20, 25, 90);
+    QTest::newRow("height") << 5 << QStringList{"6"} << QRectF(10, 20, 100, 6);
+    // What is no number, or no size, leaves the widget where it is.
+    QTest::newRow("x erased") << 1 << QStringList{""} << start;
+    QTest::newRow("letters") << 2 << QStringList{"a"} << start;
+    QTest::newRow("width 0") << 4 << QStringList{"0"} << start;
+}
+
+// A value typed into x, y, width or height moves or sizes the widget (the
+// item with its frame) at each keystroke; undo takes the typing back.
+void tst_O_OLvglDesigner::typedValuesMoveAndSizeTheWidget()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, typed);
+    QFETCH(QRectF, expected);
+    const QRectF start(10, 20, 100, 90);
+    O_OLvglData* node = addWidget(engine->currentPage, O_OLvgl::ImageButton, QString(), start);
+    engine->select({node}, true);
+    O_OLineEdit2* edit = window->attribute->base->edits.at(index);
+    QVERIFY(!edit->isReadOnly());
+    for (const QString& text : typed) {
+        edit->setText(text);
+        emit edit->textEdited();
+    }
+    QCOMPARE(QRectF(node->item->position(), node->item->size()), expected);
+    QCOMPARE(QRectF(node->dragBorder->position(), node->dragBorder->size()), expected);
+    while (engine->undoStack->canUndo())
+        engine->undo();
+    QCOMPARE(QRectF(node->item->position(), node->item->size()), start);
+}
+
+void tst_O_OLvglDesigner::typedIdIsTakenOrRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("a free id") << "Start_2" << "Start_2" << false;
+    QTest::newRow("another widget's") << "Other" << "Mine" << true;
+    QTest::newRow("not a script name") << "two words" << "Mine" << true;
+    QTest::newRow("empty") << "" << "Mine" << true;
+}
+
+void tst_O_OLvglDesigner::typedIdIsTakenOrRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(bool, said);
+    O_OLvglData* node = addWidget(engine->currentPage, O_OLvgl::Button, QStringLiteral("Mine"), QRectF(0, 0, 50, 50));
+    addWidget(engine->currentPage, O_OLvgl::Button, QStringLiteral("Other"), QRectF(100, 0, 50, 50));
+    engine->select({node}, true);
+    QSignalSpy message(engine, &O_OLvglEngine::message);
+    O_OLineEdit2* edit = window->attribute->base->edits.at(0);
+    edit->setText(typed);
+    emit edit->editingFinished();
+    QCOMPARE(node->id, kept);
+    QCOMPARE(edit->text(), kept);
+    QCOMPARE(message.count(), said ? 1 : 0);
+}
+
+// Typed into the panel, the keys stay in its field; a press on the canvas
+// gives them back, and Ctrl+C, Ctrl+V paste a copy with an id of its own.
+void tst_O_OLvglDesigner::canvasKeysAfterTypingInThePanel()
+{
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    O_OLvglData* node = addWidget(engine->currentPage, O_OLvgl::Button, QString(), QRectF(40, 40, 100, 60));
+    engine->root->checkId(engine->currentPage);
+    QCOMPARE(node->id, QStringLiteral("Button1"));
+    engine->select({node}, true);
+    O_OLineEdit2* edit = window->attribute->base->edits.at(1);
+    edit->forceActiveFocus();
+    QTRY_VERIFY(edit->hasActiveFocus());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty() || !QGuiApplication::clipboard()->text().contains("Button"));
+
+    const QPointF onWidget = window->dropArea->mapToScene(QPointF(60, 60));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onWidget.toPoint());
+    QTRY_VERIFY(window->item->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().contains("Button1"));
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    const QList<O_OLvglData*> buttons = engine->currentPage->children.value(O_OLvgl::Button);
+    QCOMPARE(buttons.size(), 2);
+    QCOMPARE(buttons.at(0)->id, QStringLiteral("Button1"));
+    QCOMPARE(buttons.at(1)->id, QStringLiteral("Button2"));
+    QCOMPARE(window->attribute->base->edits.at(0)->text(), QStringLiteral("Button2"));
 }
 
 void tst_O_OLvglDesigner::frameFollowsItsItem()

@@ -294,8 +294,8 @@ void tst_O_OLvglEngine::toolBarPastePlacesCopiesAtFiftyFifty()
     const QList<O_OLvglData*> copies = engine->currentPage->children.value(O_OLvgl::Button).mid(2);
     QCOMPARE(copies.at(0)->item->position(), QPointF(50, 50));
     QCOMPARE(copies.at(1)->item->position(), QPointF(250, 80));
-    // Copies keep the ids they were copied with.
-    QCOMPARE(ids(), (QStringList{"Button1", "Button2", "Button1", "Button2"}));
+    // Copies get ids of their own: the first free ones.
+    QCOMPARE(ids(), (QStringList{"Button1", "Button2", "Button3", "Button4"}));
     QCOMPARE(engine->selection, copies);
     QVERIFY(!selected.isEmpty());
     QCOMPARE(selected.last().at(0).value<O_OLvglDragBorder*>(), nullptr);

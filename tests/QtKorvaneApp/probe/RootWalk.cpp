@@ -64,6 +64,8 @@ namespace {
 //                  its layout has settled on
 //   true T P       waits until the item named T is shown with its property
 //                  P true (an entry that answers a click only when online)
+//   at T = X,Y     waits until the item named T stands at X,Y in its
+//                  parent (a widget moved by a value typed for it)
 //   close          the newest window opened by the walk is closed
 //   plug           the walk's serial cable is plugged in: the root's port
 //                  list shows the line its controller answers on
@@ -126,6 +128,8 @@ const QList<RootScreens>& rootScreens()
              {"program", "type Please enter the Task's name|请输入程序名称 = walk; click OK|确定; gone OK|确定; dclick walk"},
              // This root reaches no controller: the button says so.
              {"point-device", "click Point Device|指定设备"},
+             // Edited, the palette adds a command to the shown task.
+             {"command-added", "click (Read)|(只读); true Delay|延时 enabled; click Delay|延时; shown Delay*|延时*"},
          }},
         {"lighting",
          {
@@ -192,6 +196,12 @@ const QList<RootScreens>& rootScreens()
         {"lvgl",
          {
              {"dropped", "drag ImageButton to %O_OLvglDropArea at 120,60; click %O_OLvglDropArea at 150,90"},
+             // A value typed into the attribute panel moves the button.
+             {"typed-move",
+              "click #lvglAttribute_x; key Ctrl+A; key Backspace; type #lvglAttribute_x = 300;"
+              " at %O_OLvglDragBorder = 300,60"},
+             // Copied and pasted on the canvas, the copy has an id of its own.
+             {"pasted", "click %O_OLvglDropArea at 310,70; key Ctrl+C; key Ctrl+V; shown Button2"},
              {"deselected", "click %O_OLvglDropArea at 20,400"},
              {"ui-file", "click uiFile|ui文件"},
              {"simulate", "click Simulate|模拟"},
@@ -201,6 +211,9 @@ const QList<RootScreens>& rootScreens()
              {"add", "click Add|添加"},
              {"page", "type Please enter the page's name|请输入页面名称 = walk; click OK|确定; gone OK|确定; dclick walk"},
              {"dropped", "drag %O_OTextLeftAuto:Text|%O_OTextLeftAuto:文本 to %DesignerDropAreaQml at 200,150; click %DesignerDropAreaQml at 206,156"},
+             // The text a script sets is on the canvas as it is typed.
+             {"script-text",
+              "click #attributeValue5; key Ctrl+A; key Backspace; type #attributeValue5 = text:'Hello'; shown Hello"},
              {"deselected", "click %DesignerDropAreaQml at 20,400"},
          }},
     };
@@ -612,6 +625,11 @@ private:
             return findTarget(rest);
         if (verb == QLatin1String("whole"))
             return shownWhole(findTarget(rest));
+        if (verb == QLatin1String("at")) {
+            QQuickItem* item = findTarget(rest.section(QStringLiteral(" = "), 0, 0));
+            const QStringList place = rest.section(QStringLiteral(" = "), 1).split(QLatin1Char(','));
+            return item && place.size() == 2 && item->position() == QPointF(place.at(0).toDouble(), place.at(1).toDouble());
+        }
         if (verb == QLatin1String("true")) {
             QQuickItem* item = findTarget(rest.section(QLatin1Char(' '), 0, -2));
             return item && item->property(rest.section(QLatin1Char(' '), -1).toLatin1().constData()).toBool();
