@@ -133,6 +133,24 @@ MainItem::MainItem(const QList<MainPage>& list, QQuickItem* parent)
     outer->push_back(tabBar, La(La::Fill), La(La::Fixed, tabBarHeight));
     outer->refresh();
     row->refresh();
+    fitTabsToBar();
+}
+
+// Only once the bar has the width of the window: before, its width follows
+// its implicit width, the sum of its tabs', and a title fitted to that
+// changed the sum it was fitted to (a binding loop per tab).
+void MainItem::fitTabsToBar()
+{
+    auto* bar = qobject_cast<QQuickContainer*>(tabBar);
+    if (!bar)
+        return;
+    for (int i = 0; i < bar->count(); ++i) {
+        auto* button = qobject_cast<QQuickTabButton*>(bar->itemAt(i));
+        if (!button)
+            continue;
+        fitTabFont(button);
+        connect(button, &QQuickControl::availableWidthChanged, button, [button] { fitTabFont(button); });
+    }
 }
 
 MainItem::~MainItem()
@@ -180,8 +198,6 @@ void MainItem::addTab(int page)
     // title's size need the bar's whole height.
     button->setTopPadding(tabVerticalPadding);
     button->setBottomPadding(tabVerticalPadding);
-    fitTabFont(button);
-    connect(button, &QQuickControl::availableWidthChanged, button, [button] { fitTabFont(button); });
     button->setParent(tabBar);
     button->setParentItem(tabBar);
     tabPages.append(page);

@@ -57,6 +57,7 @@ private:
     void buildPage(const MainPage& entry);
     const MainPage* entry(int slot) const;
     void addTab(int page);
+    void fitTabsToBar();
 
     O_OLayout* outer = nullptr;
     O_OLayout* row = nullptr;

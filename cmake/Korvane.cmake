@@ -122,6 +122,30 @@ function(korvane_test_caches test)
                "QML_DISK_CACHE_PATH=set:${PROJECT_BINARY_DIR}/test-caches/qml/${test}"
                "KORVANE_QML_CACHE=set:${PROJECT_BINARY_DIR}/test-caches/qml"
                "MESA_SHADER_CACHE_DIR=set:${PROJECT_BINARY_DIR}/test-caches/mesa")
+  korvane_test_home(${test})
+endfunction()
+
+# korvane_test_home(<test>)
+# A test runs with its home (HOME and the XDG folders) in the build's
+# test-home and its temporary files (TMPDIR) in the build's test-tmp, never
+# in the user's. A test keeps to a temporary home of its own (TempDocuments)
+# and removes it: whatever it leaves in either folder fails the check that
+# runs after the tests (tests/home-check.cmake, the fixture korvane_home).
+# The runtime folder (XDG_RUNTIME_DIR, private to the user) is the build's
+# test-runtime: Qt warns without one and makes its own in /tmp.
+# Every add_test of the project goes through here (korvane_test_caches does).
+set(KORVANE_TEST_HOME ${PROJECT_BINARY_DIR}/test-home)
+set(KORVANE_TEST_TMP ${PROJECT_BINARY_DIR}/test-tmp)
+set(KORVANE_TEST_RUNTIME ${PROJECT_BINARY_DIR}/test-runtime)
+function(korvane_test_home test)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+               "HOME=set:${KORVANE_TEST_HOME}"
+               "XDG_CONFIG_HOME=set:${KORVANE_TEST_HOME}/.config"
+               "XDG_DATA_HOME=set:${KORVANE_TEST_HOME}/.local/share"
+               "XDG_CACHE_HOME=set:${KORVANE_TEST_HOME}/.cache"
+               "TMPDIR=set:${KORVANE_TEST_TMP}"
+               "XDG_RUNTIME_DIR=set:${KORVANE_TEST_RUNTIME}")
+  set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED korvane_home)
 endfunction()
 
 # korvane_tests(LIBS <targets...> [SUPPORT])
@@ -198,6 +222,7 @@ function(korvane_sanitized_tests)
       TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=8:allocator_release_to_os_interval_ms=-1")
     korvane_quiet_debug(${_name} ${_src})
+    korvane_test_home(${_name})
   endforeach()
 endfunction()
 

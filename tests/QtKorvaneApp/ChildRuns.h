@@ -4,6 +4,7 @@
 // own (a TempDocuments kept for the run), its probe driven by environment
 // settings; they run side by side, as many at a time as there are cores.
 
+#include "ChildEnd.h"
 #include "TempDocuments.h"
 
 #include <QDeadlineTimer>
@@ -50,17 +51,14 @@ struct ChildRun
         return hex.isNull() ? QString() : QString::fromUtf8(QByteArray::fromHex(hex.toLatin1()));
     }
     // Why the run did not end cleanly (not started, killed at its limit,
-    // crashed, a status other than 0), with the probe's lines; empty when it did.
+    // crashed, a status other than 0), with the probe's lines and the end of
+    // its standard error; empty when it did.
     QString whyNotClean() const
     {
-        QString why;
-        if (!error.isEmpty())
-            why = QStringLiteral("did not end: ") + error;
-        else if (status != QProcess::NormalExit)
-            why = QStringLiteral("crashed");
-        else if (exitCode != 0)
-            why = QStringLiteral("ended with status ") + QString::number(exitCode);
-        return why.isEmpty() ? why : why + QLatin1Char('\n') + probeLines();
+        const TestSupport::ChildEnd end{error, status, exitCode};
+        if (end.clean())
+            return QString();
+        return probeLines() + QLatin1Char('\n') + TestSupport::childReport(end, err.toUtf8());
     }
     QString probeLines() const
     {
@@ -194,7 +192,7 @@ private:
     static void finish(ChildRun* run, QProcess& process)
     {
         if (process.state() != QProcess::NotRunning) {
-            run->error = QStringLiteral("still running at its time limit");
+            run->error = QStringLiteral("killed at its time limit");
             process.kill();
             process.waitForFinished(5000);
         } else if (process.error() == QProcess::FailedToStart) {

@@ -2,6 +2,7 @@
 // the settings store and handed to the cloud clients and the Wifi tab; the
 // warning before a loopback broker is written into a module; and the roots
 // the program runs instead of its main window, through the real executable.
+#include "ChildEnd.h"
 #include "StartArguments.h"
 #include "DTUAutoUpdate.h"
 #include "DtuCalls.h"
@@ -468,11 +469,13 @@ void tst_StartOptions::executable()
     QFETCH(QString, err);
     QProcess program;
     program.start(QStringLiteral(KORVANE_EXECUTABLE), arguments);
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), exitCode);
+    const bool finished = program.waitForFinished(30000);
+    const QByteArray said = program.readAllStandardError();
+    const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(program, finished ? QString() : QStringLiteral("did not end"));
+    QVERIFY2(finished && end.status == QProcess::NormalExit && end.code == exitCode,
+             qPrintable(TestSupport::childReport(end, said)));
     QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput()).contains(out));
-    QVERIFY(QString::fromLocal8Bit(program.readAllStandardError()).contains(err));
+    QVERIFY2(QString::fromLocal8Bit(said).contains(err), said.constData());
 }
 
 void tst_StartOptions::optionWithoutValueKeepsTheStoredEndpoints_data()
@@ -498,9 +501,10 @@ void tst_StartOptions::optionWithoutValueKeepsTheStoredEndpoints()
     QProcess program;
     program.start(QStringLiteral(KORVANE_EXECUTABLE), arguments);
     QVERIFY2(program.waitForFinished(30000), "the program started instead of refusing its command line");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 2);
-    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    const QByteArray errorOutput = program.readAllStandardError();
+    const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(program);
+    QVERIFY2(end.status == QProcess::NormalExit && end.code == 2, qPrintable(TestSupport::childReport(end, errorOutput)));
+    const QString said = QString::fromLocal8Bit(errorOutput);
     QVERIFY2(said.contains(err), qPrintable(said));
     QCOMPARE(store->getText(Endpoints::brokerHostKey), QStringLiteral("127.0.0.9"));
     QCOMPARE(store->getText(Endpoints::brokerPortKey), QStringLiteral("1899"));

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include "ChildEnd.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
 
@@ -35,10 +36,10 @@ QByteArray captureStderr(Fn fn)
 
 struct ProbeRun
 {
-    int exitCode = -1;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    QString error;
+    TestSupport::ChildEnd end;
     QByteArray err;
+    // How it ended and the end of its standard error, when not cleanly.
+    QString why() const { return TestSupport::childReport(end, err); }
 };
 
 ProbeRun runProbe(const QProcessEnvironment& env)
@@ -47,13 +48,13 @@ ProbeRun runProbe(const QProcessEnvironment& env)
     QProcess probe;
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(KORVANE_STARTUP_PROBE), QStringList());
+    QString failure;
     if (!probe.waitForStarted(10000) || !probe.waitForFinished(60000)) {
-        run.error = probe.errorString();
+        failure = probe.errorString();
         probe.kill();
         probe.waitForFinished(5000);
     }
-    run.exitCode = probe.exitCode();
-    run.status = probe.exitStatus();
+    run.end = TestSupport::ChildEnd::of(probe, failure);
     run.err = probe.readAllStandardError();
     return run;
 }
@@ -164,9 +165,7 @@ void tst_StartUp::realStartUpInOrder()
     QProcessEnvironment env = probeEnvironment();
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
     const ProbeRun run = runProbe(env);
-    QVERIFY2(run.error.isEmpty(), qPrintable(run.error + "\n" + run.err));
-    QCOMPARE(run.status, QProcess::NormalExit);
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.end.clean(), qPrintable(run.why()));
 
     const QString err = QString::fromLocal8Bit(run.err);
     const QStringList inOrder = {
@@ -212,8 +211,7 @@ void tst_StartUp::quietUnlessDebugIsAsked()
     QProcessEnvironment env = probeEnvironment();
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
     const ProbeRun run = runProbe(env);
-    QVERIFY2(run.error.isEmpty(), qPrintable(run.error + "\n" + run.err));
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.end.clean(), qPrintable(run.why()));
     const QString err = QString::fromLocal8Bit(run.err);
     QVERIFY2(err.contains(QStringLiteral("PROBE qMain returned 0")), qPrintable(err));
     for (const QString& debugLine : {QStringLiteral("当前主线程===="), QStringLiteral("安装调试过滤器"),
@@ -229,8 +227,7 @@ void tst_StartUp::closingWaitsForTheQueuedSave()
     QProcessEnvironment env = probeEnvironment();
     env.insert(QStringLiteral("KORVANE_PROBE_SAVE"), QStringLiteral("1"));
     const ProbeRun run = runProbe(env);
-    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.end.clean(), qPrintable(run.why()));
     const QString err = QString::fromLocal8Bit(run.err);
     const int saved = err.indexOf(QStringLiteral("PROBE save finished"));
     const int returned = err.indexOf(QStringLiteral("PROBE qMain returned 0"));
@@ -246,8 +243,7 @@ void tst_StartUp::storeFailureShownInTheBottomWindow()
     // A folder where the settings file belongs.
     QVERIFY(QDir().mkpath(ownHome.documents() + QStringLiteral("/QtKorvane/QtKorvane.db")));
     const ProbeRun run = runProbe(probeEnvironment());
-    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.end.clean(), qPrintable(run.why()));
     const QString err = QString::fromLocal8Bit(run.err);
     const QRegularExpression shown(QStringLiteral("PROBE bottom: .*\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] "
                                                   "数据文件创建失败!"));

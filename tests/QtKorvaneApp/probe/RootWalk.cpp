@@ -293,7 +293,16 @@ bool shownOnScreen(QQuickItem* item)
     }
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const QRectF scene(QPointF(0, 0), item->window()->size());
-    return box.width() > 0 && box.height() > 0 && scene.contains(box.center());
+    if (box.width() <= 0 || box.height() <= 0 || !scene.contains(box.center()))
+        return false;
+    // A point that a clipping item around it cuts away is not seen, and a
+    // press there goes to what lies under it: a tool bar's button drawn
+    // larger than its bar for a moment shows its caption to no one.
+    for (QQuickItem* at = item->parentItem(); at; at = at->parentItem()) {
+        if (at->clip() && !at->mapRectToScene(at->boundingRect()).contains(box.center()))
+            return false;
+    }
+    return true;
 }
 
 bool names(QQuickItem* item, const QStringList& targets)

@@ -6,7 +6,10 @@
 // program's own debug lines; "PROBE first-frame" also goes to standard
 // output, for a reader that only waits for the window.
 // KORVANE_PROBE_SAVE=1 adds a PLC page whose close step hands a slow save to
-// worker thread 0. ProbeWalk.h tells what else the environment may ask.
+// worker thread 0. KORVANE_PROBE_FIRST_SCREEN=1 ends the program once the
+// first window (the main window, or the root's under --app) has drawn and its
+// layout stands still, with "PROBE first screen shown"; KORVANE_PROBE_LANG=zh
+// shows it in Chinese. ProbeWalk.h tells what else the environment may ask.
 
 #include "Application.h"
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
@@ -16,11 +19,14 @@
 #include "ProbeEnd.h"
 #include "ProbeWalk.h"
 #include "RootWalk.h"
+#include "QuickWindow.h"
+#include "ScreenCheck.h"
 #include "ScreenWalk.h"
 #include "StartUp.h"
 #include "Tr.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMetaType>
 #include <QQuickItem>
@@ -42,6 +48,41 @@ QByteArray rootName;
 // word table was made in Chinese; the first event after that marks it back,
 // before the root builds its window.
 bool chineseRoot = false;
+
+bool firstScreenRequested()
+{
+    return qEnvironmentVariableIsSet("KORVANE_PROBE_FIRST_SCREEN");
+}
+
+// The first screen has come once the window has drawn and its items have
+// kept their places for a few polls, or a live page (a zoom, a clock) has
+// drawn for a while: what start-up prints until then is what the test
+// reads. The check ends the program at once; its close is tried by other
+// tests.
+void endAtFirstScreen(QQuickWindow* window)
+{
+    constexpr int pollMs = 20;
+    constexpr int stillPolls = 3;
+    constexpr int boundMs = 2000;
+    auto* poll = new QTimer(window);
+    auto places = std::make_shared<QByteArray>();
+    auto still = std::make_shared<int>(0);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, window, [window, poll, places, still, clock] {
+        const QByteArray now = itemPlaces({window});
+        *still = now == *places ? *still + 1 : 0;
+        *places = now;
+        if (*still < stillPolls && clock->elapsed() < boundMs)
+            return;
+        poll->stop();
+        probeLine(*still >= stillPolls ? "first screen shown" : "first screen still moving");
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(0);
+    });
+    poll->start(pollMs);
+}
 
 void checkAndClose()
 {
@@ -97,15 +138,22 @@ public:
                 std::fprintf(stdout, "PROBE first-frame\n");
                 std::fflush(stdout);
                 probeLine("first-frame");
-                if (legibleRequested())
+                if (firstScreenRequested())
+                    endAtFirstScreen(app->mainWindow);
+                else if (legibleRequested())
                     startLegibleWalk();
                 else if (walkRequested())
                     startUserWalk();
                 else
                     checkAndClose();
             });
-        } else if (!hooked && rootRun && !rootCheckRequested() && !app && event->type() == QEvent::Show) {
-            if (auto* window = qobject_cast<QQuickWindow*>(watched)) {
+        } else if (!hooked && rootRun && !rootCheckRequested() && event->type() == QEvent::Show) {
+            auto* window = qobject_cast<QQuickWindow*>(watched);
+            // The root's window, not the message window beside it.
+            if (window && firstScreenRequested() && !(app && watched == app->bottomWindow)) {
+                hooked = true;
+                endAtFirstScreen(window);
+            } else if (window && !app) {
                 hooked = true;
                 grabRootWindow(window);
             }
@@ -124,6 +172,10 @@ void installProbe()
     QCoreApplication::instance()->installEventFilter(probe);
     prepareLegibleLanguage();
     probeArmRepeatedSignal();
+    if (firstScreenRequested() && qEnvironmentVariable("KORVANE_PROBE_LANG") == QLatin1String("zh")) {
+        installTranslator(true);
+        chineseRoot = Tr::instance()->isTr;
+    }
     if (rootRun && rootCheckRequested()) {
         if (qEnvironmentVariable("KORVANE_PROBE_LANG") == QLatin1String("zh")) {
             installTranslator(true);

@@ -5,6 +5,7 @@
 // tooltip carrying the whole text), texts painted over each other, controls
 // under another window of the program. Each finding names the screen and
 // the item's path. The screens are kept as PNGs in the build's screens folder.
+#include "ChildEnd.h"
 #include "TempDocuments.h"
 
 #include <QDir>
@@ -118,11 +119,15 @@ void tst_LegibleScreens::everyScreenLegible()
             err += more;
         }
     }
+    QString killed;
     if (probe.state() != QProcess::NotRunning) {
+        killed = QStringLiteral("silent for 90 s: killed");
         probe.kill();
         probe.waitForFinished(5000);
     }
     err += probe.readAllStandardError();
+    const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(probe, killed);
+    const QString ended = QLatin1Char('\n') + TestSupport::childReport(end, err);
 
     QStringList screens;
     QStringList findings;
@@ -143,10 +148,10 @@ void tst_LegibleScreens::everyScreenLegible()
     qInfo().noquote() << screens.size() << "screens read:" << screens.join(QLatin1Char(' '));
     for (const QString& finding : qAsConst(findings))
         qInfo().noquote() << finding;
-    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("the screen never came: ") + failed));
+    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("the screen never came: ") + failed + ended));
     QVERIFY2(!done.isEmpty(), qPrintable(QStringLiteral("the walk did not finish; last screens: ")
-                                         + screens.mid(screens.size() - 3).join(QLatin1Char(' '))));
-    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+                                         + screens.mid(screens.size() - 3).join(QLatin1Char(' ')) + ended));
+    QVERIFY2(end.clean(), qPrintable(QStringLiteral("the probe did not end cleanly") + ended));
     QVERIFY2(findings.isEmpty(), qPrintable(QString::number(findings.size()) + QStringLiteral(" findings (listed above)")));
 }
 

@@ -5,6 +5,7 @@
 // still, in English and in Chinese where the root follows the language. A
 // window nobody asked for is a finding as well. The PNGs are kept in the
 // build's screens folder.
+#include "ChildEnd.h"
 #include "MosquittoBroker.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
@@ -101,6 +102,7 @@ struct RootRun
     std::unique_ptr<QProcess> probe;
     QByteArray err;
     bool ended = false;
+    bool killed = false;
 };
 
 void tst_RootScreens::everyRootLegible()
@@ -164,6 +166,7 @@ void tst_RootScreens::everyRootLegible()
     }
     for (RootRun& run : runs) {
         if (!run.ended) {
+            run.killed = true;
             run.probe->kill();
             run.probe->waitForFinished(5000);
         }
@@ -192,16 +195,18 @@ void tst_RootScreens::everyRootLegible()
                 failed = line.mid(24);
             }
         }
+        const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(
+            *run.probe, run.killed ? QStringLiteral("silent for 45 s: killed") : QString());
+        const QString ended = QLatin1Char('\n') + TestSupport::childReport(end, run.err);
         if (!run.ended)
-            problems << run.language + QStringLiteral(": the root did not end after its check");
+            problems << run.language + QStringLiteral(": the root did not end after its check") + ended;
         else if (!failed.isEmpty())
             problems << run.language + QStringLiteral(": the walk found no way to ") + failed
-                            + QStringLiteral("; shown then:\n  ") + seen.mid(0, 60).join(QStringLiteral("\n  "));
+                            + QStringLiteral("; shown then:\n  ") + seen.mid(0, 60).join(QStringLiteral("\n  ")) + ended;
         else if (done.isEmpty())
-            problems << run.language + QStringLiteral(": the check did not finish: ") + err.right(2000);
-        else if (run.probe->exitStatus() != QProcess::NormalExit || run.probe->exitCode() != 0)
-            problems << run.language + QStringLiteral(": the probe ended with ") + QString::number(run.probe->exitCode())
-                            + QStringLiteral(": ") + err.right(2000);
+            problems << run.language + QStringLiteral(": the check did not finish") + ended;
+        else if (!end.clean())
+            problems << run.language + QStringLiteral(": the probe did not end cleanly") + ended;
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QVERIFY2(findings == 0, qPrintable(QString::number(findings) + QStringLiteral(" findings (listed above)")));

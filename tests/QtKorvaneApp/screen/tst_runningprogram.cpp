@@ -3,6 +3,7 @@
 // main window; the file it leaves behind is read after the process ended.
 // Under Xvfb when the test runs there, else offscreen; the grabs of the PLC
 // tab and of the hc25at root go to the build's screens folder.
+#include "ChildEnd.h"
 #include "TempDocuments.h"
 
 #include <QDir>
@@ -21,10 +22,11 @@ const QString program = QStringLiteral("alpha");
 
 struct Run
 {
-    int exitCode = -1;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    QString error;
+    TestSupport::ChildEnd end;
     QString err;
+
+    // How it ended and the end of its standard error, when not cleanly.
+    QString why() const { return TestSupport::childReport(end, err.toUtf8()); }
 
     // The text of the first "PROBE <prefix>" line after the prefix; a null
     // string when there is none.
@@ -62,13 +64,13 @@ Run runProbe(const QStringList& arguments, const QMap<QString, QString>& setting
     QProcess probe;
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(KORVANE_STARTUP_PROBE), arguments);
+    QString failure;
     if (!probe.waitForStarted(10000) || !probe.waitForFinished(90000)) {
-        run.error = probe.errorString();
+        failure = probe.errorString();
         probe.kill();
         probe.waitForFinished(5000);
     }
-    run.exitCode = probe.exitCode();
-    run.status = probe.exitStatus();
+    run.end = TestSupport::ChildEnd::of(probe, failure);
     run.err = QString::fromUtf8(probe.readAllStandardError());
     return run;
 }
@@ -142,10 +144,8 @@ void tst_RunningProgram::userWalk()
         settings.insert(QStringLiteral("KORVANE_PROBE_SCREENS"), screensDir());
     const QString moduleAddress = QStringLiteral("127.0.0.1:%1").arg(moduleStandIn.serverPort());
     const Run run = runProbe({QStringLiteral("--hc25"), moduleAddress}, settings);
-    QVERIFY2(run.error.isEmpty(), qPrintable(run.error + QLatin1Char('\n') + run.probeLines()));
-    QCOMPARE(run.status, QProcess::NormalExit);
-    QVERIFY2(run.line(QStringLiteral("walk failed")).isNull(), qPrintable(run.probeLines()));
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.line(QStringLiteral("walk failed")).isNull(), qPrintable(run.probeLines() + QLatin1Char('\n') + run.why()));
+    QVERIFY2(run.end.clean(), qPrintable(run.why()));
 
     // The window opens on the PLC tab, its file list shown with the folder's programs.
     QCOMPARE(run.line(QStringLiteral("start ")),
@@ -210,9 +210,7 @@ void tst_RunningProgram::hc25atRoot()
         settings.insert(QStringLiteral("QT_QUICK_BACKEND"), QString());
     }
     const Run run = runProbe({QStringLiteral("--app"), QStringLiteral("hc25at")}, settings);
-    QVERIFY2(run.error.isEmpty(), qPrintable(run.error + QLatin1Char('\n') + run.probeLines()));
-    QCOMPARE(run.status, QProcess::NormalExit);
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.end.clean(), qPrintable(run.why()));
     QCOMPARE(run.line(QStringLiteral("root title=")), QStringLiteral("HC25 AT at-pages=1 page-size=800x480"));
     if (onXServer()) {
         QVERIFY2(run.line(QStringLiteral("screen ")).endsWith(QStringLiteral("hc25at_root.png saved")),

@@ -1,0 +1,40 @@
+#pragma once
+// How a program that a test started ended, for the message of a failed
+// test: its exit status or the signal that ended it, and the last lines of
+// its standard error, where a crash, an abort or an early exit leaves its
+// reason. Every test that runs the program (or its probe) as a child process
+// tells it this way.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+namespace TestSupport {
+
+struct ChildEnd
+{
+    // Set by the test when the child did not end by itself: it did not
+    // start, or it was killed at its time limit.
+    QString failure;
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    // The exit status, or the signal's number after a crash.
+    int code = 0;
+
+    // Read from a process that has ended (or was killed).
+    static ChildEnd of(const QProcess& process, const QString& failure = QString());
+
+    bool clean() const { return failure.isEmpty() && status == QProcess::NormalExit && code == 0; }
+    // "exited with status 3", "ended by signal 11 (SIGSEGV: Segmentation
+    // fault)", or the failure.
+    QString said() const;
+};
+
+constexpr int childErrorLines = 40;
+
+// The last `count` lines of a child's standard error, as they were written.
+QString lastLines(const QByteArray& text, int count = childErrorLines);
+
+// said() and the last lines of the standard error, for a failure message.
+QString childReport(const ChildEnd& end, const QByteArray& errorOutput);
+
+}
