@@ -1430,6 +1430,10 @@
         <translation>Ao设置失败!</translation>
     </message>
     <message>
+        <source>Ao set to %1 V: the DTU accepted it.</source>
+        <translation>Ao已设置为%1 V,DTU已接受。</translation>
+    </message>
+    <message>
         <source>Setting Y1 timed out: the DTU did not answer!</source>
         <translation>Y1设置超时,DTU没有回复!</translation>
     </message>
