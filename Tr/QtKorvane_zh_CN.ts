@@ -1793,6 +1793,10 @@
         <translation>下载完成:%1个程序</translation>
     </message>
     <message>
+        <source>Upload finished: %1 tasks</source>
+        <translation>上传完成:%1个程序</translation>
+    </message>
+    <message>
         <source>Download finished: %1 of %2 tasks written</source>
         <translation>下载完成:%2个程序中写入了%1个</translation>
     </message>
