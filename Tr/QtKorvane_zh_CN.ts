@@ -2112,6 +2112,46 @@
         <comment>综合检测车间1</comment>
         <translation>综合检测车间1</translation>
     </message>
+    <message>
+        <source>sending the members of group %1</source>
+        <translation>发送组%1的成员</translation>
+    </message>
+    <message>
+        <source>sending the times of group %1</source>
+        <translation>发送组%1的定时</translation>
+    </message>
+    <message>
+        <source>sending the scene of group %1</source>
+        <translation>发送组%1的场景</translation>
+    </message>
+    <message>
+        <source>switching output %1 on</source>
+        <translation>打开第%1路输出</translation>
+    </message>
+    <message>
+        <source>switching output %1 off</source>
+        <translation>关闭第%1路输出</translation>
+    </message>
+    <message>
+        <source>setting the module's clock</source>
+        <translation>设置设备的时间</translation>
+    </message>
+    <message>
+        <source>setting the scene members of module %1</source>
+        <translation>设置模块%1的场景成员</translation>
+    </message>
+    <message>
+        <source>setting the scene times of module %1</source>
+        <translation>设置模块%1的场景定时</translation>
+    </message>
+    <message>
+        <source>choosing the scene &quot;%1&quot;</source>
+        <translation>选择场景“%1”</translation>
+    </message>
+    <message>
+        <source>leaving the scene &quot;%1&quot;</source>
+        <translation>取消场景“%1”</translation>
+    </message>
 </context>
 <context>
     <name>ElectricBox</name>
@@ -2433,6 +2473,10 @@
         <source>Press an output to switch it on</source>
         <comment>点击输出将其打开</comment>
         <translation>点击输出将其打开</translation>
+    </message>
+    <message>
+        <source>switching relay %1 on</source>
+        <translation>打开继电器%1</translation>
     </message>
 </context>
 <context>
