@@ -1728,6 +1728,10 @@
         <translation>正在打开%1</translation>
     </message>
     <message>
+        <source> - no data for %1 s</source>
+        <translation> - %1秒没有数据</translation>
+    </message>
+    <message>
         <source>Cannot open %1: %2</source>
         <translation>无法打开%1: %2</translation>
     </message>
