@@ -3492,4 +3492,12 @@
         <translation>写入超时,从站无应答</translation>
     </message>
 </context>
+<context>
+    <name>FolderAir724</name>
+    <message>
+        <source>No scripts yet: press %1 to make one, or %2 to open a script file</source>
+        <comment>还没有脚本:按“%1”新建一个,或按“%2”打开脚本文件</comment>
+        <translation>还没有脚本:按“%1”新建一个,或按“%2”打开脚本文件</translation>
+    </message>
+</context>
 </TS>
