@@ -190,9 +190,12 @@ Item {
             ComboBox { id: comboBox; Layout.preferredWidth: 200 }
             Button { id: flush; text: qsTr("Refresh", "刷新") }
             Button { id: open; text: qsTr("Open", "打开") }
+            // The link's state at the size of the buttons' words, not grown
+            // to the bar's height.
             O_OTextLeftAuto {
                 id: text
                 text: qsTr("Serial port not open", "未打开串口")
+                font.pixelSize: 20
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
