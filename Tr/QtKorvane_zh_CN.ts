@@ -1499,22 +1499,6 @@
         <translation>未打开串口</translation>
     </message>
     <message>
-        <source>Current vacuum: %1KPa</source>
-        <translation>当前负压:%1KPa</translation>
-    </message>
-    <message>
-        <source>Vacuum setting: %1KPa</source>
-        <translation>负压设置:%1KPa</translation>
-    </message>
-    <message>
-        <source>Ink box: %1℃</source>
-        <translation>墨盒温度:%1℃</translation>
-    </message>
-    <message>
-        <source>Ink box setting: %1℃</source>
-        <translation>墨盒设定:%1℃</translation>
-    </message>
-    <message>
         <source>Ambient: %1℃</source>
         <translation>环境温度:%1℃</translation>
     </message>
@@ -1551,24 +1535,8 @@
         <translation>负压</translation>
     </message>
     <message>
-        <source>Current vacuum</source>
-        <translation>当前负压</translation>
-    </message>
-    <message>
-        <source>Vacuum setting</source>
-        <translation>当前负压设置</translation>
-    </message>
-    <message>
         <source>Secondary ink box temperature</source>
         <translation>二级墨盒温度</translation>
-    </message>
-    <message>
-        <source>Ink box</source>
-        <translation>墨盒温度</translation>
-    </message>
-    <message>
-        <source>Ink box setting</source>
-        <translation>墨盒温度设置</translation>
     </message>
     <message>
         <source>Ambient temperature</source>
@@ -1593,6 +1561,30 @@
     <message>
         <source>Ink bucket</source>
         <translation>墨桶温度</translation>
+    </message>
+    <message>
+        <source>Current: %1KPa</source>
+        <translation>当前:%1KPa</translation>
+    </message>
+    <message>
+        <source>Setting: %1KPa</source>
+        <translation>设定:%1KPa</translation>
+    </message>
+    <message>
+        <source>Current: %1℃</source>
+        <translation>当前:%1℃</translation>
+    </message>
+    <message>
+        <source>Setting: %1℃</source>
+        <translation>设定:%1℃</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>当前</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设定</translation>
     </message>
 </context>
 <context>

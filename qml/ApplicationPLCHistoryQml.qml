@@ -42,19 +42,19 @@ Item {
 
         onAppendPressure: {
             appendPoint(pressureChart, pressureChart.leftSeries, dateTimeMin, dateTimeMax, value)
-            pressureChart.leftSeries.name = qsTr("Current vacuum: %1KPa", "当前负压:%1KPa").arg(value)
+            pressureChart.leftSeries.name = qsTr("Current: %1KPa", "当前:%1KPa").arg(value)
         }
         onAppendPressureSetting: {
             appendPoint(pressureChart, pressureChart.rightSeries, dateTimeMin, dateTimeMax, value)
-            pressureChart.rightSeries.name = qsTr("Vacuum setting: %1KPa", "负压设置:%1KPa").arg(value)
+            pressureChart.rightSeries.name = qsTr("Setting: %1KPa", "设定:%1KPa").arg(value)
         }
         onAppendInkBoxTemp: {
             appendPoint(inkBoxChart, inkBoxChart.leftSeries, dateTimeMin, dateTimeMax, value)
-            inkBoxChart.leftSeries.name = qsTr("Ink box: %1℃", "墨盒温度:%1℃").arg(value)
+            inkBoxChart.leftSeries.name = qsTr("Current: %1℃", "当前:%1℃").arg(value)
         }
         onAppendInkBoxTempSetting: {
             appendPoint(inkBoxChart, inkBoxChart.rightSeries, dateTimeMin, dateTimeMax, value)
-            inkBoxChart.rightSeries.name = qsTr("Ink box setting: %1℃", "墨盒设定:%1℃").arg(value)
+            inkBoxChart.rightSeries.name = qsTr("Setting: %1℃", "设定:%1℃").arg(value)
         }
         onAppendAmbientTemp: {
             appendPoint(ambientChart, ambientChart.leftSeries, dateTimeMin, dateTimeMax, value)
@@ -281,12 +281,14 @@ Item {
                     }
                 }
             }
+            // Two curves: the chart's title names what is measured, so each
+            // legend needs one word ("Current vacuum: -3KPa" was cut).
             HistoryChart {
                 id: pressureChart
                 objectName: "pressureChart"
                 title: qsTr("Vacuum", "负压")
-                leftName: qsTr("Current vacuum", "当前负压")
-                rightName: qsTr("Vacuum setting", "当前负压设置")
+                leftName: qsTr("Current", "当前")
+                rightName: qsTr("Setting", "设定")
                 rightShown: true
                 minY: -10
                 maxY: 10
@@ -296,8 +298,8 @@ Item {
                 id: inkBoxChart
                 objectName: "inkBoxChart"
                 title: qsTr("Secondary ink box temperature", "二级墨盒温度")
-                leftName: qsTr("Ink box", "墨盒温度")
-                rightName: qsTr("Ink box setting", "墨盒温度设置")
+                leftName: qsTr("Current", "当前")
+                rightName: qsTr("Setting", "设定")
                 rightShown: true
                 minY: 0
                 maxY: 100
