@@ -45,6 +45,18 @@ QString firstRow(int task)
     return table->data(table->index(0, 1)).toString();
 }
 
+// A serial controller found and identified, then asked for its program.
+bool startUpload(PlcRig& rig)
+{
+    if (!rig.open(PlcRig::Link::Serial) || !rig.identified())
+        return false;
+    rig.run([](O_ODevicePLCPlus* d) {
+        d->nextTodo = O_ODevice::PLCUpload;
+        d->doing(O_ODevice::GetInformation);
+    });
+    return true;
+}
+
 } // namespace
 
 class tst_UploadKeepsFile : public QObject
@@ -87,12 +99,7 @@ void tst_UploadKeepsFile::copyBeforeTheTablesChange()
             copiedFirst = QFileInfo::exists(copy) && readAll(copy) == original;
     });
     PlcRig rig;
-    QVERIFY(rig.open(PlcRig::Link::Serial));
-    QVERIFY(rig.identified());
-    rig.run([](O_ODevicePLCPlus* d) {
-        d->nextTodo = O_ODevice::PLCUpload;
-        d->doing(O_ODevice::GetInformation);
-    });
+    QVERIFY(startUpload(rig));
     QTRY_VERIFY_WITH_TIMEOUT(firstRow(0) != before, 10000);
     disconnect(watch);
     QVERIFY(copiedFirst);
@@ -119,12 +126,7 @@ void tst_UploadKeepsFile::copyThatFailsHoldsTheAutosave()
     QVERIFY(QDir().mkpath(path));
     QtMyFile::instance()->set_absoluteFileName(path);
     PlcRig rig;
-    QVERIFY(rig.open(PlcRig::Link::Serial));
-    QVERIFY(rig.identified());
-    rig.run([](O_ODevicePLCPlus* d) {
-        d->nextTodo = O_ODevice::PLCUpload;
-        d->doing(O_ODevice::GetInformation);
-    });
+    QVERIFY(startUpload(rig));
     QTRY_VERIFY_WITH_TIMEOUT(firstRow(0) != before, 10000);
     QVERIFY2(rig.waitMessage(QStringLiteral("Save it to keep the controller's program"), 5000),
              qPrintable(rig.messages.join(QLatin1Char('\n'))));
@@ -153,12 +155,7 @@ void tst_UploadKeepsFile::newProgramIsNotCopied()
     QVERIFY(writeAll(path, "Task67"));
     QVERIFY(openFile(path));
     PlcRig rig;
-    QVERIFY(rig.open(PlcRig::Link::Serial));
-    QVERIFY(rig.identified());
-    rig.run([](O_ODevicePLCPlus* d) {
-        d->nextTodo = O_ODevice::PLCUpload;
-        d->doing(O_ODevice::GetInformation);
-    });
+    QVERIFY(startUpload(rig));
     QVERIFY2(rig.waitMessage(QStringLiteral("Upload finished: 66 tasks"), 10000),
              qPrintable(rig.messages.join(QLatin1Char('\n'))));
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/fresh(1).txt")));
