@@ -51,6 +51,23 @@ QVector<double> ramp(int count, double first = 0)
     return keys;
 }
 
+// The root as the command line starts it, on the given port, opened at once.
+struct SpeedTestRoot
+{
+    explicit SpeedTestRoot(const QString& port)
+    {
+        Application::setTestPort(port, 0);
+        window.reset(qobject_cast<QQuickWindow*>(findAppRoot(QStringLiteral("speedtest"))->start(QStringList())));
+        if (!window)
+            return;
+        plot = window->contentItem()->findChild<O_OCustomPlotSpeedTest*>();
+        status = window->contentItem()->findChild<QQuickText*>();
+    }
+    std::unique_ptr<QQuickWindow> window;
+    O_OCustomPlotSpeedTest* plot = nullptr;
+    QQuickText* status = nullptr;
+};
+
 // The status line's clock: it moves only when a test moves it, so no line
 // gains "no data for" while a slow machine runs a test.
 qint64 fakeNowMs = 0;
@@ -319,14 +336,12 @@ void tst_SpeedTest::userTakesAndHandsBackTheAxis()
 {
     PtyPair pty;
     QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
-    Application::setTestPort(pty.pathA(), 0);
-    std::unique_ptr<QObject> window(findAppRoot(QStringLiteral("speedtest"))->start(QStringList()));
-    auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
-    QVERIFY(quickWindow);
+    SpeedTestRoot root(pty.pathA());
+    QVERIFY(root.window && root.plot && root.status);
+    QQuickWindow* quickWindow = root.window.get();
+    O_OCustomPlotSpeedTest* plot = root.plot;
+    QQuickText* status = root.status;
     QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
-    auto* plot = quickWindow->contentItem()->findChild<O_OCustomPlotSpeedTest*>();
-    QQuickText* status = quickWindow->contentItem()->findChild<QQuickText*>();
-    QVERIFY(plot && status);
     QTRY_VERIFY(status->text().startsWith(pty.pathA() + QStringLiteral(": 0 frames")));
     const QPoint inChart = plot->mapToScene(QPointF(plot->width() / 2, plot->height() / 2)).toPoint();
     QTest::mousePress(quickWindow, Qt::LeftButton, Qt::NoModifier, inChart);
@@ -345,13 +360,9 @@ void tst_SpeedTest::silentStreamIsSaid()
 {
     PtyPair pty;
     QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
-    Application::setTestPort(pty.pathA(), 0);
-    std::unique_ptr<QObject> window(findAppRoot(QStringLiteral("speedtest"))->start(QStringList()));
-    auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
-    QVERIFY(quickWindow);
-    auto* plot = quickWindow->contentItem()->findChild<O_OCustomPlotSpeedTest*>();
-    QQuickText* status = quickWindow->contentItem()->findChild<QQuickText*>();
-    QVERIFY(plot && status);
+    SpeedTestRoot root(pty.pathA());
+    QVERIFY(root.window && root.plot && root.status);
+    QQuickText* status = root.status;
     const QString none = QStringLiteral("%1: 0 frames received").arg(pty.pathA());
     QTRY_COMPARE(status->text(), none);
     // Nothing since the opening.
