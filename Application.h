@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <atomic>
+#include <functional>
 
 class Designer;
 class MainItem;
@@ -77,6 +78,9 @@ public:
     // opened (1000 ms unless set).
     static void setTestPort(const QString& name, int openDelayMs = 1000);
     static QString testPortName();
+    // The clock (milliseconds) by which the speed test measures a silent
+    // stream; tests give their own. Null: the monotonic clock.
+    static void setTestClock(std::function<qint64()> msecs);
 
     QQuickWindow* mainWindow = nullptr;
     MainItem* mainItem = nullptr;

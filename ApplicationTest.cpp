@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QQuickWindow>
 #include <QTimer>
@@ -18,6 +19,21 @@ constexpr int statusHeight = 32;
 constexpr int statusPixelSize = 18;
 constexpr int statusMargin = 8;
 constexpr int statusInterval = 500;
+// A stream silent this long is said to be: a count that merely stands
+// still looks like a frozen window.
+constexpr qint64 silenceShownAfterMs = 1000;
+
+std::function<qint64()> speedTestClock;
+
+qint64 nowMs()
+{
+    if (speedTestClock)
+        return speedTestClock();
+    static QElapsedTimer monotonic;
+    if (!monotonic.isValid())
+        monotonic.start();
+    return monotonic.elapsed();
+}
 
 // The line over the chart: the port, whether it opened, and how much came.
 class SpeedTestStatus : public QObject
@@ -41,11 +57,27 @@ public:
     {
         m_state = ok ? Open : Failed;
         m_error = error;
+        m_lastDataMs = nowMs();
         show();
     }
 
 private:
     enum State { Opening, Open, Failed };
+
+    // The silence is counted from the last change of the count, or from the
+    // opening when nothing came yet.
+    QString silence()
+    {
+        const qint64 now = nowMs();
+        if (m_plot->received() != m_lastCount) {
+            m_lastCount = m_plot->received();
+            m_lastDataMs = now;
+        }
+        const qint64 silent = now - m_lastDataMs;
+        if (silent < silenceShownAfterMs)
+            return QString();
+        return Application::tr(" - no data for %1 s", " - %1秒没有数据").arg(silent / 1000);
+    }
 
     void show()
     {
@@ -59,6 +91,7 @@ private:
             break;
         case Open:
             line = Application::tr("%1: %2 frames received", "%1: 已收到%2帧").arg(m_port).arg(m_plot->received());
+            line += silence();
             if (!m_plot->following())
                 line += Application::tr(" - double-click the chart to follow the newest data",
                                         " - 双击图表跟随最新数据");
@@ -72,6 +105,8 @@ private:
     QString m_port;
     State m_state = Opening;
     QString m_error;
+    qint64 m_lastCount = 0;
+    qint64 m_lastDataMs = 0;
 };
 
 } // namespace
@@ -85,6 +120,11 @@ void Application::setTestPort(const QString& name, int openDelayMs)
 QString Application::testPortName()
 {
     return speedTestPort;
+}
+
+void Application::setTestClock(std::function<qint64()> msecs)
+{
+    speedTestClock = std::move(msecs);
 }
 
 QQuickWindow* Application::ApplicationTest()

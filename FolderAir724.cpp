@@ -31,6 +31,13 @@ QString FolderAir724::localTitle()
     return QStringLiteral("Air724(") + tr("Double click to open the file", "双击打开文件") + QLatin1Char(')');
 }
 
+QString FolderAir724::emptyHint()
+{
+    return tr("No scripts yet: press %1 to make one, or %2 to open a script file",
+              "还没有脚本:按“%1”新建一个,或按“%2”打开脚本文件")
+        .arg(Tr::instance()->add, Tr::instance()->joined(Tr::instance()->open, Tr::instance()->file));
+}
+
 QString FolderAir724::shownName(const QString& fileName)
 {
     return cutAtFirst(fileName, air724ScriptEnding);

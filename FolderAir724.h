@@ -29,6 +29,8 @@ public:
     QList<QString>& sectionTitles = titles;
 
     static QString localTitle();
+    // Under the header while the folder holds no script: how to start.
+    static QString emptyHint();
     // What an entry shows: the file name cut before the first ".h".
     static QString shownName(const QString& fileName);
     // A script's name: its file name without the final ".h" only, so
@@ -51,4 +53,5 @@ protected:
     int entryCount(int section) const override;
     void selectEntry(const QString& name) override;
     void openEntry(const QString& name) override;
+    QString emptyText() const override { return emptyHint(); }
 };

@@ -127,6 +127,7 @@ void O_OApplicationFont::set_comboBox(QQuickComboBox* value)
         return;
     comboBox = value;
     fillPortNames(comboBox);
+    followToolPort(this, open, serialPort, comboBox);
     emit comboBoxChanged();
 }
 
@@ -148,6 +149,7 @@ void O_OApplicationFont::set_open(QQuickButton* value)
     open = value;
     if (open)
         connect(open, &QQuickAbstractButton::clicked, this, &O_OApplicationFont::openPort, Qt::UniqueConnection);
+    followToolPort(this, open, serialPort, comboBox);
     emit openChanged();
 }
 
@@ -199,18 +201,23 @@ void O_OApplicationFont::rescan()
 void O_OApplicationFont::openPort()
 {
     m_acknowledgement.clear();
-    const QString name = comboBox ? comboBox->currentText() : QString();
-    if (name.isEmpty()) {
+    switch (pressToolPort(serialPort, comboBox, baudRate, text, open)) {
+    case ToolPortPress::NoChoice:
         setStatusText(tr("No serial port to open", "没有可打开的串口"));
-        return;
-    }
-    if (reopenToolPort(serialPort, comboBox, baudRate, text)) {
+        break;
+    case ToolPortPress::Opened:
         connect(serialPort, &QSerialPort::readyRead, this, &O_OApplicationFont::readAcknowledgement);
         // A "not open" from a send before the port was open is no longer true.
         setStatusText(QString());
-        return;
+        break;
+    case ToolPortPress::Closed:
+        m_runTimer->stop();
+        setStatusText(QString());
+        break;
+    case ToolPortPress::Failed:
+        setStatusText(tr("Cannot open %1: %2", "无法打开%1: %2").arg(serialPort->objectName(), serialPort->errorString()));
+        break;
     }
-    setStatusText(tr("Cannot open %1: %2", "无法打开%1: %2").arg(name, serialPort->errorString()));
 }
 
 // The four bytes may come in pieces; more than four in all is no

@@ -195,6 +195,7 @@ void O_OApplicationImage::set_comboBox(QQuickComboBox* value)
         return;
     comboBox = value;
     fillPortNames(comboBox);
+    followToolPort(this, open, serialPort, comboBox);
     emit comboBoxChanged();
 }
 
@@ -216,6 +217,7 @@ void O_OApplicationImage::set_open(QQuickButton* value)
     open = value;
     if (open)
         connect(open, &QQuickAbstractButton::clicked, this, &O_OApplicationImage::openPort, Qt::UniqueConnection);
+    followToolPort(this, open, serialPort, comboBox);
     emit openChanged();
 }
 
@@ -375,7 +377,7 @@ void O_OApplicationImage::rescan()
 
 void O_OApplicationImage::openPort()
 {
-    if (reopenToolPort(serialPort, comboBox, baudRate, text))
+    if (pressToolPort(serialPort, comboBox, baudRate, text, open) == ToolPortPress::Opened)
         connect(serialPort, &QSerialPort::readyRead, this, &O_OApplicationImage::readCommand);
 }
 

@@ -305,7 +305,7 @@ void PageProgramToolBar::listViewOfEditInit()
                             QStringLiteral("cut.png"), QStringLiteral("paste.png"), QStringLiteral("delete.png"),
                             QStringLiteral("save.png"), QStringLiteral("disconnected.png")}),
               {tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete, tr->saveNow,
-               tr->close + QStringLiteral("COM")},
+               tr->joined(tr->close, QStringLiteral("COM"))},
               Press::Pressed, &PageProgramToolBar::editOperation);
     listViewOfEdit->forEachButton(this, [this](int index, O_OButtonUnderText* button) { editButtonMade(index, button); });
 }
@@ -333,7 +333,7 @@ void PageProgramToolBar::showEditState(int index)
         break;
     case CloseCOM: {
         const QString port = serialOpen && !serialPortName.isEmpty() ? serialPortName : QStringLiteral("COM");
-        showButton(button, QString(), serialOpen ? untinted : disabledTint, Tr::instance()->close + port);
+        showButton(button, QString(), serialOpen ? untinted : disabledTint, Tr::instance()->joined(Tr::instance()->close, port));
         break;
     }
     default:

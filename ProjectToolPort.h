@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QObject;
+class QQuickButton;
 class QQuickComboBox;
 class QQuickText;
 class QSerialPort;
@@ -19,6 +21,16 @@ void rescanPortNames(QQuickComboBox* comboBox);
 // or closedText() when it would not open. False, and nothing changed, when no
 // port is chosen; false with the closed new port kept when it failed.
 bool reopenToolPort(QSerialPort*& port, QQuickComboBox* comboBox, qint32 baudRate, QQuickText* text);
+
+// The open button's press. The button reads "Close" while the chosen port is
+// the open one, and a press then closes it; otherwise it reads "Open" and a
+// press opens the chosen port in place of the open one (reopenToolPort).
+enum class ToolPortPress { NoChoice, Opened, Failed, Closed };
+ToolPortPress pressToolPort(QSerialPort*& port, QQuickComboBox* comboBox, qint32 baudRate, QQuickText* text,
+                            QQuickButton* button);
+// Sets the button's word for the port and the choice, and keeps it so as
+// the choice changes. `port` is a member of `tool`, which ends the following.
+void followToolPort(QObject* tool, QQuickButton* button, QSerialPort* const& port, QQuickComboBox* comboBox);
 
 // The link box's words, in the program's language.
 QString toolPortOpenedText(const QString& name);

@@ -18,7 +18,9 @@
 #include <QAbstractSocket>
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QList>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlDebuggingEnabler>
@@ -301,6 +303,21 @@ void setEnableHighDpiScaling()
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
 }
 
+// Qt's own dialogs (a file dialog's buttons, labels and columns) speak
+// Qt's words: without them a Chinese window opens an English Save As.
+// Installed before the program's words, which are searched first and so
+// keep the buttons the program names itself.
+static void installQtTranslator()
+{
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(qt))
+        return;
+    O_ODEBUG << "Qt's Chinese words are not installed (qttranslations5-l10n): its dialogs stay in English";
+    delete qt;
+}
+
 void installTranslator(bool load)
 {
     if (load) {
@@ -309,8 +326,9 @@ void installTranslator(bool load)
         if (!translator->load(QStringLiteral(":/QtKorvane_zh_CN.qm"))) {
             qDebug() << "QTranslator====加载失败!";
             load = false;
-        } else if (!QCoreApplication::installTranslator(translator)) {
-            load = false;
+        } else {
+            installQtTranslator();
+            load = QCoreApplication::installTranslator(translator);
         }
         if (!load) {
             qDebug() << " qApp->installTranslator====加载失败!";

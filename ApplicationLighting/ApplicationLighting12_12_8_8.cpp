@@ -145,6 +145,11 @@ void ApplicationLighting12_12_8_8::createDevice()
 {
     tcpServer = new O_OTcpServer;
     master = new O_ODeviceModbusPlus;
+    // Its only write is a relay's switch-on, made without a note.
+    master->setWriteWords([](const QString&, ushort coil, const QString&) {
+        return QCoreApplication::translate("ApplicationLighting12_12_8_8", "switching relay %1 on", "打开继电器%1")
+                .arg(coil + 1);
+    });
     tcpServer->moveToThread(O_OThread::i(0));
     master->moveToThread(O_OThread::i(0));
     O_ODeviceModbusPlus* modbus = master;

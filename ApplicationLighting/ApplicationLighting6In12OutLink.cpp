@@ -20,6 +20,9 @@
 #include "O_OThread.h"
 #include "SingleScene.h"
 
+#include <QThread>
+#include <QTimer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QQuickItem>
@@ -58,6 +61,61 @@ const QString groupSendPrefix = QStringLiteral("设置场景");
 
 using Master = O_ODeviceModbusPlus;
 using Device = ApplicationLighting6In12Out::DeviceElectricBox;
+
+QString words(const char* english, const char* chinese)
+{
+    return QCoreApplication::translate("ApplicationLighting6In12Out", english, chinese);
+}
+
+// The scene a scene write chooses, by the words of its button: "设置场景" on
+// the full- or half-open register, or "设置场景1" to "设置场景4".
+QString sceneOfWrite(const QString& number, ushort registerAddress)
+{
+    const QStringList labels = ElectricBox::sceneLabels();
+    const int scene = number.isEmpty() ? (registerAddress == fullOpenRegister ? 1 : 2) : number.toInt() + 2;
+    return labels.value(scene - 1, number);
+}
+
+// A write of the link in the user's words (the notes are the link's own
+// keys, in Chinese whatever the UI language); empty for a note it does not
+// know.
+QString writeWords(const QString& note, ushort registerAddress, const QString& value)
+{
+    const QString outputNote = QStringLiteral("设置单路输出");
+    const QString clockNote = QStringLiteral("设置设备的时间");
+    const QString membersNote = QStringLiteral("设置场景成员");
+    const QString timesNote = QStringLiteral("设置场景定时");
+    const bool on = value.toInt() != 0;
+    const int cut = note.indexOf(QLatin1Char('_'));
+    if (cut >= 0) {
+        const QString what = note.left(cut);
+        const QString group = note.mid(cut + 1);
+        if (what.startsWith(membersNote))
+            return words("sending the members of group %1", "发送组%1的成员").arg(group);
+        if (what.startsWith(timesNote))
+            return words("sending the times of group %1", "发送组%1的定时").arg(group);
+        if (what.startsWith(groupSendPrefix))
+            return words("sending the scene of group %1", "发送组%1的场景").arg(group);
+        return QString();
+    }
+    if (note == outputNote) {
+        const QString output = QString::number(registerAddress + 1);
+        return on ? words("switching output %1 on", "打开第%1路输出").arg(output)
+                  : words("switching output %1 off", "关闭第%1路输出").arg(output);
+    }
+    if (note == clockNote)
+        return words("setting the module's clock", "设置设备的时间");
+    if (note.startsWith(membersNote))
+        return words("setting the scene members of module %1", "设置模块%1的场景成员").arg(note.mid(membersNote.size()));
+    if (note.startsWith(timesNote))
+        return words("setting the scene times of module %1", "设置模块%1的场景定时").arg(note.mid(timesNote.size()));
+    if (note.startsWith(groupSendPrefix)) {
+        const QString scene = sceneOfWrite(note.mid(groupSendPrefix.size()), registerAddress);
+        return on ? words("choosing the scene \"%1\"", "选择场景“%1”").arg(scene)
+                  : words("leaving the scene \"%1\"", "取消场景“%1”").arg(scene);
+    }
+    return QString();
+}
 
 const ApplicationLighting6In12Out::LinkPeriods& pace()
 {
@@ -258,6 +316,7 @@ ApplicationLighting6In12Out::DeviceElectricBox::DeviceElectricBox(const QList<El
     : boxes(boxes)
 {
     master = new O_ODeviceModbusPlus;
+    master->setWriteWords(&writeWords);
     master->moveToThread(O_OThread::i(0));
 }
 

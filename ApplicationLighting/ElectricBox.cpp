@@ -171,15 +171,7 @@ void ElectricBox::buildScenePanel()
     sceneMargin = new O_OLayoutMargin(O_OLayout::Row, 3, nullptr);
     sceneMargin->layout->spacing = 3;
     O_OUi::setParentAnchorsFill(sceneMargin, panel);
-    Tr* tr = Tr::instance();
-    const QStringList labels{
-        QCoreApplication::translate("ElectricBox", "Fully open", "全开"),
-        QCoreApplication::translate("ElectricBox", "Half open", "半开"),
-        QStringLiteral("1/3 ") + tr->open,
-        tr->joined(tr->scene, QStringLiteral("2")),
-        tr->joined(tr->scene, QStringLiteral("3")),
-        QCoreApplication::translate("ElectricBox", "Fully close", "全关"),
-    };
+    const QStringList labels = sceneLabels();
     for (int n = 1; n <= labels.size(); ++n) {
         auto* buttonColumn = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
         buttonColumn->spacing = 3;
@@ -264,4 +256,17 @@ void ElectricBox::setSceneButton(int scene, int flag)
         button->frame->setColor(QColorConstants::Transparent);
     sceneButtons.at(scene - 1)->frame->setColor(litColor);
     O_ODEBUG << "=setSceneButton=2==" << scene;
+}
+
+QStringList ElectricBox::sceneLabels()
+{
+    const Tr* tr = Tr::instance();
+    return {
+        QCoreApplication::translate("ElectricBox", "Fully open", "全开"),
+        QCoreApplication::translate("ElectricBox", "Half open", "半开"),
+        QStringLiteral("1/3 ") + tr->open,
+        tr->joined(tr->scene, QStringLiteral("2")),
+        tr->joined(tr->scene, QStringLiteral("3")),
+        QCoreApplication::translate("ElectricBox", "Fully close", "全关"),
+    };
 }

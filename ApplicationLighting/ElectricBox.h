@@ -26,6 +26,9 @@ public:
 
     ElectricBox(const QMap<int, int>& moduleMap, O_OZoomObject* parentNode, int mode, QQuickItem* parent = nullptr);
 
+    // The six scene buttons' words, scene 1 first, in the UI language.
+    static QStringList sceneLabels();
+
     void createUi(O_OZoomObject* parentNode);
     void setStatus(int address, const QList<bool>& states);
     void setSceneButton(int scene, int flag);

@@ -108,7 +108,7 @@ O_OAir724ToolBar::O_OAir724ToolBar(QQuickItem* parent)
         QStringLiteral("cut.png"), QStringLiteral("paste.png"), QStringLiteral("delete.png"),
         QStringLiteral("save.png"), QStringLiteral("disconnected.png")};
     rows[Edit].texts
-        = QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete, tr->saveNow, tr->close + com};
+        = QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete, tr->saveNow, tr->joined(tr->close, com)};
     rows[Debug].sources
         = QStringList{QStringLiteral("Debug.png"), QStringLiteral("Up1All.png"), QStringLiteral("Down1All.png"),
             QStringLiteral("ForceJumpAll.png"), QStringLiteral("QuickenAll.png"), QStringLiteral("Up1.png"),
@@ -329,7 +329,7 @@ void O_OAir724ToolBar::setSerialPort(bool open, const QString& portName)
         return;
     setTint(button, open ? QColor(Qt::transparent) : tintGray);
     const QString shown = open && !portName.isEmpty() ? portName : QStringLiteral("COM");
-    button->text->setText(Tr::instance()->close + shown);
+    button->text->setText(Tr::instance()->joined(Tr::instance()->close, shown));
 }
 
 void O_OAir724ToolBar::setDownloading()
@@ -556,7 +556,7 @@ void O_OAir724ToolBar::editAction(int index)
                 },
                 Qt::QueuedConnection);
         if (O_OButtonTextImage* button = this->button(Edit, ClosePortButton)) {
-            button->text->setText(Tr::instance()->close + QStringLiteral("COM"));
+            button->text->setText(Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")));
             setTint(button, tintGray);
         }
         return;

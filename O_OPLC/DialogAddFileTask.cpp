@@ -24,8 +24,15 @@ void DialogAddFileTask::set_root(QQuickDialog* value)
         m_root->setTitle(Tr::instance()->addTask);
         m_root->setStandardButtons(QPlatformDialogHelper::StandardButtons(QPlatformDialogHelper::Ok | QPlatformDialogHelper::Cancel));
         connect(m_root, &QQuickPopup::aboutToShow, this, [this] {
-            if (!m_keepReason && m_textAttention)
-                m_textAttention->setText(Tr::instance()->fileNameNotContains_);
+            // A refused name comes back to be corrected; any other opening
+            // is a new file, and a name left from the last one would be
+            // typed onto.
+            if (!m_keepReason) {
+                if (m_textAttention)
+                    m_textAttention->setText(Tr::instance()->fileNameNotContains_);
+                if (m_textField)
+                    m_textField->clear();
+            }
             m_keepReason = false;
         });
     }

@@ -48,7 +48,9 @@ O_OPLCDevice::O_OPLCDevice(O_OPLC* page)
     : QObject(nullptr)
     , plcUi(page)
     , attributeModel(new O_OAttributeTableModel)
-    , programFile(&O_OPLCProgramText::isProgram, [this](const QString& text) { emit message(0, text); })
+    , programFile(
+              &O_OPLCProgramText::isProgram, [this](const QString& text) { emit message(0, text); },
+              &O_OPLCProgramText::isBlank)
 {
     // The allowed kinds travel queued to the GUI side.
     qRegisterMetaType<QHash<int, quint32>>("QHash<int,quint32>");

@@ -364,10 +364,15 @@ O_OPLCProgramText::Reading O_OPLCProgramText::parse(const QString& text, const R
     return reading;
 }
 
-bool O_OPLCProgramText::isProgram(const QString& text)
+bool O_OPLCProgramText::isBlank(const QString& text)
 {
     const QString whole = text.trimmed();
-    if (whole == QStringLiteral("Task67") || whole == QStringLiteral("Task23"))
+    return whole == QStringLiteral("Task67") || whole == QStringLiteral("Task23");
+}
+
+bool O_OPLCProgramText::isProgram(const QString& text)
+{
+    if (isBlank(text))
         return true;
     const QStringList words{englishTitle, chineseTitle, englishTask, chineseTask, titleWord(), Tr::instance()->task};
     for (const QStringRef& line : text.splitRef(QLatin1Char('\n'))) {

@@ -70,6 +70,8 @@ public:
     // title line or the task line of one of them, or it is a new file's
     // numbering key. Anything else must not be opened, nor written over.
     static bool isProgram(const QString& text);
+    // Whether a text is a new file's numbering key and nothing else.
+    static bool isBlank(const QString& text);
 
     // Words of the file in the UI language.
     static QString titleWord();

@@ -120,7 +120,7 @@ void buildRowLists()
     sourcesEdit = images({"undo.png", "redo.png", "copy.png", "cut.png", "paste.png", "delete.png", "save.png",
                           "disconnected.png"});
     textsEdit = new QList<QString>{w->undo, w->redo, w->copy, w->cut, w->paste, w->Delete, w->saveNow,
-                                   w->close + QStringLiteral("COM")};
+                                   w->joined(w->close, QStringLiteral("COM"))};
     sourcesDebug = images({"Debug.png", "Up1All.png", "Down1All.png", "ForceJumpAll.png", "QuickenAll.png", "Up1.png",
                            "Down1.png", "ForceJump.png", "Quicken.png"});
     textsDebug = new QList<QString>(w->debugRowCaptions());
@@ -782,14 +782,14 @@ void O_OPLCToolBar::showSerialPort()
     O_OButtonTextImage* b = button(EditRow, SerialButton);
     if (!b)
         return;
-    const QString closed = Tr::instance()->close + QStringLiteral("COM");
+    const QString closed = Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM"));
     if (serialOpen && !serialHeldBy.isEmpty()) {
         // Closing it from here would cut the other page's link.
         b->image->setColor(tintGray);
         b->text->setText(serialPortName + QLatin1Char(' ') + tr("held by %1").arg(serialHeldBy));
     } else if (serialOpen) {
         b->image->setColor(tintNormal);
-        b->text->setText(serialPortName.isEmpty() ? closed : Tr::instance()->close + serialPortName);
+        b->text->setText(serialPortName.isEmpty() ? closed : Tr::instance()->joined(Tr::instance()->close, serialPortName));
     } else {
         b->image->setColor(tintGray);
         b->text->setText(closed);
@@ -822,7 +822,7 @@ void O_OPLCToolBar::setDebugIsOpened()
     const Tr* w = Tr::instance();
     if (O_OButtonTextImage* b = button(DebugRow, 0)) {
         b->image->setSource(QUrl(imageUrl(debugIsOpened ? QStringLiteral("StopDebug.png") : QStringLiteral("Debug.png"))));
-        b->text->setText(debugIsOpened ? w->stop + w->debug : w->stepDB + w->debug);
+        b->text->setText(debugIsOpened ? w->joined(w->stop, w->debug) : w->joined(w->stepDB, w->debug));
     }
     for (int index = 1; index <= 8; ++index)
         setTint(DebugRow, index, debugIsOpened ? tintNormal : tintGray);
@@ -836,7 +836,7 @@ void O_OPLCToolBar::setMonitorIsOpened()
         return;
     const Tr* w = Tr::instance();
     if (monitorIsOpened)
-        setLook(monitor, QStringLiteral("canceled.png"), tintRed, w->close + w->monitor);
+        setLook(monitor, QStringLiteral("canceled.png"), tintRed, w->joined(w->close, w->monitor));
     else
         setLook(monitor, QStringLiteral("Monitor.png"), tintNormal, w->monitor);
     const bool enabled = !monitorIsOpened;
@@ -895,7 +895,7 @@ void O_OPLCToolBar::refreshButton(Row row, int index)
         else if (index == ScreenButton)
             setScreenIsOpened();
         else if (index == MonitorButton && monitorIsOpened)
-            setLook(b, QStringLiteral("canceled.png"), tintRed, Tr::instance()->close + Tr::instance()->monitor);
+            setLook(b, QStringLiteral("canceled.png"), tintRed, Tr::instance()->joined(Tr::instance()->close, Tr::instance()->monitor));
         else if (index == ForceRunButton && debugIsOpened)
             b->image->setColor(tintGray);
     } else if (row == EditRow && !monitorIsOpened) {
@@ -909,7 +909,7 @@ void O_OPLCToolBar::refreshButton(Row row, int index)
         if (index == 0) {
             const Tr* w = Tr::instance();
             b->image->setSource(QUrl(imageUrl(debugIsOpened ? QStringLiteral("StopDebug.png") : QStringLiteral("Debug.png"))));
-            b->text->setText(debugIsOpened ? w->stop + w->debug : w->stepDB + w->debug);
+            b->text->setText(debugIsOpened ? w->joined(w->stop, w->debug) : w->joined(w->stepDB, w->debug));
         } else {
             b->image->setColor(debugIsOpened ? tintNormal : tintGray);
         }

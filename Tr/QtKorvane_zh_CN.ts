@@ -1434,6 +1434,10 @@
         <translation>Ao设置失败!</translation>
     </message>
     <message>
+        <source>Ao set to %1 V: the DTU accepted it.</source>
+        <translation>Ao已设置为%1 V,DTU已接受。</translation>
+    </message>
+    <message>
         <source>Setting Y1 timed out: the DTU did not answer!</source>
         <translation>Y1设置超时,DTU没有回复!</translation>
     </message>
@@ -1499,22 +1503,6 @@
         <translation>未打开串口</translation>
     </message>
     <message>
-        <source>Current vacuum: %1KPa</source>
-        <translation>当前负压:%1KPa</translation>
-    </message>
-    <message>
-        <source>Vacuum setting: %1KPa</source>
-        <translation>负压设置:%1KPa</translation>
-    </message>
-    <message>
-        <source>Ink box: %1℃</source>
-        <translation>墨盒温度:%1℃</translation>
-    </message>
-    <message>
-        <source>Ink box setting: %1℃</source>
-        <translation>墨盒设定:%1℃</translation>
-    </message>
-    <message>
         <source>Ambient: %1℃</source>
         <translation>环境温度:%1℃</translation>
     </message>
@@ -1551,24 +1539,8 @@
         <translation>负压</translation>
     </message>
     <message>
-        <source>Current vacuum</source>
-        <translation>当前负压</translation>
-    </message>
-    <message>
-        <source>Vacuum setting</source>
-        <translation>当前负压设置</translation>
-    </message>
-    <message>
         <source>Secondary ink box temperature</source>
         <translation>二级墨盒温度</translation>
-    </message>
-    <message>
-        <source>Ink box</source>
-        <translation>墨盒温度</translation>
-    </message>
-    <message>
-        <source>Ink box setting</source>
-        <translation>墨盒温度设置</translation>
     </message>
     <message>
         <source>Ambient temperature</source>
@@ -1593,6 +1565,30 @@
     <message>
         <source>Ink bucket</source>
         <translation>墨桶温度</translation>
+    </message>
+    <message>
+        <source>Current: %1KPa</source>
+        <translation>当前:%1KPa</translation>
+    </message>
+    <message>
+        <source>Setting: %1KPa</source>
+        <translation>设定:%1KPa</translation>
+    </message>
+    <message>
+        <source>Current: %1℃</source>
+        <translation>当前:%1℃</translation>
+    </message>
+    <message>
+        <source>Setting: %1℃</source>
+        <translation>设定:%1℃</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>当前</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设定</translation>
     </message>
 </context>
 <context>
@@ -1740,6 +1736,10 @@
         <translation>正在打开%1</translation>
     </message>
     <message>
+        <source> - no data for %1 s</source>
+        <translation> - %1秒没有数据</translation>
+    </message>
+    <message>
         <source>Cannot open %1: %2</source>
         <translation>无法打开%1: %2</translation>
     </message>
@@ -1803,6 +1803,10 @@
     <message>
         <source>Download finished: %1 tasks</source>
         <translation>下载完成:%1个程序</translation>
+    </message>
+    <message>
+        <source>Upload finished: %1 tasks</source>
+        <translation>上传完成:%1个程序</translation>
     </message>
     <message>
         <source>Download finished: %1 of %2 tasks written</source>
@@ -2156,6 +2160,46 @@
         <comment>综合检测车间1</comment>
         <translation>综合检测车间1</translation>
     </message>
+    <message>
+        <source>sending the members of group %1</source>
+        <translation>发送组%1的成员</translation>
+    </message>
+    <message>
+        <source>sending the times of group %1</source>
+        <translation>发送组%1的定时</translation>
+    </message>
+    <message>
+        <source>sending the scene of group %1</source>
+        <translation>发送组%1的场景</translation>
+    </message>
+    <message>
+        <source>switching output %1 on</source>
+        <translation>打开第%1路输出</translation>
+    </message>
+    <message>
+        <source>switching output %1 off</source>
+        <translation>关闭第%1路输出</translation>
+    </message>
+    <message>
+        <source>setting the module's clock</source>
+        <translation>设置设备的时间</translation>
+    </message>
+    <message>
+        <source>setting the scene members of module %1</source>
+        <translation>设置模块%1的场景成员</translation>
+    </message>
+    <message>
+        <source>setting the scene times of module %1</source>
+        <translation>设置模块%1的场景定时</translation>
+    </message>
+    <message>
+        <source>choosing the scene &quot;%1&quot;</source>
+        <translation>选择场景“%1”</translation>
+    </message>
+    <message>
+        <source>leaving the scene &quot;%1&quot;</source>
+        <translation>取消场景“%1”</translation>
+    </message>
 </context>
 <context>
     <name>ElectricBox</name>
@@ -2482,6 +2526,10 @@
         <source>Press an output to switch it on</source>
         <comment>点击输出将其打开</comment>
         <translation>点击输出将其打开</translation>
+    </message>
+    <message>
+        <source>switching relay %1 on</source>
+        <translation>打开继电器%1</translation>
     </message>
 </context>
 <context>
@@ -3500,6 +3548,14 @@
         <source>The write timed out: the slave did not answer</source>
         <comment>写入超时,从站无应答</comment>
         <translation>写入超时,从站无应答</translation>
+    </message>
+</context>
+<context>
+    <name>FolderAir724</name>
+    <message>
+        <source>No scripts yet: press %1 to make one, or %2 to open a script file</source>
+        <comment>还没有脚本:按“%1”新建一个,或按“%2”打开脚本文件</comment>
+        <translation>还没有脚本:按“%1”新建一个,或按“%2”打开脚本文件</translation>
     </message>
 </context>
 </TS>

@@ -24,7 +24,7 @@ QStringList Tr::debugRowCaptions() const
     const auto forAll = [this](const QString& word) { return joined(word, all); };
     const QString upStep = joined(up, step);
     const QString downStep = joined(down, step);
-    return {stepDB + debug, forAll(upStep), forAll(downStep), forAll(forceJump), forAll(fullSpeed),
+    return {joined(stepDB, debug), forAll(upStep), forAll(downStep), forAll(forceJump), forAll(fullSpeed),
             upStep, downStep, forceJump, fullSpeed};
 }
 

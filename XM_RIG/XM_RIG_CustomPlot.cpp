@@ -19,6 +19,8 @@ constexpr int markerWidth = 10;
 constexpr int markerHalf = 5;
 constexpr int markerEnd = 25;
 constexpr int deltaLabelWidth = 50;
+// The room one "hh:mm" label takes with a gap to the next one.
+constexpr int timeLabelRoom = 100;
 const QString staticTitle = QStringLiteral("静态(μA)");
 const QString dynamicTitle = QStringLiteral("动态(mA)");
 
@@ -68,6 +70,7 @@ XM_RIG_CustomPlot::XM_RIG_CustomPlot(QQuickItem* parent)
     timeTicker = QSharedPointer<QCPAxisTickerTime>(new LocalTimeTicker);
     timeTicker->setTimeFormat(QStringLiteral("%h:%m"));
     customPlot->xAxis->setTicker(timeTicker);
+    spaceTimeLabels(this, timeTicker.data());
 
     replotTimer = new QTimer(this);
     replotTimer->setInterval(replotInterval);
@@ -95,6 +98,15 @@ XM_RIG_CustomPlot::XM_RIG_CustomPlot(QQuickItem* parent)
     tracer2 = new MyTracer(customPlot, customPlot->graph(0), MyTracer::DataPointTracer, QColor(0, 0, 255));
     marker1 = makeMarker(QColor(255, 0, 0), handle1, 1);
     marker2 = makeMarker(QColor(0, 0, 255), handle2, 2);
+}
+
+void XM_RIG_CustomPlot::spaceTimeLabels(QQuickItem* chart, QCPAxisTicker* ticker)
+{
+    // The ticker's five labels of a minute each ran together in a narrow
+    // chart ("20:4520:4620:47").
+    const auto fit = [chart, ticker] { ticker->setTickCount(qMax(1, int(chart->width()) / timeLabelRoom)); };
+    fit();
+    connect(chart, &QQuickItem::widthChanged, chart, fit);
 }
 
 QCPTextElement* XM_RIG_CustomPlot::setUpPlot(QCustomPlot* plot)

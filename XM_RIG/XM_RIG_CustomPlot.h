@@ -15,6 +15,7 @@
 
 class MyTracer;
 class O_OLayout;
+class QCPAxisTicker;
 class QCPAxisTickerTime;
 class QCPTextElement;
 class QCustomPlot;
@@ -59,6 +60,8 @@ public:
     // curves, y from 0 to 30, the full axes box, drag and zoom. Returns
     // the title.
     static QCPTextElement* setUpPlot(QCustomPlot* plot);
+    // As many time labels as the chart's width holds apart, from now on.
+    static void spaceTimeLabels(QQuickItem* chart, QCPAxisTicker* ticker);
     static QString modeTitle(bool dynamic);
     // A record update into a chart's levels and samples: the live and the
     // history chart take the same updates the same way.

@@ -11,6 +11,7 @@ XM_RIG_CustomPlotHistory::XM_RIG_CustomPlotHistory(QQuickItem* parent)
     timeTicker = QSharedPointer<QCPAxisTickerTime>(new QCPAxisTickerTime);
     timeTicker->setTimeFormat(QStringLiteral("%h:%m"));
     customPlot->xAxis->setTicker(timeTicker);
+    XM_RIG_CustomPlot::spaceTimeLabels(this, timeTicker.data());
     clock = [] { return QTime::currentTime(); };
 }
 

@@ -39,9 +39,12 @@ Item {
             Button { id: flush; text: qsTr("Refresh", "刷新") }
             Button { id: open; text: qsTr("Open", "打开") }
             Button { id: fullScreen; text: qsTr("Full screen", "全屏") }
+            // The link's state at the size of the buttons' words, not grown
+            // to the bar's height.
             O_OTextLeftAuto {
                 id: text
                 text: qsTr("Serial port not open", "未打开串口")
+                font.pixelSize: 20
                 Layout.preferredWidth: 180
                 Layout.fillHeight: true
             }

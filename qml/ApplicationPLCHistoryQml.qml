@@ -42,19 +42,19 @@ Item {
 
         onAppendPressure: {
             appendPoint(pressureChart, pressureChart.leftSeries, dateTimeMin, dateTimeMax, value)
-            pressureChart.leftSeries.name = qsTr("Current vacuum: %1KPa", "当前负压:%1KPa").arg(value)
+            pressureChart.leftSeries.name = qsTr("Current: %1KPa", "当前:%1KPa").arg(value)
         }
         onAppendPressureSetting: {
             appendPoint(pressureChart, pressureChart.rightSeries, dateTimeMin, dateTimeMax, value)
-            pressureChart.rightSeries.name = qsTr("Vacuum setting: %1KPa", "负压设置:%1KPa").arg(value)
+            pressureChart.rightSeries.name = qsTr("Setting: %1KPa", "设定:%1KPa").arg(value)
         }
         onAppendInkBoxTemp: {
             appendPoint(inkBoxChart, inkBoxChart.leftSeries, dateTimeMin, dateTimeMax, value)
-            inkBoxChart.leftSeries.name = qsTr("Ink box: %1℃", "墨盒温度:%1℃").arg(value)
+            inkBoxChart.leftSeries.name = qsTr("Current: %1℃", "当前:%1℃").arg(value)
         }
         onAppendInkBoxTempSetting: {
             appendPoint(inkBoxChart, inkBoxChart.rightSeries, dateTimeMin, dateTimeMax, value)
-            inkBoxChart.rightSeries.name = qsTr("Ink box setting: %1℃", "墨盒设定:%1℃").arg(value)
+            inkBoxChart.rightSeries.name = qsTr("Setting: %1℃", "设定:%1℃").arg(value)
         }
         onAppendAmbientTemp: {
             appendPoint(ambientChart, ambientChart.leftSeries, dateTimeMin, dateTimeMax, value)
@@ -190,9 +190,12 @@ Item {
             ComboBox { id: comboBox; Layout.preferredWidth: 200 }
             Button { id: flush; text: qsTr("Refresh", "刷新") }
             Button { id: open; text: qsTr("Open", "打开") }
+            // The link's state at the size of the buttons' words, not grown
+            // to the bar's height.
             O_OTextLeftAuto {
                 id: text
                 text: qsTr("Serial port not open", "未打开串口")
+                font.pixelSize: 20
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
@@ -278,12 +281,14 @@ Item {
                     }
                 }
             }
+            // Two curves: the chart's title names what is measured, so each
+            // legend needs one word ("Current vacuum: -3KPa" was cut).
             HistoryChart {
                 id: pressureChart
                 objectName: "pressureChart"
                 title: qsTr("Vacuum", "负压")
-                leftName: qsTr("Current vacuum", "当前负压")
-                rightName: qsTr("Vacuum setting", "当前负压设置")
+                leftName: qsTr("Current", "当前")
+                rightName: qsTr("Setting", "设定")
                 rightShown: true
                 minY: -10
                 maxY: 10
@@ -293,8 +298,8 @@ Item {
                 id: inkBoxChart
                 objectName: "inkBoxChart"
                 title: qsTr("Secondary ink box temperature", "二级墨盒温度")
-                leftName: qsTr("Ink box", "墨盒温度")
-                rightName: qsTr("Ink box setting", "墨盒温度设置")
+                leftName: qsTr("Current", "当前")
+                rightName: qsTr("Setting", "设定")
                 rightShown: true
                 minY: 0
                 maxY: 100

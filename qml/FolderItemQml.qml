@@ -9,6 +9,11 @@ import O_OTextLeftAuto 1.0
 ItemDelegate {
     id: root
     property var t_t: o_o
+    // A file name is the user's: a long one is cut, and said whole on hover.
+    property bool userData: true
+    ToolTip.text: fileName.truncated ? fileName.text : ""
+    ToolTip.visible: hovered && fileName.truncated
+    ToolTip.delay: 500
 
     FolderItem {
         id: o_o
@@ -22,7 +27,11 @@ ItemDelegate {
         z: -1
     }
 
+    // At the size of the list's other words, not grown to the row's height.
     O_OTextLeftAuto {
         id: fileName
+        fontSizeMode: Text.FixedSize
+        font.pixelSize: 18
+        elide: Text.ElideRight
     }
 }

@@ -10,6 +10,9 @@ import "qrc:/"
 Page {
     id: page
     property alias t_t: mainWindow
+    // The device area shows a controller's monitor: it takes two thirds of
+    // the width, the user area keeps the rest.
+    property bool deviceWide: false
 
     MainWindow {
         id: mainWindow
@@ -28,8 +31,8 @@ Page {
             spacing: 0
             Item {
                 id: device
-                Layout.minimumWidth: parent.width / 3
-                Layout.maximumWidth: parent.width / 3
+                Layout.minimumWidth: parent.width * (page.deviceWide ? 2 : 1) / 3
+                Layout.maximumWidth: parent.width * (page.deviceWide ? 2 : 1) / 3
                 Layout.fillHeight: true
                 z: 1
             }

@@ -31,7 +31,9 @@ Rectangle {
             Button {
                 readonly property string command: root.commandName(modelData)
                 objectName: "command" + modelData
-                width: 96
+                // As wide as its command's name: a cut name ("ShortcutV…")
+                // does not say which command a button adds.
+                width: Math.max(96, contentItem.implicitWidth + leftPadding + rightPadding)
                 height: 30
                 topInset: 0
                 bottomInset: 0
@@ -46,8 +48,6 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     color: parent.enabled ? "black" : "gray"
                 }
-                ToolTip.visible: hovered && contentItem.truncated
-                ToolTip.text: command
             }
         }
     }

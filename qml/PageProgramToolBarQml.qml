@@ -31,8 +31,11 @@ ToolBar {
             anchors.fill: parent
             spacing: 0
 
+            // Two-word captions ("Download Current", "Point Device") take a
+            // line each: cut to one line, the three downloads read the same.
             O_OButtonUnderTextQml {
                 id: fileButton
+                captionLines: 2
                 Layout.fillHeight: true
                 Layout.minimumWidth: height
                 Layout.maximumWidth: height
@@ -47,11 +50,13 @@ ToolBar {
                 O_OListButtonUnderTextQml {
                     id: listViewOfFile
                     anchors.fill: parent
+                    captionLines: 2
                 }
                 O_OLineRight {}
             }
             O_OListButtonUnderTextQml {
                 id: listViewOfFileOpen
+                captionLines: 2
                 Layout.fillHeight: true
                 Layout.fillWidth: true
                 Layout.preferredWidth: count * fileButton.width
@@ -64,11 +69,13 @@ ToolBar {
                 O_OListButtonUnderTextQml {
                     id: listViewOfDevice
                     anchors.fill: parent
+                    captionLines: 2
                 }
                 O_OLineRight {}
             }
             O_OListButtonUnderTextQml {
                 id: listViewOfEdit
+                captionLines: 2
                 Layout.fillHeight: true
                 Layout.fillWidth: true
                 Layout.preferredWidth: count * fileButton.width

@@ -48,8 +48,11 @@ ApplicationWindow {
                                    { objectName: "pageControlMonitor" })
         if (!monitor || !monitor.returnPop)
             return
+        // Fourteen tabs and their tables need more than the device list's third.
+        mainPage.deviceWide = true
         monitor.returnPop.connect(function() {
             devices.pop()
+            mainPage.deviceWide = false
             dataAdmin.senderClear(-1)
         })
     }

@@ -45,9 +45,12 @@ Item {
                 Layout.maximumWidth: 100
                 Layout.fillHeight: true
             }
+            // The link's state at the size of the buttons' words, not grown
+            // to the bar's height.
             O_OTextLeftAuto {
                 id: text
                 text: qsTr("Serial port not open", "未打开串口")
+                font.pixelSize: 20
                 Layout.preferredWidth: 180
                 Layout.fillHeight: true
             }

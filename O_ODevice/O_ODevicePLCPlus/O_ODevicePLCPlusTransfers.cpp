@@ -438,8 +438,13 @@ void O_ODevicePLCPlus::takeTaskImage(int task, const QByteArray& image, int last
     // Posted after the image, so the task is shown once it is filled.
     if (doc)
         doc->setModelVisible(task);
-    if (end && currentName == PLCUpload && doc)
-        showFirstFilledTask(doc->tables, lastTask);
+    if (end && currentName == PLCUpload) {
+        if (doc)
+            showFirstFilledTask(doc->tables, lastTask);
+        // As a download closes with its count: the user sees where the
+        // transfer ended without reading the tables.
+        report(tr("Upload finished: %1 tasks").arg(lastTask + 1));
+    }
     if (end) {
         uploadAfterRead = false;
         forceRun();

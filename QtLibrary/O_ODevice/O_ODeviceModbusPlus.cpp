@@ -179,24 +179,30 @@ void O_ODeviceModbusPlus::reportOvertime(O_OSender* sender)
     const QVariantList context = sender->variant.toList();
     const QString noteText = context.at(0).toString();
     const ushort registerAddress = ushort(context.at(1).toUInt());
-    emit O_ODeviceCreator::instance()->message(writeTimeoutText() + QStringLiteral(" (") + noteText
-                                               + QStringLiteral(")[")
-                                               + numberText(registerAddress, context.at(2).toString())
-                                               + QStringLiteral("]"));
+    emit O_ODeviceCreator::instance()->message(writeTimeoutText()
+                                               + writeNamed(noteText, registerAddress, context.at(2).toString()));
     emit writeTimedOut(noteText, registerAddress);
 }
 
-void O_ODeviceModbusPlus::reportUnbound(const QString& note, const QString& values)
+QString O_ODeviceModbusPlus::writeNamed(const QString& note, ushort registerAddress, const QString& value) const
 {
-    emit O_ODeviceCreator::instance()->message(notConnectedText() + QStringLiteral(" (") + note
-                                               + QStringLiteral(")[") + values + QStringLiteral("]"));
+    const QString words = writeWords ? writeWords(note, registerAddress, value) : QString();
+    if (!words.isEmpty())
+        return QStringLiteral(" (") + words + QLatin1Char(')');
+    return QStringLiteral(" (") + note + QStringLiteral(")[") + numberText(registerAddress, value)
+           + QLatin1Char(']');
+}
+
+void O_ODeviceModbusPlus::reportUnbound(const QString& note, ushort registerAddress, const QString& value)
+{
+    emit O_ODeviceCreator::instance()->message(notConnectedText() + writeNamed(note, registerAddress, value));
 }
 
 void O_ODeviceModbusPlus::set05(const QString& note, ushort registerAddress, ushort ON, int timeout,
                                 int intervalTime)
 {
     if (!comAdminPlus) {
-        reportUnbound(note, numberText(registerAddress, QString::number(ON)));
+        reportUnbound(note, registerAddress, QString::number(ON));
         return;
     }
     O_OSender* sender = createSender();
@@ -213,7 +219,7 @@ void O_ODeviceModbusPlus::set06(const QString& note, ushort registerAddress, ush
                                 int intervalTime)
 {
     if (!comAdminPlus) {
-        reportUnbound(note, numberText(registerAddress, QString::number(num)));
+        reportUnbound(note, registerAddress, QString::number(num));
         return;
     }
     O_OSender* sender = createSender();
@@ -230,16 +236,14 @@ void O_ODeviceModbusPlus::set10(const QString& note, ushort registerAddress, con
                                 int timeout, int intervalTime)
 {
     if (!comAdminPlus) {
-        reportUnbound(note, numberText(registerAddress, sendData));
+        reportUnbound(note, registerAddress, sendData);
         return;
     }
     const QByteArray bytes = QByteArray::fromHex(sendData.toUtf8());
     // Register count and byte count of the frame only agree for whole
     // registers, and the byte count field holds at most 123 of them.
     if (bytes.isEmpty() || bytes.size() % 2 != 0 || bytes.size() > 2 * maxWriteRegisters) {
-        emit O_ODeviceCreator::instance()->message(badLengthText() + QStringLiteral(" (") + note
-                                                   + QStringLiteral(")[") + numberText(registerAddress, sendData)
-                                                   + QStringLiteral("]"));
+        emit O_ODeviceCreator::instance()->message(badLengthText() + writeNamed(note, registerAddress, sendData));
         return;
     }
     O_OSender* sender = createSender();
@@ -256,7 +260,7 @@ void O_ODeviceModbusPlus::set10(ushort registerAddress, const QByteArray& data, 
                                 int retryLimit, bool now)
 {
     if (!comAdminPlus) {
-        reportUnbound(note, numberText(registerAddress, QString::fromLatin1(data.toHex())));
+        reportUnbound(note, registerAddress, QString::fromLatin1(data.toHex()));
         return;
     }
     O_OSender* sender = createSender();

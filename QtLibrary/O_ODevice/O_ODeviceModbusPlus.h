@@ -7,6 +7,7 @@
 #include "O_OSender.h"
 
 #include <QBitArray>
+#include <functional>
 #include <QHash>
 #include <QList>
 
@@ -38,6 +39,13 @@ public:
     QByteArray checkSumModbus(const QByteArray& body);
 
     O_OSender* createSender();
+
+    // Names a write for the user in the UI language: the operation and its
+    // values in words, from the caller's note, register address and value.
+    // Empty when it does not know the note. Without words, or for a note they
+    // do not know, a line shows the note and the raw "[address,value]".
+    using WriteWords = std::function<QString(const QString& note, ushort registerAddress, const QString& value)>;
+    void setWriteWords(WriteWords words) { writeWords = std::move(words); }
 
     void set05(const QString& note, ushort registerAddress, ushort ON, int timeout, int intervalTime);
     void set06(const QString& note, ushort registerAddress, ushort num, int timeout, int intervalTime);
@@ -133,11 +141,15 @@ private:
     void createTcpCondition(const QByteArray& request);
     void stampTransaction(O_OSender* sender);
     void watchLink(bool isConnected);
-    void reportUnbound(const QString& note, const QString& values);
+    void reportUnbound(const QString& note, ushort registerAddress, const QString& value);
+    // " (what)" after a refusal or failure of a write: words, or the note and
+    // the raw numbers.
+    QString writeNamed(const QString& note, ushort registerAddress, const QString& value) const;
     void clearNoteNow(const QString& note);
     void queueAhead(O_OSender* sender);
     bool isWaitingWrite(const O_OSender* sender) const;
     void reportOvertime(O_OSender* sender);
 
     quint16 transactionId = 0;
+    WriteWords writeWords;
 };

@@ -6,9 +6,10 @@
 
 #include <utility>
 
-O_OProgramFile::O_OProgramFile(IsProgram isProgram, Say say)
+O_OProgramFile::O_OProgramFile(IsProgram isProgram, Say say, IsBlank isBlank)
     : m_isProgram(std::move(isProgram))
     , m_say(std::move(say))
+    , m_isBlank(std::move(isBlank))
 {
 }
 
@@ -99,6 +100,10 @@ bool O_OProgramFile::keepCopyBeforeUpload(const QString& path, const QByteArray&
         read = file.ok();
         bytes = std::move(file.bytes);
     }
+    // A program just added and never edited: the controller's program loses
+    // nothing by replacing it, and a copy of it would only clutter the list.
+    if (read && m_isBlank && m_isBlank(QString::fromUtf8(bytes.constData(), bytes.size())))
+        return true;
     const QString copy = read ? copyBeside(path, bytes, write) : QString();
     if (copy.isEmpty()) {
         // Without the copy the controller's program must not reach the file

@@ -34,13 +34,16 @@ public:
     using Say = std::function<void(const QString& text)>;
     // Whether a text is a program the document may open.
     using IsProgram = std::function<bool(const QString& text)>;
+    // Whether a program holds nothing the user made (a new program's bare
+    // first line): such a file is not worth a copy.
+    using IsBlank = std::function<bool(const QString& text)>;
     // Writes bytes whole to path or leaves the old file (a temporary file
     // replaces it); false after saying why.
     using Write = std::function<bool(const QByteArray& bytes, const QString& path)>;
 
     static constexpr char programSuffix[] = ".txt";
 
-    O_OProgramFile(IsProgram isProgram, Say say);
+    O_OProgramFile(IsProgram isProgram, Say say, IsBlank isBlank = nullptr);
 
     // ---- reading ----
     enum class Read { Read, Unreadable, NotProgram };
@@ -78,7 +81,8 @@ public:
     // save would write the controller's program over it): `text` when
     // `pending`, else the file as it is; the user is told where. False when
     // no copy could be made: the caller holds the automatic save then
-    // (holdForUpload, in its own thread). True when there is nothing to keep.
+    // (holdForUpload, in its own thread). True when there is nothing to keep
+    // (no open file, or a blank program), and then nothing is said.
     bool keepCopyBeforeUpload(const QString& path, const QByteArray& text, bool pending, const Write& write) const;
 
     // Writes bytes into the next free "name(n).txt" beside path; its path,
@@ -88,6 +92,7 @@ public:
 private:
     IsProgram m_isProgram;
     Say m_say;
+    IsBlank m_isBlank;
     // A reading dropped something: the file is saved over only on request.
     bool m_held = false;
     // Held because the open file could not be copied before an upload.

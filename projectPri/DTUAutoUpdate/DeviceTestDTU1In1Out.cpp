@@ -66,6 +66,9 @@ void DeviceTestDTU1In1Out::setY(int open)
 void DeviceTestDTU1In1Out::setAo(double volts)
 {
     record(DtuCalls::SetAo)->data = DtuCalls::setAoBody(volts);
+    // The value said with the answer is the one of the body that goes out:
+    // a later press before sending replaces both.
+    aoVolts = volts;
     queue(DtuCalls::SetAo);
 }
 
@@ -97,7 +100,11 @@ void DeviceTestDTU1In1Out::handleReply(int code, const QJsonDocument& reply)
             emit message(tr("Setting Y1 failed!", "Y1设置失败!"));
         break;
     case DtuCalls::SetAo:
-        if (!DtuCalls::passes(reply))
+        // Nothing reads Ao back, so the answer is the only sign the
+        // operator gets that the value arrived.
+        if (DtuCalls::passes(reply))
+            emit message(tr("Ao set to %1 V: the DTU accepted it.", "Ao已设置为%1 V,DTU已接受。").arg(aoVolts));
+        else
             emit message(tr("Setting Ao failed!", "Ao设置失败!"));
         break;
     default:

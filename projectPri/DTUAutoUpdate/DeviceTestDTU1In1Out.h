@@ -44,4 +44,5 @@ private:
     void pollOnce();
 
     QTimer* poll = nullptr;
+    double aoVolts = 0;
 };

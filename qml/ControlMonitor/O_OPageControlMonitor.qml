@@ -99,13 +99,12 @@ StackView {
             Component.onCompleted: contentItem.clip = true
             Repeater {
                 model: deviceStackView.buttonTexts
+                // As wide as its words at least: a tab cut to "SWITCH OU…"
+                // does not say which page it opens; the bar scrolls.
                 delegate: TabButton {
                     text: modelData
-                    // A narrow button cuts its text: the whole text on hover.
-                    ToolTip.text: modelData
-                    ToolTip.visible: hovered
-                    width: tabs.width / deviceStackView.buttonShares[index][0]
-                           - deviceStackView.buttonShares[index][1]
+                    width: Math.max(implicitWidth, tabs.width / deviceStackView.buttonShares[index][0]
+                                                   - deviceStackView.buttonShares[index][1])
                 }
             }
         }

@@ -7,6 +7,7 @@
 
 #include "Lamp.h"
 #include "LightingGatewayServer.h"
+#include "O_ODeviceCreator.h"
 #include "O_OLineEdit2.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OTcpSocket.h"
@@ -15,6 +16,8 @@
 #include "ThreadFlush.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -69,6 +72,8 @@ private slots:
     void outputPollFrame();
     void everyBoxPolledUntilAZoomIn();
     void lampClickWritesTheCoil();
+    void writeWithoutALinkIsSaidInWords_data();
+    void writeWithoutALinkIsSaidInWords();
     void clickedLampLitWithinOneRoundOfPolls();
     void outputPollsKeepTheirInterval();
     void sceneButtonsWriteEveryModule_data();
@@ -156,6 +161,44 @@ void tst_LightingLink::lampClickWritesTheCoil()
     emit lamp->clicked(1, 3, 1);
     QTRY_VERIFY_WITH_TIMEOUT(!lamp->status, waitMs);
     QVERIFY(gateway.sim->requestsFor(1).contains(QByteArray::fromHex("010500030000")));
+}
+
+void tst_LightingLink::writeWithoutALinkIsSaidInWords_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("English, switched on") << false << 0
+                                          << "No link connected yet: the data cannot be sent (switching output 4 on)";
+    QTest::newRow("English, switched off") << false << 1
+                                           << "No link connected yet: the data cannot be sent (switching output 4 off)";
+    QTest::newRow("Chinese") << true << 0 << "通讯方式尚未连接,无法发送数据 (打开第4路输出)";
+}
+
+// A box whose gateway has not dialled in refuses a lamp's click with a line
+// wholly in the UI language: the operation in words and the output as the
+// lamp numbers it, not the link's Chinese note and raw coil.
+void tst_LightingLink::writeWithoutALinkIsSaidInWords()
+{
+    QFETCH(bool, chinese);
+    QFETCH(int, status);
+    QFETCH(QString, line);
+    QTranslator translator;
+    if (chinese) {
+        QVERIFY2(translator.load(QStringLiteral(KORVANE_TR_QM)), KORVANE_TR_QM);
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const auto uninstall = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    Device* device = LightingRig::device(0, 0, QStringLiteral("1AL-1"));
+    QVERIFY(device);
+    QVERIFY(!device->master->comAdminPlus);
+    QStringList said;
+    connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, this,
+            [&said](const QString& text) { said << text; });
+    const auto quiet = qScopeGuard([this] { disconnect(O_ODeviceCreator::instance(), nullptr, this, nullptr); });
+    Lamp* lamp = device->boxes.at(0)->lamps.value(1).at(3);
+    emit lamp->clicked(1, 3, status);
+    QTRY_COMPARE_WITH_TIMEOUT(said, QStringList{line}, waitMs);
 }
 
 // (2, 1) "1AL-1": 10 boxes, 20 modules in the small boxes' loop, polled in

@@ -223,7 +223,7 @@ void tst_Air724ToolBar::rows_data()
                           << QStringList{"undo.png", "redo.png", "copy.png", "cut.png", "paste.png", "delete.png",
                                  "save.png", "disconnected.png"}
                           << QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete, tr->saveNow,
-                                 tr->close + "COM"}
+                                 tr->joined(tr->close, "COM")}
                           << QList<int>{0, 1, 6, 7};
     QTest::newRow("debug") << int(Row::Debug)
                            << QStringList{"Debug.png", "Up1All.png", "Down1All.png", "ForceJumpAll.png",
@@ -441,12 +441,12 @@ void tst_Air724ToolBar::downloadButtonShowsTheState()
     }
     // The close-port button: the port's name while open, "COM" otherwise.
     bar->setSerialPort(true, QStringLiteral("ttyUSB3"));
-    QCOMPARE(button(Row::Edit, 7)->text->text(), tr->close + "ttyUSB3");
+    QCOMPARE(button(Row::Edit, 7)->text->text(), tr->joined(tr->close, "ttyUSB3"));
     QCOMPARE(tint(Row::Edit, 7), none);
     bar->setSerialPort(true, QString());
-    QCOMPARE(button(Row::Edit, 7)->text->text(), tr->close + "COM");
+    QCOMPARE(button(Row::Edit, 7)->text->text(), tr->joined(tr->close, "COM"));
     bar->setSerialPort(false, QStringLiteral("ttyUSB3"));
-    QCOMPARE(button(Row::Edit, 7)->text->text(), tr->close + "COM");
+    QCOMPARE(button(Row::Edit, 7)->text->text(), tr->joined(tr->close, "COM"));
     QCOMPARE(tint(Row::Edit, 7), gray);
 }
 
@@ -471,7 +471,7 @@ void tst_Air724ToolBar::detectConnection()
     press(Row::Air724, 1);
     QTRY_VERIFY_WITH_TIMEOUT(driver(), 8000);
     const QString portName = QSerialPort(portLink).portName();
-    QTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->close + portName, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
     // With the driver: the port closed and opened again, then the query.
     O_ODeviceAir724* found = driver();
     QSerialPort* port = inWorker(found, [found] { return qobject_cast<QSerialPort*>(found->comAdminPlus->transport); });
@@ -553,14 +553,14 @@ void tst_Air724ToolBar::closePort()
         auto* port = qobject_cast<QSerialPort*>(found->comAdminPlus->transport);
         return port ? port->portName() : QString();
     });
-    QTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->close + portName);
+    QTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName));
     press(Row::Edit, 7);
     QTRY_VERIFY(!inWorker(found, [found] {
         auto* port = qobject_cast<QSerialPort*>(found->comAdminPlus->transport);
         return port && port->isOpen();
     }));
     // Whatever the link reported before, the button ends as closed.
-    QTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->close + "COM");
+    QTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, "COM"));
     QCOMPARE(tint(Row::Edit, 7), gray);
 }
 

@@ -458,6 +458,10 @@ void tst_O_ODeviceModbus::unboundWritesReportNumbers_data()
     // The Chinese UI reads the refusal in its own words.
     QTest::newRow("set05, Chinese") << 5 << true << chinese + " (Y01)[1,1]";
     QTest::newRow("set10, Chinese") << 16 << true << chinese + " (s)[12,0001]";
+    // The owner's words name the write instead of its note and numbers; a
+    // note they do not know keeps the numbers.
+    QTest::newRow("set05 in words") << 105 << false << english + " (Y01 at 1 to 1)";
+    QTest::newRow("set06, note without words") << 106 << false << english + " (T)[50,258]";
 }
 
 void tst_O_ODeviceModbus::unboundWritesReportNumbers()
@@ -473,6 +477,13 @@ void tst_O_ODeviceModbus::unboundWritesReportNumbers()
     }
     const auto uninstall = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
     O_ODeviceModbusPlus device;
+    if (function > 100) {
+        function -= 100;
+        device.setWriteWords([](const QString& note, ushort registerAddress, const QString& value) {
+            return note == QLatin1String("Y01") ? QStringLiteral("%1 at %2 to %3").arg(note).arg(registerAddress).arg(value)
+                                                : QString();
+        });
+    }
     QSignalSpy messages(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
     if (function == 5)
         device.set05("Y01", 1, 1, 3000, 20);

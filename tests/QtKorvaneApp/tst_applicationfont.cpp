@@ -298,14 +298,23 @@ void tst_ApplicationFont::noAcknowledgementKeepsTheSendingLine()
 // be opened says so, and sends then report it.
 void tst_ApplicationFont::reopeningThePort()
 {
+    // Left open by the cases before: a press closes it first.
+    if (m_page->port() && m_page->port()->isOpen())
+        QVERIFY(openPort(m_pty.pathA()));
+    // Open, the button offers to close the port, and closes it.
     for (int round = 0; round < 2; ++round) {
         m_page->text->setText(QString());
         QVERIFY(openPort(m_pty.pathA()));
         QCOMPARE(linkText(), QStringLiteral("Opened ") + m_pty.pathA());
         QVERIFY(m_page->port()->isOpen());
+        QCOMPARE(m_page->open->text(), QStringLiteral("Close"));
         setArea(1, QStringLiteral("{0x01}"));
         click(m_page->buttons.value(1));
         WAIT_COMPARE(status(), QStringLiteral("Sent successfully!"));
+        QVERIFY(openPort(m_pty.pathA()));
+        QVERIFY(!m_page->port()->isOpen());
+        QCOMPARE(m_page->open->text(), QStringLiteral("Open"));
+        QCOMPARE(linkText(), QStringLiteral("Serial port not open"));
     }
     const QString missing = m_home.home() + QStringLiteral("/no-such-port");
     QVERIFY(openPort(missing));
@@ -327,7 +336,12 @@ void tst_ApplicationFont::reopeningThePort()
     QMetaObject::invokeMethod(m_page->open, "clicked");
     QCOMPARE(status(), QStringLiteral("No serial port to open"));
     QVERIFY(m_page->port()->isOpen());
-    QVERIFY(openPort(m_pty.pathA()));
+    QCOMPARE(m_page->open->text(), QStringLiteral("Open"));
+    // The open port chosen again: the button reads Close without a press.
+    O_OComCreator::instance()->setPortLister([this] { return QStringList{m_pty.pathA()}; });
+    QMetaObject::invokeMethod(m_page->flush, "clicked");
+    m_page->comboBox->setCurrentIndex(m_page->comboBox->find(m_pty.pathA()));
+    QCOMPARE(m_page->open->text(), QStringLiteral("Close"));
 }
 
 void tst_ApplicationFont::intervalRule_data()

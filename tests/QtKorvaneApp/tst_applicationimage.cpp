@@ -226,13 +226,22 @@ void tst_ApplicationImage::fullScreenFollowsAndEscLeaves()
 
 void tst_ApplicationImage::reopeningThePort()
 {
+    // Left open by the cases before: a press closes it first.
+    if (m_page->serialPort && m_page->serialPort->isOpen())
+        QVERIFY(openPort(m_pty.pathA()));
+    // Open, the button offers to close the port, and closes it.
     for (int round = 0; round < 2; ++round) {
         m_page->text->setText(QString());
         QVERIFY(openPort(m_pty.pathA()));
         QCOMPARE(m_page->text->text(), QStringLiteral("Opened ") + m_pty.pathA());
+        QCOMPARE(m_page->open->text(), QStringLiteral("Close"));
         m_page->imageCenter->setSource(QUrl());
         m_sim.send(QByteArray::fromHex("02"));
         QTRY_COMPARE(centre(), slotUrl(2));
+        QVERIFY(openPort(m_pty.pathA()));
+        QVERIFY(!m_page->serialPort->isOpen());
+        QCOMPARE(m_page->open->text(), QStringLiteral("Open"));
+        QCOMPARE(m_page->text->text(), QStringLiteral("Serial port not open"));
     }
     QVERIFY(openPort(m_home.home() + QStringLiteral("/no-such-port")));
     QCOMPARE(m_page->text->text(), QStringLiteral("Serial port not open"));

@@ -281,10 +281,10 @@ void tst_ApplicationPLCHistory::recordsAreScaledAndDrawn()
         int count;
         QString name;
     } charts[] = {
-        {"pressureChart", "leftSeries", 2, QStringLiteral("Current vacuum: 2KPa")},
-        {"pressureChart", "rightSeries", 2, QStringLiteral("Vacuum setting: 5KPa")},
-        {"inkBoxChart", "leftSeries", 2, QStringLiteral("Ink box: 29℃")},
-        {"inkBoxChart", "rightSeries", 3, QStringLiteral("Ink box setting: 30℃")},
+        {"pressureChart", "leftSeries", 2, QStringLiteral("Current: 2KPa")},
+        {"pressureChart", "rightSeries", 2, QStringLiteral("Setting: 5KPa")},
+        {"inkBoxChart", "leftSeries", 2, QStringLiteral("Current: 29℃")},
+        {"inkBoxChart", "rightSeries", 3, QStringLiteral("Setting: 30℃")},
         {"ambientChart", "leftSeries", 2, QStringLiteral("Ambient: 25.3℃")},
         {"humidityChart", "leftSeries", 1, QStringLiteral("Humidity: 45.6%RH")},
         {"inkBucketChart", "leftSeries", 1, QStringLiteral("Ink bucket: 65.5℃")},

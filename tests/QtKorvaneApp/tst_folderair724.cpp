@@ -75,7 +75,7 @@ private slots:
     void init();
     void names_data();
     void names();
-    void emptyFolderIsAHeaderWithoutText();
+    void emptyFolderSaysHowToStart();
     void scriptsOnlyInListingOrder_data();
     void scriptsOnlyInListingOrder();
     void rebuildsOnAir724ChangesOnly();
@@ -170,12 +170,22 @@ void tst_FolderAir724::names()
     QCOMPARE(FolderAir724::scriptName(fileName), script);
 }
 
-void tst_FolderAir724::emptyFolderIsAHeaderWithoutText()
+void tst_FolderAir724::emptyFolderSaysHowToStart()
 {
     checkFolderListPlacement(tree, flickable, 0);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(tree->sectionTitles, QList<QString>{QStringLiteral("Air724(Double click to open the file)")});
+    // A new user's empty folder says what makes the first script; the words
+    // go once a script is there.
+    auto* hint = flickable->findChild<QQuickText*>(QStringLiteral("emptyHint"));
+    QVERIFY(hint);
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("No scripts yet: press Add to make one, or Open File to open a script file"));
+    QVERIFY(!hint->truncated());
+    writeScript(QStringLiteral("first.h"));
+    rebuild();
+    QTRY_VERIFY(!hint->isVisible());
 }
 
 void tst_FolderAir724::scriptsOnlyInListingOrder_data()

@@ -380,6 +380,14 @@ void tst_PageProgramPLC::addDialog()
         dialog->get_root()->close();
         QTRY_VERIFY(!dialog->get_root()->isVisible());
     }
+    // The user's next Add starts a new name: nothing of the last one is
+    // left to be typed onto, and the rule stands alone.
+    dialog->get_root()->open();
+    QTRY_VERIFY(dialog->get_root()->isOpened());
+    QCOMPARE(dialog->get_textField()->text(), QString());
+    QCOMPARE(dialog->get_textAttention()->text(), Tr::instance()->fileNameNotContains_);
+    dialog->get_root()->close();
+    QTRY_VERIFY(!dialog->get_root()->isVisible());
     QFile::remove(programPath(name));
 }
 

@@ -266,7 +266,7 @@ void tst_PageProgramToolBar::listsShowTheirIconsAndLabels_data()
                           << QStringList{"undo.png", "redo.png", "copy.png", "cut.png", "paste.png", "delete.png",
                                          "save.png", "disconnected.png"}
                           << QStringList{tr->undo, tr->redo, tr->copy, tr->cut, tr->paste, tr->Delete, tr->saveNow,
-                                         "CloseCOM"};
+                                         "Close COM"};
 }
 
 void tst_PageProgramToolBar::listsShowTheirIconsAndLabels()
@@ -588,9 +588,9 @@ void tst_PageProgramToolBar::serialPortButton_data()
     QTest::addColumn<QString>("expectedLabel");
     QTest::addColumn<QColor>("expectedTint");
     const QString close = Tr::instance()->close;
-    QTest::newRow("open, no name") << true << "" << close + "COM" << untinted;
-    QTest::newRow("open, named") << true << "ttyUSB0" << close + "ttyUSB0" << untinted;
-    QTest::newRow("closed, named") << false << "ttyUSB0" << close + "COM" << gray;
+    QTest::newRow("open, no name") << true << "" << Tr::instance()->joined(close, "COM") << untinted;
+    QTest::newRow("open, named") << true << "ttyUSB0" << Tr::instance()->joined(close, "ttyUSB0") << untinted;
+    QTest::newRow("closed, named") << false << "ttyUSB0" << Tr::instance()->joined(close, "COM") << gray;
 }
 
 void tst_PageProgramToolBar::serialPortButton()

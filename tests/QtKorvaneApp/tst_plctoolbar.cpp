@@ -147,7 +147,7 @@ void tst_PlcToolBar::workFace()
     QTRY_VERIFY_WITH_TIMEOUT(bar->button(Row::EditRow, 7) && bar->button(Row::DebugRow, 8), 3000);
     for (int index : {0, 1, 6, 7})
         QCOMPARE(rig->tint(Row::EditRow, index), gray);
-    QCOMPARE(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"));
+    QCOMPARE(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")));
     QVERIFY(!bar->listView(Row::DebugRow)->isVisible());
     for (int index = 1; index <= 8; ++index)
         QCOMPARE(rig->tint(Row::DebugRow, index), gray);
@@ -200,13 +200,13 @@ void tst_PlcToolBar::debugLook()
     bar->debugIsOpened = true;
     bar->setDebugIsOpened();
     QCOMPARE(rig->image(Row::DebugRow, 0), QStringLiteral("StopDebug.png"));
-    QCOMPARE(rig->text(Row::DebugRow, 0), w->stop + w->debug);
+    QCOMPARE(rig->text(Row::DebugRow, 0), w->joined(w->stop, w->debug));
     QCOMPARE(rig->tint(Row::DebugRow, 5), normal);
     QCOMPARE(rig->tint(Row::PLCRow, 7), gray);
     bar->debugIsOpened = false;
     bar->setDebugIsOpened();
     QCOMPARE(rig->image(Row::DebugRow, 0), QStringLiteral("Debug.png"));
-    QCOMPARE(rig->text(Row::DebugRow, 0), w->stepDB + w->debug);
+    QCOMPARE(rig->text(Row::DebugRow, 0), w->joined(w->stepDB, w->debug));
     QCOMPARE(rig->tint(Row::DebugRow, 5), gray);
     QCOMPARE(rig->tint(Row::PLCRow, 7), normal);
 }
@@ -219,7 +219,7 @@ void tst_PlcToolBar::monitorLook()
     bar->setMonitorIsOpened(true);
     QCOMPARE(rig->image(Row::PLCRow, 8), QStringLiteral("canceled.png"));
     QCOMPARE(rig->tint(Row::PLCRow, 8), red);
-    QCOMPARE(rig->text(Row::PLCRow, 8), w->close + w->monitor);
+    QCOMPARE(rig->text(Row::PLCRow, 8), w->joined(w->close, w->monitor));
     for (int index = 0; index < 14; ++index) {
         const bool stays = index == 7 || index == 8 || index == 11 || index == 12;
         QCOMPARE(rig->bar->button(Row::PLCRow, index)->isEnabled(), stays);
@@ -273,11 +273,11 @@ void tst_PlcToolBar::serialPortButton()
 {
     O_OPLCToolBar* bar = rig->bar;
     bar->setSerialPort(true, QStringLiteral("ttyUSB0"));
-    QCOMPARE(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("ttyUSB0"));
+    QCOMPARE(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QStringLiteral("ttyUSB0")));
     QCOMPARE(rig->tint(Row::EditRow, 7), normal);
     // No driver: the button only turns gray.
     QVERIFY(rig->press(Row::EditRow, 7));
-    QCOMPARE(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"));
+    QCOMPARE(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")));
     QCOMPARE(rig->tint(Row::EditRow, 7), gray);
 }
 

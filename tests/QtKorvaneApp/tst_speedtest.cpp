@@ -51,12 +51,34 @@ QVector<double> ramp(int count, double first = 0)
     return keys;
 }
 
+// The root as the command line starts it, on the given port, opened at once.
+struct SpeedTestRoot
+{
+    explicit SpeedTestRoot(const QString& port)
+    {
+        Application::setTestPort(port, 0);
+        window.reset(qobject_cast<QQuickWindow*>(findAppRoot(QStringLiteral("speedtest"))->start(QStringList())));
+        if (!window)
+            return;
+        plot = window->contentItem()->findChild<O_OCustomPlotSpeedTest*>();
+        status = window->contentItem()->findChild<QQuickText*>();
+    }
+    std::unique_ptr<QQuickWindow> window;
+    O_OCustomPlotSpeedTest* plot = nullptr;
+    QQuickText* status = nullptr;
+};
+
+// The status line's clock: it moves only when a test moves it, so no line
+// gains "no data for" while a slow machine runs a test.
+qint64 fakeNowMs = 0;
+
 } // namespace
 
 class tst_SpeedTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { Application::setTestClock([] { return fakeNowMs; }); }
     void decodesFrames_data();
     void decodesFrames();
     void keysCountFramesFromTheStart();
@@ -68,6 +90,7 @@ private slots:
     void rootPlotsThePacedStream_data();
     void rootPlotsThePacedStream();
     void userTakesAndHandsBackTheAxis();
+    void silentStreamIsSaid();
 };
 
 void tst_SpeedTest::decodesFrames_data()
@@ -313,14 +336,12 @@ void tst_SpeedTest::userTakesAndHandsBackTheAxis()
 {
     PtyPair pty;
     QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
-    Application::setTestPort(pty.pathA(), 0);
-    std::unique_ptr<QObject> window(findAppRoot(QStringLiteral("speedtest"))->start(QStringList()));
-    auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
-    QVERIFY(quickWindow);
+    SpeedTestRoot root(pty.pathA());
+    QVERIFY(root.window && root.plot && root.status);
+    QQuickWindow* quickWindow = root.window.get();
+    O_OCustomPlotSpeedTest* plot = root.plot;
+    QQuickText* status = root.status;
     QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
-    auto* plot = quickWindow->contentItem()->findChild<O_OCustomPlotSpeedTest*>();
-    QQuickText* status = quickWindow->contentItem()->findChild<QQuickText*>();
-    QVERIFY(plot && status);
     QTRY_VERIFY(status->text().startsWith(pty.pathA() + QStringLiteral(": 0 frames")));
     const QPoint inChart = plot->mapToScene(QPointF(plot->width() / 2, plot->height() / 2)).toPoint();
     QTest::mousePress(quickWindow, Qt::LeftButton, Qt::NoModifier, inChart);
@@ -331,6 +352,32 @@ void tst_SpeedTest::userTakesAndHandsBackTheAxis()
     QTest::mouseDClick(quickWindow, Qt::LeftButton, Qt::NoModifier, inChart);
     QVERIFY(plot->following());
     QVERIFY(!status->text().contains(QStringLiteral("double-click")));
+}
+
+// A stream that stops is said to have stopped, with how long ago; the
+// count that moves again takes the words away.
+void tst_SpeedTest::silentStreamIsSaid()
+{
+    PtyPair pty;
+    QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
+    SpeedTestRoot root(pty.pathA());
+    QVERIFY(root.window && root.plot && root.status);
+    QQuickText* status = root.status;
+    const QString none = QStringLiteral("%1: 0 frames received").arg(pty.pathA());
+    QTRY_COMPARE(status->text(), none);
+    // Nothing since the opening.
+    fakeNowMs += 2500;
+    QTRY_COMPARE(status->text(), none + QStringLiteral(" - no data for 2 s"));
+
+    QTRY_COMPARE(pty.baudRate(0), SpeedStreamFeeder::baudRate);
+    SpeedStreamFeeder feeder;
+    QVERIFY2(feeder.open(pty.pathB()), qPrintable(feeder.errorString()));
+    feeder.send(10);
+    const QString ten = QStringLiteral("%1: 10 frames received").arg(pty.pathA());
+    QTRY_COMPARE(status->text(), ten);
+    // Counted from the last frame, not from the opening (that would be 9 s).
+    fakeNowMs += 7000;
+    QTRY_COMPARE(status->text(), ten + QStringLiteral(" - no data for 7 s"));
 }
 
 QTEST_MAIN(tst_SpeedTest)

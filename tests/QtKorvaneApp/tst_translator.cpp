@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -33,6 +34,8 @@ private slots:
     void chineseWordsWhenAskedFirst();
     void standardButtonsInChinese_data();
     void standardButtonsInChinese();
+    void fileDialogInChinese_data();
+    void fileDialogInChinese();
     void programToolBarWordsInChinese_data();
     void programToolBarWordsInChinese();
 
@@ -110,6 +113,28 @@ void tst_Translator::standardButtonsInChinese()
     QVariant text;
     QVERIFY(QMetaObject::invokeMethod(dialog.data(), "textOf", Q_RETURN_ARG(QVariant, text), Q_ARG(QVariant, button)));
     QCOMPARE(text.toString(), shownInQuick);
+}
+
+// Qt's own file dialog is in Chinese with the program: the rig's Save As of
+// its report opened in English over a Chinese window.
+void tst_Translator::fileDialogInChinese_data()
+{
+    QTest::addColumn<int>("label");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("save button") << int(QFileDialog::Accept) << "保存(&S)";
+    QTest::newRow("file name") << int(QFileDialog::FileName) << "文件名称(&N)：";
+    QTest::newRow("file type") << int(QFileDialog::FileType) << "文件类型：";
+    QTest::newRow("folder") << int(QFileDialog::LookIn) << "查找范围：";
+}
+
+void tst_Translator::fileDialogInChinese()
+{
+    QFETCH(int, label);
+    QFETCH(QString, shown);
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QCOMPARE(dialog.labelText(QFileDialog::DialogLabel(label)), shown);
 }
 
 // The older PLC page's tool bar shows its two-word labels as words in English

@@ -68,7 +68,8 @@ class tst_O_OProgramFile : public QObject
     }
     O_OProgramFile make()
     {
-        return O_OProgramFile(&startsWithTask, [this](const QString& text) { said << text; });
+        return O_OProgramFile(&startsWithTask, [this](const QString& text) { said << text; },
+                              [](const QString& text) { return text.trimmed() == QLatin1String("Task"); });
     }
 
 private slots:
@@ -282,31 +283,38 @@ void tst_O_OProgramFile::copiesCountOnBesideTheFile()
 
 void tst_O_OProgramFile::uploadCopiesFirst_data()
 {
+    QTest::addColumn<QByteArray>("onFile");
     QTest::addColumn<bool>("pending");
     QTest::addColumn<bool>("copyRefused");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("an edit waits: the edit is copied") << true << false << true;
-    QTest::newRow("nothing waits: the file as it is is copied") << false << false << true;
-    QTest::newRow("no copy can be made: the caller holds") << true << true << false;
+    QTest::addColumn<bool>("copied");
+    const QByteArray program("Task on the file");
+    QTest::newRow("an edit waits: the edit is copied") << program << true << false << true << true;
+    QTest::newRow("nothing waits: the file as it is is copied") << program << false << false << true << true;
+    QTest::newRow("no copy can be made: the caller holds") << program << true << true << false << false;
+    QTest::newRow("a blank new program: no copy of nothing")
+            << QByteArray("Task\r\n") << false << false << true << false;
 }
 
 void tst_O_OProgramFile::uploadCopiesFirst()
 {
+    QFETCH(QByteArray, onFile);
     QFETCH(bool, pending);
     QFETCH(bool, copyRefused);
     QFETCH(bool, kept);
+    QFETCH(bool, copied);
     static int row = 0;
     const QString name = QStringLiteral("upload%1").arg(++row);
     const QString open = path(name + QStringLiteral(".txt"));
     const QString copy = path(name + QStringLiteral("(1).txt"));
-    QVERIFY(writeAll(open, "Task on the file"));
+    QVERIFY(writeAll(open, onFile));
     if (copyRefused)
         refused << copy;
     O_OProgramFile programFile = make();
     QCOMPARE(programFile.keepCopyBeforeUpload(open, "Task with the edit", pending, writer()), kept);
-    QCOMPARE(readAll(open), QByteArray("Task on the file"));
-    QCOMPARE(QFile::exists(copy), kept);
-    QCOMPARE(said.size(), 1);
+    QCOMPARE(readAll(open), onFile);
+    QCOMPARE(QFile::exists(copy), copied);
+    QCOMPARE(said.size(), kept && !copied ? 0 : 1);
     if (!kept) {
         QVERIFY(said.first().startsWith(QStringLiteral("The open program could not be copied before the upload")));
         programFile.holdForUpload();
@@ -315,9 +323,11 @@ void tst_O_OProgramFile::uploadCopiesFirst()
         QCOMPARE(said.size(), 1);
         return;
     }
-    QCOMPARE(readAll(copy), pending ? QByteArray("Task with the edit") : QByteArray("Task on the file"));
-    QVERIFY(said.first().endsWith(copy));
     QVERIFY(programFile.mayAutoSave());
+    if (copied) {
+        QCOMPARE(readAll(copy), pending ? QByteArray("Task with the edit") : onFile);
+        QVERIFY(said.first().endsWith(copy));
+    }
 
     // No open file: nothing to keep, nothing said.
     said.clear();

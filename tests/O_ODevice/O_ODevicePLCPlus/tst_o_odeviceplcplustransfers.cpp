@@ -598,6 +598,10 @@ void tst_O_ODevicePLCPlusTransfers::uploadEndsOnFirstFilledTask()
     rig.doing(O_ODevice::PLCUpload);
     O_OTaskTableModel* seven = page->tableAll->tables.value(7);
     QVERIFY(TestSupport::waitFor([&] { return queueEmpty(rig) && seven->numberedRowCount == 3; }, 30000));
+    // It closes with one line, as the download did.
+    QVERIFY2(rig.waitMessage(QStringLiteral("Upload finished: 66 tasks"), 5000),
+             qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(rig.messages.filter(QStringLiteral("Upload finished")).size(), 1);
     WAIT_COMPARE_WITHIN(switcher->currentIndex(), 5, 2000);
     WAIT_COMPARE_WITHIN(page->tableAll->currentIndex(), 5, 2000);
 }

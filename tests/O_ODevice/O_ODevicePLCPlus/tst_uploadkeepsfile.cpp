@@ -45,6 +45,18 @@ QString firstRow(int task)
     return table->data(table->index(0, 1)).toString();
 }
 
+// A serial controller found and identified, then asked for its program.
+bool startUpload(PlcRig& rig)
+{
+    if (!rig.open(PlcRig::Link::Serial) || !rig.identified())
+        return false;
+    rig.run([](O_ODevicePLCPlus* d) {
+        d->nextTodo = O_ODevice::PLCUpload;
+        d->doing(O_ODevice::GetInformation);
+    });
+    return true;
+}
+
 } // namespace
 
 class tst_UploadKeepsFile : public QObject
@@ -55,6 +67,7 @@ private slots:
     void initTestCase();
     void copyBeforeTheTablesChange();
     void copyThatFailsHoldsTheAutosave();
+    void newProgramIsNotCopied();
 };
 
 void tst_UploadKeepsFile::initTestCase()
@@ -86,12 +99,7 @@ void tst_UploadKeepsFile::copyBeforeTheTablesChange()
             copiedFirst = QFileInfo::exists(copy) && readAll(copy) == original;
     });
     PlcRig rig;
-    QVERIFY(rig.open(PlcRig::Link::Serial));
-    QVERIFY(rig.identified());
-    rig.run([](O_ODevicePLCPlus* d) {
-        d->nextTodo = O_ODevice::PLCUpload;
-        d->doing(O_ODevice::GetInformation);
-    });
+    QVERIFY(startUpload(rig));
     QTRY_VERIFY_WITH_TIMEOUT(firstRow(0) != before, 10000);
     disconnect(watch);
     QVERIFY(copiedFirst);
@@ -118,12 +126,7 @@ void tst_UploadKeepsFile::copyThatFailsHoldsTheAutosave()
     QVERIFY(QDir().mkpath(path));
     QtMyFile::instance()->set_absoluteFileName(path);
     PlcRig rig;
-    QVERIFY(rig.open(PlcRig::Link::Serial));
-    QVERIFY(rig.identified());
-    rig.run([](O_ODevicePLCPlus* d) {
-        d->nextTodo = O_ODevice::PLCUpload;
-        d->doing(O_ODevice::GetInformation);
-    });
+    QVERIFY(startUpload(rig));
     QTRY_VERIFY_WITH_TIMEOUT(firstRow(0) != before, 10000);
     QVERIFY2(rig.waitMessage(QStringLiteral("Save it to keep the controller's program"), 5000),
              qPrintable(rig.messages.join(QLatin1Char('\n'))));
@@ -134,6 +137,29 @@ void tst_UploadKeepsFile::copyThatFailsHoldsTheAutosave()
     };
     QTRY_VERIFY_WITH_TIMEOUT(held() >= 2, 5000);
     QVERIFY(!rig.hasMessage(QStringLiteral("could not be saved")));
+}
+
+void tst_UploadKeepsFile::newProgramIsNotCopied()
+{
+    // A program just added holds only its numbering: the upload replaces it
+    // without a copy of nothing beside it, and closes with its count.
+    const QString folder = QtMyFile::instance()->genericSaveDir;
+    // The last case's program, held with its changes, is saved by the user
+    // first: nothing waits when the new program opens.
+    O_OPLCDevice* doc = O_OPLC::instance()->plcDevice;
+    TestSupport::ThreadSpy saved(doc, &O_OPLCDevice::saved);
+    const QString away = folder + QStringLiteral("/away.txt");
+    QMetaObject::invokeMethod(doc, [doc, away] { doc->saveFile(away); }, Qt::QueuedConnection);
+    QVERIFY(saved.wait(PlcRig::arrivalMs) && saved.first().at(0).toBool());
+    const QString path = folder + QStringLiteral("/fresh.txt");
+    QVERIFY(writeAll(path, "Task67"));
+    QVERIFY(openFile(path));
+    PlcRig rig;
+    QVERIFY(startUpload(rig));
+    QVERIFY2(rig.waitMessage(QStringLiteral("Upload finished: 66 tasks"), 10000),
+             qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/fresh(1).txt")));
+    QVERIFY2(!rig.hasMessage(QStringLiteral("is kept as")), qPrintable(rig.messages.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_UploadKeepsFile)

@@ -201,7 +201,7 @@ void tst_Air724Flow::scriptToModule()
     O_OAir724ToolBar* bar = page->toolBar;
     // The close-port button names the port once the module answered there.
     QTRY_COMPARE_WITH_TIMEOUT(
-        bar->button(O_OAir724ToolBar::Edit, 7)->text->text(), Tr::instance()->close + portName, 10000);
+        bar->button(O_OAir724ToolBar::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
 
     // Compile and Download: saved, built with g++, sent; the stop button
     // shows while the module takes it.

@@ -39,7 +39,7 @@ void tst_PlcToolBarScreen::workAndMonitoringFaces()
     QTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::PLCRow, 1), 3000);
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 1));
     QTRY_VERIFY2_WITH_TIMEOUT(rig.current(), qPrintable(rig.messages.join(QLatin1Char('\n'))), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.text(O_OPLCToolBar::EditRow, 7) != Tr::instance()->close + QStringLiteral("COM"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.text(O_OPLCToolBar::EditRow, 7) != Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")), 5000);
 
     const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
     QVERIFY(QDir().mkpath(folder));

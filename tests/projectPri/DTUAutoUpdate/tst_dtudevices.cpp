@@ -257,7 +257,7 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo_data()
     QTest::newRow("Y1 off") << "setY" << -1 << "1" << QString() << setY0;
     QTest::newRow("Y1 refused") << "setY" << -1 << "0" << QStringLiteral("Setting Y1 failed!") << setY0;
     QTest::newRow("Y1 unanswered") << "setY" << 1 << "1" << QStringLiteral("Setting Y1 timed out: the DTU did not answer!") << setY0;
-    QTest::newRow("Ao set") << "setAo" << -1 << "1" << QString() << ao;
+    QTest::newRow("Ao accepted") << "setAo" << -1 << "1" << QStringLiteral("Ao set to 7.5 V: the DTU accepted it.") << ao;
     QTest::newRow("Ao refused") << "setAo" << -1 << "true" << QStringLiteral("Setting Ao failed!") << ao;
     QTest::newRow("Ao unanswered") << "setAo" << 0 << "1" << QStringLiteral("Setting Ao timed out: the DTU did not answer!") << ao;
 }
@@ -293,6 +293,9 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
     } else {
         QMetaObject::invokeMethod(d, [d] { d->setAo(7.5); }, Qt::QueuedConnection);
     }
+    // The Y1 rows' Ao call ahead says its own answer first.
+    const QString aoAccepted = QStringLiteral("Ao set to 7.5 V: the DTU accepted it.");
+    const int ahead = method == QLatin1String("setY") ? 1 : 0;
     WAIT_COMPARE(sim->countOf(method), 1);
     // A poll may follow the request on a busy machine: judge the request itself.
     QCOMPARE(sim->calls(method).value(0), QJsonDocument::fromJson(sent).object());
@@ -304,10 +307,10 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
         WAIT_VERIFY_WITHIN(query0<bool>([d, code] {
                                      return !d->comAdminPlus || !d->comAdminPlus->isSendersCotains(d, code);
                                  }), 2 * shortTimeout + brokerTimeout);
-        QCOMPARE(messages.count(), 0);
+        QCOMPARE(messages.count() - messages.countOf(aoAccepted), 0);
         return;
     }
-    WAIT_COMPARE_WITHIN(messages.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(messages.count(), 1 + ahead, brokerTimeout);
     QCOMPARE(lastText(messages), text);
     QCOMPARE(sim->countOf(method), 1);
 }
