@@ -214,7 +214,7 @@ void tst_PlcConnection::searchOverTenPorts()
     const QString eleventh = listed.at(10);
     QVERIFY(!inWorker([creator, eleventh] { return creator->serialPortFlagDatas.contains(QStringLiteral("MKRPLC") + eleventh); }));
     // The port as the serial port names it ("ttyUSB0", "pts/3").
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->close + QSerialPort(line.pathA()).portName(), 5000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QSerialPort(line.pathA()).portName()), 5000);
     driver = found;
 }
 
@@ -479,7 +479,7 @@ void tst_PlcConnection::pointModeTakesOver()
     WAIT_VERIFY_WITHIN(rig->current() && rig->current() != former, 10000);
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortPoint));
-    const QString shownName = Tr::instance()->close + QSerialPort(line.pathA()).portName();
+    const QString shownName = Tr::instance()->joined(Tr::instance()->close, QSerialPort(line.pathA()).portName());
     WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), shownName, 5000);
     inWorker([former] {
         if (auto* port = former->comAdminPlus ? qobject_cast<QSerialPort*>(former->comAdminPlus->transport) : nullptr)
@@ -496,7 +496,7 @@ void tst_PlcConnection::pointModeTakesOver()
     inWorker([driver] {
         emit qobject_cast<QSerialPort*>(driver->comAdminPlus->transport)->errorOccurred(QSerialPort::ResourceError);
     });
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"), 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")), 3000);
     QCOMPARE(rig->tint(Row::EditRow, 7), QColor(0x80, 0x80, 0x80));
     QCOMPARE(rig->current(), driver);
     inWorker([this] { rig->document->serialPortPlcType = 1; });
@@ -525,7 +525,7 @@ void tst_PlcConnection::wifiDirect()
     // Leaving WiFi-direct leaves no driver; the port button turns gray.
     inWorker([this] { rig->document->pointDeviceWiFi(false); });
     QVERIFY(!rig->current());
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->close + QStringLiteral("COM"), 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")), 3000);
     sim.close();
     O_OTcpServer* server = link.server;
     inWorker([server] { delete server; });

@@ -544,11 +544,12 @@ void tst_PlcPage::newFileDialog()
     DialogAddFileTask* controller = page->dialogAddFileTask;
     QCOMPARE(controller->get_root()->title(), Tr::instance()->addTask);
     QCOMPARE(controller->get_textAttention()->text(), Tr::instance()->fileNameNotContains_);
+    QSignalSpy bottom(app, &Application::popUpMsgBottom);
+    // Opened, the dialog starts on an empty name: the user types into it then.
+    controller->get_root()->open();
+    QCOMPARE(controller->get_textField()->text(), QString());
     controller->get_deviceComboBox()->setCurrentIndex(comboIndex);
     controller->get_textField()->setText(name);
-
-    QSignalSpy bottom(app, &Application::popUpMsgBottom);
-    controller->get_root()->open();
     controller->get_root()->accept();
     if (said.isEmpty()) {
         QTest::qWait(50);

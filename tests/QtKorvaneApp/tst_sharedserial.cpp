@@ -203,7 +203,7 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     WAIT_VERIFY_WITHIN(!realConnected(key), 3000);
     const QString portName = QSerialPort(port).portName();
     const int serialButton = 7;
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->close + portName, 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->joined(Tr::instance()->close, portName), 3000);
 
     // Its page shown again takes the port back: the PLC driver is off it,
     // and the PLC tool bar says who holds the port it showed open.
@@ -220,7 +220,7 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(holderOf(port), O_OPLCDevice::searchPrefix + port);
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->close + portName, 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->joined(Tr::instance()->close, portName), 3000);
     QCOMPARE(rig->current(), driver);
 
     // With the port its own, the next one goes straight out.

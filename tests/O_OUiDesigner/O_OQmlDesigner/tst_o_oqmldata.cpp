@@ -223,7 +223,7 @@ void tst_O_OQmlData::parse_data()
     QTest::newRow("four lines") << quick + "Item {\nwidth: 100\n}\n" << "Item#{width= 100}";
     QTest::newRow("object on one line is no head") << quick + "Rectangle { width: 3 }\n" << "null";
     QTest::newRow("id line") << quick + "Button {\nid: button1\n}\n" << "Button#button1";
-    QTest::newRow("identifier counts as id") << quick + "Item {\nidentifier: x\n}\n" << "Item#x";
+    QTest::newRow("identifier stays a property") << quick + "Item {\nidentifier: x\n}\n" << "Item#{identifier= x}";
     QTest::newRow("unbalanced line skipped, its brace closes the object")
         << quick + "Button {\nonClicked: {\nwidth: 3\n}\nheight: 4\n}\n" << "Button#{width= 3}";
     QTest::newRow("children in order")

@@ -143,8 +143,13 @@ void tst_PageProgramToolBarScreen::programmingMode()
     bar->setScreenIsOpened();
     bar->downloading = true;
     bar->setDownloading();
-    checkShownButtons({bar->listViewOfDevice, bar->listViewOfEdit});
+    // Read shows the controller buttons, Edit the edit buttons, one at a time.
+    checkShownButtons({bar->listViewOfDevice});
     grab(QStringLiteral("pageprogramtoolbar_programming.png"));
+    bar->set_editing(true);
+    checkShownButtons({bar->listViewOfEdit});
+    grab(QStringLiteral("pageprogramtoolbar_editing.png"));
+    bar->set_editing(false);
 }
 
 QTEST_MAIN(tst_PageProgramToolBarScreen)
