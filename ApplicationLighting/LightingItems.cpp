@@ -88,10 +88,7 @@ O_OFrame* createWorkshopTitle(const LightingPlan::WorkshopLayout* layout, const 
     QFont font = title->font();
     font.setUnderline(true);
     title->setFont(font);
-    // The narrow workshops of the middle band hold their name on two lines;
-    // a name that does not fit even so is cut, and said whole on hover.
-    title->setWrapMode(QQuickText::WordWrap);
-    title->setMaximumLineCount(2);
+    // The narrow workshops of the middle band cannot hold their whole name.
     title->setElideMode(QQuickText::ElideRight);
     tipWholeText(title);
     // The group window's title rows are 17 px high: margins of 6 above and
