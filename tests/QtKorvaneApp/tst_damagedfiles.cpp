@@ -7,6 +7,7 @@
 // Unreadable files: the tests run as root, whom file modes do not stop; a
 // folder in the file's place is what cannot be read by anyone.
 
+#include "TestSupport.h"
 #include "ChildRuns.h"
 #include "MultipleSceneWindow.h"
 #include "XM_RIG_ModelEditFile.h"
@@ -17,7 +18,6 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpServer>
 #include <QTest>
 #include <QProcess>
 
@@ -38,13 +38,6 @@ struct Case
     QString notSaid; // a consequence the cause, said once, explains
     ChildRun run;
 };
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 QByteArray randomBytes(int size, quint32 seed)
 {
@@ -256,7 +249,7 @@ void tst_DamagedFiles::initTestCase()
         if (c.root != QLatin1String("lua"))
             c.run.arguments = QStringList{QStringLiteral("--app"), c.root} + c.extra;
         if (c.root == QLatin1String("lighting"))
-            c.run.arguments << QStringLiteral("--lighting-listen") << QStringLiteral("127.0.0.1:%1").arg(freePort());
+            c.run.arguments << QStringLiteral("--lighting-listen") << QStringLiteral("127.0.0.1:%1").arg(TestSupport::freeLoopbackPort());
         c.run.settings = {{QStringLiteral("KORVANE_KEEP_ROW"), c.row.isEmpty() ? c.root : c.row},
             {QStringLiteral("KORVANE_KEEP_STEP"), QStringLiteral("look")}};
         const QString path = pathOf(c);

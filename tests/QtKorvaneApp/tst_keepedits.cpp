@@ -7,10 +7,10 @@
 // "SIGINT twice" (a terminal's Ctrl+C, pressed again while the program
 // quits).
 
+#include "TestSupport.h"
 #include "ChildRuns.h"
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTest>
 #include <QProcess>
 
@@ -34,13 +34,6 @@ struct Case
     ChildRun edit;
     ChildRun check;
 };
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 const char plcProgram[] = "alpha";
 const QByteArray plcNote("note typed just before closing");
@@ -98,7 +91,7 @@ void tst_KeepEdits::initTestCase()
     // ignored (as under nohup): these runs must receive them.
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         std::signal(signal, SIG_DFL);
-    const QString lightingListen = QStringLiteral("127.0.0.1:%1").arg(freePort());
+    const QString lightingListen = QStringLiteral("127.0.0.1:%1").arg(TestSupport::freeLoopbackPort());
     const QList<Root> roots = {
         {QStringLiteral("current PLC program (main window)"), {}, QString()},
         {QStringLiteral("Lua script (main window)"), {}, QStringLiteral("lua")},

@@ -5,11 +5,11 @@
 // its absolute path. Started by hand without the option, the root works in
 // the folder it is started from and names that one.
 
+#include "TestSupport.h"
 #include "ChildRuns.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -25,13 +25,6 @@ struct Case
     ChildRun check;
     QString expectedFolder;
 };
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 } // namespace
 
@@ -50,7 +43,7 @@ private slots:
 
 void tst_OwnFolder::initTestCase()
 {
-    const QString lightingListen = QStringLiteral("127.0.0.1:%1").arg(freePort());
+    const QString lightingListen = QStringLiteral("127.0.0.1:%1").arg(TestSupport::freeLoopbackPort());
     const QStringList lighting{QStringLiteral("--lighting-listen"), lightingListen, QStringLiteral("--app"),
                                QStringLiteral("lighting")};
     const QStringList rig{QStringLiteral("--app"), QStringLiteral("rig")};
