@@ -50,26 +50,55 @@ O_OTextCenterAuto* pointLabel(const QString& text)
 
 constexpr int labelPixelSize = 12;
 
-// A radio button's caption drawn smaller until it fits the button.
+// A radio button's caption on two lines where the button is high enough and
+// each word fits, else drawn smaller until it fits the button: "Point
+// Serial Port" on one line was cut to "Point Serial …".
 void fitCaption(QQuickItem* item)
 {
     auto* control = qobject_cast<QQuickControl*>(item);
     if (!control)
         return;
+    auto* label = qobject_cast<QQuickText*>(control->contentItem());
+    if (label) {
+        label->setWrapMode(QQuickText::WordWrap);
+        label->setMaximumLineCount(2);
+        // The style's margins above and below leave no room for a second line.
+        control->setTopPadding(0);
+        control->setBottomPadding(0);
+    }
     const int full = control->font().pixelSize() > 0 ? control->font().pixelSize() : 16;
-    auto fit = [control, full] {
+    auto fit = [control, label, full] {
         QFont font = control->font();
         font.setPixelSize(full);
         const QString text = control->property("text").toString();
         const qreal room = control->availableWidth() - control->spacing()
                            - (control->contentItem() ? control->contentItem()->x() - control->leftPadding() : 0);
         const qreal need = QFontMetricsF(font).horizontalAdvance(text);
-        if (room > 0 && need > room)
-            font.setPixelSize(std::max(labelPixelSize - 2, int(full * room / need)));
+        // The largest size at which two lines fit the height and each word the width.
+        auto twoLineSize = [&]() -> int {
+            for (int size = full; label && size >= labelPixelSize - 2; --size) {
+                QFont smaller = font;
+                smaller.setPixelSize(size);
+                const QFontMetricsF metrics(smaller);
+                if (metrics.lineSpacing() * 2 > control->availableHeight())
+                    continue;
+                qreal widestWord = 0;
+                for (const QString& word : text.split(QLatin1Char(' ')))
+                    widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+                if (widestWord <= room)
+                    return size;
+            }
+            return 0;
+        };
+        if (room > 0 && need > room) {
+            const int twoLines = twoLineSize();
+            font.setPixelSize(twoLines > 0 ? twoLines : std::max(labelPixelSize - 2, int(full * room / need)));
+        }
         if (font != control->font())
             control->setFont(font);
     };
     QObject::connect(control, &QQuickControl::availableWidthChanged, control, fit);
+    QObject::connect(control, &QQuickControl::availableHeightChanged, control, fit);
     fit();
     // Still cut at the smallest size: the whole caption when hovered.
     auto* tip = qobject_cast<QQuickToolTipAttached*>(qmlAttachedPropertiesObject<QQuickToolTip>(control, true));

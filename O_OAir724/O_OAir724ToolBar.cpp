@@ -102,8 +102,10 @@ O_OAir724ToolBar::O_OAir724ToolBar(QQuickItem* parent)
     rows[FileOpen].texts = QStringList{tr->joined(tr->open, tr->file)};
     rows[Air724].sources = QStringList{QStringLiteral("pointDevice.png"), QStringLiteral("DetectConnection.png"),
         QStringLiteral("lua.png"), QStringLiteral("downloadAll.png"), QStringLiteral("restart.png")};
-    rows[Air724].texts
-        = QStringList{tr->pointDevice, tr->detectConnection, tr->compile, tr->compileDownload, tr->restart};
+    // "Compile Download" in two words, as the other two-word captions: run
+    // together it could not take a second line and was cut.
+    rows[Air724].texts = QStringList{tr->pointDevice, tr->detectConnection, tr->compile,
+                                     tr->joined(tr->compile, tr->download), tr->restart};
     rows[Edit].sources = QStringList{QStringLiteral("undo.png"), QStringLiteral("redo.png"), QStringLiteral("copy.png"),
         QStringLiteral("cut.png"), QStringLiteral("paste.png"), QStringLiteral("delete.png"),
         QStringLiteral("save.png"), QStringLiteral("disconnected.png")};

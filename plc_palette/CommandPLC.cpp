@@ -32,6 +32,29 @@ QStringList paletteNames()
             tr->shortcutVariable, tr->history, tr->emptyLine};
 }
 
+// The kind the button at `index` adds. Its caption is no key: it is broken
+// into words to fit the button.
+int kindOf(int index)
+{
+    return index + 1;
+}
+
+// A kind's name as a button shows it: the words of a name run together
+// ("ReadExternalHardware") apart, so the caption may take a second line in
+// a narrow button. A capital that ends a name ("TimerT") stays with it.
+QString captionOf(const QString& name)
+{
+    QString caption;
+    caption.reserve(name.size() + 4);
+    for (int i = 0; i < name.size(); ++i) {
+        if (i > 0 && i + 1 < name.size() && name.at(i).isUpper() && name.at(i - 1).isLower()
+            && name.at(i + 1).isLower())
+            caption.append(QLatin1Char(' '));
+        caption.append(name.at(i));
+    }
+    return caption;
+}
+
 } // namespace
 
 O_OTaskTableHost* CommandPLC::tableHost() const
@@ -124,23 +147,27 @@ void CommandPLC::addItem(int index, O_OButtonCenterText* item)
     QQuickButton* button = item->root;
     button->setWidth(m_cellWidth);
     button->setHeight(m_cellHeight);
-    button->setText(m_names.value(index));
-    // The QPointer in the map empties itself when the button goes.
-    connect(button, &QQuickAbstractButton::pressed, this, [this, button] { buttonClicked(button->text()); });
+    button->setText(captionOf(m_names.value(index)));
+    connect(button, &QQuickAbstractButton::pressed, this, [this, index] { addKind(kindOf(index)); });
 }
 
 void CommandPLC::buttonClicked(const QString& name)
 {
+    addKind(O_OCommandTableModel::stringToAttributeTypeEnum(name));
+}
+
+void CommandPLC::addKind(int kind)
+{
     // The GUI side's copy of the shown page and its allowed kinds: the
     // document's own copy in the worker thread may not have the page yet.
     O_OTaskTableHost* host = tableHost();
-    if (!m_editing || !host || !host->isKindAllowed(O_OCommandTableModel::stringToAttributeTypeEnum(name)))
+    if (!m_editing || !host || !host->isKindAllowed(kind))
         return;
     const int page = host->shownTask();
     if (page < 0 || page >= O_OPLCTableAll::MenuPage)
         return;
     if (O_OTaskTableModel* table = host->table(page))
-        table->addCommandStr(name);
+        table->addCommand(O_OCommandTableModel::AttributeType(kind));
 }
 
 void CommandPLC::enbaleLimitButton()
@@ -173,7 +200,6 @@ void CommandPLC::applyLimits()
         O_OButtonCenterText* item = it.value();
         if (!item || !item->root)
             continue;
-        const int kind = O_OCommandTableModel::stringToAttributeTypeEnum(item->root->text());
-        item->root->setEnabled(host && host->isKindAllowed(kind));
+        item->root->setEnabled(host && host->isKindAllowed(kindOf(it.key())));
     }
 }

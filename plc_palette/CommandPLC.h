@@ -82,6 +82,7 @@ signals:
     void commandVersionChanged();
 
 private:
+    void addKind(int kind);
     void applyLimits();
 
     QPointer<QQuickItem> m_root;

@@ -35,6 +35,8 @@ ColumnLayout {
                 id: button
                 anchors.fill: parent
                 anchors.margins: 2
+                // "Read External Hardware" in a quarter of the column.
+                captionLines: 3
                 Component.onCompleted: o_o.addItem(index, button.t_t)
             }
         }

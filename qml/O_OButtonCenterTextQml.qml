@@ -8,6 +8,8 @@ import O_OTextCenterAuto 1.0
 Button {
     id: button
     property alias t_t: controller
+    // A caption of three words in a narrow button takes a line for each.
+    property alias captionLines: caption.maximumLineCount
 
     background: Item {}
     // The caption below draws the text, fitted to the button; the style's

@@ -11,6 +11,8 @@ ItemDelegate {
     // A bar of two-word captions gives each a line of its own, as the
     // designers' bars do, instead of cutting them.
     property int captionLines: 1
+    // The size the caption is drawn at, for a neighbour that draws its own.
+    readonly property int captionPixelSize: caption.fontInfo.pixelSize
 
     O_OButtonUnderText {
         id: controller

@@ -33,13 +33,15 @@ ToolBar {
 
             // Two-word captions ("Download Current", "Point Device") take a
             // line each: cut to one line, the three downloads read the same.
+            // The lists' buttons are as wide as this one, a little wider
+            // than high: a square was too narrow for "Connection".
             O_OButtonUnderTextQml {
                 id: fileButton
                 captionLines: 2
                 Layout.fillHeight: true
-                Layout.minimumWidth: height
-                Layout.maximumWidth: height
-                Layout.preferredWidth: height
+                Layout.minimumWidth: height * 5 / 4
+                Layout.maximumWidth: height * 5 / 4
+                Layout.preferredWidth: height * 5 / 4
                 O_OLineRight {}
             }
             Item {
@@ -86,8 +88,11 @@ ToolBar {
                 fileMode: fileButton.checked
                 isFileOpen: function() { return o_o.programOpen }
                 Layout.fillHeight: true
-                Layout.minimumWidth: height
-                Layout.maximumWidth: height
+                // As wide as the other buttons, its caption as large: one
+                // bar's captions are of one size.
+                Layout.minimumWidth: fileButton.width
+                Layout.maximumWidth: fileButton.width
+                label.font.pixelSize: fileButton.captionPixelSize
                 onReading: o_o.editing = false
                 onEditing: o_o.editing = true
                 onRefused: o_o.tell(text)

@@ -40,8 +40,9 @@ ColumnLayout {
             RowLayout {
                 spacing: 0
                 Layout.fillHeight: true
-                Layout.minimumWidth: header.width / 3
-                Layout.maximumWidth: header.width / 3
+                // Half the header: in a third, "Def" and "Wrk" were cut.
+                Layout.minimumWidth: header.width / 2
+                Layout.maximumWidth: header.width / 2
                 O_OButtonCenterTextQml {
                     id: defaultB
                     Layout.fillWidth: true

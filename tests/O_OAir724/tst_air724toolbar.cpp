@@ -216,8 +216,8 @@ void tst_Air724ToolBar::rows_data()
     QTest::newRow("module") << int(Row::Air724)
                             << QStringList{"pointDevice.png", "DetectConnection.png", "lua.png", "downloadAll.png",
                                    "restart.png"}
-                            << QStringList{tr->pointDevice, tr->detectConnection, tr->compile, tr->compileDownload,
-                                   tr->restart}
+                            << QStringList{tr->pointDevice, tr->detectConnection, tr->compile,
+                                   QStringLiteral("Compile Download"), tr->restart}
                             << QList<int>{};
     QTest::newRow("edit") << int(Row::Edit)
                           << QStringList{"undo.png", "redo.png", "copy.png", "cut.png", "paste.png", "delete.png",

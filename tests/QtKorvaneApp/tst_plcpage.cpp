@@ -353,7 +353,9 @@ void tst_PlcPage::paletteGreying()
     for (int i = 0; i < 23; ++i) {
         O_OButtonCenterText* button = page->commandPLC->button(i);
         QVERIFY(button && button->root);
-        QCOMPARE(button->root->text(), page->commandPLC->get_names().at(i));
+        // The caption is the kind's name in words; the kind goes by the
+        // button's place, not by its caption.
+        QCOMPARE(button->root->text().remove(QLatin1Char(' ')), page->commandPLC->get_names().at(i));
         const bool allowed = (mask >> (i + 1)) & 1u;
         QVERIFY2(button->root->isEnabled() == allowed, qPrintable(button->root->text()));
         enabled += allowed;

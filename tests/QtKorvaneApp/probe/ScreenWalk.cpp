@@ -364,6 +364,16 @@ void prepareLegibleLanguage()
         installTranslator(true);
 }
 
+void prepareLegibleLinks()
+{
+    if (!legibleRequested())
+        return;
+    // The two languages run side by side, and other programs may hold the
+    // module's port: the second listener failed and its card said so.
+    Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
+    Kv::instance()->wifiDirectPort = 0;
+}
+
 void startLegibleWalk()
 {
     // The word table was made in Chinese; start-up marks the interface English.

@@ -17,4 +17,7 @@
 bool legibleRequested();
 // Before the word table is made: the language of the interface.
 void prepareLegibleLanguage();
+// Before a device page loads: the WiFi-direct page listens on loopback at a
+// port of the system's choosing, not on every address at the module's port.
+void prepareLegibleLinks();
 void startLegibleWalk();

@@ -171,6 +171,7 @@ void installProbe()
     probe->moveToThread(QCoreApplication::instance()->thread());
     QCoreApplication::instance()->installEventFilter(probe);
     prepareLegibleLanguage();
+    prepareLegibleLinks();
     probeArmRepeatedSignal();
     if (firstScreenRequested() && qEnvironmentVariable("KORVANE_PROBE_LANG") == QLatin1String("zh")) {
         installTranslator(true);
