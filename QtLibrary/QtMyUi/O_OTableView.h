@@ -46,6 +46,11 @@ public:
         return fraction * width();
     }
 
+    // True while the view (or the view it follows) lays out its cells: a
+    // layout asked for now, by a cell that changes its size as it loads,
+    // cannot run and must wait for the next.
+    bool layingOut() const;
+
     // -1 while no cell is loaded.
     int leftColumn() const;
     int rightColumn() const;
