@@ -72,11 +72,12 @@ Item {
                 id: imageCenterB
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                Layout.preferredWidth: 5
                 hoverEnabled: false
             }
             ColumnLayout {
-                Layout.preferredWidth: pictures.width / 6
-                Layout.maximumWidth: pictures.width / 6
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 ItemDelegate { id: imageButton1; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredHeight: 1 }
                 ItemDelegate { id: imageButton2; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredHeight: 1 }

@@ -8,6 +8,11 @@ Button {
     id: root
     property alias t_t: o_o
 
+    // The bar shares its width out evenly. The caption fits its margins and
+    // size to the width it is given, so its width cannot size the button too:
+    // the layout would measure the button anew with every width it hands out.
+    implicitWidth: leftPadding + rightPadding
+
     background: Rectangle {
         id: face
     }

@@ -99,7 +99,10 @@ void O_OTableBase::layoutNow()
 
 void O_OTableBase::forceLayout()
 {
-    if (layoutDueAfter(immediateGapMs))
+    // Asked from within the view's own layout (a cell whose text took more
+    // lines as it loaded), the view cannot lay out again: the trailing pass
+    // does.
+    if (layoutDueAfter(immediateGapMs) && root && !root->layingOut())
         layoutNow();
     if (layoutPending)
         return;

@@ -225,9 +225,9 @@ void O_OTableBaseItem::applyAverageWidth()
     O_OTableBaseModel* model = tableModel();
     if (!root || !modelItem || !tableView || !model || model->columnCount() <= 0)
         return;
-    const qreal width = tableView->width() / model->columnCount();
-    if (root->width() != width)
-        root->setImplicitWidth(width);
+    const std::optional<qreal> width = tableView->shareOfWidth(1.0 / model->columnCount());
+    if (width && root->width() != *width)
+        root->setImplicitWidth(*width);
 }
 
 void O_OTableBaseItem::applyDistributedWidth()
@@ -236,9 +236,9 @@ void O_OTableBaseItem::applyDistributedWidth()
     const int c = column();
     if (!root || !modelItem || !tableView || !tableBase || c < 0 || c >= tableBase->widths.size())
         return;
-    const qreal width = tableBase->widths.at(c) * tableView->width();
-    if (root->width() != width)
-        root->setImplicitWidth(width);
+    const std::optional<qreal> width = tableView->shareOfWidth(tableBase->widths.at(c));
+    if (width && root->width() != *width)
+        root->setImplicitWidth(*width);
 }
 
 void O_OTableBaseItem::switchToDistributed()

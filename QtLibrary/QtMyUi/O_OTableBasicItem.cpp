@@ -124,7 +124,10 @@ void O_OTableBasicItem::setTheH()
 
 void O_OTableBasicItem::setTheSize()
 {
-    if (!view || view->width() == 0 || view->height() == 0)
+    // A view not laid out yet can be of negative size (its parent's nothing
+    // less its margins): cells sized to that would leave the view columns and
+    // rows it cannot measure, so they wait for a view with room.
+    if (!view || view->width() <= 0 || view->height() <= 0)
         return;
     setTheW();
     setTheH();

@@ -74,9 +74,9 @@ void O_OTableItem::applyAverageWidth()
     const int columns = model ? model->columnCount() : 0;
     if (columns <= 0)
         return;
-    const double width = view->width() / columns;
-    if (!qFuzzyCompare(implicitWidth(), width))
-        setImplicitWidth(width);
+    const std::optional<qreal> width = view->shareOfWidth(1.0 / columns);
+    if (width && !qFuzzyCompare(implicitWidth(), *width))
+        setImplicitWidth(*width);
 }
 
 void O_OTableItem::applyDistributedWidth()
@@ -86,9 +86,9 @@ void O_OTableItem::applyDistributedWidth()
     const int c = currentColumn();
     if (c < 0 || c >= view->widths.size())
         return;
-    const double width = view->widths.at(c) * view->width();
-    if (!qFuzzyCompare(implicitWidth(), width))
-        setImplicitWidth(width);
+    const std::optional<qreal> width = view->shareOfWidth(view->widths.at(c));
+    if (width && !qFuzzyCompare(implicitWidth(), *width))
+        setImplicitWidth(*width);
 }
 
 void O_OTableItem::connectWidthTriggers(void (O_OTableItem::*apply)())

@@ -100,6 +100,11 @@ void O_OTableView::positionViewAtRow(int row)
         setContentY(std::max(contentY() - 2, 0.0));
 }
 
+bool O_OTableView::layingOut() const
+{
+    return QQuickTableViewPrivate::get(tableViewPrivate()->rootSyncView())->polishing;
+}
+
 bool O_OTableView::layOutPendingChanges()
 {
     O_OTableViewPrivate* d = tableViewPrivate();

@@ -4,6 +4,8 @@
 
 #include <QtQuick/private/qquicktableview_p.h>
 
+#include <optional>
+
 // The table view of the program: the Qt Quick table view with positioning
 // operations over its loaded rows, columns and cell items.
 class O_OTableView : public QQuickTableView
@@ -32,6 +34,22 @@ public:
     // scrolled down (a table refilled shorter): the last row ends at the
     // bottom, or the view returns to the top when all rows fit.
     void stayWithinRows();
+
+    // The width of a cell that takes `fraction` of the view's width; none
+    // while the view has no width yet. A cell sized to nothing would leave its
+    // column with no width to lay out, so it keeps the width it has until the
+    // view is given one.
+    std::optional<qreal> shareOfWidth(qreal fraction) const
+    {
+        if (width() <= 0 || fraction <= 0)
+            return std::nullopt;
+        return fraction * width();
+    }
+
+    // True while the view (or the view it follows) lays out its cells: a
+    // layout asked for now, by a cell that changes its size as it loads,
+    // cannot run and must wait for the next.
+    bool layingOut() const;
 
     // -1 while no cell is loaded.
     int leftColumn() const;

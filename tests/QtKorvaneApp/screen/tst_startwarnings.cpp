@@ -9,6 +9,7 @@
 #include "ChildRuns.h"
 #include "TestSupport.h"
 
+#include <QDebug>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
@@ -98,16 +99,8 @@ void tst_StartWarnings::firstScreenWithoutWarnings()
     }
     children.runAll(all);
 
-    // Warnings still printed at start, each a fault to mend: its root is
-    // expected to fail until it is, and passes the test into a failure then.
-    const QMap<QString, QString> known{
-        {QString(), QStringLiteral("a binding loop in the firmware-version bar (CommandVersionQml.qml:21) and "
-                                   "register tables whose delegates start at no size")},
-        {QStringLiteral("image"), QStringLiteral("a recursive rearrange of its layouts")},
-        {QStringLiteral("pagedesigner"), QStringLiteral("a table whose delegates start at no width")},
-        {QStringLiteral("legacyplc"), QStringLiteral("the firmware-version bar's binding loop and tables "
-                                                     "(O_OTableWidgetQml.qml:88) whose delegates start at no width")},
-    };
+    // Every root is judged before the test fails, so one run names them all.
+    QStringList faults;
     for (int i = 0; i < names.size(); ++i) {
         const ChildRun& run = runs[i];
         const QString name = names.at(i).isEmpty() ? QStringLiteral("main window") : names.at(i);
@@ -118,15 +111,19 @@ void tst_StartWarnings::firstScreenWithoutWarnings()
             if (isWarning(line))
                 warnings << line;
         }
-        QVERIFY2(run.whyNotClean().isEmpty(), qPrintable(name + QStringLiteral(": ") + run.whyNotClean()));
-        QVERIFY2(!run.line(QStringLiteral("first screen ")).isNull(),
-                 qPrintable(name + QStringLiteral(": the first screen did not come\n")
-                            + TestSupport::childReport({QString(), QProcess::NormalExit, 0}, run.err.toUtf8())));
-        if (known.contains(names.at(i)))
-            QEXPECT_FAIL("", qPrintable(name + QStringLiteral(": ") + known.value(names.at(i))), Continue);
-        QVERIFY2(warnings.isEmpty(), qPrintable(name + QStringLiteral(": %1 warnings at start:\n  ").arg(warnings.size())
-                                                + warnings.join(QStringLiteral("\n  "))));
+        if (!run.whyNotClean().isEmpty())
+            faults << name + QStringLiteral(": ") + run.whyNotClean();
+        else if (run.line(QStringLiteral("first screen ")).isNull())
+            faults << name + QStringLiteral(": the first screen did not come\n")
+                          + TestSupport::childReport({QString(), QProcess::NormalExit, 0}, run.err.toUtf8());
+        else if (!warnings.isEmpty())
+            faults << name + QStringLiteral(": %1 warnings at start:\n  ").arg(warnings.size())
+                          + warnings.join(QStringLiteral("\n  "));
     }
+    // A failure message is cut short; each root's lines are printed whole.
+    for (const QString& fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 roots did not start cleanly").arg(faults.size())));
 }
 
 // The probes draw; this process only starts them and reads their lines.
