@@ -296,7 +296,8 @@ void tst_PageProgramToolBar::listButtonsAreAsLargeAsTheFileButton()
 {
     QQuickItemDelegate* file = fileControl();
     QVERIFY(file->height() > 20);
-    QCOMPARE(file->width(), file->height());
+    // A little wider than high: a square is too narrow for "Connection".
+    QCOMPARE(file->width(), file->height() * 5 / 4);
     for (List which : {List::File, List::FileOpen, List::Device, List::Edit}) {
         QTRY_COMPARE(list(which)->itemWidth, file->width());
         QTRY_COMPARE(list(which)->itemHeight, file->height());
