@@ -4,9 +4,10 @@
 #         -DRUNTIME_DIR=<test-runtime> -DSTATE=<file> -P home-check.cmake
 # run with the user's own HOME.
 # Every test runs with HOME and TMPDIR there (korvane_test_home). A test keeps
-# to a temporary home of its own and removes it, also when it fails, so both
-# folders are empty once the tests have ended; and nothing new appears in the
-# user's own home, the folders where Qt and the program keep settings and data.
+# to a temporary home of its own and removes it, also when it fails, so the
+# temporary folder is empty once the tests have ended; and nothing new appears
+# in the user's own home, the folders where Qt and the program keep settings
+# and data. The shared home in the build folder may hold Qt's caches.
 
 set(REAL_HOME "$ENV{HOME}")
 cmake_minimum_required(VERSION 3.25)
@@ -41,7 +42,14 @@ if(MODE STREQUAL "setup")
   file(WRITE "${STATE}" "${_before}")
 elseif(MODE STREQUAL "check")
   set(_problems)
-  foreach(_dir "${HOME_DIR}" "${TMP_DIR}")
+  # What the tests' shared home holds (Qt's caches, a file dialog's
+  # history) stays in the build folder: said, not failed. A temporary home
+  # or file left in the temporary folder is a test that did not clean up.
+  file(GLOB _cached LIST_DIRECTORIES true RELATIVE "${HOME_DIR}" "${HOME_DIR}/*" "${HOME_DIR}/.*")
+  foreach(_entry IN LISTS _cached)
+    message(STATUS "In the tests' shared home: ${HOME_DIR}/${_entry}")
+  endforeach()
+  foreach(_dir "${TMP_DIR}")
     file(GLOB_RECURSE _left LIST_DIRECTORIES true RELATIVE "${_dir}" "${_dir}/*")
     # A folder's contents name it already.
     set(_shown)
