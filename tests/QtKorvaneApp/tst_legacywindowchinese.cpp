@@ -11,6 +11,7 @@
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 
+#include "FastAnimations.h"
 #include "LegacyRootRig.h"
 #include "O_OComCreator.h"
 #include "O_ODeviceModel.h"
@@ -91,6 +92,9 @@ void tst_LegacyWindowChinese::initTestCase()
 {
     const QString homeFailure = prepareHome();
     QVERIFY2(homeFailure.isEmpty(), qPrintable(homeFailure));
+    // The stack views slide, the tabs swipe and the message box fades: the
+    // cases wait for where each transition ends, never for its length.
+    TestSupport::speedUpAnimations();
     installTranslator(true);
     QVERIFY(Tr::instance()->isTr);
     O_OComCreator::instance()->setPortLister([] { return QStringList(); });

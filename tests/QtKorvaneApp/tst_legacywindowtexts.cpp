@@ -19,6 +19,7 @@
 #include "O_ODeviceModel.h"
 #include "O_OFileTask.h"
 #include "O_OMySql2.h"
+#include "FastAnimations.h"
 #include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -77,6 +78,9 @@ void tst_LegacyWindowTexts::initTestCase()
 {
     const QString homeFailure = prepareHome();
     QVERIFY2(homeFailure.isEmpty(), qPrintable(homeFailure));
+    // The stack views slide, the tabs swipe and the message box fades: the
+    // cases wait for where each transition ends, never for its length.
+    TestSupport::speedUpAnimations();
     const QString failure = startLegacyRoot();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(admin->deviceModel()->rowCount(), 0);

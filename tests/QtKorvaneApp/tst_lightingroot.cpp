@@ -215,6 +215,9 @@ void tst_LightingRoot::secondRootPollsOnTheStoredEndpoint()
     QVERIFY(Endpoints::store(store, options, &errors));
     QVERIFY(Endpoints::apply(store).isEmpty());
     QCOMPARE(ApplicationLighting12_12_8_8::listenPort(), port);
+    // The first round of status polls a tenth of a second after the
+    // gateway comes, not the program's second.
+    ApplicationLighting12_12_8_8::setPollLoopMs(ApplicationLighting12_12_8_8::defaultPollLoopMs / 10);
 
     const AppRoot* root = findAppRoot(QStringLiteral("lighting2"));
     QVERIFY(root);

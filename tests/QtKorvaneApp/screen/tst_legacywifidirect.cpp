@@ -26,6 +26,7 @@
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OTaskTableModel.h"
 #include "PlcMonitorSim.h"
+#include "FastAnimations.h"
 #include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -110,6 +111,9 @@ void tst_LegacyWifiDirect::initTestCase()
 {
     const QString homeFailure = prepareHome();
     QVERIFY2(homeFailure.isEmpty(), qPrintable(homeFailure));
+    // The stack views slide, the tabs swipe and the message box fades: the
+    // cases wait for where each transition ends, never for its length.
+    TestSupport::speedUpAnimations();
     // The store already holds a Wi-Fi direct entry, as the device centre of
     // the main window leaves it.
     O_ODataAdmin::createTables();

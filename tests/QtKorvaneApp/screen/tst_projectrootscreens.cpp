@@ -225,6 +225,9 @@ void tst_ProjectRootScreens::inkJetViewer()
     ring.setLevels({95, 80, 62, 47, 33, 18, 71, 100});
     QVERIFY(ring.startTcp());
     ApplicationPLCHistory::setPlcEndpoint(QStringLiteral("127.0.0.1"), ring.port());
+    // The ring is read back to back, not at the program's pause between
+    // requests: the screen is what is looked at here.
+    ApplicationPLCHistory::setRequestInterval(0);
     std::unique_ptr<QObject> root(findAppRoot(QStringLiteral("inkjet"))->start(QStringList()));
     auto* viewer = qobject_cast<ApplicationPLCHistory*>(root.get());
     QVERIFY(viewer && viewer->page);
