@@ -154,7 +154,7 @@ public:
                     ++it;
                     continue;
                 }
-                finish(it->run, *it->process);
+                finish(it->run, *it->process, limitMs);
                 it = running.erase(it);
             }
         }
@@ -189,12 +189,12 @@ private:
     }
 
     // A run still going at its limit is killed and said not to have ended.
-    static void finish(ChildRun* run, QProcess& process)
+    static void finish(ChildRun* run, QProcess& process, int limitMs)
     {
         if (process.state() != QProcess::NotRunning) {
-            run->error = QStringLiteral("killed at its time limit");
-            process.kill();
-            process.waitForFinished(5000);
+            run->error = TestSupport::ChildEnd::stop(
+                             process, QStringLiteral("still running at its limit of %1 s").arg(limitMs / 1000))
+                             .failure;
         } else if (process.error() == QProcess::FailedToStart) {
             run->error = process.errorString();
         }

@@ -24,6 +24,9 @@ bool onXServer()
     return qEnvironmentVariableIsSet("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// A walk that says nothing for this long is stuck.
+constexpr int silenceMs = 90000;
+
 bool writeFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
@@ -111,7 +114,7 @@ void tst_LegibleScreens::everyScreenLegible()
     QByteArray err;
     QElapsedTimer quiet;
     quiet.start();
-    while (probe.state() != QProcess::NotRunning && quiet.elapsed() < 90000) {
+    while (probe.state() != QProcess::NotRunning && quiet.elapsed() < silenceMs) {
         if (probe.waitForReadyRead(200)) {
             const QByteArray more = probe.readAllStandardError();
             if (more.contains("PROBE"))
@@ -119,14 +122,12 @@ void tst_LegibleScreens::everyScreenLegible()
             err += more;
         }
     }
-    QString killed;
-    if (probe.state() != QProcess::NotRunning) {
-        killed = QStringLiteral("silent for 90 s: killed");
-        probe.kill();
-        probe.waitForFinished(5000);
-    }
+    TestSupport::ChildEnd end;
+    if (probe.state() != QProcess::NotRunning)
+        end = TestSupport::ChildEnd::stop(probe, QStringLiteral("silent for %1 s").arg(silenceMs / 1000));
+    else
+        end = TestSupport::ChildEnd::of(probe);
     err += probe.readAllStandardError();
-    const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(probe, killed);
     const QString ended = QLatin1Char('\n') + TestSupport::childReport(end, err);
 
     QStringList screens;

@@ -102,7 +102,7 @@ struct RootRun
     std::unique_ptr<QProcess> probe;
     QByteArray err;
     bool ended = false;
-    bool killed = false;
+    TestSupport::ChildEnd end;
 };
 
 void tst_RootScreens::everyRootLegible()
@@ -165,11 +165,9 @@ void tst_RootScreens::everyRootLegible()
         }
     }
     for (RootRun& run : runs) {
-        if (!run.ended) {
-            run.killed = true;
-            run.probe->kill();
-            run.probe->waitForFinished(5000);
-        }
+        run.end = run.ended ? TestSupport::ChildEnd::of(*run.probe)
+                            : TestSupport::ChildEnd::stop(*run.probe,
+                                                          QStringLiteral("silent for %1 s").arg(silenceMs / 1000));
         run.err += run.probe->readAllStandardError();
     }
 
@@ -195,8 +193,7 @@ void tst_RootScreens::everyRootLegible()
                 failed = line.mid(24);
             }
         }
-        const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(
-            *run.probe, run.killed ? QStringLiteral("silent for 45 s: killed") : QString());
+        const TestSupport::ChildEnd& end = run.end;
         const QString ended = QLatin1Char('\n') + TestSupport::childReport(end, run.err);
         if (!run.ended)
             problems << run.language + QStringLiteral(": the root did not end after its check") + ended;
