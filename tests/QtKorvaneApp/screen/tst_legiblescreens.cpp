@@ -110,7 +110,10 @@ void tst_LegibleScreens::everyScreenLegible()
     probe.start(QStringLiteral(KORVANE_STARTUP_PROBE),
                 {QStringLiteral("--hc25"), QStringLiteral("127.0.0.1:%1").arg(moduleStandIn.serverPort())});
     QVERIFY2(probe.waitForStarted(10000), qPrintable(probe.errorString()));
-    // Bounded by progress: every screen reports as it is read.
+    // Bounded by progress: every screen reports as it is read. The lines
+    // come on standard error, and waitForReadyRead() answers for the read
+    // channel alone: on standard output the bound ran from the start.
+    probe.setReadChannel(QProcess::StandardError);
     QByteArray err;
     QElapsedTimer quiet;
     quiet.start();
