@@ -51,8 +51,9 @@
 
 namespace {
 
-// No screen may take longer than this to come, on a loaded machine included.
-constexpr int screenTimeoutMs = 30000;
+// No screen may take longer than this to come: a bound against a hang, not a
+// pace, shorter than the test's own bound on the walk's silence.
+constexpr int screenTimeoutMs = 60000;
 // Layout passes and loaders after a screen's change: a screen is read once
 // its items have kept their places for a few polls, or after this at most
 // (a running animation never holds still).

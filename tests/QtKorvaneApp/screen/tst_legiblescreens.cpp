@@ -24,7 +24,8 @@ bool onXServer()
     return qEnvironmentVariableIsSet("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-// A walk that says nothing for this long is stuck.
+// A walk that says nothing for this long is stuck: longer than the probe
+// waits for any one screen, so that the probe names the screen itself.
 constexpr int silenceMs = 90000;
 
 bool writeFile(const QString& path, const QByteArray& data)

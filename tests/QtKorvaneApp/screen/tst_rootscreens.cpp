@@ -145,9 +145,11 @@ void tst_RootScreens::everyRootLegible()
                              + arguments);
         QVERIFY2(run.probe->waitForStarted(10000), qPrintable(run.probe->errorString()));
     }
-    // Each screen read is a line: a walk that says nothing for this long is
-    // stuck, however long the whole has taken on a loaded machine.
-    constexpr int silenceMs = 45000;
+    // Each step done and each screen read is a line: a walk that says
+    // nothing for this long is stuck, however long the whole has taken on a
+    // loaded machine. Longer than the probe waits for any one step, so that
+    // the probe names the step itself.
+    constexpr int silenceMs = 90000;
     QElapsedTimer quiet;
     quiet.start();
     auto running = [&runs] {
