@@ -172,6 +172,7 @@ private:
         if (!current.ready()) {
             if (clock.elapsed() > screenTimeoutMs) {
                 poll.stop();
+                sayState();
                 probeLine("legible failed at " + current.name);
                 app->mainWindow->close();
             }
@@ -199,6 +200,20 @@ private:
             readScreen();
             next();
         });
+    }
+
+    // Where the program stood when a screen did not come: the page and
+    // the tab shown, and the popups open, whose exit may take a click.
+    static void sayState()
+    {
+        auto* bar = qobject_cast<QQuickContainer*>(app->mainItem->tabBar);
+        QByteArray popups;
+        for (QQuickPopup* popup : app->mainWindow->findChildren<QQuickPopup*>()) {
+            if (popup->isVisible())
+                popups += QByteArray(" ") + popup->metaObject()->className() + (popup->isOpened() ? "" : "(closing)");
+        }
+        probeLine("legible state page=" + QByteArray::number(app->mainItem->stack->currentIndex) + " tab="
+                  + QByteArray::number(bar ? bar->currentIndex() : -1) + " popups:" + popups);
     }
 
     void readScreen()

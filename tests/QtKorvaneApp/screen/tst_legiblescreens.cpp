@@ -153,10 +153,15 @@ void tst_LegibleScreens::everyScreenLegible()
     qInfo().noquote() << screens.size() << "screens read:" << screens.join(QLatin1Char(' '));
     for (const QString& finding : qAsConst(findings))
         qInfo().noquote() << finding;
-    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("the screen never came: ") + failed + ended));
+    // A failure message is cut short: the probe's end is printed whole.
+    if (!failed.isEmpty() || done.isEmpty() || !end.clean())
+        qWarning().noquote() << "the probe's end:" << ended;
+    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("the screen never came: ") + failed
+                                          + QStringLiteral(" (the probe's end is printed above)")));
     QVERIFY2(!done.isEmpty(), qPrintable(QStringLiteral("the walk did not finish; last screens: ")
-                                         + screens.mid(screens.size() - 3).join(QLatin1Char(' ')) + ended));
-    QVERIFY2(end.clean(), qPrintable(QStringLiteral("the probe did not end cleanly") + ended));
+                                         + screens.mid(screens.size() - 3).join(QLatin1Char(' '))
+                                         + QStringLiteral(" (the probe's end is printed above)")));
+    QVERIFY2(end.clean(), qPrintable(QStringLiteral("the probe did not end cleanly: ") + end.said()));
     QVERIFY2(findings.isEmpty(), qPrintable(QString::number(findings.size()) + QStringLiteral(" findings (listed above)")));
 }
 

@@ -207,7 +207,10 @@ void tst_RootScreens::everyRootLegible()
         else if (!end.clean())
             problems << run.language + QStringLiteral(": the probe did not end cleanly") + ended;
     }
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    // A failure message is cut short: each run's problem is printed whole.
+    for (const QString& problem : qAsConst(problems))
+        qWarning().noquote() << problem;
+    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 of the walks failed (printed above)").arg(problems.size())));
     QVERIFY2(findings == 0, qPrintable(QString::number(findings) + QStringLiteral(" findings (listed above)")));
 }
 
