@@ -122,10 +122,11 @@ public:
 
     // As many runs at a time as the process has cores (2 to 8), the next
     // started as soon as one ends: the starts of the roots differ several
-    // times over in cost, and a batch would wait for its slowest. A run is
-    // held to a time limit; eight starts at once on two loaded cores each
-    // passed it.
-    void runAll(const std::vector<ChildRun*>& runs, size_t width = 0, int limitMs = 25000)
+    // times over in cost, and a batch would wait for its slowest. The time
+    // limit only ends a run that hangs: each probe waits for its own
+    // conditions and says which did not come, well before it. On a machine
+    // loaded thirty deep a start alone took longer than 20 s.
+    void runAll(const std::vector<ChildRun*>& runs, size_t width = 0, int limitMs = 90000)
     {
         if (width == 0)
             width = std::clamp<size_t>(usableCores(), 2, 8);
@@ -154,7 +155,7 @@ public:
                     ++it;
                     continue;
                 }
-                finish(it->run, *it->process);
+                finish(it->run, *it->process, limitMs);
                 it = running.erase(it);
             }
         }
@@ -189,12 +190,12 @@ private:
     }
 
     // A run still going at its limit is killed and said not to have ended.
-    static void finish(ChildRun* run, QProcess& process)
+    static void finish(ChildRun* run, QProcess& process, int limitMs)
     {
         if (process.state() != QProcess::NotRunning) {
-            run->error = QStringLiteral("killed at its time limit");
-            process.kill();
-            process.waitForFinished(5000);
+            run->error = TestSupport::ChildEnd::stop(
+                             process, QStringLiteral("still running at its limit of %1 s").arg(limitMs / 1000))
+                             .failure;
         } else if (process.error() == QProcess::FailedToStart) {
             run->error = process.errorString();
         }

@@ -3,6 +3,7 @@
 #include "ChildEnd.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 class tst_ChildEnd : public QObject
@@ -14,6 +15,8 @@ private slots:
     void report();
     void lastLines_data();
     void lastLines();
+    void stoppedAtItsLimit_data();
+    void stoppedAtItsLimit();
 };
 
 void tst_ChildEnd::report_data()
@@ -67,6 +70,41 @@ void tst_ChildEnd::lastLines()
     QFETCH(QByteArray, text);
     QFETCH(QString, last);
     QCOMPARE(TestSupport::lastLines(text), last);
+}
+
+// A child held past its limit: the report tells a starved or waiting child
+// (little time on a processor) from a busy one (all of it).
+void tst_ChildEnd::stoppedAtItsLimit_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("waiting") << "exec sleep 60" << false;
+    QTest::newRow("busy in a loop") << "while :; do :; done" << true;
+}
+
+void tst_ChildEnd::stoppedAtItsLimit()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, busy);
+    constexpr double busyCpu = 0.3;
+    QProcess child;
+    child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    QVERIFY(child.waitForStarted(10000));
+    TestSupport::ChildTimes times;
+    // Held until it has run as long as the busy one needs to show its time.
+    QTRY_VERIFY(TestSupport::childTimes(child.processId(), &times) && times.alive >= busyCpu
+                && (!busy || times.cpu >= busyCpu));
+    const TestSupport::ChildEnd end = TestSupport::ChildEnd::stop(child, QStringLiteral("past its limit"));
+    QCOMPARE(child.state(), QProcess::NotRunning);
+    QVERIFY(!end.clean());
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("^past its limit after ([0-9.]+) s, of which it had ([0-9.]+) s on a "
+                                            "processor \\(state [RS]\\): killed; ended by signal 9 "))
+              .match(end.said());
+    QVERIFY2(match.hasMatch(), qPrintable(end.said()));
+    QVERIFY2(match.captured(1).toDouble() >= busyCpu - 0.05, qPrintable(end.said()));
+    QVERIFY2(busy ? match.captured(2).toDouble() >= busyCpu - 0.05 : match.captured(2).toDouble() < busyCpu,
+             qPrintable(end.said()));
 }
 
 QTEST_GUILESS_MAIN(tst_ChildEnd)

@@ -159,6 +159,10 @@ void tst_KeepEdits::closedAtOnceTheEditIsKept()
     QVERIFY(c);
     QVERIFY2(whyNotEndedAsAsked(c->edit, c->end).isEmpty(), qPrintable(whyNotEndedAsAsked(c->edit, c->end)));
     if (c->row.isEmpty()) {
+        // A walk that stopped on its way closes the window too, with status 0.
+        QVERIFY2(c->edit.line(QStringLiteral("walk failed at ")).isNull()
+                     && !c->edit.line(QStringLiteral("edited ")).isNull(),
+                 qPrintable(c->edit.probeLines()));
         // The program file holds the line typed just before the close.
         QFile saved(QDir(runs.documents(c->edit.home)).filePath(QLatin1String(plcProgram) + QStringLiteral(".txt")));
         QVERIFY(saved.open(QIODevice::ReadOnly));

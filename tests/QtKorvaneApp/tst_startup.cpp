@@ -48,13 +48,10 @@ ProbeRun runProbe(const QProcessEnvironment& env)
     QProcess probe;
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(KORVANE_STARTUP_PROBE), QStringList());
-    QString failure;
-    if (!probe.waitForStarted(10000) || !probe.waitForFinished(60000)) {
-        failure = probe.errorString();
-        probe.kill();
-        probe.waitForFinished(5000);
-    }
-    run.end = TestSupport::ChildEnd::of(probe, failure);
+    if (!probe.waitForStarted(10000) || !probe.waitForFinished(60000))
+        run.end = TestSupport::ChildEnd::stop(probe, probe.errorString());
+    else
+        run.end = TestSupport::ChildEnd::of(probe);
     run.err = probe.readAllStandardError();
     return run;
 }

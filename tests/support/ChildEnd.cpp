@@ -1,8 +1,11 @@
 #include "ChildEnd.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <cstring>
+
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -16,6 +19,49 @@ ChildEnd ChildEnd::of(const QProcess& process, const QString& failure)
     // After a crash QProcess keeps the number of the signal there.
     end.code = process.exitCode();
     return end;
+}
+
+ChildEnd ChildEnd::stop(QProcess& process, const QString& why)
+{
+    if (process.state() == QProcess::NotRunning)
+        return of(process, why);
+    QString failure = why;
+    ChildTimes times;
+    if (childTimes(process.processId(), &times)) {
+        failure += QStringLiteral(" after %1 s, of which it had %2 s on a processor (state %3)")
+                       .arg(times.alive, 0, 'f', 1)
+                       .arg(times.cpu, 0, 'f', 1)
+                       .arg(QLatin1Char(times.state));
+    }
+    failure += QStringLiteral(": killed");
+    process.kill();
+    process.waitForFinished(5000);
+    return of(process, failure);
+}
+
+bool childTimes(qint64 pid, ChildTimes* times)
+{
+    if (pid <= 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return false;
+    // The name in parentheses may hold blanks: the fields count from its end.
+    const QByteArray line = stat.readAll();
+    const int nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return false;
+    // From the state (field 3): utime is field 14, stime 15, starttime 22.
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    if (fields.size() < 20)
+        return false;
+    const double ticks = double(::sysconf(_SC_CLK_TCK));
+    const double since = uptime.readAll().split(' ').value(0).toDouble();
+    times->state = fields.at(0).isEmpty() ? '?' : fields.at(0).at(0);
+    times->cpu = (fields.at(11).toDouble() + fields.at(12).toDouble()) / ticks;
+    times->alive = since - fields.at(19).toDouble() / ticks;
+    return true;
 }
 
 QString ChildEnd::said() const

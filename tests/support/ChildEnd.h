@@ -22,6 +22,11 @@ struct ChildEnd
 
     // Read from a process that has ended (or was killed).
     static ChildEnd of(const QProcess& process, const QString& failure = QString());
+    // Ends a child held past its limit, `why` saying which. The failure
+    // tells how long it ran and how much of that it had a processor: a
+    // child that had little was starved by a loaded machine, one that had
+    // none sat waiting, one that had all of it was busy in a loop.
+    static ChildEnd stop(QProcess& process, const QString& why);
 
     bool clean() const { return failure.isEmpty() && status == QProcess::NormalExit && code == 0; }
     // "exited with status 3", "ended by signal 11 (SIGSEGV: Segmentation
@@ -30,6 +35,17 @@ struct ChildEnd
 };
 
 constexpr int childErrorLines = 40;
+
+// What a running child has had: seconds since it started, seconds on a
+// processor (user and system) and its state letter ('R', 'S', 'D'...);
+// false when it cannot be read (the child has ended).
+struct ChildTimes
+{
+    double alive = 0;
+    double cpu = 0;
+    char state = '?';
+};
+bool childTimes(qint64 pid, ChildTimes* times);
 
 // The last `count` lines of a child's standard error, as they were written.
 QString lastLines(const QByteArray& text, int count = childErrorLines);

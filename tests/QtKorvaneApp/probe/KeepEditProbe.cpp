@@ -71,8 +71,10 @@
 
 namespace {
 
-// No step may wait longer than this, on a loaded machine included.
-constexpr int stepLimitMs = 20000;
+// No step may wait longer than this: a bound against a hang, not a pace.
+// A machine loaded thirty deep took more than 20 s to bring a root up; the
+// test that starts the probe waits longer still.
+constexpr int stepLimitMs = 60000;
 
 const QByteArray row = qgetenv("KORVANE_KEEP_ROW");
 const QByteArray step = qgetenv("KORVANE_KEEP_STEP");

@@ -221,8 +221,9 @@ const QList<RootScreens>& rootScreens()
 }
 
 // A root's first window may take a while to come on a loaded machine; its
-// pages load after it. A step's target comes within the same bound.
-constexpr int comeTimeoutMs = 30000;
+// pages load after it. A step's target comes within the same bound: one
+// against a hang, not a pace, shorter than the test's bound on silence.
+constexpr int comeTimeoutMs = 60000;
 // Layouts, loaders and first answers settle within this; a clock or a live
 // chart never holds still, so the screen is read by then at the latest.
 constexpr int firstSettleMs = 1000;
@@ -613,7 +614,8 @@ private:
                 fail(screenName() + " (" + step.toUtf8() + ")");
             return;
         }
-        steps.removeFirst();
+        // Progress for the test, which bounds the walk's silence.
+        probeLine("legible step " + screenName() + " (" + steps.takeFirst().toUtf8() + ")");
         clock.start();
     }
 

@@ -51,8 +51,9 @@
 
 namespace {
 
-// No screen may take longer than this to come, on a loaded machine included.
-constexpr int screenTimeoutMs = 30000;
+// No screen may take longer than this to come: a bound against a hang, not a
+// pace, shorter than the test's own bound on the walk's silence.
+constexpr int screenTimeoutMs = 60000;
 // Layout passes and loaders after a screen's change: a screen is read once
 // its items have kept their places for a few polls, or after this at most
 // (a running animation never holds still).
@@ -171,6 +172,7 @@ private:
         if (!current.ready()) {
             if (clock.elapsed() > screenTimeoutMs) {
                 poll.stop();
+                sayState();
                 probeLine("legible failed at " + current.name);
                 app->mainWindow->close();
             }
@@ -198,6 +200,20 @@ private:
             readScreen();
             next();
         });
+    }
+
+    // Where the program stood when a screen did not come: the page and
+    // the tab shown, and the popups open, whose exit may take a click.
+    static void sayState()
+    {
+        auto* bar = qobject_cast<QQuickContainer*>(app->mainItem->tabBar);
+        QByteArray popups;
+        for (QQuickPopup* popup : app->mainWindow->findChildren<QQuickPopup*>()) {
+            if (popup->isVisible())
+                popups += QByteArray(" ") + popup->metaObject()->className() + (popup->isOpened() ? "" : "(closing)");
+        }
+        probeLine("legible state page=" + QByteArray::number(app->mainItem->stack->currentIndex) + " tab="
+                  + QByteArray::number(bar ? bar->currentIndex() : -1) + " popups:" + popups);
     }
 
     void readScreen()

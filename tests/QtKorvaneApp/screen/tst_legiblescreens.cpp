@@ -24,6 +24,10 @@ bool onXServer()
     return qEnvironmentVariableIsSet("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// A walk that says nothing for this long is stuck: longer than the probe
+// waits for any one screen, so that the probe names the screen itself.
+constexpr int silenceMs = 90000;
+
 bool writeFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
@@ -107,11 +111,14 @@ void tst_LegibleScreens::everyScreenLegible()
     probe.start(QStringLiteral(KORVANE_STARTUP_PROBE),
                 {QStringLiteral("--hc25"), QStringLiteral("127.0.0.1:%1").arg(moduleStandIn.serverPort())});
     QVERIFY2(probe.waitForStarted(10000), qPrintable(probe.errorString()));
-    // Bounded by progress: every screen reports as it is read.
+    // Bounded by progress: every screen reports as it is read. The lines
+    // come on standard error, and waitForReadyRead() answers for the read
+    // channel alone: on standard output the bound ran from the start.
+    probe.setReadChannel(QProcess::StandardError);
     QByteArray err;
     QElapsedTimer quiet;
     quiet.start();
-    while (probe.state() != QProcess::NotRunning && quiet.elapsed() < 90000) {
+    while (probe.state() != QProcess::NotRunning && quiet.elapsed() < silenceMs) {
         if (probe.waitForReadyRead(200)) {
             const QByteArray more = probe.readAllStandardError();
             if (more.contains("PROBE"))
@@ -119,14 +126,12 @@ void tst_LegibleScreens::everyScreenLegible()
             err += more;
         }
     }
-    QString killed;
-    if (probe.state() != QProcess::NotRunning) {
-        killed = QStringLiteral("silent for 90 s: killed");
-        probe.kill();
-        probe.waitForFinished(5000);
-    }
+    TestSupport::ChildEnd end;
+    if (probe.state() != QProcess::NotRunning)
+        end = TestSupport::ChildEnd::stop(probe, QStringLiteral("silent for %1 s").arg(silenceMs / 1000));
+    else
+        end = TestSupport::ChildEnd::of(probe);
     err += probe.readAllStandardError();
-    const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(probe, killed);
     const QString ended = QLatin1Char('\n') + TestSupport::childReport(end, err);
 
     QStringList screens;
@@ -148,10 +153,15 @@ void tst_LegibleScreens::everyScreenLegible()
     qInfo().noquote() << screens.size() << "screens read:" << screens.join(QLatin1Char(' '));
     for (const QString& finding : qAsConst(findings))
         qInfo().noquote() << finding;
-    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("the screen never came: ") + failed + ended));
+    // A failure message is cut short: the probe's end is printed whole.
+    if (!failed.isEmpty() || done.isEmpty() || !end.clean())
+        qWarning().noquote() << "the probe's end:" << ended;
+    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("the screen never came: ") + failed
+                                          + QStringLiteral(" (the probe's end is printed above)")));
     QVERIFY2(!done.isEmpty(), qPrintable(QStringLiteral("the walk did not finish; last screens: ")
-                                         + screens.mid(screens.size() - 3).join(QLatin1Char(' ')) + ended));
-    QVERIFY2(end.clean(), qPrintable(QStringLiteral("the probe did not end cleanly") + ended));
+                                         + screens.mid(screens.size() - 3).join(QLatin1Char(' '))
+                                         + QStringLiteral(" (the probe's end is printed above)")));
+    QVERIFY2(end.clean(), qPrintable(QStringLiteral("the probe did not end cleanly: ") + end.said()));
     QVERIFY2(findings.isEmpty(), qPrintable(QString::number(findings.size()) + QStringLiteral(" findings (listed above)")));
 }
 

@@ -102,7 +102,7 @@ struct RootRun
     std::unique_ptr<QProcess> probe;
     QByteArray err;
     bool ended = false;
-    bool killed = false;
+    TestSupport::ChildEnd end;
 };
 
 void tst_RootScreens::everyRootLegible()
@@ -145,9 +145,11 @@ void tst_RootScreens::everyRootLegible()
                              + arguments);
         QVERIFY2(run.probe->waitForStarted(10000), qPrintable(run.probe->errorString()));
     }
-    // Each screen read is a line: a walk that says nothing for this long is
-    // stuck, however long the whole has taken on a loaded machine.
-    constexpr int silenceMs = 45000;
+    // Each step done and each screen read is a line: a walk that says
+    // nothing for this long is stuck, however long the whole has taken on a
+    // loaded machine. Longer than the probe waits for any one step, so that
+    // the probe names the step itself.
+    constexpr int silenceMs = 90000;
     QElapsedTimer quiet;
     quiet.start();
     auto running = [&runs] {
@@ -165,11 +167,9 @@ void tst_RootScreens::everyRootLegible()
         }
     }
     for (RootRun& run : runs) {
-        if (!run.ended) {
-            run.killed = true;
-            run.probe->kill();
-            run.probe->waitForFinished(5000);
-        }
+        run.end = run.ended ? TestSupport::ChildEnd::of(*run.probe)
+                            : TestSupport::ChildEnd::stop(*run.probe,
+                                                          QStringLiteral("silent for %1 s").arg(silenceMs / 1000));
         run.err += run.probe->readAllStandardError();
     }
 
@@ -195,8 +195,7 @@ void tst_RootScreens::everyRootLegible()
                 failed = line.mid(24);
             }
         }
-        const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(
-            *run.probe, run.killed ? QStringLiteral("silent for 45 s: killed") : QString());
+        const TestSupport::ChildEnd& end = run.end;
         const QString ended = QLatin1Char('\n') + TestSupport::childReport(end, run.err);
         if (!run.ended)
             problems << run.language + QStringLiteral(": the root did not end after its check") + ended;
@@ -208,7 +207,10 @@ void tst_RootScreens::everyRootLegible()
         else if (!end.clean())
             problems << run.language + QStringLiteral(": the probe did not end cleanly") + ended;
     }
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    // A failure message is cut short: each run's problem is printed whole.
+    for (const QString& problem : qAsConst(problems))
+        qWarning().noquote() << problem;
+    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 of the walks failed (printed above)").arg(problems.size())));
     QVERIFY2(findings == 0, qPrintable(QString::number(findings) + QStringLiteral(" findings (listed above)")));
 }
 

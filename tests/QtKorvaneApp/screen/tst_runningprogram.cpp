@@ -64,13 +64,10 @@ Run runProbe(const QStringList& arguments, const QMap<QString, QString>& setting
     QProcess probe;
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(KORVANE_STARTUP_PROBE), arguments);
-    QString failure;
-    if (!probe.waitForStarted(10000) || !probe.waitForFinished(90000)) {
-        failure = probe.errorString();
-        probe.kill();
-        probe.waitForFinished(5000);
-    }
-    run.end = TestSupport::ChildEnd::of(probe, failure);
+    if (!probe.waitForStarted(10000) || !probe.waitForFinished(90000))
+        run.end = TestSupport::ChildEnd::stop(probe, probe.errorString());
+    else
+        run.end = TestSupport::ChildEnd::of(probe);
     run.err = QString::fromUtf8(probe.readAllStandardError());
     return run;
 }
