@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QSignalSpy>
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -17,6 +18,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickTemplates2/private/qquickbutton_p.h>
 
 #include "ApplicationPLCHistory.h"
 #include "ApplicationPLCHistoryInkJet.h"
@@ -28,6 +30,7 @@
 #include "O_OMySql2.h"
 #include "O_OTableBaseModel.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "PriorityGroup.h"
 #include "ProjectToolRig.h"
 #include "PtyPair.h"
@@ -201,6 +204,7 @@ private slots:
     void setPointsBelongToTheirViewer();
     void connectionStateAndReconnection();
     void failedFirstAttemptIsRetried();
+    void statusLineAtTheButtonsSize();
     void serialLinkOverPty();
     void historyTableAndFilteredModel();
     void pageSettersAndPortList();
@@ -671,6 +675,27 @@ void tst_ApplicationPLCHistory::failedFirstAttemptIsRetried()
     QVERIFY(ring.startTcp(port));
     LINK_COMPARE(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"));
     LINK_COMPARE(viewer->ambientTemps.value(base.toSecsSinceEpoch()), 23.0);
+}
+
+// The link's line beside the port buttons reads at their size, whole, in the
+// shown window: it grew to 20 px and more beside the buttons' 14 px words.
+void tst_ApplicationPLCHistory::statusLineAtTheButtonsSize()
+{
+    InkJetPlcRing ring;
+    QVERIFY(ring.startTcp());
+    auto viewer = startViewer(ring.port(), Shown::Yes);
+    QVERIFY(viewer);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"));
+    QQuickText* line = viewer->page->text;
+    const int buttonPx = QFontInfo(viewer->page->open->font()).pixelSize();
+    QTRY_COMPARE(O_OTextFit::scaledFont(line).pixelSize(), buttonPx);
+    QVERIFY(!line->truncated());
+    QVERIFY2(line->contentWidth() <= line->width() && line->contentHeight() <= line->height(),
+             qPrintable(QStringLiteral("%1x%2 of text in %3x%4")
+                            .arg(line->contentWidth())
+                            .arg(line->contentHeight())
+                            .arg(line->width())
+                            .arg(line->height())));
 }
 
 // The user opens the PLC's serial port: Modbus RTU at 115200 8N1.
