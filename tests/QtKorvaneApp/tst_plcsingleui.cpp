@@ -11,6 +11,8 @@
 #include "O_OLineEdit.h"
 #include "O_OMySql2.h"
 #include "O_OPLCMonitor.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OPLCSettingNote.h"
 #include "O_OPLCSettingNoteItem.h"
 #include "PolishWait.h"
@@ -87,6 +89,8 @@ private slots:
     void settingsViewPausesItsPanel();
     void timerNoteEnteredInItsNotesView();
     void notesOnTheButtons();
+    void buttonCaptionsAtThePageSize_data();
+    void buttonCaptionsAtThePageSize();
     void switchButtonsWrite();
     void fullClickOnX10_data();
     void fullClickOnX10();
@@ -425,6 +429,53 @@ void tst_PLCSingleUi::notesOnTheButtons()
         QVERIFY(item->property("label").toString() != QStringLiteral("Sixty-three"));
     for (const auto& note : stored)
         QVERIFY(store->deleteText(note.first));
+}
+
+void tst_PLCSingleUi::buttonCaptionsAtThePageSize_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("panelType");
+    QTest::newRow("switch outputs") << 0 << QStringLiteral("PLC_SwitchOutput");
+    QTest::newRow("switch inputs") << 0 << QStringLiteral("PLC_SwitchInput");
+    QTest::newRow("tasks") << 1 << QStringLiteral("PLC_TaskControl");
+}
+
+// The panels' buttons at the page's size in the main window (one of its two
+// halves): a caption fitted to its cell filled it edge to edge, at up to
+// 30 px in bold beside 14 to 16 px words of normal weight.
+void tst_PLCSingleUi::buttonCaptionsAtThePageSize()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, panelType);
+    QVERIFY(openPage(tab));
+    page->setSize(QSizeF(427, 670));
+    QQuickItem* panel = nullptr;
+    TRY_VERIFY((panel = firstItem(page, panelType.toLatin1().constData())), defaultWait);
+    auto captionsOf = [panel] {
+        QList<O_OTextCenterAuto*> found;
+        for (QQuickItem* item : allItems(panel)) {
+            if (auto* caption = qobject_cast<O_OTextCenterAuto*>(item))
+                found << caption;
+        }
+        return found;
+    };
+    QList<O_OTextCenterAuto*> captions;
+    TRY_VERIFY(!(captions = captionsOf()).isEmpty() && captions.last()->width() > 0, defaultWait);
+    constexpr int largestPx = 16;
+    constexpr qreal edge = 3;
+    for (O_OTextCenterAuto* caption : captions) {
+        const QString name = caption->text();
+        QVERIFY2(caption->font().weight() == QFont::Normal, qPrintable(name + QStringLiteral(" is bold")));
+        const int px = O_OTextFit::scaledFont(caption).pixelSize();
+        QVERIFY2(px <= largestPx, qPrintable(name + QStringLiteral(" drawn at %1 px").arg(px)));
+        QVERIFY2(!caption->truncated(), qPrintable(name + QStringLiteral(" cut")));
+        const QQuickItem* cell = caption->parentItem();
+        const QRectF inside(edge, edge, cell->width() - 2 * edge, cell->height() - 2 * edge);
+        const QRectF text(caption->x() + (caption->width() - caption->contentWidth()) / 2,
+                          caption->y() + (caption->height() - caption->contentHeight()) / 2,
+                          caption->contentWidth(), caption->contentHeight());
+        QVERIFY2(inside.contains(text), qPrintable(name + QStringLiteral(" reaches its cell's edge")));
+    }
 }
 
 void tst_PLCSingleUi::switchButtonsWrite()
