@@ -26,6 +26,7 @@
 #include "InkJetPlcRing.h"
 #include "O_OApplicationPLCHistory.h"
 #include "O_ODeviceModbusFrame.h"
+#include "O_OComCreator.h"
 #include "O_ODeviceUi.h"
 #include "O_OMySql2.h"
 #include "O_OTableBaseModel.h"
@@ -206,6 +207,7 @@ private slots:
     void failedFirstAttemptIsRetried();
     void statusLineAtTheButtonsSize();
     void serialLinkOverPty();
+    void openButtonClosesTheOpenPort();
     void historyTableAndFilteredModel();
     void pageSettersAndPortList();
     void inkJetDevicePageShowsPushedValues();
@@ -720,6 +722,41 @@ void tst_ApplicationPLCHistory::serialLinkOverPty()
     QQuickItem* tank = findItem(screen(viewer.get()), "tank1");
     LINK_COMPARE(textIn(tank, "levelText"), QStringLiteral("33%"));
     QCOMPARE(viewer->priorityGroup->overtime, ApplicationPLCHistory::responseTimeout);
+}
+
+// The open button reads Close while the port is open, as the font tool's
+// does, and a press then frees the port; a press again opens it anew.
+void tst_ApplicationPLCHistory::openButtonClosesTheOpenPort()
+{
+    PtyPair pty;
+    QVERIFY(pty.isOpen());
+    InkJetPlcRing ring;
+    ring.append(base, 7, 0, 200);
+    QVERIFY(ring.startRtu(pty.pathB()));
+    auto viewer = startViewer(deadPort());
+    QVERIFY(viewer);
+    QQuickButton* open = viewer->page->open;
+    QCOMPARE(open->text(), QStringLiteral("Open"));
+    QVERIFY(chooseToolPort(viewer->page->comboBox, viewer->page->flush, open, pty.pathA()));
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Serial port open"));
+    QCOMPARE(open->text(), QStringLiteral("Close"));
+    auto managerPortOpen = [&pty] {
+        const ComAdmin* record = O_OComCreator::instance()->comAdmins.value(pty.pathA());
+        return record && record->serialPort->isOpen();
+    };
+    QVERIFY(managerPortOpen());
+
+    emit open->clicked();
+    QCOMPARE(viewer->statusText(), QStringLiteral("Serial port not open"));
+    QCOMPARE(open->text(), QStringLiteral("Open"));
+    QVERIFY(!managerPortOpen());
+
+    ring.append(base.addSecs(1), 7, 0, 210);
+    emit open->clicked();
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Serial port open"));
+    QCOMPARE(open->text(), QStringLiteral("Close"));
+    QVERIFY(managerPortOpen());
+    LINK_COMPARE(viewer->ambientTemps.value(base.addSecs(1).toSecsSinceEpoch()), 21.0);
 }
 
 // The history table in the settings database: one row per second from
