@@ -30,6 +30,7 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <QtGui/qtestsupport_gui.h>
+#include <QtQuick/private/qquickitem_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QTest>
@@ -91,6 +92,7 @@ private slots:
     void notesOnTheButtons();
     void buttonCaptionsAtThePageSize_data();
     void buttonCaptionsAtThePageSize();
+    void tabBarsOfTheTwoHalves();
     void switchButtonsWrite();
     void fullClickOnX10_data();
     void fullClickOnX10();
@@ -476,6 +478,88 @@ void tst_PLCSingleUi::buttonCaptionsAtThePageSize()
                           caption->contentWidth(), caption->contentHeight());
         QVERIFY2(inside.contains(text), qPrintable(name + QStringLiteral(" reaches its cell's edge")));
     }
+}
+
+// The device centre's two halves side by side, at their size in the 1280 x
+// 720 main window: at rest each half's tab bar shows its tabs whole, inside
+// the half. The left bar's last tab was cut at the seam, its caption running
+// up against the right bar's first as if one bar ran under the other.
+void tst_PLCSingleUi::tabBarsOfTheTwoHalves()
+{
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/PLC_PC.qml")));
+    QObject* object = component.beginCreate(engine->rootContext());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    page = qobject_cast<QQuickItem*>(object);
+    page->setProperty("serialNumber", QStringLiteral("123"));
+    page->setProperty("dv0", QVariant::fromValue<QObject*>(dev->front));
+    page->setProperty("dv1", QVariant::fromValue<QObject*>(dev->front));
+    page->setParentItem(window->contentItem());
+    // The device area's two thirds of the width, above the window's own tab bar.
+    page->setSize(QSizeF(1280.0 * 2 / 3, 672));
+    component.completeCreate();
+    auto sceneRect = [](const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    // What the bars show: each tab's rectangle as far as the clips around it
+    // leave it (a tab the bar's view culls is not drawn).
+    struct Tab
+    {
+        QString text;
+        QRectF box;
+        QRectF seen;
+    };
+    auto barsShown = [&] {
+        QList<QList<Tab>> bars;
+        for (QQuickItem* bar : allItems(page)) {
+            if (!bar->inherits("QQuickTabBar"))
+                continue;
+            QList<Tab> tabs;
+            for (QQuickItem* item : allItems(bar)) {
+                auto* button = qobject_cast<QQuickAbstractButton*>(item);
+                if (!button || !button->isVisible() || QQuickItemPrivate::get(button)->culled)
+                    continue;
+                const QRectF box = sceneRect(button);
+                QRectF seen = box;
+                for (QQuickItem* at = button->parentItem(); at; at = at->parentItem()) {
+                    if (at->clip())
+                        seen = seen.intersected(sceneRect(at));
+                }
+                tabs.append({button->text(), box, seen});
+            }
+            bars.append(tabs);
+        }
+        return bars;
+    };
+    // What is wrong with the bars, as they are drawn; empty once all is well.
+    auto faults = [&] {
+        const QList<QList<Tab>> bars = barsShown();
+        if (bars.size() != 2)
+            return QStringLiteral("%1 tab bars").arg(bars.size());
+        constexpr qreal slack = 0.5;
+        QStringList found;
+        for (int half = 0; half < 2; ++half) {
+            const QRectF side = sceneRect(page)
+                                    .adjusted(half * page->width() / 2, 0, (half - 1) * page->width() / 2, 0)
+                                    .adjusted(-slack, -slack, slack, slack);
+            int whole = 0;
+            for (const Tab& tab : bars.at(half)) {
+                if (tab.seen.isEmpty())
+                    continue;
+                if (!side.contains(tab.seen))
+                    found << QStringLiteral("%1 of half %2 shows outside it").arg(tab.text).arg(half);
+                if (tab.seen.width() < tab.box.width() - slack)
+                    found << QStringLiteral("%1 of half %2 cut to %3 of %4 px")
+                                 .arg(tab.text)
+                                 .arg(half)
+                                 .arg(tab.seen.width())
+                                 .arg(tab.box.width());
+                ++whole;
+            }
+            if (whole < 2)
+                found << QStringLiteral("half %1 shows %2 tabs").arg(half).arg(whole);
+        }
+        return found.join(QStringLiteral("; "));
+    };
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(faults(), QString(), defaultWait);
 }
 
 void tst_PLCSingleUi::switchButtonsWrite()
