@@ -5,6 +5,7 @@
 #include "O_OComCreator.h"
 #include "O_OSerialPort.h"
 #include "PriorityGroup.h"
+#include "ProjectToolPort.h"
 #include "QmlRegisterType.h"
 #include "QtComAdmin.h"
 #include "QuickWindow.h"
@@ -109,7 +110,7 @@ void ApplicationPLCHistory::connectUi()
 {
     connect(&pollTimer, &QTimer::timeout, this, &ApplicationPLCHistory::poll);
     if (page && page->open)
-        connect(page->open, &QQuickAbstractButton::clicked, this, &ApplicationPLCHistory::openSerial);
+        connect(page->open, &QQuickAbstractButton::clicked, this, &ApplicationPLCHistory::pressOpen);
 }
 
 QString ApplicationPLCHistory::statusText() const
@@ -148,6 +149,9 @@ void ApplicationPLCHistory::onConnected()
     reconnectTimer->stop();
     setText(connectedText(inkJetHost));
     setCommunicationMode(TCP);
+    // A press now opens the chosen port again, in place of the network link.
+    if (page)
+        showToolPortWord(page->open, false);
     priorityGroup = tcpComAdmin->addDevices(0, this);
     priorityGroup->set_intervalTime(inkJetRequestMs);
     qtComAdmin = tcpComAdmin;
@@ -169,6 +173,39 @@ void ApplicationPLCHistory::reconnect()
     socket->connectToHost(inkJetHost, inkJetPort, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
 
+void ApplicationPLCHistory::pressOpen()
+{
+    if (serialOpen())
+        closeSerial();
+    else
+        openSerial();
+}
+
+bool ApplicationPLCHistory::serialOpen() const
+{
+    return communicationMode == SerialPortPoint && priorityGroup;
+}
+
+void ApplicationPLCHistory::showSerialState(bool open)
+{
+    setText(open ? serialOpenedText() : serialClosedText());
+    if (page)
+        showToolPortWord(page->open, open);
+}
+
+// The link goes: the port manager frees the port once no device is served
+// there (its destructor), and the viewer reads nothing until it is opened
+// again or the PLC's network link comes back.
+void ApplicationPLCHistory::closeSerial()
+{
+    pollTimer.stop();
+    delete serialPort;
+    serialPort = nullptr;
+    priorityGroup = nullptr;
+    qtComAdmin = nullptr;
+    showSerialState(false);
+}
+
 void ApplicationPLCHistory::openSerial()
 {
     if (!page || !page->comboBox)
@@ -186,12 +223,13 @@ void ApplicationPLCHistory::openSerial()
 void ApplicationPLCHistory::poll()
 {
     if (communicationMode != TCP) {
-        if (!priorityGroup && statusText() == serialOpenedText())
-            setText(serialClosedText());
-        if (priorityGroup && priorityGroup->overtime != responseTimeout) {
-            setText(serialOpenedText());
+        // The port manager opens the port and hands the group over later:
+        // said once it has; a port opened again finds its group as it was.
+        const bool open = serialOpen();
+        if (open != (statusText() == serialOpenedText()))
+            showSerialState(open);
+        if (priorityGroup && priorityGroup->overtime != responseTimeout)
             priorityGroup->set_overtime(responseTimeout);
-        }
     } else {
         // No link, nothing sent: the reconnection starts the reading again.
         if (socket->state() != QAbstractSocket::ConnectedState)

@@ -96,7 +96,13 @@ private:
     void onConnected();
     void onDisconnected();
     void reconnect();
+    // The open button's press: opens the chosen port, or closes the open one.
+    void pressOpen();
     void openSerial();
+    void closeSerial();
+    bool serialOpen() const;
+    // The status line's words and the open button's word for the serial state.
+    void showSerialState(bool open);
     void poll();
     void readRecord();
     void readLevels();

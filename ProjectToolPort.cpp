@@ -64,11 +64,16 @@ bool choiceIsOpen(const QSerialPort* port, const QQuickComboBox* comboBox)
 
 void showButtonWord(QQuickButton* button, const QSerialPort* port, const QQuickComboBox* comboBox)
 {
-    if (button)
-        button->setText(choiceIsOpen(port, comboBox) ? Tr::instance()->close : Tr::instance()->open);
+    showToolPortWord(button, choiceIsOpen(port, comboBox));
 }
 
 } // namespace
+
+void showToolPortWord(QQuickButton* button, bool open)
+{
+    if (button)
+        button->setText(open ? Tr::instance()->close : Tr::instance()->open);
+}
 
 ToolPortPress pressToolPort(QSerialPort*& port, QQuickComboBox* comboBox, qint32 baudRate, QQuickText* text,
                             QQuickButton* button)

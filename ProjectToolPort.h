@@ -28,6 +28,9 @@ bool reopenToolPort(QSerialPort*& port, QQuickComboBox* comboBox, qint32 baudRat
 enum class ToolPortPress { NoChoice, Opened, Failed, Closed };
 ToolPortPress pressToolPort(QSerialPort*& port, QQuickComboBox* comboBox, qint32 baudRate, QQuickText* text,
                             QQuickButton* button);
+// The button's word for a port that is open or not: "Close" or "Open", in
+// the program's language. For a tool whose port another object holds.
+void showToolPortWord(QQuickButton* button, bool open);
 // Sets the button's word for the port and the choice, and keeps it so as
 // the choice changes. `port` is a member of `tool`, which ends the following.
 void followToolPort(QObject* tool, QQuickButton* button, QSerialPort* const& port, QQuickComboBox* comboBox);

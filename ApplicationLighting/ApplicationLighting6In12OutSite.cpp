@@ -11,6 +11,7 @@
 #include "O_OLayout.h"
 #include "O_OLayoutMargin.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OUi.h"
 #include "O_OZoomItem.h"
 
@@ -20,6 +21,9 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 
 namespace {
+
+// A workshop's name shrinks to this size before a word of it is cut.
+constexpr int siteTitleFloor = 9;
 
 int cellCount(int row)
 {
@@ -92,6 +96,16 @@ O_OLayoutMargin* ApplicationLighting6In12Out::create(int row, int column, O_OZoo
     }
 
     O_OFrame* titleFrame = createWorkshopTitle(layout, "ApplicationLighting6In12Out");
+    // The middle band's workshops are too narrow for a long name on one line
+    // at a size that reads: there it takes a second line, and the frame's
+    // width less a thin margin ("Commercialization" alone fills 104 px of a
+    // 106 px box at 9 px). Only here: the group window's title rows hold one
+    // line.
+    if (auto* title = titleFrame->findChild<O_OTextCenterAuto*>()) {
+        title->setWrapMode(QQuickText::WordWrap);
+        O_OTextFit::fit(title, siteTitleFloor, O_OTextFit::lineCeiling);
+        O_OUi::setParentAnchorsMargins(title, titleFrame, 1, 1, 1, 1);
+    }
     // The path bar names the workshop a user zoomed into.
     if (layout)
         node->name = workshopTitle(layout, "ApplicationLighting6In12Out");

@@ -82,6 +82,7 @@ O_OFrame* createWorkshopTitle(const LightingPlan::WorkshopLayout* layout, const 
 {
     O_OFrame* frame = createFrame();
     auto* title = new O_OTextCenterAuto;
+    title->setObjectName(QStringLiteral("workshopTitle"));
     if (layout)
         title->setText(workshopTitle(layout, context));
     title->setColor(QColorConstants::Svg::white);

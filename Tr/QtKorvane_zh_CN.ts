@@ -2533,6 +2533,14 @@
     </message>
 </context>
 <context>
+    <name>LightingGatewayServer</name>
+    <message>
+        <source>The gateways cannot connect: no listening on %1 port %2: %3</source>
+        <comment>网关无法连接: 无法监听 %1 端口 %2: %3</comment>
+        <translation>网关无法连接: 无法监听 %1 端口 %2: %3</translation>
+    </message>
+</context>
+<context>
     <name>MultipleSceneItem</name>
     <message>
         <source>Group %1</source>

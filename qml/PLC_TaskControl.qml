@@ -106,9 +106,15 @@ Item {
                     color: button.status === -1 ? "gray" : (button.status ? root.onColor : root.offColor)
                 }
                 contentItem: Item {}
+                // The page's words beside them (the device list's lines, the
+                // tab labels) are 14 to 16 px of normal weight: a caption
+                // fitted to its cell filled it edge to edge, in bold.
                 O_OTextCenterAuto {
                     id: caption
                     anchors.fill: parent
+                    anchors.margins: 4
+                    font.pixelSize: 16
+                    font.weight: Font.Normal
                     text: TR.taskCX + root.twoDigits(button.task)
                 }
                 onClicked: if (root.dv) root.dv.set06("T", 100 + task, status ? 0 : 1)

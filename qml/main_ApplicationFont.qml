@@ -50,7 +50,7 @@ Item {
             O_OTextLeftAuto {
                 id: text
                 text: qsTr("Serial port not open", "未打开串口")
-                font.pixelSize: 20
+                font.pixelSize: open.font.pixelSize
                 Layout.preferredWidth: 180
                 Layout.fillHeight: true
             }

@@ -6,6 +6,8 @@
 
 #include "DoubleCircle.h"
 #include "Lamp.h"
+#include "LightingItems.h"
+#include "LightingPlan.h"
 #include "MultipleSceneWindow.h"
 #include "O_OLayout.h"
 #include "O_OLayoutMargin.h"
@@ -21,8 +23,11 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquickmousearea_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTranslator>
+
+#include <functional>
 
 using namespace LightingRig;
 
@@ -47,6 +52,8 @@ private slots:
     void englishScreensShowNoChinese();
     void groupMapTitlesShownWhole_data();
     void groupMapTitlesShownWhole();
+    void siteMapTitlesShownWhole_data();
+    void siteMapTitlesShownWhole();
     void createLayerAndCells();
     void lampsStayInsideTheirWorkshops();
 
@@ -66,6 +73,11 @@ QStringList tst_LightingApp::shownPath() const
 
 void tst_LightingApp::initTestCase()
 {
+    // The program draws its texts bold (its start-up sets the font): the
+    // names are measured at the weight they are drawn at.
+    QFont font = QGuiApplication::font();
+    font.setWeight(QFont::Bold);
+    QGuiApplication::setFont(font);
     QVERIFY(app());
     QVERIFY(QTest::qWaitForWindowExposed(app()->mainWindow));
 }
@@ -304,14 +316,16 @@ namespace {
 
 // The smallest size a workshop name still reads at on the group map.
 constexpr int legibleTitlePx = 8;
+// ... and on the site map, where the names are fewer and the boxes larger.
+constexpr int legibleSiteTitlePx = 9;
 
-// Every workshop title of a group map that is cut, drawn too small, runs out
-// of its box or its frame, or lies over another title.
-QStringList titleFaults(const MultipleChoice* map)
+// Every workshop title of a map that is cut, drawn smaller than `legiblePx`,
+// runs out of its box or its frame, or lies over another title.
+QStringList titleFaults(const QList<O_OTextCenterAuto*>& titles, int legiblePx)
 {
     QStringList faults;
     QList<QPair<QString, QRectF>> drawn;
-    for (O_OTextCenterAuto* title : map->titles) {
+    for (O_OTextCenterAuto* title : titles) {
         const QString name = title->text();
         const QSizeF room(title->width() - title->leftPadding() - title->rightPadding(),
             title->height() - title->topPadding() - title->bottomPadding());
@@ -329,7 +343,7 @@ QStringList titleFaults(const MultipleChoice* map)
                           .arg(title->contentHeight())
                           .arg(room.width())
                           .arg(room.height());
-        if (px < legibleTitlePx)
+        if (px < legiblePx)
             faults << name + QStringLiteral(": drawn at %1 px").arg(px);
         const QRectF text(title->leftPadding() + (room.width() - title->contentWidth()) / 2,
             title->topPadding() + (room.height() - title->contentHeight()) / 2, title->contentWidth(),
@@ -390,8 +404,67 @@ void tst_LightingApp::groupMapTitlesShownWhole()
     for (const O_OTextCenterAuto* title : map->titles)
         names << title->text();
     QVERIFY2(names.contains(narrowest), qPrintable(names.join(QStringLiteral(", "))));
-    QTRY_VERIFY2(titleFaults(map).isEmpty(), qPrintable(titleFaults(map).join(QLatin1Char('\n'))));
+    const QList<O_OTextCenterAuto*> titles = map->titles.values();
+    QTRY_VERIFY2(titleFaults(titles, legibleTitlePx).isEmpty(),
+                 qPrintable(titleFaults(titles, legibleTitlePx).join(QLatin1Char('\n'))));
     window->hide();
+}
+
+void tst_LightingApp::siteMapTitlesShownWhole_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Chinese") << true;
+}
+
+// The middle band's workshops of the site map are 100 to 140 px wide: their
+// English names were cut there ("Electric assembly wo…", "Commercializa…").
+// Each name is whole, at a size that reads, inside its own frame.
+void tst_LightingApp::siteMapTitlesShownWhole()
+{
+    QFETCH(bool, chinese);
+    QVERIFY(zoomTo(nullptr));
+    QList<O_OTextCenterAuto*> titles;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        auto* title = qobject_cast<O_OTextCenterAuto*>(item);
+        if (title && title->objectName() == QLatin1String("workshopTitle") && title->isVisible())
+            titles << title;
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(app()->mainWindow->contentItem());
+    // The comprehensive station's cell is hidden.
+    QCOMPARE(titles.size(), 14);
+    // The map is built in English here: the Chinese names are set on its
+    // titles, which fit whatever text they are given, and taken back after.
+    QHash<QString, QString> chineseOf;
+    if (chinese) {
+        const char* context = "ApplicationLighting6In12Out";
+        QStringList english;
+        for (const LightingPlan::WorkshopLayout& layout : LightingPlan::workshops())
+            english << workshopTitle(&layout, context);
+        QTranslator translator;
+        QVERIFY2(translator.load(QStringLiteral(KORVANE_TR_QM)), KORVANE_TR_QM);
+        QCoreApplication::installTranslator(&translator);
+        int at = 0;
+        for (const LightingPlan::WorkshopLayout& layout : LightingPlan::workshops())
+            chineseOf.insert(english.at(at++), workshopTitle(&layout, context));
+        QCoreApplication::removeTranslator(&translator);
+    }
+    const auto restore = qScopeGuard([&] {
+        for (O_OTextCenterAuto* title : titles) {
+            if (!chineseOf.key(title->text()).isEmpty())
+                title->setText(chineseOf.key(title->text()));
+        }
+    });
+    for (O_OTextCenterAuto* title : titles) {
+        if (chinese) {
+            QVERIFY2(chineseOf.contains(title->text()), qPrintable(title->text()));
+            title->setText(chineseOf.value(title->text()));
+        }
+    }
+    QTRY_VERIFY2(titleFaults(titles, legibleSiteTitlePx).isEmpty(),
+                 qPrintable(titleFaults(titles, legibleSiteTitlePx).join(QLatin1Char('\n'))));
 }
 
 void tst_LightingApp::createLayerAndCells()

@@ -1,5 +1,6 @@
 // Both lighting roots with their gateway port taken by another program: the
-// window says where it cannot listen and why, and keeps saying it.
+// window says where it cannot listen and why, in the UI language, and keeps
+// saying it.
 
 #include "ApplicationLighting12_12_8_8.h"
 #include "ApplicationLighting6In12Out.h"
@@ -12,7 +13,9 @@
 
 #include <QQuickWindow>
 #include <QTcpServer>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTranslator>
 
 class tst_LightingListen : public QObject
 {
@@ -26,13 +29,27 @@ private slots:
 void tst_LightingListen::takenPortIsSaid_data()
 {
     QTest::addColumn<bool>("second");
-    QTest::newRow("lighting") << false;
-    QTest::newRow("lighting2") << true;
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("said");
+    const QString english = QStringLiteral("The gateways cannot connect: no listening on 127.0.0.1 port %1: %2");
+    const QString chinese = QStringLiteral("网关无法连接: 无法监听 127.0.0.1 端口 %1: %2");
+    QTest::newRow("lighting, English") << false << false << english;
+    QTest::newRow("lighting, Chinese") << false << true << chinese;
+    QTest::newRow("lighting2, English") << true << false << english;
+    QTest::newRow("lighting2, Chinese") << true << true << chinese;
 }
 
 void tst_LightingListen::takenPortIsSaid()
 {
     QFETCH(bool, second);
+    QFETCH(bool, chinese);
+    QFETCH(QString, said);
+    QTranslator words;
+    if (chinese) {
+        QVERIFY2(words.load(QStringLiteral(KORVANE_TR_QM)), KORVANE_TR_QM);
+        QVERIFY(QCoreApplication::installTranslator(&words));
+    }
+    const auto uninstall = qScopeGuard([&words] { QCoreApplication::removeTranslator(&words); });
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost));
     const quint16 port = taken.serverPort();
@@ -56,9 +73,8 @@ void tst_LightingListen::takenPortIsSaid()
     QTRY_VERIFY_WITH_TIMEOUT(!status->text().isEmpty(), 10000);
     const QString text = status->text();
     const QString reason = O_OTcpThreadCall::call(O_OThread::thread(0), [server] { return server->errorString(); });
-    QVERIFY2(text.contains(QStringLiteral("127.0.0.1")) && text.contains(QString::number(port)) && !reason.isEmpty()
-                 && text.contains(reason),
-             qPrintable(text));
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(text, said.arg(port).arg(reason));
     QVERIFY(!O_OTcpThreadCall::call(O_OThread::thread(0), [server] { return server->isListening(); }));
 }
 

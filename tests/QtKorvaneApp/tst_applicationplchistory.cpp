@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QSignalSpy>
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -17,6 +18,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickTemplates2/private/qquickbutton_p.h>
 
 #include "ApplicationPLCHistory.h"
 #include "ApplicationPLCHistoryInkJet.h"
@@ -24,10 +26,12 @@
 #include "InkJetPlcRing.h"
 #include "O_OApplicationPLCHistory.h"
 #include "O_ODeviceModbusFrame.h"
+#include "O_OComCreator.h"
 #include "O_ODeviceUi.h"
 #include "O_OMySql2.h"
 #include "O_OTableBaseModel.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "PriorityGroup.h"
 #include "ProjectToolRig.h"
 #include "PtyPair.h"
@@ -201,7 +205,9 @@ private slots:
     void setPointsBelongToTheirViewer();
     void connectionStateAndReconnection();
     void failedFirstAttemptIsRetried();
+    void statusLineAtTheButtonsSize();
     void serialLinkOverPty();
+    void openButtonClosesTheOpenPort();
     void historyTableAndFilteredModel();
     void pageSettersAndPortList();
     void inkJetDevicePageShowsPushedValues();
@@ -673,6 +679,27 @@ void tst_ApplicationPLCHistory::failedFirstAttemptIsRetried()
     LINK_COMPARE(viewer->ambientTemps.value(base.toSecsSinceEpoch()), 23.0);
 }
 
+// The link's line beside the port buttons reads at their size, whole, in the
+// shown window: it grew to 20 px and more beside the buttons' 14 px words.
+void tst_ApplicationPLCHistory::statusLineAtTheButtonsSize()
+{
+    InkJetPlcRing ring;
+    QVERIFY(ring.startTcp());
+    auto viewer = startViewer(ring.port(), Shown::Yes);
+    QVERIFY(viewer);
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"));
+    QQuickText* line = viewer->page->text;
+    const int buttonPx = QFontInfo(viewer->page->open->font()).pixelSize();
+    QTRY_COMPARE(O_OTextFit::scaledFont(line).pixelSize(), buttonPx);
+    QVERIFY(!line->truncated());
+    QVERIFY2(line->contentWidth() <= line->width() && line->contentHeight() <= line->height(),
+             qPrintable(QStringLiteral("%1x%2 of text in %3x%4")
+                            .arg(line->contentWidth())
+                            .arg(line->contentHeight())
+                            .arg(line->width())
+                            .arg(line->height())));
+}
+
 // The user opens the PLC's serial port: Modbus RTU at 115200 8N1.
 void tst_ApplicationPLCHistory::serialLinkOverPty()
 {
@@ -695,6 +722,41 @@ void tst_ApplicationPLCHistory::serialLinkOverPty()
     QQuickItem* tank = findItem(screen(viewer.get()), "tank1");
     LINK_COMPARE(textIn(tank, "levelText"), QStringLiteral("33%"));
     QCOMPARE(viewer->priorityGroup->overtime, ApplicationPLCHistory::responseTimeout);
+}
+
+// The open button reads Close while the port is open, as the font tool's
+// does, and a press then frees the port; a press again opens it anew.
+void tst_ApplicationPLCHistory::openButtonClosesTheOpenPort()
+{
+    PtyPair pty;
+    QVERIFY(pty.isOpen());
+    InkJetPlcRing ring;
+    ring.append(base, 7, 0, 200);
+    QVERIFY(ring.startRtu(pty.pathB()));
+    auto viewer = startViewer(deadPort());
+    QVERIFY(viewer);
+    QQuickButton* open = viewer->page->open;
+    QCOMPARE(open->text(), QStringLiteral("Open"));
+    QVERIFY(chooseToolPort(viewer->page->comboBox, viewer->page->flush, open, pty.pathA()));
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Serial port open"));
+    QCOMPARE(open->text(), QStringLiteral("Close"));
+    auto managerPortOpen = [&pty] {
+        const ComAdmin* record = O_OComCreator::instance()->comAdmins.value(pty.pathA());
+        return record && record->serialPort->isOpen();
+    };
+    QVERIFY(managerPortOpen());
+
+    emit open->clicked();
+    QCOMPARE(viewer->statusText(), QStringLiteral("Serial port not open"));
+    QCOMPARE(open->text(), QStringLiteral("Open"));
+    QVERIFY(!managerPortOpen());
+
+    ring.append(base.addSecs(1), 7, 0, 210);
+    emit open->clicked();
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Serial port open"));
+    QCOMPARE(open->text(), QStringLiteral("Close"));
+    QVERIFY(managerPortOpen());
+    LINK_COMPARE(viewer->ambientTemps.value(base.addSecs(1).toSecsSinceEpoch()), 21.0);
 }
 
 // The history table in the settings database: one row per second from

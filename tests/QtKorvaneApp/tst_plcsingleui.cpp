@@ -11,6 +11,8 @@
 #include "O_OLineEdit.h"
 #include "O_OMySql2.h"
 #include "O_OPLCMonitor.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OPLCSettingNote.h"
 #include "O_OPLCSettingNoteItem.h"
 #include "PolishWait.h"
@@ -28,6 +30,7 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <QtGui/qtestsupport_gui.h>
+#include <QtQuick/private/qquickitem_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QTest>
@@ -87,6 +90,9 @@ private slots:
     void settingsViewPausesItsPanel();
     void timerNoteEnteredInItsNotesView();
     void notesOnTheButtons();
+    void buttonCaptionsAtThePageSize_data();
+    void buttonCaptionsAtThePageSize();
+    void tabBarsOfTheTwoHalves();
     void switchButtonsWrite();
     void fullClickOnX10_data();
     void fullClickOnX10();
@@ -425,6 +431,135 @@ void tst_PLCSingleUi::notesOnTheButtons()
         QVERIFY(item->property("label").toString() != QStringLiteral("Sixty-three"));
     for (const auto& note : stored)
         QVERIFY(store->deleteText(note.first));
+}
+
+void tst_PLCSingleUi::buttonCaptionsAtThePageSize_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("panelType");
+    QTest::newRow("switch outputs") << 0 << QStringLiteral("PLC_SwitchOutput");
+    QTest::newRow("switch inputs") << 0 << QStringLiteral("PLC_SwitchInput");
+    QTest::newRow("tasks") << 1 << QStringLiteral("PLC_TaskControl");
+}
+
+// The panels' buttons at the page's size in the main window (one of its two
+// halves): a caption fitted to its cell filled it edge to edge, at up to
+// 30 px in bold beside 14 to 16 px words of normal weight.
+void tst_PLCSingleUi::buttonCaptionsAtThePageSize()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, panelType);
+    QVERIFY(openPage(tab));
+    page->setSize(QSizeF(427, 670));
+    QQuickItem* panel = nullptr;
+    TRY_VERIFY((panel = firstItem(page, panelType.toLatin1().constData())), defaultWait);
+    auto captionsOf = [panel] {
+        QList<O_OTextCenterAuto*> found;
+        for (QQuickItem* item : allItems(panel)) {
+            if (auto* caption = qobject_cast<O_OTextCenterAuto*>(item))
+                found << caption;
+        }
+        return found;
+    };
+    QList<O_OTextCenterAuto*> captions;
+    TRY_VERIFY(!(captions = captionsOf()).isEmpty() && captions.last()->width() > 0, defaultWait);
+    constexpr int largestPx = 16;
+    constexpr qreal edge = 3;
+    for (O_OTextCenterAuto* caption : captions) {
+        const QString name = caption->text();
+        QVERIFY2(caption->font().weight() == QFont::Normal, qPrintable(name + QStringLiteral(" is bold")));
+        const int px = O_OTextFit::scaledFont(caption).pixelSize();
+        QVERIFY2(px <= largestPx, qPrintable(name + QStringLiteral(" drawn at %1 px").arg(px)));
+        QVERIFY2(!caption->truncated(), qPrintable(name + QStringLiteral(" cut")));
+        const QQuickItem* cell = caption->parentItem();
+        const QRectF inside(edge, edge, cell->width() - 2 * edge, cell->height() - 2 * edge);
+        const QRectF text(caption->x() + (caption->width() - caption->contentWidth()) / 2,
+                          caption->y() + (caption->height() - caption->contentHeight()) / 2,
+                          caption->contentWidth(), caption->contentHeight());
+        QVERIFY2(inside.contains(text), qPrintable(name + QStringLiteral(" reaches its cell's edge")));
+    }
+}
+
+// The device centre's two halves side by side, at their size in the 1280 x
+// 720 main window: at rest each half's tab bar shows its tabs whole, inside
+// the half. The left bar's last tab was cut at the seam, its caption running
+// up against the right bar's first as if one bar ran under the other.
+void tst_PLCSingleUi::tabBarsOfTheTwoHalves()
+{
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/PLC_PC.qml")));
+    QObject* object = component.beginCreate(engine->rootContext());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    page = qobject_cast<QQuickItem*>(object);
+    page->setProperty("serialNumber", QStringLiteral("123"));
+    page->setProperty("dv0", QVariant::fromValue<QObject*>(dev->front));
+    page->setProperty("dv1", QVariant::fromValue<QObject*>(dev->front));
+    page->setParentItem(window->contentItem());
+    // The device area's two thirds of the width, above the window's own tab bar.
+    page->setSize(QSizeF(1280.0 * 2 / 3, 672));
+    component.completeCreate();
+    auto sceneRect = [](const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    // What the bars show: each tab's rectangle as far as the clips around it
+    // leave it (a tab the bar's view culls is not drawn).
+    struct Tab
+    {
+        QString text;
+        QRectF box;
+        QRectF seen;
+    };
+    auto barsShown = [&] {
+        QList<QList<Tab>> bars;
+        for (QQuickItem* bar : allItems(page)) {
+            if (!bar->inherits("QQuickTabBar"))
+                continue;
+            QList<Tab> tabs;
+            for (QQuickItem* item : allItems(bar)) {
+                auto* button = qobject_cast<QQuickAbstractButton*>(item);
+                if (!button || !button->isVisible() || QQuickItemPrivate::get(button)->culled)
+                    continue;
+                const QRectF box = sceneRect(button);
+                QRectF seen = box;
+                for (QQuickItem* at = button->parentItem(); at; at = at->parentItem()) {
+                    if (at->clip())
+                        seen = seen.intersected(sceneRect(at));
+                }
+                tabs.append({button->text(), box, seen});
+            }
+            bars.append(tabs);
+        }
+        return bars;
+    };
+    // What is wrong with the bars, as they are drawn; empty once all is well.
+    auto faults = [&] {
+        const QList<QList<Tab>> bars = barsShown();
+        if (bars.size() != 2)
+            return QStringLiteral("%1 tab bars").arg(bars.size());
+        constexpr qreal slack = 0.5;
+        QStringList found;
+        for (int half = 0; half < 2; ++half) {
+            const QRectF side = sceneRect(page)
+                                    .adjusted(half * page->width() / 2, 0, (half - 1) * page->width() / 2, 0)
+                                    .adjusted(-slack, -slack, slack, slack);
+            int whole = 0;
+            for (const Tab& tab : bars.at(half)) {
+                if (tab.seen.isEmpty())
+                    continue;
+                if (!side.contains(tab.seen))
+                    found << QStringLiteral("%1 of half %2 shows outside it").arg(tab.text).arg(half);
+                if (tab.seen.width() < tab.box.width() - slack)
+                    found << QStringLiteral("%1 of half %2 cut to %3 of %4 px")
+                                 .arg(tab.text)
+                                 .arg(half)
+                                 .arg(tab.seen.width())
+                                 .arg(tab.box.width());
+                ++whole;
+            }
+            if (whole < 2)
+                found << QStringLiteral("half %1 shows %2 tabs").arg(half).arg(whole);
+        }
+        return found.join(QStringLiteral("; "));
+    };
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(faults(), QString(), defaultWait);
 }
 
 void tst_PLCSingleUi::switchButtonsWrite()
