@@ -8,7 +8,7 @@
 O_OAir724ToolBarItem::O_OAir724ToolBarItem(QQuickItem* parent)
     : O_OListViewItem(parent)
 {
-    // As wide as the row is high: every button is square.
+    // As wide as the row is high, until the button widens to its caption.
     setLayout(new La(La::HeightPart, 1.0), new La(La::Fill));
 }
 
@@ -21,6 +21,7 @@ void O_OAir724ToolBarItem::reused()
         return;
     button = new O_OButtonTextImage(2, this);
     O_OUi::anchorsFill(button, this);
+    button->keepEntryWideEnough(this);
     O_OAir724ToolBar* toolBar = O_OAir724ToolBar::last();
     const int row = toolBar ? toolBar->rowOf(view) : -1;
     if (row < 0)

@@ -4,7 +4,7 @@
 
 class O_OButtonTextImage;
 
-// One square button of a tool bar row; the tool bar gives it its picture,
+// One button of a tool bar row, square unless its caption needs more width; the tool bar gives it its picture,
 // caption and action by the row and index it is bound to.
 class O_OAir724ToolBarItem : public O_OListViewItem
 {

@@ -581,9 +581,29 @@ void debugPressed(int index)
             Qt::QueuedConnection);
 }
 
+// Share: a part of what the bar leaves. Content: as wide as its buttons.
+// WholeButtons: as many whole buttons as the part left holds, the others
+// reached by scrolling: a button cut at the row's edge shows a cut command.
+enum class RowWidth { Share, Content, WholeButtons };
+
+// Sets the view, inside its holder, to the buttons that fit the holder whole.
+void showWholeButtons(QQuickListView* view, const QQuickItem* holder)
+{
+    view->setHeight(holder->height());
+    qreal whole = 0;
+    for (int i = 0; i < view->count(); ++i) {
+        const QQuickItem* item = view->itemAtIndex(i);
+        if (!item || item->x() + item->width() > holder->width())
+            break;
+        whole = item->x() + item->width();
+    }
+    view->setWidth(whole > 0 ? whole : holder->width());
+}
+
 // The view is stored in `slot` before its model makes the buttons, which
-// look their row up by their view.
-QQuickListView* makeRow(O_OLayout* layout, int count, QQuickListView** slot)
+// look their row up by their view. A row as wide as its content leaves the
+// rest to the rows that share what is left.
+QQuickListView* makeRow(O_OLayout* layout, int count, QQuickListView** slot, RowWidth width = RowWidth::Share)
 {
     QObject* created = Ui::instance()->create(Ui::ListView, QStringLiteral("O_OPLCToolBarItem"));
     auto* view = qobject_cast<QQuickListView*>(created);
@@ -600,7 +620,21 @@ QQuickListView* makeRow(O_OLayout* layout, int count, QQuickListView** slot)
     view->setModel(count);
     view->setClip(true);
     view->setParent(layout);
-    layout->push_back(view, La(La::Fill), La(La::Fill));
+    if (width == RowWidth::WholeButtons) {
+        auto* holder = new QQuickItem;
+        holder->setParent(layout);
+        view->setParentItem(holder);
+        const auto fit = [view, holder] { showWholeButtons(view, holder); };
+        QObject::connect(holder, &QQuickItem::widthChanged, view, fit);
+        QObject::connect(holder, &QQuickItem::heightChanged, view, fit);
+        QObject::connect(view, &QQuickFlickable::contentWidthChanged, view, fit);
+        layout->push_back(holder, La(La::Fill), La(La::Fill));
+        return view;
+    }
+    // A list's content item is as wide as its buttons.
+    layout->push_back(view,
+                      width == RowWidth::Content ? La(La::ItemWidthPart, 1.0, view->contentItem()) : La(La::Fill),
+                      La(La::Fill));
     return view;
 }
 
@@ -644,9 +678,11 @@ O_OPLCToolBar::O_OPLCToolBar(QObject* page, QQuickItem* parent)
     main->push_back(fileRows, La(La::Fill), La(La::Fill));
 
     deviceRows = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, main);
-    makeRow(deviceRows, 14, &views[PLCRow]);
-    makeRow(deviceRows, 8, &views[EditRow]);
-    makeRow(deviceRows, 9, &views[DebugRow]);
+    // The controller row holds more buttons than fit: it takes what the
+    // edit (or debug) row leaves, so that no button of that row is cut.
+    makeRow(deviceRows, 14, &views[PLCRow], RowWidth::WholeButtons);
+    makeRow(deviceRows, 8, &views[EditRow], RowWidth::Content);
+    makeRow(deviceRows, 9, &views[DebugRow], RowWidth::Content);
     if (views[DebugRow])
         views[DebugRow]->setVisible(false);
     deviceRows->setVisible(false);

@@ -19,9 +19,7 @@ void O_OPLCToolBarItem::reused()
     if (button)
         button->deleteLater();
     button = new O_OButtonTextImage(O_OPLCToolBar::labelShare, this);
-    // A long caption ("Download Nonempty") is wider than its square button
-    // even at the smallest size: cut short rather than drawn over the next.
-    button->text->setElideMode(QQuickText::ElideRight);
     O_OUi::anchorsFill(button, this);
+    button->keepEntryWideEnough(this);
     wire();
 }

@@ -4,9 +4,9 @@
 
 class O_OButtonTextImage;
 
-// One button of the PLC tool bar's rows: a square as high as its list,
-// holding the picture and word of its row and index and wired to its row's
-// handler when its list makes it.
+// One button of the PLC tool bar's rows: as high as its list, square unless
+// a word of its caption needs more width, holding the picture and word of its
+// row and index and wired to its row's handler when its list makes it.
 class O_OPLCToolBarItem : public O_OListViewItem
 {
     Q_OBJECT

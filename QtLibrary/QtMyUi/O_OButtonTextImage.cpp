@@ -3,13 +3,19 @@
 #include "La.h"
 #include "O_OButtonParts.h"
 #include "O_OLayout.h"
+#include "O_OListViewItem.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OTextGroup.h"
 #include "O_OUi.h"
 
+#include <QTextLayout>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickcontrol_p.h>
 #include <QtQuickTemplates2/private/qquicktooltip_p.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,4 +53,32 @@ O_OButtonTextImage::O_OButtonTextImage(int n, QQuickItem* parent)
     connect(text, &QQuickText::textChanged, tip, [this, tip] { tip->setText(text->text()); });
     connect(control, &QQuickControl::hoveredChanged, tip,
             [this, control, tip] { tip->setVisible(control->isHovered() && text->truncated()); });
+}
+
+qreal O_OButtonTextImage::captionWordsWidth() const
+{
+    QFont font = text->font();
+    font.setPixelSize(O_OTextFit::lineFloor);
+    // Laid out as narrow as it goes, each line holds what cannot be broken:
+    // a word, or one Chinese character.
+    QTextLayout layout(text->text(), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(0);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return std::ceil(widest) + 2 * O_OTextFit::sideMargin;
+}
+
+void O_OButtonTextImage::keepEntryWideEnough(O_OListViewItem* entry)
+{
+    auto widen = [this, entry] { entry->setTheW(new La(La::Fixed, std::max(entry->height(), captionWordsWidth()))); };
+    connect(entry, &QQuickItem::heightChanged, this, widen);
+    connect(text, &QQuickText::textChanged, this, widen);
+    widen();
 }

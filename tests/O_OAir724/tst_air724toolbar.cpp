@@ -29,10 +29,14 @@
 #include <QQuickWindow>
 #include <QSerialPort>
 #include <QtQuick/private/qquicklistview_p.h>
+
+#include <algorithm>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include <QTest>
+
+#include <algorithm>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -259,9 +263,11 @@ void tst_Air724ToolBar::rows()
             qPrintable(icons.at(i) + QStringLiteral(" not loaded")));
         QCOMPARE(b->text->text(), captions.at(i));
         QCOMPARE(b->image->color(), grayAtStart.contains(i) ? gray : none);
-        // Square buttons as high as the bar.
-        QCOMPARE(b->width(), 60.0);
+        // Buttons as high as the bar, square unless a word of the caption
+        // needs more ("Connection"): the caption shows whole.
         QCOMPARE(b->height(), 60.0);
+        QTRY_COMPARE(b->width(), std::max(60.0, b->captionWordsWidth()));
+        QTRY_VERIFY2(!b->text->truncated(), qPrintable(b->text->text()));
         const bool repeats = qobject_cast<QQuickAbstractButton*>(b->background)->autoRepeat();
         QCOMPARE(repeats, row == Row::Debug && i > 0);
     }

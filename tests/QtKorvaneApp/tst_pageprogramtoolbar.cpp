@@ -34,7 +34,6 @@
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
-#include <QtQuickTemplates2/private/qquicktooltip_p.h>
 
 #include <memory>
 
@@ -184,7 +183,7 @@ private slots:
     void editButtonsEditTheOpenProgram();
     void editButtonsWithoutAProgramSayFileNotOpened();
     void messagesFollowTheChineseSetting();
-    void captionsFitOrCarryTheWholeTextInATooltip();
+    void captionsShowWhole();
     void shownCaptionsShareOneSize();
 };
 
@@ -742,29 +741,19 @@ void tst_PageProgramToolBar::messagesFollowTheChineseSetting()
     QVERIFY2(hasMessage(QStringLiteral("本页没有打开的串口。")), qPrintable(messages.join(QLatin1Char('|'))));
 }
 
-// "Detect Connection" is wider than its button at the smallest size: a
-// caption is whole inside its button, or cut with an ellipsis and whole in
-// the button's tooltip, never cut off bare.
-void tst_PageProgramToolBar::captionsFitOrCarryTheWholeTextInATooltip()
+// "Detect Connection" was cut to "Detect Connect…" in square buttons: a
+// command's caption shows whole inside its button, a tooltip is no excuse.
+void tst_PageProgramToolBar::captionsShowWhole()
 {
     QTRY_COMPARE(list(List::Device)->buttons.size(), 12);
-    int cut = 0;
     for (int i = 0; i < 12; ++i) {
         O_OButtonUnderText* b = button(List::Device, i);
         QVERIFY(b && b->text && b->root);
         QTRY_VERIFY(b->text->width() > 0);
         const QByteArray name = b->text->text().toUtf8();
-        QVERIFY2(b->text->elideMode() == QQuickText::ElideRight, name.constData());
-        if (!b->text->truncated()) {
-            QVERIFY2(b->text->contentWidth() <= b->text->width() + 0.5, name.constData());
-            continue;
-        }
-        ++cut;
-        auto* tip = qobject_cast<QQuickToolTipAttached*>(qmlAttachedPropertiesObject<QQuickToolTip>(b->root, false));
-        QVERIFY2(tip, name.constData());
-        QCOMPARE(tip->text(), b->text->text());
+        QTRY_VERIFY2(!b->text->truncated(), name.constData());
+        QVERIFY2(b->text->contentWidth() <= b->text->width() + 0.5, name.constData());
     }
-    qInfo("%d of 12 captions cut", cut);
 }
 
 // "File" and "Add" once drew large and bold beside small "Delete" and

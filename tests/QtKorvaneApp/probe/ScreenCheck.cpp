@@ -141,6 +141,25 @@ bool cutShort(QQuickText* text, qreal roomWidth)
     return whole > roomWidth * lines + slack;
 }
 
+bool isButton(const QQuickItem* item);
+
+// Whether a text names what a button does: a caption of a button (the text
+// or an item around it within a few levels is one), unless an item on the way
+// is marked as showing the user's own data (a file name in a list), whose
+// words may be cut with the whole name in a tooltip. A command's words must
+// show whole: a tooltip comes only to those who already hover the button.
+bool isCommandCaption(const QQuickItem* item)
+{
+    int level = 0;
+    for (const QQuickItem* at = item; at && level <= tooltipLevels; at = at->parentItem(), ++level) {
+        if (at->property(userDataProperty).toBool())
+            return false;
+        if (isButton(at))
+            return true;
+    }
+    return false;
+}
+
 struct PaintedText
 {
     const Shown* shown;
@@ -161,7 +180,11 @@ void checkText(const Shown& shown, QList<ScreenFinding>* findings, QList<Painted
         const QSizeF content(text->contentWidth(), text->contentHeight());
         const QString path = itemPath(item);
         if (text->truncated() || cutShort(text, room.width())) {
-            if (!hasWholeTextTooltip(item, text->text()))
+            if (isCommandCaption(item))
+                findings->append({QStringLiteral("cut"), path,
+                                  quoted(text->text()) + QStringLiteral(" cut to fit ") + sizeText(room)
+                                      + QStringLiteral(": a command's words show whole")});
+            else if (!hasWholeTextTooltip(item, text->text()))
                 findings->append({QStringLiteral("elided"), path,
                                   quoted(text->text()) + QStringLiteral(" cut to fit ") + sizeText(room)
                                       + QStringLiteral(" without a tooltip")});

@@ -5,6 +5,10 @@
 //   whose text is taller than the field included),
 // - "elided": a text cut with an ellipsis while no tooltip carries the whole
 //   text,
+// - "cut": a button's caption cut with an ellipsis, tooltip or not: a
+//   command's words show whole. Only the user's own data (an item marked
+//   with the property userDataProperty, or inside one) may be cut with the
+//   whole text in a tooltip,
 // - "clipped": a text cut by a clipping item around it (scrolling views
 //   excepted: they clip rows on purpose),
 // - "overlap": two visible texts painted over each other,
@@ -25,6 +29,9 @@ class QImage;
 class QQuickItem;
 class QQuickWindow;
 class QWindow;
+
+// The dynamic property (true) that marks an item as showing the user's data.
+inline constexpr char userDataProperty[] = "userData";
 
 struct ScreenFinding
 {

@@ -79,6 +79,22 @@ void tst_ScreenCheck::findsEachFault_data()
         << QByteArray("Text { width: 40; height: 30; elide: Text.ElideRight; text: \"Download Current\";"
                       " ToolTip.text: text }")
         << QStringList{};
+    QTest::newRow("a button's caption cut, with the whole text in a tooltip")
+        << QByteArray("Button { width: 40; height: 30; ToolTip.text: \"Download Current\";"
+                      " contentItem: Text { elide: Text.ElideRight; text: \"Download Current\" } }")
+        << QStringList{"cut"};
+    QTest::newRow("a caption over a delegate cut, with a tooltip")
+        << QByteArray("Item { width: 40; height: 30; ItemDelegate { anchors.fill: parent; ToolTip.text: t.text }"
+                      " Text { id: t; anchors.fill: parent; elide: Text.ElideRight; text: \"Download Current\" } }")
+        << QStringList{"cut"};
+    QTest::newRow("a file name cut in a list entry, with a tooltip")
+        << QByteArray("Item { width: 40; height: 30; property bool userData: true;"
+                      " ItemDelegate { anchors.fill: parent; ToolTip.text: t.text }"
+                      " Text { id: t; anchors.fill: parent; elide: Text.ElideRight; text: \"pump station 12\" } }")
+        << QStringList{};
+    QTest::newRow("a button's caption whole")
+        << QByteArray("Button { width: 200; height: 30; contentItem: Text { text: \"Download Current\" } }")
+        << QStringList{};
     QTest::newRow("fitted down to its smallest size, then cut without a tooltip")
         << QByteArray("Text { width: 40; height: 30; fontSizeMode: Text.Fit; minimumPixelSize: 10;"
                       " font.pixelSize: 20; elide: Text.ElideRight; text: \"Download Current\" }")
