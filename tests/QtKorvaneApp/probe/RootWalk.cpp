@@ -66,6 +66,8 @@ namespace {
 //                  P true (an entry that answers a click only when online)
 //   at T = X,Y     waits until the item named T stands at X,Y in its
 //                  parent (a widget moved by a value typed for it)
+//   empty T        waits until the item named T is shown with no text (a
+//                  name field that a dialog opened anew has cleared)
 //   close          the newest window opened by the walk is closed
 //   plug           the walk's serial cable is plugged in: the root's port
 //                  list shows the line its controller answers on
@@ -109,7 +111,9 @@ const QList<RootScreens>& rootScreens()
              {"plc", "click PLC Program|PLC编程"},
              // A program open, the controller's operations are shown.
              {"program-file", "click #Add; type #nameField = walk; click OK|确定; gone #nameField"},
-             {"point-device", "dclick walk; click #Point Device"},
+             // Add again: a new name, nothing of the last one in the field.
+             {"add-again", "click #Add; empty #nameField"},
+             {"point-device", "click Cancel|取消; gone #nameField; dclick walk; click #Point Device"},
              {"add-device", "click Device Center|设备中心; click #addButton"},
              // The walk's port list is empty: the search says so and opens nothing.
              {"search-serial", "click #title; gone #menuNote; click #searchButton"},
@@ -130,6 +134,8 @@ const QList<RootScreens>& rootScreens()
              {"point-device", "click Point Device|指定设备"},
              // Edited, the palette adds a command to the shown task.
              {"command-added", "click (Read)|(只读); true Delay|延时 enabled; click Delay|延时; shown Delay*|延时*"},
+             // Add again: a new name, nothing of the last one in the field.
+             {"add-again", "click File|文件; click Add|添加; empty #nameField"},
          }},
         {"lighting",
          {
@@ -630,6 +636,10 @@ private:
         }
         if (verb == QLatin1String("gone"))
             return !findTarget(rest);
+        if (verb == QLatin1String("empty")) {
+            QQuickItem* item = findTarget(rest);
+            return item && item->property("text").toString().isEmpty();
+        }
         if (verb == QLatin1String("shown"))
             return findTarget(rest);
         if (verb == QLatin1String("whole"))
