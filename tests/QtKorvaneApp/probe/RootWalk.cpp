@@ -208,6 +208,8 @@ const QList<RootScreens>& rootScreens()
               " at %O_OLvglDragBorder = 300,60"},
              // Copied and pasted on the canvas, the copy has an id of its own.
              {"pasted", "click %O_OLvglDropArea at 310,70; key Ctrl+C; key Ctrl+V; shown Button2"},
+             // The tool bar's Copy and Paste do the same.
+             {"pasted-tool-bar", "click Copy|复制; click Paste|粘贴; shown Button3"},
              {"deselected", "click %O_OLvglDropArea at 20,400"},
              {"ui-file", "click uiFile|ui文件"},
              {"simulate", "click Simulate|模拟"},
