@@ -2643,6 +2643,37 @@
     </message>
 </context>
 <context>
+    <name>O_OFileAdd</name>
+    <message>
+        <source>Add Task</source>
+        <translation>添加程序</translation>
+    </message>
+    <message>
+        <source>task</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>File name is not empty and cannot contain</source>
+        <translation>文件名称非空且不能包含</translation>
+    </message>
+    <message>
+        <source>The file name contains illegal characters</source>
+        <translation>文件名称包含非法字符</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Already exists</source>
+        <translation>已存在</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
     <name>O_OReadEditToggle</name>
     <message>
         <source>(Read)</source>

@@ -37,6 +37,7 @@ Dialog {
         }
         TextField {
             id: textField
+            objectName: "nameField"
             Layout.fillWidth: true
             onAccepted: root.accept()
         }

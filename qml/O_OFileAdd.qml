@@ -13,10 +13,18 @@ Dialog {
     property alias typeBox: typeBox
     property alias warning: warning
     signal signalAccepted(string fileName, int taskType)
+    // A refused name comes back to be corrected; any other opening is a new
+    // program, and a name left from the last one would be typed onto.
+    property bool keepName: false
 
     title: qsTr("Add Task")
     standardButtons: Dialog.Ok | Dialog.Cancel
     modal: true
+    onAboutToShow: {
+        if (!keepName)
+            nameField.clear()
+        keepName = false
+    }
     onOpened: nameField.forceActiveFocus()
 
     ColumnLayout {
@@ -76,6 +84,9 @@ Dialog {
             wrapMode: Text.Wrap
             width: warning.availableWidth
         }
-        onAccepted: root.open()
+        onAccepted: {
+            root.keepName = true
+            root.open()
+        }
     }
 }

@@ -231,8 +231,11 @@ void tst_LegacyPlcPage::addingAFile()
     QVERIFY(click(item(QStringLiteral("Add"), find(QStringLiteral("fileList")))));
     QObject* dialog = find(QStringLiteral("fileAdd"));
     QTRY_VERIFY(dialog->property("opened").toBool());
+    // Each Add starts a new name: the row before left one in the field.
+    QObject* field = dialog->property("nameField").value<QObject*>();
+    QCOMPARE(field->property("text").toString(), QString());
     dialog->property("typeBox").value<QObject*>()->setProperty("currentIndex", typeIndex);
-    dialog->property("nameField").value<QObject*>()->setProperty("text", name);
+    field->setProperty("text", name);
     const int before = admin->taskType;
     QMetaObject::invokeMethod(dialog, "accept");
 
@@ -250,10 +253,12 @@ void tst_LegacyPlcPage::addingAFile()
     QCOMPARE(admin->taskType, before);
     QTRY_VERIFY(box->property("opened").toBool());
     QCOMPARE(box->property("text").toString(), warning);
-    // The warning's OK brings the dialog back for another name.
+    // The warning's OK brings the dialog back, the refused name in it to be
+    // corrected.
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QMetaObject::invokeMethod(box, "accept");
     QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(field->property("text").toString(), name);
     QMetaObject::invokeMethod(dialog, "reject");
     QTRY_VERIFY(!dialog->property("visible").toBool());
 }

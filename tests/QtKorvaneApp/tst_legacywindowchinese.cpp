@@ -44,9 +44,9 @@ bool isEnglishWord(const QString& word)
     return word.size() >= 3 && !kept.contains(word);
 }
 
-// The English words in the shown texts under `root`, with the text each
-// came from.
-QStringList englishShown(QQuickItem* root)
+// The English words in the shown texts under `root` (a popup's own, which
+// are not its items' children), with the text each came from.
+QStringList englishShown(QObject* root, QQuickWindow* window)
 {
     static const QRegularExpression words(QStringLiteral("[A-Za-z][A-Za-z-]*"));
     QStringList found;
@@ -56,7 +56,7 @@ QStringList englishShown(QQuickItem* root)
             continue;
         // Only what lies inside the window is seen.
         const QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
-        if (!shown.intersects(QRectF(QPointF(), root->window()->size())))
+        if (!shown.intersects(QRectF(QPointF(), window->size())))
             continue;
         auto it = words.globalMatch(text->text());
         while (it.hasNext()) {
@@ -86,6 +86,8 @@ private slots:
     void waitingWifiDirectEntry();
     void noEnglishOnTheShownPages_data();
     void noEnglishOnTheShownPages();
+    void addDialogAndItsWarning_data();
+    void addDialogAndItsWarning();
 };
 
 void tst_LegacyWindowChinese::initTestCase()
@@ -196,7 +198,39 @@ void tst_LegacyWindowChinese::noEnglishOnTheShownPages()
     QQuickItem* page = tab == 0 ? item(QStringLiteral("deviceStackView")) : item(QStringLiteral("plcStackView"));
     QVERIFY(page);
     QStringList english;
-    QTRY_VERIFY2((english = englishShown(page)).isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+    QTRY_VERIFY2((english = englishShown(page, page->window())).isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+}
+
+void tst_LegacyWindowChinese::addDialogAndItsWarning_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("opened") << QString();
+    QTest::newRow("a name refused") << QStringLiteral("a.b");
+}
+
+// The PLC tab's Add dialog lies over the page, outside its items: its title,
+// numbering and rule, and the warning a refused name brings.
+void tst_LegacyWindowChinese::addDialogAndItsWarning()
+{
+    QFETCH(QString, name);
+    tabs->swipeView->setCurrentIndex(1);
+    QObject* dialog = find(QStringLiteral("fileAdd"), plcPage);
+    QVERIFY(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QObject* shown = dialog;
+    if (!name.isEmpty()) {
+        dialog->property("nameField").value<QObject*>()->setProperty("text", name);
+        QMetaObject::invokeMethod(dialog, "accept");
+        shown = dialog->property("warning").value<QObject*>();
+        QTRY_VERIFY(shown->property("opened").toBool());
+    }
+    QStringList english;
+    QTRY_VERIFY2((english = englishShown(shown, window)).isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+    // Rejected, the warning does not bring the dialog back.
+    QMetaObject::invokeMethod(shown, "reject");
+    QTRY_VERIFY(!shown->property("visible").toBool());
+    QTRY_VERIFY(!dialog->property("visible").toBool());
 }
 
 QTEST_MAIN(tst_LegacyWindowChinese)

@@ -1,12 +1,15 @@
 #include "RootWalk.h"
 
 #include "Application.h"
+#include "DtuCalls.h"
+#include "DtuSim.h"
 #include "ModbusRig.h"
 #include "PlcMonitorSim.h"
 #include "PtyPair.h"
 #include "SimThread.h"
 #include "O_OComCreator.h"
 #include "O_OSerialPortPLC.h"
+#include "O_OTcpThreadCall.h"
 #include "ProbeWalk.h"
 #include "QuickWindow.h"
 #include "ScreenCheck.h"
@@ -20,6 +23,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QThread>
 #include "TestSupport.h"
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -66,9 +70,13 @@ namespace {
 //                  P true (an entry that answers a click only when online)
 //   at T = X,Y     waits until the item named T stands at X,Y in its
 //                  parent (a widget moved by a value typed for it)
+//   empty T        waits until the item named T is shown with no text (a
+//                  name field that a dialog opened anew has cleared)
 //   close          the newest window opened by the walk is closed
 //   plug           the walk's serial cable is plugged in: the root's port
 //                  list shows the line its controller answers on
+//   dtu A          the walk's DTU answers the next Ao values so: accept,
+//                  refuse, or silent (no answer at all from then on)
 // The first screen is the one the root starts on; it is read before these.
 // No step opens a serial port of the machine (ttyS0): a check must not open
 // or write to one. The roots of listsWalkPort() list a pseudo-terminal of the
@@ -109,7 +117,9 @@ const QList<RootScreens>& rootScreens()
              {"plc", "click PLC Program|PLC编程"},
              // A program open, the controller's operations are shown.
              {"program-file", "click #Add; type #nameField = walk; click OK|确定; gone #nameField"},
-             {"point-device", "dclick walk; click #Point Device"},
+             // Add again: a new name, nothing of the last one in the field.
+             {"add-again", "click #Add; empty #nameField"},
+             {"point-device", "click Cancel|取消; gone #nameField; dclick walk; click #Point Device"},
              {"add-device", "click Device Center|设备中心; click #addButton"},
              // The walk's port list is empty: the search says so and opens nothing.
              {"search-serial", "click #title; gone #menuNote; click #searchButton"},
@@ -130,6 +140,8 @@ const QList<RootScreens>& rootScreens()
              {"point-device", "click Point Device|指定设备"},
              // Edited, the palette adds a command to the shown task.
              {"command-added", "click (Read)|(只读); true Delay|延时 enabled; click Delay|延时; shown Delay*|延时*"},
+             // Add again: a new name, nothing of the last one in the field.
+             {"add-again", "click File|文件; click Add|添加; empty #nameField"},
          }},
         {"lighting",
          {
@@ -164,10 +176,15 @@ const QList<RootScreens>& rootScreens()
              // On the check's broker no DTU answers: the test runs until its time-out.
              {"testing", "click Test 485-2|测试485-2"},
          }},
+        // The walk's DTU answers on the root's broker (walkDtuImei): each
+        // Ao Send ends with the answer said, whichever it was.
         {"dtu1in1out",
          {
              {"typed", "type IMEI = 861234567890123; type 0-10 = 5"},
              {"connect", "click Connect|连接"},
+             {"ao-accepted", "click Send|发送; shown Ao set to 5 V*|Ao已设置为5 V*"},
+             {"ao-refused", "click OK|确定; dtu refuse; click Send|发送; shown Setting Ao failed!|Ao设置失败!"},
+             {"ao-no-answer", "click OK|确定; dtu silent; click Send|发送; shown Setting Ao timed out*|Ao设置超时*"},
          }},
         {"font",
          {
@@ -202,6 +219,8 @@ const QList<RootScreens>& rootScreens()
               " at %O_OLvglDragBorder = 300,60"},
              // Copied and pasted on the canvas, the copy has an id of its own.
              {"pasted", "click %O_OLvglDropArea at 310,70; key Ctrl+C; key Ctrl+V; shown Button2"},
+             // The tool bar's Copy and Paste do the same.
+             {"pasted-tool-bar", "click Copy|复制; click Paste|粘贴; shown Button3"},
              {"deselected", "click %O_OLvglDropArea at 20,400"},
              {"ui-file", "click uiFile|ui文件"},
              {"simulate", "click Simulate|模拟"},
@@ -239,6 +258,52 @@ constexpr int dropAfterMs = 100;
 // Set by the walk's "plug" step: a root that lists the controller's line
 // lists it from then on.
 bool cablePlugged = false;
+
+// The IMEI the walk types into a DTU page, and its DTU answers to.
+const char walkDtuImei[] = "861234567890123";
+
+// The one-in one-out root's DTU, on the root's own test broker. It answers
+// from a thread of its own: the GUI thread draws the walk's screens, and an
+// answer held up there would end as the page's time-out.
+struct WalkDtu
+{
+    QThread thread;
+    QObject home;
+    DtuSim* sim = nullptr;
+};
+WalkDtu* walkDtu = nullptr;
+
+bool startWalkDtu()
+{
+    // Kept until the probe ends: the walk ends the process without tearing
+    // anything down.
+    auto* dtu = new WalkDtu;
+    dtu->thread.setObjectName(QStringLiteral("walk DTU"));
+    dtu->home.moveToThread(&dtu->thread);
+    dtu->thread.start();
+    const QString host = DtuCalls::testBrokerHost();
+    const quint16 port = DtuCalls::testBrokerPort();
+    const bool started = O_OTcpThreadCall::call(&dtu->home, [dtu, host, port] {
+        dtu->sim = new DtuSim(QString::fromLatin1(walkDtuImei));
+        return dtu->sim->start(host, port);
+    });
+    walkDtu = dtu;
+    return started;
+}
+
+// The walk's "dtu" step: how the next Ao values are answered.
+bool setWalkDtuAnswer(const QString& answer)
+{
+    const bool known = answer == QLatin1String("accept") || answer == QLatin1String("refuse")
+                       || answer == QLatin1String("silent");
+    if (!walkDtu || !known)
+        return false;
+    O_OTcpThreadCall::call(&walkDtu->home, [answer] {
+        walkDtu->sim->setStatusFor(QStringLiteral("setAo"), answer == QLatin1String("refuse") ? 0 : 1);
+        walkDtu->sim->answerOnly(answer == QLatin1String("silent") ? 0 : -1);
+    });
+    return true;
+}
 
 // The older controller's speed: the first of the device centre's search that
 // a pseudo-terminal takes, 8 data bits, no parity, one stop bit.
@@ -522,6 +587,11 @@ private:
         }
         poll.stop();
         rootWindow = windows.first();
+        // Only now has the start-up applied the root's broker address.
+        if (root == "dtu1in1out" && !startWalkDtu()) {
+            fail("root-dtu1in1out (no DTU on the test broker)");
+            return;
+        }
         screen = "first";
         settle(firstSettleMs);
     }
@@ -630,8 +700,14 @@ private:
             O_OSerialPortPLC::remember(legacyControllerCandidate());
             return true;
         }
+        if (verb == QLatin1String("dtu"))
+            return setWalkDtuAnswer(rest);
         if (verb == QLatin1String("gone"))
             return !findTarget(rest);
+        if (verb == QLatin1String("empty")) {
+            QQuickItem* item = findTarget(rest);
+            return item && item->property("text").toString().isEmpty();
+        }
         if (verb == QLatin1String("shown"))
             return findTarget(rest);
         if (verb == QLatin1String("whole"))

@@ -97,7 +97,8 @@ struct RootRun
     std::unique_ptr<TempDocuments> home;
     // The DTU pages' broker, one per run: a DTU page always logs in under
     // the same client id, and two on one broker would push each other out.
-    // No DTU answers there, so a press with an IMEI shows the test running.
+    // No DTU answers there, so a press with an IMEI shows the test running;
+    // on the one-in one-out page the walk's own DTU answers the Ao sends.
     std::unique_ptr<TestSupport::MosquittoBroker> dtuBroker;
     std::unique_ptr<QProcess> probe;
     QByteArray err;
