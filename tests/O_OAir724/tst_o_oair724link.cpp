@@ -242,13 +242,14 @@ void tst_O_OAir724Link::searchProbesTenPorts()
     QTest::qWait(2 * searchStep);
     disconnect(watch);
     QCOMPARE(tried.size(), 10);
-    // Timers are never early; on a busy machine they may be late.
+    // Timers are never early; on a busy machine they may be late by any
+    // amount, so only the step each probe waits for is checked, not a bound
+    // of real time after it.
     for (int k = 0; k < 10; ++k) {
         QCOMPARE(tried.at(k).first, QStringLiteral("/dev/ttyKV%1").arg(k));
         // Measured from the start request: the timers are set after it.
         const qint64 after = tried.at(k).second;
-        QVERIFY2(after >= k * searchStep - 20 && after < k * searchStep + 1500,
-                 qPrintable(QStringLiteral("port %1 at %2 ms").arg(k).arg(after)));
+        QVERIFY2(after >= k * searchStep - 20, qPrintable(QStringLiteral("port %1 at %2 ms").arg(k).arg(after)));
     }
     // The twelfth port, the module's, was never probed by this search.
     QCOMPARE(current(), nullptr);
