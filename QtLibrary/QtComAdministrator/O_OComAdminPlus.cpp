@@ -380,6 +380,7 @@ void O_OComAdminPlus::clear()
     // Cancels a delayed transmission still pending.
     ++generation;
     dropEmptyGroups();
+    dropPendingLoops(nullptr, -1);
 }
 
 void O_OComAdminPlus::clearDeviceRequests(O_ODevice* device, bool spareHead)
@@ -399,6 +400,7 @@ void O_OComAdminPlus::clear(O_ODevice* device, int name, bool recycle)
         deleteDeviceQuietly(group->loopSenders, device, name, recycle);
     deleteDeviceQuietly(pureSenders, device, name, recycle);
     deleteDeviceQuietly(o_oSenders, device, name, recycle);
+    dropPendingLoops(device, name);
     finishClear(oldHead);
 }
 
@@ -509,8 +511,37 @@ void O_OComAdminPlus::addLoopSenders(int loopTime, O_OSender* sender)
 {
     if (lcScheduler().isDebugEnabled())
         O_ODEBUG << "polling group" << loopTime << "from thread" << QThread::currentThread();
+    quint64 ticket = 0;
+    {
+        QMutexLocker lock(&pendingMutex);
+        ticket = ++lastTicket;
+        pendingLoops.insert(ticket, sender);
+    }
     QMetaObject::invokeMethod(
-        this, [this, loopTime, sender] { addLoopSendersNow(loopTime, sender); }, Qt::QueuedConnection);
+        this,
+        [this, loopTime, ticket] {
+            O_OSender* sender = nullptr;
+            {
+                QMutexLocker lock(&pendingMutex);
+                sender = pendingLoops.take(ticket);
+            }
+            if (sender)
+                addLoopSendersNow(loopTime, sender);
+        },
+        Qt::QueuedConnection);
+}
+
+// device null: every record.
+void O_OComAdminPlus::dropPendingLoops(const O_ODevice* device, int name)
+{
+    QMutexLocker lock(&pendingMutex);
+    for (auto it = pendingLoops.begin(); it != pendingLoops.end();) {
+        const O_OSender* sender = it.value();
+        if (!device || (sender->device == device && (name == -1 || sender->name == name)))
+            it = pendingLoops.erase(it);
+        else
+            ++it;
+    }
 }
 
 void O_OComAdminPlus::addLoopSendersNow(int loopTime, O_OSender* sender)

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 
 #include <functional>
@@ -145,6 +146,9 @@ private:
     void deleteSendersQuietly(QList<O_OSender*>& owner, const QList<O_OSender*>& senders, bool recycle);
     void deleteDeviceQuietly(QList<O_OSender*>& owner, O_ODevice* device, int name, bool recycle);
     void addLoopSendersNow(int loopTime, O_OSender* sender);
+    // Posted polling records that a clear named before they arrived; see
+    // pendingLoops.
+    void dropPendingLoops(const O_ODevice* device, int name);
     void logQueue() const;
 
     QList<O_OSender*> o_oSenders;    // the queue; entry 0 is the head
@@ -159,4 +163,13 @@ private:
     quint64 delayedGeneration = 0; // generation whose delayed transmission is pending
     quint64 suspendedGeneration = 0; // transmission whose time-out is suspended
     bool groupsTouched = false;    // a group may have become empty
+
+    // Polling records posted by addLoopSenders and not yet in a group, by
+    // ticket. A clear takes its own from here too: a socket is reused for
+    // the next connection with this scheduler, and a group that arrived
+    // after its link was cleared would poll a closed connection and keep a
+    // request "in flight" there that the next connection waits out.
+    QMutex pendingMutex;
+    QHash<quint64, O_OSender*> pendingLoops;
+    quint64 lastTicket = 0;
 };

@@ -52,12 +52,12 @@ int countFrames(const LightingGatewaySim& sim, int module, int function, int reg
     return n;
 }
 
-// A new gateway connection may stay silent for a second and a half: a
-// gateway's first poll may wait for its loop's tick behind the other
-// gateways' polls on a loaded machine.
+// A new gateway connection may stay silent for a second and a half by
+// default: a gateway's first poll may wait for its loop's tick behind the
+// other gateways' polls on a loaded machine.
 struct ShortSilence {
     const int before = LightingGatewayServer::silenceMs;
-    ShortSilence() { LightingGatewayServer::silenceMs = 1500; }
+    explicit ShortSilence(int ms = 1500) { LightingGatewayServer::silenceMs = ms; }
     ~ShortSilence() { LightingGatewayServer::silenceMs = before; }
 };
 
@@ -504,7 +504,9 @@ void tst_LightingLink::unknownPeerIsClosed()
 void tst_LightingLink::silentConnectionClosedWhileAPollingGatewayKeepsItsOwn()
 {
     QVERIFY(zoomTo(nullptr));
-    ShortSilence silence;
+    // Shorter than a poll's time-out: the silent connections are closed
+    // while the master's request on them still waits for its answer.
+    ShortSilence silence(300);
     Gateway polled(0, 0, QStringLiteral("1AL-1"));
     QVERIFY(polled.online());
 

@@ -27,6 +27,8 @@ private slots:
     void delayedHeadTakesBytesBeforeItIsSent();
     void clearAllKeepsOnlyOwnedRecords();
     void clearDeviceReturnsEveryRecord();
+    void clearDropsPollsStillOnTheirWay_data();
+    void clearDropsPollsStillOnTheirWay();
     void queries();
 
     // Faults of the old scheduler
@@ -322,6 +324,35 @@ void tst_ComAdminPlus::clearDeviceReturnsEveryRecord()
     QVERIFY(rig.link.listeners().isEmpty());
     QCOMPARE(rig.queue(), QStringList{"O"});
     QVERIFY(!isReset(other));
+}
+
+// A binding posted just before its link was cleared must not start a group
+// on the cleared link: the next connection reuses the scheduler.
+void tst_ComAdminPlus::clearDropsPollsStillOnTheirWay_data()
+{
+    QTest::addColumn<bool>("wholeLink");
+    QTest::newRow("the link") << true;
+    QTest::newRow("one device") << false;
+}
+
+void tst_ComAdminPlus::clearDropsPollsStillOnTheirWay()
+{
+    QFETCH(bool, wholeLink);
+    SchedulerRig rig;
+    O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
+    O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove);
+    rig.link.addLoopSenders(100000, a);
+    rig.link.addLoopSenders(100000, b);
+    if (wholeLink)
+        rig.link.clear();
+    else
+        rig.link.clear(rig.devA.id(), -1, false);
+    QCoreApplication::sendPostedEvents(&rig.link);
+    QCOMPARE(rig.link.findSender(a), -1);
+    QCOMPARE(rig.link.findSender(b), wholeLink ? -1 : 100000);
+    // A binding made after the clear joins as before.
+    rig.link.addLoopSenders(100000, a);
+    QTRY_COMPARE(rig.link.findSender(a), 100000);
 }
 
 void tst_ComAdminPlus::queries()
