@@ -93,7 +93,7 @@ void tst_LegacySerialSearch::searchWithoutAPortSaysWhy()
     QVERIFY(searchButton());
     QCOMPARE(searchButton()->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(),
              QColor(Qt::black));
-    QTRY_VERIFY(click(searchButton()));
+    QVERIFY(clickWhenReady([this] { return searchButton(); }));
     QTRY_VERIFY2(shownMessage().contains(QStringLiteral("No serial port")), qPrintable(shownMessage()));
     QVERIFY(!admin->isSearchingSerial());
     QVERIFY(closeMessage());
