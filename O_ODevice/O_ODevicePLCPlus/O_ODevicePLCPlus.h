@@ -52,6 +52,7 @@ public:
         int afterUserData = 300;      // the annotations read to the upload they came for
         int commandAnswer = 3000;     // a format, restart or LCD command's answer
         int userDataDelay = 30;       // before each request of the user-data block
+        int monitorLoop = 481;        // the monitor's poll of the running tasks
         // The acknowledgement of a whole image on the network links, or of
         // its last chunk. A chunk that waits less is one of the others: the
         // driver tells them apart by this, so setIntervals() keeps

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int plcMonitorLoop = 481;
 constexpr int plcRunningTimeLoop = 100;
 
 // Posts fn to the page's thread with the page's member as it is there and
@@ -40,7 +39,7 @@ void O_ODevicePLCPlus::monitor()
     if (!comAdminPlus)
         return;
     if (O_OSender* sender = prebuiltSenders.value(PLCMonitorPointer))
-        comAdminPlus->addLoopSenders(plcMonitorLoop, sender);
+        comAdminPlus->addLoopSenders(waits.monitorLoop, sender);
     const O_OPLCDevice* doc = document();
     if (!doc)
         return;

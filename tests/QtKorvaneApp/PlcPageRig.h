@@ -70,6 +70,18 @@ inline void shortenImageWait(O_ODevicePLCPlus* driver)
     });
 }
 
+// The monitor polls the controller every 481 ms; the page tests wait for
+// what each poll brings, not for the period, so it is shortened. Set before
+// the monitor opens: the poll keeps the period it started with.
+inline void shortenMonitorPoll(O_ODevicePLCPlus* driver)
+{
+    inWorker([driver] {
+        O_ODevicePLCPlus::Intervals waits = driver->intervals();
+        waits.monitorLoop = 40;
+        driver->setIntervals(waits);
+    });
+}
+
 // A broker on loopback for the cloud client, which is pointed at it and
 // connected. The reason in `why` when a step failed.
 inline bool startCloud(TestSupport::MosquittoBroker& broker, QString* why)

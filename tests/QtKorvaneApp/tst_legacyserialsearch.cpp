@@ -13,6 +13,7 @@
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
+#include "FastAnimations.h"
 #include "ItemFind.h"
 #include "O_OSerialPortComAdmin.h"
 #include "MainWindow.h"
@@ -72,6 +73,8 @@ private slots:
 
 void tst_LegacySerialSearch::initTestCase()
 {
+    // The window's transitions are not what is checked here.
+    TestSupport::speedUpAnimations();
     QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
     const QString homeFailure = prepareHome();
     QVERIFY2(homeFailure.isEmpty(), qPrintable(homeFailure));
@@ -93,7 +96,7 @@ void tst_LegacySerialSearch::searchWithoutAPortSaysWhy()
     QVERIFY(searchButton());
     QCOMPARE(searchButton()->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(),
              QColor(Qt::black));
-    QTRY_VERIFY(click(searchButton()));
+    QVERIFY(clickWhenReady([this] { return searchButton(); }));
     QTRY_VERIFY2(shownMessage().contains(QStringLiteral("No serial port")), qPrintable(shownMessage()));
     QVERIFY(!admin->isSearchingSerial());
     QVERIFY(closeMessage());

@@ -110,7 +110,7 @@ void tst_LegacyWindowTexts::addMenuSaysWhyNoDeviceIsRegistered()
     QVERIFY(devicePage);
     QObject* menu = find(QStringLiteral("menu"), devicePage);
     QVERIFY(menu);
-    QTRY_VERIFY(click(item(QStringLiteral("addButton"), devicePage)));
+    QVERIFY(clickWhenReady([&] { return item(QStringLiteral("addButton"), devicePage); }));
     QTRY_VERIFY(menu->property("opened").toBool());
     for (const QString& name : {QStringLiteral("editItem"), QStringLiteral("deleteItem")}) {
         QObject* entry = find(name, menu);
@@ -224,7 +224,7 @@ void tst_LegacyWindowTexts::noShownTextIsChinese()
         QVERIFY(devicePage);
         menu = find(QStringLiteral("menu"), devicePage);
         QVERIFY(menu);
-        QTRY_VERIFY(click(item(QStringLiteral("addButton"), devicePage)));
+        QVERIFY(clickWhenReady([&] { return item(QStringLiteral("addButton"), devicePage); }));
         QTRY_VERIFY(menu->property("opened").toBool());
     } else {
         showOperationsOfAProgram();
@@ -351,7 +351,7 @@ void tst_LegacyWindowTexts::wifiDirectEntryMadeFromTheAddMenu()
     // Entries of other kinds stay beside it.
     const int rows = admin->deviceModel()->rowCount();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QTRY_VERIFY(click(item(QStringLiteral("addButton"), devicePage)));
+        QVERIFY(clickWhenReady([&] { return item(QStringLiteral("addButton"), devicePage); }));
         QTRY_VERIFY(menu->property("opened").toBool());
         QVERIFY(click(item(QStringLiteral("wifiDirectItem"), menu)));
         QTRY_VERIFY(!menu->property("visible").toBool());

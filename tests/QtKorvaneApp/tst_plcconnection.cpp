@@ -282,6 +282,7 @@ void tst_PlcConnection::monitorStartsTaskAndSteps()
     PlcSim& sim = *searched;
     // Monitor: the debug row replaces the edit row; debugging follows the
     // controller; a step is sent only while debugging.
+    shortenMonitorPoll(driver);
     QVERIFY(rig->click(Row::PLCRow, 8));
     WAIT_VERIFY_WITHIN(rig->bar->monitorIsOpened, 3000);
     WAIT_VERIFY_WITHIN(sim.frameCount(PlcSim::Kind::Monitor) > 0, 5000);

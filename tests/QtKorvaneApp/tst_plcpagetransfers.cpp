@@ -187,6 +187,7 @@ void tst_PlcPageTransfers::monitoringShowsController()
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 10000);
     QVERIFY(showTask(2));
     fillTask(2, 3, 1);
+    shortenMonitorPoll(driver);
 
     sim.setTaskRow(2, 1);
     sim.setRunningTime(2, 98765);

@@ -27,6 +27,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 class LegacyRootRig
@@ -112,6 +113,17 @@ protected:
             return false;
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf().toPoint(), delay);
         return true;
+    }
+    // One click once the target is there, shown and enabled. Not a retried
+    // click(): retried, an expression is evaluated again when it passes, and
+    // the second click lands on what the first one opened.
+    bool clickWhenReady(const std::function<QQuickItem*()>& target, int timeout = 5000)
+    {
+        const bool ready = QTest::qWaitFor([&target] {
+            QQuickItem* now = target();
+            return now && now->isVisible() && now->isEnabled();
+        }, timeout);
+        return ready && click(target());
     }
     // The root's message box, while it shows.
     QString shownMessage()

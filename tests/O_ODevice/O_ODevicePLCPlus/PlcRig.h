@@ -63,6 +63,7 @@ inline O_ODevicePLCPlus::Intervals rigIntervals()
     waits.upgradeClose = 50;
     waits.afterUserData = 30;
     waits.userDataDelay = 2;
+    waits.monitorLoop = 40;
     return waits;
 }
 
