@@ -14,7 +14,7 @@ PACKAGES=(
   qml-module-qtmultimedia qml-module-qzxing
   libqcustomplot-dev libqrcodegencpp-dev libqzxing-dev libcjson-dev
   libmosquitto-dev mosquitto libxlsxwriter-dev libmodbus-dev libsqlite3-dev
-  qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk xvfb xauth socat
+  qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk xvfb xauth x11-utils socat
   libgl1-mesa-dri libglx-mesa0
   libbenchmark-dev openssl libxcb1-dev
   lua5.3 unicode-data

@@ -215,6 +215,11 @@ int main(int argc, char* argv_[])
             args.push_back("-extension");
             args.push_back("GLX");
         }
+        // Without -noreset the server resets each time its last client
+        // leaves, and a client connecting during the reset is dropped: the
+        // second language's probe of a root walk, starting just as the
+        // first one's short walk ended, could not open the display.
+        args.push_back("-noreset");
         args.insert(args.end(), serverArgs.begin(), serverArgs.end());
         std::vector<char*> list = argv(args);
         ::execvp("Xvfb", list.data());

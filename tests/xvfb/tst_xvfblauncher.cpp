@@ -17,6 +17,7 @@ private slots:
     void exitStatusPassedOn();
     void displayOfItsOwn();
     void launchersSideBySide();
+    void serverKeptBetweenClients();
 };
 
 namespace {
@@ -124,6 +125,18 @@ void tst_XvfbLauncher::launchersSideBySide()
     QVERIFY2(one.startsWith(':') && two.startsWith(':') && one != two, (one + " " + two).constData());
     QCOMPARE(first.exitCode(), 0);
     QCOMPARE(second.exitCode(), 0);
+}
+
+// The server lives as long as its command and never resets between clients:
+// a reset drops a client that connects while it runs, as one probe starts
+// when another has just ended. A reset wipes the root window's properties.
+void tst_XvfbLauncher::serverKeptBetweenClients()
+{
+    const Launch run = launch(onServer(QStringLiteral(
+        "xprop -root -f KORVANE_MARK 8s -set KORVANE_MARK kept && xprop -root KORVANE_MARK")));
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.out.contains("\"kept\""), (run.out + run.err).constData());
 }
 
 QTEST_GUILESS_MAIN(tst_XvfbLauncher)
