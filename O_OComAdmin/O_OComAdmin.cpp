@@ -127,10 +127,9 @@ void O_OComAdmin::initPLC()
     upLoadTimer8266->setSingleShot(true);
     connect(upLoadTimer8266, &QTimer::timeout, this, &O_OComAdmin::slot_upLoadTimer8266);
     downLoadTimer = new QTimer;
-    connect(downLoadTimer, &QTimer::timeout, this, [] {
-        if (O_ODataAdmin* data = O_ODataAdmin::dataAdmin)
-            emit data->downLoadCompleted();
-    });
+    // One stall hides Stop once; an image answered after it shows Stop again.
+    downLoadTimer->setSingleShot(true);
+    connect(downLoadTimer, &QTimer::timeout, this, &O_OComAdmin::finishDownload);
 }
 
 int O_OComAdmin::menuSlot() const
@@ -350,6 +349,7 @@ void O_OComAdmin::downloadTables(int code)
         return;
     }
     say(tr("Writing Task", " 正在烧录程序 ") + QLatin1Char(':') + taskNumberText(images.first().first));
+    m_downloadOpen = true;
     for (const auto& image : images)
         queueFrame(code, image.second, new QVariant(image.first));
 }
@@ -459,6 +459,43 @@ void O_OComAdmin::endRequest()
     popAndWrite();
 }
 
+// A refused or unanswered image leaves the queue here, and so does the
+// refused one a password retry replaces: the download ends with its last
+// image, whichever way that one went.
+void O_OComAdmin::popAndWrite()
+{
+    O_OComAdminBase::popAndWrite();
+    if (!imageQueued())
+        finishDownload();
+}
+
+void O_OComAdmin::sendersClear(int name)
+{
+    O_OComAdminBase::sendersClear(name);
+    if (!imageQueued())
+        finishDownload();
+}
+
+bool O_OComAdmin::imageQueued() const
+{
+    for (const Sender* request : sendersList) {
+        if (request && request->variant && isDownloadKind(request->name))
+            return true;
+    }
+    return false;
+}
+
+void O_OComAdmin::finishDownload()
+{
+    if (downLoadTimer)
+        downLoadTimer->stop();
+    if (!m_downloadOpen)
+        return;
+    m_downloadOpen = false;
+    if (O_ODataAdmin* data = O_ODataAdmin::dataAdmin)
+        emit data->downLoadCompleted();
+}
+
 void O_OComAdmin::dealWithDownLoad()
 {
     O_ODataAdmin* data = O_ODataAdmin::dataAdmin;
@@ -490,12 +527,12 @@ void O_OComAdmin::dealWithDownLoad()
         const Sender* next = sendersList.value(0);
         if (task == lastTask() || !next || !next->variant || !isDownloadKind(next->name)) {
             emit downLoadCompleted();
-            downLoadTimer->stop();
-            if (data)
-                emit data->downLoadCompleted();
+            finishDownload();
             return;
         }
-        downLoadTimer->start(downloadWatchdog);
+        m_downloadOpen = true;
+        if (downLoadTimer)
+            downLoadTimer->start(downloadWatchdog);
         if (data)
             emit data->downLoading();
         say(tr("Writing Task", " 正在烧录程序 ") + QLatin1Char(':') + taskNumberText(next->variant->toInt()));

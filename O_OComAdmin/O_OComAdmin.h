@@ -69,6 +69,12 @@ public:
     int menuSlot() const;
     int lastTask() const;
 
+    // The Stop of a download, a pulled cable and a firmware update clear the
+    // queue: a download whose images go with it ends there.
+    using O_OComAdminBase::sendersClear;
+    void sendersClear(int name) override;
+    void popAndWrite() override;
+
     bool pretreatment() override;
     bool createCondition() override;
     void dealWithDatas() override;
@@ -102,6 +108,11 @@ private:
     void paceUpload();
     void stopUpload();
     void endRequest();
+    // An image of a download of several images still waits in the queue.
+    bool imageQueued() const;
+    // The one end of a download of several images, however it ends: the
+    // watchdog stops and the page's Stop is hidden, once.
+    void finishDownload();
     // An unanswered request is said in the data object's messages, in the
     // words of the operation it belongs to.
     void sayUnanswered(int kind);
@@ -111,4 +122,7 @@ private:
     int firmwareCount = -1;
     // The upload whose block the paced wait is for.
     quint64 m_pacedUpload = 0;
+    // A download of several images is under way and the page has not been
+    // told of its end yet.
+    bool m_downloadOpen = false;
 };

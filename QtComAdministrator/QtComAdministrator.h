@@ -48,7 +48,9 @@ public:
     void dealWithError();
     void deleteSender(Sender* sender);
     void deleteSenderAll();
-    void sendersClear(int name);
+    // -1 clears every request. A handler whose operation spans several
+    // requests learns here that it was cut short.
+    virtual void sendersClear(int name);
     void sendersClearWho(int name, QList<Sender*>& list);
     void sendersClear(O_ODeviceBase* device);
     void sendersRemoveNullptr(QList<Sender*>& list);

@@ -13,6 +13,8 @@
 #include "PlcSim.h"
 #include "Tr.h"
 
+#include <functional>
+
 namespace {
 
 using Kind = PlcSim::Kind;
@@ -86,7 +88,55 @@ void fill(O_OTaskTableModel* table, int rows)
     table->fileToCentral(commands, true);
 }
 
+// What the page's Stop button is told, in order: shown at each
+// downLoading, hidden at each downLoadCompleted of the data object.
+struct StopButton
+{
+    QObject scope;
+    QStringList told;
+
+    explicit StopButton(O_ODataAdmin* data)
+    {
+        QObject::connect(data, &O_ODataAdmin::downLoading, &scope, [this] { told << QStringLiteral("shown"); });
+        QObject::connect(data, &O_ODataAdmin::downLoadCompleted, &scope,
+                         [this] { told << QStringLiteral("hidden"); });
+    }
+};
+
+// Runs `act` once, as the controller takes the image of `task` and before it
+// answers it: a fault set there applies to that image alone.
+struct OnImage
+{
+    QObject scope;
+    bool done = false;
+
+    OnImage(PlcSim& sim, int task, std::function<void()> act)
+    {
+        if (!act)
+            return;
+        QObject::connect(&sim, &PlcSim::frameReceived, &scope, [this, task, act](Kind kind, const QByteArray& frame) {
+            if (done || kind != Kind::TaskImage || quint8(frame.at(15)) != task)
+                return;
+            done = true;
+            act();
+        });
+    }
+};
+
+QList<int> writtenImages(const PlcSim& sim)
+{
+    QList<int> images;
+    for (const PlcSim::Frame& frame : sim.frames(Kind::TaskImage))
+        images << quint8(frame.bytes.at(15));
+    return images;
+}
+
+// How a download of tasks 0, 1 and 2 ends.
+enum class Ending { Answered, Refused, Unanswered, Stopped };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Ending)
 
 class tst_O_OComAdmin : public QObject
 {
@@ -115,6 +165,9 @@ private slots:
     void downloadWithNothingToSendIsSaid();
     void downloadStepTakesOnlyTheAnsweredImage_data();
     void downloadStepTakesOnlyTheAnsweredImage();
+    void downloadEndHidesStopOnce_data();
+    void downloadEndHidesStopOnce();
+    void downloadWatchdogHidesStopOncePerStall();
     void unansweredRequestIsSaidInItsWords_data();
     void unansweredRequestIsSaidInItsWords();
     void upload_data();
@@ -448,6 +501,115 @@ void tst_O_OComAdmin::downloadStepTakesOnlyTheAnsweredImage()
         WAIT_VERIFY(rig.idle());
     }
     QCOMPARE(timedOut.size(), stopAfterTask < 0 ? 0 : 1);
+}
+
+void tst_O_OComAdmin::downloadEndHidesStopOnce_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("atTask");
+    QTest::addColumn<QList<int>>("written");
+    QTest::addColumn<QStringList>("told");
+    // The handler's own downLoadCompleted: the Wi-Fi direct link sends the
+    // run command after it, so it comes after a whole download only.
+    QTest::addColumn<bool>("completed");
+
+    const QString shown = QStringLiteral("shown");
+    const QString hidden = QStringLiteral("hidden");
+    const QList<int> all{0, 1, 2};
+    QTest::newRow("all answered") << Ending::Answered << 0 << -1 << all << QStringList{shown, shown, hidden} << true;
+    QTest::newRow("last refused: check code (01)")
+        << Ending::Refused << 1 << 2 << all << QStringList{shown, shown, hidden} << false;
+    QTest::newRow("last refused: password (02), at its time-out")
+        << Ending::Refused << 2 << 2 << all << QStringList{shown, shown, hidden} << false;
+    QTest::newRow("last refused: controller's time-out (03)")
+        << Ending::Refused << 3 << 2 << all << QStringList{shown, shown, hidden} << false;
+    QTest::newRow("one refused mid-way, the rest answered")
+        << Ending::Refused << 1 << 1 << all << QStringList{shown, hidden} << true;
+    QTest::newRow("last unanswered") << Ending::Unanswered << 0 << 2 << all << QStringList{shown, shown, hidden}
+                                     << false;
+    QTest::newRow("Stop while the second is written")
+        << Ending::Stopped << 0 << 1 << QList<int>{0, 1} << QStringList{shown, hidden} << false;
+}
+
+// However a download ends, the page's Stop is hidden once, after it was last
+// shown, and no watchdog is left to hide the Stop of the next download.
+void tst_O_OComAdmin::downloadEndHidesStopOnce()
+{
+    QFETCH(Ending, ending);
+    QFETCH(int, status);
+    QFETCH(int, atTask);
+    QFETCH(QList<int>, written);
+    QFETCH(QStringList, told);
+    QFETCH(bool, completed);
+    Rig rig;
+    QVERIFY(rig.identify());
+    for (int task : {0, 1, 2})
+        fill(data->taskTables.value(task), 1);
+    rig.sim.clearFrames();
+    QtComAdministrator* queue = &rig.handler; // as the Stop button's operation reaches it
+    OnImage fault(rig.sim, atTask, [&] {
+        switch (ending) {
+        case Ending::Answered:
+            break;
+        case Ending::Refused:
+            rig.sim.setForcedStatus(quint8(status), 1);
+            break;
+        case Ending::Unanswered:
+            rig.sim.setSilent(1);
+            break;
+        case Ending::Stopped:
+            // The image stays in flight until the user's click has cleared it.
+            rig.sim.holdReplies(1);
+            QMetaObject::invokeMethod(&rig.handler, [queue] { queue->sendersClear(-1); }, Qt::QueuedConnection);
+            break;
+        }
+    });
+    StopButton stop(data);
+    QSignalSpy done(&rig.handler, &O_OComAdmin::downLoadCompleted);
+    rig.handler.operationPLC(N::PLCDownloadNonEmpty);
+    WAIT_VERIFY(rig.idle());
+    QCOMPARE(stop.told, told);
+    QVERIFY2(!rig.handler.downLoadTimer->isActive(), "the watchdog outlives the download");
+    QCOMPARE(done.size(), completed ? 1 : 0);
+    QCOMPARE(writtenImages(rig.sim), written);
+
+    // The next download is shown and ended by itself alone.
+    stop.told.clear();
+    done.clear();
+    rig.sim.clearFrames();
+    rig.handler.operationPLC(N::PLCDownloadNonEmpty);
+    WAIT_VERIFY(rig.idle());
+    QCOMPARE(stop.told, (QStringList{QStringLiteral("shown"), QStringLiteral("shown"), QStringLiteral("hidden")}));
+    QVERIFY(!rig.handler.downLoadTimer->isActive());
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(writtenImages(rig.sim), (QList<int>{0, 1, 2}));
+}
+
+// A controller that stops answering mid-way: the watchdog hides Stop once
+// and stays quiet; the image answered after the stall shows Stop again.
+void tst_O_OComAdmin::downloadWatchdogHidesStopOncePerStall()
+{
+    Rig rig;
+    QVERIFY(rig.identify());
+    rig.handler.overtime = 10000; // the stall is the watchdog's, not the request's
+    rig.handler.init();
+    rig.handler.downloadWatchdog = 100;
+    for (int task : {0, 1, 2})
+        fill(data->taskTables.value(task), 1);
+    OnImage stall(rig.sim, 1, [&] { rig.sim.holdReplies(1); });
+    StopButton stop(data);
+    rig.handler.operationPLC(N::PLCDownloadNonEmpty);
+    WAIT_COMPARE(stop.told, (QStringList{QStringLiteral("shown"), QStringLiteral("hidden")}));
+    QVERIFY2(!rig.handler.downLoadTimer->isActive(), "the watchdog would hide Stop again and again");
+
+    rig.handler.downloadWatchdog = 60000;
+    rig.sim.releaseReplies();
+    WAIT_VERIFY(rig.idle());
+    QCOMPARE(stop.told, (QStringList{QStringLiteral("shown"), QStringLiteral("hidden"), QStringLiteral("shown"),
+                                     QStringLiteral("hidden")}));
+    QVERIFY(!rig.handler.downLoadTimer->isActive());
+    QCOMPARE(writtenImages(rig.sim), (QList<int>{0, 1, 2}));
 }
 
 void tst_O_OComAdmin::unansweredRequestIsSaidInItsWords_data()
