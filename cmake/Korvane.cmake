@@ -152,7 +152,7 @@ endfunction()
 # Every tst_*.cpp of the calling folder (but the *_robustness.cpp ones) becomes
 # one Qt Test executable registered with CTest, headless.
 function(korvane_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PARTS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   # Robustness tests are built sanitized by korvane_sanitized_tests.
   list(FILTER _tests EXCLUDE REGEX "_robustness\\.cpp$")
@@ -162,12 +162,39 @@ function(korvane_tests)
     korvane_test_moc(${_name} ${_src})
     korvane_test_pch(${_name})
     target_link_libraries(${_name} PRIVATE Qt5::Test testsupport ${ARG_LIBS})
-    add_test(NAME ${_name} COMMAND ${_name})
-    set_tests_properties(${_name} PROPERTIES
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
-    korvane_quiet_debug(${_name} ${_src})
-    korvane_test_caches(${_name})
+    list(FIND ARG_PARTS ${_name} _at)
+    if(_at EQUAL -1)
+      korvane_test_entry(${_name} ${_name} ${_src})
+    else()
+      math(EXPR _at "${_at} + 1")
+      list(GET ARG_PARTS ${_at} _count)
+      korvane_test_parts(${_name} ${_name} ${_count} ${_src})
+    endif()
+  endforeach()
+endfunction()
+
+# korvane_test_entry(<entry> <target> <source> [<variable=value>...])
+# One CTest entry running <target>, offscreen, with the given environment.
+function(korvane_test_entry entry target src)
+  add_test(NAME ${entry} COMMAND ${target})
+  set_tests_properties(${entry} PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  foreach(_setting IN LISTS ARGN)
+    set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "${_setting}")
+  endforeach()
+  korvane_quiet_debug(${entry} ${src})
+  korvane_test_caches(${entry})
+endfunction()
+
+# korvane_test_parts(<entry> <target> <count> <source> [<variable=value>...])
+# A test whose every row starts the program in a child process is dealt out
+# over <count> entries, <entry>_part1 to _part<count>; KORVANE_PART (k/count)
+# tells each its share of the rows (ChildRuns.h). In one entry such a test
+# took over 30 s on two cores, where the children cannot run side by side.
+function(korvane_test_parts entry target count src)
+  foreach(_k RANGE 1 ${count})
+    korvane_test_entry(${entry}_part${_k} ${target} ${src} "KORVANE_PART=${_k}/${count}" ${ARGN})
   endforeach()
 endfunction()
 

@@ -241,6 +241,7 @@ void tst_DamagedFiles::initTestCase()
             cases.last().extra << description;
     }
 
+    keepThisPart(cases);
     std::vector<ChildRun*> all;
     for (Case& c : cases) {
         c.run.home = runs.newHome();

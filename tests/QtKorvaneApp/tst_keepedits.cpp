@@ -2,10 +2,10 @@
 // real `--app` row (the Lua script and the PLC program in the main window),
 // edited, and closed at once, well within its save delay; started again, the
 // edit is there. All first starts run side by side, then all second ones.
-// How the edit run ends is the column KORVANE_KEEP_END names, one CTest
-// entry each: "close" (the default), "SIGTERM" (a logout, a shutdown) or
-// "SIGINT twice" (a terminal's Ctrl+C, pressed again while the program
-// quits).
+// How the edit run ends is the column KORVANE_KEEP_END names, its roots
+// dealt out over two CTest entries each: "close" (the default), "SIGTERM"
+// (a logout, a shutdown) or "SIGINT twice" (a terminal's Ctrl+C, pressed
+// again while the program quits).
 
 #include "TestSupport.h"
 #include "ChildRuns.h"
@@ -109,6 +109,7 @@ void tst_KeepEdits::initTestCase()
     const QString end = endColumn();
     for (const Root& root : roots)
         cases << Case{root.name + QStringLiteral(" / ") + end, root.arguments, root.row, end, {}, {}};
+    keepThisPart(cases);
     std::vector<ChildRun*> first;
     for (Case& c : cases) {
         c.edit.home = runs.newHome();
