@@ -115,9 +115,9 @@ O_OLineEdit* pointInput(const QString& hint)
     return input;
 }
 
-QQuickItem* pointBox(const QStringList& entries)
+QQuickItem* pointBox(UiMade& made, const QStringList& entries)
 {
-    auto* box = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
+    auto* box = qobject_cast<QQuickComboBox*>(made.keep(Ui::instance()->create(Ui::ComboBox)));
     if (!box)
         return new QQuickItem;
     box->setModel(entries);
@@ -152,7 +152,8 @@ PagePointDevice::PagePointDevice(QQuickItem* parent)
     new O_OLineBottom(row);
     buildSettingsRow(row);
 
-    listView = qobject_cast<QQuickItem*>(Ui::instance()->create(Ui::ListView, QStringLiteral("PagePointDeviceItem")));
+    listView = qobject_cast<QQuickItem*>(
+        made.keep(Ui::instance()->create(Ui::ListView, QStringLiteral("PagePointDeviceItem"))));
     if (!listView)
         listView = new QQuickItem;
     if (auto* view = qobject_cast<QQuickListView*>(listView)) {
@@ -189,8 +190,8 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
     addressGroup->push_back(addressInput, La(La::Fill), La(La::Fill));
     row->push_back(addressGroup, La(La::WidthPart, 8), La(La::Fill));
 
-    autoSerialButton = qobject_cast<QQuickItem*>(Ui::instance()->create(Ui::RadioButton));
-    pointSerialButton = qobject_cast<QQuickItem*>(Ui::instance()->create(Ui::RadioButton));
+    autoSerialButton = qobject_cast<QQuickItem*>(made.keep(Ui::instance()->create(Ui::RadioButton)));
+    pointSerialButton = qobject_cast<QQuickItem*>(made.keep(Ui::instance()->create(Ui::RadioButton)));
     if (!autoSerialButton)
         autoSerialButton = new QQuickItem;
     if (!pointSerialButton)
@@ -211,9 +212,9 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
     portInput = pointInput(QStringLiteral("COM1"));
     baudInput = pointInput(QStringLiteral("115200"));
     baudInput->setEnabled(false);
-    dataBitBox = pointBox({QStringLiteral("8"), QStringLiteral("7")});
-    parityBox = pointBox({QStringLiteral("N"), QStringLiteral("O"), QStringLiteral("E")});
-    stopBitBox = pointBox({QStringLiteral("1"), QStringLiteral("2")});
+    dataBitBox = pointBox(made, {QStringLiteral("8"), QStringLiteral("7")});
+    parityBox = pointBox(made, {QStringLiteral("N"), QStringLiteral("O"), QStringLiteral("E")});
+    stopBitBox = pointBox(made, {QStringLiteral("1"), QStringLiteral("2")});
     const QList<QQuickItem*> cells = {
         pointLabel(QCoreApplication::translate("PagePointDevice", "Port Name", "端口名称") + QLatin1Char(':')),
         portInput,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UiMade.h"
+
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
@@ -71,4 +73,6 @@ private:
     void postAir724(Change change);
 
     QList<QPointer<QTimer>> retries;
+    // The list view, the radio buttons and the boxes.
+    UiMade made;
 };

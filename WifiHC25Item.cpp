@@ -126,7 +126,7 @@ void WifiHC25Item::buildGroupBox(O_OLayout* column)
     wifiItemRow(content, tr->wifiName + QLatin1Char(':'), nameField, form);
 
     auto* inner = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
-    chooser = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
+    chooser = qobject_cast<QQuickComboBox*>(made.keep(Ui::instance()->create(Ui::ComboBox)));
     if (chooser) {
         inner->push_back(chooser, La(La::Fill), La(La::Fill));
         connect(chooser, &QQuickComboBox::activated, this, [this] { nameField->setText(chooser->currentText()); });

@@ -4,6 +4,7 @@
 // code; GUI thread only.
 
 #include "MainPage.h"
+#include "UiMade.h"
 
 #include <QQuickItem>
 
@@ -54,4 +55,6 @@ private:
     void fillFromPage(const QString& mac, const QString& name, const QList<QString>& list);
 
     O_OLayout* mainColumn = nullptr;
+    // The network chooser.
+    UiMade made;
 };

@@ -160,7 +160,7 @@ void WifiHC25Setting::buildPortBox()
     O_OUi::setParentAnchorsFill(row, box->content);
 
     auto* chooserRow = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
-    portChooser = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
+    portChooser = qobject_cast<QQuickComboBox*>(made.keep(Ui::instance()->create(Ui::ComboBox)));
     if (portChooser) {
         chooserRow->push_back(portChooser, La(La::Fill), La(La::Fill));
         connect(portChooser, &QQuickComboBox::activated, this,

@@ -4,6 +4,8 @@
 // Set. The dialogue itself runs in WifiHC25Device on worker thread 0; this
 // page, on the GUI thread, reaches it by queued calls with copies.
 
+#include "UiMade.h"
+
 #include <QQuickItem>
 #include <QString>
 
@@ -67,4 +69,7 @@ private:
     void watchDevice();
     void openPort();
     void showMessage(const QString& text);
+
+    // The port chooser.
+    UiMade made;
 };

@@ -93,7 +93,7 @@ XM_RIG_NotificationWindow::XM_RIG_NotificationWindow(XM_RIG_NotificationLog* log
     auto filters = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     filters->spacing = 2;
     const auto choice = [this](const QString& name) {
-        auto box = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
+        auto box = qobject_cast<QQuickComboBox*>(made.keep(Ui::instance()->create(Ui::ComboBox)));
         if (!box)
             return filterCell(name, new QQuickItem(nullptr));
         box->setModel(QStringList{QStringLiteral("全部")});

@@ -5,6 +5,7 @@
 // (at most `memoryLimit`); the window "通知详情" only shows those, oldest at
 // the top.
 
+#include "UiMade.h"
 #include "XM_RIG_Notification.h"
 
 #include <QList>
@@ -76,6 +77,10 @@ public:
     QList<O_OLineEditFrameAuto*> filterTimes;
     // "通知文件: " and the file's absolute path.
     O_OTextLeftAuto* fileLine = nullptr;
+
+private:
+    // The filter boxes.
+    UiMade made;
 };
 
 // The log the row delegates read: that of the window built last.

@@ -31,7 +31,7 @@ XM_RIG_TimerTableItem::XM_RIG_TimerTableItem(QQuickItem* parent)
     number = new O_OTextCenterAuto(nullptr);
     O_OUi::setParentAnchorsFill(number, cells.at(0));
 
-    comboBox = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
+    comboBox = qobject_cast<QQuickComboBox*>(made.keep(Ui::instance()->create(Ui::ComboBox)));
     if (comboBox) {
         comboBox->setModel(QStringList{QStringLiteral("无"), QStringLiteral("运行时间"), QStringLiteral("停止时间")});
         O_OUi::setParentAnchorsFill(comboBox, cells.at(1));

@@ -2,6 +2,7 @@
 // One row of the step program: number, type choice and seconds.
 
 #include "O_OListViewItem.h"
+#include "UiMade.h"
 
 #include <QList>
 
@@ -30,4 +31,7 @@ public slots:
 
 private:
     void secondsEdited();
+
+    // The type choice.
+    UiMade made;
 };

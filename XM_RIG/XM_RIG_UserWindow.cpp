@@ -100,7 +100,7 @@ XM_RIG_UserWindow::XM_RIG_UserWindow(QWindow*)
     column->spacing = 6;
     O_OUi::setParentAnchorsFill(column, contentItem());
 
-    userBox = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
+    userBox = qobject_cast<QQuickComboBox*>(made.keep(Ui::instance()->create(Ui::ComboBox)));
     QQuickItem* boxItem = userBox ? static_cast<QQuickItem*>(userBox) : new QQuickItem(nullptr);
     if (userBox)
         userBox->setModel(QStringList{QStringLiteral("超级用户"), QStringLiteral("普通用户")});

@@ -5,6 +5,8 @@
 // password, kept in the settings store under "密码" (plain text, as the
 // rig has always kept it). An empty password asks for none.
 
+#include "UiMade.h"
+
 #include <QQuickWindow>
 #include <QString>
 
@@ -53,4 +55,7 @@ signals:
 private:
     void setUser(int user);
     void showMessage(const QString& text);
+
+    // The user box.
+    UiMade made;
 };

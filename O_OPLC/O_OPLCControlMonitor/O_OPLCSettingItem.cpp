@@ -90,7 +90,7 @@ void O_OPLCSettingItem::reused()
         lineEdit->setText(model->data(row, 1, 0).toString());
     } else if (column == 1) {
         if (!comboBox) {
-            comboBox = qobject_cast<QQuickComboBox*>(Ui::instance()->create(Ui::ComboBox));
+            comboBox = qobject_cast<QQuickComboBox*>(made.keep(Ui::instance()->create(Ui::ComboBox)));
             if (!comboBox)
                 return;
             comboBox->setParentItem(this);

@@ -6,6 +6,7 @@
 
 #include "O_OTableBasicItemBackground.h"
 #include "O_OTableBasicTextCenter.h"
+#include "UiMade.h"
 
 class O_OLineEdit;
 class O_OPLCAnalogInputRegister;
@@ -37,4 +38,6 @@ private:
     void giveChartConversion(O_OPLCAnalogInputRegister* panel);
 
     bool showingChoice = false;
+    // The combo box.
+    UiMade made;
 };

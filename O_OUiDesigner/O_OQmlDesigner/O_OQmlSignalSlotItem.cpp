@@ -18,13 +18,13 @@ O_OLayout* spaced(QQuickItem* field)
     return row;
 }
 
-QQuickItem* comboBox()
+QQuickItem* comboBox(UiMade& made)
 {
-    QObject* made = Ui::instance()->create(Ui::ComboBox);
-    auto* item = qobject_cast<QQuickItem*>(made);
-    if (made && !item)
-        made->deleteLater();
-    return item ? item : new QQuickItem;
+    QObject* created = Ui::instance()->create(Ui::ComboBox);
+    auto* item = qobject_cast<QQuickItem*>(created);
+    if (created && !item)
+        created->deleteLater();
+    return item ? qobject_cast<QQuickItem*>(made.keep(item)) : new QQuickItem;
 }
 
 } // namespace
@@ -36,9 +36,9 @@ O_OQmlSignalSlotItem::O_OQmlSignalSlotItem(QQuickItem* parent)
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, this);
     O_OUi::anchorsFill(row, this);
     lineEdit1 = new O_OLineEditFrameAuto;
-    comboBox1 = comboBox();
+    comboBox1 = comboBox(made);
     lineEdit2 = new O_OLineEditFrameAuto;
-    comboBox2 = comboBox();
+    comboBox2 = comboBox(made);
     row->push_back(spaced(lineEdit1), La(La::Fill), La(La::Fill));
     row->push_back(comboBox1, La(La::Fill), La(La::Fill));
     row->push_back(spaced(lineEdit2), La(La::Fill), La(La::Fill));

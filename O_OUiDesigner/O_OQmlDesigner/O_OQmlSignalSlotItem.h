@@ -1,6 +1,7 @@
 #pragma once
 
 #include "O_OListViewDelegateItem.h"
+#include "UiMade.h"
 
 class O_OLineEditFrameAuto;
 
@@ -19,4 +20,8 @@ public:
 
 public:
     void reused() override;
+
+private:
+    // The two combo boxes.
+    UiMade made;
 };

@@ -13,6 +13,7 @@
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
 #include "PtyPair.h"
+#include "QmlWarnings.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
 
@@ -68,6 +69,7 @@ class tst_O_OAir724Link : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void searchProbesTenPorts();
     void echoingModuleIsFound();
     void serialDownload();
@@ -116,6 +118,9 @@ private:
     QStringList messages;
     QStringList listedPorts;
     QMutex listedMutex;
+    // The Lua tab's page is built on the GUI thread while the link works: a
+    // QML fault of its controls is printed during whichever case runs then.
+    std::unique_ptr<TestSupport::QmlWarningCatcher> qmlFaults;
 };
 
 void tst_O_OAir724Link::initTestCase()
@@ -124,6 +129,7 @@ void tst_O_OAir724Link::initTestCase()
         || QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
         QSKIP("lua5.3 and g++ are needed");
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    qmlFaults = std::make_unique<TestSupport::QmlWarningCatcher>();
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     startFolder = QDir::currentPath();
     QVERIFY(work.isValid());
@@ -152,8 +158,15 @@ void tst_O_OAir724Link::initTestCase()
     connect(device, &O_OAir724Device::message, this, [this](const QString& text) { messages << text; });
 }
 
+void tst_O_OAir724Link::cleanup()
+{
+    const QStringList printed = qmlFaults->take();
+    QVERIFY2(printed.isEmpty(), qPrintable(printed.join(QLatin1Char('\n'))));
+}
+
 void tst_O_OAir724Link::cleanupTestCase()
 {
+    qmlFaults.reset();
     TestSupport::forgetPortLister();
     module.reset();
     pty.reset();

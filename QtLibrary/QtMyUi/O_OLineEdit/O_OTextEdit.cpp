@@ -73,7 +73,11 @@ O_OTextEdit::O_OTextEdit(int horizontalPolicy, int verticalPolicy, QQuickItem* p
     textArea->setFont(f);
     textArea->setSelectByMouse(true);
     textArea->setPersistentSelection(true);
-    textArea->setBackground(nullptr);
+    // No underline under the editor. setBackground(nullptr) would only hide
+    // the style's line and take it off the area: its binding on the parent's
+    // height then runs on a null parent (a TypeError). Destroyed, it leaves
+    // the area without a background all the same.
+    delete textArea->background();
     textArea->setFocus(true);
     textArea->setSelectionColor(selectedColor);
     textArea->setRenderType(QQuickTextEdit::NativeRendering);

@@ -8,8 +8,10 @@
 // KORVANE_PROBE_SAVE=1 adds a PLC page whose close step hands a slow save to
 // worker thread 0. KORVANE_PROBE_FIRST_SCREEN=1 ends the program once the
 // first window (the main window, or the root's under --app) has drawn and its
-// layout stands still, with "PROBE first screen shown"; KORVANE_PROBE_LANG=zh
-// shows it in Chinese. ProbeWalk.h tells what else the environment may ask.
+// layout stands still, with "PROBE first screen shown"; with "close" instead
+// of 1 that window is then closed as a user closes it ("PROBE closing") and
+// the program ends by its own quit. KORVANE_PROBE_LANG=zh shows it in
+// Chinese. ProbeWalk.h tells what else the environment may ask.
 
 #include "Application.h"
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
@@ -54,11 +56,15 @@ bool firstScreenRequested()
     return qEnvironmentVariableIsSet("KORVANE_PROBE_FIRST_SCREEN");
 }
 
+bool closeAfterFirstScreen()
+{
+    return qEnvironmentVariable("KORVANE_PROBE_FIRST_SCREEN") == QLatin1String("close");
+}
+
 // The first screen has come once the window has drawn and its items have
 // kept their places for a few polls, or a live page (a zoom, a clock) has
 // drawn for a while: what start-up prints until then is what the test
-// reads. The check ends the program at once; its close is tried by other
-// tests.
+// reads. Then the program ends at once, or by the window's close.
 void endAtFirstScreen(QQuickWindow* window)
 {
     constexpr int pollMs = 20;
@@ -77,6 +83,11 @@ void endAtFirstScreen(QQuickWindow* window)
             return;
         poll->stop();
         probeLine(*still >= stillPolls ? "first screen shown" : "first screen still moving");
+        if (closeAfterFirstScreen()) {
+            probeLine("closing");
+            window->close();
+            return;
+        }
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(0);

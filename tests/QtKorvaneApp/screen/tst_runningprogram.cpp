@@ -4,6 +4,7 @@
 // Under Xvfb when the test runs there, else offscreen; the grabs of the PLC
 // tab and of the hc25at root go to the build's screens folder.
 #include "ChildEnd.h"
+#include "QmlWarnings.h"
 #include "TempDocuments.h"
 
 #include <QDir>
@@ -143,6 +144,11 @@ void tst_RunningProgram::userWalk()
     const Run run = runProbe({QStringLiteral("--hc25"), moduleAddress}, settings);
     QVERIFY2(run.line(QStringLiteral("walk failed")).isNull(), qPrintable(run.probeLines() + QLatin1Char('\n') + run.why()));
     QVERIFY2(run.end.clean(), qPrintable(run.why()));
+    // Each tab's controls are made on the way, the editors of the Lua tab
+    // among them, and all are taken apart at the close: no QML fault at any
+    // step.
+    const QStringList qmlFaults = TestSupport::qmlScriptWarnings(run.err);
+    QVERIFY2(qmlFaults.isEmpty(), qPrintable(qmlFaults.join(QLatin1Char('\n'))));
 
     // The window opens on the PLC tab, its file list shown with the folder's programs.
     QCOMPARE(run.line(QStringLiteral("start ")),
