@@ -15,6 +15,7 @@ add_custom_command(OUTPUT ${_app_qm}
 set(_app_resources
     O_OTextEdit.qml=${PROJECT_SOURCE_DIR}/qml/O_OTextEdit.qml
     O_OTabBar.qml=${PROJECT_SOURCE_DIR}/qml/O_OTabBar.qml
+    O_OWholeTabBar.qml=${PROJECT_SOURCE_DIR}/qml/O_OWholeTabBar.qml
     PLC_SingleUi.qml=${PROJECT_SOURCE_DIR}/qml/PLC_SingleUi.qml
     PLC_SingleUiPage.qml=${PROJECT_SOURCE_DIR}/qml/PLC_SingleUiPage.qml
     O_OToolBarReturn.qml=${PROJECT_SOURCE_DIR}/qml/O_OToolBarReturn.qml

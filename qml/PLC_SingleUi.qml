@@ -361,61 +361,19 @@ Item {
                 }
             }
 
-            footer: TabBar {
+            footer: O_OWholeTabBar {
                 id: tabBar
                 implicitWidth: 460
-                // The tabs scroll; those past the bar's ends are not drawn
-                // over the page beside it. The current tab is scrolled to only
-                // when it lies past an end: the style's margin of 48 px moved
-                // a bar of whole tabs off its first one.
-                Component.onCompleted: {
-                    contentItem.clip = true
-                    contentItem.preferredHighlightBegin = 0
-                    contentItem.preferredHighlightEnd = Qt.binding(function() { return contentItem.width })
-                }
                 currentIndex: swipe.currentIndex
-
                 // Each tab's caption and the share of the bar it asks for at
                 // least (a third or a quarter).
-                readonly property var captions: [
+                captions: [
                     [TR.SwitchVar + TR.output + "/" + TR.input, 3], [qsTr("Task Start Stop", "程序启停"), 4],
                     [TR.analogL, 4], [qsTr("TimerT", "定时器T"), 4], [qsTr("CounterC", "计数器C"), 4],
                     [qsTr("Mapping Register", "映射寄存器") + "R", 3], [qsTr("TimerM", "计时器M"), 4],
                     ["Cval", 4], ["Aval", 4], ["Sval", 4], ["Lval", 4], [qsTr("Auxiliary Coil", "辅助线圈"), 4],
                     ["NTC", 4]
                 ]
-
-                // The width of tab `index`. The tabs that fit whole at rest
-                // share the bar out between them; the rest keep the width they
-                // ask for. A tab cut at the bar's end sat against the next
-                // half's bar as if it ran on under it.
-                function tabWidth(index) {
-                    var wanted = []
-                    for (var i = 0; i < count; ++i) {
-                        var tab = itemAt(i)
-                        wanted.push(tab ? tab.wanted : 0)
-                    }
-                    if (index >= wanted.length)
-                        return 0
-                    var used = 0
-                    var whole = 0
-                    while (whole < wanted.length && used + wanted[whole] + whole * spacing <= width) {
-                        used += wanted[whole]
-                        ++whole
-                    }
-                    if (index >= whole || used <= 0)
-                        return wanted[index]
-                    return wanted[index] * (width - (whole - 1) * spacing) / used
-                }
-
-                Repeater {
-                    model: tabBar.captions
-                    delegate: TabButton {
-                        readonly property real wanted: Math.max(tabBar.width / modelData[1], implicitWidth)
-                        text: modelData[0]
-                        width: tabBar.tabWidth(index)
-                    }
-                }
             }
         }
     }

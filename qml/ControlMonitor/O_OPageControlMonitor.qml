@@ -29,7 +29,7 @@ StackView {
         buttonTexts[9] + "(R/W)", buttonTexts[10] + "(R)", buttonTexts[11] + "(R/W)",
         buttonTexts[12] + "(R)", buttonTexts[13] + "(R/W)"
     ]
-    // Width of each tab button as a share of the bar, minus a margin.
+    // The share of the bar each tab asks for at least, minus a margin.
     readonly property var buttonShares: [[3, 20], [3, 20], [3, 20], [4, 0], [4, 0], [4, 0], [4, 0], [4, 0],
                                          [4, 0], [4, 0], [3, 0], [4, 0], [4, 0], [3, 0]]
     readonly property var settingPages: [outputSetting, inputSetting, analogSetting, taskSetting]
@@ -89,24 +89,14 @@ StackView {
             O_OAnalogOutputRegister { objectName: "analogOutput" }
         }
 
-        footer: TabBar {
+        footer: O_OWholeTabBar {
             id: tabs
             objectName: "tabBar"
             implicitWidth: 460
             currentIndex: pages.currentIndex
-            // The fourteen buttons are wider than the bar: it scrolls them,
-            // clipped to itself.
-            Component.onCompleted: contentItem.clip = true
-            Repeater {
-                model: deviceStackView.buttonTexts
-                // As wide as its words at least: a tab cut to "SWITCH OU…"
-                // does not say which page it opens; the bar scrolls.
-                delegate: TabButton {
-                    text: modelData
-                    width: Math.max(implicitWidth, tabs.width / deviceStackView.buttonShares[index][0]
-                                                   - deviceStackView.buttonShares[index][1])
-                }
-            }
+            captions: deviceStackView.buttonTexts.map(function(text, index) {
+                return [text].concat(deviceStackView.buttonShares[index])
+            })
         }
     }
 

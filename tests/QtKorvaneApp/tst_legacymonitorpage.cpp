@@ -1,7 +1,9 @@
 // The control-monitor page on the older data object with an in-memory
 // handler as its current link: each shown tab makes its kind the page's
 // polled kind, and a click on an output or task cell asks the handler for
-// the opposite of the state the cell shows.
+// the opposite of the state the cell shows. In the legacy root's window its
+// tab bar shows whole tabs from its first at rest, and scrolls to a tab
+// picked past an end.
 #include <QTest>
 
 #include <QQmlComponent>
@@ -9,6 +11,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquickwindow_p.h>
 #include <QtQuickTemplates2/private/qquicktabbar_p.h>
 
 #include "ControlMonitorQmlTypes.h"
@@ -19,13 +23,77 @@
 #include "O_OSwitchControlQmlInterface.h"
 #include "QmlRegisterType.h"
 #include "RegisterModelQmlTypes.h"
+#include "StartOptions.h"
 #include "Tr.h"
 #include "Ui.h"
 
+#include <algorithm>
 #include <memory>
 
 using TestSupport::findNamed;
 using Kind = O_OComAdminBase::NameType;
+
+namespace {
+
+// A tab of a bar as it is drawn: where it stands in the bar, and what the
+// clips around it leave of it.
+struct ShownTab
+{
+    int index;
+    QString text;
+    QRectF box;
+    QRectF seen;
+};
+
+QRectF rectIn(const QQuickItem* item, const QQuickItem* in)
+{
+    return item->mapRectToItem(in, QRectF(0, 0, item->width(), item->height()));
+}
+
+// The tabs drawn, left to right; a tab the bar's view culls is not drawn.
+QList<ShownTab> shownTabs(QQuickTabBar* bar)
+{
+    QList<ShownTab> shown;
+    for (int i = 0; i < bar->count(); ++i) {
+        QQuickItem* tab = bar->itemAt(i);
+        if (!tab || !tab->isVisible() || QQuickItemPrivate::get(tab)->culled)
+            continue;
+        const QRectF box = rectIn(tab, bar);
+        QRectF seen = box;
+        for (QQuickItem* at = tab->parentItem(); at; at = at->parentItem()) {
+            if (at->clip())
+                seen = seen.intersected(rectIn(at, bar));
+        }
+        if (!seen.isEmpty())
+            shown.append({i, tab->property("text").toString(), box, seen});
+    }
+    return shown;
+}
+
+QString describe(QQuickTabBar* bar, const QList<ShownTab>& shown)
+{
+    QStringList lines{QStringLiteral("tab %1 current, bar %2 px wide, scrolled %3 px")
+                          .arg(bar->currentIndex())
+                          .arg(bar->width())
+                          .arg(bar->contentItem()->property("contentX").toReal())};
+    for (const ShownTab& tab : shown) {
+        lines << QStringLiteral("%1 at %2..%3, seen %4..%5")
+                     .arg(tab.text)
+                     .arg(tab.box.left())
+                     .arg(tab.box.right())
+                     .arg(tab.seen.left())
+                     .arg(tab.seen.right());
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
+bool whole(const ShownTab& tab)
+{
+    constexpr qreal slack = 0.5;
+    return tab.seen.width() >= tab.box.width() - slack;
+}
+
+} // namespace
 
 class tst_LegacyMonitorPage : public QObject
 {
@@ -34,8 +102,14 @@ class tst_LegacyMonitorPage : public QObject
     QQuickWindow window;
     std::unique_ptr<QObject> page;
 
+    // The legacy root's window with the monitor opened from its device
+    // centre, made by the first test that looks at it.
+    std::unique_ptr<QObject> root;
+    QQuickTabBar* rootTabs = nullptr;
+
     // A left click in the middle of a cell of the page.
     void click(const QString& cell);
+    void openInTheRoot();
 
 private slots:
     void initTestCase();
@@ -43,6 +117,9 @@ private slots:
     void shownTabIsThePolledKind();
     void clickAsksForTheOppositeState_data();
     void clickAsksForTheOppositeState();
+    void wholeTabsFromTheFirstAtRest();
+    void pickedTabPastAnEndScrolledIn_data();
+    void pickedTabPastAnEndScrolledIn();
     void cleanupTestCase();
 };
 
@@ -138,8 +215,97 @@ void tst_LegacyMonitorPage::clickAsksForTheOppositeState()
     QTRY_VERIFY2(rig.held().join(QLatin1Char(' ')).contains(frame), qPrintable(rig.held().join(QLatin1Char(' '))));
 }
 
+// As a click on an entry of the device centre opens it: pushed on the
+// centre's stack, which then widens to two thirds of the window.
+void tst_LegacyMonitorPage::openInTheRoot()
+{
+    if (rootTabs)
+        return;
+    root.reset(findAppRoot(QStringLiteral("legacy"))->start({}));
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QObject* centre = findNamed(window->contentItem(), QStringLiteral("pageDevice"));
+    QVERIFY(centre);
+    QVERIFY(QMetaObject::invokeMethod(centre, "openControlMonitor", Q_ARG(int, 0)));
+    QObject* monitor = findNamed(window->contentItem(), QStringLiteral("pageControlMonitor"));
+    QVERIFY(monitor);
+    rootTabs = qobject_cast<QQuickTabBar*>(findNamed(monitor, QStringLiteral("tabBar")));
+    QVERIFY(rootTabs);
+    // The root has no entry to poll: the rig's handler stays the link.
+    rig.admin->currentAdministrator = rig.link;
+}
+
+namespace {
+
+// The monitor's tab bar at rest in the root's window: the centre's stack
+// has pushed it and the centre is at its width, nothing waits for a polish
+// pass, and the bar's underline has reached the current tab.
+bool barAtRest(QQuickTabBar* bar)
+{
+    QQuickWindow* window = bar->window();
+    QObject* stack = findNamed(window->contentItem(), QStringLiteral("deviceStackView"));
+    auto* view = bar->contentItem();
+    auto* current = view->property("currentItem").value<QQuickItem*>();
+    auto* underline = view->property("highlightItem").value<QQuickItem*>();
+    const bool pushed = !stack->property("busy").toBool();
+    const bool wide = qAbs(bar->width() - window->width() * 2.0 / 3) < 0.5;
+    const bool laidOut = QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty();
+    const bool underlined
+        = current && underline && underline->x() == current->x() && underline->width() == current->width();
+    return pushed && wide && laidOut && underlined && !view->property("moving").toBool();
+}
+
+} // namespace
+
+// The legacy root's 1280 x 720 window with the monitor at its two thirds: at
+// rest its tab bar shows its first tab at its start and whole tabs only. The
+// style's margin and the bar's start narrower than its tabs left it
+// scrolled some 217 px, its first tab out of sight.
+void tst_LegacyMonitorPage::wholeTabsFromTheFirstAtRest()
+{
+    openInTheRoot();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
+    const QList<ShownTab> shown = shownTabs(rootTabs);
+    const bool firstAtStart = !shown.isEmpty() && shown.first().index == 0 && qAbs(shown.first().box.left()) < 0.5;
+    QVERIFY2(firstAtStart, qPrintable(QStringLiteral("the first tab not at the start: ") + describe(rootTabs, shown)));
+    QVERIFY2(std::all_of(shown.cbegin(), shown.cend(), whole),
+        qPrintable(QStringLiteral("a tab cut: ") + describe(rootTabs, shown)));
+    QVERIFY2(shown.size() >= 2, qPrintable(QStringLiteral("under two tabs: ") + describe(rootTabs, shown)));
+}
+
+void tst_LegacyMonitorPage::pickedTabPastAnEndScrolledIn_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("the first past the end") << 3;
+    QTest::newRow("the last") << 13;
+    QTest::newRow("back to the first") << 0;
+}
+
+// A tab picked past an end of the bar is scrolled whole into it.
+void tst_LegacyMonitorPage::pickedTabPastAnEndScrolledIn()
+{
+    QFETCH(int, tab);
+    openInTheRoot();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
+    const QList<ShownTab> before = shownTabs(rootTabs);
+    auto pickedWhole = [tab](const ShownTab& t) { return t.index == tab && whole(t); };
+    QVERIFY2(std::none_of(before.cbegin(), before.cend(), pickedWhole),
+        qPrintable(QStringLiteral("already whole before it is picked: ") + describe(rootTabs, before)));
+    rootTabs->setCurrentIndex(tab);
+    QTRY_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
+    const QList<ShownTab> shown = shownTabs(rootTabs);
+    QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), pickedWhole),
+        qPrintable(QStringLiteral("not scrolled whole into the bar: ") + describe(rootTabs, shown)));
+}
+
 void tst_LegacyMonitorPage::cleanupTestCase()
 {
+    root.reset();
     page.reset();
     rig.detachLink();
 }
