@@ -5,8 +5,9 @@
 // binding loop, a delegate of no size, a property that is not there: whatever
 // Qt prints as a warning until the first screen fails the root, with the
 // lines; so does a TypeError, ReferenceError or binding loop printed from the
-// close to the program's end. In English and in Chinese, one CTest entry per
-// language; the roots of a language start side by side, once for both checks.
+// close to the program's end. In English and in Chinese; the roots of a
+// language are dealt out over a few CTest entries (KORVANE_PART), and those of
+// an entry start side by side, once for both checks.
 #include "ChildEnd.h"
 #include "ChildRuns.h"
 #include "QmlWarnings.h"
@@ -108,6 +109,7 @@ const LanguageRuns& tst_StartWarnings::runsIn(const QString& language)
     const QStringList endpoints{QStringLiteral("--broker"), at, QStringLiteral("--hc25"), at,
                                 QStringLiteral("--dtu-broker"), at};
     made.names = QStringList{QString()} + roots;
+    keepThisPart(made.names);
     made.runs.resize(made.names.size());
     ChildRuns children;
     std::vector<ChildRun*> all;
