@@ -26,6 +26,12 @@ quint16 inkJetPort = 8080;
 int inkJetReconnectMs = 3500;
 int inkJetPollMs = ApplicationPLCHistory::pollInterval;
 int inkJetRequestMs = ApplicationPLCHistory::requestInterval;
+std::function<QDateTime()> inkJetClock;
+
+QDateTime clockNow()
+{
+    return inkJetClock ? inkJetClock() : QDateTime::currentDateTime();
+}
 
 } // namespace
 
@@ -58,6 +64,11 @@ void ApplicationPLCHistory::setPollInterval(int ms)
 void ApplicationPLCHistory::setRequestInterval(int ms)
 {
     inkJetRequestMs = ms;
+}
+
+void ApplicationPLCHistory::setClock(std::function<QDateTime()> now)
+{
+    inkJetClock = std::move(now);
 }
 
 ApplicationPLCHistory::ApplicationPLCHistory(QObject* parent)
@@ -148,6 +159,11 @@ void ApplicationPLCHistory::onConnected()
 {
     reconnectTimer->stop();
     setText(connectedText(inkJetHost));
+    // The network link takes over from an open serial port: the port goes
+    // back, so that another tool can open it and the open button's "Open"
+    // is true.
+    if (serialPort)
+        releaseSerial();
     setCommunicationMode(TCP);
     // A press now opens the chosen port again, in place of the network link.
     if (page)
@@ -199,11 +215,16 @@ void ApplicationPLCHistory::showSerialState(bool open)
 void ApplicationPLCHistory::closeSerial()
 {
     pollTimer.stop();
+    releaseSerial();
+    showSerialState(false);
+}
+
+void ApplicationPLCHistory::releaseSerial()
+{
     delete serialPort;
     serialPort = nullptr;
     priorityGroup = nullptr;
     qtComAdmin = nullptr;
-    showSerialState(false);
 }
 
 void ApplicationPLCHistory::openSerial()
@@ -317,19 +338,36 @@ bool ApplicationPLCHistory::takeRecord(const QList<unsigned short>& w)
         return false;
     }
     const QDateTime at(date, time, Qt::LocalTime);
-    // The slot still holds a record of the ring's previous pass: wait here.
-    if (at < newestRecord)
-        return false;
-    newestRecord = at;
-    const int kind = w.at(6);
-    drawRecord(kind, at, w);
-    forgetOld();
-    if (kind == 0)
-        return false;
+    // A PLC whose clock ran far ahead: taken as the newest, such a record
+    // would hold every later one back as a record of the ring's previous
+    // pass. It is passed over, not drawn, and the newest mark stays.
+    const bool future = at > clockNow().addSecs(futureToleranceSeconds);
+    if (future) {
+        refuseFutureRecord(at);
+    } else {
+        // The slot still holds a record of the ring's previous pass: wait here.
+        if (at < newestRecord)
+            return false;
+        newestRecord = at;
+        const int kind = w.at(6);
+        drawRecord(kind, at, w);
+        forgetOld();
+        if (kind == 0)
+            return false;
+    }
     recordAddress += recordStride;
     if (recordAddress > lastRecord)
         recordAddress = firstRecord;
     return true;
+}
+
+void ApplicationPLCHistory::refuseFutureRecord(const QDateTime& at)
+{
+    RootMessageLine::say(window, tr("The history record at register %1 is dated %2, more than a day after this "
+                                    "computer's clock: not drawn",
+                                    "寄存器%1的历史记录日期为%2,晚于本机时钟一天以上:未绘制")
+                                     .arg(recordAddress)
+                                     .arg(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
 }
 
 // One record's points by its kind: values of kinds 4, 6, 7, 8 and 10 are

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class O_OApplicationPLCHistory;
 class QTcpSocket;
 class QuickWindow;
@@ -46,6 +48,11 @@ public:
     // unless a test shortens it; read at each connection.
     static constexpr int requestInterval = 10;
     static void setRequestInterval(int ms);
+    // The computer's clock, against which a record's date is checked; tests
+    // give a fixed one (null: the computer's own).
+    static void setClock(std::function<QDateTime()> now);
+    // A record dated later than this after the clock is refused.
+    static constexpr qint64 futureToleranceSeconds = 24 * 3600;
 
     explicit ApplicationPLCHistory(QObject* parent = nullptr);
     ~ApplicationPLCHistory() override;
@@ -100,6 +107,9 @@ private:
     void pressOpen();
     void openSerial();
     void closeSerial();
+    // Hands the serial port back to the port manager, which closes it once
+    // no device is served there.
+    void releaseSerial();
     bool serialOpen() const;
     // The status line's words and the open button's word for the serial state.
     void showSerialState(bool open);
@@ -107,6 +117,7 @@ private:
     void readRecord();
     void readLevels();
     bool takeRecord(const QList<unsigned short>& words);
+    void refuseFutureRecord(const QDateTime& at);
     void drawRecord(int kind, const QDateTime& at, const QList<unsigned short>& words);
     void keep(QMap<qint64, double>& values, const QDateTime& time, double value);
     using ShowLabel = void (O_OApplicationPLCHistory::*)(double x, double y);

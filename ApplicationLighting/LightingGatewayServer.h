@@ -5,14 +5,21 @@
 // - a connection that says nothing within the silence time is closed (a
 //   gateway answers the polls of its master within a few poll periods), so
 //   that connections that never speak cannot fill the server;
-// - one live connection per gateway address: a newer connection from the
-//   address takes the master, and once it has answered, the older ones of
-//   that address are closed; a newer one that does not answer in time is
-//   closed, and earlier newcomers still unanswered go when a newer one comes;
-// - the master always follows a live connection: when the one it is on goes,
-//   it moves to the newest connection still open for it.
+// - a connection whose master no other connection holds takes it at once;
+// - while another connection holds the master, a newcomer gets a probe poll
+//   of its own (one of the master's polls, sent by this server, its reply
+//   read here) and takes the master only once it has answered it; then the
+//   gateway's other connections are closed. Any host on a gateway's address
+//   may dial, and a silent one must not take the polls of the gateway that
+//   answers;
+// - a connection that holds the master is never closed for one that has not
+//   answered; of the newcomers still unanswered a gateway keeps the newest
+//   few, the oldest are closed.
+// A gateway is its master: two plan addresses served by one master are one
+// gateway.
 // Lives in worker thread 0 with its server and the masters.
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -22,7 +29,7 @@
 #include <atomic>
 #include <functional>
 
-class O_ODevice;
+class O_ODeviceModbusPlus;
 class O_OTcpServer;
 class O_OTcpSocket;
 class QTimer;
@@ -37,13 +44,17 @@ public:
     struct Gateway
     {
         bool known = false;
-        O_ODevice* master = nullptr;
+        O_ODeviceModbusPlus* master = nullptr;
     };
     using Plan = std::function<Gateway(const QHostAddress& peer)>;
 
     // How long a new connection may stay silent (ms); read as each one is
-    // accepted. Three clock polls of a closed box; tests shorten it.
+    // accepted. Three clock polls of a closed box; tests shorten it. A
+    // newcomer's probe is sent again (with the master's next poll, in case
+    // the module of the first is out) every third of it.
     static std::atomic<int> silenceMs;
+    // The newcomers still unanswered that one gateway keeps.
+    static constexpr int newcomersPerGateway = 4;
 
     // `server` and this object live in worker thread 0; `plan` runs there.
     LightingGatewayServer(O_OTcpServer* server, Plan plan, QObject* parent = nullptr);
@@ -62,18 +73,31 @@ private:
     {
         QPointer<O_OTcpSocket> socket;
         quint32 address = 0;
-        O_ODevice* master = nullptr;
+        O_ODeviceModbusPlus* master = nullptr;
         bool answered = false;
         QTimer* silence = nullptr;
+        // A newcomer's probe: the poll in flight, its resend, what came back.
+        QTimer* probeTimer = nullptr;
+        QByteArray probe;
+        int probes = 0;
+        QByteArray received;
     };
 
     void take(O_OTcpSocket* socket);
-    void answered(O_OTcpSocket* socket);
+    void read(O_OTcpSocket* socket);
     void gone(O_OTcpSocket* socket);
     int indexOf(const O_OTcpSocket* socket) const;
-    // Closes the connections of `address` that `keep` (if not null) outlives;
-    // with `unansweredOnly`, the ones that have answered stay.
-    void closeOthers(quint32 address, const O_OTcpSocket* keep, bool unansweredOnly);
+    bool holdsMaster(const Link& link) const;
+    bool sameGateway(const Link& a, const Link& b) const;
+    void hold(Link& link);
+    void startProbe(Link& link);
+    void sendProbe(O_OTcpSocket* socket);
+    // Closes the oldest newcomers of the gateway still unanswered beyond
+    // newcomersPerGateway.
+    void keepNewestNewcomers(const Link& newest);
+    // Closes every other connection of `keep`'s gateway.
+    void closeOthers(const O_OTcpSocket* keep);
+    void close(const QList<O_OTcpSocket*>& sockets, const char* why);
 
     O_OTcpServer* m_server;
     Plan m_plan;

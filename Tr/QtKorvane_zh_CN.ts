@@ -1606,6 +1606,10 @@
         <translation>PLC拒绝读取%1(Modbus异常%2)</translation>
     </message>
     <message>
+        <source>The history record at register %1 is dated %2, more than a day after this computer&apos;s clock: not drawn</source>
+        <translation>寄存器%1的历史记录日期为%2,晚于本机时钟一天以上:未绘制</translation>
+    </message>
+    <message>
         <source>Connected to %1</source>
         <translation>已连接%1</translation>
     </message>

@@ -380,7 +380,7 @@ void O_OComAdminPlus::clear()
     // Cancels a delayed transmission still pending.
     ++generation;
     dropEmptyGroups();
-    dropPendingLoops(nullptr, -1);
+    dropPendingLoops([](O_OSender*) { return true; });
 }
 
 void O_OComAdminPlus::clearDeviceRequests(O_ODevice* device, bool spareHead)
@@ -400,7 +400,9 @@ void O_OComAdminPlus::clear(O_ODevice* device, int name, bool recycle)
         deleteDeviceQuietly(group->loopSenders, device, name, recycle);
     deleteDeviceQuietly(pureSenders, device, name, recycle);
     deleteDeviceQuietly(o_oSenders, device, name, recycle);
-    dropPendingLoops(device, name);
+    dropPendingLoops([device, name](O_OSender* sender) {
+        return sender->device == device && (name == -1 || sender->name == name);
+    });
     finishClear(oldHead);
 }
 
@@ -413,6 +415,10 @@ void O_OComAdminPlus::clear(const QList<O_OSender*>& senders)
         deleteSendersQuietly(group->loopSenders, copy, false);
     deleteSendersQuietly(pureSenders, copy, false);
     deleteSendersQuietly(o_oSenders, copy, false);
+    // The caller may recycle them at once (a driver that goes): a queued
+    // binding would then put a pool record in a group while the pool lends
+    // it out again.
+    dropPendingLoops([&copy](O_OSender* sender) { return copy.contains(sender); });
     finishClear(oldHead);
 }
 
@@ -531,13 +537,11 @@ void O_OComAdminPlus::addLoopSenders(int loopTime, O_OSender* sender)
         Qt::QueuedConnection);
 }
 
-// device null: every record.
-void O_OComAdminPlus::dropPendingLoops(const O_ODevice* device, int name)
+void O_OComAdminPlus::dropPendingLoops(const std::function<bool(O_OSender*)>& cleared)
 {
     QMutexLocker lock(&pendingMutex);
     for (auto it = pendingLoops.begin(); it != pendingLoops.end();) {
-        const O_OSender* sender = it.value();
-        if (!device || (sender->device == device && (name == -1 || sender->name == name)))
+        if (cleared(it.value()))
             it = pendingLoops.erase(it);
         else
             ++it;

@@ -147,8 +147,8 @@ private:
     void deleteDeviceQuietly(QList<O_OSender*>& owner, O_ODevice* device, int name, bool recycle);
     void addLoopSendersNow(int loopTime, O_OSender* sender);
     // Posted polling records that a clear named before they arrived; see
-    // pendingLoops.
-    void dropPendingLoops(const O_ODevice* device, int name);
+    // pendingLoops. Every clear takes its records out here.
+    void dropPendingLoops(const std::function<bool(O_OSender*)>& cleared);
     void logQueue() const;
 
     QList<O_OSender*> o_oSenders;    // the queue; entry 0 is the head

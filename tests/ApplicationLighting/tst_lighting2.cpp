@@ -177,9 +177,15 @@ void tst_Lighting2::unknownPeerIsClosed()
 
 // Many connections from the gateway's own address that never say a word:
 // they neither fill the server nor keep the master; the gateway already on
-// the link is polled again, and the one that dials afterwards gets in.
+// the link is polled again, and the one that dials afterwards gets in. (A
+// newcomer before the gateway's first answer has a test of its own, with
+// both roots.)
 void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
 {
+    // Run alone, the flood would come before anything on the bus has
+    // answered: the gateway on the link must have answered first.
+    QTRY_VERIFY2_WITH_TIMEOUT(colour(1, 0) != QColor(QColorConstants::Svg::darkgray), "the bus never answered",
+                              waitMs);
     struct ShortSilence {
         const int before = LightingGatewayServer::silenceMs;
         ShortSilence() { LightingGatewayServer::silenceMs = 500; }
@@ -195,15 +201,16 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
         socket->connectToHost(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort());
         QVERIFY(socket->waitForConnected(5000));
     }
-    // Each newcomer supersedes the one before it that has not answered.
-    QTRY_VERIFY_WITH_TIMEOUT(held() <= 2, waitMs);
+    // Of the newcomers that have not answered, the gateway keeps the newest
+    // few besides its own connection.
+    QTRY_VERIFY_WITH_TIMEOUT(held() <= 1 + LightingGatewayServer::newcomersPerGateway, waitMs);
     QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
 
     QTcpSocket gateway;
     QVERIFY(gateway.bind(ApplicationLighting12_12_8_8::gatewayAddress()));
     gateway.connectToHost(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort());
     QVERIFY(gateway.waitForConnected(5000));
-    QTRY_VERIFY2_WITH_TIMEOUT(gateway.bytesAvailable() > 0, "the gateway that dialled is not polled", waitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(gateway.bytesAvailable() > 0, "the gateway that dialled got no probe", waitMs);
     // It does not answer either: closed, and the master goes back.
     QTRY_COMPARE_WITH_TIMEOUT(gateway.state(), QAbstractSocket::UnconnectedState, waitMs);
     for (const auto& socket : silent)

@@ -327,29 +327,42 @@ void tst_ComAdminPlus::clearDeviceReturnsEveryRecord()
 }
 
 // A binding posted just before its link was cleared must not start a group
-// on the cleared link: the next connection reuses the scheduler.
+// on the cleared link: the next connection reuses the scheduler. A driver
+// that goes clears its own records and hands them back to the pool at once:
+// the binding still on its way must not put the pool's record in a group
+// while the pool lends it to its next user.
 void tst_ComAdminPlus::clearDropsPollsStillOnTheirWay_data()
 {
-    QTest::addColumn<bool>("wholeLink");
-    QTest::newRow("the link") << true;
-    QTest::newRow("one device") << false;
+    QTest::addColumn<QString>("clear");
+    QTest::newRow("the link") << "link";
+    QTest::newRow("one device") << "device";
+    QTest::newRow("a driver's own records, then recycled") << "records";
 }
 
 void tst_ComAdminPlus::clearDropsPollsStillOnTheirWay()
 {
-    QFETCH(bool, wholeLink);
+    QFETCH(QString, clear);
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
     O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(100000, a);
     rig.link.addLoopSenders(100000, b);
-    if (wholeLink)
+    if (clear == QLatin1String("link")) {
         rig.link.clear();
-    else
+    } else if (clear == QLatin1String("device")) {
         rig.link.clear(rig.devA.id(), -1, false);
+    } else {
+        rig.link.clear(QList<O_OSender*>{a});
+        O_OSenderCreator::instance()->recycle(a);
+    }
     QCoreApplication::sendPostedEvents(&rig.link);
-    QCOMPARE(rig.link.findSender(a), -1);
-    QCOMPARE(rig.link.findSender(b), wholeLink ? -1 : 100000);
+    QVERIFY2(rig.link.findSender(a) == -1, "a cleared record joined a polling group after the clear");
+    QCOMPARE(rig.link.findSender(b), clear == QLatin1String("link") ? -1 : 100000);
+    if (clear == QLatin1String("records")) {
+        // Idle in the pool and nowhere else: its next user has it alone.
+        QVERIFY(isReset(a));
+        return;
+    }
     // A binding made after the clear joins as before.
     rig.link.addLoopSenders(100000, a);
     QTRY_COMPARE(rig.link.findSender(a), 100000);

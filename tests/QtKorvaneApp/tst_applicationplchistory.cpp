@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QScopeGuard>
+#include <QSerialPort>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTcpServer>
@@ -150,6 +151,13 @@ QtCharts::QXYSeries* seriesOf(QQuickItem* root, const char* chart, const char* s
     return view ? qobject_cast<QtCharts::QXYSeries*>(view->property(side).value<QObject*>()) : nullptr;
 }
 
+// The port manager holds `path` open.
+bool managerPortOpen(const QString& path)
+{
+    const ComAdmin* record = O_OComCreator::instance()->comAdmins.value(path);
+    return record && record->serialPort->isOpen();
+}
+
 quint16 deadPort()
 {
     QTcpServer server;
@@ -180,6 +188,19 @@ class tst_ApplicationPLCHistory : public QObject
             viewer->window->hide();
         return std::unique_ptr<ApplicationPLCHistory>(viewer);
     }
+    // A viewer whose user chose end A of `pty` and pressed "Open" (null when
+    // the button did not read "Open" or the port was not offered), with
+    // `ring` answering at end B; its network link dials `port`.
+    std::unique_ptr<ApplicationPLCHistory> startSerialViewer(const PtyPair& pty, InkJetPlcRing& ring, quint16 port)
+    {
+        if (!ring.startRtu(pty.pathB()))
+            return nullptr;
+        auto viewer = startViewer(port);
+        if (!viewer || viewer->page->open->text() != QLatin1String("Open")
+            || !chooseToolPort(viewer->page->comboBox, viewer->page->flush, viewer->page->open, pty.pathA()))
+            return nullptr;
+        return viewer;
+    }
     static QQuickItem* screen(ApplicationPLCHistory* viewer) { return viewer->page->root; }
     // True once the PLC answered `count` more requests: the viewer had its
     // chances to read.
@@ -202,12 +223,15 @@ private slots:
     void chartLabelAndSoloView();
     void timeLabelsHaveRoom();
     void onlyTheLastDayIsKept();
+    void futureRecordIsRefusedAndSaid_data();
+    void futureRecordIsRefusedAndSaid();
     void setPointsBelongToTheirViewer();
     void connectionStateAndReconnection();
     void failedFirstAttemptIsRetried();
     void statusLineAtTheButtonsSize();
     void serialLinkOverPty();
     void openButtonClosesTheOpenPort();
+    void networkLinkFreesTheSerialPort();
     void historyTableAndFilteredModel();
     void pageSettersAndPortList();
     void inkJetDevicePageShowsPushedValues();
@@ -223,6 +247,8 @@ void tst_ApplicationPLCHistory::initTestCase()
     ApplicationPLCHistory::setReconnectInterval(100);
     ApplicationPLCHistory::setPollInterval(10);
     ApplicationPLCHistory::setRequestInterval(0);
+    // The records here are dated around `base`: the computer's clock a day on.
+    ApplicationPLCHistory::setClock([] { return base.addDays(1); });
     // What the common start-up registers before any root or device page.
     myQmlRegisterType();
 }
@@ -613,6 +639,50 @@ void tst_ApplicationPLCHistory::onlyTheLastDayIsKept()
     QCOMPARE(series->at(0).y(), 11.0);
 }
 
+// A record dated more than a day after the computer's clock (a PLC whose
+// clock ran ahead) is refused at the window's foot, and the records after it
+// are drawn; one less far ahead is a record like any other.
+void tst_ApplicationPLCHistory::futureRecordIsRefusedAndSaid_data()
+{
+    QTest::addColumn<qint64>("aheadSeconds");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("two days ahead") << qint64(2 * 24 * 3600) << true;
+    QTest::newRow("a day and a second ahead") << qint64(24 * 3600 + 1) << true;
+    QTest::newRow("a minute less than a day ahead") << qint64(24 * 3600 - 60) << false;
+}
+
+void tst_ApplicationPLCHistory::futureRecordIsRefusedAndSaid()
+{
+    QFETCH(qint64, aheadSeconds);
+    QFETCH(bool, refused);
+    const QDateTime now = base.addDays(1);
+    const QDateTime ahead = now.addSecs(aheadSeconds);
+    // After it, the line's own time goes on from before it or from it.
+    const QDateTime later = refused ? base.addSecs(60) : ahead.addSecs(1);
+    InkJetPlcRing ring;
+    ring.append(base, 7, 0, 100);
+    ring.append(ahead, 7, 0, 999);
+    ring.append(later, 7, 0, 110);
+    ring.append(later.addSecs(1), 7, 0, 120);
+    QVERIFY(ring.startTcp());
+    auto viewer = startViewer(ring.port());
+    QVERIFY(viewer);
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(4)));
+    QCOMPARE(viewer->ambientTemps.contains(ahead.toSecsSinceEpoch()), !refused);
+    QCOMPARE(viewer->ambientTemps.value(later.toSecsSinceEpoch()), 11.0);
+    QCOMPARE(viewer->ambientTemps.value(later.addSecs(1).toSecsSinceEpoch()), 12.0);
+    QCOMPARE(viewer->newestRecord, later.addSecs(1));
+    const QString said = QStringLiteral("The history record at register %1 is dated %2, more than a day after this "
+                                        "computer's clock: not drawn")
+                             .arg(InkJetPlcRing::slotAddress(1))
+                             .arg(ahead.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (refused)
+        QVERIFY2(RootMessageLine::shown(viewer->window).endsWith(said),
+                 qPrintable(RootMessageLine::shown(viewer->window)));
+    else
+        QCOMPARE(RootMessageLine::shown(viewer->window), QString());
+}
+
 // A set point one viewer saw is not drawn by the next one.
 void tst_ApplicationPLCHistory::setPointsBelongToTheirViewer()
 {
@@ -732,18 +802,12 @@ void tst_ApplicationPLCHistory::openButtonClosesTheOpenPort()
     QVERIFY(pty.isOpen());
     InkJetPlcRing ring;
     ring.append(base, 7, 0, 200);
-    QVERIFY(ring.startRtu(pty.pathB()));
-    auto viewer = startViewer(deadPort());
+    auto viewer = startSerialViewer(pty, ring, deadPort());
     QVERIFY(viewer);
     QQuickButton* open = viewer->page->open;
-    QCOMPARE(open->text(), QStringLiteral("Open"));
-    QVERIFY(chooseToolPort(viewer->page->comboBox, viewer->page->flush, open, pty.pathA()));
     LINK_COMPARE(viewer->statusText(), QStringLiteral("Serial port open"));
     QCOMPARE(open->text(), QStringLiteral("Close"));
-    auto managerPortOpen = [&pty] {
-        const ComAdmin* record = O_OComCreator::instance()->comAdmins.value(pty.pathA());
-        return record && record->serialPort->isOpen();
-    };
+    auto managerPortOpen = [&pty] { return ::managerPortOpen(pty.pathA()); };
     QVERIFY(managerPortOpen());
 
     emit open->clicked();
@@ -756,6 +820,37 @@ void tst_ApplicationPLCHistory::openButtonClosesTheOpenPort()
     LINK_COMPARE(viewer->statusText(), QStringLiteral("Serial port open"));
     QCOMPARE(open->text(), QStringLiteral("Close"));
     QVERIFY(managerPortOpen());
+    LINK_COMPARE(viewer->ambientTemps.value(base.addSecs(1).toSecsSinceEpoch()), 21.0);
+}
+
+// The PLC's network link comes back while the user has its serial port
+// open: the viewer reads over the network and gives the port back, so that
+// another tool can open it, and the button offers to open it again.
+void tst_ApplicationPLCHistory::networkLinkFreesTheSerialPort()
+{
+    PtyPair pty;
+    QVERIFY(pty.isOpen());
+    InkJetPlcRing serialRing;
+    serialRing.append(base, 7, 0, 200);
+    const quint16 port = deadPort();
+    auto viewer = startSerialViewer(pty, serialRing, port);
+    QVERIFY(viewer);
+    QQuickButton* open = viewer->page->open;
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Serial port open"));
+    LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)));
+    QCOMPARE(open->text(), QStringLiteral("Close"));
+    QVERIFY(managerPortOpen(pty.pathA()));
+
+    InkJetPlcRing networkRing;
+    networkRing.write(1, base.addSecs(1), 7, 0, 210);
+    QVERIFY(networkRing.startTcp(port));
+    LINK_COMPARE(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"));
+    QCOMPARE(open->text(), QStringLiteral("Open"));
+    QVERIFY2(!managerPortOpen(pty.pathA()), "the serial port is still held after the network link came back");
+    QSerialPort again;
+    again.setPortName(pty.pathA());
+    QVERIFY2(again.open(QIODevice::ReadWrite), qPrintable(again.errorString()));
+    again.close();
     LINK_COMPARE(viewer->ambientTemps.value(base.addSecs(1).toSecsSinceEpoch()), 21.0);
 }
 
