@@ -17,7 +17,9 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
+#include "O_OUnsavedEdits.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -46,17 +48,22 @@ QString memberMask(const QList<Lamp*>& lamps)
 // Empty on success; the old file stays whole on failure.
 QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table)
 {
-    QSaveFile file(MultipleSceneWindow::fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    // Composed first: a write that fails keeps the whole table for the
+    // recovery copy at the end of the program.
+    QBuffer composed;
+    composed.open(QIODevice::WriteOnly);
     QString refused;
-    if (!MultipleSceneWindow::writeTable(&file, table, &refused)) {
-        file.cancelWriting();
-        return refused.isEmpty() ? file.errorString() : refused;
+    if (!MultipleSceneWindow::writeTable(&composed, table, &refused))
+        return refused.isEmpty() ? composed.errorString() : refused;
+    const QByteArray& bytes = composed.data();
+    const QString path = QFileInfo(MultipleSceneWindow::fileName).absoluteFilePath();
+    QSaveFile file(MultipleSceneWindow::fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        O_OUnsavedEdits::saved(path);
+        return QString();
     }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    O_OUnsavedEdits::failed(path, file.errorString(), bytes);
+    return file.errorString();
 }
 
 QString timingWord(const QPair<QString, QString>& times)

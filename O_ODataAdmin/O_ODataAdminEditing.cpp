@@ -11,8 +11,10 @@
 #include "O_OFileTask.h"
 #include "O_OTaskTableModel.h"
 #include "Tr.h"
+#include "O_OUnsavedEdits.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QSaveFile>
@@ -137,10 +139,12 @@ void O_ODataAdmin::sayProgram(const QString& text)
 bool O_ODataAdmin::writeProgramFile(const QByteArray& bytes, const QString& path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        O_OUnsavedEdits::failed(QFileInfo(path).absoluteFilePath(), file.errorString(), bytes);
         sayProgram(tr("The program could not be saved to %1: %2").arg(path, file.errorString()));
         return false;
     }
+    O_OUnsavedEdits::saved(QFileInfo(path).absoluteFilePath());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "XM_RIG_ModelEditFile.h"
 
 #include "XM_RIG_DataFile.h"
+#include "O_OUnsavedEdits.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -156,21 +157,24 @@ QString XM_RIG_ModelEditFile::keepAside(const QString& fileName, QString* messag
 
 bool XM_RIG_ModelEditFile::saveEditFile(const QList<EditData>& models, QString* message, const QString& fileName)
 {
+    // Composed first: a write that fails keeps the whole text for the
+    // recovery copy at the end of the program.
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << magic << formatNumber;
+        stream.setVersion(streamVersion);
+        for (const EditData& model : models)
+            stream << model.name << model.remark << model.globals << model.params << model.timers;
+    }
+    const QString path = QFileInfo(fileName).absoluteFilePath();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (message)
-            *message = QStringLiteral("无法保存%1: %2").arg(fileName, file.errorString());
-        return false;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        O_OUnsavedEdits::saved(path);
+        return true;
     }
-    QDataStream stream(&file);
-    stream << magic << formatNumber;
-    stream.setVersion(streamVersion);
-    for (const EditData& model : models)
-        stream << model.name << model.remark << model.globals << model.params << model.timers;
-    if (stream.status() != QDataStream::Ok || !file.commit()) {
-        if (message)
-            *message = QStringLiteral("无法保存%1: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    O_OUnsavedEdits::failed(path, file.errorString(), bytes);
+    if (message)
+        *message = QStringLiteral("无法保存%1: %2").arg(fileName, file.errorString());
+    return false;
 }

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ constexpr int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int signalPipe[2] = {-1, -1};
 // The first signal read in the GUI thread.
 int firstSignal = 0;
+// The program's own quit, when it has one.
+std::function<void(int)> programQuit;
 
 void writeSignalNumber(int signal)
 {
@@ -48,6 +51,10 @@ void askToQuit(int signal)
     if (firstSignal)
         return;
     firstSignal = signal;
+    if (programQuit) {
+        programQuit(O_OQuitSignals::exitStatus(signal));
+        return;
+    }
     // As the user ends it: every window's own close path saves what it
     // holds, and the roots whose close hands work on (to worker thread 0,
     // to a queued call) see it done before the loop ends, behind the events
@@ -131,6 +138,11 @@ int O_OQuitSignals::exec()
     const int status = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::exec()
                                                                                       : QCoreApplication::exec();
     return firstSignal ? exitStatus(firstSignal) : status;
+}
+
+void O_OQuitSignals::setQuit(std::function<void(int status)> quit)
+{
+    programQuit = std::move(quit);
 }
 
 int O_OQuitSignals::received()

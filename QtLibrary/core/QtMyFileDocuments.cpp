@@ -5,11 +5,13 @@
 
 #include "O_OBoundedFile.h"
 #include "O_OGlobal.h"
+#include "O_OUnsavedEdits.h"
 #include "PLC.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QSaveFile>
 
@@ -299,6 +301,7 @@ bool QtMyFile::fileSaveInPath(const QByteArray& data, const QString& path)
     // A path made from an empty folder text lands in "/"; nothing of ours belongs there.
     if (!path.isEmpty() && QDir(QFileInfo(path).absolutePath()).isRoot()) {
         O_ODEBUG << "refused====" << path;
+        O_OUnsavedEdits::failed(path, QStringLiteral("there is no user data folder"), data);
         emit message(tr("\"%1\" was not saved: there is no user data folder.").arg(path));
         return false;
     }
@@ -312,7 +315,10 @@ bool QtMyFile::fileSaveInPath(const QByteArray& data, const QString& path)
         saved = file.commit();
     if (!saved) {
         O_ODEBUG << "保存失败====" << path << file.errorString();
+        O_OUnsavedEdits::failed(QFileInfo(path).absoluteFilePath(), file.errorString(), data);
         emit message(tr("Could not save \"%1\": %2").arg(path, file.errorString()));
+    } else {
+        O_OUnsavedEdits::saved(QFileInfo(path).absoluteFilePath());
     }
     return saved;
 }

@@ -36,6 +36,7 @@ struct Case
     QString row; // the probe's row, when not the root's own
     QStringList extra; // arguments after the root's name
     QString notSaid; // a consequence the cause, said once, explains
+    bool editUnsaved = false; // the edit goes to the damaged file: kept in a recovery copy instead
     ChildRun run;
 };
 
@@ -188,6 +189,8 @@ void tst_DamagedFiles::initTestCase()
     add(QStringLiteral("store of random bytes, legacyplc"), QStringLiteral("legacyplc"), db, Place::Documents,
         randomBytes(8192, 2));
     add(QStringLiteral("store unreadable (a folder), font"), QStringLiteral("font"), db, Place::Documents, {}, true);
+    // The font tool keeps its texts in the store: the edit cannot be saved.
+    cases.last().editUnsaved = true;
     add(QStringLiteral("store unreadable (a folder), pagedesigner"), QStringLiteral("pagedesigner"), db,
         Place::Documents, {}, true);
     // The rig's models, read at start.
@@ -277,7 +280,16 @@ void tst_DamagedFiles::saidAndKept()
     QFETCH(QString, name);
     const Case* c = caseNamed(cases, name);
     QVERIFY(c);
-    QVERIFY2(c->run.whyNotClean().isEmpty(), qPrintable(c->run.whyNotClean()));
+    if (c->editUnsaved) {
+        // Said at the end on standard error, the text kept aside, and the
+        // program's own status.
+        QVERIFY2(c->run.status == QProcess::NormalExit && c->run.exitCode == 4
+                     && c->run.err.contains(QStringLiteral("could not be saved at the end"))
+                     && c->run.err.contains(QStringLiteral("the unsaved text is kept in")),
+                 qPrintable(QStringLiteral("status %1\n").arg(c->run.exitCode) + c->run.err.right(2000)));
+    } else {
+        QVERIFY2(c->run.whyNotClean().isEmpty(), qPrintable(c->run.whyNotClean()));
+    }
     // Said where the user looks, naming the file.
     const QString said = c->run.value(QStringLiteral("said"));
     QVERIFY2(said.contains(c->file), qPrintable(QStringLiteral("shown: ") + said));

@@ -43,6 +43,7 @@
 #include "FolderAir724.h"
 #include "MainItem.h"
 #include "MainPage.h"
+#include "O_ODialog.h"
 #include "PageDesignerRig.h"
 #include "ProbeEnd.h"
 #include "QtMyFile.h"
@@ -449,10 +450,25 @@ void closeAsAUserDoes()
     });
 }
 
+// The question the program asks in its centre dialog where it has one (the
+// PLC tool bar's Format question), else a bare modal window over the root's.
+void openModalOverTheRoot()
+{
+    if (app && app->centerDialog)
+        app->centerDialog->ask(Tr::instance()->FormatClearPLC, {Tr::instance()->ok, Tr::instance()->cancel}, false,
+                               app, [](const QString&, bool) {});
+    else
+        probeOpenBareModal(shownWindow());
+    report(probeModalOpen());
+}
+
 void runStep(const Row& r)
 {
     if (step == "edit") {
+        // The edit opens (or makes) its document first; it saves only
+        // after its delay.
         reportValue("expect", r.edit());
+        report("locked folders=" + QByteArray::number(probeLockDataFolders()));
     } else if (step == "check") {
         reportValue("value", r.value());
     } else if (step == "where" && r.where) {
@@ -463,6 +479,8 @@ void runStep(const Row& r)
         reportValue("expect", r.edit());
     }
     // At once: well within every save delay.
+    if (step == "edit" && probeEndOverModal())
+        openModalOverTheRoot();
     if (step == "edit" && probeEndBySignal())
         report("signalled");
     else
