@@ -5,7 +5,8 @@
 // first save writes there; nothing is written over it unkept.
 //
 // Unreadable files: the tests run as root, whom file modes do not stop; a
-// folder in the file's place is what cannot be read by anyone.
+// folder in the file's place is what cannot be read by anyone. A sealed
+// file (mode 000) is read by a run without the power to override modes.
 
 #include "TestSupport.h"
 #include "ChildRuns.h"
@@ -36,6 +37,7 @@ struct Case
     QString row; // the probe's row, when not the root's own
     QStringList extra; // arguments after the root's name
     QString notSaid; // a consequence the cause, said once, explains
+    bool sealed = false; // no one may read it: mode 000, the run without the power to override it
     bool editUnsaved = false; // the edit goes to the damaged file: kept in a recovery copy instead
     ChildRun run;
 };
@@ -244,6 +246,14 @@ void tst_DamagedFiles::initTestCase()
             cases.last().extra << description;
     }
 
+    // A device list that can be neither read nor copied aside: a change of
+    // the list is refused, the file stays as it is.
+    add(QStringLiteral("device list unreadable and uncopyable, a device added"), QStringLiteral("lua"),
+        QStringLiteral("deviceInfos.json"), Place::Documents,
+        QByteArray("{\n  \"0\": {\"SerialNumber\": \"0\", \"name\": \"pump\"}\n}\n"));
+    cases.last().row = QStringLiteral("devicelist");
+    cases.last().sealed = true;
+
     keepThisPart(cases);
     std::vector<ChildRun*> all;
     for (Case& c : cases) {
@@ -264,6 +274,14 @@ void tst_DamagedFiles::initTestCase()
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(c.bytes), qint64(c.bytes.size()));
+        }
+        if (c.sealed) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            c.run.arguments = QStringList{QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                                          QStringLiteral("--inh-caps=-dac_override,-dac_read_search"),
+                                          c.run.program}
+                              + c.run.arguments;
+            c.run.program = QStringLiteral("setpriv");
         }
         all.push_back(&c.run);
     }

@@ -3,7 +3,8 @@
 //
 // KORVANE_KEEP_ROW=NAME    font, rig, lighting, legacy, legacyplc,
 //                          pagedesigner, lua (the Lua tab of the main
-//                          window) or foot (the message line at the foot of
+//                          window), devicelist (a device added to the main
+//                          window's list) or foot (the message line at the foot of
 //                          the root's window: said whole?); the command line
 //                          names the root.
 // KORVANE_KEEP_STEP=STEP   edit: make the row's edit and close the window at
@@ -41,6 +42,7 @@
 #include "O_OTextField.h"
 #include "O_OTextLeftAuto.h"
 #include "FolderAir724.h"
+#include "Kv.h"
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_ODialog.h"
@@ -404,8 +406,28 @@ Row footRow()
     return r;
 }
 
+// ---- devicelist: a device added to the main window's device list
+
+Row deviceListRow()
+{
+    Row r;
+    // Once the list has been read and what was wrong with it said.
+    r.ready = [] { return app && app->bottomText && app->bottomText->text().contains(Kv::fileName); };
+    r.edit = [] {
+        Kv* kv = Kv::instance();
+        kv->addProperty(QStringLiteral("name"), QStringLiteral("fan"));
+        kv->refreshDeviceInfo();
+        return QStringLiteral("records=%1").arg(kv->deviceInfos.size());
+    };
+    r.value = [] { return QStringLiteral("records=%1").arg(Kv::instance()->deviceInfos.size()); };
+    r.said = shownTexts;
+    return r;
+}
+
 Row chosenRow()
 {
+    if (row == "devicelist")
+        return deviceListRow();
     if (row == "font")
         return fontRow();
     if (row == "rig")
