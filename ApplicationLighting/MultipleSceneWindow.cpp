@@ -23,7 +23,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtQml>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -55,15 +54,9 @@ QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table)
     QString refused;
     if (!MultipleSceneWindow::writeTable(&composed, table, &refused))
         return refused.isEmpty() ? composed.errorString() : refused;
-    const QByteArray& bytes = composed.data();
-    const QString path = QFileInfo(MultipleSceneWindow::fileName).absoluteFilePath();
-    QSaveFile file(MultipleSceneWindow::fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        O_OUnsavedEdits::saved(path);
-        return QString();
-    }
-    O_OUnsavedEdits::failed(path, file.errorString(), bytes);
-    return file.errorString();
+    QString error;
+    O_OUnsavedEdits::write(MultipleSceneWindow::fileName, composed.data(), &error);
+    return error;
 }
 
 QString timingWord(const QPair<QString, QString>& times)

@@ -14,10 +14,8 @@
 #include "O_OUnsavedEdits.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QQuickItem>
-#include <QSaveFile>
 #include <QUndoStack>
 
 namespace {
@@ -138,14 +136,11 @@ void O_ODataAdmin::sayProgram(const QString& text)
 
 bool O_ODataAdmin::writeProgramFile(const QByteArray& bytes, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        O_OUnsavedEdits::failed(QFileInfo(path).absoluteFilePath(), file.errorString(), bytes);
-        sayProgram(tr("The program could not be saved to %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    O_OUnsavedEdits::saved(QFileInfo(path).absoluteFilePath());
-    return true;
+    QString error;
+    if (O_OUnsavedEdits::write(path, bytes, &error))
+        return true;
+    sayProgram(tr("The program could not be saved to %1: %2").arg(path, error));
+    return false;
 }
 
 void O_ODataAdmin::centralToFile()

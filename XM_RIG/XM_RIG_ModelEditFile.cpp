@@ -6,7 +6,6 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -167,14 +166,10 @@ bool XM_RIG_ModelEditFile::saveEditFile(const QList<EditData>& models, QString* 
         for (const EditData& model : models)
             stream << model.name << model.remark << model.globals << model.params << model.timers;
     }
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        O_OUnsavedEdits::saved(path);
+    QString error;
+    if (O_OUnsavedEdits::write(fileName, bytes, &error))
         return true;
-    }
-    O_OUnsavedEdits::failed(path, file.errorString(), bytes);
     if (message)
-        *message = QStringLiteral("无法保存%1: %2").arg(fileName, file.errorString());
+        *message = QStringLiteral("无法保存%1: %2").arg(fileName, error);
     return false;
 }

@@ -79,6 +79,20 @@ void O_OUnsavedEdits::saved(const QString& file)
     l.failures.remove(file);
 }
 
+bool O_OUnsavedEdits::write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) {
+        saved(file);
+        return true;
+    }
+    failed(file, out.errorString(), bytes);
+    if (error)
+        *error = out.errorString();
+    return false;
+}
+
 int O_OUnsavedEdits::count()
 {
     Ledger& l = ledger();

@@ -22,6 +22,10 @@ public:
     static void failed(const QString& file, const QString& reason, const QByteArray& text);
     // A save of `file` that was written: its earlier failure is settled.
     static void saved(const QString& file);
+    // Writes `bytes` to `path` whole or not at all (QSaveFile) and notes
+    // the outcome under the absolute path; false with `error` set when it
+    // could not.
+    static bool write(const QString& path, const QByteArray& bytes, QString* error);
     // The files whose last save failed.
     static int count();
 

@@ -305,22 +305,12 @@ bool QtMyFile::fileSaveInPath(const QByteArray& data, const QString& path)
         emit message(tr("\"%1\" was not saved: there is no user data folder.").arg(path));
         return false;
     }
-    QSaveFile file(path);
-    bool saved = file.open(QIODevice::WriteOnly);
-    if (saved && file.write(data) != data.size()) {
-        file.cancelWriting();
-        saved = false;
-    }
-    if (saved)
-        saved = file.commit();
-    if (!saved) {
-        O_ODEBUG << "保存失败====" << path << file.errorString();
-        O_OUnsavedEdits::failed(QFileInfo(path).absoluteFilePath(), file.errorString(), data);
-        emit message(tr("Could not save \"%1\": %2").arg(path, file.errorString()));
-    } else {
-        O_OUnsavedEdits::saved(QFileInfo(path).absoluteFilePath());
-    }
-    return saved;
+    QString error;
+    if (O_OUnsavedEdits::write(path, data, &error))
+        return true;
+    O_ODEBUG << "保存失败====" << path << error;
+    emit message(tr("Could not save \"%1\": %2").arg(path, error));
+    return false;
 }
 
 QString QtMyFile::fileSaveAs(const QString& path)

@@ -277,11 +277,7 @@ void tst_DamagedFiles::initTestCase()
         }
         if (c.sealed) {
             QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
-            c.run.arguments = QStringList{QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
-                                          QStringLiteral("--inh-caps=-dac_override,-dac_read_search"),
-                                          c.run.program}
-                              + c.run.arguments;
-            c.run.program = QStringLiteral("setpriv");
+            runWithoutModeOverride(&c.run);
         }
         all.push_back(&c.run);
     }

@@ -89,17 +89,14 @@ QString whyNotEndedAsAsked(const ChildRun& run, const QString& end)
     return QString();
 }
 
-// The edit run without the power to override file modes (the tests run as
-// root), its folders locked by the probe just before the edit; temporary
+// The edit run without the power to override file modes, its folders
+// locked by the probe just after the edit; temporary
 // files go to a folder of the run's own that stays writable.
 void lockFolders(ChildRun* run)
 {
     const QString temp = run->home + QStringLiteral("/tmp");
     QDir().mkpath(temp);
-    run->arguments.prepend(run->program);
-    run->arguments.prepend(QStringLiteral("--inh-caps=-dac_override,-dac_read_search"));
-    run->arguments.prepend(QStringLiteral("--bounding-set=-dac_override,-dac_read_search"));
-    run->program = QStringLiteral("setpriv");
+    runWithoutModeOverride(run);
     run->settings[QStringLiteral("KORVANE_PROBE_LOCK")] = QStringLiteral("1");
     run->settings[QStringLiteral("TMPDIR")] = temp;
 }
