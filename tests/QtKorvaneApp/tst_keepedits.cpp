@@ -10,7 +10,8 @@
 // document) or "data folder unwritable" (closed with every folder the
 // program writes to locked: the edit cannot be kept in its file, so the
 // program says so on standard error, keeps the text in a recovery copy and
-// ends with a status of its own).
+// ends with a status of its own) or "quit" (the application asked to quit
+// without any window's close).
 
 #include "TestSupport.h"
 #include "ChildRuns.h"
@@ -231,6 +232,9 @@ void tst_KeepEdits::closedAtOnceTheEditIsKept()
     if (overModal(c->end))
         QVERIFY2(c->edit.line(QStringLiteral("modal open=")).startsWith(QLatin1Char('1')),
                  qPrintable(QStringLiteral("no modal window was open at the signal\n") + c->edit.probeLines()));
+    // Ended by the quit itself, not by a window's close.
+    if (c->end == QLatin1String("quit") && !c->row.isEmpty())
+        QVERIFY2(c->edit.err.contains(QStringLiteral("PROBE quit\n")), qPrintable(c->edit.probeLines()));
     if (c->end == unwritable) {
         verifyRecoveryCopy(*c);
         return;

@@ -505,6 +505,8 @@ void runStep(const Row& r)
         openModalOverTheRoot();
     if (step == "edit" && probeEndBySignal())
         report("signalled");
+    else if (step == "edit" && probeEndByQuit())
+        report("quit");
     else
         closeAsAUserDoes();
 }

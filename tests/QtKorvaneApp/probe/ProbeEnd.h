@@ -9,6 +9,8 @@
 // question or the password window the program shows; the quit must close it
 // before the root's own close path can run.
 //
+// "quit" instead asks the application to quit without closing a window.
+//
 // KORVANE_PROBE_LOCK=1: from the edit on, the folders the program writes to
 // cannot be written (the user data folder and all below it, the working
 // folder), as on a full or read-only disk. The test runs the probe without
@@ -55,6 +57,16 @@ inline bool probeEndBySignal()
     if (!signal)
         return false;
     ::kill(::getpid(), signal);
+    return true;
+}
+
+// "quit": the application is asked to quit without any window's close, as
+// a session or a plug-in may ask it; the edits are kept all the same.
+inline bool probeEndByQuit()
+{
+    if (qgetenv("KORVANE_PROBE_END") != "quit")
+        return false;
+    QCoreApplication::quit();
     return true;
 }
 

@@ -262,7 +262,7 @@ void addOpenAndEdit(Walk* walk, const QString& program)
                 O_OPLC::instance()->password->show();
                 probeLine(probeModalOpen());
             }
-            if (!probeEndBySignal())
+            if (!probeEndBySignal() && !probeEndByQuit())
                 app->mainWindow->close();
         };
         if (editMs <= 0) {
