@@ -36,7 +36,6 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
-#include <QWindow>
 
 
 #include <cstdio>
@@ -112,40 +111,12 @@ void showEarlyMessages()
     earlyMessages.clear();
 }
 
-// A modal window blocks the close of the windows below it: Qt drops that
-// close, and with it the root's own close path and its saves. Closed from
-// the top; one that refuses its close is hidden.
-void closeModalWindows()
-{
-    for (int left = QGuiApplication::allWindows().size(); left > 0; --left) {
-        QWindow* modal = QGuiApplication::modalWindow();
-        if (!modal)
-            return;
-        modal->close();
-        if (modal->isVisible())
-            modal->hide();
-    }
-}
-
-// As the user ends it: every shown window's own close path saves what it
-// holds.
-void closeShownWindows()
-{
-    QList<QPointer<QWindow>> windows;
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        windows << window;
-    for (const QPointer<QWindow>& window : qAsConst(windows)) {
-        if (window && window->isVisible())
-            window->close();
-    }
-}
-
 } // namespace
 
 int shutDown(int status)
 {
-    closeModalWindows();
-    closeShownWindows();
+    O_OShutdown::closeModalWindows();
+    O_OShutdown::closeShownWindows();
     // What the close paths handed to this thread's queue.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();

@@ -1,15 +1,13 @@
 #include "O_OQuitSignals.h"
 
 #include "O_OGlobal.h"
+#include "O_OShutdown.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QList>
 #include <QMetaObject>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
-#include <QWindow>
 
 #include <cerrno>
 #include <csignal>
@@ -59,13 +57,7 @@ void askToQuit(int signal)
     // holds, and the roots whose close hands work on (to worker thread 0,
     // to a queued call) see it done before the loop ends, behind the events
     // already waiting.
-    QList<QPointer<QWindow>> windows;
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        windows << window;
-    for (const QPointer<QWindow>& window : qAsConst(windows)) {
-        if (window && window->isVisible())
-            window->close();
-    }
+    O_OShutdown::closeShownWindows();
     exitLater(O_OQuitSignals::exitStatus(signal));
 }
 

@@ -4,9 +4,12 @@
 #include "O_OThread.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -52,4 +55,27 @@ void O_OShutdown::finish()
     // The saves first: one that posts its write to its worker finds it running.
     O_ODelayedSave::flushAll();
     O_OThread::quitAll();
+}
+
+void O_OShutdown::closeModalWindows()
+{
+    for (int left = QGuiApplication::allWindows().size(); left > 0; --left) {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal)
+            return;
+        modal->close();
+        if (modal->isVisible())
+            modal->hide();
+    }
+}
+
+void O_OShutdown::closeShownWindows()
+{
+    QList<QPointer<QWindow>> windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        windows << window;
+    for (const QPointer<QWindow>& window : qAsConst(windows)) {
+        if (window && window->isVisible())
+            window->close();
+    }
 }

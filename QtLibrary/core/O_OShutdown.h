@@ -18,5 +18,14 @@ public:
     // thread. Safe to call again.
     static void finish();
 
+    // The windows' part of an end, in the GUI thread. A modal window blocks
+    // the close of the windows below it (Qt drops that close, and with it
+    // the root's close path and its saves): closed from the top, hidden
+    // when it refuses.
+    static void closeModalWindows();
+    // As the user ends it: every shown window's own close path saves what
+    // it holds.
+    static void closeShownWindows();
+
     O_OShutdown() = delete;
 };
