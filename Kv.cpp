@@ -108,6 +108,11 @@ QString Kv::nextKey(const QStringList& keys)
 
 void Kv::refreshDeviceInfo()
 {
+    if (!heldList.isEmpty()) {
+        newDeviceInfo = QJsonObject();
+        writeFile();
+        return;
+    }
     const QString key = nextKey(deviceInfos.keys());
     newDeviceInfo.insert(serialNumberKey, key);
     for (auto it = newDeviceInfo.constBegin(); it != newDeviceInfo.constEnd(); ++it)
@@ -137,6 +142,15 @@ void Kv::addProperty(const QString& key, const QString& property, const QString&
 
 bool Kv::writeFile()
 {
+    // A list that could be neither read nor kept aside is never written
+    // over: that would replace every record with the few made since.
+    if (!heldList.isEmpty()) {
+        popUpMessage(tr("The device list \"%1\" cannot be read and no copy of it could be made, so the change "
+                        "is not saved: the list on disk stays as it is. To start a new list, move or rename "
+                        "that file and start the program again.")
+                         .arg(heldList));
+        return false;
+    }
     const QByteArray text = QJsonDocument(deviceInfos).toJson(QJsonDocument::Indented);
     if (QtMyFile::instance()->fileSaveInPath(text, filePath()))
         return true;
@@ -158,8 +172,10 @@ void Kv::keepUnreadableCopy(const QString& path, const QString& why)
                         "and the next change of the list replaces it.")
                          .arg(path, why, copy));
     } else {
-        popUpMessage(tr("The device list \"%1\" cannot be read (%2) and no copy could be made; "
-                        "the next change of the list replaces it.")
+        heldList = path;
+        popUpMessage(tr("The device list \"%1\" cannot be read (%2) and no copy could be made; it is kept "
+                        "as it is and no change of the list is saved. To start a new list, move or rename "
+                        "that file and start the program again.")
                          .arg(path, why));
     }
 }

@@ -142,4 +142,8 @@ private:
     bool writeFile();
     void keepUnreadableCopy(const QString& path, const QString& why);
     void placeItem(QQuickItem* item);
+
+    // The list file that could be neither read nor copied aside: held as it
+    // is, every change refused. Empty while the list is the program's.
+    QString heldList;
 };

@@ -4,6 +4,7 @@
 #include "O_ODelayedSave.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
+#include "O_OUnsavedEdits.h"
 #include "ProjectToolPort.h"
 
 #include <QSerialPort>
@@ -264,8 +265,20 @@ void O_OApplicationFont::addTextEdit(int index, QQuickTextArea* textArea)
 void O_OApplicationFont::save(int index)
 {
     timers.value(index)->stop();
-    if (O_OKeyValueModel* store = fontStore())
-        store->updateText(storeKey(index), texts.value(index));
+    O_OMySql2* settings = O_OMySql2::instance();
+    O_OKeyValueModel* store = fontStore();
+    const QString key = storeKey(index);
+    // One entry per number: the numbers are saved apart, in one file.
+    const QString file = settings->filePath + QStringLiteral(" (") + key + QLatin1Char(')');
+    if (store && store->updateText(key, texts.value(index))) {
+        O_OUnsavedEdits::saved(file);
+        return;
+    }
+    const QString why = store ? store->lastWriteError()
+                              : (settings->lastProblem.isEmpty() ? QStringLiteral("the settings store is not open")
+                                                                 : settings->lastProblem);
+    O_OUnsavedEdits::failed(file, why, texts.value(index).toUtf8());
+    setStatusText(tr("Number %1 was not saved in %2: %3").arg(index).arg(settings->filePath, why));
 }
 
 void O_OApplicationFont::sendNumber(int index)

@@ -6,8 +6,10 @@
 #include "O_OGlobal.h"
 #include "O_OMySql2.h"
 #include "O_OQuitSignals.h"
+#include "O_OShutdown.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
+#include "O_OUnsavedEdits.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "O_ODeviceCreator.h"
@@ -31,6 +33,7 @@
 #include <QTcpSocket>
 #include <QTextCodec>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 
@@ -110,6 +113,21 @@ void showEarlyMessages()
 
 } // namespace
 
+int shutDown(int status)
+{
+    O_OShutdown::closeModalWindows();
+    O_OShutdown::closeShownWindows();
+    // What the close paths handed to this thread's queue.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    // The pending saves, then the workers, which run the writes posted to
+    // them before they stop.
+    O_OShutdown::finish();
+    // The writes handed to concurrent runs (the lighting groups' file).
+    QThreadPool::globalInstance()->waitForDone();
+    return O_OUnsavedEdits::keepInRecoveryCopies() > 0 ? O_OUnsavedEdits::exitStatus : status;
+}
+
 void initApplicationResources()
 {
     static bool done = false;
@@ -154,6 +172,9 @@ int qMain(int argc, char** argv)
     qInstallMessageHandler(myMessageOutput);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication application(argc, argv);
+    // The quit is ours, in one order (shutDown), however the loop ends.
+    O_OShutdown::takeOver();
+    O_OQuitSignals::setQuit([](int status) { QCoreApplication::exit(status); });
     // Every root ends through the same quit when the system ends the
     // program, its pending saves written.
     if (!O_OQuitSignals::install())
@@ -177,6 +198,7 @@ int qMain(int argc, char** argv)
     QtMyFile* files = QtMyFile::instance();
     earlyConnections << QObject::connect(files, &QtMyFile::message, &application, keepEarly);
     files->init(projectName);
+    O_OUnsavedEdits::setRecoveryFolder(files->genericSaveDir);
     O_OMySql2* store = O_OMySql2::instance();
     earlyConnections << QObject::connect(store, &O_OMySql2::message, &application, keepEarly);
     store->init();
@@ -223,13 +245,13 @@ int qMain(int argc, char** argv)
         // its own hears the devices itself.
         if (!root->say)
             QObject::connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, shown, say);
-        return O_OQuitSignals::exec();
+        return shutDown(O_OQuitSignals::exec());
     }
 
     MainPage::pages().append(WifiHC25Item::mainPage());
     myMain(nullptr);
     showEarlyMessages();
-    return O_OQuitSignals::exec();
+    return shutDown(O_OQuitSignals::exec());
 }
 
 void myMain(QQuickWindow* startWindow)

@@ -16,6 +16,13 @@ extern QThread* mainThread;
 
 // The program's real main: set-up, then the event loop; returns its exit code.
 int qMain(int argc, char** argv);
+// The one end of every run, whatever ended its event loop (the last
+// window's close, a signal, a quit without a close), in this order: modal
+// windows closed, every shown window's close path, the pending saves, the
+// workers stopped behind their queues. A save still unwritten then is said
+// on standard error and kept in a recovery copy. Returns the status to end
+// with: O_OUnsavedEdits::exitStatus after such a save, else `status`.
+int shutDown(int status);
 // Retires an optional start window and creates the application object.
 void myMain(QQuickWindow* startWindow);
 // The process-wide message handler: one line per message on standard error.

@@ -17,11 +17,12 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
+#include "O_OUnsavedEdits.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtQml>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -46,17 +47,16 @@ QString memberMask(const QList<Lamp*>& lamps)
 // Empty on success; the old file stays whole on failure.
 QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table)
 {
-    QSaveFile file(MultipleSceneWindow::fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    // Composed first: a write that fails keeps the whole table for the
+    // recovery copy at the end of the program.
+    QBuffer composed;
+    composed.open(QIODevice::WriteOnly);
     QString refused;
-    if (!MultipleSceneWindow::writeTable(&file, table, &refused)) {
-        file.cancelWriting();
-        return refused.isEmpty() ? file.errorString() : refused;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    if (!MultipleSceneWindow::writeTable(&composed, table, &refused))
+        return refused.isEmpty() ? composed.errorString() : refused;
+    QString error;
+    O_OUnsavedEdits::write(MultipleSceneWindow::fileName, composed.data(), &error);
+    return error;
 }
 
 QString timingWord(const QPair<QString, QString>& times)

@@ -11,11 +11,11 @@
 #include "O_OFileTask.h"
 #include "O_OTaskTableModel.h"
 #include "Tr.h"
+#include "O_OUnsavedEdits.h"
 
 #include <QFile>
 #include <QKeyEvent>
 #include <QQuickItem>
-#include <QSaveFile>
 #include <QUndoStack>
 
 namespace {
@@ -136,12 +136,11 @@ void O_ODataAdmin::sayProgram(const QString& text)
 
 bool O_ODataAdmin::writeProgramFile(const QByteArray& bytes, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
-        sayProgram(tr("The program could not be saved to %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    QString error;
+    if (O_OUnsavedEdits::write(path, bytes, &error))
+        return true;
+    sayProgram(tr("The program could not be saved to %1: %2").arg(path, error));
+    return false;
 }
 
 void O_ODataAdmin::centralToFile()

@@ -35,8 +35,10 @@ bool O_OKeyValueModel::write(const QString& statement, const QStringList& values
             query.bindValue(i, asText(values.at(i)));
         ok = query.exec();
     }
+    m_lastWriteError.clear();
     if (!ok) {
-        O_ODEBUG << "KeyValue write failed:" << query.lastError().text();
+        m_lastWriteError = query.lastError().text();
+        O_ODEBUG << "KeyValue write failed:" << m_lastWriteError;
         emit message(failureText);
     }
     query.finish();

@@ -18,8 +18,12 @@ public:
     Q_INVOKABLE bool deleteText(const QString& key);
     Q_INVOKABLE bool contains(const QString& key);
     Q_INVOKABLE QString getText(const QString& key);
+    // Why the last write failed, as the database said it.
+    QString lastWriteError() const { return m_lastWriteError; }
 
 private:
     bool write(const QString& statement, const QStringList& values, const QString& failureText);
     void readFailed(const QString& error);
+
+    QString m_lastWriteError;
 };

@@ -1,11 +1,11 @@
 #include "XM_RIG_ModelEditFile.h"
 
 #include "XM_RIG_DataFile.h"
+#include "O_OUnsavedEdits.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -156,21 +156,20 @@ QString XM_RIG_ModelEditFile::keepAside(const QString& fileName, QString* messag
 
 bool XM_RIG_ModelEditFile::saveEditFile(const QList<EditData>& models, QString* message, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (message)
-            *message = QStringLiteral("无法保存%1: %2").arg(fileName, file.errorString());
-        return false;
+    // Composed first: a write that fails keeps the whole text for the
+    // recovery copy at the end of the program.
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << magic << formatNumber;
+        stream.setVersion(streamVersion);
+        for (const EditData& model : models)
+            stream << model.name << model.remark << model.globals << model.params << model.timers;
     }
-    QDataStream stream(&file);
-    stream << magic << formatNumber;
-    stream.setVersion(streamVersion);
-    for (const EditData& model : models)
-        stream << model.name << model.remark << model.globals << model.params << model.timers;
-    if (stream.status() != QDataStream::Ok || !file.commit()) {
-        if (message)
-            *message = QStringLiteral("无法保存%1: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    QString error;
+    if (O_OUnsavedEdits::write(fileName, bytes, &error))
+        return true;
+    if (message)
+        *message = QStringLiteral("无法保存%1: %2").arg(fileName, error);
+    return false;
 }

@@ -1,5 +1,7 @@
 #include "O_ODelayedSave.h"
 
+#include "O_OShutdown.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QPointer>
@@ -16,7 +18,6 @@ struct Registry
     // Recursive: a save run by flushAll may make or destroy a delayed save.
     QRecursiveMutex mutex;
     QList<O_ODelayedSave*> saves;
-    QPointer<QCoreApplication> connectedTo;
 };
 
 // Never destroyed: an owner may go during the static destruction at exit,
@@ -25,16 +26,6 @@ Registry& registry()
 {
     static Registry* const instance = new Registry;
     return *instance;
-}
-
-// One connection per application object: tests make several in turn.
-void connectQuit(Registry& r)
-{
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application || r.connectedTo == application)
-        return;
-    r.connectedTo = application;
-    QObject::connect(application, &QCoreApplication::aboutToQuit, application, &O_ODelayedSave::flushAll);
 }
 
 } // namespace
@@ -49,7 +40,7 @@ O_ODelayedSave::O_ODelayedSave(std::function<void()> save, int intervalMs, QObje
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     r.saves.append(this);
-    connectQuit(r);
+    O_OShutdown::hookQuit();
 }
 
 O_ODelayedSave::~O_ODelayedSave()

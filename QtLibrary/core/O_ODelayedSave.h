@@ -54,7 +54,8 @@ public:
     // owner's thread is itself waiting for.
     bool flush();
 
-    // Runs every pending save of the process; what aboutToQuit calls.
+    // Runs every pending save of the process; what the end of a run calls
+    // (O_OShutdown), before the workers stop.
     static void flushAll();
     static int pendingCount();
 

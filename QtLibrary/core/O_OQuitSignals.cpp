@@ -1,18 +1,17 @@
 #include "O_OQuitSignals.h"
 
 #include "O_OGlobal.h"
+#include "O_OShutdown.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QList>
 #include <QMetaObject>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
-#include <QWindow>
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,6 +24,8 @@ constexpr int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int signalPipe[2] = {-1, -1};
 // The first signal read in the GUI thread.
 int firstSignal = 0;
+// The program's own quit, when it has one.
+std::function<void(int)> programQuit;
 
 void writeSignalNumber(int signal)
 {
@@ -48,17 +49,15 @@ void askToQuit(int signal)
     if (firstSignal)
         return;
     firstSignal = signal;
+    if (programQuit) {
+        programQuit(O_OQuitSignals::exitStatus(signal));
+        return;
+    }
     // As the user ends it: every window's own close path saves what it
     // holds, and the roots whose close hands work on (to worker thread 0,
     // to a queued call) see it done before the loop ends, behind the events
     // already waiting.
-    QList<QPointer<QWindow>> windows;
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        windows << window;
-    for (const QPointer<QWindow>& window : qAsConst(windows)) {
-        if (window && window->isVisible())
-            window->close();
-    }
+    O_OShutdown::closeShownWindows();
     exitLater(O_OQuitSignals::exitStatus(signal));
 }
 
@@ -131,6 +130,11 @@ int O_OQuitSignals::exec()
     const int status = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::exec()
                                                                                       : QCoreApplication::exec();
     return firstSignal ? exitStatus(firstSignal) : status;
+}
+
+void O_OQuitSignals::setQuit(std::function<void(int status)> quit)
+{
+    programQuit = std::move(quit);
 }
 
 int O_OQuitSignals::received()

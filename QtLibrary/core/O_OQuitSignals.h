@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Ends the program the way a closed last window does when the system asks it
 // to end: SIGTERM (logout, shutdown, "end process"), SIGINT (a terminal's
 // Ctrl+C) and SIGHUP (its terminal gone). The handler only writes the
@@ -25,6 +27,12 @@ public:
     // reach the main loop). Returns the status to end with: exitStatus()
     // after a signal, else what the loop returned.
     static int exec();
+
+    // What a signal runs instead of closing the windows and ending the loop:
+    // the quit of a program that owns it (its windows, its saves and its
+    // workers in its own order), given the status to end with. Empty: the
+    // windows are closed here.
+    static void setQuit(std::function<void(int status)> quit);
 
     // The first signal that asked to quit; 0 while none has.
     static int received();

@@ -1,6 +1,7 @@
 #include "O_OThread.h"
 
 #include "O_OGlobal.h"
+#include "O_OShutdown.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -23,30 +24,21 @@ std::array<std::atomic<QThread*>, threadCount> o_oThreads {};
 std::array<std::atomic<QObject*>, threadCount> objects {};
 QMutex creationMutex;
 
-// Guarded by creationMutex.
-QCoreApplication* hookedApplication = nullptr;
-
 void stopAtExit()
 {
     O_OThread::quitAll();
-    QMutexLocker lock(&creationMutex);
-    hookedApplication = nullptr;
 }
 
-// Two hooks, so that queued work (the pending program save) is never lost:
-// aboutToQuit fires while the event loop's objects in main are still alive,
-// which is the safe moment to drain the workers; the post routine runs from
-// the application object's destructor and covers a main that never enters
-// exec(). quitAll does nothing the second time. Called under creationMutex.
+// The workers stop at the end of the run behind the saves (O_OShutdown),
+// while the event loop's objects in main are still alive, so queued work
+// (the pending program save) is never lost; the post routine runs from the
+// application object's destructor and covers a main that never enters
+// exec(). quitAll does nothing the second time.
 void installExitHooks()
 {
     qRemovePostRoutine(stopAtExit);
     qAddPostRoutine(stopAtExit);
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && app != hookedApplication) {
-        QObject::connect(app, &QCoreApplication::aboutToQuit, &O_OThread::quitAll);
-        hookedApplication = app;
-    }
+    O_OShutdown::hookQuit();
 }
 
 }

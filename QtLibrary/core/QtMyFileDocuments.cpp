@@ -5,11 +5,13 @@
 
 #include "O_OBoundedFile.h"
 #include "O_OGlobal.h"
+#include "O_OUnsavedEdits.h"
 #include "PLC.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QSaveFile>
 
@@ -299,22 +301,16 @@ bool QtMyFile::fileSaveInPath(const QByteArray& data, const QString& path)
     // A path made from an empty folder text lands in "/"; nothing of ours belongs there.
     if (!path.isEmpty() && QDir(QFileInfo(path).absolutePath()).isRoot()) {
         O_ODEBUG << "refused====" << path;
+        O_OUnsavedEdits::failed(path, QStringLiteral("there is no user data folder"), data);
         emit message(tr("\"%1\" was not saved: there is no user data folder.").arg(path));
         return false;
     }
-    QSaveFile file(path);
-    bool saved = file.open(QIODevice::WriteOnly);
-    if (saved && file.write(data) != data.size()) {
-        file.cancelWriting();
-        saved = false;
-    }
-    if (saved)
-        saved = file.commit();
-    if (!saved) {
-        O_ODEBUG << "保存失败====" << path << file.errorString();
-        emit message(tr("Could not save \"%1\": %2").arg(path, file.errorString()));
-    }
-    return saved;
+    QString error;
+    if (O_OUnsavedEdits::write(path, data, &error))
+        return true;
+    O_ODEBUG << "保存失败====" << path << error;
+    emit message(tr("Could not save \"%1\": %2").arg(path, error));
+    return false;
 }
 
 QString QtMyFile::fileSaveAs(const QString& path)

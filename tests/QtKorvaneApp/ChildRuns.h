@@ -71,6 +71,19 @@ struct ChildRun
     }
 };
 
+// The run without the power to override file modes (through setpriv): the
+// tests run as root, whom a file's mode does not stop; so run, a file of
+// mode 000 cannot be read and a read-only folder cannot be written, as for
+// any user.
+inline void runWithoutModeOverride(ChildRun* run)
+{
+    const QString dropped = QStringLiteral("-dac_override,-dac_read_search");
+    run->arguments = QStringList{QStringLiteral("--bounding-set=") + dropped, QStringLiteral("--inh-caps=") + dropped,
+                                 run->program}
+                     + run->arguments;
+    run->program = QStringLiteral("setpriv");
+}
+
 // A table of cases, each named (a `name` member): one test row per case,
 // carrying the name, and the case found again by it.
 template<class Case>

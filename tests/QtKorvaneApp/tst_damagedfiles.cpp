@@ -5,7 +5,8 @@
 // first save writes there; nothing is written over it unkept.
 //
 // Unreadable files: the tests run as root, whom file modes do not stop; a
-// folder in the file's place is what cannot be read by anyone.
+// folder in the file's place is what cannot be read by anyone. A sealed
+// file (mode 000) is read by a run without the power to override modes.
 
 #include "TestSupport.h"
 #include "ChildRuns.h"
@@ -36,6 +37,8 @@ struct Case
     QString row; // the probe's row, when not the root's own
     QStringList extra; // arguments after the root's name
     QString notSaid; // a consequence the cause, said once, explains
+    bool sealed = false; // no one may read it: mode 000, the run without the power to override it
+    bool editUnsaved = false; // the edit goes to the damaged file: kept in a recovery copy instead
     ChildRun run;
 };
 
@@ -188,6 +191,8 @@ void tst_DamagedFiles::initTestCase()
     add(QStringLiteral("store of random bytes, legacyplc"), QStringLiteral("legacyplc"), db, Place::Documents,
         randomBytes(8192, 2));
     add(QStringLiteral("store unreadable (a folder), font"), QStringLiteral("font"), db, Place::Documents, {}, true);
+    // The font tool keeps its texts in the store: the edit cannot be saved.
+    cases.last().editUnsaved = true;
     add(QStringLiteral("store unreadable (a folder), pagedesigner"), QStringLiteral("pagedesigner"), db,
         Place::Documents, {}, true);
     // The rig's models, read at start.
@@ -241,6 +246,14 @@ void tst_DamagedFiles::initTestCase()
             cases.last().extra << description;
     }
 
+    // A device list that can be neither read nor copied aside: a change of
+    // the list is refused, the file stays as it is.
+    add(QStringLiteral("device list unreadable and uncopyable, a device added"), QStringLiteral("lua"),
+        QStringLiteral("deviceInfos.json"), Place::Documents,
+        QByteArray("{\n  \"0\": {\"SerialNumber\": \"0\", \"name\": \"pump\"}\n}\n"));
+    cases.last().row = QStringLiteral("devicelist");
+    cases.last().sealed = true;
+
     keepThisPart(cases);
     std::vector<ChildRun*> all;
     for (Case& c : cases) {
@@ -262,6 +275,10 @@ void tst_DamagedFiles::initTestCase()
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(c.bytes), qint64(c.bytes.size()));
         }
+        if (c.sealed) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            runWithoutModeOverride(&c.run);
+        }
         all.push_back(&c.run);
     }
     runs.runAll(all);
@@ -277,7 +294,16 @@ void tst_DamagedFiles::saidAndKept()
     QFETCH(QString, name);
     const Case* c = caseNamed(cases, name);
     QVERIFY(c);
-    QVERIFY2(c->run.whyNotClean().isEmpty(), qPrintable(c->run.whyNotClean()));
+    if (c->editUnsaved) {
+        // Said at the end on standard error, the text kept aside, and the
+        // program's own status.
+        QVERIFY2(c->run.status == QProcess::NormalExit && c->run.exitCode == 4
+                     && c->run.err.contains(QStringLiteral("could not be saved at the end"))
+                     && c->run.err.contains(QStringLiteral("the unsaved text is kept in")),
+                 qPrintable(QStringLiteral("status %1\n").arg(c->run.exitCode) + c->run.err.right(2000)));
+    } else {
+        QVERIFY2(c->run.whyNotClean().isEmpty(), qPrintable(c->run.whyNotClean()));
+    }
     // Said where the user looks, naming the file.
     const QString said = c->run.value(QStringLiteral("said"));
     QVERIFY2(said.contains(c->file), qPrintable(QStringLiteral("shown: ") + said));

@@ -5,12 +5,19 @@
 // How the edit run ends is the column KORVANE_KEEP_END names, its roots
 // dealt out over two CTest entries each: "close" (the default), "SIGTERM"
 // (a logout, a shutdown) or "SIGINT twice" (a terminal's Ctrl+C, pressed
-// again while the program quits).
+// again while the program quits), "SIGTERM over a modal dialog" (a logout
+// while a question or the password window is open over the edited
+// document) or "data folder unwritable" (closed with every folder the
+// program writes to locked: the edit cannot be kept in its file, so the
+// program says so on standard error, keeps the text in a recovery copy and
+// ends with a status of its own) or "quit" (the application asked to quit
+// without any window's close).
 
 #include "TestSupport.h"
 #include "ChildRuns.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QProcess>
 
@@ -23,6 +30,7 @@ struct Root
     QString name;
     QStringList arguments;
     QString row; // the probe's row; empty: the main window's PLC walk
+    QByteArray marker; // what a recovery copy of the edit holds; empty: any
 };
 
 struct Case
@@ -31,6 +39,7 @@ struct Case
     QStringList arguments;
     QString row;
     QString end; // how the edit run ends: "close" or a signal (ProbeEnd.h)
+    QByteArray marker;
     ChildRun edit;
     ChildRun check;
 };
@@ -46,8 +55,19 @@ QString endColumn()
     return end.isEmpty() ? QStringLiteral("close") : end;
 }
 
+const QString unwritable = QStringLiteral("data folder unwritable");
+// The status of a program that ended with edits it could not write.
+constexpr int unsavedStatus = 4;
+
+bool overModal(const QString& end)
+{
+    return end.contains(QLatin1String(" over a modal"));
+}
+
 int expectedStatus(const QString& end)
 {
+    if (end == unwritable)
+        return unsavedStatus;
     if (end.startsWith(QLatin1String("SIGTERM")))
         return 128 + SIGTERM;
     if (end.startsWith(QLatin1String("SIGINT")))
@@ -68,6 +88,44 @@ QString whyNotEndedAsAsked(const ChildRun& run, const QString& end)
             .arg(run.exitCode)
             .arg(run.error + run.probeLines());
     return QString();
+}
+
+// The edit run without the power to override file modes, its folders
+// locked by the probe just after the edit; temporary
+// files go to a folder of the run's own that stays writable.
+void lockFolders(ChildRun* run)
+{
+    const QString temp = run->home + QStringLiteral("/tmp");
+    QDir().mkpath(temp);
+    runWithoutModeOverride(run);
+    run->settings[QStringLiteral("KORVANE_PROBE_LOCK")] = QStringLiteral("1");
+    run->settings[QStringLiteral("TMPDIR")] = temp;
+}
+
+// A line on standard error names the file that could not be saved and the
+// recovery copy, which holds the edit.
+void verifyRecoveryCopy(const Case& c)
+{
+    QVERIFY2(!c.edit.line(QStringLiteral("locked folders=")).startsWith(QLatin1Char('0')),
+             qPrintable(c.edit.probeLines()));
+    const QRegularExpression said(QStringLiteral("^QtKorvane: (.+) could not be saved at the end \\((.+)\\); "
+                                                 "the unsaved text is kept in (.+)$"),
+                                  QRegularExpression::MultilineOption);
+    QRegularExpressionMatchIterator lines = said.globalMatch(c.edit.err);
+    QVERIFY2(lines.hasNext(), qPrintable(QStringLiteral("no recovery line on standard error:\n")
+                                         + c.edit.err.right(3000)));
+    QStringList copies;
+    bool holdsTheEdit = false;
+    while (lines.hasNext()) {
+        const QRegularExpressionMatch line = lines.next();
+        QFile copy(line.captured(3));
+        QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(line.captured(0)));
+        const QByteArray text = copy.readAll();
+        copies << line.captured(0);
+        holdsTheEdit = holdsTheEdit || (!text.isEmpty() && (c.marker.isEmpty() || text.contains(c.marker)));
+    }
+    QVERIFY2(holdsTheEdit, qPrintable(QStringLiteral("no recovery copy holds the edit %1:\n%2")
+                                          .arg(QString::fromUtf8(c.marker), copies.join(QLatin1Char('\n')))));
 }
 
 } // namespace
@@ -92,23 +150,31 @@ void tst_KeepEdits::initTestCase()
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         std::signal(signal, SIG_DFL);
     const QString lightingListen = QStringLiteral("127.0.0.1:%1").arg(TestSupport::freeLoopbackPort());
+    // The rig's remark is kept as QDataStream writes a text: UTF-16, high byte first.
+    const QString remark = QStringLiteral("保留的备注");
+    QByteArray remarkBytes;
+    for (const QChar c : remark)
+        remarkBytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
     const QList<Root> roots = {
-        {QStringLiteral("current PLC program (main window)"), {}, QString()},
-        {QStringLiteral("Lua script (main window)"), {}, QStringLiteral("lua")},
-        {QStringLiteral("legacy"), {QStringLiteral("--app"), QStringLiteral("legacy")}, QStringLiteral("legacy")},
+        {QStringLiteral("current PLC program (main window)"), {}, QString(), plcNote},
+        {QStringLiteral("Lua script (main window)"), {}, QStringLiteral("lua"), "b = 2"},
+        {QStringLiteral("legacy"), {QStringLiteral("--app"), QStringLiteral("legacy")}, QStringLiteral("legacy"),
+            "Delay"},
         {QStringLiteral("legacyplc"), {QStringLiteral("--app"), QStringLiteral("legacyplc")},
-            QStringLiteral("legacyplc")},
+            QStringLiteral("legacyplc"), "Delay"},
         {QStringLiteral("page designer"), {QStringLiteral("--app"), QStringLiteral("pagedesigner")},
-            QStringLiteral("pagedesigner")},
-        {QStringLiteral("rig model editor"), {QStringLiteral("--app"), QStringLiteral("rig")}, QStringLiteral("rig")},
-        {QStringLiteral("font tool"), {QStringLiteral("--app"), QStringLiteral("font")}, QStringLiteral("font")},
+            QStringLiteral("pagedesigner"), {}},
+        {QStringLiteral("rig model editor"), {QStringLiteral("--app"), QStringLiteral("rig")}, QStringLiteral("rig"),
+            remarkBytes},
+        {QStringLiteral("font tool"), {QStringLiteral("--app"), QStringLiteral("font")}, QStringLiteral("font"),
+            "{0x07,0x70}"},
         {QStringLiteral("lighting groups"),
             {QStringLiteral("--lighting-listen"), lightingListen, QStringLiteral("--app"), QStringLiteral("lighting")},
-            QStringLiteral("lighting")},
+            QStringLiteral("lighting"), {}},
     };
     const QString end = endColumn();
     for (const Root& root : roots)
-        cases << Case{root.name + QStringLiteral(" / ") + end, root.arguments, root.row, end, {}, {}};
+        cases << Case{root.name + QStringLiteral(" / ") + end, root.arguments, root.row, end, root.marker, {}, {}};
     keepThisPart(cases);
     std::vector<ChildRun*> first;
     for (Case& c : cases) {
@@ -130,14 +196,18 @@ void tst_KeepEdits::initTestCase()
             c.edit.settings = {{QStringLiteral("KORVANE_KEEP_ROW"), c.row},
                 {QStringLiteral("KORVANE_KEEP_STEP"), QStringLiteral("edit")}};
         }
-        if (c.end != QLatin1String("close"))
+        if (c.end == unwritable) {
+            lockFolders(&c.edit);
+        } else if (c.end != QLatin1String("close")) {
             c.edit.settings[QStringLiteral("KORVANE_PROBE_END")] = c.end;
+        }
         first.push_back(&c.edit);
     }
     runs.runAll(first);
     std::vector<ChildRun*> second;
     for (Case& c : cases) {
-        if (c.row.isEmpty())
+        // The edit could not be kept in its file: the recovery copy holds it.
+        if (c.row.isEmpty() || c.end == unwritable)
             continue;
         c.check = c.edit;
         c.check.err.clear();
@@ -159,6 +229,16 @@ void tst_KeepEdits::closedAtOnceTheEditIsKept()
     const Case* c = caseNamed(cases, name);
     QVERIFY(c);
     QVERIFY2(whyNotEndedAsAsked(c->edit, c->end).isEmpty(), qPrintable(whyNotEndedAsAsked(c->edit, c->end)));
+    if (overModal(c->end))
+        QVERIFY2(c->edit.line(QStringLiteral("modal open=")).startsWith(QLatin1Char('1')),
+                 qPrintable(QStringLiteral("no modal window was open at the signal\n") + c->edit.probeLines()));
+    // Ended by the quit itself, not by a window's close.
+    if (c->end == QLatin1String("quit") && !c->row.isEmpty())
+        QVERIFY2(c->edit.err.contains(QStringLiteral("PROBE quit\n")), qPrintable(c->edit.probeLines()));
+    if (c->end == unwritable) {
+        verifyRecoveryCopy(*c);
+        return;
+    }
     if (c->row.isEmpty()) {
         // A walk that stopped on its way closes the window too, with status 0.
         QVERIFY2(c->edit.line(QStringLiteral("walk failed at ")).isNull()

@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include "O_ODelayedSave.h"
+#include "O_OShutdown.h"
+#include "O_OThread.h"
 
 #include <atomic>
 #include <memory>
@@ -31,6 +33,8 @@ private slots:
     void pendingSaveRunsOnce();
     void delayRunsTheSaveOnItsOwn();
     void quitRunsEveryPendingSave();
+    void saveThatPostsToItsWorkerIsWrittenAtTheEnd_data();
+    void saveThatPostsToItsWorkerIsWrittenAtTheEnd();
     void flushFromAnotherThreadSavesOnce();
     void crossThreadFlushSavesInTheOwnersThread_data();
     void crossThreadFlushSavesInTheOwnersThread();
@@ -107,6 +111,47 @@ void tst_O_ODelayedSave::quitRunsEveryPendingSave()
     }
     QCOMPARE(first, 1);
     QCOMPARE(second, 1);
+}
+
+void tst_O_ODelayedSave::saveThatPostsToItsWorkerIsWrittenAtTheEnd_data()
+{
+    QTest::addColumn<bool>("byQuit");
+    QTest::addColumn<int>("worker");
+    // The worker is made before the save, as at start-up: the workers' stop
+    // must not come first for having been hooked first.
+    QTest::newRow("the event loop quits") << true << 5;
+    QTest::newRow("a program's own end calls the shutdown") << false << 6;
+}
+
+// The PLC program's save composes its text here and posts the write to
+// worker thread 0: at the end, the write must find the worker running.
+void tst_O_ODelayedSave::saveThatPostsToItsWorkerIsWrittenAtTheEnd()
+{
+    QFETCH(bool, byQuit);
+    QFETCH(int, worker);
+    std::atomic<bool> written{false};
+    QThread* thread = nullptr;
+    {
+        QCoreApplication app(argc, argv);
+        thread = O_OThread::i(static_cast<unsigned short>(worker));
+        O_ODelayedSave save(
+            [&written, worker] {
+                QMetaObject::invokeMethod(
+                    O_OThread::thread(static_cast<unsigned short>(worker)), [&written] { written = true; },
+                    Qt::QueuedConnection);
+            },
+            longDelayMs);
+        save.start();
+        if (byQuit) {
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            app.exec();
+        } else {
+            O_OShutdown::finish();
+        }
+        QVERIFY2(written, "the write posted to the worker never ran");
+        QVERIFY(thread->isFinished());
+        QCOMPARE(O_ODelayedSave::pendingCount(), 0);
+    }
 }
 
 void tst_O_ODelayedSave::flushFromAnotherThreadSavesOnce()

@@ -3,7 +3,8 @@
 //
 // KORVANE_KEEP_ROW=NAME    font, rig, lighting, legacy, legacyplc,
 //                          pagedesigner, lua (the Lua tab of the main
-//                          window) or foot (the message line at the foot of
+//                          window), devicelist (a device added to the main
+//                          window's list) or foot (the message line at the foot of
 //                          the root's window: said whole?); the command line
 //                          names the root.
 // KORVANE_KEEP_STEP=STEP   edit: make the row's edit and close the window at
@@ -41,8 +42,10 @@
 #include "O_OTextField.h"
 #include "O_OTextLeftAuto.h"
 #include "FolderAir724.h"
+#include "Kv.h"
 #include "MainItem.h"
 #include "MainPage.h"
+#include "O_ODialog.h"
 #include "PageDesignerRig.h"
 #include "ProbeEnd.h"
 #include "QtMyFile.h"
@@ -403,8 +406,28 @@ Row footRow()
     return r;
 }
 
+// ---- devicelist: a device added to the main window's device list
+
+Row deviceListRow()
+{
+    Row r;
+    // Once the list has been read and what was wrong with it said.
+    r.ready = [] { return app && app->bottomText && app->bottomText->text().contains(Kv::fileName); };
+    r.edit = [] {
+        Kv* kv = Kv::instance();
+        kv->addProperty(QStringLiteral("name"), QStringLiteral("fan"));
+        kv->refreshDeviceInfo();
+        return QStringLiteral("records=%1").arg(kv->deviceInfos.size());
+    };
+    r.value = [] { return QStringLiteral("records=%1").arg(Kv::instance()->deviceInfos.size()); };
+    r.said = shownTexts;
+    return r;
+}
+
 Row chosenRow()
 {
+    if (row == "devicelist")
+        return deviceListRow();
     if (row == "font")
         return fontRow();
     if (row == "rig")
@@ -449,10 +472,25 @@ void closeAsAUserDoes()
     });
 }
 
+// The question the program asks in its centre dialog where it has one (the
+// PLC tool bar's Format question), else a bare modal window over the root's.
+void openModalOverTheRoot()
+{
+    if (app && app->centerDialog)
+        app->centerDialog->ask(Tr::instance()->FormatClearPLC, {Tr::instance()->ok, Tr::instance()->cancel}, false,
+                               app, [](const QString&, bool) {});
+    else
+        probeOpenBareModal(shownWindow());
+    report(probeModalOpen());
+}
+
 void runStep(const Row& r)
 {
     if (step == "edit") {
+        // The edit opens (or makes) its document first; it saves only
+        // after its delay.
         reportValue("expect", r.edit());
+        report("locked folders=" + QByteArray::number(probeLockDataFolders()));
     } else if (step == "check") {
         reportValue("value", r.value());
     } else if (step == "where" && r.where) {
@@ -463,8 +501,12 @@ void runStep(const Row& r)
         reportValue("expect", r.edit());
     }
     // At once: well within every save delay.
+    if (step == "edit" && probeEndOverModal())
+        openModalOverTheRoot();
     if (step == "edit" && probeEndBySignal())
         report("signalled");
+    else if (step == "edit" && probeEndByQuit())
+        report("quit");
     else
         closeAsAUserDoes();
 }

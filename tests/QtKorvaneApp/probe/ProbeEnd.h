@@ -4,10 +4,27 @@
 // terminating signal the process sends itself, as a logout or a terminal
 // does ("SIGTERM", "SIGINT", "SIGHUP"). " twice" after the name ("SIGINT
 // twice") sends it again when the quit has begun, before any pending save
-// is written.
+// is written. " over a modal dialog" after the name ("SIGTERM over a modal
+// dialog") opens a modal window over the edited document first, as a
+// question or the password window the program shows; the quit must close it
+// before the root's own close path can run.
+//
+// "quit" instead asks the application to quit without closing a window.
+//
+// KORVANE_PROBE_LOCK=1: from the edit on, the folders the program writes to
+// cannot be written (the user data folder and all below it, the working
+// folder), as on a full or read-only disk. The test runs the probe without
+// the power to override file modes, so the writes fail for real.
+
+#include "QtMyFile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
 
 #include <csignal>
 #include <unistd.h>
@@ -41,4 +58,62 @@ inline bool probeEndBySignal()
         return false;
     ::kill(::getpid(), signal);
     return true;
+}
+
+// "quit": the application is asked to quit without any window's close, as
+// a session or a plug-in may ask it; the edits are kept all the same.
+inline bool probeEndByQuit()
+{
+    if (qgetenv("KORVANE_PROBE_END") != "quit")
+        return false;
+    QCoreApplication::quit();
+    return true;
+}
+
+inline bool probeEndOverModal()
+{
+    return qgetenv("KORVANE_PROBE_END").contains(" over a modal");
+}
+
+// A bare application-modal window over `parent`, for a root that asks no
+// question of its own.
+inline QWindow* probeOpenBareModal(QWindow* parent)
+{
+    auto* window = new QQuickWindow;
+    window->setTitle(QStringLiteral("modal"));
+    window->setTransientParent(parent);
+    window->setModality(Qt::ApplicationModal);
+    window->resize(240, 120);
+    window->show();
+    return window;
+}
+
+// Whether a modal window now blocks the others: "modal open=1" in the
+// probe's report.
+inline QByteArray probeModalOpen()
+{
+    const QWindow* modal = QGuiApplication::modalWindow();
+    return QByteArray("modal open=") + (modal && modal->isVisible() ? "1 " : "0 ")
+           + (modal ? modal->metaObject()->className() : "");
+}
+
+// Locks the folders when asked; the number of folders locked.
+inline int probeLockDataFolders()
+{
+    if (!qEnvironmentVariableIsSet("KORVANE_PROBE_LOCK"))
+        return 0;
+    const QString data = QtMyFile::instance()->genericSaveDir;
+    QStringList folders{data, QDir::currentPath()};
+    QDirIterator below(data, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (below.hasNext())
+        folders << below.next();
+    int locked = 0;
+    for (const QString& folder : qAsConst(folders)) {
+        locked += QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                    | QFileDevice::ReadOther | QFileDevice::ExeOther)
+                      ? 1
+                      : 0;
+    }
+    return locked;
 }

@@ -1,5 +1,6 @@
 #include "ProbeWalk.h"
 
+#include "O_OPLCPassword.h"
 #include "ProbeEnd.h"
 
 #include "Application.h"
@@ -246,6 +247,7 @@ void addOpenAndEdit(Walk* walk, const QString& program)
             QMetaObject::invokeMethod(O_OThread::thread(0), [busyMs] { QThread::msleep(busyMs); },
                                       Qt::QueuedConnection);
         }
+        probeLine("locked folders=" + QByteArray::number(probeLockDataFolders()));
         O_OTaskTableModel* table = plc->tableAll->tables.value(0);
         table->addCommandStr(QStringLiteral("Delay"));
         table->stackSetData(0, Annotation, QString::fromUtf8(probeEditNote));
@@ -255,7 +257,12 @@ void addOpenAndEdit(Walk* walk, const QString& program)
             QFile file(path);
             const bool before = file.open(QIODevice::ReadOnly) && file.readAll().contains(probeEditNote);
             probeLine("file before close has the note=" + flag(before));
-            if (!probeEndBySignal())
+            if (probeEndOverModal()) {
+                // The password window the controller driver opens over the program.
+                O_OPLC::instance()->password->show();
+                probeLine(probeModalOpen());
+            }
+            if (!probeEndBySignal() && !probeEndByQuit())
                 app->mainWindow->close();
         };
         if (editMs <= 0) {
