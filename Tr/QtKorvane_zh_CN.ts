@@ -536,8 +536,8 @@
         <translation>页面设计器</translation>
     </message>
     <message>
-        <source>File name is not empty and cannot contain</source>
-        <translation>文件名称非空且不能包含</translation>
+        <source>A file name must not be empty or contain</source>
+        <translation>文件名称不能为空,也不能包含</translation>
     </message>
     <message>
         <source>Cannot Exceed 180 Line</source>
@@ -2653,8 +2653,8 @@
         <translation>程序</translation>
     </message>
     <message>
-        <source>File name is not empty and cannot contain</source>
-        <translation>文件名称非空且不能包含</translation>
+        <source>A file name must not be empty or contain</source>
+        <translation>文件名称不能为空,也不能包含</translation>
     </message>
     <message>
         <source>The file name contains illegal characters</source>
