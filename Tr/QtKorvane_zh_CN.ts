@@ -1452,6 +1452,10 @@
         <source>Y1 current:</source>
         <translation>Y1的电流:</translation>
     </message>
+    <message>
+        <source>Connect switches Y1 on: sent to the DTU.</source>
+        <translation>连接时打开Y1: 已发送到DTU。</translation>
+    </message>
 </context>
 <context>
     <name>DtuCalls</name>
