@@ -124,8 +124,15 @@ public:
     QPointer<O_OSerialPortPLC> serialSearch;
     // Where the Wi-Fi direct server listens once created: any address, the
     // port the controller's firmware dials; tests narrow it to loopback.
-    QHostAddress wifiDirectListenAddress{QHostAddress::Any};
-    quint16 wifiDirectListenPort = 5000;
+    struct ListenPlace {
+        QHostAddress address{QHostAddress::Any};
+        quint16 port = 5000;
+    };
+    // What a data object takes at its making: a run that makes its data
+    // object inside the start-up (a probe of the legacy root) sets it first.
+    static ListenPlace& wifiDirectListenDefault();
+    QHostAddress wifiDirectListenAddress{wifiDirectListenDefault().address};
+    quint16 wifiDirectListenPort = wifiDirectListenDefault().port;
     // Each interface and register model appends itself when made (through
     // appendTracked), and leaves its list when destroyed, so no list keeps
     // a dangling pointer for QML or the handlers to call.

@@ -172,6 +172,12 @@ void O_ODataAdmin::createPLCWifiDirect()
     wifiDirectDevice->createServer();
 }
 
+O_ODataAdmin::ListenPlace& O_ODataAdmin::wifiDirectListenDefault()
+{
+    static ListenPlace place;
+    return place;
+}
+
 quint16 O_ODataAdmin::wifiDirectListeningPort() const
 {
     const QTcpServer* server = wifiDirectDevice ? wifiDirectDevice->server : nullptr;

@@ -3601,4 +3601,11 @@
         <translation>还没有脚本:按“%1”新建一个,或按“%2”打开脚本文件</translation>
     </message>
 </context>
+<context>
+    <name>O_OPLCWifiDirectDevice</name>
+    <message>
+        <source>Wi-Fi direct cannot listen on %1 port %2: %3</source>
+        <translation>WiFi直连无法监听 %1 端口 %2: %3</translation>
+    </message>
+</context>
 </TS>
