@@ -84,7 +84,8 @@ MultipleSceneWindow::MultipleSceneWindow(QWindow* parent)
     background->setZ(-1);
     O_OUi::setParentAnchorsFill(background, contentItem());
     setTitle(groupSettingsText());
-    resize(1200, 680);
+    // The panels keep their 1200 x 680 inside the margin.
+    resize(1200 + 2 * windowMargin, 680 + 2 * windowMargin);
     createUi();
 }
 
