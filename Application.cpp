@@ -164,6 +164,14 @@ QString Application::logLine(const QTime& time, const QString& message)
 
 void Application::popUpMessage(int type, const QString& message)
 {
+    // Stamped where it is shown, in the order the lines reach the GUI
+    // thread: a worker's line stamped at once came after lines the GUI
+    // thread stamped later (an upload's closing line under its tasks').
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, type, message] { popUpMessage(type, message); },
+                                  Qt::QueuedConnection);
+        return;
+    }
     switch (type) {
     case 0:
         emit popUpMsgBottom(logLine(QTime::currentTime(), message));

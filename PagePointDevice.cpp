@@ -112,6 +112,8 @@ O_OLineEdit* pointInput(const QString& hint)
 {
     auto* input = new O_OLineEdit;
     input->setPlaceholderText(hint);
+    // At the size of the labels beside it, the hint too.
+    input->setLargestPixelSize(labelPixelSize);
     return input;
 }
 

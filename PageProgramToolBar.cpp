@@ -411,7 +411,7 @@ void PageProgramToolBar::editOperation(int operation)
         // Held or not, the user's save writes; a failure is said by the
         // data object.
         if (admin->saveNow())
-            tell(Tr::instance()->fileSaved + QLatin1Char(':') + admin->programFilePath);
+            tell(Tr::instance()->fileSavedText(admin->programFilePath));
         return;
     }
     tell(QCoreApplication::translate("PageProgramToolBar", "No serial port is open on this page."));
@@ -590,7 +590,7 @@ bool PageProgramToolBar::saveProgramAs(const QString& path)
         tell(tr("The program could not be saved to %1").arg(target));
         return false;
     }
-    tell(Tr::instance()->fileSaved + QLatin1Char(':') + target);
+    tell(Tr::instance()->fileSavedText(target));
     // The copy is the open program from now on; the file left keeps its
     // pending edit.
     if (!admin->openProgramFile(target))

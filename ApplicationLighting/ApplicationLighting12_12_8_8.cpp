@@ -2,6 +2,7 @@
 
 #include "La.h"
 #include "LightingGatewayServer.h"
+#include "LightingItems.h"
 #include "O_OColor.h"
 #include "O_OColors.h"
 #include "O_ODeviceModbusPlus.h"
@@ -47,7 +48,7 @@ QString trRelay(const char* source, const char* chinese)
 }
 
 // What the buttons' colours say, and what a press does.
-QQuickItem* buildLegend(QQuickItem* status)
+QQuickItem* buildLegend()
 {
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     row->spacing = 8;
@@ -67,7 +68,6 @@ QQuickItem* buildLegend(QQuickItem* status)
     auto* hint = new O_OTextLeftAuto;
     hint->setText(trRelay("Press an output to switch it on", "点击输出将其打开"));
     row->push_back(hint, La(), La());
-    row->push_back(status, La(), La());
     return row;
 }
 
@@ -80,11 +80,9 @@ ApplicationLighting12_12_8_8::ApplicationLighting12_12_8_8(QObject* parent)
     connect(window, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit);
     window->setTitle(titleText());
     window->resize(1280, 720);
-    // What the link says beside the legend: why the gateway cannot connect;
+    // What the link says under the legend: why the gateway cannot connect;
     // empty while the server listens.
-    linkStatus = new O_OTextLeftAuto;
-    linkStatus->setColor(QColorConstants::Svg::red);
-    linkStatus->setElideMode(QQuickText::ElideRight);
+    linkStatus = createLinkStatusLine();
     createDevice();
     createUi();
     connectSignal();
@@ -177,7 +175,10 @@ void ApplicationLighting12_12_8_8::createUi()
 {
     auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     O_OUi::setParentAnchorsMargins(column, window->contentItem(), 10);
-    column->push_back(buildLegend(linkStatus), La(), La(La::Fixed, legendHeight));
+    column->push_back(buildLegend(), La(), La(La::Fixed, legendHeight));
+    // A line of its own, the window's width: beside the legend the reason
+    // was cut to a few words at the smallest size.
+    column->push_back(linkStatus, La(), La(La::Fixed, legendHeight));
     O_ODeviceModbusPlus* modbus = master;
     const int loopMs = relayPollLoopMs;
     for (int id = 1; id <= relayModuleCount; ++id) {

@@ -18,6 +18,7 @@
 #include <QtQuick/private/qquickevents_p_p.h>
 #include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
+#include "O_OTextFit.h"
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQuickWindow>
@@ -92,9 +93,7 @@ void ApplicationLighting6In12Out::createUi()
         connect(button, &QQuickAbstractButton::clicked, this, &ApplicationLighting6In12Out::showGroupSettings);
         topRow->push_back(button, La(La::Fixed, groupSettingsButtonWidth), La());
     }
-    linkStatus = new O_OTextLeftAuto;
-    linkStatus->setColor(QColorConstants::Svg::red);
-    linkStatus->setElideMode(QQuickText::ElideRight);
+    linkStatus = createLinkStatusLine();
     linkStatus->setLeftPadding(10);
     topRow->push_back(linkStatus, La(), La());
     O_OUi::setParentAnchorsFill(topRow, topBar);
@@ -133,6 +132,9 @@ void ApplicationLighting6In12Out::createUi()
     site->push_back(band2, La(), La(La::HeightPart, 3));
     mainLayout->push_back(zoomItem, La(), La());
     O_OUi::setParentAnchorsFill(mainLayout, contentItem);
+    // The workshops' names at one size, as a map's names are: each fitted to
+    // its own box gave four sizes side by side.
+    shareOneSize(siteTitles, siteTitleFloor, O_OTextFit::lineCeiling);
     updatePath();
 }
 

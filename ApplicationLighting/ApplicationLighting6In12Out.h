@@ -26,6 +26,7 @@ class O_OZoomItem;
 class O_OZoomObject;
 class Path;
 class QQuickItem;
+class QQuickText;
 class QQuickWindow;
 
 class ApplicationLighting6In12Out : public QObject
@@ -130,6 +131,10 @@ public:
     // What the link says in the top bar: why the gateways cannot connect;
     // empty while the server listens.
     O_OTextLeftAuto* linkStatus = nullptr;
+    // The site map's workshop names, drawn at one size.
+    QList<QQuickText*> siteTitles;
+    // A workshop's name shrinks to this size before a word of it is cut.
+    static constexpr int siteTitleFloor = 9;
     MultipleSceneWindow* multipleSceneWindow = nullptr;
     // row -> column -> box name -> device
     DeviceTable devices;

@@ -22,9 +22,6 @@
 
 namespace {
 
-// A workshop's name shrinks to this size before a word of it is cut.
-constexpr int siteTitleFloor = 9;
-
 int cellCount(int row)
 {
     switch (row) {
@@ -105,6 +102,7 @@ O_OLayoutMargin* ApplicationLighting6In12Out::create(int row, int column, O_OZoo
         title->setWrapMode(QQuickText::WordWrap);
         O_OTextFit::fit(title, siteTitleFloor, O_OTextFit::lineCeiling);
         O_OUi::setParentAnchorsMargins(title, titleFrame, 1, 1, 1, 1);
+        siteTitles << title;
     }
     // The path bar names the workshop a user zoomed into.
     if (layout)

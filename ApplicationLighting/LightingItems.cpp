@@ -5,6 +5,7 @@
 #include "O_OGlobal.h"
 #include "LightingPlan.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,9 @@
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquicktooltip_p.h>
 
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 O_OFrame* createFrame()
 {
@@ -76,6 +79,70 @@ void tipWholeText(QQuickText* text)
     O_OUi::anchorsFill(hover, text);
     QObject::connect(hover, &QQuickMouseArea::hoveredChanged, tip,
                      [text, tip, hover] { tip->setVisible(hover->hovered() && text->truncated()); });
+}
+
+namespace {
+
+// The largest pixel size, floor at least, at which `text` fits its room.
+int largestFitting(const QQuickText& text, int floor, int ceiling)
+{
+    const qreal width = text.width() - text.leftPadding() - text.rightPadding();
+    const qreal height = text.height() - text.topPadding() - text.bottomPadding();
+    const int flags = text.wrapMode() == QQuickText::NoWrap ? 0 : int(Qt::TextWordWrap);
+    QFont font = text.font();
+    for (int size = ceiling; size > floor; --size) {
+        font.setPixelSize(size);
+        const QRectF needed = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), flags, text.text());
+        if (needed.width() <= width && needed.height() <= height)
+            return size;
+    }
+    return floor;
+}
+
+} // namespace
+
+void shareOneSize(const QList<QQuickText*>& texts, int floor, int ceiling)
+{
+    if (texts.isEmpty())
+        return;
+    // One pass after a burst of changes: a layout moves every box at once.
+    auto* pass = new QTimer(texts.first());
+    pass->setSingleShot(true);
+    pass->setInterval(0);
+    QList<QPointer<QQuickText>> shared;
+    for (QQuickText* text : texts)
+        shared << text;
+    QObject::connect(pass, &QTimer::timeout, pass, [shared, floor, ceiling] {
+        int size = ceiling;
+        for (const QPointer<QQuickText>& text : shared) {
+            if (text && text->width() > 0 && text->height() > 0 && !text->text().isEmpty())
+                size = qMin(size, largestFitting(*text, floor, ceiling));
+        }
+        for (const QPointer<QQuickText>& text : shared) {
+            if (!text || text->font().pixelSize() == size)
+                continue;
+            QFont font = text->font();
+            font.setPixelSize(size);
+            text->setFont(font);
+        }
+    });
+    for (QQuickText* text : texts) {
+        text->setFontSizeMode(QQuickText::FixedSize);
+        QObject::connect(text, &QQuickItem::widthChanged, pass, qOverload<>(&QTimer::start));
+        QObject::connect(text, &QQuickItem::heightChanged, pass, qOverload<>(&QTimer::start));
+        QObject::connect(text, &QQuickText::textChanged, pass, qOverload<>(&QTimer::start));
+    }
+    pass->start();
+}
+
+O_OTextLeftAuto* createLinkStatusLine()
+{
+    auto* line = new O_OTextLeftAuto;
+    line->setObjectName(QStringLiteral("linkStatus"));
+    line->setColor(QColorConstants::Svg::red);
+    line->setElideMode(QQuickText::ElideRight);
+    tipWholeText(line);
+    return line;
 }
 
 O_OFrame* createWorkshopTitle(const LightingPlan::WorkshopLayout* layout, const char* context)

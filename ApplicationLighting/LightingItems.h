@@ -2,6 +2,7 @@
 // Colours and small builders shared by the lighting application's items.
 
 #include <QColor>
+#include <QList>
 
 class O_OFrame;
 class QQuickItem;
@@ -29,6 +30,18 @@ struct WorkshopLayout;
 void hideWhileUnreadable(QQuickText* text);
 // A text cut with an ellipsis shows the whole of it on hover.
 void tipWholeText(QQuickText* text);
+
+class O_OTextLeftAuto;
+// Where a lighting root says why its gateways cannot connect (the listening
+// port it cannot take, and why): red, on a line as wide as the window, cut
+// only where the window is too narrow, and then whole on hover. Empty while
+// the server listens. No parent.
+O_OTextLeftAuto* createLinkStatusLine();
+
+// The texts drawn at one size: the largest, between floor and ceiling, at
+// which each of them fits its box (wrapped at words where its wrap mode
+// says so). Kept as the boxes and texts change.
+void shareOneSize(const QList<QQuickText*>& texts, int floor, int ceiling);
 
 // A workshop's name in the program's language, `layout` not null.
 QString workshopTitle(const LightingPlan::WorkshopLayout* layout, const char* context);

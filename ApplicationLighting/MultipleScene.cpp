@@ -198,6 +198,7 @@ QQuickItem* MultipleScene::buildBottomRow()
     }
     row->push_back(progressGroup, La(), La());
     auto* send = new O_OItemDelegateTextFrame;
+    send->setObjectName(QStringLiteral("sendButton"));
     send->text->setColor(QColorConstants::Svg::white);
     send->text->setText(Tr::instance()->send);
     sendButton = send->background;

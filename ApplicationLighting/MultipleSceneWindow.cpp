@@ -84,7 +84,8 @@ MultipleSceneWindow::MultipleSceneWindow(QWindow* parent)
     background->setZ(-1);
     O_OUi::setParentAnchorsFill(background, contentItem());
     setTitle(groupSettingsText());
-    resize(1200, 680);
+    // The panels keep their 1200 x 680 inside the margin.
+    resize(1200 + 2 * windowMargin, 680 + 2 * windowMargin);
     createUi();
 }
 
@@ -105,13 +106,13 @@ void MultipleSceneWindow::createUi()
 {
     auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     column->spacing = 2;
-    O_OUi::setParentAnchorsFill(column, contentItem());
+    O_OUi::setParentAnchorsMargins(column, contentItem(), windowMargin);
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     row->spacing = 6;
     column->push_back(row, La(), La());
     // The group file's failures are said here, where the groups are edited.
     messageLine = new O_OTextLeftAuto(nullptr);
-    messageLine->setColor(QColor(0xB0, 0x00, 0x00));
+    messageLine->setColor(warningColor);
     messageLine->setText(fileError);
     column->push_back(messageLine, La(), La(La::Fixed, messageRowHeight));
     fileLine = new O_OTextLeftAuto(nullptr);
@@ -311,8 +312,10 @@ void MultipleSceneWindow::readDone(const QList<MultipleSceneData>& table, const 
 void MultipleSceneWindow::showFileError(const QString& text)
 {
     fileError = text;
-    if (messageLine)
-        messageLine->setText(text);
+    if (!messageLine)
+        return;
+    messageLine->setColor(warningColor);
+    messageLine->setText(text);
 }
 
 void MultipleSceneWindow::waitForFileTasks()
@@ -367,12 +370,14 @@ void MultipleSceneWindow::send()
                                               sendTotal));
 }
 
-void MultipleSceneWindow::showSendState(const QString& text)
+void MultipleSceneWindow::showSendState(const QString& text, bool success)
 {
+    if (!messageLine)
+        return;
     // A file failure stays until the file is read or written again; the
-    // send's words come after it.
-    if (messageLine)
-        messageLine->setText(fileError.isEmpty() ? text : fileError + QStringLiteral(" | ") + text);
+    // send's words come after it, and the line stays a warning.
+    messageLine->setColor(success && fileError.isEmpty() ? successColor : warningColor);
+    messageLine->setText(fileError.isEmpty() ? text : fileError + QStringLiteral(" | ") + text);
 }
 
 void MultipleSceneWindow::sended(const QString& name, bool ok)
@@ -391,7 +396,8 @@ void MultipleSceneWindow::sended(const QString& name, bool ok)
     if (sendDone < sendTotal)
         return;
     if (sendFailed == 0)
-        showSendState(QCoreApplication::translate("MultipleSceneWindow", "Sent to %n box(es)", "已发送到%n个电箱", sendTotal));
+        showSendState(QCoreApplication::translate("MultipleSceneWindow", "Sent to %n box(es)", "已发送到%n个电箱", sendTotal),
+                      true);
     else
         showSendState(QCoreApplication::translate("MultipleSceneWindow", "%1 of %2 boxes did not take the group",
                                                   "%2个电箱中有%1个未接收分组")

@@ -4,6 +4,7 @@
 // them, kept in "multipleScene.dat" in the working directory, which the
 // window names.
 
+#include <QColor>
 #include <QFuture>
 #include <QList>
 #include <QMap>
@@ -76,8 +77,9 @@ public:
     // Blocks until the running file task has ended: the quit waits here so
     // that a write is never cut off.
     void waitForFileTasks();
-    // What the last Send did, in the message line.
-    void showSendState(const QString& text);
+    // What the last Send did, in the message line: a success in its own
+    // colour, never in the warning's red.
+    void showSendState(const QString& text, bool success = false);
 
     // The file layout, written and read by hand so that counts from a file
     // are checked before anything is allocated.
@@ -106,6 +108,11 @@ public:
     // keptInText(), below the message line.
     O_OTextLeftAuto* fileLine = nullptr;
     static constexpr int messageRowHeight = 26;
+    // Between the window's edges and its columns: Send's frame must not lie
+    // on the border.
+    static constexpr int windowMargin = 10;
+    static constexpr QColor warningColor{0xB0, 0x00, 0x00};
+    static constexpr QColor successColor{0x23, 0xD1, 0x17};
     // The file on disk could not be read: it is kept aside before the
     // first write replaces it.
     bool readFailed = false;

@@ -478,7 +478,7 @@ void O_OAir724CodeEditorAll::saveFile()
         const bool ok = QtMyFile::instance()->fileSaveInPath(data, path);
         editor->isChanged = !ok;
         failed = failed || !ok;
-        emit message((ok ? Tr::instance()->fileSaved : Tr::instance()->fileSaveFailed) + QLatin1Char(':') + path);
+        emit message(Tr::instance()->fileSavedText(path, ok));
     }
     setFileChanged(failed);
     if (structEditor && structEditor->isChanged)

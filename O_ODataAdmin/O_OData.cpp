@@ -8,6 +8,7 @@
 #include "QMqttClient.h"
 #include "QMqttTopicName.h"
 
+#include <QMetaMethod>
 #include <QTime>
 
 namespace {
@@ -35,8 +36,21 @@ O_OData::O_OData(QObject* parent)
 
 void O_OData::popUpMsg(const QString& text)
 {
-    emit popUpMessage(QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))
-                      + QStringLiteral("]    ") + text);
+    const QString line = QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))
+                         + QStringLiteral("]    ") + text;
+    if (!isSignalConnected(QMetaMethod::fromSignal(&O_OData::popUpMessage))) {
+        earlyMessages << line;
+        if (earlyMessages.size() > earlyMessageLimit)
+            earlyMessages.removeFirst();
+    }
+    emit popUpMessage(line);
+}
+
+QStringList O_OData::takeEarlyMessages()
+{
+    QStringList lines;
+    lines.swap(earlyMessages);
+    return lines;
 }
 
 void O_OData::refreshPointDeviceModel()

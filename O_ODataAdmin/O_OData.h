@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class O_ODeviceModel;
 class O_OKeyValueModel;
@@ -49,7 +50,13 @@ public:
     O_OPlcPasswordModel* plcPasswordModel() const { return m_plcPasswordModel; }
 
     // The text with the time in front, as the older message view shows it.
+    // A line said while no view shows the messages yet (a link made with the
+    // data object, before the window) is kept for the first view to come.
     Q_INVOKABLE void popUpMsg(const QString& text);
+    // The lines kept so far, oldest first; kept no longer.
+    Q_INVOKABLE QStringList takeEarlyMessages();
+    // No more are kept: the oldest give way.
+    static constexpr int earlyMessageLimit = 50;
     void refreshPointDeviceModel();
     // Hooks of the cloud link; this generation has none.
     void createMqtt() {}
@@ -73,6 +80,7 @@ public slots:
     void set_plcPasswordModel(O_OPlcPasswordModel* value);
 
 private:
+    QStringList earlyMessages;
     O_ODeviceModel* m_deviceModel = nullptr;
     O_OSqlTableModelBase2* m_pointDeviceModel = nullptr;
     O_OSerialPortModel* m_serialPortModel = nullptr;

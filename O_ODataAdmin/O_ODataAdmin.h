@@ -81,6 +81,10 @@ class O_ODataAdmin : public O_OData
     Q_PROPERTY(int isWifiDirectShow READ getIsWifiDirectShow WRITE setIsWifiDirectShow NOTIFY isWifiDirectShowChanged)
     Q_PROPERTY(bool wifiDirectOnline READ getWifiDirectOnline WRITE setWifiDirectOnline NOTIFY wifiDirectOnlineChanged)
     Q_PROPERTY(QString wifiDirectIMEI READ getWifiDirectIMEI CONSTANT)
+    // Whether the monitor's controller is there: false while the Wi-Fi
+    // direct controller it was opened on is away (its link stays, waiting),
+    // and the monitor's cells then show no state, not the last ones read.
+    Q_PROPERTY(bool monitorOnline READ getMonitorOnline NOTIFY monitorOnlineChanged)
     Q_PROPERTY(QList<int> pageMonitorType READ getPageMonitorType WRITE setPageMonitorType
                    NOTIFY pageMonitorTypeChanged)
 public:
@@ -120,8 +124,15 @@ public:
     QPointer<O_OSerialPortPLC> serialSearch;
     // Where the Wi-Fi direct server listens once created: any address, the
     // port the controller's firmware dials; tests narrow it to loopback.
-    QHostAddress wifiDirectListenAddress{QHostAddress::Any};
-    quint16 wifiDirectListenPort = 5000;
+    struct ListenPlace {
+        QHostAddress address{QHostAddress::Any};
+        quint16 port = 5000;
+    };
+    // What a data object takes at its making: a run that makes its data
+    // object inside the start-up (a probe of the legacy root) sets it first.
+    static ListenPlace& wifiDirectListenDefault();
+    QHostAddress wifiDirectListenAddress{wifiDirectListenDefault().address};
+    quint16 wifiDirectListenPort = wifiDirectListenDefault().port;
     // Each interface and register model appends itself when made (through
     // appendTracked), and leaves its list when destroyed, so no list keeps
     // a dangling pointer for QML or the handlers to call.
@@ -152,6 +163,9 @@ public:
     bool canUndo = false;
     QList<QString> pointedDevices;
     QPointer<QtComAdministrator> currentAdministrator;
+    // The monitor's link is the Wi-Fi direct one, which stays while its
+    // controller is away.
+    bool monitorOnWifiDirect = false;
     int currentIndex = -1;
     int isWifiDirectShow = 0;
     bool wifiDirectOnline = false;
@@ -174,6 +188,7 @@ public:
     int getIsWifiDirectShow() const { return isWifiDirectShow; }
     void setIsWifiDirectShow(int value) { isWifiDirectShow = value; }
     bool getWifiDirectOnline() const { return wifiDirectOnline; }
+    bool getMonitorOnline() const { return !monitorOnWifiDirect || wifiDirectOnline; }
     void setWifiDirectOnline(bool value) { wifiDirectOnline = value; }
     QList<int> getPageMonitorType() const { return pageMonitorType; }
     void setPageMonitorType(const QList<int>& value) { pageMonitorType = value; }
@@ -278,6 +293,7 @@ signals:
     void currentIndexChanged(int currentIdndex);
     void isWifiDirectShowChanged(int isWifiDirectShow);
     void wifiDirectOnlineChanged(bool wifiDirectOnline);
+    void monitorOnlineChanged();
     void pageMonitorTypeChanged(QList<int> pageMonitorType);
 
 public slots:

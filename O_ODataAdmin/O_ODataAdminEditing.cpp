@@ -251,7 +251,7 @@ bool O_ODataAdmin::leaveOpenFile()
         return false;
     m_pending = false;
     if (left == O_OProgramFile::Leave::Saved) {
-        sayProgram(Tr::instance()->fileSaved + QLatin1Char(':') + path);
+        sayProgram(Tr::instance()->fileSavedText(path));
         emit programSaved(path);
     }
     return true;

@@ -63,6 +63,7 @@ void O_ODataAdmin::hostOlderLinks()
         const bool wasOnline = wifiDirectOnline;
         setWifiDirectOnline(online);
         emit wifiDirectOnlineChanged(online);
+        emit monitorOnlineChanged();
         if (wasOnline && !online)
             popUpMsg(tr("The Wi-Fi direct controller has gone offline; waiting on TCP port %1 for it to "
                                  "dial in again",

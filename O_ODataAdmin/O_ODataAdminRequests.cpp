@@ -87,12 +87,16 @@ bool O_ODataAdmin::monitorDeviceRow(int row)
 {
     O_ODeviceModel* devices = deviceModel();
     QtComAdministrator* link = nullptr;
+    bool wifiDirect = false;
     if (devices && row >= 0 && row < devices->rowCount()) {
         const QString way = devices->data(devices->index(row, O_ODeviceModel::ComWay)).toString();
         const QString name = devices->data(devices->index(row, O_ODeviceModel::ComName)).toString();
-        link = getComNameAdministrator(way == O_ODeviceModel::WifiDirect ? way : name);
+        wifiDirect = way == O_ODeviceModel::WifiDirect;
+        link = getComNameAdministrator(wifiDirect ? way : name);
     }
     currentAdministrator = link;
+    monitorOnWifiDirect = wifiDirect;
+    emit monitorOnlineChanged();
     if (!link)
         popUpMsg(tr("no device connected", "没有连接设备"));
     return link;
@@ -166,6 +170,12 @@ void O_ODataAdmin::createPLCWifiDirect()
     wifiDirectDevice->listenAddress = wifiDirectListenAddress;
     wifiDirectDevice->listenPort = wifiDirectListenPort;
     wifiDirectDevice->createServer();
+}
+
+O_ODataAdmin::ListenPlace& O_ODataAdmin::wifiDirectListenDefault()
+{
+    static ListenPlace place;
+    return place;
 }
 
 quint16 O_ODataAdmin::wifiDirectListeningPort() const

@@ -370,7 +370,7 @@ bool O_OPLCDevice::settleBeforeSwitch(const Composed& composed)
         clearMark();
         annotations = composed.annotations;
         refreshMD5();
-        emit message(0, Tr::instance()->fileSaved + QLatin1Char(':') + path);
+        emit message(0, Tr::instance()->fileSavedText(path));
         emit saved(true, path);
         return true;
     case O_OProgramFile::Leave::NoFile:
@@ -446,7 +446,7 @@ bool O_OPLCDevice::writeProgram(const Composed& composed, const QString& path, S
     annotations = composed.annotations;
     refreshMD5();
     if (kind == SaveKind::Now)
-        emit message(0, Tr::instance()->fileSaved + QLatin1Char(':') + target);
+        emit message(0, Tr::instance()->fileSavedText(target));
     emit saved(true, target);
     return true;
 }
@@ -523,7 +523,7 @@ void O_OPLCDevice::saveProgramAs(const QString& path)
                 [this, files, composed, path] {
                     if (!writeProgram(composed, path, SaveKind::User))
                         return;
-                    emit message(0, Tr::instance()->fileSaved + QLatin1Char(':') + path);
+                    emit message(0, Tr::instance()->fileSavedText(path));
                     const QString name = programNameOfPath(path);
                     QMetaObject::invokeMethod(
                             QCoreApplication::instance(),

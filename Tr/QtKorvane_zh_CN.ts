@@ -536,8 +536,8 @@
         <translation>页面设计器</translation>
     </message>
     <message>
-        <source>File name is not empty and cannot contain</source>
-        <translation>文件名称非空且不能包含</translation>
+        <source>A file name must not be empty or contain</source>
+        <translation>文件名称不能为空,也不能包含</translation>
     </message>
     <message>
         <source>Cannot Exceed 180 Line</source>
@@ -1451,6 +1451,10 @@
     <message>
         <source>Y1 current:</source>
         <translation>Y1的电流:</translation>
+    </message>
+    <message>
+        <source>Connect switches Y1 on: sent to the DTU.</source>
+        <translation>连接时打开Y1: 已发送到DTU。</translation>
     </message>
 </context>
 <context>
@@ -2657,8 +2661,8 @@
         <translation>程序</translation>
     </message>
     <message>
-        <source>File name is not empty and cannot contain</source>
-        <translation>文件名称非空且不能包含</translation>
+        <source>A file name must not be empty or contain</source>
+        <translation>文件名称不能为空,也不能包含</translation>
     </message>
     <message>
         <source>The file name contains illegal characters</source>
@@ -3599,6 +3603,13 @@
         <source>No scripts yet: press %1 to make one, or %2 to open a script file</source>
         <comment>还没有脚本:按“%1”新建一个,或按“%2”打开脚本文件</comment>
         <translation>还没有脚本:按“%1”新建一个,或按“%2”打开脚本文件</translation>
+    </message>
+</context>
+<context>
+    <name>O_OPLCWifiDirectDevice</name>
+    <message>
+        <source>Wi-Fi direct cannot listen on %1 port %2: %3</source>
+        <translation>WiFi直连无法监听 %1 端口 %2: %3</translation>
     </message>
 </context>
 </TS>

@@ -326,6 +326,12 @@ public:
         return isTr ? first + second : first + gap + second;
     }
 
+    // "File saved: <path>", or that it failed, as every editor says it.
+    QString fileSavedText(const QString& path, bool saved = true) const
+    {
+        return (saved ? fileSaved : fileSaveFailed) + QStringLiteral(": ") + path;
+    }
+
     // The debug row's captions, at rest (not debugging).
     QStringList debugRowCaptions() const;
 

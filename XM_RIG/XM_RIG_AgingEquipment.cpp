@@ -288,9 +288,18 @@ void XM_RIG_AgingEquipment::askBeforeDownload(const XM_RIG_ZoneCommands::Request
         downloadQuestion = new O_ODialogWindow(modelEditWindow);
         downloadQuestion->resize(560, 240);
         downloadQuestion->setTitle(QStringLiteral("参数下发"));
+        // The question in a frame of its own, its text clear of the frame and
+        // the frame clear of the window's edges.
+        auto* area = new QQuickItem;
+        auto* frame = new QQuickRectangle;
+        frame->setColor(QColorConstants::Svg::white);
+        frame->border()->setColor(QColor(0xA0, 0xA0, 0xA0));
+        frame->border()->setWidth(1);
+        O_OUi::setParentAnchorsMargins(frame, area, questionMargin);
         downloadQuestionText = new O_OTextCenterAuto(nullptr);
         downloadQuestionText->setWrapMode(QQuickText::WrapAnywhere);
-        downloadQuestion->setCenterItem(downloadQuestionText);
+        O_OUi::setParentAnchorsMargins(downloadQuestionText, frame, questionMargin);
+        downloadQuestion->setCenterItem(area);
         downloadQuestion->setButton({downloadCancel, downloadKeepRunning, downloadAll});
         connect(downloadQuestion, &O_ODialogWindow::clicked, this, [this](const QString& answer) {
             XM_RIG_ZoneCommands::Request chosen = pendingRequest;

@@ -134,6 +134,8 @@ public:
     // in a burn-in; its answers:
     O_ODialogWindow* downloadQuestion = nullptr;
     O_OTextCenterAuto* downloadQuestionText = nullptr;
+    // Around the question's frame, and between the frame and its text.
+    static constexpr int questionMargin = 10;
     static const QString downloadAll;         // everything, the runs stop or change
     static const QString downloadKeepRunning; // all but their status and work mode
     static const QString downloadCancel;      // nothing

@@ -54,6 +54,14 @@ public:
     // thread, which may then delete it. Pending samples are written first.
     void stopThread();
 
+    // A report's progress or result, to its message box: emitted as
+    // excelMessage and shown in the box, in the order posted. Touches no
+    // member, so the window may say a report's first word from its thread.
+    void postMessage(const QString& text);
+    // Said the moment a report's file is chosen: the history thread may
+    // still be reading the day's files before it starts on the report.
+    static QString writingText(const QString& fileName);
+
     static QString dayName(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
     static QString filePath(const QString& date, int area, int channel);
     // The folder of the day folders, "history" in the working folder.
@@ -108,7 +116,6 @@ private:
     // A channel's samples for a report: those loaded, else read from the
     // file without keeping them. False when there are none to be had.
     bool reportSamples(const QString& date, int area, int channel, SaveList& samples) const;
-    void postMessage(const QString& text);
     void saveChannelSheets(const QString& fileName, const QString& date, int area, bool analysis);
 
     Clock clock;

@@ -213,6 +213,11 @@ QVector<Row> analysisRows(const XM_RIG_History::SaveList& samples)
 
 } // namespace
 
+QString XM_RIG_History::writingText(const QString& fileName)
+{
+    return QStringLiteral("正在写入报表 %1…").arg(QDir::toNativeSeparators(fileName));
+}
+
 void XM_RIG_History::postMessage(const QString& text)
 {
     emit excelMessage(text);

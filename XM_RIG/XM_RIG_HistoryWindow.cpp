@@ -277,7 +277,7 @@ void XM_RIG_HistoryWindow::selectArea(int area)
 void XM_RIG_HistoryWindow::exportDay()
 {
     if (selectedDay.isEmpty()) {
-        emit history->excelMessage(QStringLiteral("没有记录的日期,无法导出报表"));
+        history->postMessage(QStringLiteral("没有记录的日期,无法导出报表"));
         return;
     }
     const QString day = selectedDay;
@@ -290,6 +290,7 @@ void XM_RIG_HistoryWindow::exportDay()
         QString path = chosen;
         if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
             path += QStringLiteral(".xlsx");
+        store->postMessage(XM_RIG_History::writingText(path));
         QMetaObject::invokeMethod(store, [store, path, day] { store->saveWithExcelDay(path, day); },
                                   Qt::QueuedConnection);
     });

@@ -47,7 +47,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
-            text: qsTr("File name is not empty and cannot contain") + " . \\ / : * ? \" < > |"
+            text: qsTr("A file name must not be empty or contain") + " . \\ / : * ? \" < > |"
         }
         Item { Layout.fillHeight: true }
     }

@@ -206,6 +206,10 @@ Page {
                         : qsTr("Not listening: see the messages")
                     visible: text !== ""
                     width: entry.width - square.width - 30
+                    // Why it cannot listen is read whole: on two lines
+                    // where one does not hold it.
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     font.pixelSize: entry.height / 6
                     color: "#606060"

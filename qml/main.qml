@@ -62,6 +62,13 @@ ApplicationWindow {
         objectName: "messages"
         parent: mainPage.t_t.itemUser
         anchors.fill: parent
+        // What the data object said before this window was there to show
+        // it: a stored Wi-Fi direct entry listens, or cannot, at its start.
+        Component.onCompleted: {
+            var early = dataAdmin.takeEarlyMessages()
+            for (var i = 0; i < early.length; ++i)
+                messages.append(early[i])
+        }
     }
 
     Connections {

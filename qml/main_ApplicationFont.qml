@@ -41,6 +41,8 @@ Item {
             O_OTextField {
                 id: textField
                 placeholderText: "500"
+                // At the size of the buttons' words, the hint too.
+                largestPixelSize: open.font.pixelSize
                 Layout.preferredWidth: 100
                 Layout.maximumWidth: 100
                 Layout.fillHeight: true

@@ -83,7 +83,9 @@ void DTUAutoUpdate::buildList()
     log->setParent(list->contentItem());
     // What a DTU sends is shown as sent, never read as markup.
     log->setTextFormat(QQuickText::PlainText);
-    log->setWrapMode(QQuickText::WrapAnywhere);
+    // Lines break between words ("firm" / "ware" read as two); only a token
+    // longer than the line (a topic, a long number) is broken inside.
+    log->setWrapMode(QQuickText::WrapAtWordBoundaryOrAnywhere);
     log->setX(logMargin);
     QFont font = log->font();
     font.setPixelSize(logPixelSize);

@@ -72,7 +72,8 @@ DtuTestPage::DtuTestPage(QQuickItem* parent, DeviceTestDTU* device, qreal spacin
 
     mainColumn = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
     mainColumn->spacing = int(spacing);
-    O_OUi::anchorsFill(mainColumn, this);
+    // Clear of the window's edges: a button's frame on the border reads as cut.
+    O_OUi::setParentAnchorsMargins(mainColumn, this, pageMargin);
     imeiField = newInput(imeiFontPixels, QStringLiteral("IMEI"), &imeiPlaceholder);
     mainColumn->push_back(imeiField, La(La::Fill), La(La::Fill));
 

@@ -35,6 +35,9 @@ public:
     // broker the page is logged in to.
     static QString imeiMissingText();
 
+    // Between the page's edges and its rows.
+    static constexpr int pageMargin = 10;
+
     DeviceTestDTU* device() const { return testDevice; }
     // Shared with the steps posted to worker thread 0; read only there.
     std::shared_ptr<Worker> worker;

@@ -92,10 +92,16 @@ void TestDTU1In1Out::buildRows()
 
     onDtuClick(connectButton, this, [this] {
         auto* device = static_cast<DeviceTestDTU1In1Out*>(testDevice);
-        bindThen([device] { device->setY(1); });
+        if (bindThen([device] { device->setY(1); }))
+            overlay->show(connectSwitchesY1Text());
     });
     onDtuClick(y1Cell, this, [this] { pressY1(); });
     onDtuClick(sendButton, this, [this] { sendAo(); });
+}
+
+QString TestDTU1In1Out::connectSwitchesY1Text()
+{
+    return tr("Connect switches Y1 on: sent to the DTU.", "连接时打开Y1: 已发送到DTU。");
 }
 
 void TestDTU1In1Out::pressY1()

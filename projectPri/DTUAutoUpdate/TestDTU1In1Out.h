@@ -20,6 +20,10 @@ class TestDTU1In1Out : public DtuTestPage
 public:
     explicit TestDTU1In1Out(QQuickItem* parent = nullptr);
 
+    // Said over the page when "连接" sends Y1 on: else the tester's first
+    // press on Y1, meant to switch it on, switches it off.
+    static QString connectSwitchesY1Text();
+
     O_OItemDelegateTextFrame* connectButton = nullptr;
     QList<QQuickRectangle*> outIndicators; // Y1
     QList<QQuickRectangle*> inIndicators;  // X1

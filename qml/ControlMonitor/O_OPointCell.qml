@@ -18,8 +18,12 @@ Rectangle {
     property Item owner: null
     property QtObject point: null
 
+    // No state while the monitor's controller is away: the last one read
+    // would pass for live.
+    readonly property bool known: dataAdmin.monitorOnline
+    readonly property bool on: point !== null && point.status
     radius: 6
-    color: point && point.status ? "#23d117" : "#f14545"
+    color: !known ? "#a7aaaa" : on ? "#23d117" : "#f14545"
 
     // The interface of point i as the data object holds it, or null.
     function find(i) {

@@ -380,7 +380,7 @@ void tst_LightingApp::groupMapTitlesShownWhole()
     app()->showGroupSettings();
     MultipleSceneWindow* window = app()->multipleSceneWindow;
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(window->size(), QSize(1200, 680));
+    QCOMPARE(window->size(), QSize(1200 + 2 * MultipleSceneWindow::windowMargin, 680 + 2 * MultipleSceneWindow::windowMargin));
     QTRY_VERIFY(window->choice->width() > 0);
     const QSizeF mapSize = window->choice->size();
     // The titles are translated as the map is built: a map of its own, the
@@ -465,6 +465,15 @@ void tst_LightingApp::siteMapTitlesShownWhole()
     }
     QTRY_VERIFY2(titleFaults(titles, legibleSiteTitlePx).isEmpty(),
                  qPrintable(titleFaults(titles, legibleSiteTitlePx).join(QLatin1Char('\n'))));
+    // As a map's names are: one size, not each its own box's.
+    const auto sizes = [&titles] {
+        QStringList drawn;
+        for (O_OTextCenterAuto* title : titles)
+            drawn << QString::number(O_OTextFit::scaledFont(title).pixelSize());
+        drawn.removeDuplicates();
+        return drawn;
+    };
+    QTRY_VERIFY2(sizes().size() == 1, qPrintable(sizes().join(QStringLiteral(", "))));
 }
 
 void tst_LightingApp::createLayerAndCells()

@@ -204,6 +204,9 @@ private slots:
     void workedBoxFrames();
     void progressCountsSentBoxesOnly();
     void boxWithoutALinkSaidOnce();
+    void sendResultColours_data();
+    void sendResultColours();
+    void columnsKeepAMarginToTheEdges();
     void editorMembersWrite();
     void editorTimesWrite_data();
     void editorTimesWrite();
@@ -509,6 +512,59 @@ void tst_LightingScenes::boxWithoutALinkSaidOnce()
     QCOMPARE(window->scene->progress(), 1.0);
     QCoreApplication::processEvents();
     QCOMPARE(refused.count(), 0);
+}
+
+// A box that took the group is said as a success, not in the warning's
+// red; one that did not, or any send while a file failure leads the line,
+// stays a warning.
+void tst_LightingScenes::sendResultColours_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("fileError");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("taken") << true << QString() << "Sent to 1 box(es)" << true;
+    QTest::newRow("not taken") << false << QString() << "1 of 1 boxes did not take the group" << false;
+    QTest::newRow("taken after a file failure") << true << "file failure" << "file failure | Sent to 1 box(es)"
+                                                << false;
+}
+
+void tst_LightingScenes::sendResultColours()
+{
+    QFETCH(bool, taken);
+    QFETCH(QString, fileError);
+    QFETCH(QString, said);
+    QFETCH(bool, success);
+    const QString kept = window->fileError;
+    window->fileError = fileError;
+    MultipleChoice::Selection selection;
+    selection[1][5][label(window->choice, 1, 5, QStringLiteral("1AL1"))->floor] = {QStringLiteral("1AL1")};
+    window->choice->toUi(selection);
+    window->sendTotal = 1;
+    window->sendDone = 0;
+    window->sendFailed = 0;
+    window->sended(QStringLiteral("1AL1"), taken);
+    window->fileError = kept;
+    QCOMPARE(window->messageLine->text(), said);
+    QCOMPARE(window->messageLine->color(), success ? MultipleSceneWindow::successColor : MultipleSceneWindow::warningColor);
+}
+
+// The right column (scenes, times, Send) ends inside the window, its frame
+// clear of the border, as the list on the left starts clear of it.
+void tst_LightingScenes::columnsKeepAMarginToTheEdges()
+{
+    auto* send = qobject_cast<QQuickItem*>(window->scene->sendButton);
+    QVERIFY(send);
+    const qreal margin = MultipleSceneWindow::windowMargin;
+    QTRY_VERIFY2(send->width() > 0
+                     && send->mapRectToScene(send->boundingRect()).right() <= window->width() - margin + 0.5,
+                 qPrintable(QStringLiteral("Send ends at %1 in %2 px")
+                                .arg(send->mapRectToScene(send->boundingRect()).right())
+                                .arg(window->width())));
+    QVERIFY(send->mapRectToScene(send->boundingRect()).bottom() <= window->height() - margin + 0.5);
+    const QRectF list = window->listView->mapRectToScene(window->listView->boundingRect());
+    QVERIFY2(list.left() >= margin - 0.5 && list.top() >= margin - 0.5,
+             qPrintable(QStringLiteral("list at %1,%2").arg(list.left()).arg(list.top())));
 }
 
 void tst_LightingScenes::editorMembersWrite()

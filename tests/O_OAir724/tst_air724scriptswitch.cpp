@@ -177,7 +177,7 @@ void tst_Air724ScriptSwitch::leavingTheScript_data()
 
     const QByteArray old = "a = 1\n";
     const QByteArray edited = "edit = 1\na = 1\n";
-    const QString saved = QStringLiteral("File saved:");
+    const QString saved = QStringLiteral("File saved: ");
     const QString copied = QStringLiteral("could not be saved: its edits are kept in ");
     const QString onNoFile = QStringLiteral("could not be saved, nor a copy beside it");
     const struct {

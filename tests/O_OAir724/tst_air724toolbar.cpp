@@ -419,7 +419,7 @@ void tst_Air724ToolBar::undoRedoAndSaveTints()
     QCOMPARE(tint(Row::Edit, 6), gray);
     const QString path = QtMyFile::instance()->saveDirAir + QStringLiteral("/tints.h");
     QCOMPARE(readAll(path), QByteArray("-- note\nt = 1\n"));
-    QVERIFY(waitForLine(Tr::instance()->fileSaved + QLatin1Char(':') + path, from));
+    QVERIFY(waitForLine(Tr::instance()->fileSavedText(path), from));
 }
 
 void tst_Air724ToolBar::downloadButtonShowsTheState()

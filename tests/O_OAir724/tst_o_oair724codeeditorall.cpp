@@ -122,7 +122,7 @@ void tst_O_OAir724CodeEditorAll::blockRoundTrip()
     files->saveNow();
     QCOMPARE(readAll(mainFile()), bytes);
     QCOMPARE(messages.count(), 1);
-    QCOMPARE(messages.first().first().toString(), Tr::instance()->fileSaved + QLatin1Char(':') + mainFile());
+    QCOMPARE(messages.first().first().toString(), Tr::instance()->fileSavedText(mainFile()));
     QVERIFY(!files->fileChanged);
     files->saveNow();
     QCOMPARE(messages.count(), 1);
@@ -261,8 +261,8 @@ void tst_O_OAir724CodeEditorAll::failedSaveStaysDue()
         if (!lock.isLocked())
             QSKIP(qPrintable(lock.reason()));
         files->saveNow();
-        QVERIFY(messages.last().first().toString() == Tr::instance()->fileSaveFailed + QLatin1Char(':')
-                                                           + dir->filePath(QStringLiteral("p/a.h")));
+        QVERIFY(messages.last().first().toString()
+                == Tr::instance()->fileSavedText(dir->filePath(QStringLiteral("p/a.h")), false));
         QVERIFY(files->fileChanged);
     }
     // Nothing was edited since; closing saves it all the same.

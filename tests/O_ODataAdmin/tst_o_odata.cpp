@@ -49,6 +49,7 @@ private slots:
     void modelSettersSignalOnlyChanges_data();
     void modelSettersSignalOnlyChanges();
     void popUpMsgStampsTheTime();
+    void linesBeforeAnyViewAreKeptForTheFirst();
     void refreshReselectsThePointedDevices();
     void writePublishesWhileConnected();
     void writeWithoutConnectionIsSaid_data();
@@ -125,6 +126,32 @@ void tst_O_OData::popUpMsgStampsTheTime()
     const QTime at = QTime::fromString(message.mid(1, 8), QStringLiteral("hh:mm:ss"));
     QVERIFY2(at.isValid(), qPrintable(message));
     QVERIFY2(at >= before.addMSecs(-before.msec()) && at <= after, qPrintable(message));
+}
+
+// A link made with the data object says its failure before a window shows
+// the messages: the first view takes what was said, once, and later lines
+// reach the view as they come. Only the newest lines are kept.
+void tst_O_OData::linesBeforeAnyViewAreKeptForTheFirst()
+{
+    O_OData data;
+    data.popUpMsg(QStringLiteral("cannot listen"));
+    data.popUpMsg(QStringLiteral("second"));
+    QSignalSpy shown(&data, &O_OData::popUpMessage);
+    data.popUpMsg(QStringLiteral("after the view came"));
+    QCOMPARE(shown.count(), 1);
+    const QStringList early = data.takeEarlyMessages();
+    QCOMPARE(early.size(), 2);
+    QCOMPARE(unstamped(early.at(0)), QStringLiteral("cannot listen"));
+    QCOMPARE(unstamped(early.at(1)), QStringLiteral("second"));
+    QVERIFY(data.takeEarlyMessages().isEmpty());
+
+    O_OData unseen;
+    for (int i = 0; i < O_OData::earlyMessageLimit + 5; ++i)
+        unseen.popUpMsg(QString::number(i));
+    const QStringList kept = unseen.takeEarlyMessages();
+    QCOMPARE(kept.size(), O_OData::earlyMessageLimit);
+    QCOMPARE(unstamped(kept.first()), QStringLiteral("5"));
+    QCOMPARE(unstamped(kept.last()), QString::number(O_OData::earlyMessageLimit + 4));
 }
 
 void tst_O_OData::refreshReselectsThePointedDevices()

@@ -421,7 +421,7 @@ void tst_O_OPLCProgramFile::readOnlyFolderKeepsFileAndMark()
     QVERIFY(arrived(saved));
     QCOMPARE(saved.first().first().toBool(), true);
     QCOMPARE(readBytes(path), readBytes(golden(QStringLiteral("full67.txt"))));
-    QCOMPARE(messages.last().at(1).toString(), QStringLiteral("File saved:") + path);
+    QCOMPARE(messages.last().at(1).toString(), QStringLiteral("File saved: ") + path);
     QVERIFY(!inThreadOf(doc, [this] { return doc->fileChanged; }));
     files.absoluteFileName.clear();
 }

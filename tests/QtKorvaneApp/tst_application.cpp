@@ -59,6 +59,7 @@ private slots:
     void popUpMessageTypes_data();
     void popUpMessageTypes();
     void linesFromWorkerThreadZero();
+    void workerLineStampedInItsPlace();
     void linesShownAsWritten();
     void messageModeCycle();
     void bottomWindowPlace_data();
@@ -152,6 +153,38 @@ void tst_Application::linesFromWorkerThreadZero()
     QTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(QStringLiteral("from worker zero")), 3000);
     QCOMPARE(shownOn, QCoreApplication::instance()->thread());
     disconnect(watch);
+}
+
+// A worker's line that comes after a line it left to the GUI thread (a
+// table filled there, then the upload's closing line) is shown after it and
+// stamped after it: the stamps of the message window never run backwards.
+void tst_Application::workerLineStampedInItsPlace()
+{
+    QSignalSpy lines(app, &Application::addMsgBottom);
+    QTime workerDone;
+    // The GUI thread is held in the blocking call while the worker writes:
+    // the line it posted runs only afterwards, as a busy GUI thread's would.
+    QMetaObject::invokeMethod(
+        O_OThread::thread(0),
+        [&workerDone] {
+            QMetaObject::invokeMethod(app, [] { app->popUpMessage(1, QStringLiteral("task filled")); },
+                                      Qt::QueuedConnection);
+            app->popUpMessage(1, QStringLiteral("upload finished"));
+            workerDone = QTime::currentTime();
+        },
+        Qt::BlockingQueuedConnection);
+    // The clock moves on before the GUI thread gets to its line.
+    while (QTime::currentTime() <= workerDone)
+        QThread::yieldCurrentThread();
+    QTRY_COMPARE(lines.count(), 2);
+    const QString first = lines.at(0).at(0).toString();
+    const QString second = lines.at(1).at(0).toString();
+    QVERIFY2(first.endsWith(QStringLiteral("task filled")) && second.endsWith(QStringLiteral("upload finished")),
+             qPrintable(first + QLatin1Char('|') + second));
+    const auto stamp = [](const QString& line) {
+        return QTime::fromString(line.mid(1, 12), QStringLiteral("hh:mm:ss.zzz"));
+    };
+    QVERIFY2(stamp(first).isValid() && stamp(first) <= stamp(second), qPrintable(first + QLatin1Char('|') + second));
 }
 
 // A reply or file name with markup is neither rendered nor made a link.

@@ -203,7 +203,7 @@ void tst_LegacyPlcFiles::openFileOpensIntoTheDataObject()
     QVERIFY(doubleClick(QStringLiteral("existing")));
     QTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("existing")));
     QVERIFY(readAll(elsewhere).contains("\tJump 001\t"));
-    QVERIFY(said(Tr::instance()->fileSaved + QLatin1Char(':') + elsewhere));
+    QVERIFY(said(Tr::instance()->fileSavedText(elsewhere)));
 }
 
 void tst_LegacyPlcFiles::aFileThatIsNoProgramIsRefused()

@@ -707,7 +707,7 @@ void tst_PageProgramToolBar::editButtonsEditTheOpenProgram()
     QVERIFY(messages.isEmpty());
 
     bar->editOperation(PageProgramToolBar::SaveNow);
-    QTRY_VERIFY(hasMessage(Tr::instance()->fileSaved + QLatin1Char(':') + path));
+    QTRY_VERIFY(hasMessage(Tr::instance()->fileSavedText(path)));
     shown->setItemSelectionModel(nullptr);
     closeProgram();
 }

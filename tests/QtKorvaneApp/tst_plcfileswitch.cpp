@@ -198,7 +198,7 @@ void tst_PlcFileSwitch::switchPath_data()
     // file, %2 the copy, %3 the file switched to. Empty: nothing is said.
     QTest::addColumn<QString>("told");
 
-    const QString saved = QStringLiteral("File saved:%1");
+    const QString saved = QStringLiteral("File saved: %1");
     const QString heldLine = QStringLiteral("%1 was read incompletely and is not saved over: the changes are kept in %2");
     const QString failedLine = QStringLiteral("The program could not be saved to %1: the changes are kept in %2");
     const struct {
@@ -334,7 +334,7 @@ void tst_PlcFileSwitch::switchPath()
     if (!told.isEmpty())
         expected << QString(told).replace(QStringLiteral("%1"), fromPath).replace(QStringLiteral("%2"), copyPath);
     if (trigger == Trigger::SaveAs)
-        expected << QStringLiteral("File saved:") + toPath;
+        expected << QStringLiteral("File saved: ") + toPath;
     QCOMPARE(lines.join(QLatin1Char('\n')), expected.join(QLatin1Char('\n')));
     if (state == State::SaveFails)
         QVERIFY(QDir(fromPath).removeRecursively());

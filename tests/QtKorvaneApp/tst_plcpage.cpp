@@ -524,8 +524,8 @@ void tst_PlcPage::newFileDialog_data()
 
     QTest::newRow("Task65 makes a 67 file") << "first" << 0 << QString() << QByteArray("Task67");
     QTest::newRow("Task21 makes a 23 file") << "second" << 1 << QString() << QByteArray("Task23");
-    QTest::newRow("dot refused and said") << "my.prog" << 0 << "File name is not empty" << QByteArray();
-    QTest::newRow("empty refused and said") << "" << 0 << "File name is not empty" << QByteArray();
+    QTest::newRow("dot refused and said") << "my.prog" << 0 << "A file name must not be empty" << QByteArray();
+    QTest::newRow("empty refused and said") << "" << 0 << "A file name must not be empty" << QByteArray();
     QTest::newRow("existing name said, kept") << "kept" << 1 << "exists already" << QByteArray("keep me");
 }
 

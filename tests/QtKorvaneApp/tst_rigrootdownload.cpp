@@ -220,6 +220,15 @@ void tst_RigRootDownload::questionNamesTheRunningChannels()
                                   XM_RIG_AgingEquipment::downloadAll})
         QVERIFY2(answerButton(rig->downloadQuestion, answer), qPrintable(answer));
     QVERIFY(QTest::qWaitForWindowExposed(rig->downloadQuestion));
+    // The text keeps clear of its frame, and the frame of the window's edges.
+    const auto text = [this] {
+        return rig->downloadQuestionText->mapRectToScene(rig->downloadQuestionText->boundingRect());
+    };
+    const qreal clear = 2 * XM_RIG_AgingEquipment::questionMargin - 0.5;
+    QTRY_VERIFY2(text().width() > 0 && text().left() >= clear && text().top() >= clear
+                     && text().right() <= rig->downloadQuestion->width() - clear,
+                 qPrintable(QStringLiteral("%1,%2 to %3 in %4").arg(text().left()).arg(text().top())
+                                .arg(text().right()).arg(rig->downloadQuestion->width())));
     savePicture(rig->downloadQuestion, QStringLiteral("rig_download_question"));
     // Closed without an answer: nothing is written.
     rig->downloadQuestion->close();

@@ -20,6 +20,8 @@ private slots:
     void propertiesAreConstantReadOnlyCopies();
     void fileNameRuleEndsWithUntranslatedCharacters();
     void firmwareWarningHasOneBlank();
+    void fileSavedPathAfterABlank_data();
+    void fileSavedPathAfterABlank();
     void translatorInstalledLaterChangesNothing();
 };
 
@@ -111,8 +113,24 @@ void tst_Tr::fileNameRuleEndsWithUntranslatedCharacters()
     const Tr* tr = Tr::instance();
     const QString rule = QStringLiteral(":\n  . \\ / : * ? \" < > |");
     QCOMPARE(rule.size(), 23);
-    QCOMPARE(tr->fileNameNotContains, QStringLiteral("File name is not empty and cannot contain"));
+    QCOMPARE(tr->fileNameNotContains, QStringLiteral("A file name must not be empty or contain"));
     QCOMPARE(tr->fileNameNotContains_, tr->fileNameNotContains + rule);
+}
+
+// The path read as a word of its own, after the colon and a blank.
+void tst_Tr::fileSavedPathAfterABlank_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("saved") << true << "File saved: /home/u/QtKorvane/a.txt";
+    QTest::newRow("failed") << false << "File save failed: /home/u/QtKorvane/a.txt";
+}
+
+void tst_Tr::fileSavedPathAfterABlank()
+{
+    QFETCH(bool, saved);
+    QFETCH(QString, line);
+    QCOMPARE(Tr::instance()->fileSavedText(QStringLiteral("/home/u/QtKorvane/a.txt"), saved), line);
 }
 
 void tst_Tr::firmwareWarningHasOneBlank()

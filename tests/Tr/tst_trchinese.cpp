@@ -97,9 +97,9 @@ void tst_TrChinese::chineseWords()
 void tst_TrChinese::untranslatedTailsStayAsTheyAre()
 {
     const Tr* tr = Tr::instance();
-    QCOMPARE(tr->fileNameNotContains, QStringLiteral("文件名称非空且不能包含"));
+    QCOMPARE(tr->fileNameNotContains, QStringLiteral("文件名称不能为空,也不能包含"));
     QCOMPARE(tr->fileNameNotContains_,
-             QStringLiteral("文件名称非空且不能包含:\n  . \\ / : * ? \" < > |"));
+             QStringLiteral("文件名称不能为空,也不能包含:\n  . \\ / : * ? \" < > |"));
     QCOMPARE(tr->firmwareWillClearProgram, QStringLiteral("[固件更新] 将会清空PLC的程序!"));
 }
 

@@ -20,6 +20,7 @@
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QTest>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <qcustomplot.h>
 
@@ -73,6 +74,7 @@ private slots:
     void lateReadOfAnotherDayIsKeptOut();
     void exportProposesTheDaysReport();
     void exportAddsTheEnding();
+    void exportSaysItIsWritingAtOnce();
     void exportWithNothingRecordedSaysWhy();
     void enlargingAChart();
 };
@@ -194,6 +196,30 @@ void tst_XM_RIG_HistoryWindow::exportAddsTheEnding()
     QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() && said.last().at(0).toString().startsWith(QStringLiteral("报表已写入")), 20000);
     QVERIFY(QFileInfo(QStringLiteral("march.xlsx")).size() > 0);
     QVERIFY(!QFileInfo::exists(QStringLiteral("march")));
+}
+
+// The history thread still busy with the day's files (held here): the
+// export says at once that it writes the report, not only once it is done.
+void tst_XM_RIG_HistoryWindow::exportSaysItIsWritingAtOnce()
+{
+    window->selectDay(QStringLiteral("2024-03-07"));
+    const QString path = QDir::current().filePath(QStringLiteral("busy.xlsx"));
+    XM_RIG_HistoryWindow::askFileName() = [path](const QString&, const std::function<void(const QString&)>& done) {
+        done(path);
+    };
+    QSemaphore held;
+    QMetaObject::invokeMethod(history.get(), [&held] { held.acquire(); }, Qt::QueuedConnection);
+    TestSupport::ThreadSpy all(history.get(), &XM_RIG_History::excelMessage);
+    QString first;
+    {
+        // Read in the click itself, and gone before the history thread runs.
+        QSignalSpy said(history.get(), &XM_RIG_History::excelMessage);
+        emit qobject_cast<QQuickAbstractButton*>(window->exportButton->background)->clicked();
+        first = said.size() == 1 ? said.at(0).at(0).toString() : QString::number(said.size());
+    }
+    held.release();
+    QCOMPARE(first, QStringLiteral("正在写入报表 ") + QDir::toNativeSeparators(path) + QChar(0x2026));
+    QTRY_VERIFY_WITH_TIMEOUT(!all.isEmpty() && all.last().at(0).toString().startsWith(QStringLiteral("报表已写入")), 20000);
 }
 
 void tst_XM_RIG_HistoryWindow::exportWithNothingRecordedSaysWhy()

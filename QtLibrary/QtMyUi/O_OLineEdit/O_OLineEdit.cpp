@@ -2,6 +2,7 @@
 
 #include "O_OColors.h"
 #include "O_OInputSettings.h"
+#include "O_OTextFit.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
 
@@ -51,6 +52,11 @@ O_OLineEdit::O_OLineEdit(QQuickItem* parent)
 void O_OLineEdit::setLargestPixelSize(int pixelSize)
 {
     largestPixelSize = pixelSize;
+    // The hint no larger than what is typed: filling a tall field, it stood
+    // grey at several times the size of its labels.
+    QFont hint = placeholder->font();
+    hint.setPixelSize(pixelSize > 0 ? pixelSize : O_OTextFit::lineCeiling);
+    placeholder->setFont(hint);
     if (pixelSize > 0 && (text().isEmpty() || font().pixelSize() > pixelSize)) {
         QFont f = font();
         f.setPixelSize(pixelSize);

@@ -18,7 +18,7 @@ public:
     void mouseAreaInit() {}
     // A bound below 4/7 of the height, so that the field's text matches the
     // labels of its form; 0 for none. An empty field takes it at once, so
-    // that typing starts at it.
+    // that typing starts at it; the placeholder is drawn no larger.
     void setLargestPixelSize(int pixelSize);
 
     QQuickRectangle* backgroundRect = nullptr;

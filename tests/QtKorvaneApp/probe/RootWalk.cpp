@@ -8,6 +8,7 @@
 #include "PtyPair.h"
 #include "SimThread.h"
 #include "O_OComCreator.h"
+#include "O_ODataAdmin.h"
 #include "O_OSerialPortPLC.h"
 #include "O_OTcpThreadCall.h"
 #include "ProbeWalk.h"
@@ -70,6 +71,8 @@ namespace {
 //                  P true (an entry that answers a click only when online)
 //   at T = X,Y     waits until the item named T stands at X,Y in its
 //                  parent (a widget moved by a value typed for it)
+//   inside T M     waits until the item named T lies inside its window
+//                  with at least M px to each edge (a frame off the border)
 //   empty T        waits until the item named T is shown with no text (a
 //                  name field that a dialog opened anew has cleared)
 //   close          the newest window opened by the walk is closed
@@ -77,6 +80,9 @@ namespace {
 //                  list shows the line its controller answers on
 //   dtu A          the walk's DTU answers the next Ao values so: accept,
 //                  refuse, or silent (no answer at all from then on)
+// A root's walk may come in variants, named <root>-<variant> and run with
+// KORVANE_PROBE_WALK=<variant>: "held" starts the root with its listening
+// port held by the test (KORVANE_PROBE_HELD_PORT, on 127.0.0.1).
 // The first screen is the one the root starts on; it is read before these.
 // No step opens a serial port of the machine (ttyS0): a check must not open
 // or write to one. The roots of listsWalkPort() list a pseudo-terminal of the
@@ -159,6 +165,9 @@ const QList<RootScreens>& rootScreens()
               " whole PACK workshop|PACK车间; whole Modular workshop|模块化车间;"
               " whole Comprehensive testing workshop1|综合检测车间11;"
               " whole Comprehensive testing workshop2|综合检测车间12"},
+             // The right column (scenes, times, Send) ends inside the window,
+             // Send's frame clear of the border.
+             {"group-margin", "inside #sendButton 10"},
              // Send presses that reach no device: nothing picked, then a
              // box whose gateway has not come.
              {"send-nothing-picked", "click Send|发送; shown Pick the boxes to send to first|请先选择要发送的电箱"},
@@ -168,6 +177,12 @@ const QList<RootScreens>& rootScreens()
         // An output pressed before the gateway has dialled in: nothing goes
         // out, and the message window says why.
         {"lighting2", {{"press-output", "click 12; shown *No link connected yet*|*通讯方式尚未连接,无法发送数据*"}}},
+        // The gateways' port held by another program: the line under the
+        // legend says where it cannot listen and why, whole.
+        {"lighting2-held",
+         {{"reason-whole",
+           "shown The gateways cannot connect: no listening on 127.0.0.1 port*|网关无法连接: 无法监听 127.0.0.1 端口*;"
+           " shown *already in use|*已经被使用; whole #linkStatus"}}},
         {"hc25at", {{"set", "click Set|设置"}}},
         {"dtu485",
          {
@@ -181,8 +196,9 @@ const QList<RootScreens>& rootScreens()
         {"dtu1in1out",
          {
              {"typed", "type IMEI = 861234567890123; type 0-10 = 5"},
-             {"connect", "click Connect|连接"},
-             {"ao-accepted", "click Send|发送; shown Ao set to 5 V*|Ao已设置为5 V*"},
+             // Connect switches Y1 on, and says so.
+             {"connect", "click Connect|连接; shown Connect switches Y1 on*|连接时打开Y1*"},
+             {"ao-accepted", "click OK|确定; click Send|发送; shown Ao set to 5 V*|Ao已设置为5 V*"},
              {"ao-refused", "click OK|确定; dtu refuse; click Send|发送; shown Setting Ao failed!|Ao设置失败!"},
              {"ao-no-answer", "click OK|确定; dtu silent; click Send|发送; shown Setting Ao timed out*|Ao设置超时*"},
          }},
@@ -557,13 +573,26 @@ void sendText(QWindow* window, const QString& text)
     }
 }
 
+// "<root>-<variant>" under KORVANE_PROBE_WALK, else the root's own walk.
+QByteArray walkName(const QByteArray& root)
+{
+    const QByteArray variant = qgetenv("KORVANE_PROBE_WALK");
+    return variant.isEmpty() ? root : root + "-" + variant;
+}
+
+// The port the test holds on loopback for a "held" walk; 0 for the others.
+quint16 heldPort()
+{
+    return quint16(qEnvironmentVariableIntValue("KORVANE_PROBE_HELD_PORT"));
+}
+
 class RootCheck : public QObject
 {
 public:
-    explicit RootCheck(const QByteArray& root) : root(root)
+    explicit RootCheck(const QByteArray& root) : root(root), walk(walkName(root))
     {
         for (const RootScreens& entry : rootScreens()) {
-            if (root == entry.root)
+            if (walk == entry.root)
                 screens = entry.screens;
         }
     }
@@ -582,7 +611,7 @@ private:
         const QList<QQuickWindow*> windows = shownWindows();
         if (windows.isEmpty()) {
             if (clock.elapsed() > comeTimeoutMs)
-                fail("root-" + root);
+                fail("root-" + walk);
             return;
         }
         poll.stop();
@@ -717,6 +746,15 @@ private:
             const QStringList place = rest.section(QStringLiteral(" = "), 1).split(QLatin1Char(','));
             return item && place.size() == 2 && item->position() == QPointF(place.at(0).toDouble(), place.at(1).toDouble());
         }
+        if (verb == QLatin1String("inside")) {
+            QQuickItem* item = findTarget(rest.section(QLatin1Char(' '), 0, -2));
+            const qreal margin = rest.section(QLatin1Char(' '), -1).toDouble() - 0.5;
+            if (!item || item->width() <= 0 || item->height() <= 0)
+                return false;
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            const QRectF room = QRectF(QPointF(0, 0), item->window()->size()).adjusted(margin, margin, -margin, -margin);
+            return room.contains(box);
+        }
         if (verb == QLatin1String("true")) {
             QQuickItem* item = findTarget(rest.section(QLatin1Char(' '), 0, -2));
             return item && item->property(rest.section(QLatin1Char(' '), -1).toLatin1().constData()).toBool();
@@ -806,7 +844,7 @@ private:
         known = shown;
     }
 
-    QByteArray screenName() const { return "root-" + root + "/" + screen; }
+    QByteArray screenName() const { return "root-" + walk + "/" + screen; }
 
     void read()
     {
@@ -818,7 +856,7 @@ private:
             listShownTexts(windows);
         const QString dir = qEnvironmentVariable("KORVANE_PROBE_ROOT");
         QDir().mkpath(dir);
-        const QString stem = language() + QStringLiteral("_root_") + QString::fromLatin1(root) + QLatin1Char('_')
+        const QString stem = language() + QStringLiteral("_root_") + QString::fromLatin1(walk) + QLatin1Char('_')
                              + QString::fromLatin1(screen);
         const QByteArray name = screenName();
         probeLine("legible screen " + name);
@@ -848,6 +886,8 @@ private:
     }
 
     QByteArray root;
+    // The root's walk, or its variant's.
+    QByteArray walk;
     QList<RootScreen> screens;
     QByteArray screen;
     QStringList steps;
@@ -946,6 +986,9 @@ QString startLegacyController()
 void startRootCheck(const QByteArray& root)
 {
     if (root == "legacy") {
+        // On loopback, on the port the test holds or on one of its own: two
+        // walks side by side, or another program, may hold the firmware's 5000.
+        O_ODataAdmin::wifiDirectListenDefault() = {QHostAddress(QHostAddress::LocalHost), heldPort()};
         const QString port = startLegacyController();
         if (port.isEmpty()) {
             probeLine("legible failed at root-legacy (no controller line)");

@@ -216,7 +216,7 @@ void tst_Air724Flow::scriptToModule()
     // may land after the stop button went: wait for each, as a user reads them.
     const QString scriptPath = QtMyFile::instance()->saveDirAir + QStringLiteral("/flow.h");
     const QStringList expected{
-        Tr::instance()->fileSaved + QLatin1Char(':') + scriptPath,
+        Tr::instance()->fileSavedText(scriptPath),
         QLatin1Char('[') + portName + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online"),
         QStringLiteral("Writing Task"),
         QStringLiteral("Download succeeded"),

@@ -105,6 +105,7 @@ private slots:
     void uploadBringsTheControllersTasksBack();
     void theOnlineEntryOpensTheMonitorOnItsLink();
     void aClickOnAnOutputSwitchesTheControllersCoil();
+    void theMonitorShowsNoStateWhileTheControllerIsAway();
 };
 
 void tst_LegacyWifiDirect::initTestCase()
@@ -242,6 +243,30 @@ void tst_LegacyWifiDirect::aClickOnAnOutputSwitchesTheControllersCoil()
             monitor, 21, [this](int output) { return controller->coil(output); },
             [this] { return controller->frameCount(PlcSim::Kind::Modbus); });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(closeMonitor());
+}
+
+// The controller leaves with the monitor open and an output on: the cells
+// show no state while it is away, not the outputs last read as if live, and
+// show the controller's again once it has dialled back in.
+void tst_LegacyWifiDirect::theMonitorShowsNoStateWhileTheControllerIsAway()
+{
+    QObject* monitor = openMonitorFromTheEntry();
+    QVERIFY(monitor);
+    QVERIFY(TestSupport::clickMonitorCell(window, monitor, QStringLiteral("output5")));
+    QTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), cellOn());
+    const QColor unknown(0xa7, 0xaa, 0xaa);
+    controller->close();
+    QTRY_VERIFY(!admin->wifiDirectOnline);
+    for (const char* cell : {"output5", "output0"}) {
+        QTRY_COMPARE(cellColour(monitor, QLatin1String(cell)), unknown);
+        QVERIFY2(!TestSupport::findNamed(monitor, QLatin1String(cell))->property("known").toBool(), cell);
+    }
+    QVERIFY(messages().contains(QStringLiteral("The Wi-Fi direct controller has gone offline")));
+    saveScreen(QStringLiteral("legacy-wifidirect-monitor-away.png"));
+    QVERIFY2(controller->connectTcp(port), qPrintable(controller->errorString()));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    QTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), cellOn());
     QVERIFY(closeMonitor());
 }
 

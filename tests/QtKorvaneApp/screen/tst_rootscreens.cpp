@@ -57,6 +57,8 @@ void tst_RootScreens::everyRootLegible_data()
     QTest::addColumn<QString>("root");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("languages");
+    // The walk's variant (RootWalk.h), empty for the root's own walk.
+    QTest::addColumn<QString>("variant");
     const QString twoPages = QStringLiteral(KORVANE_SOURCE_DIR "/tests/O_OUiDesigner/O_OLvglDesigner/O_OLvglSimulator/fixtures/twoPages.json");
     const QString at = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
     // The roots' own addresses: the rig's zones are on loopback by default.
@@ -86,8 +88,12 @@ void tst_RootScreens::everyRootLegible_data()
         QTest::newRow(qPrintable(root.first))
             << root.first << root.second
             << (oneLanguage.contains(root.first) ? QStringList{QStringLiteral("en")}
-                                                 : QStringList{QStringLiteral("en"), QStringLiteral("zh")});
+                                                 : QStringList{QStringLiteral("en"), QStringLiteral("zh")})
+            << QString();
     }
+    // Started with the port it listens on held by the test.
+    const QStringList both{QStringLiteral("en"), QStringLiteral("zh")};
+    QTest::newRow("lighting2-held") << QStringLiteral("lighting2") << QStringList() << both << QStringLiteral("held");
 }
 
 // One run of the probe on a root in one language, in a home of its own.
@@ -111,7 +117,13 @@ void tst_RootScreens::everyRootLegible()
     QFETCH(QString, root);
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, languages);
+    QFETCH(QString, variant);
     const QString at = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    // Another program's listener on the port the root is to listen on: one
+    // for the two languages, neither of which can take it.
+    QTcpServer held;
+    if (variant == QLatin1String("held"))
+        QVERIFY(held.listen(QHostAddress::LocalHost));
 
     // The languages side by side, each in its own process and home: a root's
     // walk is mostly waiting for its windows, so two share the time.
@@ -129,6 +141,11 @@ void tst_RootScreens::everyRootLegible()
         // drag of the walk finds its drop among its own program's windows,
         // not through the display, where the other's window may be on top.
         env.insert(QStringLiteral("QT_XCB_USE_SIMPLE_DRAG"), QStringLiteral("1"));
+        if (!variant.isEmpty())
+            env.insert(QStringLiteral("KORVANE_PROBE_WALK"), variant);
+        if (held.isListening())
+            env.insert(QStringLiteral("KORVANE_PROBE_HELD_PORT"), QString::number(held.serverPort()));
+        const quint16 lightingPort = held.isListening() ? held.serverPort() : TestSupport::freeLoopbackPort();
         QString dtuAt = at;
         if (root.startsWith(QLatin1String("dtu"))) {
             run.dtuBroker = std::make_unique<TestSupport::MosquittoBroker>();
@@ -141,7 +158,7 @@ void tst_RootScreens::everyRootLegible()
         run.probe->start(QStringLiteral(KORVANE_STARTUP_PROBE),
                          QStringList{QStringLiteral("--broker"), at, QStringLiteral("--hc25"), at,
                                      QStringLiteral("--dtu-broker"), dtuAt, QStringLiteral("--lighting-listen"),
-                                     QStringLiteral("127.0.0.1:%1").arg(TestSupport::freeLoopbackPort()),
+                                     QStringLiteral("127.0.0.1:%1").arg(lightingPort),
                                      QStringLiteral("--app"), root}
                              + arguments);
         QVERIFY2(run.probe->waitForStarted(10000), qPrintable(run.probe->errorString()));

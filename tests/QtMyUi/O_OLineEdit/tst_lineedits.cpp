@@ -16,6 +16,7 @@
 #include "O_OTextAutoCenter.h"
 #include "O_OTextAutoLeft.h"
 #include "O_OTextEdit.h"
+#include "O_OTextFit.h"
 #include "O_OTextLeftAuto.h"
 
 #include <QPointer>
@@ -73,6 +74,7 @@ private slots:
     void typingShrinksDeletingGrows();
     void textChangesLogOnlyWhenAsked();
     void placeholderFollowsTextAndColour();
+    void placeholderNoLargerThanTheText();
     void lineEditBorder();
     void ruleBGrowsTowardsHeightInOneRun();
     void ruleBShrinksOverflowingText();
@@ -260,6 +262,23 @@ void tst_LineEdits::placeholderFollowsTextAndColour()
     QVERIFY(!label->isVisible());
     field.setText(QString());
     QVERIFY(label->isVisible());
+}
+
+// A tall field with a bound on its text: the hint is drawn no larger than
+// that, not grown to the field's height beside the form's small labels.
+void tst_LineEdits::placeholderNoLargerThanTheText()
+{
+    QQuickWindow window;
+    window.resize(300, 100);
+    auto* field = new O_OLineEdit(window.contentItem());
+    field->setSize(QSizeF(200, 80));
+    field->setPlaceholderText(QStringLiteral("115200"));
+    field->setLargestPixelSize(12);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(field->placeholder->contentWidth() > 0);
+    QCOMPARE(O_OTextFit::scaledFont(field->placeholder).pixelSize(), 12);
+    QCOMPARE(field->font().pixelSize(), 12);
 }
 
 void tst_LineEdits::lineEditBorder()

@@ -21,6 +21,8 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquickflickable_p.h>
 #include <QtQuick/private/qquicktext_p.h>
+#include <QtQuick/private/qquicktext_p_p.h>
+#include <QTextLayout>
 #include <QTest>
 
 #include <memory>
@@ -56,6 +58,7 @@ private slots:
     void everyMessageOfAStreamIsShown_data();
     void everyMessageOfAStreamIsShown();
     void messagesStayListed();
+    void linesBreakBetweenWords();
     void reconnectionListensOnceMore();
     void kvVariantHearsNothing();
 
@@ -192,6 +195,29 @@ void tst_DtuAutoUpdate::messagesStayListed()
     QCOMPARE(page->messages.last(), QStringLiteral("/Pub/860000000000001: {\"i\":%1}").arg(many - 1));
     QVERIFY(page->list->contentHeight() > page->list->height());
     QTRY_COMPARE(page->list->contentY(), page->list->contentHeight() - page->list->height());
+}
+
+// A message longer than the page breaks between its words: "firm" at the
+// end of a line and "ware" at the start of the next read as two words.
+void tst_DtuAutoUpdate::linesBreakBetweenWords()
+{
+    DtuSim dtu(QStringLiteral("A"));
+    QVERIFY(DtuRig::startDtu(dtu, broker));
+    QByteArray words;
+    for (int i = 0; i < 60; ++i)
+        words += "firmware" + QByteArray::number(i % 10) + ' ';
+    QVERIFY(dtu.send(words.trimmed()));
+    QTRY_COMPARE_WITH_TIMEOUT(page->messages.size(), 1, brokerTimeout);
+    QTRY_VERIFY(page->log->lineCount() > 2);
+    const QString text = page->log->text();
+    const QTextLayout& layout = QQuickTextPrivate::get(page->log)->layout;
+    QVERIFY(layout.lineCount() > 2);
+    for (int i = 1; i < layout.lineCount(); ++i) {
+        const int at = layout.lineAt(i).textStart();
+        QVERIFY2(at > 0 && !(text.at(at - 1).isLetterOrNumber() && text.at(at).isLetterOrNumber()),
+                 qPrintable(QStringLiteral("line %1 starts inside a word: \"%2|%3\"")
+                                .arg(i).arg(text.mid(at - 8, 8), text.mid(at, 8))));
+    }
 }
 
 void tst_DtuAutoUpdate::reconnectionListensOnceMore()

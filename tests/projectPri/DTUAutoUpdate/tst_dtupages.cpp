@@ -75,6 +75,7 @@ private slots:
     void pressWithoutImeiSaysItIsMissing_data();
     void pressWithoutImeiSaysItIsMissing();
     void inputsShowFrameAndHint();
+    void rowsKeepClearOfTheEdges();
     void newImeiMovesToItsPair();
 
     void connectSwitchesY1OnAndShowsReadings();
@@ -303,6 +304,22 @@ void tst_DtuPages::inputsShowFrameAndHint()
     QTRY_COMPARE(p->imeiField->positionToRectangle(0).x(), 0.0); // not scrolled
 }
 
+// Every row, Send at the right of the Ao row too, keeps a margin to the
+// window's edges.
+void tst_DtuPages::rowsKeepClearOfTheEdges()
+{
+    auto* p = makePage<TestDTU1In1Out>();
+    QTRY_VERIFY(p->sendButton->width() > 0 && p->currentText->height() > 0);
+    const QRectF send = p->sendButton->mapRectToScene(p->sendButton->boundingRect());
+    const QRectF imei = p->imeiField->mapRectToScene(p->imeiField->boundingRect());
+    const qreal margin = DtuTestPage::pageMargin - 0.5;
+    QVERIFY2(send.width() > 0 && send.right() <= window->width() - margin,
+             qPrintable(QStringLiteral("Send ends at %1 of %2").arg(send.right()).arg(window->width())));
+    QVERIFY(imei.left() >= margin && imei.top() >= margin);
+    const QRectF current = p->currentText->mapRectToScene(p->currentText->boundingRect());
+    QVERIFY(current.bottom() <= window->height() - margin);
+}
+
 void tst_DtuPages::newImeiMovesToItsPair()
 {
     DtuSim other(QStringLiteral("860000000000078"));
@@ -334,7 +351,9 @@ void tst_DtuPages::connectSwitchesY1OnAndShowsReadings()
     WAIT_COMPARE_WITHIN(p->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
     WAIT_COMPARE(p->inIndicators.first()->color(), QColor(switchOnColor));
     WAIT_COMPARE(p->currentText->text(), QStringLiteral("12.3457"));
-    QVERIFY(!p->overlay->isVisible());
+    // Said as it was sent: the tester's first press on Y1 switches it off.
+    QVERIFY(p->overlay->isVisible());
+    QCOMPARE(p->overlay->text->text(), QStringLiteral("Connect switches Y1 on: sent to the DTU."));
 }
 
 void tst_DtuPages::y1PressFollowsItsColour()
@@ -343,6 +362,7 @@ void tst_DtuPages::y1PressFollowsItsColour()
     typeImei(p, imei);
     click(p->connectButton);
     WAIT_COMPARE_WITHIN(p->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
+    click(p->overlay->ok);
     click(p->y1Cell);
     WAIT_COMPARE(sim->y1(), 0);
     QCOMPARE(sim->calls("setY").last().value("params").toObject().value("open").toArray(), QJsonArray{0});
@@ -396,6 +416,7 @@ void tst_DtuPages::aoSend()
     typeImei(p, imei);
     click(p->connectButton);
     WAIT_VERIFY_WITHIN(sim->countOf("setY") == 1, brokerTimeout);
+    click(p->overlay->ok);
     p->aoField->setText(typed);
     click(p->sendButton);
     if (!sent) {

@@ -142,6 +142,10 @@ void tst_DtuScreens::oneInOneOutPage()
     QTRY_COMPARE_WITH_TIMEOUT(page->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
     QTRY_COMPARE(page->inIndicators.first()->color(), QColor(switchOnColor));
     QTRY_COMPARE(page->currentText->text(), QStringLiteral("12.3457"));
+    QCOMPARE(page->overlay->text->text(), TestDTU1In1Out::connectSwitchesY1Text());
+    save(QStringLiteral("dtu1in1out-connected.png"));
+    press(page->overlay->ok);
+    QTRY_VERIFY(!page->overlay->isVisible());
     page->aoField->setText(QStringLiteral("5"));
     save(QStringLiteral("dtu1in1out-page.png"));
     page->aoField->setText(QStringLiteral("12"));
