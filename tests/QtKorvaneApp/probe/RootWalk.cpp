@@ -234,6 +234,11 @@ const QList<RootScreens>& rootScreens()
              {"script-text",
               "click #attributeValue5; key Ctrl+A; key Backspace; type #attributeValue5 = text:'Hello'; shown Hello"},
              {"deselected", "click %DesignerDropAreaQml at 20,400"},
+             // A Button dropped and let go: drawn on the canvas, not only
+             // its selection marks.
+             {"button-dropped",
+              "drag %O_OTextLeftAuto:Button|%O_OTextLeftAuto:按钮 to %DesignerDropAreaQml at 400,150;"
+              " click %DesignerDropAreaQml at 20,400"},
          }},
     };
     return table;

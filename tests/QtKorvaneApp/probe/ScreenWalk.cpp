@@ -347,7 +347,20 @@ void addDeviceScreens(LegibleWalk* walk)
                   },
                   [page] { return page->dialog->isOpened(); });
     }
-    walk->add("add-device-closed", [page] { page->dialog->close(); }, [page] { return !page->dialog->isVisible(); });
+    // The type list open over the form: it must cover the fields under it.
+    walk->add("add-device-types",
+              [typeBox] {
+                  if (QQuickComboBox* box = typeBox())
+                      box->popup()->open();
+              },
+              [typeBox] { return typeBox() && typeBox()->popup()->isOpened(); });
+    walk->add("add-device-closed",
+              [page, typeBox] {
+                  if (QQuickComboBox* box = typeBox())
+                      box->popup()->close();
+                  page->dialog->close();
+              },
+              [page] { return !page->dialog->isVisible(); });
 }
 
 void addLuaScreens(LegibleWalk* walk)
