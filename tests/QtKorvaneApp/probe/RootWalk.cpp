@@ -823,9 +823,11 @@ private:
             listShownTexts(windows);
         const QString dir = qEnvironmentVariable("KORVANE_PROBE_ROOT");
         QDir().mkpath(dir);
-        const QString stem = language() + QStringLiteral("_root_") + QString::fromLatin1(root) + QLatin1Char('_')
+        const QString stem = language() + pictureRendererTag() + QStringLiteral("_root_") + QString::fromLatin1(root) + QLatin1Char('_')
                              + QString::fromLatin1(screen);
         const QByteArray name = screenName();
+        if (readCount == 1)
+            probeLine("legible renderer " + rendererName(rootWindow));
         probeLine("legible screen " + name);
         auto report = [&](const QString& line) {
             ++found;
