@@ -8,6 +8,7 @@
 #include "O_OUiQuickDrag.h"
 #include "O_OUiRubberBand.h"
 #include "QuickWindow.h"
+#include "SoftwareElevation.h"
 #include "Tr.h"
 #include "Ui.h"
 
@@ -56,6 +57,7 @@ DesignerDropArea::DesignerDropArea(QObject* parent)
 {
     qRegisterMetaType<DesignerDropArea*>();
     engine = new QQmlEngine(this);
+    SoftwareElevation::prepare(engine);
     component = new QQmlComponent(engine, engine);
     uiDatas = newPageText();
     tableBaseModel = new O_OTableBaseModel(this);

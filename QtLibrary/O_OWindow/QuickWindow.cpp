@@ -1,5 +1,7 @@
 #include "QuickWindow.h"
 
+#include "SoftwareElevation.h"
+
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 
@@ -10,6 +12,7 @@ QuickWindow::QuickWindow(QWindow* parent)
     // window it would be embedded in it and could not be closed.
     setTransientParent(parent);
     engine = new QQmlEngine(this);
+    SoftwareElevation::prepare(engine);
     engine->addImportPath(QStringLiteral("qrc:/"));
     component = new QQmlComponent(engine, engine);
     connect(component, &QQmlComponent::progressChanged, this, [](qreal) {});

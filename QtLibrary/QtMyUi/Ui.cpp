@@ -1,5 +1,7 @@
 #include "Ui.h"
 
+#include "SoftwareElevation.h"
+
 #include <O_OGlobal.h>
 
 #include <QEventLoop>
@@ -26,13 +28,6 @@ namespace {
 // renderer leaves unmoved and unclipped: a press on a tab leaves a large grey
 // disc at the window's top-left. Under that renderer the controls made here
 // go without it; the tab bar's own mark and the controls' colours stay.
-bool softwareRenderer()
-{
-    const QString requested = QQuickWindow::sceneGraphBackend();
-    return requested == QLatin1String("software")
-           || (requested.isEmpty() && qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software"));
-}
-
 void stillRipples(QQuickItem* item)
 {
     if (qstrcmp(item->metaObject()->className(), "QQuickMaterialRipple") == 0) {
@@ -170,6 +165,7 @@ private:
 Ui::Ui()
     : engine(new QQmlEngine(this))
 {
+    SoftwareElevation::prepare(engine);
     component = new QmlComponent(engine, engine);
 }
 
@@ -265,7 +261,7 @@ QObject* Ui::createQuickOnly(QmlComponent** component, QQmlContext* context)
              << (current->isCompletePending() ? "true" : "false");
     QObject* created = current->create(context);
     auto* item = qobject_cast<QQuickItem*>(created);
-    if (item && softwareRenderer())
+    if (item && SoftwareElevation::softwareRenderer())
         stillRipples(item);
     return created;
 }

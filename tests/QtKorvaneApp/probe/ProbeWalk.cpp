@@ -296,6 +296,20 @@ void probeClick(QQuickWindow* window, const QPointF& at, bool twice)
     send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
+QByteArray rendererName(QQuickWindow* window)
+{
+    QSGRendererInterface* renderer = window ? window->rendererInterface() : nullptr;
+    if (!renderer)
+        return "none";
+    return renderer->graphicsApi() == QSGRendererInterface::OpenGL ? "opengl" : "software";
+}
+
+QString pictureRendererTag()
+{
+    return qEnvironmentVariable("KORVANE_PROBE_RENDERER") == QLatin1String("opengl") ? QStringLiteral("_opengl")
+                                                                                     : QString();
+}
+
 bool walkRequested()
 {
     return qEnvironmentVariableIsSet("KORVANE_PROBE_WALK");

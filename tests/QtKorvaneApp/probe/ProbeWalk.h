@@ -37,6 +37,15 @@ void saveScreenPng(const QImage& grab, const QString& path);
 // Returns once every PNG asked for is written; before the process ends.
 void waitForScreenPngs();
 
+// What draws the window, "opengl" or "software": a walk meant for OpenGL
+// that got the software renderer (no OpenGL on the display) says so.
+QByteArray rendererName(QQuickWindow* window);
+
+// In a walk's picture names after the language: "_opengl" for the walk
+// drawn with OpenGL (KORVANE_PROBE_RENDERER=opengl), so that it keeps its
+// pictures beside the software walk's.
+QString pictureRendererTag();
+
 bool walkRequested();
 void startUserWalk();
 // A root run by --app: grabs the window once it has drawn, says what it

@@ -250,6 +250,11 @@ const QList<RootScreens>& rootScreens()
              {"script-text",
               "click #attributeValue5; key Ctrl+A; key Backspace; type #attributeValue5 = text:'Hello'; shown Hello"},
              {"deselected", "click %DesignerDropAreaQml at 20,400"},
+             // A Button dropped and let go: drawn on the canvas, not only
+             // its selection marks.
+             {"button-dropped",
+              "drag %O_OTextLeftAuto:Button|%O_OTextLeftAuto:按钮 to %DesignerDropAreaQml at 400,150;"
+              " click %DesignerDropAreaQml at 20,400"},
          }},
     };
     return table;
@@ -856,9 +861,11 @@ private:
             listShownTexts(windows);
         const QString dir = qEnvironmentVariable("KORVANE_PROBE_ROOT");
         QDir().mkpath(dir);
-        const QString stem = language() + QStringLiteral("_root_") + QString::fromLatin1(walk) + QLatin1Char('_')
+        const QString stem = language() + pictureRendererTag() + QStringLiteral("_root_") + QString::fromLatin1(walk) + QLatin1Char('_')
                              + QString::fromLatin1(screen);
         const QByteArray name = screenName();
+        if (readCount == 1)
+            probeLine("legible renderer " + rendererName(rootWindow));
         probeLine("legible screen " + name);
         auto report = [&](const QString& line) {
             ++found;

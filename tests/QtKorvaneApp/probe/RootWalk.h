@@ -9,12 +9,13 @@
 // Driven by the environment:
 //
 // KORVANE_PROBE_ROOT=DIR    run the check; the PNGs go to DIR, named
-//                           <language>_root_<name>_<screen>[_<n>].png
+//                           <language>[_opengl]_root_<name>_<screen>[_<n>].png
 // KORVANE_PROBE_LANG=zh     the Chinese interface (default: English)
 // KORVANE_PROBE_ROOT_TEXTS  also list every shown text and object name with
 //                           its place, for one who writes the table
 //
 // Reports, on standard error, in the form of the main window's walk:
+//   PROBE legible renderer opengl|software     (before the first screen)
 //   PROBE legible screen root-<name>/<screen>
 //   PROBE legible finding root-<name>/<screen> <kind> <path>: <detail>
 //   PROBE legible failed at root-<name>/<screen> (<step>)

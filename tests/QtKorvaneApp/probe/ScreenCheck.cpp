@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,7 +20,9 @@
 #include <QtQuick/private/qquicktext_p_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
+#include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtQuickTemplates2/private/qquickcontrol_p.h>
 #include <QtQuickTemplates2/private/qquickoverlay_p.h>
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquicktooltip_p.h>
@@ -294,6 +297,160 @@ void checkToolBarCaptions(const QList<Shown>& shown, QList<ScreenFinding>* findi
     }
 }
 
+// Pixels further apart than this in a channel are drawn differently: a
+// surface of the style may differ from the window by a few steps only
+// (white on #fafafa), and a grab of the same scene is the same to the bit.
+constexpr int pixelSlack = 2;
+// A shadow lies around its item, outside its rectangle.
+constexpr int shadowRoom = 3;
+// Fewer changed pixels than this: the background drew nothing.
+constexpr int drawnPixels = 4;
+
+bool layered(QQuickItem* item)
+{
+    QQuickItemPrivate* d = QQuickItemPrivate::get(item);
+    return d->extra.isAllocated() && d->extra->layer && d->extra->layer->enabled();
+}
+
+bool sameColour(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= pixelSlack && std::abs(qGreen(a) - qGreen(b)) <= pixelSlack
+           && std::abs(qBlue(a) - qBlue(b)) <= pixelSlack;
+}
+
+// A raised background of the style: one given a layer effect (the
+// elevation's shadow).
+bool raised(QQuickItem* background)
+{
+    QQuickItemPrivate* d = QQuickItemPrivate::get(background);
+    return d->extra.isAllocated() && d->extra->layer && d->extra->layer->effect();
+}
+
+// A raised background that must show: drawn through its layer (the shader
+// a renderer may leave out), or, where the layer was taken away, as a
+// rectangle with a frame. One at rest on its page (elevation 0, no frame) may
+// blend into what lies behind it.
+bool meansToDraw(QQuickItem* background)
+{
+    if (!raised(background))
+        return false;
+    if (layered(background))
+        return true;
+    auto* rectangle = qobject_cast<QQuickRectangle*>(background);
+    return rectangle && rectangle->border()->isValid();
+}
+
+// A control whose own content lays an opaque rectangle over the whole of its
+// background (a tool bar whose row sits on a white bar) is drawn by that.
+bool coveredByContent(QQuickItem* control, QQuickItem* background, const QRectF& area, const QList<Shown>& shown)
+{
+    for (const Shown& entry : shown) {
+        auto* rectangle = qobject_cast<QQuickRectangle*>(entry.item);
+        if (!rectangle || rectangle == background || background->isAncestorOf(rectangle)
+            || !control->isAncestorOf(rectangle) || rectangle->color().alpha() < 255 || rectangle->opacity() < 0.99)
+            continue;
+        if (entry.box.intersected(entry.visible).adjusted(-1, -1, 1, 1).contains(area))
+            return true;
+    }
+    return false;
+}
+
+int changedPixels(const QImage& drawn, const QImage& behind, const QRect& area)
+{
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(behind.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!sameColour(a[x], b[x]) && ++changed >= drawnPixels)
+                return changed;
+        }
+    }
+    return changed;
+}
+
+// "undrawn": a control or a popup whose raised background is shown and
+// means to draw, yet leaves its place as the window is behind it (but for the
+// control's text): the window is grabbed as drawn and again with those
+// backgrounds taken out, and compared around each. A background is taken
+// out with the others at its depth (the count of such controls around it):
+// a dialog taken out with its buttons would change their places itself.
+void checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList<ScreenFinding>* findings)
+{
+    QHash<QQuickItem*, const Shown*> shownItems;
+    for (const Shown& entry : shown)
+        shownItems.insert(entry.item, &entry);
+    struct Backdrop
+    {
+        QQuickItem* control;
+        QQuickItem* background;
+        QRectF area;
+        int depth;
+    };
+    QList<Backdrop> backdrops;
+    for (const Shown& entry : shown) {
+        auto* control = qobject_cast<QQuickControl*>(entry.item);
+        QQuickItem* background = control ? control->background() : nullptr;
+        const Shown* drawn = background ? shownItems.value(background) : nullptr;
+        if (!drawn || !meansToDraw(background))
+            continue;
+        const QRectF area = drawn->box.intersected(drawn->visible);
+        if (area.width() >= 4 && area.height() >= 4)
+            backdrops.append({control, background, area, 0});
+    }
+    if (backdrops.isEmpty())
+        return;
+    QMap<int, QList<int>> byDepth;
+    for (int i = 0; i < backdrops.size(); ++i) {
+        Backdrop& backdrop = backdrops[i];
+        for (const Backdrop& other : qAsConst(backdrops))
+            backdrop.depth += other.control != backdrop.control && other.control->isAncestorOf(backdrop.control) ? 1 : 0;
+        byDepth[backdrop.depth] << i;
+    }
+    const QImage drawn = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    if (drawn.isNull())
+        return;
+    const qreal scale = drawn.width() / qMax<qreal>(1, window->width());
+    for (const QList<int>& level : qAsConst(byDepth)) {
+        QList<qreal> opacities;
+        for (int i : level) {
+            opacities << backdrops.at(i).background->opacity();
+            backdrops.at(i).background->setOpacity(0);
+        }
+        const QImage behind = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        for (int k = 0; k < level.size(); ++k)
+            backdrops.at(level.at(k)).background->setOpacity(opacities.at(k));
+        if (behind.size() != drawn.size())
+            return;
+        for (int i : level) {
+            const Backdrop& backdrop = backdrops.at(i);
+            const QRectF scaled(backdrop.area.topLeft() * scale, backdrop.area.size() * scale);
+            const QRect area = scaled.toAlignedRect()
+                                   .adjusted(-shadowRoom, -shadowRoom, shadowRoom, shadowRoom)
+                                   .intersected(drawn.rect());
+            if (area.isEmpty() || changedPixels(drawn, behind, area) >= drawnPixels
+                || coveredByContent(backdrop.control, backdrop.background, backdrop.area, shown))
+                continue;
+            findings->append({QStringLiteral("undrawn"), itemPath(backdrop.control),
+                              QStringLiteral("its background (") + typeName(backdrop.background)
+                                  + (layered(backdrop.background) ? QStringLiteral(", a layer") : QString())
+                                  + QStringLiteral(") leaves its ") + sizeText(backdrop.area.size())
+                                  + QStringLiteral(" as the window behind it")});
+        }
+    }
+}
+
+// The popup an item is shown in, null on the page.
+const QQuickItem* popupOf(const QQuickItem* item)
+{
+    for (const QQuickItem* at = item; at; at = at->parentItem()) {
+        if (qobject_cast<QQuickPopup*>(at->parent()) && at->parentItem()
+            && qobject_cast<const QQuickOverlay*>(at->parentItem()))
+            return at;
+    }
+    return nullptr;
+}
+
 bool interactive(const QQuickItem* item)
 {
     return item->isEnabled() && item->width() > 0 && item->height() > 0
@@ -338,12 +495,17 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
     for (const Shown& entry : qAsConst(shown))
         checkText(entry, &findings, &texts);
     checkToolBarCaptions(shown, &findings);
+    checkDrawnBackgrounds(window, shown, &findings);
 
     for (int i = 0; i < texts.size(); ++i) {
         for (int j = i + 1; j < texts.size(); ++j) {
             QQuickItem* a = texts[i].shown->item;
             QQuickItem* b = texts[j].shown->item;
             if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            // A popup lies over another on purpose (a combo box's list over
+            // its dialog's form): it covers what it overlaps.
+            if (popupOf(a) != popupOf(b))
                 continue;
             const QRectF both = texts[i].painted.intersected(texts[j].painted);
             if (both.width() <= overlapSlack || both.height() <= overlapSlack)

@@ -11,11 +11,19 @@
 //   whole text in a tooltip,
 // - "clipped": a text cut by a clipping item around it (scrolling views
 //   excepted: they clip rows on purpose),
-// - "overlap": two visible texts painted over each other,
+// - "overlap": two visible texts painted over each other (a popup over
+//   another covers it on purpose),
 // - "covered": an interactive item under another (non-modal) window of the
 //   program,
 // - "mixed": the button captions of one tool bar (of Qt Quick Controls, or
 //   an item of a class named "...ToolBar") drawn at different sizes.
+// - "undrawn": a control or a popup whose raised background (the style's
+//   elevation, a layer effect) is shown and must show, drawn through its
+//   layer or framed where the layer was taken away, yet leaves its place as
+//   the window is behind it: the window's pixels are read, with the
+//   background and without it. Needs a platform that gives a window's
+//   pixels (an X server; the offscreen one gives none to the software
+//   renderer, and the rule then reads nothing).
 // While a popup of the window is open, only the popup layer is read: the page
 // under it is out of the user's reach and is checked on its own screen.
 

@@ -222,7 +222,7 @@ private:
         const QList<QQuickWindow*> windows = shownWindows();
         const QString dir = qEnvironmentVariable("KORVANE_PROBE_LEGIBLE");
         QDir().mkpath(dir);
-        const QString stem = QStringLiteral("%1_%2_%3").arg(language()).arg(read, 2, 10, QLatin1Char('0'))
+        const QString stem = QStringLiteral("%1_%2_%3").arg(language() + pictureRendererTag()).arg(read, 2, 10, QLatin1Char('0'))
                                  .arg(QString::fromLatin1(current.name));
         probeLine("legible screen " + current.name);
         for (int i = 0; i < windows.size(); ++i) {
@@ -347,7 +347,20 @@ void addDeviceScreens(LegibleWalk* walk)
                   },
                   [page] { return page->dialog->isOpened(); });
     }
-    walk->add("add-device-closed", [page] { page->dialog->close(); }, [page] { return !page->dialog->isVisible(); });
+    // The type list open over the form: it must cover the fields under it.
+    walk->add("add-device-types",
+              [typeBox] {
+                  if (QQuickComboBox* box = typeBox())
+                      box->popup()->open();
+              },
+              [typeBox] { return typeBox() && typeBox()->popup()->isOpened(); });
+    walk->add("add-device-closed",
+              [page, typeBox] {
+                  if (QQuickComboBox* box = typeBox())
+                      box->popup()->close();
+                  page->dialog->close();
+              },
+              [page] { return !page->dialog->isVisible(); });
 }
 
 void addLuaScreens(LegibleWalk* walk)
@@ -397,6 +410,7 @@ void startLegibleWalk()
         Tr::instance()->isTr = true;
     // Without a window manager nothing activates the window; a user's click would.
     app->mainWindow->requestActivate();
+    probeLine("legible renderer " + rendererName(app->mainWindow));
     // The message window as after the program's first message.
     app->popUpMessage(1, QStringLiteral("screen check ") + language());
 

@@ -5,10 +5,11 @@
 // environment of the probe's process:
 //
 // KORVANE_PROBE_LEGIBLE=DIR  run the walk; the PNGs go to DIR, named
-//                            <language>_<NN>_<screen>.png
+//                            <language>[_opengl]_<NN>_<screen>.png
 // KORVANE_PROBE_LANG=zh      the Chinese interface (default: English)
 //
 // Reports, on standard error:
+//   PROBE legible renderer opengl|software         before the first screen
 //   PROBE legible screen <name>                    a screen read
 //   PROBE legible finding <screen> <kind> <path>: <detail>
 //   PROBE legible failed at <name>                 a screen that never came

@@ -134,6 +134,11 @@ void tst_LegibleScreens::everyScreenLegible()
     err += probe.readAllStandardError();
     const QString ended = QLatin1Char('\n') + TestSupport::childReport(end, err);
 
+    // The entry meant for OpenGL, on a display without it: Qt Quick drew in
+    // software, which the entry of that renderer reads already.
+    if (qEnvironmentVariable("KORVANE_PROBE_RENDERER") == QLatin1String("opengl")
+        && err.contains("PROBE legible renderer software"))
+        QSKIP("no OpenGL on this display: the walk was drawn by the software renderer");
     QStringList screens;
     QStringList findings;
     QString done;

@@ -28,6 +28,12 @@ bool onXServer()
     return qEnvironmentVariableIsSet("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// The CTest entry that draws the walk with OpenGL (Mesa under Xvfb).
+bool wantsOpenGl()
+{
+    return qEnvironmentVariable("KORVANE_PROBE_RENDERER") == QLatin1String("opengl");
+}
+
 } // namespace
 
 class tst_RootScreens : public QObject
@@ -189,6 +195,13 @@ void tst_RootScreens::everyRootLegible()
                             : TestSupport::ChildEnd::stop(*run.probe,
                                                           QStringLiteral("silent for %1 s").arg(silenceMs / 1000));
         run.err += run.probe->readAllStandardError();
+    }
+
+    // The entry meant for OpenGL, on a display without it: Qt Quick drew in
+    // software, which the entry of that renderer reads already.
+    for (const RootRun& run : runs) {
+        if (wantsOpenGl() && run.err.contains("PROBE legible renderer software"))
+            QSKIP("no OpenGL on this display: the walk was drawn by the software renderer");
     }
 
     int findings = 0;

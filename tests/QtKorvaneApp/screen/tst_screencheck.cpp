@@ -2,9 +2,12 @@
 // small scene that has it, and the same scene mended passing clean.
 #include "../probe/ScreenCheck.h"
 
+#include "SoftwareElevation.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -12,13 +15,13 @@
 
 namespace {
 
-// A window of 400 x 200 at the origin with `body` as its content.
-std::unique_ptr<QQuickWindow> windowWith(QQmlEngine* engine, const QByteArray& body)
+// A window of 400 x 200 at the origin with `body` as its content, in a
+// document with the given imports beside the usual ones.
+std::unique_ptr<QQuickWindow> windowWith(QQmlEngine* engine, const QByteArray& imports, const QByteArray& body)
 {
     QQmlComponent component(engine);
-    component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport QtQuick.Controls 2.15\nWindow {\n"
-                      "    width: 400; height: 200; x: 0; y: 0\n"
-                      + body + "\n}\n",
+    component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport QtQuick.Controls 2.15\n" + imports
+                          + "Window {\n    width: 400; height: 200; x: 0; y: 0\n" + body + "\n}\n",
                       QUrl());
     auto* window = qobject_cast<QQuickWindow*>(component.create());
     if (!window)
@@ -52,6 +55,8 @@ private slots:
     void findsEachFault_data();
     void findsEachFault();
     void coveredByAnotherWindow();
+    void backgroundsDrawn_data();
+    void backgroundsDrawn();
 
 private:
     QQmlEngine engine;
@@ -139,6 +144,13 @@ void tst_ScreenCheck::findsEachFault_data()
                       " ToolButton { width: 80; height: 40; contentItem: Text { font.pixelSize: 12; text: \"Delete\" } } }"
                       " }")
         << QStringList{};
+    QTest::newRow("a combo box's list open over its dialog's form")
+        << QByteArray("Popup { visible: true; width: 300; height: 190; Column {"
+                      " ComboBox { width: 200; model: [\"PLC_SerialPort\", \"PLC_4G\", \"PLC_WifiDirect\"];"
+                      " Component.onCompleted: popup.open() }"
+                      " Text { width: 200; height: 30; text: \"Baud rate\" }"
+                      " Text { width: 200; height: 30; text: \"115200\" } } }")
+        << QStringList{};
     QTest::newRow("a hidden text is not read")
         << QByteArray("Text { width: 10; height: 10; visible: false; text: \"Download Current\" }")
         << QStringList{};
@@ -148,7 +160,7 @@ void tst_ScreenCheck::findsEachFault()
 {
     QFETCH(QByteArray, body);
     QFETCH(QStringList, expected);
-    std::unique_ptr<QQuickWindow> window = windowWith(&engine, body);
+    std::unique_ptr<QQuickWindow> window = windowWith(&engine, QByteArray(), body);
     QVERIFY(window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -168,7 +180,7 @@ void tst_ScreenCheck::findsEachFault()
 void tst_ScreenCheck::coveredByAnotherWindow()
 {
     std::unique_ptr<QQuickWindow> main = windowWith(
-        &engine, "MouseArea { objectName: \"tabs\"; x: 0; y: 150; width: 400; height: 50 }");
+        &engine, QByteArray(), "MouseArea { objectName: \"tabs\"; x: 0; y: 150; width: 400; height: 50 }");
     QVERIFY(main);
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
@@ -190,6 +202,67 @@ void tst_ScreenCheck::coveredByAnotherWindow()
     other.setGeometry(main->x() + 100, main->y() + 120, 200, 144);
     other.setModality(Qt::ApplicationModal);
     QVERIFY(checkWindow(main.get(), {&other}).isEmpty());
+}
+
+// Material's raised controls and popups under the software renderer: their
+// backgrounds are layers drawn by a shader, which that renderer leaves out.
+// Read from the pixels, as the style leaves them and as the program's engines
+// draw them. Run in the Material style on an X server (the
+// tst_screencheck_material entry).
+void tst_ScreenCheck::backgroundsDrawn_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("prepared");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray button("Button { x: 20; y: 20; text: \"Send\" }");
+    const QByteArray comboBox("ComboBox { x: 20; y: 20; width: 220; model: [\"PLC_SerialPort\", \"PLC_WifiDirect\"] }");
+    const QByteArray openList("ComboBox { x: 20; y: 20; width: 220; model: [\"PLC_SerialPort\", \"PLC_WifiDirect\"];"
+                              " Component.onCompleted: popup.open() }");
+    const QByteArray dialog("Dialog { x: 40; y: 10; width: 300; height: 170; visible: true; title: \"Add Task\";"
+                            " standardButtons: Dialog.Ok | Dialog.Cancel; Label { text: \"Name\" } }");
+    const QByteArray page("Text { x: 60; y: 60; text: \"No programs yet\" } ");
+    const QByteArray pane("Pane { x: 20; y: 20; width: 200; height: 100; Material.elevation: 6;"
+                          " Label { text: \"Pane\" } }");
+    for (const bool prepared : {false, true}) {
+        const QStringList broken = prepared ? QStringList{} : QStringList{"undrawn"};
+        const QByteArray how = prepared ? " drawn by the program's engine" : " as the style leaves it";
+        QTest::newRow("a raised button" + how) << button << prepared << broken;
+        QTest::newRow("a combo box" + how) << comboBox << prepared << broken;
+        QTest::newRow("a combo box's open list" + how) << openList << prepared << broken;
+        QTest::newRow("a dialog over a page" + how) << page + dialog << prepared << broken;
+        QTest::newRow("a raised pane" + how) << pane << prepared << broken;
+    }
+    // Backgrounds that draw nothing on purpose.
+    QTest::newRow("a flat tool button") << QByteArray("ToolButton { x: 20; y: 20; text: \"File\" }") << false
+                                        << QStringList{};
+    QTest::newRow("a flat button") << QByteArray("Button { x: 20; y: 20; flat: true; text: \"File\" }") << false
+                                   << QStringList{};
+    QTest::newRow("a pane of the window's colour") << QByteArray("Pane { x: 20; y: 20; width: 200; height: 100 }")
+                                                   << false << QStringList{};
+}
+
+void tst_ScreenCheck::backgroundsDrawn()
+{
+    if (QQuickStyle::name() != QLatin1String("Material"))
+        QSKIP("read in the Material style: the tst_screencheck_material entry runs it");
+    QFETCH(QByteArray, body);
+    QFETCH(bool, prepared);
+    QFETCH(QStringList, expected);
+    QVERIFY(SoftwareElevation::softwareRenderer());
+    QQmlEngine own;
+    if (prepared)
+        SoftwareElevation::prepare(&own);
+    std::unique_ptr<QQuickWindow> window =
+        windowWith(&own, "import QtQuick.Controls.Material 2.15\n", "color: \"#fafafa\"\n" + body);
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY2(!window->grabWindow().isNull(), "no pixels to read: run on an X server");
+    // A popup's entry runs its transition first.
+    QTRY_VERIFY2(kinds(checkWindow(window.get(), {})) == expected, qPrintable(lines(checkWindow(window.get(), {}))));
+    for (const ScreenFinding& finding : checkWindow(window.get(), {}))
+        QVERIFY2(!finding.path.isEmpty() && finding.detail.contains(QLatin1String("a layer")), qPrintable(finding.line()));
 }
 
 QTEST_MAIN(tst_ScreenCheck)
