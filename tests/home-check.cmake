@@ -32,6 +32,11 @@ set(_ignored "${REAL_HOME}/.cache/ccache")
 if(DEFINED ENV{CCACHE_DIR})
   list(APPEND _ignored "$ENV{CCACHE_DIR}")
 endif()
+# A shared host where other work writes there too names those folders
+# (a CMake list of paths).
+if(DEFINED ENV{KORVANE_HOME_CHECK_IGNORE})
+  list(APPEND _ignored $ENV{KORVANE_HOME_CHECK_IGNORE})
+endif()
 
 # One line per entry: "<path>\t<what>", <what> being "dir", the target of a
 # link or the file's size and modification time (to the microsecond).
