@@ -198,7 +198,8 @@ function(korvane_test_parts entry target count src)
   endforeach()
 endfunction()
 
-# korvane_sanitized_tests(SOURCES <library sources...> [LIBS <targets...>])
+# korvane_sanitized_tests(SOURCES <library sources...> [LIBS <targets...>]
+#                         [PARTS <test> <count>...])
 # Robustness tests of the parsers of outside input (what devices, brokers and
 # files send us). The given library sources are compiled again, on their own,
 # into a test-only static library with AddressSanitizer and UBSan, and every
@@ -206,7 +207,9 @@ endfunction()
 # flags and registered with CTest under the label "sanitize". Only parsing
 # sources belong here: each is kept free of the object model around it, so the
 # sanitized build stays a few small units. A parser joins by adding its source
-# (and, where it lives in another folder, a call of its own).
+# (and, where it lives in another folder, a call of its own). A test named in
+# PARTS is dealt out over <count> entries by its rows (KORVANE_PART, as
+# korvane_test_parts).
 set(KORVANE_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
 if(KORVANE_TSAN)
   # AddressSanitizer and ThreadSanitizer exclude each other: under the thread
@@ -214,7 +217,7 @@ if(KORVANE_TSAN)
   set(KORVANE_SANITIZE_FLAGS "")
 endif()
 function(korvane_sanitized_tests)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PARTS" ${ARGN})
   get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(_lib ${_folder}_sanitized)
   add_library(${_lib} STATIC ${ARG_SOURCES})
@@ -231,26 +234,40 @@ function(korvane_sanitized_tests)
     add_executable(${_name} ${_src})
     korvane_test_moc(${_name} ${_src})
     target_link_libraries(${_name} PRIVATE ${_lib} Qt5::Test testsupport)
-    add_test(NAME ${_name} COMMAND ${_name})
-    # Leak checking stays on: these tests run without an application object
-    # (QTEST_APPLESS_MAIN), so Qt leaves nothing behind at exit. A test that
-    # needs one would see Qt's deliberate process-wide allocations reported
-    # and must then turn it off (ASAN_OPTIONS=detect_leaks=0) for itself.
-    # The parsers make and free many short strings: with the default 256 MB
-    # quarantine of freed blocks every new one lands on memory out of the
-    # caches, which doubled these tests' time. 16 MB still holds the blocks
-    # of many thousand parses, so a use after free is caught all the same.
-    # Each of those allocations also records its call stack (30 frames by
-    # default) and freed pages go back to the system in madvise calls that
-    # flush every core's TLB; 8 frames still name the parser that allocated,
-    # and the memory of a short test need not go back before it exits.
-    set_tests_properties(${_name} PROPERTIES
-      LABELS sanitize
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=8:allocator_release_to_os_interval_ms=-1")
-    korvane_quiet_debug(${_name} ${_src})
-    korvane_test_home(${_name})
+    list(FIND ARG_PARTS ${_name} _at)
+    if(_at EQUAL -1)
+      korvane_sanitized_entry(${_name} ${_name} ${_src})
+    else()
+      math(EXPR _at "${_at} + 1")
+      list(GET ARG_PARTS ${_at} _count)
+      foreach(_k RANGE 1 ${_count})
+        korvane_sanitized_entry(${_name}_part${_k} ${_name} ${_src})
+        set_property(TEST ${_name}_part${_k} APPEND PROPERTY ENVIRONMENT "KORVANE_PART=${_k}/${_count}")
+      endforeach()
+    endif()
   endforeach()
+endfunction()
+
+function(korvane_sanitized_entry entry target src)
+  add_test(NAME ${entry} COMMAND ${target})
+  # Leak checking stays on: these tests run without an application object
+  # (QTEST_APPLESS_MAIN), so Qt leaves nothing behind at exit. A test that
+  # needs one would see Qt's deliberate process-wide allocations reported
+  # and must then turn it off (ASAN_OPTIONS=detect_leaks=0) for itself.
+  # The parsers make and free many short strings: with the default 256 MB
+  # quarantine of freed blocks every new one lands on memory out of the
+  # caches, which doubled these tests' time. 16 MB still holds the blocks
+  # of many thousand parses, so a use after free is caught all the same.
+  # Each of those allocations also records its call stack (30 frames by
+  # default) and freed pages go back to the system in madvise calls that
+  # flush every core's TLB; 8 frames still name the parser that allocated,
+  # and the memory of a short test need not go back before it exits.
+  set_tests_properties(${entry} PROPERTIES
+    LABELS sanitize
+    TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=8:allocator_release_to_os_interval_ms=-1")
+  korvane_quiet_debug(${entry} ${src})
+  korvane_test_home(${entry})
 endfunction()
 
 # korvane_xvfb_test(<name> SCREEN <WxHxD> [OPENGL | OPENGL_CHILDREN] COMMAND <command...>)

@@ -7,13 +7,15 @@
 
 #include "Lamp.h"
 #include "LightingGatewayServer.h"
+#include "O_OComAdminPlus.h"
 #include "O_ODeviceCreator.h"
 #include "O_OLineEdit2.h"
-#include "O_OTextCenterAuto.h"
 #include "O_OTcpSocket.h"
+#include "O_OTextCenterAuto.h"
 #include "ReferenceCrc.h"
 #include "SingleScene.h"
 #include "ThreadFlush.h"
+#include "TimerTicks.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -232,24 +234,57 @@ void tst_LightingLink::clickedLampLitWithinOneRoundOfPolls()
     QVERIFY(litAtItsNextTurn);
 }
 
-// Polls of one loop go one per tick: not faster than the loop's interval.
+// Polls of one loop go one per tick of the loop's timer, which runs at the
+// loop's interval: counted against the timer's own ticks, not the real clock,
+// where a tick held up behind another request and the catch-up after it
+// move the mean on a busy machine.
 void tst_LightingLink::outputPollsKeepTheirInterval()
 {
     QVERIFY(zoomTo(nullptr));
     Gateway gateway(0, 0, QStringLiteral("2AL-1"));
     QVERIFY(gateway.online());
-    QList<qint64> at;
-    QElapsedTimer clock;
-    clock.start();
-    connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&at, &clock](const QByteArray& pdu) {
-        if (quint8(pdu.at(1)) == 3 && be16(pdu, 2) == 0)
-            at.append(clock.elapsed());
+    auto ticks = std::make_shared<std::atomic<int>>(0);
+    O_ODeviceModbusPlus* master = gateway.device->master;
+    const int loopMs = smallBoxLoopMs();
+    // The loop held while the polls already queued go out, so that every
+    // poll counted below comes from a tick counted too.
+    const auto loopTimer = [master, loopMs]() -> QTimer* {
+        const O_OComAdminPlus::LoopData* group
+            = master->comAdminPlus ? master->comAdminPlus->groups().value(loopMs) : nullptr;
+        return group ? group->timer : nullptr;
+    };
+    const int interval = inWorker([loopTimer, ticks] {
+        QTimer* timer = loopTimer();
+        if (!timer)
+            return -1;
+        timer->stop();
+        new TestSupport::TimerTicks(timer, ticks);
+        return timer->interval();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 9, waitMs);
-    // A tick held up behind another request narrows the next gap, so the
-    // rate is taken over several ticks.
-    const double mean = double(at.last() - at.first()) / (at.size() - 1);
-    QVERIFY2(mean >= 0.88 * smallBoxLoopMs(), qPrintable(QString::number(mean)));
+    QCOMPARE(interval, loopMs);
+    QVERIFY(QTest::qWaitFor(
+        [master] { return inWorker([master] { return master->comAdminPlus && !master->comAdminPlus->head(); }); },
+        waitMs));
+    // A poll on the wire beyond the ticks so far: two went out on one tick.
+    int polls = 0;
+    int mostAhead = -1;
+    const QMetaObject::Connection counting
+        = connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&](const QByteArray& pdu) {
+              if (quint8(pdu.at(1)) != 3 || be16(pdu, 2) != 0)
+                  return;
+              ++polls;
+              mostAhead = qMax(mostAhead, polls - ticks->load());
+          });
+    // The gateway's hang-up below still runs the event loop.
+    const auto stopCounting = qScopeGuard([counting] { QObject::disconnect(counting); });
+    QVERIFY(inWorker([loopTimer] {
+        QTimer* timer = loopTimer();
+        if (timer)
+            timer->start();
+        return timer != nullptr;
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(polls >= 9, waitMs);
+    QVERIFY2(mostAhead <= 0, qPrintable(QStringLiteral("%1 polls ahead of the loop's ticks").arg(mostAhead)));
 }
 
 void tst_LightingLink::sceneButtonsWriteEveryModule_data()

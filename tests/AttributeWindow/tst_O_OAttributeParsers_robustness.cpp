@@ -6,7 +6,9 @@
 // set with KORVANE_SEED, so a failure repeats.
 
 #include "O_OAttributeTableModel.h"
+#include "TestParts.h"
 
+#include <QMetaEnum>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QVersionNumber>
@@ -50,16 +52,21 @@ class tst_O_OAttributeParsers_robustness : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void everyParserOverHostileTexts_data();
     void everyParserOverHostileTexts();
+
+private:
+    QStringList texts;
 };
 
-void tst_O_OAttributeParsers_robustness::everyParserOverHostileTexts()
+// The same texts for every kind, whichever entry runs it (TestParts.h).
+void tst_O_OAttributeParsers_robustness::initTestCase()
 {
     const quint32 s = seed();
     qInfo("seed %u", s);
     QRandomGenerator random(s);
     const QString alphabet = QString::fromUtf8("XYRCMTADNPSWL0123456789:=~-+*/ .^xsval%\u00b0\u2195");
-    QStringList texts;
     for (const char* c : corpus) {
         const QString text = QString::fromUtf8(c);
         for (int length = 0; length <= text.size(); ++length)
@@ -83,32 +90,42 @@ void tst_O_OAttributeParsers_robustness::everyParserOverHostileTexts()
             noise += alphabet.at(int(random.bounded(quint32(alphabet.size()))));
         texts << noise;
     }
+    QVERIFY(texts.size() * (K::History - K::Delay + 1) > 50000);
+}
 
-    // Each text meets every parser under one of the firmware forms, in turn:
-    // the rows' rebuild before each parse, not the parse, is what costs, so
-    // every form still sees more than a thousand texts per parser.
+// One row per parser kind; the kinds are dealt out over several entries.
+void tst_O_OAttributeParsers_robustness::everyParserOverHostileTexts_data()
+{
+    QTest::addColumn<int>("kind");
+    for (int kind = K::Delay; kind <= K::History; ++kind) {
+        if (TestSupport::inThisPart(kind - K::Delay))
+            QTest::newRow(QMetaEnum::fromType<K::AttributeType>().valueToKey(kind)) << kind;
+    }
+}
+
+// Each text meets the parser under one of the firmware forms, in turn: the
+// rows' rebuild before each parse, not the parse, is what costs, so every
+// form still sees more than a thousand texts per parser.
+void tst_O_OAttributeParsers_robustness::everyParserOverHostileTexts()
+{
+    QFETCH(int, kind);
     const QVersionNumber versions[] = {QVersionNumber(4, 8), QVersionNumber(5, 1), QVersionNumber(5, 5)};
     O_OAttributeTableModel panel;
-    int parsed = 0;
-    for (int kind = K::Delay; kind <= K::History; ++kind) {
-        const auto* entry = O_OAttributeTableModel::kindEntry(kind);
-        QVERIFY2(entry && entry->build && entry->parse && entry->compose, qPrintable(QString::number(kind)));
-        for (int t = 0; t < texts.size(); ++t) {
-            const QString& text = texts.at(t);
-            const QVersionNumber& version = versions[(t + kind) % 3];
-            panel.setVersion(version);
-            panel.attributeType = kind;
-            panel.createInitAttributeType(K::AttributeType(kind));
-            QString copy = text;
-            entry->parse(&panel, copy);
-            QVERIFY2(panel.rowCount() >= 2, qPrintable(version.toString() + QLatin1Char(' ') + text));
-            // The composer reads whatever the parser left; without a
-            // line it writes nowhere.
-            entry->compose(&panel);
-            ++parsed;
-        }
+    const auto* entry = O_OAttributeTableModel::kindEntry(kind);
+    QVERIFY2(entry && entry->build && entry->parse && entry->compose, qPrintable(QString::number(kind)));
+    for (int t = 0; t < texts.size(); ++t) {
+        const QString& text = texts.at(t);
+        const QVersionNumber& version = versions[(t + kind) % 3];
+        panel.setVersion(version);
+        panel.attributeType = kind;
+        panel.createInitAttributeType(K::AttributeType(kind));
+        QString copy = text;
+        entry->parse(&panel, copy);
+        QVERIFY2(panel.rowCount() >= 2, qPrintable(version.toString() + QLatin1Char(' ') + text));
+        // The composer reads whatever the parser left; without a
+        // line it writes nowhere.
+        entry->compose(&panel);
     }
-    QVERIFY(parsed > 50000);
 }
 
 QTEST_APPLESS_MAIN(tst_O_OAttributeParsers_robustness)

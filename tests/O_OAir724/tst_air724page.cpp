@@ -21,6 +21,7 @@
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "Tr.h"
+#include "WaitLimit.h"
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquicktext_p.h>
@@ -94,7 +95,7 @@ void tst_Air724Page::initTestCase()
     QVERIFY(!app->mainItem->page(MainPage::Lua));
     app->mainItem->stack->setCurrentIndex(MainPage::Lua);
     page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->dialogAddFileTask, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->dialogAddFileTask, TestSupport::hangLimitMs);
 }
 
 void tst_Air724Page::luaEntryBuildsThePage()

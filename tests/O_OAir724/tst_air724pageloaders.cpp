@@ -11,6 +11,7 @@
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "Ui.h"
+#include "WaitLimit.h"
 
 #include <QQmlEngine>
 #include <QTest>
@@ -54,8 +55,8 @@ void tst_Air724PageLoaders::partsWaitForTheFactory()
 
     ui->component->completeCreate();
     delete pending;
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(page->dialogAddFileTask, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll, TestSupport::hangLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(page->dialogAddFileTask, TestSupport::hangLimitMs);
     QVERIFY(page->switchTask);
     QVERIFY(page->folder);
     // The tree is the content's page 0 however late it came.
@@ -66,7 +67,8 @@ void tst_Air724PageLoaders::partsWaitForTheFactory()
     // and lists a project opened before it did.
     QVERIFY(O_OAir724SwitchTask::names(QStringLiteral("filePaths")).isEmpty());
     page->codeEditorAll->openMainFile("print(1)\n");
-    QTRY_COMPARE_WITH_TIMEOUT(O_OAir724SwitchTask::names(QStringLiteral("filePaths")).size(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        O_OAir724SwitchTask::names(QStringLiteral("filePaths")).size(), 1, TestSupport::hangLimitMs);
 }
 
 QTEST_MAIN(tst_Air724PageLoaders)

@@ -16,6 +16,7 @@
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "Tr.h"
+#include "WaitLimit.h"
 
 #include <QFileDialog>
 #include <QQuickWindow>
@@ -94,7 +95,7 @@ void tst_Air724ScriptSwitch::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     app->mainItem->stack->setCurrentIndex(MainPage::Lua);
     page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder && page->toolBar, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder && page->toolBar, TestSupport::hangLimitMs);
     // Every edit of these cases is still waiting for its save when the
     // script is left.
     page->codeEditorAll->saveDelay = 600000;

@@ -17,6 +17,7 @@
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "Tr.h"
+#include "WaitLimit.h"
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquicklistview_p.h>
@@ -89,7 +90,7 @@ void tst_Air724Switch::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     app->mainItem->stack->setCurrentIndex(MainPage::Lua);
     page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->switchTask, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->switchTask, TestSupport::hangLimitMs);
     switcher = page->switchTask;
     page->stackViewContent->setCurrentIndex(1);
     project = QtMyFile::instance()->saveDirAir;

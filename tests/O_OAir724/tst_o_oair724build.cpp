@@ -7,6 +7,7 @@
 #include "QtMyFile.h"
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
+#include "WaitLimit.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -235,12 +236,12 @@ void tst_O_OAir724Build::fakePreprocessor()
     QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
     if (succeeds) {
         // What it built, then the download step: no module, said so.
-        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, TestSupport::hangLimitMs);
         QCOMPARE(messages.first().first().toString(),
                  QStringLiteral("Compile succeeded: ") + path(QStringLiteral("main.lua")));
         QVERIFY(messages.last().first().toString().contains(QStringLiteral("No module")));
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, TestSupport::hangLimitMs);
         QVERIFY2(messages.first().first().toString().contains(said), qPrintable(messages.first().first().toString()));
     }
     if (!lua.isEmpty())
@@ -262,7 +263,7 @@ void tst_O_OAir724Build::failedStartIsReported()
     fake("cp \"$2\" \"$4\"\n");
     QVERIFY(build(source, false, &succeeded));
     QVERIFY(succeeded);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, TestSupport::hangLimitMs);
     QVERIFY(messages.last().first().toString().startsWith(QStringLiteral("Compile succeeded: ")));
 }
 
@@ -302,11 +303,11 @@ void tst_O_OAir724Build::downloadStepMessages()
     QSignalSpy messages(device, &O_OAir724Device::message);
     bool succeeded = false;
     QVERIFY(build(source, true, &succeeded));
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, TestSupport::hangLimitMs);
     QCOMPARE(messages.last().first().toString(), QStringLiteral("The compiled program file is empty!"));
     QVERIFY(writeFile(source, "a = 1\n"));
     QVERIFY(build(source, true, &succeeded));
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 4, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 4, TestSupport::hangLimitMs);
     QVERIFY(messages.last().first().toString().contains(QStringLiteral("not connected")));
 }
 

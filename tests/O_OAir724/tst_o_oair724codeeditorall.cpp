@@ -5,6 +5,7 @@
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
 #include "Tr.h"
+#include "WaitLimit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -242,7 +243,7 @@ void tst_O_OAir724CodeEditorAll::saveTimerAndNewline()
     files->structEditor->textArea->clear();
     files->codeEditors.value(mainTask())->textArea->setText(QStringLiteral("x = 1"));
     QVERIFY(files->fileChanged);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(readAll(mainFile()), QByteArray("x = 1\n"));
     QCOMPARE(changed.count(), 2);
     files->codeEditors.value(mainTask())->textArea->setText(QString());

@@ -1,4 +1,3 @@
-#include "PortListerReset.h"
 #include "Air724Sim.h"
 #include "EventWait.h"
 #include "Kv.h"
@@ -12,10 +11,12 @@
 #include "O_OMqttCloud.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
+#include "PortListerReset.h"
 #include "PtyPair.h"
 #include "QmlWarnings.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
+#include "WaitLimit.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -300,7 +301,7 @@ void tst_O_OAir724Link::serialDownload()
     QCOMPARE(module->lastScript().toUtf8(), readAll(work.filePath(QStringLiteral("main.lua"))));
     QVERIFY(module->lastScript().contains(QStringLiteral("local temperature = 1")));
     // The tool bar saw the download start and end.
-    WAIT_COMPARE_WITHIN(mirrored.count(), 2, 2000);
+    WAIT_COMPARE_WITHIN(mirrored.count(), 2, TestSupport::hangLimitMs);
     QVERIFY(!O_OAir724::instance()->toolBar->downloading);
 }
 
@@ -369,7 +370,7 @@ void tst_O_OAir724Link::serialFaults()
         shortenTimes(driver);
     module = std::make_unique<Air724Sim>(imeiA);
     QVERIFY(module->openSerial(pty->pathB()));
-    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
+    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), TestSupport::hangLimitMs);
     QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
     QVERIFY(!inWorker(driver, [driver] { return driver->isJson; }));
     QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
@@ -396,7 +397,7 @@ void tst_O_OAir724Link::resetMidDownload()
     QVERIFY(waitForLine(QStringLiteral("did not answer"), from));
     shortenTimes(driver);
     QCOMPARE(module->downloadCount(), before);
-    WAIT_VERIFY_WITHIN(!module->booting(), 3000);
+    WAIT_VERIFY_WITHIN(!module->booting(), TestSupport::hangLimitMs);
     pty->setPacing(false);
     QString fail;
     QVERIFY2(downloadOnce(QStringLiteral("print('whole')\n"), &fail), qPrintable(fail));
@@ -410,10 +411,12 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
     WAIT_VERIFY_WITHIN(inWorker(client, [client] { return client->state() == QMqttClient::Connected; }), 5000);
     QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiA); });
-    WAIT_VERIFY_WITHIN(current() && current() == inWorker(device, [this] { return device->cloudDevice; }), 3000);
+    WAIT_VERIFY_WITHIN(
+        current() && current() == inWorker(device, [this] { return device->cloudDevice; }), TestSupport::hangLimitMs);
     O_ODeviceAir724* driver = current();
     QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::Mqtt4G));
-    WAIT_VERIFY_WITHIN(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
+    WAIT_VERIFY_WITHIN(
+        inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), TestSupport::hangLimitMs);
     shortenTimes(driver);
     int from = messages.size();
     QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
@@ -440,9 +443,11 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     // answers again.
     Kv::instance()->set_luaUiVisible(false);
     client->clearComAdmin(QLatin1Char('$') + imeiA + QStringLiteral("/Send"));
-    WAIT_VERIFY_WITHIN(inWorker(driver, [driver] { return driver->comAdminPlus == nullptr; }), 3000);
+    WAIT_VERIFY_WITHIN(
+        inWorker(driver, [driver] { return driver->comAdminPlus == nullptr; }), TestSupport::hangLimitMs);
     Kv::instance()->set_luaUiVisible(true);
-    WAIT_VERIFY_WITHIN(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
+    WAIT_VERIFY_WITHIN(
+        inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), TestSupport::hangLimitMs);
     from = messages.size();
     QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
     QVERIFY(waitForLine(QLatin1Char('[') + imeiA + QStringLiteral("]:Air724UG-1.0.5(") + imeiA + QStringLiteral(") Online"),
@@ -453,7 +458,8 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     QVERIFY(cloudB->startCloud(broker->host(), broker->port()));
     QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiB); });
     QCOMPARE(inWorker(device, [this] { return device->cloudId; }), imeiB);
-    WAIT_VERIFY_WITHIN(inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), 3000);
+    WAIT_VERIFY_WITHIN(
+        inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), TestSupport::hangLimitMs);
     from = messages.size();
     QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
     QVERIFY(waitForLine(QLatin1Char('[') + imeiB + QStringLiteral("]:Air724UG-1.0.5(") + imeiB, from));
@@ -497,13 +503,13 @@ void tst_O_OAir724Link::cloudFaults()
     if (silence || int(fault) == -1)
         shortenTimes(driver);
     if (int(fault) == -1) {
-        WAIT_VERIFY_WITHIN(!module->booting(), 3000);
+        WAIT_VERIFY_WITHIN(!module->booting(), TestSupport::hangLimitMs);
     } else {
         const QString imei = module->imei();
         module = std::make_unique<Air724Sim>(imei);
         QVERIFY(module->startCloud(broker->host(), broker->port()));
     }
-    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
+    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), TestSupport::hangLimitMs);
     QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
     QVERIFY(!inWorker(driver, [driver] { return driver->isJson; }));
     QString fail;
@@ -540,7 +546,7 @@ void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
     module.reset();
     pty.reset();
     WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->isOnline; }), 6000);
-    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), 4000);
+    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), TestSupport::hangLimitMs);
     QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
 }
 

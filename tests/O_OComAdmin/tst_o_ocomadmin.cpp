@@ -59,6 +59,34 @@ struct Rig
     bool idle() const { return handler.sendersList.isEmpty(); }
 };
 
+// The controller answers each request when the handler's time-out has only
+// `left` ms to run, read from the time-out timer itself: its replies are held
+// and let go then, and handed to the handler at once. A reply timed on the
+// real clock turns into a time-out when the thread stalls past both.
+class AnswerLate
+{
+public:
+    AnswerLate(Rig& rig, int left)
+    {
+        rig.sim.holdReplies(-1);
+        look.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&look, &QTimer::timeout, &look, [&rig, left] {
+            const QTimer* timeout = rig.handler.administratorTimer;
+            if (!timeout->isActive() || timeout->remainingTime() > left)
+                return;
+            rig.sim.releaseReplies();
+            rig.sim.holdReplies(-1);
+            // Through the link's queued connection, but before the time-out's
+            // own tick, which a stall may make due in the same pass.
+            QCoreApplication::sendPostedEvents(&rig.handler, QEvent::MetaCall);
+        });
+        look.start(2);
+    }
+
+private:
+    QTimer look;
+};
+
 QStringList texts(const QSignalSpy& spy)
 {
     QStringList list;
@@ -452,8 +480,9 @@ void tst_O_OComAdmin::downloadStepTakesOnlyTheAnsweredImage()
     rig.handler.downloadStep = 150;
     rig.handler.overtime = 500;
     rig.handler.init();
-    const int replyAfter = 390;
-    rig.sim.setReplyDelay(replyAfter);
+    const int answerLeft = 110;
+    const int replyAfter = rig.handler.overtime - answerLeft;
+    AnswerLate late(rig, answerLeft);
     rig.sim.clearFrames();
     const QList<int> tasks{0, 1, 2, 3, 4};
     for (int task : tasks)

@@ -8,6 +8,8 @@
 #include "O_ODeviceCreator.h"
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
+#include "TimerTicks.h"
+#include "WaitLimit.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -162,7 +164,7 @@ void tst_O_ODeviceLink::lateReplyAfterTimeOut()
     rig.device.writeSender(a);
     rig.device.writeSender(b);
 
-    QTRY_COMPARE_WITH_TIMEOUT(rig.transport.writeCount(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.transport.writeCount(), 2, TestSupport::hangLimitMs);
     QCOMPARE(overtime.count(), 1);
     QCOMPARE(overtime.at(0).at(0).value<O_OSender*>(), a);
     QVERIFY(rig.transport.writes().at(1).atMs - rig.transport.writes().at(0).atMs >= shortTimeout - 5);
@@ -202,16 +204,26 @@ void tst_O_ODeviceLink::pollingGroupThroughTheDevice()
     O_OSender* poll = rig.device.request("010300000001", O_OSender::OnlyRemove);
     rig.transport.setAnswerer([](const QByteArray&) { return hex("ee0103020001ffff"); }, 0);
     rig.link.addLoopSenders(20, poll);
+    // The group is made by a queued call; its timer's ticks are counted
+    // from its start.
+    QCoreApplication::sendPostedEvents(&rig.link, QEvent::MetaCall);
+    const O_OComAdminPlus::LoopData* group = rig.link.groups().value(20);
+    QVERIFY(group && group->timer->isActive());
+    QCOMPARE(group->timer->interval(), 20);
+    auto ticks = std::make_shared<std::atomic<int>>(0);
+    new TestSupport::TimerTicks(group->timer, ticks);
 
-    QTRY_VERIFY_WITH_TIMEOUT(rig.device.frames.size() >= 3, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.device.frames.size() >= 3, TestSupport::hangLimitMs);
     for (const ProtocolDevice::Frame& frame : qAsConst(rig.device.frames)) {
         QCOMPARE(frame.sender, poll);
         QCOMPARE(frame.bytes, hex("0103020001"));
     }
-    // One poll per tick: a late tick may come early, so judge the average.
+    // One poll per tick of the group's timer, counted on the timer itself:
+    // a rate read from the real clock moves with a busy machine.
     const QList<FakeTransport::Write> writes = rig.transport.writes();
     QVERIFY2(writes.first().atMs >= 15, "the first poll waits one interval");
-    QVERIFY2((writes.last().atMs - writes.first().atMs) / (writes.size() - 1) >= 15, "one poll per tick");
+    QVERIFY2(writes.size() <= ticks->load(),
+        qPrintable(QStringLiteral("one poll per tick: %1 polls in %2 ticks").arg(writes.size()).arg(ticks->load())));
     rig.link.deleteLoopSener(poll);
     O_OSenderCreator::instance()->recycle(poll);
 }

@@ -9,6 +9,7 @@
 #include "O_ODeviceCreator.h"
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
+#include "WaitLimit.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -334,7 +335,7 @@ void tst_O_ODeviceModbus::exceptionRepliesAreReported()
     // Long time-outs: the answer must end the request, not the clock.
     device->set06("refused", 50, 9, 5000, 0);
     device->set06("accepted", 51, 9, 5000, 0);
-    WAIT_COMPARE_WITHIN(written.count(), 1, 1000);
+    WAIT_COMPARE_WITHIN(written.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(exceptions.count(), 1);
     QCOMPARE(exceptions.at(0).at(0).toString(), QString("refused"));
     QCOMPARE(exceptions.at(0).at(1).value<ushort>(), ushort(50));

@@ -8,6 +8,7 @@
 #include "O_ODeviceInfo.h"
 #include "O_ODeviceQml.h"
 #include "O_OSender.h"
+#include "WaitLimit.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -135,7 +136,7 @@ void tst_O_ODeviceQml::faceWriteFormsReachTheDevice()
     else
         rig.face->write("r", "0103", "Hex", 250);
 
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written, QList<QByteArray>{sent}, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.written, QList<QByteArray>{sent}, TestSupport::hangLimitMs);
     QCOMPARE(rig.sendingThread.load(), &worker);
     const O_OSender head = rig.headRecord();
     QCOMPARE(head.name, int(O_ODevice::Qml));
@@ -178,17 +179,17 @@ void tst_O_ODeviceQml::deviceSignalsComeBackInTheGuiThread()
     connect(rig.face, &O_ODeviceQml::receiveHex, this, [&] { emittedIn = QThread::currentThread(); });
 
     rig.face->write("r", "AT");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.written.size(), 1, TestSupport::hangLimitMs);
     QMetaObject::invokeMethod(rig.transport, [&rig] { rig.transport->deliver("OK"); });
 
-    QTRY_COMPARE_WITH_TIMEOUT(hex.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(hex.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(hex.at(0), (QVariantList{"r", "AT", "4f4b"}));
     QTRY_COMPARE(utf8.count(), 1);
     QCOMPARE(utf8.at(0), (QVariantList{"r", "AT", "OK"}));
     QCOMPARE(emittedIn, QThread::currentThread());
 
     rig.inWorker([&rig] { rig.device->setComAdminPlus(nullptr); });
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(connected.at(0).at(0).toBool(), false);
 }
 
@@ -199,10 +200,10 @@ void tst_O_ODeviceQml::destroyingTheFaceDeletesTheDeviceInItsThread()
     connect(rig.device, &QObject::destroyed, rig.device,
             [&deletedIn] { deletedIn = QThread::currentThread(); }, Qt::DirectConnection);
     rig.face->write("r", "AT", "Utf8", 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.written.size(), 1, TestSupport::hangLimitMs);
 
     delete rig.face;
-    QTRY_VERIFY_WITH_TIMEOUT(rig.device.isNull(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.device.isNull(), TestSupport::hangLimitMs);
     QCOMPARE(deletedIn.load(), &worker);
     int queued = -1;
     rig.inWorker([&] { queued = rig.link->queue().size(); });

@@ -9,6 +9,7 @@
 #include "O_OTaskTableModel.h"
 #include "O_OThread.h"
 #include "ThreadSpy.h"
+#include "WaitLimit.h"
 
 #include <QItemSelectionModel>
 #include <QJsonDocument>
@@ -188,7 +189,7 @@ void tst_O_OPLCDevice::tableChangesMarkTheDocument()
 {
     TestSupport::ThreadSpy marked(page->plcDevice, &O_OPLCDevice::fileChangedChanged);
     page->tableAll->tables.value(3)->addCommandStr(QStringLiteral("Delay"));
-    QTRY_COMPARE_WITH_TIMEOUT(marked.count(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(marked.count(), 1, TestSupport::hangLimitMs);
     QVERIFY(inThreadOf(page->plcDevice, [this] { return page->plcDevice->fileChanged; }));
 }
 
@@ -226,7 +227,7 @@ void tst_O_OPLCDevice::numberingReachesTheTables()
 {
     O_OPLCDevice* document = page->plcDevice;
     QMetaObject::invokeMethod(document, [document] { document->setTaskType(23); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), 23, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), 23, TestSupport::hangLimitMs);
     page->tableAll->setCurrentIndex(21);
     QVERIFY(page->tableAll->isShortCutVar());
     QTRY_VERIFY_WITH_TIMEOUT(inThreadOf(document, [document] {
@@ -243,7 +244,7 @@ void tst_O_OPLCDevice::numberingReachesTheTables()
     QCOMPARE(dater->data(0, Annotation).toString(), QStringLiteral("note"));
 
     QMetaObject::invokeMethod(document, [document] { document->setTaskType(67); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), 67, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), 67, TestSupport::hangLimitMs);
     page->tableAll->setCurrentIndex(66);
     QVERIFY(page->tableAll->isMenuVisible());
     QVERIFY(!page->tableAll->isValidTask());
@@ -266,7 +267,8 @@ void tst_O_OPLCDevice::annotationsReachTheTablesOnTheirThread()
         driver->annotationDocument = QJsonDocument::fromJson(R"({"ANT":{"6":{"0":"from the controller"}}})");
         driver->annotationsToTables(tables);
     });
-    QTRY_COMPARE_WITH_TIMEOUT(t->data(0, Annotation).toString(), QStringLiteral("from the controller"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        t->data(0, Annotation).toString(), QStringLiteral("from the controller"), TestSupport::hangLimitMs);
     QCOMPARE(writer, QThread::currentThread());
     QMetaObject::invokeMethod(driver, [driver] { delete driver; }, Qt::BlockingQueuedConnection);
 }

@@ -1,3 +1,4 @@
+#include "ChineseFramedProgram.h"
 #include "O_O.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
@@ -7,13 +8,13 @@
 #include "O_OTaskTableModel.h"
 #include "O_OThread.h"
 #include "QtMyFile.h"
-#include "ChineseFramedProgram.h"
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
 #include "ThreadFlush.h"
 #include "ThreadSpy.h"
 #include "TimerRestart.h"
+#include "WaitLimit.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -121,7 +122,8 @@ void tst_O_OPLCProgramFile::initTestCase()
     doc = page->plcDevice;
     O_OPLCDevice::setFileState(&files);
     QCOMPARE(doc->autoSaveInterval, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(inThreadOf(doc, [this] { return doc->autoSaveTimer != nullptr; }), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        inThreadOf(doc, [this] { return doc->autoSaveTimer != nullptr; }), TestSupport::hangLimitMs);
     QCOMPARE(doc->autoSaveTimer->thread(), doc->thread());
 }
 
@@ -397,7 +399,7 @@ void tst_O_OPLCProgramFile::readOnlyFolderKeepsFileAndMark()
     TestSupport::ThreadSpy messages(doc, &O_OPLCDevice::message);
     TestSupport::ThreadSpy saved(doc, &O_OPLCDevice::saved);
     markChanged();
-    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, TestSupport::hangLimitMs);
     {
         ReadOnlyFolder lock(folder);
         if (!lock.isLocked())
@@ -439,7 +441,7 @@ void tst_O_OPLCProgramFile::dirtyCycleSavesAfterTheLastEdit()
     TestSupport::ThreadSpy titles(doc, &O_OPLCDevice::titleMarkChanged);
     // An edit of a table reaches the document queued and starts the delay.
     page->tableAll->tables.value(1)->addCommandStr(QStringLiteral("Delay"));
-    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, TestSupport::hangLimitMs);
     QVERIFY(inThreadOf(doc, [this] { return doc->fileChanged; }));
     // Edits keep postponing the save: each starts the delay afresh. They run
     // in one go in the document's thread, its events held meanwhile, so that
@@ -494,7 +496,7 @@ void tst_O_OPLCProgramFile::lossyReadingIsNotAutosavedOver()
     inThreadOf(doc, [this] { return doc->autoSaveInterval = 50; });
     messages.clear();
     markChanged();
-    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, TestSupport::hangLimitMs);
     QCOMPARE(readBytes(path), original);
     // The user's own save writes, and autosaves go on from there.
     QVERIFY(save(QString()));
@@ -568,7 +570,7 @@ void tst_O_OPLCProgramFile::shownTable()
     shown->initRow();
     // The palette's command reaches the shown table on its own thread.
     QMetaObject::invokeMethod(doc, [this] { doc->addCommand(QStringLiteral("Delay")); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(shown->rowCount(), 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown->rowCount(), 2, TestSupport::hangLimitMs);
     inThreadOf(doc, [this] {
         doc->setShownPage(page->tableAll->currentIndex());
         return 0;

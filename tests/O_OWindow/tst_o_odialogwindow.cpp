@@ -1,5 +1,6 @@
-#include <QTest>
+#include "WaitLimit.h"
 #include <QSignalSpy>
+#include <QTest>
 
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 
@@ -178,7 +179,7 @@ void tst_O_ODialogWindow::answersExactlyOncePerShowing()
             q.window.hide();
         else
             click(q.button(ending));
-        QTRY_COMPARE_WITH_TIMEOUT(q.answers.size(), i + 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(q.answers.size(), i + 1, TestSupport::hangLimitMs);
         QVERIFY(!q.window.isVisible());
     }
     // Anything still queued from the last ending would show up here.

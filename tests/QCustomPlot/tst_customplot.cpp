@@ -2,6 +2,7 @@
 // QCustomPlot as its own drag, double click and zoom.
 #include "AxisTag.h"
 #include "O_OCustomPlot.h"
+#include "WaitLimit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -88,7 +89,7 @@ void tst_CustomPlot::interactionTimer()
                       Qt::NoScrollPhase, false);
     item.routeWheelEvents(&wheel);
     QVERIFY(item.interactionTimer->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!item.interactionTimer->isActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!item.interactionTimer->isActive(), TestSupport::hangLimitMs);
 }
 
 void tst_CustomPlot::inputReachesTheChart()

@@ -1,4 +1,5 @@
 #include "SchedulerRig.h"
+#include "WaitLimit.h"
 
 #include <QTest>
 #include <QTimer>
@@ -178,7 +179,7 @@ void tst_ComAdminPlus::timeoutDisposesByPolicy()
     rig.link.writeSender(a, false);
     rig.link.writeSender(rig.make("B", rig.devB, O_OSender::OnlyRemove, 1000), false);
     // A kept head is reported again every 20 ms, the others once.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.count("overtime:A") >= 1, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.count("overtime:A") >= 1, TestSupport::hangLimitMs);
     if (policy == O_OSender::Recycle || policy == O_OSender::OnlyRemove || policy == O_OSender::MoveLast)
         QCOMPARE(rig.count("overtime:A"), 1);
     QCOMPARE(rig.queue(), queueAfter);
@@ -196,7 +197,7 @@ void tst_ComAdminPlus::resendsBeforeReport()
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove, 20);
     a->retryLimit = 2;
     rig.link.writeSender(a, false);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:A"), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:A"), 1, TestSupport::hangLimitMs);
     QCOMPARE(rig.written(), (QStringList{"A", "A", "A"}));
     const auto& w = rig.port.writes();
     QVERIFY2(w[1].atMs - w[0].atMs >= 15 && w[2].atMs - w[1].atMs >= 15, "resent before its time-out");
@@ -239,7 +240,7 @@ void tst_ComAdminPlus::lateReplyReachesCurrentHead()
     rig.link.writeSender(rig.make("A", rig.devA, O_OSender::OnlyRemove, 20), false);
     O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove, 1000);
     rig.link.writeSender(b, false);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written(), (QStringList{"A", "B"}), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.written(), (QStringList{"A", "B"}), TestSupport::hangLimitMs);
     rig.port.deliver("late");
     QVERIFY(rig.devA.deliveries.isEmpty());
     QCOMPARE(rig.devB.deliveries.size(), 1);
@@ -278,7 +279,7 @@ void tst_ComAdminPlus::delayedHeadTakesBytesBeforeItIsSent()
     rig.port.deliver("early");
     QCOMPARE(rig.devA.deliveries.size(), 1);
     QCOMPARE(rig.devA.buffer, QByteArray("early"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.events, (QStringList{"before:A", "write:A", "after:A"}), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events, (QStringList{"before:A", "write:A", "after:A"}), TestSupport::hangLimitMs);
     QVERIFY(rig.port.writes()[0].atMs - queuedAt >= 35);
     QVERIFY2(rig.devA.buffer.isEmpty(), "the receive buffer was not emptied before the transmission");
 }
@@ -508,7 +509,7 @@ void tst_ComAdminPlus::writeNextFromWriteAfterTimesTheActualHead()
     QCOMPARE(rig.queue(), QStringList{"B"});
     QVERIFY(rig.link.timeoutTimer()->isActive());
     QCOMPARE(rig.link.timeoutTimer()->interval(), 30);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, 500);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, TestSupport::hangLimitMs);
 }
 
 // A series cut short by a reply leaves no count behind: the next series has
@@ -529,12 +530,12 @@ void tst_ComAdminPlus::retryCountRestartsAfterAReply()
             });
     });
     rig.link.writeSender(a, false);
-    QTRY_COMPARE_WITH_TIMEOUT(countAtReply, 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(countAtReply, 1, TestSupport::hangLimitMs);
     QCOMPARE(a->retryCount, 0);
     QVERIFY(rig.link.queue().isEmpty());
     rig.port.reset();
     rig.link.writeSender(a, false);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:A"), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:A"), 1, TestSupport::hangLimitMs);
     QCOMPARE(rig.written(), (QStringList{"A", "A", "A"}));
 }
 
@@ -575,7 +576,7 @@ void tst_ComAdminPlus::keepHeadStaysUntilCleared()
     rig.link.writeSender(rig.make("B", rig.devB, O_OSender::OnlyRemove, 1000), false);
     rig.link.writeNext();
     QCOMPARE(rig.queue(), (QStringList{"K", "B"}));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.count("overtime:K") >= 2, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.count("overtime:K") >= 2, TestSupport::hangLimitMs);
     QCOMPARE(rig.written(), QStringList{"K"});
     rig.link.clear(QList<O_OSender*>{k});
     QCOMPARE(rig.written(), (QStringList{"K", "B"}));
@@ -596,7 +597,7 @@ void tst_ComAdminPlus::delayedHeadIsNotTimedOutUnsent()
     rig.link.writeSender(rig.make("A", rig.devA, O_OSender::OnlyRemove, 3000, 60), false);
     rig.link.writeSender(rig.make("B", rig.devB, O_OSender::OnlyRemove, 3000), false);
     QVERIFY(!rig.link.timeoutTimer()->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written(), (QStringList{"X", "A"}), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.written(), (QStringList{"X", "A"}), TestSupport::hangLimitMs);
     QCOMPARE(rig.count("overtime:A"), 0);
     QCOMPARE(rig.link.timeoutTimer()->interval(), 3000);
 }
@@ -620,7 +621,7 @@ void tst_ComAdminPlus::replyInsideWriteTimesTheNextRequest()
     QCOMPARE(rig.count("after:A"), 0);
     QCOMPARE(rig.written(), (QStringList{"X", "A", "B"}));
     QCOMPARE(rig.link.timeoutTimer()->interval(), 50);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, TestSupport::hangLimitMs);
 }
 
 // One driver's Stop on a link another driver shares: only its own records
@@ -736,7 +737,7 @@ void tst_ComAdminPlus::suspendedTimeoutHoldsUntilTheHeadEnds()
     QCOMPARE(rig.written(), (QStringList{"A", "B"}));
     QVERIFY(rig.link.timeoutTimer()->isActive());
     QCOMPARE(rig.link.timeoutTimer()->interval(), 40);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, TestSupport::hangLimitMs);
 }
 
 QTEST_GUILESS_MAIN(tst_ComAdminPlus)

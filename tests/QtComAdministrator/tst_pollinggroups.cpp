@@ -1,4 +1,5 @@
 #include "SchedulerRig.h"
+#include "WaitLimit.h"
 
 #include <QTest>
 #include <QPointer>
@@ -42,7 +43,7 @@ void tst_PollingGroups::ticksTakeRecordsInTurn()
     const qint64 addedAt = rig.port.elapsedMs();
     rig.link.addLoopSenders(25, a);
     rig.link.addLoopSenders(25, b);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.port.writeCount() >= 3, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.port.writeCount() >= 3, TestSupport::hangLimitMs);
     QCOMPARE(rig.written().mid(0, 3), (QStringList{"A", "B", "A"}));
     QVERIFY2(rig.port.writes()[0].atMs - addedAt >= 20, "the first poll came before the first tick");
 }
@@ -119,7 +120,7 @@ void tst_PollingGroups::queuedRecordLosesItsTurn()
     rig.link.addLoopSenders(15, a);
     rig.link.addLoopSenders(15, b);
     // Nothing answers: A stays awaited, B waits behind it, later turns find both queued.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.queue(), (QStringList{"A", "B"}), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.queue(), (QStringList{"A", "B"}), TestSupport::hangLimitMs);
     QTest::qWait(80);
     QCOMPARE(rig.queue(), (QStringList{"A", "B"}));
     QCOMPARE(rig.written(), QStringList{"A"});

@@ -14,6 +14,8 @@
 #include <QSemaphore>
 #include <QTest>
 
+#include "WaitLimit.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -225,7 +227,10 @@ void tst_FacesDuringSearch::queriesDuringASearchOfTenPorts()
     window.start();
     int n = 0;
     const int before = messages;
-    while (window.elapsed() < measureMs) {
+    // The window lasts until the worker has searched on as many steps as
+    // there are ports: on a busy machine that may take longer.
+    while (window.elapsed() < measureMs
+        || (messages - before < portCount && window.elapsed() < TestSupport::hangLimitMs)) {
         const QString com = ports[n % portCount].name;
         const QString flag = QStringLiteral("S%1").arg(n % portCount);
         serial.time([&] { QCOMPARE(face->getSerialPortFlag(com), flag); });

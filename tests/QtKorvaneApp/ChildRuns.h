@@ -6,6 +6,7 @@
 
 #include "ChildEnd.h"
 #include "TempDocuments.h"
+#include "TestParts.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -95,19 +96,15 @@ void addCaseRows(const QList<Case>& cases)
 }
 
 // This entry's share of a table dealt out over several CTest entries
-// (KORVANE_PART "k/n", set by korvane_test_parts): every n-th case from the
-// k-th, so that the costly roots are spread over the entries. Without it, all.
+// (TestParts.h).
 template<class Case>
 void keepThisPart(QList<Case>& cases)
 {
-    const QStringList part = qEnvironmentVariable("KORVANE_PART").split(QLatin1Char('/'));
-    const int k = part.value(0).toInt();
-    const int n = part.value(1).toInt();
-    if (part.size() != 2 || n < 1 || k < 1 || k > n)
-        return;
     QList<Case> kept;
-    for (int i = k - 1; i < cases.size(); i += n)
-        kept.append(cases.at(i));
+    for (int i = 0; i < cases.size(); ++i) {
+        if (TestSupport::inThisPart(i))
+            kept.append(cases.at(i));
+    }
     cases = kept;
 }
 

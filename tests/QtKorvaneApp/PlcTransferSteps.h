@@ -6,11 +6,12 @@
 
 #include "O_O.h"
 #include "O_OComAdminPlus.h"
-#include "PlcPageRig.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpSocket.h"
+#include "PlcPageRig.h"
 #include "PlcSim.h"
 #include "ProgressWait.h"
+#include "WaitLimit.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -202,7 +203,7 @@ inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus*
     QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), nonEmpty.size());
     QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
     // Until the bar shows the download ended, its button stops downloads.
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, TestSupport::hangLimitMs);
     compareTaken(sim, nonEmpty);
     if (QTest::currentTestFailed())
         return;
@@ -220,7 +221,7 @@ inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus*
                                 .arg(sim.frameCount(PlcSim::Kind::TaskImage))
                                 .arg(all.size())));
     QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, TestSupport::hangLimitMs);
     QCOMPARE(rig.image(Row::PLCRow, DownloadAll), QStringLiteral("downloadAll.png"));
     compareTaken(sim, all);
     if (QTest::currentTestFailed())

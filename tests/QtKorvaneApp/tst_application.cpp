@@ -1,6 +1,7 @@
-#include <QTest>
+#include "WaitLimit.h"
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <QQuickWindow>
@@ -150,7 +151,7 @@ void tst_Application::linesFromWorkerThreadZero()
     QMetaObject::invokeMethod(
         O_OThread::thread(0), [] { app->popUpMessage(1, QStringLiteral("from worker zero")); },
         Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(QStringLiteral("from worker zero")), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(QStringLiteral("from worker zero")), TestSupport::hangLimitMs);
     QCOMPARE(shownOn, QCoreApplication::instance()->thread());
     disconnect(watch);
 }
@@ -336,7 +337,7 @@ void tst_Application::statusTextsReachTheBottomWindow()
     } else {
         emit O_OMySql2::instance()->message(text);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(text), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(text), TestSupport::hangLimitMs);
 }
 
 void tst_Application::dialogHandlerRunsOncePerShowing()

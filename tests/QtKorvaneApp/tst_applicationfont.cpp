@@ -1,9 +1,10 @@
 // The font tool as its root starts it: the document's controls, frames on a
 // pseudo-terminal to the controller simulator byte for byte, its answers,
 // the send-all run and the texts kept in the settings store.
-#include <QTest>
+#include "TimerTicks.h"
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <QScopeGuard>
 #include <QSerialPort>
@@ -383,12 +384,11 @@ void tst_ApplicationFont::sendAllSendsEveryNumberInOrder()
     m_page->set_send(nullptr);
     m_page->set_send(sendAll);
     m_page->textField->setText(QStringLiteral("40"));
-    QElapsedTimer clock;
-    QList<qint64> times;
-    QObject scope; // the timing ends with this test, whatever its outcome
-    connect(&m_sim, &FontControllerSim::frameReceived, &scope, [&] { times << clock.elapsed(); });
-    clock.start();
+    // The run's ticks counted on its own timer.
+    auto ticks = std::make_shared<std::atomic<int>>(0);
+    new TestSupport::TimerTicks(m_page->runTimer(), ticks);
     click(m_page->send);
+    QCOMPARE(m_page->runTimer()->interval(), 40);
     WAIT_VERIFY_WITHIN(!m_page->runTimer()->isActive(), 20000);
     WAIT_COMPARE(m_sim.frames().size(), 31);
     QList<int> expected;
@@ -398,10 +398,10 @@ void tst_ApplicationFont::sendAllSendsEveryNumberInOrder()
     }
     QCOMPARE(m_sim.numbers(), expected);
     QCOMPARE(m_page->runIndex(), 32);
-    // Thirty-one ticks of 40 ms between the first and the last; arrival
-    // times on a busy machine may shrink that, but not to the 310 ms of
-    // ticks at 10 ms.
-    QVERIFY2(times.last() - times.first() >= 31 * 40 / 2, qPrintable(QString::number(times.last() - times.first())));
+    // One area per tick of the 40 ms timer (the empty one takes its tick
+    // too): at least thirty-one ticks from the first to the last, read from
+    // the timer itself, where the real clock moves with a busy machine.
+    QVERIFY2(ticks->load() >= 31, qPrintable(QString::number(ticks->load())));
 }
 
 void tst_ApplicationFont::secondStartRestartsTheRun()

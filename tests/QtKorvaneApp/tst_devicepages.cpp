@@ -11,13 +11,14 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "Application.h"
-#include "MainItem.h"
+#include "EventWait.h"
 #include "Kv.h"
+#include "MainItem.h"
 #include "ModbusRig.h"
 #include "ModbusSim.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
-#include "EventWait.h"
+#include "O_OComAdminPlus.h"
 #include "O_ODevice.h"
 #include "O_ODeviceQml.h"
 #include "O_OKvMqttClient2.h"
@@ -28,7 +29,6 @@
 #include "O_OSerialPortCreatorQml.h"
 #include "O_OTcpSocket.h"
 #include "O_OTcpSocketQml.h"
-#include "O_OComAdminPlus.h"
 #include "O_OThread.h"
 #include "PageDevice.h"
 #include "PageDeviceItem.h"
@@ -37,6 +37,7 @@
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
+#include "WaitLimit.h"
 
 namespace {
 
@@ -426,7 +427,7 @@ void tst_DevicePages::routerKeepsPolling()
     QVERIFY(bottomText().contains("[" + id + "]: Online"));
     // Read every second for as long as it is bound, unlike a 4G page.
     const int answered = module.requestCount();
-    WAIT_VERIFY_WITHIN(module.requestCount() >= answered + 2, 3500);
+    WAIT_VERIFY_WITHIN(module.requestCount() >= answered + 2, TestSupport::hangLimitMs);
 }
 
 void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()

@@ -1,6 +1,7 @@
-#include <QTest>
+#include "WaitLimit.h"
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -254,7 +255,7 @@ void tst_Kv::commitWritesTheFileAndRemovalEmptiesIt()
     const QJsonDocument after = QJsonDocument::fromJson(readFile(Kv::filePath()));
     QVERIFY(after.isObject());
     QVERIFY(after.object().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!page, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page, TestSupport::hangLimitMs);
     // A key that is not there changes nothing.
     kv->removeDevice(QStringLiteral("0"));
     QCOMPARE(changed.count(), 2);

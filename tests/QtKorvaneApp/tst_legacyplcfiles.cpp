@@ -4,18 +4,19 @@
 // is no program is refused, the pending edit is on a file before the switch),
 // and closing the window writes an edit still waiting for its save.
 #include "Folder.h"
-#include "ItemFind.h"
-#include "SwitchTaskItem.h"
-#include "O_OButtonCenterText.h"
 #include "FolderItem.h"
+#include "ItemFind.h"
+#include "O_OButtonCenterText.h"
 #include "O_OButtonUnderText.h"
 #include "O_ODelayedSave.h"
 #include "O_OTaskTableModel.h"
 #include "PageProgramPLCRig.h"
 #include "PageProgramToolBar.h"
+#include "SwitchTaskItem.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
 #include "Tr.h"
+#include "WaitLimit.h"
 
 #include <QFileDialog>
 #include <QtQuick/private/qquicktext_p.h>
@@ -249,7 +250,7 @@ void tst_LegacyPlcFiles::runStopPairsFollowTheProgram()
         const bool runs = row == 0 || row == 5 || row == 60 || row == 64;
         SwitchTaskItem* item = rig.row(row);
         QVERIFY(item && item->run && item->stop);
-        QTRY_COMPARE_WITH_TIMEOUT(item->run->root->isChecked(), runs, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(item->run->root->isChecked(), runs, TestSupport::hangLimitMs);
         QCOMPARE(item->stop->root->isChecked(), !runs);
     }
 }

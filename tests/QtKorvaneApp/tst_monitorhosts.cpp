@@ -23,6 +23,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "WaitLimit.h"
 
 #include <QSerialPort>
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
@@ -339,7 +340,7 @@ void tst_MonitorHosts::initTestCase()
     QVERIFY(app && app->mainItem && mainTabs());
     // The window starts on the PLC tab.
     PlcPageMonitor::plcTab = mainTabs()->currentIndex();
-    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->monitorPage, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->monitorPage, TestSupport::hangLimitMs);
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 2000);
 }
 

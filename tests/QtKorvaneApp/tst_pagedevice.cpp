@@ -1,6 +1,7 @@
-#include <QtQuickTemplates2/private/qquickcontainer_p.h>
-#include <QTest>
+#include "WaitLimit.h"
 #include <QSignalSpy>
+#include <QTest>
+#include <QtQuickTemplates2/private/qquickcontainer_p.h>
 
 #include <algorithm>
 
@@ -187,7 +188,7 @@ void tst_PageDevice::pageIsPlacedWithOneDialog()
     QCOMPARE(page->parentItem(), app->mainItem->deviceListHolder);
     QCOMPARE(page->parent(), app->mainItem->deviceListHolder);
     QCOMPARE(app->pageDevice->names, (QList<QString>{"DeviceCenter", "PLCProgram"}));
-    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, TestSupport::hangLimitMs);
     QQuickDialog* dialog = app->pageDevice->dialog;
     QCOMPARE(dialog->parentItem(), page);
     QCOMPARE(dialog->title(), QStringLiteral("Add Device"));
@@ -236,7 +237,7 @@ void tst_PageDevice::cardsAreOneEighthHigh()
 {
     addDevice(testPage, "a");
     addDevice(testPage, "b");
-    QTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->root, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->root, TestSupport::hangLimitMs);
     QQuickListView* list = deviceList();
     QVERIFY(list->height() > 0);
     for (int row = 0; row < 2; ++row) {
@@ -244,7 +245,7 @@ void tst_PageDevice::cardsAreOneEighthHigh()
         QCOMPARE(card(row)->root->width(), list->width());
     }
     app->deviceCentreItem->setHeight(app->deviceCentreItem->height() - 40);
-    QTRY_COMPARE_WITH_TIMEOUT(card(0)->root->height(), list->height() / 8, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(card(0)->root->height(), list->height() / 8, TestSupport::hangLimitMs);
 }
 
 void tst_PageDevice::connectionText_data()
@@ -289,7 +290,7 @@ void tst_PageDevice::cardShowsRecordTexts()
              {"COM", "1"}, {"baudRate", "115200"}, {"dataBit", "8"}, {"parityBit", "N"}, {"stopBit", "1"}})
         kv->addProperty(pair.first, pair.second);
     addDevice(testPage, "boiler");
-    QTRY_VERIFY_WITH_TIMEOUT(card(0) && card(0)->comName && card(0)->postscript, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(card(0) && card(0)->comName && card(0)->postscript, TestSupport::hangLimitMs);
     QCOMPARE(card(0)->comName->text(), QStringLiteral("COM1 115200 8 N 1"));
     QCOMPARE(card(0)->postscript->text(), QStringLiteral("boiler"));
     // "lightgray" #d3d3d3, not Qt::lightGray #c0c0c0 next to the offline #808080.
@@ -306,7 +307,7 @@ void tst_PageDevice::clickShowsTheCardsOwnPage()
     addDevice(testPage, "a");
     addDevice(QString(), "no page");
     addDevice(testPage, "c");
-    QTRY_VERIFY_WITH_TIMEOUT(card(2) && card(0), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(card(2) && card(0), TestSupport::hangLimitMs);
     kv->showDevice(QStringLiteral("0"));
     emit card(2)->root->clicked();
     QCOMPARE(deviceList()->currentIndex(), 2);
@@ -324,7 +325,7 @@ void tst_PageDevice::colourAfterTwoHundredMilliseconds()
     addDevice(testPage, "a");
     addDevice(QString(), "no page");
     addDevice(testPage, "c");
-    QTRY_VERIFY_WITH_TIMEOUT(card(2) && card(2)->headPortrait, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(card(2) && card(2)->headPortrait, TestSupport::hangLimitMs);
     QElapsedTimer clock;
     clock.start();
     kv->setDeviceOnline(QStringLiteral("2"), true);
@@ -347,7 +348,7 @@ void tst_PageDevice::signalTextGoesToTheRecordsCard()
     Kv* kv = Kv::instance();
     addDevice(QString(), "no page");
     addDevice(testPage, "b");
-    QTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->signalIntensity, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->signalIntensity, TestSupport::hangLimitMs);
     kv->setDeviceText(QStringLiteral("1"), QStringLiteral("-67dBm"));
     QCOMPARE(card(1)->signalIntensity->text(), QStringLiteral("-67dBm"));
     QCOMPARE(card(0)->signalIntensity->text(), QString());
@@ -359,9 +360,9 @@ void tst_PageDevice::contextMenuDeleteAndDisabledEdit()
     addDevice(testPage, "a");
     addDevice(testPage, "b");
     addDevice(testPage, "c");
-    QTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->root, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->root, TestSupport::hangLimitMs);
     QQuickMenu* menu = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((menu = card(1)->root->findChild<QQuickMenu*>()), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT((menu = card(1)->root->findChild<QQuickMenu*>()), TestSupport::hangLimitMs);
     QCOMPARE(menu->count(), 2);
     auto* edit = qobject_cast<QQuickMenuItem*>(menu->itemAt(0));
     auto* remove = qobject_cast<QQuickMenuItem*>(menu->itemAt(1));
@@ -402,7 +403,7 @@ void tst_PageDevice::dialogOkPerKind()
     QFETCH(int, kind);
     QFETCH(QString, pathField);
     QFETCH(QJsonObject, record);
-    QTRY_VERIFY_WITH_TIMEOUT(dialogContent(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogContent(), TestSupport::hangLimitMs);
     auto* box = dialogContent()->findChild<QQuickComboBox*>("deviceTypeBox");
     QVERIFY(box);
     box->setCurrentIndex(kind);
@@ -430,7 +431,7 @@ void tst_PageDevice::dialogOkPerKind()
 
 void tst_PageDevice::dialogCancelAddsNothingAndFieldsAreKept()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(dialogContent(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogContent(), TestSupport::hangLimitMs);
     auto* box = dialogContent()->findChild<QQuickComboBox*>("deviceTypeBox");
     box->setCurrentIndex(0);
     QSignalSpy rejected(Kv::instance(), &Kv::rejected);
@@ -507,26 +508,26 @@ void tst_PageDevice::toolBarTextsAndLogo()
     QCOMPARE(QImage(":/QtKorvane/QtKorvane/onlyLogo.png").size(), QSize(388, 389));
     QCOMPARE(QImage(":/QtKorvane/QtKorvane/add.png").size(), QSize(200, 200));
     bar->root->setHeight(bar->root->height() + 13.7);
-    QTRY_VERIFY_WITH_TIMEOUT(bar->imageLogo->height() > 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->imageLogo->height() > 0, TestSupport::hangLimitMs);
     QTRY_COMPARE_WITH_TIMEOUT(bar->imageLogo->sourceSize(),
                               QSize(int(bar->imageLogo->width()), int(bar->imageLogo->height())), 1000);
 }
 
 void tst_PageDevice::addButtonOpensTheOneDialog()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, TestSupport::hangLimitMs);
     auto* bar = app->deviceCentreItem->findChild<ToolBarDeviceCenter*>();
     QQuickDialog* dialog = app->pageDevice->dialog;
     for (int i = 0; i < 2; ++i) {
         bar->addButtonClicked();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), TestSupport::hangLimitMs);
         // A popup reports its place once it is open.
         QCOMPARE(dialog->x(), 10.0);
         const qreal page = app->deviceCentreItem->height();
         QCOMPARE(dialog->y(), std::min(0.125 * page, page - dialog->height() - 10));
         QCOMPARE(app->pageDevice->dialog, dialog);
         dialog->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
     }
 }
 
@@ -547,10 +548,10 @@ void tst_PageDevice::dialogRowsKeepOneHeight()
 {
     QFETCH(int, kind);
     QFETCH(QString, addressRow);
-    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, TestSupport::hangLimitMs);
     QQuickDialog* dialog = app->pageDevice->dialog;
     app->deviceCentreItem->findChild<ToolBarDeviceCenter*>()->addButtonClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), TestSupport::hangLimitMs);
     auto* box = dialogContent()->findChild<QQuickComboBox*>("deviceTypeBox");
     QVERIFY(box);
     box->setCurrentIndex(kind);
@@ -606,7 +607,7 @@ void tst_PageDevice::dialogRowsKeepOneHeight()
     }
     box->setCurrentIndex(0);
     dialog->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
 }
 
 void tst_PageDevice::pageHeaderGeometry_data()

@@ -3,6 +3,7 @@
 // each is framed by its own kind of link.
 #include "PlcPageRig.h"
 #include "PlcTransferSteps.h"
+#include "WaitLimit.h"
 
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
@@ -65,7 +66,7 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
         driver->setIntervals(waits);
     });
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::PLCRow, 10), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::PLCRow, 10), TestSupport::hangLimitMs);
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 1));
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 8000);
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 10));

@@ -6,6 +6,7 @@
 #include "PlcPageRig.h"
 #include "PlcTransferSteps.h"
 #include "ThreadFlush.h"
+#include "WaitLimit.h"
 
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
@@ -196,7 +197,7 @@ void tst_PlcConnection::searchOverTenPorts()
     QVERIFY(rig->openProgram(QStringLiteral("search23"), 23));
     fillTask(18, 2);
     QVERIFY(!rig->bar->fileRows->isVisible());
-    WAIT_VERIFY_WITHIN(rig->bar->button(Row::PLCRow, 13), 3000);
+    WAIT_VERIFY_WITHIN(rig->bar->button(Row::PLCRow, 13), TestSupport::hangLimitMs);
 
     // No driver yet: the click only starts the search.
     QElapsedTimer clock;
@@ -227,7 +228,7 @@ void tst_PlcConnection::searchAsksToConvertNumbering()
     QVERIFY(rig->dialog()->centerWindow->checkBox->isVisible());
     const int before = rig->messages.size();
     QVERIFY(rig->answer(Tr::instance()->ok));
-    WAIT_COMPARE_WITHIN(inWorker([this] { return rig->document->taskType; }), 67, 3000);
+    WAIT_COMPARE_WITHIN(inWorker([this] { return rig->document->taskType; }), 67, TestSupport::hangLimitMs);
     QVERIFY(rig->waitMessage(Tr::instance()->detectedTask65, before));
     QCOMPARE(rowsOf(60).size(), 3);
     QCOMPARE(rowsOf(18).size(), 1);
@@ -284,7 +285,7 @@ void tst_PlcConnection::monitorStartsTaskAndSteps()
     // controller; a step is sent only while debugging.
     shortenMonitorPoll(driver);
     QVERIFY(rig->click(Row::PLCRow, 8));
-    WAIT_VERIFY_WITHIN(rig->bar->monitorIsOpened, 3000);
+    WAIT_VERIFY_WITHIN(rig->bar->monitorIsOpened, TestSupport::hangLimitMs);
     WAIT_VERIFY_WITHIN(sim.frameCount(PlcSim::Kind::Monitor) > 0, 5000);
     QVERIFY(rig->bar->listView(Row::DebugRow)->isVisible());
     QVERIFY(!rig->bar->listView(Row::EditRow)->isVisible());
@@ -307,14 +308,14 @@ void tst_PlcConnection::monitorStartsTaskAndSteps()
         return false;
     };
     WAIT_VERIFY_WITHIN(taskStarted(), 5000);
-    WAIT_VERIFY_WITHIN(rig->bar->button(Row::DebugRow, 6), 3000);
+    WAIT_VERIFY_WITHIN(rig->bar->button(Row::DebugRow, 6), TestSupport::hangLimitMs);
     QVERIFY(rig->press(Row::DebugRow, 6));
     QVERIFY(rig->click(Row::DebugRow, 0));
     WAIT_VERIFY_WITHIN(rig->bar->debugIsOpened, 5000);
     QCOMPARE(sim.frameCount(PlcSim::Kind::DebugStep), 0);
     QCOMPARE(rig->image(Row::DebugRow, 0), QStringLiteral("StopDebug.png"));
     QVERIFY(rig->press(Row::DebugRow, 6));
-    WAIT_COMPARE_WITHIN(sim.frameCount(PlcSim::Kind::DebugStep), 1, 3000);
+    WAIT_COMPARE_WITHIN(sim.frameCount(PlcSim::Kind::DebugStep), 1, TestSupport::hangLimitMs);
 }
 
 void tst_PlcConnection::monitorStops()
@@ -324,7 +325,7 @@ void tst_PlcConnection::monitorStops()
     // The monitor is on (the case before left it so, or it is opened here).
     if (!rig->bar->monitorIsOpened) {
         QVERIFY(rig->click(Row::PLCRow, 8));
-        WAIT_VERIFY_WITHIN(rig->bar->monitorIsOpened, 3000);
+        WAIT_VERIFY_WITHIN(rig->bar->monitorIsOpened, TestSupport::hangLimitMs);
     }
     auto monitorRequests = [d] {
         return inWorker([d] {
@@ -335,14 +336,14 @@ void tst_PlcConnection::monitorStops()
                     + int(link->isSendersCotains(d, O_ODevice::PLCMonitorPointer));
         });
     };
-    WAIT_VERIFY_WITHIN(monitorRequests() > 0, 3000);
+    WAIT_VERIFY_WITHIN(monitorRequests() > 0, TestSupport::hangLimitMs);
     QVERIFY(rig->click(Row::PLCRow, 8));
-    WAIT_VERIFY_WITHIN(!rig->bar->monitorIsOpened, 3000);
+    WAIT_VERIFY_WITHIN(!rig->bar->monitorIsOpened, TestSupport::hangLimitMs);
     QVERIFY(!rig->bar->debugIsOpened);
     QVERIFY(rig->bar->listView(Row::EditRow)->isVisible());
     // Neither polled nor waiting in the queue: no further monitor frame can
     // follow, however slow the machine.
-    WAIT_COMPARE_WITHIN(monitorRequests(), 0, 3000);
+    WAIT_COMPARE_WITHIN(monitorRequests(), 0, TestSupport::hangLimitMs);
 }
 
 void tst_PlcConnection::formatAskedOnceThenRestart()
@@ -352,7 +353,7 @@ void tst_PlcConnection::formatAskedOnceThenRestart()
     // Format: a question closed without a button formats nothing, not even
     // on the next question's OK; repeated clicks make one question.
     QVERIFY(rig->click(Row::PLCRow, 9));
-    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), 3000);
+    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), TestSupport::hangLimitMs);
     QCOMPARE(rig->dialog()->centerWindow->text->text(), Tr::instance()->FormatClearPLC);
     rig->dialog()->close();
     bool otherAnswered = false;
@@ -362,7 +363,7 @@ void tst_PlcConnection::formatAskedOnceThenRestart()
     QVERIFY(otherAnswered);
     QVERIFY(rig->click(Row::PLCRow, 9));
     QVERIFY(rig->click(Row::PLCRow, 9));
-    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), 3000);
+    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), TestSupport::hangLimitMs);
     settle();
     QVERIFY(rig->answer(Tr::instance()->ok));
     // Restart follows the format on the link: once it is in, so is the format.
@@ -377,15 +378,15 @@ void tst_PlcConnection::screenAndClock()
     PlcSim& sim = *searched;
     // Screen: close while on, open once the controller reported it off.
     QVERIFY(rig->click(Row::PLCRow, 11));
-    WAIT_VERIFY_WITHIN(!rig->bar->screenIsOpened, 3000);
+    WAIT_VERIFY_WITHIN(!rig->bar->screenIsOpened, TestSupport::hangLimitMs);
     QCOMPARE(sim.frameCount(PlcSim::Kind::ScreenClose), 1);
     QCOMPARE(rig->text(Row::PLCRow, 11), QStringLiteral("Screen Close"));
     QCOMPARE(rig->tint(Row::PLCRow, 11), QColor(0xff, 0, 0));
     QVERIFY(rig->click(Row::PLCRow, 11));
-    WAIT_VERIFY_WITHIN(rig->bar->screenIsOpened, 3000);
+    WAIT_VERIFY_WITHIN(rig->bar->screenIsOpened, TestSupport::hangLimitMs);
     QCOMPARE(sim.frameCount(PlcSim::Kind::ScreenOpen), 1);
     QVERIFY(rig->click(Row::PLCRow, 12));
-    WAIT_COMPARE_WITHIN(sim.frameCount(PlcSim::Kind::Clock), 1, 3000);
+    WAIT_COMPARE_WITHIN(sim.frameCount(PlcSim::Kind::Clock), 1, TestSupport::hangLimitMs);
 }
 
 void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
@@ -411,10 +412,10 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
     WAIT_VERIFY_WITHIN(sim.frameCount(PlcSim::Kind::TaskImage) > images, 5000);
     const int stopFrom = rig->messages.size();
     QVERIFY(rig->click(Row::PLCRow, 4));
-    WAIT_VERIFY_WITHIN(!rig->bar->downloading, 3000);
+    WAIT_VERIFY_WITHIN(!rig->bar->downloading, TestSupport::hangLimitMs);
     QVERIFY(rig->waitMessage(Tr::instance()->stopDownload, stopFrom));
     QVERIFY(!inWorker([d] { return d->downloading; }));
-    WAIT_VERIFY_WITHIN(inWorker([d] { return d->comAdminPlus->queue().isEmpty(); }), 3000);
+    WAIT_VERIFY_WITHIN(inWorker([d] { return d->comAdminPlus->queue().isEmpty(); }), TestSupport::hangLimitMs);
     // An image already on the paced line still arrives: a read sent now
     // comes behind it.
     const QByteArray marker = QByteArray::fromHex("010300630001");
@@ -497,7 +498,8 @@ void tst_PlcConnection::pointModeTakesOver()
     inWorker([driver] {
         emit qobject_cast<QSerialPort*>(driver->comAdminPlus->transport)->errorOccurred(QSerialPort::ResourceError);
     });
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")), 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7),
+        Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")), TestSupport::hangLimitMs);
     QCOMPARE(rig->tint(Row::EditRow, 7), QColor(0x80, 0x80, 0x80));
     QCOMPARE(rig->current(), driver);
     inWorker([this] { rig->document->serialPortPlcType = 1; });
@@ -526,7 +528,8 @@ void tst_PlcConnection::wifiDirect()
     // Leaving WiFi-direct leaves no driver; the port button turns gray.
     inWorker([this] { rig->document->pointDeviceWiFi(false); });
     QVERIFY(!rig->current());
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")), 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7),
+        Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")), TestSupport::hangLimitMs);
     sim.close();
     O_OTcpServer* server = link.server;
     inWorker([server] { delete server; });
@@ -580,10 +583,10 @@ void tst_PlcConnection::numberingAnswerRemembered()
     QCOMPARE(inWorker([doc] { return doc->lastClicked; }), Tr::instance()->ok);
     QVERIFY(rig->openProgram(QStringLiteral("remember23"), 23));
     inWorker([doc] { doc->synchronizeTaskType(); });
-    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), 3000);
+    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), TestSupport::hangLimitMs);
     QVERIFY(rig->answer(Tr::instance()->cancel, true));
-    WAIT_VERIFY_WITHIN(!rig->dialog()->isVisible(), 3000);
-    WAIT_VERIFY_WITHIN(inWorker([doc] { return doc->doNotPrompt; }), 3000);
+    WAIT_VERIFY_WITHIN(!rig->dialog()->isVisible(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(inWorker([doc] { return doc->doNotPrompt; }), TestSupport::hangLimitMs);
     QCOMPARE(inWorker([doc] { return doc->lastClicked; }), Tr::instance()->cancel);
     // Whatever the document posts here is queued before the round trip ends.
     inWorker([doc] { doc->synchronizeTaskType(); });
@@ -594,12 +597,12 @@ void tst_PlcConnection::numberingAnswerRemembered()
     // The check box ticked with OK converts at once from then on.
     inWorker([doc] { doc->doNotPrompt = false; });
     inWorker([doc] { doc->synchronizeTaskType(); });
-    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), 3000);
+    WAIT_VERIFY_WITHIN(rig->dialog()->isVisible(), TestSupport::hangLimitMs);
     QVERIFY(rig->answer(Tr::instance()->ok, true));
-    WAIT_COMPARE_WITHIN(inWorker([doc] { return doc->taskType; }), 67, 3000);
+    WAIT_COMPARE_WITHIN(inWorker([doc] { return doc->taskType; }), 67, TestSupport::hangLimitMs);
     QVERIFY(rig->openProgram(QStringLiteral("another23"), 23));
     inWorker([doc] { doc->synchronizeTaskType(); });
-    WAIT_COMPARE_WITHIN(inWorker([doc] { return doc->taskType; }), 67, 3000);
+    WAIT_COMPARE_WITHIN(inWorker([doc] { return doc->taskType; }), 67, TestSupport::hangLimitMs);
     QVERIFY(!rig->dialog()->isVisible());
 }
 

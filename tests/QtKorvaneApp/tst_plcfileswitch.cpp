@@ -5,6 +5,7 @@
 // window is checked. Files that are no program are refused untouched.
 #include "PlcPageRig.h"
 #include "PlcTransferSteps.h"
+#include "WaitLimit.h"
 
 #include "MainPage.h"
 #include "O_OAttributeTableModel.h"
@@ -151,7 +152,7 @@ void tst_PlcFileSwitch::initTestCase()
     rig = std::make_unique<PlcPageRig>();
     QVERIFY(QTest::qWaitForWindowExposed(rig->window));
     QTRY_VERIFY_WITH_TIMEOUT(rig->page->folder, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::FileOpenRow, 1), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::FileOpenRow, 1), TestSupport::hangLimitMs);
     app->programFileDialog.setOption(QFileDialog::DontUseNativeDialog);
     // Edits wait for their autosave through every case; the upload case
     // shortens it where the controller's program is to reach the file.
@@ -383,7 +384,7 @@ void tst_PlcFileSwitch::notAProgramIsRefused()
     O_OTaskTableModel* table = tables().value(0);
     table->itemSelectionModel->setCurrentIndex(table->index(1, 1), QItemSelectionModel::ClearAndSelect);
     O_OAttributeTableModel* panel = rig->document->attributeModel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->rowCount() > 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->rowCount() > 0, TestSupport::hangLimitMs);
     const int panelRows = panel->rowCount();
     const QString panelHeader = panel->headerData(0, Qt::Horizontal).toString();
     const int from0 = rig->messages.size();
@@ -421,7 +422,7 @@ void tst_PlcFileSwitch::uploadKeepsThePendingEdit()
     const QString copy = programPath(name + QStringLiteral("(1)"));
     QVERIFY(rig->openProgram(name, 67));
     QVERIFY(rig->choosePointPort(line.pathA()));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), TestSupport::hangLimitMs);
     QVERIFY(rig->detectUntil([&] { return rig->current() != nullptr; }));
     O_ODevicePLCPlus* driver = rig->current();
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 10000);
@@ -444,7 +445,7 @@ void tst_PlcFileSwitch::uploadKeepsThePendingEdit()
     QTRY_VERIFY_WITH_TIMEOUT(!rig->document->hasUnsavedChanges(), 5000);
     const QByteArray onDisk = readAll(path);
     fillTask(2, 1, 8);
-    QTRY_VERIFY_WITH_TIMEOUT(rig->document->hasUnsavedChanges(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig->document->hasUnsavedChanges(), TestSupport::hangLimitMs);
     const QByteArray edited = shownProgram();
     QVERIFY(edited != onDisk);
     // The upload's changes are saved soon after it, as every change is.

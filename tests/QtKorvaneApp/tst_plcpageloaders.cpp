@@ -10,6 +10,7 @@
 #include "TempDocuments.h"
 #include "ThreadSpy.h"
 #include "Ui.h"
+#include "WaitLimit.h"
 
 #include <QQmlEngine>
 #include <QTest>
@@ -50,8 +51,8 @@ void tst_PlcPageLoaders::loadersWaitForTheFactory()
 
     ui->component->completeCreate();
     delete pending;
-    QTRY_VERIFY_WITH_TIMEOUT(page->commandPLC, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(page->dialogAddFileTask, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->commandPLC, TestSupport::hangLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(page->dialogAddFileTask, TestSupport::hangLimitMs);
     QVERIFY(page->attributeTable);
     QVERIFY(page->monitorPage);
 
@@ -66,7 +67,7 @@ void tst_PlcPageLoaders::loadersWaitForTheFactory()
     const QString path = home.documents() + QStringLiteral("/afterBusyStart.txt");
     TestSupport::ThreadSpy saved(document, &O_OPLCDevice::saved);
     QMetaObject::invokeMethod(document, [document, path] { document->saveFile(path); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, TestSupport::hangLimitMs);
     QVERIFY(saved.first().at(0).toBool());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -8,6 +8,7 @@
 // cases run with it hidden.
 #include "PlcPageRig.h"
 #include "PlcTransferSteps.h"
+#include "WaitLimit.h"
 
 #include "MosquittoBroker.h"
 #include "O_OKvMqttClient2.h"
@@ -152,7 +153,7 @@ void tst_PlcPageTransfers::pointModeWholeProgram()
     fillProgram();
     QVERIFY(fillSpecialTasks());
     QVERIFY(rig->choosePointPort(line->pathA()));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), TestSupport::hangLimitMs);
     QVERIFY(rig->detectUntil([&] { return rig->current() != nullptr; }));
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortPoint));
@@ -194,7 +195,7 @@ void tst_PlcPageTransfers::monitoringShowsController()
     sim.setTaskRunning(1, true);
     sim.setTaskRunning(4, true);
     QVERIFY(rig->click(Row::PLCRow, Monitor));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->monitorIsOpened, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->monitorIsOpened, TestSupport::hangLimitMs);
     QTRY_VERIFY_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::Monitor) > 0, 5000);
 
     // The user selects task 2 in the switcher: its table is shown and its
@@ -235,7 +236,7 @@ void tst_PlcPageTransfers::monitoringShowsController()
     QVERIFY(runs(1));
 
     QVERIFY(rig->click(Row::PLCRow, Monitor));
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->monitorIsOpened, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->monitorIsOpened, TestSupport::hangLimitMs);
     sim.close();
 }
 

@@ -1,5 +1,6 @@
-#include <QTest>
+#include "WaitLimit.h"
 #include <QSignalSpy>
+#include <QTest>
 
 #include "Application.h"
 #include "O_OPLC.h"
@@ -53,17 +54,19 @@ void tst_ProgramDocumentMessages::failedSaveIsSaidAndMarked()
     app->messageMode = 0;
     QSignalSpy bottom(app, &Application::popUpMsgBottom);
     QMetaObject::invokeMethod(document, [document] { document->hasTableChanged(); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt*"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt*"), TestSupport::hangLimitMs);
 
     // No file is open: the save says so and the star stays.
     document->saveFile();
-    QTRY_COMPARE_WITH_TIMEOUT(bottom.size(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(bottom.size(), 1, TestSupport::hangLimitMs);
     QVERIFY(bottom.first().first().toString().endsWith(QStringLiteral("No program file is open: the changes are not saved")));
     QCOMPARE(app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt*"));
 
     const QString path = home.documents() + QStringLiteral("/program.txt");
     document->saveFile(path);
-    QTRY_COMPARE_WITH_TIMEOUT(app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt"), TestSupport::hangLimitMs);
     QVERIFY(QFile::exists(path));
 }
 

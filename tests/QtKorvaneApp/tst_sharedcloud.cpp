@@ -5,6 +5,7 @@
 // the PLC tab holds on another port.
 #include "Air724Sim.h"
 #include "Application.h"
+#include "Folder.h"
 #include "Kv.h"
 #include "MainItem.h"
 #include "MainPage.h"
@@ -28,7 +29,6 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OThread.h"
-#include "Folder.h"
 #include "PagePointDevice.h"
 #include "PagePointDeviceItem.h"
 #include "PlcCloudRelay.h"
@@ -41,6 +41,7 @@
 #include "TempDocuments.h"
 #include "ThreadSpy.h"
 #include "Tr.h"
+#include "WaitLimit.h"
 
 #include <QJsonObject>
 #include <QQuickWindow>
@@ -369,7 +370,7 @@ void tst_SharedCloud::luaPageFixedPortLeavesThePlcLink()
     QVERIFY(plcChoice && plcChoice->portInput);
     plcChoice->portInput->setText(plcLine->pathA());
     qobject_cast<QQuickAbstractButton*>(plcChoice->pointSerialButton)->setChecked(true);
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([] { return plcDocument()->serialPortPlcType == 0; }), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(inWorker([] { return plcDocument()->serialPortPlcType == 0; }), TestSupport::hangLimitMs);
     QVERIFY(press(plcButton(plcDetect)));
     QTRY_VERIFY_WITH_TIMEOUT(inWorker([] { return plcDocument()->devicePLCPlus && plcDocument()->devicePLCPlus->isOnline; }),
                              10000);
@@ -584,7 +585,7 @@ void tst_SharedCloud::luaStopLeavesThePlcRequests()
     // identification.
     QVERIFY(press(plcButton(plcDownloadAll)));
     QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) >= 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
 
     // The Lua tab starts a download that its module never answers, then stops it.
     QVERIFY(showTab(MainPage::Lua));
@@ -595,7 +596,7 @@ void tst_SharedCloud::luaStopLeavesThePlcRequests()
         luaDriver->doing(O_ODevice::GetInformation);
     });
     O_OAir724ToolBar* luaBar = O_OAir724::instance()->toolBar;
-    QTRY_VERIFY_WITH_TIMEOUT(luaBar->downloading, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(luaBar->downloading, TestSupport::hangLimitMs);
     settleLuaToolBar();
     const int plcQueuedBefore = inWorker([plcDriver] { return plcDriver->comAdminPlus->requestsOf(plcDriver).size(); });
     QVERIFY2(plcQueuedBefore > 1, "the PLC download had no images waiting");
@@ -634,14 +635,14 @@ void tst_SharedCloud::luaStopLeavesThePlcRequests()
         luaDriver->pendingName = O_ODevice::CompileDownload;
         luaDriver->doing(O_ODevice::GetInformation);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(luaBar->downloading, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(luaBar->downloading, TestSupport::hangLimitMs);
     QVERIFY(press(luaButton(luaDownload)));
     QTRY_VERIFY(!luaBar->downloading);
 
     // The PLC tab stops its own download; nothing of it stays on the link.
     QVERIFY(showTab(MainPage::Plc));
     QVERIFY(press(plcButton(plcDownloadAll)));
-    QTRY_VERIFY_WITH_TIMEOUT(!O_OPLC::instance()->toolBar->downloading, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
     QTRY_COMPARE_WITH_TIMEOUT(inWorker([plcDriver] {
                                   return plcDriver->comAdminPlus ? plcDriver->comAdminPlus->requestsOf(plcDriver).size()
                                                                  : 0;
@@ -674,15 +675,15 @@ void tst_SharedCloud::pointingReportsTheOtherTabsDroppedRequests()
                              5000);
     QVERIFY(press(plcButton(plcDownloadAll)));
     QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) >= 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
 
     const int from = messages.size();
     QVERIFY(showTab(MainPage::Lua));
     inWorker([imei] { luaDevice()->pointDevice(imei); });
     QVERIFY(waitMessage(QLatin1Char('[') + imei + QStringLiteral("]:"), from));
     QVERIFY(waitMessage(QStringLiteral("request(s) of the other tab to this device dropped"), from));
-    QTRY_VERIFY_WITH_TIMEOUT(!inWorker([plcDriver] { return plcDriver->downloading; }), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!O_OPLC::instance()->toolBar->downloading, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!inWorker([plcDriver] { return plcDriver->downloading; }), TestSupport::hangLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
 
     // Pointed again at the module it already serves, the Lua tab drops nothing.
     const int again = messages.size();

@@ -6,6 +6,7 @@
 // then the controller drops and dials again. The PLC tab's operations reach
 // the controller each time without being pointed again.
 #include "PlcPageRig.h"
+#include "WaitLimit.h"
 
 #include "Kv.h"
 #include "MainItem.h"
@@ -193,7 +194,7 @@ void tst_SharedLinks::wifiDirectSurvivesDeviceCentreAndRedial()
     QTRY_VERIFY((entry = qobject_cast<PagePointDeviceItem*>(list->itemAtIndex(0)))
                 && entry->id->text() == QStringLiteral("PLC_WiFiDirect"));
     emit qobject_cast<QQuickAbstractButton*>(entry->itemDelegate)->clicked();
-    QTRY_VERIFY_WITH_TIMEOUT(rig->current(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig->current(), TestSupport::hangLimitMs);
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::WiFi));
     QCOMPARE(linkOf(driver), socket->comAdminPlus);

@@ -6,6 +6,7 @@
 // controller and module simulators on pseudo-terminals.
 #include "PlcPageRig.h"
 
+#include "Air724Sim.h"
 #include "EventWait.h"
 #include "Kv.h"
 #include "O_O.h"
@@ -13,9 +14,9 @@
 #include "O_OAir724Device.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceAir724.h"
-#include "Air724Sim.h"
 #include "PlcSim.h"
 #include "PtyPair.h"
+#include "WaitLimit.h"
 
 #include <QQuickItem>
 #include <QSerialPort>
@@ -139,7 +140,7 @@ void tst_SharedSerial::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(rig->window));
     WAIT_COMPARE_WITHIN(loaded.count(), 1, Application::deviceListDelayMs + 3000);
     QVERIFY(rig->openProgram(QStringLiteral("shared"), 67));
-    WAIT_VERIFY_WITHIN(rig->bar->button(Row::PLCRow, DownloadCurrent), 3000);
+    WAIT_VERIFY_WITHIN(rig->bar->button(Row::PLCRow, DownloadCurrent), TestSupport::hangLimitMs);
 }
 
 void tst_SharedSerial::cleanupTestCase()
@@ -200,10 +201,11 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     O_ODevicePLCPlus* driver = rig->current();
     WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->isOnline; }), 5000);
     QCOMPARE(holderOf(port), O_OPLCDevice::searchPrefix + port);
-    WAIT_VERIFY_WITHIN(!realConnected(key), 3000);
+    WAIT_VERIFY_WITHIN(!realConnected(key), TestSupport::hangLimitMs);
     const QString portName = QSerialPort(port).portName();
     const int serialButton = 7;
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->joined(Tr::instance()->close, portName), 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->joined(Tr::instance()->close, portName),
+        TestSupport::hangLimitMs);
 
     // Its page shown again takes the port back: the PLC driver is off it,
     // and the PLC tool bar says who holds the port it showed open.
@@ -220,7 +222,8 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(holderOf(port), O_OPLCDevice::searchPrefix + port);
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->joined(Tr::instance()->close, portName), 3000);
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->joined(Tr::instance()->close, portName),
+        TestSupport::hangLimitMs);
     QCOMPARE(rig->current(), driver);
 
     // With the port its own, the next one goes straight out.
@@ -289,7 +292,7 @@ void tst_SharedSerial::plcSearchTakesTheModulePort()
             });
     inWorker([this] { rig->document->startSerialPort(); });
     WAIT_VERIFY_WITHIN(holders->contains(O_OPLCDevice::searchPrefix + modulePort), 5000);
-    WAIT_VERIFY_WITHIN(!linked(moduleDriver), 3000);
+    WAIT_VERIFY_WITHIN(!linked(moduleDriver), TestSupport::hangLimitMs);
     disconnect(O_OSerialPortCreator::i(), nullptr, &rig->collector, nullptr);
 
     // A download from the Lua tab takes the port back, says so and is sent
@@ -309,7 +312,7 @@ void tst_SharedSerial::plcSearchTakesTheModulePort()
         lua->downloadRequested = true;
         lua->download();
     });
-    WAIT_VERIFY_WITHIN(!luaLines->filter(renewalText).isEmpty(), 3000);
+    WAIT_VERIFY_WITHIN(!luaLines->filter(renewalText).isEmpty(), TestSupport::hangLimitMs);
     WAIT_COMPARE_WITHIN(module->downloadCount(), downloads + 1, 15000);
     QVERIFY2(module->lastScript().contains(QStringLiteral("print(\"shared\")")), qPrintable(module->lastScript()));
     QCOMPARE(holderOf(modulePort), QStringLiteral("MKRAir724") + modulePort);

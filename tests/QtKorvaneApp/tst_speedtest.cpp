@@ -15,6 +15,7 @@
 #include "SpeedStreamFeeder.h"
 #include "SpeedTestStream.h"
 #include "StartOptions.h"
+#include "WaitLimit.h"
 
 #include <algorithm>
 #include <memory>
@@ -67,6 +68,14 @@ struct SpeedTestRoot
     O_OCustomPlotSpeedTest* plot = nullptr;
     QQuickText* status = nullptr;
 };
+
+// The reader has said whether it opened the port: the status line leaves
+// "Opening" in the same step.
+bool waitForOpening(const SpeedTestRoot& root, const QString& port)
+{
+    const QString opening = QStringLiteral("Opening %1").arg(port);
+    return QTest::qWaitFor([&] { return root.status->text() != opening; }, TestSupport::hangLimitMs);
+}
 
 // The status line's clock: it moves only when a test moves it, so no line
 // gains "no data for" while a slow machine runs a test.
@@ -203,7 +212,7 @@ void tst_SpeedTest::trimsAboveTheLimit()
     // The beat runs by itself.
     QCOMPARE(plot.replotTimer()->interval(), 100);
     QVERIFY(plot.replotTimer()->isActive());
-    QTRY_VERIFY(replots.count() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(replots.count() >= 2, TestSupport::hangLimitMs);
 }
 
 // Two speed-test windows: the older one's graph is trimmed by its own beat.
@@ -298,7 +307,7 @@ void tst_SpeedTest::rootPlotsThePacedStream()
     }
     QVERIFY(status);
     // The reader sets the line to 921600 once it has opened it.
-    QTRY_COMPARE(pty.baudRate(0), SpeedStreamFeeder::baudRate);
+    QTRY_COMPARE_WITH_TIMEOUT(pty.baudRate(0), SpeedStreamFeeder::baudRate, TestSupport::hangLimitMs);
 
     SpeedStreamFeeder feeder;
     QVERIFY2(feeder.open(pty.pathB()), qPrintable(feeder.errorString()));
@@ -309,10 +318,11 @@ void tst_SpeedTest::rootPlotsThePacedStream()
                  [&] { return plot->pointCount() >= expected; }, [&] { return pty.bytesBtoA(); }, 5000),
         qPrintable(QStringLiteral("%1 of %2 points").arg(plot->pointCount()).arg(expected)));
     // Nothing more comes.
-    QTRY_COMPARE(pty.bytesBtoA(), qint64(frames * 6 - dropped.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(pty.bytesBtoA(), qint64(frames * 6 - dropped.size()), TestSupport::hangLimitMs);
     QCOMPARE(plot->pointCount(), expected);
     // The screen names the port and counts what came.
-    QTRY_COMPARE(status->text(), QStringLiteral("%1: %2 frames received").arg(pty.pathA()).arg(expected));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("%1: %2 frames received").arg(pty.pathA()).arg(expected),
+        TestSupport::hangLimitMs);
     const QVector<double> keys = keysOf(*plot);
     QCOMPARE(plot->customPlot->xAxis->range().upper, keys.last());
     const double start = keys.first();
@@ -342,7 +352,8 @@ void tst_SpeedTest::userTakesAndHandsBackTheAxis()
     O_OCustomPlotSpeedTest* plot = root.plot;
     QQuickText* status = root.status;
     QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
-    QTRY_VERIFY(status->text().startsWith(pty.pathA() + QStringLiteral(": 0 frames")));
+    QVERIFY(waitForOpening(root, pty.pathA()));
+    QVERIFY2(status->text().startsWith(pty.pathA() + QStringLiteral(": 0 frames")), qPrintable(status->text()));
     const QPoint inChart = plot->mapToScene(QPointF(plot->width() / 2, plot->height() / 2)).toPoint();
     QTest::mousePress(quickWindow, Qt::LeftButton, Qt::NoModifier, inChart);
     QTest::mouseRelease(quickWindow, Qt::LeftButton, Qt::NoModifier, inChart);
@@ -364,20 +375,24 @@ void tst_SpeedTest::silentStreamIsSaid()
     QVERIFY(root.window && root.plot && root.status);
     QQuickText* status = root.status;
     const QString none = QStringLiteral("%1: 0 frames received").arg(pty.pathA());
-    QTRY_COMPARE(status->text(), none);
-    // Nothing since the opening.
+    QCOMPARE(status->text(), QStringLiteral("Opening %1").arg(pty.pathA()));
+    // The reader opens the port in its own thread after a queued start; the
+    // line leaves "Opening" when the reader says it has opened it.
+    QVERIFY(waitForOpening(root, pty.pathA()));
+    QCOMPARE(status->text(), none);
+    // Nothing since the opening; the line is redrawn on its own timer.
     fakeNowMs += 2500;
-    QTRY_COMPARE(status->text(), none + QStringLiteral(" - no data for 2 s"));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), none + QStringLiteral(" - no data for 2 s"), TestSupport::hangLimitMs);
 
-    QTRY_COMPARE(pty.baudRate(0), SpeedStreamFeeder::baudRate);
+    QTRY_COMPARE_WITH_TIMEOUT(pty.baudRate(0), SpeedStreamFeeder::baudRate, TestSupport::hangLimitMs);
     SpeedStreamFeeder feeder;
     QVERIFY2(feeder.open(pty.pathB()), qPrintable(feeder.errorString()));
     feeder.send(10);
     const QString ten = QStringLiteral("%1: 10 frames received").arg(pty.pathA());
-    QTRY_COMPARE(status->text(), ten);
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), ten, TestSupport::hangLimitMs);
     // Counted from the last frame, not from the opening (that would be 9 s).
     fakeNowMs += 7000;
-    QTRY_COMPARE(status->text(), ten + QStringLiteral(" - no data for 7 s"));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), ten + QStringLiteral(" - no data for 7 s"), TestSupport::hangLimitMs);
 }
 
 QTEST_MAIN(tst_SpeedTest)

@@ -8,6 +8,7 @@
 #include "Hc25HttpSim.h"
 #include "HttpTest.h"
 #include "O_OMqttCloud.h"
+#include "WaitLimit.h"
 #include "WifiHC25.h"
 
 // The HC25 configuration page client against the module's web server
@@ -168,7 +169,7 @@ void tst_WifiHC25::scrape()
     QSignalSpy pages(&client, &WifiHC25::receiveAPList);
     QSignalSpy messages(&client, &WifiHC25::message);
     client.getAPList();
-    WAIT_COMPARE_WITHIN(pages.count() + messages.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(pages.count() + messages.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(pages.count(), emitted ? 1 : 0);
     if (!emitted) {
         QCOMPARE(messages.first().first().toString(), QStringLiteral("无法识别Wifi模块配置页!"));
@@ -185,7 +186,7 @@ void tst_WifiHC25::pageRequestOnTheWire()
     WifiHC25 client;
     QSignalSpy pages(&client, &WifiHC25::receiveAPList);
     client.getAPList();
-    WAIT_COMPARE_WITHIN(pages.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(pages.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(sim->requests().size(), 1);
     const Hc25HttpSim::Request request = sim->requests().first();
     QCOMPARE(request.method, QByteArray("GET"));
@@ -202,7 +203,7 @@ void tst_WifiHC25::twoFetchesTwoPages()
     QSignalSpy pages(&client, &WifiHC25::receiveAPList);
     client.getAPList();
     client.getAPList();
-    WAIT_COMPARE_WITHIN(pages.count(), 2, 3000);
+    WAIT_COMPARE_WITHIN(pages.count(), 2, TestSupport::hangLimitMs);
     QCOMPARE(sim->requests().size(), 2);
 }
 
@@ -229,7 +230,7 @@ void tst_WifiHC25::failedPageIsTold()
     QSignalSpy pages(&client, &WifiHC25::receiveAPList);
     QSignalSpy messages(&client, &WifiHC25::message);
     client.getAPList();
-    WAIT_COMPARE_WITHIN(messages.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(messages.count(), 1, TestSupport::hangLimitMs);
     // The reason follows the colon after a blank ("failed: Connection
     // refused"), never run into it.
     const QString told = messages.first().first().toString();
@@ -243,7 +244,7 @@ void tst_WifiHC25::configurationBodyByteForByte()
     WifiHC25 client;
     QSignalSpy success(&client, &WifiHC25::setStationSuccess);
     client.setStation(QStringLiteral("Office"), QString());
-    WAIT_COMPARE_WITHIN(success.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(success.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(sim->requests().size(), 1);
     const Hc25HttpSim::Request request = sim->requests().first();
     QCOMPARE(request.method, QByteArray("POST"));
@@ -278,7 +279,7 @@ void tst_WifiHC25::configurationEscapes()
     WifiHC25 client;
     QSignalSpy success(&client, &WifiHC25::setStationSuccess);
     client.setStation(ssid, password);
-    WAIT_COMPARE_WITHIN(success.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(success.count(), 1, TestSupport::hangLimitMs);
     const QByteArray body = sim->requests().first().body;
     QVERIFY2(body.contains("    \"Encry\": \"" + wireName + "\",\n"), body.constData());
     QVERIFY2(body.contains("    \"staN\": \"" + wireName + "\",\n"), body.constData());
@@ -314,7 +315,7 @@ void tst_WifiHC25::configurationOutcome()
     QSignalSpy success(&client, &WifiHC25::setStationSuccess);
     QSignalSpy error(&client, &WifiHC25::setStationError);
     client.setStation(QStringLiteral("Office"), QStringLiteral("secret"));
-    WAIT_COMPARE_WITHIN(success.count() + error.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(success.count() + error.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(success.count(), succeeds ? 1 : 0);
 }
 
@@ -351,8 +352,11 @@ void tst_WifiHC25::testClientWaitsAtMostTheTimeOut()
     client.GetRequest();
     QCOMPARE(client.PostRequest(), result);
     // Both waits end by the time-out at the latest (a silent module used to
-    // hold the page request for ever).
-    QVERIFY2(clock.elapsed() < 2 * WifiHC25::transferTimeout() + 1000, qPrintable(QString::number(clock.elapsed())));
+    // hold the page request for ever): the short one set here, not the
+    // default, which alone takes longer than this bound. The room above the
+    // two short ones is a busy machine's.
+    QVERIFY(2 * WifiHC25::transferTimeout() < WifiHC25::defaultTransferTimeout);
+    QVERIFY2(clock.elapsed() < WifiHC25::defaultTransferTimeout, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(sim->requests().size(), 2);
     const QJsonObject sent = QJsonDocument::fromJson(sim->requests().at(1).body).object();
     QCOMPARE(sent.size(), 24);

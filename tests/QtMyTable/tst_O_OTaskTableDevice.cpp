@@ -3,6 +3,7 @@
 #include "O_ODevicePLCPlus.h"
 #include "O_OTaskMenu.h"
 #include "TaskProgramRig.h"
+#include "WaitLimit.h"
 
 #include <QJsonDocument>
 #include <QThread>
@@ -152,7 +153,8 @@ void tst_O_OTaskTableDevice::decoderFromTheDriversThread()
         QString image = upload(60, {slot("0004 0005 0000 000A 0007")});
         t->stm32ToCentral(device, image);
     });
-    QTRY_COMPARE_WITH_TIMEOUT(TaskProgramRig::column(t, Explain), (QStringList{"C05 + Cval07", End}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        TaskProgramRig::column(t, Explain), (QStringList{"C05 + Cval07", End}), TestSupport::hangLimitMs);
     worker.quit();
     worker.wait();
 }

@@ -1,6 +1,7 @@
 #include "O_OTaskTableItem.h"
 #include "O_OTaskTableRegister.h"
 #include "TaskProgramRig.h"
+#include "WaitLimit.h"
 
 #include <QClipboard>
 #include <QTableWidgetItem>
@@ -390,7 +391,7 @@ void tst_O_OTaskTableModel::removalAndItsUndo()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(TaskProgramRig::headers(t), (QStringList{"0", "1", "2", "3"}));
     // The last command row becomes current once the view has the removal.
-    QTRY_COMPARE_WITH_TIMEOUT(TaskProgramRig::currentRow(t), 2, 500);
+    QTRY_COMPARE_WITH_TIMEOUT(TaskProgramRig::currentRow(t), 2, TestSupport::hangLimitMs);
 
     t->undo();
     QCOMPARE(TaskProgramRig::column(t, Explain), before);

@@ -7,6 +7,7 @@
 #include "O_OListButtonUnderText.h"
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiViewsRegister.h"
+#include "WaitLimit.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -108,7 +109,7 @@ void tst_ButtonList::toolBarButtonParts()
     QVERIFY(controller->imageItem && controller->text && controller->image);
     root->setSize(QSizeF(100, 100));
     // The picture fills the area above a caption of a fifth of the height.
-    QTRY_COMPARE_WITH_TIMEOUT(geometry(controller->text), QRectF(0, 80, 100, 20), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(geometry(controller->text), QRectF(0, 80, 100, 20), TestSupport::hangLimitMs);
     QCOMPARE(geometry(controller->imageItem), QRectF(0, 0, 100, 80));
     QCOMPARE(controller->image->parentItem(), controller->imageItem);
     QCOMPARE(controller->image->parent(), controller->imageItem);
@@ -166,7 +167,7 @@ void tst_ButtonList::listCaptionsAndPictures()
     // Sources cover fewer buttons than the captions: the last one shows none.
     controller->set_sources({QStringLiteral("qrc:/a.svg"), QStringLiteral("qrc:/b.svg")});
     controller->set_actions({QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Copy")});
-    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, TestSupport::hangLimitMs);
     const QStringList captions{"Undo", "Redo", "Copy"};
     const QStringList sources{"qrc:/a.svg", "qrc:/b.svg", ""};
     for (int i = 0; i < 3; ++i) {
@@ -199,7 +200,7 @@ void tst_ButtonList::listSizingSignals()
     // Wide enough for its buttons at every width asked here.
     qobject_cast<QQuickItem*>(document.get())->setSize(QSizeF(1000, 400));
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B")});
-    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 2, TestSupport::hangLimitMs);
 
     controller->itemHeight = 60;
     emit controller->itemHeightChanged();
@@ -211,8 +212,8 @@ void tst_ButtonList::listSizingSignals()
         QCOMPARE(button->root->size(), QSizeF(80, 60));
     // A button made later takes the current sizes.
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(controller->buttons.value(2), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, TestSupport::hangLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(controller->buttons.value(2), TestSupport::hangLimitMs);
     QCOMPARE(controller->buttons.value(2)->root->size(), QSizeF(80, 60));
 }
 
@@ -226,14 +227,14 @@ void tst_ButtonList::shrinkingListDropsItsButtons()
     QVERIFY(controller);
     qobject_cast<QQuickItem*>(document.get())->setSize(QSizeF(100, 400));
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, TestSupport::hangLimitMs);
     QList<QPointer<O_OButtonUnderText>> before;
     for (O_OButtonUnderText* button : controller->buttons)
         before << button;
 
     controller->set_actions({QStringLiteral("A")});
-    QTRY_VERIFY_WITH_TIMEOUT(before.at(1).isNull() && before.at(2).isNull(), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.keys(), QList<int>{0}, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(before.at(1).isNull() && before.at(2).isNull(), TestSupport::hangLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.keys(), QList<int>{0}, TestSupport::hangLimitMs);
     controller->itemWidth = 50;
     emit controller->itemWidthChanged();
     emit controller->itemHeightChanged();
@@ -265,7 +266,7 @@ void tst_ButtonList::buttonsStayInTheListsWidth()
     list->setSize(QSizeF(700, 60));
     const double share = (700 - list->spacing() * 13) / 14;
     QCOMPARE(controller->itemWidth, share);
-    QTRY_VERIFY_WITH_TIMEOUT(!controller->buttons.isEmpty(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->buttons.isEmpty(), TestSupport::hangLimitMs);
     for (O_OButtonUnderText* button : controller->buttons)
         QCOMPARE(button->root->width(), share);
     // The fourteenth ends at the list's end.
@@ -290,7 +291,7 @@ void tst_ButtonList::eachNewButtonAnnouncedOnce()
     qobject_cast<QQuickItem*>(document.get())->setSize(QSizeF(100, 400));
     QSignalSpy added(controller, &O_OListButtonUnderText::buttonAdded);
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B")});
-    QTRY_COMPARE_WITH_TIMEOUT(added.count(), 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(added.count(), 2, TestSupport::hangLimitMs);
     QCOMPARE(added.at(0).at(1).value<O_OButtonUnderText*>(), controller->buttons.value(added.at(0).at(0).toInt()));
 
     // The same button registered again is no new button.
@@ -299,7 +300,7 @@ void tst_ButtonList::eachNewButtonAnnouncedOnce()
 
     // A list grown later announces its new button.
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    QTRY_VERIFY_WITH_TIMEOUT(added.count() >= 3, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(added.count() >= 3, TestSupport::hangLimitMs);
     QCOMPARE(added.last().at(0).toInt(), 2);
     QCOMPARE(added.last().at(1).value<O_OButtonUnderText*>(), controller->buttons.value(2));
 }
@@ -425,7 +426,7 @@ void tst_ButtonList::centreTextButtonStateColours()
     QTest::mouseMove(&window, QPoint(5, 5));
     QCOMPARE(controller->background->color(), lightGreen);
     QTest::mouseMove(&window, centre);
-    QTRY_COMPARE_WITH_TIMEOUT(controller->background->color(), hoveredGreen, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->background->color(), hoveredGreen, TestSupport::hangLimitMs);
     QTest::mousePress(&window, Qt::LeftButton, {}, centre);
     QCOMPARE(controller->background->color(), pressedGreen);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, centre);

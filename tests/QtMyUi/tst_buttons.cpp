@@ -33,6 +33,7 @@
 #include "O_OTextInput.h"
 #include "O_OTextLeft.h"
 #include "O_OTextLeftAuto.h"
+#include "WaitLimit.h"
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquickmousearea_p.h>
@@ -395,7 +396,7 @@ void tst_Buttons::comboBoxDropIndicator()
     QCOMPARE(indicator->parentItem(), &box);
     QCOMPARE(indicator->source(), QUrl(QStringLiteral("qrc:/O_OComboBox/drop-indicator.png")));
     // Our own small arrow, found in the resources.
-    QTRY_COMPARE_WITH_TIMEOUT(indicator->status(), QQuickImage::Ready, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(indicator->status(), QQuickImage::Ready, TestSupport::hangLimitMs);
     QCOMPARE(indicator->sourceSize(), QSize(16, 16));
 }
 

@@ -4,6 +4,7 @@
 #include "ArcRectangleItem.h"
 #include "O_OMouseAreaSelect.h"
 #include "O_OQComboBox.h"
+#include "WaitLimit.h"
 
 #include <QPainter>
 #include <QQuickWindow>
@@ -138,14 +139,14 @@ void tst_PaintedSelect::arcRectangleNodeOnlyWhenSomethingShows()
     auto itemData = QQuickItemPrivate::get(&rect);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode != nullptr, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode != nullptr, TestSupport::hangLimitMs);
 
     rect.setColor(Qt::transparent);
-    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode == nullptr, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode == nullptr, TestSupport::hangLimitMs);
     rect.setColor(Qt::blue);
-    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode != nullptr, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode != nullptr, TestSupport::hangLimitMs);
     rect.setWidth(0);
-    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode == nullptr, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode == nullptr, TestSupport::hangLimitMs);
 }
 
 void tst_PaintedSelect::selectionRectangleLooks()

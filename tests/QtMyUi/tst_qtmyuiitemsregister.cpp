@@ -8,6 +8,7 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
 #include "QtMyUiItemsRegister.h"
+#include "WaitLimit.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -79,7 +80,7 @@ Item {
     QVERIFY2(root, qPrintable(component.errorString()));
 
     auto find = [&](const char* name) { return root->findChild<QQuickItem*>(name); };
-    QTRY_COMPARE_WITH_TIMEOUT(find("right")->x(), 199.0, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(find("right")->x(), 199.0, TestSupport::hangLimitMs);
     QCOMPARE(find("right")->height(), 100.0);
     QCOMPARE(find("bottom")->y(), 99.0);
     QCOMPARE(find("bottom")->width(), 200.0);

@@ -9,6 +9,7 @@
 #include "O_OTableTextLeftItem.h"
 #include "O_OTableView.h"
 #include "QtMyUiTablesRegister.h"
+#include "WaitLimit.h"
 
 #include <QItemSelectionModel>
 #include <QQmlComponent>
@@ -134,7 +135,7 @@ void tst_TableCells::textCellShowsAndFollowsModel()
     QFETCH(QString, document);
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(document)));
-    QTRY_VERIFY_WITH_TIMEOUT(t.base->root->itemAtCell(2, 1), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(t.base->root->itemAtCell(2, 1), TestSupport::hangLimitMs);
     QQuickItem* item = t.base->root->itemAtCell(2, 1);
     QQuickText* text = nullptr;
     if (auto* left = item->findChild<O_OTableTextLeftItem*>())
@@ -142,7 +143,7 @@ void tst_TableCells::textCellShowsAndFollowsModel()
     else if (auto* centre = item->findChild<O_OTableTextCenterItem*>())
         text = centre->text;
     QVERIFY(text);
-    QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("2,1"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("2,1"), TestSupport::hangLimitMs);
     t.model->setItemText(2, 1, QStringLiteral("edited"));
     QCOMPARE(text->text(), QStringLiteral("edited"));
     // A silent write is not shown until announced.
@@ -163,7 +164,7 @@ void tst_TableCells::textSetBeforeRootWaitsForRoot()
     QVERIFY2(cell.isReady(), qPrintable(cell.errorString()));
     BaseTable t;
     QVERIFY(t.open(&engine, &cell));
-    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), TestSupport::hangLimitMs);
     QTRY_COMPARE_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0)->text->text(),
                               QStringLiteral("1,0"), 1000);
 }
@@ -188,7 +189,7 @@ void tst_TableCells::rowGrowsWithLineCount()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableTextLeftItemQml.qml"))));
-    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), TestSupport::hangLimitMs);
     O_OTableTextLeftItem* cell = t.cell<O_OTableTextLeftItem>(1, 0);
     t.model->setItemText(1, 0, QStringLiteral("a\nb\nc"));
     QCOMPARE(cell->shownLineCount, 3);
@@ -204,10 +205,10 @@ void tst_TableCells::markColoursOfLeftCell()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableTextLeftItemQml.qml"))));
-    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), TestSupport::hangLimitMs);
     O_OTableTextLeftItem* odd = t.cell<O_OTableTextLeftItem>(1, 0);
     O_OTableTextLeftItem* even = t.cell<O_OTableTextLeftItem>(2, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(backgroundOf(odd), darkColor, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(backgroundOf(odd), darkColor, TestSupport::hangLimitMs);
     QCOMPARE(backgroundOf(even), lightColor);
 
     t.model->setDataAndEmit(1, 0, true, O_OQTableModel::IsError);
@@ -227,7 +228,7 @@ void tst_TableCells::centreCellFollowsSelection()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableTextCenterItemQml.qml"))));
-    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextCenterItem>(1, 1), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextCenterItem>(1, 1), TestSupport::hangLimitMs);
     O_OTableTextCenterItem* cell = t.cell<O_OTableTextCenterItem>(1, 1);
     QItemSelectionModel* selection = t.model->itemSelectionModel;
     selection->select(t.model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -260,9 +261,9 @@ void tst_TableCells::plcHint()
     for (int r = 0; r < 4; ++r)
         t.model->setData(r, 1, QStringLiteral("hint %1").arg(r), O_OQTableModel::PLCShortcutVarClew);
     t.model->setDataChanged(0, 0, 3, 2);
-    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTablePLCItem>(row, column), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTablePLCItem>(row, column), TestSupport::hangLimitMs);
     O_OTablePLCItem* cell = t.cell<O_OTablePLCItem>(row, column);
-    QTRY_COMPARE_WITH_TIMEOUT(cell->clewText->isVisible(), shown, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(cell->clewText->isVisible(), shown, TestSupport::hangLimitMs);
     if (shown)
         QCOMPARE(cell->clewText->text(), QStringLiteral("hint %1").arg(row));
     cell->pooled();
@@ -273,7 +274,7 @@ void tst_TableCells::layoutRequestsAreThrottled()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableBaseItemQml.qml"))));
-    QTRY_VERIFY_WITH_TIMEOUT(!t.base->layoutPending, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!t.base->layoutPending, TestSupport::hangLimitMs);
     QTest::qWait(20);  // let the last pass of the opening age past the gap
     const qint64 opening = t.base->lastLayout.msecsSinceReference();
     t.base->forceLayout();
@@ -286,7 +287,7 @@ void tst_TableCells::layoutRequestsAreThrottled()
     t.base->forceLayout();
     O_OTableBase::immediateGapMs = gap;
     QCOMPARE(t.base->lastLayout.msecsSinceReference(), first);  // burst: no second pass
-    QTRY_VERIFY_WITH_TIMEOUT(!t.base->layoutPending, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!t.base->layoutPending, TestSupport::hangLimitMs);
     QVERIFY(t.base->lastLayout.msecsSinceReference() >= first + 15);  // the trailing pass
 }
 
@@ -304,7 +305,7 @@ void tst_TableCells::currentRowBelowScrolls()
     QFETCH(double, contentY);
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableBaseItemQml.qml")), 40));
-    QTRY_VERIFY_WITH_TIMEOUT(t.base->root->bottomRow() > 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(t.base->root->bottomRow() > 0, TestSupport::hangLimitMs);
     const int bottom = t.base->root->bottomRow();
     QCOMPARE(t.base->root->contentY(), 0.0);
     t.model->itemSelectionModel->setCurrentIndex(
@@ -336,7 +337,7 @@ void tst_TableCells::quickItemTableShowsTextAndSizesColumns()
     emit table->modelChanged();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<O_OTableItemText*>(table->itemAtCell(1, 2)), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<O_OTableItemText*>(table->itemAtCell(1, 2)), TestSupport::hangLimitMs);
     auto* cell = qobject_cast<O_OTableItemText*>(table->itemAtCell(1, 2));
     QCOMPARE(cell->textInput->text(), QStringLiteral("1,2"));
     QCOMPARE(cell->implicitWidth(), 100.0);
@@ -370,7 +371,8 @@ void tst_TableCells::basicCellTakesEqualShareAndMarks()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* view = static_cast<O_OTableView*>(table.get());
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<O_OTableBasicTextCenterItem*>(view->itemAtCell(1, 1)), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        qobject_cast<O_OTableBasicTextCenterItem*>(view->itemAtCell(1, 1)), TestSupport::hangLimitMs);
     auto* cell = qobject_cast<O_OTableBasicTextCenterItem*>(view->itemAtCell(1, 1));
     QCOMPARE(cell->implicitWidth(), 100.0);
     QCOMPARE(cell->backgroundRectangle->color(), QColor(Qt::white));

@@ -1,10 +1,11 @@
+#include "La.h"
 #include "O_OListViewItem.h"
 #include "O_OTableBasic.h"
 #include "O_OTableLeft.h"
 #include "O_OTableTop.h"
 #include "O_OTableTopLeft.h"
-#include "La.h"
 #include "QtMyUiViewsRegister.h"
+#include "WaitLimit.h"
 
 #include <QAbstractTableModel>
 #include <QQmlComponent>
@@ -192,7 +193,7 @@ void tst_TableViews::cellAtPos()
     QVERIFY(table);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
     QCOMPARE(table->cellAtPos(position, includeSpacing), cell);
     QCOMPARE(table->cellAtPos(position.x(), position.y(), includeSpacing), cell);
 }
@@ -202,7 +203,7 @@ void tst_TableViews::itemAtCellTakesRowFirst()
     O_OTableBasic* table = makeTable(20, 3);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
 
     auto cell = qobject_cast<CountingCell*>(table->itemAtCell(2, 1));
     QVERIFY(cell);
@@ -258,7 +259,7 @@ void tst_TableViews::positionViewAtRow()
     O_OTableBasic* table = makeTable(rows, 3);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
     if (row == 10) {  // start from further down so the view walks back up
         table->setContentY(1500);
         QCoreApplication::processEvents();
@@ -320,7 +321,7 @@ void tst_TableViews::ensureRowVisible()
     O_OTableBasic* table = makeTable(rows, 3);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
     table->setContentY(startY);
     QCoreApplication::processEvents();
     const double before = table->contentY();
@@ -345,7 +346,7 @@ void tst_TableViews::dataChangedRefreshesLoadedCells()
     O_OTableBasic* table = makeTable(40, 3);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
 
     QMap<QQuickItem*, int> before;
     for (int r = table->topRow(); r <= table->bottomRow(); ++r)
@@ -366,7 +367,7 @@ void tst_TableViews::dataChangedRefreshesLoadedCells()
     GridModel other(5, 3);
     table->setProperty("model", QVariant::fromValue<QObject*>(&other));
     table->setProperty("model", QVariant::fromValue<QObject*>(model.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
     auto first = qobject_cast<CountingCell*>(table->itemAtCell(0, 0));
     QVERIFY(first);
     const int reads = first->reads;
@@ -385,10 +386,10 @@ void tst_TableViews::autoHeight()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     model->resize(3);
-    QTRY_COMPARE_WITH_TIMEOUT(table->height(), 92.0, 2000);  // 3 rows of 30 and two gaps
+    QTRY_COMPARE_WITH_TIMEOUT(table->height(), 92.0, TestSupport::hangLimitMs); // 3 rows of 30 and two gaps
     table->setAutoHeight(false);
     model->resize(1);
-    QTRY_COMPARE_WITH_TIMEOUT(table->contentHeight(), 30.0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(table->contentHeight(), 30.0, TestSupport::hangLimitMs);
     QCOMPARE(table->height(), 92.0);
 }
 

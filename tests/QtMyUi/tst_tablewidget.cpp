@@ -3,6 +3,7 @@
 #include "O_OTableView.h"
 #include "O_OTableWidget.h"
 #include "QtMyUiTablesRegister.h"
+#include "WaitLimit.h"
 
 #include <QItemSelectionModel>
 #include <QQmlComponent>
@@ -101,7 +102,7 @@ void tst_TableWidget::pressSelectsOneRow()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(5, 1), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(5, 1), TestSupport::hangLimitMs);
     f.selection()->select(f.model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.tableRow(5));
     QCOMPARE(f.selectedRows(), QList<int>{5});
@@ -112,7 +113,7 @@ void tst_TableWidget::ctrlPressAddsRow()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(8, 1), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(8, 1), TestSupport::hangLimitMs);
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.tableRow(5));
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::ControlModifier, f.tableRow(8));
     QCOMPARE(f.selectedRows(), (QList<int>{5, 8}));
@@ -122,7 +123,7 @@ void tst_TableWidget::dragAddsRowsOnly()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(6, 1), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(6, 1), TestSupport::hangLimitMs);
     QTest::mousePress(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.tableRow(2));
     QTest::mouseMove(f.view.get(), f.tableRow(4));
     QTest::mouseMove(f.view.get(), f.tableRow(6));
@@ -138,7 +139,7 @@ void tst_TableWidget::pressOnLastRowSelectsNothing()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(9, 1), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(9, 1), TestSupport::hangLimitMs);
     f.selection()->select(f.model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.tableRow(9));
     QVERIFY(f.selectedRows().isEmpty());
@@ -166,7 +167,7 @@ void tst_TableWidget::columnHeaderClickClears()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->columnHeader->root->itemAtCell(0, 0), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget->columnHeader->root->itemAtCell(0, 0), TestSupport::hangLimitMs);
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
     f.selection()->setCurrentIndex(f.model->index(3, 1), QItemSelectionModel::NoUpdate);
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 15));
@@ -178,7 +179,7 @@ void tst_TableWidget::rowHeaderToggles()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->rowHeader->root->itemAtCell(4, 0), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget->rowHeader->root->itemAtCell(4, 0), TestSupport::hangLimitMs);
     QTest::mousePress(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.headerRow(3));
     QCOMPARE(f.selectedRows(), QList<int>{3});
     QTest::mouseMove(f.view.get(), f.headerRow(3) + QPoint(0, 5));
@@ -195,11 +196,11 @@ void tst_TableWidget::dragPastBottomScrolls()
     WidgetFixture f;
     QVERIFY(f.open(&engine, 40));
     O_OTableView* table = f.widget->tableBase->root;
-    QTRY_VERIFY_WITH_TIMEOUT(table->itemAtCell(2, 1), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->itemAtCell(2, 1), TestSupport::hangLimitMs);
     QCOMPARE(table->flickDeceleration(), 3000.0);
     QTest::mousePress(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.tableRow(2));
     QTest::mouseMove(f.view.get(), QPoint(200, 405));
-    QTRY_VERIFY_WITH_TIMEOUT(table->contentY() > 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(table->contentY() > 0, TestSupport::hangLimitMs);
     QTest::mouseRelease(f.view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 405));
 }
 
@@ -211,8 +212,8 @@ void tst_TableWidget::rowHeaderDragRowIsPerWidget()
     WidgetFixture b;
     QVERIFY(a.open(&engine));
     QVERIFY(b.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(a.widget->rowHeader->root->itemAtCell(4, 0), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(b.widget->rowHeader->root->itemAtCell(4, 0), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(a.widget->rowHeader->root->itemAtCell(4, 0), TestSupport::hangLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(b.widget->rowHeader->root->itemAtCell(4, 0), TestSupport::hangLimitMs);
     QTest::mousePress(a.view.get(), Qt::LeftButton, Qt::NoModifier, a.headerRow(3));
     QTest::mouseClick(b.view.get(), Qt::LeftButton, Qt::NoModifier, b.headerRow(4));
     QCOMPARE(a.widget->rowHeaderDragRow, 3);

@@ -4,6 +4,7 @@
 #include "O_OTextInput.h"
 #include "O_OTextLeftAuto.h"
 #include "QtMyUiViewsRegister.h"
+#include "WaitLimit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -206,7 +207,7 @@ void loadField(LoadedField& loaded)
     loaded.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&loaded.window));
     QVERIFY(loaded.field->menuController);
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.field->menuController->menuItems.size(), 6, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.field->menuController->menuItems.size(), 6, TestSupport::hangLimitMs);
 }
 }
 
@@ -236,7 +237,7 @@ void tst_TextEditors::menuEntries()
     emit loaded.items().value(3)->clicked();  // Delete
     QCOMPARE(field->text(), QString(" world"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("clip"));
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.items().value(4)->isEnabled(), 1000);  // undo
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.items().value(4)->isEnabled(), TestSupport::hangLimitMs); // undo
     emit loaded.items().value(4)->clicked();
     QCOMPARE(field->text(), QString("hello world"));
     QVERIFY(loaded.items().value(5)->isEnabled());  // redo
@@ -251,12 +252,12 @@ void tst_TextEditors::eachEntryActsOnce()
     O_OTextField* field = loaded.field.get();
     QQuickMenu* menu = field->menuQml;
     QGuiApplication::clipboard()->setText("xy");
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.items().value(2)->isEnabled(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.items().value(2)->isEnabled(), TestSupport::hangLimitMs);
 
     // Setting the menu again must not wire its items a second time.
     field->set_menuQml(nullptr);
     field->set_menuQml(menu);
-    QTRY_COMPARE_WITH_TIMEOUT(field->menuController->menuItems.size(), 6, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(field->menuController->menuItems.size(), 6, TestSupport::hangLimitMs);
 
     emit loaded.items().value(2)->clicked();
     QCOMPARE(field->text(), QString("xy"));

@@ -1,9 +1,10 @@
-#include <QTest>
+#include "WaitLimit.h"
 #include <QBuffer>
 #include <QDataStream>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
 
 #include "O_OStream1.h"
@@ -60,7 +61,7 @@ void tst_O_OThread::companionFirstCreatesTheThread()
     QThread* three = companion->thread();
     QVERIFY(three != QThread::currentThread());
     QVERIFY(three != O_OThread::i(0));
-    QTRY_VERIFY_WITH_TIMEOUT(three->isRunning(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(three->isRunning(), TestSupport::hangLimitMs);
     QCOMPARE(O_OThread::i(3), three);
     QCOMPARE(O_OThread::thread(3), companion);
 }
@@ -112,7 +113,7 @@ void tst_O_OThread::firstUseFromManyThreadsMakesOneWorker()
             QVERIFY2(companions[a][k] == companion,
                      qPrintable(QStringLiteral("asker %1 got a second companion for number %2").arg(a).arg(n)));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(worker->isRunning(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(worker->isRunning(), TestSupport::hangLimitMs);
     }
 }
 
@@ -158,7 +159,7 @@ void tst_O_OThread::doingInOwnThreadRunsAtOnce()
         ranBeforeReturn = inner;
         done = true;
     }, Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(done, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, TestSupport::hangLimitMs);
     QVERIFY(ranBeforeReturn);
 }
 
@@ -182,7 +183,7 @@ void tst_O_OThread::doingFromAnotherThreadIsQueued()
     });
     QVERIFY(!ran);
     busy.release();
-    QTRY_VERIFY_WITH_TIMEOUT(ran, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, TestSupport::hangLimitMs);
     QCOMPARE(ranIn.load(), O_OThread::i(0));
 }
 
@@ -203,7 +204,7 @@ void tst_O_OThread::doingKeepsQueueOrder()
         QMutexLocker locker(&mutex);
         return order.size();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(count(), 3, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 3, TestSupport::hangLimitMs);
     QCOMPARE(order, QStringList({ "doing 1", "invoke", "doing 2" }));
 }
 

@@ -5,6 +5,7 @@
 #include "QtMyFile.h"
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
+#include "WaitLimit.h"
 
 #include <QTest>
 #include <QRegularExpression>
@@ -495,7 +496,7 @@ void tst_QtMyFileDocuments::workerSavesToPathTakenOnGuiThread()
     QCOMPARE(readFile(target), QByteArray("Task67\nsave 19"));
     QVERIFY(!QFileInfo::exists(w.root + "/other0.txt"));
     QVERIFY(failedAsExpected);
-    QTRY_COMPARE_WITH_TIMEOUT(deliveredIn, mainThread, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(deliveredIn, mainThread, TestSupport::hangLimitMs);
 }
 
 void tst_QtMyFileDocuments::fileSaveAs_data()

@@ -4,6 +4,7 @@
 
 #include "QtMyFile.h"
 #include "TempDocuments.h"
+#include "WaitLimit.h"
 
 #include <QTest>
 #include <QFileSystemWatcher>
@@ -337,11 +338,11 @@ void tst_QtMyFileFolder::watcherRefreshesLists()
     case 2: added = files.fileAddAir(QStringLiteral("first")); break;
     }
     QVERIFY2(added, qPrintable(adders.at(kind)));
-    QTRY_COMPARE_WITH_TIMEOUT(shown, QStringList{"first" + extension}, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown, QStringList{"first" + extension}, TestSupport::hangLimitMs);
 
     const QString folder = QFileInfo(files.getFileInfos(kind).first().absoluteFilePath()).absolutePath();
     QVERIFY(QFile::remove(folder + "/first" + extension));
-    QTRY_VERIFY_WITH_TIMEOUT(shown.isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.isEmpty(), TestSupport::hangLimitMs);
 }
 
 void tst_QtMyFileFolder::watcherIgnoresTrash()
@@ -358,7 +359,7 @@ void tst_QtMyFileFolder::watcherIgnoresTrash()
     // Changes arrive in order: once the later one in the user data folder is
     // seen, a signal for the trash would have been seen too.
     QVERIFY(files.fileAdd(QStringLiteral("marker"), 67));
-    QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), TestSupport::hangLimitMs);
     for (const QList<QVariant>& arguments : qAsConst(changed))
         QCOMPARE(arguments.at(0).toString(), files.genericSaveDir);
 }

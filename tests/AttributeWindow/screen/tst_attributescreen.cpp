@@ -1,8 +1,9 @@
 // The attribute panel on a Date line in a real window, kept as a picture
 // under the build folder.
 
-#include "AttributePicture.h"
 #include "../../QtMyTable/TaskProgramRig.h"
+#include "AttributePicture.h"
+#include "WaitLimit.h"
 
 class tst_attributescreen : public QObject
 {
@@ -24,8 +25,8 @@ void tst_attributescreen::combinedOutputLine()
     TaskProgramRig::load(table, {{QStringLiteral("Y 0/-/x/^/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-"),
                                   QStringLiteral("pattern")}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 33, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_3")), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 33, TestSupport::hangLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_3")), TestSupport::hangLimitMs);
     const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_combinedoutput.png"));
     QVERIFY2(saved.isEmpty(), qPrintable(saved));
 }
@@ -39,8 +40,8 @@ void tst_attributescreen::pulseLocationLine()
     O_OTaskTableModel* table = rig.table(2);
     TaskProgramRig::load(table, {{QStringLiteral("P-X Location -0012.50 mm"), QStringLiteral("to the mark")}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 7, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_5")), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 7, TestSupport::hangLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_5")), TestSupport::hangLimitMs);
     const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_pulselocation.png"));
     QVERIFY2(saved.isEmpty(), qPrintable(saved));
 }
@@ -55,8 +56,8 @@ void tst_attributescreen::dateLine()
     O_OTaskTableModel* table = rig.table(64);
     TaskProgramRig::load(table, {{QStringLiteral("DWeek    -1-3-5-"), QStringLiteral("weekdays")}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 9, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_7")), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 9, TestSupport::hangLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_7")), TestSupport::hangLimitMs);
     QCOMPARE(rig.panel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Attribute(Dater)"));
 
     const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_date.png"));

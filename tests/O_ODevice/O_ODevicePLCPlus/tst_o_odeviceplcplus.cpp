@@ -4,6 +4,7 @@
 // and what they lead to.
 
 #include "PlcRig.h"
+#include "WaitLimit.h"
 
 #include "O_OPLCToolBar.h"
 #include "O_OTaskTableModel.h"
@@ -177,7 +178,7 @@ void tst_O_ODevicePLCPlus::frames()
     // Only the request matters here, not the images an upload brings.
     rig.sim.setStallAfter(0);
     rig.doing(code);
-    WAIT_VERIFY_WITHIN(!rig.sim.frames().isEmpty(), 2000);
+    WAIT_VERIFY_WITHIN(!rig.sim.frames().isEmpty(), TestSupport::hangLimitMs);
     const PlcSim::Frame got = rig.sim.frames().first();
     QCOMPARE(got.bytes.toHex(' '), frame.toHex(' '));
     QVERIFY2(!got.refused, "the simulator refused the frame's check code or password");
@@ -322,7 +323,7 @@ void tst_O_ODevicePLCPlus::pendingUpload()
     // the call into its own.
     QVERIFY(rig.driver->thread() != QThread::currentThread());
     rig.driver->runAfterIdentification(O_ODevice::PLCUpload);
-    WAIT_COMPARE_WITHIN(rig.sim.frames().size(), kinds.size(), 3000);
+    WAIT_COMPARE_WITHIN(rig.sim.frames().size(), kinds.size(), TestSupport::hangLimitMs);
     QList<int> got;
     for (const PlcSim::Frame& frame : rig.sim.frames())
         got.append(int(frame.kind));
@@ -460,15 +461,15 @@ void tst_O_ODevicePLCPlus::debugState()
     // have opened the state. Closed first, so that each step changes it.
     if (bar->debugIsOpened) {
         rig.doing(O_ODevice::PLCDebugStop);
-        WAIT_VERIFY_WITHIN(!bar->debugIsOpened, 2000);
+        WAIT_VERIFY_WITHIN(!bar->debugIsOpened, TestSupport::hangLimitMs);
         rig.sim.clearFrames();
     }
     QSignalSpy changed(bar, &O_OPLCToolBar::debugIsOpenedChanged);
     rig.doing(O_ODevice::PLCDebugRun);
-    WAIT_VERIFY_WITHIN(bar->debugIsOpened, 2000);
+    WAIT_VERIFY_WITHIN(bar->debugIsOpened, TestSupport::hangLimitMs);
     QCOMPARE(changed.count(), 1);
     rig.doing(O_ODevice::PLCDebugStop);
-    WAIT_VERIFY_WITHIN(!bar->debugIsOpened, 2000);
+    WAIT_VERIFY_WITHIN(!bar->debugIsOpened, TestSupport::hangLimitMs);
     QCOMPARE(changed.count(), 2);
     QVERIFY(showPage(60));
     rig.doing(O_ODevice::PLCNextStep);
@@ -498,7 +499,7 @@ void tst_O_ODevicePLCPlus::monitorReachesTables()
     QVERIFY(rig.open(PlcRig::Link::Tcp));
     QVERIFY(rig.identified());
     rig.doing(O_ODevice::PLCMonitor);
-    WAIT_COMPARE_WITHIN(tables->pointerRow(4), 17, 3000);
+    WAIT_COMPARE_WITHIN(tables->pointerRow(4), 17, TestSupport::hangLimitMs);
     WAIT_COMPARE_WITHIN(shown->data(17, 1, O_OTaskTableModel::PLCShortcutVarClew).toString(),
                         QStringLiteral("00:02:03.45"), 3000);
     // Only task 4's running time is polled, on and on.

@@ -4,6 +4,7 @@
 // polls; and the serial search that finds the controller.
 
 #include "PlcRig.h"
+#include "WaitLimit.h"
 
 #include "O_ODevicePLCPlusSearch.h"
 #include "O_ODialogWindow.h"
@@ -383,7 +384,7 @@ void tst_O_ODevicePLCPlusFaults::forceRunTiming()
     rig.doing(O_ODevice::PLCForceRun);
     rig.doing(O_ODevice::PLCRestart);
     QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 10000));
-    WAIT_COMPARE_WITHIN(rig.sim.frameCount(PlcSim::Kind::ForceRun), forceRuns, 1000);
+    WAIT_COMPARE_WITHIN(rig.sim.frameCount(PlcSim::Kind::ForceRun), forceRuns, TestSupport::hangLimitMs);
     const qint64 gap = rig.sim.frames(PlcSim::Kind::Restart).first().atMs
             - rig.sim.frames(PlcSim::Kind::ForceRun).first().atMs;
     QVERIFY2(gap >= minGap && gap <= maxGap, qPrintable(QString::number(gap)));

@@ -4,6 +4,7 @@
 // have their own executable.)
 
 #include "PlcProgram.h"
+#include "WaitLimit.h"
 
 #include "O_OFirmwareUpdate.h"
 #include "O_OPLCSwitchTask.h"
@@ -493,12 +494,12 @@ void tst_O_ODevicePLCPlusTransfers::taskControl()
         d->setTaskControl(64, false);
     });
     QVERIFY(rig.waitFrames(PlcSim::Kind::Modbus, 2));
-    WAIT_COMPARE_WITHIN(rig.sim.holdingRegister(107), quint16(1), 3000);
+    WAIT_COMPARE_WITHIN(rig.sim.holdingRegister(107), quint16(1), TestSupport::hangLimitMs);
     QCOMPARE(rig.sim.frames(PlcSim::Kind::Modbus).at(1).bytes, PlcSim::crc16(QByteArray::fromHex("010600A40000")).prepend(QByteArray::fromHex("010600A40000")));
     rig.sim.setHoldingRegister(164, 1);
     TestSupport::ThreadSpy flags(rig.driver, &O_ODevicePLCPlus::taskDefaultChanged);
     rig.doing(O_ODevice::GetTaskControl);
-    WAIT_COMPARE_WITHIN(flags.count(), 1, 3000);
+    WAIT_COMPARE_WITHIN(flags.count(), 1, TestSupport::hangLimitMs);
     const QList<quint16> got = rig.read<QList<quint16>>([](O_ODevicePLCPlus* d) { return d->taskDefault; });
     QCOMPARE(got.size(), 65);
     QCOMPARE(got.at(7), quint16(1));
@@ -602,8 +603,8 @@ void tst_O_ODevicePLCPlusTransfers::uploadEndsOnFirstFilledTask()
     QVERIFY2(rig.waitMessage(QStringLiteral("Upload finished: 66 tasks"), 5000),
              qPrintable(rig.messages.join(QLatin1Char('\n'))));
     QCOMPARE(rig.messages.filter(QStringLiteral("Upload finished")).size(), 1);
-    WAIT_COMPARE_WITHIN(switcher->currentIndex(), 5, 2000);
-    WAIT_COMPARE_WITHIN(page->tableAll->currentIndex(), 5, 2000);
+    WAIT_COMPARE_WITHIN(switcher->currentIndex(), 5, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(page->tableAll->currentIndex(), 5, TestSupport::hangLimitMs);
 }
 
 void tst_O_ODevicePLCPlusTransfers::userDataPages_data()
@@ -697,7 +698,7 @@ void tst_O_ODevicePLCPlusTransfers::userDataPages()
     WAIT_COMPARE_WITHIN(pagesRead(), pages, 5000);
     QVERIFY(drained(rig));
     if (said.isEmpty()) {
-        WAIT_COMPARE_WITHIN(table->data(table->index(0, 2)).toString(), note, 3000);
+        WAIT_COMPARE_WITHIN(table->data(table->index(0, 2)).toString(), note, TestSupport::hangLimitMs);
     } else {
         QVERIFY(rig.waitMessage(said));
         QCOMPARE(table->data(table->index(0, 2)).toString(), held);
@@ -861,8 +862,8 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageUpdates()
     checkFirmwareTaken(rig.sim, page.packets());
     if (QTest::currentTestFailed())
         return;
-    WAIT_COMPARE_WITHIN(page.currentPack, 3, 2000);
-    WAIT_VERIFY_WITHIN(lines.last().contains(Tr::instance()->updateSuccess), 2000);
+    WAIT_COMPARE_WITHIN(page.currentPack, 3, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(lines.last().contains(Tr::instance()->updateSuccess), TestSupport::hangLimitMs);
 }
 
 void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
@@ -904,7 +905,7 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePageFollowsDocumentDriver()
     checkFirmwareTaken(rig.sim, placed->packets());
     if (QTest::currentTestFailed())
         return;
-    WAIT_COMPARE_WITHIN(placed->currentPack, 3, 2000);
+    WAIT_COMPARE_WITHIN(placed->currentPack, 3, TestSupport::hangLimitMs);
     QVERIFY(drained(rig));
     const int sent = rig.sim.frameCount(PlcSim::Kind::FirmwarePacket);
     QCOMPARE(sent, 3);

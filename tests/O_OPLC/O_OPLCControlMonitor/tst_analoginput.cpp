@@ -16,6 +16,7 @@
 #include "QtMyUiTablesRegister.h"
 #include "TempDocuments.h"
 #include "Ui.h"
+#include "WaitLimit.h"
 
 #include <QtGui/qtestsupport_gui.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
@@ -87,7 +88,7 @@ void tst_AnalogInput::cleanup()
     delete settings;
     delete panel;
     window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(dev->polledNotes().isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(dev->polledNotes().isEmpty(), TestSupport::hangLimitMs);
 }
 
 void tst_AnalogInput::cleanupTestCase()

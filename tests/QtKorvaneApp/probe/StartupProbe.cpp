@@ -7,28 +7,28 @@
 // output, for a reader that only waits for the window.
 // KORVANE_PROBE_SAVE=1 adds a PLC page whose close step hands a slow save to
 // worker thread 0. KORVANE_PROBE_FIRST_SCREEN=1 ends the program once the
-// first window (the main window, or the root's under --app) has drawn and its
-// layout stands still, with "PROBE first screen shown"; with "close" instead
+// first window (the main window, or the root's under --app) has drawn a frame
+// with its content complete, with "PROBE first screen shown"; with "close" instead
 // of 1 that window is then closed as a user closes it ("PROBE closing") and
 // the program ends by its own quit. KORVANE_PROBE_LANG=zh shows it in
 // Chinese. ProbeWalk.h tells what else the environment may ask.
 
 #include "Application.h"
-#include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include "MainPage.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
 #include "ProbeEnd.h"
 #include "ProbeWalk.h"
-#include "RootWalk.h"
 #include "QuickWindow.h"
+#include "RootWalk.h"
 #include "ScreenCheck.h"
 #include "ScreenWalk.h"
 #include "StartUp.h"
 #include "Tr.h"
+#include <QtQuick/private/qquickwindow_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QMetaType>
 #include <QQuickItem>
@@ -36,6 +36,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,38 +62,72 @@ bool closeAfterFirstScreen()
     return qEnvironmentVariable("KORVANE_PROBE_FIRST_SCREEN") == QLatin1String("close");
 }
 
-// The first screen has come once the window has drawn and its items have
-// kept their places for a few polls, or a live page (a zoom, a clock) has
-// drawn for a while: what start-up prints until then is what the test
-// reads. Then the program ends at once, or by the window's close.
+// A loader or an image under `item` still loading (Loader.Loading and
+// Image.Loading alike).
+bool anyLoading(const QQuickItem* item)
+{
+    constexpr int loading = 2;
+    if ((item->inherits("QQuickLoader") || item->inherits("QQuickImageBase"))
+        && item->property("status").toInt() == loading)
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem* child) { return anyLoading(child); });
+}
+
+// The window's content is complete: nothing waits for its polish pass or to
+// go to the scene graph, and nothing of it is still loading.
+bool contentComplete(QQuickWindow* window)
+{
+    QQuickWindowPrivate* d = QQuickWindowPrivate::get(window);
+    return d->itemsToPolish.isEmpty() && !d->dirtyItemList && !anyLoading(window->contentItem());
+}
+
+// The first screen is the first frame drawn with the window's content
+// complete, once the work start-up queued before it has run (a root may build
+// a page in a queued step): what start-up prints until then is what the test
+// reads. Then the program ends at once, or by the window's close. Only a hang
+// meets the outer bound, said as a first screen that did not come.
 void endAtFirstScreen(QQuickWindow* window)
 {
-    constexpr int pollMs = 20;
-    constexpr int stillPolls = 3;
-    constexpr int boundMs = 2000;
-    auto* poll = new QTimer(window);
-    auto places = std::make_shared<QByteArray>();
-    auto still = std::make_shared<int>(0);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, window, [window, poll, places, still, clock] {
-        const QByteArray now = itemPlaces({window});
-        *still = now == *places ? *still + 1 : 0;
-        *places = now;
-        if (*still < stillPolls && clock->elapsed() < boundMs)
+    constexpr int hangMs = 20000;
+    auto ended = std::make_shared<bool>(false);
+    const auto end = [window, ended](const QByteArray& line) {
+        if (*ended)
             return;
-        poll->stop();
-        probeLine(*still >= stillPolls ? "first screen shown" : "first screen still moving");
-        if (closeAfterFirstScreen()) {
-            probeLine("closing");
-            window->close();
-            return;
-        }
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(0);
-    });
-    poll->start(pollMs);
+        *ended = true;
+        probeLine(line);
+        // Out of the frame's own handling.
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                if (closeAfterFirstScreen()) {
+                    probeLine("closing");
+                    window->close();
+                    return;
+                }
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::_Exit(0);
+            },
+            Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(
+        window,
+        [window, ended, end] {
+            // frameSwapped may come from the render thread: handled in the window's.
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, ended, end] {
+                if (*ended)
+                    return;
+                if (!contentComplete(window)) {
+                    window->requestUpdate();
+                    return;
+                }
+                end("first screen shown");
+            });
+            window->requestUpdate();
+        },
+        Qt::QueuedConnection);
+    QTimer::singleShot(hangMs, window, [end] { end("no complete first screen within the outer bound"); });
 }
 
 void checkAndClose()

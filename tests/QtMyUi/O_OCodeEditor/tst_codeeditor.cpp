@@ -12,6 +12,7 @@
 #include "O_OTextEdit.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OTextRightAuto.h"
+#include "WaitLimit.h"
 
 #include <QAbstractItemModel>
 #include <QCompleter>
@@ -276,7 +277,7 @@ void tst_CodeEditor::typedWordCompletesWithReturn()
     shown.editor->textArea->setText(QStringLiteral("x = 1\n"));
     shown.editor->textArea->setCursorPosition(6);
     typeText(shown.window.data(), QStringLiteral("els"));
-    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), TestSupport::hangLimitMs);
     QVERIFY(!shown.editor->completionTimer()->isActive());
     const QFontMetricsF metrics(shown.editor->textArea->font());
     const QRectF c = shown.editor->textArea->cursorRectangle();
@@ -302,7 +303,7 @@ void tst_CodeEditor::typedWordCompletesWithReturn()
 
     // A cursor move hides it.
     typeText(shown.window.data(), QStringLiteral(" ret"));
-    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), TestSupport::hangLimitMs);
     QTest::keyClick(shown.window.data(), Qt::Key_Left);
     QVERIFY(!popup->isVisible());
 }

@@ -9,6 +9,7 @@
 #include "O_OLoopImage.h"
 #include "O_OSvgImage.h"
 #include "O_OSvgImageTest.h"
+#include "WaitLimit.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -135,14 +136,14 @@ void tst_ImageItems::paintedSubclassRepaintsOnResize()
     item.setSize(QSizeF(50, 50));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(item.paints > 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(item.paints > 0, TestSupport::hangLimitMs);
 
     int before = item.paints;
     item.setWidth(80);
-    QTRY_VERIFY_WITH_TIMEOUT(item.paints > before, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(item.paints > before, TestSupport::hangLimitMs);
     before = item.paints;
     item.setHeight(90);
-    QTRY_VERIFY_WITH_TIMEOUT(item.paints > before, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(item.paints > before, TestSupport::hangLimitMs);
 }
 
 void tst_ImageItems::imagePaintedItemFillsWholePixels_data()
@@ -222,9 +223,9 @@ void tst_ImageItems::colorImageNewPictureReplacesOld()
     const QString file = folder.filePath("yellow.png");
     QVERIFY(filled(QSize(6, 4), Qt::yellow).save(file));
     image.setSource(QUrl::fromLocalFile(file));
-    QTRY_COMPARE_WITH_TIMEOUT(image.status(), QQuickImageBase::Ready, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(image.status(), QQuickImageBase::Ready, TestSupport::hangLimitMs);
     image.setColor(Qt::red);
-    QTRY_COMPARE_WITH_TIMEOUT(picture(&image).size(), QSize(6, 4), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(picture(&image).size(), QSize(6, 4), TestSupport::hangLimitMs);
     QCOMPARE(picture(&image).pixelColor(2, 2), QColor(Qt::red));
 }
 
@@ -258,7 +259,7 @@ void tst_ImageItems::imageSwitchesKinds()
     image.setSvg(halves, O_OImage::Stretch);
     QCOMPARE(kindOf(image), Svg);
     QVERIFY(raster);  // goes at the next return to the event loop
-    QTRY_VERIFY_WITH_TIMEOUT(!raster, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!raster, TestSupport::hangLimitMs);
     QCOMPARE(image.svgItem->size(), QSizeF(100, 100));
     // Shown through the holder, the document is drawn stretched.
     const QImage drawn = painted(*image.svgItem, QSize(100, 100));
@@ -270,7 +271,7 @@ void tst_ImageItems::imageSwitchesKinds()
     QCOMPARE(image.svgItem, svg.data());  // the same child takes the new document
     image.setImage(filled(QSize(4, 4), Qt::blue), O_OImage::Stretch);
     QCOMPARE(kindOf(image), Raster);
-    QTRY_VERIFY_WITH_TIMEOUT(!svg, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!svg, TestSupport::hangLimitMs);
     QCOMPARE(picture(image.imageItem).pixelColor(1, 1), QColor(Qt::blue));
 }
 
@@ -314,7 +315,7 @@ void tst_ImageItems::imageFromVariantAndClear()
     const QPointer<O_OSvgImage> svg = image.svgItem;
     image.clear();
     QCOMPARE(kindOf(image), Empty);
-    QTRY_VERIFY_WITH_TIMEOUT(!svg, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!svg, TestSupport::hangLimitMs);
     QVERIFY(image.childItems().isEmpty());
 }
 
@@ -377,7 +378,7 @@ void tst_ImageItems::loopImageShowsOneAfterTheOther()
     QList<QList<int>> seen;
     connect(&loop.timer, &QTimer::timeout, this, [&] { seen << showing(all); });
     loop.start(5);
-    QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 5, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 5, TestSupport::hangLimitMs);
     loop.stop();
     QCOMPARE(seen.mid(0, 5), QList<QList<int>>({{0}, {1}, {2}, {0}, {1}}));
 }
@@ -396,7 +397,7 @@ void tst_ImageItems::loopImageShorterListStartsOver()
             loop.stop();
     });
     loop.start(5);
-    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, TestSupport::hangLimitMs);
     QCOMPARE(seen.at(2), QList<int>({2}));
     QCOMPARE(loop.index, 3);
 
@@ -408,7 +409,7 @@ void tst_ImageItems::loopImageShorterListStartsOver()
     seen.clear();
     wanted = 2;
     loop.start(5);
-    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, TestSupport::hangLimitMs);
     QCOMPARE(seen.mid(0, 2), QList<QList<int>>({{0}, {1}}));
     QVERIFY(dropped->opacity() == 0);
     QVERIFY(dropped);  // not the loop's to delete any more

@@ -3,6 +3,7 @@
 
 #include "La.h"
 #include "O_OLayout.h"
+#include "WaitLimit.h"
 
 #include <QMetaEnum>
 #include <QPointer>
@@ -331,7 +332,7 @@ void tst_O_OLayout::timerModeSolvesOnceThenOnceMore()
     layout.setWidth(200);
     QCOMPARE(item->width(), 100.0);
     // ...but the timer's solve follows one interval later.
-    QTRY_COMPARE_WITH_TIMEOUT(item->width(), 200.0, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(item->width(), 200.0, TestSupport::hangLimitMs);
 
     // The burst is over: the next trigger solves at once again.
     layout.setWidth(300);

@@ -8,6 +8,7 @@
 #include "O_OLayoutRegister.h"
 #include "O_OUi.h"
 #include "O_OUiDefine.h"
+#include "WaitLimit.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -94,12 +95,12 @@ void tst_O_OLayoutMargin::marginLayoutSolvesItsEntries()
     margin.layout->push_back(left, La(La::Fixed, 40), La());
     margin.layout->push_back(right, La(), La());
     margin.setSize(QSizeF(110, 30));
-    QTRY_COMPARE_WITH_TIMEOUT(right->width(), 60.0, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(right->width(), 60.0, TestSupport::hangLimitMs);
     QCOMPARE(right->x(), 40.0);
     QCOMPARE(right->height(), 20.0);
 
     margin.setWidth(210);
-    QTRY_COMPARE_WITH_TIMEOUT(right->width(), 160.0, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(right->width(), 160.0, TestSupport::hangLimitMs);
 }
 
 void tst_O_OLayoutMargin::anchoringHelpers_data()

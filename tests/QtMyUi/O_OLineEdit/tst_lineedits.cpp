@@ -18,6 +18,7 @@
 #include "O_OTextEdit.h"
 #include "O_OTextFit.h"
 #include "O_OTextLeftAuto.h"
+#include "WaitLimit.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -212,7 +213,7 @@ void tst_LineEdits::typingShrinksDeletingGrows()
     // Deleting lets it grow back, up to 4/7 of the height.
     while (field.text().length() > 1)
         QTest::keyClick(&window, Qt::Key_Backspace);
-    QTRY_VERIFY_WITH_TIMEOUT(field.font().pixelSize() > smallest, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(field.font().pixelSize() > smallest, TestSupport::hangLimitMs);
     QVERIFY(field.font().pixelSize() <= 23);
 }
 
@@ -420,7 +421,7 @@ void tst_LineEdits::firstFitWaitsAndIsBoundToTheInput()
     setPixelSize(input, 20);  // a font change alone fits nothing
     QCOMPARE(input->font().pixelSize(), 20);
     // Grown to the largest size whose line fits the 30 px field.
-    QTRY_VERIFY_WITH_TIMEOUT(input->font().pixelSize() > 20, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(input->font().pixelSize() > 20, TestSupport::hangLimitMs);
     QVERIFY(input->contentHeight() <= 30);
     delete input;
 
@@ -445,12 +446,14 @@ void tst_LineEdits::autoTakesHiddenLabelsSize()
 
     input.setText(QStringLiteral("Hello"));
     QCOMPARE(input.measure->text(), QStringLiteral("Hello"));
-    QTRY_COMPARE_WITH_TIMEOUT(input.font().pixelSize(), input.measure->scaledFont().pixelSize(), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        input.font().pixelSize(), input.measure->scaledFont().pixelSize(), TestSupport::hangLimitMs);
     const int shortSize = input.font().pixelSize();
     QVERIFY(shortSize >= 10);
 
     input.setText(QStringLiteral("A much longer line of text for the same small box"));
-    QTRY_COMPARE_WITH_TIMEOUT(input.font().pixelSize(), input.measure->scaledFont().pixelSize(), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        input.font().pixelSize(), input.measure->scaledFont().pixelSize(), TestSupport::hangLimitMs);
     QVERIFY(input.font().pixelSize() < shortSize);
 }
 
@@ -479,7 +482,7 @@ void tst_LineEdits::frameTextRow()
     O_OLineEditAutoFrameText row(QStringLiteral("Port"), 4);
     row.setSize(QSizeF(400, 40));
     QCOMPARE(row.label->text(), QStringLiteral("Port"));
-    QTRY_COMPARE_WITH_TIMEOUT(row.label->width(), 100.0, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(row.label->width(), 100.0, TestSupport::hangLimitMs);
     QCOMPARE(row.label->height(), 40.0);
     QCOMPARE(row.edit->width(), 300.0);
     QCOMPARE(row.edit->height(), 40.0);

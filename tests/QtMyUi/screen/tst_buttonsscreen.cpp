@@ -9,8 +9,8 @@
 #include "O_OGroupBox.h"
 #include "O_OGroupBoxRadio.h"
 #include "O_OLayout.h"
-#include "O_OLineHCenter.h"
 #include "O_OLineBottom.h"
+#include "O_OLineHCenter.h"
 #include "O_OListViewSection.h"
 #include "O_OListViewSectionItem.h"
 #include "O_ORadioButton.h"
@@ -23,6 +23,7 @@
 #include "O_OUi.h"
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiViewsRegister.h"
+#include "WaitLimit.h"
 
 #include <QOpenGLContext>
 #include <QQmlComponent>
@@ -258,7 +259,7 @@ void tst_ButtonsScreen::screenGeometryColoursAndPicture()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     page->refresh();
-    QTRY_COMPARE_WITH_TIMEOUT(page->size(), QSizeF(windowWidth, windowHeight), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->size(), QSizeF(windowWidth, windowHeight), TestSupport::hangLimitMs);
 
     // Tool bar: square buttons, the label a fifth of the height at the bottom.
     COMPARE_SCENE_RECT(toolBar, QRectF(0, 0, windowWidth, toolBarHeight));
@@ -267,7 +268,7 @@ void tst_ButtonsScreen::screenGeometryColoursAndPicture()
         const double x = i * (toolBarHeight + 2);
         COMPARE_SCENE_RECT(b, QRectF(x, 0, toolBarHeight, toolBarHeight));
         COMPARE_SCENE_RECT(b->text, QRectF(x, toolBarHeight * 4 / 5.0, toolBarHeight, toolBarHeight / 5.0));
-        QTRY_COMPARE_WITH_TIMEOUT(b->image->status(), QQuickImage::Ready, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(b->image->status(), QQuickImage::Ready, TestSupport::hangLimitMs);
         QVERIFY2(b->image->sourceSize().width() > 0, pictures[i]);
     }
     QVERIFY(qobject_cast<QQuickItemDelegate*>(toolButtons.at(5)->background)->isHighlighted());

@@ -15,6 +15,7 @@
 #include "O_OTextRightAuto.h"
 #include "O_OTriangle.h"
 #include "O_OUi.h"
+#include "WaitLimit.h"
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -127,7 +128,7 @@ void tst_ItemsScreen::screenGeometryAndPicture()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     root->refresh();
-    QTRY_COMPARE_WITH_TIMEOUT(root->size(), QSizeF(windowWidth, windowHeight), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(root->size(), QSizeF(windowWidth, windowHeight), TestSupport::hangLimitMs);
 
     const int bodyHeight = windowHeight - headerHeight - footerHeight;
     COMPARE_SCENE_RECT(header, QRectF(0, 0, windowWidth, headerHeight));

@@ -4,22 +4,23 @@
 
 #include "../RigTestSupport.h"
 #include "O_OButtonCenterTextImage.h"
+#include "O_OButtonTextImage.h"
+#include "O_OItemDelegateTextFrame.h"
+#include "O_ORadioButton.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OStackLayoutView.h"
-#include "O_OItemDelegateTextFrame.h"
-#include "O_OButtonTextImage.h"
-#include "O_ORadioButton.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OThread.h"
 #include "RigZoneSim.h"
+#include "WaitLimit.h"
 #include "XM_RIG_AgingEquipment.h"
 #include "XM_RIG_CenterTextImage.h"
 #include "XM_RIG_CustomPlot.h"
+#include "XM_RIG_CustomPlotHistory.h"
+#include "XM_RIG_HistoryWindow.h"
+#include "XM_RIG_NotificationWindow.h"
 #include "XM_RIG_TableInfo.h"
 #include "XM_RIG_UserWindow.h"
-#include "XM_RIG_NotificationWindow.h"
-#include "XM_RIG_HistoryWindow.h"
-#include "XM_RIG_CustomPlotHistory.h"
 
 #include <QDir>
 #include <QQuickWindow>
@@ -186,7 +187,8 @@ void tst_XM_RIG_RigScreens::pictures()
         QTRY_VERIFY_WITH_TIMEOUT(rig->charts.at(enlarged - 1)->customPlot->graph(0)->dataCount() >= 2, 20000);
         rig->charts.at(enlarged - 1)->replotStep();
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(overflows(rig).isEmpty(), qPrintable(overflows(rig).join('\n')), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        overflows(rig).isEmpty(), qPrintable(overflows(rig).join('\n')), TestSupport::hangLimitMs);
     QVERIFY(!savePicture(*window, name).isEmpty());
 }
 

@@ -4,13 +4,14 @@
 // markers. Every shown text fits its box, and a picture of each goes to
 // the build's screens folder.
 
+#include "../RigTestSupport.h"
 #include "MyTracer.h"
+#include "O_OButtonCenterTextImage.h"
 #include "O_OLayout.h"
 #include "O_OLineEdit2.h"
-#include "../RigTestSupport.h"
+#include "WaitLimit.h"
 #include "XM_RIG_CustomPlot.h"
 #include "XM_RIG_ModelEditDeviceTable.h"
-#include "O_OButtonCenterTextImage.h"
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableGlobal.h"
 
@@ -163,7 +164,8 @@ void tst_XM_RIG_Screens::pictures()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // The fitted fonts settle after the first layout.
-    QTRY_VERIFY2_WITH_TIMEOUT(overflows(item, size).isEmpty(), qPrintable(overflows(item, size).join('\n')), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        overflows(item, size).isEmpty(), qPrintable(overflows(item, size).join('\n')), TestSupport::hangLimitMs);
 
     const QString file = savePicture(window, name);
     QVERIFY2(!file.isEmpty(), qPrintable(name));
@@ -206,7 +208,8 @@ void tst_XM_RIG_Screens::chartWithTracerAndMarkers()
     QVERIFY(chart->hoverTracer->label->text().startsWith(QStringLiteral("10:00:59.000")));
     chart->replotStep();
     chart->update();
-    QTRY_VERIFY2_WITH_TIMEOUT(overflows(chart, size).isEmpty(), qPrintable(overflows(chart, size).join('\n')), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        overflows(chart, size).isEmpty(), qPrintable(overflows(chart, size).join('\n')), TestSupport::hangLimitMs);
 
     QVERIFY(!savePicture(window, QStringLiteral("rig_live_chart")).isEmpty());
 }
@@ -237,7 +240,8 @@ void tst_XM_RIG_Screens::modelEditorWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     emit qobject_cast<QQuickAbstractButton*>(editor->modelButtons.at(1)->background)->clicked();
     QCOMPARE(editor->currentModel, 1);
-    QTRY_VERIFY2_WITH_TIMEOUT(overflows(editor, size).isEmpty(), qPrintable(overflows(editor, size).join('\n')), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        overflows(editor, size).isEmpty(), qPrintable(overflows(editor, size).join('\n')), TestSupport::hangLimitMs);
     QVERIFY(!savePicture(window, QStringLiteral("rig_model_editor")).isEmpty());
 }
 

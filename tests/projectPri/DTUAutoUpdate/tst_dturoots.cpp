@@ -23,6 +23,7 @@
 #include "TempDocuments.h"
 #include "TestDTU.h"
 #include "TestDTU1In1Out.h"
+#include "WaitLimit.h"
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquickflickable_p.h>
@@ -39,8 +40,7 @@ using TestSupport::MosquittoBroker;
 namespace {
 
 const QString imei = QStringLiteral("861234567890123");
-// A silent DTU's switching times out this soon: the running test stays on
-// screen for two of these.
+// A switching the DTU leaves unanswered times out this soon.
 constexpr int silentTimeout = 600;
 
 template<class Page>
@@ -194,27 +194,34 @@ void tst_DtuRoots::typedInputShownWholeAtItsFieldsSize()
                                 .arg(line)));
 }
 
-// Both switchings of a silent DTU wait out their time-outs; from the press
-// until the result the root says the test runs.
+// From the press until the result the root says the test runs: looked at
+// while the first switching's answer is held by the DTU (its time-out long,
+// so the test truly runs when the text is read, however slow the machine);
+// the second switching is not answered and waits out its time-out, which is
+// the result.
 void tst_DtuRoots::runningTestShownUntilItsResult()
 {
     sim = std::make_unique<DtuSim>(imei);
     QVERIFY(DtuRig::startDtu(*sim, broker));
-    sim->answerOnly(0);
+    sim->answerOnly(1);
+    sim->faults().setHeld(1);
     QQuickWindow* shown = start(QStringLiteral("dtu485"));
     QVERIFY(shown);
     auto* page = pageOf<TestDTU>(shown);
     QVERIFY(page);
     QVERIFY(DtuRig::pageConnected(page));
     DtuRig::shortenTimeouts(page->device(), silentTimeout);
+    DtuRig::shortenTimeout(page->device(), DtuCalls::ExpandY1On, TestSupport::hangLimitMs);
     type(page->imeiField, imei);
     click(page->port1Button);
     QVERIFY(page->overlay->isVisible());
     QCOMPARE(page->overlay->text->text(), QStringLiteral("Testing 485-1, please wait"));
-    WAIT_VERIFY_WITHIN(sim->countOf("setExpandY") == 1, brokerTimeout);
+    WAIT_VERIFY_WITHIN(sim->countOf("setExpandY") == 1, TestSupport::hangLimitMs);
     QCOMPARE(page->overlay->text->text(), TestDTU::runningText(DtuCalls::ExpandY1On));
+    sim->faults().releaseHeld();
+    WAIT_VERIFY_WITHIN(sim->countOf("setExpandY") == 2, TestSupport::hangLimitMs);
     WAIT_COMPARE_WITHIN(page->overlay->text->text(), QStringLiteral("485-1 test timed out: the DTU did not answer!"),
-                        2 * silentTimeout + brokerTimeout);
+        TestSupport::hangLimitMs);
 }
 
 // Each message joins the list; one that is not JSON is listed as received.

@@ -19,6 +19,7 @@
 #include "O_OTextLeftAuto.h"
 #include "O_OZoomItem.h"
 #include "O_OZoomObject.h"
+#include "WaitLimit.h"
 
 #include <QPainter>
 #include <QQuickWindow>
@@ -207,7 +208,7 @@ void tst_KitScreen::screenGeometryAndPicture()
 
     // The navigator zooms into box A.
     navigator->zoom(boxA);
-    QTRY_COMPARE_WITH_TIMEOUT(navigator->currentItemObj, nodeA, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(navigator->currentItemObj, nodeA, TestSupport::hangLimitMs);
 
     // A selection dragged over the painted items, held while grabbed.
     const QPoint from(10 + 60, 10 + 150);
