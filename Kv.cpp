@@ -164,10 +164,7 @@ void Kv::keepUnreadableCopy(const QString& path, const QString& why)
     const QString copy = path + QLatin1Char('.')
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))
                          + QStringLiteral(".unreadable");
-    // One past the bound is moved aside, not copied: a copy would double
-    // gigabytes on the disk.
-    const bool move = O_OBoundedFile::tooLarge(path, O_OBoundedFile::textLimit);
-    if (move ? QFile::rename(path, copy) : QFile::copy(path, copy)) {
+    if (O_OBoundedFile::keepAside(path, copy)) {
         popUpMessage(tr("The device list \"%1\" cannot be read (%2); it is kept as \"%3\" "
                         "and the next change of the list replaces it.")
                          .arg(path, why, copy));

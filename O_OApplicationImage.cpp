@@ -1,8 +1,8 @@
 #include "O_OApplicationImage.h"
-#include "O_OBoundedFile.h"
 
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
+#include "O_OPictureFile.h"
 #include "ProjectToolPort.h"
 #include "QtMyFile.h"
 #include "QuickWindow.h"
@@ -292,7 +292,7 @@ void O_OApplicationImage::showPicture(int slot, const QString& path)
     QQuickColorImage* image = slotImage(slot);
     QString why;
     // The image would decode whatever it is given, whole.
-    if (O_OBoundedFile::tooLarge(path, O_OBoundedFile::imageLimit, &why)) {
+    if (O_OPictureFile::refused(path, &why)) {
         image->setSource(QUrl());
         hints[slot]->setText(tooLargeText(path, why));
         hints[slot]->setVisible(true);

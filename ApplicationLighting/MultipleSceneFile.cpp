@@ -360,6 +360,12 @@ bool MultipleSceneWindow::readTable(QIODevice* device, QList<MultipleSceneData>*
         }
         read.append(entry);
     }
+    // Bytes behind the last entry are no entry's: the file is not what was
+    // saved, and the next save would drop them unkept.
+    if (!in.atEnd()) {
+        *error = words("%1 bytes follow the last entry", "最后一条之后还有%1字节").arg(device->size() - device->pos());
+        return false;
+    }
     *table = read;
     return true;
 }

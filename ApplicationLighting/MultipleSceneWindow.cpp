@@ -8,6 +8,7 @@
 #include "MultipleScene.h"
 #include "MultipleSceneItem.h"
 #include "O_O.h"
+#include "O_OBoundedFile.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_OGlobal.h"
 #include "O_OLayout.h"
@@ -215,7 +216,7 @@ void MultipleSceneWindow::save(bool)
         if (keepOld && QFileInfo::exists(fileName)) {
             kept = fileName + damagedSuffix
                    + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
-            if (!QFile::copy(fileName, kept))
+            if (!O_OBoundedFile::keepAside(fileName, kept))
                 error = QCoreApplication::translate("MultipleSceneWindow", "cannot keep the unreadable file as %1",
                                                     "无法将读不了的文件另存为%1")
                             .arg(kept);

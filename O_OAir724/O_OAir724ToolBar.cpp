@@ -9,6 +9,7 @@
 #include "O_OAir724CodeEditorAll.h"
 #include "O_OAir724Device.h"
 #include "O_OAir724ToolBarItem.h"
+#include "O_OBoundedFile.h"
 #include "O_OButtonTextImage.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceAir724.h"
@@ -524,6 +525,13 @@ void O_OAir724ToolBar::openPath(const QString& path)
         // The open project is kept, and its edits go to its own file, when
         // the chosen one cannot be read.
         QFile probe(path);
+        QString why;
+        if (O_OBoundedFile::notAFile(path, &why)) {
+            if (app)
+                app->popUpMessage(0, Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path
+                                         + QStringLiteral(": ") + why);
+            return;
+        }
         if (!probe.open(QIODevice::ReadOnly)) {
             if (app)
                 app->popUpMessage(0, Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + path);

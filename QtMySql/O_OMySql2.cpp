@@ -132,11 +132,44 @@ QString O_OMySql2::damage(QSqlDatabase& db, const QFileInfo& file)
     // Cut short: the pages at the end are gone, whatever the rest says.
     if (pageSize <= 0 || file.size() % pageSize != 0)
         return QStringLiteral("文件不完整(%1字节)").arg(file.size());
+    // Longer than its pages: SQLite reads only the pages its head counts and
+    // would write on as though nothing lay behind them.
+    if (!query.exec(QStringLiteral("PRAGMA page_count")) || !query.next())
+        return query.lastError().text();
+    const qint64 used = query.value(0).toLongLong() * pageSize;
+    query.finish();
+    if (file.size() > used)
+        return QStringLiteral("文件比数据库长(%1字节,数据库只占%2字节)").arg(file.size()).arg(used);
     if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
         return query.lastError().text();
     const QString verdict = query.value(0).toString();
     query.finish();
-    return verdict == QLatin1String("ok") ? QString() : verdict;
+    if (verdict != QLatin1String("ok"))
+        return verdict;
+    return tableDamage(db);
+}
+
+QString O_OMySql2::tableDamage(QSqlDatabase& db)
+{
+    // A new store gets its table later.
+    if (!db.tables().contains(tableName))
+        return QString();
+    // A table that lost its primary key may hold a key twice, and which of
+    // the values counts cannot be known; every write (an upsert on the key)
+    // would fail besides.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("Select Key From KeyValue Group By Key Having Count(*) > 1 Limit 1")))
+        return query.lastError().text();
+    if (query.next())
+        return QStringLiteral("键“%1”出现了不止一次").arg(query.value(0).toString());
+    query.finish();
+    if (!query.exec(QStringLiteral("PRAGMA table_info(KeyValue)")))
+        return query.lastError().text();
+    while (query.next()) {
+        if (query.value(1).toString().compare(QLatin1String("Key"), Qt::CaseInsensitive) == 0)
+            return query.value(5).toInt() > 0 ? QString() : QStringLiteral("设置表的键没有主键约束");
+    }
+    return QStringLiteral("设置表没有Key列");
 }
 
 void O_OMySql2::dropConnection(QSqlDatabase& db)

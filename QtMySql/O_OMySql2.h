@@ -54,6 +54,7 @@ public slots:
 
 private:
     static QString damage(QSqlDatabase& db, const QFileInfo& file);
+    static QString tableDamage(QSqlDatabase& db);
     void dropConnection(QSqlDatabase& db);
 
     std::unique_ptr<O_OKeyValueModel> ownKeyValue;

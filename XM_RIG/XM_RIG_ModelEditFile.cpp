@@ -1,5 +1,6 @@
 #include "XM_RIG_ModelEditFile.h"
 
+#include "O_OBoundedFile.h"
 #include "XM_RIG_DataFile.h"
 #include "O_OUnsavedEdits.h"
 
@@ -137,6 +138,12 @@ bool XM_RIG_ModelEditFile::readEditFile(QList<EditData>& models, QString* messag
             return refuse(QStringLiteral("已损坏(型号%1)").arg(i + 1));
         }
     }
+    // Bytes behind the last model are no model's: the file is not what was
+    // saved, and the next save would drop them unkept.
+    if (!stream.atEnd()) {
+        models = defaults();
+        return refuse(QStringLiteral("已损坏(第16个型号之后还有%1字节)").arg(file.size() - file.pos()));
+    }
     models = read;
     return true;
 }
@@ -144,9 +151,7 @@ bool XM_RIG_ModelEditFile::readEditFile(QList<EditData>& models, QString* messag
 QString XM_RIG_ModelEditFile::keepAside(const QString& fileName, QString* message)
 {
     const QString kept = XM_RIG_DataFile::asideName(fileName, QStringLiteral(".damaged"));
-    // Copied, not moved: should the save then fail, the file is still where
-    // the user left it.
-    if (QFileInfo(fileName).isDir() || !QFile::copy(fileName, kept)) {
+    if (!O_OBoundedFile::keepAside(fileName, kept)) {
         if (message)
             *message = QStringLiteral("无法另存%1,未写入型号").arg(fileName);
         return QString();

@@ -34,12 +34,14 @@ public:
     // Reads the file into `models` (which should hold the defaults). A
     // missing file leaves them as they are without a word; a file that
     // cannot be read (unreadable, a folder, a bad magic, a version above
-    // 4174, a count the editor cannot show, a stream that ends early)
+    // 4174, a count the editor cannot show, a stream that ends early, bytes
+    // behind the 16th model)
     // leaves the defaults and says so in `message`.
     static bool readEditFile(QList<EditData>& models, QString* message,
                              const QString& fileName = QStringLiteral("editDatas.dat"));
-    // Copies an unreadable file to "<name>.damaged-<time>" before the first
-    // save writes over it: the copy's name, or empty with `message`.
+    // Keeps an unreadable file as "<name>.damaged-<time>" before the first
+    // save writes over it (O_OBoundedFile::keepAside): the name it is kept
+    // under, or empty with `message`.
     static QString keepAside(const QString& fileName, QString* message);
     // Writes all models; the old file stays whole when writing fails.
     static bool saveEditFile(const QList<EditData>& models, QString* message,

@@ -13,7 +13,7 @@ PACKAGES=(
   qml-module-qtquick-layouts qml-module-qtquick-window2 qml-module-qtqml-models2
   qml-module-qtmultimedia qml-module-qzxing
   libqcustomplot-dev libqrcodegencpp-dev libqzxing-dev libcjson-dev
-  libmosquitto-dev mosquitto libxlsxwriter-dev libmodbus-dev libsqlite3-dev
+  libmosquitto-dev mosquitto libxlsxwriter-dev libmodbus-dev libsqlite3-dev zlib1g-dev
   qttools5-dev-tools qttranslations5-l10n fonts-noto-cjk xvfb xauth x11-utils socat
   libgl1-mesa-dri libglx-mesa0
   libbenchmark-dev openssl libxcb1-dev

@@ -1,6 +1,7 @@
 #include "O_ODeviceAir724.h"
 
 #include "O_O.h"
+#include "O_OBoundedFile.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceAir724Search.h"
 #include "O_OGlobal.h"
@@ -115,7 +116,7 @@ QByteArray O_ODeviceAir724::downloadMessage(const QString& script, const QString
     QJsonObject files;
     for (const QString& path : qAsConst(sorted)) {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (O_OBoundedFile::notAFile(path) || !file.open(QIODevice::ReadOnly))
             continue;
         files.insert(QFileInfo(path).fileName(), QString::fromLatin1(file.readAll().toBase64()));
     }

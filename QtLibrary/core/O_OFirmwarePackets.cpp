@@ -18,7 +18,7 @@ bool O_OFirmwarePackets::readFile(QString path, QByteArray* data, QString* failu
         path = QUrl(path).toLocalFile();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     O_OBoundedFile::Result file = O_OBoundedFile::read(path);
-    if (file.status == O_OBoundedFile::Status::TooLarge) {
+    if (file.status == O_OBoundedFile::Status::TooLarge || file.status == O_OBoundedFile::Status::NotAFile) {
         *failure = QStringLiteral("文件打开失败! ") + file.error;
         return false;
     }

@@ -16,7 +16,7 @@ O_OProgramFile::O_OProgramFile(IsProgram isProgram, Say say, IsBlank isBlank)
 O_OProgramFile::Read O_OProgramFile::read(const QString& path, QString* text, QString* error) const
 {
     const O_OBoundedFile::Result file = O_OBoundedFile::read(path);
-    if (file.status == O_OBoundedFile::Status::Unreadable) {
+    if (file.status == O_OBoundedFile::Status::Unreadable || file.status == O_OBoundedFile::Status::NotAFile) {
         if (error)
             *error = file.error;
         return Read::Unreadable;

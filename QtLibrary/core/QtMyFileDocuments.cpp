@@ -362,6 +362,12 @@ bool QtMyFile::moveFile(QString& from, QString& to, bool removeSource, const QSt
         return false;
     }
 
+    // A named pipe would hold the copy until someone wrote into it.
+    QString notAFile;
+    if (O_OBoundedFile::notAFile(from, &notAFile)) {
+        emit message(tr("Could not copy \"%1\" to \"%2\": %3").arg(from, to, notAFile));
+        return false;
+    }
     QFile source(from);
     const bool copied = source.copy(to);
     O_ODEBUG << "copy====" << (copied ? "true" : "false");

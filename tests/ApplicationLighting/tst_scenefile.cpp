@@ -261,6 +261,9 @@ void tst_SceneFile::damagedFilesAreRefused_data()
     QTest::newRow("wrong magic") << wrongMagic << QStringLiteral("header");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("header");
     QTest::newRow("short file") << good.left(good.size() - 40) << QStringLiteral("ends");
+    // Whole, and something behind: the next save would drop it unkept.
+    QTest::newRow("bytes behind the last entry") << good + QByteArray(12, '\0')
+                                                 << QStringLiteral("12 bytes follow the last entry");
     QByteArray hugeCount = good.left(8);
     hugeCount += QByteArray::fromHex("FFFFFFF0");
     hugeCount += good.mid(12);

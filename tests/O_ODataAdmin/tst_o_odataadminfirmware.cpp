@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString writeFirmware(const QString& path, int size)
@@ -107,6 +109,9 @@ void tst_O_ODataAdminFirmware::failedOpenKeepsThePackets_data()
     QTest::newRow("missing file") << QStringLiteral("/nonexistent/firmware.bin") << QStringLiteral("文件打开失败!");
     QTest::newRow("missing file as URL") << QStringLiteral("file:///nonexistent/firmware.bin")
                                          << QStringLiteral("文件打开失败!");
+    // Opened, it would hold the window until someone wrote into it.
+    QTest::newRow("a named pipe") << QStringLiteral("pipe")
+                                  << QStringLiteral("文件打开失败! it is a named pipe, not a regular file");
 }
 
 void tst_O_ODataAdminFirmware::failedOpenKeepsThePackets()
@@ -117,6 +122,11 @@ void tst_O_ODataAdminFirmware::failedOpenKeepsThePackets()
     admin->firmwareOpenFile(good);
     const QList<QByteArray> before = admin->firmwarePackets;
     QCOMPARE(before.size(), 3);
+    if (path == QLatin1String("pipe")) {
+        path = m_home.documents() + QStringLiteral("/firmware.pipe");
+        QFile::remove(path);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
     QSignalSpy lines(admin, &O_ODataAdmin::firmwareTextAppend);
     admin->firmwareOpenFile(path);
     QCOMPARE(lines.size(), 1);

@@ -13,6 +13,7 @@
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 
 #include "ApplicationImage.h"
+#include "HugePicture.h"
 #include "ImageScreenSim.h"
 #include "O_OBoundedFile.h"
 #include "O_OApplicationImage.h"
@@ -27,6 +28,7 @@
 #include "TempDocuments.h"
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,6 +70,7 @@ private slots:
     void emptyPlacesSayWherePicturesComeFrom_data();
     void emptyPlacesSayWherePicturesComeFrom();
     void unreadableStoredFileIsSaidAndKept();
+    void pictureOverTheBoundIsNotLoaded_data();
     void pictureOverTheBoundIsNotLoaded();
 };
 
@@ -309,15 +312,36 @@ void tst_ApplicationImage::unreadableStoredFileIsSaidAndKept()
 
 // A stored picture past the bound is not handed to the image, which would
 // decode it whole: the slot says why, and the key keeps it.
+void tst_ApplicationImage::pictureOverTheBoundIsNotLoaded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a file over 64 MiB") << "sparse" << "it is larger than 64 MiB";
+    // Under 0.5 MB on disk, 400 MB and more decoded in the window's thread.
+    QTest::newRow("20000 x 20000 pixels in a small file")
+        << "pixels" << QStringLiteral("it is 20000 \u00d7 20000 pixels, more than 64 million");
+    // Opened, it would hold the window for good.
+    QTest::newRow("a named pipe") << "pipe" << "it is a named pipe, not a regular file";
+}
+
 void tst_ApplicationImage::pictureOverTheBoundIsNotLoaded()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
     O_OKeyValueModel* store = O_OMySql2::instance()->keyValue;
     const QString huge = m_home.home() + QStringLiteral("/huge.png");
-    {
-        QFile file(huge);
-        QVERIFY(file.open(QIODevice::WriteOnly));
+    QFile::remove(huge);
+    if (kind == QLatin1String("sparse")) {
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::resize(huge, O_OBoundedFile::imageLimit + 1));
+    } else if (kind == QLatin1String("pixels")) {
+        QVERIFY(HugePicture::writePng(huge, 20000, 20000));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(huge).constData(), 0600), 0);
     }
-    QVERIFY(QFile::resize(huge, O_OBoundedFile::imageLimit + 1));
     const QString before = store->getText(QStringLiteral("image4"));
     QVERIFY(store->updateText(QStringLiteral("image4"), huge));
     {
@@ -326,11 +350,11 @@ void tst_ApplicationImage::pictureOverTheBoundIsNotLoaded()
         QVERIFY(second.page->slotImage(4)->source().isEmpty());
         QQuickText* hint = second.page->hint(4);
         QTRY_VERIFY(hint->isVisible());
-        QCOMPARE(hint->text(),
-                 QStringLiteral("Cannot show huge.png (it is larger than 64 MiB): double-click to choose another"));
+        QCOMPARE(hint->text(), QStringLiteral("Cannot show huge.png (%1): double-click to choose another").arg(why));
         QCOMPARE(store->getText(QStringLiteral("image4")), huge);
     }
     QVERIFY(store->updateText(QStringLiteral("image4"), before));
+    QFile::remove(huge);
 }
 
 QTEST_MAIN(tst_ApplicationImage)

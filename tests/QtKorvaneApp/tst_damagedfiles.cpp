@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace {
 
 enum class Place { Documents, WorkingFolder };
@@ -39,6 +41,8 @@ struct Case
     QString notSaid; // a consequence the cause, said once, explains
     bool sealed = false; // no one may read it: mode 000, the run without the power to override it
     bool editUnsaved = false; // the edit goes to the damaged file: kept in a recovery copy instead
+    qint64 sparseSize = 0; // the bytes, then zeros up to this size (no disk)
+    qint64 blocks = -1; // the disk blocks the file held when made
     ChildRun run;
 };
 
@@ -57,6 +61,23 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+qint64 diskBlocks(const QString& path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_blocks) : -1;
+}
+
+// Whether the file at path is the case's file as it was made: its bytes, and
+// for a sparse one its size, its head and no block written since.
+bool isAsMade(const QString& path, const Case& c)
+{
+    if (!c.sparseSize)
+        return readAll(path) == c.bytes;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == c.sparseSize && file.read(c.bytes.size()) == c.bytes
+           && diskBlocks(path) == c.blocks;
+}
+
 // The bytes a writer of the program left in a scratch file, which goes.
 QByteArray takeFile(const QString& path)
 {
@@ -65,23 +86,31 @@ QByteArray takeFile(const QString& path)
     return bytes;
 }
 
-// A settings store with rows enough for several pages, as bytes.
-QByteArray settingsStore(const QString& folder)
+// A database made by the statements, as bytes.
+QByteArray databaseOf(const QString& folder, const QStringList& statements)
 {
-    const QString path = folder + QStringLiteral("/whole.db");
+    const QString path = folder + QStringLiteral("/made.db");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
         db.setDatabaseName(path);
         db.open();
         QSqlQuery query(db);
-        query.exec(
-            QStringLiteral("Create Table KeyValue (Key nvarchar(300) Primary Key Not NULL, Value nvarchar(300))"));
-        for (int i = 0; i < 200; ++i)
-            query.exec(QStringLiteral("Insert Into KeyValue Values ('key%1', '%2')").arg(i).arg(QString(100, 'v')));
+        for (const QString& statement : statements)
+            query.exec(statement);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("maker"));
     return takeFile(path);
+}
+
+// A settings store with rows enough for several pages, as bytes.
+QByteArray settingsStore(const QString& folder)
+{
+    QStringList statements{
+        QStringLiteral("Create Table KeyValue (Key nvarchar(300) Primary Key Not NULL, Value nvarchar(300))")};
+    for (int i = 0; i < 200; ++i)
+        statements << QStringLiteral("Insert Into KeyValue Values ('key%1', '%2')").arg(i).arg(QString(100, 'v'));
+    return databaseOf(folder, statements);
 }
 
 QByteArray modelFile()
@@ -130,6 +159,32 @@ QByteArray repeatedKeySceneFile()
     for (int i = 1; i < MultipleSceneWindow::entryCount; ++i)
         out << quint32(0) << quint32(0) << quint32(0) << qint32(0);
     return buffer.data();
+}
+
+// A valid store whose KeyValue table lost its primary key and holds a key
+// twice, as bytes.
+QByteArray repeatedKeyStore(const QString& folder)
+{
+    return databaseOf(folder,
+                      {QStringLiteral("Create Table KeyValue (Key nvarchar(300) Not NULL, Value nvarchar(300))"),
+                       QStringLiteral("Insert Into KeyValue Values ('CloudBrokerHost', '127.0.0.1')"),
+                       QStringLiteral("Insert Into KeyValue Values ('CloudBrokerHost', '127.0.0.2')")});
+}
+
+// Every root the program starts by name, and the main window (empty).
+QStringList everyRoot()
+{
+    QProcess list;
+    list.start(QStringLiteral(KORVANE_STARTUP_PROBE), {QStringLiteral("--app"), QStringLiteral("list")});
+    if (!list.waitForFinished(30000))
+        return {};
+    QStringList roots{QString()};
+    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0).trimmed();
+        if (!name.isEmpty())
+            roots << name;
+    }
+    return roots;
 }
 
 // Record "0" given twice, as a list edited by hand may have it.
@@ -254,6 +309,45 @@ void tst_DamagedFiles::initTestCase()
     cases.last().row = QStringLiteral("devicelist");
     cases.last().sealed = true;
 
+    // Damage hidden behind a valid head: a store whose table lost its
+    // primary key and holds a key twice, a store with a 3 GiB zero tail,
+    // under every root; the two data files with a zero tail. Said, kept as
+    // they are, not written into.
+    const QStringList roots = everyRoot();
+    QVERIFY2(roots.size() > 10, qPrintable(roots.join(QLatin1Char(' '))));
+    const QByteArray repeatedStore = repeatedKeyStore(scratch.path());
+    constexpr qint64 zeroTail = qint64(3) * 1024 * 1024 * 1024;
+    for (const QString& root : roots) {
+        const QString shown = root.isEmpty() ? QStringLiteral("main window") : root;
+        // The probe's row that reads the root's message place.
+        static const QStringList ownRows{QStringLiteral("rig"), QStringLiteral("lighting"), QStringLiteral("legacy"),
+                                         QStringLiteral("legacyplc"), QStringLiteral("pagedesigner")};
+        const QString row = root.isEmpty() ? QStringLiteral("lua")
+                            : ownRows.contains(root) ? root
+                                                     : QStringLiteral("foot");
+        QStringList extra;
+        if (root == QLatin1String("lvglsim"))
+            extra << description;
+        else if (root == QLatin1String("speedtest"))
+            extra << QStringLiteral("/dev/null");
+        else if (root == QLatin1String("inkjet"))
+            extra << QStringLiteral("127.0.0.1:%1").arg(TestSupport::freeLoopbackPort());
+        add(QStringLiteral("store with a key given twice, ") + shown, root.isEmpty() ? QStringLiteral("lua") : root,
+            db, Place::Documents, repeatedStore);
+        cases.last().row = row;
+        cases.last().extra = extra;
+        add(QStringLiteral("store with a 3 GiB zero tail, ") + shown, root.isEmpty() ? QStringLiteral("lua") : root,
+            db, Place::Documents, store);
+        cases.last().row = row;
+        cases.last().extra = extra;
+        cases.last().sparseSize = zeroTail;
+    }
+    add(QStringLiteral("models with a 3 GiB zero tail"), QStringLiteral("rig"), edit, Place::WorkingFolder, models);
+    cases.last().sparseSize = zeroTail;
+    add(QStringLiteral("groups with a 3 GiB zero tail"), QStringLiteral("lighting"), scene, Place::WorkingFolder,
+        scenes);
+    cases.last().sparseSize = zeroTail;
+
     keepThisPart(cases);
     std::vector<ChildRun*> all;
     for (Case& c : cases) {
@@ -271,9 +365,14 @@ void tst_DamagedFiles::initTestCase()
         if (c.folder) {
             QVERIFY(QDir().mkpath(path));
         } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QCOMPARE(file.write(c.bytes), qint64(c.bytes.size()));
+            {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                QCOMPARE(file.write(c.bytes), qint64(c.bytes.size()));
+            }
+            if (c.sparseSize)
+                QVERIFY(QFile::resize(path, c.sparseSize));
+            c.blocks = diskBlocks(path);
         }
         if (c.sealed) {
             QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
@@ -317,13 +416,13 @@ void tst_DamagedFiles::saidAndKept()
         QVERIFY2(QFileInfo(path).isDir(), "the folder in the file's place was replaced");
         return;
     }
-    if (readAll(path) == c->bytes)
+    if (isAsMade(path, *c))
         return;
     const QFileInfo info(path);
     const QStringList copies = info.dir().entryList(
         {info.fileName() + QStringLiteral(".damaged-*"), info.fileName() + QStringLiteral(".bad-*")});
     QVERIFY2(!copies.isEmpty(), qPrintable(QStringLiteral("written over without a copy: ") + path));
-    QCOMPARE(readAll(info.dir().filePath(copies.first())), c->bytes);
+    QVERIFY2(isAsMade(info.dir().filePath(copies.first()), *c), "the kept copy is not the file as it was");
 }
 
 QTEST_GUILESS_MAIN(tst_DamagedFiles)

@@ -451,8 +451,8 @@ void tst_StartOptions::executable_data()
                        qEnvironmentVariable("KORVANE_SOURCE_DIR")
                            + "/tests/O_OUiDesigner/O_OLvglDesigner/O_OLvglSimulator/fixtures/repeatedKey.json"}
         << 1 << "" << "repeatedKey.json: the key \"UI1/button/btn1\" is given twice";
-    QTest::newRow("lvglsim on an endless file") << QStringList{"--app", "lvglsim", "/dev/zero"} << 1 << ""
-                                                << "lvglsim: cannot read /dev/zero: it is larger than 8 MiB";
+    QTest::newRow("lvglsim on a device") << QStringList{"--app", "lvglsim", "/dev/null"} << 1 << ""
+                                         << "lvglsim: cannot read /dev/null: it is a device, not a regular file";
     QTest::newRow("list names the project tools") << QStringList{"--app", "list"} << 0 << "speedtest" << "";
     QTest::newRow("list names the page designer") << QStringList{"--app", "list"} << 0 << "pagedesigner" << "";
     QTest::newRow("list names the ink-jet viewer") << QStringList{"--app", "list"} << 0 << "inkjet" << "";

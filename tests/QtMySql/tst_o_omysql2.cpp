@@ -463,17 +463,26 @@ void tst_O_OMySql2::getTableKeyValue()
 void tst_O_OMySql2::unusableDatabaseIsReported_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("folder in place of the file") << "folder";
-    QTest::newRow("file that is not SQLite") << "garbage";
-    QTest::newRow("random bytes") << "random";
-    QTest::newRow("truncated: the last pages cut off") << "truncated";
-    QTest::newRow("truncated inside a page") << "cut";
+    QTest::addColumn<QString>("reason"); // said in the message, when given
+    QTest::newRow("folder in place of the file") << "folder" << QString();
+    QTest::newRow("file that is not SQLite") << "garbage" << QString();
+    QTest::newRow("random bytes") << "random" << QString();
+    QTest::newRow("truncated: the last pages cut off") << "truncated" << QString();
+    QTest::newRow("truncated inside a page") << "cut" << QString();
+    // A valid database whose table lost its primary key: which value holds
+    // cannot be known.
+    QTest::newRow("a key given twice") << "repeated" << QStringLiteral("键“Wifi名称”出现了不止一次");
+    QTest::newRow("a table without its primary key") << "unkeyed" << QStringLiteral("设置表的键没有主键约束");
+    // A valid head and 3 GiB of zeros behind it (sparse: no disk).
+    QTest::newRow("a zero tail of 3 GiB") << "tail" << QStringLiteral("文件比数据库长(3221225472字节");
 }
 
 void tst_O_OMySql2::unusableDatabaseIsReported()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QByteArray garbage = QByteArray("QtKorvane settings, but not a database\n").repeated(200);
+    qint64 sparseSize = 0;
     if (kind == QLatin1String("random")) {
         QRandomGenerator random(70);
         garbage.resize(8192);
@@ -491,6 +500,29 @@ void tst_O_OMySql2::unusableDatabaseIsReported()
         const QByteArray whole = file.readAll();
         QVERIFY(whole.size() > 4 * 4096);
         garbage = kind == QLatin1String("cut") ? whole.left(whole.size() - 100) : whole.left(2 * 4096);
+    } else if (kind == QLatin1String("tail")) {
+        {
+            auto store = openStore();
+            QVERIFY(store->keyValue->updateText(QStringLiteral("Wifi名称"), QStringLiteral("office")));
+        }
+        QFile file(m_dbPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        garbage = file.readAll();
+        sparseSize = qint64(3) * 1024 * 1024 * 1024;
+    } else if (kind == QLatin1String("repeated") || kind == QLatin1String("unkeyed")) {
+        {
+            QSqlDatabase db = checkDb();
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("Create Table KeyValue (Key nvarchar(300) Not NULL, Value nvarchar(300))")));
+            QVERIFY(query.exec(QStringLiteral("Insert Into KeyValue Values ('Wifi名称', 'office')")));
+            if (kind == QLatin1String("repeated"))
+                QVERIFY(query.exec(QStringLiteral("Insert Into KeyValue Values ('Wifi名称', 'lab')")));
+            db.close();
+        }
+        QFile file(m_dbPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        garbage = file.readAll();
+        QVERIFY(garbage.startsWith("SQLite format 3"));
     }
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(m_dbPath));
@@ -499,6 +531,8 @@ void tst_O_OMySql2::unusableDatabaseIsReported()
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(garbage), qint64(garbage.size()));
     }
+    if (sparseSize)
+        QVERIFY(QFile::resize(m_dbPath, sparseSize));
 
     QVERIFY(!O_OMySql2().createSql());
 
@@ -512,6 +546,7 @@ void tst_O_OMySql2::unusableDatabaseIsReported()
     const QString said = initMessages.at(0).at(0).toString();
     QVERIFY2(said.startsWith(openFailed) && said.contains(m_dbPath) && said.contains(QStringLiteral("文件保持原样")),
              qPrintable(said));
+    QVERIFY2(said.contains(reason), qPrintable(said));
     initMessages.clear();
 
     QVERIFY(!store->keyValue->updateText(QStringLiteral("Wifi密码"), QStringLiteral("pw")));
@@ -532,7 +567,8 @@ void tst_O_OMySql2::unusableDatabaseIsReported()
     } else {
         QFile file(m_dbPath);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), garbage);
+        QCOMPARE(file.size(), sparseSize ? sparseSize : qint64(garbage.size()));
+        QCOMPARE(file.read(garbage.size()), garbage);
     }
 }
 

@@ -320,6 +320,9 @@ void tst_XM_RIG_Files::modelFileVersions_data()
     QTest::newRow("417") << modelFile(417, true, true, 500) << true << true;
     QTest::newRow("4174: last understood") << modelFile(4174, true, true, 500) << true << true;
     QTest::newRow("4175: not understood") << modelFile(4175, true, true, 500) << false << false;
+    // Whole, and something behind: the next save would drop it unkept.
+    QTest::newRow("417 with bytes behind the 16th model") << modelFile(417, true, true, 500) + QByteArray(12, '\0')
+                                                          << false << false;
     QTest::newRow("another magic") << QByteArray::fromHex("00000000") + modelFile(417, true, true, 500).mid(4)
                                    << false << false;
 }

@@ -3,8 +3,15 @@
 #include "O_OBoundedFile.h"
 #include "TempDocuments.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 class tst_O_OBoundedFile : public QObject
 {
@@ -19,6 +26,8 @@ private slots:
     void read();
     void fileWithoutASizeIsBoundedToo();
     void tooLargeForAnImageReader();
+    void notAFileIsRefusedAtOnce_data();
+    void notAFileIsRefusedAtOnce();
 };
 
 void tst_O_OBoundedFile::initTestCase()
@@ -64,16 +73,18 @@ void tst_O_OBoundedFile::read()
 
 void tst_O_OBoundedFile::fileWithoutASizeIsBoundedToo()
 {
-    // A device gives no size and never ends: only the limit stops it.
-    const O_OBoundedFile::Result endless = O_OBoundedFile::read(QStringLiteral("/dev/zero"), 1024 * 1024);
-    QCOMPARE(int(endless.status), int(O_OBoundedFile::Status::TooLarge));
-    QVERIFY(endless.bytes.isEmpty());
+    // A file of /proc is a regular file of size 0 that still holds text:
+    // read, and bounded by the limit alone.
+    const O_OBoundedFile::Result status = O_OBoundedFile::read(QStringLiteral("/proc/self/status"));
+    QCOMPARE(int(status.status), int(O_OBoundedFile::Status::Read));
+    QVERIFY(status.bytes.contains("VmRSS"));
+    const O_OBoundedFile::Result bounded = O_OBoundedFile::read(QStringLiteral("/proc/self/status"), 16);
+    QCOMPARE(int(bounded.status), int(O_OBoundedFile::Status::TooLarge));
+    QVERIFY(bounded.bytes.isEmpty());
     // Unreadable: said with the reason.
-    for (const QString& unreadable : {path(QStringLiteral("missing.txt")), home.home()}) {
-        const O_OBoundedFile::Result result = O_OBoundedFile::read(unreadable);
-        QCOMPARE(int(result.status), int(O_OBoundedFile::Status::Unreadable));
-        QVERIFY(!result.error.isEmpty());
-    }
+    const O_OBoundedFile::Result missing = O_OBoundedFile::read(path(QStringLiteral("missing.txt")));
+    QCOMPARE(int(missing.status), int(O_OBoundedFile::Status::Unreadable));
+    QCOMPARE(missing.error, QStringLiteral("No such file or directory"));
 }
 
 void tst_O_OBoundedFile::tooLargeForAnImageReader()
@@ -91,6 +102,66 @@ void tst_O_OBoundedFile::tooLargeForAnImageReader()
     QCOMPARE(why, QStringLiteral("it is larger than 64 MiB"));
     // A missing file is not too large: its reader says it is missing.
     QVERIFY(!O_OBoundedFile::tooLarge(path(QStringLiteral("none.png")), 0));
+}
+
+void tst_O_OBoundedFile::notAFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("name"); // made here; a full path is taken as it is
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a named pipe") << QStringLiteral("pipe") << QStringLiteral("it is a named pipe, not a regular file");
+    QTest::newRow("a link to a named pipe") << QStringLiteral("link") << QStringLiteral("it is a named pipe, not a regular file");
+    QTest::newRow("a socket") << QStringLiteral("socket") << QStringLiteral("it is a socket, not a regular file");
+    QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("it is a folder, not a regular file");
+    QTest::newRow("an endless device") << QStringLiteral("/dev/zero") << QStringLiteral("it is a device, not a regular file");
+    QTest::newRow("an empty device") << QStringLiteral("/dev/null") << QStringLiteral("it is a device, not a regular file");
+}
+
+void tst_O_OBoundedFile::notAFileIsRefusedAtOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    // A full path is the system's own: looked at, never removed or made.
+    const bool made = !name.startsWith(QLatin1Char('/'));
+    const QString file = made ? path(name) : name;
+    if (made)
+        QFile::remove(file);
+    const QByteArray native = QFile::encodeName(file);
+    int listener = -1;
+    if (name == QLatin1String("pipe") || name == QLatin1String("link")) {
+        // No one writes into it: a reader that opens it first waits for good.
+        const QString pipe = path(QStringLiteral("pipe"));
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (name == QLatin1String("link"))
+            QVERIFY(QFile::link(pipe, file));
+    } else if (name == QLatin1String("socket")) {
+        listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(native.size()) < sizeof address.sun_path);
+        qstrcpy(address.sun_path, native.constData());
+        QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QCOMPARE(::listen(listener, 1), 0);
+    } else if (name == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(file));
+    } else if (!QFileInfo::exists(file)) {
+        QSKIP("this system has no such device");
+    }
+    const O_OBoundedFile::Result result = O_OBoundedFile::read(file);
+    if (listener >= 0)
+        ::close(listener);
+    QCOMPARE(int(result.status), int(O_OBoundedFile::Status::NotAFile));
+    QCOMPARE(result.error, reason);
+    QVERIFY(result.bytes.isEmpty());
+    // The check for readers that open the path themselves says the same.
+    QString why;
+    QVERIFY(O_OBoundedFile::notAFile(file, &why));
+    QCOMPARE(why, reason);
+    why.clear();
+    QVERIFY(O_OBoundedFile::refused(file, O_OBoundedFile::imageLimit, &why));
+    QCOMPARE(why, reason);
+    QVERIFY(!O_OBoundedFile::tooLarge(file, O_OBoundedFile::imageLimit));
 }
 
 QTEST_GUILESS_MAIN(tst_O_OBoundedFile)

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -250,6 +251,10 @@ void tst_QtMyFileDocuments::openReportsWhyNothingCame_data()
     QTest::newRow("program: gigabytes") << 0 << "p" << "gigabytes" << false << unreadable << 1;
     QTest::newRow("page: gigabytes") << 1 << "p" << "gigabytes" << false << unreadable << 1;
     QTest::newRow("script: gigabytes") << 2 << "p" << "gigabytes" << false << unreadable << 1;
+    // No one writes into it: opened, it would hold the window for good.
+    QTest::newRow("program: a named pipe") << 0 << "p" << "pipe" << false << unreadable << 1;
+    QTest::newRow("page: a named pipe") << 1 << "p" << "pipe" << false << unreadable << 1;
+    QTest::newRow("script: a named pipe") << 2 << "p" << "pipe" << false << unreadable << 1;
 }
 
 // All of these used to give the same empty text.
@@ -268,6 +273,8 @@ void tst_QtMyFileDocuments::openReportsWhyNothingCame()
     const QString path = folderOf(w.files, kind) + "/p" + extension;
     if (onDisk == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
+    else if (onDisk == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (onDisk != QLatin1String("none"))
         QVERIFY(writeFile(path, onDisk == QLatin1String("empty") ? "" : "Task67"));
     // Sparse: the size costs no disk.
@@ -293,6 +300,9 @@ void tst_QtMyFileDocuments::openReportsWhyNothingCame()
     QCOMPARE(open(&result), QByteArray());
     QCOMPARE(int(result), status);
     QCOMPARE(messageSpy.count(), messages);
+    if (onDisk == QLatin1String("pipe"))
+        QVERIFY2(messageSpy.first().first().toString().endsWith(QLatin1String(": it is a named pipe, not a regular file")),
+                 qPrintable(messageSpy.first().first().toString()));
     if (status == int(QtMyFile::OpenStatus::Opened)) {
         QCOMPARE(currentSpy.count(), 1);
     } else {
@@ -568,6 +578,7 @@ void tst_QtMyFileDocuments::moveFileFailureKeepsSource_data()
     QTest::newRow("source missing") << "gone.txt" << "Trash/gone.txt" << 1;
     QTest::newRow("copy fails: the source stays") << "a.txt" << "blocker/a.txt" << 1;
     QTest::newRow("source is a folder") << "folder.txt" << "Trash/folder.txt" << 1;
+    QTest::newRow("source is a named pipe") << "pipe.txt" << "Trash/pipe.txt" << 1;
 }
 
 void tst_QtMyFileDocuments::moveFileFailureKeepsSource()
@@ -582,6 +593,7 @@ void tst_QtMyFileDocuments::moveFileFailureKeepsSource()
     QVERIFY(writeFile(w.root + "/a.txt", "a"));
     QVERIFY(writeFile(w.root + "/blocker", "not a folder"));
     QVERIFY(QDir(w.root).mkdir(QStringLiteral("folder.txt")));
+    QCOMPARE(::mkfifo(QFile::encodeName(w.root + "/pipe.txt").constData(), 0600), 0);
     const QStringList before = entries(w.root);
 
     QSignalSpy messageSpy(&w.files, &QtMyFile::message);

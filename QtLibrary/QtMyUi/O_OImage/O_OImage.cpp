@@ -3,6 +3,7 @@
 #include "O_OBoundedFile.h"
 #include "O_OColorImage.h"
 #include "O_OGlobal.h"
+#include "O_OPictureFile.h"
 #include "O_OSvgImage.h"
 #include "O_OUi.h"
 
@@ -105,7 +106,7 @@ void O_OImage::setPath(const QString& path, FillMode mode)
     }
     // A picture is decoded whole: one past the bound is not taken.
     QString why;
-    if (O_OBoundedFile::tooLarge(path, O_OBoundedFile::imageLimit, &why)) {
+    if (O_OPictureFile::refused(path, &why)) {
         O_ODEBUG << "O_OImage::setPath====" << path << why;
         return;
     }
