@@ -8,7 +8,10 @@
 
 // One object of a QML design as the designer's line grammar reads and writes
 // it: head "Type {" on its own line, "id:" and one property per line,
-// "function name {" blocks, Connections blocks and children, "}" alone.
+// "function name {" blocks, Connections blocks and children, "}" alone. A
+// function's body is JavaScript, read whole up to the brace that closes it;
+// its lines are kept without the blanks around them (but for those that
+// belong to a string or a template's text).
 struct O_OQmlNodeText
 {
     QString typeName;
@@ -39,9 +42,9 @@ namespace O_OQmlText {
 constexpr int maxDepth = 256;
 
 // The text's objects; false with the reason when it has none to give (no
-// object, a Connections block as root, a function without a name, objects
-// nested deeper than maxDepth). What the writer writes of a document reads
-// back as the same document.
+// object, a Connections block as root, a function without a name or without
+// the brace that closes its body, objects nested deeper than maxDepth). What
+// the writer writes of a document reads back as the same document.
 bool parse(const QString& text, O_OQmlDocumentText* document, QString* error);
 QString write(const O_OQmlDocumentText& document);
 }

@@ -30,12 +30,15 @@
 #include "GaugeRecorder.h"
 #include "O_OGaugeColor.h"
 #include "RulerBar.h"
+#include "RulerDouble.h"
 #include "RulerLine.h"
 #include "RulerProgress.h"
 #include "RulerScale.h"
 #include "RulerSlider.h"
 #include "RulerTemp.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLCDNumber>
 #include <QMetaMethod>
 #include <QPropertyAnimation>
@@ -98,6 +101,8 @@ std::unique_ptr<QObject> makeGauge(const QByteArray& kind)
         return std::make_unique<GaugeSpeed>();
     if (kind == "RulerBar")
         return std::make_unique<RulerBar>();
+    if (kind == "RulerDouble")
+        return std::make_unique<RulerDouble>();
     if (kind == "RulerLine")
         return std::make_unique<RulerLine>();
     if (kind == "RulerProgress")
@@ -360,6 +365,8 @@ private slots:
     void animationOffLetsRunningAnimationFinish_data();
     void animationOffLetsRunningAnimationFinish();
     void newTargetBehindShownValueSettlesAtOnce();
+    void animationEndsWhereTheStepNoLongerMoves_data();
+    void animationEndsWhereTheStepNoLongerMoves();
     void compassKeepsItsFixedRange();
     void compassPanNeverEmits();
     void decibelStepIsWhole();
@@ -1311,6 +1318,10 @@ void tst_Gauges::refusedRangesAndBounds()
     QVERIFY(call(gauge.get(), "setRange(double,double)", {notANumber, 10.0}));
     QVERIFY(call(gauge.get(), "setRange(double,double)", {0.0, inf}));
     QVERIFY(unchanged());
+    // Finite bounds whose span is not: every value-to-pixel rule divides by it.
+    const double most = std::numeric_limits<double>::max();
+    QVERIFY(call(gauge.get(), "setRange(double,double)", {-most, most}));
+    QVERIFY(unchanged());
     if (call(gauge.get(), "setRange(int,int)", {20, 10}))
         QVERIFY(unchanged());
     QVERIFY(write(gauge.get(), "minValue", 100.0));
@@ -1365,21 +1376,27 @@ void tst_Gauges::tickCountsAtMostOnePerPixel_data()
     QTest::addColumn<int>("minor"); // 0: the gauge has no minor ticks
     QTest::addColumn<int>("storedMajor");
     QTest::addColumn<int>("storedMinor"); // -1: the gauge's default
+    QTest::addColumn<double>("minValue");
+    QTest::addColumn<double>("maxValue");
+    QTest::addColumn<bool>("minTaken"); // false: the span is refused, the old minimum stays
+    QTest::addColumn<bool>("ticksDrawn"); // false: the range is past whole tick values
     // From one major tick, the minor count is set, then the major one: each
     // setter checks the product with the other count as it stands.
     for (const QByteArray kind : {"GaugeArc", "GaugeCar", "GaugeCircle", "GaugeColor", "O_OGaugeColor", "GaugeDial",
                                   "GaugeNet", "GaugePanel", "GaugePercent", "GaugeSimple", "GaugeSpeed",
                                   "GaugeWatch"}) {
-        QTest::addRow("%s 628 x 1 is taken", kind.constData()) << kind << 628 << 1 << 628 << 1;
-        QTest::addRow("%s 62 x 10 is taken", kind.constData()) << kind << 62 << 10 << 62 << 10;
-        QTest::addRow("%s 629 x 1 is refused", kind.constData()) << kind << 629 << 1 << 1 << 1;
-        QTest::addRow("%s 63 x 10 is refused", kind.constData()) << kind << 63 << 10 << 1 << 10;
-        QTest::addRow("%s 1000 x 1000 is refused", kind.constData()) << kind << 1000 << 1000 << 1 << -1;
-        QTest::addRow("%s 3000 x 1000 is refused", kind.constData()) << kind << 3000 << 1000 << 1 << -1;
-        QTest::addRow("%s 2^30 x 4 is refused", kind.constData()) << kind << (1 << 30) << 4 << 1 << 4;
+        QTest::addRow("%s 628 x 1 is taken", kind.constData()) << kind << 628 << 1 << 628 << 1 << 0.0 << 1000.0 << true << true;
+        QTest::addRow("%s 62 x 10 is taken", kind.constData()) << kind << 62 << 10 << 62 << 10 << 0.0 << 1000.0 << true << true;
+        QTest::addRow("%s 629 x 1 is refused", kind.constData()) << kind << 629 << 1 << 1 << 1 << 0.0 << 1000.0 << true << true;
+        QTest::addRow("%s 63 x 10 is refused", kind.constData()) << kind << 63 << 10 << 1 << 10 << 0.0 << 1000.0 << true << true;
+        QTest::addRow("%s 1000 x 1000 is refused", kind.constData()) << kind << 1000 << 1000 << 1 << -1 << 0.0 << 1000.0 << true << true;
+        QTest::addRow("%s 3000 x 1000 is refused", kind.constData()) << kind << 3000 << 1000 << 1 << -1 << 0.0 << 1000.0 << true << true;
+        QTest::addRow("%s 2^30 x 4 is refused", kind.constData()) << kind << (1 << 30) << 4 << 1 << 4 << 0.0 << 1000.0 << true << true;
     }
-    QTest::newRow("GaugeRange 628 is taken") << QByteArray("GaugeRange") << 628 << 0 << 628 << 0;
-    QTest::newRow("GaugeRange 629 is refused") << QByteArray("GaugeRange") << 629 << 0 << 1 << 0;
+    QTest::newRow("GaugeRange 628 is taken") << QByteArray("GaugeRange") << 628 << 0 << 628 << 0 << 0.0 << 1000.0 << true
+                                             << true;
+    QTest::newRow("GaugeRange 629 is refused") << QByteArray("GaugeRange") << 629 << 0 << 1 << 0 << 0.0 << 1000.0 << true
+                                               << true;
     // The scale ruler's major step is in value units and its tick count
     // follows its range and size: it takes any positive step and bounds what
     // it draws instead (checked on the paint below). 1 x 10000 over 0 to 1000
@@ -1387,8 +1404,91 @@ void tst_Gauges::tickCountsAtMostOnePerPixel_data()
     for (const auto& [major, minor] : {std::pair{1, 10000}, std::pair{1, 1000}, std::pair{1, 3}, std::pair{7, 1},
                                        std::pair{1000, 100000}})
         QTest::addRow("RulerScale %d x %d is taken, drawn at most one per pixel", major, minor)
-                << QByteArray("RulerScale") << major << minor << major << minor;
+                << QByteArray("RulerScale") << major << minor << major << minor << 0.0 << 1000.0 << true << true;
+    const double intMin = std::numeric_limits<int>::min();
+    const double intMax = std::numeric_limits<int>::max();
+    for (const auto& [major, minor] : {std::pair{1, 10000}, std::pair{1000, 100000}})
+        QTest::addRow("RulerScale %d x %d over all of int, drawn at most one per pixel", major, minor)
+                << QByteArray("RulerScale") << major << minor << major << minor << intMin << intMax << true << true;
+    // The straight rulers take any finite double bounds and step in whole
+    // numbers: a long step of 10 and a short one of 1 over these ranges is
+    // drawn at most one tick per pixel, no tick past 2^53 (where doubles
+    // stop holding every whole number). 10^22 short steps overflowed the
+    // stride search and the paint never ended; a range starting past int's
+    // bound walked from there, a billion ticks a paint.
+    const double most = std::numeric_limits<double>::max();
+    const struct {
+        const char* name;
+        double from;
+        double to;
+        bool minTaken;
+        bool ticksDrawn;
+    } ranges[] = {
+            {"0 to 1e15", 0, 1e15, true, true},
+            {"3e9 to 3e9 + 300", 3e9, 3e9 + 300, true, true},
+            {"-1e15 to 1e15", -1e15, 1e15, true, true},
+            {"0 to 1e21", 0, 1e21, true, false},
+            {"0 to 1e22", 0, 1e22, true, false},
+            {"0 to 1e300", 0, 1e300, true, false},
+            {"-1e300 to 1e300", -1e300, 1e300, true, false},
+            {"0 to the largest double", 0, most, true, false},
+            {"the largest double either way", -most, most, false, false},
+    };
+    for (const QByteArray kind : {"RulerBar", "RulerDouble", "RulerLine", "RulerProgress", "RulerSlider", "RulerTemp"})
+        for (const auto& range : ranges)
+            QTest::addRow("%s %s", kind.constData(), range.name)
+                    << kind << 10 << 1 << 10 << 1 << range.from << range.to << range.minTaken << range.ticksDrawn;
 }
+
+// A straight ruler with the row's steps and bounds on both its scales, its
+// value (and the thermometer's mark) at the top, painted at 120 x 320 (a
+// vertical ruler) or 320 x 120: at most one tick per pixel of a scale,
+// ticks where whole values can name them, a frame's worth of time.
+namespace {
+void straightRulerTicks(QObject* ruler, int longStep, int shortStep)
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(double, minValue);
+    QFETCH(double, maxValue);
+    QFETCH(bool, minTaken);
+    QFETCH(bool, ticksDrawn);
+    const bool twoScales = kind == "RulerDouble";
+    const double oldMin = read(ruler, "minValue").toDouble();
+    for (const QByteArray& suffix : twoScales ? QByteArrayList{"", "Right"} : QByteArrayList{""}) {
+        QVERIFY(write(ruler, "longStep" + suffix, longStep));
+        QVERIFY(write(ruler, "shortStep" + suffix, shortStep));
+        // The maximum first: a minimum over the old maximum is refused.
+        QVERIFY(write(ruler, "maxValue" + suffix, maxValue));
+        QVERIFY(write(ruler, "minValue" + suffix, minValue));
+        QCOMPARE(read(ruler, "maxValue" + suffix).toDouble(), maxValue);
+        QCOMPARE(read(ruler, "minValue" + suffix).toDouble(), minTaken ? minValue : oldMin);
+        QVERIFY(write(ruler, "value" + suffix, maxValue));
+    }
+    if (kind == "RulerTemp") {
+        QVERIFY(write(ruler, "showUserValue", true));
+        QVERIFY(write(ruler, "userValue", maxValue));
+    }
+    const bool vertical = kind == "RulerBar" || kind == "RulerDouble" || kind == "RulerTemp";
+    const QSize size = vertical ? QSize(120, 320) : QSize(320, 120);
+    QElapsedTimer clock;
+    clock.start();
+    const auto recorder = record(ruler, size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    qobject_cast<QWidget*>(ruler)->render(&image);
+    // A generous bound: the stalled paint never ended, a sound one takes
+    // milliseconds.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString("painted in %1 ms").arg(clock.elapsed())));
+    // The line ruler has a scale along each edge, the thermometer one on
+    // each side of its tube.
+    const int scales = twoScales || kind == "RulerLine" || kind == "RulerTemp" ? 2 : 1;
+    const int lines = recorder->lines.size();
+    // Each scale's own line and the ruler's frame lines come on top.
+    QVERIFY2(lines <= scales * (std::max(size.width(), size.height()) + 1) + 10,
+             qPrintable(QString("%1 lines drawn").arg(lines)));
+    if (ticksDrawn)
+        QVERIFY2(lines > scales * 50, qPrintable(QString("%1 lines drawn").arg(lines)));
+}
+} // namespace
 
 // One tick per pixel of the longest scale, a full circle in the logical
 // 200 x 200 square: 1000 x 1000 ticks took seconds per paint.
@@ -1400,6 +1500,10 @@ void tst_Gauges::tickCountsAtMostOnePerPixel()
     QFETCH(int, storedMajor);
     QFETCH(int, storedMinor);
     const auto gauge = makeGauge(kind);
+    if (kind.startsWith("Ruler") && kind != "RulerScale") {
+        straightRulerTicks(gauge.get(), major, minor);
+        return;
+    }
     const int defaultMinor = minor ? read(gauge.get(), "scaleMinor").toInt() : 0;
     QVERIFY(write(gauge.get(), "scaleMajor", 1));
     if (minor)
@@ -1412,7 +1516,12 @@ void tst_Gauges::tickCountsAtMostOnePerPixel()
         return;
     // A 300 x 300 ruler: its arc spans less than half a circle whose chord
     // is at most the width, so it is shorter than pi / 2 x 300 pixels.
-    QVERIFY(write(gauge.get(), "maxValue", 1000));
+    QFETCH(double, minValue);
+    QFETCH(double, maxValue);
+    QVERIFY(write(gauge.get(), "maxValue", int(maxValue)));
+    QVERIFY(write(gauge.get(), "minValue", int(minValue)));
+    QCOMPARE(read(gauge.get(), "minValue").toDouble(), minValue);
+    QCOMPARE(read(gauge.get(), "maxValue").toDouble(), maxValue);
     const auto recorder = record(gauge.get(), QSize(300, 300));
     const QColor scale = read(gauge.get(), "scaleColor").value<QColor>();
     const auto ticks = std::count_if(recorder->lines.cbegin(), recorder->lines.cend(),
@@ -1490,6 +1599,27 @@ void tst_Gauges::animationTicks()
         QVERIFY2(std::abs(shownValue(gauge.get()) - shown.at(i)) < 1e-6,
                  qPrintable(QString("tick %1 shows %2, not %3").arg(i + 1).arg(shownValue(gauge.get())).arg(shown.at(i))));
     }
+    QVERIFY(!timer->isActive());
+}
+
+void tst_Gauges::animationEndsWhereTheStepNoLongerMoves_data()
+{
+    addRows(QByteArrayList{"GaugeArc", "GaugePanel"} + animatedRulerKinds);
+}
+
+// At 10^17 a step of 0.5 leaves the shown value where it is: the animation
+// never reached its target and repainted every 10 ms for ever.
+void tst_Gauges::animationEndsWhereTheStepNoLongerMoves()
+{
+    QFETCH(QByteArray, kind);
+    const auto gauge = makeGauge(kind);
+    QVERIFY(call(gauge.get(), "setRange(double,double)", {0.0, 1e300}));
+    QVERIFY(write(gauge.get(), "value", 1e17));
+    QVERIFY(write(gauge.get(), "animation", true));
+    QVERIFY(write(gauge.get(), "value", 1e17 + 1024));
+    QTimer* timer = timerOf(gauge.get());
+    QVERIFY(timer && timer->isActive());
+    tick(gauge.get());
     QVERIFY(!timer->isActive());
 }
 

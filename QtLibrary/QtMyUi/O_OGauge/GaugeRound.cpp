@@ -36,8 +36,9 @@ QSize GaugeRound::minimumSizeHint() const
 
 void GaugeRound::setRange(double minValue, double maxValue)
 {
-    // Bounds that are no numbers would leave every share undefined.
-    if (!(minValue < maxValue) || !std::isfinite(minValue) || !std::isfinite(maxValue))
+    // Bounds that are no numbers, or whose span is none, would leave every
+    // share undefined.
+    if (!GaugeValue::acceptsBounds(minValue, maxValue))
         return;
     m_timer->stop();
     m_shownPercent = 0;

@@ -34,9 +34,17 @@ bool GaugeValue::running() const
     return m_timer && m_timer->isActive();
 }
 
+bool GaugeValue::acceptsBounds(double minValue, double maxValue)
+{
+    // The span must be finite too: -max..max of doubles spans an infinity,
+    // and every value-to-pixel conversion divides by it.
+    return std::isfinite(minValue) && std::isfinite(maxValue) && minValue < maxValue
+           && std::isfinite(maxValue - minValue);
+}
+
 bool GaugeValue::setBounds(double minValue, double maxValue)
 {
-    if (!std::isfinite(minValue) || !std::isfinite(maxValue) || !(minValue < maxValue))
+    if (!acceptsBounds(minValue, maxValue))
         return false;
     m_minValue = minValue;
     m_maxValue = maxValue;
@@ -83,14 +91,17 @@ bool GaugeValue::follow()
 
 bool GaugeValue::tick()
 {
-    const bool reached = m_falling ? m_shown <= m_value : m_shown >= m_value;
+    const double next = m_shown + (m_falling ? -m_animationStep : m_animationStep);
+    // Far from zero a small step no longer changes the value: the shown value
+    // would never reach its target and the timer would tick for ever.
+    const bool reached = (m_falling ? m_shown <= m_value : m_shown >= m_value) || next == m_shown;
     if (reached) {
         m_shown = m_value;
         if (m_timer)
             m_timer->stop();
         return true;
     }
-    m_shown += m_falling ? -m_animationStep : m_animationStep;
+    m_shown = next;
     return false;
 }
 

@@ -36,9 +36,11 @@ public:
     bool animation() const { return m_animation; }
     double animationStep() const { return m_animationStep; }
 
-    // Range rule: refused (false) unless min < max, both finite. On
+    // Range rule: refused (false) unless min < max, both finite, and their
+    // span finite. On
     // acceptance, rangeMove() tells the target setValue must now take.
     bool setBounds(double minValue, double maxValue);
+    static bool acceptsBounds(double minValue, double maxValue);
     std::optional<double> rangeMove() const;
 
     // Value rule, first half: false when v equals the target (compared
@@ -51,7 +53,7 @@ public:
     bool follow();
 
     // One animation tick; true when it settled the shown value on the
-    // target and stopped the timer.
+    // target and stopped the timer (also when the step no longer moves it).
     bool tick();
 
     bool setAnimation(bool on);

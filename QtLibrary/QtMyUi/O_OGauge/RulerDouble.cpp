@@ -183,7 +183,8 @@ void RulerDouble::drawScale(QPainter& painter, const Side& values, int side)
     painter.setPen(m_textColor);
     for (const Number& number : numbers) {
         if (m_scaleStyle == ScaleStyle_Single) {
-            painter.drawText(QRect(s, int(number.y - s + s / 2), w - 2 * s, 20), Qt::AlignCenter, number.text);
+            painter.drawText(QRect(s, RulerTicks::pixel(number.y - s + s / 2), w - 2 * s, 20), Qt::AlignCenter,
+                             number.text);
         } else if (m_scaleStyle == ScaleStyle_Double) {
             const double x = side < 0 ? s + 17 : w - s - 17 - metrics.horizontalAdvance(number.text);
             painter.drawText(QPointF(x, number.y + 4), number.text);
@@ -201,8 +202,9 @@ void RulerDouble::drawPointer(QPainter& painter, const Side& values, int side)
     const int x0 = side < 0 ? s : width() - s;
     const double k = (height() - 2 * s) / (values.value.maxValue() - values.value.minValue());
     const double y = (height() - s) - k * (values.value.value() - values.value.minValue());
-    const QPoint points[3] = {QPoint(x0 - side * 10, int(y)), QPoint(x0 - side * 20, int(y - 5)),
-                              QPoint(x0 - side * 20, int(y + 5))};
+    const QPoint points[3] = {QPoint(x0 - side * 10, RulerTicks::pixel(y)),
+                              QPoint(x0 - side * 20, RulerTicks::pixel(y - 5)),
+                              QPoint(x0 - side * 20, RulerTicks::pixel(y + 5))};
     painter.drawPolygon(points, 3, Qt::OddEvenFill);
     painter.restore();
 }

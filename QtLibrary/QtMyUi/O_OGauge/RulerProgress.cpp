@@ -58,7 +58,7 @@ void RulerProgress::paintEvent(QPaintEvent*)
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_progressColor);
-    painter.drawRect(0, 0, int(w * m_value.fraction(m_value.shown())), h);
+    painter.drawRect(0, 0, RulerTicks::pixel(w * m_value.fraction(m_value.shown())), h);
     painter.restore();
 
     painter.save();

@@ -159,7 +159,7 @@ void RulerTemp::drawBar(QPainter& painter)
     const Tube& t = m_tube;
     const int o = tubeInset(t.tw);
     const int ri = bulbInset(t.r);
-    const int yv = int(scaleY(m_value.shown()));
+    const int yv = RulerTicks::pixel(scaleY(m_value.shown()));
     m_fillRect = QRectF(t.cx - t.tw / 2 + o, yv + o, t.tw - 2 * o, height() - t.r - yv);
     m_bulbFillRect = QRectF(t.cx - t.r + ri, height() - 2 * t.r - 2 + ri, 2 * (t.r - ri), 2 * (t.r - ri));
     QPainterPath path;
@@ -177,8 +177,9 @@ void RulerTemp::drawBar(QPainter& painter)
             if (!drawn)
                 continue;
             const int x0 = rulerX(side);
-            const QPoint points[3] = {QPoint(x0, int(yu)), QPoint(x0 + side * 15, int(yu - 7)),
-                                      QPoint(x0 + side * 15, int(yu + 7))};
+            const QPoint points[3] = {QPoint(x0, RulerTicks::pixel(yu)),
+                                      QPoint(x0 + side * 15, RulerTicks::pixel(yu - 7)),
+                                      QPoint(x0 + side * 15, RulerTicks::pixel(yu + 7))};
             painter.drawPolygon(points, 3, Qt::OddEvenFill);
         }
     }

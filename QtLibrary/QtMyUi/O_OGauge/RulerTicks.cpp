@@ -1,10 +1,10 @@
 #include "RulerTicks.h"
 
 #include "GaugePaint.h"
-#include "GaugeValue.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RulerTicks {
@@ -25,30 +25,50 @@ qint64 stride(double range, int shortStep, double length)
     if (steps <= length)
         return 1;
     // Stride in 1, 2, 5 times a power of ten, so the ticks kept still fall
-    // on the long and middle ticks of ordinary steps.
+    // on the long and middle ticks of ordinary steps. Found in floating
+    // point: a range of 10^22 short steps would overflow any integer count.
     const double needed = std::ceil(steps / length);
-    for (qint64 decade = 1;; decade *= 10)
-        for (qint64 mantissa : {1, 2, 5})
-            if (double(mantissa * decade) >= needed)
-                return mantissa * decade;
+    double decade = std::pow(10.0, std::floor(std::log10(needed)));
+    for (int k = 0; k < 3; ++k, decade *= 10) {
+        for (const double mantissa : {1.0, 2.0, 5.0}) {
+            const double every = mantissa * decade;
+            if (every >= needed)
+                return every <= double(maxTickValue) ? qint64(every) : 0;
+        }
+    }
+    return 0;
 }
 
 void walk(const Scale& scale, const std::function<void(qint64, double)>& tick)
 {
     const double range = std::abs(scale.to - scale.from);
     const qint64 every = stride(range, scale.shortStep, scale.length);
-    if (every == 0)
+    // Past the bound a tick's value has no whole number to name it.
+    if (every == 0 || double(every) * scale.shortStep > double(maxTickValue))
+        return;
+    const double first = std::trunc(scale.from);
+    if (!(std::abs(first) <= double(maxTickValue)))
         return;
     const bool down = scale.to < scale.from;
     const qint64 step = every * scale.shortStep;
     const double move = scale.length / range * double(step);
     double position = scale.start;
     // Tick values are whole numbers: the first is the start bound truncated.
-    for (qint64 i = GaugeValue::truncated(scale.from); down ? double(i) >= scale.to : double(i) <= scale.to;
+    // The stride keeps them to one per pixel; the bound keeps i + step from
+    // overflowing.
+    for (qint64 i = qint64(first); down ? double(i) >= scale.to : double(i) <= scale.to;
          i += down ? -step : step) {
+        if (i > maxTickValue || i < -maxTickValue)
+            break;
         tick(i, position);
         position += move;
     }
+}
+
+int pixel(double coordinate)
+{
+    constexpr double bound = 1 << 20;
+    return std::isnan(coordinate) ? 0 : int(std::clamp(coordinate, -bound, bound));
 }
 
 QString number(qint64 value, int precision)

@@ -41,17 +41,27 @@ struct Scale {
     double length; // pixel length of the scale; positions grow from start
 };
 
+// Tick values are whole numbers up to 2^53 either way, where a double still
+// holds every whole number: no tick is drawn past it, and no stride is
+// longer.
+constexpr qint64 maxTickValue = qint64(1) << 53;
+
 // Calls tick(value, position) for every tick from `from` towards `to`. A
 // scale gets at most one tick per pixel of its length: when the range holds
 // more ticks, the walk strides over whole short steps (1, 2 or 5 times a
 // power of ten of them), so a wide range with a small step cannot stall the
-// paint. Nothing is walked on a scale without
-// length or range.
+// paint. Nothing is walked on a scale without length or range, nor on one
+// whose stride or first tick passes maxTickValue.
 void walk(const Scale& scale, const std::function<void(qint64 value, double position)>& tick);
 
 // How many short steps one drawn tick covers on that scale (1 when no
-// capping is needed, 0 when nothing is drawn).
+// capping is needed, 0 when nothing is drawn: no length, no finite range, or
+// a stride past maxTickValue).
 qint64 stride(double range, int shortStep, double length);
+
+// A painted coordinate as a whole pixel, held within a million pixels of the
+// origin: a value far off the scale converts to no int at all.
+int pixel(double coordinate);
 
 // The text of a tick's number: "%1" in fixed notation with the given
 // decimals.

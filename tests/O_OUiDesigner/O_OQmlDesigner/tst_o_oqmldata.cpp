@@ -231,9 +231,9 @@ void tst_O_OQmlData::parse_data()
     QTest::newRow("connections block")
         << quick + "Item {\nConnections {\ntarget: root\nfunction onClicked() {\nconsole.log(1)\n}\n}\n}\n"
         << "Item#[Connections#{target= root}<onClicked()=console.log(1)>]";
-    QTest::newRow("function body: upper-case line dropped, inner brace ends it")
-        << quick + "Item {\nfunction f(a) {\nQt.quit()\nif (a) {\ncall(a)\n}\nafter()\n}\n}\n"
-        << "Item#<f(a)=if (a) {|call(a)>";
+    QTest::newRow("function body read whole: upper-case line, inner block, colon")
+        << quick + "Item {\nfunction f(a) {\nQt.quit()\nif (a) {\ncall(a)\n}\nvar o = {a: 1}\n}\nwidth: 2\n}\n"
+        << "Item#{width= 2}<f(a)=Qt.quit()|if (a) {|call(a)|}|var o = {a: 1}>";
     QTest::newRow("blank inside the type name") << quick + "My Item {\n}\n" << "MyItem#";
     QTest::newRow("text after the root is ignored") << quick + "Item {\n}\nText {\n}\n" << "Item#";
     QTest::newRow("import inside a value starts the body after it")
