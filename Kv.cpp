@@ -14,7 +14,10 @@
 #include "O_OKvMqttClient2.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
+#include "O_OPLCIdentification.h"
 #include "O_OStackLayoutView.h"
+#include "O_OTcpServer.h"
+#include "O_OTcpServerQml.h"
 #include "O_OTcpSocket.h"
 #include "O_OTcpSocketQml.h"
 #include "O_OThread.h"
@@ -316,6 +319,23 @@ void Kv::setDeviceText(QString SerialNumber, QString text)
     const int at = row(SerialNumber);
     if (at >= 0 && app && app->pageDevice)
         app->pageDevice->setSignalIntensity(at, text);
+}
+
+void Kv::admitDialIn(QObject* tcpServer)
+{
+    auto* face = qobject_cast<O_OTcpServerQml*>(tcpServer);
+    if (!face)
+        return;
+    const O_OTcpAdmission::Identification identification = O_OPLCIdentification::dialIn();
+    QPointer<O_OTcpServer> server = face->tcpServer;
+    // Queued before the page's listen, so no connection comes in unscreened.
+    QMetaObject::invokeMethod(
+        server,
+        [server, identification] {
+            if (server)
+                server->setAdmission(new O_OTcpAdmission(identification));
+        },
+        Qt::QueuedConnection);
 }
 
 QString Kv::comName(QString com) const

@@ -93,6 +93,10 @@ public:
     Q_INVOKABLE void setTcpSocket_PLCWiFi(QObject* tcpSocket);
     Q_INVOKABLE void setDeviceOnline(QString SerialNumber, bool ON);
     Q_INVOKABLE void setDeviceText(QString SerialNumber, QString text);
+    // A WiFi-direct page's server (its face) hands out only a connection
+    // that has answered as a controller; strangers wait in a bounded pool.
+    // Given before the page listens.
+    Q_INVOKABLE void admitDialIn(QObject* tcpServer);
     Q_INVOKABLE void popUpMessage(QString text);
     // The port name the serial-port creator uses for a stored port text
     // ("1" and "com1" give "COM1", Linux names stay), so that a page adds its

@@ -121,6 +121,9 @@ Item {
     onEnabledChanged: connectPLC(enabled && KV.dvCenterVisible)
     Component.onCompleted: {
         tcpServer = TCP.createTcpServer(root)
+        // Any host can dial the port: only a controller that has identified
+        // itself gets the link.
+        KV.admitDialIn(tcpServer)
         tcpServer.listen(KV.wifiDirectAddress, KV.wifiDirectPort)
         createDv()
     }
