@@ -263,6 +263,7 @@ void Kv::removeDevice(const QString& key)
     if (!deviceInfos.contains(key))
         return;
     deviceInfos.remove(key);
+    deviceLinks.remove(key);
     writeFile();
     emit deviceInfosChanged();
 }
@@ -336,6 +337,18 @@ void Kv::admitDialIn(QObject* tcpServer)
                 server->setAdmission(new O_OTcpAdmission(identification));
         },
         Qt::QueuedConnection);
+}
+
+void Kv::setDeviceLink(QString SerialNumber, QString identity, QString address)
+{
+    const QString text = address.isEmpty() ? QString() : identity + QStringLiteral(" · ") + address;
+    if (text.isEmpty())
+        deviceLinks.remove(SerialNumber);
+    else
+        deviceLinks.insert(SerialNumber, text);
+    const int at = row(SerialNumber);
+    if (at >= 0 && app && app->pageDevice)
+        app->pageDevice->refreshCard(at);
 }
 
 QString Kv::comName(QString com) const

@@ -91,6 +91,8 @@ Item {
         }
         // The card keeps saying it: no controller can dial in.
         function onListenFailed(text) { KV.setDeviceText(root.serialNumber, text) }
+        // The card says which controller holds the link.
+        function onHolderChanged(identity, address) { KV.setDeviceLink(root.serialNumber, identity, address) }
     }
 
     Connections {
