@@ -14,7 +14,10 @@
 #include "O_OKvMqttClient2.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
+#include "O_OPLCIdentification.h"
 #include "O_OStackLayoutView.h"
+#include "O_OTcpServer.h"
+#include "O_OTcpServerQml.h"
 #include "O_OTcpSocket.h"
 #include "O_OTcpSocketQml.h"
 #include "O_OThread.h"
@@ -273,6 +276,7 @@ void Kv::removeDevice(const QString& key)
     if (!deviceInfos.contains(key))
         return;
     deviceInfos.remove(key);
+    deviceLinks.remove(key);
     writeFile();
     emit deviceInfosChanged();
 }
@@ -329,6 +333,35 @@ void Kv::setDeviceText(QString SerialNumber, QString text)
     const int at = row(SerialNumber);
     if (at >= 0 && app && app->pageDevice)
         app->pageDevice->setSignalIntensity(at, text);
+}
+
+void Kv::admitDialIn(QObject* tcpServer)
+{
+    auto* face = qobject_cast<O_OTcpServerQml*>(tcpServer);
+    if (!face)
+        return;
+    const O_OTcpAdmission::Identification identification = O_OPLCIdentification::dialIn();
+    QPointer<O_OTcpServer> server = face->tcpServer;
+    // Queued before the page's listen, so no connection comes in unscreened.
+    QMetaObject::invokeMethod(
+        server,
+        [server, identification] {
+            if (server)
+                server->setAdmission(new O_OTcpAdmission(identification));
+        },
+        Qt::QueuedConnection);
+}
+
+void Kv::setDeviceLink(QString SerialNumber, QString identity, QString address)
+{
+    const QString text = address.isEmpty() ? QString() : identity + QStringLiteral(" · ") + address;
+    if (text.isEmpty())
+        deviceLinks.remove(SerialNumber);
+    else
+        deviceLinks.insert(SerialNumber, text);
+    const int at = row(SerialNumber);
+    if (at >= 0 && app && app->pageDevice)
+        app->pageDevice->refreshCard(at);
 }
 
 QString Kv::comName(QString com) const

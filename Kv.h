@@ -75,6 +75,9 @@ public:
     // How often a serial or 4G device page reads its controller's presence
     // register. Read when a page starts the read; tests shorten it.
     int presencePeriodMs = 1000;
+    // Who holds each WiFi-direct device's link, by key, as its card shows
+    // it: the identity the controller answered with and its address.
+    QMap<QString, QString> deviceLinks;
 
     Q_INVOKABLE bool isAndroid() const { return false; }
     Q_INVOKABLE bool isWindows() const { return true; }
@@ -93,6 +96,12 @@ public:
     Q_INVOKABLE void setTcpSocket_PLCWiFi(QObject* tcpSocket);
     Q_INVOKABLE void setDeviceOnline(QString SerialNumber, bool ON);
     Q_INVOKABLE void setDeviceText(QString SerialNumber, QString text);
+    // A WiFi-direct page's server (its face) hands out only a connection
+    // that has answered as a controller; strangers wait in a bounded pool.
+    // Given before the page listens.
+    Q_INVOKABLE void admitDialIn(QObject* tcpServer);
+    // The controller that holds a WiFi-direct device's link (both empty: none).
+    Q_INVOKABLE void setDeviceLink(QString SerialNumber, QString identity, QString address);
     Q_INVOKABLE void popUpMessage(QString text);
     // The port name the serial-port creator uses for a stored port text
     // ("1" and "com1" give "COM1", Linux names stay), so that a page adds its

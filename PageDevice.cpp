@@ -107,6 +107,12 @@ void PageDevice::setSignalIntensity(int index, const QString& text)
         card->signalIntensity->setText(text);
 }
 
+void PageDevice::refreshCard(int index)
+{
+    if (PageDeviceItem* card = findCard(listView, index))
+        card->refresh();
+}
+
 void PageDevice::prepareDialog()
 {
     if (dialog)

@@ -37,6 +37,8 @@ public:
 
     void setHeadPortraitColor(int index, const QColor& color);
     void setSignalIntensity(int index, const QString& text);
+    // The card reads its texts again (its record, the controller on its link).
+    void refreshCard(int index);
     void initListView();
 
 public slots:

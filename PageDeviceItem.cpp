@@ -251,7 +251,11 @@ void PageDeviceItem::refresh()
             if (postscript)
                 postscript->setText(note);
         }, Qt::DirectConnection);
-    const QString text = connectionText(record);
+    QString text = connectionText(record);
+    // A WiFi-direct card says which controller holds the link.
+    const QString link = Kv::instance()->deviceLinks.value(Kv::instance()->deviceInfos.keys().value(r));
+    if (!link.isEmpty())
+        text += QStringLiteral(" · ") + link;
     if (comName)
         comName->setText(text);
     else

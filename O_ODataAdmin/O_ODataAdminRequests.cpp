@@ -7,6 +7,7 @@
 #include "O_OGlobal.h"
 #include "O_OKorvane4GModel.h"
 #include "O_OPLCWifiDirectDevice.h"
+#include "O_OPLCIdentification.h"
 #include "O_OSerialPortComAdmin.h"
 #include "O_OSerialPortDevice.h"
 #include "QtComAdministrator.h"
@@ -163,7 +164,7 @@ void O_ODataAdmin::createPLCWifiDirect()
     emit isWifiDirectShowChanged(1);
     if (wifiDirectDevice)
         return;
-    wifiDirectDevice = new O_OPLCWifiDirectDevice(this);
+    wifiDirectDevice = new O_OPLCWifiDirectDevice(O_OPLCIdentification::dialIn(), this);
     wifiDirectDevice->init();
     // The controller dials us: without a listening server the link could
     // never come up. A failure to listen is said by the device.

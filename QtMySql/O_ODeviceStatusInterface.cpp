@@ -34,6 +34,7 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
     if (O_OPLCWifiDirectDevice* device = admin->wifiDirectDevice) {
         device->statusInterface = this;
         address = device->peer;
+        identity = device->identity;
         emit addressChanged(address);
         // The link listens once, when the data object makes it: the port
         // taken then is the one to show.
@@ -41,8 +42,9 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         emit listenPortChanged(listenPort);
         listenError = device->listenError;
         emit listenErrorChanged(listenError);
-        connect(device, &O_OPLCWifiDirectDevice::peerChanged, this, [this](const QString& peer) {
+        connect(device, &O_OPLCWifiDirectDevice::peerChanged, this, [this, device](const QString& peer) {
             address = peer;
+            identity = device->identity;
             emit addressChanged(address);
         });
         connect(device, &O_OPLCWifiDirectDevice::listenErrorChanged, this, [this](const QString& text) {

@@ -13,6 +13,9 @@ class O_ODeviceStatusInterface : public QObject
     // The address of the controller on the row's link, where the link shows
     // it (the Wi-Fi direct row); empty otherwise.
     Q_PROPERTY(QString address MEMBER address NOTIFY addressChanged)
+    // What that controller answered when it identified itself (model, type,
+    // version); empty while none holds the link. Set before addressChanged.
+    Q_PROPERTY(QString identity MEMBER identity NOTIFY addressChanged)
     // The TCP port on which the row's link waits for its controller to dial
     // in (the Wi-Fi direct row); 0 while it does not listen.
     Q_PROPERTY(int listenPort MEMBER listenPort NOTIFY listenPortChanged)
@@ -25,6 +28,7 @@ public:
     QString signalIntensity;
     int online = 0;
     QString address;
+    QString identity;
     int listenPort = 0;
     QString listenError;
 

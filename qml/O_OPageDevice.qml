@@ -195,11 +195,12 @@ Page {
                 anchors.verticalCenter: parent.verticalCenter
                 Text { objectName: "postscript"; text: entry.postscript; font.pixelSize: entry.height / 4 }
                 Text { objectName: "deviceName"; text: entry.deviceName; font.pixelSize: entry.height / 5; color: "#606060" }
-                // Who is on the link: the Wi-Fi direct controller's address,
-                // or where this computer waits for it to dial in.
+                // Who is on the link: the Wi-Fi direct controller (what it
+                // answered, its address), or where this computer waits for it
+                // to dial in.
                 Text {
                     objectName: "peerAddress"
-                    text: status.address !== "" ? status.address
+                    text: status.address !== "" ? (status.identity !== "" ? status.identity + " · " : "") + status.address
                         : entry.comWay !== "WifiDirect" ? ""
                         : status.listenPort > 0 ? qsTr("Waiting on TCP port %1").arg(status.listenPort)
                         : status.listenError !== "" ? status.listenError

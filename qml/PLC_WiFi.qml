@@ -91,6 +91,8 @@ Item {
         }
         // The card keeps saying it: no controller can dial in.
         function onListenFailed(text) { KV.setDeviceText(root.serialNumber, text) }
+        // The card says which controller holds the link.
+        function onHolderChanged(identity, address) { KV.setDeviceLink(root.serialNumber, identity, address) }
     }
 
     Connections {
@@ -121,6 +123,9 @@ Item {
     onEnabledChanged: connectPLC(enabled && KV.dvCenterVisible)
     Component.onCompleted: {
         tcpServer = TCP.createTcpServer(root)
+        // Any host can dial the port: only a controller that has identified
+        // itself gets the link.
+        KV.admitDialIn(tcpServer)
         tcpServer.listen(KV.wifiDirectAddress, KV.wifiDirectPort)
         createDv()
     }

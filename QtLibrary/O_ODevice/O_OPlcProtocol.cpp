@@ -116,6 +116,36 @@ bool parseIdentification(const QString& hex, const QVersionNumber& version, Iden
     return true;
 }
 
+QString identityAnswered(const QByteArray& received)
+{
+    // "Model:", "Type:" and "Ver:" lines and the identifier, each closed by
+    // CR LF; a dialler may send anything before it.
+    constexpr int lines = 4;
+    const int start = received.indexOf("Model:");
+    if (start < 0)
+        return QString();
+    int end = start;
+    for (int line = 0; line < lines; ++line) {
+        end = received.indexOf("\r\n", end);
+        if (end < 0)
+            return QString();
+        end += 2;
+    }
+    const QByteArray reply = received.mid(start, end - start);
+    Identity identity;
+    if (!parseIdentification(QString::fromLatin1(reply.toHex()), QVersionNumber(), &identity, true))
+        return QString();
+    // The version as the controller gives it, its generation letter with it.
+    QString version;
+    for (const QByteArray& line : reply.split('\n')) {
+        if (line.startsWith("Ver:"))
+            version = QString::fromLatin1(line.mid(4)).trimmed();
+    }
+    QStringList parts = {identity.model, identity.type, version};
+    parts.removeAll(QString());
+    return parts.isEmpty() ? QStringLiteral("?") : parts.join(QLatin1Char(' '));
+}
+
 QList<QByteArray> userDataPages(const QByteArray& block)
 {
     QList<QByteArray> pages;

@@ -58,6 +58,15 @@ struct Identity
 bool parseIdentification(const QString& hex, const QVersionNumber& version, Identity* identity,
                          bool rawLines = false);
 
+// A controller that dials a Wi-Fi direct link is asked who it is with the
+// identification request (the caller's template) and has a request's reply
+// time to answer.
+constexpr int identificationMs = 3000;
+// The identity the bytes a dialler has sent so far answer with ("model type
+// version", as the controller says them); empty until they hold a whole
+// identification reply.
+QString identityAnswered(const QByteArray& received);
+
 // What an identification tells a device of either older generation about
 // its controller; the numbering stays with the caller.
 template <typename Device>

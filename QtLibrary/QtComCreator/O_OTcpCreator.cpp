@@ -4,7 +4,6 @@
 #include "O_OTcpClient.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpServerQml.h"
-#include "O_OTcpSingleController.h"
 #include "O_OTcpSocket.h"
 #include "O_OTcpSocketQml.h"
 #include "O_OTcpThreadCall.h"
@@ -21,10 +20,7 @@ QObject* workerZero()
 
 } // namespace
 
-O_OTcpCreator::O_OTcpCreator()
-    : controllerIdentifyMs(O_OTcpSingleController::defaultIdentifyMs)
-{
-}
+O_OTcpCreator::O_OTcpCreator() = default;
 
 O_OTcpCreator* O_OTcpCreator::instance()
 {
@@ -41,11 +37,7 @@ O_OTcpCreator* O_OTcpCreator::instance()
 
 QObject* O_OTcpCreator::createTcpServer(QObject* parent)
 {
-    // The factory's servers are the WiFi-direct pages' listeners: one
-    // controller each.
     auto* server = new O_OTcpServer;
-    server->oneController = true;
-    server->singleController->identifyMs = controllerIdentifyMs;
     server->moveToThread(O_OThread::i(0));
     return new O_OTcpServerQml(server, parent);
 }

@@ -19,9 +19,6 @@ public:
     // Touched only in worker thread 0, where the sockets live; createTcpSocket
     // and recycle go there when called from elsewhere.
     QList<O_OTcpSocket*> recycledSockets;
-    // How long a controller dialling a server of this factory has to
-    // identify itself (ms); read as a server is made. Tests shorten it.
-    int controllerIdentifyMs;
 
     Q_INVOKABLE QObject* createTcpServer(QObject* parent);
     Q_INVOKABLE QObject* createTcpServer();

@@ -2,8 +2,8 @@
 
 #include "O_OGlobal.h"
 #include "O_OTcpCreator.h"
+#include "O_OTcpAdmission.h"
 #include "O_OTcpSocket.h"
-#include "O_OTcpSingleController.h"
 #include "O_OTcpSocketQml.h"
 
 #include <QHostAddress>
@@ -18,8 +18,18 @@ O_OTcpServer::O_OTcpServer(QObject* parent)
 {
     qRegisterMetaType<O_OTcpSocket*>("O_OTcpSocket*");
     connect(this, &QTcpServer::acceptError, this, &O_OTcpServer::report);
-    singleController = new O_OTcpSingleController(this);
-    connect(singleController, &O_OTcpSingleController::identified, this, &O_OTcpServer::takeController);
+}
+
+void O_OTcpServer::setAdmission(O_OTcpAdmission* admission)
+{
+    if (m_admission == admission)
+        return;
+    delete m_admission;
+    m_admission = admission;
+    if (!admission)
+        return;
+    admission->setParent(this);
+    connect(admission, &O_OTcpAdmission::identified, this, &O_OTcpServer::admit);
 }
 
 void O_OTcpServer::report()
@@ -29,7 +39,9 @@ void O_OTcpServer::report()
 
 void O_OTcpServer::incomingConnection(qintptr socketDescriptor)
 {
-    if (tcpSockets.size() >= maxPendingConnections()) {
+    // The limit holds what has been handed out; an admission bounds its
+    // newcomers itself, so strangers never take the device's place.
+    if (!m_admission && maxPendingConnections() < tcpSockets.size()) {
         refuse(socketDescriptor);
         return;
     }
@@ -43,14 +55,14 @@ void O_OTcpServer::incomingConnection(qintptr socketDescriptor)
         O_OTcpCreator::instance()->recycle(socket);
         return;
     }
-    tcpSockets.append(socket);
     watchDisconnect(socket);
-    socket->screened = oneController;
-    if (!oneController) {
+    if (!m_admission) {
+        tcpSockets.append(socket);
         handOut(socket);
         return;
     }
-    if (!singleController->offer(socket))
+    socket->screened = true;
+    if (!m_admission->offer(socket))
         socket->abort();
 }
 
@@ -60,14 +72,16 @@ void O_OTcpServer::handOut(O_OTcpSocket* socket)
     emit socketFaceConnected(socket->socketQml);
 }
 
-void O_OTcpServer::takeController(QTcpSocket* socket, QTcpSocket* replaced)
+void O_OTcpServer::admit(QTcpSocket* socket, QTcpSocket* replaced, const QString& identity)
 {
-    auto* controller = static_cast<O_OTcpSocket*>(socket);
-    controller->screened = false;
+    auto* admitted = static_cast<O_OTcpSocket*>(socket);
+    admitted->screened = false;
     // Gone before the new one is handed out, so no frame goes to both.
     if (replaced)
         replaced->abort();
-    handOut(controller);
+    tcpSockets.append(admitted);
+    emit holderChanged(identity, O_OTcpAdmission::shown(admitted->peerAddress()));
+    handOut(admitted);
 }
 
 void O_OTcpServer::refuse(qintptr socketDescriptor)
@@ -91,10 +105,20 @@ void O_OTcpServer::watchDisconnect(O_OTcpSocket* socket)
         // Each acceptance connects anew; a reused socket must not run this twice.
         disconnect(*connection);
         socket->clearDevice();
-        if (server) {
-            server->tcpSockets.removeAll(socket);
-            server->singleController->release(socket);
-        }
+        socket->screened = false;
+        if (server)
+            server->gone(socket);
         O_OTcpCreator::instance()->recycle(socket);
     });
+}
+
+void O_OTcpServer::gone(O_OTcpSocket* socket)
+{
+    tcpSockets.removeAll(socket);
+    if (!m_admission)
+        return;
+    const bool held = m_admission->holder() == socket;
+    m_admission->release(socket);
+    if (held)
+        emit holderChanged(QString(), QString());
 }

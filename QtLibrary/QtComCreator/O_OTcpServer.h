@@ -1,6 +1,8 @@
 #pragma once
-// Accepts the connections of controllers that dial in (the WiFi-direct PLC
-// page) and hands each one out as a TCP link with its face.
+// Accepts the connections of devices that dial in (the WiFi-direct PLC page)
+// and hands each one out as a TCP link with its face: every connection, up to
+// the limit, or, once its owner has given it an admission, only the
+// connection that has answered as the device.
 
 #include <QList>
 #include <QObject>
@@ -8,7 +10,7 @@
 #include <QTcpServer>
 #include <QtGlobal>
 
-class O_OTcpSingleController;
+class O_OTcpAdmission;
 class O_OTcpSocket;
 
 class O_OTcpServer : public QTcpServer
@@ -17,14 +19,17 @@ class O_OTcpServer : public QTcpServer
 public:
     explicit O_OTcpServer(QObject* parent = nullptr);
 
-    // The accepted sockets that are still connected; never more than
-    // maxPendingConnections().
+    // The sockets handed out that are still connected. Without an
+    // admission a connection is refused while the list holds more than
+    // maxPendingConnections(); the connections an admission still screens
+    // are not in it.
     QList<O_OTcpSocket*> tcpSockets;
-    // A server that one controller dials (the WiFi-direct page): a
-    // connection is handed out only once it has identified itself as the
-    // controller, by the rule of `singleController`.
-    bool oneController = false;
-    O_OTcpSingleController* singleController = nullptr;
+
+    // Who may hold the link, given by the device's owner before the server
+    // listens; the server takes it as a child. Null (the default): every
+    // connection is handed out.
+    void setAdmission(O_OTcpAdmission* admission);
+    O_OTcpAdmission* admission() const { return m_admission; }
 
     // Emits reported with the server's state as it is now.
     void report();
@@ -34,11 +39,14 @@ signals:
     // The same connection, as the socket's face (an O_OTcpSocketQml), read
     // here in the socket's own thread.
     void socketFaceConnected(QObject* socketFace);
-    // What a face in another thread shows: emitted by report(), and after a
-    // failed accept.
     // A listen asked through the face failed: where and why.
     void listenFailed(const QString& text);
+    // What a face in another thread shows: emitted by report(), and after a
+    // failed accept.
     void reported(bool listening, int maxPendingConnections, quint16 port, QString address, QString errorString);
+    // With an admission: the identity the holder answered with and its
+    // address; both empty once it has gone.
+    void holderChanged(const QString& identity, const QString& address);
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
@@ -46,6 +54,9 @@ protected:
 private:
     void refuse(qintptr socketDescriptor);
     void handOut(O_OTcpSocket* socket);
-    void takeController(QTcpSocket* socket, QTcpSocket* replaced);
+    void admit(QTcpSocket* socket, QTcpSocket* replaced, const QString& identity);
     void watchDisconnect(O_OTcpSocket* socket);
+    void gone(O_OTcpSocket* socket);
+
+    O_OTcpAdmission* m_admission = nullptr;
 };

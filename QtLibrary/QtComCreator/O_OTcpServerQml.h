@@ -46,6 +46,9 @@ signals:
     void tcpConnected(QObject* tcpSocket);
     // The text of a failed listen, as the message window has it.
     void listenFailed(const QString& text);
+    // A server with an admission: who holds its link (the identity it
+    // answered with, and its address); both empty once it has gone.
+    void holderChanged(const QString& identity, const QString& address);
 
 private:
     struct Copy

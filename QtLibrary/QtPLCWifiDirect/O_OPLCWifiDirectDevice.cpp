@@ -2,7 +2,6 @@
 
 #include "O_OComAdmin.h"
 #include "O_OLinkHost.h"
-#include "O_OTcpSingleController.h"
 #include "PLC.h"
 
 #include <QTcpServer>
@@ -13,12 +12,13 @@ namespace {
 constexpr int wifiReplyTimeout = 2500; // ms
 }
 
-O_OPLCWifiDirectDevice::O_OPLCWifiDirectDevice(QObject* parent)
+O_OPLCWifiDirectDevice::O_OPLCWifiDirectDevice(const O_OTcpAdmission::Identification& identification,
+                                               QObject* parent)
     : QObject(parent)
-    , singleController(new O_OTcpSingleController(this))
+    , admission(new O_OTcpAdmission(identification, this))
 {
-    connect(singleController, &O_OTcpSingleController::identified, this, &O_OPLCWifiDirectDevice::takeController);
-    connect(singleController, &O_OTcpSingleController::refused, this, &O_OPLCWifiDirectDevice::refused);
+    connect(admission, &O_OTcpAdmission::identified, this, &O_OPLCWifiDirectDevice::takeController);
+    connect(admission, &O_OTcpAdmission::refused, this, &O_OPLCWifiDirectDevice::refused);
 }
 
 O_OPLCWifiDirectDevice::~O_OPLCWifiDirectDevice()
@@ -58,8 +58,8 @@ bool O_OPLCWifiDirectDevice::createServer()
 {
     setOnline(false);
     socket = nullptr;
-    setPeer(QString());
-    singleController->reset();
+    setPeer(QString(), QString());
+    admission->reset();
     if (server) {
         server->close();
         delete server; // with the connections it accepted
@@ -78,6 +78,9 @@ bool O_OPLCWifiDirectDevice::createServer()
     return false;
 }
 
+// Every connection is taken at once, so the system's queue never fills; the
+// admission closes what it does not keep, and a closed connection is freed,
+// so what the link holds stays within the admission's bounds.
 void O_OPLCWifiDirectDevice::takeConnections()
 {
     while (server && server->hasPendingConnections()) {
@@ -87,16 +90,16 @@ void O_OPLCWifiDirectDevice::takeConnections()
             if (socket != next)
                 return;
             socket = nullptr;
-            singleController->release(next);
-            setPeer(QString());
+            admission->release(next);
+            setPeer(QString(), QString());
             setOnline(false);
         });
-        if (!singleController->offer(next))
+        if (!admission->offer(next))
             next->abort();
     }
 }
 
-void O_OPLCWifiDirectDevice::takeController(QTcpSocket* next, QTcpSocket* replaced)
+void O_OPLCWifiDirectDevice::takeController(QTcpSocket* next, QTcpSocket* replaced, const QString& answered)
 {
     // Only the newest connection is spoken to, so no frame goes to both.
     socket = next;
@@ -113,7 +116,7 @@ void O_OPLCWifiDirectDevice::takeController(QTcpSocket* next, QTcpSocket* replac
         connect(handler, &QtComAdministrator::write, next,
                 [next](const QByteArray& data) { next->write(data); });
     }
-    setPeer(O_OTcpSingleController::shown(next->peerAddress()));
+    setPeer(O_OTcpAdmission::shown(next->peerAddress()), answered);
     setOnline(true);
 }
 
@@ -125,11 +128,12 @@ void O_OPLCWifiDirectDevice::setListenError(const QString& text)
     emit listenErrorChanged(listenError);
 }
 
-void O_OPLCWifiDirectDevice::setPeer(const QString& address)
+void O_OPLCWifiDirectDevice::setPeer(const QString& address, const QString& answered)
 {
-    if (peer == address)
+    if (peer == address && identity == answered)
         return;
     peer = address;
+    identity = answered;
     emit peerChanged(peer);
 }
 

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "O_OTcpAdmission.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 
 class O_OComAdmin;
-class O_OTcpSingleController;
 class QTcpServer;
 class QTcpSocket;
 struct Sender;
 
 // The Wi-Fi direct link of the first generation: the controller joins the
 // PC's access point and dials a TCP server here. One connection is the
-// controller at a time, by the rule of O_OTcpSingleController (a newcomer
-// identifies itself first; its own re-dial replaces it); the data object's
-// wifiDirectOnline follows it.
+// controller at a time, by the rule of its O_OTcpAdmission (a newcomer
+// answers the identification its owner gives first; its own re-dial replaces
+// it; newcomers wait in a bounded pool); the data object's wifiDirectOnline
+// follows it.
 class O_OPLCWifiDirectDevice : public QObject
 {
     Q_OBJECT
@@ -22,7 +24,10 @@ public:
     // The controller's firmware dials this port.
     static constexpr quint16 defaultPort = 5000;
 
-    explicit O_OPLCWifiDirectDevice(QObject* parent = nullptr);
+    // `identification`: how the controller is recognised, given by the
+    // controller's protocol.
+    explicit O_OPLCWifiDirectDevice(const O_OTcpAdmission::Identification& identification,
+                                    QObject* parent = nullptr);
     ~O_OPLCWifiDirectDevice() override;
 
     QTcpServer* server = nullptr;
@@ -30,9 +35,9 @@ public:
     QTcpSocket* socket = nullptr;
     // Made by init; a child of the link.
     O_OComAdmin* handler = nullptr;
-    // Who may hold the link; its identification time is the owner's to
-    // shorten (tests).
-    O_OTcpSingleController* singleController = nullptr;
+    // Who may hold the link; its identification time and bounds are the
+    // owner's to change (tests).
+    O_OTcpAdmission* admission = nullptr;
     // The status object of the Wi-Fi direct row in the device list, set by
     // that row; a row that goes leaves null behind.
     QPointer<QObject> statusInterface;
@@ -44,8 +49,11 @@ public:
     // ms from a finished download to the run command.
     int runDelay = 2500;
 
-    // The connected controller's address; empty while none is connected.
+    // The connected controller's address and the identity it answered with;
+    // both empty while none is connected. The identity is set before
+    // peerChanged is emitted.
     QString peer;
+    QString identity;
     // Why the server does not listen, as said to the user; empty while it
     // listens.
     QString listenError;
@@ -65,9 +73,9 @@ signals:
 
 private:
     void takeConnections();
-    void takeController(QTcpSocket* next, QTcpSocket* replaced);
+    void takeController(QTcpSocket* next, QTcpSocket* replaced, const QString& answered);
     void setOnline(bool online);
-    void setPeer(const QString& address);
+    void setPeer(const QString& address, const QString& answered);
     void setListenError(const QString& text);
     void runAfterDownload();
 };

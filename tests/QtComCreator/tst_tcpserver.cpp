@@ -1,20 +1,24 @@
 // TCP servers in worker thread 0 driven through their QML face, with real
 // peers on loopback: listening, the connection limit, reuse of the sockets of
-// dropped connections, and devices served over an accepted socket.
+// dropped connections, devices served over an accepted socket, and a server
+// given a controller's admission (as a WiFi-direct page's is).
 
 #include "O_OComAdminPlus.h"
 #include "O_ODevice.h"
 #include "O_ODeviceQml.h"
 #include "O_OSender.h"
 #include "O_OThread.h"
+#include "DialCrowd.h"
+#include "O_OPLCIdentification.h"
+#include "O_OTcpAdmission.h"
 #include "O_OTcpCreator.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpServerQml.h"
 #include "O_OTcpSocket.h"
-#include "O_OTcpSingleController.h"
 #include "O_OTcpSocketQml.h"
 #include "O_OTcpThreadCall.h"
 #include "PlcDialCases.h"
+#include "ProgressWait.h"
 #include "PlcSim.h"
 #include "TestSupport.h"
 
@@ -41,25 +45,30 @@ auto inWorker(Fn fn)
     return O_OTcpThreadCall::call(O_OThread::thread(0), fn);
 }
 
-// A server with its face owned as a QML page would own it: made by the
-// factory (a controller's link: a connection is handed out once it has
-// identified itself), or a plain server that hands out every connection.
+// A server made by the factory, its face owned as a QML page would own it;
+// `Admitted`: given the controllers' admission, as a WiFi-direct page gives
+// it, with the identification time shortened (what goes on the wire is the
+// controller's own).
 struct ServerRig {
-    enum Kind { Controller, Plain };
+    enum Kind { Plain, Admitted };
     QObject page;
     O_OTcpServerQml* face = nullptr;
     std::unique_ptr<QSignalSpy> accepted;
+    std::unique_ptr<QSignalSpy> holders;
 
-    explicit ServerRig(Kind kind = Plain)
+    // The default time is long enough for an answer on a loaded machine,
+    // short enough that a silent host's close is seen at once.
+    explicit ServerRig(Kind kind = Plain, int identifyMs = 1000)
     {
-        if (kind == Controller) {
-            face = qobject_cast<O_OTcpServerQml*>(O_OTcpCreator::instance()->createTcpServer(&page));
-        } else {
-            auto* server = new O_OTcpServer;
-            server->moveToThread(O_OThread::i(0));
-            face = new O_OTcpServerQml(server, &page);
+        face = qobject_cast<O_OTcpServerQml*>(O_OTcpCreator::instance()->createTcpServer(&page));
+        if (kind == Admitted) {
+            O_OTcpAdmission::Identification identification = O_OPLCIdentification::dialIn();
+            identification.timeMs = identifyMs;
+            O_OTcpServer* server = face->tcpServer;
+            inWorker([server, identification] { server->setAdmission(new O_OTcpAdmission(identification)); });
         }
         accepted = std::make_unique<QSignalSpy>(face, &O_OTcpServerQml::tcpConnected);
+        holders = std::make_unique<QSignalSpy>(face, &O_OTcpServerQml::holderChanged);
     }
     // The peers of a test go first; their sockets are back in the factory's
     // pool before the next test counts it.
@@ -153,6 +162,8 @@ private slots:
     void reconnectsReuseTheSocketsOfDroppedConnections();
     void controllersLinkGoesToTheHostThatIdentifies_data();
     void controllersLinkGoesToTheHostThatIdentifies();
+    void strangersNeverKeepTheControllerOut_data();
+    void strangersNeverKeepTheControllerOut();
     void socketFacesLiveInTheGuiThread();
     void deviceOnAcceptedSocketDoesARoundTrip();
     void droppedSocketLeavesAMovedDeviceOnItsNewLink();
@@ -163,9 +174,7 @@ private slots:
 
 void tst_TcpServer::initTestCase()
 {
-    // Long enough for an answer on a loaded machine, short enough that a
-    // silent host's close is seen at once.
-    O_OTcpCreator::instance()->controllerIdentifyMs = 1000;
+    O_OTcpCreator::instance();
 }
 
 void tst_TcpServer::listenReportsWhereItListens_data()
@@ -234,7 +243,7 @@ void tst_TcpServer::listenFailureBecomesAMessage()
         QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
         port = holder.serverPort();
     }
-    ServerRig rig(ServerRig::Controller);
+    ServerRig rig;
     QSignalSpy messages(O_OTcpCreator::instance(), &O_OComCreatorBase::message);
     QSignalSpy failed(rig.face, &O_OTcpServerQml::listenFailed);
 
@@ -279,11 +288,14 @@ void tst_TcpServer::faceCallsRunInTheServersThread()
     QVERIFY2(warnings.caught.isEmpty(), qPrintable(warnings.caught.join('\n')));
 }
 
+// Plain peers on the factory's server: a connection is refused only while the
+// server holds more sockets than its limit, so with the limit at 1 a second
+// connection is accepted while one is held and a third is refused.
 void tst_TcpServer::connectionLimitHolds_data()
 {
     QTest::addColumn<int>("limit");
-    QTest::newRow("limit 1") << 1;
-    QTest::newRow("limit 3") << 3;
+    QTest::newRow("limit 1: two held, the third refused") << 1;
+    QTest::newRow("limit 2: three held, the fourth refused") << 2;
 }
 
 void tst_TcpServer::connectionLimitHolds()
@@ -293,28 +305,32 @@ void tst_TcpServer::connectionLimitHolds()
     rig.face->setMaxPendingConnections(limit);
     QVERIFY(rig.listen());
     const quint16 port = rig.face->serverPort();
+    const int places = limit + 1;
 
     std::vector<std::unique_ptr<Peer>> held;
-    for (int n = 0; n < limit; ++n) {
+    for (int n = 0; n < places; ++n) {
         held.push_back(std::make_unique<Peer>());
         QVERIFY(held.back()->connectTo(port));
         QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), n + 1, waitMs);
     }
+    QCOMPARE(rig.held(), places);
 
     Peer overLimit;
     QVERIFY(overLimit.connectTo(port));
     QTRY_COMPARE_WITH_TIMEOUT(overLimit.socket.state(), QAbstractSocket::UnconnectedState, waitMs);
-    QCOMPARE(rig.accepted->count(), limit);
-    QCOMPARE(rig.held(), limit);
+    QCOMPARE(rig.accepted->count(), places);
+    QCOMPARE(rig.held(), places);
+    for (const auto& peer : held)
+        QCOMPARE(peer->socket.state(), QAbstractSocket::ConnectedState);
 
     // A place freed by a drop is taken by the next peer.
     held.front()->socket.disconnectFromHost();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), limit - 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), places - 1, waitMs);
     Peer next;
     QVERIFY(next.connectTo(port));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), limit + 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), places + 1, waitMs);
     QCOMPARE(next.socket.state(), QAbstractSocket::ConnectedState);
-    QCOMPARE(rig.held(), limit);
+    QCOMPARE(rig.held(), places);
 }
 
 void tst_TcpServer::reconnectsReuseTheSocketsOfDroppedConnections()
@@ -344,10 +360,11 @@ void tst_TcpServer::reconnectsReuseTheSocketsOfDroppedConnections()
         QVERIFY(pooled.contains(qobject_cast<O_OTcpSocketQml*>(face)->tcpSocket));
 }
 
-// The factory's server is a WiFi-direct page's. Two hosts dial one after the
-// other, each from its own loopback address: only a host that answers the
-// identification is handed out, a held link is refused to every other host,
-// and the controller's own re-dial replaces its old connection.
+// A server given the controllers' admission, as a WiFi-direct page's is. Two
+// hosts dial one after the other, each from its own loopback address: only a
+// host that answers the identification is handed out, a held link is refused
+// to every other host, and the controller's own re-dial replaces its old
+// connection.
 void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies_data()
 {
     addPlcDialCases();
@@ -360,7 +377,7 @@ void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
     QFETCH(QString, secondFrom);
     QFETCH(bool, secondAnswers);
     QFETCH(int, holder);
-    ServerRig rig(ServerRig::Controller);
+    ServerRig rig(ServerRig::Admitted);
     QVERIFY(rig.listen());
     const quint16 port = rig.face->serverPort();
     PlcSim first;
@@ -383,8 +400,11 @@ void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
     const int takes = (firstAnswers ? 1 : 0) + (holder == 2 ? 1 : 0);
     QCOMPARE(rig.accepted->count(), takes);
     O_OTcpSocket* socket = rig.socketFace(takes - 1)->tcpSocket;
-    const QString peer = inWorker([socket] { return O_OTcpSingleController::shown(socket->peerAddress()); });
+    const QString peer = inWorker([socket] { return O_OTcpAdmission::shown(socket->peerAddress()); });
     QCOMPARE(peer, holder == 1 ? firstFrom : secondFrom);
+    // The page is told who holds the link: what it answered, and where from.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.holders->count(), takes, waitMs);
+    QCOMPARE(rig.holders->last(), (QVariantList{QStringLiteral("PLC PLC-20x12 5.7Y"), peer}));
 
     // Requests on the handed-out socket reach the holder only.
     first.clearFrames();
@@ -392,6 +412,70 @@ void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
     inWorker([socket] { socket->write("get information"); });
     QTRY_COMPARE_WITH_TIMEOUT(held.frameCount(PlcSim::Kind::Information), 1, waitMs);
     QCOMPARE(closed.frameCount(PlcSim::Kind::Information), 0);
+
+    // Nobody holds it once the controller has gone.
+    held.close();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.holders->count(), takes + 1, waitMs);
+    QCOMPARE(rig.holders->last(), (QVariantList{QString(), QString()}));
+}
+
+// Silent strangers on the port, before the controller dials: they wait in a
+// pool of their own, bounded per address and in all, so the controller is
+// still handed the link and polled, and what the process holds open stays
+// bounded however many dial.
+void tst_TcpServer::strangersNeverKeepTheControllerOut_data()
+{
+    addStrangerCrowdCases();
+}
+
+void tst_TcpServer::strangersNeverKeepTheControllerOut()
+{
+    QFETCH(int, connections);
+    QFETCH(int, addresses);
+    QFETCH(bool, redial);
+    // Silent strangers stay until pushed out, never closed for their silence
+    // during the case.
+    ServerRig rig(ServerRig::Admitted, 60000);
+    QVERIFY(rig.listen());
+    const quint16 port = rig.face->serverPort();
+    const O_OTcpAdmission::Bounds bounds;
+    const CrowdBounds held = crowdBounds(connections, addresses, bounds.perAddress, bounds.inAll,
+                                         DialCrowd::openDescriptors(), DialCrowd::maxInFlight);
+    const int kept = held.kept;
+    const int descriptorBound = held.descriptors;
+
+    DialCrowd crowd(port, connections, addresses, redial);
+    crowd.start();
+    // As long as the crowd moves: hundreds of dials take a while on a busy
+    // machine.
+    const auto moved = [&crowd] { return crowd.dialled() + crowd.closedByServer(); };
+    if (redial) {
+        QVERIFY(TestSupport::waitProgressing([&] { return crowd.closedByServer() >= 2 * connections; }, moved,
+                                             waitMs));
+    } else {
+        QVERIFY(TestSupport::waitProgressing([&] { return crowd.settled() && crowd.open() == kept; }, moved, waitMs));
+    }
+    QVERIFY2(crowd.othersDescriptors() <= descriptorBound, qPrintable(QString::number(crowd.othersDescriptors())));
+
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port, waitMs, QStringLiteral("127.0.0.5")), qPrintable(controller.errorString()));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    O_OTcpSocket* socket = rig.socketFace(0)->tcpSocket;
+    QCOMPARE(inWorker([socket] { return O_OTcpAdmission::shown(socket->peerAddress()); }), QStringLiteral("127.0.0.5"));
+
+    // Polled while the strangers go on dialling.
+    for (int poll = 0; poll < 5; ++poll) {
+        const int dialled = crowd.dialled();
+        controller.clearFrames();
+        inWorker([socket] { socket->write("get information"); });
+        QTRY_COMPARE_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::Information), 1, waitMs);
+        if (redial)
+            QTRY_VERIFY_WITH_TIMEOUT(crowd.dialled() > dialled, waitMs);
+        QVERIFY2(crowd.othersDescriptors() <= descriptorBound, qPrintable(QString::number(crowd.othersDescriptors())));
+    }
+    QVERIFY(controller.isTcpConnected());
+    QCOMPARE(rig.held(), 1);
+    crowd.stop();
 }
 
 void tst_TcpServer::socketFacesLiveInTheGuiThread()

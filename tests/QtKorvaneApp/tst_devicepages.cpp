@@ -74,6 +74,14 @@ T queryThread0(Fn fn)
     return value;
 }
 
+// A WiFi-direct page's server listens for its controller.
+bool wifiPageListens(QQuickItem* document)
+{
+    QObject* server = document->property("tcpServer").value<QObject*>();
+    bool listening = false;
+    return server && QMetaObject::invokeMethod(server, "isListening", Q_RETURN_ARG(bool, listening)) && listening;
+}
+
 QString bottomText()
 {
     return app->bottomText ? app->bottomText->text() : QString();
@@ -188,6 +196,7 @@ private slots:
     void routerKeepsPolling();
     void wifiDirectAttachesOnlyWhileTheCentreShows();
     void wifiDirectBusyPortIsReported();
+    void wifiDirectCardNamesTheControllerOnItsLink();
 
 private:
     void offerPorts(const QStringList& paths);
@@ -436,10 +445,7 @@ void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
     const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "02"}});
     QQuickItem* document = page(key);
     QVERIFY(document);
-    QObject* server = document->property("tcpServer").value<QObject*>();
-    QVERIFY(server);
-    bool listening = false;
-    WAIT_VERIFY((QMetaObject::invokeMethod(server, "isListening", Q_RETURN_ARG(bool, listening)), listening));
+    WAIT_VERIFY(wifiPageListens(document));
 
     // The controller dials in while the device centre is hidden.
     ModbusSim controller;
@@ -496,6 +502,36 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     QTRY_VERIFY2_WITH_TIMEOUT(cardText().contains(QStringLiteral("Failed to listen"))
                                   && cardText().contains(QString::number(Kv::instance()->wifiDirectPort)),
                               qPrintable(cardText()), linkTimeout);
+}
+
+// The card of a WiFi-direct device says which controller holds its link:
+// what it answered when it identified itself, and its address.
+void tst_DevicePages::wifiDirectCardNamesTheControllerOnItsLink()
+{
+    Kv* kv = Kv::instance();
+    kv->wifiDirectPort = TestSupport::freeLoopbackPort();
+    const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "03"}});
+    QQuickItem* document = page(key);
+    QVERIFY(document);
+    WAIT_VERIFY(wifiPageListens(document));
+    const int row = kv->row(key);
+    auto cardLine = [row] {
+        QQuickItem* item = app->pageDevice->listView->itemAtIndex(row);
+        PageDeviceItem* card = item ? item->findChild<PageDeviceItem*>() : nullptr;
+        return card && card->comName ? card->comName->text() : QString();
+    };
+    const QString linkText = QStringLiteral("PLC_WiFiDirect");
+    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText, linkTimeout);
+
+    ModbusSim controller;
+    controller.setUnitId(3);
+    controller.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
+    controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort), QHostAddress(QStringLiteral("127.0.0.6")));
+    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText + QStringLiteral(" · PLC PLC-20x12 5.7Y · 127.0.0.6"), linkTimeout);
+
+    // Gone: the card says only how the device is linked.
+    controller.disconnectTcp();
+    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText, linkTimeout);
 }
 
 QTEST_MAIN(tst_DevicePages)

@@ -4,12 +4,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "DialCrowd.h"
 #include "O_OComAdmin.h"
 #include "O_ODataAdmin.h"
+#include "O_OPLCIdentification.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OPLCWifiDirectQmlInterface.h"
-#include "O_OTcpSingleController.h"
 #include "PlcDialCases.h"
+#include "ProgressWait.h"
 #include "PlcSim.h"
 
 // The Wi-Fi direct link: a TCP server on loopback that the controller
@@ -20,8 +22,10 @@ class tst_O_OPLCWifiDirectDevice : public QObject
     Q_OBJECT
     O_ODataAdmin* admin = nullptr;
 
-    // Listening on 127.0.0.1 at a free port; its port, 0 on failure.
-    static quint16 listen(O_OPLCWifiDirectDevice& device);
+    // Listening on 127.0.0.1 at a free port; its port, 0 on failure. The
+    // default time is long enough for an answer on a loaded machine, short
+    // enough that a silent host's close is seen at once.
+    static quint16 listen(O_OPLCWifiDirectDevice& device, int identifyMs = 1000);
     // The identification request, through the link's own signal.
     static void askInformation(O_OPLCWifiDirectDevice& device)
     {
@@ -39,19 +43,19 @@ private slots:
     void anotherHostCannotTakeTheLink();
     void linkGoesToTheHostThatIdentifies_data();
     void linkGoesToTheHostThatIdentifies();
+    void strangersNeverKeepTheControllerOut_data();
+    void strangersNeverKeepTheControllerOut();
     void serverMadeAgainDropsItsConnections();
     void runCommandFollowsAFinishedDownload();
     void runCommandLeavesTheRequestInFlight();
     void qmlInterfaceStoresWithoutSignals();
 };
 
-quint16 tst_O_OPLCWifiDirectDevice::listen(O_OPLCWifiDirectDevice& device)
+quint16 tst_O_OPLCWifiDirectDevice::listen(O_OPLCWifiDirectDevice& device, int identifyMs)
 {
     device.listenAddress = QHostAddress::LocalHost;
     device.listenPort = 0;
-    // Long enough for an answer on a loaded machine, short enough that a
-    // silent host's close is seen at once.
-    device.singleController->identifyMs = 1000;
+    device.admission->identification.timeMs = identifyMs;
     device.init();
     return device.createServer() ? device.server->serverPort() : 0;
 }
@@ -68,7 +72,7 @@ void tst_O_OPLCWifiDirectDevice::init()
 
 void tst_O_OPLCWifiDirectDevice::initMakesAPacedHandler()
 {
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     QCOMPARE(device.listenPort, quint16(5000));
     QCOMPARE(device.listenAddress, QHostAddress(QHostAddress::Any));
     QVERIFY(device.statusInterface.isNull());
@@ -82,7 +86,7 @@ void tst_O_OPLCWifiDirectDevice::initMakesAPacedHandler()
 
 void tst_O_OPLCWifiDirectDevice::onlineFollowsTheConnection()
 {
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     QSignalSpy changes(admin, &O_ODataAdmin::wifiDirectOnlineChanged);
     const quint16 port = listen(device);
     QVERIFY(port);
@@ -112,7 +116,7 @@ void tst_O_OPLCWifiDirectDevice::failedListenIsSaid()
 {
     QTcpServer holder;
     QVERIFY(holder.listen(QHostAddress::LocalHost));
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     device.listenAddress = QHostAddress::LocalHost;
     device.listenPort = holder.serverPort();
     device.init();
@@ -135,7 +139,7 @@ void tst_O_OPLCWifiDirectDevice::failedListenIsSaid()
 
 void tst_O_OPLCWifiDirectDevice::newestConnectionIsTheOnlyOne()
 {
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     const quint16 port = listen(device);
     QVERIFY(port);
     PlcSim first;
@@ -163,7 +167,7 @@ void tst_O_OPLCWifiDirectDevice::newestConnectionIsTheOnlyOne()
 // connected, a connection from another address gets nothing of the link.
 void tst_O_OPLCWifiDirectDevice::anotherHostCannotTakeTheLink()
 {
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     const quint16 port = listen(device);
     QVERIFY(port);
     QSignalSpy peers(&device, &O_OPLCWifiDirectDevice::peerChanged);
@@ -213,7 +217,7 @@ void tst_O_OPLCWifiDirectDevice::linkGoesToTheHostThatIdentifies()
     QFETCH(QString, secondFrom);
     QFETCH(bool, secondAnswers);
     QFETCH(int, holder);
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     const quint16 port = listen(device);
     QVERIFY(port);
     PlcSim first;
@@ -231,6 +235,8 @@ void tst_O_OPLCWifiDirectDevice::linkGoesToTheHostThatIdentifies()
     QTRY_VERIFY2(!closed.isTcpConnected(), "the connection that may not hold the link is still open");
     QTRY_VERIFY(device.socket);
     QCOMPARE(device.peer, holder == 1 ? firstFrom : secondFrom);
+    // What it answered, for the entry that shows the link.
+    QCOMPARE(device.identity, QStringLiteral("PLC PLC-20x12 5.7Y"));
     QVERIFY(held.isTcpConnected());
     QVERIFY(admin->wifiDirectOnline);
 
@@ -242,9 +248,70 @@ void tst_O_OPLCWifiDirectDevice::linkGoesToTheHostThatIdentifies()
     QCOMPARE(closed.frameCount(PlcSim::Kind::Information), 0);
 }
 
+// Silent strangers on the port, before the controller dials: they wait in a
+// pool of their own, bounded per address and in all, so the controller still
+// takes the link and is polled, and what the process holds open stays bounded
+// however many dial (each used to be held for the whole identification time).
+void tst_O_OPLCWifiDirectDevice::strangersNeverKeepTheControllerOut_data()
+{
+    addStrangerCrowdCases();
+}
+
+void tst_O_OPLCWifiDirectDevice::strangersNeverKeepTheControllerOut()
+{
+    QFETCH(int, connections);
+    QFETCH(int, addresses);
+    QFETCH(bool, redial);
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
+    // Silent strangers stay until pushed out, never closed for their silence
+    // during the case.
+    const quint16 port = listen(device, 60000);
+    QVERIFY(port);
+    const O_OTcpAdmission::Bounds& bounds = device.admission->bounds;
+    const CrowdBounds held = crowdBounds(connections, addresses, bounds.perAddress, bounds.inAll,
+                                         DialCrowd::openDescriptors(), DialCrowd::maxInFlight);
+    const int kept = held.kept;
+    const int descriptorBound = held.descriptors;
+
+    DialCrowd crowd(port, connections, addresses, redial);
+    crowd.start();
+    // As long as the crowd moves: hundreds of dials take a while on a busy
+    // machine.
+    const auto moved = [&crowd] { return crowd.dialled() + crowd.closedByServer(); };
+    if (redial) {
+        QVERIFY(TestSupport::waitProgressing([&] { return crowd.closedByServer() >= 2 * connections; }, moved,
+                                             3000));
+    } else {
+        QVERIFY(TestSupport::waitProgressing([&] { return crowd.settled() && crowd.open() == kept; }, moved, 3000));
+    }
+    QVERIFY2(crowd.othersDescriptors() <= descriptorBound, qPrintable(QString::number(crowd.othersDescriptors())));
+
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port, 3000, QStringLiteral("127.0.0.5")), qPrintable(controller.errorString()));
+    QTRY_COMPARE(device.peer, QStringLiteral("127.0.0.5"));
+    QVERIFY(admin->wifiDirectOnline);
+
+    // Polled while the strangers go on dialling.
+    for (int poll = 0; poll < 5; ++poll) {
+        const int dialled = crowd.dialled();
+        controller.clearFrames();
+        askInformation(device);
+        QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
+        // Answered: the request leaves the queue (an equal one asked while
+        // it waits would be merged into it).
+        QTRY_VERIFY(device.handler->sendersList.isEmpty());
+        if (redial)
+            QTRY_VERIFY(crowd.dialled() > dialled);
+        QVERIFY2(crowd.othersDescriptors() <= descriptorBound, qPrintable(QString::number(crowd.othersDescriptors())));
+    }
+    QVERIFY(controller.isTcpConnected());
+    QCOMPARE(device.peer, QStringLiteral("127.0.0.5"));
+    crowd.stop();
+}
+
 void tst_O_OPLCWifiDirectDevice::serverMadeAgainDropsItsConnections()
 {
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     const quint16 port = listen(device);
     QVERIFY(port);
     PlcSim controller;
@@ -262,7 +329,7 @@ void tst_O_OPLCWifiDirectDevice::serverMadeAgainDropsItsConnections()
 
 void tst_O_OPLCWifiDirectDevice::runCommandFollowsAFinishedDownload()
 {
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     device.runDelay = 200;
     const quint16 port = listen(device);
     QVERIFY(port);
@@ -280,7 +347,7 @@ void tst_O_OPLCWifiDirectDevice::runCommandFollowsAFinishedDownload()
 // for since is in flight when the run command goes, and stays so.
 void tst_O_OPLCWifiDirectDevice::runCommandLeavesTheRequestInFlight()
 {
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     device.runDelay = 10;
     const quint16 port = listen(device);
     QVERIFY(port);

@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 
 #include "O_OLinkHost.h"
+#include "O_OPLCIdentification.h"
 #include "O_OPLCWifiDirectDevice.h"
 
 // The older Wi-Fi direct link hosted by something other than the data
@@ -49,7 +50,7 @@ void tst_OlderLinkHost::failedListenIsSaidToTheHostIfAny()
 
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost));
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     onLoopback(device, taken.serverPort());
     QVERIFY2(!device.createServer(), "a taken port is not listened on");
     QCOMPARE(said.size(), hosted ? 1 : 0);
@@ -62,7 +63,7 @@ void tst_OlderLinkHost::onlineReachesTheHost()
     QList<bool> states;
     O_OLinkHost::i().wifiDirectOnline = [&states](bool online) { states.append(online); };
 
-    O_OPLCWifiDirectDevice device;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     onLoopback(device, 0);
     QVERIFY(device.createServer());
     QCOMPARE(states, QList<bool>{false});

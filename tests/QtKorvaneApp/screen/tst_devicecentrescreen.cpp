@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 
@@ -44,6 +45,13 @@ QColor portrait(int row)
     return card && card->headPortrait ? card->headPortrait->color() : QColor();
 }
 
+QString cardLine(int row)
+{
+    QQuickItem* item = app->pageDevice->listView->itemAtIndex(row);
+    PageDeviceItem* card = item ? item->findChild<PageDeviceItem*>() : nullptr;
+    return card && card->comName ? card->comName->text() : QString();
+}
+
 void add(const QList<QPair<QString, QString>>& fields)
 {
     for (const auto& field : fields)
@@ -54,7 +62,8 @@ void add(const QList<QPair<QString, QString>>& fields)
 } // namespace
 
 // The device centre on a real X server, grabbed for a person to look at:
-// four cards, one of them online, and the add dialog over them.
+// four cards, one of them online, one naming the WiFi-direct controller on
+// its link, and the add dialog over them.
 class tst_DeviceCentreScreen : public QObject
 {
     Q_OBJECT
@@ -132,6 +141,20 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     QVERIFY(boiler);
     QTRY_VERIFY_WITH_TIMEOUT(boiler->property("realConnected").toBool(), linkWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, linkWaitMs);
+    // The conveyor's controller dials its page from its own address; its
+    // card names it.
+    QQuickItem* conveyor = Kv::instance()->uiItems.value(QStringLiteral("2"));
+    QVERIFY(conveyor);
+    QObject* server = conveyor->property("tcpServer").value<QObject*>();
+    QVERIFY(server);
+    ushort port = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((QMetaObject::invokeMethod(server, "serverPort", Q_RETURN_ARG(ushort, port)), port != 0),
+                             linkWaitMs);
+    ModbusSim conveyorPlc;
+    conveyorPlc.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
+    conveyorPlc.connectTcp(QStringLiteral("127.0.0.1"), port, QHostAddress(QStringLiteral("127.0.0.6")));
+    QTRY_COMPARE_WITH_TIMEOUT(cardLine(2), QStringLiteral("PLC_WiFiDirect · PLC PLC-20x12 5.7Y · 127.0.0.6"),
+                              linkWaitMs);
     // The card turns green a moment after the answer: grabbed once it has.
     QTRY_COMPARE_WITH_TIMEOUT(portrait(0), QColor(0, 192, 0), linkWaitMs);
     QVERIFY(saveGrab(app->mainWindow, QStringLiteral("devicecentre-cards.png")));

@@ -164,8 +164,11 @@ void tst_LegacyWifiDirect::theControllerThatDialsInGoesOnline()
     QQuickItem* entry = wifiEntry();
     QVERIFY(entry);
     QTRY_VERIFY(entry->property("online").toBool());
-    QTRY_COMPARE(find(QStringLiteral("peerAddress"), entry)->property("text").toString(),
-                 QStringLiteral("127.0.0.1"));
+    // Which controller holds the link: what it answered, and its address.
+    QObject* holder = find(QStringLiteral("peerAddress"), entry);
+    QTRY_COMPARE(holder->property("text").toString(), QStringLiteral("PLC PLC-20x12 5.7Y · 127.0.0.1"));
+    QVERIFY(!holder->property("truncated").toBool());
+    QVERIFY(holder->property("contentWidth").toReal() <= holder->property("width").toReal() + 0.5);
     saveScreen(QStringLiteral("legacy-wifidirect-online.png"));
 }
 

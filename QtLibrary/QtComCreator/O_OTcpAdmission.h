@@ -1,0 +1,118 @@
+#pragma once
+// Who may hold a TCP server's link when one device dials in and any host on
+// the network can dial the same port. The device's owner says how the device
+// is recognised (the request a newcomer is sent, the rule its answer is read
+// by, the time it has): a newcomer holds the link only once it has answered;
+// one that has not by then is closed. While one host holds the link, every
+// other host is refused; the holder's own re-dial (the same address, after a
+// drop the computer may not have seen yet) replaces its old connection once
+// the new one has answered.
+//
+// Newcomers wait in a pool of their own, bounded per source address and in
+// all: a host that dials and keeps silent, or re-dials each connection as it
+// is closed, only ever displaces its own oldest connections, and never takes
+// the device's place.
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpSocket>
+
+#include <functional>
+
+class QTimer;
+
+class O_OTcpAdmission : public QObject
+{
+    Q_OBJECT
+public:
+    struct Identification
+    {
+        // Sent on each newcomer as soon as it is offered.
+        QByteArray request;
+        // The identity the bytes received so far answer with; empty while
+        // they do not (yet).
+        std::function<QString(const QByteArray& received)> answer;
+        // How long a newcomer has to answer (ms).
+        int timeMs = 3000;
+        // More than an answer ever takes: what a stranger streams at the
+        // port is not kept beyond this.
+        int maxBytes = 1024;
+    };
+    struct Bounds
+    {
+        // Newcomers waiting from one source address; its oldest goes first.
+        int perAddress = 4;
+        // Newcomers waiting in all; when full, the oldest of the address
+        // that weighs most goes first: its connections waiting, plus those
+        // it had closed unanswered before. So neither a crowd nor a fast
+        // re-dialler pushes out a device that dials once.
+        int inAll = 32;
+    };
+
+    explicit O_OTcpAdmission(Identification identification, QObject* parent = nullptr);
+
+    // Read as each newcomer is offered; the owner may shorten the time
+    // (tests), never what goes on the wire.
+    Identification identification;
+    Bounds bounds;
+
+    // The connection that holds the link; null while none does.
+    QTcpSocket* holder() const { return m_holder; }
+    // The identity the holder answered with; empty while none holds.
+    QString holderIdentity() const { return m_holder ? m_holderIdentity : QString(); }
+    int waiting() const { return int(m_newcomers.size()); }
+
+    // A connection just accepted, before anything else reads it. False while
+    // another host holds the link: the caller closes it. Otherwise the
+    // request goes out on it and this object reads it until it has answered
+    // (`identified`) or is closed here (abort).
+    bool offer(QTcpSocket* socket);
+    // The owner saw `socket` go (or closed it): the link is free if it held it.
+    void release(QTcpSocket* socket);
+    // Every connection forgotten (the owner's server is made anew).
+    void reset();
+
+    // The address as the link shows it to the user (an IPv4 address mapped
+    // into IPv6 shown as IPv4).
+    static QString shown(const QHostAddress& address);
+
+signals:
+    // `socket` answered with `identity` and holds the link now; `replaced`
+    // is the earlier holder (the same host dialling again) that the owner
+    // closes, or null.
+    void identified(QTcpSocket* socket, QTcpSocket* replaced, const QString& identity);
+    // A connection from `address` refused or closed because another host
+    // holds the link.
+    void refused(const QString& address);
+
+private:
+    struct Newcomer
+    {
+        QTcpSocket* socket = nullptr;
+        QHostAddress address;
+        QByteArray received;
+        QTimer* deadline = nullptr;
+    };
+
+    void makeRoomFor(const QHostAddress& address);
+    void strike(const QHostAddress& address);
+    void read(QTcpSocket* socket);
+    void take(QTcpSocket* socket, const QString& identity);
+    void drop(QTcpSocket* socket);
+    void forget(QTcpSocket* socket);
+    int indexOf(const QTcpSocket* socket) const;
+    bool heldByAnother(const QHostAddress& address) const;
+
+    QPointer<QTcpSocket> m_holder;
+    QString m_holderIdentity;
+    // Oldest first.
+    QList<Newcomer> m_newcomers;
+    // Connections closed unanswered, by address (as shown); forgotten when
+    // the address answers, and all at once when too many are kept.
+    QHash<QString, int> m_strikes;
+};
