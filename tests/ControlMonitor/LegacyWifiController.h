@@ -5,6 +5,7 @@
 
 #include "LegacyMonitorRig.h"
 #include "O_OComAdmin.h"
+#include "O_OPLCIdentification.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "PlcSim.h"
 #include "ProgressWait.h"
@@ -36,7 +37,7 @@ struct LegacyWifiController
     // False with the reason in `error`; the caller reports it.
     bool connect(LegacyMonitorRig& rig, QString* error)
     {
-        device = new O_OPLCWifiDirectDevice;
+        device = new O_OPLCWifiDirectDevice(O_OPLCIdentification::dialIn());
         device->listenAddress = QHostAddress::LocalHost;
         device->listenPort = 0;
         device->init();
