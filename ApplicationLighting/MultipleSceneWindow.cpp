@@ -85,8 +85,7 @@ MultipleSceneWindow::MultipleSceneWindow(QWindow* parent)
     background->setZ(-1);
     O_OUi::setParentAnchorsFill(background, contentItem());
     setTitle(groupSettingsText());
-    // The panels keep their 1200 x 680 inside the margin.
-    resize(1200 + 2 * windowMargin, 680 + 2 * windowMargin);
+    resize(1200, 680);
     createUi();
 }
 
@@ -107,7 +106,7 @@ void MultipleSceneWindow::createUi()
 {
     auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
     column->spacing = 2;
-    O_OUi::setParentAnchorsMargins(column, contentItem(), windowMargin);
+    O_OUi::setParentAnchorsFill(column, contentItem());
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
     row->spacing = 6;
     column->push_back(row, La(), La());
@@ -128,6 +127,10 @@ void MultipleSceneWindow::createUi()
     row->push_back(choice, La(La::WidthPart, 1.7857142857142858), La());
     scene = new MultipleScene;
     row->push_back(scene, La(), La());
+    // The list and the map take fixed shares of the width; the gap at the end
+    // is taken from the scene column alone, whose Send would otherwise lie on
+    // the window's border.
+    row->push_back(new QQuickItem, La(La::Fixed, windowMargin - row->spacing), La());
     listView->create(QStringLiteral("MultipleSceneItem"));
     if (listView->tableModel) {
         listView->tableModel->setColumnCount(1);

@@ -108,8 +108,8 @@ public:
     // keptInText(), below the message line.
     O_OTextLeftAuto* fileLine = nullptr;
     static constexpr int messageRowHeight = 26;
-    // Between the window's edges and its columns: Send's frame must not lie
-    // on the border.
+    // Between the window's right edge and the scene column: Send's frame
+    // must not lie on the border.
     static constexpr int windowMargin = 10;
     static constexpr QColor warningColor{0xB0, 0x00, 0x00};
     static constexpr QColor successColor{0x23, 0xD1, 0x17};

@@ -380,7 +380,7 @@ void tst_LightingApp::groupMapTitlesShownWhole()
     app()->showGroupSettings();
     MultipleSceneWindow* window = app()->multipleSceneWindow;
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(window->size(), QSize(1200 + 2 * MultipleSceneWindow::windowMargin, 680 + 2 * MultipleSceneWindow::windowMargin));
+    QCOMPARE(window->size(), QSize(1200, 680));
     QTRY_VERIFY(window->choice->width() > 0);
     const QSizeF mapSize = window->choice->size();
     // The titles are translated as the map is built: a map of its own, the

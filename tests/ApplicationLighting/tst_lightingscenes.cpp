@@ -562,9 +562,6 @@ void tst_LightingScenes::columnsKeepAMarginToTheEdges()
                                 .arg(send->mapRectToScene(send->boundingRect()).right())
                                 .arg(window->width())));
     QVERIFY(send->mapRectToScene(send->boundingRect()).bottom() <= window->height() - margin + 0.5);
-    const QRectF list = window->listView->mapRectToScene(window->listView->boundingRect());
-    QVERIFY2(list.left() >= margin - 0.5 && list.top() >= margin - 0.5,
-             qPrintable(QStringLiteral("list at %1,%2").arg(list.left()).arg(list.top())));
 }
 
 void tst_LightingScenes::editorMembersWrite()
