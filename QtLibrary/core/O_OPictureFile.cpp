@@ -7,6 +7,9 @@
 
 bool O_OPictureFile::refused(const QString& path, QString* error)
 {
+    // No picture chosen: nothing to read, and nothing to refuse.
+    if (path.isEmpty())
+        return false;
     if (O_OBoundedFile::refused(path, O_OBoundedFile::imageLimit, error))
         return true;
     // Only the header is read here.
