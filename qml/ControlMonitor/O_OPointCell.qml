@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Layouts 1.15
 
 // One cell of a monitor grid (an output, an input or a task). It finds the
 // point's interface through the data object or, the first time, makes it
@@ -25,6 +26,15 @@ Rectangle {
     radius: 6
     color: !known ? "#a7aaaa" : on ? "#23d117" : "#f14545"
 
+    // The side of a cell as the grid divides its room, margins taken off.
+    function gridShare() {
+        var grid = cell.parent
+        if (!grid || !(grid.rows > 0) || !(grid.columns > 0))
+            return Math.min(cell.width, cell.height)
+        var margins = cell.Layout.margins * 2
+        return Math.min(grid.width / grid.columns, grid.height / grid.rows) - margins
+    }
+
     // The interface of point i as the data object holds it, or null.
     function find(i) {
         if (kind === 1)
@@ -45,7 +55,10 @@ Rectangle {
         width: parent.width - 4
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        font.pixelSize: Math.max(1, Math.min(cell.width, cell.height) / 4)
+        // From the grid's share of a cell, not the cell's own size: the
+        // layout gives rows a pixel more or less, and the labels of one grid
+        // took two sizes.
+        font.pixelSize: Math.max(1, Math.floor(cell.gridShare() / 4))
         text: cell.defaultText
     }
 

@@ -16,6 +16,7 @@
 #include <QtQuickTemplates2/private/qquicktabbar_p.h>
 
 #include "ControlMonitorQmlTypes.h"
+#include "DrawnSizes.h"
 #include "ItemFind.h"
 #include "MonitorCellClick.h"
 #include "LegacyMonitorRig.h"
@@ -117,6 +118,8 @@ private slots:
     void shownTabIsThePolledKind();
     void clickAsksForTheOppositeState_data();
     void clickAsksForTheOppositeState();
+    void labelsOfAGridAtOneSize_data();
+    void labelsOfAGridAtOneSize();
     void wholeTabsFromTheFirstAtRest();
     void pickedTabPastAnEndScrolledIn_data();
     void pickedTabPastAnEndScrolledIn();
@@ -213,6 +216,43 @@ void tst_LegacyMonitorPage::clickAsksForTheOppositeState()
     rig.admin->senderClear();
     click(cell);
     QTRY_VERIFY2(rig.held().join(QLatin1Char(' ')).contains(frame), qPrintable(rig.held().join(QLatin1Char(' '))));
+}
+
+void tst_LegacyMonitorPage::labelsOfAGridAtOneSize_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("grid");
+    QTest::newRow("outputs") << 0 << "outputs";
+    QTest::newRow("tasks") << 3 << "tasks";
+}
+
+// The labels of one grid read as a table: one size, whatever pixel each
+// row was given. The layout rounds rows apart by a pixel at most heights,
+// and the legacy window's Chinese monitor drew Y04 smaller than Y00.
+void tst_LegacyMonitorPage::labelsOfAGridAtOneSize()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, grid);
+    qobject_cast<QQuickTabBar*>(findNamed(page.get(), QStringLiteral("tabBar")))->setCurrentIndex(tab);
+    auto* item = qobject_cast<QQuickItem*>(page.get());
+    const auto restore = qScopeGuard([item] { item->setHeight(700); });
+    auto* cells = qobject_cast<QQuickItem*>(findNamed(page.get(), grid));
+    QVERIFY(cells);
+    auto sizes = [cells] {
+        QList<QQuickText*> labels;
+        for (QQuickText* label : TestSupport::itemsOf<QQuickText>(cells)) {
+            if (label->objectName() == QLatin1String("label"))
+                labels << label;
+        }
+        return TestSupport::drawnSizes(labels);
+    };
+    for (int height = 600; height <= 700; ++height) {
+        item->setHeight(height);
+        QTRY_VERIFY(cells->height() > 0 && !QQuickItemPrivate::get(cells)->polishScheduled);
+        const QString said = QStringLiteral("%1 px high: %2").arg(height).arg(TestSupport::drawnSizesText(sizes()));
+        QVERIFY2(sizes().size() == 1, qPrintable(said));
+        QVERIFY2(sizes().firstKey() >= 8, qPrintable(said));
+    }
 }
 
 // As a click on an entry of the device centre opens it: pushed on the
