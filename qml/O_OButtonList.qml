@@ -32,7 +32,7 @@ RowLayout {
             iconSource: "qrc:/QtKorvane/QtKorvane/" + modelData.icon
             enabled: root.enabledFor(code)
             Layout.fillHeight: true
-            Layout.preferredWidth: height
+            Layout.preferredWidth: Math.max(height, captionWordsWidth)
             onClicked: if (!root.pressActs) root.activated(this)
             onPressed: if (root.pressActs) root.activated(this)
         }

@@ -194,7 +194,7 @@ Page {
                     checked: plcStackLayout.currentIndex === 0
                     z: 3
                     Layout.fillHeight: true
-                    Layout.preferredWidth: height
+                    Layout.preferredWidth: Math.max(height, captionWordsWidth)
                     onToggled: {
                         plcStackLayout.currentIndex = checked ? 0 : 1
                         checked = Qt.binding(function() { return plcStackLayout.currentIndex === 0 })
@@ -294,7 +294,7 @@ Page {
                     isFileOpen: function() { return o_oFileTask.currentFileName !== "" }
                     z: 2
                     Layout.fillHeight: true
-                    Layout.preferredWidth: height
+                    Layout.preferredWidth: Math.max(height, captionWordsWidth)
                     onReading: toolBar.reading()
                     onEditing: toolBar.editing()
                     onRefused: rootApplicationWindow.showMessage(text)

@@ -2,8 +2,8 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 // A tool button with its label under the icon. Long labels are drawn with
-// "D" for their first "Down" so that they fit the narrow button; the whole
-// label is in the tooltip when it is cut all the same.
+// "D" for their first "Down" so that they fit the narrow button; a row
+// widens the button to captionWordsWidth, so that no word is cut.
 ToolButton {
     id: root
     property string iconSource: ""
@@ -15,6 +15,10 @@ ToolButton {
     property string code: ""
     readonly property string drawnText: textName.replace("Down", "D")
     property alias label: label
+    // The widest part of the label a line cannot break (a word, or one
+    // Chinese character) at the label's size, with a margin each side:
+    // "Connection" is wider than a square button.
+    readonly property real captionWordsWidth: Math.ceil(words.contentWidth) + 4
 
     // Fixed, so that icon and padding may follow the size the layout gives.
     implicitWidth: 64
@@ -40,8 +44,20 @@ ToolButton {
         wrapMode: Text.WordWrap
         maximumLineCount: 2
         elide: Text.ElideRight
-        font.pixelSize: Math.max(1, (root.width * 2 / 4) / 3)
+        // From the height: a button widened to its words keeps the size of
+        // its square neighbours.
+        font.pixelSize: Math.max(1, root.height / 6)
         color: root.textColor
+        text: root.drawnText
+    }
+
+    // Laid out as narrow as it goes, each line holds what cannot be broken.
+    Text {
+        id: words
+        visible: false
+        width: 1
+        wrapMode: Text.WordWrap
+        font: label.font
         text: root.drawnText
     }
 }

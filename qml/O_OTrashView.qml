@@ -56,6 +56,7 @@ Page {
                 code: "Restore"
                 width: height * 1.6
                 height: parent.height
+                label.font.pixelSize: width / 6
                 textName: qsTr("Restore")
                 iconSource: "qrc:/QtKorvane/QtKorvane/restore.png"
                 iconColor: "white"
@@ -67,6 +68,7 @@ Page {
                 code: "Delete"
                 width: height * 1.6
                 height: parent.height
+                label.font.pixelSize: width / 6
                 textName: qsTr("Delete")
                 iconSource: "qrc:/QtKorvane/QtKorvane/deleteFile.png"
                 iconColor: "white"
@@ -79,6 +81,7 @@ Page {
                 code: all ? "Deselect All" : "Select All"
                 width: height * 1.6
                 height: parent.height
+                label.font.pixelSize: width / 6
                 textName: all ? qsTr("Deselect All") : qsTr("Select All")
                 iconSource: all ? "qrc:/QtKorvane/QtKorvane/DeselectAll.png" : "qrc:/QtKorvane/QtKorvane/SelectAll.png"
                 iconColor: "white"

@@ -4,6 +4,9 @@
 // language and fit their buttons.
 #include <QTest>
 
+#include "StartUp.h"
+#include <QApplication>
+
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQmlEngine>
@@ -81,6 +84,9 @@ void tst_LegacyWindowTexts::initTestCase()
     // The stack views slide, the tabs swipe and the message box fades: the
     // cases wait for where each transition ends, never for its length.
     TestSupport::speedUpAnimations();
+    // The program's bold font, in which "Connection" is wider than a square
+    // tool button.
+    setGlobalFont(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     const QString failure = startLegacyRoot();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(admin->deviceModel()->rowCount(), 0);
