@@ -69,6 +69,7 @@ namespace {
 //                  its layout has settled on
 //   true T P       waits until the item named T is shown with its property
 //                  P true (an entry that answers a click only when online)
+//   false T P      the same, P false (a cell that shows no state)
 //   at T = X,Y     waits until the item named T stands at X,Y in its
 //                  parent (a widget moved by a value typed for it)
 //   inside T M     waits until the item named T lies inside its window
@@ -78,6 +79,9 @@ namespace {
 //   close          the newest window opened by the walk is closed
 //   plug           the walk's serial cable is plugged in: the root's port
 //                  list shows the line its controller answers on
+//   dial           the walk's Wi-Fi direct controller dials the port the
+//                  root waits on for it
+//   leave          that controller ends its link
 //   dtu A          the walk's DTU answers the next Ao values so: accept,
 //                  refuse, or silent (no answer at all from then on)
 // A root's walk may come in variants, named <root>-<variant> and run with
@@ -125,7 +129,9 @@ const QList<RootScreens>& rootScreens()
              {"program-file", "click #Add; type #nameField = walk; click OK|确定; gone #nameField"},
              // Add again: a new name, nothing of the last one in the field.
              {"add-again", "click #Add; empty #nameField"},
-             {"point-device", "click Cancel|取消; gone #nameField; dclick walk; click #Point Device"},
+             // The program opened: the controller's operations, each caption whole.
+             {"operations", "click Cancel|取消; gone #nameField; dclick walk; whole Detect Connection|检测连接"},
+             {"point-device", "click #Point Device"},
              {"add-device", "click Device Center|设备中心; click #addButton"},
              // The walk's port list is empty: the search says so and opens nothing.
              {"search-serial", "click #title; gone #menuNote; click #searchButton"},
@@ -137,7 +143,20 @@ const QList<RootScreens>& rootScreens()
              // monitor only once it shows its link online.
              {"monitor", "true #entry0 online; click #entry0"},
              {"output", "click #output5"},
+             // A Wi-Fi direct entry: its controller dials in, its monitor
+             // shows an output on; the controller leaves, and the cells show
+             // no state rather than the last one read.
+             {"wifi-direct", "click ‹; gone #pageControlMonitor; false #deviceStackView busy; click #addButton; click #wifiDirectItem; shown Waiting on TCP port*|正在TCP端口*"},
+             {"wifi-monitor", "dial; true #entry1 online; click #entry1; shown #output5; false #deviceStackView busy; click #output5; true #output5 on"},
+             {"wifi-away", "leave; false #output5 known; false #output0 known"},
          }},
+        // The Wi-Fi direct port held by another program: the entry and the
+        // messages say where it cannot listen and why, whole.
+        {"legacy-held",
+         {{"reason-whole",
+           "click #addButton; click #wifiDirectItem;"
+           " shown Wi-Fi direct cannot listen on 127.0.0.1 port*|WiFi直连无法监听 127.0.0.1 端口*;"
+           " whole #peerAddress"}}},
         {"legacyplc",
          {
              {"add", "click Add|添加"},
@@ -279,6 +298,27 @@ constexpr int dropAfterMs = 100;
 // Set by the walk's "plug" step: a root that lists the controller's line
 // lists it from then on.
 bool cablePlugged = false;
+
+// The older main window's Wi-Fi direct controller: dials the port the root
+// waits on, from a thread of its own as the DTU below.
+SimThread<PlcMonitorSim>& wifiController()
+{
+    static SimThread<PlcMonitorSim> controller;
+    return controller;
+}
+
+// True once it has dialled in; false while the root does not listen yet.
+bool dialWifiDirect()
+{
+    const quint16 port = O_ODataAdmin::dataAdmin ? O_ODataAdmin::dataAdmin->wifiDirectListeningPort() : 0;
+    if (port == 0)
+        return false;
+    return wifiController().call([port](PlcMonitorSim& sim) {
+        sim.setFirstGenerationBits(true);
+        sim.loadRegisterImage();
+        return sim.connectTcp(port);
+    });
+}
 
 // The IMEI the walk types into a DTU page, and its DTU answers to.
 const char walkDtuImei[] = "861234567890123";
@@ -760,9 +800,17 @@ private:
             const QRectF room = QRectF(QPointF(0, 0), item->window()->size()).adjusted(margin, margin, -margin, -margin);
             return room.contains(box);
         }
-        if (verb == QLatin1String("true")) {
+        if (verb == QLatin1String("true") || verb == QLatin1String("false")) {
             QQuickItem* item = findTarget(rest.section(QLatin1Char(' '), 0, -2));
-            return item && item->property(rest.section(QLatin1Char(' '), -1).toLatin1().constData()).toBool();
+            return item
+                   && item->property(rest.section(QLatin1Char(' '), -1).toLatin1().constData()).toBool()
+                              == (verb == QLatin1String("true"));
+        }
+        if (verb == QLatin1String("dial"))
+            return dialWifiDirect();
+        if (verb == QLatin1String("leave")) {
+            wifiController().call([](PlcMonitorSim& sim) { sim.close(); });
+            return true;
         }
         if (verb == QLatin1String("close")) {
             QList<QQuickWindow*> shown = shownWindows();

@@ -100,6 +100,7 @@ void tst_RootScreens::everyRootLegible_data()
     // Started with the port it listens on held by the test.
     const QStringList both{QStringLiteral("en"), QStringLiteral("zh")};
     QTest::newRow("lighting2-held") << QStringLiteral("lighting2") << QStringList() << both << QStringLiteral("held");
+    QTest::newRow("legacy-held") << QStringLiteral("legacy") << QStringList() << both << QStringLiteral("held");
 }
 
 // One run of the probe on a root in one language, in a home of its own.
