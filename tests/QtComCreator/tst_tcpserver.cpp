@@ -446,15 +446,7 @@ void tst_TcpServer::strangersNeverKeepTheControllerOut()
 
     DialCrowd crowd(port, connections, addresses, redial);
     crowd.start();
-    // As long as the crowd moves: hundreds of dials take a while on a busy
-    // machine.
-    const auto moved = [&crowd] { return crowd.dialled() + crowd.closedByServer(); };
-    if (redial) {
-        QVERIFY(TestSupport::waitProgressing([&] { return crowd.closedByServer() >= 2 * connections; }, moved,
-                                             waitMs));
-    } else {
-        QVERIFY(TestSupport::waitProgressing([&] { return crowd.settled() && crowd.open() == kept; }, moved, waitMs));
-    }
+    QVERIFY(crowd.waitHeld(kept, waitMs));
     QVERIFY2(crowd.othersDescriptors() <= descriptorBound, qPrintable(QString::number(crowd.othersDescriptors())));
 
     PlcSim controller;

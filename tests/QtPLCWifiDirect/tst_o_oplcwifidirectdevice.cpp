@@ -275,15 +275,7 @@ void tst_O_OPLCWifiDirectDevice::strangersNeverKeepTheControllerOut()
 
     DialCrowd crowd(port, connections, addresses, redial);
     crowd.start();
-    // As long as the crowd moves: hundreds of dials take a while on a busy
-    // machine.
-    const auto moved = [&crowd] { return crowd.dialled() + crowd.closedByServer(); };
-    if (redial) {
-        QVERIFY(TestSupport::waitProgressing([&] { return crowd.closedByServer() >= 2 * connections; }, moved,
-                                             3000));
-    } else {
-        QVERIFY(TestSupport::waitProgressing([&] { return crowd.settled() && crowd.open() == kept; }, moved, 3000));
-    }
+    QVERIFY(crowd.waitHeld(kept, 3000));
     QVERIFY2(crowd.othersDescriptors() <= descriptorBound, qPrintable(QString::number(crowd.othersDescriptors())));
 
     PlcSim controller;

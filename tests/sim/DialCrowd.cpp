@@ -1,5 +1,7 @@
 #include "DialCrowd.h"
 
+#include "ProgressWait.h"
+
 #include <QDir>
 #include <QTcpSocket>
 
@@ -8,6 +10,7 @@
 DialCrowd::DialCrowd(quint16 port, int connections, int addresses, bool redial, QObject* parent)
     : QObject(parent)
     , m_port(port)
+    , m_connections(connections)
     , m_redial(redial)
 {
     for (int n = 0; n < connections; ++n)
@@ -17,6 +20,14 @@ DialCrowd::DialCrowd(quint16 port, int connections, int addresses, bool redial, 
 DialCrowd::~DialCrowd()
 {
     stop();
+}
+
+bool DialCrowd::waitHeld(int kept, int idleMs) const
+{
+    const auto moved = [this] { return m_dialled + m_closed; };
+    if (m_redial)
+        return TestSupport::waitProgressing([this] { return m_closed >= 2 * m_connections; }, moved, idleMs);
+    return TestSupport::waitProgressing([this, kept] { return settled() && m_open == kept; }, moved, idleMs);
 }
 
 QHostAddress DialCrowd::address(int n)

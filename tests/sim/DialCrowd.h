@@ -46,11 +46,18 @@ public:
     // The descriptors this process holds besides the crowd's own.
     int othersDescriptors() const { return openDescriptors() - descriptors(); }
 
+    // Until the crowd has had its effect: a re-dialling crowd closed twice
+    // over, any other one dialled in whole with `kept` connections left
+    // open. Bounded by the crowd's progress (nothing moved for idleMs), not
+    // by a total, which hundreds of dials exceed on a busy machine.
+    bool waitHeld(int kept, int idleMs) const;
+
 private:
     void dialNext();
     void dial(int addressIndex);
 
     quint16 m_port;
+    int m_connections;
     bool m_redial;
     bool m_stopped = false;
     QList<int> m_queue;
