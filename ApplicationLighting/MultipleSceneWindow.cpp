@@ -116,6 +116,7 @@ void MultipleSceneWindow::createUi()
     messageLine->setText(fileError);
     column->push_back(messageLine, La(), La(La::Fixed, messageRowHeight));
     fileLine = new O_OTextLeftAuto(nullptr);
+    fileLine->setColor(noteColor);
     fileLine->setText(keptInText());
     column->push_back(fileLine, La(), La(La::Fixed, messageRowHeight));
     static const bool registered =

@@ -111,8 +111,11 @@ public:
     // Between the window's right edge and the scene column: Send's frame
     // must not lie on the border.
     static constexpr int windowMargin = 10;
-    static constexpr QColor warningColor{0xB0, 0x00, 0x00};
+    // Light on the window's dark background: a dark red, and the default
+    // black of the file line, could hardly be read there.
+    static constexpr QColor warningColor{0xFF, 0x6B, 0x6B};
     static constexpr QColor successColor{0x23, 0xD1, 0x17};
+    static constexpr QColor noteColor{0xC8, 0xCD, 0xD2};
     // The file on disk could not be read: it is kept aside before the
     // first write replaces it.
     bool readFailed = false;

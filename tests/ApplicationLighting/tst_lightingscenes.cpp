@@ -5,6 +5,7 @@
 
 #include "LightingGatewaySim.h"
 #include "LightingRig.h"
+#include "LightingItems.h"
 
 #include "ElectricBoxText.h"
 #include "O_ODeviceCreator.h"
@@ -27,6 +28,8 @@
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QProcessEnvironment>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 #include <unistd.h>
@@ -514,6 +517,22 @@ void tst_LightingScenes::boxWithoutALinkSaidOnce()
     QCOMPARE(refused.count(), 0);
 }
 
+namespace {
+
+// The contrast of two colours as readers of text weigh it (1 to 21).
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
 // A box that took the group is said as a success, not in the warning's
 // red; one that did not, or any send while a file failure leads the line,
 // stays a warning.
@@ -547,6 +566,14 @@ void tst_LightingScenes::sendResultColours()
     window->fileError = kept;
     QCOMPARE(window->messageLine->text(), said);
     QCOMPARE(window->messageLine->color(), success ? MultipleSceneWindow::successColor : MultipleSceneWindow::warningColor);
+    // Both lines read on the window's dark background: the warning was dark
+    // red there, the file line black.
+    for (QQuickText* line : {static_cast<QQuickText*>(window->messageLine), static_cast<QQuickText*>(window->fileLine)}) {
+        const double ratio = contrast(line->color(), backgroundColor);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on the background: contrast %2")
+                                              .arg(line->color().name())
+                                              .arg(ratio)));
+    }
 }
 
 // The right column (scenes, times, Send) ends inside the window, its frame
