@@ -164,8 +164,10 @@ public:
     QList<QString> pointedDevices;
     QPointer<QtComAdministrator> currentAdministrator;
     // The monitor's link is the Wi-Fi direct one, which stays while its
-    // controller is away.
+    // controller is away, or the serial one of this port, closed while its
+    // cable is out.
     bool monitorOnWifiDirect = false;
+    QString monitorSerialPort;
     int currentIndex = -1;
     int isWifiDirectShow = 0;
     bool wifiDirectOnline = false;
@@ -188,7 +190,7 @@ public:
     int getIsWifiDirectShow() const { return isWifiDirectShow; }
     void setIsWifiDirectShow(int value) { isWifiDirectShow = value; }
     bool getWifiDirectOnline() const { return wifiDirectOnline; }
-    bool getMonitorOnline() const { return !monitorOnWifiDirect || wifiDirectOnline; }
+    bool getMonitorOnline() const;
     void setWifiDirectOnline(bool value) { wifiDirectOnline = value; }
     QList<int> getPageMonitorType() const { return pageMonitorType; }
     void setPageMonitorType(const QList<int>& value) { pageMonitorType = value; }

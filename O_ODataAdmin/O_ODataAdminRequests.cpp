@@ -84,19 +84,32 @@ void O_ODataAdmin::emitSender(QtComAdministrator* administrator, const QList<Sen
     }, Qt::QueuedConnection);
 }
 
+bool O_ODataAdmin::getMonitorOnline() const
+{
+    if (monitorOnWifiDirect)
+        return wifiDirectOnline;
+    if (monitorSerialPort.isEmpty())
+        return true;
+    const O_OSerialPortDevice* link = serialPortDevices.value(monitorSerialPort);
+    return link && link->isOpen();
+}
+
 bool O_ODataAdmin::monitorDeviceRow(int row)
 {
     O_ODeviceModel* devices = deviceModel();
     QtComAdministrator* link = nullptr;
     bool wifiDirect = false;
+    QString way;
+    QString name;
     if (devices && row >= 0 && row < devices->rowCount()) {
-        const QString way = devices->data(devices->index(row, O_ODeviceModel::ComWay)).toString();
-        const QString name = devices->data(devices->index(row, O_ODeviceModel::ComName)).toString();
+        way = devices->data(devices->index(row, O_ODeviceModel::ComWay)).toString();
+        name = devices->data(devices->index(row, O_ODeviceModel::ComName)).toString();
         wifiDirect = way == O_ODeviceModel::WifiDirect;
         link = getComNameAdministrator(wifiDirect ? way : name);
     }
     currentAdministrator = link;
     monitorOnWifiDirect = wifiDirect;
+    monitorSerialPort = link && !wifiDirect && way == O_ODeviceModel::SerialPort ? name : QString();
     emit monitorOnlineChanged();
     if (!link)
         popUpMsg(tr("no device connected", "没有连接设备"));

@@ -61,7 +61,7 @@ void O_ODataAdmin::openFoundSerialLink(const QString& portName)
         serialPortDevices.insert(portName, link);
         // A cable pulled or an adapter unplugged: the link closes, its entry
         // goes grey and the messages say so.
-        connect(link, &QSerialPort::errorOccurred, this, [this, link](QSerialPort::SerialPortError error) {
+        connect(link, &QSerialPort::errorOccurred, this, [this, link, portName](QSerialPort::SerialPortError error) {
             if (error != QSerialPort::ResourceError || !link->isOpen())
                 return;
             const QString reason = link->errorString();
@@ -70,8 +70,10 @@ void O_ODataAdmin::openFoundSerialLink(const QString& portName)
             link->close();
             if (link->statusInterface)
                 link->statusInterface->setProperty("online", 0);
+            emit monitorOnlineChanged();
+            // Named as when it was found: the port's own name drops "/dev/".
             popUpMsg(tr("The controller on %1 has gone away: %2", "%1上的控制器已断开: %2")
-                                  .arg(link->portName(), reason));
+                                  .arg(portName, reason));
         });
     }
     if (link->isOpen())
@@ -87,6 +89,7 @@ void O_ODataAdmin::openFoundSerialLink(const QString& portName)
         return;
     }
     link->init();
+    emit monitorOnlineChanged();
     // The entries read their link when they are made: made again, the found
     // one shows its open link.
     if (O_ODeviceModel* devices = deviceModel())

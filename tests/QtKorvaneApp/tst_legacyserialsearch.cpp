@@ -15,6 +15,8 @@
 
 #include "FastAnimations.h"
 #include "ItemFind.h"
+#include "MonitorCellClick.h"
+#include "WaitLimit.h"
 #include "O_OSerialPortComAdmin.h"
 #include "MainWindow.h"
 #include "O_OCommandTableModel.h"
@@ -69,6 +71,7 @@ private slots:
     void operationsReachTheFoundController();
     void theFoundEntryOpensTheMonitorOnItsLink();
     void aClickOnAnOutputSwitchesTheControllersCoil();
+    void theMonitorShowsNoStateWhileTheCableIsOut();
 };
 
 void tst_LegacySerialSearch::initTestCase()
@@ -192,6 +195,36 @@ void tst_LegacySerialSearch::aClickOnAnOutputSwitchesTheControllersCoil()
             monitor, 5, [this](int output) { return controller->coil(output); },
             [this] { return controller->frameCount(PlcSim::Kind::Modbus); });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(closeMonitor());
+}
+
+// The cable pulled with the monitor open: the link closes, and the cells
+// show no state rather than the outputs last read as if live. Found again,
+// they show the controller's.
+void tst_LegacySerialSearch::theMonitorShowsNoStateWhileTheCableIsOut()
+{
+    QVERIFY(controller);
+    QObject* monitor = openMonitorFromTheEntry();
+    QVERIFY(monitor);
+    auto cell = [monitor](const char* name) { return TestSupport::findNamed(monitor, QLatin1String(name)); };
+    QVERIFY(TestSupport::clickMonitorCell(window, monitor, QStringLiteral("output5")));
+    QTRY_VERIFY(cell("output5")->property("on").toBool());
+    QVERIFY(cell("output5")->property("known").toBool());
+    O_OSerialPortDevice* link = admin->serialPortDevices.value(pty.pathA());
+    QVERIFY(link);
+    // What the port says when its adapter is unplugged.
+    emit link->errorOccurred(QSerialPort::ResourceError);
+    QVERIFY(!link->isOpen());
+    QTRY_VERIFY2(messages().contains(QStringLiteral("The controller on ") + pty.pathA() + QStringLiteral(" has gone away")),
+                 qPrintable(messages()));
+    for (const char* name : {"output5", "output0"})
+        QTRY_VERIFY2(!cell(name)->property("known").toBool(), name);
+    const int found = messages().count(QStringLiteral("Controller found on ") + pty.pathA());
+    QCOMPARE(admin->searchSerialController(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(messages().count(QStringLiteral("Controller found on ") + pty.pathA()) > found,
+                             TestSupport::hangLimitMs);
+    QTRY_VERIFY(cell("output5")->property("known").toBool());
+    QTRY_VERIFY(cell("output5")->property("on").toBool());
     QVERIFY(closeMonitor());
 }
 
