@@ -692,14 +692,15 @@ private:
 
     void settleTick()
     {
-        const QByteArray now = itemPlaces(shownWindows());
+        const QList<QQuickWindow*> windows = shownWindows();
+        const QByteArray now = itemPlaces(windows);
         // The bound runs from the first look, and a moving screen is looked
         // at as often as a still one must be: on a loaded machine a new
         // window may hold the thread past the whole bound, and one look then
         // reads it in the middle of its layout.
         if (looks++ == 0)
             settling.start();
-        still = now == places ? still + 1 : 0;
+        still = now == places && layoutsSettled(windows) ? still + 1 : 0;
         places = now;
         if (still < stillPolls && (settling.elapsed() < settleBound || looks <= stillPolls))
             return;
@@ -707,6 +708,7 @@ private:
         // The grab polishes, syncs and renders the scene itself: what it
         // shows is what was read, with no frame to wait for.
         QTimer::singleShot(0, this, [this] {
+            layOutNow(shownWindows());
             read();
             next();
         });

@@ -20,6 +20,7 @@
 #include <QtQuick/private/qquicktext_p_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
+#include <QtQuick/private/qquickwindow_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickcontrol_p.h>
@@ -592,6 +593,29 @@ QString findingsText(const QList<ScreenFinding>& findings)
     for (const ScreenFinding& finding : findings)
         text << finding.line();
     return text.join(QLatin1Char('\n'));
+}
+
+bool anyLoading(const QQuickItem* item)
+{
+    constexpr int loading = 2;
+    if ((item->inherits("QQuickLoader") || item->inherits("QQuickImageBase"))
+        && item->property("status").toInt() == loading)
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem* child) { return anyLoading(child); });
+}
+
+bool layoutsSettled(const QList<QQuickWindow*>& windows)
+{
+    return std::none_of(windows.cbegin(), windows.cend(), [](QQuickWindow* window) {
+        return !QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty() || anyLoading(window->contentItem());
+    });
+}
+
+void layOutNow(const QList<QQuickWindow*>& windows)
+{
+    for (QQuickWindow* window : windows)
+        QQuickWindowPrivate::get(window)->polishItems();
 }
 
 QByteArray itemPlaces(const QList<QQuickWindow*>& windows)

@@ -75,3 +75,14 @@ QString findingsText(const QList<ScreenFinding>& findings);
 // Where every shown item of the windows lies and what their texts say: equal
 // from one poll to the next once the layouts have settled.
 QByteArray itemPlaces(const QList<QQuickWindow*>& windows);
+
+// A loader or an image under `item` still loading (Loader.Loading and
+// Image.Loading alike).
+bool anyLoading(const QQuickItem* item);
+// Nothing of the windows waits for its layout (a polish pass) or to load.
+// A loaded machine may hold a frame back while the poll goes on: items
+// that have not moved since the last look are not yet laid out then.
+bool layoutsSettled(const QList<QQuickWindow*>& windows);
+// The windows' pending layouts run now, as before a frame is drawn: what
+// is read of the item tree is what the grab will show.
+void layOutNow(const QList<QQuickWindow*>& windows);

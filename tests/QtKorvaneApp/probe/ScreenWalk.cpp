@@ -187,8 +187,9 @@ private:
 
     void settle()
     {
-        const QByteArray now = itemPlaces(shownWindows());
-        still = now == places ? still + 1 : 0;
+        const QList<QQuickWindow*> windows = shownWindows();
+        const QByteArray now = itemPlaces(windows);
+        still = now == places && layoutsSettled(windows) ? still + 1 : 0;
         places = now;
         if (still < stillPolls && settling.elapsed() < settleMs) {
             QTimer::singleShot(pollMs, this, [this] { settle(); });
@@ -197,6 +198,7 @@ private:
         // The grab polishes, syncs and renders the scene itself: what it
         // shows is what was read, with no frame to wait for.
         QTimer::singleShot(0, this, [this] {
+            layOutNow(shownWindows());
             readScreen();
             next();
         });

@@ -62,18 +62,6 @@ bool closeAfterFirstScreen()
     return qEnvironmentVariable("KORVANE_PROBE_FIRST_SCREEN") == QLatin1String("close");
 }
 
-// A loader or an image under `item` still loading (Loader.Loading and
-// Image.Loading alike).
-bool anyLoading(const QQuickItem* item)
-{
-    constexpr int loading = 2;
-    if ((item->inherits("QQuickLoader") || item->inherits("QQuickImageBase"))
-        && item->property("status").toInt() == loading)
-        return true;
-    const QList<QQuickItem*> children = item->childItems();
-    return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem* child) { return anyLoading(child); });
-}
-
 // The window's content is complete: nothing waits for its polish pass or to
 // go to the scene graph, and nothing of it is still loading.
 bool contentComplete(QQuickWindow* window)
