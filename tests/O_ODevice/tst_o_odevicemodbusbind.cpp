@@ -122,23 +122,29 @@ void tst_O_ODeviceModbusBind::bindingPollsWithItsNote()
 
 void tst_O_ODeviceModbusBind::bindingsOfOneIntervalAlternate()
 {
-    SimRig rig;
-    QVERIFY(rig.start());
-    rig.device.bind03UShort("A", 1, 1, 15, 200, 0);
-    rig.device.bind03Bit("B", 2, 1, 15, 200, 0);
-    // On a busy machine A may poll before B has joined its group: the
-    // alternation holds from B's first request on.
-    auto fromB = [&rig] {
-        const QList<QByteArray> all = rig.sim.requests();
-        int first = 0;
-        while (first + 1 < all.size() && registerOf(all.at(first + 1)) == registerOf(all.at(first)))
-            ++first;
-        return all.mid(first);
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(fromB().size() >= 4, waitMs);
-    const QList<QByteArray> requests = fromB();
-    for (int i = 1; i < requests.size(); ++i)
-        QVERIFY(registerOf(requests.at(i)) != registerOf(requests.at(i - 1)));
+    // Answered inside the write itself, every tick finds the queue empty, so
+    // each tick's turn is a request on the line whatever the machine's pace.
+    // (Over a line slower than the interval a turn that finds its record
+    // still queued is lost, and the other record may go twice in a row.)
+    O_OComAdminPlus link;
+    FakeTransport transport;
+    transport.attach(&link);
+    transport.setAnswerer(answerReads, -1);
+    O_ODeviceModbusPlus device;
+    device.setComAdminPlus(&link);
+    QSignalSpy words(&device, &O_ODeviceModbusPlus::received03UShort);
+    QSignalSpy bits(&device, &O_ODeviceModbusPlus::received03Bit);
+    // Both join the group from the link's queue before its first tick.
+    device.bind03UShort("A", 1, 1, 15, 200, 0);
+    device.bind03Bit("B", 2, 1, 15, 200, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(transport.writeCount() >= 6, waitMs);
+    const QList<QByteArray> requests = transport.writtenBytes();
+    for (int i = 0; i < requests.size(); ++i)
+        QCOMPARE(registerOf(requests.at(i)), quint16(i % 2 == 0 ? 1 : 2));
+    QVERIFY(words.count() >= 3);
+    QVERIFY(bits.count() >= 3);
+    device.setComAdminPlus(nullptr);
+    link.clear();
 }
 
 void tst_O_ODeviceModbusBind::clearNoteStopsThePollUntilTheNextBinding()
