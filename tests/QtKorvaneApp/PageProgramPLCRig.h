@@ -15,10 +15,12 @@
 #include "StartUp.h"
 #include "SwitchTask.h"
 #include "SwitchTaskItem.h"
+#include "WaitLimit.h"
 
 #include <QFile>
 #include <QQuickWindow>
 #include <QtQuick/private/qquicklistview_p.h>
+#include <QtQuick/private/qquickwindow_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QTest>
 
@@ -78,6 +80,20 @@ public:
     int tableIndex() const { return page->tableStackLayout->property("currentIndex").toInt(); }
 
     SwitchTaskItem* row(int index) const { return switcher->item(index); }
+
+    // The list from its first row and holding still. A move of the current
+    // row before (the last row chosen by a key) scrolls the list on the
+    // animation clock: a row's place read while it scrolls is not where the
+    // press lands once it has moved on.
+    void listAtTop()
+    {
+        QQuickListView* list = switcher->listView;
+        list->setCurrentIndex(0);
+        list->positionViewAtBeginning();
+        QQuickWindowPrivate* d = QQuickWindowPrivate::get(window);
+        QTRY_VERIFY_WITH_TIMEOUT(list->isAtYBeginning() && !list->isMoving() && d->itemsToPolish.isEmpty(),
+                                 TestSupport::hangLimitMs);
+    }
 
     // A point of row `index` in the window, `x` in the list's coordinates.
     QPoint rowPoint(int index, qreal x) const

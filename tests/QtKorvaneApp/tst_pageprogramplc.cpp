@@ -242,6 +242,7 @@ void tst_PageProgramPLC::pressAndDragChooseRowsAndToggles()
 {
     rig.showProgramming();
     rig.setNumbering(23);
+    rig.listAtTop();
     SwitchTask* switcher = rig.switcher;
     QTRY_VERIFY(switcher->runColumnRight > switcher->runColumnLeft);
     const qreal labelX = switcher->runColumnLeft / 2.0;
@@ -273,6 +274,7 @@ void tst_PageProgramPLC::pressOnARowWithoutControllerIsSkipped()
 {
     rig.showProgramming();
     rig.setNumbering(23);
+    rig.listAtTop();
     SwitchTask* switcher = rig.switcher;
     rig.row(1)->root->setChecked(true);
     switcher->listView->setCurrentIndex(1);
