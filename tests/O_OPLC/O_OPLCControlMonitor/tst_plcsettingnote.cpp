@@ -16,6 +16,7 @@
 #include "QtMyUiTablesRegister.h"
 #include "TempDocuments.h"
 #include "TimerRestart.h"
+#include "TypeBurst.h"
 #include "Ui.h"
 
 #include <QPointer>
@@ -101,12 +102,7 @@ O_OPLCSettingNoteItem* tst_PLCSettingNote::cell(int row, int column) const
 
 void tst_PLCSettingNote::typeInto(O_OPLCSettingNoteItem* item, const QString& keys)
 {
-    window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    item->valueField->forceActiveFocus();
-    item->valueField->selectAll();
-    for (const QChar c : keys)
-        QTest::keyClick(window.get(), c.toLatin1());
+    QVERIFY(TestSupport::typeBurst(window.get(), item->valueField, item->saveTimer, keys));
 }
 
 void tst_PLCSettingNote::kindsAndTheirEntries_data()

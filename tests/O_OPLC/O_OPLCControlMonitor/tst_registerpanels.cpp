@@ -24,6 +24,7 @@
 #include "QtMyUiTablesRegister.h"
 #include "ReferenceCrc.h"
 #include "TempDocuments.h"
+#include "TypeBurst.h"
 #include "Ui.h"
 
 #include <QScopeGuard>
@@ -212,12 +213,7 @@ O_OPLCRegisterPanel* tst_RegisterPanels::show(const QString& type, bool withDevi
 
 void tst_RegisterPanels::typeInto(O_OPLCRegisterPanelItem* cell, const QString& keys)
 {
-    window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    cell->valueField->forceActiveFocus();
-    cell->valueField->selectAll();
-    for (const QChar c : keys)
-        QTest::keyClick(window.get(), c.toLatin1());
+    QVERIFY(TestSupport::typeBurst(window.get(), cell->valueField, cell->writeTimer, keys));
 }
 
 bool tst_RegisterPanels::waitForPoll(const QByteArray& pdu, int polls)
