@@ -5,10 +5,29 @@
 #include <mutex>
 #include <thread>
 
-// Interrupts the engine when a call outlives the limit. The engine's
-// interrupt flag is the one part of it that may be set from another thread;
-// it is set only while the call is still armed, under the lock that
-// disarming takes, so no interrupt falls on a later call.
+#include <pthread.h>
+#include <time.h>
+
+namespace {
+
+// The processor time a thread has used so far.
+std::chrono::nanoseconds cpuTimeOf(clockid_t clock)
+{
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0)
+        return std::chrono::nanoseconds::max();
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+} // namespace
+
+// Interrupts the engine when a call has worked longer than the limit. What
+// counts is the processor time of the calling thread: on a busy machine a
+// one-line formula may wait for the processor longer than the limit, and
+// must not be taken for one that never returns. The engine's interrupt flag
+// is the one part of it that may be set from another thread; it is set only
+// while the call is still armed, under the lock that disarming takes, so no
+// interrupt falls on a later call.
 class O_OFormulaWatchdog
 {
 public:
@@ -27,10 +46,16 @@ public:
     }
     void arm()
     {
+        clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
+        const bool ownClock = pthread_getcpuclockid(pthread_self(), &clock) == 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
             armed = true;
             ++call;
+            callerClock = clock;
+            // Without the caller's clock the limit is on the time that passes.
+            cpuClocked = ownClock;
+            cpuAtArm = ownClock ? cpuTimeOf(clock) : std::chrono::nanoseconds(0);
             deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
         }
         cv.notify_one();
@@ -53,6 +78,14 @@ private:
             const quint64 watchedCall = call;
             if (cv.wait_until(lock, deadline, [this, watchedCall] { return stopping || !armed || call != watchedCall; }))
                 continue;
+            if (cpuClocked) {
+                // The caller is still in the call, so its clock is still there.
+                const auto left = std::chrono::milliseconds(limit) - (cpuTimeOf(callerClock) - cpuAtArm);
+                if (left > std::chrono::nanoseconds(0)) {
+                    deadline = std::chrono::steady_clock::now() + left;
+                    continue;
+                }
+            }
             engine->setInterrupted(true);
             armed = false;
         }
@@ -66,6 +99,9 @@ private:
     bool armed = false;
     quint64 call = 0;
     std::chrono::steady_clock::time_point deadline;
+    clockid_t callerClock = CLOCK_THREAD_CPUTIME_ID;
+    bool cpuClocked = false;
+    std::chrono::nanoseconds cpuAtArm{0};
     std::thread thread; // last: started once the members it reads exist
 };
 

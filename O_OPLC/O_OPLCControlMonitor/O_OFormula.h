@@ -14,7 +14,9 @@ class O_OFormulaWatchdog;
 class O_OFormula
 {
 public:
-    // A formula call that runs longer is interrupted and counts as no number.
+    // A formula call that works longer (the processor time of its thread,
+    // not the time that passes while it waits) is interrupted and counts as
+    // no number.
     static constexpr int limitMs = 100;
 
     O_OFormula();
@@ -30,6 +32,9 @@ public:
     // The converted reading; not a number when the formula is broken,
     // throws or runs past the limit.
     double convert(double value);
+    // The engine the formula runs in, for a caller that offers the formula
+    // more than arithmetic.
+    QJSEngine& jsEngine() { return engine; }
 
 private:
     // Runs one engine call under the watchdog.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <qcustomplot.h>
 
 namespace {
@@ -23,6 +24,16 @@ double lastValue(QCPGraph* graph)
 {
     return (graph->data()->constEnd() - 1)->value;
 }
+
+// What a formula may call that takes time without working, as a call on a
+// busy machine waits for the processor.
+class Pause : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void wait(int ms) { QThread::msleep(ulong(ms)); }
+};
 }
 
 class tst_PLCCustomPlot : public QObject
@@ -32,6 +43,7 @@ class tst_PLCCustomPlot : public QObject
 private slots:
     void formulaResults_data();
     void formulaResults();
+    void formulaLimitIsOnItsOwnWork();
     void yAxisFollowsShownValues_data();
     void yAxisFollowsShownValues();
     void yAxisReturnsWhenValuesLeaveTheWindow();
@@ -82,6 +94,21 @@ void tst_PLCCustomPlot::formulaResults()
     chart.setConversion(QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("y*2"));
     chart.setValue(2);
     QCOMPARE(lastValue(chart.customPlot->graph(1)), 4.0);
+}
+
+// A call is cut short for the processor time it takes, not for the time
+// that passes while it waits: a loaded machine leaves a one-line formula
+// waiting longer than the limit, and its reading is still converted. A busy
+// loop is still cut short (formulaResults, "never returns").
+void tst_PLCCustomPlot::formulaLimitIsOnItsOwnWork()
+{
+    O_OFormula formula;
+    QObject owner;
+    formula.jsEngine().globalObject().setProperty(QStringLiteral("pause"),
+                                                   formula.jsEngine().newQObject(new Pause(&owner)));
+    const QString wait = QString::number(3 * O_OFormula::limitMs);
+    QVERIFY2(formula.setFormula(QStringLiteral("(pause.wait(%1), y * 2)").arg(wait)), qPrintable(formula.errorString()));
+    QCOMPARE(formula.convert(21), 42.0);
 }
 
 void tst_PLCCustomPlot::yAxisFollowsShownValues_data()
