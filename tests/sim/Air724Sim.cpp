@@ -182,8 +182,16 @@ QList<QByteArray> Air724Sim::answer(const QByteArray& request)
             reply = infoAnswer(object.value(QStringLiteral("o_oRunLuaCom")).toString());
         else if (object.contains(QStringLiteral("o_oRunLua")))
             reply = infoAnswer(object.value(QStringLiteral("o_oRunLua")).toString());
-        else if (object.contains(QStringLiteral("o_oMainLua")))
+        else if (object.contains(QStringLiteral("o_oMainLua"))) {
+            {
+                QMutexLocker lock(&mutex);
+                ++waitingDownloads;
+                while (downloadsHeld)
+                    downloadGate.wait(&mutex);
+                --waitingDownloads;
+            }
             reply = downloadAnswer(object);
+        }
     }
     QByteArray whole;
     {
@@ -305,6 +313,8 @@ bool Air724Sim::openSerial(const QString& path)
 
 void Air724Sim::closeSerial()
 {
+    // A held download would keep the serial thread from its end.
+    holdDownloads(false);
     if (serialThread.joinable()) {
         const char stop = 1;
         (void)!::write(stopPipe[1], &stop, 1);
@@ -459,6 +469,7 @@ bool Air724Sim::startCloud(const QString& host, quint16 port)
 
 void Air724Sim::stopCloud()
 {
+    holdDownloads(false);
     if (bootThread.joinable())
         bootThread.join();
     if (cloud)
@@ -512,6 +523,20 @@ void Air724Sim::resetDuringNextDownload(int bootMs)
 {
     QMutexLocker lock(&mutex);
     resetBootMs = bootMs;
+}
+
+void Air724Sim::holdDownloads(bool on)
+{
+    QMutexLocker lock(&mutex);
+    downloadsHeld = on;
+    if (!on)
+        downloadGate.wakeAll();
+}
+
+int Air724Sim::downloadsWaiting() const
+{
+    QMutexLocker lock(&mutex);
+    return waitingDownloads;
 }
 
 int Air724Sim::downloadCount() const

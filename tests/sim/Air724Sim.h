@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,11 @@ public:
     // The next download is dropped halfway; the module boots for `bootMs`
     // (silent), then answers again. On the cloud it leaves and rejoins.
     void resetDuringNextDownload(int bootMs);
+    // While held, a download is answered only once the hold is released, as
+    // by a module still writing a long script: a test looks at the tool
+    // while it downloads, however fast the machine runs the rest.
+    void holdDownloads(bool on);
+    int downloadsWaiting() const;
 
     // What the module holds.
     int downloadCount() const;
@@ -88,6 +94,9 @@ private:
     bool cutShort = false;
     InfoReply infoReply = InfoReply::Normal;
     int resetBootMs = -1;
+    bool downloadsHeld = false;
+    int waitingDownloads = 0;
+    QWaitCondition downloadGate;
     int downloads = 0;
     QString script;
     QStringList resourceNames;

@@ -204,11 +204,16 @@ void tst_Air724Flow::scriptToModule()
         bar->button(O_OAir724ToolBar::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
 
     // Compile and Download: saved, built with g++, sent; the stop button
-    // shows while the module takes it.
+    // shows while the module takes it. The module holds its answer until the
+    // button has been looked at: how long the download lasts is the
+    // machine's pace.
+    module->holdDownloads(true);
     pressTool(O_OAir724ToolBar::Air724, 3);
-    QTRY_VERIFY_WITH_TIMEOUT(bar->downloading, 20000);
-    QVERIFY(saveGrab(window, QStringLiteral("air724_stop_download.png")));
+    QTRY_COMPARE_WITH_TIMEOUT(module->downloadsWaiting(), 1, 20000);
+    QVERIFY(bar->downloading);
     QTRY_COMPARE(bar->button(O_OAir724ToolBar::Air724, 3)->image->source().fileName(), QStringLiteral("stop.png"));
+    QVERIFY(saveGrab(window, QStringLiteral("air724_stop_download.png")));
+    module->holdDownloads(false);
     QTRY_VERIFY_WITH_TIMEOUT(!bar->downloading, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(module->downloadCount(), 1, 5000);
 
