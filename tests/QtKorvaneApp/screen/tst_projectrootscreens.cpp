@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
+#include <QSerialPort>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
@@ -102,6 +103,8 @@ void tst_ProjectRootScreens::fontTool()
     O_OApplicationFont* page = font->page;
     QVERIFY(QTest::qWaitForWindowExposed(font->window));
     QVERIFY(chooseToolPort(page->comboBox, page->flush, page->open, pty.pathA()));
+    // The tool opens the port at the press; what it said otherwise is why not.
+    QVERIFY2(page->port() && page->port()->isOpen(), qPrintable(page->text->text()));
     page->textField->setText(QStringLiteral("200"));
     page->textAreas.value(0)->setText(
         QStringLiteral("// 0\n{0x00,0x18,0x24,0x42,0x42,0x7E,0x42,0x42},\n{0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00}"));
