@@ -155,6 +155,9 @@ QQuickWindow* Application::ApplicationTest()
     connect(link->reader(), &SpeedTestReader::points, plot, &O_OCustomPlotSpeedTest::addValues);
     auto* shown = new SpeedTestStatus(status, plot, speedTestPort);
     connect(link->reader(), &SpeedTestReader::opened, shown, &SpeedTestStatus::opened);
+    // Only now: an opening said before the status line listens would leave
+    // it at "Opening" for good.
+    link->start();
     if (app)
         app->mainWindow = window;
     window->show();

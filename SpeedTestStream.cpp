@@ -99,6 +99,13 @@ SpeedTestLink::SpeedTestLink(const QString& portName, int openDelayMs, QObject* 
     m_reader = new SpeedTestReader(portName, openDelayMs);
     m_reader->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_reader, &QObject::deleteLater);
+}
+
+void SpeedTestLink::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
     m_thread->start();
     QMetaObject::invokeMethod(
         m_reader, [reader = m_reader] { reader->begin(); }, Qt::QueuedConnection);
@@ -106,6 +113,10 @@ SpeedTestLink::SpeedTestLink(const QString& portName, int openDelayMs, QObject* 
 
 SpeedTestLink::~SpeedTestLink()
 {
+    if (!m_started) {
+        delete m_reader;
+        return;
+    }
     m_thread->quit();
     m_thread->wait();
 }

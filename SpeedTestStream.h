@@ -71,8 +71,10 @@ private:
     SpeedTestFrames m_frames;
 };
 
-// The reader's thread: started by the constructor, stopped and waited for
-// by the destructor, which also ends the reader and its port there.
+// The reader's thread: started by start(), once the owner has connected to
+// the reader (what the reader says before that is heard by no one), stopped
+// and waited for by the destructor, which also ends the reader and its port
+// there.
 class SpeedTestLink : public QObject
 {
     Q_OBJECT
@@ -81,8 +83,10 @@ public:
     ~SpeedTestLink() override;
 
     SpeedTestReader* reader() const { return m_reader; }
+    void start();
 
 private:
     QThread* m_thread = nullptr;
     SpeedTestReader* m_reader = nullptr;
+    bool m_started = false;
 };

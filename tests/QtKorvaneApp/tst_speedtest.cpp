@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QTest>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquicktext_p.h>
@@ -100,6 +101,7 @@ private slots:
     void rootPlotsThePacedStream();
     void userTakesAndHandsBackTheAxis();
     void silentStreamIsSaid();
+    void readerWaitsForItsStart();
 };
 
 void tst_SpeedTest::decodesFrames_data()
@@ -393,6 +395,23 @@ void tst_SpeedTest::silentStreamIsSaid()
     // Counted from the last frame, not from the opening (that would be 9 s).
     fakeNowMs += 7000;
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), ten + QStringLiteral(" - no data for 7 s"), TestSupport::hangLimitMs);
+}
+
+// The window connects to its reader after making the link. A reader that
+// opened its port as soon as the link was made said so, on a busy machine,
+// before anyone listened, and the status line read "Opening" for good while
+// the chart filled. The reader waits for start().
+void tst_SpeedTest::readerWaitsForItsStart()
+{
+    PtyPair pty;
+    QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
+    SpeedTestLink link(pty.pathA(), 0);
+    // As long as a loaded machine may keep the window from connecting.
+    QThread::msleep(200);
+    QList<bool> opened;
+    connect(link.reader(), &SpeedTestReader::opened, this, [&opened](bool ok) { opened << ok; });
+    link.start();
+    QTRY_COMPARE_WITH_TIMEOUT(opened, QList<bool>{true}, TestSupport::hangLimitMs);
 }
 
 QTEST_MAIN(tst_SpeedTest)
