@@ -53,9 +53,9 @@ public:
             armed = true;
             ++call;
             callerClock = clock;
+            cpuAtArm = ownClock ? cpuTimeOf(clock) : std::chrono::nanoseconds::max();
             // Without the caller's clock the limit is on the time that passes.
-            cpuClocked = ownClock;
-            cpuAtArm = ownClock ? cpuTimeOf(clock) : std::chrono::nanoseconds(0);
+            cpuClocked = cpuAtArm != std::chrono::nanoseconds::max();
             deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
         }
         cv.notify_one();
