@@ -16,11 +16,11 @@
 #include "SwitchTask.h"
 #include "SwitchTaskItem.h"
 #include "WaitLimit.h"
+#include "WindowRest.h"
 
 #include <QFile>
 #include <QQuickWindow>
 #include <QtQuick/private/qquicklistview_p.h>
-#include <QtQuick/private/qquickwindow_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QTest>
 
@@ -90,9 +90,8 @@ public:
         QQuickListView* list = switcher->listView;
         list->setCurrentIndex(0);
         list->positionViewAtBeginning();
-        QQuickWindowPrivate* d = QQuickWindowPrivate::get(window);
-        QTRY_VERIFY_WITH_TIMEOUT(list->isAtYBeginning() && !list->isMoving() && d->itemsToPolish.isEmpty(),
-                                 TestSupport::hangLimitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(list->isAtYBeginning() && !list->isMoving(), TestSupport::hangLimitMs);
+        QVERIFY(TestSupport::waitForRest(window, TestSupport::hangLimitMs));
     }
 
     // A point of row `index` in the window, `x` in the list's coordinates.
