@@ -68,6 +68,9 @@ void O_OTcpServer::incomingConnection(qintptr socketDescriptor)
         O_OTcpCreator::instance()->recycle(socket);
         return;
     }
+    // A socket handed out again starts without the bound an earlier owner
+    // gave its reads.
+    socket->setReadBufferSize(0);
     watchDisconnect(socket);
     if (!m_admission) {
         tcpSockets.append(socket);
