@@ -4,15 +4,24 @@
 #include "O_ODeviceModbusPlus.h"
 #include "O_ODeviceModbusReply.h"
 #include "O_OGlobal.h"
+#include "O_OTcpAdmission.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpSocket.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace {
+
+// A line per connection and per hold: off unless
+// "korvane.lighting.gateways.debug=true".
+const QLoggingCategory& lcGateways()
+{
+    static const QLoggingCategory category("korvane.lighting.gateways", QtInfoMsg);
+    return category;
+}
 
 // The probe of a newcomer: the master's polls in turn, by name, so that a
 // module that is out does not keep the gateway from answering. Both roots'
@@ -32,9 +41,26 @@ QByteArray probeOf(const O_ODeviceModbusPlus* master, int turn)
     return master->bindDatas.value(notes.at(turn % notes.size())).sender->data;
 }
 
+// A reply to any probe sent. Each probe scans its own copy, so no probe trims
+// away the bytes another one is still waiting for; what is kept then is the
+// longest rest, shorter than one reply.
+QString answerToAnyProbe(QByteArray& received, const QList<QByteArray>& probes)
+{
+    int kept = 0;
+    for (const QByteArray& probe : probes) {
+        QByteArray rest = received;
+        if (O_ODeviceModbusReply::findRtuReply(rest, probe) >= 0)
+            return QStringLiteral("gateway");
+        kept = std::max(kept, int(rest.size()));
+    }
+    received.remove(0, received.size() - kept);
+    return QString();
+}
+
 } // namespace
 
 std::atomic<int> LightingGatewayServer::silenceMs{3 * ApplicationLighting6In12Out::LinkPeriods().clockLoopMs};
+std::atomic<int> LightingGatewayServer::probeMs{ApplicationLighting6In12Out::LinkPeriods().timeoutMs};
 
 LightingGatewayServer::LightingGatewayServer(O_OTcpServer* server, Plan plan, QObject* parent)
     : QObject(parent)
@@ -60,175 +86,79 @@ void LightingGatewayServer::listen(const QHostAddress& address, quint16 port, in
     emit listenFailed(text);
 }
 
-int LightingGatewayServer::indexOf(const O_OTcpSocket* socket) const
-{
-    for (int i = 0; i < m_links.size(); ++i) {
-        if (m_links.at(i).socket == socket)
-            return i;
-    }
-    return -1;
-}
-
-bool LightingGatewayServer::holdsMaster(const Link& link) const
-{
-    return link.master && link.socket && link.master->comAdminPlus
-           && link.master->comAdminPlus == link.socket->comAdminPlus;
-}
-
-bool LightingGatewayServer::sameGateway(const Link& a, const Link& b) const
-{
-    return a.master ? a.master == b.master : !b.master && a.address == b.address;
-}
-
 void LightingGatewayServer::take(O_OTcpSocket* socket)
 {
     const QHostAddress peer = socket->peerAddress();
     const Gateway gateway = m_plan(peer);
-    O_ODEBUG << "gateway connection" << peer.toString() << socket->peerPort() << "known:" << gateway.known
-             << gateway.master;
+    qCDebug(lcGateways) << O_ODebugDetail::prefix(__FILE__, __func__, __LINE__).constData() << "gateway connection"
+                        << peer.toString() << socket->peerPort() << "known:" << gateway.known << gateway.master;
     if (!gateway.known) {
         // Nothing would ever be sent on it: do not hold it open.
         socket->abort();
         return;
     }
-    Link link;
-    link.socket = socket;
-    link.address = peer.toIPv4Address();
-    link.master = gateway.master;
-    link.silence = new QTimer(this);
-    link.silence->setSingleShot(true);
-    connect(link.silence, &QTimer::timeout, socket, [socket] {
-        O_ODEBUG << "gateway connection silent, closed:" << socket->peerAddress().toString();
-        socket->abort();
+    // A gateway's reply is one frame; more than a few frames' worth waiting
+    // in a socket is a stream no master asked for.
+    socket->setReadBufferSize(keptBytes);
+    // What it says is the admission's to read until it has answered.
+    socket->screened = true;
+    O_OTcpAdmission* admission = admissionOf(gateway.master, peer.toIPv4Address());
+    admission->identification.timeMs = silenceMs.load();
+    admission->identification.resendMs = gateway.master ? std::max(1, probeMs.load()) : 0;
+    // The admission lets go of a newcomer itself; the holder is given back
+    // here. The server's own handler of the drop has run first.
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket, admission] {
+        admission->release(socket);
+        disconnect(socket, nullptr, this, nullptr);
     });
-    // After the socket's own handler, which leaves the bytes here while the
-    // socket is screened.
-    connect(socket, &QIODevice::readyRead, this, [this, socket] { read(socket); });
-    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { gone(socket); });
-    link.silence->start(silenceMs.load());
-    m_links.append(link);
-    Link& taken = m_links.last();
-    if (!taken.master)
-        keepNewestNewcomers(taken);
-    else if (!taken.master->comAdminPlus)
-        hold(taken);
-    else
-        startProbe(taken);
-}
-
-void LightingGatewayServer::hold(Link& link)
-{
-    link.socket->screened = false;
-    link.socket->addDevice(link.master);
-}
-
-void LightingGatewayServer::startProbe(Link& link)
-{
-    // What it says is this server's to read until it has answered.
-    link.socket->screened = true;
-    link.probeTimer = new QTimer(this);
-    O_OTcpSocket* socket = link.socket;
-    connect(link.probeTimer, &QTimer::timeout, socket, [this, socket] { sendProbe(socket); });
-    link.probeTimer->start(std::max(1, silenceMs.load() / 3));
-    sendProbe(socket);
-    keepNewestNewcomers(link);
-}
-
-void LightingGatewayServer::sendProbe(O_OTcpSocket* socket)
-{
-    const int at = indexOf(socket);
-    if (at < 0)
-        return;
-    Link& link = m_links[at];
-    const QByteArray probe = probeOf(link.master, link.probes);
-    // No poll bound yet: the next tick looks again.
-    if (probe.isEmpty())
-        return;
-    ++link.probes;
-    link.probe = probe;
-    socket->write(probe);
-}
-
-void LightingGatewayServer::read(O_OTcpSocket* socket)
-{
-    const int at = indexOf(socket);
-    if (at < 0 || m_links.at(at).answered)
-        return;
-    Link& link = m_links[at];
-    if (!socket->screened) {
-        // The master's own polls or a connection no master serves: any
-        // answer shows a live gateway.
-        link.answered = true;
-        link.silence->stop();
-        if (!link.master)
-            closeOthers(socket);
-        return;
-    }
-    link.received += socket->readAll();
-    if (link.probe.isEmpty() || O_ODeviceModbusReply::findRtuReply(link.received, link.probe) < 0)
-        return;
-    O_ODEBUG << "gateway newcomer answered its probe, takes the master:" << socket->peerAddress().toString();
-    link.answered = true;
-    link.silence->stop();
-    link.probeTimer->stop();
-    link.received.clear();
-    closeOthers(socket);
-    // Closing the others may have edited the list.
-    const int now = indexOf(socket);
-    if (now >= 0)
-        hold(m_links[now]);
-}
-
-void LightingGatewayServer::keepNewestNewcomers(const Link& newest)
-{
-    QList<O_OTcpSocket*> waiting;
-    for (const Link& link : qAsConst(m_links)) {
-        if (link.socket && sameGateway(link, newest) && !link.answered && !holdsMaster(link))
-            waiting.append(link.socket);
-    }
-    close(waiting.mid(0, std::max(0, waiting.size() - newcomersPerGateway)), "oldest unanswered newcomer closed:");
-}
-
-void LightingGatewayServer::closeOthers(const O_OTcpSocket* keep)
-{
-    const int at = indexOf(keep);
-    if (at < 0)
-        return;
-    const Link kept = m_links.at(at);
-    QList<O_OTcpSocket*> closing;
-    for (const Link& link : qAsConst(m_links)) {
-        if (link.socket && link.socket != keep && sameGateway(link, kept))
-            closing.append(link.socket);
-    }
-    close(closing, "older gateway connection closed:");
-}
-
-void LightingGatewayServer::close(const QList<O_OTcpSocket*>& sockets, const char* why)
-{
-    // Each close runs `gone` at once, which edits the list.
-    for (O_OTcpSocket* socket : sockets) {
-        O_ODEBUG << why << socket->peerAddress().toString();
+    if (!admission->offer(socket))
         socket->abort();
-    }
 }
 
-// The server has taken the master off the socket by now (its own handler of
-// the drop runs first). The master stays free until a connection answers its
-// probe or a new one comes: a newcomer's probe may still be on its way, and
-// its reply must not reach the master as the answer to one of its polls.
-void LightingGatewayServer::gone(O_OTcpSocket* socket)
+O_OTcpAdmission* LightingGatewayServer::admissionOf(O_ODeviceModbusPlus* master, quint32 address)
 {
-    const int at = indexOf(socket);
-    if (at < 0)
-        return;
-    const Link link = m_links.takeAt(at);
-    // Its own time-out may be what closed the socket.
-    link.silence->stop();
-    link.silence->deleteLater();
-    if (link.probeTimer) {
-        link.probeTimer->stop();
-        link.probeTimer->deleteLater();
+    const QString place = master ? QStringLiteral("master %1").arg(quintptr(master))
+                                 : QStringLiteral("address %1").arg(address);
+    if (O_OTcpAdmission* known = m_admissions.value(place))
+        return known;
+    O_OTcpAdmission::Identification identification;
+    identification.maxBytes = keptBytes;
+    if (master) {
+        identification.requestAt = [master](int turn) { return probeOf(master, turn); };
+        identification.answerToAny = &answerToAnyProbe;
+    } else {
+        // Nothing to ask: any word shows a live gateway.
+        identification.answer = [](const QByteArray& received) {
+            return received.isEmpty() ? QString() : QStringLiteral("speaks");
+        };
     }
-    socket->screened = false;
-    disconnect(socket, nullptr, this, nullptr);
+    auto* admission = new O_OTcpAdmission(identification, this);
+    // Every address the plan gives this gateway is the gateway's own: any
+    // host on one of them may answer and take over.
+    admission->sameHost = [](const QHostAddress&, const QHostAddress&) { return true; };
+    admission->bounds.perAddress = newcomersPerGateway;
+    admission->bounds.inAll = newcomersPerGateway;
+    connect(admission, &O_OTcpAdmission::identified, this,
+            [this, admission, master](QTcpSocket* socket, QTcpSocket* replaced, const QString&) {
+                hold(socket, replaced, admission, master);
+            });
+    m_admissions.insert(place, admission);
+    return admission;
+}
+
+// The gateway's other connections go first (the server takes the master off
+// the one it held), so no poll goes to two of them.
+void LightingGatewayServer::hold(QTcpSocket* socket, QTcpSocket* replaced, O_OTcpAdmission* admission,
+                                 O_ODeviceModbusPlus* master)
+{
+    qCDebug(lcGateways) << O_ODebugDetail::prefix(__FILE__, __func__, __LINE__).constData()
+                        << "gateway connection answered, takes the master:" << socket->peerAddress().toString()
+                        << master;
+    admission->dropWaiting();
+    if (replaced)
+        replaced->abort();
+    auto* held = static_cast<O_OTcpSocket*>(socket);
+    held->screened = false;
+    if (master)
+        held->addDevice(master);
 }

@@ -3,7 +3,18 @@
 #include "O_O.h"
 #include "O_OGlobal.h"
 
+#include <QLoggingCategory>
+
+#include <algorithm>
+
 namespace {
+
+// A line per frame passed over: off unless "korvane.modbus.reply.debug=true".
+const QLoggingCategory& lcModbusReply()
+{
+    static const QLoggingCategory category("korvane.modbus.reply", QtInfoMsg);
+    return category;
+}
 
 constexpr quint8 exceptionBit = 0x80;
 constexpr int crcSize = 2;
@@ -56,62 +67,77 @@ int replySize(const QByteArray& frame, quint8 function)
     return -1;
 }
 
+// One pass over the buffer: a candidate is read in place by its declared
+// size, never copied, so a stream of address bytes costs at most one CRC of
+// the longest reply per byte, and what is kept afterwards is shorter than
+// the longest reply.
 int findRtuReply(QByteArray& buffer, const QByteArray& request)
 {
     if (request.size() < 2)
         return -1;
-    const char address = request.at(0);
+    const auto address = static_cast<quint8>(request.at(0));
     const quint8 function = byteAt(request, 1);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.constData());
+    const int total = buffer.size();
     int keepFrom = -1;
-    for (int p = 0; p < buffer.size(); ++p) {
-        if (buffer.at(p) != address)
+    for (int p = 0; p < total; ++p) {
+        if (bytes[p] != address)
             continue;
-        const QByteArray rest = buffer.mid(p);
-        if (rest.size() >= 2 && byteAt(rest, 1) != function && byteAt(rest, 1) != (function | exceptionBit))
+        const int available = total - p;
+        if (available >= 2 && bytes[p + 1] != function && bytes[p + 1] != (function | exceptionBit))
             continue;
-        const int size = replySize(rest, function);
-        if (size < 0 || rest.size() < size + crcSize) {
+        const int size = replySize(QByteArray::fromRawData(buffer.constData() + p, std::min(available, 3)), function);
+        if (size < 0 || available < size + crcSize) {
             if (keepFrom < 0)
                 keepFrom = p;
             continue;
         }
-        if (!crcMatches(rest.left(size + crcSize))) {
-            O_ODEBUG << "reply with a wrong CRC dropped:" << rest.left(size + crcSize).toHex(' ');
+        const quint16 crc = O_O::crc16(bytes + p, size);
+        if (crc != ((bytes[p + size] << 8) | bytes[p + size + 1])) {
+            qCDebug(lcModbusReply) << O_ODebugDetail::prefix(__FILE__, __func__, __LINE__).constData()
+                                   << "reply with a wrong CRC dropped:" << buffer.mid(p, size + crcSize).toHex(' ');
             continue;
         }
         buffer.remove(0, p);
         return size;
     }
-    buffer.remove(0, keepFrom < 0 ? buffer.size() : keepFrom);
+    buffer.remove(0, keepFrom < 0 ? total : keepFrom);
     return -1;
 }
 
+// Header by header: a header that fits is skipped whole with its frame, a
+// byte that starts none is skipped alone; the bytes passed over go in one
+// removal at the end.
 int findTcpReply(QByteArray& buffer, const QByteArray& request)
 {
     if (request.size() < mbapSize + 2)
         return -1;
-    const QByteArray transaction = request.left(2);
     const char unit = request.at(mbapSize);
     const quint8 function = byteAt(request, mbapSize + 1);
-    forever {
-        if (buffer.size() < mbapSize)
-            return -1;
-        const int length = O_O::bytesToUShort(buffer.mid(4, 2));
-        if (buffer.mid(2, 2) != _0000 || length < 3 || length > maxTcpPduSize) {
+    const char* bytes = buffer.constData();
+    const int total = buffer.size();
+    int p = 0;
+    while (total - p >= mbapSize) {
+        const int length = (static_cast<quint8>(bytes[p + 4]) << 8) | static_cast<quint8>(bytes[p + 5]);
+        if (bytes[p + 2] != 0 || bytes[p + 3] != 0 || length < 3 || length > maxTcpPduSize) {
             // Not a header: the stream is out of step; look one byte further.
-            buffer.remove(0, 1);
+            ++p;
             continue;
         }
-        if (buffer.size() < mbapSize + length)
-            return -1;
-        const QByteArray pdu = buffer.mid(mbapSize, length);
-        if (buffer.startsWith(transaction) && pdu.at(0) == unit && replySize(pdu, function) == length) {
-            buffer.remove(0, mbapSize);
+        if (total - p < mbapSize + length)
+            break;
+        const QByteArray pdu = QByteArray::fromRawData(bytes + p + mbapSize, length);
+        if (bytes[p] == request.at(0) && bytes[p + 1] == request.at(1) && pdu.at(0) == unit
+            && replySize(pdu, function) == length) {
+            buffer.remove(0, p + mbapSize);
             return length;
         }
-        O_ODEBUG << "reply of another transaction dropped:" << buffer.left(mbapSize + length).toHex(' ');
-        buffer.remove(0, mbapSize + length);
+        qCDebug(lcModbusReply) << O_ODebugDetail::prefix(__FILE__, __func__, __LINE__).constData()
+                               << "reply of another transaction dropped:" << buffer.mid(p, mbapSize + length).toHex(' ');
+        p += mbapSize + length;
     }
+    buffer.remove(0, p);
+    return -1;
 }
 
 }

@@ -27,7 +27,11 @@ QString O_OTcpAdmission::shown(const QHostAddress& address)
 
 bool O_OTcpAdmission::heldByAnother(const QHostAddress& address) const
 {
-    return m_holder && !m_holder->peerAddress().isEqual(address, QHostAddress::TolerantConversion);
+    if (!m_holder)
+        return false;
+    if (sameHost)
+        return !sameHost(m_holder->peerAddress(), address);
+    return !m_holder->peerAddress().isEqual(address, QHostAddress::TolerantConversion);
 }
 
 int O_OTcpAdmission::indexOf(const QTcpSocket* socket) const
@@ -63,9 +67,34 @@ bool O_OTcpAdmission::offer(QTcpSocket* socket)
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { forget(socket); });
     connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
     newcomer.deadline->start(identification.timeMs);
+    if (identification.requestAt && identification.resendMs > 0) {
+        newcomer.resend = new QTimer(this);
+        connect(newcomer.resend, &QTimer::timeout, this, [this, socket] { ask(socket); });
+        newcomer.resend->start(identification.resendMs);
+    }
     m_newcomers.append(newcomer);
-    socket->write(identification.request);
+    ask(socket);
     return true;
+}
+
+void O_OTcpAdmission::ask(QTcpSocket* socket)
+{
+    const int at = indexOf(socket);
+    if (at < 0)
+        return;
+    Newcomer& newcomer = m_newcomers[at];
+    const QByteArray request
+        = identification.requestAt ? identification.requestAt(newcomer.turn++) : identification.request;
+    if (request.isEmpty())
+        return;
+    // The requests an answer is read against: the latest few distinct ones.
+    constexpr int remembered = 8;
+    if (!newcomer.sent.contains(request)) {
+        if (newcomer.sent.size() >= remembered)
+            newcomer.sent.removeFirst();
+        newcomer.sent.append(request);
+    }
+    socket->write(request);
 }
 
 // Strangers displace their own kind: the oldest of the newcomer's own
@@ -124,11 +153,19 @@ void O_OTcpAdmission::read(QTcpSocket* socket)
     if (at < 0)
         return;
     Newcomer& newcomer = m_newcomers[at];
-    newcomer.received += socket->readAll();
-    const QString identity = identification.answer ? identification.answer(newcomer.received) : QString();
+    const QByteArray bytes = socket->readAll();
+    newcomer.receivedInAll += bytes.size();
+    newcomer.received += bytes;
+    QString identity;
+    if (identification.answerToAny)
+        identity = identification.answerToAny(newcomer.received, newcomer.sent);
+    else if (identification.answer)
+        identity = identification.answer(newcomer.received);
     if (!identity.isEmpty())
         take(socket, identity);
-    else if (newcomer.received.size() > identification.maxBytes) {
+    else if (newcomer.receivedInAll > identification.maxBytes) {
+        O_ODEBUG << "connection from" << socket->peerAddress().toString() << "closed: it sent"
+                 << newcomer.receivedInAll << "bytes without identifying itself";
         strike(socket->peerAddress());
         drop(socket);
     }
@@ -166,6 +203,10 @@ void O_OTcpAdmission::forget(QTcpSocket* socket)
     QTimer* deadline = m_newcomers.at(at).deadline;
     deadline->stop();
     deadline->deleteLater();
+    if (QTimer* resend = m_newcomers.at(at).resend) {
+        resend->stop();
+        resend->deleteLater();
+    }
     m_newcomers.removeAt(at);
     disconnect(socket, nullptr, this, nullptr);
 }
@@ -176,6 +217,16 @@ void O_OTcpAdmission::release(QTcpSocket* socket)
     if (m_holder == socket) {
         m_holder = nullptr;
         m_holderIdentity.clear();
+    }
+}
+
+void O_OTcpAdmission::dropWaiting()
+{
+    while (!m_newcomers.isEmpty()) {
+        QTcpSocket* socket = m_newcomers.first().socket;
+        O_ODEBUG << "connection from" << socket->peerAddress().toString()
+                 << "closed: the device answered on another connection";
+        drop(socket);
     }
 }
 

@@ -42,6 +42,17 @@ public:
         // More than an answer ever takes: what a stranger streams at the
         // port is not kept beyond this.
         int maxBytes = 1024;
+        // A device that may miss a request (one of its modules is out) is
+        // asked again: `requestAt(turn)` is sent at once and every
+        // `resendMs` after (an empty request: nothing to ask yet, the next
+        // turn looks again). Null: `request`, once.
+        std::function<QByteArray(int turn)> requestAt;
+        int resendMs = 0;
+        // Reads what was received against every request sent so far: a
+        // slow device may answer an earlier one. It may drop from
+        // `received` what can no longer grow into an answer. Set, it takes
+        // the place of `answer`.
+        std::function<QString(QByteArray& received, const QList<QByteArray>& sent)> answerToAny;
     };
     struct Bounds
     {
@@ -60,6 +71,11 @@ public:
     // (tests), never what goes on the wire.
     Identification identification;
     Bounds bounds;
+    // Whether a newcomer from `address` is the holder's own host, which may
+    // replace it once it has answered; any other is refused while the link
+    // is held. Null: the same address. A device known by several addresses
+    // (a gateway reached from two networks) says so here.
+    std::function<bool(const QHostAddress& holder, const QHostAddress& address)> sameHost;
 
     // The connection that holds the link; null while none does.
     QTcpSocket* holder() const { return m_holder; }
@@ -76,6 +92,9 @@ public:
     void release(QTcpSocket* socket);
     // Every connection forgotten (the owner's server is made anew).
     void reset();
+    // Every newcomer still unanswered closed: the device has answered on
+    // another connection.
+    void dropWaiting();
 
     // The address as the link shows it to the user (an IPv4 address mapped
     // into IPv6 shown as IPv4).
@@ -96,12 +115,17 @@ private:
         QTcpSocket* socket = nullptr;
         QHostAddress address;
         QByteArray received;
+        qint64 receivedInAll = 0;
         QTimer* deadline = nullptr;
+        QList<QByteArray> sent;
+        int turn = 0;
+        QTimer* resend = nullptr;
     };
 
     void makeRoomFor(const QHostAddress& address);
     void strike(const QHostAddress& address);
     void read(QTcpSocket* socket);
+    void ask(QTcpSocket* socket);
     void take(QTcpSocket* socket, const QString& identity);
     void drop(QTcpSocket* socket);
     void forget(QTcpSocket* socket);

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+#include <cerrno>
+
+#include <sys/socket.h>
 #include <unistd.h>
 
 O_OTcpServer::O_OTcpServer(QObject* parent)
@@ -30,6 +33,16 @@ void O_OTcpServer::setAdmission(O_OTcpAdmission* admission)
         return;
     admission->setParent(this);
     connect(admission, &O_OTcpAdmission::identified, this, &O_OTcpServer::admit);
+}
+
+bool O_OTcpServer::listen(const QHostAddress& address, quint16 port)
+{
+    if (!QTcpServer::listen(address, port))
+        return false;
+    // Listening again on a listening socket only sets its queue's length.
+    if (::listen(int(socketDescriptor()), SOMAXCONN) != 0)
+        O_ODEBUG << "listen queue left at Qt's length:" << qt_error_string(errno);
+    return true;
 }
 
 void O_OTcpServer::report()
@@ -55,6 +68,9 @@ void O_OTcpServer::incomingConnection(qintptr socketDescriptor)
         O_OTcpCreator::instance()->recycle(socket);
         return;
     }
+    // A socket handed out again starts without the bound an earlier owner
+    // gave its reads.
+    socket->setReadBufferSize(0);
     watchDisconnect(socket);
     if (!m_admission) {
         tcpSockets.append(socket);

@@ -285,6 +285,25 @@ void tst_LightingLink::outputPollsKeepTheirInterval()
     }));
     QTRY_VERIFY_WITH_TIMEOUT(polls >= 9, waitMs);
     QVERIFY2(mostAhead <= 0, qPrintable(QStringLiteral("%1 polls ahead of the loop's ticks").arg(mostAhead)));
+    // And it keeps up: with the loop held again, every tick so far has its
+    // poll on the wire once the queue has gone out, none skipped.
+    const int ticked = inWorker([loopTimer, ticks] {
+        if (QTimer* timer = loopTimer())
+            timer->stop();
+        return ticks->load();
+    });
+    QVERIFY(QTest::qWaitFor(
+        [master] { return inWorker([master] { return master->comAdminPlus && !master->comAdminPlus->head(); }); },
+        waitMs));
+    QTRY_VERIFY2_WITH_TIMEOUT(polls >= ticked,
+                              qPrintable(QStringLiteral("turns skipped: %1 polls for %2 ticks").arg(polls).arg(ticked)),
+                              waitMs);
+    QCOMPARE(polls, ticked);
+    inWorker([loopTimer] {
+        if (QTimer* timer = loopTimer())
+            timer->start();
+        return true;
+    });
 }
 
 void tst_LightingLink::sceneButtonsWriteEveryModule_data()

@@ -219,11 +219,15 @@ void tst_O_ODeviceLink::pollingGroupThroughTheDevice()
         QCOMPARE(frame.bytes, hex("0103020001"));
     }
     // One poll per tick of the group's timer, counted on the timer itself:
-    // a rate read from the real clock moves with a busy machine.
+    // a rate read from the real clock moves with a busy machine. Never more
+    // polls than ticks, and never a tick without its poll: the answer comes
+    // before the next tick, so at most the latest tick's poll is still due.
     const QList<FakeTransport::Write> writes = rig.transport.writes();
     QVERIFY2(writes.first().atMs >= 15, "the first poll waits one interval");
     QVERIFY2(writes.size() <= ticks->load(),
         qPrintable(QStringLiteral("one poll per tick: %1 polls in %2 ticks").arg(writes.size()).arg(ticks->load())));
+    QVERIFY2(ticks->load() - writes.size() <= 1,
+        qPrintable(QStringLiteral("turns skipped: %1 polls in %2 ticks").arg(writes.size()).arg(ticks->load())));
     rig.link.deleteLoopSener(poll);
     O_OSenderCreator::instance()->recycle(poll);
 }

@@ -78,6 +78,8 @@ private slots:
     void newcomersWaitWithinTheirBounds();
     void controllersAnswerRule_data();
     void controllersAnswerRule();
+    void askedAgainAndAnsweredLate_data();
+    void askedAgainAndAnsweredLate();
 };
 
 void tst_TcpAdmission::theOwnersIdentificationDecides_data()
@@ -186,6 +188,49 @@ void tst_TcpAdmission::controllersAnswerRule()
     QFETCH(QByteArray, received);
     QFETCH(QString, identity);
     QCOMPARE(O_OPlcProtocol::identityAnswered(received), identity);
+}
+
+void tst_TcpAdmission::askedAgainAndAnsweredLate_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<int>("timeMs");
+    QTest::newRow("the first request answered after the third went") << QByteArray("ME:0\n") << true << 60000;
+    QTest::newRow("an answer to a request never sent: closed in time") << QByteArray("ME:99\n") << false << 600;
+}
+
+// A device asked in turns ("WHO?0", "WHO?1", ...) that answers slowly: its
+// answer to an earlier request still counts; one to no request sent does
+// not, however often it is asked.
+void tst_TcpAdmission::askedAgainAndAnsweredLate()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, holds);
+    QFETCH(int, timeMs);
+    Rig rig(timeMs);
+    rig.admission.identification.requestAt = [](int turn) { return "WHO?" + QByteArray::number(turn) + '\n'; };
+    rig.admission.identification.resendMs = 100;
+    rig.admission.identification.answerToAny = [](QByteArray& received, const QList<QByteArray>& sent) {
+        for (const QByteArray& request : sent) {
+            if (received.contains("ME:" + request.mid(4)))
+                return QStringLiteral("pump");
+        }
+        return QString();
+    };
+    QVERIFY(rig.listen());
+    Dialler device;
+    QVERIFY(device.dial(rig.server.serverPort(), QStringLiteral("127.0.0.5")));
+    QByteArray asked;
+    QTRY_VERIFY_WITH_TIMEOUT((asked += device.socket.readAll()).count('\n') >= 3, waitMs);
+    QVERIFY2(asked.startsWith("WHO?0\nWHO?1\nWHO?2\n"), asked.constData());
+    device.socket.write(answer);
+    if (holds) {
+        QTRY_COMPARE_WITH_TIMEOUT(rig.identified.count(), 1, waitMs);
+        QVERIFY(device.open());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!device.open(), waitMs);
+    QCOMPARE(rig.identified.count(), 0);
 }
 
 QTEST_MAIN(tst_TcpAdmission)
