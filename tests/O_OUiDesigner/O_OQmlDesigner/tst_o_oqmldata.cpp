@@ -37,6 +37,8 @@ private slots:
     void connectionsFirstTakesNoNode();
     void namelessFunctionRefusedWithAMessage();
     void objectsInConnectionsWriteBackInPlace();
+    void pasteRefusalSaid_data();
+    void pasteRefusalSaid();
     void nestedObjectsGetItems();
     void paletteTextsParse_data();
     void paletteTextsParse();
@@ -280,6 +282,33 @@ void tst_O_OQmlData::namelessFunctionRefusedWithAMessage()
     QVERIFY2(messages.first().at(0).toString().contains(QLatin1String("function{")),
              qPrintable(messages.first().at(0).toString()));
     QCOMPARE(engine->usedDatas.size(), used);
+}
+
+void tst_O_OQmlData::pasteRefusalSaid_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // as a drop or the clipboard gives them
+    QTest::addColumn<QString>("said");
+    const auto design = [](const QString& text) { return QJsonDocument(QJsonArray{text}).toJson(); };
+    QTest::newRow("a string left open")
+            << design(quick + "Item {\ntext: \"Press } to go on\nwidth: 3\n}\n") << "Line 3: a string";
+    QTest::newRow("a handler left open")
+            << design(quick + "Item {\nMouseArea {\nonClicked: {\nQt.quit()\n}\n}\n") << "Line 2: \"Item {\"";
+    QTest::newRow("text copied elsewhere") << QByteArray("Item { width: 3 }") << "Nothing pasted";
+    QTest::newRow("JSON that is no design") << QByteArray("{\"a\": 1}") << "Nothing pasted";
+}
+
+// A paste or a drop that cannot be read places nothing and says why at
+// the window's foot.
+void tst_O_OQmlData::pasteRefusalSaid()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    const int before = engine->uiRoot->childDatas().size();
+    QSignalSpy messages(engine, &O_OQmlEngine::message);
+    engine->pasteWithJson(short(0), short(0), bytes);
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.first().at(0).toString().startsWith(said), qPrintable(messages.first().at(0).toString()));
+    QCOMPARE(engine->uiRoot->childDatas().size(), before);
 }
 
 // A design read from a text with objects in a Connections block keeps its
