@@ -569,8 +569,11 @@ void O_OQmlEngine::pasteWithJson(short x, short y, const QByteArray& bytes)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    // Text copied elsewhere and pasted here: the user hears why nothing
+    // came, as for a design text that cannot be read.
     if (error.error != QJsonParseError::NoError) {
-        O_ODEBUG << "QML designer: no JSON to paste" << error.errorString() << bytes;
+        emit message(tr("Nothing pasted: the text is no copied design (%1)", "未粘贴:文本不是复制的设计 (%1)")
+                             .arg(error.errorString()));
         return;
     }
     pasteWithJson(x, y, document);
@@ -579,7 +582,7 @@ void O_OQmlEngine::pasteWithJson(short x, short y, const QByteArray& bytes)
 void O_OQmlEngine::pasteWithJson(short x, short y, const QJsonDocument& document)
 {
     if (!document.isArray()) {
-        O_ODEBUG << "QML designer: no JSON array to paste" << document;
+        emit message(tr("Nothing pasted: the text is no copied design", "未粘贴:文本不是复制的设计"));
         return;
     }
     pasteWithJson(x, y, document.array());

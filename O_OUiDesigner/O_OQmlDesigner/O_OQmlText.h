@@ -7,11 +7,15 @@
 #include <QStringList>
 
 // One object of a QML design as the designer's line grammar reads and writes
-// it: head "Type {" on its own line, "id:" and one property per line,
-// "function name {" blocks, Connections blocks and children, "}" alone. A
-// function's body is JavaScript, read whole up to the brace that closes it;
-// its lines are kept without the blanks around them (but for those that
-// belong to a string or a template's text).
+// it: head "Type {", "id:" and one property per line, "function name {"
+// blocks, Connections blocks and children, "}" alone. A property's value is
+// read as the language writes it, up to the end of the line where nothing of
+// it is left open: a handler "onClicked: {" or an array over several lines
+// is one value, kept with its line ends and indents. A group "anchors {
+// fill: parent }" is read as its keys "anchors.fill". A function's body is
+// JavaScript, read whole up to the brace that closes it; its lines are kept
+// without the blanks around them (but for those that belong to a string or
+// a template's text).
 struct O_OQmlNodeText
 {
     QString typeName;
@@ -36,15 +40,19 @@ struct O_OQmlDocumentText
 };
 
 namespace O_OQmlText {
-// Objects (Connections blocks included) nested deeper than this are refused:
+// Objects (Connections blocks and groups included) nested deeper than this are refused:
 // the node trees are written, copied and freed by recursion, and a pasted
 // text of a few megabytes would otherwise exhaust the stack.
 constexpr int maxDepth = 256;
 
 // The text's objects; false with the reason when it has none to give (no
-// object, a Connections block as root, a function without a name or without
-// the brace that closes its body, objects nested deeper than maxDepth). What
-// the writer writes of a document reads back as the same document.
+// object, a Connections block as root, a function without a name) or cannot
+// read it whole (an object, function, value, string, template or comment
+// left open at the text's end, a string at its line's end, a bracket closed
+// by one of another kind, objects nested deeper than maxDepth); a reason
+// that has a place starts "Line N:". Imports are the "import" lines before
+// the first object. What the writer writes of a document reads back as the
+// same document.
 bool parse(const QString& text, O_OQmlDocumentText* document, QString* error);
 QString write(const O_OQmlDocumentText& document);
 }

@@ -37,6 +37,8 @@ private slots:
     void connectionsFirstTakesNoNode();
     void namelessFunctionRefusedWithAMessage();
     void objectsInConnectionsWriteBackInPlace();
+    void pasteRefusalSaid_data();
+    void pasteRefusalSaid();
     void nestedObjectsGetItems();
     void paletteTextsParse_data();
     void paletteTextsParse();
@@ -221,11 +223,11 @@ void tst_O_OQmlData::parse_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tree");
     QTest::newRow("four lines") << quick + "Item {\nwidth: 100\n}\n" << "Item#{width= 100}";
-    QTest::newRow("object on one line is no head") << quick + "Rectangle { width: 3 }\n" << "null";
+    QTest::newRow("object on one line") << quick + "Rectangle { width: 3 }\n" << "Rectangle#{width= 3}";
     QTest::newRow("id line") << quick + "Button {\nid: button1\n}\n" << "Button#button1";
     QTest::newRow("identifier stays a property") << quick + "Item {\nidentifier: x\n}\n" << "Item#{identifier= x}";
-    QTest::newRow("unbalanced line skipped, its brace closes the object")
-        << quick + "Button {\nonClicked: {\nwidth: 3\n}\nheight: 4\n}\n" << "Button#{width= 3}";
+    QTest::newRow("a handler over lines is one value, its brace its own")
+        << quick + "Button {\nonClicked: {\nwidth: 3\n}\nheight: 4\n}\n" << "Button#{height= 4;onClicked= {\nwidth: 3\n}}";
     QTest::newRow("children in order")
         << quick + "Item {\nRectangle {\nid: r\n}\nText {\n}\n}\n" << "Item#(Rectangle#r,Text#)";
     QTest::newRow("connections block")
@@ -236,10 +238,9 @@ void tst_O_OQmlData::parse_data()
         << "Item#{width= 2}<f(a)=Qt.quit()|if (a) {|call(a)|}|var o = {a: 1}>";
     QTest::newRow("blank inside the type name") << quick + "My Item {\n}\n" << "MyItem#";
     QTest::newRow("text after the root is ignored") << quick + "Item {\n}\nText {\n}\n" << "Item#";
-    QTest::newRow("import inside a value starts the body after it")
-        << quick + "Item {\nid: a\nlabel: 'import me'\nText {\n}\n}\n" << "Text#";
-    QTest::newRow("unclosed text keeps what was read")
-        << quick + "Item {\nRectangle {\nwidth: 2\n" << "Item#(Rectangle#{width= 2})";
+    QTest::newRow("import inside a value is the value's")
+        << quick + "Item {\nid: a\nlabel: 'import me'\nText {\n}\n}\n" << "Item#a{label= 'import me'}(Text#)";
+    QTest::newRow("unclosed text is refused") << quick + "Item {\nRectangle {\nwidth: 2\n" << "null";
     QTest::newRow("no head at all") << quick + "width: 3\n" << "null";
     QTest::newRow("lines before the first head are skipped")
         << quick + "}\nid: early\nwidth: 1\nfunction f() {\nItem {\nheight: 2\n}\n" << "Item#{height= 2}";
@@ -281,6 +282,33 @@ void tst_O_OQmlData::namelessFunctionRefusedWithAMessage()
     QVERIFY2(messages.first().at(0).toString().contains(QLatin1String("function{")),
              qPrintable(messages.first().at(0).toString()));
     QCOMPARE(engine->usedDatas.size(), used);
+}
+
+void tst_O_OQmlData::pasteRefusalSaid_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // as a drop or the clipboard gives them
+    QTest::addColumn<QString>("said");
+    const auto design = [](const QString& text) { return QJsonDocument(QJsonArray{text}).toJson(); };
+    QTest::newRow("a string left open")
+            << design(quick + "Item {\ntext: \"Press } to go on\nwidth: 3\n}\n") << "Line 3: a string";
+    QTest::newRow("a handler left open")
+            << design(quick + "Item {\nMouseArea {\nonClicked: {\nQt.quit()\n}\n}\n") << "Line 2: \"Item {\"";
+    QTest::newRow("text copied elsewhere") << QByteArray("Item { width: 3 }") << "Nothing pasted";
+    QTest::newRow("JSON that is no design") << QByteArray("{\"a\": 1}") << "Nothing pasted";
+}
+
+// A paste or a drop that cannot be read places nothing and says why at
+// the window's foot.
+void tst_O_OQmlData::pasteRefusalSaid()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    const int before = engine->uiRoot->childDatas().size();
+    QSignalSpy messages(engine, &O_OQmlEngine::message);
+    engine->pasteWithJson(short(0), short(0), bytes);
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.first().at(0).toString().startsWith(said), qPrintable(messages.first().at(0).toString()));
+    QCOMPARE(engine->uiRoot->childDatas().size(), before);
 }
 
 // A design read from a text with objects in a Connections block keeps its

@@ -5,8 +5,9 @@
 // that reads as the same tree, and that text writes back unchanged; an id
 // comes from the key "id" alone; a function without a name or without its
 // end, and objects nested past the depth bound, are refused with their
-// reason. Function bodies are JavaScript: they are read whole, as generated
-// trees written the way people write QML show.
+// reason. Function bodies and property values are JavaScript: they are read
+// whole, as generated trees written the way people write QML show; what is
+// left open is refused with its line.
 
 #include "O_OQmlText.h"
 #include "SeededMutations.h"
@@ -39,6 +40,12 @@ QStringList samples()
         quick + "Item {\n    function f(s) { return \"}\" + '{' }\n    function g(x)\n    {\n"
                 "        var t = `a ${x + `}`} {\n  kept  \n`\n        /* } */ var r = /[}]\\d{2}/.test(s) // }\n"
                 "        return x / 2\n    } width: 4\n    Text {\n        text: 'a:b'\n    }\n}\n",
+        quick + "Item {\n    MouseArea {\n        onClicked: {\n            if (pressed) {\n"
+                "                counter = counter + 1\n            }\n            Qt.quit()\n        }\n"
+                "        width: 3\n    }\n    height: 5\n    Text { text: \"Press } to go on\"; width: 3 }\n"
+                "    label: 'it\\'s {' /* } */ // {\n    Component.onCompleted: console.log(`a ${b + `}`}\n  }`)\n"
+                "    model: [\n        {k: \"]\"},\n        2\n    ]\n    anchors { fill: parent; margins: 2 }\n"
+                "    font {\n        bold: true\n    }\n}\n",
     };
 }
 
@@ -61,20 +68,36 @@ QStringList tokens()
         QStringLiteral("`"), QStringLiteral("${"), QStringLiteral("'"), QStringLiteral("\""), QStringLiteral("/*"),
         QStringLiteral("*/"), QStringLiteral("//"), QStringLiteral("/"), QStringLiteral("\\"),
         QStringLiteral("Qt.quit()\n"), QStringLiteral("var o = {a: 1}\n"), QStringLiteral("function h() { x() }\n"),
+        // Pieces of values.
+        QStringLiteral("onClicked: {\n"), QStringLiteral("text: \"} {\"\n"), QStringLiteral("model: [\n"),
+        QStringLiteral("]"), QStringLiteral("("), QStringLiteral(")"), QStringLiteral(";"),
+        QStringLiteral("anchors {\n"), QStringLiteral("Text { width: 3 }\n"),
         // Past the depth bound in one piece.
         QStringLiteral("Item {\n").repeated(300),
     };
 }
 
 // The values of the text's "id" lines: the key "id" alone before the first
-// colon, blanks around key and value left out.
+// colon, blanks around key and value left out, at the line's start or after
+// a brace that opens or closes an object there; a '}' in the value may close
+// its object.
 QSet<QString> idLineValues(const QString& text)
 {
     QSet<QString> values;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const int colon = line.indexOf(QLatin1Char(':'));
-        if (colon >= 0 && line.left(colon).trimmed() == QLatin1String("id"))
-            values.insert(line.mid(colon + 1).trimmed());
+    for (const QString& whole : text.split(QLatin1Char('\n'))) {
+        for (int from = 0; from >= 0 && from <= whole.size();) {
+            const QString line = whole.mid(from);
+            const int colon = line.indexOf(QLatin1Char(':'));
+            if (colon >= 0 && line.left(colon).trimmed() == QLatin1String("id")) {
+                const QString value = line.mid(colon + 1);
+                values.insert(value.trimmed());
+                for (int end = value.indexOf(QLatin1Char('}')); end >= 0; end = value.indexOf(QLatin1Char('}'), end + 1))
+                    values.insert(value.left(end).trimmed());
+            }
+            const auto brace = std::find_if(whole.cbegin() + from, whole.cend(),
+                                            [](QChar c) { return c == QLatin1Char('{') || c == QLatin1Char('}'); });
+            from = brace == whole.cend() ? -1 : int(brace - whole.cbegin()) + 1;
+        }
     }
     return values;
 }
@@ -130,6 +153,8 @@ public:
     QPair<O_OQmlNodeText, QString> design()
     {
         m_text = quick;
+        m_handlerOverLines = false;
+        m_braceOnOneLine = false;
         O_OQmlNodeText root;
         object(QStringLiteral("Item"), 0, &root);
         return {root, m_text};
@@ -156,12 +181,9 @@ private:
         write(depth, type + QStringLiteral(" {"));
         const int entries = pick(6);
         for (int e = 0; e < entries; ++e) {
-            const int kind = pick(depth < 3 ? 5 : 3);
-            if (kind == 0) {
-                const QString key = any(QStringList{"width", "height", "color", "text", "anchors.fill"});
-                const QString value = any(QStringList{"3", "'red'", "\"a:b\"", "parent", "{x}"});
-                write(depth + 1, key + QStringLiteral(": ") + value);
-                node->properties[key].append(QLatin1Char(' ') + value);
+            const int kind = pick(depth < 3 ? 6 : 4) - 1;
+            if (kind <= 0) {
+                property(depth + 1, node);
             } else if (kind <= 2) {
                 function(depth + 1, node);
             } else if (kind == 3) {
@@ -179,6 +201,78 @@ private:
             }
         }
         write(depth, QStringLiteral("}"));
+    }
+
+    // A property as people write them: plain values, one-line strings,
+    // comments and templates holding braces and quotes, handlers, arrays
+    // and templates over lines, groups of properties.
+    void property(int indent, O_OQmlNodeText* node)
+    {
+        static const QStringList oneLine = {
+                "3", "'red'", "\"a:b\"", "parent", "{x}",
+                "\"Press } to go on\"", "'it\\'s {'", "\"\\\"}\" + '{'", "4 // } a brace in a comment",
+                "4 /* { */ + 1", "`a ${b + `}`} {`", "f({a: [1, ']']}) // {", "(mouse) => { g(mouse) }",
+        };
+        const int kind = pick(6);
+        if (kind == 0) {
+            const QString key = any(QStringList{"width", "height", "color", "text", "anchors.fill"});
+            const QString written = any(oneLine);
+            value(indent, node, key, {{written, false}});
+            m_braceOnOneLine = m_braceOnOneLine || written.contains(QLatin1Char('{')) || written.contains(QLatin1Char('}'));
+            return;
+        }
+        if (kind <= 2) { // a handler over lines, blocks in it
+            QList<Line> body;
+            const int statements = 1 + pick(4);
+            for (int s = 0; s < statements; ++s)
+                statement(0, &body);
+            const QString opener = any(QStringList{"{", "(mouse) => {", "function() {"});
+            QList<Line> lines{{opener, false}};
+            for (const Line& line : body)
+                lines.append(line.verbatim ? line : Line{QString(4, QLatin1Char(' ')) + line.text, false});
+            lines.append({QStringLiteral("}"), false});
+            value(indent, node, any(QStringList{"onClicked", "onPressed", "Component.onCompleted", "onTextChanged"}),
+                  lines);
+            m_handlerOverLines = true;
+            return;
+        }
+        if (kind == 3) { // an array over lines, closing brackets in its strings and comments
+            value(indent, node, QStringLiteral("model"),
+                  {{"[", false}, {"    {k: \"]\", v: '['},", false}, {"    [1, [2]], // ]", false}, {"]", false}});
+            return;
+        }
+        if (kind == 4) { // a template over lines, its blanks its own
+            value(indent, node, QStringLiteral("text"),
+                  {{"`first {", false}, {"  } kept as it is  ", true}, {"${x}`", true}});
+            return;
+        }
+        // A group: its keys are read with its name before them.
+        const QString group = any(QStringList{"anchors", "font", "border"});
+        if (node->properties.contains(group + QStringLiteral(".a")))
+            return;
+        const QString a = any(oneLine.mid(0, 4));
+        const QString b = any(oneLine.mid(0, 4));
+        node->properties[group + QStringLiteral(".a")].append(QLatin1Char(' ') + a);
+        node->properties[group + QStringLiteral(".b")].append(QLatin1Char(' ') + b);
+        if (pick(2) == 0) {
+            write(indent, group + QStringLiteral(" { a: ") + a + QStringLiteral("; b: ") + b + QStringLiteral(" }"));
+            return;
+        }
+        write(indent, group + QStringLiteral(" {"));
+        write(indent + 1, QStringLiteral("a: ") + a);
+        write(indent + 1, QStringLiteral("b: ") + b);
+        write(indent, QStringLiteral("}"));
+    }
+
+    // "key: " and the value's lines, those after the first indented as the
+    // key (but for a template's text); the value is all after the colon.
+    void value(int indent, O_OQmlNodeText* node, const QString& key, const QList<Line>& lines)
+    {
+        QStringList written;
+        for (const Line& line : lines)
+            written << (line.verbatim || written.isEmpty() ? line.text : QString(indent * 4, QLatin1Char(' ')) + line.text);
+        write(indent, key + QStringLiteral(": ") + written.join(QLatin1Char('\n')));
+        node->properties[key].append(QLatin1Char(' ') + written.join(QLatin1Char('\n')));
     }
 
     void function(int indent, O_OQmlNodeText* node)
@@ -275,6 +369,11 @@ private:
 
     QRandomGenerator m_random;
     QString m_text;
+
+public:
+    // What the last design holds.
+    bool m_handlerOverLines = false;
+    bool m_braceOnOneLine = false;
 };
 
 } // namespace
@@ -296,6 +395,12 @@ private slots:
     void functionBodiesReadWhole();
     void functionWithoutItsEndRefused_data();
     void functionWithoutItsEndRefused();
+    void valuesReadWhole_data();
+    void valuesReadWhole();
+    void membersSharingALine_data();
+    void membersSharingALine();
+    void unreadableTextRefusedWithItsLine_data();
+    void unreadableTextRefusedWithItsLine();
     void generatedDesignsReadAsGenerated();
 };
 
@@ -332,7 +437,7 @@ void tst_O_OQmlText_robustness::objectsInConnectionsStayThere()
 void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
 {
     const QStringList texts =
-            SeededMutations::corpus(SeededMutations::seed(20261213u), samples(), tokens(), 3000, 6);
+            SeededMutations::corpus(SeededMutations::seed(20261213u), samples(), tokens(), 5000, 6);
     int accepted = 0;
     int tooDeep = 0;
     for (const QString& text : texts) {
@@ -340,6 +445,10 @@ void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
         QString error;
         if (!O_OQmlText::parse(text, &first, &error)) {
             QVERIFY2(!error.isEmpty(), qPrintable(text));
+            // Only what concerns the whole text has no line to name.
+            const bool whole = error.startsWith(QLatin1String("No QML object"))
+                               || error.startsWith(QLatin1String("A Connections block"));
+            QVERIFY2(whole || error.startsWith(QLatin1String("Line ")), qPrintable(text + "\n----\n" + error));
             tooDeep += error.contains(QLatin1String("nested deeper")) ? 1 : 0;
             continue;
         }
@@ -357,7 +466,7 @@ void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
                  QSet<QString>(first.imports.begin(), first.imports.end()));
         QCOMPARE(O_OQmlText::write(second), written);
     }
-    QVERIFY(accepted > 1500);
+    QVERIFY2(accepted > 1500, qPrintable(QString::number(accepted)));
     QVERIFY(tooDeep > 0);
 }
 
@@ -403,9 +512,9 @@ void tst_O_OQmlText_robustness::keysAndEmptyBodies_data()
                                               << QStringLiteral("Item# identifier= 3");
     QTest::newRow("idx is a property, the id stays") << QStringLiteral("id: a\nidx: 3")
                                                      << QStringLiteral("Item#a idx= 3");
-    QTest::newRow("id} is a property") << QStringLiteral("id}: x {") << QStringLiteral("Item# id}= x {");
-    QTest::newRow("a head whose blanks join an import is none")
-            << QStringLiteral("Rectangle impor t x {\nwidth: 5\n}") << QStringLiteral("Item# width= 5");
+    QTest::newRow("id} is a property") << QStringLiteral("id}: x") << QStringLiteral("Item# id}= x");
+    QTest::newRow("an import line in an object is no import")
+            << QStringLiteral("label: 'import me'\nimport QtQuick 2.15\nwidth: 5") << QStringLiteral("Item# label= 'import me' width= 5");
     QTest::newRow("empty body") << QStringLiteral("function f {\n}") << QStringLiteral("Item# <f>");
     QTest::newRow("a second function of a name replaces the first")
             << QStringLiteral("function g {\n/r/*a()\n}\nfunction g {\n/r/*b\n}") << QStringLiteral("Item# <g>/r/*b");
@@ -413,17 +522,24 @@ void tst_O_OQmlText_robustness::keysAndEmptyBodies_data()
             << QStringLiteral("function f {\n}\nfunction g {\nrun()\n}") << QStringLiteral("Item# <f> <g>run()");
 }
 
+// The lines in an Item read as `read`, and so does what the writer writes
+// of them.
+void checkReadAs(const QString& lines, const QString& read)
+{
+    O_OQmlDocumentText document;
+    QString error;
+    QVERIFY2(O_OQmlText::parse(quick + "Item {\n" + lines + "\n}\n", &document, &error), qPrintable(error));
+    QCOMPARE(describe(document.root), read);
+    O_OQmlDocumentText again;
+    QVERIFY2(O_OQmlText::parse(O_OQmlText::write(document), &again, &error), qPrintable(error));
+    QCOMPARE(describe(again.root), read);
+}
+
 void tst_O_OQmlText_robustness::keysAndEmptyBodies()
 {
     QFETCH(QString, lines);
     QFETCH(QString, read);
-    O_OQmlDocumentText document;
-    QString error;
-    QVERIFY(O_OQmlText::parse(quick + "Item {\n" + lines + "\n}\n", &document, &error));
-    QCOMPARE(describe(document.root), read);
-    O_OQmlDocumentText again;
-    QVERIFY(O_OQmlText::parse(O_OQmlText::write(document), &again, &error));
-    QCOMPARE(describe(again.root), read);
+    checkReadAs(lines, read);
 }
 
 void tst_O_OQmlText_robustness::functionBodiesReadWhole_data()
@@ -525,20 +641,176 @@ void tst_O_OQmlText_robustness::functionWithoutItsEndRefused()
     QVERIFY2(error.contains(QLatin1String("function f()")), qPrintable(error));
 }
 
+void tst_O_OQmlText_robustness::valuesReadWhole_data()
+{
+    QTest::addColumn<QString>("written"); // in the MouseArea, before its width
+    QTest::addColumn<QStringList>("read"); // the MouseArea's other properties, "key=value"
+    QTest::newRow("a handler over lines")
+            << "        onClicked: {\n            counter = counter + 1\n            Qt.quit()\n        }"
+            << QStringList{"onClicked= {\n            counter = counter + 1\n            Qt.quit()\n        }"};
+    QTest::newRow("a handler whose lines hold colons and capitals")
+            << "onClicked: {\nvar o = x ? {a: 1} : b\nText.foo = 2\n}"
+            << QStringList{"onClicked= {\nvar o = x ? {a: 1} : b\nText.foo = 2\n}"};
+    QTest::newRow("nested handlers")
+            << "onClicked: {\n  if (a) {\n    items.forEach(function(v) {\n      f(v)\n    })\n  }\n}"
+            << QStringList{"onClicked= {\n  if (a) {\n    items.forEach(function(v) {\n      f(v)\n    })\n  }\n}"};
+    QTest::newRow("an arrow handler") << "onPressed: (mouse) => {\n  g(mouse)\n}"
+                                      << QStringList{"onPressed= (mouse) => {\n  g(mouse)\n}"};
+    QTest::newRow("an attached handler") << "Component.onCompleted: {\n  Qt.quit()\n}"
+                                         << QStringList{"Component.onCompleted= {\n  Qt.quit()\n}"};
+    QTest::newRow("a brace in a one-line string") << "text: \"Press } to go on\""
+                                                  << QStringList{"text= \"Press } to go on\""};
+    QTest::newRow("quotes and braces in one-line strings")
+            << "text: 'it\\'s {' + \"\\\"}\"" << QStringList{"text= 'it\\'s {' + \"\\\"}\""};
+    QTest::newRow("a line comment holding a brace") << "height: 4 // }" << QStringList{"height= 4 // }"};
+    QTest::newRow("a block comment over lines holding braces")
+            << "height: 4 /* }\n  { */" << QStringList{"height= 4 /* }\n  { */"};
+    QTest::newRow("a template string with braces and a substitution")
+            << "text: `a ${b + `}`} {`" << QStringList{"text= `a ${b + `}`} {`"};
+    QTest::newRow("a template string over lines keeps its blanks")
+            << "text: `first }  \n  kept  \n`" << QStringList{"text= `first }  \n  kept  \n`"};
+    QTest::newRow("an array over lines") << "model: [\n  {k: \"]\"},\n  [2] // ]\n]"
+                                         << QStringList{"model= [\n  {k: \"]\"},\n  [2] // ]\n]"};
+    QTest::newRow("a call over lines") << "height: Math.max(\n  1,\n  2)" << QStringList{"height= Math.max(\n  1,\n  2)"};
+    QTest::newRow("a group over lines") << "anchors {\n  fill: parent\n  margins: 2\n}"
+                                        << QStringList{"anchors.fill= parent", "anchors.margins= 2"};
+    QTest::newRow("a group on one line") << "font { pixelSize: 12; bold: true }"
+                                         << QStringList{"font.bold= true", "font.pixelSize= 12"};
+}
+
+// The value stands in a MouseArea between its head and its width, the
+// MouseArea in an Item before its height: a value read in pieces ends the
+// MouseArea early and moves those elsewhere.
+void tst_O_OQmlText_robustness::valuesReadWhole()
+{
+    QFETCH(QString, written);
+    QFETCH(QStringList, read);
+    const QString text = quick + "Item {\n    MouseArea {\n" + written + "\n        width: 3\n    }\n"
+                         + "    height: 5\n}\n";
+    O_OQmlNodeText expected;
+    expected.typeName = QStringLiteral("Item");
+    expected.properties.insert(QStringLiteral("height"), {QStringLiteral(" 5")});
+    O_OQmlNodeText mouseArea;
+    mouseArea.typeName = QStringLiteral("MouseArea");
+    mouseArea.properties.insert(QStringLiteral("width"), {QStringLiteral(" 3")});
+    for (const QString& property : read) {
+        const int equals = property.indexOf(QLatin1Char('='));
+        mouseArea.properties[property.left(equals)].append(property.mid(equals + 1));
+    }
+    expected.children.append(mouseArea);
+
+    O_OQmlDocumentText first;
+    QString error;
+    QVERIFY2(O_OQmlText::parse(text, &first, &error), qPrintable(error));
+    QVERIFY2(first.root == expected,
+             qPrintable(text + "\n---- read as\n" + describe(first.root) + "\n---- expected\n" + describe(expected)));
+    const QString written2 = O_OQmlText::write(first);
+    O_OQmlDocumentText second;
+    QVERIFY2(O_OQmlText::parse(written2, &second, &error), qPrintable(error));
+    QVERIFY2(second.root == expected, qPrintable(written2 + "\n---- read as\n" + describe(second.root)));
+    QCOMPARE(O_OQmlText::write(second), written2);
+}
+
+void tst_O_OQmlText_robustness::membersSharingALine_data()
+{
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("read"); // as describe() gives it
+    QTest::newRow("an object on one line") << QStringLiteral("Text { text: \"}\"; width: 3 }\nheight: 5")
+                                           << QStringLiteral("Item# height= 5\n  Text# text= \"}\"; width: 3");
+    QTest::newRow("a head and its first property") << QStringLiteral("Text { width: 3\n}\nheight: 5")
+                                                   << QStringLiteral("Item# height= 5\n  Text# width= 3");
+    QTest::newRow("a value and its object's brace") << QStringLiteral("Text {\nwidth: 3 }\nheight: 5")
+                                                    << QStringLiteral("Item# height= 5\n  Text# width= 3");
+    QTest::newRow("a closing brace and a property") << QStringLiteral("Text {\nwidth: 3\n} height: 5")
+                                                    << QStringLiteral("Item# height= 5\n  Text# width= 3");
+    QTest::newRow("a function's closing brace and a property")
+            << QStringLiteral("function f() { g() } width: 4") << QStringLiteral("Item# width= 4 <f()>g()");
+    QTest::newRow("lines passed over keep their brackets")
+            << QStringLiteral("enum Mode { Off, On }\nsignal moved(\n  int x)\n// }\n/* }\n*/\nheight: 5")
+            << QStringLiteral("Item# height= 5");
+}
+
+void tst_O_OQmlText_robustness::membersSharingALine()
+{
+    QFETCH(QString, lines);
+    QFETCH(QString, read);
+    checkReadAs(lines, read);
+}
+
+void tst_O_OQmlText_robustness::unreadableTextRefusedWithItsLine_data()
+{
+    QTest::addColumn<QString>("lines"); // after the import and "Item {" (lines 1 and 2)
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a string left open in a value")
+            << "width: 3\ntext: \"Press } to go on\nheight: 5\n}\n" << "Line 4: a string without its closing quote";
+    QTest::newRow("a string left open in a function body")
+            << "function f() {\nvar s = 'a\n}\n}\n" << "Line 4: a string without its closing quote";
+    QTest::newRow("a handler without its brace")
+            << "onClicked: {\nfoo()\n" << "Line 3: a '{' without its closing '}'";
+    QTest::newRow("a comment without its end") << "width: 3 /* }\n}\n" << "Line 3: a comment without its closing */";
+    QTest::newRow("a comment passed over without its end") << "/* {\n}\n" << "Line 3: a comment without its closing */";
+    QTest::newRow("a template string without its end")
+            << "width: 3\ntext: `a\n}\n" << "Line 4: a template string without its closing `";
+    QTest::newRow("a bracket closed by a brace")
+            << "model: [\n1, 2}\n}\n" << "Line 4: a '}' where the '[' of line 3 wants its ']'";
+    QTest::newRow("a parenthesis that closes nothing") << "width: 3)\n}\n" << "Line 3: a ')' that closes nothing";
+    QTest::newRow("an object without its brace")
+            << "Rectangle {\nwidth: 2\n" << "Line 3: \"Rectangle {\" without its closing '}'";
+    QTest::newRow("the root without its brace") << "width: 2\n" << "Line 2: \"Item {\" without its closing '}'";
+    QTest::newRow("a group without its brace")
+            << "anchors {\nfill: parent\n" << "Line 3: \"anchors {\" without its closing '}'";
+    QTest::newRow("an id over lines") << "id: a + (\nb)\n}\n" << "Line 3: an id over several lines";
+    QTest::newRow("a function without its end names the comment that swallowed it")
+            << "function f() {\n/* }\n}\n"
+            << "Line 3: a function without its end (a comment without its closing */ on line 4)";
+}
+
+// Nothing of what cannot be read is dropped: the text is refused, and the
+// reason names the line where what is left open starts.
+void tst_O_OQmlText_robustness::unreadableTextRefusedWithItsLine()
+{
+    QFETCH(QString, lines);
+    QFETCH(QString, error);
+    for (const QString& end : {QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+        QString text = quick + "Item {\n" + lines;
+        text.replace(QLatin1Char('\n'), end);
+        O_OQmlDocumentText document;
+        QString reason;
+        QVERIFY2(!O_OQmlText::parse(text, &document, &reason), qPrintable(describe(document.root)));
+        QVERIFY2(reason.startsWith(error), qPrintable(reason));
+    }
+}
+
+// Generated designs read as generated, and what the writer writes of them
+// reads as the same tree again: every object and every property kept.
 void tst_O_OQmlText_robustness::generatedDesignsReadAsGenerated()
 {
     DesignGenerator generator(SeededMutations::seed(20261215u));
     int withBodies = 0;
-    for (int n = 0; n < 1500; ++n) {
+    int withHandlers = 0;
+    int withBraces = 0;
+    const int designs = 1500;
+    for (int n = 0; n < designs; ++n) {
         const auto [tree, text] = generator.design();
         O_OQmlDocumentText document;
         QString error;
         QVERIFY2(O_OQmlText::parse(text, &document, &error), qPrintable(text + "\n----\n" + error));
         QVERIFY2(document.root == tree, qPrintable(text + "\n---- read as\n" + describe(document.root)
                                                    + "\n---- generated\n" + describe(tree)));
+        const QString written = O_OQmlText::write(document);
+        O_OQmlDocumentText again;
+        QVERIFY2(O_OQmlText::parse(written, &again, &error), qPrintable(written + "\n----\n" + error));
+        QVERIFY2(again.root == tree, qPrintable(written + "\n---- read as\n" + describe(again.root)
+                                                + "\n---- generated\n" + describe(tree)));
         withBodies += text.contains(QLatin1String("function")) ? 1 : 0;
+        withHandlers += generator.m_handlerOverLines ? 1 : 0;
+        withBraces += generator.m_braceOnOneLine ? 1 : 0;
     }
-    QVERIFY2(withBodies > 750, qPrintable(QString::number(withBodies)));
+    qInfo("%d designs: %d with function bodies, %d with handlers over lines, %d with braces in one-line values",
+          designs, withBodies, withHandlers, withBraces);
+    QVERIFY2(withBodies > 500, qPrintable(QString::number(withBodies)));
+    QVERIFY2(withHandlers > 500, qPrintable(QString::number(withHandlers)));
+    QVERIFY2(withBraces > 150, qPrintable(QString::number(withBraces)));
 }
 
 QTEST_APPLESS_MAIN(tst_O_OQmlText_robustness)
