@@ -2543,6 +2543,11 @@
 <context>
     <name>LightingGatewayServer</name>
     <message>
+        <source>The gateways can connect: listening on %1 port %2</source>
+        <comment>网关可以连接: 正在监听 %1 端口 %2</comment>
+        <translation>网关可以连接: 正在监听 %1 端口 %2</translation>
+    </message>
+    <message>
         <source>The gateways cannot connect: no listening on %1 port %2: %3</source>
         <comment>网关无法连接: 无法监听 %1 端口 %2: %3</comment>
         <translation>网关无法连接: 无法监听 %1 端口 %2: %3</translation>
