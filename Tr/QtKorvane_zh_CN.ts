@@ -2025,8 +2025,8 @@
         <translation>%1离线: 本机在TCP端口%2等待控制器通过Wi-Fi直连接入</translation>
     </message>
     <message>
-        <source>%1 is offline: this computer cannot listen for its controller (see the messages above)</source>
-        <translation>%1离线: 本机无法监听其控制器(见上面的消息)</translation>
+        <source>%1 is offline: this computer cannot listen for its controller yet and tries again every few seconds (see the messages above)</source>
+        <translation>%1离线: 本机暂时无法监听其控制器, 每隔几秒重试(见上面的消息)</translation>
     </message>
     <message>
         <source>%1 is offline: its port %2 is not open; &quot;%3&quot; finds the controller again</source>
@@ -3612,6 +3612,10 @@
 </context>
 <context>
     <name>O_OPLCWifiDirectDevice</name>
+    <message>
+        <source>Wi-Fi direct listens on %1 port %2 now: the controller can dial in</source>
+        <translation>WiFi直连现在监听 %1 端口 %2: 控制器可以接入</translation>
+    </message>
     <message>
         <source>Wi-Fi direct cannot listen on %1 port %2: %3</source>
         <translation>WiFi直连无法监听 %1 端口 %2: %3</translation>
