@@ -1950,6 +1950,10 @@
 <context>
     <name>O_OPLCDevice</name>
     <message>
+        <source>No WiFi-direct controller can dial in: %1 (tried again every few seconds)</source>
+        <translation>WiFi直连控制器无法接入: %1 (每隔几秒重试)</translation>
+    </message>
+    <message>
         <source>Simple PLC All-in-one Machine Programming</source>
         <translation>简易PLC一体机编程</translation>
     </message>
