@@ -78,6 +78,10 @@ public:
     // Who holds each WiFi-direct device's link, by key, as its card shows
     // it: the identity the controller answered with and its address.
     QMap<QString, QString> deviceLinks;
+    // Why the WiFi-direct page cannot listen for its controller, as its card
+    // says it; empty while it listens. The PLC tab names it when a
+    // WiFi-direct controller is chosen and none has dialled in.
+    QString wifiDirectListenError;
 
     Q_INVOKABLE bool isAndroid() const { return false; }
     Q_INVOKABLE bool isWindows() const { return true; }
@@ -102,6 +106,7 @@ public:
     Q_INVOKABLE void admitDialIn(QObject* tcpServer);
     // The controller that holds a WiFi-direct device's link (both empty: none).
     Q_INVOKABLE void setDeviceLink(QString SerialNumber, QString identity, QString address);
+    Q_INVOKABLE void setWifiDirectListenError(QString text) { wifiDirectListenError = text; }
     Q_INVOKABLE void popUpMessage(QString text);
     // The port name the serial-port creator uses for a stored port text
     // ("1" and "com1" give "COM1", Linux names stay), so that a page adds its

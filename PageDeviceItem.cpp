@@ -274,8 +274,14 @@ void PageDeviceItem::rootPressed()
         listView->setCurrentIndex(r);
     Kv* kv = Kv::instance();
     const QStringList keys = kv->deviceInfos.keys();
-    if (r >= 0 && r < keys.size() && kv->uiItems.value(keys.at(r)))
-        kv->showDevice(r);
-    else
+    QQuickItem* page = r >= 0 && r < keys.size() ? kv->uiItems.value(keys.at(r)) : nullptr;
+    if (!page) {
         refresh();
+        return;
+    }
+    kv->showDevice(r);
+    // A page that waits for its controller to dial in tries a port it could
+    // not listen on again at once, rather than at its next retry.
+    if (page->metaObject()->indexOfMethod("retryListen()") >= 0)
+        QMetaObject::invokeMethod(page, "retryListen");
 }

@@ -1,5 +1,6 @@
 #include "PagePointDeviceItem.h"
 
+#include "Kv.h"
 #include "La.h"
 #include "O_OAir724.h"
 #include "O_OAir724Device.h"
@@ -102,11 +103,14 @@ void PagePointDeviceItem::clicked()
         O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
         if (!document)
             return;
-        QMetaObject::invokeMethod(document, [document, text, untick] {
-            if (!untick && text.startsWith(wifiDirectId))
+        const QString listenError = Kv::instance()->wifiDirectListenError;
+        QMetaObject::invokeMethod(document, [document, text, untick, listenError] {
+            if (!untick && text.startsWith(wifiDirectId)) {
+                document->wifiDirectListenError = listenError;
                 document->pointDeviceWiFi(true);
-            else
+            } else {
                 document->pointDevice(text);
+            }
         });
     } else if (kind == air724Page) {
         O_OAir724Device* device = O_OAir724::instance()->device;

@@ -161,9 +161,10 @@ void ApplicationLighting12_12_8_8::createDevice()
         return known;
     });
     gatewayServer->moveToThread(O_OThread::i(0));
-    connect(gatewayServer, &LightingGatewayServer::listenFailed, this, [this](const QString& text) {
-        linkStatus->setText(text);
-    });
+    connect(gatewayServer, &LightingGatewayServer::listenFailed, this,
+            [this](const QString& text) { showLinkStatus(linkStatus, text, false); });
+    connect(gatewayServer, &LightingGatewayServer::listening, this,
+            [this](const QString& text) { showLinkStatus(linkStatus, text, true); });
     LightingGatewayServer* gateways = gatewayServer;
     const QHostAddress address = relayListenAddress;
     const quint16 port = relayListenPort;

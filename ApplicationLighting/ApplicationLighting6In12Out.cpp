@@ -65,7 +65,13 @@ ApplicationLighting6In12Out* ApplicationLighting6In12Out::instance()
 // and this says why.
 void ApplicationLighting6In12Out::sayLinkStatus(const QString& text)
 {
-    linkStatus->setText(text);
+    showLinkStatus(linkStatus, text, false);
+}
+
+// The port was had after all: the boxes turn as their gateways dial in.
+void ApplicationLighting6In12Out::sayListening(const QString& text)
+{
+    showLinkStatus(linkStatus, text, true);
 }
 
 void ApplicationLighting6In12Out::createUi()

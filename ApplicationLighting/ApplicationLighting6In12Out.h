@@ -149,6 +149,7 @@ private:
     void updatePath();
     QQuickItem* buildBand(int row, int first, int last, const QList<double>& widths);
     void sayLinkStatus(const QString& text);
+    void sayListening(const QString& text);
     void wireDevice(DeviceElectricBox* device);
     void wireBox(DeviceElectricBox* device, int k);
     void routeBits(DeviceElectricBox* device, const QString& note, ushort reg, const QList<bool>& values);

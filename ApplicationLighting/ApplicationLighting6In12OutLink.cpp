@@ -344,6 +344,7 @@ void ApplicationLighting6In12Out::createDevice()
     });
     gatewayServer->moveToThread(O_OThread::i(0));
     connect(gatewayServer, &LightingGatewayServer::listenFailed, this, &ApplicationLighting6In12Out::sayLinkStatus);
+    connect(gatewayServer, &LightingGatewayServer::listening, this, &ApplicationLighting6In12Out::sayListening);
     LightingGatewayServer* gateways = gatewayServer;
     const QHostAddress listenAddress = LightingPlan::listenAddress();
     const quint16 listenPort = LightingPlan::listenPort();

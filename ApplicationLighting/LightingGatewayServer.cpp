@@ -4,6 +4,7 @@
 #include "O_ODeviceModbusPlus.h"
 #include "O_ODeviceModbusReply.h"
 #include "O_OGlobal.h"
+#include "O_OListenRetry.h"
 #include "O_OTcpAdmission.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpSocket.h"
@@ -76,14 +77,25 @@ QString LightingGatewayServer::listenFailureText(const QHostAddress& address, qu
         .arg(address.toString(), QString::number(port), reason);
 }
 
+QString LightingGatewayServer::listeningText(const QHostAddress& address, quint16 port)
+{
+    return tr("The gateways can connect: listening on %1 port %2", "网关可以连接: 正在监听 %1 端口 %2")
+        .arg(address.toString(), QString::number(port));
+}
+
 void LightingGatewayServer::listen(const QHostAddress& address, quint16 port, int maxConnections)
 {
     m_server->setMaxPendingConnections(maxConnections);
-    if (m_server->listen(address, port))
-        return;
-    const QString text = listenFailureText(address, port, m_server->errorString());
-    O_ODEBUG << text;
-    emit listenFailed(text);
+    O_OListenRetry* retry = m_server->retry;
+    disconnect(retry, nullptr, this, nullptr);
+    connect(retry, &O_OListenRetry::failed, this, [this, address, port](const QString& reason) {
+        const QString text = listenFailureText(address, port, reason);
+        O_ODEBUG << text;
+        emit listenFailed(text);
+    });
+    connect(retry, &O_OListenRetry::listening, this,
+            [this, address](quint16 taken) { emit listening(listeningText(address, taken)); });
+    retry->listen(address, port);
 }
 
 void LightingGatewayServer::take(O_OTcpSocket* socket)

@@ -68,13 +68,16 @@ public:
     LightingGatewayServer(O_OTcpServer* server, Plan plan, QObject* parent = nullptr);
 
     // Runs in the server's thread. A failed listen is said through
-    // `listenFailed`, with the address and the reason.
+    // `listenFailed`, with the address and the reason, and tried again
+    // until the port can be had; then `listening` says so.
     void listen(const QHostAddress& address, quint16 port, int maxConnections);
 
     static QString listenFailureText(const QHostAddress& address, quint16 port, const QString& reason);
+    static QString listeningText(const QHostAddress& address, quint16 port);
 
 signals:
     void listenFailed(const QString& text);
+    void listening(const QString& text);
 
 private:
     void take(O_OTcpSocket* socket);

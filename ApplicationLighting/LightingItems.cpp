@@ -145,6 +145,12 @@ O_OTextLeftAuto* createLinkStatusLine()
     return line;
 }
 
+void showLinkStatus(O_OTextLeftAuto* line, const QString& text, bool listening)
+{
+    line->setColor(listening ? QColorConstants::Svg::darkgreen : QColorConstants::Svg::red);
+    line->setText(text);
+}
+
 O_OFrame* createWorkshopTitle(const LightingPlan::WorkshopLayout* layout, const char* context)
 {
     O_OFrame* frame = createFrame();

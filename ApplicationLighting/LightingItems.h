@@ -35,8 +35,11 @@ class O_OTextLeftAuto;
 // Where a lighting root says why its gateways cannot connect (the listening
 // port it cannot take, and why): red, on a line as wide as the window, cut
 // only where the window is too narrow, and then whole on hover. Empty while
-// the server listens. No parent.
+// the server has listened from the start. No parent.
 O_OTextLeftAuto* createLinkStatusLine();
+// Puts `text` on the link status line: red while the gateways cannot
+// connect, dark green once the server listens for them.
+void showLinkStatus(O_OTextLeftAuto* line, const QString& text, bool listening);
 
 // The texts drawn at one size: the largest, between floor and ceiling, at
 // which each of them fits its box (wrapped at words where its wrap mode

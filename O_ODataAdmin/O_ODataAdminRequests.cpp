@@ -234,14 +234,18 @@ void O_ODataAdmin::listViewItemOnClicked(int row)
     if (way == O_ODeviceModel::WifiDirect) {
         if (wifiDirectOnline)
             return;
+        // The user asks for the link: a port that was busy is tried at once.
+        if (wifiDirectDevice)
+            wifiDirectDevice->retryListen();
         const quint16 port = wifiDirectListeningPort();
         popUpMsg(port ? tr("%1 is offline: this computer waits on TCP port %2 for the controller to dial in over "
                            "Wi-Fi direct",
                            "%1离线: 本机在TCP端口%2等待控制器通过Wi-Fi直连接入")
                             .arg(entry)
                             .arg(port)
-                      : tr("%1 is offline: this computer cannot listen for its controller (see the messages above)",
-                           "%1离线: 本机无法监听其控制器(见上面的消息)")
+                      : tr("%1 is offline: this computer cannot listen for its controller yet and tries again "
+                           "every few seconds (see the messages above)",
+                           "%1离线: 本机暂时无法监听其控制器, 每隔几秒重试(见上面的消息)")
                             .arg(entry));
     } else if (way == O_ODeviceModel::SerialPort) {
         if (getComNameAdministrator(name))

@@ -199,6 +199,10 @@ public:
     QString pointedName;
     // The WiFi-direct socket; sockets are kept for reuse, never freed.
     O_OTcpSocket* tcpSocket = nullptr;
+    // Why no WiFi-direct controller can dial in (the port the page cannot
+    // listen on), a copy of the GUI's given with each choice; empty while
+    // the page listens.
+    QString wifiDirectListenError;
     // Made once each, never freed: the registries keep pointers to them.
     O_ODevicePLCPlus* cloudDevice = nullptr;
     O_ODevicePLCPlus* wifiDevice = nullptr;

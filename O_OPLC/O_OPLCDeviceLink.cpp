@@ -243,7 +243,13 @@ void O_OPLCDevice::pointDeviceWiFi(bool on)
         return;
     }
     if (!tcpSocket || !wifiDevice) {
-        emit message(0, tr("No WiFi-direct controller is connected"));
+        // The controller is not what keeps the link down while the port
+        // it dials cannot be listened on.
+        if (!tcpSocket && !wifiDirectListenError.isEmpty())
+            emit message(0, tr("No WiFi-direct controller can dial in: %1 (tried again every few seconds)")
+                                .arg(wifiDirectListenError));
+        else
+            emit message(0, tr("No WiFi-direct controller is connected"));
         return;
     }
     tcpSocket->addDevice(wifiDevice);

@@ -36,21 +36,21 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         address = device->peer;
         identity = device->identity;
         emit addressChanged(address);
-        // The link listens once, when the data object makes it: the port
-        // taken then is the one to show.
-        listenPort = device->server && device->server->isListening() ? device->server->serverPort() : 0;
-        emit listenPortChanged(listenPort);
-        listenError = device->listenError;
-        emit listenErrorChanged(listenError);
+        // The port is taken when the data object makes the link or, while
+        // it is busy, at a later try; its error changes then.
+        auto readListen = [this, device] {
+            listenPort = device->server && device->server->isListening() ? device->server->serverPort() : 0;
+            emit listenPortChanged(listenPort);
+            listenError = device->listenError;
+            emit listenErrorChanged(listenError);
+        };
+        readListen();
         connect(device, &O_OPLCWifiDirectDevice::peerChanged, this, [this, device](const QString& peer) {
             address = peer;
             identity = device->identity;
             emit addressChanged(address);
         });
-        connect(device, &O_OPLCWifiDirectDevice::listenErrorChanged, this, [this](const QString& text) {
-            listenError = text;
-            emit listenErrorChanged(listenError);
-        });
+        connect(device, &O_OPLCWifiDirectDevice::listenErrorChanged, this, readListen);
     }
     online = admin->wifiDirectOnline ? 1 : 0;
     emit onlineChanged(online);

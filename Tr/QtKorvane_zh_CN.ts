@@ -1950,6 +1950,10 @@
 <context>
     <name>O_OPLCDevice</name>
     <message>
+        <source>No WiFi-direct controller can dial in: %1 (tried again every few seconds)</source>
+        <translation>WiFi直连控制器无法接入: %1 (每隔几秒重试)</translation>
+    </message>
+    <message>
         <source>Simple PLC All-in-one Machine Programming</source>
         <translation>简易PLC一体机编程</translation>
     </message>
@@ -2025,8 +2029,8 @@
         <translation>%1离线: 本机在TCP端口%2等待控制器通过Wi-Fi直连接入</translation>
     </message>
     <message>
-        <source>%1 is offline: this computer cannot listen for its controller (see the messages above)</source>
-        <translation>%1离线: 本机无法监听其控制器(见上面的消息)</translation>
+        <source>%1 is offline: this computer cannot listen for its controller yet and tries again every few seconds (see the messages above)</source>
+        <translation>%1离线: 本机暂时无法监听其控制器, 每隔几秒重试(见上面的消息)</translation>
     </message>
     <message>
         <source>%1 is offline: its port %2 is not open; &quot;%3&quot; finds the controller again</source>
@@ -2542,6 +2546,11 @@
 </context>
 <context>
     <name>LightingGatewayServer</name>
+    <message>
+        <source>The gateways can connect: listening on %1 port %2</source>
+        <comment>网关可以连接: 正在监听 %1 端口 %2</comment>
+        <translation>网关可以连接: 正在监听 %1 端口 %2</translation>
+    </message>
     <message>
         <source>The gateways cannot connect: no listening on %1 port %2: %3</source>
         <comment>网关无法连接: 无法监听 %1 端口 %2: %3</comment>
@@ -3607,6 +3616,10 @@
 </context>
 <context>
     <name>O_OPLCWifiDirectDevice</name>
+    <message>
+        <source>Wi-Fi direct listens on %1 port %2 now: the controller can dial in</source>
+        <translation>WiFi直连现在监听 %1 端口 %2: 控制器可以接入</translation>
+    </message>
     <message>
         <source>Wi-Fi direct cannot listen on %1 port %2: %3</source>
         <translation>WiFi直连无法监听 %1 端口 %2: %3</translation>

@@ -53,6 +53,12 @@ Item {
         }
     }
 
+    // The card was clicked: a port that could not be had is tried at once.
+    function retryListen() {
+        if (tcpServer)
+            tcpServer.retryListen()
+    }
+
     function answered() {
         if (!realConnected) {
             realConnected = true
@@ -89,8 +95,16 @@ Item {
             KV.setTcpSocket_PLCWiFi(socket)
             root.connectPLC(KV.dvCenterVisible)
         }
-        // The card keeps saying it: no controller can dial in.
-        function onListenFailed(text) { KV.setDeviceText(root.serialNumber, text) }
+        // The card keeps saying it: no controller can dial in. The server
+        // tries the port again until it can be had.
+        function onListenFailed(text) {
+            KV.setDeviceText(root.serialNumber, text)
+            KV.setWifiDirectListenError(text)
+        }
+        function onListened(port) {
+            KV.setDeviceText(root.serialNumber, "")
+            KV.setWifiDirectListenError("")
+        }
         // The card says which controller holds the link.
         function onHolderChanged(identity, address) { KV.setDeviceLink(root.serialNumber, identity, address) }
     }

@@ -9,6 +9,9 @@ import O_OTextLeftAuto 1.0
 ItemDelegate {
     id: root
 
+    ToolTip.text: signalIntensity.text
+    ToolTip.visible: hovered && signalIntensity.truncated
+
     PageDeviceItem {
         root: root
         delegateModel: model
@@ -32,9 +35,20 @@ ItemDelegate {
             Layout.bottomMargin: 10
             Layout.leftMargin: 10
 
+            // A signal strength fits; a failure line (a port that cannot
+            // be listened on) is wrapped and cut within the square, whole in
+            // the card's tooltip.
             Text {
                 id: signalIntensity
-                anchors.centerIn: parent
+                anchors.fill: parent
+                anchors.margins: 2
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                elide: Text.ElideRight
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 8
+                clip: true
             }
         }
 

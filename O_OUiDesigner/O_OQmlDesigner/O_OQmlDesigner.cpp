@@ -97,6 +97,20 @@ bool O_OQmlDesigner::eventFilter(QObject* watched, QEvent* event)
     return shortcut(static_cast<QKeyEvent*>(event));
 }
 
+bool O_OQmlDesigner::event(QEvent* event)
+{
+    const bool handled = O_OUiDesigner::event(event);
+    if (event->type() != QEvent::Close || !event->isAccepted())
+        return handled;
+    // After the designer has gone from the screen: the last of these to
+    // close is then the program's last window, whose close ends a root.
+    for (QWindow* own : {static_cast<QWindow*>(qmlShow), static_cast<QWindow*>(signalSlot)}) {
+        if (own)
+            own->close();
+    }
+    return handled;
+}
+
 bool O_OQmlDesigner::shortcut(QKeyEvent* key)
 {
     if (!(key->modifiers() & Qt::ControlModifier)) {

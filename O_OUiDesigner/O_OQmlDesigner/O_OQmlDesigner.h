@@ -30,6 +30,11 @@ public:
     O_OQmlAttributeTable* attributeTable = nullptr;
     O_OQmlSignalSlot* signalSlot = nullptr;
 
+protected:
+    // Closing the designer closes its run window and signal-slot editor: left
+    // open, they outlived it as bare windows, and the program with them.
+    bool event(QEvent* event) override;
+
 private:
     bool shortcut(QKeyEvent* key);
 };

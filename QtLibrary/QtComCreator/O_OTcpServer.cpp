@@ -1,6 +1,7 @@
 #include "O_OTcpServer.h"
 
 #include "O_OGlobal.h"
+#include "O_OListenRetry.h"
 #include "O_OTcpCreator.h"
 #include "O_OTcpAdmission.h"
 #include "O_OTcpSocket.h"
@@ -18,6 +19,7 @@
 
 O_OTcpServer::O_OTcpServer(QObject* parent)
     : QTcpServer(parent)
+    , retry(new O_OListenRetry(this))
 {
     qRegisterMetaType<O_OTcpSocket*>("O_OTcpSocket*");
     connect(this, &QTcpServer::acceptError, this, &O_OTcpServer::report);

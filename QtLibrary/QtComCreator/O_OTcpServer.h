@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QtGlobal>
 
+class O_OListenRetry;
 class O_OTcpAdmission;
 class O_OTcpSocket;
 
@@ -41,6 +42,10 @@ public:
     // Emits reported with the server's state as it is now.
     void report();
 
+    // Listens, and keeps trying while the port cannot be had; a child of
+    // the server, its signals say the failure and the listening after it.
+    O_OListenRetry* const retry;
+
 signals:
     void tcpConnected(O_OTcpSocket* tcpSocket);
     // The same connection, as the socket's face (an O_OTcpSocketQml), read
@@ -48,6 +53,8 @@ signals:
     void socketFaceConnected(QObject* socketFace);
     // A listen asked through the face failed: where and why.
     void listenFailed(const QString& text);
+    // The same listen has the port now.
+    void listened(quint16 port);
     // What a face in another thread shows: emitted by report(), and after a
     // failed accept.
     void reported(bool listening, int maxPendingConnections, quint16 port, QString address, QString errorString);

@@ -1,5 +1,6 @@
 #include "O_OTcpServerQml.h"
 
+#include "O_OListenRetry.h"
 #include "O_OTcpCreator.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpThreadCall.h"
@@ -10,14 +11,27 @@
 
 namespace {
 
+QString listenPlace(const QString& address, ushort port)
+{
+    return address.isEmpty() ? QString::number(port) : address + QLatin1Char(':') + QString::number(port);
+}
+
 void reportListenFailure(O_OTcpServer* server, const QString& address, ushort port, const QString& reason)
 {
-    const QString where = address.isEmpty() ? QString::number(port)
-                                            : address + QLatin1Char(':') + QString::number(port);
-    const QString text =
-        O_OTcpCreator::tr("Failed to listen", "监听失败") + QLatin1Char(':') + where + QLatin1Char(' ') + reason;
+    const QString text = O_OTcpCreator::tr("Failed to listen", "监听失败") + QLatin1Char(':')
+                         + listenPlace(address, port) + QLatin1Char(' ') + reason;
     O_OTcpCreator::instance()->messageError(text, QStringLiteral("TCP"));
     emit server->listenFailed(text);
+}
+
+void reportListening(O_OTcpServer* server, const QString& address, quint16 port)
+{
+    const QString text = O_OTcpCreator::tr("TCP: listening on %1 now", "TCP: 现在监听 %1")
+                             .arg(listenPlace(address, port));
+    emit O_OTcpCreator::instance()->message(text);
+    // The face's copy follows a listen that no call of its own made.
+    server->report();
+    emit server->listened(port);
 }
 
 void listenIn(O_OTcpServer* server, const QString& address, ushort port)
@@ -26,12 +40,20 @@ void listenIn(O_OTcpServer* server, const QString& address, ushort port)
     // A mistyped address reads as the null address, on which the system would
     // listen on every interface instead of the one asked for.
     if (host.isNull()) {
+        server->retry->stop();
         reportListenFailure(server, address, port,
                             O_OTcpCreator::tr("The address is not a host address", "地址不是主机地址"));
         return;
     }
-    if (!server->listen(host, port))
-        reportListenFailure(server, address, port, server->errorString());
+    // The words of this listen, for its failure and for the retry that
+    // takes the port later; a listen asked for again replaces them.
+    O_OListenRetry* retry = server->retry;
+    QObject::disconnect(retry, nullptr, server, nullptr);
+    QObject::connect(retry, &O_OListenRetry::failed, server,
+                     [server, address, port](const QString& reason) { reportListenFailure(server, address, port, reason); });
+    QObject::connect(retry, &O_OListenRetry::listening, server,
+                     [server, address](quint16 taken) { reportListening(server, address, taken); });
+    retry->listen(host, port);
 }
 
 } // namespace
@@ -43,6 +65,7 @@ O_OTcpServerQml::O_OTcpServerQml(O_OTcpServer* tcpServer, QObject* parent)
     // Queued into this face's thread.
     connect(tcpServer, &O_OTcpServer::socketFaceConnected, this, &O_OTcpServerQml::tcpConnected);
     connect(tcpServer, &O_OTcpServer::listenFailed, this, &O_OTcpServerQml::listenFailed);
+    connect(tcpServer, &O_OTcpServer::listened, this, &O_OTcpServerQml::listened);
     connect(tcpServer, &O_OTcpServer::holderChanged, this, &O_OTcpServerQml::holderChanged);
     connect(tcpServer, &O_OTcpServer::reported, this,
             [this](bool listening, int maxPending, quint16 port, const QString& address, const QString& error) {
@@ -112,7 +135,15 @@ void O_OTcpServerQml::listen()
 
 void O_OTcpServerQml::close()
 {
-    post([](O_OTcpServer* server) { server->close(); });
+    post([](O_OTcpServer* server) {
+        server->retry->stop();
+        server->close();
+    });
+}
+
+void O_OTcpServerQml::retryListen()
+{
+    post([](O_OTcpServer* server) { server->retry->tryNow(); });
 }
 
 bool O_OTcpServerQml::isListening()

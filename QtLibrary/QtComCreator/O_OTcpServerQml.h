@@ -28,11 +28,14 @@ public:
     O_OTcpServer* tcpServer = nullptr;
 
     // A failure to listen (a busy port, an address that is not ours) reaches
-    // the TCP factory's message signal.
+    // the TCP factory's message signal; a port that cannot be had is tried
+    // again every few seconds until it can (listened).
     Q_INVOKABLE void listen(QString address, ushort port);
     Q_INVOKABLE void listen(QString address);
     Q_INVOKABLE void listen();
     Q_INVOKABLE void close();
+    // Tries a failed listen again at once (the user asks for the link).
+    Q_INVOKABLE void retryListen();
     Q_INVOKABLE bool isListening();
     Q_INVOKABLE void setMaxPendingConnections(int numConnections);
     Q_INVOKABLE int maxPendingConnections();
@@ -46,6 +49,8 @@ signals:
     void tcpConnected(QObject* tcpSocket);
     // The text of a failed listen, as the message window has it.
     void listenFailed(const QString& text);
+    // Listens on `port` after a failed listen.
+    void listened(quint16 port);
     // A server with an admission: who holds its link (the identity it
     // answered with, and its address); both empty once it has gone.
     void holderChanged(const QString& identity, const QString& address);

@@ -2,6 +2,7 @@
 
 #include "O_OComAdmin.h"
 #include "O_OLinkHost.h"
+#include "O_OListenRetry.h"
 #include "PLC.h"
 
 #include <QTcpServer>
@@ -62,20 +63,39 @@ bool O_OPLCWifiDirectDevice::createServer()
     admission->reset();
     if (server) {
         server->close();
-        delete server; // with the connections it accepted
+        delete server; // with the connections it accepted, and its retry
         server = nullptr;
+        m_retry = nullptr;
     }
     server = new QTcpServer;
     connect(server, &QTcpServer::newConnection, this, &O_OPLCWifiDirectDevice::takeConnections);
-    if (server->listen(listenAddress, listenPort)) {
+    m_retry = new O_OListenRetry(server);
+    connect(m_retry, &O_OListenRetry::failed, this, [this](const QString& reason) {
+        const QString text = listenFailureText(reason);
+        setListenError(text);
+        O_OLinkHost::say(text);
+    });
+    connect(m_retry, &O_OListenRetry::listening, this, [this](quint16 port) {
         setListenError(QString());
-        return true;
-    }
-    const QString text = tr("Wi-Fi direct cannot listen on %1 port %2: %3", "WiFi直连无法监听 %1 端口 %2: %3")
-                                 .arg(listenAddress.toString(), QString::number(listenPort), server->errorString());
-    setListenError(text);
-    O_OLinkHost::say(text);
-    return false;
+        O_OLinkHost::say(tr("Wi-Fi direct listens on %1 port %2 now: the controller can dial in",
+                            "WiFi直连现在监听 %1 端口 %2: 控制器可以接入")
+                             .arg(listenAddress.toString(), QString::number(port)));
+    });
+    if (!m_retry->listen(listenAddress, listenPort))
+        return false;
+    setListenError(QString());
+    return true;
+}
+
+bool O_OPLCWifiDirectDevice::retryListen()
+{
+    return server && m_retry->tryNow();
+}
+
+QString O_OPLCWifiDirectDevice::listenFailureText(const QString& reason) const
+{
+    return tr("Wi-Fi direct cannot listen on %1 port %2: %3", "WiFi直连无法监听 %1 端口 %2: %3")
+        .arg(listenAddress.toString(), QString::number(listenPort), reason);
 }
 
 // Every connection is taken at once, so the system's queue never fills; the

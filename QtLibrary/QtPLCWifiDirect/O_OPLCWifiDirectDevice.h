@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class O_OComAdmin;
+class O_OListenRetry;
 class QTcpServer;
 class QTcpSocket;
 struct Sender;
@@ -55,12 +56,17 @@ public:
     QString peer;
     QString identity;
     // Why the server does not listen, as said to the user; empty while it
-    // listens.
+    // listens. Emptied (listenErrorChanged) when a later try takes the port.
     QString listenError;
 
     void init();
-    // False, and said, when the server cannot listen.
+    // False, and said, when the server cannot listen; it is then tried
+    // again every few seconds until the port can be had (listenErrorChanged
+    // to empty, and said).
     bool createServer();
+    // Tries a failed listen again at once (the user asks for the link);
+    // true when the server listens.
+    bool retryListen();
     void dealWithData(const QByteArray&) {}
 
 signals:
@@ -77,5 +83,8 @@ private:
     void setOnline(bool online);
     void setPeer(const QString& address, const QString& answered);
     void setListenError(const QString& text);
+    QString listenFailureText(const QString& reason) const;
     void runAfterDownload();
+
+    O_OListenRetry* m_retry = nullptr;
 };

@@ -1,10 +1,13 @@
 // Both lighting roots with their gateway port taken by another program: the
 // window says where it cannot listen and why, in the UI language, and keeps
-// saying it.
+// saying it while the port stays taken; once it is free the root listens
+// without a restart, says so, and the gateway that dials in is served.
 
 #include "ApplicationLighting12_12_8_8.h"
 #include "ApplicationLighting6In12Out.h"
-#include "LightingPlan.h"
+#include "LightingGatewayServer.h"
+#include "LightingRig.h"
+#include "O_OListenRetry.h"
 
 #include "O_OTcpServer.h"
 #include "O_OTcpThreadCall.h"
@@ -17,6 +20,8 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <memory>
+
 class tst_LightingListen : public QObject
 {
     Q_OBJECT
@@ -24,7 +29,54 @@ private slots:
     void cleanupTestCase() { O_OThread::quitAll(); }
     void takenPortIsSaid_data();
     void takenPortIsSaid();
+    void freedPortIsListenedOn_data();
+    void freedPortIsListenedOn();
 };
+
+namespace {
+
+struct Made
+{
+    O_OTcpServer* server = nullptr;
+    O_OTextLeftAuto* status = nullptr;
+    // The master a gateway on `source` takes, and its modules.
+    O_ODeviceModbusPlus* master = nullptr;
+    QHostAddress source;
+    QList<int> modules;
+};
+
+// A root listening on 127.0.0.1:port, its window hidden.
+Made makeRoot(bool second, quint16 port, QObject* parent)
+{
+    Made made;
+    if (second) {
+        ApplicationLighting12_12_8_8::setListenAddress(QHostAddress::LocalHost);
+        ApplicationLighting12_12_8_8::setListenPort(port);
+        auto* root = new ApplicationLighting12_12_8_8(parent);
+        root->window->hide();
+        made.server = root->tcpServer;
+        made.status = root->linkStatus;
+        made.master = root->master;
+        made.source = QHostAddress(QHostAddress::LocalHost);
+        made.modules = {1, 2, 3, 4};
+    } else {
+        LightingPlan::setListenAddress(QHostAddress::LocalHost);
+        LightingPlan::setListenPort(port);
+        auto* root = new ApplicationLighting6In12Out(parent);
+        root->mainWindow->hide();
+        made.server = root->tcpServer;
+        made.status = root->linkStatus;
+        LightingRig::Device* served = root->deviceNames.value(1).value(2).value(QStringLiteral("1AL"));
+        if (served) {
+            made.master = served->master;
+            made.modules = LightingRig::modulesOf(served);
+        }
+        made.source = LightingPlan::testAddress(1, 2, QStringLiteral("1AL"));
+    }
+    return made;
+}
+
+} // namespace
 
 void tst_LightingListen::takenPortIsSaid_data()
 {
@@ -76,6 +128,42 @@ void tst_LightingListen::takenPortIsSaid()
     QVERIFY(!reason.isEmpty());
     QCOMPARE(text, said.arg(port).arg(reason));
     QVERIFY(!O_OTcpThreadCall::call(O_OThread::thread(0), [server] { return server->isListening(); }));
+}
+
+void tst_LightingListen::freedPortIsListenedOn_data()
+{
+    QTest::addColumn<bool>("second");
+    QTest::newRow("lighting") << false;
+    QTest::newRow("lighting2") << true;
+}
+
+void tst_LightingListen::freedPortIsListenedOn()
+{
+    QFETCH(bool, second);
+    const int intervalBefore = O_OListenRetry::intervalMs;
+    O_OListenRetry::intervalMs = 50;
+    const auto restore = qScopeGuard([intervalBefore] { O_OListenRetry::intervalMs = intervalBefore; });
+    auto taken = std::make_unique<QTcpServer>();
+    QVERIFY(taken->listen(QHostAddress::LocalHost));
+    const quint16 port = taken->serverPort();
+    const Made root = makeRoot(second, port, this);
+    QVERIFY(root.master);
+    QTRY_VERIFY_WITH_TIMEOUT(root.status->text().startsWith(LightingGatewayServer::listenFailureText(
+                                 QHostAddress(QHostAddress::LocalHost), port, QString())),
+                             10000);
+
+    taken.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(root.status->text(),
+                              LightingGatewayServer::listeningText(QHostAddress(QHostAddress::LocalHost), port), 10000);
+    O_OTcpServer* server = root.server;
+    QVERIFY(LightingRig::inWorker([server] { return server->isListening(); }));
+
+    // Served: the gateway takes its master and is polled.
+    LightingGatewaySim gateway(root.modules);
+    gateway.connectTo(root.source, port);
+    O_ODeviceModbusPlus* master = root.master;
+    QTRY_VERIFY_WITH_TIMEOUT(LightingRig::inWorker([master] { return master->comAdminPlus != nullptr; }), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(gateway.gateway()->requestCount() > 0, 10000);
 }
 
 QTEST_MAIN(tst_LightingListen)

@@ -10,6 +10,7 @@
 #include "O_OThread.h"
 #include "DialCrowd.h"
 #include "O_OPLCIdentification.h"
+#include "O_OListenRetry.h"
 #include "O_OTcpAdmission.h"
 #include "O_OTcpCreator.h"
 #include "O_OTcpServer.h"
@@ -24,6 +25,7 @@
 
 #include <QJSEngine>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QQmlEngine>
 #include <QSet>
 #include <QSignalSpy>
@@ -157,6 +159,8 @@ private slots:
     void qmlListensAndQueriesThroughTheFace();
     void listenFailureBecomesAMessage_data();
     void listenFailureBecomesAMessage();
+    void busyPortIsListenedOnOnceFreed_data();
+    void busyPortIsListenedOnOnceFreed();
     void faceCallsRunInTheServersThread();
     void connectionLimitHolds_data();
     void connectionLimitHolds();
@@ -263,6 +267,55 @@ void tst_TcpServer::listenFailureBecomesAMessage()
     if (reason.isEmpty())
         reason = rig.face->errorString();
     QCOMPARE(text, prefix + reason + '!');
+}
+
+void tst_TcpServer::busyPortIsListenedOnOnceFreed_data()
+{
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("by the server's own retry") << 50 << false;
+    // The retry would wait a minute: only the page's request takes it now.
+    QTest::newRow("at once when the page asks") << 60000 << true;
+}
+
+// A port held by another program when the page listens: said once, and
+// taken without a new listen as soon as it is free; a peer that dials in
+// then is handed out.
+void tst_TcpServer::busyPortIsListenedOnOnceFreed()
+{
+    QFETCH(int, intervalMs);
+    QFETCH(bool, asked);
+    const int intervalBefore = O_OListenRetry::intervalMs;
+    O_OListenRetry::intervalMs = intervalMs;
+    auto restore = qScopeGuard([intervalBefore] { O_OListenRetry::intervalMs = intervalBefore; });
+    auto holder = std::make_unique<QTcpServer>();
+    QVERIFY(holder->listen(QHostAddress::LocalHost));
+    const quint16 port = holder->serverPort();
+    ServerRig rig;
+    QSignalSpy messages(O_OTcpCreator::instance(), &O_OComCreatorBase::message);
+    QSignalSpy failed(rig.face, &O_OTcpServerQml::listenFailed);
+    QSignalSpy listened(rig.face, &O_OTcpServerQml::listened);
+
+    rig.face->listen(loopback, port);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, waitMs);
+    QVERIFY(!rig.face->isListening());
+
+    holder.reset();
+    if (asked)
+        rig.face->retryListen();
+    QTRY_COMPARE_WITH_TIMEOUT(listened.count(), 1, waitMs);
+    QCOMPARE(listened.at(0).at(0).value<quint16>(), port);
+    QVERIFY(rig.face->isListening());
+    QCOMPARE(rig.face->serverPort(), port);
+    // Said where the user looks: the failure once, then that it listens.
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(messages.count(), 2);
+    const QString now = messages.at(1).at(0).toString();
+    QVERIFY2(now.contains(QStringLiteral("%1:%2").arg(loopback).arg(port)), qPrintable(now));
+
+    Peer peer;
+    QVERIFY(peer.connectTo(port));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
 }
 
 // Pausing touches the server's socket notifier, which Qt refuses (with a

@@ -4,6 +4,8 @@
 // yet, which say so at the window's foot instead of doing nothing.
 #include "ItemFind.h"
 #include "O_OButtonTextImage.h"
+#include "O_OQmlDesigner.h"
+#include "O_OQmlShow.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OUiDragListItem.h"
 #include "O_OUiToolBar.h"
@@ -58,6 +60,7 @@ private slots:
     void buttonsWithoutActionSaySo();
     void designerIsTheOnlyWindow_data();
     void designerIsTheOnlyWindow();
+    void runWindowClosesWithItsDesigner();
 
 private:
     QQuickWindow* designer(const QString& root);
@@ -145,6 +148,26 @@ void tst_DesignerRoots::designerIsTheOnlyWindow()
     QVERIFY(pictures > 0);
     QCOMPARE(shownWindows(), QList<QWindow*>{window});
     // Closed, nothing is left that would keep the program running.
+    window->close();
+    QCOMPARE(shownWindows(), QList<QWindow*>());
+}
+
+// The design run in its window, then the designer closed: the run window
+// goes with it, so the designer's close is the program's last one.
+void tst_DesignerRoots::runWindowClosesWithItsDesigner()
+{
+    for (QWindow* other : shownWindows())
+        other->hide();
+    auto* window = qobject_cast<O_OQmlDesigner*>(designer(QStringLiteral("qmldesigner")));
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->runDesign();
+    QVERIFY(window->qmlShow);
+    QTRY_VERIFY(window->qmlShow->isVisible());
+
+    // Nothing left shown that would keep the program running (the root's
+    // own end is walked in the real program by its screen walk).
     window->close();
     QCOMPARE(shownWindows(), QList<QWindow*>());
 }

@@ -4,11 +4,18 @@
 #include <QSignalSpy>
 
 #include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
+#include <QtQml/qqml.h>
+
+#include <memory>
 
 #include "Application.h"
 #include "EventWait.h"
@@ -22,6 +29,7 @@
 #include "O_ODevice.h"
 #include "O_ODeviceQml.h"
 #include "O_OKvMqttClient2.h"
+#include "O_OListenRetry.h"
 #include "O_OMqttCloud.h"
 #include "O_OMqttReconnection.h"
 #include "O_OPLCRegisterPanel.h"
@@ -195,6 +203,7 @@ private slots:
     void fourGShortImeiIsRefused();
     void routerKeepsPolling();
     void wifiDirectAttachesOnlyWhileTheCentreShows();
+    void wifiDirectBusyPortIsReported_data();
     void wifiDirectBusyPortIsReported();
     void wifiDirectCardNamesTheControllerOnItsLink();
 
@@ -480,28 +489,82 @@ void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
     controller.disconnectTcp();
 }
 
+void tst_DevicePages::wifiDirectBusyPortIsReported_data()
+{
+    QTest::addColumn<int>("retryMs");
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("listened on at the page's next try") << 50 << false;
+    // The retry would wait a minute: only the card's click takes the port.
+    QTest::newRow("listened on at once on the card's click") << 60000 << true;
+}
+
+// Busy when the page listens: the messages and the card say where and why,
+// the card within its own square; freed, the port is listened on without a
+// restart, the card's line goes, and the controller that dials is served.
 void tst_DevicePages::wifiDirectBusyPortIsReported()
 {
+    QFETCH(int, retryMs);
+    QFETCH(bool, clicked);
+    const int retryBefore = O_OListenRetry::intervalMs;
+    O_OListenRetry::intervalMs = retryMs;
+    const auto restore = qScopeGuard([retryBefore] { O_OListenRetry::intervalMs = retryBefore; });
     // A port of its own: the listener of the case before may still be
     // closing on the shared one, and another process may have taken it.
-    Kv::instance()->wifiDirectPort = TestSupport::freeLoopbackPort();
-    QTcpServer holder;
-    QVERIFY(holder.listen(QHostAddress(Kv::instance()->wifiDirectAddress), quint16(Kv::instance()->wifiDirectPort)));
+    Kv* kv = Kv::instance();
+    kv->wifiDirectPort = TestSupport::freeLoopbackPort();
+    auto holder = std::make_unique<QTcpServer>();
+    QVERIFY(holder->listen(QHostAddress(kv->wifiDirectAddress), quint16(kv->wifiDirectPort)));
     const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"}});
-    QVERIFY(page(key));
+    QQuickItem* document = page(key);
+    QVERIFY(document);
     QTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("Failed to listen")), qPrintable(bottomText()),
                               linkTimeout);
-    QVERIFY(bottomText().contains(QString::number(Kv::instance()->wifiDirectPort)));
+    QVERIFY(bottomText().contains(QString::number(kv->wifiDirectPort)));
     // And the device's card keeps saying it.
-    const int row = Kv::instance()->row(key);
-    auto cardText = [row] {
+    const int row = kv->row(key);
+    auto card = [row]() -> PageDeviceItem* {
         QQuickItem* item = app->pageDevice->listView->itemAtIndex(row);
-        PageDeviceItem* card = item ? item->findChild<PageDeviceItem*>() : nullptr;
-        return card && card->signalIntensity ? card->signalIntensity->text() : QString();
+        return item ? item->findChild<PageDeviceItem*>() : nullptr;
+    };
+    auto cardText = [&card] {
+        PageDeviceItem* shown = card();
+        return shown && shown->signalIntensity ? shown->signalIntensity->text() : QString();
     };
     QTRY_VERIFY2_WITH_TIMEOUT(cardText().contains(QStringLiteral("Failed to listen"))
-                                  && cardText().contains(QString::number(Kv::instance()->wifiDirectPort)),
+                                  && cardText().contains(QString::number(kv->wifiDirectPort)),
                               qPrintable(cardText()), linkTimeout);
+    // The PLC tab names the port as the reason when this controller is chosen.
+    QCOMPARE(kv->wifiDirectListenError, cardText());
+
+    // Within the card's own square, cut at its end rather than its start,
+    // and whole in the card's tooltip.
+    QQuickText* line = card()->signalIntensity;
+    QQuickItem* square = card()->headPortrait;
+    const QRectF box = line->mapRectToItem(square, QRectF(0, 0, line->width(), line->height()));
+    QVERIFY2(QRectF(0, 0, square->width(), square->height()).contains(box), "the failure line leaves its square");
+    QTRY_VERIFY_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
+                                 && line->contentHeight() <= line->height() + 0.5,
+                             linkTimeout);
+    QQuickItem* cardRoot = card()->root;
+    QCOMPARE(QQmlProperty(cardRoot, QStringLiteral("ToolTip.text"), qmlContext(cardRoot)).read().toString(),
+             cardText());
+
+    holder.reset();
+    if (clicked)
+        card()->rootPressed();
+    QTRY_VERIFY2_WITH_TIMEOUT(wifiPageListens(document), qPrintable(bottomText()), linkTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(cardText(), QString(), linkTimeout);
+    QVERIFY(kv->wifiDirectListenError.isEmpty());
+    QTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("listening on")), qPrintable(bottomText()),
+                              linkTimeout);
+
+    // Served: the controller that dials in takes the card's link.
+    ModbusSim controller;
+    controller.setUnitId(1);
+    controller.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
+    controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort), QHostAddress(QStringLiteral("127.0.0.7")));
+    QTRY_VERIFY_WITH_TIMEOUT(kv->deviceLinks.value(key).contains(QStringLiteral("127.0.0.7")), linkTimeout);
+    controller.disconnectTcp();
 }
 
 // The card of a WiFi-direct device says which controller holds its link:

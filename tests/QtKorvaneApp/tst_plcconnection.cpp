@@ -98,6 +98,7 @@ private slots:
     void stopDownloadAllClearsOwnRequests();
     void refusedRestartAsksPasswords();
     void pointModeTakesOver();
+    void wifiDirectBusyPortIsTheReason();
     void wifiDirect();
     void cloudRelay();
     void numberingAnswerRemembered();
@@ -504,6 +505,23 @@ void tst_PlcConnection::pointModeTakesOver()
     QCOMPARE(rig->current(), driver);
     inWorker([this] { rig->document->serialPortPlcType = 1; });
     sim.close();
+}
+
+// While the page cannot listen, no controller is to blame: the port is
+// named, as the card says it.
+void tst_PlcConnection::wifiDirectBusyPortIsTheReason()
+{
+    const QString reason = QStringLiteral("Failed to listen:5000 The bound address is already in use");
+    const int from = rig->messages.size();
+    inWorker([this, reason] {
+        rig->document->wifiDirectListenError = reason;
+        rig->document->pointDeviceWiFi(true);
+        rig->document->wifiDirectListenError.clear();
+    });
+    QVERIFY(rig->waitMessage(QStringLiteral("No WiFi-direct controller can dial in: ") + reason
+                                 + QStringLiteral(" (tried again every few seconds)"),
+                             from));
+    QVERIFY(!rig->hasMessage(QStringLiteral("No WiFi-direct controller is connected"), from));
 }
 
 void tst_PlcConnection::wifiDirect()

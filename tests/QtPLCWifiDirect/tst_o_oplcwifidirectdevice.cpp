@@ -1,11 +1,15 @@
 #include <QTest>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <memory>
+
 #include "DialCrowd.h"
 #include "O_OComAdmin.h"
+#include "O_OListenRetry.h"
 #include "O_ODataAdmin.h"
 #include "O_OPLCIdentification.h"
 #include "O_OPLCWifiDirectDevice.h"
@@ -39,6 +43,8 @@ private slots:
     void initMakesAPacedHandler();
     void onlineFollowsTheConnection();
     void failedListenIsSaid();
+    void busyPortIsListenedOnOnceFreed_data();
+    void busyPortIsListenedOnOnceFreed();
     void newestConnectionIsTheOnlyOne();
     void anotherHostCannotTakeTheLink();
     void linkGoesToTheHostThatIdentifies_data();
@@ -135,6 +141,56 @@ void tst_O_OPLCWifiDirectDevice::failedListenIsSaid()
     holder.close();
     QVERIFY(device.createServer());
     QVERIFY(device.listenError.isEmpty());
+}
+
+void tst_O_OPLCWifiDirectDevice::busyPortIsListenedOnOnceFreed_data()
+{
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("by the link's own retry") << 50 << false;
+    // The retry would wait a minute: only the entry's click takes it now.
+    QTest::newRow("at once on the entry's click") << 60000 << true;
+}
+
+// Started while another program holds the port: once it is free the link
+// listens without being made again, says so, and the controller that dials
+// in is served.
+void tst_O_OPLCWifiDirectDevice::busyPortIsListenedOnOnceFreed()
+{
+    QFETCH(int, intervalMs);
+    QFETCH(bool, clicked);
+    const int intervalBefore = O_OListenRetry::intervalMs;
+    O_OListenRetry::intervalMs = intervalMs;
+    auto restore = qScopeGuard([intervalBefore] { O_OListenRetry::intervalMs = intervalBefore; });
+    auto holder = std::make_unique<QTcpServer>();
+    QVERIFY(holder->listen(QHostAddress::LocalHost));
+    const quint16 port = holder->serverPort();
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
+    device.listenAddress = QHostAddress::LocalHost;
+    device.listenPort = port;
+    device.init();
+    QSignalSpy messages(admin, &O_OData::popUpMessage);
+    QSignalSpy errors(&device, &O_OPLCWifiDirectDevice::listenErrorChanged);
+    QVERIFY(!device.createServer());
+    QVERIFY(!device.listenError.isEmpty());
+
+    holder.reset();
+    if (clicked)
+        QVERIFY(device.retryListen());
+    QTRY_VERIFY_WITH_TIMEOUT(device.listenError.isEmpty(), 5000);
+    QVERIFY(device.server->isListening());
+    QCOMPARE(device.server->serverPort(), port);
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(errors.last().at(0).toString(), QString());
+    // The failure once, then that it listens, with its port.
+    QCOMPARE(messages.count(), 2);
+    const QString now = messages.at(1).at(0).toString();
+    QVERIFY2(now.contains(QString::number(port)) && now.contains(QStringLiteral("listens")), qPrintable(now));
+
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
+    QTRY_VERIFY(admin->wifiDirectOnline);
+    QCOMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
 }
 
 void tst_O_OPLCWifiDirectDevice::newestConnectionIsTheOnlyOne()

@@ -9,6 +9,7 @@
 #include "SimThread.h"
 #include "O_OComCreator.h"
 #include "O_ODataAdmin.h"
+#include "O_OListenRetry.h"
 #include "O_OSerialPortPLC.h"
 #include "O_OTcpThreadCall.h"
 #include "ProbeWalk.h"
@@ -24,6 +25,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QThread>
 #include "TestSupport.h"
 #include <QQuickItem>
@@ -77,6 +79,11 @@ namespace {
 //   empty T        waits until the item named T is shown with no text (a
 //                  name field that a dialog opened anew has cleared)
 //   close          the newest window opened by the walk is closed
+//   end            the walk is done ("legible done"), and the root's own
+//                  window is closed: the program must then end by itself,
+//                  status 0, as a user's close ends it
+//   free           the port a "freed" walk holds is let go
+//   windows N      waits until N windows of the program are shown
 //   plug           the walk's serial cable is plugged in: the root's port
 //                  list shows the line its controller answers on
 //   dial           the walk's Wi-Fi direct controller dials the port the
@@ -86,7 +93,9 @@ namespace {
 //                  refuse, or silent (no answer at all from then on)
 // A root's walk may come in variants, named <root>-<variant> and run with
 // KORVANE_PROBE_WALK=<variant>: "held" starts the root with its listening
-// port held by the test (KORVANE_PROBE_HELD_PORT, on 127.0.0.1).
+// port held by the test (KORVANE_PROBE_HELD_PORT, on 127.0.0.1); "freed"
+// has the probe itself hold that port until the step "free", with the
+// listen retry shortened, so that the walk sees the root take it.
 // The first screen is the one the root starts on; it is read before these.
 // No step opens a serial port of the machine (ttyS0): a check must not open
 // or write to one. The roots of listsWalkPort() list a pseudo-terminal of the
@@ -157,6 +166,15 @@ const QList<RootScreens>& rootScreens()
            "click #addButton; click #wifiDirectItem;"
            " shown Wi-Fi direct cannot listen on 127.0.0.1 port*|WiFi直连无法监听 127.0.0.1 端口*;"
            " whole #peerAddress"}}},
+        // The same port let go during the walk: the root listens without a
+        // restart, the entry says where it waits, and the controller that
+        // dials in is on its link.
+        {"legacy-freed",
+         {{"freed",
+           "click #addButton; click #wifiDirectItem;"
+           " shown Wi-Fi direct cannot listen on 127.0.0.1 port*|WiFi直连无法监听 127.0.0.1 端口*;"
+           " free; shown Waiting on TCP port*|正在TCP端口*"},
+          {"served", "dial; shown * · 127.0.0.1"}}},
         {"legacyplc",
          {
              {"add", "click Add|添加"},
@@ -202,6 +220,16 @@ const QList<RootScreens>& rootScreens()
          {{"reason-whole",
            "shown The gateways cannot connect: no listening on 127.0.0.1 port*|网关无法连接: 无法监听 127.0.0.1 端口*;"
            " shown *already in use|*已经被使用; whole #linkStatus"}}},
+        // Let go during the walk: the line says the gateways can connect.
+        {"lighting-freed",
+         {{"freed",
+           "shown The gateways cannot connect: no listening on 127.0.0.1 port*|网关无法连接: 无法监听 127.0.0.1 端口*;"
+           " free; shown The gateways can connect: listening on 127.0.0.1 port*|网关可以连接: 正在监听 127.0.0.1 端口*"}}},
+        {"lighting2-freed",
+         {{"freed",
+           "shown The gateways cannot connect: no listening on 127.0.0.1 port*|网关无法连接: 无法监听 127.0.0.1 端口*;"
+           " free; shown The gateways can connect: listening on 127.0.0.1 port*|网关可以连接: 正在监听 127.0.0.1 端口*;"
+           " whole #linkStatus"}}},
         {"hc25at", {{"set", "click Set|设置"}}},
         {"dtu485",
          {
@@ -244,6 +272,10 @@ const QList<RootScreens>& rootScreens()
              {"dropped", "drag Text to %O_OQmlDropArea at 120,80; click %O_OQmlDropArea at 126,86"},
              {"deselected", "click %O_OQmlDropArea at 20,400"},
              {"ui-file", "click uiFile|ui文件"},
+             // The design runs in a window of its own.
+             {"run", "click Run|启动; windows 2"},
+             // Closed with its run window open, the designer ends the program.
+             {"closed-while-running", "end"},
          }},
         {"lvgl",
          {
@@ -287,6 +319,9 @@ constexpr int comeTimeoutMs = 60000;
 // chart never holds still, so the screen is read by then at the latest.
 constexpr int firstSettleMs = 1000;
 constexpr int settleMs = 300;
+// From the root's close to the program's end: its saves and workers' stop
+// take well under a second; a program that is still there then stays.
+constexpr int endBoundMs = 20000;
 constexpr int pollMs = 20;
 constexpr int stillPolls = 3;
 // The pointer's way in a drag: the target answers each position before the
@@ -631,6 +666,13 @@ quint16 heldPort()
     return quint16(qEnvironmentVariableIntValue("KORVANE_PROBE_HELD_PORT"));
 }
 
+// The probe's own hold of that port in a "freed" walk, until "free".
+QTcpServer*& freedPortHolder()
+{
+    static QTcpServer* holder = nullptr;
+    return holder;
+}
+
 class RootCheck : public QObject
 {
 public:
@@ -742,7 +784,7 @@ private:
     {
         // A drag runs an events' loop of its own, inside the step that starts
         // it: the poll comes inside it, and after it until the drop is done.
-        if (stepping || dragging)
+        if (stepping || dragging || ending)
             return;
         if (steps.isEmpty()) {
             poll.stop();
@@ -763,6 +805,29 @@ private:
         // Progress for the test, which bounds the walk's silence.
         probeLine("legible step " + screenName() + " (" + steps.takeFirst().toUtf8() + ")");
         clock.start();
+    }
+
+    // The walk is over; the root's window closed as a user closes it, the
+    // program has to end by itself. A program that stays is named here
+    // rather than by the test's long silence bound.
+    void endByClose()
+    {
+        poll.stop();
+        disconnect(&poll, nullptr, this, nullptr);
+        ending = true;
+        waitForScreenPngs();
+        probeLine("legible done " + QByteArray::number(readCount) + " " + QByteArray::number(found));
+        const QByteArray at = screenName();
+        QTimer::singleShot(0, rootWindow, [this] { rootWindow->close(); });
+        auto* stuck = new QTimer(QCoreApplication::instance());
+        stuck->setSingleShot(true);
+        connect(stuck, &QTimer::timeout, [at] {
+            listShownTexts(shownWindows());
+            probeLine("legible failed at " + at + " (the program did not end with its window)");
+            std::fflush(stderr);
+            std::_Exit(3);
+        });
+        stuck->start(endBoundMs);
     }
 
     bool act(const QString& verb, const QString& rest)
@@ -810,6 +875,17 @@ private:
         }
         if (verb == QLatin1String("dial"))
             return dialWifiDirect();
+        if (verb == QLatin1String("windows"))
+            return shownWindows().size() == rest.toInt();
+        if (verb == QLatin1String("free")) {
+            delete freedPortHolder();
+            freedPortHolder() = nullptr;
+            return true;
+        }
+        if (verb == QLatin1String("end")) {
+            endByClose();
+            return true;
+        }
         if (verb == QLatin1String("leave")) {
             wifiController().call([](PlcMonitorSim& sim) { sim.close(); });
             return true;
@@ -960,6 +1036,8 @@ private:
     QQuickWindow* rootWindow = nullptr;
     bool watching = false;
     bool stepping = false;
+    // The last step closed the root: nothing more is stepped or read.
+    bool ending = false;
     bool dragging = false;
     QQuickWindow* dragWindow = nullptr;
     QList<QPointF> dragWay;
@@ -1042,6 +1120,17 @@ QString startLegacyController()
 
 void startRootCheck(const QByteArray& root)
 {
+    if (qgetenv("KORVANE_PROBE_WALK") == "freed" && heldPort()) {
+        // Taken before the root listens; the root's retries then come
+        // often enough for the walk to see the port taken at once.
+        freedPortHolder() = new QTcpServer(QCoreApplication::instance());
+        if (!freedPortHolder()->listen(QHostAddress::LocalHost, heldPort())) {
+            probeLine("legible failed at root-" + root + " (the walk cannot hold its port)");
+            QCoreApplication::exit(3);
+            return;
+        }
+        O_OListenRetry::intervalMs = 300;
+    }
     if (root == "legacy") {
         // On loopback, on the port the test holds or on one of its own: two
         // walks side by side, or another program, may hold the firmware's 5000.

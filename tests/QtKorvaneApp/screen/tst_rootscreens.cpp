@@ -101,6 +101,11 @@ void tst_RootScreens::everyRootLegible_data()
     const QStringList both{QStringLiteral("en"), QStringLiteral("zh")};
     QTest::newRow("lighting2-held") << QStringLiteral("lighting2") << QStringList() << both << QStringLiteral("held");
     QTest::newRow("legacy-held") << QStringLiteral("legacy") << QStringList() << both << QStringLiteral("held");
+    // Held by the probe itself at the start and let go during the walk.
+    for (const char* freed : {"lighting", "lighting2", "legacy"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1-freed").arg(QLatin1String(freed))))
+            << QString::fromLatin1(freed) << QStringList() << both << QStringLiteral("freed");
+    }
 }
 
 // One run of the probe on a root in one language, in a home of its own.
@@ -150,9 +155,15 @@ void tst_RootScreens::everyRootLegible()
         env.insert(QStringLiteral("QT_XCB_USE_SIMPLE_DRAG"), QStringLiteral("1"));
         if (!variant.isEmpty())
             env.insert(QStringLiteral("KORVANE_PROBE_WALK"), variant);
+        // A port for each language's probe to hold and let go by itself.
+        const quint16 freedPort = variant == QLatin1String("freed") ? TestSupport::freeLoopbackPort() : 0;
         if (held.isListening())
             env.insert(QStringLiteral("KORVANE_PROBE_HELD_PORT"), QString::number(held.serverPort()));
-        const quint16 lightingPort = held.isListening() ? held.serverPort() : TestSupport::freeLoopbackPort();
+        else if (freedPort)
+            env.insert(QStringLiteral("KORVANE_PROBE_HELD_PORT"), QString::number(freedPort));
+        const quint16 lightingPort = held.isListening() ? held.serverPort()
+                                     : freedPort           ? freedPort
+                                                           : TestSupport::freeLoopbackPort();
         QString dtuAt = at;
         if (root.startsWith(QLatin1String("dtu"))) {
             run.dtuBroker = std::make_unique<TestSupport::MosquittoBroker>();
