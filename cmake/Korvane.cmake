@@ -195,8 +195,27 @@ endfunction()
 function(korvane_test_parts entry target count src)
   foreach(_k RANGE 1 ${count})
     korvane_test_entry(${entry}_part${_k} ${target} ${src} "KORVANE_PART=${_k}/${count}" ${ARGN})
+    korvane_child_processes(${entry}_part${_k} ${KORVANE_CHILD_RUNS})
   endforeach()
 endfunction()
+
+# korvane_child_processes(<entry> <processors>)
+# An entry that starts the real program (or its probe) in child processes,
+# with an X server or not, says what it uses: CTest counts it as
+# <processors> (PROCESSORS), not as one, so that at any -j the programs that
+# entries run side by side fit the cores (a -j below it runs the entry
+# alone). A test that starts its runs through ChildRuns starts no more at a
+# time than that (KORVANE_PROCESSORS); <processors> is measured, user and
+# system time over wall time of the entry run alone. Every entry that starts
+# the program is declared through here.
+function(korvane_child_processes entry processors)
+  set_tests_properties(${entry} PROPERTIES PROCESSORS ${processors})
+  set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT_MODIFICATION "KORVANE_PROCESSORS=set:${processors}")
+endfunction()
+# Programs at a time of a test that starts its runs through ChildRuns (the
+# entries of korvane_test_parts among them): a program's start keeps about
+# one processor busy, and three at a time keep the rows of one entry short.
+set(KORVANE_CHILD_RUNS 3)
 
 # korvane_sanitized_tests(SOURCES <library sources...> [LIBS <targets...>]
 #                         [PARTS <test> <count>...])

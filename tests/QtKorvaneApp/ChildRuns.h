@@ -2,7 +2,8 @@
 // The program started as a user starts it, several at once: each run is the
 // real start-up in a child process with a home and a working folder of its
 // own (a TempDocuments kept for the run), its probe driven by environment
-// settings; they run side by side, as many at a time as there are cores.
+// settings; they run side by side, as many at a time as the entry holds
+// processors for.
 
 #include "ChildEnd.h"
 #include "TempDocuments.h"
@@ -147,16 +148,16 @@ public:
         return QString();
     }
 
-    // As many runs at a time as the process has cores (2 to 8), the next
-    // started as soon as one ends: the starts of the roots differ several
-    // times over in cost, and a batch would wait for its slowest. The time
-    // limit only ends a run that hangs: each probe waits for its own
-    // conditions and says which did not come, well before it. On a machine
-    // loaded thirty deep a start alone took longer than 20 s.
+    // As many runs at a time as the entry holds processors for (width()),
+    // the next started as soon as one ends: the starts of the roots differ
+    // several times over in cost, and a batch would wait for its slowest.
+    // The time limit only ends a run that hangs: each probe waits for its
+    // own conditions and says which did not come, well before it. On a
+    // machine loaded thirty deep a start alone took longer than 20 s.
     void runAll(const std::vector<ChildRun*>& runs, size_t width = 0, int limitMs = 90000)
     {
         if (width == 0)
-            width = std::clamp<size_t>(usableCores(), 2, 8);
+            width = ChildRuns::width();
         struct Running
         {
             ChildRun* run;
@@ -186,6 +187,20 @@ public:
                 it = running.erase(it);
             }
         }
+    }
+
+    // The runs at a time: the processors CTest counts this entry for
+    // (KORVANE_PROCESSORS, set with its PROCESSORS by
+    // korvane_child_processes()), so that the programs that entries start
+    // side by side fit the machine at any -j; never more than the cores the
+    // process may run on. Run by hand, as many as those cores (2 to 8).
+    static size_t width()
+    {
+        const size_t cores = usableCores();
+        const int declared = qEnvironmentVariableIntValue("KORVANE_PROCESSORS");
+        if (declared > 0)
+            return std::min(size_t(declared), cores);
+        return std::clamp<size_t>(cores, 2, 8);
     }
 
 private:

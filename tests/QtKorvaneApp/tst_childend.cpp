@@ -2,8 +2,10 @@
 // with or the signal that ended it, and the last lines of its standard error.
 #include "ChildEnd.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTest>
 
 class tst_ChildEnd : public QObject
@@ -17,7 +19,22 @@ private slots:
     void lastLines();
     void stoppedAtItsLimit_data();
     void stoppedAtItsLimit();
+    void longReportPrintedWhole();
+    // Fails on purpose, run by longReportPrintedWhole in a child of its own.
+    void failingWithLongReport();
 };
+
+namespace {
+// A report well past Qt Test's 1,024 bytes of message, first and last line marked.
+QString longReport()
+{
+    QStringList lines{QStringLiteral("FIRST LINE of the report")};
+    for (int i = 1; i <= 60; ++i)
+        lines << QStringLiteral("probe line %1: the walk goes on, step after step").arg(i);
+    lines << QStringLiteral("LAST LINE: the probe ended with status 3");
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
 
 void tst_ChildEnd::report_data()
 {
@@ -105,6 +122,36 @@ void tst_ChildEnd::stoppedAtItsLimit()
     QVERIFY2(match.captured(1).toDouble() >= busyCpu - 0.05, qPrintable(end.said()));
     QVERIFY2(busy ? match.captured(2).toDouble() >= busyCpu - 0.05 : match.captured(2).toDouble() < busyCpu,
              qPrintable(end.said()));
+}
+
+// A failure's report is printed whole, first line to last, where a
+// QVERIFY2 message stops at 1,024 bytes; the failure still fails.
+void tst_ChildEnd::longReportPrintedWhole()
+{
+    QProcess self;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_CHILDEND_FAIL"), QStringLiteral("1"));
+    self.setProcessEnvironment(env);
+    self.setProcessChannelMode(QProcess::MergedChannels);
+    self.start(QCoreApplication::applicationFilePath(), {QStringLiteral("failingWithLongReport")});
+    QVERIFY(self.waitForFinished(30000));
+    const QString out = QString::fromUtf8(self.readAll());
+    QCOMPARE(self.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(self.exitCode() != 0, qPrintable(out.right(800)));
+    QVERIFY2(out.contains(longReport()), qPrintable(out.right(800)));
+    // Printed before the failure, which still ends with the report's last words.
+    const int failed = out.indexOf(QStringLiteral("FAIL!  : tst_ChildEnd::failingWithLongReport()"));
+    QVERIFY2(failed > out.indexOf(longReport()), qPrintable(out.right(800)));
+    const QString failure = out.mid(failed, out.indexOf(QStringLiteral("Loc: ["), failed) - failed);
+    QVERIFY2(failure.contains(QStringLiteral("LAST LINE: the probe ended with status 3")), qPrintable(failure));
+    QVERIFY2(failure.toUtf8().size() < 1024, qPrintable(failure));
+}
+
+void tst_ChildEnd::failingWithLongReport()
+{
+    if (!qEnvironmentVariableIsSet("KORVANE_CHILDEND_FAIL"))
+        QSKIP("fails on purpose; run in a child by longReportPrintedWhole");
+    KORVANE_VERIFY_REPORT(false, longReport());
 }
 
 QTEST_GUILESS_MAIN(tst_ChildEnd)

@@ -396,12 +396,12 @@ void tst_DamagedFiles::saidAndKept()
     if (c->editUnsaved) {
         // Said at the end on standard error, the text kept aside, and the
         // program's own status.
-        QVERIFY2(c->run.status == QProcess::NormalExit && c->run.exitCode == 4
-                     && c->run.err.contains(QStringLiteral("could not be saved at the end"))
-                     && c->run.err.contains(QStringLiteral("the unsaved text is kept in")),
-                 qPrintable(QStringLiteral("status %1\n").arg(c->run.exitCode) + c->run.err.right(2000)));
+        KORVANE_VERIFY_REPORT(c->run.status == QProcess::NormalExit && c->run.exitCode == 4
+                && c->run.err.contains(QStringLiteral("could not be saved at the end"))
+                && c->run.err.contains(QStringLiteral("the unsaved text is kept in")),
+            QStringLiteral("status %1\n").arg(c->run.exitCode) + c->run.err.right(2000));
     } else {
-        QVERIFY2(c->run.whyNotClean().isEmpty(), qPrintable(c->run.whyNotClean()));
+        KORVANE_VERIFY_REPORT(c->run.whyNotClean().isEmpty(), c->run.whyNotClean());
     }
     // Said where the user looks, naming the file.
     const QString said = c->run.value(QStringLiteral("said"));

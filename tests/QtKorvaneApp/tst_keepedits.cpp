@@ -106,14 +106,14 @@ void lockFolders(ChildRun* run)
 // recovery copy, which holds the edit.
 void verifyRecoveryCopy(const Case& c)
 {
-    QVERIFY2(!c.edit.line(QStringLiteral("locked folders=")).startsWith(QLatin1Char('0')),
-             qPrintable(c.edit.probeLines()));
+    KORVANE_VERIFY_REPORT(
+        !c.edit.line(QStringLiteral("locked folders=")).startsWith(QLatin1Char('0')), c.edit.probeLines());
     const QRegularExpression said(QStringLiteral("^QtKorvane: (.+) could not be saved at the end \\((.+)\\); "
                                                  "the unsaved text is kept in (.+)$"),
                                   QRegularExpression::MultilineOption);
     QRegularExpressionMatchIterator lines = said.globalMatch(c.edit.err);
-    QVERIFY2(lines.hasNext(), qPrintable(QStringLiteral("no recovery line on standard error:\n")
-                                         + c.edit.err.right(3000)));
+    KORVANE_VERIFY_REPORT(
+        lines.hasNext(), QStringLiteral("no recovery line on standard error:\n") + c.edit.err.right(3000));
     QStringList copies;
     bool holdsTheEdit = false;
     while (lines.hasNext()) {
@@ -228,22 +228,22 @@ void tst_KeepEdits::closedAtOnceTheEditIsKept()
     QFETCH(QString, name);
     const Case* c = caseNamed(cases, name);
     QVERIFY(c);
-    QVERIFY2(whyNotEndedAsAsked(c->edit, c->end).isEmpty(), qPrintable(whyNotEndedAsAsked(c->edit, c->end)));
+    KORVANE_VERIFY_REPORT(whyNotEndedAsAsked(c->edit, c->end).isEmpty(), whyNotEndedAsAsked(c->edit, c->end));
     if (overModal(c->end))
-        QVERIFY2(c->edit.line(QStringLiteral("modal open=")).startsWith(QLatin1Char('1')),
-                 qPrintable(QStringLiteral("no modal window was open at the signal\n") + c->edit.probeLines()));
+        KORVANE_VERIFY_REPORT(c->edit.line(QStringLiteral("modal open=")).startsWith(QLatin1Char('1')),
+            QStringLiteral("no modal window was open at the signal\n") + c->edit.probeLines());
     // Ended by the quit itself, not by a window's close.
     if (c->end == QLatin1String("quit") && !c->row.isEmpty())
-        QVERIFY2(c->edit.err.contains(QStringLiteral("PROBE quit\n")), qPrintable(c->edit.probeLines()));
+        KORVANE_VERIFY_REPORT(c->edit.err.contains(QStringLiteral("PROBE quit\n")), c->edit.probeLines());
     if (c->end == unwritable) {
         verifyRecoveryCopy(*c);
         return;
     }
     if (c->row.isEmpty()) {
         // A walk that stopped on its way closes the window too, with status 0.
-        QVERIFY2(c->edit.line(QStringLiteral("walk failed at ")).isNull()
-                     && !c->edit.line(QStringLiteral("edited ")).isNull(),
-                 qPrintable(c->edit.probeLines()));
+        KORVANE_VERIFY_REPORT(c->edit.line(QStringLiteral("walk failed at ")).isNull()
+                && !c->edit.line(QStringLiteral("edited ")).isNull(),
+            c->edit.probeLines());
         // The program file holds the line typed just before the close.
         QFile saved(QDir(runs.documents(c->edit.home)).filePath(QLatin1String(plcProgram) + QStringLiteral(".txt")));
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -252,8 +252,8 @@ void tst_KeepEdits::closedAtOnceTheEditIsKept()
         return;
     }
     const QString expected = c->edit.value(QStringLiteral("expect"));
-    QVERIFY2(!expected.isEmpty() && expected != QStringLiteral("not opened"), qPrintable(c->edit.probeLines()));
-    QVERIFY2(c->check.whyNotClean().isEmpty(), qPrintable(c->check.whyNotClean()));
+    KORVANE_VERIFY_REPORT(!expected.isEmpty() && expected != QStringLiteral("not opened"), c->edit.probeLines());
+    KORVANE_VERIFY_REPORT(c->check.whyNotClean().isEmpty(), c->check.whyNotClean());
     QCOMPARE(c->check.value(QStringLiteral("value")), expected);
 }
 

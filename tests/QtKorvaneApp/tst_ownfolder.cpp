@@ -95,10 +95,10 @@ void tst_OwnFolder::editFoundFromAnotherFolder()
     QFETCH(QString, name);
     const Case* c = caseNamed(cases, name);
     QVERIFY(c);
-    QVERIFY2(c->edit.whyNotClean().isEmpty(), qPrintable(c->edit.whyNotClean()));
-    QVERIFY2(c->check.whyNotClean().isEmpty(), qPrintable(c->check.whyNotClean()));
+    KORVANE_VERIFY_REPORT(c->edit.whyNotClean().isEmpty(), c->edit.whyNotClean());
+    KORVANE_VERIFY_REPORT(c->check.whyNotClean().isEmpty(), c->check.whyNotClean());
     const QString expected = c->edit.value(QStringLiteral("expect"));
-    QVERIFY2(!expected.isEmpty(), qPrintable(c->edit.probeLines()));
+    KORVANE_VERIFY_REPORT(!expected.isEmpty(), c->edit.probeLines());
     QCOMPARE(c->check.value(QStringLiteral("value")), expected);
 
     // The file is in the expected folder, and in no other folder a start
@@ -112,7 +112,7 @@ void tst_OwnFolder::editFoundFromAnotherFolder()
     // Each of the root's places that name the folder names it whole.
     const QString where = c->check.value(QStringLiteral("where"));
     const QStringList lines = where.split(QLatin1Char('\n'));
-    QVERIFY2(!where.isEmpty(), qPrintable(c->check.probeLines()));
+    KORVANE_VERIFY_REPORT(!where.isEmpty(), c->check.probeLines());
     for (const QString& line : lines)
         QVERIFY2(line.contains(c->expectedFolder), qPrintable(QStringLiteral("shown: ") + where));
 }

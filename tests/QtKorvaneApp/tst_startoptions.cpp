@@ -472,8 +472,8 @@ void tst_StartOptions::executable()
     const bool finished = program.waitForFinished(30000);
     const QByteArray said = program.readAllStandardError();
     const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(program, finished ? QString() : QStringLiteral("did not end"));
-    QVERIFY2(finished && end.status == QProcess::NormalExit && end.code == exitCode,
-             qPrintable(TestSupport::childReport(end, said)));
+    KORVANE_VERIFY_REPORT(
+        finished && end.status == QProcess::NormalExit && end.code == exitCode, TestSupport::childReport(end, said));
     QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput()).contains(out));
     QVERIFY2(QString::fromLocal8Bit(said).contains(err), said.constData());
 }
@@ -503,7 +503,8 @@ void tst_StartOptions::optionWithoutValueKeepsTheStoredEndpoints()
     QVERIFY2(program.waitForFinished(30000), "the program started instead of refusing its command line");
     const QByteArray errorOutput = program.readAllStandardError();
     const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(program);
-    QVERIFY2(end.status == QProcess::NormalExit && end.code == 2, qPrintable(TestSupport::childReport(end, errorOutput)));
+    KORVANE_VERIFY_REPORT(
+        end.status == QProcess::NormalExit && end.code == 2, TestSupport::childReport(end, errorOutput));
     const QString said = QString::fromLocal8Bit(errorOutput);
     QVERIFY2(said.contains(err), qPrintable(said));
     QCOMPARE(store->getText(Endpoints::brokerHostKey), QStringLiteral("127.0.0.9"));

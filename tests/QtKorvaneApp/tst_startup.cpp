@@ -162,7 +162,7 @@ void tst_StartUp::realStartUpInOrder()
     QProcessEnvironment env = probeEnvironment();
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
     const ProbeRun run = runProbe(env);
-    QVERIFY2(run.end.clean(), qPrintable(run.why()));
+    KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
 
     const QString err = QString::fromLocal8Bit(run.err);
     const QStringList inOrder = {
@@ -182,11 +182,11 @@ void tst_StartUp::realStartUpInOrder()
     int from = 0;
     for (const QString& line : inOrder) {
         const int at = err.indexOf(line, from);
-        QVERIFY2(at >= 0, qPrintable(QStringLiteral("missing or out of order: ") + line + "\n" + err));
+        KORVANE_VERIFY_REPORT(at >= 0, QStringLiteral("missing or out of order: ") + line + "\n" + err);
         from = at + line.size();
     }
     // The prefix in front of the first line, colours and all.
-    QVERIFY2(err.contains(QStringLiteral("\x1b[31mStartUp.cpp->\x1b[1m\x1b[35m[qMain]\x1b[36m[")), qPrintable(err));
+    KORVANE_VERIFY_REPORT(err.contains(QStringLiteral("\x1b[31mStartUp.cpp->\x1b[1m\x1b[35m[qMain]\x1b[36m[")), err);
     QVERIFY(err.contains(QStringLiteral("\"等线\"")));
     QVERIFY(err.contains(QStringLiteral("\"MTIzNDU2\" \"123456\"")));
     QVERIFY(err.contains(QStringLiteral("中文标签")));
@@ -208,12 +208,13 @@ void tst_StartUp::quietUnlessDebugIsAsked()
     QProcessEnvironment env = probeEnvironment();
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
     const ProbeRun run = runProbe(env);
-    QVERIFY2(run.end.clean(), qPrintable(run.why()));
+    KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
     const QString err = QString::fromLocal8Bit(run.err);
-    QVERIFY2(err.contains(QStringLiteral("PROBE qMain returned 0")), qPrintable(err));
+    KORVANE_VERIFY_REPORT(err.contains(QStringLiteral("PROBE qMain returned 0")), err);
     for (const QString& debugLine : {QStringLiteral("当前主线程===="), QStringLiteral("安装调试过滤器"),
                                      QStringLiteral("StartUp.cpp->")}) {
-        QVERIFY2(!err.contains(debugLine), qPrintable(QStringLiteral("debug line written: ") + debugLine + "\n" + err));
+        KORVANE_VERIFY_REPORT(
+            !err.contains(debugLine), QStringLiteral("debug line written: ") + debugLine + "\n" + err);
     }
 }
 
@@ -224,12 +225,12 @@ void tst_StartUp::closingWaitsForTheQueuedSave()
     QProcessEnvironment env = probeEnvironment();
     env.insert(QStringLiteral("KORVANE_PROBE_SAVE"), QStringLiteral("1"));
     const ProbeRun run = runProbe(env);
-    QVERIFY2(run.end.clean(), qPrintable(run.why()));
+    KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
     const QString err = QString::fromLocal8Bit(run.err);
     const int saved = err.indexOf(QStringLiteral("PROBE save finished"));
     const int returned = err.indexOf(QStringLiteral("PROBE qMain returned 0"));
-    QVERIFY2(saved >= 0, qPrintable(err));
-    QVERIFY2(returned > saved, qPrintable(err));
+    KORVANE_VERIFY_REPORT(saved >= 0, err);
+    KORVANE_VERIFY_REPORT(returned > saved, err);
 }
 
 // A settings file that cannot be opened is told to the user, not only logged.
@@ -240,11 +241,11 @@ void tst_StartUp::storeFailureShownInTheBottomWindow()
     // A folder where the settings file belongs.
     QVERIFY(QDir().mkpath(ownHome.documents() + QStringLiteral("/QtKorvane/QtKorvane.db")));
     const ProbeRun run = runProbe(probeEnvironment());
-    QVERIFY2(run.end.clean(), qPrintable(run.why()));
+    KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
     const QString err = QString::fromLocal8Bit(run.err);
     const QRegularExpression shown(QStringLiteral("PROBE bottom: .*\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] "
                                                   "数据文件创建失败!"));
-    QVERIFY2(shown.match(err).hasMatch(), qPrintable(err.right(600)));
+    KORVANE_VERIFY_REPORT(shown.match(err).hasMatch(), err.right(600));
 }
 
 QTEST_MAIN(tst_StartUp)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cstdio>
 #include <cstring>
 
 #include <unistd.h>
@@ -98,4 +99,25 @@ QString childReport(const ChildEnd& end, const QByteArray& errorOutput)
            + (lines.isEmpty() ? QStringLiteral("(none)") : lines);
 }
 
+QByteArray sayWhole(const QString& report)
+{
+    const QByteArray whole = report.toUtf8();
+    std::fprintf(
+        stderr, "--- the whole report of the failure below ---\n%s\n--- end of the report ---\n", whole.constData());
+    std::fflush(stderr);
+    // The failure names the report printed above it and keeps the report's
+    // end, which fits whole.
+    constexpr int kept = 700;
+    QByteArray message("report printed whole above; its end: ");
+    if (whole.size() > kept) {
+        int from = whole.size() - kept;
+        // Not inside a UTF-8 sequence.
+        while (from < whole.size() && (uchar(whole.at(from)) & 0xC0) == 0x80)
+            ++from;
+        message += "..." + whole.mid(from);
+    } else {
+        message += whole;
+    }
+    return message;
+}
 }

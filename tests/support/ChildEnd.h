@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 
 namespace TestSupport {
 
@@ -53,4 +54,19 @@ QString lastLines(const QByteArray& text, int count = childErrorLines);
 // said() and the last lines of the standard error, for a failure message.
 QString childReport(const ChildEnd& end, const QByteArray& errorOutput);
 
+// Writes a failure's whole report to standard error, and returns what the
+// failure message itself can carry: Qt Test cuts a QVERIFY2 message at
+// 1,024 bytes, and a child's report ends with the lines that say how it ended.
+QByteArray sayWhole(const QString& report);
 }
+
+// QVERIFY2 for a report of any length (a child's probe lines and the end of
+// its standard error): on failure, the report is printed whole before the
+// test fails; the report is made only then.
+#define KORVANE_VERIFY_REPORT(statement, report)                                                                       \
+    do {                                                                                                               \
+        if (!(statement)) {                                                                                            \
+            QTest::qFail(TestSupport::sayWhole(report).constData(), __FILE__, __LINE__);                               \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)

@@ -2,6 +2,7 @@
 // following the values shown, the four-minute window across midnight, the
 // title and the bounded history, with the chart's clock fed by the test.
 #include "O_OPLCCustomPlot.h"
+#include "WaitLimit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,10 +80,13 @@ void tst_PLCCustomPlot::formulaResults()
     chart.clock = [] { return at("10:00:00.000"); };
     chart.setConversion(QStringLiteral("T"), QStringLiteral("C"), formula);
     chart.setIsConversion(true);
+    // The limit counts the call's processor time, which a loaded machine
+    // stretches on the wall clock many times over: only a hang is judged
+    // by the wall, and the result says whether the call was cut short.
     QElapsedTimer timer;
     timer.start();
     chart.setValue(reading);
-    QVERIFY2(timer.elapsed() < 2000, "the formula call was not bounded");
+    QVERIFY2(timer.elapsed() < TestSupport::hangLimitMs, "the formula call was not bounded");
     const double y = lastValue(chart.customPlot->graph(1));
     if (qIsNaN(expected)) {
         QVERIFY(qIsNaN(y));
@@ -279,7 +283,7 @@ void tst_PLCCustomPlot::oneWatchdogPerChart()
             QElapsedTimer timer;
             timer.start();
             chart.setValue(6);
-            QVERIFY2(timer.elapsed() < 2000, "the runaway call was not cut off");
+            QVERIFY2(timer.elapsed() < TestSupport::hangLimitMs, "the runaway call was not cut off");
             QVERIFY(qIsNaN(lastValue(chart.customPlot->graph(1))));
             chart.setValue(1);
             QCOMPARE(lastValue(chart.customPlot->graph(1)), 2.0);

@@ -142,8 +142,9 @@ void tst_RunningProgram::userWalk()
         settings.insert(QStringLiteral("KORVANE_PROBE_SCREENS"), screensDir());
     const QString moduleAddress = QStringLiteral("127.0.0.1:%1").arg(moduleStandIn.serverPort());
     const Run run = runProbe({QStringLiteral("--hc25"), moduleAddress}, settings);
-    QVERIFY2(run.line(QStringLiteral("walk failed")).isNull(), qPrintable(run.probeLines() + QLatin1Char('\n') + run.why()));
-    QVERIFY2(run.end.clean(), qPrintable(run.why()));
+    KORVANE_VERIFY_REPORT(
+        run.line(QStringLiteral("walk failed")).isNull(), run.probeLines() + QLatin1Char('\n') + run.why());
+    KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
     // Each tab's controls are made on the way, the editors of the Lua tab
     // among them, and all are taken apart at the close: no QML fault at any
     // step.
@@ -194,7 +195,7 @@ void tst_RunningProgram::userWalk()
 
     if (grab) {
         const QString png = run.line(QStringLiteral("screen "));
-        QVERIFY2(png.endsWith(QStringLiteral("plc_tab_program.png saved")), qPrintable(run.probeLines()));
+        KORVANE_VERIFY_REPORT(png.endsWith(QStringLiteral("plc_tab_program.png saved")), run.probeLines());
     }
 }
 
@@ -213,11 +214,11 @@ void tst_RunningProgram::hc25atRoot()
         settings.insert(QStringLiteral("QT_QUICK_BACKEND"), QString());
     }
     const Run run = runProbe({QStringLiteral("--app"), QStringLiteral("hc25at")}, settings);
-    QVERIFY2(run.end.clean(), qPrintable(run.why()));
+    KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
     QCOMPARE(run.line(QStringLiteral("root title=")), QStringLiteral("HC25 AT at-pages=1 page-size=800x480"));
     if (onXServer()) {
-        QVERIFY2(run.line(QStringLiteral("screen ")).endsWith(QStringLiteral("hc25at_root.png saved")),
-                 qPrintable(run.probeLines()));
+        KORVANE_VERIFY_REPORT(
+            run.line(QStringLiteral("screen ")).endsWith(QStringLiteral("hc25at_root.png saved")), run.probeLines());
     }
     // No main window in this root.
     QVERIFY(run.line(QStringLiteral("first-frame")).isNull());

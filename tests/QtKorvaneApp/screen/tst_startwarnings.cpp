@@ -83,7 +83,7 @@ void tst_StartWarnings::initTestCase()
     list.start(QStringLiteral(KORVANE_STARTUP_PROBE), {QStringLiteral("--app"), QStringLiteral("list")});
     QVERIFY(list.waitForFinished(10000));
     const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(list);
-    QVERIFY2(end.clean(), qPrintable(TestSupport::childReport(end, list.readAllStandardError())));
+    KORVANE_VERIFY_REPORT(end.clean(), TestSupport::childReport(end, list.readAllStandardError()));
     for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QString name = line.section(QLatin1Char(' '), 0, 0).trimmed();
         if (!name.isEmpty())
