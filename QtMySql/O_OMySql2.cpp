@@ -1,5 +1,6 @@
 #include "O_OMySql2.h"
 
+#include "O_OBoundedFile.h"
 #include "O_OGlobal.h"
 #include "QtMyFile.h"
 
@@ -196,6 +197,13 @@ bool O_OMySql2::createSql()
     const QFileInfo file(filePath);
     if (file.isDir()) {
         lastProblem = QStringLiteral("这是一个文件夹");
+        return false;
+    }
+    // SQLite opens a named pipe for reading and writing, and its first read
+    // waits there for good: the start would never end.
+    QString notAFile;
+    if (O_OBoundedFile::notAFile(filePath, &notAFile)) {
+        lastProblem = notAFile;
         return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(driverName);
