@@ -41,6 +41,7 @@ struct Case
     QStringList extra; // arguments after the root's name
     QStringList notSaid; // what must not be said: a consequence the cause explains, a false comfort
     QString saidToo; // said besides the file's name
+    bool remade = false; // the file is made anew in its place, as said
     bool refusedRoot = false; // the root does not start on it: said on standard error, status 1
     bool sealed = false; // no one may read it: mode 000, the run without the power to override it
     bool editUnsaved = false; // the edit goes to the damaged file: kept in a recovery copy instead
@@ -344,6 +345,15 @@ void tst_DamagedFiles::initTestCase()
     cases.last().refusedRoot = true;
     cases.last().extra << QStringLiteral("screen.json");
     cases.last().saidToo = QStringLiteral("it is a named pipe, not a regular file");
+    // Bytes behind the description's JSON: shown as far as the JSON goes, and
+    // said at the window's foot.
+    QFile twoPages(description);
+    QVERIFY(twoPages.open(QIODevice::ReadOnly));
+    add(QStringLiteral("screen description with bytes after its JSON, lvglsim"), QStringLiteral("lvglsim"),
+        QStringLiteral("tail.json"), Place::WorkingFolder, twoPages.readAll() + "\n{\"quantity\": 1}\n");
+    cases.last().row = QStringLiteral("foot");
+    cases.last().extra << QStringLiteral("tail.json");
+    cases.last().saidToo = QStringLiteral("garbage at the end of the document");
 
     // A device list that can be neither read nor copied aside: a change of
     // the list is refused, the file stays as it is.
@@ -385,6 +395,12 @@ void tst_DamagedFiles::initTestCase()
         cases.last().row = row;
         cases.last().extra = extra;
         cases.last().sparseSize = zeroTail;
+        add(QStringLiteral("store empty, ") + shown, root.isEmpty() ? QStringLiteral("lua") : root, db,
+            Place::Documents, QByteArray(" ", 0));
+        cases.last().row = row;
+        cases.last().extra = extra;
+        cases.last().saidToo = QStringLiteral("是空的");
+        cases.last().remade = true;
         addPipe(QStringLiteral("store a named pipe, ") + shown, root.isEmpty() ? QStringLiteral("lua") : root, db,
                 Place::Documents, row);
         cases.last().extra = extra;
@@ -474,6 +490,10 @@ void tst_DamagedFiles::saidAndKept()
     const QString path = pathOf(*c);
     if (c->pipe) {
         QVERIFY2(pipeKept(path), "the named pipe was not kept");
+        return;
+    }
+    if (c->remade) {
+        QVERIFY2(QFileInfo(path).size() > 0, "no store was made in the empty file");
         return;
     }
     if (c->folder) {
