@@ -1,5 +1,4 @@
 #include "StartOptions.h"
-
 #include "LightingPlan.h"
 #include "DTUAutoUpdate.h"
 #include "DtuCalls.h"
@@ -43,6 +42,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/QQmlComponent>
@@ -140,6 +141,20 @@ QString parseSiteNetwork(const QString& text, quint32* network)
     return QString();
 }
 
+// The simulator's reader ends at the close of the first JSON value: bytes
+// behind it (a second description pasted on, a save written over a longer
+// one) are not shown, and the user is told so, as the device list tells it.
+QString bytesAfterTheDocument(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::GarbageAtEnd)
+        return QString();
+    return QStringLiteral("%1 (at byte %2): only the description before it is shown")
+        .arg(error.errorString())
+        .arg(error.offset);
+}
+
 // The lvglsim root: the offline simulator on the JSON screen description
 // named by the first plain argument.
 QObject* startLvglSim(const QStringList& arguments)
@@ -179,6 +194,11 @@ QObject* startLvglSim(const QStringList& arguments)
     for (const QString& problem : LvglSimulatorProblems())
         std::fprintf(stderr, "lvglsim: %s: %s\n", qPrintable(path), qPrintable(problem));
     window->show();
+    const QString tail = bytesAfterTheDocument(bytes);
+    if (!tail.isEmpty()) {
+        std::fprintf(stderr, "lvglsim: %s: %s\n", qPrintable(path), qPrintable(tail));
+        RootMessageLine::say(window, path + QStringLiteral(": ") + tail);
+    }
     return window;
 }
 

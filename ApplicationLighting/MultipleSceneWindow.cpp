@@ -117,7 +117,8 @@ void MultipleSceneWindow::createUi()
     column->push_back(messageLine, La(), La(La::Fixed, messageRowHeight));
     fileLine = new O_OTextLeftAuto(nullptr);
     fileLine->setColor(noteColor);
-    fileLine->setText(keptInText());
+    // The groups are not kept in a file that could not be read.
+    fileLine->setText(readFailed ? QString() : keptInText());
     column->push_back(fileLine, La(), La(La::Fixed, messageRowHeight));
     static const bool registered =
         (qmlRegisterType<MultipleSceneItem>("MultipleSceneItem", 1, 0, "MultipleSceneItem"), true);
@@ -236,6 +237,8 @@ void MultipleSceneWindow::writeDone(const QString& error, const QString& kept)
     if (error.isEmpty()) {
         readFailed = false;
         O_ODEBUG << "scene groups written to" << fileName;
+        if (fileLine)
+            fileLine->setText(keptInText());
         if (!kept.isEmpty())
             showFileError(keptAsText(kept));
     } else {
@@ -252,12 +255,17 @@ void MultipleSceneWindow::read()
     fileTask = QtConcurrent::run([this] {
         QList<MultipleSceneData> table;
         QString error;
-        QFile file(fileName);
-        const bool found = file.exists();
-        if (found && !file.open(QIODevice::ReadOnly))
-            error = file.errorString();
-        else if (found)
-            readTable(&file, &table, &error);
+        // A named pipe in the file's place would hold this task, and the
+        // quit that waits for it, for good: the bounded reader refuses it.
+        const bool found = QFileInfo::exists(fileName);
+        if (found) {
+            O_OBoundedFile::Result file = O_OBoundedFile::read(fileName);
+            QBuffer bytes(&file.bytes);
+            if (!file.ok())
+                error = file.error;
+            else if (bytes.open(QIODevice::ReadOnly))
+                readTable(&bytes, &table, &error);
+        }
         QMetaObject::invokeMethod(this, [this, table, error, found] { readDone(table, error, found); },
                                   Qt::QueuedConnection);
     });
@@ -298,6 +306,8 @@ void MultipleSceneWindow::readDone(const QList<MultipleSceneData>& table, const 
         // written again.
         readFailed = true;
         showFileError(unreadableText(error));
+        if (fileLine)
+            fileLine->setText(QString());
     } else if (found) {
         entries = table;
         for (int i = 0; i < entries.size(); ++i) {

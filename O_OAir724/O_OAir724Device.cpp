@@ -4,6 +4,7 @@
 #include "O_OAir724.h"
 #include "O_OAir724ChineseHeader.h"
 #include "O_OAir724ToolBar.h"
+#include "O_OBoundedFile.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODocumentLink.h"
 #include "O_ODeviceAir724.h"
@@ -183,10 +184,14 @@ void O_OAir724Device::compileNext()
         return;
     }
     bool preprocessed = false;
-    QString text;
-    if (file.open(QIODevice::ReadOnly))
-        text = O_OAir724ScriptText::readGenerated(file.readAll(), &preprocessed);
-    file.close();
+    // Bounded: what stands in the output's place may be no file at all.
+    const O_OBoundedFile::Result generated = O_OBoundedFile::read(outputPath);
+    if (!generated.ok()) {
+        buildFailedWith(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + outputPath
+                        + QStringLiteral(": ") + generated.error);
+        return;
+    }
+    QString text = O_OAir724ScriptText::readGenerated(generated.bytes, &preprocessed);
     text = O_OAir724ScriptText::removeComments(text);
     if (preprocessed) {
         O_ODEBUG << "将unicode转为中文";
@@ -206,10 +211,17 @@ void O_OAir724Device::compileVar(const QString& text)
 {
     QHash<QString, QString> known;
     QByteArray headerBytes = chineseHeaderText;
-    QFile header(chineseHeaderPath);
-    if (header.open(QIODevice::ReadOnly))
-        headerBytes = header.readAll();
-    header.close();
+    if (QFileInfo::exists(chineseHeaderPath)) {
+        // A header that cannot be read is not written over with the
+        // defaults and what this pass adds.
+        const O_OBoundedFile::Result header = O_OBoundedFile::read(chineseHeaderPath);
+        if (!header.ok()) {
+            buildFailedWith(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + chineseHeaderPath
+                            + QStringLiteral(": ") + header.error);
+            return;
+        }
+        headerBytes = header.bytes;
+    }
     known = O_OAir724ScriptText::readDefinitions(headerBytes);
     O_ODEBUG << "=读取翻来的宏定义===" << known.size();
     const O_ODictionary& words = dictionary ? *dictionary : *O_ODictionary::i();
@@ -255,11 +267,13 @@ void O_OAir724Device::download()
         emit message(tr("No compiled file exists", "不存在编译后的文件") + QLatin1Char(':') + outputPath);
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        emit message(Tr::instance()->openFile + Tr::instance()->fail);
+    const O_OBoundedFile::Result compiled = O_OBoundedFile::read(outputPath);
+    if (!compiled.ok()) {
+        emit message(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + outputPath
+                     + QStringLiteral(": ") + compiled.error);
         return;
     }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = compiled.bytes;
     if (bytes.isEmpty()) {
         emit message(tr("The compiled program file is empty!", "编译后的程序文件为空!"));
         return;

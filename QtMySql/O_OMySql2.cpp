@@ -1,5 +1,6 @@
 #include "O_OMySql2.h"
 
+#include "O_OBoundedFile.h"
 #include "O_OGlobal.h"
 #include "QtMyFile.h"
 
@@ -99,6 +100,11 @@ void O_OMySql2::init()
         QMetaObject::invokeMethod(
             this, [this, text] { emit message(text); }, Qt::QueuedConnection);
     }
+    if (opened && madeInEmptyFile) {
+        const QString text = emptyStoreText();
+        QMetaObject::invokeMethod(
+            this, [this, text] { emit message(text); }, Qt::QueuedConnection);
+    }
     ownKeyValue = std::make_unique<O_OKeyValueModel>();
     keyValue = ownKeyValue.get();
     // Each store opens the default connection anew: the last one tells.
@@ -117,6 +123,11 @@ QString O_OMySql2::problemText() const
         return openFailedText;
     return QStringLiteral("%1 %2: %3。所有设置使用默认值,文件保持原样")
         .arg(openFailedText, filePath.isEmpty() ? QStringLiteral("QtKorvane.db") : filePath, lastProblem);
+}
+
+QString O_OMySql2::emptyStoreText() const
+{
+    return QStringLiteral("%1 是空的(0字节):已在其中新建设置存储,所有设置使用默认值").arg(filePath);
 }
 
 QString O_OMySql2::damage(QSqlDatabase& db, const QFileInfo& file)
@@ -198,6 +209,16 @@ bool O_OMySql2::createSql()
         lastProblem = QStringLiteral("这是一个文件夹");
         return false;
     }
+    // SQLite opens a named pipe for reading and writing, and its first read
+    // waits there for good: the start would never end.
+    QString notAFile;
+    if (O_OBoundedFile::notAFile(filePath, &notAFile)) {
+        lastProblem = notAFile;
+        return false;
+    }
+    // SQLite takes an empty file as a new store without a word; the user
+    // who finds their settings gone is told why.
+    madeInEmptyFile = file.exists() && file.size() == 0;
     QSqlDatabase db = QSqlDatabase::addDatabase(driverName);
     ownsConnection = true;
     db.setDatabaseName(filePath);
@@ -223,6 +244,7 @@ bool O_OMySql2::createSql()
     if (!db.tables().contains(tableName)) {
         O_ODEBUG << "\n     SQLITE数据库创建失败=====" << db.lastError().text();
         lastProblem = db.lastError().text().isEmpty() ? QStringLiteral("不是设置文件") : db.lastError().text();
+        madeInEmptyFile = false;
         dropConnection(db);
         return false;
     }

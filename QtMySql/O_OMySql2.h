@@ -34,6 +34,10 @@ public:
     // What the user is told when the store could not be opened: the file,
     // the reason, and that it is kept.
     QString problemText() const;
+    // Whether createSql found the file empty (0 bytes) and made the store in
+    // it, and what the user is told of it.
+    bool madeInEmptyFile = false;
+    QString emptyStoreText() const;
 
     static bool saveTableKeyValue(const QString& key, const QString& value);
     // condition is empty or " where Key like '<pattern>'" / " where Key = '<key>'"

@@ -1,5 +1,7 @@
 #include "XM_RIG_DataFile.h"
 
+#include "O_OBoundedFile.h"
+
 #include <QDataStream>
 #include <QDateTime>
 #include <QFile>
@@ -46,7 +48,10 @@ XM_RIG_DataFile::Opened XM_RIG_DataFile::openForAppend(QFile& file, qint32 forma
             return Failed;
         return writeHead(file, formatNumber) ? Created : Failed;
     }
-    if (!file.open(QIODevice::ReadWrite))
+    // A named pipe would take the head and every record into whoever reads
+    // it, and block the window's thread once its buffer is full; a device or
+    // a socket is no file to keep records in either.
+    if (O_OBoundedFile::notAFile(name) || !file.open(QIODevice::ReadWrite))
         return Failed;
     const qint64 size = file.size();
     if (size == 0) {

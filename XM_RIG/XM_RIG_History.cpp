@@ -1,5 +1,6 @@
 #include "XM_RIG_History.h"
 
+#include "O_OBoundedFile.h"
 #include "XM_RIG_DataFile.h"
 
 #include <QDataStream>
@@ -326,6 +327,9 @@ QString XM_RIG_History::filePath(const QString& date, int area, int channel)
 
 bool XM_RIG_History::readSamples(const QString& path, SaveList& samples)
 {
+    // A named pipe would hold the reader until someone writes into it.
+    if (O_OBoundedFile::notAFile(path))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -355,7 +359,13 @@ void XM_RIG_History::readFile(const QString& date, int area, int channel, bool n
         return;
     }
     SaveList samples;
-    if (!readSamples(filePath(date, area, channel), samples))
+    const QString path = filePath(date, area, channel);
+    QString why;
+    if (O_OBoundedFile::notAFile(path, &why)) {
+        emit message(QStringLiteral("无法读取%1: %2").arg(QFileInfo(path).absoluteFilePath(), why));
+        return;
+    }
+    if (!readSamples(path, samples))
         return;
     // Only the day being looked at keeps its samples in memory.
     for (auto other = loaded.begin(); other != loaded.end(); ++other) {

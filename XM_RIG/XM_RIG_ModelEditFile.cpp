@@ -4,6 +4,7 @@
 #include "XM_RIG_DataFile.h"
 #include "O_OUnsavedEdits.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -114,9 +115,13 @@ bool XM_RIG_ModelEditFile::readEditFile(QList<EditData>& models, QString* messag
         return false;
     if (QFileInfo(fileName).isDir())
         return refuse(QStringLiteral("是一个文件夹,无法读取"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("无法读取(%1)").arg(file.errorString()));
+    // Through the bounded reader: a named pipe in the file's place would
+    // hold the rig's start for good, a device would never end.
+    O_OBoundedFile::Result whole = O_OBoundedFile::read(fileName);
+    if (!whole.ok())
+        return refuse(QStringLiteral("无法读取(%1)").arg(whole.error));
+    QBuffer file(&whole.bytes);
+    file.open(QIODevice::ReadOnly);
     QDataStream stream(&file);
     quint32 head = 0;
     qint32 version = 0;

@@ -1,5 +1,6 @@
 #include "XM_RIG_Notification.h"
 
+#include "O_OBoundedFile.h"
 #include "XM_RIG_DataFile.h"
 
 #include <QDataStream>
@@ -34,9 +35,14 @@ QList<XM_RIG_Notification> XM_RIG_NotificationFile::open(int newest)
     QString aside;
     const XM_RIG_DataFile::Opened opened = XM_RIG_DataFile::openForAppend(file, formatNumber, recordSize, &aside);
     switch (opened) {
-    case XM_RIG_DataFile::Failed:
-        lastMessage = QStringLiteral("无法打开%1,通知只保留在内存中").arg(file.fileName());
+    case XM_RIG_DataFile::Failed: {
+        QString why;
+        if (O_OBoundedFile::notAFile(file.fileName(), &why))
+            lastMessage = QStringLiteral("无法打开%1(%2),通知只保留在内存中").arg(file.fileName(), why);
+        else
+            lastMessage = QStringLiteral("无法打开%1,通知只保留在内存中").arg(file.fileName());
         return list;
+    }
     case XM_RIG_DataFile::MovedAside:
         lastMessage = QStringLiteral("%1文件头错误,已另存为%2").arg(file.fileName(), aside);
         return list;

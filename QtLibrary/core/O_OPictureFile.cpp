@@ -2,8 +2,139 @@
 
 #include "O_OBoundedFile.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QSize>
+#include <QtEndian>
+
+namespace {
+// GIF: "GIF87a"/"GIF89a", then the logical screen's width and height.
+constexpr int gifScreenOffset = 6;
+constexpr int gifHeaderSize = 13;
+constexpr char gifImage = 0x2C;
+constexpr char gifExtension = 0x21;
+// ICO and CUR: reserved 0, type 1 or 2, the count, then 16-byte entries.
+constexpr int iconHeaderSize = 6;
+constexpr int iconEntrySize = 16;
+constexpr int pngIhdrWidthOffset = 16;
+const QByteArray pngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
+
+quint16 little16(const QByteArray& bytes, int at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+// Skips a chain of GIF data sub-blocks (a size byte, that many bytes, up to
+// a size of 0). False at the end of the file.
+bool skipSubBlocks(QFile& file)
+{
+    for (;;) {
+        char size = 0;
+        if (!file.getChar(&size))
+            return false;
+        if (size == 0)
+            return true;
+        if (!file.seek(file.pos() + quint8(size)))
+            return false;
+    }
+}
+
+// Qt's GIF decoder allocates the logical screen, not the frame that
+// QImageReader::size() reports; a screen of 0 becomes the first frame's
+// right and bottom edge. A frame that hangs past the screen is counted too,
+// so that no decoder's way of placing it costs more than the bound.
+QSize gifAllocation(QFile& file)
+{
+    const QByteArray head = file.read(gifHeaderSize);
+    if (head.size() < gifHeaderSize)
+        return QSize();
+    int width = little16(head, gifScreenOffset);
+    int height = little16(head, gifScreenOffset + 2);
+    const quint8 flags = quint8(head.at(10));
+    qint64 next = gifHeaderSize + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+    if (!file.seek(next))
+        return QSize(width, height);
+    for (;;) {
+        char kind = 0;
+        if (!file.getChar(&kind))
+            break;
+        if (kind == gifExtension) {
+            char label = 0;
+            if (!file.getChar(&label) || !skipSubBlocks(file))
+                break;
+            continue;
+        }
+        if (kind != gifImage)
+            break;
+        const QByteArray frame = file.read(8);
+        if (frame.size() < 8)
+            break;
+        width = qMax(width, little16(frame, 0) + little16(frame, 4));
+        height = qMax(height, little16(frame, 2) + little16(frame, 6));
+        break;
+    }
+    return QSize(width, height);
+}
+
+// An icon's directory names each image's size in a byte (0 for 256), but the
+// decoder makes the image as large as the embedded PNG or bitmap header says:
+// the largest of them is what decoding may allocate.
+QSize iconAllocation(QFile& file)
+{
+    const QByteArray head = file.read(iconHeaderSize);
+    if (head.size() < iconHeaderSize)
+        return QSize();
+    const int count = little16(head, 4);
+    qint64 width = 0;
+    qint64 height = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!file.seek(iconHeaderSize + qint64(i) * iconEntrySize))
+            break;
+        const QByteArray entry = file.read(iconEntrySize);
+        if (entry.size() < iconEntrySize)
+            break;
+        width = qMax<qint64>(width, quint8(entry.at(0)) ? quint8(entry.at(0)) : 256);
+        height = qMax<qint64>(height, quint8(entry.at(1)) ? quint8(entry.at(1)) : 256);
+        const quint32 offset = qFromLittleEndian<quint32>(entry.constData() + 12);
+        if (!file.seek(offset))
+            continue;
+        const QByteArray image = file.read(pngIhdrWidthOffset + 8);
+        if (image.startsWith(pngSignature) && image.size() == pngIhdrWidthOffset + 8) {
+            width = qMax<qint64>(width, qFromBigEndian<quint32>(image.constData() + pngIhdrWidthOffset));
+            height = qMax<qint64>(height, qFromBigEndian<quint32>(image.constData() + pngIhdrWidthOffset + 4));
+        } else if (image.size() >= 12) {
+            // A bitmap's height counts its colour and its mask rows.
+            width = qMax<qint64>(width, qAbs(qint64(qFromLittleEndian<qint32>(image.constData() + 4))));
+            height = qMax<qint64>(height, qAbs(qint64(qFromLittleEndian<qint32>(image.constData() + 8))) / 2);
+        }
+    }
+    // Past int, the pixel count alone refuses it.
+    return QSize(int(qMin<qint64>(width, 1 << 30)), int(qMin<qint64>(height, 1 << 30)));
+}
+
+// What decoding the picture would allocate, from its headers alone; invalid
+// when that cannot be told before decoding. A file no reader knows gives an
+// empty format and is left to its decoder.
+QSize allocationOf(const QString& path, QByteArray* format)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QSize();
+    const QByteArray magic = file.peek(4);
+    if (magic.startsWith("GIF8")) {
+        *format = QByteArrayLiteral("gif");
+        return gifAllocation(file);
+    }
+    if (magic == QByteArray("\0\0\1\0", 4) || magic == QByteArray("\0\0\2\0", 4)) {
+        *format = QByteArrayLiteral("ico");
+        return iconAllocation(file);
+    }
+    file.close();
+    QImageReader reader(path);
+    *format = reader.format();
+    return reader.size();
+}
+}
 
 bool O_OPictureFile::refused(const QString& path, QString* error)
 {
@@ -12,10 +143,17 @@ bool O_OPictureFile::refused(const QString& path, QString* error)
         return false;
     if (O_OBoundedFile::refused(path, O_OBoundedFile::imageLimit, error))
         return true;
-    // Only the header is read here.
-    const QSize size = QImageReader(path).size();
-    // Formats that give no size before decoding stay bounded by the file.
-    if (!size.isValid() || qint64(size.width()) * size.height() <= pixelLimit)
+    // Only the headers are read here.
+    QByteArray format;
+    const QSize size = allocationOf(path, &format);
+    if (format.isEmpty())
+        return false;
+    if (!size.isValid() || size.isEmpty()) {
+        if (error)
+            *error = unknownSizeText();
+        return true;
+    }
+    if (qint64(size.width()) * size.height() <= pixelLimit)
         return false;
     if (error)
         *error = tooManyPixelsText(size);
@@ -28,4 +166,9 @@ QString O_OPictureFile::tooManyPixelsText(const QSize& size)
         .arg(size.width())
         .arg(size.height())
         .arg(pixelLimit / 1'000'000);
+}
+
+QString O_OPictureFile::unknownSizeText()
+{
+    return tr("its size in pixels cannot be read before it is decoded");
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Pictures the user names are decoded in the GUI thread, whole. What they
 // cost there is their pixels, not their bytes: a PNG of a megabyte can hold
-// 20,000 x 20,000 pixels, a gigabyte and a half once decoded. The picture's
-// size is read from its header and a picture past the bound is refused
-// before a pixel of it is decoded.
+// 20,000 x 20,000 pixels, a gigabyte and a half once decoded. What decoding
+// allocates is read from the headers (for a GIF its logical screen, for an
+// icon its largest embedded image) and a picture past the bound, or one
+// whose size cannot be told before decoding, is refused before a pixel of it
+// is decoded.
 
 #include <QCoreApplication>
 #include <QString>
@@ -19,10 +21,13 @@ public:
     static constexpr qint64 pixelLimit = 64'000'000;
 
     // Whether the picture at path is not to be decoded: no regular file,
-    // larger than O_OBoundedFile::imageLimit, or more than pixelLimit pixels
-    // by its header; with the reason for a message. A file that is no
-    // picture at all is not refused here: its decoder says it cannot read it.
+    // larger than O_OBoundedFile::imageLimit, more than pixelLimit pixels to
+    // decode by its headers, or of a size its headers do not tell; with the
+    // reason for a message. A file that is no picture at all is not refused
+    // here: its decoder says it cannot read it.
     static bool refused(const QString& path, QString* error = nullptr);
     // "it is 20000 x 20000 pixels, more than 64 million", for a message.
     static QString tooManyPixelsText(const QSize& size);
+    // "its size in pixels cannot be read before it is decoded".
+    static QString unknownSizeText();
 };

@@ -1,4 +1,5 @@
 #include "O_O.h"
+#include "O_OBoundedFile.h"
 #include "O_OGlobal.h"
 
 #include <QCoreApplication>
@@ -93,11 +94,12 @@ QString desktopExecQuoted(const QString& path)
 
 QString storedExec(const QString& desktopFile)
 {
-    QFile file(desktopFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Bounded: a named pipe in the entry's place would hold the caller.
+    const O_OBoundedFile::Result file = O_OBoundedFile::read(desktopFile);
+    if (!file.ok())
         return QString();
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& raw : file.bytes.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1String("Exec=")))
             return line.mid(5);
     }

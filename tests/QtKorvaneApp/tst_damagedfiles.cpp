@@ -36,9 +36,13 @@ struct Case
     Place place = Place::WorkingFolder;
     QByteArray bytes; // what is put in place of the file
     bool folder = false; // a folder instead
+    bool pipe = false; // a named pipe instead: no writer ever comes
     QString row; // the probe's row, when not the root's own
     QStringList extra; // arguments after the root's name
-    QString notSaid; // a consequence the cause, said once, explains
+    QStringList notSaid; // what must not be said: a consequence the cause explains, a false comfort
+    QString saidToo; // said besides the file's name
+    bool remade = false; // the file is made anew in its place, as said
+    bool refusedRoot = false; // the root does not start on it: said on standard error, status 1
     bool sealed = false; // no one may read it: mode 000, the run without the power to override it
     bool editUnsaved = false; // the edit goes to the damaged file: kept in a recovery copy instead
     qint64 sparseSize = 0; // the bytes, then zeros up to this size (no disk)
@@ -76,6 +80,24 @@ bool isAsMade(const QString& path, const Case& c)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.size() == c.sparseSize && file.read(c.bytes.size()) == c.bytes
            && diskBlocks(path) == c.blocks;
+}
+
+bool isPipe(const QString& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// The pipe in its place, or moved aside under a name that begins with the
+// file's own.
+bool pipeKept(const QString& path)
+{
+    if (isPipe(path))
+        return true;
+    const QFileInfo info(path);
+    const QStringList beside = info.dir().entryList({info.fileName() + QStringLiteral(".*")}, QDir::System);
+    return std::any_of(beside.cbegin(), beside.cend(),
+                       [&info](const QString& name) { return isPipe(info.dir().filePath(name)); });
 }
 
 // The bytes a writer of the program left in a scratch file, which goes.
@@ -283,7 +305,7 @@ void tst_DamagedFiles::initTestCase()
     // reason said once.
     add(QStringLiteral("store of random bytes, legacy: the cause said alone"), QStringLiteral("legacy"), db,
         Place::Documents, randomBytes(8192, 7));
-    cases.last().notSaid = QStringLiteral("数据读取失败");
+    cases.last().notSaid = QStringList{QStringLiteral("数据读取失败")};
     // The device list, read by the main window at start.
     add(QStringLiteral("device list with a key given twice, main window"), QStringLiteral("lua"),
         QStringLiteral("deviceInfos.json"), Place::Documents, repeatedKeyDeviceList());
@@ -300,6 +322,38 @@ void tst_DamagedFiles::initTestCase()
         if (root == QLatin1String("lvglsim"))
             cases.last().extra << description;
     }
+
+    // A named pipe in the place of a file read at start: no writer ever
+    // comes. Refused at once and said, the window shown, the pipe kept, and
+    // the quit not held by a reader waiting on it.
+    const auto addPipe = [this, &add](const QString& name, const QString& root, const QString& file, Place place,
+                                const QString& row = QString()) {
+        add(name, root, file, place, {});
+        cases.last().pipe = true;
+        cases.last().row = row;
+    };
+    addPipe(QStringLiteral("models a named pipe"), QStringLiteral("rig"), edit, Place::WorkingFolder);
+    addPipe(QStringLiteral("notifications a named pipe"), QStringLiteral("rig"), notes, Place::WorkingFolder);
+    addPipe(QStringLiteral("groups a named pipe"), QStringLiteral("lighting"), scene, Place::WorkingFolder);
+    // The groups are not kept there: the window must not say they are.
+    cases.last().notSaid = QStringList{QStringLiteral("Groups kept in"), QStringLiteral("分组保存在")};
+    addPipe(QStringLiteral("device list a named pipe, main window"), QStringLiteral("lua"),
+            QStringLiteral("deviceInfos.json"), Place::Documents);
+    add(QStringLiteral("screen description a named pipe, lvglsim"), QStringLiteral("lvglsim"),
+        QStringLiteral("screen.json"), Place::WorkingFolder, {});
+    cases.last().pipe = true;
+    cases.last().refusedRoot = true;
+    cases.last().extra << QStringLiteral("screen.json");
+    cases.last().saidToo = QStringLiteral("it is a named pipe, not a regular file");
+    // Bytes behind the description's JSON: shown as far as the JSON goes, and
+    // said at the window's foot.
+    QFile twoPages(description);
+    QVERIFY(twoPages.open(QIODevice::ReadOnly));
+    add(QStringLiteral("screen description with bytes after its JSON, lvglsim"), QStringLiteral("lvglsim"),
+        QStringLiteral("tail.json"), Place::WorkingFolder, twoPages.readAll() + "\n{\"quantity\": 1}\n");
+    cases.last().row = QStringLiteral("foot");
+    cases.last().extra << QStringLiteral("tail.json");
+    cases.last().saidToo = QStringLiteral("garbage at the end of the document");
 
     // A device list that can be neither read nor copied aside: a change of
     // the list is refused, the file stays as it is.
@@ -341,6 +395,15 @@ void tst_DamagedFiles::initTestCase()
         cases.last().row = row;
         cases.last().extra = extra;
         cases.last().sparseSize = zeroTail;
+        add(QStringLiteral("store empty, ") + shown, root.isEmpty() ? QStringLiteral("lua") : root, db,
+            Place::Documents, QByteArray(" ", 0));
+        cases.last().row = row;
+        cases.last().extra = extra;
+        cases.last().saidToo = QStringLiteral("是空的");
+        cases.last().remade = true;
+        addPipe(QStringLiteral("store a named pipe, ") + shown, root.isEmpty() ? QStringLiteral("lua") : root, db,
+                Place::Documents, row);
+        cases.last().extra = extra;
     }
     add(QStringLiteral("models with a 3 GiB zero tail"), QStringLiteral("rig"), edit, Place::WorkingFolder, models);
     cases.last().sparseSize = zeroTail;
@@ -364,6 +427,8 @@ void tst_DamagedFiles::initTestCase()
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         if (c.folder) {
             QVERIFY(QDir().mkpath(path));
+        } else if (c.pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else {
             {
                 QFile file(path);
@@ -393,6 +458,15 @@ void tst_DamagedFiles::saidAndKept()
     QFETCH(QString, name);
     const Case* c = caseNamed(cases, name);
     QVERIFY(c);
+    if (c->refusedRoot) {
+        // Refused where it was started from, at once, and kept.
+        QVERIFY2(c->run.error.isEmpty() && c->run.status == QProcess::NormalExit && c->run.exitCode == 1,
+                 qPrintable(QStringLiteral("status %1 %2\n").arg(c->run.exitCode).arg(c->run.error)
+                            + c->run.err.right(2000)));
+        QVERIFY2(c->run.err.contains(c->file) && c->run.err.contains(c->saidToo), qPrintable(c->run.err.right(2000)));
+        QVERIFY2(pipeKept(pathOf(*c)), "the named pipe was not kept");
+        return;
+    }
     if (c->editUnsaved) {
         // Said at the end on standard error, the text kept aside, and the
         // program's own status.
@@ -406,12 +480,22 @@ void tst_DamagedFiles::saidAndKept()
     // Said where the user looks, naming the file.
     const QString said = c->run.value(QStringLiteral("said"));
     QVERIFY2(said.contains(c->file), qPrintable(QStringLiteral("shown: ") + said));
-    if (!c->notSaid.isEmpty())
-        QVERIFY2(!said.contains(c->notSaid), qPrintable(QStringLiteral("shown: ") + said));
+    if (!c->saidToo.isEmpty())
+        QVERIFY2(said.contains(c->saidToo), qPrintable(QStringLiteral("shown: ") + said));
+    for (const QString& wrong : c->notSaid)
+        QVERIFY2(!said.contains(wrong), qPrintable(QStringLiteral("shown: ") + said));
     if (c->row == QLatin1String("foot"))
         QCOMPARE(c->run.value(QStringLiteral("whole")), QStringLiteral("yes"));
     // Kept: in its place, or copied aside whole before a save wrote there.
     const QString path = pathOf(*c);
+    if (c->pipe) {
+        QVERIFY2(pipeKept(path), "the named pipe was not kept");
+        return;
+    }
+    if (c->remade) {
+        QVERIFY2(QFileInfo(path).size() > 0, "no store was made in the empty file");
+        return;
+    }
     if (c->folder) {
         QVERIFY2(QFileInfo(path).isDir(), "the folder in the file's place was replaced");
         return;

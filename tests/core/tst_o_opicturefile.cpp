@@ -5,10 +5,12 @@
 #include "O_OPictureFile.h"
 #include "TempDocuments.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
+#include <QtEndian>
 
 #include <sys/stat.h>
 
@@ -25,6 +27,53 @@ qint64 peakKilobytes()
     }
     return -1;
 }
+
+QByteArray little16(int value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian<quint16>(quint16(value), bytes.data());
+    return bytes;
+}
+
+QByteArray little32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<quint32>(value, bytes.data());
+    return bytes;
+}
+
+// A GIF of one frame holding one pixel, whatever sizes its screen and frame
+// claim: with a two-colour table and a graphic control block, 43 bytes.
+QByteArray gif(int screenWidth, int screenHeight, int left, int top, int width, int height)
+{
+    QByteArray bytes("GIF89a");
+    bytes += little16(screenWidth) + little16(screenHeight);
+    bytes += QByteArray::fromHex("800000"); // a global table of 2 colours
+    bytes += QByteArray::fromHex("000000ffffff");
+    bytes += QByteArray::fromHex("21f9040000000000");
+    bytes += '\x2c' + little16(left) + little16(top) + little16(width) + little16(height) + '\0';
+    bytes += QByteArray::fromHex("0202440100"); // clear, pixel 0, end
+    bytes += '\x3b';
+    return bytes;
+}
+
+// An icon of one image, a PNG, whose directory entry says 256 x 256.
+QByteArray iconHolding(const QByteArray& png)
+{
+    QByteArray bytes = QByteArray::fromHex("000001000100");
+    bytes += QByteArray::fromHex("000000000100" "2000") + little32(quint32(png.size())) + little32(6 + 16);
+    return bytes + png;
+}
+
+QByteArray smallPng()
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
 }
 
 class tst_O_OPictureFile : public QObject
@@ -36,6 +85,8 @@ private slots:
     void initTestCase() { QVERIFY2(home.isValid(), qPrintable(home.errorString())); }
     void hugeInPixelsIsRefusedUndecoded_data();
     void hugeInPixelsIsRefusedUndecoded();
+    void boundedByWhatDecodingAllocates_data();
+    void boundedByWhatDecodingAllocates();
 };
 
 void tst_O_OPictureFile::hugeInPixelsIsRefusedUndecoded_data()
@@ -89,6 +140,63 @@ void tst_O_OPictureFile::hugeInPixelsIsRefusedUndecoded()
         // What is taken is a picture indeed: the file is what it claims.
         const QImage picture(path);
         QCOMPARE(picture.size(), QSize(width, height));
+    }
+}
+
+void tst_O_OPictureFile::boundedByWhatDecodingAllocates_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // empty: taken
+    QTest::addColumn<QSize>("decoded"); // taken: what it decodes to
+    const auto over = [](int width, int height) {
+        return O_OPictureFile::tooManyPixelsText(QSize(width, height));
+    };
+    QTest::newRow("a 1 x 1 GIF") << gif(1, 1, 0, 0, 1, 1) << QString() << QSize(1, 1);
+    QTest::newRow("a 43-byte GIF: 16000 x 16000 screen, 1 x 1 frame")
+        << gif(16000, 16000, 0, 0, 1, 1) << over(16000, 16000) << QSize();
+    QTest::newRow("a GIF with its screen within the bound, its frame not")
+        << gif(100, 100, 0, 0, 16000, 16000) << over(16000, 16000) << QSize();
+    QTest::newRow("a GIF without a screen, its frame placed far off")
+        << gif(0, 0, 9000, 9000, 1, 1) << over(9001, 9001) << QSize();
+    QTest::newRow("a GIF at the bound in its screen") << gif(8000, 8000, 0, 0, 1, 1) << QString() << QSize();
+    QTest::newRow("a GIF cut inside its header") << gif(1, 1, 0, 0, 1, 1).left(10)
+                                                 << O_OPictureFile::unknownSizeText() << QSize();
+    QTest::newRow("an icon holding a 16 x 16 PNG") << iconHolding(smallPng()) << QString() << QSize(16, 16);
+    QTemporaryDir scratch;
+    const QString huge = scratch.filePath(QStringLiteral("huge.png"));
+    QVERIFY(HugePicture::writePng(huge, 20000, 20000));
+    QFile hugeFile(huge);
+    QVERIFY(hugeFile.open(QIODevice::ReadOnly));
+    QTest::newRow("an icon whose directory says 256, holding a 20000 x 20000 PNG")
+        << iconHolding(hugeFile.readAll()) << over(20000, 20000) << QSize();
+    QTest::newRow("a PNG that ends after its signature")
+        << QByteArray("\x89PNG\r\n\x1a\n") << O_OPictureFile::unknownSizeText() << QSize();
+}
+
+void tst_O_OPictureFile::boundedByWhatDecodingAllocates()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QFETCH(QSize, decoded);
+    const QString path = home.home() + QStringLiteral("/picture");
+    QFile::remove(path);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+    const qint64 peakBefore = peakKilobytes();
+    QVERIFY(peakBefore > 0);
+    QString why;
+    const bool refused = O_OPictureFile::refused(path, &why);
+    const qint64 growth = peakKilobytes() - peakBefore;
+    QCOMPARE(why, reason);
+    QCOMPARE(refused, !reason.isEmpty());
+    // Headers alone were read: nothing the size of a decoded picture.
+    QVERIFY2(growth < 4 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(growth)));
+    if (decoded.isValid()) {
+        // Taken, and the decoder reads it as the headers said.
+        QCOMPARE(QImage(path).size(), decoded);
     }
 }
 
