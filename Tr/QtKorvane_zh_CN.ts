@@ -989,6 +989,16 @@
         <comment>向上</comment>
         <translation>向上</translation>
     </message>
+    <message>
+        <source>The cloud server address %1 is this computer&apos;s loopback address: the WiFi module cannot reach it (set the broker with --broker HOST[:PORT])</source>
+        <comment>云服务器地址%1是本机回环地址,Wifi模块连不上它</comment>
+        <translation>云服务器地址%1是本机回环地址,Wifi模块连不上它(用 --broker HOST[:PORT] 设置)</translation>
+    </message>
+    <message>
+        <source>The cloud server address is not an IPv4 address:</source>
+        <comment>云服务器地址不是IPv4地址:</comment>
+        <translation>云服务器地址不是IPv4地址:</translation>
+    </message>
 </context>
 <context>
     <name>O_OCommandTableModel</name>

@@ -636,6 +636,9 @@ public:
     const QString ColorPanel;
     const QString Press_to_pick_colors;
     const QString Transparent;
+    // %1: the broker's address.
+    const QString loopbackBrokerWarning;
+    const QString brokerNotIpv4;
 
 private:
     Tr();
