@@ -33,9 +33,11 @@ Page {
         id: addDialog
         objectName: "addDialog"
         parent: Overlay.overlay
-        x: 10
+        // As wide as the window: a strip of the page beside the dialog read
+        // as part of it.
+        x: 0
         y: root.Window.height / 8
-        width: root.Window.width - 20
+        width: root.Window.width
         height: root.Window.height / 2
         onDealWithAccepted: {}
     }

@@ -204,9 +204,9 @@ void tst_O_OPageDevice::addDialogCollectsTheFourGFieldsAndLabels()
     QSignalSpy accepted(dialog, SIGNAL(dealWithAccepted()));
     dialog->open();
     QTRY_VERIFY(dialog->isOpened());
-    QCOMPARE(dialog->x(), 10.0);
+    QCOMPARE(dialog->x(), 0.0);
     QCOMPARE(dialog->y(), 80.0);
-    QCOMPARE(dialog->width(), 780.0);
+    QCOMPARE(dialog->width(), 800.0);
     QCOMPARE(dialog->height(), 320.0);
     child<QObject>(dialog, QStringLiteral("field0"))->setProperty("text", QStringLiteral("860000000000002"));
     child<QObject>(dialog, QStringLiteral("field2"))->setProperty("text", QStringLiteral("tank"));

@@ -196,7 +196,7 @@ void tst_PageDevice::pageIsPlacedWithOneDialog()
     // The size follows the page's next change of size.
     page->setHeight(page->height() + 16);
     page->setWidth(page->width() + 8);
-    QCOMPARE(dialog->width(), page->width() - 20);
+    QCOMPARE(dialog->width(), page->width());
     // Half the page, or more where the fields need it to be read.
     const qreal needed = dialog->implicitHeight();
     QVERIFY(needed > 0);
@@ -522,7 +522,7 @@ void tst_PageDevice::addButtonOpensTheOneDialog()
         bar->addButtonClicked();
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), TestSupport::hangLimitMs);
         // A popup reports its place once it is open.
-        QCOMPARE(dialog->x(), 10.0);
+        QCOMPARE(dialog->x(), 0.0);
         const qreal page = app->deviceCentreItem->height();
         QCOMPARE(dialog->y(), std::min(0.125 * page, page - dialog->height() - 10));
         QCOMPARE(app->pageDevice->dialog, dialog);
