@@ -999,6 +999,11 @@
         <comment>云服务器地址不是IPv4地址:</comment>
         <translation>云服务器地址不是IPv4地址:</translation>
     </message>
+    <message>
+        <source>No devices yet: the controllers you add are listed here. Press &quot;+&quot; above to add one (serial port, 4G, Wi-Fi direct or Wi-Fi router)</source>
+        <comment>还没有设备:添加的控制器列在这里。按上方的&quot;+&quot;添加一个</comment>
+        <translation>还没有设备:添加的控制器列在这里。按上方的&quot;+&quot;添加一个(串口、4G、WiFi直连或WiFi路由器)</translation>
+    </message>
 </context>
 <context>
     <name>O_OCommandTableModel</name>

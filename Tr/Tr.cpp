@@ -335,5 +335,8 @@ Tr::Tr()
                                "cannot reach it (set the broker with --broker HOST[:PORT])",
                                "云服务器地址%1是本机回环地址,Wifi模块连不上它"))
     , brokerNotIpv4(tr("The cloud server address is not an IPv4 address:", "云服务器地址不是IPv4地址:"))
+    , noDeviceYet(tr("No devices yet: the controllers you add are listed here. Press \"+\" above to add one "
+                     "(serial port, 4G, Wi-Fi direct or Wi-Fi router)",
+                     "还没有设备:添加的控制器列在这里。按上方的\"+\"添加一个"))
 {
 }

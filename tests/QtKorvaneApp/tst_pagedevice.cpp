@@ -28,6 +28,7 @@
 #include "Kv.h"
 #include "MainItem.h"
 #include "PageDevice.h"
+#include "Tr.h"
 #include "PageDeviceItem.h"
 #include "PageHeader.h"
 #include "O_OItemDelegateText.h"
@@ -216,6 +217,19 @@ void tst_PageDevice::noDeviceSelectsNothing()
     emit Kv::instance()->deviceInfosChanged();
     QCOMPARE(deviceList()->count(), 0);
     QCOMPARE(deviceList()->currentIndex(), -1);
+    // The empty column says what it is for and what "+" does; the first
+    // card takes its place.
+    auto* hint = app->deviceCentreItem->findChild<QQuickItem*>(QStringLiteral("emptyHint"));
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->property("text").toString(), Tr::instance()->noDeviceYet);
+    QVERIFY(Tr::instance()->noDeviceYet.contains(QStringLiteral("\"+\"")));
+    QVERIFY(hint->width() > 0 && hint->width() < app->deviceCentreItem->width());
+    addDevice(testPage, "a");
+    QTRY_VERIFY(!hint->isVisible());
+    clearRegistry();
+    emit Kv::instance()->deviceInfosChanged();
+    QTRY_VERIFY(hint->isVisible());
 }
 
 void tst_PageDevice::rebuildSelectsAndShowsTheLastDevice()
