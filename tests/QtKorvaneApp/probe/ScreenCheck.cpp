@@ -377,8 +377,10 @@ int changedPixels(const QImage& drawn, const QImage& behind, const QRect& area)
 // out with the others at its depth (the count of such controls around it):
 // a dialog taken out with its buttons would change their places itself.
 // Returns how many backgrounds were compared: none where the platform gives
-// no pixels, which a walk must not take for a pass.
-int checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList<ScreenFinding>* findings)
+// no pixels, which a walk must not take for a pass. `toCompare` is set to
+// how many there were to compare.
+int checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList<ScreenFinding>* findings,
+                          int* toCompare)
 {
     QHash<QQuickItem*, const Shown*> shownItems;
     for (const Shown& entry : shown)
@@ -401,6 +403,7 @@ int checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList
         if (area.width() >= 4 && area.height() >= 4)
             backdrops.append({control, background, area, 0});
     }
+    *toCompare = backdrops.size();
     if (backdrops.isEmpty())
         return 0;
     QMap<int, QList<int>> byDepth;
@@ -482,11 +485,14 @@ QString itemPath(const QQuickItem* item)
     return parts.join(QLatin1Char('/'));
 }
 
-QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above, int* backgroundsCompared)
+QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above, int* backgroundsCompared,
+                                 int* backgroundsToCompare)
 {
     QList<ScreenFinding> findings;
     if (backgroundsCompared)
         *backgroundsCompared = 0;
+    if (backgroundsToCompare)
+        *backgroundsToCompare = 0;
     if (!window || !window->isVisible())
         return findings;
     QQuickItem* root = window->contentItem();
@@ -507,9 +513,12 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
     for (const Shown& entry : qAsConst(shown))
         checkText(entry, &findings, &texts);
     checkToolBarCaptions(shown, &findings);
-    const int compared = checkDrawnBackgrounds(window, shown, &findings);
+    int toCompare = 0;
+    const int compared = checkDrawnBackgrounds(window, shown, &findings, &toCompare);
     if (backgroundsCompared)
         *backgroundsCompared = compared;
+    if (backgroundsToCompare)
+        *backgroundsToCompare = toCompare;
 
     for (int i = 0; i < texts.size(); ++i) {
         for (int j = i + 1; j < texts.size(); ++j) {

@@ -53,9 +53,10 @@ struct ScreenFinding
 
 // `above`: the program's windows that lie over this one when shown.
 // `backgroundsCompared`, where given, is set to the count of backgrounds the
-// pixel rule compared.
+// pixel rule compared, `backgroundsToCompare` to the count it had to compare
+// (raised backgrounds shown): fewer compared means pixels it could not read.
 QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above,
-                                 int* backgroundsCompared = nullptr);
+                                 int* backgroundsCompared = nullptr, int* backgroundsToCompare = nullptr);
 
 // The window's findings (those `counts` keeps, all without it) once there are
 // none, else those still there after `timeoutMs`: a layout still placing its

@@ -158,7 +158,7 @@ private:
     {
         if (screens.isEmpty()) {
             waitForScreenPngs();
-            probeLine(LegibleDone::line(read, found, compared));
+            probeLine(LegibleDone::line(read, found, compared, toCompare));
             app->mainWindow->close();
             return;
         }
@@ -238,8 +238,10 @@ private:
                     above << windows.at(j);
             }
             int backgrounds = 0;
-            const QList<ScreenFinding> findings = checkWindow(window, above, &backgrounds);
+            int raised = 0;
+            const QList<ScreenFinding> findings = checkWindow(window, above, &backgrounds, &raised);
             compared += backgrounds;
+            toCompare += raised;
             for (const ScreenFinding& finding : findings) {
                 ++found;
                 probeLine("legible finding " + current.name + " " + finding.line().toUtf8());
@@ -264,8 +266,10 @@ private:
     int still = 0;
     int read = 0;
     int found = 0;
-    // Backgrounds the pixel rule compared, over every screen.
+    // Backgrounds the pixel rule compared and had to compare, over every
+    // screen.
     int compared = 0;
+    int toCompare = 0;
     bool bottomGrabbed = false;
 };
 

@@ -157,7 +157,7 @@ void tst_LegibleScreens::everyScreenLegible()
             findings << line.mid(14);
     }
     qInfo().noquote() << screens.size() << "screens read:" << screens.join(QLatin1Char(' '));
-    qInfo().noquote() << LegibleDone::parse(done).compared << "backgrounds compared by the pixel rule";
+    qInfo().noquote() << LegibleDone::parse(done).said();
     for (const QString& finding : qAsConst(findings))
         qInfo().noquote() << finding;
     // A failure message is cut short: the probe's end is printed whole.

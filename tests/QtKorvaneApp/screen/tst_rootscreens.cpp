@@ -224,8 +224,7 @@ void tst_RootScreens::everyRootLegible()
                 qInfo().noquote() << run.language << line.mid(22);
             } else if (line.startsWith(QLatin1String("PROBE legible done "))) {
                 done = line.mid(19);
-                qInfo().noquote() << run.language << LegibleDone::parse(done).compared
-                                  << "backgrounds compared by the pixel rule";
+                qInfo().noquote() << run.language << LegibleDone::parse(done).said();
             } else if (line.startsWith(QLatin1String("PROBE legible failed at "))) {
                 failed = line.mid(24);
             }

@@ -236,7 +236,9 @@ void tst_ScreenCheck::backgroundsDrawn_data()
         QTest::newRow("a raised button" + how) << button << prepared << broken << true;
         QTest::newRow("a combo box" + how) << comboBox << prepared << broken << true;
         QTest::newRow("a combo box's open list" + how) << openList << prepared << broken << true;
-        QTest::newRow("a dialog over a page" + how) << page + dialog << prepared << broken << true;
+        // The program's engine gives a dialog a plain framed face, no raised
+        // background: nothing there for the rule to compare.
+        QTest::newRow("a dialog over a page" + how) << page + dialog << prepared << broken << !prepared;
         QTest::newRow("a raised pane" + how) << pane << prepared << broken << true;
     }
     // Backgrounds that draw nothing on purpose.
@@ -269,22 +271,27 @@ void tst_ScreenCheck::backgroundsDrawn()
     // A popup's entry runs its transition first.
     QTRY_VERIFY2(kinds(checkWindow(window.get(), {})) == expected, qPrintable(lines(checkWindow(window.get(), {}))));
     int backgrounds = -1;
-    for (const ScreenFinding& finding : checkWindow(window.get(), {}, &backgrounds))
+    int raised = -1;
+    for (const ScreenFinding& finding : checkWindow(window.get(), {}, &backgrounds, &raised))
         QVERIFY2(!finding.path.isEmpty() && finding.detail.contains(QLatin1String("a layer")), qPrintable(finding.line()));
+    // With pixels to read, each raised background is compared.
     QCOMPARE(backgrounds > 0, compared);
+    QCOMPARE(backgrounds, raised);
 }
 
-// The walk's last line carries the count of backgrounds compared; a walk
-// that compared none, or an older probe that does not say, does not pass.
+// The walk's last line carries the backgrounds compared and those there were
+// to compare: a walk that had some and compared none read no pixels and does
+// not pass, nor does an older probe that does not say.
 void tst_ScreenCheck::walkThatComparedNothingFails_data()
 {
     QTest::addColumn<QString>("done");
     QTest::addColumn<bool>("passes");
     QTest::addColumn<int>("compared");
-    QTest::newRow("backgrounds compared") << "12 0 37" << true << 37;
-    QTest::newRow("none compared") << "12 0 0" << false << 0;
+    QTest::newRow("backgrounds compared") << "12 0 37 37" << true << 37;
+    QTest::newRow("none compared of some") << "12 0 0 37" << false << 0;
+    QTest::newRow("none raised on its screens") << "12 0 0 0" << true << 0;
     QTest::newRow("no count said") << "12 0" << false << -1;
-    QTest::newRow("a count that is no number") << "12 0 many" << false << -1;
+    QTest::newRow("a count that is no number") << "12 0 many 3" << false << -1;
 }
 
 void tst_ScreenCheck::walkThatComparedNothingFails()
@@ -294,8 +301,10 @@ void tst_ScreenCheck::walkThatComparedNothingFails()
     QFETCH(int, compared);
     const LegibleDone read = LegibleDone::parse(done);
     QCOMPARE(read.compared, compared);
-    QCOMPARE(read.problem().isEmpty(), passes);
-    QCOMPARE(LegibleDone::parse(QString::fromLatin1(LegibleDone::line(3, 1, 5).mid(13))).compared, 5);
+    QVERIFY2(read.problem().isEmpty() == passes, qPrintable(read.problem()));
+    const LegibleDone written = LegibleDone::parse(QString::fromLatin1(LegibleDone::line(3, 1, 5, 6).mid(13)));
+    QCOMPARE(written.compared, 5);
+    QCOMPARE(written.toCompare, 6);
 }
 
 QTEST_MAIN(tst_ScreenCheck)
