@@ -2612,6 +2612,10 @@
 <context>
     <name>O_OPageDevice</name>
     <message>
+        <source>No devices yet: the controllers this window reaches are listed here. &quot;Search Serial Port&quot; finds one on a serial cable; &quot;+&quot; adds a Wi-Fi direct entry that waits for its controller.</source>
+        <translation>还没有设备:本窗口连接的控制器列在这里。“搜索串口”找到串口线上的控制器;“+”添加一个等待控制器接入的WiFi直连条目。</translation>
+    </message>
+    <message>
         <source>The device list was not changed: this window keeps its entries as the store has them.</source>
         <translation>设备列表未改变: 本窗口按存储中的条目保留设备。</translation>
     </message>

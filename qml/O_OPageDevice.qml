@@ -145,6 +145,21 @@ Page {
         }
     }
 
+    // What the column is for until a controller is listed, as the program
+    // list says it.
+    Text {
+        objectName: "emptyHint"
+        x: 8
+        y: 8
+        width: parent.width - 16
+        visible: list.count === 0
+        text: qsTr("No devices yet: the controllers this window reaches are listed here. \"Search Serial Port\" "
+                   + "finds one on a serial cable; \"+\" adds a Wi-Fi direct entry that waits for its controller.")
+        wrapMode: Text.WordWrap
+        font.pixelSize: 14
+        color: "dimgray"
+    }
+
     ListView {
         id: list
         objectName: "deviceList"

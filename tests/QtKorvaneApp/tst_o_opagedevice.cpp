@@ -110,6 +110,11 @@ void tst_O_OPageDevice::entriesShowTheTableRows()
     QQuickItem* list = child(page, QStringLiteral("deviceList"));
     QCOMPARE(first->height(), list->height() / 8);
     QCOMPARE(child(first, QStringLiteral("square"))->property("radius").toReal(), 10.0);
+    // The note of the empty column gives way to the entries.
+    QQuickItem* hint = child(page, QStringLiteral("emptyHint"));
+    QVERIFY(hint);
+    QVERIFY(!hint->isVisible());
+    QVERIFY(hint->property("text").toString().contains(QStringLiteral("\"+\"")));
 }
 
 void tst_O_OPageDevice::entryColourFollowsTheWifiDirectState()
