@@ -2,6 +2,7 @@
 
 #include "Kv.h"
 #include "MainItem.h"
+#include "ModalPressEnd.h"
 #include "O_OCenterWindow.h"
 #include "O_OComCreator.h"
 #include "O_ODeviceCreator.h"
@@ -76,6 +77,9 @@ Application::Application(Shell shell, QObject* parent)
     : QObject(parent)
 {
     app = this;
+    // Every root's presses end when one of the program's modal windows
+    // takes the release.
+    ModalPressEnd::install();
     setFileDialogs();
     publishToQml();
     connectMessages();

@@ -143,7 +143,9 @@ void PageDevice::createDialog()
         return;
     dialog->setParent(root);
     dialog->setParentItem(root);
-    dialog->setX(10);
+    // As wide as the page: a strip of the page beside the dialog read as
+    // part of it.
+    dialog->setX(0);
     dialog->setTitle(Tr::instance()->addDevice);
     dialog->setMargins(0);
     // The style's background is a shadowed layer, which the software
@@ -155,7 +157,7 @@ void PageDevice::createDialog()
     dialog->setStandardButtons(QPlatformDialogHelper::StandardButtons(QPlatformDialogHelper::Ok) | QPlatformDialogHelper::Cancel);
     QPointer<QQuickDialog> guarded = dialog;
     connect(root, &QQuickItem::widthChanged, dialog, [this, guarded] {
-        guarded->setWidth(root->width() - 20);
+        guarded->setWidth(root->width());
     });
     // Half the page, or what the fields of the chosen type need to be read
     // (the serial type has eight), as far as the page reaches.

@@ -352,7 +352,7 @@ void PageProgramPLC::set_dialogAddFileTask(DialogAddFileTask* value)
         return;
     dialogAddFileTask = value;
     if (QQuickDialog* dialog = dialogAddFileTask ? dialogAddFileTask->get_root() : nullptr) {
-        dialog->setX(10);
+        dialog->setX(0);
         followRoot();
         connect(dialog, &QQuickDialog::accepted, this, &PageProgramPLC::addDialogAccepted);
     }

@@ -78,6 +78,8 @@ PageProgramToolBar::PageProgramToolBar(QObject* parent)
     : QObject(parent)
 {
     connect(QtMyFile::instance(), &QtMyFile::absoluteFileNameChanged, this, &PageProgramToolBar::programOpenChanged);
+    connect(this, &PageProgramToolBar::programOpenChanged, this, [this] { showEditState(SaveNow); });
+    followProgramHolder();
     followTimer.setSingleShot(true);
     followTimer.setInterval(followButtonDelayMs);
     connect(&followTimer, &QTimer::timeout, this, &PageProgramToolBar::followFileButton);
@@ -310,15 +312,24 @@ void PageProgramToolBar::listViewOfEditInit()
     listViewOfEdit->forEachButton(this, [this](int index, O_OButtonUnderText* button) { editButtonMade(index, button); });
 }
 
-// Undo, Redo, Save Now and the port button start in their disabled look; a
-// state set before the list made its button is shown as it arrives.
-void PageProgramToolBar::editButtonMade(int index, O_OButtonUnderText* button)
+// Undo, Redo, Save Now and the port button show whether they act; a state
+// set before the list made its button is shown as it arrives.
+void PageProgramToolBar::editButtonMade(int index, O_OButtonUnderText*)
 {
-    if (index == SaveNow) {
-        showButton(button, QString(), disabledTint, QString());
-        return;
-    }
     showEditState(index);
+}
+
+// Undo and Redo look as the shown table's history allows: drawn grey while
+// they acted, they told the user there was nothing to undo.
+void PageProgramToolBar::followProgramHolder()
+{
+    O_ODataAdmin* admin = programHolder();
+    if (!admin)
+        return;
+    connect(admin, &O_ODataAdmin::canUndoChanged, this, [this, admin] { setUndo(admin->getCanUndo()); });
+    connect(admin, &O_ODataAdmin::canRedoChanged, this, [this, admin] { setRedo(admin->getCanRedo()); });
+    undoEnabled = admin->getCanUndo();
+    redoEnabled = admin->getCanRedo();
 }
 
 void PageProgramToolBar::showEditState(int index)
@@ -330,6 +341,10 @@ void PageProgramToolBar::showEditState(int index)
         break;
     case Redo:
         showButton(button, QString(), redoEnabled ? untinted : disabledTint, QString());
+        break;
+    case SaveNow:
+        // Save Now writes whenever a program is open, edited or not.
+        showButton(button, QString(), programOpen() ? untinted : disabledTint, QString());
         break;
     case CloseCOM: {
         const QString port = serialOpen && !serialPortName.isEmpty() ? serialPortName : QStringLiteral("COM");

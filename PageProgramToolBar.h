@@ -88,7 +88,8 @@ public:
     void fileOpenOperation(int operation);
     // Entry points of the controller and edit buttons; they do nothing yet.
     void plcOperation(int operation);
-    void editOperation(int operation);
+    // Also the keyboard's Undo and Redo, through the bar's shortcuts.
+    Q_INVOKABLE void editOperation(int operation);
 
     void setUndo(bool enabled);
     void setRedo(bool enabled);
@@ -166,6 +167,7 @@ private:
     void showView(bool fileMode);
     void editButtonMade(int index, O_OButtonUnderText* button);
     void showEditState(int index);
+    void followProgramHolder();
     void deleteSelected();
     // The one way every open takes: the data object reads and judges the
     // file and leaves the open one; only then the page follows.

@@ -2,6 +2,7 @@
 
 #include "O_OGlobal.h"
 #include "O_OMqttCloud.h"
+#include "Tr.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -147,9 +148,7 @@ QString WifiHC25::loopbackBrokerWarning()
     // module on the network would look for it on itself.
     if (linkIp.isEmpty() || !QHostAddress(linkIp).isLoopback())
         return QString();
-    return QStringLiteral("云服务器地址%1是本机回环地址,Wifi模块连不上它 (the module cannot reach a loopback broker; "
-                          "set it with --broker HOST[:PORT])")
-        .arg(linkIp);
+    return Tr::instance()->loopbackBrokerWarning.arg(linkIp);
 }
 
 QByteArray WifiHC25::configurationBody(const QString& ssid, const QString& password, QString* error)
@@ -159,7 +158,7 @@ QByteArray WifiHC25::configurationBody(const QString& ssid, const QString& passw
         // The module takes a dotted address only; a host name would leave it
         // pointing nowhere while the tab reported success.
         if (error)
-            *error = QStringLiteral("云服务器地址不是IPv4地址:") + O_OMqttCloud::brokerHost();
+            *error = Tr::instance()->brokerNotIpv4 + QLatin1Char(' ') + O_OMqttCloud::brokerHost();
         return QByteArray();
     }
     QJsonObject object;

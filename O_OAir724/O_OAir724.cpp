@@ -183,8 +183,10 @@ void O_OAir724::initDialogAddFileTask()
         numbering->setVisible(false);
     if (QQuickText* type = dialogAddFileTask->get_textFileTpye())
         type->setVisible(false);
-    dialog->setX(10);
-    connect(pageRoot, &QQuickItem::widthChanged, dialog, [this, dialog] { dialog->setWidth(pageRoot->width() - 20); });
+    // As wide as the page: a strip of the page beside the dialog read as
+    // part of it.
+    dialog->setX(0);
+    connect(pageRoot, &QQuickItem::widthChanged, dialog, [this, dialog] { dialog->setWidth(pageRoot->width()); });
     connect(pageRoot, &QQuickItem::heightChanged, dialog, [this, dialog] {
         dialog->setY(pageRoot->height() * 0.125);
         dialog->setHeight(pageRoot->height() * 0.5);

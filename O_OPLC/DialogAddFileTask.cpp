@@ -112,8 +112,11 @@ void DialogAddFileTask::followPage(QQuickItem* page)
     QQuickDialog* dialog = m_root;
     if (!dialog || !page)
         return;
-    dialog->setX(10);
-    connect(page, &QQuickItem::widthChanged, dialog, [page, dialog] { dialog->setWidth(page->width() - 20); });
+    // As wide as the page: a strip of the page beside the dialog read as
+    // part of it.
+    dialog->setX(0);
+    dialog->setWidth(page->width());
+    connect(page, &QQuickItem::widthChanged, dialog, [page, dialog] { dialog->setWidth(page->width()); });
     connect(page, &QQuickItem::heightChanged, dialog, [page, dialog] {
         dialog->setY(page->height() * 0.125);
         dialog->setHeight(page->height() * 0.5);

@@ -989,6 +989,21 @@
         <comment>向上</comment>
         <translation>向上</translation>
     </message>
+    <message>
+        <source>The cloud server address %1 is this computer&apos;s loopback address: the WiFi module cannot reach it (set the broker with --broker HOST[:PORT])</source>
+        <comment>云服务器地址%1是本机回环地址,Wifi模块连不上它</comment>
+        <translation>云服务器地址%1是本机回环地址,Wifi模块连不上它(用 --broker HOST[:PORT] 设置)</translation>
+    </message>
+    <message>
+        <source>The cloud server address is not an IPv4 address:</source>
+        <comment>云服务器地址不是IPv4地址:</comment>
+        <translation>云服务器地址不是IPv4地址:</translation>
+    </message>
+    <message>
+        <source>No devices yet: the controllers you add are listed here. Press &quot;+&quot; above to add one (serial port, 4G, Wi-Fi direct or Wi-Fi router)</source>
+        <comment>还没有设备:添加的控制器列在这里。按上方的&quot;+&quot;添加一个</comment>
+        <translation>还没有设备:添加的控制器列在这里。按上方的&quot;+&quot;添加一个(串口、4G、WiFi直连或WiFi路由器)</translation>
+    </message>
 </context>
 <context>
     <name>O_OCommandTableModel</name>
@@ -2605,6 +2620,10 @@
 </context>
 <context>
     <name>O_OPageDevice</name>
+    <message>
+        <source>No devices yet: the controllers this window reaches are listed here. &quot;Search Serial Port&quot; finds one on a serial cable; &quot;+&quot; adds a Wi-Fi direct entry that waits for its controller.</source>
+        <translation>还没有设备:本窗口连接的控制器列在这里。“搜索串口”找到串口线上的控制器;“+”添加一个等待控制器接入的WiFi直连条目。</translation>
+    </message>
     <message>
         <source>The device list was not changed: this window keeps its entries as the store has them.</source>
         <translation>设备列表未改变: 本窗口按存储中的条目保留设备。</translation>

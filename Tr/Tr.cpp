@@ -331,5 +331,12 @@ Tr::Tr()
     , ColorPanel(tr("Color Panel", "颜色面板"))
     , Press_to_pick_colors(tr("Press to pick colors", "按下取色"))
     , Transparent(tr("Transparent", "透明"))
+    , loopbackBrokerWarning(tr("The cloud server address %1 is this computer's loopback address: the WiFi module "
+                               "cannot reach it (set the broker with --broker HOST[:PORT])",
+                               "云服务器地址%1是本机回环地址,Wifi模块连不上它"))
+    , brokerNotIpv4(tr("The cloud server address is not an IPv4 address:", "云服务器地址不是IPv4地址:"))
+    , noDeviceYet(tr("No devices yet: the controllers you add are listed here. Press \"+\" above to add one "
+                     "(serial port, 4G, Wi-Fi direct or Wi-Fi router)",
+                     "还没有设备:添加的控制器列在这里。按上方的\"+\"添加一个"))
 {
 }

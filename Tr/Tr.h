@@ -311,6 +311,7 @@ class Tr : public QObject
     Q_PROPERTY(QString ColorPanel MEMBER ColorPanel CONSTANT)
     Q_PROPERTY(QString Press_to_pick_colors MEMBER Press_to_pick_colors CONSTANT)
     Q_PROPERTY(QString Transparent MEMBER Transparent CONSTANT)
+    Q_PROPERTY(QString noDeviceYet MEMBER noDeviceYet CONSTANT)
 
 public:
     static Tr* instance();
@@ -636,6 +637,10 @@ public:
     const QString ColorPanel;
     const QString Press_to_pick_colors;
     const QString Transparent;
+    // %1: the broker's address.
+    const QString loopbackBrokerWarning;
+    const QString brokerNotIpv4;
+    const QString noDeviceYet;
 
 private:
     Tr();

@@ -35,6 +35,8 @@
 #include <QDir>
 #include <QHostAddress>
 #include <QTime>
+
+#include <algorithm>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -120,6 +122,14 @@ XM_RIG_AgingEquipment::XM_RIG_AgingEquipment(QQuickItem* parent)
     connect(this, &XM_RIG_AgingEquipment::message, this, &XM_RIG_AgingEquipment::showMessage);
     connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, this, &XM_RIG_AgingEquipment::message);
     connect(history, &XM_RIG_History::message, this, &XM_RIG_AgingEquipment::message);
+    // A report is written in the history's thread: its steps are said in
+    // the message line as they come, its failure as a failure.
+    connect(history, &XM_RIG_History::excelMessage, this, [this](const QString& text) {
+        if (XM_RIG_History::isReportFailure(text))
+            showMessage(text);
+        else
+            showProgress(text);
+    });
     XM_RIG_History* recorder = history;
     historyReports = XM_RIG_ReportRelay::create(
         history, [recorder](int index, bool is32, int reg, const XM_RIG_Device::ChannelValues& values) {
@@ -358,6 +368,14 @@ void XM_RIG_AgingEquipment::showDownloadResult()
 void XM_RIG_AgingEquipment::sendRunning(int running)
 {
     modelEditTable->running = running;
+    // The zones answer one by one, the ones without a link with a refusal:
+    // until then the line says what the press does.
+    static const QString commands[] = {QStringLiteral("全部停止"), QStringLiteral("全部启动"),
+                                       QStringLiteral("全部暂停")};
+    const XM_RIG_ZoneCommands::Request request = modelEditTable->request();
+    const int zones = int(std::count_if(request.zoneEnabled.cbegin(), request.zoneEnabled.cend(),
+                                        [](int enabled) { return enabled != 0; }));
+    showProgress(QStringLiteral("%1: 正在发往%2个区…").arg(commands[qBound(0, running, 2)]).arg(zones));
     emit modelEditTable->sendStart();
 }
 
@@ -522,12 +540,22 @@ QString XM_RIG_AgingEquipment::dataFolderText()
 
 void XM_RIG_AgingEquipment::showMessage(const QString& text)
 {
+    showLine(text, QColor(0xB0, 0x00, 0x00));
+}
+
+void XM_RIG_AgingEquipment::showProgress(const QString& text)
+{
+    showLine(text, QColor(0x40, 0x40, 0x40));
+}
+
+void XM_RIG_AgingEquipment::showLine(const QString& text, const QColor& colour)
+{
     const QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + text;
     messageLog.append(line);
     if (messageLog.size() > messageLogLimit)
         messageLog.erase(messageLog.begin(), messageLog.end() - messageLogLimit);
     if (messageLine) {
-        messageLine->setColor(QColor(0xB0, 0x00, 0x00));
+        messageLine->setColor(colour);
         messageLine->setText(line);
     }
 }

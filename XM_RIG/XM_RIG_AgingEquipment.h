@@ -28,6 +28,7 @@ class O_OLayout;
 class O_OStackLayoutView;
 class O_OTextCenterAuto;
 class O_OTextLeftAuto;
+class QColor;
 class QQuickRectangle;
 class QQuickWindow;
 class QTimer;
@@ -85,6 +86,8 @@ public:
     void showHistoryWindow();
     // Puts a failure in the message strip, newest shown, with its time.
     void showMessage(const QString& text);
+    // A step of work under way, in the line's plain colour: not a failure.
+    void showProgress(const QString& text);
     // "数据文件夹: " and the absolute working folder, where the rig's
     // files (models, notifications, history, reports) are; the strip's
     // first line.
@@ -150,6 +153,7 @@ signals:
     void message(const QString& text);
 
 private:
+    void showLine(const QString& text, const QColor& colour);
     void startZone(int zone);
     void takeValues(int index, bool is32, int reg, const XM_RIG_Device::ChannelValues& values);
     void setOnline(int zone, bool isOnline);

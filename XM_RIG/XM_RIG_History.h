@@ -61,6 +61,8 @@ public:
     // Said the moment a report's file is chosen: the history thread may
     // still be reading the day's files before it starts on the report.
     static QString writingText(const QString& fileName);
+    // Whether a text posted for a report says that it failed.
+    static bool isReportFailure(const QString& text);
 
     static QString dayName(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
     static QString filePath(const QString& date, int area, int channel);

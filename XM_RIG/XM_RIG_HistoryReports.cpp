@@ -218,6 +218,11 @@ QString XM_RIG_History::writingText(const QString& fileName)
     return QStringLiteral("正在写入报表 %1…").arg(QDir::toNativeSeparators(fileName));
 }
 
+bool XM_RIG_History::isReportFailure(const QString& text)
+{
+    return text == saveFailedText || text == tooManyRowsText;
+}
+
 void XM_RIG_History::postMessage(const QString& text)
 {
     emit excelMessage(text);

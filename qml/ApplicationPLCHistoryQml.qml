@@ -110,7 +110,11 @@ Item {
         Layout.fillHeight: true
         Layout.preferredWidth: 1
         Layout.preferredHeight: 1
-        legend.visible: true
+        // The chart's own legend cut a live value to "Current: -0...." with
+        // room to spare: the series are named in a row of our own under the
+        // plot, each name whole or elided with the whole in its tooltip.
+        legend.visible: false
+        margins.bottom: legendRow.height + 4
         antialiasing: true
 
         // A time label with room on both sides.
@@ -159,6 +163,45 @@ Item {
                     chart.zoomIn()
                 else if (steps < 0)
                     chart.zoomOut()
+            }
+        }
+        Row {
+            id: legendRow
+            objectName: "legend"
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 12
+            // Each name has half of the chart's width beside the other.
+            readonly property real entryRoom: (chart.width - 16 - spacing) / (chart.rightShown ? 2 : 1)
+            Repeater {
+                model: chart.rightShown ? [leftSeries, rightSeries] : [leftSeries]
+                Row {
+                    id: entry
+                    objectName: "legendEntry"
+                    spacing: 4
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 12
+                        height: 12
+                        color: modelData.color
+                    }
+                    Text {
+                        id: entryName
+                        objectName: "legendName"
+                        text: modelData.name
+                        width: Math.min(implicitWidth, legendRow.entryRoom - 16)
+                        elide: Text.ElideRight
+                        ToolTip.text: text
+                        ToolTip.visible: entryHover.containsMouse && truncated
+                        MouseArea {
+                            id: entryHover
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            acceptedButtons: Qt.NoButton
+                        }
+                    }
+                }
             }
         }
         Rectangle {

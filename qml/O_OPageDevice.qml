@@ -33,9 +33,11 @@ Page {
         id: addDialog
         objectName: "addDialog"
         parent: Overlay.overlay
-        x: 10
+        // As wide as the window: a strip of the page beside the dialog read
+        // as part of it.
+        x: 0
         y: root.Window.height / 8
-        width: root.Window.width - 20
+        width: root.Window.width
         height: root.Window.height / 2
         onDealWithAccepted: {}
     }
@@ -141,6 +143,21 @@ Page {
                 passwordDialog.open()
             }
         }
+    }
+
+    // What the column is for until a controller is listed, as the program
+    // list says it.
+    Text {
+        objectName: "emptyHint"
+        x: 8
+        y: 8
+        width: parent.width - 16
+        visible: list.count === 0
+        text: qsTr("No devices yet: the controllers this window reaches are listed here. \"Search Serial Port\" "
+                   + "finds one on a serial cable; \"+\" adds a Wi-Fi direct entry that waits for its controller.")
+        wrapMode: Text.WordWrap
+        font.pixelSize: 14
+        color: "dimgray"
     }
 
     ListView {

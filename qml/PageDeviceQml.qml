@@ -43,6 +43,20 @@ Page {
         onScanQRCode: scanner.visible = true
     }
 
+    // What the column is for until the first device is added, as the
+    // program and script lists say it.
+    Text {
+        objectName: "emptyHint"
+        x: 8
+        y: 8
+        width: parent.width - 16
+        visible: listView.count === 0
+        text: TR.noDeviceYet
+        wrapMode: Text.WordWrap
+        font.pixelSize: 14
+        color: "dimgray"
+    }
+
     ListView {
         id: listView
         objectName: "deviceList"

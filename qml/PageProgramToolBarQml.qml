@@ -24,6 +24,17 @@ ToolBar {
         listViewOfEdit: listViewOfEdit.t_t
     }
 
+    // The keyboard's Undo and Redo do what the edit list's buttons do,
+    // wherever the window's focus is; a field being typed in keeps its own.
+    Shortcut {
+        sequence: StandardKey.Undo
+        onActivated: o_o.editOperation(PageProgramToolBar.Undo)
+    }
+    Shortcut {
+        sequences: [StandardKey.Redo]
+        onActivated: o_o.editOperation(PageProgramToolBar.Redo)
+    }
+
     Rectangle {
         id: backgroundRect
 

@@ -1,5 +1,6 @@
 #include "QuickWindow.h"
 
+#include "ModalPressEnd.h"
 #include "SoftwareElevation.h"
 
 #include <QtQml/QQmlComponent>
@@ -13,6 +14,7 @@ QuickWindow::QuickWindow(QWindow* parent)
     setTransientParent(parent);
     engine = new QQmlEngine(this);
     SoftwareElevation::prepare(engine);
+    ModalPressEnd::install();
     engine->addImportPath(QStringLiteral("qrc:/"));
     component = new QQmlComponent(engine, engine);
     connect(component, &QQmlComponent::progressChanged, this, [](qreal) {});

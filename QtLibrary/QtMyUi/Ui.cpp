@@ -1,5 +1,6 @@
 #include "Ui.h"
 
+#include "ModalPressEnd.h"
 #include "SoftwareElevation.h"
 
 #include <O_OGlobal.h>
@@ -166,6 +167,7 @@ Ui::Ui()
     : engine(new QQmlEngine(this))
 {
     SoftwareElevation::prepare(engine);
+    ModalPressEnd::install();
     component = new QmlComponent(engine, engine);
 }
 

@@ -187,8 +187,8 @@ void tst_Air724Page::addDialogGeometry()
         QTRY_COMPARE(page->pageRoot->width(), qreal(size.width()));
         const qreal w = page->pageRoot->width();
         const qreal h = page->pageRoot->height();
-        QCOMPARE(dialog->x(), 10.0);
-        QCOMPARE(dialog->width(), w - 20);
+        QCOMPARE(dialog->x(), 0.0);
+        QCOMPARE(dialog->width(), w);
         QCOMPARE(dialog->y(), h * 0.125);
         QCOMPARE(dialog->height(), h * 0.5);
     }

@@ -110,6 +110,11 @@ void tst_O_OPageDevice::entriesShowTheTableRows()
     QQuickItem* list = child(page, QStringLiteral("deviceList"));
     QCOMPARE(first->height(), list->height() / 8);
     QCOMPARE(child(first, QStringLiteral("square"))->property("radius").toReal(), 10.0);
+    // The note of the empty column gives way to the entries.
+    QQuickItem* hint = child(page, QStringLiteral("emptyHint"));
+    QVERIFY(hint);
+    QVERIFY(!hint->isVisible());
+    QVERIFY(hint->property("text").toString().contains(QStringLiteral("\"+\"")));
 }
 
 void tst_O_OPageDevice::entryColourFollowsTheWifiDirectState()
@@ -204,9 +209,9 @@ void tst_O_OPageDevice::addDialogCollectsTheFourGFieldsAndLabels()
     QSignalSpy accepted(dialog, SIGNAL(dealWithAccepted()));
     dialog->open();
     QTRY_VERIFY(dialog->isOpened());
-    QCOMPARE(dialog->x(), 10.0);
+    QCOMPARE(dialog->x(), 0.0);
     QCOMPARE(dialog->y(), 80.0);
-    QCOMPARE(dialog->width(), 780.0);
+    QCOMPARE(dialog->width(), 800.0);
     QCOMPARE(dialog->height(), 320.0);
     child<QObject>(dialog, QStringLiteral("field0"))->setProperty("text", QStringLiteral("860000000000002"));
     child<QObject>(dialog, QStringLiteral("field2"))->setProperty("text", QStringLiteral("tank"));

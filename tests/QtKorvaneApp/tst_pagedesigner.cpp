@@ -430,14 +430,14 @@ void tst_PageDesigner::headerAndDialogGeometry()
     QCOMPARE(add->get_textField()->placeholderText(), Tr::instance()->pleaseEnterThePagesName);
     QVERIFY(!add->get_textFileTpye()->isVisible());
     QVERIFY(!add->get_deviceComboBox()->isVisible());
-    QCOMPARE(dialog->x(), 10.0);
+    QCOMPARE(dialog->x(), 0.0);
 
     // An open dialog shows where it is put.
     dialog->open();
     QTRY_VERIFY(dialog->isOpened());
     rig.pageItem->setSize(QSizeF(1000, 600));
     QCOMPARE(rig.page->headerRowLayout->width(), 1000.0);
-    QCOMPARE(dialog->width(), 980.0);
+    QCOMPARE(dialog->width(), 1000.0);
     QCOMPARE(dialog->y(), 75.0);
     QCOMPARE(dialog->height(), 300.0);
     rig.pageItem->setSize(QSizeF(1280, 720));

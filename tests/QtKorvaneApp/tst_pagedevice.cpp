@@ -28,6 +28,7 @@
 #include "Kv.h"
 #include "MainItem.h"
 #include "PageDevice.h"
+#include "Tr.h"
 #include "PageDeviceItem.h"
 #include "PageHeader.h"
 #include "O_OItemDelegateText.h"
@@ -196,7 +197,7 @@ void tst_PageDevice::pageIsPlacedWithOneDialog()
     // The size follows the page's next change of size.
     page->setHeight(page->height() + 16);
     page->setWidth(page->width() + 8);
-    QCOMPARE(dialog->width(), page->width() - 20);
+    QCOMPARE(dialog->width(), page->width());
     // Half the page, or more where the fields need it to be read.
     const qreal needed = dialog->implicitHeight();
     QVERIFY(needed > 0);
@@ -216,6 +217,19 @@ void tst_PageDevice::noDeviceSelectsNothing()
     emit Kv::instance()->deviceInfosChanged();
     QCOMPARE(deviceList()->count(), 0);
     QCOMPARE(deviceList()->currentIndex(), -1);
+    // The empty column says what it is for and what "+" does; the first
+    // card takes its place.
+    auto* hint = app->deviceCentreItem->findChild<QQuickItem*>(QStringLiteral("emptyHint"));
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->property("text").toString(), Tr::instance()->noDeviceYet);
+    QVERIFY(Tr::instance()->noDeviceYet.contains(QStringLiteral("\"+\"")));
+    QVERIFY(hint->width() > 0 && hint->width() < app->deviceCentreItem->width());
+    addDevice(testPage, "a");
+    QTRY_VERIFY(!hint->isVisible());
+    clearRegistry();
+    emit Kv::instance()->deviceInfosChanged();
+    QTRY_VERIFY(hint->isVisible());
 }
 
 void tst_PageDevice::rebuildSelectsAndShowsTheLastDevice()
@@ -522,7 +536,7 @@ void tst_PageDevice::addButtonOpensTheOneDialog()
         bar->addButtonClicked();
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), TestSupport::hangLimitMs);
         // A popup reports its place once it is open.
-        QCOMPARE(dialog->x(), 10.0);
+        QCOMPARE(dialog->x(), 0.0);
         const qreal page = app->deviceCentreItem->height();
         QCOMPARE(dialog->y(), std::min(0.125 * page, page - dialog->height() - 10));
         QCOMPARE(app->pageDevice->dialog, dialog);

@@ -396,14 +396,14 @@ void tst_PageProgramPLC::addDialog()
 void tst_PageProgramPLC::addDialogFollowsTheRoot()
 {
     QQuickDialog* dialog = rig.page->dialogAddFileTask->get_root();
-    QCOMPARE(dialog->x(), 10.0);
+    QCOMPARE(dialog->x(), 0.0);
     rig.window->resize(1000, 640);
     QTRY_COMPARE(rig.view->width(), 1000.0);
     QTRY_COMPARE(rig.view->height(), 640.0);
     // A closed popup reports the place of its last showing.
     dialog->open();
     QTRY_VERIFY(dialog->isOpened());
-    QCOMPARE(dialog->width(), 980.0);
+    QCOMPARE(dialog->width(), 1000.0);
     QCOMPARE(dialog->y(), 640 * 0.125);
     QCOMPARE(dialog->height(), 320.0);
     dialog->close();

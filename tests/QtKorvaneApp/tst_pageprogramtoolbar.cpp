@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMetaEnum>
 #include <QQuickWindow>
@@ -567,7 +568,7 @@ void tst_PageProgramToolBar::editStates()
     QFETCH(bool, enabled);
     QFETCH(QColor, expected);
     QTRY_COMPARE(list(List::Edit)->buttons.size(), 8);
-    // Save Now starts gray and nothing here changes it.
+    // With no program open, Save Now is gray and nothing here changes it.
     QCOMPARE(tint(List::Edit, PageProgramToolBar::SaveNow), gray);
     if (index == PageProgramToolBar::Undo)
         bar->setUndo(enabled);
@@ -699,17 +700,31 @@ void tst_PageProgramToolBar::editButtonsEditTheOpenProgram()
     shown->setItemSelectionModel(&selection);
     selection.setCurrentIndex(shown->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
+    // Save Now acts on the open program and looks so.
+    QCOMPARE(tint(List::Edit, PageProgramToolBar::SaveNow), untinted);
     bar->editOperation(PageProgramToolBar::DeleteEdit);
     QCOMPARE(shown->rowCount(), rows - 1);
+    QCOMPARE(tint(List::Edit, PageProgramToolBar::Undo), untinted);
     bar->editOperation(PageProgramToolBar::Undo);
     QCOMPARE(shown->rowCount(), rows);
     QCOMPARE(shown->index(0, 1).data().toString(), first);
+    QCOMPARE(tint(List::Edit, PageProgramToolBar::Redo), untinted);
+    QVERIFY(messages.isEmpty());
+
+    // The keyboard's Redo and Undo take the same way, wherever the focus is.
+    window->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window.get());
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shown->rowCount(), rows - 1);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown->rowCount(), rows);
     QVERIFY(messages.isEmpty());
 
     bar->editOperation(PageProgramToolBar::SaveNow);
     QTRY_VERIFY(hasMessage(Tr::instance()->fileSavedText(path)));
     shown->setItemSelectionModel(nullptr);
     closeProgram();
+    QCOMPARE(tint(List::Edit, PageProgramToolBar::SaveNow), gray);
 }
 
 void tst_PageProgramToolBar::editButtonsWithoutAProgramSayFileNotOpened()

@@ -34,6 +34,7 @@
 #include "XM_RIG_CenterTextImage.h"
 #include "XM_RIG_CustomPlot.h"
 #include "XM_RIG_Device.h"
+#include "XM_RIG_History.h"
 #include "XM_RIG_ModelEditDeviceTable.h"
 #include "XM_RIG_Table.h"
 #include "XM_RIG_TableInfo.h"
@@ -116,6 +117,7 @@ private slots:
     void notificationsAreRecordedFromTheStart();
     void zoneGoingOffline();
     void messageLogKeepsTheNewestLines();
+    void reportStepsAreSaidInTheMessageLine();
 };
 
 void tst_RigRoot::initTestCase()
@@ -312,6 +314,13 @@ void tst_RigRoot::runCommandsReachEveryOnlineZone()
     }
     const int logged = rig->messageLog.size();
     click(rig->toolButtons.at(button)->background);
+    // The press says at once what it does, in the line's plain colour.
+    QVERIFY2(rig->messageLog.size() > logged, "the press said nothing");
+    const QString said = rig->messageLog.at(logged);
+    QVERIFY2(said.contains(QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(": 正在发往16个区")),
+             qPrintable(said));
+    if (rig->messageLog.size() == logged + 1)
+        QCOMPARE(rig->messageLine->color(), QColor(0x40, 0x40, 0x40));
     for (int z = 0; z < 16; ++z) {
         if (sims[z])
             QTRY_COMPARE_WITH_TIMEOUT(sims[z]->zoneRegister(0), quint16(command), waitMs);
@@ -541,6 +550,27 @@ void tst_RigRoot::messageLogKeepsTheNewestLines()
     QVERIFY(rig->messageLog.first().endsWith(QStringLiteral("  line 25")));
     QVERIFY(rig->messageLog.last().endsWith(QStringLiteral("  line %1").arg(limit + 24)));
     QCOMPARE(rig->messageLine->text(), rig->messageLog.last());
+}
+
+// A report's steps come from the history's thread as it writes; each is
+// said in the line, a failure in the failure's colour.
+void tst_RigRoot::reportStepsAreSaidInTheMessageLine()
+{
+    const QColor plain(0x40, 0x40, 0x40);
+    const QColor failure(0xB0, 0x00, 0x00);
+    const QString writing = XM_RIG_History::writingText(QStringLiteral("/reports/day.xlsx"));
+    const QList<QPair<QString, QColor>> steps{
+        {writing, plain},
+        {QStringLiteral("正在导出1区1路"), plain},
+        {QStringLiteral("保存失败"), failure},
+        {QStringLiteral("数据超过1048576行,无法导出"), failure},
+    };
+    for (const auto& step : steps) {
+        rig->history->postMessage(step.first);
+        QTRY_VERIFY2(rig->messageLine->text().endsWith(QStringLiteral("  ") + step.first),
+                     qPrintable(rig->messageLine->text()));
+        QCOMPARE(rig->messageLine->color(), step.second);
+    }
 }
 
 QTEST_MAIN(tst_RigRoot)

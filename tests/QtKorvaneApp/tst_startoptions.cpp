@@ -28,6 +28,8 @@
 #include "WifiHC25.h"
 #include "WifiHC25Setting.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -266,7 +268,11 @@ void tst_StartOptions::loopbackBrokerWarnedBeforeTheModuleIsWritten()
     QVERIFY(store->updateText(Endpoints::hc25Key, QStringLiteral("127.0.0.1:%1").arg(sim.port())));
     QVERIFY(store->updateText(Endpoints::brokerHostKey, QStringLiteral("127.0.0.2")));
     QVERIFY(Endpoints::apply(store).isEmpty());
-    QVERIFY(WifiHC25::loopbackBrokerWarning().contains(QStringLiteral("127.0.0.2")));
+    const QString warning = WifiHC25::loopbackBrokerWarning();
+    QVERIFY(warning.contains(QStringLiteral("127.0.0.2")));
+    // The English interface says it in English alone.
+    QVERIFY2(std::none_of(warning.cbegin(), warning.cend(), [](QChar c) { return c.script() == QChar::Script_Han; }),
+             qPrintable(warning));
 
     WifiHC25 client;
     QStringList order;

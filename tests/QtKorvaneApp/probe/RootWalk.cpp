@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DtuCalls.h"
 #include "DtuSim.h"
+#include "LegibleDone.h"
 #include "ModbusRig.h"
 #include "PlcMonitorSim.h"
 #include "PtyPair.h"
@@ -760,7 +761,7 @@ private:
     {
         if (screens.isEmpty()) {
             waitForScreenPngs();
-            probeLine("legible done " + QByteArray::number(readCount) + " " + QByteArray::number(found));
+            probeLine(LegibleDone::line(readCount, found, compared, toCompare));
             // The check is over: a root's own close is tried by its own
             // tests, so the half second of tearing the root down is spared.
             std::fflush(stdout);
@@ -1006,8 +1007,13 @@ private:
         }
         int extra = 0;
         for (QQuickWindow* window : windows) {
-            for (const ScreenFinding& finding : checkWindow(window, window == rootWindow ? above : QList<QWindow*>()))
+            int backgrounds = 0;
+            int raised = 0;
+            for (const ScreenFinding& finding :
+                 checkWindow(window, window == rootWindow ? above : QList<QWindow*>(), &backgrounds, &raised))
                 report(finding.line());
+            compared += backgrounds;
+            toCompare += raised;
             if (window != rootWindow && !asked.contains(window) && !isMessageWindow(window)) {
                 report(QStringLiteral("window \"") + window->title() + QStringLiteral("\": ")
                        + QString::number(window->width()) + QLatin1Char('x') + QString::number(window->height())
@@ -1033,6 +1039,10 @@ private:
     int looks = 0;
     int readCount = 0;
     int found = 0;
+    // Backgrounds the pixel rule compared and had to compare, over every
+    // screen.
+    int compared = 0;
+    int toCompare = 0;
     QQuickWindow* rootWindow = nullptr;
     bool watching = false;
     bool stepping = false;

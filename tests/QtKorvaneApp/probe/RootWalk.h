@@ -19,7 +19,7 @@
 //   PROBE legible screen root-<name>/<screen>
 //   PROBE legible finding root-<name>/<screen> <kind> <path>: <detail>
 //   PROBE legible failed at root-<name>/<screen> (<step>)
-//   PROBE legible done <screens> <findings>
+//   PROBE legible done <screens> <findings> <compared> <to compare>
 
 class QByteArray;
 

@@ -376,7 +376,11 @@ int changedPixels(const QImage& drawn, const QImage& behind, const QRect& area)
 // backgrounds taken out, and compared around each. A background is taken
 // out with the others at its depth (the count of such controls around it):
 // a dialog taken out with its buttons would change their places itself.
-void checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList<ScreenFinding>* findings)
+// Returns how many backgrounds were compared: none where the platform gives
+// no pixels, which a walk must not take for a pass. `toCompare` is set to
+// how many there were to compare.
+int checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList<ScreenFinding>* findings,
+                          int* toCompare)
 {
     QHash<QQuickItem*, const Shown*> shownItems;
     for (const Shown& entry : shown)
@@ -399,8 +403,9 @@ void checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QLis
         if (area.width() >= 4 && area.height() >= 4)
             backdrops.append({control, background, area, 0});
     }
+    *toCompare = backdrops.size();
     if (backdrops.isEmpty())
-        return;
+        return 0;
     QMap<int, QList<int>> byDepth;
     for (int i = 0; i < backdrops.size(); ++i) {
         Backdrop& backdrop = backdrops[i];
@@ -410,7 +415,8 @@ void checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QLis
     }
     const QImage drawn = window->grabWindow().convertToFormat(QImage::Format_RGB32);
     if (drawn.isNull())
-        return;
+        return 0;
+    int compared = 0;
     const qreal scale = drawn.width() / qMax<qreal>(1, window->width());
     for (const QList<int>& level : qAsConst(byDepth)) {
         QList<qreal> opacities;
@@ -421,15 +427,20 @@ void checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QLis
         const QImage behind = window->grabWindow().convertToFormat(QImage::Format_RGB32);
         for (int k = 0; k < level.size(); ++k)
             backdrops.at(level.at(k)).background->setOpacity(opacities.at(k));
+        // A grab of another size (the window resized between the two) says
+        // nothing of this level; the others are still read.
         if (behind.size() != drawn.size())
-            return;
+            continue;
         for (int i : level) {
             const Backdrop& backdrop = backdrops.at(i);
             const QRectF scaled(backdrop.area.topLeft() * scale, backdrop.area.size() * scale);
             const QRect area = scaled.toAlignedRect()
                                    .adjusted(-shadowRoom, -shadowRoom, shadowRoom, shadowRoom)
                                    .intersected(drawn.rect());
-            if (area.isEmpty() || changedPixels(drawn, behind, area) >= drawnPixels
+            if (area.isEmpty())
+                continue;
+            ++compared;
+            if (changedPixels(drawn, behind, area) >= drawnPixels
                 || coveredByContent(backdrop.control, backdrop.background, backdrop.area, shown))
                 continue;
             findings->append({QStringLiteral("undrawn"), itemPath(backdrop.control),
@@ -439,6 +450,7 @@ void checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QLis
                                   + QStringLiteral(" as the window behind it")});
         }
     }
+    return compared;
 }
 
 // The popup an item is shown in, null on the page.
@@ -473,9 +485,14 @@ QString itemPath(const QQuickItem* item)
     return parts.join(QLatin1Char('/'));
 }
 
-QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above)
+QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above, int* backgroundsCompared,
+                                 int* backgroundsToCompare)
 {
     QList<ScreenFinding> findings;
+    if (backgroundsCompared)
+        *backgroundsCompared = 0;
+    if (backgroundsToCompare)
+        *backgroundsToCompare = 0;
     if (!window || !window->isVisible())
         return findings;
     QQuickItem* root = window->contentItem();
@@ -496,7 +513,12 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
     for (const Shown& entry : qAsConst(shown))
         checkText(entry, &findings, &texts);
     checkToolBarCaptions(shown, &findings);
-    checkDrawnBackgrounds(window, shown, &findings);
+    int toCompare = 0;
+    const int compared = checkDrawnBackgrounds(window, shown, &findings, &toCompare);
+    if (backgroundsCompared)
+        *backgroundsCompared = compared;
+    if (backgroundsToCompare)
+        *backgroundsToCompare = toCompare;
 
     for (int i = 0; i < texts.size(); ++i) {
         for (int j = i + 1; j < texts.size(); ++j) {

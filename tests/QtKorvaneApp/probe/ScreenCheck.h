@@ -23,7 +23,8 @@
 //   the window is behind it: the window's pixels are read, with the
 //   background and without it. Needs a platform that gives a window's
 //   pixels (an X server; the offscreen one gives none to the software
-//   renderer, and the rule then reads nothing).
+//   renderer, and the rule then reads nothing: it says how many backgrounds
+//   it compared, so that a walk that compared none is not taken for a pass).
 // While a popup of the window is open, only the popup layer is read: the page
 // under it is out of the user's reach and is checked on its own screen.
 
@@ -51,7 +52,11 @@ struct ScreenFinding
 };
 
 // `above`: the program's windows that lie over this one when shown.
-QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above);
+// `backgroundsCompared`, where given, is set to the count of backgrounds the
+// pixel rule compared, `backgroundsToCompare` to the count it had to compare
+// (raised backgrounds shown): fewer compared means pixels it could not read.
+QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above,
+                                 int* backgroundsCompared = nullptr, int* backgroundsToCompare = nullptr);
 
 // The window's findings (those `counts` keeps, all without it) once there are
 // none, else those still there after `timeoutMs`: a layout still placing its

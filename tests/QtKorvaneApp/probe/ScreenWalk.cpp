@@ -5,6 +5,7 @@
 #include "FolderAir724.h"
 #include "FolderItem.h"
 #include "Kv.h"
+#include "LegibleDone.h"
 #include "MainItem.h"
 #include "O_OAir724.h"
 #include "O_OAir724ToolBar.h"
@@ -157,7 +158,7 @@ private:
     {
         if (screens.isEmpty()) {
             waitForScreenPngs();
-            probeLine("legible done " + QByteArray::number(read) + " " + QByteArray::number(found));
+            probeLine(LegibleDone::line(read, found, compared, toCompare));
             app->mainWindow->close();
             return;
         }
@@ -236,7 +237,12 @@ private:
                 for (int j = 1; j < windows.size(); ++j)
                     above << windows.at(j);
             }
-            for (const ScreenFinding& finding : checkWindow(window, above)) {
+            int backgrounds = 0;
+            int raised = 0;
+            const QList<ScreenFinding> findings = checkWindow(window, above, &backgrounds, &raised);
+            compared += backgrounds;
+            toCompare += raised;
+            for (const ScreenFinding& finding : findings) {
                 ++found;
                 probeLine("legible finding " + current.name + " " + finding.line().toUtf8());
             }
@@ -260,6 +266,10 @@ private:
     int still = 0;
     int read = 0;
     int found = 0;
+    // Backgrounds the pixel rule compared and had to compare, over every
+    // screen.
+    int compared = 0;
+    int toCompare = 0;
     bool bottomGrabbed = false;
 };
 

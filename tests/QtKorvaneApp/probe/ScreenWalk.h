@@ -13,7 +13,7 @@
 //   PROBE legible screen <name>                    a screen read
 //   PROBE legible finding <screen> <kind> <path>: <detail>
 //   PROBE legible failed at <name>                 a screen that never came
-//   PROBE legible done <screens> <findings>
+//   PROBE legible done <screens> <findings> <compared> <to compare>
 
 bool legibleRequested();
 // Before the word table is made: the language of the interface.

@@ -6,6 +6,7 @@
 // under another window of the program. Each finding names the screen and
 // the item's path. The screens are kept as PNGs in the build's screens folder.
 #include "ChildEnd.h"
+#include "../probe/LegibleDone.h"
 #include "TempDocuments.h"
 
 #include <QDir>
@@ -156,6 +157,7 @@ void tst_LegibleScreens::everyScreenLegible()
             findings << line.mid(14);
     }
     qInfo().noquote() << screens.size() << "screens read:" << screens.join(QLatin1Char(' '));
+    qInfo().noquote() << LegibleDone::parse(done).said();
     for (const QString& finding : qAsConst(findings))
         qInfo().noquote() << finding;
     // A failure message is cut short: the probe's end is printed whole.
@@ -167,6 +169,8 @@ void tst_LegibleScreens::everyScreenLegible()
                                          + screens.mid(screens.size() - 3).join(QLatin1Char(' '))
                                          + QStringLiteral(" (the probe's end is printed above)")));
     QVERIFY2(end.clean(), qPrintable(QStringLiteral("the probe did not end cleanly: ") + end.said()));
+    const QString unseen = LegibleDone::parse(done).problem();
+    QVERIFY2(unseen.isEmpty(), qPrintable(unseen));
     QVERIFY2(findings.isEmpty(), qPrintable(QString::number(findings.size()) + QStringLiteral(" findings (listed above)")));
 }
 

@@ -65,6 +65,30 @@ QString lines(const QList<ScreenFinding>& findings)
     return text.join(QLatin1Char('\n'));
 }
 
+// The texts of a chart's legend row, in their order.
+QQuickItem* itemNamed(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Delegates of a repeater are items of the row, not its QObject children.
+QStringList legendNames(QQuickItem* item)
+{
+    QStringList names;
+    auto* text = qobject_cast<QQuickText*>(item);
+    if (text && text->objectName() == QLatin1String("legendName") && text->isVisible())
+        names << text->text();
+    for (QQuickItem* child : item->childItems())
+        names += legendNames(child);
+    return names;
+}
+
 } // namespace
 
 class tst_ProjectRootScreens : public QObject
@@ -218,9 +242,10 @@ void tst_ProjectRootScreens::inkJetViewer()
         ring.append(at, 7, 0, quint16(235 + 10 * wave));
         ring.append(at, 8, 0, quint16(380 + 15 * wave));
         ring.append(at, 10, quint16(520 - 12 * wave), 0);
+        // Set points of one decimal: the legends show every value whole.
         if (step % 18 == 0) {
-            ring.append(at, 5, 0, quint16(-30) & 0xFF);
-            ring.append(at, 9, 0, 400);
+            ring.append(at, 5, 0, quint16(-35) & 0xFF);
+            ring.append(at, 9, 0, 405);
         }
     }
     const int records = ring.head;
@@ -242,6 +267,17 @@ void tst_ProjectRootScreens::inkJetViewer()
     // The levels came in: the last tank's text shows the PLC's value.
     QSignalSpy levels(viewer->page.data(), &O_OApplicationPLCHistory::setWater);
     QTRY_VERIFY_WITH_TIMEOUT(levels.count() >= 8, 20000);
+    // The two-series legends name the last readings with their decimal,
+    // as the legibility check reads them.
+    const QList<QPair<QString, QStringList>> legends{
+        {QStringLiteral("pressureChart"), {QStringLiteral("Current: -2.5KPa"), QStringLiteral("Setting: -3.5KPa")}},
+        {QStringLiteral("inkBoxChart"), {QStringLiteral("Current: 39.5℃"), QStringLiteral("Setting: 40.5℃")}},
+    };
+    for (const auto& legend : legends) {
+        QQuickItem* chart = itemNamed(viewer->window->contentItem(), legend.first);
+        QVERIFY2(chart, qPrintable(legend.first));
+        QTRY_COMPARE(legendNames(chart), legend.second);
+    }
     const QList<ScreenFinding> findings = settledFindings(viewer->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
     if (onXServer()) {

@@ -6,6 +6,7 @@
 // window nobody asked for is a finding as well. The PNGs are kept in the
 // build's screens folder.
 #include "ChildEnd.h"
+#include "../probe/LegibleDone.h"
 #include "MosquittoBroker.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
@@ -234,6 +235,7 @@ void tst_RootScreens::everyRootLegible()
                 qInfo().noquote() << run.language << line.mid(22);
             } else if (line.startsWith(QLatin1String("PROBE legible done "))) {
                 done = line.mid(19);
+                qInfo().noquote() << run.language << LegibleDone::parse(done).said();
             } else if (line.startsWith(QLatin1String("PROBE legible failed at "))) {
                 failed = line.mid(24);
             }
@@ -249,6 +251,8 @@ void tst_RootScreens::everyRootLegible()
             problems << run.language + QStringLiteral(": the check did not finish") + ended;
         else if (!end.clean())
             problems << run.language + QStringLiteral(": the probe did not end cleanly") + ended;
+        else if (const QString unseen = LegibleDone::parse(done).problem(); !unseen.isEmpty())
+            problems << run.language + QStringLiteral(": ") + unseen;
     }
     // A failure message is cut short: each run's problem is printed whole.
     for (const QString& problem : qAsConst(problems))

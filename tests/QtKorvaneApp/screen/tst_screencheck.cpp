@@ -1,5 +1,6 @@
 // The legibility check itself: each kind of fault it must find, shown by a
 // small scene that has it, and the same scene mended passing clean.
+#include "../probe/LegibleDone.h"
 #include "../probe/ScreenCheck.h"
 
 #include "SoftwareElevation.h"
@@ -57,6 +58,8 @@ private slots:
     void coveredByAnotherWindow();
     void backgroundsDrawn_data();
     void backgroundsDrawn();
+    void walkThatComparedNothingFails_data();
+    void walkThatComparedNothingFails();
 
 private:
     QQmlEngine engine;
@@ -214,6 +217,9 @@ void tst_ScreenCheck::backgroundsDrawn_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("prepared");
     QTest::addColumn<QStringList>("expected");
+    // The pixel rule compares the background: one drawn on purpose as
+    // nothing is not one it reads.
+    QTest::addColumn<bool>("compared");
 
     const QByteArray button("Button { x: 20; y: 20; text: \"Send\" }");
     const QByteArray comboBox("ComboBox { x: 20; y: 20; width: 220; model: [\"PLC_SerialPort\", \"PLC_WifiDirect\"] }");
@@ -227,19 +233,21 @@ void tst_ScreenCheck::backgroundsDrawn_data()
     for (const bool prepared : {false, true}) {
         const QStringList broken = prepared ? QStringList{} : QStringList{"undrawn"};
         const QByteArray how = prepared ? " drawn by the program's engine" : " as the style leaves it";
-        QTest::newRow("a raised button" + how) << button << prepared << broken;
-        QTest::newRow("a combo box" + how) << comboBox << prepared << broken;
-        QTest::newRow("a combo box's open list" + how) << openList << prepared << broken;
-        QTest::newRow("a dialog over a page" + how) << page + dialog << prepared << broken;
-        QTest::newRow("a raised pane" + how) << pane << prepared << broken;
+        QTest::newRow("a raised button" + how) << button << prepared << broken << true;
+        QTest::newRow("a combo box" + how) << comboBox << prepared << broken << true;
+        QTest::newRow("a combo box's open list" + how) << openList << prepared << broken << true;
+        // The program's engine gives a dialog a plain framed face, no raised
+        // background: nothing there for the rule to compare.
+        QTest::newRow("a dialog over a page" + how) << page + dialog << prepared << broken << !prepared;
+        QTest::newRow("a raised pane" + how) << pane << prepared << broken << true;
     }
     // Backgrounds that draw nothing on purpose.
     QTest::newRow("a flat tool button") << QByteArray("ToolButton { x: 20; y: 20; text: \"File\" }") << false
-                                        << QStringList{};
+                                        << QStringList{} << false;
     QTest::newRow("a flat button") << QByteArray("Button { x: 20; y: 20; flat: true; text: \"File\" }") << false
-                                   << QStringList{};
+                                   << QStringList{} << false;
     QTest::newRow("a pane of the window's colour") << QByteArray("Pane { x: 20; y: 20; width: 200; height: 100 }")
-                                                   << false << QStringList{};
+                                                   << false << QStringList{} << false;
 }
 
 void tst_ScreenCheck::backgroundsDrawn()
@@ -249,6 +257,7 @@ void tst_ScreenCheck::backgroundsDrawn()
     QFETCH(QByteArray, body);
     QFETCH(bool, prepared);
     QFETCH(QStringList, expected);
+    QFETCH(bool, compared);
     QVERIFY(SoftwareElevation::softwareRenderer());
     QQmlEngine own;
     if (prepared)
@@ -261,8 +270,41 @@ void tst_ScreenCheck::backgroundsDrawn()
     QVERIFY2(!window->grabWindow().isNull(), "no pixels to read: run on an X server");
     // A popup's entry runs its transition first.
     QTRY_VERIFY2(kinds(checkWindow(window.get(), {})) == expected, qPrintable(lines(checkWindow(window.get(), {}))));
-    for (const ScreenFinding& finding : checkWindow(window.get(), {}))
+    int backgrounds = -1;
+    int raised = -1;
+    for (const ScreenFinding& finding : checkWindow(window.get(), {}, &backgrounds, &raised))
         QVERIFY2(!finding.path.isEmpty() && finding.detail.contains(QLatin1String("a layer")), qPrintable(finding.line()));
+    // With pixels to read, each raised background is compared.
+    QCOMPARE(backgrounds > 0, compared);
+    QCOMPARE(backgrounds, raised);
+}
+
+// The walk's last line carries the backgrounds compared and those there were
+// to compare: a walk that had some and compared none read no pixels and does
+// not pass, nor does an older probe that does not say.
+void tst_ScreenCheck::walkThatComparedNothingFails_data()
+{
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<int>("compared");
+    QTest::newRow("backgrounds compared") << "12 0 37 37" << true << 37;
+    QTest::newRow("none compared of some") << "12 0 0 37" << false << 0;
+    QTest::newRow("none raised on its screens") << "12 0 0 0" << true << 0;
+    QTest::newRow("no count said") << "12 0" << false << -1;
+    QTest::newRow("a count that is no number") << "12 0 many 3" << false << -1;
+}
+
+void tst_ScreenCheck::walkThatComparedNothingFails()
+{
+    QFETCH(QString, done);
+    QFETCH(bool, passes);
+    QFETCH(int, compared);
+    const LegibleDone read = LegibleDone::parse(done);
+    QCOMPARE(read.compared, compared);
+    QVERIFY2(read.problem().isEmpty() == passes, qPrintable(read.problem()));
+    const LegibleDone written = LegibleDone::parse(QString::fromLatin1(LegibleDone::line(3, 1, 5, 6).mid(13)));
+    QCOMPARE(written.compared, 5);
+    QCOMPARE(written.toCompare, 6);
 }
 
 QTEST_MAIN(tst_ScreenCheck)
