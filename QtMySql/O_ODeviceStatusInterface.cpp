@@ -35,6 +35,7 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         device->statusInterface = this;
         address = device->peer;
         identity = device->identity;
+        released = device->released;
         emit addressChanged(address);
         // The link listens once, when the data object makes it: the port
         // taken then is the one to show.
@@ -45,6 +46,7 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         connect(device, &O_OPLCWifiDirectDevice::peerChanged, this, [this, device](const QString& peer) {
             address = peer;
             identity = device->identity;
+            released = device->released;
             emit addressChanged(address);
         });
         connect(device, &O_OPLCWifiDirectDevice::listenErrorChanged, this, [this](const QString& text) {
