@@ -364,6 +364,14 @@ void Kv::setDeviceLink(QString SerialNumber, QString identity, QString address)
         app->pageDevice->refreshCard(at);
 }
 
+void Kv::setDeviceLinkReleased(QString SerialNumber, QString text)
+{
+    deviceLinks.insert(SerialNumber, text);
+    const int at = row(SerialNumber);
+    if (at >= 0 && app && app->pageDevice)
+        app->pageDevice->refreshCard(at);
+}
+
 QString Kv::comName(QString com) const
 {
     return O_O::checkComName(com.trimmed());

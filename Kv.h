@@ -107,6 +107,9 @@ public:
     // The controller that holds a WiFi-direct device's link (both empty: none).
     Q_INVOKABLE void setDeviceLink(QString SerialNumber, QString identity, QString address);
     Q_INVOKABLE void setWifiDirectListenError(QString text) { wifiDirectListenError = text; }
+    // The card says that the controller holding the link stopped answering
+    // and was freed, until the next takes the link.
+    Q_INVOKABLE void setDeviceLinkReleased(QString SerialNumber, QString text);
     Q_INVOKABLE void popUpMessage(QString text);
     // The port name the serial-port creator uses for a stored port text
     // ("1" and "com1" give "COM1", Linux names stay), so that a page adds its

@@ -39,6 +39,7 @@
 
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 QThread* mainThread = nullptr;
@@ -122,10 +123,26 @@ int shutDown(int status)
     QCoreApplication::processEvents();
     // The pending saves, then the workers, which run the writes posted to
     // them before they stop.
-    O_OShutdown::finish();
+    bool workersEnded = O_OShutdown::finish();
     // The writes handed to concurrent runs (the lighting groups' file).
-    QThreadPool::globalInstance()->waitForDone();
-    return O_OUnsavedEdits::keepInRecoveryCopies() > 0 ? O_OUnsavedEdits::exitStatus : status;
+    if (!QThreadPool::globalInstance()->waitForDone(O_OThread::quitWait())) {
+        std::fprintf(stderr, "QtKorvane: a concurrent run did not end within %d ms: the program ends without it\n",
+                     O_OThread::quitWait());
+        workersEnded = false;
+    }
+    int end = workersEnded ? status : O_OShutdown::stuckWorkerStatus;
+    if (O_OUnsavedEdits::keepInRecoveryCopies() > 0)
+        end = O_OUnsavedEdits::exitStatus;
+    if (!workersEnded) {
+        // The stuck job still runs: the destruction of the objects and
+        // statics it may use would race it, and the application's own end
+        // waits for concurrent runs without a bound. Everything that could
+        // be saved is; the process ends here.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(end);
+    }
+    return end;
 }
 
 void initApplicationResources()
@@ -173,7 +190,6 @@ int qMain(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication application(argc, argv);
     // The quit is ours, in one order (shutDown), however the loop ends.
-    O_OShutdown::takeOver();
     O_OQuitSignals::setQuit([](int status) { QCoreApplication::exit(status); });
     // Every root ends through the same quit when the system ends the
     // program, its pending saves written.

@@ -19,9 +19,13 @@ int qMain(int argc, char** argv);
 // The one end of every run, whatever ended its event loop (the last
 // window's close, a signal, a quit without a close), in this order: modal
 // windows closed, every shown window's close path, the pending saves, the
-// workers stopped behind their queues. A save still unwritten then is said
-// on standard error and kept in a recovery copy. Returns the status to end
-// with: O_OUnsavedEdits::exitStatus after such a save, else `status`.
+// workers stopped behind their queues, within a bound. A save still
+// unwritten then is said on standard error and kept in a recovery copy.
+// Returns the status to end with: O_OUnsavedEdits::exitStatus after such a
+// save, else `status`. A worker that did not stop in the bound is named on
+// standard error, and the process ends here at once, with
+// O_OShutdown::stuckWorkerStatus (or O_OUnsavedEdits::exitStatus after an
+// unwritten save).
 int shutDown(int status);
 // Retires an optional start window and creates the application object.
 void myMain(QQuickWindow* startWindow);

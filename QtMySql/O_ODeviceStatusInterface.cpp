@@ -35,6 +35,7 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         device->statusInterface = this;
         address = device->peer;
         identity = device->identity;
+        released = device->released;
         emit addressChanged(address);
         // The port is taken when the data object makes the link or, while
         // it is busy, at a later try; its error changes then.
@@ -48,6 +49,7 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         connect(device, &O_OPLCWifiDirectDevice::peerChanged, this, [this, device](const QString& peer) {
             address = peer;
             identity = device->identity;
+            released = device->released;
             emit addressChanged(address);
         });
         connect(device, &O_OPLCWifiDirectDevice::listenErrorChanged, this, readListen);

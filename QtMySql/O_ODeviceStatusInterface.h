@@ -16,6 +16,9 @@ class O_ODeviceStatusInterface : public QObject
     // What that controller answered when it identified itself (model, type,
     // version); empty while none holds the link. Set before addressChanged.
     Q_PROPERTY(QString identity MEMBER identity NOTIFY addressChanged)
+    // What is said there once a controller that stopped answering was
+    // freed from the link; empty while one holds it or none has been freed.
+    Q_PROPERTY(QString released MEMBER released NOTIFY addressChanged)
     // The TCP port on which the row's link waits for its controller to dial
     // in (the Wi-Fi direct row); 0 while it does not listen.
     Q_PROPERTY(int listenPort MEMBER listenPort NOTIFY listenPortChanged)
@@ -29,6 +32,7 @@ public:
     int online = 0;
     QString address;
     QString identity;
+    QString released;
     int listenPort = 0;
     QString listenError;
 

@@ -214,12 +214,13 @@ Page {
                 Text { objectName: "deviceName"; text: entry.deviceName; font.pixelSize: entry.height / 5; color: "#606060" }
                 // Who is on the link: the Wi-Fi direct controller (what it
                 // answered, its address), or where this computer waits for it
-                // to dial in.
+                // to dial in, after the holder freed for its silence if one was.
                 Text {
                     objectName: "peerAddress"
                     text: status.address !== "" ? (status.identity !== "" ? status.identity + " · " : "") + status.address
                         : entry.comWay !== "WifiDirect" ? ""
-                        : status.listenPort > 0 ? qsTr("Waiting on TCP port %1").arg(status.listenPort)
+                        : status.listenPort > 0 ? (status.released !== "" ? status.released + " · " : "")
+                                                  + qsTr("Waiting on TCP port %1").arg(status.listenPort)
                         : status.listenError !== "" ? status.listenError
                         : qsTr("Not listening: see the messages")
                     visible: text !== ""

@@ -107,6 +107,8 @@ Item {
         }
         // The card says which controller holds the link.
         function onHolderChanged(identity, address) { KV.setDeviceLink(root.serialNumber, identity, address) }
+        // And that it was freed when it stopped answering.
+        function onHolderReleased(text) { KV.setDeviceLinkReleased(root.serialNumber, text) }
     }
 
     Connections {

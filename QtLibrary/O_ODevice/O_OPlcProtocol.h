@@ -62,6 +62,13 @@ bool parseIdentification(const QString& hex, const QVersionNumber& version, Iden
 // identification request (the caller's template) and has a request's reply
 // time to answer.
 constexpr int identificationMs = 3000;
+// The controller that holds such a link answers every request within a reply
+// time: one that leaves what it was sent unanswered this long (a few reply
+// times) has gone quiet, not slow, and frees the link.
+constexpr int holderReleaseMs = 7500;
+// An idle link is polled by nothing: its holder is asked who it is again
+// after this long, so a quiet holder is found out there too.
+constexpr int holderRecheckMs = 5000;
 // The identity the bytes a dialler has sent so far answer with ("model type
 // version", as the controller says them); empty until they hold a whole
 // identification reply.

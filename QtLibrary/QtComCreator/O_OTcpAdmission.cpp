@@ -15,7 +15,13 @@ constexpr int rememberedAddresses = 1024;
 O_OTcpAdmission::O_OTcpAdmission(Identification identification, QObject* parent)
     : QObject(parent)
     , identification(std::move(identification))
+    , m_holderAnswer(new QTimer(this))
+    , m_holderQuiet(new QTimer(this))
 {
+    m_holderAnswer->setSingleShot(true);
+    m_holderQuiet->setSingleShot(true);
+    connect(m_holderAnswer, &QTimer::timeout, this, &O_OTcpAdmission::releaseSilentHolder);
+    connect(m_holderQuiet, &QTimer::timeout, this, &O_OTcpAdmission::askHolderAgain);
 }
 
 QString O_OTcpAdmission::shown(const QHostAddress& address)
@@ -23,6 +29,12 @@ QString O_OTcpAdmission::shown(const QHostAddress& address)
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
     return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
+QString O_OTcpAdmission::releasedText(const QString& identity, const QString& address)
+{
+    return tr("%1 (%2) stopped answering: link freed", "%1 (%2) 不再应答: 连接已释放")
+        .arg(identity, address);
 }
 
 bool O_OTcpAdmission::heldByAnother(const QHostAddress& address) const
@@ -182,9 +194,73 @@ void O_OTcpAdmission::take(QTcpSocket* socket, const QString& identity)
     }
     m_strikes.remove(shown(socket->peerAddress()));
     QTcpSocket* replaced = m_holder;
+    unwatchHolder();
     m_holder = socket;
     m_holderIdentity = identity;
+    watchHolder();
     emit identified(socket, replaced, identity);
+}
+
+// The holder's bytes are its owner's to read; only that they come, and that
+// something went out to it, is watched here.
+void O_OTcpAdmission::watchHolder()
+{
+    if (!m_holder || identification.releaseMs <= 0)
+        return;
+    m_holderWatch << connect(m_holder, &QIODevice::readyRead, this, &O_OTcpAdmission::holderHeard);
+    m_holderWatch << connect(m_holder, &QIODevice::bytesWritten, this, &O_OTcpAdmission::holderSent);
+    if (identification.recheckMs > 0)
+        m_holderQuiet->start(identification.recheckMs);
+}
+
+void O_OTcpAdmission::unwatchHolder()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_holderWatch))
+        disconnect(connection);
+    m_holderWatch.clear();
+    m_holderAnswer->stop();
+    m_holderQuiet->stop();
+}
+
+void O_OTcpAdmission::holderHeard()
+{
+    m_holderAnswer->stop();
+    if (identification.recheckMs > 0)
+        m_holderQuiet->start(identification.recheckMs);
+}
+
+// Timed from the oldest thing it has not answered: a stream of requests
+// must not keep pushing its deadline away.
+void O_OTcpAdmission::holderSent()
+{
+    m_holderQuiet->stop();
+    if (!m_holderAnswer->isActive())
+        m_holderAnswer->start(identification.releaseMs);
+}
+
+void O_OTcpAdmission::askHolderAgain()
+{
+    if (!m_holder)
+        return;
+    O_ODEBUG << "holder" << m_holder->peerAddress().toString() << "quiet: asked to identify itself again";
+    m_holder->write(identification.request);
+    holderSent();
+}
+
+void O_OTcpAdmission::releaseSilentHolder()
+{
+    QTcpSocket* silent = m_holder;
+    if (!silent)
+        return;
+    const QString identity = m_holderIdentity;
+    const QString address = shown(silent->peerAddress());
+    O_ODEBUG << "holder" << address << "released: nothing answered in" << identification.releaseMs << "ms";
+    // Aborted while it still holds the link, so the owner's own path for a
+    // holder that goes (its disconnected handler) runs as for a drop; then
+    // the link is free whatever the owner did.
+    silent->abort();
+    release(silent);
+    emit released(identity, address);
 }
 
 void O_OTcpAdmission::drop(QTcpSocket* socket)
@@ -215,6 +291,7 @@ void O_OTcpAdmission::release(QTcpSocket* socket)
 {
     forget(socket);
     if (m_holder == socket) {
+        unwatchHolder();
         m_holder = nullptr;
         m_holderIdentity.clear();
     }
@@ -234,6 +311,7 @@ void O_OTcpAdmission::reset()
 {
     while (!m_newcomers.isEmpty())
         forget(m_newcomers.first().socket);
+    unwatchHolder();
     m_holder = nullptr;
     m_holderIdentity.clear();
     m_strikes.clear();

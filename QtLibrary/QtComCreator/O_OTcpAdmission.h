@@ -6,7 +6,10 @@
 // one that has not by then is closed. While one host holds the link, every
 // other host is refused; the holder's own re-dial (the same address, after a
 // drop the computer may not have seen yet) replaces its old connection once
-// the new one has answered.
+// the new one has answered. A holder must go on answering: one that the
+// owner's polls (or the identification asked again when nothing has polled
+// it for a while) get nothing back from is released, so a host that answered
+// once and then fell silent cannot keep the device out.
 //
 // Newcomers wait in a pool of their own, bounded per source address and in
 // all: a host that dials and keeps silent, or re-dials each connection as it
@@ -53,6 +56,13 @@ public:
         // `received` what can no longer grow into an answer. Set, it takes
         // the place of `answer`.
         std::function<QString(QByteArray& received, const QList<QByteArray>& sent)> answerToAny;
+        // A holder that sends nothing back for this long after something
+        // was sent to it is released (ms); 0: held while connected.
+        int releaseMs = 0;
+        // With releaseMs: a holder that nothing has been sent to nor heard
+        // from for this long is sent the request again, and then has
+        // releaseMs to answer (ms); 0: never asked again.
+        int recheckMs = 0;
     };
     struct Bounds
     {
@@ -99,6 +109,8 @@ public:
     // The address as the link shows it to the user (an IPv4 address mapped
     // into IPv6 shown as IPv4).
     static QString shown(const QHostAddress& address);
+    // What the place that names the holder says once it was released.
+    static QString releasedText(const QString& identity, const QString& address);
 
 signals:
     // `socket` answered with `identity` and holds the link now; `replaced`
@@ -108,6 +120,10 @@ signals:
     // A connection from `address` refused or closed because another host
     // holds the link.
     void refused(const QString& address);
+    // The holder that answered as `identity` from `address` stopped
+    // answering and was closed; the link is free for the next that
+    // identifies itself. Emitted after the owner has seen it disconnect.
+    void released(const QString& identity, const QString& address);
 
 private:
     struct Newcomer
@@ -131,9 +147,20 @@ private:
     void forget(QTcpSocket* socket);
     int indexOf(const QTcpSocket* socket) const;
     bool heldByAnother(const QHostAddress& address) const;
+    void watchHolder();
+    void unwatchHolder();
+    void holderHeard();
+    void holderSent();
+    void askHolderAgain();
+    void releaseSilentHolder();
 
     QPointer<QTcpSocket> m_holder;
     QString m_holderIdentity;
+    // Runs while something sent to the holder is unanswered.
+    QTimer* m_holderAnswer = nullptr;
+    // Runs while nothing goes either way.
+    QTimer* m_holderQuiet = nullptr;
+    QList<QMetaObject::Connection> m_holderWatch;
     // Oldest first.
     QList<Newcomer> m_newcomers;
     // Connections closed unanswered, by address (as shown); forgotten when

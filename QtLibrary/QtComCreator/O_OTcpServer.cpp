@@ -35,6 +35,9 @@ void O_OTcpServer::setAdmission(O_OTcpAdmission* admission)
         return;
     admission->setParent(this);
     connect(admission, &O_OTcpAdmission::identified, this, &O_OTcpServer::admit);
+    connect(admission, &O_OTcpAdmission::released, this, [this](const QString& identity, const QString& address) {
+        emit holderReleased(O_OTcpAdmission::releasedText(identity, address));
+    });
 }
 
 bool O_OTcpServer::listen(const QHostAddress& address, quint16 port)

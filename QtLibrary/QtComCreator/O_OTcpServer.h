@@ -61,6 +61,9 @@ signals:
     // With an admission: the identity the holder answered with and its
     // address; both empty once it has gone.
     void holderChanged(const QString& identity, const QString& address);
+    // With an admission: the holder stopped answering and was closed (after
+    // its holderChanged with both empty); `text` says so where it was shown.
+    void holderReleased(const QString& text);
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;

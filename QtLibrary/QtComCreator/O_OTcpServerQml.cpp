@@ -67,6 +67,7 @@ O_OTcpServerQml::O_OTcpServerQml(O_OTcpServer* tcpServer, QObject* parent)
     connect(tcpServer, &O_OTcpServer::listenFailed, this, &O_OTcpServerQml::listenFailed);
     connect(tcpServer, &O_OTcpServer::listened, this, &O_OTcpServerQml::listened);
     connect(tcpServer, &O_OTcpServer::holderChanged, this, &O_OTcpServerQml::holderChanged);
+    connect(tcpServer, &O_OTcpServer::holderReleased, this, &O_OTcpServerQml::holderReleased);
     connect(tcpServer, &O_OTcpServer::reported, this,
             [this](bool listening, int maxPending, quint16 port, const QString& address, const QString& error) {
                 m_copy = {listening, maxPending, port, address, error};

@@ -54,6 +54,9 @@ signals:
     // A server with an admission: who holds its link (the identity it
     // answered with, and its address); both empty once it has gone.
     void holderChanged(const QString& identity, const QString& address);
+    // The holder stopped answering and was freed: what to say where it was
+    // shown.
+    void holderReleased(const QString& text);
 
 private:
     struct Copy

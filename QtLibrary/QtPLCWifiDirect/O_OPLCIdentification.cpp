@@ -11,6 +11,8 @@ O_OTcpAdmission::Identification dialIn()
     identification.request = PLC::GetInformation;
     identification.answer = &O_OPlcProtocol::identityAnswered;
     identification.timeMs = O_OPlcProtocol::identificationMs;
+    identification.releaseMs = O_OPlcProtocol::holderReleaseMs;
+    identification.recheckMs = O_OPlcProtocol::holderRecheckMs;
     return identification;
 }
 

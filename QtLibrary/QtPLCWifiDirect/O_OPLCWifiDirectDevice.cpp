@@ -20,6 +20,10 @@ O_OPLCWifiDirectDevice::O_OPLCWifiDirectDevice(const O_OTcpAdmission::Identifica
 {
     connect(admission, &O_OTcpAdmission::identified, this, &O_OPLCWifiDirectDevice::takeController);
     connect(admission, &O_OTcpAdmission::refused, this, &O_OPLCWifiDirectDevice::refused);
+    connect(admission, &O_OTcpAdmission::released, this, [this](const QString& answered, const QString& address) {
+        released = O_OTcpAdmission::releasedText(answered, address);
+        emit peerChanged(peer);
+    });
 }
 
 O_OPLCWifiDirectDevice::~O_OPLCWifiDirectDevice()
@@ -59,6 +63,7 @@ bool O_OPLCWifiDirectDevice::createServer()
 {
     setOnline(false);
     socket = nullptr;
+    released.clear();
     setPeer(QString(), QString());
     admission->reset();
     if (server) {
@@ -136,6 +141,7 @@ void O_OPLCWifiDirectDevice::takeController(QTcpSocket* next, QTcpSocket* replac
         connect(handler, &QtComAdministrator::write, next,
                 [next](const QByteArray& data) { next->write(data); });
     }
+    released.clear();
     setPeer(O_OTcpAdmission::shown(next->peerAddress()), answered);
     setOnline(true);
 }

@@ -55,6 +55,10 @@ public:
     // peerChanged is emitted.
     QString peer;
     QString identity;
+    // Said where the holder is shown once a holder that stopped answering
+    // was freed; empty again when the next takes the link. Set before
+    // peerChanged is emitted.
+    QString released;
     // Why the server does not listen, as said to the user; empty while it
     // listens. Emptied (listenErrorChanged) when a later try takes the port.
     QString listenError;

@@ -1,6 +1,6 @@
 #include "O_ODelayedSave.h"
 
-#include "O_OShutdown.h"
+#include "O_OThread.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -9,6 +9,7 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -40,7 +41,6 @@ O_ODelayedSave::O_ODelayedSave(std::function<void()> save, int intervalMs, QObje
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     r.saves.append(this);
-    O_OShutdown::hookQuit();
 }
 
 O_ODelayedSave::~O_ODelayedSave()
@@ -135,16 +135,17 @@ namespace {
 // run, or was dropped unrun because its object went first.
 struct FlushToken
 {
-    QSemaphore* done;
+    // Shared: a waiter that gave up may be gone when the flush runs.
+    std::shared_ptr<QSemaphore> done;
     ~FlushToken() { done->release(); }
 };
 }
 
-std::shared_ptr<std::atomic_bool> O_ODelayedSave::postFlush(O_ODelayedSave* save, QSemaphore* done)
+std::shared_ptr<std::atomic_bool> O_ODelayedSave::postFlush(O_ODelayedSave* save, std::shared_ptr<QSemaphore> done)
 {
     auto flushed = std::make_shared<std::atomic_bool>(false);
     // Made in place: a temporary's own end would release the semaphore.
-    const std::shared_ptr<FlushToken> token(new FlushToken{done});
+    const std::shared_ptr<FlushToken> token(new FlushToken{std::move(done)});
     QMetaObject::invokeMethod(
             save, [save, token, flushed] { *flushed = save->flushHere(); }, Qt::QueuedConnection);
     return flushed;
@@ -152,9 +153,9 @@ std::shared_ptr<std::atomic_bool> O_ODelayedSave::postFlush(O_ODelayedSave* save
 
 bool O_ODelayedSave::flushInOwnThread()
 {
-    QSemaphore done;
-    const auto flushed = postFlush(this, &done);
-    done.acquire();
+    const auto done = std::make_shared<QSemaphore>();
+    const auto flushed = postFlush(this, done);
+    done->acquire();
     return *flushed;
 }
 
@@ -181,10 +182,18 @@ void O_ODelayedSave::flushAll()
         }
         // Posted while the registry is held, waited for with it let go: the
         // other thread may make or destroy a delayed save meanwhile.
-        QSemaphore done;
-        postFlush(save, &done);
+        const auto done = std::make_shared<QSemaphore>();
+        postFlush(save, done);
+        QThread* const owner = save->thread();
         lock.unlock();
-        done.acquire();
+        // The end of a run waits for a stuck thread no longer than for its
+        // workers to stop.
+        if (!done->tryAcquire(1, O_OThread::quitWait())) {
+            std::fprintf(stderr, "QtKorvane: a pending save in %s did not run within %d ms: a job there does not "
+                                 "return\n",
+                         qPrintable(O_OThread::nameOf(owner)), O_OThread::quitWait());
+            std::fflush(stderr);
+        }
         lock.relock();
     }
 }

@@ -55,7 +55,9 @@ public:
     bool flush();
 
     // Runs every pending save of the process; what the end of a run calls
-    // (O_OShutdown), before the workers stop.
+    // (O_OShutdown), before the workers stop. A save whose thread does not
+    // take it within O_OThread::quitWait() (a job there never returns) is
+    // named on standard error and left.
     static void flushAll();
     static int pendingCount();
 
@@ -73,7 +75,7 @@ private:
     // Posts flushHere() to the object's thread; `done` is released once it
     // has run, or was dropped because the object went. The result is set by
     // then.
-    static std::shared_ptr<std::atomic_bool> postFlush(O_ODelayedSave* save, QSemaphore* done);
+    static std::shared_ptr<std::atomic_bool> postFlush(O_ODelayedSave* save, std::shared_ptr<QSemaphore> done);
     bool ownThreadRuns() const;
 
     std::function<void()> m_save;

@@ -8,8 +8,8 @@
 // signal's number into a pipe; a socket notifier of the GUI thread reads it,
 // closes every shown window as the user would (each root's own close path
 // saves) and asks the application to exit behind the events already waiting,
-// so aboutToQuit comes, every pending save is written and the workers finish
-// their queues before the process ends.
+// so the loop ends and the program's own end (O_OShutdown::finish) writes
+// every pending save and lets the workers finish their queues.
 //
 // The handler stays for the life of the process: a signal repeated while the
 // program quits (a second Ctrl+C, a session manager's second SIGTERM) finds

@@ -1,22 +1,21 @@
 #pragma once
 
-// The library's own end of a run, in one order: every pending delayed save
-// is written, then the workers are stopped behind the work queued to them
-// (a save may post its write to its worker, which must still run). Made
-// when the first worker or delayed save is, it runs at aboutToQuit; a
-// program that owns its quit (its windows closed first, their close paths
-// saving) takes it over and calls finish() as the last step of its own.
+// The library's part of the end of a run, which the program's own quit owner
+// calls in one order: modal windows closed, every shown window's close path,
+// then finish(): every pending delayed save written, then the workers stopped
+// behind the work queued to them (a save may post its write to its worker,
+// which must still run), within a bound.
 class O_OShutdown
 {
 public:
-    // Connects finish() to the application's aboutToQuit, once per
-    // application object, unless a program took the quit over.
-    static void hookQuit();
-    // The program runs finish() itself: aboutToQuit no longer does.
-    static void takeOver();
+    // The status of a program that ended with a worker that did not stop
+    // within the bound (a job of it never returned), its saves done.
+    static constexpr int stuckWorkerStatus = 5;
+
     // Every pending delayed save, then every worker stopped; from the GUI
-    // thread. Safe to call again.
-    static void finish();
+    // thread. False when a worker did not end within O_OThread::quitWait()
+    // (it is named on standard error). Safe to call again.
+    static bool finish();
 
     // The windows' part of an end, in the GUI thread. A modal window blocks
     // the close of the windows below it (Qt drops that close, and with it

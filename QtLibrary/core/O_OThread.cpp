@@ -1,9 +1,9 @@
 #include "O_OThread.h"
 
 #include "O_OGlobal.h"
-#include "O_OShutdown.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -24,22 +25,9 @@ std::array<std::atomic<QThread*>, threadCount> o_oThreads {};
 std::array<std::atomic<QObject*>, threadCount> objects {};
 QMutex creationMutex;
 
-void stopAtExit()
-{
-    O_OThread::quitAll();
-}
-
-// The workers stop at the end of the run behind the saves (O_OShutdown),
-// while the event loop's objects in main are still alive, so queued work
-// (the pending program save) is never lost; the post routine runs from the
-// application object's destructor and covers a main that never enters
-// exec(). quitAll does nothing the second time.
-void installExitHooks()
-{
-    qRemovePostRoutine(stopAtExit);
-    qAddPostRoutine(stopAtExit);
-    O_OShutdown::hookQuit();
-}
+// A few seconds: the queued work (a pending save's write) is done long
+// before; a worker still busy then is stuck in a job that does not return.
+std::atomic<int> quitWaitMs {5000};
 
 }
 
@@ -64,7 +52,6 @@ QThread* O_OThread::i(unsigned short n)
     objects[n].store(companion, std::memory_order_release);
     o_oThreads[n].store(worker, std::memory_order_release);
     worker->start(QThread::InheritPriority);
-    installExitHooks();
     return worker;
 }
 
@@ -99,10 +86,10 @@ void O_OThread::moveToThread(QObject* obj)
         obj->moveToThread(i(0));
 }
 
-void O_OThread::quitAll()
+bool O_OThread::quitAll()
 {
     QThread* const current = QThread::currentThread();
-    QVector<QThread*> stopping;
+    QVector<int> stopping;
     for (int n = 0; n < threadCount; ++n) {
         QThread* worker = o_oThreads[n].load(std::memory_order_acquire);
         if (!worker || worker == current || !worker->isRunning())
@@ -112,8 +99,45 @@ void O_OThread::quitAll()
         QMetaObject::invokeMethod(objects[n].load(std::memory_order_acquire), [worker] { worker->quit(); },
                                   Qt::QueuedConnection);
         O_ODEBUG << "stopping worker thread" << n;
-        stopping << worker;
+        stopping << n;
     }
-    for (QThread* worker : qAsConst(stopping))
-        worker->wait();
+    // One bound for all of them: the end of the run waits a few seconds at
+    // most, however many are stuck.
+    const QDeadlineTimer deadline(quitWaitMs.load());
+    bool allEnded = true;
+    for (int n : qAsConst(stopping)) {
+        QThread* worker = o_oThreads[n].load(std::memory_order_acquire);
+        if (worker->wait(deadline))
+            continue;
+        allEnded = false;
+        std::fprintf(stderr,
+                     "QtKorvane: %s did not end within %d ms: a job it runs does not return; "
+                     "the program ends without it\n",
+                     nameOf(worker).toLocal8Bit().constData(), quitWaitMs.load());
+    }
+    std::fflush(stderr);
+    return allEnded;
+}
+
+void O_OThread::setQuitWait(int ms)
+{
+    quitWaitMs.store(qMax(0, ms));
+}
+
+int O_OThread::quitWait()
+{
+    return quitWaitMs.load();
+}
+
+QString O_OThread::nameOf(const QThread* thread)
+{
+    for (int n = 0; n < threadCount; ++n) {
+        if (o_oThreads[n].load(std::memory_order_acquire) != thread)
+            continue;
+        const QString number = QStringLiteral("worker thread %1").arg(n);
+        return thread->objectName().isEmpty() ? number : number + QStringLiteral(" (%1)").arg(thread->objectName());
+    }
+    if (thread && !thread->objectName().isEmpty())
+        return QStringLiteral("thread %1").arg(thread->objectName());
+    return QStringLiteral("a thread of its own");
 }

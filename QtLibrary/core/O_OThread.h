@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QString>
+
 class QObject;
 class QThread;
 
@@ -18,9 +20,17 @@ public:
     static void doing(QObject* obj, const std::function<void()>& fn);
     static void moveToThread(QObject* obj);
     // Stops every running worker after the work already queued to it has run,
-    // and waits for it. Installed to run at application exit; safe to call
-    // again. Call it from the GUI thread.
-    static void quitAll();
+    // and waits for them, quitWait() ms in all. A worker that has not ended
+    // by then (a job of it never returns) is named on standard error and
+    // left running; false when one was. Safe to call again. Call it from the
+    // GUI thread, after the pending saves (O_OShutdown::finish).
+    static bool quitAll();
+    // The bound of that wait (ms); tests shorten it.
+    static void setQuitWait(int ms);
+    static int quitWait();
+    // "worker thread n" for one of these, with its object name when it has
+    // one; another thread by its object name or as "a thread of its own".
+    static QString nameOf(const QThread* thread);
 
     O_OThread() = delete;
 };

@@ -9,6 +9,7 @@
 #include "O_ODataAdmin.h"
 #include "O_ODeviceModel.h"
 #include "O_ODeviceStatusInterface.h"
+#include "O_OTcpAdmission.h"
 #include "O_OMySql2.h"
 #include "O_OPLCWifiDirectDevice.h"
 #include "O_OSerialPortComAdmin.h"
@@ -49,6 +50,7 @@ private slots:
     void leavingTheDeviceCentreClosesSerialLinks();
     void deviceRowsBindToTheirLinks();
     void wifiDirectRowShowsTheControllersAddress();
+    void wifiDirectRowSaysAQuietHolderWasFreed();
     void firmwareOfTheClickReachesTheController();
     void controllerGoingAwayIsSaid();
     void offlineEntryClickSaysHowToReachIt_data();
@@ -300,6 +302,36 @@ void tst_O_ODataAdminLinks::wifiDirectRowShowsTheControllersAddress()
     QCOMPARE(wifiRow.property("address").toString(), QStringLiteral("127.0.0.1"));
     controller.close();
     QTRY_VERIFY(wifiRow.address.isEmpty());
+}
+
+// A holder that stops answering is freed, and the row that showed it says
+// so until the next controller takes the link; a plain drop says nothing.
+void tst_O_ODataAdminLinks::wifiDirectRowSaysAQuietHolderWasFreed()
+{
+    const quint16 port = withWifiDirect();
+    QVERIFY(port);
+    O_OTcpAdmission::Identification& identification = admin->wifiDirectDevice->admission->identification;
+    identification.releaseMs = 600;
+    identification.recheckMs = 200;
+    O_ODeviceStatusInterface wifiRow;
+    wifiRow.onCompletedInterface(QStringLiteral("WifiDirect"), QStringLiteral("WifiDirect"));
+    PlcSim quiet;
+    QVERIFY2(quiet.connectTcp(port), qPrintable(quiet.errorString()));
+    QTRY_COMPARE(wifiRow.address, QStringLiteral("127.0.0.1"));
+    const QString identity = wifiRow.identity;
+    quiet.setSilent(-1);
+    QTRY_VERIFY(!quiet.isTcpConnected());
+    QTRY_COMPARE(wifiRow.property("released").toString(),
+                 O_OTcpAdmission::releasedText(identity, QStringLiteral("127.0.0.1")));
+    QVERIFY(wifiRow.address.isEmpty());
+
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
+    QTRY_COMPARE(wifiRow.address, QStringLiteral("127.0.0.1"));
+    QVERIFY(wifiRow.released.isEmpty());
+    controller.close();
+    QTRY_VERIFY(wifiRow.address.isEmpty());
+    QVERIFY(wifiRow.released.isEmpty());
 }
 
 // The update the user clicked runs to its end at the controller through the

@@ -35,6 +35,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -61,12 +62,16 @@ struct ServerRig {
 
     // The default time is long enough for an answer on a loaded machine,
     // short enough that a silent host's close is seen at once.
-    explicit ServerRig(Kind kind = Plain, int identifyMs = 1000)
+    // `hold`: what to change of the holder's release (tests shorten it).
+    explicit ServerRig(Kind kind = Plain, int identifyMs = 1000,
+                       const std::function<void(O_OTcpAdmission::Identification&)>& hold = {})
     {
         face = qobject_cast<O_OTcpServerQml*>(O_OTcpCreator::instance()->createTcpServer(&page));
         if (kind == Admitted) {
             O_OTcpAdmission::Identification identification = O_OPLCIdentification::dialIn();
             identification.timeMs = identifyMs;
+            if (hold)
+                hold(identification);
             O_OTcpServer* server = face->tcpServer;
             inWorker([server, identification] { server->setAdmission(new O_OTcpAdmission(identification)); });
         }
@@ -168,6 +173,8 @@ private slots:
     void reconnectsReuseTheSocketsOfDroppedConnections();
     void controllersLinkGoesToTheHostThatIdentifies_data();
     void controllersLinkGoesToTheHostThatIdentifies();
+    void quietHolderIsReleased_data();
+    void quietHolderIsReleased();
     void strangersNeverKeepTheControllerOut_data();
     void strangersNeverKeepTheControllerOut();
     void socketFacesLiveInTheGuiThread();
@@ -509,6 +516,73 @@ void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
     held.close();
     QTRY_COMPARE_WITH_TIMEOUT(rig.holders->count(), takes + 1, waitMs);
     QCOMPARE(rig.holders->last(), (QVariantList{QString(), QString()}));
+}
+
+void tst_TcpServer::quietHolderIsReleased_data()
+{
+    addQuietHolderCases();
+}
+
+void tst_TcpServer::quietHolderIsReleased()
+{
+    QFETCH(bool, polled);
+    QFETCH(bool, quiet);
+    const QString stranger = QStringLiteral("127.0.0.7");
+    const QString controllerAddress = QStringLiteral("127.0.0.5");
+    const QuietHolderTimes times;
+    ServerRig rig(ServerRig::Admitted, 1000, [polled, times](O_OTcpAdmission::Identification& identification) {
+        identification.releaseMs = times.releaseMs;
+        identification.recheckMs = polled ? 0 : times.recheckMs;
+    });
+    QSignalSpy releases(rig.face, &O_OTcpServerQml::holderReleased);
+    QVERIFY(rig.listen());
+    const quint16 port = rig.face->serverPort();
+    PlcSim holder;
+    const QString holderAddress = quiet ? stranger : controllerAddress;
+    QVERIFY2(holder.connectTcp(port, waitMs, holderAddress), qPrintable(holder.errorString()));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.holders->count(), 1, waitMs);
+    const QString identity = rig.holders->last().at(0).toString();
+    QCOMPARE(rig.holders->last().at(1).toString(), holderAddress);
+    if (quiet)
+        holder.setSilent(-1);
+    holder.clearFrames();
+    O_OTcpSocket* socket = rig.socketFace(0)->tcpSocket;
+    const auto poll = [socket] { inWorker([socket] { socket->write("get information"); }); };
+
+    if (!quiet) {
+        // Asked three times over, by the page's polls or by the link itself
+        // on its own: each answered, the holder keeps the link.
+        for (int ask = 1; ask <= 3; ++ask) {
+            if (polled)
+                poll();
+            QTRY_COMPARE_WITH_TIMEOUT(holder.frameCount(PlcSim::Kind::Information), ask, waitMs);
+        }
+        QVERIFY(holder.isTcpConnected());
+        QCOMPARE(rig.holders->count(), 1);
+        QCOMPARE(releases.count(), 0);
+        return;
+    }
+
+    if (polled)
+        poll();
+    QTRY_VERIFY2_WITH_TIMEOUT(!holder.isTcpConnected(), "a holder that stopped answering kept the link", waitMs);
+    // Said where the holder was shown: gone, then why.
+    QTRY_COMPARE_WITH_TIMEOUT(releases.count(), 1, waitMs);
+    QCOMPARE(releases.last().at(0).toString(), O_OTcpAdmission::releasedText(identity, stranger));
+    QCOMPARE(rig.holders->count(), 2);
+    QCOMPARE(rig.holders->last(), (QVariantList{QString(), QString()}));
+
+    // The controller that identifies itself next takes the link.
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port, waitMs, controllerAddress), qPrintable(controller.errorString()));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.holders->count(), 3, waitMs);
+    QCOMPARE(rig.holders->last(), (QVariantList{identity, controllerAddress}));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 2, waitMs);
+    O_OTcpSocket* next = rig.socketFace(1)->tcpSocket;
+    controller.clearFrames();
+    inWorker([next] { next->write("get information"); });
+    QTRY_COMPARE_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::Information), 1, waitMs);
+    controller.close();
 }
 
 // Silent strangers on the port, before the controller dials: they wait in a

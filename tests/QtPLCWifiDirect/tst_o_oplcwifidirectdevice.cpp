@@ -51,6 +51,8 @@ private slots:
     void linkGoesToTheHostThatIdentifies();
     void strangersNeverKeepTheControllerOut_data();
     void strangersNeverKeepTheControllerOut();
+    void quietHolderIsReleased_data();
+    void quietHolderIsReleased();
     void serverMadeAgainDropsItsConnections();
     void runCommandFollowsAFinishedDownload();
     void runCommandLeavesTheRequestInFlight();
@@ -355,6 +357,72 @@ void tst_O_OPLCWifiDirectDevice::strangersNeverKeepTheControllerOut()
     QVERIFY(controller.isTcpConnected());
     QCOMPARE(device.peer, QStringLiteral("127.0.0.5"));
     crowd.stop();
+}
+
+void tst_O_OPLCWifiDirectDevice::quietHolderIsReleased_data()
+{
+    addQuietHolderCases();
+}
+
+void tst_O_OPLCWifiDirectDevice::quietHolderIsReleased()
+{
+    QFETCH(bool, polled);
+    QFETCH(bool, quiet);
+    const QString stranger = QStringLiteral("127.0.0.7");
+    const QString controllerAddress = QStringLiteral("127.0.0.5");
+    const QuietHolderTimes times;
+    O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
+    device.admission->identification.releaseMs = times.releaseMs;
+    device.admission->identification.recheckMs = polled ? 0 : times.recheckMs;
+    const quint16 port = listen(device);
+    QVERIFY(port);
+    // A poll left unanswered times out soon.
+    device.handler->overtime = 300;
+    PlcSim holder;
+    const QString holderAddress = quiet ? stranger : controllerAddress;
+    QVERIFY2(holder.connectTcp(port, 3000, holderAddress), qPrintable(holder.errorString()));
+    QTRY_COMPARE(device.peer, holderAddress);
+    const QString identity = device.identity;
+    if (quiet)
+        holder.setSilent(-1);
+    holder.clearFrames();
+
+    if (!quiet) {
+        // Asked three times over, by the link's polls or by the link itself
+        // on its own: each answered, the holder keeps the link.
+        for (int ask = 1; ask <= 3; ++ask) {
+            if (polled)
+                askInformation(device);
+            QTRY_COMPARE(holder.frameCount(PlcSim::Kind::Information), ask);
+            QTRY_VERIFY(device.handler->sendersList.isEmpty());
+        }
+        QVERIFY(holder.isTcpConnected());
+        QCOMPARE(device.peer, holderAddress);
+        QVERIFY(device.released.isEmpty());
+        return;
+    }
+
+    if (polled)
+        askInformation(device);
+    QTRY_VERIFY2(!holder.isTcpConnected(), "a holder that stopped answering kept the link");
+    QVERIFY(holder.frameCount(PlcSim::Kind::Information) >= 1);
+    QVERIFY(device.peer.isEmpty());
+    QVERIFY(!admin->wifiDirectOnline);
+    // Said where the holder was shown.
+    QCOMPARE(device.released, O_OTcpAdmission::releasedText(identity, stranger));
+
+    // The controller that identifies itself next takes the link.
+    PlcSim controller;
+    QVERIFY2(controller.connectTcp(port, 3000, controllerAddress), qPrintable(controller.errorString()));
+    QTRY_COMPARE(device.peer, controllerAddress);
+    QVERIFY(admin->wifiDirectOnline);
+    QVERIFY(device.released.isEmpty());
+    // The poll the stranger left unanswered has timed out; the next goes to
+    // the controller.
+    QTRY_VERIFY(device.handler->sendersList.isEmpty());
+    controller.clearFrames();
+    askInformation(device);
+    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
 }
 
 void tst_O_OPLCWifiDirectDevice::serverMadeAgainDropsItsConnections()

@@ -11,8 +11,8 @@
 #include <memory>
 #include <thread>
 
-// Each case builds its own application object, as a program does, so that
-// the quit of one case is the quit a program sees.
+// Each case builds its own application object, as a program does, and ends
+// it through the library's end of a run, as the program's quit owner does.
 namespace {
 
 int argc = 1;
@@ -32,8 +32,7 @@ private slots:
     void pendingSaveRunsOnce_data();
     void pendingSaveRunsOnce();
     void delayRunsTheSaveOnItsOwn();
-    void quitRunsEveryPendingSave();
-    void saveThatPostsToItsWorkerIsWrittenAtTheEnd_data();
+    void endOfRunRunsEveryPendingSave();
     void saveThatPostsToItsWorkerIsWrittenAtTheEnd();
     void flushFromAnotherThreadSavesOnce();
     void crossThreadFlushSavesInTheOwnersThread_data();
@@ -90,7 +89,9 @@ void tst_O_ODelayedSave::delayRunsTheSaveOnItsOwn()
     QCOMPARE(ran, 2);
 }
 
-void tst_O_ODelayedSave::quitRunsEveryPendingSave()
+// The program's end (its quit owner, once the loop has ended) runs the
+// library's end, which writes what is pending before any owner goes.
+void tst_O_ODelayedSave::endOfRunRunsEveryPendingSave()
 {
     int first = 0;
     int second = 0;
@@ -104,7 +105,7 @@ void tst_O_ODelayedSave::quitRunsEveryPendingSave()
         two.start();
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
         app.exec();
-        // Ran at the quit itself, before any owner went.
+        QVERIFY(O_OShutdown::finish());
         QCOMPARE(first, 1);
         QCOMPARE(second, 1);
         QCOMPARE(idle, 0);
@@ -113,41 +114,27 @@ void tst_O_ODelayedSave::quitRunsEveryPendingSave()
     QCOMPARE(second, 1);
 }
 
-void tst_O_ODelayedSave::saveThatPostsToItsWorkerIsWrittenAtTheEnd_data()
-{
-    QTest::addColumn<bool>("byQuit");
-    QTest::addColumn<int>("worker");
-    // The worker is made before the save, as at start-up: the workers' stop
-    // must not come first for having been hooked first.
-    QTest::newRow("the event loop quits") << true << 5;
-    QTest::newRow("a program's own end calls the shutdown") << false << 6;
-}
-
 // The PLC program's save composes its text here and posts the write to
-// worker thread 0: at the end, the write must find the worker running.
+// worker thread 0: at the end, the write must find the worker running. The
+// worker is made before the save, as at start-up.
 void tst_O_ODelayedSave::saveThatPostsToItsWorkerIsWrittenAtTheEnd()
 {
-    QFETCH(bool, byQuit);
-    QFETCH(int, worker);
+    constexpr unsigned short worker = 5;
     std::atomic<bool> written{false};
     QThread* thread = nullptr;
     {
         QCoreApplication app(argc, argv);
-        thread = O_OThread::i(static_cast<unsigned short>(worker));
+        thread = O_OThread::i(worker);
         O_ODelayedSave save(
-            [&written, worker] {
+            [&written] {
                 QMetaObject::invokeMethod(
-                    O_OThread::thread(static_cast<unsigned short>(worker)), [&written] { written = true; },
-                    Qt::QueuedConnection);
+                    O_OThread::thread(worker), [&written] { written = true; }, Qt::QueuedConnection);
             },
             longDelayMs);
         save.start();
-        if (byQuit) {
-            QTimer::singleShot(0, &app, &QCoreApplication::quit);
-            app.exec();
-        } else {
-            O_OShutdown::finish();
-        }
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        app.exec();
+        QVERIFY(O_OShutdown::finish());
         QVERIFY2(written, "the write posted to the worker never ran");
         QVERIFY(thread->isFinished());
         QCOMPARE(O_ODelayedSave::pendingCount(), 0);

@@ -3,12 +3,16 @@
 #include <QThread>
 #include <QTimer>
 
+#include "O_ODelayedSave.h"
+#include "O_OShutdown.h"
 #include "O_OThread.h"
 
 #include <atomic>
 
-// Each case builds and ends its own application object, as a program would,
-// and checks that work queued to a worker before the end still runs.
+// The library's end of a run, as the program's quit owner calls it once its
+// event loop has ended: work queued to a worker before the end still runs,
+// and a worker stuck in a job that never returns holds the end up no longer
+// than its bound. Each case builds and ends its own application object.
 namespace {
 
 QSemaphore* releaseOnStop = nullptr;
@@ -48,6 +52,23 @@ struct QueuedWork
     }
 };
 
+// A job that does not return until the case lets it go (a blocked read):
+// the test process must not keep a thread that never ends.
+struct StuckJob
+{
+    QSemaphore entered;
+    QSemaphore letGo;
+
+    bool stick(unsigned short n)
+    {
+        QMetaObject::invokeMethod(O_OThread::thread(n), [this] {
+            entered.release();
+            letGo.acquire();
+        }, Qt::QueuedConnection);
+        return entered.tryAcquire(1, 5000);
+    }
+};
+
 int argc = 1;
 char arg0[] = "tst_o_othreadexit";
 char* argv[] = { arg0, nullptr };
@@ -61,8 +82,9 @@ class tst_O_OThreadExit : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void queuedWorkRunsWhenTheEventLoopEnds();
-    void queuedWorkRunsWhenMainNeverRanTheEventLoop();
+    void queuedWorkRunsBeforeTheWorkersStop();
+    void stuckWorkerBoundsTheEnd_data();
+    void stuckWorkerBoundsTheEnd();
 };
 
 void tst_O_OThreadExit::initTestCase()
@@ -75,7 +97,7 @@ void tst_O_OThreadExit::cleanupTestCase()
     qInstallMessageHandler(previousHandler);
 }
 
-void tst_O_OThreadExit::queuedWorkRunsWhenTheEventLoopEnds()
+void tst_O_OThreadExit::queuedWorkRunsBeforeTheWorkersStop()
 {
     QueuedWork work;
     QThread* worker = nullptr;
@@ -87,31 +109,71 @@ void tst_O_OThreadExit::queuedWorkRunsWhenTheEventLoopEnds()
 
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
         app.exec();
+        QVERIFY(O_OShutdown::finish());
+        releaseOnStop = nullptr;
 
-        // Stopped on the way out of the event loop, before main's objects go.
+        // Stopped before main's objects go, its queue done.
         QCOMPARE(work.ran.load(), QueuedWork::count);
         QVERIFY(worker->isFinished());
-        releaseOnStop = nullptr;
     }
-    // The application's end calls the registry again: nothing left to do.
-    O_OThread::quitAll();
+    // Called again: nothing left to do.
+    QVERIFY(O_OShutdown::finish());
     QVERIFY(worker->isFinished());
 }
 
-void tst_O_OThreadExit::queuedWorkRunsWhenMainNeverRanTheEventLoop()
+// A worker whose job never returns: the end gives up on it after its bound,
+// and still writes the pending saves (those in the GUI thread, and one that
+// lives in the stuck worker is given up on within the same bound), and
+// stops the workers that do end.
+void tst_O_OThreadExit::stuckWorkerBoundsTheEnd_data()
 {
+    QTest::addColumn<bool>("saveInStuckWorker");
+    QTest::newRow("saves in the GUI thread") << false;
+    QTest::newRow("a pending save in the stuck worker too") << true;
+}
+
+void tst_O_OThreadExit::stuckWorkerBoundsTheEnd()
+{
+    QFETCH(bool, saveInStuckWorker);
+    const unsigned short stuck = saveInStuckWorker ? 4 : 3;
+    const unsigned short healthy = saveInStuckWorker ? 6 : 5;
+    const int bound = O_OThread::quitWait();
+    O_OThread::setQuitWait(200);
+    StuckJob job;
     QueuedWork work;
-    QThread* worker = nullptr;
+    std::atomic<int> saved{0};
+    std::atomic<int> savedInWorker{0};
     {
         QCoreApplication app(argc, argv);
-        worker = O_OThread::i(2);
-        QVERIFY(work.queueBehindBusyWorker(2));
-        releaseOnStop = &work.gate;
-        QVERIFY(worker->isRunning());
+        QThread* healthyWorker = O_OThread::i(healthy);
+        QVERIFY(work.queueBehindBusyWorker(healthy));
+        work.gate.release();
+        O_ODelayedSave save([&saved] { ++saved; }, 60 * 60 * 1000);
+        save.start();
+        O_ODelayedSave* workerSave = nullptr;
+        if (saveInStuckWorker) {
+            QMetaObject::invokeMethod(O_OThread::thread(stuck), [&workerSave, &savedInWorker] {
+                workerSave = new O_ODelayedSave([&savedInWorker] { ++savedInWorker; }, 60 * 60 * 1000);
+                workerSave->start();
+            }, Qt::BlockingQueuedConnection);
+        }
+        QVERIFY(job.stick(stuck));
+
+        QVERIFY2(!O_OShutdown::finish(), "a worker whose job never returns was taken for stopped");
+        QCOMPARE(saved.load(), 1);
+        QCOMPARE(savedInWorker.load(), 0);
+        QVERIFY(O_OThread::i(stuck)->isRunning());
+        QCOMPARE(work.ran.load(), QueuedWork::count);
+        QVERIFY(healthyWorker->isFinished());
+
+        // Let go, the stuck worker runs what waited behind the job (the
+        // save's flush) and ends.
+        job.letGo.release();
+        QVERIFY(O_OThread::i(stuck)->wait(10000));
+        QCOMPARE(savedInWorker.load(), saveInStuckWorker ? 1 : 0);
+        delete workerSave;
     }
-    releaseOnStop = nullptr;
-    QCOMPARE(work.ran.load(), QueuedWork::count);
-    QVERIFY(worker->isFinished());
+    O_OThread::setQuitWait(bound);
 }
 
 QTEST_APPLESS_MAIN(tst_O_OThreadExit)

@@ -22,6 +22,32 @@ inline void addPlcDialCases()
     QTest::newRow("a silent re-dial from the controller's address") << controller << true << controller << false << 1;
 }
 
+// A host that identified itself and holds the link (both stacks), then
+// answers nothing (`quiet`) or goes on answering. The link polls it
+// (`polled`: its requests are all that can find it out, the identification
+// is not asked again) or leaves it idle (the identification is asked again
+// after a quiet while). A quiet holder is released within the release time,
+// and the controller that dials next takes the link; one that answers keeps
+// it.
+inline void addQuietHolderCases()
+{
+    QTest::addColumn<bool>("polled");
+    QTest::addColumn<bool>("quiet");
+    QTest::newRow("a stranger leaves the link's polls unanswered") << true << true;
+    QTest::newRow("a stranger keeps quiet on an idle link") << false << true;
+    QTest::newRow("the controller answers its polls") << true << false;
+    QTest::newRow("the controller answers the identification asked again") << false << false;
+}
+
+// Short release times for those cases: a poll or a re-identification goes
+// unanswered this long before the holder is released; an idle holder is
+// asked again after recheckMs (0 where the link polls it).
+struct QuietHolderTimes
+{
+    int releaseMs = 600;
+    int recheckMs = 200;
+};
+
 // Silent strangers on a Wi-Fi direct port (both stacks): `connections` dials
 // spread over `addresses` source addresses, each closed connection dialled
 // again or not (`redial`). The controller dials once they are there and must

@@ -19,7 +19,7 @@
 //                          ("PROBE where="; rig and lighting).
 //
 // KORVANE_PROBE_END (ProbeEnd.h) ends the edit step by a signal instead of
-// the close.
+// the close; KORVANE_PROBE_STUCK (ProbeEnd.h) sticks a worker before it.
 //
 // Values are reported as hex of their UTF-8 text. Every report is a line
 // "PROBE ..." on standard error.
@@ -500,6 +500,8 @@ void runStep(const Row& r)
         reportValue("said", r.said());
         reportValue("expect", r.edit());
     }
+    if (step == "edit" && qEnvironmentVariableIsSet("KORVANE_PROBE_STUCK"))
+        report("stuck worker=" + QByteArray(probeStickWorker() ? "1" : "0"));
     // At once: well within every save delay.
     if (step == "edit" && probeEndOverModal())
         openModalOverTheRoot();

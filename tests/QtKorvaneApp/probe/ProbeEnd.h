@@ -15,7 +15,12 @@
 // cannot be written (the user data folder and all below it, the working
 // folder), as on a full or read-only disk. The test runs the probe without
 // the power to override file modes, so the writes fail for real.
+//
+// KORVANE_PROBE_STUCK=MS: once the edit is made, worker thread 0 is given a
+// job that never returns (as a blocked read holds it), and the end's wait
+// for the workers is bounded by MS instead of its few seconds.
 
+#include "O_OThread.h"
 #include "QtMyFile.h"
 
 #include <QByteArray>
@@ -25,6 +30,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSemaphore>
 
 #include <csignal>
 #include <unistd.h>
@@ -116,4 +122,25 @@ inline int probeLockDataFolders()
                       : 0;
     }
     return locked;
+}
+
+// Sticks worker thread 0 when asked; true once its job has begun.
+inline bool probeStickWorker()
+{
+    bool given = false;
+    const int boundMs = qEnvironmentVariableIntValue("KORVANE_PROBE_STUCK", &given);
+    if (!given)
+        return false;
+    O_OThread::setQuitWait(boundMs);
+    // Never freed: the job holds it for the rest of the process.
+    auto* entered = new QSemaphore;
+    QMetaObject::invokeMethod(
+        O_OThread::thread(0),
+        [entered] {
+            entered->release();
+            QSemaphore never;
+            never.acquire();
+        },
+        Qt::QueuedConnection);
+    return entered->tryAcquire(1, 30000);
 }
