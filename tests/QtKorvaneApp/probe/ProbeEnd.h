@@ -15,6 +15,9 @@
 // cannot be written (the user data folder and all below it, the working
 // folder), as on a full or read-only disk. The test runs the probe without
 // the power to override file modes, so the writes fail for real.
+//
+// KORVANE_PROBE_FILL=<folder>[:<folder>...]: from the edit on, each folder
+// (a small file system of its own the test mounted) has no free block.
 
 #include "QtMyFile.h"
 
@@ -26,7 +29,9 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 inline int probeEndSignal()
@@ -116,4 +121,25 @@ inline int probeLockDataFolders()
                       : 0;
     }
     return locked;
+}
+
+// Fills the folders when asked; the number of folders left without a free block.
+inline int probeFillFolders()
+{
+    const QString folders = qEnvironmentVariable("KORVANE_PROBE_FILL");
+    int filled = 0;
+    for (const QString& folder : folders.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/probe-filler"));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0)
+            continue;
+        static const char block[4096] = {};
+        for (size_t chunk = sizeof block; chunk > 0; chunk /= 2) {
+            while (::write(fd, block, chunk) == ssize_t(chunk)) {
+            }
+        }
+        filled += errno == ENOSPC ? 1 : 0;
+        ::close(fd);
+    }
+    return filled;
 }
