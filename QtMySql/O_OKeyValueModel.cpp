@@ -43,11 +43,14 @@ bool O_OKeyValueModel::write(const QString& statement, const QStringList& values
         emit message(failureText + m_lastWriteError);
     }
     // The end of the program says every entry a page could not store; a
-    // later write of the same key settles it.
+    // later write of the same key settles it. A store that could not be
+    // opened at all was said at start, every setting at its default and the
+    // file left as it is: its writes fail by design (the start-up options
+    // are offered to it too), and each is said as it fails.
     const QString key = values.value(0);
     if (ok)
         O_OUnsavedEdits::savedEntry(database().databaseName(), key);
-    else if (kept == Kept::Value)
+    else if (kept == Kept::Value && database().isOpen())
         O_OUnsavedEdits::failedEntry(database().databaseName(), key, m_lastWriteError, asText(values.value(1)).toUtf8());
     query.finish();
     select();
