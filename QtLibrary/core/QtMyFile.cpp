@@ -97,10 +97,11 @@ void QtMyFile::createSaveDir(QStandardPaths::StandardLocation location, QString&
             return;
         }
         if (usual && passedOver) {
-            if (QFileInfo(folder).isDir())
-                *passedOver = tr("The folder %1 cannot be written").arg(folder);
-            else if (QFileInfo(candidate).isDir())
-                *passedOver = tr("The folder %1 cannot be made in %2, which cannot be written").arg(projectName, candidate);
+            const QFileInfo usualFolder(folder);
+            const QString why = usualFolder.isDir()  ? tr("it cannot be written")
+                                : usualFolder.exists() ? tr("a file of that name is in the way")
+                                                       : tr("it cannot be made");
+            *passedOver = tr("The usual user data folder %1 cannot be used (%2)").arg(folder, why);
         }
     }
 }
