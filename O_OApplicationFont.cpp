@@ -268,16 +268,15 @@ void O_OApplicationFont::save(int index)
     O_OMySql2* settings = O_OMySql2::instance();
     O_OKeyValueModel* store = fontStore();
     const QString key = storeKey(index);
-    // One entry per number: the numbers are saved apart, in one file.
-    const QString file = settings->filePath + QStringLiteral(" (") + key + QLatin1Char(')');
-    if (store && store->updateText(key, texts.value(index))) {
-        O_OUnsavedEdits::saved(file);
+    // The store notes its own failures and successes in the ledger, but not
+    // while it could not be opened: the font tool's texts live nowhere else,
+    // so it notes them itself.
+    if (store && store->updateText(key, texts.value(index)))
         return;
-    }
     const QString why = store ? store->lastWriteError()
                               : (settings->lastProblem.isEmpty() ? QStringLiteral("the settings store is not open")
                                                                  : settings->lastProblem);
-    O_OUnsavedEdits::failed(file, why, texts.value(index).toUtf8());
+    O_OUnsavedEdits::failedEntry(settings->filePath, key, why, texts.value(index).toUtf8());
     setStatusText(tr("Number %1 was not saved in %2: %3").arg(index).arg(settings->filePath, why));
 }
 

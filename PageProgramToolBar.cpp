@@ -607,8 +607,8 @@ bool PageProgramToolBar::saveProgramAs(const QString& path)
     }
     tell(Tr::instance()->fileSavedText(target));
     // The copy is the open program from now on; the file left keeps its
-    // pending edit.
-    if (!admin->openProgramFile(target))
+    // pending edit where it can take it.
+    if (!admin->openSavedAs(target))
         return false;
     files->set_currentFileName(programName(target));
     files->set_absoluteFileName(target);

@@ -45,8 +45,9 @@ QString memberMask(const QList<Lamp*>& lamps)
     return O_O::LongtoHex(mask);
 }
 
-// Empty on success; the old file stays whole on failure.
-QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table)
+// Empty on success; the old file stays whole on failure. With `keepOld`, a
+// file that could not be read is first kept aside as `*kept`.
+QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table, bool keepOld, QString* kept)
 {
     // Composed first: a write that fails keeps the whole table for the
     // recovery copy at the end of the program.
@@ -55,8 +56,23 @@ QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table)
     QString refused;
     if (!MultipleSceneWindow::writeTable(&composed, table, &refused))
         return refused.isEmpty() ? composed.errorString() : refused;
+    const QString& fileName = MultipleSceneWindow::fileName;
+    if (keepOld && QFileInfo::exists(fileName)) {
+        *kept = fileName + damagedSuffix + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
+        if (!O_OBoundedFile::keepAside(fileName, *kept)) {
+            // The table is not written over a file nobody could read, but it
+            // is not lost either: the end keeps it in a recovery copy.
+            const QString error = QCoreApplication::translate("MultipleSceneWindow",
+                                                              "cannot keep the unreadable file as %1",
+                                                              "无法将读不了的文件另存为%1")
+                                      .arg(*kept);
+            kept->clear();
+            O_OUnsavedEdits::failed(fileName, error, composed.data());
+            return error;
+        }
+    }
     QString error;
-    O_OUnsavedEdits::write(MultipleSceneWindow::fileName, composed.data(), &error);
+    O_OUnsavedEdits::write(fileName, composed.data(), &error);
     return error;
 }
 
@@ -215,19 +231,9 @@ void MultipleSceneWindow::save(bool)
     const QList<MultipleSceneData> copy = entries;
     const bool keepOld = readFailed;
     fileTask = QtConcurrent::run([this, copy, keepOld] {
-        QString error;
-        QString kept;
         // A file that could not be read stays beside the new one.
-        if (keepOld && QFileInfo::exists(fileName)) {
-            kept = fileName + damagedSuffix
-                   + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
-            if (!O_OBoundedFile::keepAside(fileName, kept))
-                error = QCoreApplication::translate("MultipleSceneWindow", "cannot keep the unreadable file as %1",
-                                                    "无法将读不了的文件另存为%1")
-                            .arg(kept);
-        }
-        if (error.isEmpty())
-            error = writeFile(copy);
+        QString kept;
+        const QString error = writeFile(copy, keepOld, &kept);
         QMetaObject::invokeMethod(this, [this, error, kept] { writeDone(error, kept); }, Qt::QueuedConnection);
     });
 }

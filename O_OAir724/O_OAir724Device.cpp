@@ -6,6 +6,7 @@
 #include "O_OAir724ToolBar.h"
 #include "O_OBoundedFile.h"
 #include "O_OComAdminPlus.h"
+#include "O_OFileWriter.h"
 #include "O_ODocumentLink.h"
 #include "O_ODeviceAir724.h"
 #include "O_ODeviceAir724Search.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSerialPort>
 #include <QThread>
 #include <QTimer>
@@ -37,8 +37,7 @@ constexpr int portsPerSearch = 10;
 // would leave a broken header that every later build includes.
 bool saveWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return O_OFileWriter::write(path, bytes, nullptr);
 }
 
 // Calls fn on the tool bar in the GUI thread, when the page has one.
@@ -196,8 +195,7 @@ void O_OAir724Device::compileNext()
     if (preprocessed) {
         O_ODEBUG << "将unicode转为中文";
         text = O_OAir724ScriptText::decodeUniversalNames(text);
-        QSaveFile out(outputPath);
-        if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
+        if (!O_OFileWriter::write(outputPath, text.toUtf8(), nullptr)) {
             // The file still holds the preprocessor's raw text: never send that.
             O_ODEBUG << "清除文件多余的2 #号内容=打开文件失败===";
             buildFailedWith(tr("File save failed", "文件保存失败") + QLatin1Char(':') + outputPath);

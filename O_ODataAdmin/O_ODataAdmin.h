@@ -420,6 +420,11 @@ public:
     // program afterwards. An empty path closes the program unsaved (its
     // file went to the Trash).
     bool openProgramFile(const QString& path);
+    // After "save as" wrote the program whole to path: the file left is
+    // still offered the pending edit, but one that cannot take it keeps what
+    // it had and is owed nothing (the edit is under the new name); then path
+    // is opened as openProgramFile does.
+    bool openSavedAs(const QString& path);
     // The one way out of the open program: a pending edit is written to
     // its file, or, where that cannot be done (a held save, a failed
     // write), into a copy beside it, and the user is told. False when the

@@ -206,9 +206,12 @@ void O_ODataAdmin::followFileTask(O_OFileTask* files)
 bool O_ODataAdmin::openProgramFile(const QString& path)
 {
     if (path.isEmpty()) {
-        // Closed (its file trashed): nothing may write it back.
+        // Closed (its file trashed): nothing may write it back, and the end
+        // owes it no recovery copy.
         autosaveTimer.stop();
         m_pending = false;
+        if (!programFilePath.isEmpty())
+            O_OUnsavedEdits::dropped(programFilePath);
         programFilePath.clear();
         m_programFile.opened(false);
         clearModel();
@@ -238,6 +241,23 @@ bool O_ODataAdmin::openProgramFile(const QString& path)
     refreshUndoState();
     emit programOpened();
     return true;
+}
+
+bool O_ODataAdmin::openSavedAs(const QString& path)
+{
+    const QString left = programFilePath;
+    if (m_pending && !left.isEmpty() && left != path) {
+        autosaveTimer.stop();
+        QString error;
+        // A file read incompletely is not written over unasked.
+        if (!m_programFile.held() && O_OUnsavedEdits::write(left, programText().toUtf8(), &error))
+            emit programSaved(left);
+        else if (!error.isEmpty())
+            sayProgram(tr("%1 keeps its previous content (%2); the changes are saved in %3").arg(left, error, path));
+        m_pending = false;
+        O_OUnsavedEdits::dropped(left);
+    }
+    return openProgramFile(path);
 }
 
 bool O_ODataAdmin::leaveOpenFile()

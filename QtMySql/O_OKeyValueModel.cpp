@@ -1,6 +1,7 @@
 #include "O_OKeyValueModel.h"
 
 #include "O_OGlobal.h"
+#include "O_OUnsavedEdits.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,7 +27,7 @@ O_OKeyValueModel::O_OKeyValueModel()
 // Writes go through bound statements, then the model is selected again so that
 // views show the whole table with the change.
 bool O_OKeyValueModel::write(const QString& statement, const QStringList& values,
-                             const QString& failureText)
+                             const QString& failureText, Kept kept)
 {
     QSqlQuery query(database());
     bool ok = query.prepare(statement);
@@ -39,8 +40,18 @@ bool O_OKeyValueModel::write(const QString& statement, const QStringList& values
     if (!ok) {
         m_lastWriteError = query.lastError().text();
         O_ODEBUG << "KeyValue write failed:" << m_lastWriteError;
-        emit message(failureText);
+        emit message(failureText + m_lastWriteError);
     }
+    // The end of the program says every entry a page could not store; a
+    // later write of the same key settles it. A store that could not be
+    // opened at all was said at start, every setting at its default and the
+    // file left as it is: its writes fail by design (the start-up options
+    // are offered to it too), and each is said as it fails.
+    const QString key = values.value(0);
+    if (ok)
+        O_OUnsavedEdits::savedEntry(database().databaseName(), key);
+    else if (kept == Kept::Value && database().isOpen())
+        O_OUnsavedEdits::failedEntry(database().databaseName(), key, m_lastWriteError, asText(values.value(1)).toUtf8());
     query.finish();
     select();
     return ok;
@@ -50,19 +61,19 @@ bool O_OKeyValueModel::updateText(const QString& key, const QString& value)
 {
     return write(QStringLiteral("Insert Into KeyValue (Key, Value) Values (?, ?) "
                                 "On Conflict (Key) Do Update Set Value = excluded.Value"),
-                 {key, value}, QStringLiteral("数据保存失败! ") + key);
+                 {key, value}, QStringLiteral("数据保存失败! ") + key + QStringLiteral(": "), Kept::Value);
 }
 
 bool O_OKeyValueModel::insertOneText(const QString& key, const QString& value)
 {
     return write(QStringLiteral("Insert Into KeyValue (Key, Value) Values (?, ?)"),
-                 {key, value}, QStringLiteral("数据保存失败! ") + key);
+                 {key, value}, QStringLiteral("数据保存失败! ") + key + QStringLiteral(": "), Kept::Value);
 }
 
 bool O_OKeyValueModel::deleteText(const QString& key)
 {
     return write(QStringLiteral("Delete From KeyValue Where Key = ?"), {key},
-                 QStringLiteral("数据删除失败! ") + key);
+                 QStringLiteral("数据删除失败! ") + key + QStringLiteral(": "), Kept::Nothing);
 }
 
 // A failed read must not pass for a missing key.

@@ -11,8 +11,9 @@ class O_OKeyValueModel : public O_OSqlTableModelBase2
 public:
     O_OKeyValueModel();
 
-    // The writes return false and emit message when nothing was stored; a
-    // failed read emits message too.
+    // The writes return false and emit message when nothing was stored, and
+    // note the unstored value in O_OUnsavedEdits; a failed read emits
+    // message too.
     Q_INVOKABLE bool updateText(const QString& key, const QString& value);
     Q_INVOKABLE bool insertOneText(const QString& key, const QString& value);
     Q_INVOKABLE bool deleteText(const QString& key);
@@ -22,7 +23,10 @@ public:
     QString lastWriteError() const { return m_lastWriteError; }
 
 private:
-    bool write(const QString& statement, const QStringList& values, const QString& failureText);
+    // What a failed write leaves to the end of the program: the value, for
+    // a recovery copy, or nothing (a delete has no text to keep).
+    enum class Kept { Value, Nothing };
+    bool write(const QString& statement, const QStringList& values, const QString& failureText, Kept kept);
     void readFailed(const QString& error);
 
     QString m_lastWriteError;

@@ -3,6 +3,7 @@
 #include "O_OLvgl.h"
 #include "O_OLvglData.h"
 #include "O_OLvglDataRoot.h"
+#include "O_OFileWriter.h"
 #include "O_OLvglLuaText.h"
 
 #include <QBuffer>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QQuickItem>
-#include <QSaveFile>
 
 namespace {
 
@@ -26,12 +26,7 @@ QString luaNumber(double value)
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
+    return O_OFileWriter::write(path, bytes, reason);
 }
 
 // One picture per size; an existing one is kept, so buttons of a size share it.

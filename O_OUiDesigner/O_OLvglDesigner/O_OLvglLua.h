@@ -38,5 +38,5 @@ struct O_OLvglExportResult
     QStringList failures;
 };
 
-// The whole export: the pictures, then "main.lua" written through QSaveFile.
+// The whole export: the pictures, then "main.lua" written through the program's file writer.
 O_OLvglExportResult writeLvglExport(const O_OLvglExport& design, const QString& folder, const QDateTime& when);

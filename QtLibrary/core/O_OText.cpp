@@ -1,5 +1,6 @@
 #include "O_O.h"
 #include "O_OBoundedFile.h"
+#include "O_OFileWriter.h"
 #include "O_OGlobal.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextCodec>
 #include <QTime>
@@ -488,20 +488,15 @@ bool O_O::SetProcessAutoRunSelf()
         O_ODEBUG << "cannot create the autostart folder" << folder;
         return false;
     }
-    QSaveFile file(entryPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        O_ODEBUG << "cannot write the autostart entry" << entryPath << file.errorString();
-        return false;
-    }
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=%1\n"
                                          "Exec=%2\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(baseName, exec);
-    file.write(entry.toUtf8());
-    if (!file.commit()) {
-        O_ODEBUG << "cannot write the autostart entry" << entryPath << file.errorString();
+    QString reason;
+    if (!O_OFileWriter::write(entryPath, entry.toUtf8(), &reason)) {
+        O_ODEBUG << "cannot write the autostart entry" << entryPath << reason;
         return false;
     }
     return true;

@@ -1,12 +1,14 @@
 #include "O_OUnsavedEdits.h"
 
+#include "O_OFileWriter.h"
+
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -16,6 +18,8 @@ struct Failure
 {
     QString reason;
     QByteArray text;
+    QString folder; // where the edited file lives
+    QString copyName; // what its recovery copy is called after
 };
 
 struct Ledger
@@ -35,9 +39,9 @@ Ledger& ledger()
 
 // A name of the copy that no earlier copy holds: the file's own name, the
 // time and, for two of the same name in one millisecond, a number.
-QString freeCopyName(const QDir& folder, const QString& file)
+QString freeCopyName(const QDir& folder, const QString& copyName)
 {
-    QString base = QFileInfo(file).fileName();
+    QString base = copyName;
     if (base.isEmpty())
         base = QStringLiteral("unsaved");
     base += QStringLiteral(".recovered-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
@@ -47,49 +51,113 @@ QString freeCopyName(const QDir& folder, const QString& file)
     return name;
 }
 
-// The copy's path, or empty with `error` set.
-QString writeCopy(const QString& folderPath, const QString& file, const QByteArray& text, QString* error)
+// The copy's path, or empty with `error` set. A program's text may hold the
+// passwords of devices: the copy is the user's alone, and it is named only
+// once it reads back whole.
+QString writeCopy(const QString& folderPath, const QString& copyName, const QByteArray& text, QString* error)
 {
     if (folderPath.isEmpty()) {
         *error = QStringLiteral("no folder");
         return QString();
     }
     const QDir folder(folderPath);
-    const QString path = folder.filePath(freeCopyName(folder, file));
-    QSaveFile copy(path);
-    if (copy.open(QIODevice::WriteOnly) && copy.write(text) == text.size() && copy.commit())
-        return path;
-    *error = QStringLiteral("%1: %2").arg(path, copy.errorString());
-    return QString();
+    const QString path = folder.filePath(freeCopyName(folder, copyName));
+    QString reason;
+    if (!O_OFileWriter::write(path, text, &reason, O_OFileWriter::Access::OwnerOnly)) {
+        *error = QStringLiteral("%1: %2").arg(path, reason);
+        return QString();
+    }
+    QFile back(path);
+    if (!back.open(QIODevice::ReadOnly) || back.readAll() != text) {
+        *error = QStringLiteral("%1: the copy does not read back whole").arg(path);
+        back.close();
+        QFile::remove(path);
+        return QString();
+    }
+    return path;
+}
+
+// Where a user will still find the copy, in order: the user data folder,
+// the edited file's own folder, the home folder; the temporary folder, which
+// most systems empty at boot, only when none of them can be written.
+QStringList copyFolders(const QString& recoveryFolder, const QString& fileFolder)
+{
+    QStringList folders;
+    for (const QString& folder : {recoveryFolder, fileFolder, QDir::homePath(), QDir::tempPath()}) {
+        const QString clean = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+        if (!clean.isEmpty() && !folders.contains(clean))
+            folders << clean;
+    }
+    return folders;
+}
+
+// The ledger's name of one entry of a settings store.
+QString entryName(const QString& store, const QString& key)
+{
+    return QStringLiteral("%1 (%2)").arg(QFileInfo(store).absoluteFilePath(), key);
+}
+
+void note(const QString& name, const Failure& failure)
+{
+    Ledger& l = ledger();
+    QMutexLocker lock(&l.mutex);
+    l.failures.insert(name, failure);
+}
+
+void settle(const QString& name)
+{
+    Ledger& l = ledger();
+    QMutexLocker lock(&l.mutex);
+    l.failures.remove(name);
 }
 
 } // namespace
 
 void O_OUnsavedEdits::failed(const QString& file, const QString& reason, const QByteArray& text)
 {
-    Ledger& l = ledger();
-    QMutexLocker lock(&l.mutex);
-    l.failures.insert(file, Failure{reason, text});
+    const QFileInfo info(file);
+    note(info.absoluteFilePath(), Failure{reason, text, info.absolutePath(), info.fileName()});
 }
 
 void O_OUnsavedEdits::saved(const QString& file)
 {
-    Ledger& l = ledger();
-    QMutexLocker lock(&l.mutex);
-    l.failures.remove(file);
+    settle(QFileInfo(file).absoluteFilePath());
+}
+
+void O_OUnsavedEdits::dropped(const QString& file)
+{
+    settle(QFileInfo(file).absoluteFilePath());
+}
+
+void O_OUnsavedEdits::failedEntry(const QString& store, const QString& key, const QString& reason,
+                                  const QByteArray& text)
+{
+    const QFileInfo info(store);
+    // A key may hold any character; the copy's name keeps the harmless ones.
+    QString copyName = info.fileName() + QLatin1Char('-') + key;
+    for (QChar& c : copyName) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    }
+    note(entryName(store, key), Failure{reason, text, info.absolutePath(), copyName});
+}
+
+void O_OUnsavedEdits::savedEntry(const QString& store, const QString& key)
+{
+    settle(entryName(store, key));
 }
 
 bool O_OUnsavedEdits::write(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QString file = QFileInfo(path).absoluteFilePath();
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) {
+    QString reason;
+    if (O_OFileWriter::write(path, bytes, &reason)) {
         saved(file);
         return true;
     }
-    failed(file, out.errorString(), bytes);
+    failed(file, reason, bytes);
     if (error)
-        *error = out.errorString();
+        *error = reason;
     return false;
 }
 
@@ -123,16 +191,16 @@ int O_OUnsavedEdits::keepInRecoveryCopies()
     const QMap<QString, Failure> failures = l.failures;
     l.failures.clear();
     for (auto it = failures.cbegin(); it != failures.cend(); ++it) {
-        // The user data folder is where the user finds the program's files;
-        // it may be what could not be written, so the temporary folder backs it.
-        QString firstError;
-        QString copy = writeCopy(l.recoveryFolder, it.key(), it->text, &firstError);
-        QString error = firstError;
-        if (copy.isEmpty()) {
-            QString tempError;
-            copy = writeCopy(QDir::tempPath(), it.key(), it->text, &tempError);
-            error = firstError + QStringLiteral("; ") + tempError;
+        QString copy;
+        QStringList errors;
+        for (const QString& folder : copyFolders(l.recoveryFolder, it->folder)) {
+            QString error;
+            copy = writeCopy(folder, it->copyName, it->text, &error);
+            if (!copy.isEmpty())
+                break;
+            errors << error;
         }
+        const QString error = errors.join(QStringLiteral("; "));
         std::fprintf(stderr, "%s\n", line(it.key(), it->reason, copy, error).toLocal8Bit().constData());
     }
     std::fflush(stderr);

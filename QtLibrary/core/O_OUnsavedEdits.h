@@ -22,18 +22,27 @@ public:
     static void failed(const QString& file, const QString& reason, const QByteArray& text);
     // A save of `file` that was written: its earlier failure is settled.
     static void saved(const QString& file);
-    // Writes `bytes` to `path` whole or not at all (QSaveFile) and notes
+    // The document of `file` was saved under another name, or closed with
+    // its edit discarded: what `file` could not take is no longer owed to it
+    // (a failure of the new name is noted by its own save).
+    static void dropped(const QString& file);
+    // The same for one entry `key` of the settings store in the file `store`:
+    // the entries are saved apart, in one file.
+    static void failedEntry(const QString& store, const QString& key, const QString& reason, const QByteArray& text);
+    static void savedEntry(const QString& store, const QString& key);
+    // Writes `bytes` to `path` whole or not at all (O_OFileWriter) and notes
     // the outcome under the absolute path; false with `error` set when it
     // could not.
     static bool write(const QString& path, const QByteArray& bytes, QString* error);
     // The files whose last save failed.
     static int count();
 
-    // Where recovery copies go first (the user data folder); the
-    // temporary folder follows when that cannot be written either.
+    // Where recovery copies go first (the user data folder); then the
+    // edited file's own folder, the home folder and, last, the temporary
+    // folder, which most systems empty at boot.
     static void setRecoveryFolder(const QString& folder);
     // At the end of the program: for every file whose last save failed, a
-    // recovery copy and one line on standard error naming the file, the
+    // recovery copy (mode 0600, named only once it reads back whole) and one line on standard error naming the file, the
     // reason and the copy. Returns how many there were; the ledger is empty
     // afterwards.
     static int keepInRecoveryCopies();

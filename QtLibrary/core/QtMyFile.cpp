@@ -59,6 +59,10 @@ void QtMyFile::init(const QString& projectName)
     this->projectName = projectName;
     createGenericSaveDir();
     createGenericTrashDir();
+    // The user would otherwise find another folder's programs in the lists
+    // and look for the saved ones in vain.
+    if (!usualFolderPassedOver.isEmpty() && !genericSaveDir.isEmpty())
+        emit message(tr("%1; the user data is kept in %2 instead.").arg(usualFolderPassedOver, genericSaveDir));
     if (genericSaveDir.isEmpty()) {
         emit message(tr("No folder for the user data could be made in the documents, program or home "
                         "folder; documents cannot be added, opened from their lists or saved there."));
@@ -66,7 +70,7 @@ void QtMyFile::init(const QString& projectName)
     installPropertyRules();
 }
 
-void QtMyFile::createSaveDir(QStandardPaths::StandardLocation location, QString& out)
+void QtMyFile::createSaveDir(QStandardPaths::StandardLocation location, QString& out, QString* passedOver)
 {
     if (projectName.isEmpty())
         return;
@@ -81,6 +85,7 @@ void QtMyFile::createSaveDir(QStandardPaths::StandardLocation location, QString&
     for (const QString& candidate : qAsConst(candidates)) {
         if (candidate.isEmpty() || isRootFolder(candidate))
             continue;
+        const bool usual = candidate == candidates.first();
         if (QFileInfo(candidate).isDir()) {
             O_ODEBUG << candidate << "存在";
         } else if (!QDir().mkpath(candidate)) {
@@ -91,12 +96,20 @@ void QtMyFile::createSaveDir(QStandardPaths::StandardLocation location, QString&
             out = folder;
             return;
         }
+        if (usual && passedOver) {
+            const QFileInfo usualFolder(folder);
+            const QString why = usualFolder.isDir()  ? tr("it cannot be written")
+                                : usualFolder.exists() ? tr("a file of that name is in the way")
+                                                       : tr("it cannot be made");
+            *passedOver = tr("The usual user data folder %1 cannot be used (%2)").arg(folder, why);
+        }
     }
 }
 
 void QtMyFile::createGenericSaveDir()
 {
-    createSaveDir(QStandardPaths::DocumentsLocation, genericSaveDir);
+    usualFolderPassedOver.clear();
+    createSaveDir(QStandardPaths::DocumentsLocation, genericSaveDir, &usualFolderPassedOver);
     if (genericSaveDir.isEmpty())
         return;
     createSaveDirD();

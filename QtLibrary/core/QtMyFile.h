@@ -59,7 +59,11 @@ public:
 
     void init(const QString& projectName);
 
-    void createSaveDir(QStandardPaths::StandardLocation location, QString& out);
+    // `passedOver`, when given, is set to why the usual folder was not
+    // taken although it exists (empty when it was, or is not there at all).
+    void createSaveDir(QStandardPaths::StandardLocation location, QString& out, QString* passedOver = nullptr);
+    // Why the usual user data folder was passed over at start; said once.
+    QString usualFolderPassedOver;
     void createGenericSaveDir();
     void createGenericTrashDir();
     void createSaveDirD();

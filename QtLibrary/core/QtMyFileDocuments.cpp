@@ -4,6 +4,7 @@
 #include "QtMyFile.h"
 
 #include "O_OBoundedFile.h"
+#include "O_OFileWriter.h"
 #include "O_OGlobal.h"
 #include "O_OUnsavedEdits.h"
 #include "PLC.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -409,6 +409,9 @@ bool QtMyFile::moveToTrash(int kind)
         O_ODEBUG << "进来====" << name;
     if (!moveFile(from, to, true))
         return false;
+    // Put away by the user: an edit its last save could not write is
+    // discarded with it, and the end owes it no recovery copy.
+    O_OUnsavedEdits::dropped(from);
     if (kind != KindScript)
         return true;
 
@@ -492,11 +495,11 @@ void QtMyFile::createLink()
     }
     const QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + exeName.toUtf8()
         + "\nExec=" + desktopExecValue(exePath) + "\nTerminal=false\n";
-    QSaveFile file(link);
-    bool written = file.open(QIODevice::WriteOnly) && file.write(entry) == entry.size() && file.commit();
+    QString reason;
+    bool written = O_OFileWriter::write(link, entry, &reason);
     // Desktops launch only entries marked executable.
     if (written)
         written = QFile::setPermissions(link, QFile::permissions(link) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     O_ODEBUG << "desktop launcher (a .desktop file in place of a .lnk shortcut)====" << link
-             << (written ? "written" : "not written") << file.errorString();
+             << (written ? "written" : "not written") << reason;
 }

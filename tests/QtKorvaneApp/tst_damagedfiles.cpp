@@ -300,6 +300,9 @@ void tst_DamagedFiles::initTestCase()
         Place::WorkingFolder, repeatedKeySceneFile());
     add(QStringLiteral("groups unreadable (a folder)"), QStringLiteral("lighting"), scene, Place::WorkingFolder, {},
         true);
+    // The folder is neither written over nor set aside: the edit is kept
+    // in a recovery copy instead.
+    cases.last().editUnsaved = true;
 
     // The older window reads many settings at start: each read fails for the
     // reason said once.

@@ -11,17 +11,32 @@
 // program writes to locked: the edit cannot be kept in its file, so the
 // program says so on standard error, keeps the text in a recovery copy and
 // ends with a status of its own) or "quit" (the application asked to quit
-// without any window's close).
+// without any window's close). "data folder full" and "SIGTERM with the
+// data folder full" run the program over a user data folder and a working
+// folder that are small file systems of their own, filled just after the
+// edit: the old files stay byte for byte, the edit is said on standard
+// error and kept whole in a copy only its user may read, in the home folder
+// (the first writable place), and the status says it; on that column a
+// legacy program is also saved as another name after its save failed, and
+// then ends as if nothing had failed. "data folder read-only" starts every
+// root with the usual user data folder read-only: the folder used instead,
+// and why, is said at start.
 
 #include "TestSupport.h"
 #include "ChildRuns.h"
+#include "FullFileSystem.h"
+#include "probe/FolderListing.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <QProcess>
 
 #include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -31,6 +46,7 @@ struct Root
     QStringList arguments;
     QString row; // the probe's row; empty: the main window's PLC walk
     QByteArray marker; // what a recovery copy of the edit holds; empty: any
+    bool saveAs = false; // saved as another name after a failed save
 };
 
 struct Case
@@ -40,8 +56,10 @@ struct Case
     QString row;
     QString end; // how the edit run ends: "close" or a signal (ProbeEnd.h)
     QByteArray marker;
+    bool saveAs;
     ChildRun edit;
     ChildRun check;
+    QString savedAs; // where saveAs puts the program
 };
 
 const char plcProgram[] = "alpha";
@@ -56,6 +74,15 @@ QString endColumn()
 }
 
 const QString unwritable = QStringLiteral("data folder unwritable");
+const QString readOnly = QStringLiteral("data folder read-only");
+// Each of the two folders a small file system: room for what the program
+// writes at start, filled after the edit anyway.
+constexpr qint64 smallDiskBytes = 64 * 1024;
+
+bool onFullDisk(const QString& end)
+{
+    return end.endsWith(QLatin1String("data folder full"));
+}
 // The status of a program that ended with edits it could not write.
 constexpr int unsavedStatus = 4;
 
@@ -64,9 +91,12 @@ bool overModal(const QString& end)
     return end.contains(QLatin1String(" over a modal"));
 }
 
-int expectedStatus(const QString& end)
+int expectedStatus(const Case& c)
 {
-    if (end == unwritable)
+    const QString& end = c.end;
+    if (onFullDisk(end) && c.saveAs)
+        return 0;
+    if (end == unwritable || onFullDisk(end))
         return unsavedStatus;
     if (end.startsWith(QLatin1String("SIGTERM")))
         return 128 + SIGTERM;
@@ -75,9 +105,10 @@ int expectedStatus(const QString& end)
     return 0;
 }
 
-QString whyNotEndedAsAsked(const ChildRun& run, const QString& end)
+QString whyNotEndedAsAsked(const ChildRun& run, const Case& c)
 {
-    const int status = expectedStatus(end);
+    const QString& end = c.end;
+    const int status = expectedStatus(c);
     if (status == 0)
         return run.whyNotClean();
     if (!run.error.isEmpty() || run.status != QProcess::NormalExit || run.exitCode != status)
@@ -106,8 +137,9 @@ void lockFolders(ChildRun* run)
 // recovery copy, which holds the edit.
 void verifyRecoveryCopy(const Case& c)
 {
-    KORVANE_VERIFY_REPORT(
-        !c.edit.line(QStringLiteral("locked folders=")).startsWith(QLatin1Char('0')), c.edit.probeLines());
+    if (c.end == unwritable)
+        KORVANE_VERIFY_REPORT(
+            !c.edit.line(QStringLiteral("locked folders=")).startsWith(QLatin1Char('0')), c.edit.probeLines());
     const QRegularExpression said(QStringLiteral("^QtKorvane: (.+) could not be saved at the end \\((.+)\\); "
                                                  "the unsaved text is kept in (.+)$"),
                                   QRegularExpression::MultilineOption);
@@ -123,9 +155,33 @@ void verifyRecoveryCopy(const Case& c)
         const QByteArray text = copy.readAll();
         copies << line.captured(0);
         holdsTheEdit = holdsTheEdit || (!text.isEmpty() && (c.marker.isEmpty() || text.contains(c.marker)));
+        if (!onFullDisk(c.end))
+            continue;
+        // Not in the full folders, not in the temporary folder: the home
+        // is the first place left that a user finds after a restart.
+        QCOMPARE(QFileInfo(copy.fileName()).absolutePath(), QDir(c.edit.home).absolutePath());
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(copy.fileName()).constData(), &st) == 0);
+        QVERIFY2((st.st_mode & 0777) == 0600, qPrintable(QStringLiteral("%1 has mode %2")
+                                                             .arg(copy.fileName())
+                                                             .arg(st.st_mode & 0777, 0, 8)));
     }
     QVERIFY2(holdsTheEdit, qPrintable(QStringLiteral("no recovery copy holds the edit %1:\n%2")
                                           .arg(QString::fromUtf8(c.marker), copies.join(QLatin1Char('\n')))));
+}
+
+// On a full disk: every file there at the fill is still there, byte for
+// byte (a save that failed renamed nothing over it).
+void verifyOldFilesKept(const Case& c, const QStringList& folders)
+{
+    QVERIFY2(c.edit.line(QStringLiteral("filled folders=")) == QLatin1String("2"), qPrintable(c.edit.probeLines()));
+    const QString atFill = c.edit.value(QStringLiteral("files at fill"));
+    QVERIFY2(!atFill.isEmpty(), qPrintable(c.edit.probeLines()));
+    const QStringList now = folderListing(folders);
+    for (const QString& file : atFill.split(QLatin1Char('\n'))) {
+        QVERIFY2(now.contains(file), qPrintable(QStringLiteral("changed after the disk was full: %1\nnow:\n%2")
+                                                    .arg(file, now.join(QLatin1Char('\n')))));
+    }
 }
 
 } // namespace
@@ -136,6 +192,14 @@ class tst_KeepEdits : public QObject
 
     ChildRuns runs;
     QList<Case> cases;
+    // Unmounted before the homes below them go.
+    std::vector<std::unique_ptr<FullFileSystem>> disks;
+    QString noDisks; // why the small file systems could not be had
+
+    // Mounts the small file systems of a run on a full disk; false when the
+    // machine refuses (noDisks says why).
+    bool prepareFullDisk(Case* c);
+    bool prepareReadOnly(Case* c);
 
 private slots:
     void initTestCase();
@@ -173,13 +237,25 @@ void tst_KeepEdits::initTestCase()
             QStringLiteral("lighting"), {}},
     };
     const QString end = endColumn();
-    for (const Root& root : roots)
-        cases << Case{root.name + QStringLiteral(" / ") + end, root.arguments, root.row, end, root.marker, {}, {}};
+    for (const Root& root : roots) {
+        // The main window's start is said in its Lua row.
+        if (end == readOnly && root.row.isEmpty())
+            continue;
+        cases << Case{root.name + QStringLiteral(" / ") + end, root.arguments, root.row, end, root.marker, false, {}, {}, {}};
+    }
+    if (end == QLatin1String("data folder full"))
+        cases << Case{QStringLiteral("legacy saved as another name after a failed save / ") + end,
+                      {QStringLiteral("--app"), QStringLiteral("legacy")}, QStringLiteral("legacy"), end, "Delay",
+                      true, {}, {}, {}};
     keepThisPart(cases);
     std::vector<ChildRun*> first;
     for (Case& c : cases) {
         c.edit.home = runs.newHome();
         c.edit.arguments = c.arguments;
+        if (onFullDisk(c.end) && !prepareFullDisk(&c))
+            return;
+        if (c.end == readOnly && !prepareReadOnly(&c))
+            return;
         if (c.row.isEmpty()) {
             // The start-up probe's walk: open the program, add a line with a
             // note to task 0, close at once.
@@ -198,6 +274,22 @@ void tst_KeepEdits::initTestCase()
         }
         if (c.end == unwritable) {
             lockFolders(&c.edit);
+        } else if (onFullDisk(c.end)) {
+            c.edit.settings[QStringLiteral("KORVANE_PROBE_FILL")] =
+                runs.documents(c.edit.home) + QLatin1Char(':') + c.edit.folder;
+            // Temporary files go to a folder of the run's own, never the machine's.
+            const QString temp = c.edit.home + QStringLiteral("/tmp");
+            QDir().mkpath(temp);
+            c.edit.settings[QStringLiteral("TMPDIR")] = temp;
+            if (c.end.startsWith(QLatin1String("SIGTERM")))
+                c.edit.settings[QStringLiteral("KORVANE_PROBE_END")] = QStringLiteral("SIGTERM");
+            if (c.saveAs) {
+                c.savedAs = c.edit.home + QStringLiteral("/elsewhere/keep.txt");
+                QVERIFY(QDir().mkpath(QFileInfo(c.savedAs).absolutePath()));
+                c.edit.settings[QStringLiteral("KORVANE_KEEP_SAVE_AS")] = c.savedAs;
+            }
+        } else if (c.end == readOnly) {
+            c.edit.settings[QStringLiteral("KORVANE_KEEP_STEP")] = QStringLiteral("look");
         } else if (c.end != QLatin1String("close")) {
             c.edit.settings[QStringLiteral("KORVANE_PROBE_END")] = c.end;
         }
@@ -207,7 +299,7 @@ void tst_KeepEdits::initTestCase()
     std::vector<ChildRun*> second;
     for (Case& c : cases) {
         // The edit could not be kept in its file: the recovery copy holds it.
-        if (c.row.isEmpty() || c.end == unwritable)
+        if (c.row.isEmpty() || c.end == unwritable || onFullDisk(c.end) || c.end == readOnly)
             continue;
         c.check = c.edit;
         c.check.err.clear();
@@ -218,6 +310,37 @@ void tst_KeepEdits::initTestCase()
     runs.runAll(second);
 }
 
+bool tst_KeepEdits::prepareFullDisk(Case* c)
+{
+    const QString data = runs.documents(c->edit.home);
+    const QString work = c->edit.home + QStringLiteral("/work");
+    for (const QString& folder : {data, work}) {
+        disks.push_back(std::make_unique<FullFileSystem>(folder, smallDiskBytes));
+        if (!disks.back()->isMounted()) {
+            noDisks = disks.back()->reason();
+            return false;
+        }
+    }
+    c->edit.folder = work;
+    return true;
+}
+
+bool tst_KeepEdits::prepareReadOnly(Case* c)
+{
+    // The program's own folder comes before the home in the search: it is
+    // read-only as installed programs are, so the home is taken.
+    static bool programFolderReadOnly =
+        FullFileSystem::readOnlyView(QFileInfo(QStringLiteral(KORVANE_KEEPEDIT_PROBE)).absolutePath(), &noDisks);
+    if (!programFolderReadOnly)
+        return false;
+    disks.push_back(std::make_unique<FullFileSystem>(runs.documents(c->edit.home), smallDiskBytes));
+    if (!disks.back()->isMounted() || !disks.back()->makeReadOnly()) {
+        noDisks = disks.back()->reason();
+        return false;
+    }
+    return true;
+}
+
 void tst_KeepEdits::closedAtOnceTheEditIsKept_data()
 {
     addCaseRows(cases);
@@ -226,9 +349,11 @@ void tst_KeepEdits::closedAtOnceTheEditIsKept_data()
 void tst_KeepEdits::closedAtOnceTheEditIsKept()
 {
     QFETCH(QString, name);
+    if (!noDisks.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no small file system of the test's own: ") + noDisks));
     const Case* c = caseNamed(cases, name);
     QVERIFY(c);
-    KORVANE_VERIFY_REPORT(whyNotEndedAsAsked(c->edit, c->end).isEmpty(), whyNotEndedAsAsked(c->edit, c->end));
+    KORVANE_VERIFY_REPORT(whyNotEndedAsAsked(c->edit, *c).isEmpty(), whyNotEndedAsAsked(c->edit, *c));
     if (overModal(c->end))
         KORVANE_VERIFY_REPORT(c->edit.line(QStringLiteral("modal open=")).startsWith(QLatin1Char('1')),
             QStringLiteral("no modal window was open at the signal\n") + c->edit.probeLines());
@@ -237,6 +362,31 @@ void tst_KeepEdits::closedAtOnceTheEditIsKept()
         KORVANE_VERIFY_REPORT(c->edit.err.contains(QStringLiteral("PROBE quit\n")), c->edit.probeLines());
     if (c->end == unwritable) {
         verifyRecoveryCopy(*c);
+        return;
+    }
+    if (onFullDisk(c->end)) {
+        verifyOldFilesKept(*c, {runs.documents(c->edit.home), c->edit.folder});
+        if (c->saveAs) {
+            // The failed save is owed nothing once the program is under its
+            // new name: no line, no copy.
+            KORVANE_VERIFY_REPORT(c->edit.line(QStringLiteral("failed save=")) == QLatin1String("1")
+                    && c->edit.line(QStringLiteral("saved as=")) == QLatin1String("1"),
+                c->edit.probeLines());
+            KORVANE_VERIFY_REPORT(!c->edit.err.contains(QLatin1String("could not be saved at the end")), c->edit.err);
+            QFile saved(c->savedAs);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QVERIFY(saved.readAll().contains(c->marker));
+            return;
+        }
+        verifyRecoveryCopy(*c);
+        return;
+    }
+    if (c->end == readOnly) {
+        const QString said = c->edit.value(QStringLiteral("said"));
+        const QString instead = QDir(c->edit.home).absoluteFilePath(QStringLiteral("QtKorvane"));
+        QVERIFY2(said.contains(runs.documents(c->edit.home)) && said.contains(instead),
+                 qPrintable(QStringLiteral("the start does not say that %1 is used instead of %2:\n%3")
+                                .arg(instead, runs.documents(c->edit.home), said)));
         return;
     }
     if (c->row.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
 #include "O_OSqlTableModelBase2.h"
+#include "O_OUnsavedEdits.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
 #include "WaitLimit.h"
@@ -14,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QRandomGenerator>
 
@@ -95,6 +97,7 @@ private slots:
     void unusableDatabaseIsReported_data();
     void unusableDatabaseIsReported();
     void writeToMissingTableIsReported();
+    void failedWriteIsOwedAtTheEnd();
     void noUserDataFolderRefusesToOpen();
     void initTwiceAndKeyValueProperty();
     void metaObjectOrder();
@@ -583,6 +586,41 @@ void tst_O_OMySql2::writeToMissingTableIsReported()
     QCOMPARE(messages.count(), 1);
     QVERIFY(!store->keyValue->contains(QStringLiteral("a")));
     QCOMPARE(messages.count(), 2);
+}
+
+// A page's note that the store could not take is named at the end and kept
+// in a recovery copy, as a file's edit is; a later write of it settles it,
+// and a failed delete owes no text.
+void tst_O_OMySql2::failedWriteIsOwedAtTheEnd()
+{
+    auto store = openStore();
+    QTemporaryDir recovery;
+    QTemporaryDir earlier;
+    // What earlier cases left owed is settled first, out of the way.
+    O_OUnsavedEdits::setRecoveryFolder(earlier.path());
+    O_OUnsavedEdits::keepInRecoveryCopies();
+    O_OUnsavedEdits::setRecoveryFolder(recovery.path());
+    QVERIFY(QSqlQuery(checkDb()).exec(QStringLiteral("Drop Table KeyValue")));
+
+    QVERIFY(!store->keyValue->deleteText(QStringLiteral("gone")));
+    QCOMPARE(O_OUnsavedEdits::count(), 0);
+    QVERIFY(!store->keyValue->updateText(QStringLiteral("PLC/note 1"), QStringLiteral("pump 2")));
+    QCOMPARE(O_OUnsavedEdits::count(), 1);
+    QVERIFY(QSqlQuery(checkDb()).exec(
+        QStringLiteral("Create Table KeyValue (Key Text Primary Key Not Null, Value Text)")));
+    QVERIFY(store->keyValue->updateText(QStringLiteral("PLC/note 1"), QStringLiteral("pump 3")));
+    QCOMPARE(O_OUnsavedEdits::count(), 0);
+
+    QVERIFY(QSqlQuery(checkDb()).exec(QStringLiteral("Drop Table KeyValue")));
+    QVERIFY(!store->keyValue->insertOneText(QStringLiteral("PLC/note 2"), QStringLiteral("valve")));
+    QCOMPARE(O_OUnsavedEdits::keepInRecoveryCopies(), 1);
+    O_OUnsavedEdits::setRecoveryFolder(QString());
+    const QStringList copies = QDir(recovery.path()).entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY2(copies.first().startsWith(QStringLiteral("QtKorvane.db-PLC_note_2.recovered-")), qPrintable(copies.first()));
+    QFile copy(recovery.filePath(copies.first()));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("valve"));
 }
 
 void tst_O_OMySql2::noUserDataFolderRefusesToOpen()

@@ -206,7 +206,15 @@ void tst_QtMyFileFolder::folderChoice()
     QStringList watched = files.fileSystemWatcher.directories();
     watched.sort();
     QCOMPARE(watched, (QStringList{root, root + "/Air724", root + "/Ui"}));
-    QCOMPARE(messages.count(), 0);
+    // The usual folder passed over is said, with the one used instead: the
+    // user would otherwise look for the programs in vain.
+    if (!blocked.contains(QLatin1String("documents"))) {
+        QCOMPARE(messages.count(), 0);
+        return;
+    }
+    QCOMPARE(messages.count(), 1);
+    const QString said = messages.at(0).at(0).toString();
+    QVERIFY2(said.contains(home.documents() + QLatin1Char('/') + project) && said.contains(root), qPrintable(said));
 }
 
 void tst_QtMyFileFolder::emptyProjectNameMakesNothing()

@@ -4,11 +4,11 @@
 // never stored in plain text inside it.
 
 #include "O_O.h"
+#include "O_OFileWriter.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -34,11 +34,12 @@ int main(int argc, char** argv)
             return 1;
         }
         // Compact: the zero fill of the last block is all that follows the "}".
-        QSaveFile out(arguments.at(n + 1));
-        if (!out.open(QIODevice::WriteOnly)
-            || out.write(O_O::encryptionByteAttach(document.toJson(QJsonDocument::Compact), QByteArray())) < 0
-            || !out.commit()) {
-            err << "cannot write " << out.fileName() << "\n";
+        const QString output = arguments.at(n + 1);
+        QString reason;
+        if (!O_OFileWriter::write(output,
+                                  O_O::encryptionByteAttach(document.toJson(QJsonDocument::Compact), QByteArray()),
+                                  &reason)) {
+            err << "cannot write " << output << ": " << reason << "\n";
             return 1;
         }
     }

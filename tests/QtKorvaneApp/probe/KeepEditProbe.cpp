@@ -19,7 +19,11 @@
 //                          ("PROBE where="; rig and lighting).
 //
 // KORVANE_PROBE_END (ProbeEnd.h) ends the edit step by a signal instead of
-// the close; KORVANE_PROBE_STUCK (ProbeEnd.h) sticks a worker before it.
+// the close; KORVANE_PROBE_STUCK (ProbeEnd.h) sticks a worker before it;
+// KORVANE_PROBE_FILL (ProbeEnd.h) fills folders after the edit,
+// and then what their files hold is reported ("PROBE files at fill=").
+// KORVANE_KEEP_SAVE_AS=PATH (legacy rows): after the edit, a save that
+// fails ("PROBE failed save=") and a save as PATH ("PROBE saved as=").
 //
 // Values are reported as hex of their UTF-8 text. Every report is a line
 // "PROBE ..." on standard error.
@@ -42,6 +46,7 @@
 #include "O_OTextField.h"
 #include "O_OTextLeftAuto.h"
 #include "FolderAir724.h"
+#include "FolderListing.h"
 #include "Kv.h"
 #include "MainItem.h"
 #include "MainPage.h"
@@ -142,6 +147,9 @@ struct Row
     std::function<QString()> value;
     std::function<QString()> said;
     std::function<QString()> where;
+    // KORVANE_KEEP_SAVE_AS=<path>: after the edit (and the fill), a save
+    // that fails, then the document saved as <path>.
+    std::function<void()> saveAs;
 };
 
 // ---- font: the text of number 7, kept in the settings store
@@ -283,6 +291,16 @@ Row legacyRow()
         return QStringLiteral("rows=%1").arg(O_ODataAdmin::dataAdmin->taskTables.value(3)->rowCount());
     };
     r.said = shownTexts;
+    if (qEnvironmentVariableIsSet("KORVANE_KEEP_SAVE_AS")) {
+        r.saveAs = [] {
+            O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+            report(QByteArray("failed save=") + (admin->saveNow() ? "0" : "1"));
+            // As the program tool bar's "save as" does it.
+            const QString target = qEnvironmentVariable("KORVANE_KEEP_SAVE_AS");
+            const bool written = QtMyFile::instance()->fileSaveInPath(admin->programText(), target);
+            report(QByteArray("saved as=") + (written && admin->openSavedAs(target) ? "1" : "0"));
+        };
+    }
     return r;
 }
 
@@ -491,6 +509,13 @@ void runStep(const Row& r)
         // after its delay.
         reportValue("expect", r.edit());
         report("locked folders=" + QByteArray::number(probeLockDataFolders()));
+        report("filled folders=" + QByteArray::number(probeFillFolders()));
+        if (qEnvironmentVariableIsSet("KORVANE_PROBE_FILL"))
+            reportValue("files at fill",
+                        folderListing(qEnvironmentVariable("KORVANE_PROBE_FILL").split(QLatin1Char(':')))
+                            .join(QLatin1Char('\n')));
+        if (r.saveAs)
+            r.saveAs();
     } else if (step == "check") {
         reportValue("value", r.value());
     } else if (step == "where" && r.where) {

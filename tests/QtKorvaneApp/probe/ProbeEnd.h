@@ -19,6 +19,9 @@
 // KORVANE_PROBE_STUCK=MS: once the edit is made, worker thread 0 is given a
 // job that never returns (as a blocked read holds it), and the end's wait
 // for the workers is bounded by MS instead of its few seconds.
+//
+// KORVANE_PROBE_FILL=<folder>[:<folder>...]: from the edit on, each folder
+// (a small file system of its own the test mounted) has no free block.
 
 #include "O_OThread.h"
 #include "QtMyFile.h"
@@ -32,7 +35,9 @@
 #include <QQuickWindow>
 #include <QSemaphore>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 inline int probeEndSignal()
@@ -143,4 +148,25 @@ inline bool probeStickWorker()
         },
         Qt::QueuedConnection);
     return entered->tryAcquire(1, 30000);
+}
+
+// Fills the folders when asked; the number of folders left without a free block.
+inline int probeFillFolders()
+{
+    const QString folders = qEnvironmentVariable("KORVANE_PROBE_FILL");
+    int filled = 0;
+    for (const QString& folder : folders.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/probe-filler"));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0)
+            continue;
+        static const char block[4096] = {};
+        for (size_t chunk = sizeof block; chunk > 0; chunk /= 2) {
+            while (::write(fd, block, chunk) == ssize_t(chunk)) {
+            }
+        }
+        filled += errno == ENOSPC ? 1 : 0;
+        ::close(fd);
+    }
+    return filled;
 }

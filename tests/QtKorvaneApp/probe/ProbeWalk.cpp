@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Folder.h"
 #include "FolderItem.h"
+#include "FolderListing.h"
 #include "Kv.h"
 #include "MainItem.h"
 #include "O_OPLC.h"
@@ -248,6 +249,13 @@ void addOpenAndEdit(Walk* walk, const QString& program)
                                       Qt::QueuedConnection);
         }
         probeLine("locked folders=" + QByteArray::number(probeLockDataFolders()));
+        probeLine("filled folders=" + QByteArray::number(probeFillFolders()));
+        if (qEnvironmentVariableIsSet("KORVANE_PROBE_FILL"))
+            probeLine("files at fill="
+                      + folderListing(qEnvironmentVariable("KORVANE_PROBE_FILL").split(QLatin1Char(':')))
+                            .join(QLatin1Char('\n'))
+                            .toUtf8()
+                            .toHex());
         O_OTaskTableModel* table = plc->tableAll->tables.value(0);
         table->addCommandStr(QStringLiteral("Delay"));
         table->stackSetData(0, Annotation, QString::fromUtf8(probeEditNote));
