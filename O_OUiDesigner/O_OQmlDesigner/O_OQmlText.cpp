@@ -482,6 +482,34 @@ bool isImport(const QString& line)
     return line.startsWith(keyword) && (line.size() == keyword.size() || line.at(keyword.size()).isSpace());
 }
 
+// The first row, from (row, column) on, that holds more than blanks and
+// comments; -1 when there is none.
+int firstRowWithText(const QStringList& lines, int row, int column)
+{
+    bool inComment = false;
+    for (int r = row; r < lines.size(); ++r, column = 0) {
+        const QString& text = lines.at(r);
+        for (int i = column; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+            if (inComment) {
+                if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                    inComment = false;
+                    ++i;
+                }
+            } else if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+                break;
+            } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+                inComment = true;
+                ++i;
+            } else if (!c.isSpace()) {
+                return r;
+            }
+        }
+    }
+    return -1;
+}
+
 // Reads a text line by line. Where one line holds more than one thing (a
 // head and its first property, a value and the brace of its object, a
 // function's closing brace and what follows), the rest of the line is put
@@ -728,9 +756,14 @@ Reader::Step Reader::passOver(int row, int lead)
 Reader::Step Reader::close(int row, int lead)
 {
     m_open.removeLast();
-    // The root is closed: the rest is no part of it.
-    if (m_open.isEmpty())
+    // The root is closed: what follows it belongs to no object, and a text
+    // that goes on (a second object, a stray line) is refused, not dropped.
+    if (m_open.isEmpty()) {
+        const int rest = firstRowWithText(m_lines, row, lead + 1);
+        if (rest >= 0)
+            return fail(rest, QCoreApplication::translate("O_OQmlText", "text after the root object's closing '}'"));
         return Step::Done;
+    }
     return again(row, lead + 1);
 }
 

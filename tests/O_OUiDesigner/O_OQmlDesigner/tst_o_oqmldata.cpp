@@ -237,7 +237,7 @@ void tst_O_OQmlData::parse_data()
         << quick + "Item {\nfunction f(a) {\nQt.quit()\nif (a) {\ncall(a)\n}\nvar o = {a: 1}\n}\nwidth: 2\n}\n"
         << "Item#{width= 2}<f(a)=Qt.quit()|if (a) {|call(a)|}|var o = {a: 1}>";
     QTest::newRow("blank inside the type name") << quick + "My Item {\n}\n" << "MyItem#";
-    QTest::newRow("text after the root is ignored") << quick + "Item {\n}\nText {\n}\n" << "Item#";
+    QTest::newRow("text after the root is refused") << quick + "Item {\n}\nText {\n}\n" << "null";
     QTest::newRow("import inside a value is the value's")
         << quick + "Item {\nid: a\nlabel: 'import me'\nText {\n}\n}\n" << "Item#a{label= 'import me'}(Text#)";
     QTest::newRow("unclosed text is refused") << quick + "Item {\nRectangle {\nwidth: 2\n" << "null";

@@ -437,7 +437,7 @@ void tst_O_OQmlText_robustness::objectsInConnectionsStayThere()
 void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
 {
     const QStringList texts =
-            SeededMutations::corpus(SeededMutations::seed(20261213u), samples(), tokens(), 5000, 6);
+            SeededMutations::corpus(SeededMutations::seed(20261213u), samples(), tokens(), 9000, 6);
     int accepted = 0;
     int tooDeep = 0;
     for (const QString& text : texts) {
@@ -763,6 +763,10 @@ void tst_O_OQmlText_robustness::unreadableTextRefusedWithItsLine_data()
     QTest::newRow("a function without its end names the comment that swallowed it")
             << "function f() {\n/* }\n}\n"
             << "Line 3: a function without its end (a comment without its closing */ on line 4)";
+    QTest::newRow("a second object after the root")
+            << "width: 2\n}\n// kept apart\nRectangle {\n}\n" << "Line 6: text after the root object's closing '}'";
+    QTest::newRow("a stray line after the root's brace on its line")
+            << "width: 2\n} height: 5\n" << "Line 4: text after the root object's closing '}'";
 }
 
 // Nothing of what cannot be read is dropped: the text is refused, and the
