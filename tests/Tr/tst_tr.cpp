@@ -87,7 +87,7 @@ void tst_Tr::propertiesAreConstantReadOnlyCopies()
     const QMetaObject* mo = tr->metaObject();
     QCOMPARE(mo->className(), "Tr");
     QVERIFY(tr->inherits("Tr"));
-    QCOMPARE(mo->propertyCount() - mo->propertyOffset(), 301);
+    QCOMPARE(mo->propertyCount() - mo->propertyOffset(), 302);
     QCOMPARE(mo->methodCount(), mo->methodOffset());
 
     const QMetaProperty first = mo->property(mo->propertyOffset());

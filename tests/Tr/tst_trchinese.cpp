@@ -47,7 +47,7 @@ void tst_TrChinese::initTestCase()
     QCoreApplication::installTranslator(&translator);
     QVERIFY(Tr::instance());
     QCOMPARE(translator.unexpected, 0);
-    QCOMPARE(translator.lookups, 257); // 255 plain words and two joined parts
+    QCOMPARE(translator.lookups, 260); // 258 plain words and two joined parts
     QCoreApplication::removeTranslator(&translator);
 }
 
