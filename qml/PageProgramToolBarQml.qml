@@ -27,7 +27,7 @@ ToolBar {
     // The keyboard's Undo and Redo do what the edit list's buttons do,
     // wherever the window's focus is; a field being typed in keeps its own.
     Shortcut {
-        sequence: StandardKey.Undo
+        sequences: [StandardKey.Undo]
         onActivated: o_o.editOperation(PageProgramToolBar.Undo)
     }
     Shortcut {
