@@ -817,7 +817,7 @@ private:
         disconnect(&poll, nullptr, this, nullptr);
         ending = true;
         waitForScreenPngs();
-        probeLine("legible done " + QByteArray::number(readCount) + " " + QByteArray::number(found));
+        probeLine(LegibleDone::line(readCount, found, compared, toCompare));
         const QByteArray at = screenName();
         QTimer::singleShot(0, rootWindow, [this] { rootWindow->close(); });
         auto* stuck = new QTimer(QCoreApplication::instance());
