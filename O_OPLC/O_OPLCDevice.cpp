@@ -515,42 +515,33 @@ void O_OPLCDevice::saveProgramAs(const QString& path)
         saveFile(path);
         return;
     }
-    Composed composed;
-    if (!compose(&composed))
-        return;
-    // The new name is written first: a file left that cannot take the edit
-    // (a full disk) must not hold up the one save the user asked for.
-    QMetaObject::invokeMethod(
-            this,
-            [this, files, composed, path] {
-                const bool pending = fileChanged;
-                const bool held = programFile.held();
-                if (!writeProgram(composed, path, SaveKind::User))
-                    return;
-                const QString& left = composed.path;
-                if (pending && !left.isEmpty()) {
-                    // The file left is still offered the edit; one that cannot
-                    // take it keeps what it had and is owed nothing: the edit
-                    // is under the new name.
-                    QString error;
-                    if (!held && !O_OUnsavedEdits::write(left, composed.text.toUtf8(), &error))
-                        emit message(0, tr("%1 keeps its previous content (%2); the changes are saved in %3")
-                                                .arg(left, error, path));
-                    O_OUnsavedEdits::dropped(left);
-                }
-                emit message(0, Tr::instance()->fileSavedText(path));
-                const QString name = programNameOfPath(path);
-                QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [files, name, path] {
-                            if (!files)
-                                return;
-                            files->set_currentFileName(name);
-                            files->set_absoluteFileName(path);
-                        },
-                        Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
+    leaveOpenFile([this, files, path] {
+        Composed composed;
+        if (!files || !compose(&composed))
+            return;
+        QMetaObject::invokeMethod(
+                this,
+                [this, files, composed, path] {
+                    if (!writeProgram(composed, path, SaveKind::User))
+                        return;
+                    // The edit is whole under the new name: a save of the
+                    // file left that failed before is owed nothing at the end.
+                    if (!composed.path.isEmpty() && composed.path != path)
+                        O_OUnsavedEdits::dropped(composed.path);
+                    emit message(0, Tr::instance()->fileSavedText(path));
+                    const QString name = programNameOfPath(path);
+                    QMetaObject::invokeMethod(
+                            QCoreApplication::instance(),
+                            [files, name, path] {
+                                if (!files)
+                                    return;
+                                files->set_currentFileName(name);
+                                files->set_absoluteFileName(path);
+                            },
+                            Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
+    });
 }
 
 QString O_OPLCDevice::programNameOfPath(const QString& path)

@@ -1,6 +1,7 @@
 #include "O_OProgramFile.h"
 
 #include "O_OBoundedFile.h"
+#include "O_OUnsavedEdits.h"
 
 #include <QFileInfo>
 
@@ -81,6 +82,9 @@ O_OProgramFile::Leave O_OProgramFile::leave(const QString& path, const QByteArra
     }
     m_say(m_held ? tr("%1 was read incompletely and is not saved over: the changes are kept in %2").arg(path, copy)
                  : tr("The program could not be saved to %1: the changes are kept in %2").arg(path, copy));
+    // The edit is whole in the copy, and the user was told where: the file
+    // left is owed no recovery copy at the end.
+    O_OUnsavedEdits::dropped(path);
     return Leave::Copied;
 }
 

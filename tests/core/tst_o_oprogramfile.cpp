@@ -5,6 +5,7 @@
 // writer the test controls, which refuses the paths it is told to.
 #include "O_OBoundedFile.h"
 #include "O_OProgramFile.h"
+#include "O_OUnsavedEdits.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,10 +249,20 @@ void tst_O_OProgramFile::leave()
     if (copyRefused)
         refused << copy;
 
+    // The program's writer records a refused save as owed at the end.
+    if (fileRefused)
+        O_OUnsavedEdits::failed(open, QStringLiteral("refused"), edited);
+    const int owedBefore = O_OUnsavedEdits::count();
+
     O_OProgramFile programFile = make();
     programFile.opened(held);
     const O_OProgramFile::Leave result = programFile.leave(noFile ? QString() : open, edited, pending, writer());
     QCOMPARE(int(result), left);
+    // Kept in a copy the user was told of, the edit is owed nothing more;
+    // kept nowhere, it still is.
+    QCOMPARE(O_OUnsavedEdits::count(),
+             fileRefused && result == O_OProgramFile::Leave::Copied ? owedBefore - 1 : owedBefore);
+    O_OUnsavedEdits::dropped(open);
     QCOMPARE(O_OProgramFile::mayGoOn(result), result != O_OProgramFile::Leave::Kept);
 
     QCOMPARE(readAll(open), result == O_OProgramFile::Leave::Saved ? edited : before);
