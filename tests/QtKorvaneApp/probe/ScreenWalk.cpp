@@ -75,6 +75,30 @@ QString language()
     return chinese() ? QStringLiteral("zh") : QStringLiteral("en");
 }
 
+// The walk dealt out over three runs of the program (KORVANE_PROBE_PART
+// "k/3"), so that each run stays short: the PLC tab's command panels in two
+// halves, each after opening the program, then the other tabs. 0: the whole
+// walk in one run.
+constexpr int walkParts = 3;
+int walkPart()
+{
+    const QStringList part = qEnvironmentVariable("KORVANE_PROBE_PART").split(QLatin1Char('/'));
+    bool ok = false;
+    const int k = part.value(0).toInt(&ok);
+    if (part.size() != 2 || part.at(1).toInt() != walkParts || !ok || k < 1 || k > walkParts)
+        return 0;
+    return k;
+}
+
+// The first command kind of the second half of the command panels.
+constexpr int secondHalfKind = O_OCommandTableModel::And;
+
+// The parts' pictures apart: the program's opening screens are read in two.
+QString partTag()
+{
+    return walkPart() ? QStringLiteral("_p%1").arg(walkPart()) : QString();
+}
+
 void click(QQuickWindow* window, QQuickItem* item, bool twice = false)
 {
     probeClick(window, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)), twice);
@@ -225,7 +249,7 @@ private:
         const QList<QQuickWindow*> windows = shownWindows();
         const QString dir = qEnvironmentVariable("KORVANE_PROBE_LEGIBLE");
         QDir().mkpath(dir);
-        const QString stem = QStringLiteral("%1_%2_%3").arg(language() + pictureRendererTag()).arg(read, 2, 10, QLatin1Char('0'))
+        const QString stem = QStringLiteral("%1_%2_%3").arg(language() + pictureRendererTag() + partTag()).arg(read, 2, 10, QLatin1Char('0'))
                                  .arg(QString::fromLatin1(current.name));
         probeLine("legible screen " + current.name);
         for (int i = 0; i < windows.size(); ++i) {
@@ -306,7 +330,10 @@ void addPlcScreens(LegibleWalk* walk)
                   probeLine("legible rows " + QByteArray::number(table->rowCount()));
               },
               [] { return firstTable()->rowCount() > 10; });
+    const int part = walkPart();
     for (int kind = O_OCommandTableModel::Delay; kind < O_OCommandTableModel::End; ++kind) {
+        if ((part == 1 && kind >= secondHalfKind) || (part == 2 && kind < secondHalfKind))
+            continue;
         const QString name = O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::AttributeType(kind));
         // Named by the kind, the same in both languages.
         const QByteArray screen = QMetaEnum::fromType<O_OCommandTableModel::AttributeType>().valueToKey(kind);
@@ -318,6 +345,8 @@ void addPlcScreens(LegibleWalk* walk)
             firstTable()->selectedRow(rows->value(name));
         });
     }
+    if (part == 1)
+        return;
     walk->add("plc-settings-menu", [plc] {
         for (int index = 0; index < plc->switchTask->count(); ++index) {
             if (O_OPLCSwitchTask::roleOf(index, 67) == 66)
@@ -432,9 +461,13 @@ void startLegibleWalk()
     QUnifiedTimer::instance()->setSlowdownFactor(animationPace);
     auto* walk = new LegibleWalk;
     walk->setParent(app);
-    addPlcScreens(walk);
-    addDeviceScreens(walk);
-    addLuaScreens(walk);
-    addWifiScreens(walk);
+    const int part = walkPart();
+    if (part != 3)
+        addPlcScreens(walk);
+    if (part == 0 || part == 3) {
+        addDeviceScreens(walk);
+        addLuaScreens(walk);
+        addWifiScreens(walk);
+    }
     walk->start();
 }
