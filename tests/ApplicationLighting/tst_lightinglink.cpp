@@ -100,6 +100,9 @@ void tst_LightingLink::initTestCase()
     // An opened box's members and times come within a few tenths of a
     // second; no case here types into the times while that first read is due.
     ApplicationLighting6In12Out::linkPeriods.sceneDataLoopMs = 100;
+    // A newcomer whose replies are damaged or missing is probed again
+    // until one answer is whole: at a quarter of the module's pace here.
+    LightingGatewayServer::probeMs = 500;
     QVERIFY(app());
     QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
     // No case here reads the map's pixels: shown, the window would be
