@@ -376,6 +376,22 @@ public:
     bool m_braceOnOneLine = false;
 };
 
+// The text reads as the expected tree, and what the writer makes of it reads
+// as the same tree and is written the same again.
+void verifyReadAndWrittenAs(const QString& text, const O_OQmlNodeText& expected)
+{
+    O_OQmlDocumentText first;
+    QString error;
+    QVERIFY2(O_OQmlText::parse(text, &first, &error), qPrintable(error));
+    QVERIFY2(first.root == expected,
+             qPrintable(text + "\n---- read as\n" + describe(first.root) + "\n---- expected\n" + describe(expected)));
+    const QString written = O_OQmlText::write(first);
+    O_OQmlDocumentText second;
+    QVERIFY2(O_OQmlText::parse(written, &second, &error), qPrintable(error));
+    QVERIFY2(second.root == expected, qPrintable(written + "\n---- read as\n" + describe(second.root)));
+    QCOMPARE(O_OQmlText::write(second), written);
+}
+
 } // namespace
 
 class tst_O_OQmlText_robustness : public QObject
@@ -608,16 +624,7 @@ void tst_O_OQmlText_robustness::functionBodiesReadWhole()
     mouseArea.functions.insert(name, body);
     expected.children.append(mouseArea);
 
-    O_OQmlDocumentText first;
-    QString error;
-    QVERIFY2(O_OQmlText::parse(text, &first, &error), qPrintable(error));
-    QVERIFY2(first.root == expected,
-             qPrintable(text + "\n---- read as\n" + describe(first.root) + "\n---- expected\n" + describe(expected)));
-    const QString written = O_OQmlText::write(first);
-    O_OQmlDocumentText second;
-    QVERIFY2(O_OQmlText::parse(written, &second, &error), qPrintable(error));
-    QVERIFY2(second.root == expected, qPrintable(written + "\n---- read as\n" + describe(second.root)));
-    QCOMPARE(O_OQmlText::write(second), written);
+    verifyReadAndWrittenAs(text, expected);
 }
 
 void tst_O_OQmlText_robustness::functionWithoutItsEndRefused_data()
@@ -699,16 +706,7 @@ void tst_O_OQmlText_robustness::valuesReadWhole()
     }
     expected.children.append(mouseArea);
 
-    O_OQmlDocumentText first;
-    QString error;
-    QVERIFY2(O_OQmlText::parse(text, &first, &error), qPrintable(error));
-    QVERIFY2(first.root == expected,
-             qPrintable(text + "\n---- read as\n" + describe(first.root) + "\n---- expected\n" + describe(expected)));
-    const QString written2 = O_OQmlText::write(first);
-    O_OQmlDocumentText second;
-    QVERIFY2(O_OQmlText::parse(written2, &second, &error), qPrintable(error));
-    QVERIFY2(second.root == expected, qPrintable(written2 + "\n---- read as\n" + describe(second.root)));
-    QCOMPARE(O_OQmlText::write(second), written2);
+    verifyReadAndWrittenAs(text, expected);
 }
 
 void tst_O_OQmlText_robustness::membersSharingALine_data()
