@@ -12,9 +12,6 @@
 
 #include <memory>
 
-#include <cerrno>
-
-#include <sys/socket.h>
 #include <unistd.h>
 
 O_OTcpServer::O_OTcpServer(QObject* parent)
@@ -38,16 +35,6 @@ void O_OTcpServer::setAdmission(O_OTcpAdmission* admission)
     connect(admission, &O_OTcpAdmission::released, this, [this](const QString& identity, const QString& address) {
         emit holderReleased(O_OTcpAdmission::releasedText(identity, address));
     });
-}
-
-bool O_OTcpServer::listen(const QHostAddress& address, quint16 port)
-{
-    if (!QTcpServer::listen(address, port))
-        return false;
-    // Listening again on a listening socket only sets its queue's length.
-    if (::listen(int(socketDescriptor()), SOMAXCONN) != 0)
-        O_ODEBUG << "listen queue left at Qt's length:" << qt_error_string(errno);
-    return true;
 }
 
 void O_OTcpServer::report()

@@ -4,7 +4,6 @@
 // the limit, or, once its owner has given it an admission, only the
 // connection that has answered as the device.
 
-#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -32,12 +31,6 @@ public:
     // connection is handed out.
     void setAdmission(O_OTcpAdmission* admission);
     O_OTcpAdmission* admission() const { return m_admission; }
-
-    // QTcpServer::listen with a listen queue as long as the system allows
-    // (Qt 5 asks for 50). A crowd that overflows the queue is answered by
-    // the system with stateless handshakes whose last step it then drops:
-    // those peers see a connection that is never accepted nor refused.
-    bool listen(const QHostAddress& address = QHostAddress::Any, quint16 port = 0);
 
     // Emits reported with the server's state as it is now.
     void report();
