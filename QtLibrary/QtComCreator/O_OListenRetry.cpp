@@ -1,7 +1,13 @@
 #include "O_OListenRetry.h"
 
+#include "O_OGlobal.h"
+
 #include <QTcpServer>
 #include <QTimer>
+
+#include <cerrno>
+
+#include <sys/socket.h>
 
 std::atomic<int> O_OListenRetry::intervalMs{3000};
 
@@ -50,6 +56,7 @@ bool O_OListenRetry::attempt()
     if (m_server->isListening())
         return true;
     if (m_server->listen(m_address, m_port)) {
+        lengthenQueue();
         if (!m_said.isEmpty()) {
             m_said.clear();
             emit listening(m_server->serverPort());
@@ -63,4 +70,17 @@ bool O_OListenRetry::attempt()
         emit failed(reason);
     }
     return false;
+}
+
+// Qt 5 listens with a queue of 50. A crowd that overflows it is answered by
+// the system with handshakes it keeps no state of, and whose last step it
+// drops while the queue is full: those peers see a connection that is never
+// accepted nor refused. With the longest queue the system allows, every
+// peer of a crowd reaches the server, which answers it (a limit refuses by
+// accepting and closing). Listening again on a listening socket only sets
+// its queue's length.
+void O_OListenRetry::lengthenQueue()
+{
+    if (::listen(int(m_server->socketDescriptor()), SOMAXCONN) != 0)
+        O_ODEBUG << "listen queue left at Qt's length:" << qt_error_string(errno);
 }

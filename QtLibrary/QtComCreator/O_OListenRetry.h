@@ -25,8 +25,9 @@ public:
     // Lives as the server's child, in its thread.
     explicit O_OListenRetry(QTcpServer* server);
 
-    // Listens on address:port at once; while it cannot, says why (failed)
-    // and tries again every intervalMs until it can or stop() is called.
+    // Listens on address:port at once, with the system's longest queue of
+    // connections not yet accepted; while it cannot, says why (failed) and
+    // tries again every intervalMs until it can or stop() is called.
     bool listen(const QHostAddress& address, quint16 port);
     // One more try at once (the user asks for the link); true when the
     // server listens. Nothing is tried when no listen was asked for.
@@ -48,6 +49,7 @@ signals:
 
 private:
     bool attempt();
+    void lengthenQueue();
 
     QTcpServer* m_server;
     QTimer* m_timer;

@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -168,6 +169,7 @@ private slots:
     void faceCallsRunInTheServersThread();
     void connectionLimitHolds_data();
     void connectionLimitHolds();
+    void crowdOverTheLimitIsRefused();
     void reconnectsReuseTheSocketsOfDroppedConnections();
     void controllersLinkGoesToTheHostThatIdentifies_data();
     void controllersLinkGoesToTheHostThatIdentifies();
@@ -391,6 +393,43 @@ void tst_TcpServer::connectionLimitHolds()
     QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), places + 1, waitMs);
     QCOMPARE(next.socket.state(), QAbstractSocket::ConnectedState);
     QCOMPARE(rig.held(), places);
+}
+
+// Many more peers at once than the listen queue holds: each one over the
+// limit is accepted and closed, none is left connected and unanswered.
+void tst_TcpServer::crowdOverTheLimitIsRefused()
+{
+    constexpr int limit = 2;
+    constexpr int crowd = 200;
+    ServerRig rig;
+    rig.face->setMaxPendingConnections(limit);
+    QVERIFY(rig.listen());
+    const quint16 port = rig.face->serverPort();
+
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (int n = 0; n < crowd; ++n) {
+        peers.push_back(std::make_unique<QTcpSocket>());
+        peers.back()->connectToHost(QHostAddress::LocalHost, port);
+    }
+    const auto ended = [&peers] {
+        return int(std::count_if(peers.cbegin(), peers.cend(), [](const std::unique_ptr<QTcpSocket>& peer) {
+            return peer->state() == QAbstractSocket::UnconnectedState;
+        }));
+    };
+    // Bounded by progress: a peer whose handshake the full queue held back
+    // is let in on the system's retry, a second or more later.
+    (void)TestSupport::waitProgressing([&] { return ended() == crowd - (limit + 1); }, ended, 5000);
+    const int connected = int(std::count_if(peers.cbegin(), peers.cend(), [](const std::unique_ptr<QTcpSocket>& peer) {
+        return peer->state() == QAbstractSocket::ConnectedState;
+    }));
+    QVERIFY2(ended() == crowd - (limit + 1),
+             qPrintable(QStringLiteral("%1 of %2 peers over the limit refused, %3 accepted, %4 left connected")
+                            .arg(ended())
+                            .arg(crowd - (limit + 1))
+                            .arg(rig.accepted->count())
+                            .arg(connected)));
+    QCOMPARE(rig.accepted->count(), limit + 1);
+    QCOMPARE(rig.held(), limit + 1);
 }
 
 void tst_TcpServer::reconnectsReuseTheSocketsOfDroppedConnections()
