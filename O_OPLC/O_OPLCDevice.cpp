@@ -337,10 +337,15 @@ void O_OPLCDevice::saveOnClose()
     // still have its notice waiting in this document's queue. The program
     // is composed now and settled behind that notice, where the mark is
     // current.
-    leaveOpenFile(nullptr);
+    leave(nullptr, true);
 }
 
 void O_OPLCDevice::leaveOpenFile(std::function<void()> then)
+{
+    leave(std::move(then), false);
+}
+
+void O_OPLCDevice::leave(std::function<void()> then, bool atEnd)
 {
     Composed composed;
     if (!compose(&composed)) {
@@ -349,10 +354,22 @@ void O_OPLCDevice::leaveOpenFile(std::function<void()> then)
             then();
         return;
     }
+    // At the end of the run the write waits in this document's thread,
+    // whose job may never return: until it has run, the program is owed to
+    // its file, so that the end keeps it in a recovery copy. The write, or
+    // the finding that nothing waited, settles it; a write that fails notes
+    // its own reason.
+    const bool owed = atEnd && !composed.path.isEmpty();
+    if (owed)
+        O_OUnsavedEdits::failed(composed.path, QStringLiteral("it was not written before the end of the run"),
+                                composed.text.toUtf8());
     QMetaObject::invokeMethod(
             this,
-            [this, composed, then] {
-                if (!settleBeforeSwitch(composed) || !then)
+            [this, composed, then, owed] {
+                const bool settled = settleBeforeSwitch(composed);
+                if (owed && !fileChanged)
+                    O_OUnsavedEdits::saved(composed.path);
+                if (!settled || !then)
                     return;
                 QMetaObject::invokeMethod(QCoreApplication::instance(), then, Qt::QueuedConnection);
             },

@@ -293,6 +293,8 @@ private:
     // This thread: the pending edit of the open file put on a file; true
     // when the switch may go on.
     bool settleBeforeSwitch(const Composed& composed);
+    // GUI thread: leaveOpenFile; `atEnd` for the end of the run.
+    void leave(std::function<void()> then, bool atEnd);
     // How this document writes a file: through the open-file state's owner.
     static O_OProgramFile::Write writerOf(const QPointer<QtMyFile>& files);
     void clearMark();

@@ -7,6 +7,7 @@
 #include "O_OTaskMenu.h"
 #include "O_OTaskTableModel.h"
 #include "O_OThread.h"
+#include "O_OUnsavedEdits.h"
 #include "QtMyFile.h"
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
@@ -17,7 +18,9 @@
 #include "WaitLimit.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
@@ -102,6 +105,7 @@ private slots:
     void shownTable();
     void closeSavesWhatWaits_data();
     void closeSavesWhatWaits();
+    void closeBehindAStuckWorkerIsKept();
     // Last: it stops worker thread 0.
     void closeWritesBeforeTheWorkerStops();
 
@@ -627,12 +631,50 @@ void tst_O_OPLCProgramFile::closeSavesWhatWaits()
     if (written)
         QVERIFY(after.contains("Task:02      Stop\n0\tDelay\t"));
     QCOMPARE(QFile::exists(copy), copied);
+    // Written, kept beside or never waiting: the end owes the file nothing.
+    QCOMPARE(O_OUnsavedEdits::count(), 0);
     if (copied) {
         QVERIFY(readBytes(copy).contains("Task:02      Stop\n0\tDelay\t"));
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().at(1).toString(),
                  path + QStringLiteral(" was read incompletely and is not saved over: the changes are kept in ") + copy);
     }
+    files.absoluteFileName.clear();
+}
+
+// The document's thread is stuck in a job when the window closes: the end of
+// the run cannot wait for the write, so the edit is owed to its file and the
+// end keeps it in a recovery copy. Once the thread runs again the write
+// lands and settles it.
+void tst_O_OPLCProgramFile::closeBehindAStuckWorkerIsKept()
+{
+    QVERIFY(save(m_home.documents() + QStringLiteral("/scratch.txt")));
+    const QString path = m_home.documents() + QStringLiteral("/stuck.txt");
+    const QByteArray original = readBytes(golden(QStringLiteral("empty67.txt")));
+    QVERIFY(writeBytes(path, original));
+    files.absoluteFileName = path;
+    QVERIFY(open(QString::fromUtf8(original)));
+    const QString recovery = m_home.documents() + QStringLiteral("/recovery");
+    QVERIFY(QDir().mkpath(recovery));
+    O_OUnsavedEdits::setRecoveryFolder(recovery);
+
+    auto stuck = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(doc, [stuck] { stuck->acquire(); }, Qt::QueuedConnection);
+    page->tableAll->tables.value(2)->addCommandStr(QStringLiteral("Delay"));
+    doc->saveOnClose();
+    QCOMPARE(O_OUnsavedEdits::count(), 1);
+    QCOMPARE(O_OUnsavedEdits::keepInRecoveryCopies(), 1);
+    const QStringList copies = QDir(recovery).entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY2(readBytes(recovery + QLatin1Char('/') + copies.first()).contains("Task:02      Stop\n0\tDelay\t"),
+             "the recovery copy lacks the edit");
+    QCOMPARE(readBytes(path), original);
+
+    stuck->release();
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QVERIFY(readBytes(path).contains("Task:02      Stop\n0\tDelay\t"));
+    QCOMPARE(O_OUnsavedEdits::count(), 0);
+    O_OUnsavedEdits::setRecoveryFolder(QString());
     files.absoluteFileName.clear();
 }
 
