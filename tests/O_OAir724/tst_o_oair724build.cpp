@@ -278,7 +278,9 @@ void tst_O_OAir724Build::secondCompileWhileRunningIsDropped()
     QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, false); });
     QMetaObject::invokeMethod(device, [this, source, output] { device->compile(source, output, {}, false); });
     QVERIFY(finished.wait(5000));
-    QTest::qWait(600);
+    // Both presses were taken before the first build ended: a second build
+    // started by either, now or queued behind the first, runs by now.
+    QVERIFY(inWorker(device, [this] { return device->gccProcess->state() == QProcess::NotRunning; }));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(readAll(path(QStringLiteral("runs"))), QByteArray("x\n"));
     // The second press is said, the first build's result too.

@@ -105,6 +105,16 @@ private:
     static constexpr int downloadPause = 1;
     static constexpr int answeredQueryMs = 3000;
     static constexpr int answeredDownloadMs = 6000;
+    // Waited out where the module sends nothing back at all.
+    static constexpr int silentMs = 100;
+    // A module that answers half or garbage still answers: the wait leaves
+    // room for that reply to land inside it, so that it cannot be taken for
+    // the start of the next one.
+    static constexpr int wrongReplyMs = 250;
+    // A module reset mid-transfer: the lost request is waited out while it
+    // boots, and it is back on the broker only after that.
+    static constexpr int cloudResetWaitMs = 250;
+    static constexpr int cloudResetBootMs = 400;
     // Waits that end as soon as their condition holds; a loaded machine
     // needs their length only when the test would fail anyway.
     static constexpr int lineWait = 20000;
@@ -188,7 +198,17 @@ void tst_O_OAir724Link::shortenTimes(O_ODeviceAir724* driver, int queryMs, int d
 
 void tst_O_OAir724Link::shortenForSilence(O_ODeviceAir724* driver, Fault fault)
 {
-    shortenTimes(driver, fault == Fault::SilentFromByte ? answeredQueryMs : 250, 500);
+    switch (fault) {
+    case Fault::SilentOnce:
+        shortenTimes(driver, silentMs, answeredDownloadMs);
+        break;
+    case Fault::SilentFromByte:
+        shortenTimes(driver, answeredQueryMs, silentMs);
+        break;
+    default:
+        shortenTimes(driver, wrongReplyMs, wrongReplyMs);
+        break;
+    }
 }
 
 QStringList tst_O_OAir724Link::messagesSince(int from) const
@@ -490,8 +510,8 @@ void tst_O_OAir724Link::cloudFaults()
     // The request lost with the reset is waited out; the module is back
     // on the broker some time after.
     if (int(fault) == -1) {
-        shortenTimes(driver, answeredQueryMs, 500);
-        module->resetDuringNextDownload(800);
+        shortenTimes(driver, answeredQueryMs, cloudResetWaitMs);
+        module->resetDuringNextDownload(cloudResetBootMs);
     }
     else
         applyFault(*module, fault);

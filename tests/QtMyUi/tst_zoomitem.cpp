@@ -71,6 +71,10 @@ QRectF geometry(const QQuickItem* item)
 // 20 ms a loaded machine's late tick left the move unfinished.
 constexpr int shortDelay = 60;
 constexpr int shortDuration = 40;
+// Where nothing may move, only the step's length is waited out: three
+// steps of a quicker pace show a step that should not come as well.
+constexpr int quietDelay = 20;
+constexpr int quietDuration = 15;
 }
 
 class tst_ZoomItem : public QObject
@@ -249,9 +253,12 @@ void tst_ZoomItem::requestsThatDoNothing()
 {
     QFETCH(int, request);
 
-    Tree tree(shortDelay, shortDuration);
+    // The row that zooms first keeps the pace at which its move ends
+    // before its step does.
+    const bool zoomsFirst = request == 5;
+    Tree tree(zoomsFirst ? shortDelay : quietDelay, zoomsFirst ? shortDuration : quietDuration);
     QQuickItem stranger;
-    if (request == 5) {
+    if (zoomsFirst) {
         tree.navigator.zoom(tree.a);
         QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.a, TestSupport::hangLimitMs);
     }
@@ -274,7 +281,7 @@ void tst_ZoomItem::requestsThatDoNothing()
     QCOMPARE(tree.navigator.currentItemObj, current);
     for (QPropertyAnimation* animation : qAsConst(tree.a->animations))
         QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
-    QVERIFY(!changed.wait(3 * shortDelay));
+    QVERIFY(!changed.wait(3 * tree.navigator.stepDelay));
 }
 
 void tst_ZoomItem::zoomDuringZoomIsIgnored()
