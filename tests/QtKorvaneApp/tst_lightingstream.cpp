@@ -106,9 +106,11 @@ void tst_LightingStream::gatewayPolledThroughTheStreamAndSigtermEnds_data()
     const QStringList strangers{"127.0.3.1", "127.0.3.2", "127.0.3.3", "127.0.3.4", "127.0.3.5"};
     // 2AL-2 of the first workshop is 127.0.0.204 in the test plan; the
     // streamers' plan addresses are gateways of that workshop left away.
-    // Its modules are a few from 1 up: the simulator answers a range.
+    // The simulator answers a range that holds every module the root polls
+    // there (from 11 up, past 16): a module left unanswered held each round
+    // of polls for a reply's time-out.
     QList<int> modules;
-    for (int m = 1; m <= 16; ++m)
+    for (int m = 1; m <= 32; ++m)
         modules << m;
     // Each row starts the program and streams its 16 MiB: the rows are dealt
     // out over entries of their own.
