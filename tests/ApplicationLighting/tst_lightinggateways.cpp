@@ -112,6 +112,11 @@ void tst_LightingGateways::initTestCase()
     // No connection here is closed for its silence: what the rows show must
     // hold however long a silent host stays, and each row closes its own.
     LightingGatewayServer::silenceMs = 10 * 60 * 1000;
+    // The polls counted here come at half the rig's output pace (a fifth of
+    // the product's), near the relay root's below; set before the rig makes
+    // the application, which shortens them by its own measure.
+    for (int& loopMs : ApplicationLighting6In12Out::linkPeriods.outputLoopMs)
+        loopMs /= 2;
     QVERIFY(app());
     app()->mainWindow->hide();
 

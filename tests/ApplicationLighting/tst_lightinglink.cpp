@@ -56,7 +56,8 @@ int countFrames(const LightingGatewaySim& sim, int module, int function, int reg
 
 // A new gateway connection may stay silent for a second and a half by
 // default: a gateway's first poll may wait for its loop's tick behind the
-// other gateways' polls on a loaded machine.
+// other gateways' polls on a loaded machine. A connection meant to stay
+// silent is given a shorter one, once the gateways it could hold up are in.
 struct ShortSilence {
     const int before = LightingGatewayServer::silenceMs;
     explicit ShortSilence(int ms = 1500) { LightingGatewayServer::silenceMs = ms; }
@@ -496,6 +497,8 @@ void tst_LightingLink::secondConnectionFromAGatewaysAddress()
         QCOMPARE(gateway.device->boxes.first()->background->color(), QColor(QColorConstants::Svg::green));
         return;
     }
+    // Read as the newcomer is accepted; the gateway's own is in already.
+    ShortSilence silentNewcomer(300);
     QTcpSocket newcomer;
     QVERIFY(newcomer.bind(address));
     newcomer.connectToHost(QHostAddress::LocalHost, LightingPlan::listenPort());
@@ -520,6 +523,12 @@ void tst_LightingLink::faultyRepliesStillShowTheLamps()
 {
     QFETCH(QString, fault);
     QVERIFY(zoomTo(nullptr));
+    // Where the gateway's first replies are lost, the newcomer's probe goes
+    // again sooner: the peer is meant to fail there, not to answer slowly.
+    const int probeBefore = LightingGatewayServer::probeMs;
+    const auto restoreProbe = qScopeGuard([probeBefore] { LightingGatewayServer::probeMs = probeBefore; });
+    if (fault == QLatin1String("crc") || fault == QLatin1String("silent"))
+        LightingGatewayServer::probeMs = 200;
     Gateway gateway(1, 3, QStringLiteral("1AL"));
     ModbusSim* line = gateway.sim->gateway();
     if (fault == QLatin1String("split"))

@@ -1,12 +1,13 @@
 // Strangers that stream garbage at the real program's lighting server. Each
-// lighting root is started through its `--app` row as a child process,
-// listening on loopback; a gateway simulator dials in from the address the
-// root knows it by and is polled; then strangers stream random bytes, from
-// plan addresses whose gateways are away (or the gateway's own address) and
-// from addresses in no plan. The gateway must go on being polled during the
-// stream and after it, the program's peak memory must not grow with what was
-// streamed, and SIGTERM must end it with 143 (a worker stuck in a scan of
-// the garbage would make it 5, or hang it).
+// lighting root is started through its `--app` row as a child process (the
+// program with its start-up probe, which sets the gateways' poll and probe
+// periods from the environment), listening on loopback; a gateway simulator
+// dials in from the address the root knows it by and is polled; then
+// strangers stream random bytes, from plan addresses whose gateways are away
+// (or the gateway's own address) and from addresses in no plan. The gateway
+// must go on being polled during the stream and after it, the program's peak
+// memory must not grow with what was streamed, and SIGTERM must end it with
+// 143 (a worker stuck in a scan of the garbage would make it 5, or hang it).
 
 #include "ChildEnd.h"
 #include "GarbageStreamers.h"
@@ -14,6 +15,7 @@
 #include "ProgressWait.h"
 #include "SimThread.h"
 #include "TempDocuments.h"
+#include "TestParts.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
@@ -37,11 +39,16 @@ constexpr int endLimitMs = 20000;
 // enough that newcomers on lighting2's gateway address, kept unbounded and
 // scanned over and over, stopped its polls.
 constexpr qint64 streamed = 16 << 20;
-// Polls the gateway must get during the stream, and after it. The program
-// has no start option for its pace: it polls this gateway about once a
-// second, and garbage that stops the polls stops them from its first bytes.
+// Polls the gateway must get during the stream, and after it. Garbage that
+// stops the polls stops them from its first bytes.
 constexpr int pollsDuring = 3;
 constexpr int pollsAfter = 2;
+// The gateway's poll loop in the child (a tenth of the relay root's own
+// second), and its newcomers' probe period, a few polls' time-out as the
+// program's own is: the counts above come sooner, and the stream still
+// overlaps many polls.
+constexpr int pollMs = 100;
+constexpr int probeMs = 500;
 // Peak memory the stream may add: far below what is streamed.
 constexpr qint64 growthKiB = 64 * 1024;
 
@@ -99,17 +106,23 @@ void tst_LightingStream::gatewayPolledThroughTheStreamAndSigtermEnds_data()
     const QStringList strangers{"127.0.3.1", "127.0.3.2", "127.0.3.3", "127.0.3.4", "127.0.3.5"};
     // 2AL-2 of the first workshop is 127.0.0.204 in the test plan; the
     // streamers' plan addresses are gateways of that workshop left away.
-    // Its modules are a few from 1 up: the simulator answers a range.
+    // The simulator answers a range that holds every module the root polls
+    // there (from 11 up, past 16): a module left unanswered held each round
+    // of polls for a reply's time-out.
     QList<int> modules;
-    for (int m = 1; m <= 16; ++m)
+    for (int m = 1; m <= 32; ++m)
         modules << m;
-    QTest::newRow("lighting") << "lighting"
+    // Each row starts the program and streams its 16 MiB: the rows are dealt
+    // out over entries of their own.
+    if (TestSupport::inThisPart(0))
+        QTest::newRow("lighting") << "lighting"
                               << "127.0.0.204" << modules
                               << QStringList{"127.0.0.201", "127.0.0.202", "127.0.0.203", "127.0.0.205", "127.0.0.206"}
             + strangers;
     // lighting2 knows one gateway, on 127.0.0.1: strangers on that address
     // are newcomers to be probed beside the one that holds it; four of them.
-    QTest::newRow("lighting2") << "lighting2"
+    if (TestSupport::inThisPart(1))
+        QTest::newRow("lighting2") << "lighting2"
                                << "127.0.0.1" << QList<int>{1, 2, 3, 4}
                                << QStringList{"127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1"} + strangers;
 }
@@ -128,9 +141,11 @@ void tst_LightingStream::gatewayPolledThroughTheStreamAndSigtermEnds()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.insert(QStringLiteral("KORVANE_PROBE_LIGHTING_POLL_MS"), QString::number(pollMs));
+    env.insert(QStringLiteral("KORVANE_PROBE_LIGHTING_PROBE_MS"), QString::number(probeMs));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(home.home());
-    program.start(QStringLiteral(KORVANE_EXECUTABLE),
+    program.start(QStringLiteral(KORVANE_STARTUP_PROBE),
         {QStringLiteral("--app"), root, QStringLiteral("--lighting-listen"), QStringLiteral("127.0.0.1:%1").arg(port)});
     QVERIFY2(program.waitForStarted(waitMs), qPrintable(program.errorString()));
     // A failed row's report: the program is stopped, so that its standard

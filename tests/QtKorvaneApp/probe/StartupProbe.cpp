@@ -11,9 +11,17 @@
 // with its content complete, with "PROBE first screen shown"; with "close" instead
 // of 1 that window is then closed as a user closes it ("PROBE closing") and
 // the program ends by its own quit. KORVANE_PROBE_LANG=zh shows it in
-// Chinese. ProbeWalk.h tells what else the environment may ask.
+// Chinese. KORVANE_PROBE_LIGHTING_POLL_MS=N polls the lighting roots'
+// gateways at N ms (the relay loop, the boxes' output and clock loops),
+// probes newcomers every KORVANE_PROBE_LIGHTING_PROBE_MS, and leaves the root
+// running until it is signalled: for tests that would otherwise wait for the
+// gateways' real pace.
+// ProbeWalk.h tells what else the environment may ask.
 
 #include "Application.h"
+#include "ApplicationLighting12_12_8_8.h"
+#include "ApplicationLighting6In12Out.h"
+#include "LightingGatewayServer.h"
 #include "MainPage.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
@@ -55,6 +63,29 @@ bool chineseRoot = false;
 bool firstScreenRequested()
 {
     return qEnvironmentVariableIsSet("KORVANE_PROBE_FIRST_SCREEN");
+}
+
+// The lighting roots run at a test's pace and are left running.
+bool lightingPaceRequested()
+{
+    return qEnvironmentVariableIntValue("KORVANE_PROBE_LIGHTING_POLL_MS") > 0;
+}
+
+// Before the root is made: each reads its periods as it binds its polls.
+void setLightingPace()
+{
+    if (!lightingPaceRequested())
+        return;
+    const int pollMs = qEnvironmentVariableIntValue("KORVANE_PROBE_LIGHTING_POLL_MS");
+    ApplicationLighting12_12_8_8::setPollLoopMs(pollMs);
+    ApplicationLighting6In12Out::LinkPeriods& periods = ApplicationLighting6In12Out::linkPeriods;
+    for (int& loopMs : periods.outputLoopMs)
+        loopMs = pollMs;
+    // A site shown whole polls its closed boxes' clocks only.
+    periods.clockLoopMs = pollMs;
+    const int probeMs = qEnvironmentVariableIntValue("KORVANE_PROBE_LIGHTING_PROBE_MS");
+    if (probeMs > 0)
+        LightingGatewayServer::probeMs = probeMs;
 }
 
 bool closeAfterFirstScreen()
@@ -181,7 +212,8 @@ public:
                 else
                     checkAndClose();
             });
-        } else if (!hooked && rootRun && !rootCheckRequested() && event->type() == QEvent::Show) {
+        } else if (!hooked && rootRun && !rootCheckRequested() && !lightingPaceRequested()
+                   && event->type() == QEvent::Show) {
             auto* window = qobject_cast<QQuickWindow*>(watched);
             // The root's window, not the message window beside it.
             if (window && firstScreenRequested() && !(app && watched == app->bottomWindow)) {
@@ -259,6 +291,7 @@ int main(int argc, char* argv[])
         else if (i + 1 < argc)
             rootName = argv[i + 1];
     }
+    setLightingPace();
     if (qEnvironmentVariableIsSet("KORVANE_PROBE_SAVE"))
         MainPage::pages().append(slowSavePage());
     // The probe's compiled QML is kept apart from the test's that starts
