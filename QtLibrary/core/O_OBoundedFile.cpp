@@ -97,7 +97,14 @@ O_OBoundedFile::Result O_OBoundedFile::read(const QString& path, qint64 limit)
     if (!file.isSequential())
         bytes.reserve(int(qMin(file.size(), limit)));
     while (bytes.size() <= limit) {
-        const QByteArray chunk = file.read(qMin<qint64>(boundedReadChunk, limit + 1 - bytes.size()));
+        qint64 want = qMin<qint64>(boundedReadChunk, limit + 1 - bytes.size());
+        // QIODevice::read() allocates what it is asked for: a file that tells
+        // its size is asked for what is left of it and one byte more (a file
+        // that grew shows in that byte), not a whole chunk per small file.
+        const qint64 size = file.isSequential() ? 0 : file.size();
+        if (size > 0)
+            want = qMin(want, qMax<qint64>(size - bytes.size(), 0) + 1);
+        const QByteArray chunk = file.read(want);
         if (chunk.isEmpty())
             break;
         bytes += chunk;
