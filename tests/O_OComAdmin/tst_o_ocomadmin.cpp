@@ -478,7 +478,7 @@ void tst_O_OComAdmin::downloadStepTakesOnlyTheAnsweredImage()
     Rig rig;
     QVERIFY(rig.identify());
     rig.handler.downloadStep = 150;
-    rig.handler.overtime = 500;
+    rig.handler.overtime = 300;
     rig.handler.init();
     const int answerLeft = 110;
     const int replyAfter = rig.handler.overtime - answerLeft;
@@ -577,15 +577,23 @@ void tst_O_OComAdmin::downloadEndHidesStopOnce()
         fill(data->taskTables.value(task), 1);
     rig.sim.clearFrames();
     QtComAdministrator* queue = &rig.handler; // as the Stop button's operation reaches it
+    // An image that ends at its time-out waits a shorter one: set as the
+    // controller takes it, before the handler starts that image's timer, so
+    // every reply that must come still has the rig's whole time-out.
+    const int overtime = rig.handler.overtime;
+    const auto timeOutSooner = [&rig] { rig.handler.overtime = 300; };
     OnImage fault(rig.sim, atTask, [&] {
         switch (ending) {
         case Ending::Answered:
             break;
         case Ending::Refused:
             rig.sim.setForcedStatus(quint8(status), 1);
+            if (status == 2) // a refused password leaves the image to its time-out
+                timeOutSooner();
             break;
         case Ending::Unanswered:
             rig.sim.setSilent(1);
+            timeOutSooner();
             break;
         case Ending::Stopped:
             // The image stays in flight until the user's click has cleared it.
@@ -604,6 +612,7 @@ void tst_O_OComAdmin::downloadEndHidesStopOnce()
     QCOMPARE(writtenImages(rig.sim), written);
 
     // The next download is shown and ended by itself alone.
+    rig.handler.overtime = overtime;
     stop.told.clear();
     done.clear();
     rig.sim.clearFrames();

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -27,6 +28,9 @@ namespace {
 // Scans and the watchdog run on these instead of seconds.
 constexpr int fastScan = 40;
 constexpr int probeTimeout = 120;
+// For a request that must be answered: far beyond a reply over a
+// pseudo-terminal, so a loaded machine does not turn the answer into a miss.
+constexpr int answerTimeout = 2000;
 
 QStringList texts(const QSignalSpy& spy)
 {
@@ -102,11 +106,13 @@ private:
 class ProbeDevice : public O_ODeviceModbusPlus
 {
 public:
-    explicit ProbeDevice(int timeout = probeTimeout)
+    explicit ProbeDevice(int timeout = probeTimeout) : ProbeDevice([timeout] { return timeout; }) {}
+    // The time-out asked afresh at each attempt.
+    explicit ProbeDevice(const std::function<int()>& timeout)
     {
         connect(this, &O_ODevice::connected, this, [this, timeout](bool isConnected) {
             if (isConnected)
-                writeSender(get03(UShort, QStringLiteral("probe"), 0, 1, timeout, 0, O_OSender::Recycle));
+                writeSender(get03(UShort, QStringLiteral("probe"), 0, 1, timeout(), 0, O_OSender::Recycle));
         });
     }
     void dealWithModbus03() override { set_isOnline(true); }
@@ -167,6 +173,17 @@ private slots:
 private:
     O_OSerialPortCreator* creator = nullptr;
     QList<O_OSerialPortCreator::PortEntry> ports;
+
+    // A probe's time-out on `com`: long at `baud`, the slave's speed, where
+    // the request must be answered; short at the others, where the garbled
+    // request goes unanswered and its time-out is waited out.
+    std::function<int()> timeoutAt(const QString& com, qint32 baud) const
+    {
+        return [this, com, baud] {
+            const QSerialPort* port = creator->getSerialPort(com);
+            return port && port->baudRate() == baud ? answerTimeout : probeTimeout;
+        };
+    }
 
     void offer(const QStringList& names)
     {
@@ -629,7 +646,7 @@ void tst_SerialPortCreator::searchFindsDeviceAtSecondCandidate()
     ModbusSim slave;
     QVERIFY2(slave.openSerial(pair.pathB(), 9600), qPrintable(slave.errorString()));
     offer({pair.pathA()});
-    ProbeDevice probe;
+    ProbeDevice probe(timeoutAt(pair.pathA(), 9600));
     O_ODeviceModbusPlus served;
     QSignalSpy messages(creator, &O_OComCreatorBase::message);
     QSignalSpy complete(creator, &O_OSerialPortCreator::searchComplete);
@@ -733,7 +750,7 @@ void tst_SerialPortCreator::staleOnlineProbeIsReset()
     ModbusSim slave;
     QVERIFY2(slave.openSerial(pair.pathB(), 19200), qPrintable(slave.errorString()));
     offer({pair.pathA()});
-    ProbeDevice probe;
+    ProbeDevice probe(timeoutAt(pair.pathA(), 19200));
     connect(&probe, &O_ODevice::connected, &probe, [&probe](bool on) {
         if (!on)
             probe.set_isOnline(false);

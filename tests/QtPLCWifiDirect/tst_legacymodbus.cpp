@@ -191,9 +191,9 @@ void tst_LegacyModbus::faultsOfTheSlave()
         sim.setSilent(1);
     LegacySerial serial;
     QVERIFY(serial.open(pty.pathA()));
-    // Short, as the wrong CRC and the silence wait it out; still four times
-    // the late reply's delay.
-    serial.device.priorityGroup->set_overtime(800);
+    // Short, as the wrong CRC and the silence wait it out; where a reply
+    // comes late on purpose, still four times its delay.
+    serial.device.priorityGroup->set_overtime(fault == "late" ? 800 : 400);
     QSignalSpy timeouts(serial.device.priorityGroup.data(), &PriorityGroup::timeoutOccurred);
     QSignalSpy messages(&serial.device, &O_ODeviceBase::message);
     serial.device.getWordRTU(1, 0, 2);
