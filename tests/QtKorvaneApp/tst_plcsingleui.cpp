@@ -102,6 +102,7 @@ private slots:
 
 private:
     QQuickItem* openPage(int tab, int panelPollMs = quickPanelPollMs);
+    bool setPanelPoll(int ms);
     QQuickItem* button(const QString& panelType, const QString& name);
     QQuickItem* taskButton(int task);
     void click(QQuickItem* item);
@@ -192,17 +193,23 @@ QQuickItem* tst_PLCSingleUi::openPage(int tab, int panelPollMs)
     page->setParentItem(window->contentItem());
     page->setSize(QSizeF(1280, 800));
     component.completeCreate();
-    if (panelPollMs > 0) {
-        for (const char* type : {"PLC_SwitchOutput", "PLC_SwitchInput", "PLC_TaskControl"}) {
-            const QList<QQuickItem*> panels = itemsOfType(page, type);
-            if (panels.size() != 1) {
-                qWarning("%d panels of type %s", int(panels.size()), type);
-                return nullptr;
-            }
-            panels.first()->setProperty("pollIntervalMs", panelPollMs);
-        }
-    }
+    if (panelPollMs > 0 && !setPanelPoll(panelPollMs))
+        return nullptr;
     return page;
+}
+
+// The page's switch and task panels poll every ms from now on.
+bool tst_PLCSingleUi::setPanelPoll(int ms)
+{
+    for (const char* type : {"PLC_SwitchOutput", "PLC_SwitchInput", "PLC_TaskControl"}) {
+        const QList<QQuickItem*> panels = itemsOfType(page, type);
+        if (panels.size() != 1) {
+            qWarning("%d panels of type %s", int(panels.size()), type);
+            return false;
+        }
+        panels.first()->setProperty("pollIntervalMs", ms);
+    }
+    return true;
 }
 
 QQuickItem* tst_PLCSingleUi::button(const QString& panelType, const QString& name)
@@ -280,10 +287,11 @@ void tst_PLCSingleUi::pollCadence_data()
     QTest::addColumn<QStringList>("notes");
     QTest::addColumn<QSet<QString>>("group");
     QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("quickMs");
     // The switch panels' five reads share the 300 ms group.
-    QTest::newRow("switch tab, 300 ms") << 0 << switchTabNotes() << switchTabReads() << 300;
+    QTest::newRow("switch tab, 300 ms") << 0 << switchTabNotes() << switchTabReads() << 300 << 30;
     QTest::newRow("task tab, 350 ms") << 1 << QStringList{QStringLiteral("程序控制启停")}
-                                      << QSet<QString>{hexFrame("010300640041")} << 350;
+                                      << QSet<QString>{hexFrame("010300640041")} << 350 << 35;
 }
 
 // The cadence is read off the link's own timers: the tab's bindings sit in
@@ -296,6 +304,7 @@ void tst_PLCSingleUi::pollCadence()
     QFETCH(QStringList, notes);
     QFETCH(QSet<QString>, group);
     QFETCH(int, intervalMs);
+    QFETCH(int, quickMs);
     const auto polledEvery = [this](int interval) {
         QStringList found;
         inThreadOf(dev->device, [&] {
@@ -317,6 +326,13 @@ void tst_PLCSingleUi::pollCadence()
     expected.sort();
     QVERIFY(openPage(tab, 0));
     TRY_COMPARE(polledEvery(intervalMs), expected, linkWaitMs);
+    // The group sends one read per tick, so a round of the switch tab's five
+    // reads takes 1.5 s at the program's pace. The pace is the group's timer,
+    // read above; the rounds are watched at a tenth of it, the panels moved to
+    // that group as a change of their interval moves them.
+    QVERIFY(setPanelPoll(quickMs));
+    TRY_COMPARE(polledEvery(quickMs), expected, linkWaitMs);
+    QVERIFY(polledEvery(intervalMs).isEmpty());
     // Every read of the group comes again, its first (made as the binding
     // is) not counted.
     sim->sim.clearFrames();

@@ -492,6 +492,14 @@ void tst_RegisterPanels::pollsOfTheSecondGroupComeEverySecond()
     // as the panel.
     TRY_COMPARE(dev->notesPolledEvery(O_OPLCRegisterKind::loopTime), QStringList{"NTC"}, pollWait);
     QVERIFY(dev->notesPolledEvery(testPollInterval).isEmpty());
+    // The group's first read waits for its first tick, a whole second: the
+    // pace is the timer read above, the reads are watched in the test's
+    // quick group, where the panel goes when it binds again.
+    panel->setVisible(false);
+    TRY_VERIFY(dev->polledNotes().isEmpty(), defaultWait);
+    panel->setVisible(true);
+    TRY_COMPARE(dev->notesPolledEvery(testPollInterval), QStringList{"NTC"}, pollWait);
+    QVERIFY(dev->notesPolledEvery(O_OPLCRegisterKind::loopTime).isEmpty());
     QVERIFY(waitForPoll(QByteArray::fromHex("010300080002")));
 }
 
