@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -15,6 +16,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include <QtQml/qqml.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "Application.h"
@@ -252,11 +254,20 @@ void tst_DevicePages::init()
 {
     Kv* kv = Kv::instance();
     kv->set_dvCenterVisible(false);
+    const QList<QPointer<QQuickItem>> pages = kv->uiItems.values();
     while (!kv->deviceInfos.isEmpty())
         kv->removeDevice(0);
+    // The pages of the removed devices go with their links before the next
+    // test: these pages and those a case removed itself at their deferred
+    // deletion, then what they left to worker thread 0, then its answers.
+    QVERIFY(QTest::qWaitFor([&pages] {
+        return std::all_of(pages.cbegin(), pages.cend(), [](const QPointer<QQuickItem>& page) { return page.isNull(); });
+    }, linkTimeout));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    inThread0([] {});
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app->bottomText->clear();
-    // The pages of the removed devices go with their links before the next test.
-    QTest::qWait(50);
 }
 
 void tst_DevicePages::cleanupTestCase()
