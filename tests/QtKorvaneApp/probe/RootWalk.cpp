@@ -1130,6 +1130,10 @@ QString startLegacyController()
 
 void startRootCheck(const QByteArray& root)
 {
+    // The older data object's numbering steps at start (the older roots):
+    // in the order and to the end they take, without their pause, so that
+    // the first screen is not read between them nor waits them out.
+    O_ODataAdmin::startUpSteps = {0, 1, 2, 3};
     if (qgetenv("KORVANE_PROBE_WALK") == "freed" && heldPort()) {
         // Taken before the root listens; the root's retries then come
         // often enough for the walk to see the port taken at once.
