@@ -36,6 +36,7 @@
 #include <QWheelEvent>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
+#include <QtCore/private/qabstractanimation_p.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <fcntl.h>
@@ -330,6 +331,7 @@ constexpr int stillPolls = 3;
 constexpr int dragSteps = 10;
 constexpr int dragStepMs = 30;
 constexpr int dropAfterMs = 100;
+constexpr qreal animationPace = 0.05;
 
 // Set by the walk's "plug" step: a root that lists the controller's line
 // lists it from then on.
@@ -1134,6 +1136,11 @@ void startRootCheck(const QByteArray& root)
     // in the order and to the end they take, without their pause, so that
     // the first screen is not read between them nor waits them out.
     O_ODataAdmin::startUpSteps = {0, 1, 2, 3};
+    // Transitions at twenty times their pace, as the main window's walk has
+    // them: a screen is read where they end, within its settle bound, not
+    // in the middle of a slide that outlasts it.
+    QUnifiedTimer::instance()->setSlowModeEnabled(true);
+    QUnifiedTimer::instance()->setSlowdownFactor(animationPace);
     if (qgetenv("KORVANE_PROBE_WALK") == "freed" && heldPort()) {
         // Taken before the root listens; the root's retries then come
         // often enough for the walk to see the port taken at once.
