@@ -13,6 +13,7 @@
 #include "O_OListenRetry.h"
 #include "O_OSerialPortPLC.h"
 #include "O_OTcpThreadCall.h"
+#include "O_OZoomItem.h"
 #include "ProbeWalk.h"
 #include "QuickWindow.h"
 #include "ScreenCheck.h"
@@ -332,6 +333,21 @@ constexpr int dragSteps = 10;
 constexpr int dragStepMs = 30;
 constexpr int dropAfterMs = 100;
 constexpr qreal animationPace = 0.05;
+
+// A zoom's move and the step that ends it, against the product's 1000 and
+// 1200 ms: the walk reads where a zoom ends, and waits for that end.
+constexpr int zoomMoveMs = 100;
+constexpr int zoomStepMs = 120;
+
+void shortenZooms(QQuickItem* item)
+{
+    if (auto* zoom = qobject_cast<O_OZoomItem*>(item)) {
+        zoom->duration = zoomMoveMs;
+        zoom->stepDelay = zoomStepMs;
+    }
+    for (QQuickItem* child : item->childItems())
+        shortenZooms(child);
+}
 
 // Set by the walk's "plug" step: a root that lists the controller's line
 // lists it from then on.
@@ -706,6 +722,7 @@ private:
         }
         poll.stop();
         rootWindow = windows.first();
+        shortenZooms(rootWindow->contentItem());
         // Only now has the start-up applied the root's broker address.
         if (root == "dtu1in1out" && !startWalkDtu()) {
             fail("root-dtu1in1out (no DTU on the test broker)");
