@@ -13,6 +13,7 @@
 #include "O_OListenRetry.h"
 #include "O_OSerialPortPLC.h"
 #include "O_OTcpThreadCall.h"
+#include "O_OZoomItem.h"
 #include "ProbeWalk.h"
 #include "QuickWindow.h"
 #include "ScreenCheck.h"
@@ -36,6 +37,7 @@
 #include <QWheelEvent>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
+#include <QtCore/private/qabstractanimation_p.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <fcntl.h>
@@ -330,6 +332,22 @@ constexpr int stillPolls = 3;
 constexpr int dragSteps = 10;
 constexpr int dragStepMs = 30;
 constexpr int dropAfterMs = 100;
+constexpr qreal animationPace = 0.05;
+
+// A zoom's move and the step that ends it, against the product's 1000 and
+// 1200 ms: the walk reads where a zoom ends, and waits for that end.
+constexpr int zoomMoveMs = 100;
+constexpr int zoomStepMs = 120;
+
+void shortenZooms(QQuickItem* item)
+{
+    if (auto* zoom = qobject_cast<O_OZoomItem*>(item)) {
+        zoom->duration = zoomMoveMs;
+        zoom->stepDelay = zoomStepMs;
+    }
+    for (QQuickItem* child : item->childItems())
+        shortenZooms(child);
+}
 
 // Set by the walk's "plug" step: a root that lists the controller's line
 // lists it from then on.
@@ -704,6 +722,7 @@ private:
         }
         poll.stop();
         rootWindow = windows.first();
+        shortenZooms(rootWindow->contentItem());
         // Only now has the start-up applied the root's broker address.
         if (root == "dtu1in1out" && !startWalkDtu()) {
             fail("root-dtu1in1out (no DTU on the test broker)");
@@ -1130,6 +1149,15 @@ QString startLegacyController()
 
 void startRootCheck(const QByteArray& root)
 {
+    // The older data object's numbering steps at start (the older roots):
+    // in the order and to the end they take, without their pause, so that
+    // the first screen is not read between them nor waits them out.
+    O_ODataAdmin::startUpSteps = {0, 1, 2, 3};
+    // Transitions at twenty times their pace, as the main window's walk has
+    // them: a screen is read where they end, within its settle bound, not
+    // in the middle of a slide that outlasts it.
+    QUnifiedTimer::instance()->setSlowModeEnabled(true);
+    QUnifiedTimer::instance()->setSlowdownFactor(animationPace);
     if (qgetenv("KORVANE_PROBE_WALK") == "freed" && heldPort()) {
         // Taken before the root listens; the root's retries then come
         // often enough for the walk to see the port taken at once.

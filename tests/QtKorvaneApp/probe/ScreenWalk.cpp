@@ -442,6 +442,12 @@ void prepareLegibleLinks()
     // module's port: the second listener failed and its card said so.
     Kv::instance()->wifiDirectAddress = QStringLiteral("127.0.0.1");
     Kv::instance()->wifiDirectPort = 0;
+    // The part that starts on the device list would otherwise wait out the
+    // list's delay after start-up (kept so that a user's first frame need not
+    // wait for every device's document); this walk reads no first frame.
+    // The other parts read the PLC tab as a user sees it before the list.
+    if (walkPart() == 3)
+        Application::setDeviceListDelay(0);
 }
 
 void startLegibleWalk()

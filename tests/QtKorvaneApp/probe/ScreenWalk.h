@@ -19,6 +19,7 @@ bool legibleRequested();
 // Before the word table is made: the language of the interface.
 void prepareLegibleLanguage();
 // Before a device page loads: the WiFi-direct page listens on loopback at a
-// port of the system's choosing, not on every address at the module's port.
+// port of the system's choosing, not on every address at the module's port;
+// the part that starts on the device list has the list loaded at once.
 void prepareLegibleLinks();
 void startLegibleWalk();
