@@ -16,8 +16,10 @@ namespace {
 
 // The status of a program that ended without a worker that did not stop.
 constexpr int stuckStatus = 5;
-// The end's wait for the workers, shortened from its few seconds.
-constexpr int boundMs = 1500;
+// The end's wait for the workers, shortened from its few seconds: the stuck
+// worker holds the end for all of it. The healthy workers are idle at the
+// end and only have their quit to run.
+constexpr int boundMs = 500;
 
 struct Case
 {
