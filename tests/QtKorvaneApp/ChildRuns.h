@@ -21,6 +21,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct ChildRun
     QMap<QString, QString> settings;
     QString home; // the run's home; empty: a fresh one
     QString folder; // the working folder; empty: the home
+    // Started by ChildRuns::runAll as soon as this run ends (a second start
+    // on what the first left), without waiting for the other runs.
+    ChildRun* then = nullptr;
     // Filled by ChildRuns::runAll.
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::CrashExit;
@@ -151,6 +155,7 @@ public:
     // As many runs at a time as the entry holds processors for (width()),
     // the next started as soon as one ends: the starts of the roots differ
     // several times over in cost, and a batch would wait for its slowest.
+    // A run's follow-up (ChildRun::then) comes first among those waiting.
     // The time limit only ends a run that hangs: each probe waits for its
     // own conditions and says which did not come, well before it. On a
     // machine loaded thirty deep a start alone took longer than 20 s.
@@ -165,10 +170,11 @@ public:
             QDeadlineTimer deadline;
         };
         std::vector<Running> running;
-        size_t next = 0;
-        while (next < runs.size() || !running.empty()) {
-            while (running.size() < width && next < runs.size()) {
-                ChildRun* run = runs.at(next++);
+        std::deque<ChildRun*> waiting(runs.cbegin(), runs.cend());
+        while (!waiting.empty() || !running.empty()) {
+            while (running.size() < width && !waiting.empty()) {
+                ChildRun* run = waiting.front();
+                waiting.pop_front();
                 running.push_back({run, start(run), QDeadlineTimer(limitMs)});
             }
             const auto ended = [](const Running& r) {
@@ -184,6 +190,8 @@ public:
                     continue;
                 }
                 finish(it->run, *it->process, limitMs);
+                if (it->run->then)
+                    waiting.push_front(it->run->then);
                 it = running.erase(it);
             }
         }

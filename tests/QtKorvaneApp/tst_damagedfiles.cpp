@@ -117,6 +117,10 @@ QByteArray databaseOf(const QString& folder, const QStringList& statements)
         db.setDatabaseName(path);
         db.open();
         QSqlQuery query(db);
+        // The same bytes without a wait for the disk after every statement:
+        // each is a transaction of its own, and a busy disk took seconds
+        // over a store of a few hundred rows.
+        query.exec(QStringLiteral("PRAGMA synchronous = OFF"));
         for (const QString& statement : statements)
             query.exec(statement);
         db.close();

@@ -1,7 +1,8 @@
 // Nothing typed is lost in any window: each root is started through its
 // real `--app` row (the Lua script and the PLC program in the main window),
 // edited, and closed at once, well within its save delay; started again, the
-// edit is there. All first starts run side by side, then all second ones.
+// edit is there. All first starts run side by side, each second one as soon
+// as its first has ended.
 // How the edit run ends is the column KORVANE_KEEP_END names, its roots
 // dealt out over two CTest entries each: "close" (the default), "SIGTERM"
 // (a logout, a shutdown) or "SIGINT twice" (a terminal's Ctrl+C, pressed
@@ -294,20 +295,16 @@ void tst_KeepEdits::initTestCase()
             c.edit.settings[QStringLiteral("KORVANE_PROBE_END")] = c.end;
         }
         first.push_back(&c.edit);
-    }
-    runs.runAll(first);
-    std::vector<ChildRun*> second;
-    for (Case& c : cases) {
         // The edit could not be kept in its file: the recovery copy holds it.
         if (c.row.isEmpty() || c.end == unwritable || onFullDisk(c.end) || c.end == readOnly)
             continue;
+        // Started again as soon as its edit run has ended.
         c.check = c.edit;
-        c.check.err.clear();
         c.check.settings[QStringLiteral("KORVANE_KEEP_STEP")] = QStringLiteral("check");
         c.check.settings.remove(QStringLiteral("KORVANE_PROBE_END"));
-        second.push_back(&c.check);
+        c.edit.then = &c.check;
     }
-    runs.runAll(second);
+    runs.runAll(first);
 }
 
 bool tst_KeepEdits::prepareFullDisk(Case* c)

@@ -56,7 +56,6 @@ void tst_OwnFolder::initTestCase()
          {}},
     };
     std::vector<ChildRun*> first;
-    std::vector<ChildRun*> second;
     for (Case& c : cases) {
         c.edit.home = runs.newHome();
         const QDir home(c.edit.home);
@@ -78,11 +77,10 @@ void tst_OwnFolder::initTestCase()
         } else {
             c.expectedFolder = c.edit.folder;
         }
+        c.edit.then = &c.check;
         first.push_back(&c.edit);
-        second.push_back(&c.check);
     }
     runs.runAll(first);
-    runs.runAll(second);
 }
 
 void tst_OwnFolder::editFoundFromAnotherFolder_data()

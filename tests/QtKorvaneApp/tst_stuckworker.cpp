@@ -16,8 +16,10 @@ namespace {
 
 // The status of a program that ended without a worker that did not stop.
 constexpr int stuckStatus = 5;
-// The end's wait for the workers, shortened from its few seconds.
-constexpr int boundMs = 1500;
+// The end's wait for the workers, shortened from its few seconds: the stuck
+// worker holds the end for all of it. The healthy workers are idle at the
+// end and only have their quit to run.
+constexpr int boundMs = 500;
 
 struct Case
 {
@@ -65,19 +67,14 @@ void tst_StuckWorker::initTestCase()
             {QStringLiteral("KORVANE_PROBE_STUCK"), QString::number(boundMs)}};
         if (c.end != QLatin1String("close"))
             c.edit.settings[QStringLiteral("KORVANE_PROBE_END")] = c.end;
-        first.push_back(&c.edit);
-    }
-    runs.runAll(first);
-    std::vector<ChildRun*> second;
-    for (Case& c : cases) {
         c.check = c.edit;
-        c.check.err.clear();
         c.check.settings[QStringLiteral("KORVANE_KEEP_STEP")] = QStringLiteral("check");
         c.check.settings.remove(QStringLiteral("KORVANE_PROBE_END"));
         c.check.settings.remove(QStringLiteral("KORVANE_PROBE_STUCK"));
-        second.push_back(&c.check);
+        c.edit.then = &c.check;
+        first.push_back(&c.edit);
     }
-    runs.runAll(second);
+    runs.runAll(first);
 }
 
 void tst_StuckWorker::endWritesTheEditAndNamesTheWorker_data()

@@ -577,6 +577,12 @@ Q_COREAPP_STARTUP_FUNCTION(startProbe)
 
 int main(int argc, char* argv[])
 {
+    // The probe's compiled QML is kept apart from the test's that starts it,
+    // and shared by every entry that does: each start after the first loads
+    // it instead of compiling every page of its root again.
+    const QByteArray caches = qgetenv("KORVANE_QML_CACHE");
+    if (!caches.isEmpty())
+        qputenv("QML_DISK_CACHE_PATH", caches + "/korvane_keepedit_probe");
     const int code = qMain(argc, argv);
     report("qMain returned " + QByteArray::number(code));
     return code;
