@@ -3,6 +3,7 @@
 // listened on and served, by the retry's own timer or at once when the user
 // asks; a retry stopped by its owner takes nothing.
 
+#include "BusyPort.h"
 #include "O_OListenRetry.h"
 
 #include <QSignalSpy>
@@ -14,14 +15,6 @@
 namespace {
 
 constexpr int waitMs = 5000;
-
-// The interval for one test, the default back after it.
-struct RetryEvery
-{
-    const int before = O_OListenRetry::intervalMs;
-    explicit RetryEvery(int ms) { O_OListenRetry::intervalMs = ms; }
-    ~RetryEvery() { O_OListenRetry::intervalMs = before; }
-};
 
 // A server on loopback with its retry and spies on what it says.
 struct Rig
@@ -59,21 +52,16 @@ void tst_ListenRetry::freePortIsListenedOnAtOnce()
 
 void tst_ListenRetry::busyPortIsTakenOnceFree_data()
 {
-    QTest::addColumn<int>("intervalMs");
-    QTest::addColumn<bool>("clicked");
-    QTest::newRow("at the next try") << 50 << false;
-    // The timer would wait a minute: only the user's request can take it.
-    QTest::newRow("at once on the user's request") << 60000 << true;
+    TestSupport::BusyPort::addRows("at the next try", "at once on the user's request");
 }
 
 void tst_ListenRetry::busyPortIsTakenOnceFree()
 {
-    QFETCH(int, intervalMs);
-    QFETCH(bool, clicked);
-    RetryEvery every(intervalMs);
-    QTcpServer holder;
-    QVERIFY(holder.listen(QHostAddress::LocalHost));
-    const quint16 port = holder.serverPort();
+    QFETCH(int, retryMs);
+    QFETCH(bool, asked);
+    TestSupport::BusyPort busy(retryMs);
+    QVERIFY(busy.held());
+    const quint16 port = busy.port();
     Rig rig;
 
     QVERIFY2(!rig.retry->listen(QHostAddress::LocalHost, port), "a held port is reported as listened on");
@@ -81,8 +69,8 @@ void tst_ListenRetry::busyPortIsTakenOnceFree()
     QCOMPARE(rig.failed.at(0).at(0).toString(), rig.server.errorString());
     QVERIFY(rig.retry->waiting());
 
-    holder.close();
-    if (clicked)
+    busy.free();
+    if (asked)
         QVERIFY(rig.retry->tryNow());
     QTRY_VERIFY_WITH_TIMEOUT(rig.server.isListening(), waitMs);
     QCOMPARE(rig.listening.count(), 1);
@@ -100,15 +88,14 @@ void tst_ListenRetry::busyPortIsTakenOnceFree()
 // message window is not filled with the same line.
 void tst_ListenRetry::busyPortIsSaidOnce()
 {
-    RetryEvery every(10);
-    QTcpServer holder;
-    QVERIFY(holder.listen(QHostAddress::LocalHost));
+    TestSupport::BusyPort busy(10);
+    QVERIFY(busy.held());
     Rig rig;
     auto* timer = rig.retry->findChild<QTimer*>();
     QVERIFY(timer);
     QSignalSpy tries(timer, &QTimer::timeout);
 
-    QVERIFY(!rig.retry->listen(QHostAddress::LocalHost, holder.serverPort()));
+    QVERIFY(!rig.retry->listen(QHostAddress::LocalHost, busy.port()));
     QTRY_VERIFY_WITH_TIMEOUT(tries.count() >= 3, waitMs);
     QVERIFY(!rig.server.isListening());
     QCOMPARE(rig.failed.count(), 1);
@@ -119,15 +106,14 @@ void tst_ListenRetry::busyPortIsSaidOnce()
 // afterwards is not taken behind its back.
 void tst_ListenRetry::stoppedRetryTakesNothing()
 {
-    RetryEvery every(10);
-    QTcpServer holder;
-    QVERIFY(holder.listen(QHostAddress::LocalHost));
+    TestSupport::BusyPort busy(10);
+    QVERIFY(busy.held());
     Rig rig;
-    QVERIFY(!rig.retry->listen(QHostAddress::LocalHost, holder.serverPort()));
+    QVERIFY(!rig.retry->listen(QHostAddress::LocalHost, busy.port()));
     rig.retry->stop();
     QVERIFY(!rig.retry->waiting());
 
-    holder.close();
+    busy.free();
     QVERIFY(!rig.retry->tryNow());
     QVERIFY(!rig.server.isListening());
     QCOMPARE(rig.listening.count(), 0);

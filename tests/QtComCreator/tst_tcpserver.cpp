@@ -3,6 +3,7 @@
 // dropped connections, devices served over an accepted socket, and a server
 // given a controller's admission (as a WiFi-direct page's is).
 
+#include "BusyPort.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODevice.h"
 #include "O_ODeviceQml.h"
@@ -278,11 +279,7 @@ void tst_TcpServer::listenFailureBecomesAMessage()
 
 void tst_TcpServer::busyPortIsListenedOnOnceFreed_data()
 {
-    QTest::addColumn<int>("intervalMs");
-    QTest::addColumn<bool>("asked");
-    QTest::newRow("by the server's own retry") << 50 << false;
-    // The retry would wait a minute: only the page's request takes it now.
-    QTest::newRow("at once when the page asks") << 60000 << true;
+    TestSupport::BusyPort::addRows("by the server's own retry", "at once when the page asks");
 }
 
 // A port held by another program when the page listens: said once, and
@@ -290,14 +287,11 @@ void tst_TcpServer::busyPortIsListenedOnOnceFreed_data()
 // then is handed out.
 void tst_TcpServer::busyPortIsListenedOnOnceFreed()
 {
-    QFETCH(int, intervalMs);
+    QFETCH(int, retryMs);
     QFETCH(bool, asked);
-    const int intervalBefore = O_OListenRetry::intervalMs;
-    O_OListenRetry::intervalMs = intervalMs;
-    auto restore = qScopeGuard([intervalBefore] { O_OListenRetry::intervalMs = intervalBefore; });
-    auto holder = std::make_unique<QTcpServer>();
-    QVERIFY(holder->listen(QHostAddress::LocalHost));
-    const quint16 port = holder->serverPort();
+    TestSupport::BusyPort busy(retryMs);
+    QVERIFY(busy.held());
+    const quint16 port = busy.port();
     ServerRig rig;
     QSignalSpy messages(O_OTcpCreator::instance(), &O_OComCreatorBase::message);
     QSignalSpy failed(rig.face, &O_OTcpServerQml::listenFailed);
@@ -307,7 +301,7 @@ void tst_TcpServer::busyPortIsListenedOnOnceFreed()
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, waitMs);
     QVERIFY(!rig.face->isListening());
 
-    holder.reset();
+    busy.free();
     if (asked)
         rig.face->retryListen();
     QTRY_COMPARE_WITH_TIMEOUT(listened.count(), 1, waitMs);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "BusyPort.h"
 #include "Application.h"
 #include "EventWait.h"
 #include "Kv.h"
@@ -502,11 +503,7 @@ void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
 
 void tst_DevicePages::wifiDirectBusyPortIsReported_data()
 {
-    QTest::addColumn<int>("retryMs");
-    QTest::addColumn<bool>("clicked");
-    QTest::newRow("listened on at the page's next try") << 50 << false;
-    // The retry would wait a minute: only the card's click takes the port.
-    QTest::newRow("listened on at once on the card's click") << 60000 << true;
+    TestSupport::BusyPort::addRows("listened on at the page's next try", "listened on at once on the card's click");
 }
 
 // Busy when the page listens: the messages and the card say where and why,
@@ -515,16 +512,13 @@ void tst_DevicePages::wifiDirectBusyPortIsReported_data()
 void tst_DevicePages::wifiDirectBusyPortIsReported()
 {
     QFETCH(int, retryMs);
-    QFETCH(bool, clicked);
-    const int retryBefore = O_OListenRetry::intervalMs;
-    O_OListenRetry::intervalMs = retryMs;
-    const auto restore = qScopeGuard([retryBefore] { O_OListenRetry::intervalMs = retryBefore; });
+    QFETCH(bool, asked);
     // A port of its own: the listener of the case before may still be
     // closing on the shared one, and another process may have taken it.
     Kv* kv = Kv::instance();
     kv->wifiDirectPort = TestSupport::freeLoopbackPort();
-    auto holder = std::make_unique<QTcpServer>();
-    QVERIFY(holder->listen(QHostAddress(kv->wifiDirectAddress), quint16(kv->wifiDirectPort)));
+    TestSupport::BusyPort busy(retryMs, QHostAddress(kv->wifiDirectAddress), quint16(kv->wifiDirectPort));
+    QVERIFY(busy.held());
     const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"}});
     QQuickItem* document = page(key);
     QVERIFY(document);
@@ -560,8 +554,8 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     QCOMPARE(QQmlProperty(cardRoot, QStringLiteral("ToolTip.text"), qmlContext(cardRoot)).read().toString(),
              cardText());
 
-    holder.reset();
-    if (clicked)
+    busy.free();
+    if (asked)
         card()->rootPressed();
     QTRY_VERIFY2_WITH_TIMEOUT(wifiPageListens(document), qPrintable(bottomText()), linkTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(cardText(), QString(), linkTimeout);

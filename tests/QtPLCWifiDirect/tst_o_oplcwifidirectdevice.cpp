@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "BusyPort.h"
 #include "DialCrowd.h"
 #include "O_OComAdmin.h"
 #include "O_OListenRetry.h"
@@ -147,11 +148,7 @@ void tst_O_OPLCWifiDirectDevice::failedListenIsSaid()
 
 void tst_O_OPLCWifiDirectDevice::busyPortIsListenedOnOnceFreed_data()
 {
-    QTest::addColumn<int>("intervalMs");
-    QTest::addColumn<bool>("clicked");
-    QTest::newRow("by the link's own retry") << 50 << false;
-    // The retry would wait a minute: only the entry's click takes it now.
-    QTest::newRow("at once on the entry's click") << 60000 << true;
+    TestSupport::BusyPort::addRows("by the link's own retry", "at once on the entry's click");
 }
 
 // Started while another program holds the port: once it is free the link
@@ -159,14 +156,11 @@ void tst_O_OPLCWifiDirectDevice::busyPortIsListenedOnOnceFreed_data()
 // in is served.
 void tst_O_OPLCWifiDirectDevice::busyPortIsListenedOnOnceFreed()
 {
-    QFETCH(int, intervalMs);
-    QFETCH(bool, clicked);
-    const int intervalBefore = O_OListenRetry::intervalMs;
-    O_OListenRetry::intervalMs = intervalMs;
-    auto restore = qScopeGuard([intervalBefore] { O_OListenRetry::intervalMs = intervalBefore; });
-    auto holder = std::make_unique<QTcpServer>();
-    QVERIFY(holder->listen(QHostAddress::LocalHost));
-    const quint16 port = holder->serverPort();
+    QFETCH(int, retryMs);
+    QFETCH(bool, asked);
+    TestSupport::BusyPort busy(retryMs);
+    QVERIFY(busy.held());
+    const quint16 port = busy.port();
     O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
     device.listenAddress = QHostAddress::LocalHost;
     device.listenPort = port;
@@ -176,8 +170,8 @@ void tst_O_OPLCWifiDirectDevice::busyPortIsListenedOnOnceFreed()
     QVERIFY(!device.createServer());
     QVERIFY(!device.listenError.isEmpty());
 
-    holder.reset();
-    if (clicked)
+    busy.free();
+    if (asked)
         QVERIFY(device.retryListen());
     QTRY_VERIFY_WITH_TIMEOUT(device.listenError.isEmpty(), 5000);
     QVERIFY(device.server->isListening());
