@@ -11,6 +11,7 @@
 #include "LightingRig.h"
 #include "ProgressWait.h"
 #include "SimThread.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QQuickWindow>
@@ -61,14 +62,7 @@ QString onlyProbes(const QByteArray& bytes, const QList<int>& modules)
 
 qint64 residentKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
+    return TestSupport::memoryKiB("VmRSS");
 }
 
 bool masterFree(O_ODeviceModbusPlus* master)

@@ -55,14 +55,7 @@ constexpr qint64 growthKiB = 64 * 1024;
 // VmHWM (peak resident memory) of a process, in KiB; -1 when unread.
 qint64 peakKiB(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
+    return TestSupport::memoryKiB("VmHWM", pid);
 }
 
 QList<QHostAddress> addresses(const QStringList& texts)

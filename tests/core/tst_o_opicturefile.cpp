@@ -4,6 +4,7 @@
 #include "O_OBoundedFile.h"
 #include "O_OPictureFile.h"
 #include "TempDocuments.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -18,14 +19,7 @@ namespace {
 // The process's peak resident memory so far, in kB.
 qint64 peakKilobytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
+    return TestSupport::memoryKiB("VmHWM");
 }
 
 QByteArray little16(int value)

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -49,6 +50,19 @@ quint16 refusedLoopbackPort()
     }
     // The descriptor stays open on purpose: it holds the port until exit.
     return ntohs(address.sin_port);
+}
+
+qint64 memoryKiB(const char* field, qint64 pid)
+{
+    QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 } // namespace TestSupport

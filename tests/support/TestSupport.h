@@ -20,4 +20,9 @@ quint16 freeLoopbackPort();
 // beside this one, and a device meant to stay offline then answers. 0 when
 // no port can be bound.
 quint16 refusedLoopbackPort();
+
+// A memory figure of a process's status (field "VmHWM", the peak resident
+// memory, or "VmRSS", the resident memory now), in KiB; -1 when unread.
+// pid 0: this process.
+qint64 memoryKiB(const char* field, qint64 pid = 0);
 }
