@@ -296,17 +296,20 @@ endfunction()
 # sets up OpenGL for it: Mesa's start is a good part of a short test's time.
 # OPENGL leaves Qt Quick's renderer to the platform (Mesa under Xvfb);
 # OPENGL_CHILDREN draws the test in software, but keeps OpenGL for the
-# programs it starts that ask for it.
+# programs it starts that ask for it. Mesa draws on one thread of its own:
+# by default it starts one per core of the machine in every process, whose
+# hand-offs cost a quarter more processor time on a walk's small frames and
+# crowd the other entries.
 # Properties set later must APPEND to ENVIRONMENT_MODIFICATION.
 find_program(KORVANE_XVFB_SERVER Xvfb)
 function(korvane_xvfb_test name)
   cmake_parse_arguments(ARG "OPENGL;OPENGL_CHILDREN" "SCREEN" "COMMAND" ${ARGN})
   if(ARG_OPENGL)
     set(_server)
-    set(_backend "QT_QUICK_BACKEND=unset:")
+    set(_backend "QT_QUICK_BACKEND=unset:" "LP_NUM_THREADS=set:1")
   elseif(ARG_OPENGL_CHILDREN)
     set(_server)
-    set(_backend "QT_QUICK_BACKEND=set:software")
+    set(_backend "QT_QUICK_BACKEND=set:software" "LP_NUM_THREADS=set:1")
   else()
     set(_server --no-glx)
     set(_backend "QT_QUICK_BACKEND=set:software" "QT_XCB_GL_INTEGRATION=set:none")
