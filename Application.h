@@ -81,6 +81,9 @@ public:
     // The clock (milliseconds) by which the speed test measures a silent
     // stream; tests give their own. Null: the monotonic clock.
     static void setTestClock(std::function<qint64()> msecs);
+    // How often the speed test's status line is redrawn (500 ms unless set;
+    // read as the window is made); tests shorten it.
+    static void setTestStatusInterval(int ms);
 
     QQuickWindow* mainWindow = nullptr;
     MainItem* mainItem = nullptr;

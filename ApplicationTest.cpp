@@ -18,7 +18,8 @@ int speedTestOpenDelayMs = 1000;
 constexpr int statusHeight = 32;
 constexpr int statusPixelSize = 18;
 constexpr int statusMargin = 8;
-constexpr int statusInterval = 500;
+constexpr int defaultStatusInterval = 500;
+int statusInterval = defaultStatusInterval;
 // A stream silent this long is said to be: a count that merely stands
 // still looks like a frozen window.
 constexpr qint64 silenceShownAfterMs = 1000;
@@ -125,6 +126,11 @@ QString Application::testPortName()
 void Application::setTestClock(std::function<qint64()> msecs)
 {
     speedTestClock = std::move(msecs);
+}
+
+void Application::setTestStatusInterval(int ms)
+{
+    statusInterval = ms > 0 ? ms : defaultStatusInterval;
 }
 
 QQuickWindow* Application::ApplicationTest()

@@ -376,14 +376,16 @@ void installTranslator(bool load)
     Tr::instance()->isTr = load;
 }
 
+AutoConnectTcpPeriods autoConnectTcpPeriods;
+
 QTcpSocket* autoConnectTcp(const QString& host, quint16 port)
 {
     static bool open = true;
     auto* socket = new QTcpSocket;
     auto* writeTimer = new QTimer;
-    writeTimer->setInterval(200);
+    writeTimer->setInterval(autoConnectTcpPeriods.writeMs);
     auto* reconnectTimer = new QTimer;
-    reconnectTimer->setInterval(1000);
+    reconnectTimer->setInterval(autoConnectTcpPeriods.reconnectMs);
 
     const QByteArray allOnes = QByteArray::fromHex("0000 0000 000b 0110 0000 0002 04 ffff ffff");
     const QByteArray allZeros = QByteArray::fromHex("0000 0000 000b 0110 0000 0002 04 0000 0000");

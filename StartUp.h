@@ -46,5 +46,12 @@ void initApplicationResources();
 // gone. A bench tool: it writes registers of whatever answers, so nothing in
 // the program calls it. Returns its socket, which is never deleted.
 QTcpSocket* autoConnectTcp(const QString& host = QStringLiteral("127.0.0.1"), quint16 port = 8080);
+// Its pace, read when it is called; tests shorten it.
+struct AutoConnectTcpPeriods
+{
+    int writeMs = 200;
+    int reconnectMs = 1000;
+};
+extern AutoConnectTcpPeriods autoConnectTcpPeriods;
 // Writes the object tree below root to the debug output.
 void dumpObject(QObject* root);

@@ -104,6 +104,12 @@ void tst_LightingLink::initTestCase()
     // A newcomer whose replies are damaged or missing is probed again
     // until one answer is whole: at a quarter of the module's pace here.
     LightingGatewayServer::probeMs = 500;
+    // The cases wait for a module's turn in its gateway's round of output
+    // polls, one poll per tick: at half the rig's pace (a fifth of the
+    // product's), set before the rig makes the application and shortens
+    // them by its own measure. A round still takes many ticks.
+    for (int& loopMs : ApplicationLighting6In12Out::linkPeriods.outputLoopMs)
+        loopMs /= 2;
     QVERIFY(app());
     QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
     // No case here reads the map's pixels: shown, the window would be

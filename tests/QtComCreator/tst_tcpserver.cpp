@@ -481,6 +481,10 @@ void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
     QTRY_COMPARE_WITH_TIMEOUT(first.frameCount(PlcSim::Kind::Information), 1, waitMs);
     if (firstAnswers)
         QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    if (firstAnswers && !secondAnswers) {
+        O_OTcpServer* server = rig.face->tcpServer;
+        inWorker([server] { server->admission()->identification.timeMs = silentDialIdentifyMs; });
+    }
     QVERIFY2(second.connectTcp(port, waitMs, secondFrom), qPrintable(second.errorString()));
 
     PlcSim& held = holder == 1 ? first : second;
@@ -524,8 +528,8 @@ void tst_TcpServer::quietHolderIsReleased()
     const QString stranger = QStringLiteral("127.0.0.7");
     const QString controllerAddress = QStringLiteral("127.0.0.5");
     const QuietHolderTimes times;
-    ServerRig rig(ServerRig::Admitted, 1000, [polled, times](O_OTcpAdmission::Identification& identification) {
-        identification.releaseMs = times.releaseMs;
+    ServerRig rig(ServerRig::Admitted, 1000, [polled, quiet, times](O_OTcpAdmission::Identification& identification) {
+        identification.releaseMs = quiet ? times.quietReleaseMs : times.releaseMs;
         identification.recheckMs = polled ? 0 : times.recheckMs;
     });
     QSignalSpy releases(rig.face, &O_OTcpServerQml::holderReleased);

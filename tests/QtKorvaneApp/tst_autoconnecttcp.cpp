@@ -20,6 +20,10 @@ private slots:
 
 void tst_AutoConnectTcp::alternatesFramesAndReconnects()
 {
+    // At a quarter of the client's pace: what goes on the wire is the same.
+    autoConnectTcpPeriods.writeMs /= 4;
+    autoConnectTcpPeriods.reconnectMs /= 4;
+    const int reconnectMs = autoConnectTcpPeriods.reconnectMs;
     auto* slave = new ModbusSim;
     ModbusSim& sim = *slave;
     QVERIFY2(sim.listenTcp(), qPrintable(sim.errorString()));
@@ -34,7 +38,7 @@ void tst_AutoConnectTcp::alternatesFramesAndReconnects()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(sim.requests().at(i), i % 2 ? zeros : ones);
 
-    // The slave goes away: the client keeps trying every second.
+    // The slave goes away: the client keeps trying at its reconnect pace.
     // (Deleting it drops its connection as well as its listener.)
     QSignalSpy errors(socket, &QAbstractSocket::errorOccurred);
     auto refused = [&errors] {
@@ -53,7 +57,7 @@ void tst_AutoConnectTcp::alternatesFramesAndReconnects()
     QVERIFY2(again.listen(QHostAddress::LocalHost, port), qPrintable(again.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(again.hasPendingConnections(), TestSupport::hangLimitMs);
     const qint64 after = gone.elapsed();
-    QVERIFY2(after >= 900, qPrintable(QString::number(after)));
+    QVERIFY2(after >= reconnectMs * 9 / 10, qPrintable(QString::number(after)));
     QTcpSocket* peer = again.nextPendingConnection();
     QTRY_VERIFY_WITH_TIMEOUT(peer->bytesAvailable() >= 15, TestSupport::hangLimitMs);
     QCOMPARE(peer->read(4), QByteArray::fromHex("0000 0000"));

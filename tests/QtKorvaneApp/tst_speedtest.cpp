@@ -88,7 +88,12 @@ class tst_SpeedTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Application::setTestClock([] { return fakeNowMs; }); }
+    void initTestCase()
+    {
+        Application::setTestClock([] { return fakeNowMs; });
+        // The status line is waited for at each of its redraws.
+        Application::setTestStatusInterval(100);
+    }
     void decodesFrames_data();
     void decodesFrames();
     void keysCountFramesFromTheStart();

@@ -280,6 +280,8 @@ void tst_O_OPLCWifiDirectDevice::linkGoesToTheHostThatIdentifies()
     QTRY_COMPARE(first.frameCount(PlcSim::Kind::Information), 1);
     if (firstAnswers)
         QTRY_COMPARE(device.peer, firstFrom);
+    if (firstAnswers && !secondAnswers)
+        device.admission->identification.timeMs = silentDialIdentifyMs;
     QVERIFY2(second.connectTcp(port, 3000, secondFrom), qPrintable(second.errorString()));
 
     PlcSim& held = holder == 1 ? first : second;
@@ -366,7 +368,7 @@ void tst_O_OPLCWifiDirectDevice::quietHolderIsReleased()
     const QString controllerAddress = QStringLiteral("127.0.0.5");
     const QuietHolderTimes times;
     O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
-    device.admission->identification.releaseMs = times.releaseMs;
+    device.admission->identification.releaseMs = quiet ? times.quietReleaseMs : times.releaseMs;
     device.admission->identification.recheckMs = polled ? 0 : times.recheckMs;
     const quint16 port = listen(device);
     QVERIFY(port);

@@ -45,8 +45,15 @@ inline void addQuietHolderCases()
 struct QuietHolderTimes
 {
     int releaseMs = 600;
-    int recheckMs = 200;
+    int recheckMs = 100;
+    // Where the holder is meant to stay quiet nothing has to answer in time:
+    // its release is waited for, so it comes sooner.
+    int quietReleaseMs = 150;
 };
+
+// The identification time of a host that dials meant to stay silent once
+// the link is held: its close is waited for, and nothing has to answer.
+constexpr int silentDialIdentifyMs = 200;
 
 // Silent strangers on a Wi-Fi direct port (both stacks): `connections` dials
 // spread over `addresses` source addresses, each closed connection dialled

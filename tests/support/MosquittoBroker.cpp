@@ -60,6 +60,9 @@ void MosquittoBroker::setLogin(const QString& user, const QString& password)
 
 bool MosquittoBroker::writePasswordFile()
 {
+    const QString login = loginUser + QLatin1Char('\n') + loginPassword;
+    if (login == writtenLogin && QFile::exists(dir.filePath(QStringLiteral("passwd"))))
+        return true;
     QString tool = QStringLiteral("/usr/bin/mosquitto_passwd");
     if (!QFile::exists(tool))
         tool = QStandardPaths::findExecutable(QStringLiteral("mosquitto_passwd"));
@@ -75,6 +78,7 @@ bool MosquittoBroker::writePasswordFile()
         error = QStringLiteral("mosquitto_passwd failed: ") + QString::fromLocal8Bit(passwd.readAll());
         return false;
     }
+    writtenLogin = login;
     return true;
 }
 

@@ -46,6 +46,9 @@ private:
     QString error;
     QString loginUser;
     QString loginPassword;
+    // The login the password file holds: a restart keeps it, since
+    // mosquitto_passwd's hashing is slow on purpose.
+    QString writtenLogin;
 };
 
 }
