@@ -451,7 +451,7 @@ void tst_O_OPLCProgramFile::dirtyCycleSavesAfterTheLastEdit()
     // in one go in the document's thread, its events held meanwhile, so that
     // no pause of a busy machine lets the delay run out between them.
     QVERIFY(inThreadOf(doc, [this] {
-        doc->autoSaveInterval = 300;
+        doc->autoSaveInterval = 100;
         doc->hasTableChanged();
         bool afresh = true;
         for (int i = 0; i < 3; ++i)

@@ -64,7 +64,7 @@ inline void shortenImageWait(O_ODevicePLCPlus* driver)
         O_ODevicePLCPlus::Intervals waits = driver->intervals();
         waits.downloadDelay = 2;
         waits.downloadCurrentDelay = 2;
-        waits.chunkTimeout = 2;
+        waits.chunkTimeout = 1;
         waits.chunkDelay = 0;
         driver->setIntervals(waits);
     });

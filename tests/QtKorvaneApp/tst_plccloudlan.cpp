@@ -35,7 +35,7 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     PlcPageRig rig;
     QVERIFY(QTest::qWaitForWindowExposed(rig.window));
     O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+    WAIT_VERIFY_WITHIN(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
 
     const QString name = QStringLiteral("000lan0027");
     PlcSim sim;
@@ -59,18 +59,18 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     shortenImageWait(driver);
     inWorker([driver] {
         O_ODevicePLCPlus::Intervals waits = driver->intervals();
-        waits.identifyDelay = 20;
+        waits.identifyDelay = 1;
         waits.forceRunDelay = 150;
         waits.forceRunRepeat = 150;
         waits.forceRunPass = 400;
         driver->setIntervals(waits);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::PLCRow, 10), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);
+    WAIT_VERIFY_WITHIN(rig.bar->button(O_OPLCToolBar::PLCRow, 10), TestSupport::hangLimitMs);
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 8000);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->isOnline; }), 8000);
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.restartCount(), 1, 5000);
+    WAIT_COMPARE_WITHIN(sim.restartCount(), 1, 5000);
 
     // The user's main sequence on this link: the shown task goes to the
     // controller as its table encodes it for the controller's firmware, in
@@ -84,7 +84,7 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
         written << table->data(table->index(r, 1)).toString();
     rig.page->tableAll->setCurrentIndex(3);
     O_OPLCDevice* doc = rig.document;
-    QVERIFY(QTest::qWaitFor([doc] { return inWorker([doc] { return doc->currentPage(); }) == 3; }, 3000));
+    QVERIFY(TestSupport::waitFor([doc] { return inWorker([doc] { return doc->currentPage(); }) == 3; }, 3000));
     const QVersionNumber firmware = inWorker([driver] { return driver->deviceInfo.version; });
     const QString typeText = inWorker([driver] { return driver->deviceInfo.type; });
     const QByteArray expected
@@ -92,14 +92,14 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     QCOMPARE(expected.size(), 6138);
     const int requests = relay.requestCount();
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage), 1, 15000);
+    WAIT_COMPARE_WITHIN(sim.frameCount(PlcSim::Kind::TaskImage), 1, 15000);
     QVERIFY2(sim.image(3) == expected, "the controller's image differs from the encoder's");
     // 256-byte chunks on the LAN module: 24 for one image.
     QVERIFY(relay.requestCount() - requests >= 24);
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return !driver->downloading; }), 10000);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return !driver->downloading; }), 10000);
     table->initRow();
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 5));
-    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() == written.size(), 15000);
+    WAIT_VERIFY_WITHIN(table->rowCount() == written.size(), 15000);
     for (int r = 0; r < table->rowCount(); ++r)
         QCOMPARE(table->data(table->index(r, 1)).toString(), written.at(r));
 
@@ -134,7 +134,7 @@ void tst_PlcCloudLan::lanControllerThroughTheBroker()
     QCOMPARE(rig.current(), driver);
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::Mqtt4GPLC));
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(second.restartCount(), 1, 5000);
+    WAIT_COMPARE_WITHIN(second.restartCount(), 1, 5000);
     QCOMPARE(sim.restartCount(), 1);
     // And back: the LAN name is framed as LAN again.
     inWorker([&rig, name] { rig.document->pointDevice(name); });

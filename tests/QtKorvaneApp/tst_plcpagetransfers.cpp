@@ -128,15 +128,15 @@ void tst_PlcPageTransfers::currentTaskBothWays(PlcSim& sim, O_ODevicePLCPlus* dr
     QCOMPARE(expected.size(), 6138);
     const int before = sim.frameCount(PlcSim::Kind::TaskImage);
     QVERIFY(rig->click(Row::PLCRow, DownloadCurrent));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage), before + 1, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
+    WAIT_COMPARE_WITHIN(sim.frameCount(PlcSim::Kind::TaskImage), before + 1, 15000);
+    WAIT_VERIFY_WITHIN(downloadEnded(driver), 10000);
     QVERIFY2(sim.image(task) == expected, qPrintable(imageDifference(sim.image(task), expected)));
 
     const QStringList written = rowsOf(task);
     tables().value(task)->initRow();
     QCOMPARE(rowsOf(task).size(), 1);
     QVERIFY(rig->click(Row::PLCRow, UploadOne));
-    QTRY_COMPARE_WITH_TIMEOUT(rowsOf(task), written, 15000);
+    WAIT_COMPARE_WITHIN(rowsOf(task), written, 15000);
 }
 
 void tst_PlcPageTransfers::pointModeWholeProgram()
@@ -153,11 +153,11 @@ void tst_PlcPageTransfers::pointModeWholeProgram()
     fillProgram();
     QVERIFY(fillSpecialTasks());
     QVERIFY(rig->choosePointPort(line->pathA()));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(rig->bar->button(Row::PLCRow, 13), TestSupport::hangLimitMs);
     QVERIFY(rig->detectUntil([&] { return rig->current() != nullptr; }));
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortPoint));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 10000);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->isOnline; }), 10000);
     shortenImageWait(driver);
     const Identity id = identityOf(driver);
     QCOMPARE(id.firmware, QVersionNumber(5, 7));
@@ -185,7 +185,7 @@ void tst_PlcPageTransfers::monitoringShowsController()
     PlcSim& sim = *pointSim;
     O_ODevicePLCPlus* driver = rig->current();
     QVERIFY(driver);
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 10000);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->isOnline; }), 10000);
     QVERIFY(showTask(2));
     fillTask(2, 3, 1);
     shortenMonitorPoll(driver);
@@ -195,8 +195,8 @@ void tst_PlcPageTransfers::monitoringShowsController()
     sim.setTaskRunning(1, true);
     sim.setTaskRunning(4, true);
     QVERIFY(rig->click(Row::PLCRow, Monitor));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->monitorIsOpened, TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::Monitor) > 0, 5000);
+    WAIT_VERIFY_WITHIN(rig->bar->monitorIsOpened, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(sim.frameCount(PlcSim::Kind::Monitor) > 0, 5000);
 
     // The user selects task 2 in the switcher: its table is shown and its
     // running time asked for.
@@ -208,8 +208,8 @@ void tst_PlcPageTransfers::monitoringShowsController()
     const QPoint at = switcher->mouseArea->mapToScene(QPointF(2, y)).toPoint();
     QTest::mousePress(rig->window, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(rig->window, Qt::LeftButton, Qt::NoModifier, at);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frames(PlcSim::Kind::RunningTime).isEmpty() ? -1
-                              : int(quint8(sim.frames(PlcSim::Kind::RunningTime).last().bytes.at(3))), 2, 5000);
+    WAIT_COMPARE_WITHIN(sim.frames(PlcSim::Kind::RunningTime).isEmpty() ? -1
+                        : int(quint8(sim.frames(PlcSim::Kind::RunningTime).last().bytes.at(3))), 2, 5000);
 
     O_OTaskTableModel* table = tables().value(2);
     auto pointer = [table] {
@@ -218,9 +218,9 @@ void tst_PlcPageTransfers::monitoringShowsController()
     auto clew = [table](int row) {
         return table->data(table->index(row, 1), O_OTaskTableModel::PLCShortcutVarClew).toString();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(pointer(), 1, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(clew(1), QStringLiteral("00:16:27.65"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(runs(1) && runs(4), 5000);
+    WAIT_COMPARE_WITHIN(pointer(), 1, 5000);
+    WAIT_COMPARE_WITHIN(clew(1), QStringLiteral("00:16:27.65"), 5000);
+    WAIT_VERIFY_WITHIN(runs(1) && runs(4), 5000);
     QVERIFY(!runs(2));
     QVERIFY(!runs(3));
 
@@ -229,14 +229,14 @@ void tst_PlcPageTransfers::monitoringShowsController()
     sim.setRunningTime(2, 6000);
     sim.setTaskRunning(4, false);
     sim.setTaskRunning(3, true);
-    QTRY_COMPARE_WITH_TIMEOUT(pointer(), 2, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(clew(2), QStringLiteral("00:01:00.00"), 5000);
+    WAIT_COMPARE_WITHIN(pointer(), 2, 5000);
+    WAIT_COMPARE_WITHIN(clew(2), QStringLiteral("00:01:00.00"), 5000);
     QVERIFY(clew(1).isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(runs(3) && !runs(4), 5000);
+    WAIT_VERIFY_WITHIN(runs(3) && !runs(4), 5000);
     QVERIFY(runs(1));
 
     QVERIFY(rig->click(Row::PLCRow, Monitor));
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->bar->monitorIsOpened, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!rig->bar->monitorIsOpened, TestSupport::hangLimitMs);
     sim.close();
 }
 
@@ -281,7 +281,7 @@ void tst_PlcPageTransfers::cloud4GCurrentTask()
     O_ODevicePLCPlus* driver = rig->current();
     QVERIFY(driver);
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::Mqtt4GPLC));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->comAdminPlus != nullptr; }), 5000);
     QVERIFY(rig->detectUntil([&] { return inWorker([driver] { return driver->isOnline; }); }));
 
     QVERIFY(showTask(7));

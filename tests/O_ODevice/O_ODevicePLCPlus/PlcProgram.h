@@ -87,7 +87,10 @@ inline O_ODevicePLCPlus::Intervals fastTransfers()
     O_ODevicePLCPlus::Intervals waits = rigIntervals();
     waits.downloadDelay = 2;
     waits.downloadCurrentDelay = 2;
-    waits.chunkTimeout = 15;
+    // The controller answers no chunk but the last: on the socket's or the
+    // broker's one ordered connection the next may follow at once. (A serial
+    // image goes whole.)
+    waits.chunkTimeout = 1;
     waits.chunkDelay = 0;
     waits.uploadBlock = 300;
     return waits;
@@ -135,12 +138,8 @@ inline void roundTrip(PlcRig::Link link, int mode, const QString& version, bool 
     PlcRig rig;
     rig.sim.setVersion(version);
     QVERIFY(rig.open(link, mode));
-    rig.run([link](O_ODevicePLCPlus* d) {
+    rig.run([](O_ODevicePLCPlus* d) {
         O_ODevicePLCPlus::Intervals waits = fastTransfers();
-        // The controller answers no chunk but the last: on the socket's or
-        // the broker's one ordered connection the next may follow at once.
-        if (link != PlcRig::Link::Serial)
-            waits.chunkTimeout = 1;
         // The simulator shares the test's thread with the tables it fills:
         // on two busy cores the stream paused past the rig's 1 s and the
         // upload ended half-way. A stalled stream still fails the waits.

@@ -51,11 +51,13 @@ auto inWorker(Fn fn)
 }
 
 // Shortened waits, so that no test sleeps for seconds; the defaults are
-// asserted once on their own.
+// asserted once on their own. The identification after a binding waits only
+// for the next turn of the worker's loop: every case binds a link, so its
+// delay is paid by each row of every table.
 inline O_ODevicePLCPlus::Intervals rigIntervals()
 {
     O_ODevicePLCPlus::Intervals waits;
-    waits.identifyDelay = 20;
+    waits.identifyDelay = 1;
     waits.forceRunWatchdog = 1000;
     waits.forceRunDelay = 150;
     waits.forceRunRepeat = 150;

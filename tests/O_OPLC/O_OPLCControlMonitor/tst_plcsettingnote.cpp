@@ -28,7 +28,7 @@
 #include <memory>
 
 namespace {
-constexpr int testSaveDelay = 300;
+constexpr int testSaveDelay = 100;
 }
 
 class tst_PLCSettingNote : public QObject
