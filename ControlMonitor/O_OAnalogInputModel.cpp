@@ -18,6 +18,8 @@ O_OKeyValueModel* keyValue()
 }
 } // namespace
 
+int O_OAnalogInputModel::refreshDelayMs = O_OAnalogInputModel::defaultRefreshDelayMs;
+
 O_OAnalogInputModel::O_OAnalogInputModel()
 {
 }

@@ -13,8 +13,10 @@ public:
     enum Row { UnitRow = 0, ConversionRow, NameRow, UnitTextRow, FormulaRow, Rows };
 
     // The first load waits this long after the rows are built, so that the
-    // page has set up its table and the data object its polling.
-    static constexpr int refreshDelayMs = 100;
+    // page has set up its table and the data object its polling. Tests
+    // shorten it.
+    static constexpr int defaultRefreshDelayMs = 100;
+    static int refreshDelayMs;
 
     O_OAnalogInputModel();
 

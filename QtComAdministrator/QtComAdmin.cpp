@@ -65,7 +65,7 @@ void QtComAdmin::stop()
 void QtComAdmin::restart()
 {
     stop();
-    QTimer::singleShot(1000, this, &QtComAdmin::start);
+    QTimer::singleShot(restartDelayMs, this, &QtComAdmin::start);
 }
 
 void QtComAdmin::setCurrentIndex(int index)

@@ -18,6 +18,9 @@ class QtComAdmin : public QObject
 public:
     explicit QtComAdmin(QObject* parent = nullptr);
 
+    // ms a restart rests before the groups start again. Tests shorten it.
+    inline static int restartDelayMs = 1000;
+
     int currentIndex = -1;
     QMap<int, PriorityGroup*> priorityGroups;
 

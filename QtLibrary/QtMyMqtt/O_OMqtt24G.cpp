@@ -16,6 +16,7 @@ const QByteArray O_OMqtt24G::accepted = QByteArrayLiteral("mkr-true");
 const QByteArray O_OMqtt24G::refused = QByteArrayLiteral("mkr-false");
 const QByteArray O_OMqtt24G::signalIntensityReport = QByteArrayLiteral("mkr-signalIntensity-");
 const QByteArray O_OMqtt24G::versionReport = QByteArrayLiteral("mkr-version-");
+std::atomic<int> O_OMqtt24G::passwordChangeResetMs{O_OMqtt24G::defaultPasswordChangeResetMs};
 
 O_OMqtt24G::O_OMqtt24G(QObject* parent)
     : QObject(parent)
@@ -111,7 +112,7 @@ void O_OMqtt24G::changePassword(const QString& newPassword)
     // The module checks the next offer against the new password: offering
     // the old one again would be refused.
     password = newPassword;
-    QTimer::singleShot(passwordChangeResetMs, this, &O_OMqtt24G::reset);
+    QTimer::singleShot(passwordChangeResetMs.load(), this, &O_OMqtt24G::reset);
 }
 
 void O_OMqtt24G::reset()

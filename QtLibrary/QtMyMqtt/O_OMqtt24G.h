@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 class QtComAdmin;
 class O_ODeviceBase;
 
@@ -27,8 +29,9 @@ public:
     static const QByteArray signalIntensityReport;
     static const QByteArray versionReport;
     // A password change takes effect on the module after this, then the
-    // channel verifies again.
-    static constexpr int passwordChangeResetMs = 200;
+    // channel verifies again. Read as each change is sent; tests shorten it.
+    static constexpr int defaultPasswordChangeResetMs = 200;
+    static std::atomic<int> passwordChangeResetMs;
 
     explicit O_OMqtt24G(QObject* parent = nullptr);
 

@@ -79,6 +79,9 @@ void tst_O_OAnalogInputModel::initTestCase()
     QVERIFY(O_OMySql2::instance()->keyValue);
     m_admin = std::make_unique<O_ODataAdmin>();
     m_admin->keyValueModel = O_OMySql2::instance()->keyValue;
+    // Each case waits for a first load; a short delay shows the same order.
+    QCOMPARE(O_OAnalogInputModel::refreshDelayMs, 100);
+    O_OAnalogInputModel::refreshDelayMs = 5;
 }
 
 void tst_O_OAnalogInputModel::init()

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <QSignalSpy>
 
+#include "EventWait.h"
 #include "LegacyDataRig.h"
 #include "O_OComAdmin.h"
 #include "O_OCommandTableModel.h"
@@ -46,7 +47,7 @@ struct LinkRig
             O_OPLCWifiDirectDevice* device = data->wifiDirectDevice;
             if (!device || !device->server || !sim.connectTcp(device->server->serverPort()))
                 return false;
-            if (!QTest::qWaitFor([device] { return device->socket != nullptr; }))
+            if (!TestSupport::waitFor([device] { return device->socket != nullptr; }))
                 return false;
             handler = device->handler;
             name = O_ODeviceModel::WifiDirect;
@@ -66,6 +67,8 @@ struct LinkRig
         }
         handler->uploadEndDelay = 20;
         handler->downloadStep = 5;
+        // The simulator needs no rest between requests.
+        handler->nextWriteDelay = 2;
         data->pointedDevices = {name};
         return true;
     }
@@ -75,7 +78,7 @@ struct LinkRig
         // The next controller dials a server that has let this one go.
         sim.close();
         if (data && data->wifiDirectDevice)
-            QVERIFY2(QTest::qWaitFor([this] { return data->wifiDirectDevice->socket == nullptr; }),
+            QVERIFY2(TestSupport::waitFor([this] { return data->wifiDirectDevice->socket == nullptr; }),
                      "the controller kept its socket to the closed server");
         if (data) {
             data->pointedDevices.clear();
@@ -152,8 +155,8 @@ void tst_O_OComAdminLinks::operationByName()
     QVERIFY(rig.open(data, wifi));
     QSignalSpy said(data, &O_OData::popUpMessage);
     QCOMPARE(data->operationOfPLC(operation), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(anyEndsWith(said, message), 10000);
-    QTRY_VERIFY(rig.handler->sendersList.isEmpty());
+    WAIT_VERIFY_WITHIN(anyEndsWith(said, message), 10000);
+    WAIT_VERIFY(rig.handler->sendersList.isEmpty());
     QCOMPARE(rig.sim.frames().first().kind, Kind::Information);
     QCOMPARE(data->taskType, 67);
 }
@@ -172,10 +175,10 @@ void tst_O_OComAdminLinks::uploadOverTheLink()
     QVERIFY(rig.open(data, wifi));
     QSignalSpy shown(data, &O_ODataAdmin::setModelVisible);
     QCOMPARE(data->operationOfPLC(QStringLiteral("Upload Task")), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.frameCount(Kind::ForceRun), 1, 60000);
-    QTRY_COMPARE(shown.size(), 67);
+    WAIT_COMPARE_WITHIN(rig.sim.frameCount(Kind::ForceRun), 1, 60000);
+    WAIT_COMPARE(shown.size(), 67);
     QCOMPARE(rig.sim.frameCount(Kind::WifiOk) > 0, wifi);
-    QTRY_VERIFY(rig.handler->sendersList.isEmpty());
+    WAIT_VERIFY(rig.handler->sendersList.isEmpty());
 }
 
 void tst_O_OComAdminLinks::downloadOverTheLink_data()
@@ -196,7 +199,7 @@ void tst_O_OComAdminLinks::downloadOverTheLink()
     data->set_taskIndex(7);
     QSignalSpy said(data, &O_OData::popUpMessage);
     QCOMPARE(data->operationOfPLC(QStringLiteral("Download Current")), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(anyEndsWith(said, QStringLiteral("Successful write Task:07")), 10000);
+    WAIT_VERIFY_WITHIN(anyEndsWith(said, QStringLiteral("Successful write Task:07")), 10000);
     QVERIFY(anyEndsWith(said, QStringLiteral("Writing Task:07")));
     QCOMPARE(quint8(rig.sim.image(7).at(15)), quint8(7));
     table->clearExcludeEnd();
@@ -219,7 +222,7 @@ void tst_O_OComAdminLinks::passwordRetryOverTheLink()
                                 QStringLiteral("654321"));
     QSignalSpy asked(legacy.passwords.get(), &O_OPlcPasswordModel::qmlInputPassword);
     QCOMPARE(data->operationOfPLC(QStringLiteral("Format")), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.formatCount(), 1, 10000);
+    WAIT_COMPARE_WITHIN(rig.sim.formatCount(), 1, 10000);
     QCOMPARE(rig.sim.frameCount(Kind::Format), 2);
     QCOMPARE(asked.size(), 0);
     legacy.passwords->deleteRow(QStringLiteral("0102030405060708090A0B0C"));
@@ -245,11 +248,11 @@ void tst_O_OComAdminLinks::cvalRegistersFollowTheIdentifiedVersion()
     rig.sim.setVersion(version);
     QSignalSpy online(rig.handler, &O_OComAdminBase::deviceOnline);
     data->operationOfPLC(QStringLiteral("Detect Connection"));
-    QTRY_COMPARE(online.size(), 1);
+    WAIT_COMPARE(online.size(), 1);
     data->currentAdministrator = rig.handler;
     rig.sim.clearFrames();
     data->qmlSwitchSender(0, O_OComAdminBase::GetCvalRegister);
-    QTRY_VERIFY(rig.sim.frameCount(Kind::Modbus) > 0);
+    WAIT_VERIFY(rig.sim.frameCount(Kind::Modbus) > 0);
     const QByteArray read = rig.sim.frames(Kind::Modbus).first().bytes;
     QCOMPARE(quint8(read.at(1)), quint8(0x03));
     QCOMPARE((quint8(read.at(2)) << 8) | quint8(read.at(3)), firstRegister);

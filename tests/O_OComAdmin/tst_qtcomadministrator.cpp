@@ -23,10 +23,10 @@ public:
 struct Rig {
     Keeper admin;
     FakeTransport link;
-    Rig()
+    explicit Rig(int overtime = 300, int loopInterval = 60)
     {
-        admin.overtime = 300;
-        admin.loopInterval = 60;
+        admin.overtime = overtime;
+        admin.loopInterval = loopInterval;
         admin.discardWindow = 150;
         admin.init();
         QObject::connect(&admin, &QtComAdministrator::write, &link, &FakeTransport::write);
@@ -156,7 +156,8 @@ void tst_QtComAdministrator::plainRepliesKeepEveryByte()
 
 void tst_QtComAdministrator::oneShotTimeoutIsSaidLoopRequestRepeats()
 {
-    Rig rig;
+    // Nothing ever answers here: a shorter time-out shows the same turns.
+    Rig rig(60, 20);
     QSignalSpy timeouts(&rig.admin, &QtComAdministrator::timeoutOccurred);
     Sender* repeating = hexRequest(4, "04");
     rig.admin.writeSender(repeating);
@@ -174,7 +175,7 @@ void tst_QtComAdministrator::oneShotTimeoutIsSaidLoopRequestRepeats()
 
 void tst_QtComAdministrator::loopAndSleepByKind()
 {
-    Rig rig;
+    Rig rig(300, 20);
     // Answer every write at once: the handler ends it as a repeating request.
     connect(&rig.link, &FakeTransport::written, &rig.admin, [&rig] {
         QTimer::singleShot(0, &rig.admin, [&rig] { rig.admin.moveToLastAndWrite(); });

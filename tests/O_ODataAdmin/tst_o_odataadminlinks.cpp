@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 
+#include "EventWait.h"
 #include "O_OComAdmin.h"
 #include "O_ODataAdmin.h"
 #include "O_ODeviceModel.h"
@@ -103,7 +104,7 @@ void tst_O_ODataAdminLinks::wifiDirectRowMakesOneListeningLink()
 
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
 
     // Again: said again, the same link kept.
     O_OPLCWifiDirectDevice* link = admin->wifiDirectDevice;
@@ -138,7 +139,7 @@ void tst_O_ODataAdminLinks::operationsBecomeThePendingOperation()
     QVERIFY(port);
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     // Once the link is its own: keeps the operation pending while it is
     // looked at.
     controller.setReplyDelay(60000);
@@ -170,15 +171,15 @@ void tst_O_ODataAdminLinks::detectConnectionOverWifiDirect()
     QVERIFY(port);
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     controller.clearFrames(); // the link's own identification
     QSignalSpy messages(admin.get(), &O_OData::popUpMessage);
     admin->pointDevice(QStringLiteral("WifiDirect"));
     QCOMPARE(admin->operationOfPLC(QStringLiteral("Detect Connection")), QString());
-    QTRY_VERIFY(admin->wifiDirectDevice->handler->isOnline);
+    WAIT_VERIFY(admin->wifiDirectDevice->handler->isOnline);
     QCOMPARE(controller.frames(PlcSim::Kind::Information).size(), 1);
     QCOMPARE(admin->wifiDirectDevice->handler->pendingOperation, 0);
-    QTRY_VERIFY(!messages.isEmpty()); // the online message is posted
+    WAIT_VERIFY(!messages.isEmpty()); // the online message is posted
 }
 
 void tst_O_ODataAdminLinks::formatOverASerialLink()
@@ -196,7 +197,7 @@ void tst_O_ODataAdminLinks::formatOverASerialLink()
     admin->pointDevice(QStringLiteral("COM7"));
     QCOMPARE(admin->operationOfPLC(QStringLiteral("Format")), QString());
     // Identification first, then the format it waited for.
-    QTRY_COMPARE(controller.frames(PlcSim::Kind::Format).size(), 1);
+    WAIT_COMPARE(controller.frames(PlcSim::Kind::Format).size(), 1);
     QCOMPARE(controller.frames(PlcSim::Kind::Information).size(), 1);
     QVERIFY(controller.frames(PlcSim::Kind::Information).first().atMs
             <= controller.frames(PlcSim::Kind::Format).first().atMs);
@@ -298,10 +299,10 @@ void tst_O_ODataAdminLinks::wifiDirectRowShowsTheControllersAddress()
     QVERIFY(wifiRow.address.isEmpty());
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-    QTRY_COMPARE(wifiRow.address, QStringLiteral("127.0.0.1"));
+    WAIT_COMPARE(wifiRow.address, QStringLiteral("127.0.0.1"));
     QCOMPARE(wifiRow.property("address").toString(), QStringLiteral("127.0.0.1"));
     controller.close();
-    QTRY_VERIFY(wifiRow.address.isEmpty());
+    WAIT_VERIFY(wifiRow.address.isEmpty());
 }
 
 // A holder that stops answering is freed, and the row that showed it says
@@ -311,26 +312,27 @@ void tst_O_ODataAdminLinks::wifiDirectRowSaysAQuietHolderWasFreed()
     const quint16 port = withWifiDirect();
     QVERIFY(port);
     O_OTcpAdmission::Identification& identification = admin->wifiDirectDevice->admission->identification;
-    identification.releaseMs = 600;
-    identification.recheckMs = 200;
+    identification.releaseMs = 400;
+    // The quiet holder never answers the recheck: its wait can be short.
+    identification.recheckMs = 100;
     O_ODeviceStatusInterface wifiRow;
     wifiRow.onCompletedInterface(QStringLiteral("WifiDirect"), QStringLiteral("WifiDirect"));
     PlcSim quiet;
     QVERIFY2(quiet.connectTcp(port), qPrintable(quiet.errorString()));
-    QTRY_COMPARE(wifiRow.address, QStringLiteral("127.0.0.1"));
+    WAIT_COMPARE(wifiRow.address, QStringLiteral("127.0.0.1"));
     const QString identity = wifiRow.identity;
     quiet.setSilent(-1);
-    QTRY_VERIFY(!quiet.isTcpConnected());
-    QTRY_COMPARE(wifiRow.property("released").toString(),
+    WAIT_VERIFY(!quiet.isTcpConnected());
+    WAIT_COMPARE(wifiRow.property("released").toString(),
                  O_OTcpAdmission::releasedText(identity, QStringLiteral("127.0.0.1")));
     QVERIFY(wifiRow.address.isEmpty());
 
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-    QTRY_COMPARE(wifiRow.address, QStringLiteral("127.0.0.1"));
+    WAIT_COMPARE(wifiRow.address, QStringLiteral("127.0.0.1"));
     QVERIFY(wifiRow.released.isEmpty());
     controller.close();
-    QTRY_VERIFY(wifiRow.address.isEmpty());
+    WAIT_VERIFY(wifiRow.address.isEmpty());
     QVERIFY(wifiRow.released.isEmpty());
 }
 
@@ -343,7 +345,7 @@ void tst_O_ODataAdminLinks::firmwareOfTheClickReachesTheController()
     QVERIFY(port);
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     admin->pointDevice(QStringLiteral("WifiDirect"));
 
     const auto firmwareFile = [this](const QString& name, int size) {
@@ -360,7 +362,7 @@ void tst_O_ODataAdminLinks::firmwareOfTheClickReachesTheController()
     admin->firmwareOpenFile(firmwareFile(QStringLiteral("later.bin"), 100));
     QCOMPARE(admin->firmwarePackets.size(), 1);
 
-    QTRY_VERIFY(controller.firmwareFinished());
+    WAIT_VERIFY(controller.firmwareFinished());
     QCOMPARE(controller.firmwarePayloads().size(), clicked.size());
     for (int i = 0; i < clicked.size(); ++i)
         QCOMPARE(controller.firmwarePayloads().at(i), clicked.at(i).mid(4, 6144));
@@ -376,13 +378,13 @@ void tst_O_ODataAdminLinks::controllerGoingAwayIsSaid()
     QSignalSpy said(admin.get(), &O_OData::popUpMessage);
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     controller.close();
-    QTRY_VERIFY(!admin->wifiDirectOnline);
+    WAIT_VERIFY(!admin->wifiDirectOnline);
     const QString line = QStringLiteral("The Wi-Fi direct controller has gone offline; waiting on TCP port %1 for it "
                                         "to dial in again")
                              .arg(port);
-    QTRY_VERIFY(!said.isEmpty() && said.last().at(0).toString().endsWith(line));
+    WAIT_VERIFY(!said.isEmpty() && said.last().at(0).toString().endsWith(line));
 }
 
 void tst_O_ODataAdminLinks::offlineEntryClickSaysHowToReachIt_data()
@@ -412,7 +414,7 @@ void tst_O_ODataAdminLinks::offlineEntryClickSaysHowToReachIt()
     PlcSim controller;
     if (said.isEmpty()) {
         QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-        QTRY_VERIFY(admin->wifiDirectOnline);
+        WAIT_VERIFY(admin->wifiDirectOnline);
     }
     const int row = devices->rowCount();
     devices->insertRowDevice(QString(), QString(), QString(), QString(), QString(), comWay, comName,

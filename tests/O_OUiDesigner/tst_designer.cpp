@@ -1,6 +1,7 @@
 // The page designer's editing screen as its document makes it: the palette
 // entries, the attribute cells in their real table view, the script window,
 // and opening and saving page files.
+#include "EventWait.h"
 #include "DesignerCanvasRig.h"
 #include "DesignerScreenRig.h"
 #include "O_OListViewSection.h"
@@ -89,7 +90,7 @@ void tst_Designer::init()
     QString error;
     QVERIFY2(rig.create(QSize(1280, 720), &error), qPrintable(error));
     QVERIFY(rig.area->openPage(twoElementPage()));
-    QTRY_VERIFY(rig.cell(5, 1));
+    WAIT_VERIFY(rig.cell(5, 1));
 }
 
 void tst_Designer::cleanup()
@@ -112,7 +113,7 @@ void tst_Designer::paletteShowsTwoSectionsWithThumbnails()
 {
     Designer* d = rig.designer;
     QCOMPARE(d->sectionNames, QStringList({Tr::instance()->Button, Tr::instance()->Text}));
-    QTRY_COMPARE(rig.entries().size(), 2);
+    WAIT_COMPARE(rig.entries().size(), 2);
     // Each entry is captioned with the word for what it drops, not the type's name.
     const QList<QPair<QString, QString>> types{{QStringLiteral("Button"), Tr::instance()->Button},
                                               {QStringLiteral("O_OTextCenterAuto"), Tr::instance()->Text}};
@@ -337,18 +338,18 @@ void tst_Designer::nameColumnFollowsTheTableWidth()
     O_OTable* table = rig.designer->table;
     const auto half = [table] { return (table->width() - table->columnSpacing()) / 2; };
     rig.screen->setWidth(size.width() / 4);
-    QTRY_VERIFY(qAbs(rig.cell(4, 0)->width() - half()) <= 1);
+    WAIT_VERIFY(qAbs(rig.cell(4, 0)->width() - half()) <= 1);
     // Shown anew, the names are sized for the narrow column.
     rig.screen->setVisible(false);
     rig.screen->setVisible(true);
-    QTRY_VERIFY(rig.cell(4, 0)->textInput->font().pixelSize() > 0);
+    WAIT_VERIFY(rig.cell(4, 0)->textInput->font().pixelSize() > 0);
     rig.screen->setWidth(size.width());
     for (int row = 0; row < 6; ++row) {
         O_OTableAttributeItem* name = rig.cell(row, 0);
         const QByteArray text = name->textInput->text().toUtf8();
         QTRY_VERIFY2(qAbs(name->width() - half()) <= 1, qPrintable(text + " " + QByteArray::number(name->width())));
         QCOMPARE(name->width(), rig.cell(row, 1)->width());
-        QTRY_COMPARE(name->textInput->font().pixelSize(), rig.cell(0, 0)->textInput->font().pixelSize());
+        WAIT_COMPARE(name->textInput->font().pixelSize(), rig.cell(0, 0)->textInput->font().pixelSize());
         QVERIFY2(name->textInput->contentWidth() <= name->textInput->width(), text.constData());
     }
 }
@@ -388,7 +389,7 @@ void tst_Designer::scriptWindowBothWays()
     O_OTableAttributeItem* name = rig.cell(5, 0);
     QTest::mouseClick(rig.window, Qt::LeftButton, Qt::NoModifier,
                       name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
-    QTRY_VERIFY(scriptWindow->isVisible());
+    WAIT_VERIFY(scriptWindow->isVisible());
     QCOMPARE(editor->text(), QStringLiteral("color:'red'"));
 
     // Typing in the window reaches the cell and the page text.
@@ -447,7 +448,7 @@ void tst_Designer::tenChangesOneSave()
     for (int i = 1; i <= 10; ++i)
         rig.cell(0, 1)->textInput->setText(QString::number(i));
     QCOMPARE(fileBytes(path), twoElementPage().toUtf8());
-    QTRY_COMPARE(saves.count(), 1);
+    WAIT_COMPARE(saves.count(), 1);
     QCOMPARE(fileBytes(path), rig.area->getUiDatas().toUtf8());
     QVERIFY(fileBytes(path).contains(DesignerDropArea::setGeometry(10, 20, 0, 40, 30).toUtf8()));
     QTest::qWait(500);

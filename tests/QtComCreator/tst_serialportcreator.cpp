@@ -31,6 +31,8 @@ constexpr int probeTimeout = 120;
 // For a request that must be answered: far beyond a reply over a
 // pseudo-terminal, so a loaded machine does not turn the answer into a miss.
 constexpr int answerTimeout = 2000;
+// Where nothing is at the far end at all, only the time-out ends a try.
+constexpr int silentTimeout = 20;
 
 QStringList texts(const QSignalSpy& spy)
 {
@@ -684,7 +686,7 @@ void tst_SerialPortCreator::unansweredPassIsSaidOnce()
 {
     PtyPair pair; // nobody answers on the far end
     offer({pair.pathA()});
-    ProbeDevice probe(60);
+    ProbeDevice probe(silentTimeout);
     QSignalSpy messages(creator, &O_OComCreatorBase::message);
     QSignalSpy complete(creator, &O_OSerialPortCreator::searchComplete);
     creator->addSerialPortSearchB("S", "9600", "8", "N", "1");
@@ -706,7 +708,7 @@ void tst_SerialPortCreator::timesReleasesPortAfterPasses()
 {
     PtyPair pair;
     offer({pair.pathA()});
-    ProbeDevice probe(60);
+    ProbeDevice probe(silentTimeout);
     QSignalSpy complete(creator, &O_OSerialPortCreator::searchComplete);
     creator->addSerialPortSearchB("S", "9600", "8", "N", "1");
     creator->setSerialPortSearchDvB("S", &probe);

@@ -3,6 +3,7 @@
 // gives goes on the wire and decides, newcomers wait in a pool bounded per
 // address and in all; and the controllers' answer rule the PLC layer gives.
 
+#include "EventWait.h"
 #include "O_OPlcProtocol.h"
 #include "O_OTcpAdmission.h"
 
@@ -88,7 +89,7 @@ void tst_TcpAdmission::theOwnersIdentificationDecides_data()
     QTest::addColumn<int>("timeMs");
     QTest::addColumn<QString>("identity"); // empty: closed, never holds the link
     QTest::newRow("answers: holds the link") << QByteArray("noise ME:pump-7\n") << 60000 << "pump-7";
-    QTest::newRow("wrong answer: closed when its time is up") << QByteArray("I AM pump\n") << 300 << QString();
+    QTest::newRow("wrong answer: closed when its time is up") << QByteArray("I AM pump\n") << 150 << QString();
     QTest::newRow("streams more than an answer takes: closed at once")
         << QByteArray(200, 'x') << 60000 << QString();
 }
@@ -103,17 +104,17 @@ void tst_TcpAdmission::theOwnersIdentificationDecides()
     Dialler device;
     QVERIFY(device.dial(rig.server.serverPort(), QStringLiteral("127.0.0.5")));
     // The owner's request, as it gave it.
-    QTRY_COMPARE_WITH_TIMEOUT(device.socket.bytesAvailable(), qint64(5), waitMs);
+    WAIT_COMPARE_WITHIN(device.socket.bytesAvailable(), qint64(5), waitMs);
     QCOMPARE(device.socket.readAll(), QByteArray("WHO?\n"));
     device.socket.write(answer);
 
     if (identity.isEmpty()) {
-        QTRY_VERIFY_WITH_TIMEOUT(!device.open(), waitMs);
+        WAIT_VERIFY_WITHIN(!device.open(), waitMs);
         QCOMPARE(rig.identified.count(), 0);
         QVERIFY(!rig.admission.holder());
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(rig.identified.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.identified.count(), 1, waitMs);
     QCOMPARE(rig.identified.at(0).at(2).toString(), identity);
     QCOMPARE(rig.admission.holderIdentity(), identity);
     QCOMPARE(rig.admission.waiting(), 0);
@@ -155,9 +156,9 @@ void tst_TcpAdmission::newcomersWaitWithinTheirBounds()
         diallers.push_back(std::make_unique<Dialler>());
         QVERIFY(diallers.back()->dial(rig.server.serverPort(), QStringLiteral("127.0.0.%1").arg(host)));
         // Each is offered (and asked) before the next dials: the order is the row's.
-        QTRY_VERIFY_WITH_TIMEOUT(diallers.back()->socket.bytesAvailable() > 0, waitMs);
+        WAIT_VERIFY_WITHIN(diallers.back()->socket.bytesAvailable() > 0, waitMs);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(rig.admission.waiting(), open.size(), waitMs);
+    WAIT_COMPARE_WITHIN(rig.admission.waiting(), open.size(), waitMs);
     for (int n = 0; n < int(diallers.size()); ++n) {
         const bool kept = open.contains(n);
         QTRY_VERIFY2_WITH_TIMEOUT(diallers.at(n)->open() == kept,
@@ -166,7 +167,7 @@ void tst_TcpAdmission::newcomersWaitWithinTheirBounds()
     }
     // A kept newcomer still takes the link by answering.
     diallers.at(open.first())->socket.write("ME:pump\n");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.identified.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.identified.count(), 1, waitMs);
 }
 
 void tst_TcpAdmission::controllersAnswerRule_data()
@@ -196,7 +197,7 @@ void tst_TcpAdmission::askedAgainAndAnsweredLate_data()
     QTest::addColumn<bool>("holds");
     QTest::addColumn<int>("timeMs");
     QTest::newRow("the first request answered after the third went") << QByteArray("ME:0\n") << true << 60000;
-    QTest::newRow("an answer to a request never sent: closed in time") << QByteArray("ME:99\n") << false << 600;
+    QTest::newRow("an answer to a request never sent: closed in time") << QByteArray("ME:99\n") << false << 300;
 }
 
 // A device asked in turns ("WHO?0", "WHO?1", ...) that answers slowly: its
@@ -209,7 +210,8 @@ void tst_TcpAdmission::askedAgainAndAnsweredLate()
     QFETCH(int, timeMs);
     Rig rig(timeMs);
     rig.admission.identification.requestAt = [](int turn) { return "WHO?" + QByteArray::number(turn) + '\n'; };
-    rig.admission.identification.resendMs = 100;
+    // The device stays silent until asked three times: short turns show the same.
+    rig.admission.identification.resendMs = 30;
     rig.admission.identification.answerToAny = [](QByteArray& received, const QList<QByteArray>& sent) {
         for (const QByteArray& request : sent) {
             if (received.contains("ME:" + request.mid(4)))
@@ -221,15 +223,15 @@ void tst_TcpAdmission::askedAgainAndAnsweredLate()
     Dialler device;
     QVERIFY(device.dial(rig.server.serverPort(), QStringLiteral("127.0.0.5")));
     QByteArray asked;
-    QTRY_VERIFY_WITH_TIMEOUT((asked += device.socket.readAll()).count('\n') >= 3, waitMs);
+    WAIT_VERIFY_WITHIN((asked += device.socket.readAll()).count('\n') >= 3, waitMs);
     QVERIFY2(asked.startsWith("WHO?0\nWHO?1\nWHO?2\n"), asked.constData());
     device.socket.write(answer);
     if (holds) {
-        QTRY_COMPARE_WITH_TIMEOUT(rig.identified.count(), 1, waitMs);
+        WAIT_COMPARE_WITHIN(rig.identified.count(), 1, waitMs);
         QVERIFY(device.open());
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!device.open(), waitMs);
+    WAIT_VERIFY_WITHIN(!device.open(), waitMs);
     QCOMPARE(rig.identified.count(), 0);
 }
 

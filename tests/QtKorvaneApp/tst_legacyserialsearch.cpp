@@ -13,6 +13,7 @@
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
+#include "EventWait.h"
 #include "FastAnimations.h"
 #include "ItemFind.h"
 #include "MonitorCellClick.h"
@@ -119,17 +120,17 @@ void tst_LegacySerialSearch::searchFindsTheControllerAndListsIt()
     QVERIFY(click(searchButton()));
     QCOMPARE(shownMessage(), QString());
     QVERIFY(messages().contains(QStringLiteral("Searching 1 serial port")));
-    QTRY_VERIFY_WITH_TIMEOUT(messages().contains(QStringLiteral("Controller found on ") + portName), 20000);
+    WAIT_VERIFY_WITHIN(messages().contains(QStringLiteral("Controller found on ") + portName), 20000);
     QVERIFY(admin->serialPortDevices.value(portName));
     QVERIFY(admin->serialPortDevices.value(portName)->isOpen());
     QCOMPARE(admin->serialPortDevices.value(portName)->baudRate(), controllerBaud);
 
     QQuickItem* entry = nullptr;
-    QTRY_VERIFY((entry = item(QStringLiteral("entry0"), devicePage())));
+    WAIT_VERIFY((entry = item(QStringLiteral("entry0"), devicePage())));
     QCOMPARE(entry->property("comWay").toString(), O_ODeviceModel::SerialPort);
     QCOMPARE(entry->property("deviceName").toString(), portName);
-    QTRY_VERIFY(entry->property("online").toBool());
-    QTRY_VERIFY(searchButton()->isEnabled());
+    WAIT_VERIFY(entry->property("online").toBool());
+    WAIT_VERIFY(searchButton()->isEnabled());
 }
 
 void tst_LegacySerialSearch::operationsReachTheFoundController()
@@ -159,14 +160,14 @@ void tst_LegacySerialSearch::operationsReachTheFoundController()
 
     const int identified = controller->frames(PlcSim::Kind::Information).size();
     QVERIFY(click(operation(QStringLiteral("Detect Connection"))));
-    QTRY_VERIFY(controller->frames(PlcSim::Kind::Information).size() > identified);
+    WAIT_VERIFY(controller->frames(PlcSim::Kind::Information).size() > identified);
     QCOMPARE(shownMessage(), QString());
 
     QVERIFY(click(item(QStringLiteral("row%1").arg(sampleTask), item(QStringLiteral("switcher"), plcPage))));
     QCOMPARE(admin->taskIndex, sampleTask);
     const int images = controller->frameCount(PlcSim::Kind::TaskImage);
     QVERIFY(click(operation(QStringLiteral("Download Current"))));
-    QTRY_VERIFY_WITH_TIMEOUT(controller->frameCount(PlcSim::Kind::TaskImage) > images, 15000);
+    WAIT_VERIFY_WITHIN(controller->frameCount(PlcSim::Kind::TaskImage) > images, 15000);
     QString why;
     const QString downloaded = firstDownloadedRow(controller->uploadImage(sampleTask), sampleTask, &why);
     QVERIFY2(why.isEmpty(), qPrintable(why));
@@ -208,7 +209,7 @@ void tst_LegacySerialSearch::theMonitorShowsNoStateWhileTheCableIsOut()
     QVERIFY(monitor);
     auto cell = [monitor](const char* name) { return TestSupport::findNamed(monitor, QLatin1String(name)); };
     QVERIFY(TestSupport::clickMonitorCell(window, monitor, QStringLiteral("output5")));
-    QTRY_VERIFY(cell("output5")->property("on").toBool());
+    WAIT_VERIFY(cell("output5")->property("on").toBool());
     QVERIFY(cell("output5")->property("known").toBool());
     O_OSerialPortDevice* link = admin->serialPortDevices.value(pty.pathA());
     QVERIFY(link);
@@ -221,10 +222,10 @@ void tst_LegacySerialSearch::theMonitorShowsNoStateWhileTheCableIsOut()
         QTRY_VERIFY2(!cell(name)->property("known").toBool(), name);
     const int found = messages().count(QStringLiteral("Controller found on ") + pty.pathA());
     QCOMPARE(admin->searchSerialController(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(messages().count(QStringLiteral("Controller found on ") + pty.pathA()) > found,
+    WAIT_VERIFY_WITHIN(messages().count(QStringLiteral("Controller found on ") + pty.pathA()) > found,
                              TestSupport::hangLimitMs);
-    QTRY_VERIFY(cell("output5")->property("known").toBool());
-    QTRY_VERIFY(cell("output5")->property("on").toBool());
+    WAIT_VERIFY(cell("output5")->property("known").toBool());
+    WAIT_VERIFY(cell("output5")->property("on").toBool());
     QVERIFY(closeMonitor());
 }
 

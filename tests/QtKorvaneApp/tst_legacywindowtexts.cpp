@@ -4,6 +4,7 @@
 // language and fit their buttons.
 #include <QTest>
 
+#include "EventWait.h"
 #include "StartUp.h"
 #include <QApplication>
 
@@ -96,13 +97,13 @@ void tst_LegacyWindowTexts::cleanup()
 {
     QObject* dialog = messageDialog();
     QMetaObject::invokeMethod(dialog, "close");
-    QTRY_VERIFY(!dialog->property("visible").toBool());
+    WAIT_VERIFY(!dialog->property("visible").toBool());
     if (plcStack->property("depth").toInt() > 1) {
         QQmlExpression pop(qmlContext(plcStack), plcStack, QStringLiteral("pop(null)"));
         pop.evaluate();
-        QTRY_COMPARE(plcStack->property("depth").toInt(), 1);
+        WAIT_COMPARE(plcStack->property("depth").toInt(), 1);
     }
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    WAIT_VERIFY(!plcStack->property("busy").toBool());
     files->currentFileName.clear();
     find(QStringLiteral("plcStackLayout"), plcPage)->setProperty("currentIndex", 0);
 }
@@ -117,7 +118,7 @@ void tst_LegacyWindowTexts::addMenuSaysWhyNoDeviceIsRegistered()
     QObject* menu = find(QStringLiteral("menu"), devicePage);
     QVERIFY(menu);
     QVERIFY(clickWhenReady([&] { return item(QStringLiteral("addButton"), devicePage); }));
-    QTRY_VERIFY(menu->property("opened").toBool());
+    WAIT_VERIFY(menu->property("opened").toBool());
     for (const QString& name : {QStringLiteral("editItem"), QStringLiteral("deleteItem")}) {
         QObject* entry = find(name, menu);
         QVERIFY2(entry, qPrintable(name));
@@ -129,7 +130,7 @@ void tst_LegacyWindowTexts::addMenuSaysWhyNoDeviceIsRegistered()
     QVERIFY(note->property("text").toString().contains(QStringLiteral("cannot edit or delete a device")));
     QVERIFY(!note->property("truncated").toBool());
     QMetaObject::invokeMethod(menu, "close");
-    QTRY_VERIFY(!menu->property("visible").toBool());
+    WAIT_VERIFY(!menu->property("visible").toBool());
 }
 
 void tst_LegacyWindowTexts::operationWithNothingPointedSaysNoDeviceConnected_data()
@@ -149,7 +150,7 @@ void tst_LegacyWindowTexts::operationWithNothingPointedSaysNoDeviceConnected()
     QObject* list = find(QStringLiteral("controllerList"), plcPage);
     QVERIFY(list);
     QVERIFY(click(item(code, list)));
-    QTRY_COMPARE(shownMessage(), QStringLiteral("no device connected"));
+    WAIT_COMPARE(shownMessage(), QStringLiteral("no device connected"));
 }
 
 // With no entry in the device list the page says why nothing can be
@@ -158,8 +159,8 @@ void tst_LegacyWindowTexts::emptyPointDevicePageSaysWhy()
 {
     showOperationsOfAProgram();
     QVERIFY(click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))));
-    QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!plcStack->property("busy").toBool());
+    WAIT_COMPARE(plcStack->property("depth").toInt(), 2);
+    WAIT_VERIFY(!plcStack->property("busy").toBool());
     QObject* view = find(QStringLiteral("pagePointDevice"), plcStack);
     QVERIFY(view);
     auto* note = qobject_cast<QQuickItem*>(find(QStringLiteral("emptyNote"), view));
@@ -182,7 +183,7 @@ void tst_LegacyWindowTexts::emptyPointDevicePageSaysWhy()
     QVERIFY(bar->property("color").value<QColor>() != title->color());
 
     admin->deviceModel()->insertRow4G(QStringLiteral("860000000000007"), QString(), QStringLiteral("pump house"));
-    QTRY_VERIFY(!note->isVisible());
+    WAIT_VERIFY(!note->isVisible());
 }
 
 // Under the English setting no tab or heading shows a Chinese text, and the
@@ -231,13 +232,13 @@ void tst_LegacyWindowTexts::noShownTextIsChinese()
         menu = find(QStringLiteral("menu"), devicePage);
         QVERIFY(menu);
         QVERIFY(clickWhenReady([&] { return item(QStringLiteral("addButton"), devicePage); }));
-        QTRY_VERIFY(menu->property("opened").toBool());
+        WAIT_VERIFY(menu->property("opened").toBool());
     } else {
         showOperationsOfAProgram();
         if (screen == 2) {
             QVERIFY(click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList"), plcPage))));
-            QTRY_COMPARE(plcStack->property("depth").toInt(), 2);
-            QTRY_VERIFY(!plcStack->property("busy").toBool());
+            WAIT_COMPARE(plcStack->property("depth").toInt(), 2);
+            WAIT_VERIFY(!plcStack->property("busy").toBool());
         }
     }
     QStringList chinese;
@@ -260,7 +261,7 @@ void tst_LegacyWindowTexts::noShownTextIsChinese()
                 read(child);
     if (menu) {
         QMetaObject::invokeMethod(menu, "close");
-        QTRY_VERIFY(!menu->property("visible").toBool());
+        WAIT_VERIFY(!menu->property("visible").toBool());
     }
     QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
 }
@@ -280,7 +281,7 @@ void tst_LegacyWindowTexts::operationLabelsKeepWholeWords()
                              "Download All", "Upload Task", "Force Run", "Format", "Restart", "CalibrationTime"}) {
         auto* label = qobject_cast<QQuickText*>(find(QStringLiteral("label"), find(QLatin1String(code), list)));
         QVERIFY2(label, code);
-        QTRY_VERIFY(label->width() > 0);
+        WAIT_VERIFY(label->width() > 0);
         const QByteArray text = label->text().toUtf8();
         QVERIFY2(!holdsChinese(label->text()), text.constData());
         QVERIFY2(label->wrapMode() == QQuickText::WordWrap, text.constData());
@@ -303,15 +304,15 @@ void tst_LegacyWindowTexts::taskTableLinesUpWithTheSwitcher()
     QVERIFY(head && switcher && table);
     auto* view = table->property("view").value<QQuickItem*>();
     QVERIFY(view);
-    QTRY_VERIFY(view->property("count").toInt() >= 1);
+    WAIT_VERIFY(view->property("count").toInt() >= 1);
     QQuickItem* line = nullptr;
-    QTRY_VERIFY(QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, line), Q_ARG(int, 0))
+    WAIT_VERIFY(QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, line), Q_ARG(int, 0))
                 && line);
     auto* row = qobject_cast<QQuickItem*>(find(QStringLiteral("row0"), switcher));
     QVERIFY(row);
     const auto top = [](QQuickItem* item) { return item->mapToScene(QPointF()).y(); };
-    QTRY_VERIFY(head->height() > 0 && line->height() > 0);
-    QTRY_COMPARE(top(line), top(row));
+    WAIT_VERIFY(head->height() > 0 && line->height() > 0);
+    WAIT_COMPARE(top(line), top(row));
     QCOMPARE(line->height(), row->height());
 
     const QStringList expected{QStringLiteral("Explain in detail"), QStringLiteral("User Annotation")};
@@ -338,7 +339,7 @@ void tst_LegacyWindowTexts::plcTabShowsWhatTheOperationsSay()
     QVERIFY(line);
     admin->popUpMsg(QStringLiteral("Writing Task:00"));
     admin->popUpMsg(QStringLiteral("Successful write Task:00"));
-    QTRY_VERIFY(line->property("text").toString().endsWith(QStringLiteral("Successful write Task:00")));
+    WAIT_VERIFY(line->property("text").toString().endsWith(QStringLiteral("Successful write Task:00")));
     QVERIFY(line->isVisible());
     QVERIFY(line->height() > 0);
     QVERIFY(!line->property("truncated").toBool());
@@ -358,18 +359,18 @@ void tst_LegacyWindowTexts::wifiDirectEntryMadeFromTheAddMenu()
     const int rows = admin->deviceModel()->rowCount();
     for (int attempt = 0; attempt < 2; ++attempt) {
         QVERIFY(clickWhenReady([&] { return item(QStringLiteral("addButton"), devicePage); }));
-        QTRY_VERIFY(menu->property("opened").toBool());
+        WAIT_VERIFY(menu->property("opened").toBool());
         QVERIFY(click(item(QStringLiteral("wifiDirectItem"), menu)));
-        QTRY_VERIFY(!menu->property("visible").toBool());
+        WAIT_VERIFY(!menu->property("visible").toBool());
     }
     QCOMPARE(admin->deviceModel()->rowCount(), rows + 1);
     QVERIFY(admin->wifiDirectListeningPort() > 0);
     QObject* entry = nullptr;
     const QString entryName = QStringLiteral("entry%1").arg(rows);
-    QTRY_VERIFY((entry = find(entryName, devicePage)));
-    QTRY_COMPARE(find(QStringLiteral("peerAddress"), entry)->property("text").toString(),
+    WAIT_VERIFY((entry = find(entryName, devicePage)));
+    WAIT_COMPARE(find(QStringLiteral("peerAddress"), entry)->property("text").toString(),
                  QStringLiteral("Waiting on TCP port %1").arg(admin->wifiDirectListeningPort()));
-    QTRY_VERIFY(messageDialog()->property("visible").toBool());
+    WAIT_VERIFY(messageDialog()->property("visible").toBool());
     QVERIFY(messageDialog()->property("text").toString().startsWith(
         QStringLiteral("The list already has a Wi-Fi direct entry")));
 }

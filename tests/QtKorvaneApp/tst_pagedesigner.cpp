@@ -20,6 +20,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
 
+#include "EventWait.h"
 #include "DialogAddFileTask.h"
 #include "PageDesignerRig.h"
 #include "PageDesignerRoot.h"
@@ -100,7 +101,7 @@ void tst_PageDesigner::openPage(const QString& fileName, const QString& text)
     writePage(fileName, text.toUtf8());
     rig.rebuild();
     emit rig.entryOf(fileName)->root->doubleClicked();
-    QTRY_COMPARE(rig.stackIndex(), 1);
+    WAIT_COMPARE(rig.stackIndex(), 1);
 }
 
 void tst_PageDesigner::rootHasTheApplicationWithoutItsMainWindow()
@@ -179,9 +180,9 @@ void tst_PageDesigner::listsAsConfigured()
     // The canvas's lists make their buttons once they show.
     if (!visibleWithFolder)
         openPage(QStringLiteral("shown.qml"), twoButtonsPage());
-    QTRY_COMPARE(buttons->buttons.size(), words.size());
+    WAIT_COMPARE(buttons->buttons.size(), words.size());
     const QSizeF square = rig.fileButton()->size();
-    QTRY_COMPARE(buttons->buttons.value(0)->root->size(), square);
+    WAIT_COMPARE(buttons->buttons.value(0)->root->size(), square);
     for (int i = 0; i < words.size(); ++i) {
         QCOMPARE(buttons->buttons.value(i)->text->text(), words.at(i));
         QCOMPARE(buttons->buttons.value(i)->image->source().toString(), buttons->sources.at(i));
@@ -201,13 +202,13 @@ void tst_PageDesigner::buttonsMadeLaterAreWired()
 {
     openPage(QStringLiteral("p.qml"), twoButtonsPage());
     O_OListButtonUnderText* edit = rig.toolBar->listViewOfEdit;
-    QTRY_COMPARE(edit->buttons.size(), 6);
+    WAIT_COMPARE(edit->buttons.size(), 6);
     QPointer<O_OButtonUnderText> before = edit->buttons.value(PageDesignerToolBar::DeleteEdit);
     const QStringList words = edit->actions;
     edit->set_actions({});
     edit->set_actions(words);
-    QTRY_VERIFY(before.isNull());
-    QTRY_COMPARE(edit->buttons.size(), 6);
+    WAIT_VERIFY(before.isNull());
+    WAIT_COMPARE(edit->buttons.size(), 6);
     rig.area->selectedAll();
     emit edit->buttons.value(PageDesignerToolBar::DeleteEdit)->root->pressed();
     QCOMPARE(elementCount(), 0);
@@ -219,7 +220,7 @@ void tst_PageDesigner::layoutButtonsResetTheMessageMode()
 {
     openPage(QStringLiteral("p.qml"), twoButtonsPage());
     O_OListButtonUnderText* layout = rig.toolBar->listViewOfDevice;
-    QTRY_COMPARE(layout->buttons.size(), 7);
+    WAIT_COMPARE(layout->buttons.size(), 7);
     // Nothing selected: the layouts change nothing, the mode goes back all the same.
     for (int i = 0; i < PageDesignerToolBar::Run; ++i) {
         app->messageMode = 1;
@@ -241,7 +242,7 @@ void tst_PageDesigner::editButtonsEditThePage()
 {
     openPage(QStringLiteral("p.qml"), twoButtonsPage());
     O_OListButtonUnderText* edit = rig.toolBar->listViewOfEdit;
-    QTRY_COMPARE(edit->buttons.size(), 6);
+    WAIT_COMPARE(edit->buttons.size(), 6);
     auto press = [edit](int index) { emit edit->buttons.value(index)->root->pressed(); };
     rig.selectElement(0);
     press(PageDesignerToolBar::DeleteEdit);
@@ -264,12 +265,12 @@ void tst_PageDesigner::fileButtonsAddDeleteBackUp()
     writePage(QStringLiteral("keep.qml"), "k");
     rig.rebuild();
     O_OListButtonUnderText* file = rig.toolBar->listViewOfFile;
-    QTRY_COMPARE(file->buttons.size(), 3);
+    WAIT_COMPARE(file->buttons.size(), 3);
     QQuickDialog* dialog = rig.page->dialogAddFileTask->get_root();
     emit file->buttons.value(PageDesignerToolBar::Add)->root->pressed();
-    QTRY_VERIFY(dialog->isVisible());
+    WAIT_VERIFY(dialog->isVisible());
     dialog->close();
-    QTRY_VERIFY(!dialog->isVisible());
+    WAIT_VERIFY(!dialog->isVisible());
 
     emit rig.entryOf(QStringLiteral("keep.qml"))->root->clicked();
     emit file->buttons.value(PageDesignerToolBar::Backup)->root->pressed();
@@ -278,7 +279,7 @@ void tst_PageDesigner::fileButtonsAddDeleteBackUp()
     QVERIFY(!QFileInfo::exists(pagePath(QStringLiteral("keep.qml"))));
     QVERIFY(QFileInfo::exists(QtMyFile::instance()->genericTrashDir + QStringLiteral("/keep.qml")));
     // The folder follows through its watch.
-    QTRY_COMPARE(rig.folder->fileInfoSize, QList<int>{1});
+    WAIT_COMPARE(rig.folder->fileInfoSize, QList<int>{1});
 }
 
 void tst_PageDesigner::fileButtonShowsTheCanvasOnlyWithAPageOpen()
@@ -296,7 +297,7 @@ void tst_PageDesigner::fileButtonShowsTheCanvasOnlyWithAPageOpen()
     QVERIFY(rig.toolBar->listViewOfDevice->root->isVisible());
     QVERIFY(rig.toolBar->listViewOfEdit->root->isVisible());
     // On the canvas the page has the keys.
-    QTRY_VERIFY(rig.pageItem->hasActiveFocus());
+    WAIT_VERIFY(rig.pageItem->hasActiveFocus());
 
     rig.fileButton()->setChecked(true);
     QCOMPARE(rig.stackIndex(), 0);
@@ -338,7 +339,7 @@ void tst_PageDesigner::openHandler()
     QCOMPARE(files->currentFileNameD, name);
     QCOMPARE(files->absoluteFileNameD, path);
     QCOMPARE(rig.area->getUiDatas(), twoButtonsPage());
-    QTRY_COMPARE(rig.stackIndex(), 1);
+    WAIT_COMPARE(rig.stackIndex(), 1);
     // Its edits go back to that path.
     rig.area->selectedAll();
     rig.area->deleted();
@@ -404,7 +405,7 @@ void tst_PageDesigner::undoRedoTint()
 {
     openPage(QStringLiteral("p.qml"), twoButtonsPage());
     O_OListButtonUnderText* edit = rig.toolBar->listViewOfEdit;
-    QTRY_COMPARE(edit->buttons.size(), 6);
+    WAIT_COMPARE(edit->buttons.size(), 6);
     QQuickColorImage* undo = edit->buttons.value(PageDesignerToolBar::Undo)->image;
     QQuickColorImage* redo = edit->buttons.value(PageDesignerToolBar::Redo)->image;
     QCOMPARE(undo->color(), gray);
@@ -434,7 +435,7 @@ void tst_PageDesigner::headerAndDialogGeometry()
 
     // An open dialog shows where it is put.
     dialog->open();
-    QTRY_VERIFY(dialog->isOpened());
+    WAIT_VERIFY(dialog->isOpened());
     rig.pageItem->setSize(QSizeF(1000, 600));
     QCOMPARE(rig.page->headerRowLayout->width(), 1000.0);
     QCOMPARE(dialog->width(), 1000.0);
@@ -443,7 +444,7 @@ void tst_PageDesigner::headerAndDialogGeometry()
     rig.pageItem->setSize(QSizeF(1280, 720));
     QCOMPARE(dialog->height(), 360.0);
     dialog->close();
-    QTRY_VERIFY(!dialog->isVisible());
+    WAIT_VERIFY(!dialog->isVisible());
 }
 
 void tst_PageDesigner::addPage_data()
@@ -470,7 +471,7 @@ void tst_PageDesigner::addPage()
     DialogAddFileTask* add = rig.page->dialogAddFileTask;
     QQuickDialog* dialog = add->get_root();
     rig.page->openAddDialog();
-    QTRY_VERIFY(dialog->isOpened());
+    WAIT_VERIFY(dialog->isOpened());
     add->get_textField()->setText(name);
     QSignalSpy opened(dialog, &QQuickPopup::opened);
     dialog->accept();
@@ -480,13 +481,13 @@ void tst_PageDesigner::addPage()
         QCOMPARE(readPage(name + QStringLiteral(".qml")), QByteArray());
     } else {
         // Opened again with the name kept, for the user to mend.
-        QTRY_COMPARE(opened.count(), 1);
+        WAIT_COMPARE(opened.count(), 1);
         QCOMPARE(add->get_textField()->text(), name);
     }
     QCOMPARE(readPage(QStringLiteral("old.qml")), QByteArray("keep"));
     QCOMPARE(QDir(QtMyFile::instance()->saveDirD).entryList(QDir::Files).size(), created ? 2 : 1);
     dialog->close();
-    QTRY_VERIFY(!dialog->isVisible());
+    WAIT_VERIFY(!dialog->isVisible());
 }
 
 void tst_PageDesigner::shortcutTable_data()
@@ -544,7 +545,7 @@ void tst_PageDesigner::shortcutTable()
 void tst_PageDesigner::shortcutsThroughThePage()
 {
     openPage(QStringLiteral("p.qml"), twoButtonsPage());
-    QTRY_VERIFY(rig.pageItem->hasActiveFocus());
+    WAIT_VERIFY(rig.pageItem->hasActiveFocus());
     rig.selectElement(0);
     QTest::keyClick(&rig.window, Qt::Key_Delete);
     QCOMPARE(elementCount(), 1);

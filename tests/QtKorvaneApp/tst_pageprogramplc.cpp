@@ -19,6 +19,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include <QtQuickTemplates2/private/qquicktextfield_p.h>
 
+#include "EventWait.h"
 #include "CommandPLC.h"
 #include "DialogAddFileTask.h"
 #include "Folder.h"
@@ -129,7 +130,7 @@ void tst_PageProgramPLC::pageSetUp()
     // The page is the view's shown page; the point-device page is there but
     // hidden.
     QCOMPARE(rig.view->currentItem, rig.view->childItems().value(0));
-    QTRY_VERIFY(page->pagePointDevice);
+    WAIT_VERIFY(page->pagePointDevice);
     QVERIFY(!page->pagePointDevice->isVisible());
     QCOMPARE(page->pagePointDevice->opacity(), 0.0);
     QCOMPARE(page->pagePointDevice->parentItem(), rig.view);
@@ -169,10 +170,10 @@ void tst_PageProgramPLC::tableStackStartsOnNoTableThenTheChosenRow()
 {
     // Hidden behind the folder, the stack shows no table.
     QCOMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 0);
-    QTRY_COMPARE(rig.tableIndex(), -1);
+    WAIT_COMPARE(rig.tableIndex(), -1);
     // Shown, it brings up the table of row 0.
     rig.showProgramming();
-    QTRY_COMPARE(rig.tableIndex(), 0);
+    WAIT_COMPARE(rig.tableIndex(), 0);
 }
 
 void tst_PageProgramPLC::choosingARowShowsItsTable_data()
@@ -228,7 +229,7 @@ void tst_PageProgramPLC::upAndDownKeys()
     rig.row(from)->root->setChecked(true);
     rig.switcher->listView->setCurrentIndex(from);
     rig.switcher->root->forceActiveFocus();
-    QTRY_VERIFY(rig.switcher->root->hasActiveFocus());
+    WAIT_VERIFY(rig.switcher->root->hasActiveFocus());
     QTest::keyClick(rig.window, Qt::Key(key));
     QCOMPARE(rig.switcher->listView->currentIndex(), to);
     QVERIFY(rig.row(to)->root->isChecked());
@@ -244,7 +245,7 @@ void tst_PageProgramPLC::pressAndDragChooseRowsAndToggles()
     rig.setNumbering(23);
     rig.listAtTop();
     SwitchTask* switcher = rig.switcher;
-    QTRY_VERIFY(switcher->runColumnRight > switcher->runColumnLeft);
+    WAIT_VERIFY(switcher->runColumnRight > switcher->runColumnLeft);
     const qreal labelX = switcher->runColumnLeft / 2.0;
     const qreal runX = switcher->runColumnLeft + 2;
     const qreal stopX = switcher->runColumnRight + 4;
@@ -259,11 +260,11 @@ void tst_PageProgramPLC::pressAndDragChooseRowsAndToggles()
     QVERIFY(switcher->root->hasActiveFocus());
     // Dragging over the list moves the choice and sets the toggle under it.
     QTest::mouseMove(rig.window, rig.rowPoint(5, runX));
-    QTRY_VERIFY(rig.row(5)->root->isChecked());
+    WAIT_VERIFY(rig.row(5)->root->isChecked());
     QCOMPARE(rig.tableIndex(), 5);
     QVERIFY(rig.row(5)->run->root->isChecked());
     QTest::mouseMove(rig.window, rig.rowPoint(6, stopX));
-    QTRY_VERIFY(rig.row(6)->root->isChecked());
+    WAIT_VERIFY(rig.row(6)->root->isChecked());
     QVERIFY(rig.row(6)->stop->root->isChecked());
     QVERIFY(!rig.row(6)->run->root->isChecked());
     QTest::mouseRelease(rig.window, Qt::LeftButton, Qt::NoModifier, rig.rowPoint(6, stopX));
@@ -362,14 +363,14 @@ void tst_PageProgramPLC::addDialog()
     }
     DialogAddFileTask* dialog = rig.page->dialogAddFileTask;
     dialog->get_root()->open();
-    QTRY_VERIFY(dialog->get_root()->isOpened());
+    WAIT_VERIFY(dialog->get_root()->isOpened());
     dialog->get_deviceComboBox()->setCurrentIndex(entry);
     dialog->get_textField()->setText(name);
     dialog->get_root()->accept();
     if (refusal.isEmpty()) {
         QCOMPARE(readFile(programPath(name)), file);
         QVERIFY(app->bottomText->text().isEmpty());
-        QTRY_VERIFY(!dialog->get_root()->isVisible());
+        WAIT_VERIFY(!dialog->get_root()->isVisible());
     } else {
         if (!file.isEmpty())
             QCOMPARE(readFile(programPath(name)), file);
@@ -377,19 +378,19 @@ void tst_PageProgramPLC::addDialog()
         // again with the name kept.
         QTRY_VERIFY2(app->bottomText->text().contains(refusal), qPrintable(app->bottomText->text()));
         QVERIFY(dialog->get_textAttention()->text().contains(refusal));
-        QTRY_VERIFY(dialog->get_root()->isOpened());
+        WAIT_VERIFY(dialog->get_root()->isOpened());
         QCOMPARE(dialog->get_textField()->text(), name);
         dialog->get_root()->close();
-        QTRY_VERIFY(!dialog->get_root()->isVisible());
+        WAIT_VERIFY(!dialog->get_root()->isVisible());
     }
     // The user's next Add starts a new name: nothing of the last one is
     // left to be typed onto, and the rule stands alone.
     dialog->get_root()->open();
-    QTRY_VERIFY(dialog->get_root()->isOpened());
+    WAIT_VERIFY(dialog->get_root()->isOpened());
     QCOMPARE(dialog->get_textField()->text(), QString());
     QCOMPARE(dialog->get_textAttention()->text(), Tr::instance()->fileNameNotContains_);
     dialog->get_root()->close();
-    QTRY_VERIFY(!dialog->get_root()->isVisible());
+    WAIT_VERIFY(!dialog->get_root()->isVisible());
     QFile::remove(programPath(name));
 }
 
@@ -398,24 +399,24 @@ void tst_PageProgramPLC::addDialogFollowsTheRoot()
     QQuickDialog* dialog = rig.page->dialogAddFileTask->get_root();
     QCOMPARE(dialog->x(), 0.0);
     rig.window->resize(1000, 640);
-    QTRY_COMPARE(rig.view->width(), 1000.0);
-    QTRY_COMPARE(rig.view->height(), 640.0);
+    WAIT_COMPARE(rig.view->width(), 1000.0);
+    WAIT_COMPARE(rig.view->height(), 640.0);
     // A closed popup reports the place of its last showing.
     dialog->open();
-    QTRY_VERIFY(dialog->isOpened());
+    WAIT_VERIFY(dialog->isOpened());
     QCOMPARE(dialog->width(), 1000.0);
     QCOMPARE(dialog->y(), 640 * 0.125);
     QCOMPARE(dialog->height(), 320.0);
     dialog->close();
-    QTRY_VERIFY(!dialog->isVisible());
+    WAIT_VERIFY(!dialog->isVisible());
     QCOMPARE(rig.page->headerRowLayout->width(), 1000.0);
     rig.window->resize(1280, 720);
-    QTRY_COMPARE(rig.view->width(), 1280.0);
+    WAIT_COMPARE(rig.view->width(), 1280.0);
 }
 
 void tst_PageProgramPLC::pointDeviceBackButtonReturns()
 {
-    QTRY_VERIFY(rig.page->pagePointDevice);
+    WAIT_VERIFY(rig.page->pagePointDevice);
     QQuickItem* page = rig.view->childItems().value(0);
     rig.view->push(rig.page->pagePointDevice);
     QCOMPARE(rig.view->currentItem, rig.page->pagePointDevice.data());
@@ -449,11 +450,11 @@ void tst_PageProgramPLC::pointDeviceWaitsForTheFactory()
     QCOMPARE(page.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     if (freedInTime) {
         ui->component->completeCreate();
-        QTRY_VERIFY(page.pagePointDevice);
+        WAIT_VERIFY(page.pagePointDevice);
         QCOMPARE(page.pagePointDevice->parentItem(), &view);
     } else {
         // Five steps later the wait is over, and says so.
-        QTRY_COMPARE(page.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
+        WAIT_COMPARE(page.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
         QVERIFY(!page.pagePointDevice);
         QVERIFY(app->bottomText->text().contains(QStringLiteral("point-device page was not built")));
         ui->component->completeCreate();

@@ -3,6 +3,7 @@
 // an upload from the controller) goes through the real page with an edit
 // still waiting for its autosave, and what lands on disk and in the message
 // window is checked. Files that are no program are refused untouched.
+#include "EventWait.h"
 #include "PlcPageRig.h"
 #include "PlcTransferSteps.h"
 #include "WaitLimit.h"
@@ -151,8 +152,8 @@ void tst_PlcFileSwitch::initTestCase()
 {
     rig = std::make_unique<PlcPageRig>();
     QVERIFY(QTest::qWaitForWindowExposed(rig->window));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->page->folder, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::FileOpenRow, 1), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(rig->page->folder, 5000);
+    WAIT_VERIFY_WITHIN(rig->bar->button(Row::FileOpenRow, 1), TestSupport::hangLimitMs);
     app->programFileDialog.setOption(QFileDialog::DontUseNativeDialog);
     // Edits wait for their autosave through every case; the upload case
     // shortens it where the controller's program is to reach the file.
@@ -255,7 +256,7 @@ void tst_PlcFileSwitch::switchPath()
         QVERIFY(writeAll(toPath, QByteArrayLiteral("Task23")));
     if (gone) {
         QVERIFY(openThroughToolBar(fromPath));
-        QTRY_COMPARE_WITH_TIMEOUT(files()->absoluteFileName, fromPath, 5000);
+        WAIT_COMPARE_WITHIN(files()->absoluteFileName, fromPath, 5000);
         settle();
     } else {
         QVERIFY(rig->openProgram(from, held ? 23 : 67));
@@ -301,7 +302,7 @@ void tst_PlcFileSwitch::switchPath()
     } else if (trigger == Trigger::Close) {
         settle();
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(files()->absoluteFileName, toPath, 5000);
+        WAIT_COMPARE_WITHIN(files()->absoluteFileName, toPath, 5000);
         settle();
         QVERIFY(!rig->document->hasUnsavedChanges());
     }
@@ -384,7 +385,7 @@ void tst_PlcFileSwitch::notAProgramIsRefused()
     O_OTaskTableModel* table = tables().value(0);
     table->itemSelectionModel->setCurrentIndex(table->index(1, 1), QItemSelectionModel::ClearAndSelect);
     O_OAttributeTableModel* panel = rig->document->attributeModel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->rowCount() > 0, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(panel->rowCount() > 0, TestSupport::hangLimitMs);
     const int panelRows = panel->rowCount();
     const QString panelHeader = panel->headerData(0, Qt::Horizontal).toString();
     const int from0 = rig->messages.size();
@@ -422,10 +423,10 @@ void tst_PlcFileSwitch::uploadKeepsThePendingEdit()
     const QString copy = programPath(name + QStringLiteral("(1)"));
     QVERIFY(rig->openProgram(name, 67));
     QVERIFY(rig->choosePointPort(line.pathA()));
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(rig->bar->button(Row::PLCRow, 13), TestSupport::hangLimitMs);
     QVERIFY(rig->detectUntil([&] { return rig->current() != nullptr; }));
     O_ODevicePLCPlus* driver = rig->current();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([driver] { return driver->isOnline; }), 10000);
+    WAIT_VERIFY_WITHIN(inWorker([driver] { return driver->isOnline; }), 10000);
     inWorker([driver] {
         O_ODevicePLCPlus::Intervals waits = driver->intervals();
         waits.downloadDelay = 20;
@@ -436,16 +437,16 @@ void tst_PlcFileSwitch::uploadKeepsThePendingEdit()
     QVERIFY(showTask(*rig, 2));
     fillTask(2, 3, 1);
     QVERIFY(rig->click(Row::PLCRow, DownloadCurrent));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.call([](PlcSim& plc) { return plc.frameCount(PlcSim::Kind::TaskImage); }), 1, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
+    WAIT_COMPARE_WITHIN(sim.call([](PlcSim& plc) { return plc.frameCount(PlcSim::Kind::TaskImage); }), 1, 15000);
+    WAIT_VERIFY_WITHIN(downloadEnded(driver), 10000);
     const QStringList controllers = rowsOf(2);
     // The file gets another program, saved; then the user's edit waits.
     fillTask(2, 2, 5);
     QMetaObject::invokeMethod(rig->document, &O_OPLCDevice::saveNow, Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->document->hasUnsavedChanges(), 5000);
+    WAIT_VERIFY_WITHIN(!rig->document->hasUnsavedChanges(), 5000);
     const QByteArray onDisk = readAll(path);
     fillTask(2, 1, 8);
-    QTRY_VERIFY_WITH_TIMEOUT(rig->document->hasUnsavedChanges(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(rig->document->hasUnsavedChanges(), TestSupport::hangLimitMs);
     const QByteArray edited = shownProgram();
     QVERIFY(edited != onDisk);
     // The upload's changes are saved soon after it, as every change is.
@@ -453,12 +454,12 @@ void tst_PlcFileSwitch::uploadKeepsThePendingEdit()
 
     const int from0 = rig->messages.size();
     QVERIFY(rig->click(Row::PLCRow, UploadOne));
-    QTRY_COMPARE_WITH_TIMEOUT(rowsOf(2), controllers, 15000);
+    WAIT_COMPARE_WITHIN(rowsOf(2), controllers, 15000);
     QVERIFY(rig->waitMessage(QStringLiteral("the program with your unsaved changes is kept as ") + copy, from0));
     QCOMPARE(readAll(copy), edited);
     // The file then holds the controller's program, by the autosave.
     const QByteArray uploaded = shownProgram();
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(path), uploaded, 5000);
+    WAIT_COMPARE_WITHIN(readAll(path), uploaded, 5000);
     QVERIFY(!QFileInfo::exists(programPath(name + QStringLiteral("(2)"))));
     rig->document->setAutoSaveInterval(600000);
 }

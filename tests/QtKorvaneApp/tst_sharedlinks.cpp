@@ -5,6 +5,7 @@
 // (which takes every device off the socket) and the PLC tab is shown again;
 // then the controller drops and dials again. The PLC tab's operations reach
 // the controller each time without being pointed again.
+#include "EventWait.h"
 #include "PlcPageRig.h"
 #include "WaitLimit.h"
 
@@ -156,13 +157,13 @@ void tst_SharedLinks::initTestCase()
     QVERIFY(list.commit());
     QVERIFY(QTest::qWaitForWindowExposed(rig->window));
     QVERIFY(app && app->mainItem && app->pageDevice);
-    QTRY_VERIFY_WITH_TIMEOUT(kv->uiItems.value(key), Application::deviceListDelayMs + 3000);
+    WAIT_VERIFY_WITHIN(kv->uiItems.value(key), Application::deviceListDelayMs + 3000);
     wifiPage = kv->uiItems.value(key);
     QObject* server = wifiPage->property("tcpServer").value<QObject*>();
     QVERIFY(server);
     QVERIFY(connect(server, SIGNAL(tcpConnected(QObject*)), this, SLOT(countAccepted())));
     bool listening = false;
-    QTRY_VERIFY((QMetaObject::invokeMethod(server, "isListening", Q_RETURN_ARG(bool, listening)), listening));
+    WAIT_VERIFY((QMetaObject::invokeMethod(server, "isListening", Q_RETURN_ARG(bool, listening)), listening));
 
     // The window starts on the PLC tab; a program is open.
     QVERIFY(Kv::instance()->plcUiVisible);
@@ -180,9 +181,9 @@ void tst_SharedLinks::wifiDirectSurvivesDeviceCentreAndRedial()
     // The controller dials the device centre's listener; the PLC document is
     // handed the socket.
     QVERIFY2(sim.connectTcp(port), qPrintable(sim.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(pageSocket(), linkMs);
+    WAIT_VERIFY_WITHIN(pageSocket(), linkMs);
     O_OTcpSocket* socket = pageSocket();
-    QTRY_COMPARE_WITH_TIMEOUT(inWorker([this] { return rig->document->tcpSocket; }), socket, linkMs);
+    WAIT_COMPARE_WITHIN(inWorker([this] { return rig->document->tcpSocket; }), socket, linkMs);
 
     // On the PLC tab the user opens the device selection page and clicks the
     // WiFi-direct entry, then returns.
@@ -191,10 +192,10 @@ void tst_SharedLinks::wifiDirectSurvivesDeviceCentreAndRedial()
     auto* list = qobject_cast<QQuickListView*>(choice->listView);
     QVERIFY(list);
     PagePointDeviceItem* entry = nullptr;
-    QTRY_VERIFY((entry = qobject_cast<PagePointDeviceItem*>(list->itemAtIndex(0)))
+    WAIT_VERIFY((entry = qobject_cast<PagePointDeviceItem*>(list->itemAtIndex(0)))
                 && entry->id->text() == QStringLiteral("PLC_WiFiDirect"));
     emit qobject_cast<QQuickAbstractButton*>(entry->itemDelegate)->clicked();
-    QTRY_VERIFY_WITH_TIMEOUT(rig->current(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(rig->current(), TestSupport::hangLimitMs);
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::WiFi));
     QCOMPARE(linkOf(driver), socket->comAdminPlus);
@@ -205,20 +206,20 @@ void tst_SharedLinks::wifiDirectSurvivesDeviceCentreAndRedial()
     // takes every device off the socket and puts its own on.
     QVERIFY(showTab(0));
     PageDeviceItem* card = nullptr;
-    QTRY_VERIFY((card = app->pageDevice->listView->itemAtIndex(0)
+    WAIT_VERIFY((card = app->pageDevice->listView->itemAtIndex(0)
                                 ? app->pageDevice->listView->itemAtIndex(0)->findChild<PageDeviceItem*>()
                                 : nullptr)
                 && card->root);
     emit card->root->clicked();
     QVERIFY(wifiPage->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!linkOf(driver), linkMs);
+    WAIT_VERIFY_WITHIN(!linkOf(driver), linkMs);
     // The page's own device answers over the same socket.
-    QTRY_VERIFY_WITH_TIMEOUT(wifiPage->property("realConnected").toBool(), linkMs);
+    WAIT_VERIFY_WITHIN(wifiPage->property("realConnected").toBool(), linkMs);
 
     // Back on the PLC tab the driver is on the socket again, and Download
     // Current brings the shown task to the controller.
     QVERIFY(showTab(MainPage::Plc));
-    QTRY_COMPARE_WITH_TIMEOUT(linkOf(driver), socket->comAdminPlus, linkMs);
+    WAIT_COMPARE_WITHIN(linkOf(driver), socket->comAdminPlus, linkMs);
     QCOMPARE(rig->current(), driver);
     const int task = 4;
     QVERIFY(showTask(task));
@@ -230,8 +231,8 @@ void tst_SharedLinks::wifiDirectSurvivesDeviceCentreAndRedial()
     QCOMPARE(written.size(), 4);
     const int before = sim.frameCount(PlcSim::Kind::TaskImage);
     QVERIFY(rig->click(Row::PLCRow, DownloadCurrent));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.frameCount(PlcSim::Kind::TaskImage), before + 1, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
+    WAIT_COMPARE_WITHIN(sim.frameCount(PlcSim::Kind::TaskImage), before + 1, 15000);
+    WAIT_VERIFY_WITHIN(downloadEnded(driver), 10000);
     const QByteArray expected = encoded(task, driver);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(sim.image(task), expected);
@@ -240,20 +241,20 @@ void tst_SharedLinks::wifiDirectSurvivesDeviceCentreAndRedial()
     // drop may be seen before or after the new one is accepted.
     const int accepted = acceptedSockets;
     QVERIFY2(sim.connectTcp(port), qPrintable(sim.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(acceptedSockets > accepted, linkMs);
+    WAIT_VERIFY_WITHIN(acceptedSockets > accepted, linkMs);
     O_OTcpSocket* redialled = pageSocket();
     QVERIFY(redialled);
     O_OPLCDevice* document = rig->document;
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([document, redialled] {
+    WAIT_VERIFY_WITHIN(inWorker([document, redialled] {
                                  return document->tcpSocket == redialled
                                          && redialled->state() == QAbstractSocket::ConnectedState;
                              }),
                              linkMs);
-    QTRY_COMPARE_WITH_TIMEOUT(linkOf(driver), redialled->comAdminPlus, linkMs);
+    WAIT_COMPARE_WITHIN(linkOf(driver), redialled->comAdminPlus, linkMs);
     // Still so once the old connection's drop has been handled: its socket
     // is back in the factory's pool, or is the one handed out again.
     O_OTcpCreator* creator = O_OTcpCreator::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(redialled == socket
+    WAIT_VERIFY_WITHIN(redialled == socket
                                      || inWorker([creator, socket] { return creator->recycledSockets.contains(socket); }),
                              linkMs);
     QCOMPARE(linkOf(driver), redialled->comAdminPlus);
@@ -263,7 +264,7 @@ void tst_SharedLinks::wifiDirectSurvivesDeviceCentreAndRedial()
     table->initRow();
     QCOMPARE(rowsOf(task).size(), 1);
     QVERIFY(rig->click(Row::PLCRow, UploadOne));
-    QTRY_COMPARE_WITH_TIMEOUT(rowsOf(task), written, 15000);
+    WAIT_COMPARE_WITHIN(rowsOf(task), written, 15000);
 }
 
 void tst_SharedLinks::showingTheTabKeepsTheChosenLink()
@@ -285,8 +286,8 @@ void tst_SharedLinks::showingTheTabKeepsTheChosenLink()
     QVERIFY(cloud && wifi);
     QCOMPARE(rig->current(), cloud);
     QVERIFY(showTab(0));
-    QTRY_VERIFY_WITH_TIMEOUT(!linkOf(wifi), linkMs);
-    QTRY_VERIFY_WITH_TIMEOUT(wifiPage->property("realConnected").toBool(), linkMs);
+    WAIT_VERIFY_WITHIN(!linkOf(wifi), linkMs);
+    WAIT_VERIFY_WITHIN(wifiPage->property("realConnected").toBool(), linkMs);
 
     // While the cloud controller is the page's, showing the tab leaves the
     // socket to the device centre.

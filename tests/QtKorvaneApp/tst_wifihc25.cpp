@@ -19,6 +19,16 @@ namespace {
 
 using Lines = QStringList;
 
+// Long enough that a loaded machine never times out an answered request.
+constexpr int answeredTimeout = 3000;
+// A silent module's case waits the time-out out: a short one shows the same.
+constexpr int silentTimeout = 100;
+
+void setTimeoutFor(int answer)
+{
+    WifiHC25::setTransferTimeout(answer == int(Hc25HttpSim::Silent) ? silentTimeout : answeredTimeout);
+}
+
 // Functions, not constants: the markers are another unit's statics.
 QString apLine(const QString& name)
 {
@@ -91,8 +101,6 @@ void tst_WifiHC25::initTestCase()
     QCOMPARE(WifiHC25::configPort(), quint16(80));
     QCOMPARE(WifiHC25::pageUrl().toString(), QStringLiteral("http://127.0.0.1:80/hedhc25.html?NSWJ=001468&VXWR=RR18"));
     QCOMPARE(WifiHC25::transferTimeout(), 10000);
-    // Short enough that a silent module ends a case quickly.
-    WifiHC25::setTransferTimeout(400);
 }
 
 void tst_WifiHC25::init()
@@ -101,6 +109,7 @@ void tst_WifiHC25::init()
     sim = std::make_unique<Hc25HttpSim>();
     QVERIFY(sim->listen());
     WifiHC25::setConfigAddress(QStringLiteral("127.0.0.1"), sim->port());
+    WifiHC25::setTransferTimeout(answeredTimeout);
 }
 
 void tst_WifiHC25::cleanup()
@@ -224,6 +233,7 @@ void tst_WifiHC25::failedPageIsTold()
     QFETCH(bool, refused);
     sim->setPage(Hc25HttpSim::modulePage("HC25-A1B2C3D4E5F6", "Office", {"Office"}));
     sim->setPageAnswer(Hc25HttpSim::Answer(answer));
+    setTimeoutFor(answer);
     if (refused)
         sim->close();
     WifiHC25 client;
@@ -309,6 +319,7 @@ void tst_WifiHC25::configurationOutcome()
     QFETCH(bool, refused);
     QFETCH(bool, succeeds);
     sim->setConfigAnswer(Hc25HttpSim::Answer(answer));
+    setTimeoutFor(answer);
     if (refused)
         sim->close();
     WifiHC25 client;
@@ -346,6 +357,7 @@ void tst_WifiHC25::testClientWaitsAtMostTheTimeOut()
     QFETCH(QByteArray, result);
     sim->setConfigAnswer(Hc25HttpSim::Answer(answer));
     sim->setPageAnswer(Hc25HttpSim::Answer(answer));
+    setTimeoutFor(answer);
     HttpTest client;
     QElapsedTimer clock;
     clock.start();
@@ -354,7 +366,7 @@ void tst_WifiHC25::testClientWaitsAtMostTheTimeOut()
     // Both waits end by the time-out at the latest (a silent module used to
     // hold the page request for ever): the short one set here, not the
     // default, which alone takes longer than this bound. The room above the
-    // two short ones is a busy machine's.
+    // two set ones is a busy machine's.
     QVERIFY(2 * WifiHC25::transferTimeout() < WifiHC25::defaultTransferTimeout);
     QVERIFY2(clock.elapsed() < WifiHC25::defaultTransferTimeout, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(sim->requests().size(), 2);

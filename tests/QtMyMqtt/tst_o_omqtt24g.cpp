@@ -17,6 +17,7 @@ class tst_O_OMqtt24G : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void stateMachine_data();
     void stateMachine();
     void firstConnectedAsksOnlyWhenUnverified_data();
@@ -208,6 +209,13 @@ void tst_O_OMqtt24G::requestsWaitForVerification()
     device.set05(&control, 4, true);
     QCOMPARE(written.size(), 1);
     QCOMPARE(written.first().at(1).toByteArray().mid(0, 6), QByteArray::fromHex("01050004ff00"));
+}
+
+void tst_O_OMqtt24G::initTestCase()
+{
+    QCOMPARE(O_OMqtt24G::passwordChangeResetMs.load(), 200);
+    // A reset that follows, or does not, shows as well after a short wait.
+    O_OMqtt24G::passwordChangeResetMs = 40;
 }
 
 void tst_O_OMqtt24G::passwordChange_data()

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 
+#include "EventWait.h"
 #include "O_OComAdmin.h"
 #include "O_ODataAdmin.h"
 #include "O_OSerialPortComAdmin.h"
@@ -68,7 +69,7 @@ void tst_O_OSerialPortDevice::requestReachesTheController()
     QVERIFY(rig.open());
     rig.port.handler->writeSender(
             new Sender(O_OComAdminBase::GetInformation, QStringLiteral("get information"), 0, 1, 0));
-    QTRY_COMPARE(rig.controller.frameCount(PlcSim::Kind::Information), 1);
+    WAIT_COMPARE(rig.controller.frameCount(PlcSim::Kind::Information), 1);
 }
 
 void tst_O_OSerialPortDevice::identifiesTheControllerOverThePort()
@@ -78,7 +79,7 @@ void tst_O_OSerialPortDevice::identifiesTheControllerOverThePort()
     rig.controller.setVersion(QStringLiteral("5.7Y"));
     QSignalSpy online(rig.port.handler, &O_OComAdminBase::deviceOnline);
     rig.port.handler->checkDevice();
-    QTRY_COMPARE(online.count(), 1);
+    WAIT_COMPARE(online.count(), 1);
     QCOMPARE(rig.port.handler->model, QStringLiteral("PLC"));
     QCOMPARE(rig.port.handler->versionText, QStringLiteral("5.7"));
     QCOMPARE(rig.controller.frameCount(PlcSim::Kind::Information), 1);
@@ -91,9 +92,9 @@ void tst_O_OSerialPortDevice::clockSetIsAcknowledged()
     QVERIFY(rig.open());
     QSignalSpy messages(&admin, &O_OData::popUpMessage);
     rig.port.handler->operationPLC(O_OComAdminBase::PLCCalibrationTime);
-    QTRY_COMPARE(rig.controller.frameCount(PlcSim::Kind::Clock), 1);
+    WAIT_COMPARE(rig.controller.frameCount(PlcSim::Kind::Clock), 1);
     QVERIFY(rig.controller.clock().isValid());
-    QTRY_VERIFY(rig.port.handler->sendersList.isEmpty());
+    WAIT_VERIFY(rig.port.handler->sendersList.isEmpty());
     QVERIFY(!messages.isEmpty());
     QVERIFY2(messages.last().at(0).toString().endsWith(QStringLiteral("Success Calibration Time")),
              qPrintable(messages.last().at(0).toString()));
@@ -112,7 +113,8 @@ void tst_O_OSerialPortDevice::repeatingRequestIsWrittenOncePerTurn()
 {
     QFETCH(bool, answered);
     O_OSerialPortComAdmin handler;
-    handler.overtime = answered ? 5000 : 300;
+    // Nothing answers in the time-out's row: a short one shows the same turn.
+    handler.overtime = answered ? 5000 : 60;
     handler.loopInterval = 5000;
     handler.init();
     QElapsedTimer clock;
@@ -126,7 +128,7 @@ void tst_O_OSerialPortDevice::repeatingRequestIsWrittenOncePerTurn()
     QCOMPARE(writes.size(), 1);
     if (answered)
         handler.moveToLastAndWrite();
-    QTRY_COMPARE(writes.size(), 2);
+    WAIT_COMPARE(writes.size(), 2);
     QTest::qWait(100); // a second write of the same turn would come at once
     QCOMPARE(writes.size(), 2);
     QVERIFY2(writes.at(1) - writes.at(0) >= 45, "the next write waits 50 ms after the turn ends");

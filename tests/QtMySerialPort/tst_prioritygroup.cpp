@@ -7,6 +7,7 @@
 #include "QtComAdmin.h"
 #include "Senders.h"
 
+#include <QScopedValueRollback>
 #include <QSharedPointer>
 #include <QWeakPointer>
 
@@ -400,6 +401,9 @@ void tst_PriorityGroup::destroyedDeviceLeavesTheLoops()
 
 void tst_PriorityGroup::administratorSwapsAndMovesGroups()
 {
+    QCOMPARE(QtComAdmin::restartDelayMs, 1000);
+    // The restart's rest, shortened: the same order shows sooner.
+    const QScopedValueRollback<int> rest(QtComAdmin::restartDelayMs, 20);
     QtComAdmin admin;
     O_ODeviceModbus device;
     PriorityGroup* g0 = admin.addDevices(0, &device);
@@ -418,7 +422,7 @@ void tst_PriorityGroup::administratorSwapsAndMovesGroups()
     QCOMPARE(admin.contains(g2), 0);
     QCOMPARE(admin.contains(g0), 5);
     QCOMPARE(g0->status, PriorityGroup::Stop);
-    // ... and only the current group starts again a second later.
+    // ... and only the current group starts again after the rest.
     QSignalSpy started(g2, &PriorityGroup::statusChanged);
     QVERIFY(started.wait(5000));
     QCOMPARE(g2->status, PriorityGroup::Start);

@@ -375,10 +375,10 @@ void tst_UiCreate::documentStillLoading_data()
     QTest::addColumn<int>("serverDelayMs"); // -1: the server never answers
     QTest::addColumn<bool>("made");
 
-    QTest::newRow("silent server: given up after 6 waits of 50 ms") << 6 << 50 << -1 << false;
-    QTest::newRow("silent server: given up after 3 waits of 100 ms") << 3 << 100 << -1 << false;
+    QTest::newRow("silent server: given up after 6 waits of 20 ms") << 6 << 20 << -1 << false;
+    QTest::newRow("silent server: given up after 3 waits of 40 ms") << 3 << 40 << -1 << false;
     // A limit far beyond the answer: a busy machine may serve it late.
-    QTest::newRow("answer within the limit is made") << 6 << 1000 << 100 << true;
+    QTest::newRow("answer within the limit is made") << 6 << 1000 << 30 << true;
 }
 
 // The limit is shortened here; the program's own is 101 waits of 100 ms.

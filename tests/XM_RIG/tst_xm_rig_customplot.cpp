@@ -23,6 +23,7 @@ namespace {
 
 constexpr int waitMs = 5000;
 constexpr int gapMs = 34;  // the throttle passes about 30 samples a second
+constexpr int shortReplotMs = 40;  // for the cases that wait for a replot
 
 // A chart on a hand-driven clock, sized like a channel cell.
 struct Chart {
@@ -230,6 +231,8 @@ void tst_XM_RIG_CustomPlot::replotComesOnceAfter250ms()
     QCoreApplication::processEvents();
     QSignalSpy replots(c.chart.customPlot, &QCustomPlot::afterReplot);
     QCOMPARE(c.chart.replotTimer->interval(), 250);
+    // The same order on a shorter interval.
+    c.chart.replotTimer->setInterval(shortReplotMs);
     c.sample(1);
     QVERIFY(c.chart.replotTimer->isActive());
     // A second change within the interval neither replots nor puts the
@@ -245,6 +248,7 @@ void tst_XM_RIG_CustomPlot::trimTakesAllCurves()
 {
     Chart c;
     c.chart.trimLimit = 100;
+    c.chart.replotTimer->setInterval(shortReplotMs);
     for (int i = 0; i < 101; ++i)
         c.sample(i);
     const double cut = c.keys(0).at(10);

@@ -224,7 +224,7 @@ void tst_XM_RIG_ModelEdit::editsGoIntoTheChosenModel()
 void tst_XM_RIG_ModelEdit::aBurstOfEditsIsSavedOnceAfterTheLast()
 {
     auto editor = makeEditor();
-    editor->saveTimer.setInterval(300);
+    editor->saveTimer.setInterval(100);
     emit editor->tableGlobal->textEdit(1, 100);
     QVERIFY(editor->saveTimer.isActive());
     for (int i = 1; i < 5; ++i) {

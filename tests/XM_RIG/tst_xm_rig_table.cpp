@@ -3,6 +3,7 @@
 // units (OK, Cancel, keystrokes, choice clicks), reading the cells back,
 // and a table fed by a real zone device polling the zone simulator.
 
+#include "EventWait.h"
 #include "O_OLineEdit2.h"
 #include "O_ORadioButton.h"
 #include "O_OTcpClient.h"
@@ -374,7 +375,7 @@ void tst_XM_RIG_Table::okSendsConvertedValue()
     QVERIFY(!buttonRow->isVisible());
 
     w->click(edit);
-    QTRY_VERIFY(buttonRow->isVisible());
+    WAIT_VERIFY(buttonRow->isVisible());
     edit->setText(typed);
     QSignalSpy edits(table, &XM_RIG_Table::textEdit);
     w->click(buttons.at(1));
@@ -390,7 +391,7 @@ void tst_XM_RIG_Table::cancelSendsOnlyTheEnd()
     XM_RIG_Table* table = owned.get();
     O_OLineEdit2* edit = editOf(*table, 5);
     w->click(edit);
-    QTRY_VERIFY(edit->hasActiveFocus());
+    WAIT_VERIFY(edit->hasActiveFocus());
     edit->selectAll();
     w->type(QStringLiteral("77"));
     QSignalSpy edits(table, &XM_RIG_Table::textEdit);
@@ -400,7 +401,7 @@ void tst_XM_RIG_Table::cancelSendsOnlyTheEnd()
     QVERIFY(!editButtons(edit).at(0)->parentItem()->isVisible());
     // Enter is no confirmation.
     w->click(edit);
-    QTRY_VERIFY(edit->hasActiveFocus());
+    WAIT_VERIFY(edit->hasActiveFocus());
     w->key(Qt::Key_Return);
     QCOMPARE(edits.count(), 1);
 }
@@ -412,7 +413,7 @@ void tst_XM_RIG_Table::readOnlyDurationShowsNoButtons()
     O_OLineEdit2* runTime = editOf(*table, 10);
     QVERIFY(runTime->isReadOnly());
     w->click(runTime);
-    QTRY_VERIFY(runTime->hasActiveFocus());
+    WAIT_VERIFY(runTime->hasActiveFocus());
     QVERIFY(!editButtons(runTime).at(0)->parentItem()->isVisible());
 }
 
@@ -423,7 +424,7 @@ void tst_XM_RIG_Table::keystrokesInTheEditorMode()
     O_OLineEdit2* edit = editOf(*table, 5);
     QSignalSpy edits(table, &XM_RIG_Table::textEdit);
     w->click(edit);
-    QTRY_VERIFY(edit->hasActiveFocus());
+    WAIT_VERIFY(edit->hasActiveFocus());
     edit->selectAll();
     w->key(Qt::Key_Backspace);
     w->type(QStringLiteral("123"));
@@ -550,20 +551,20 @@ void tst_XM_RIG_Table::liveValuesFromTheZoneSimulator()
     QVERIFY(QTest::qWaitFor([&] { return device.comAdminPlus != nullptr; }, waitMs));
     device.getAllData(channel - 1);
 
-    QTRY_COMPARE_WITH_TIMEOUT(textOf(table, 9), QStringLiteral("01/02:03:04"), waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(textOf(table, 22), QStringLiteral("12.34"), waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(textOf(table, 0), QStringLiteral("1.500"), waitMs);
+    WAIT_COMPARE_WITHIN(textOf(table, 9), QStringLiteral("01/02:03:04"), waitMs);
+    WAIT_COMPARE_WITHIN(textOf(table, 22), QStringLiteral("12.34"), waitMs);
+    WAIT_COMPARE_WITHIN(textOf(table, 0), QStringLiteral("1.500"), waitMs);
     QCOMPARE(table.unitTexts.first()->text(), QStringLiteral("mA"));
-    QTRY_COMPARE_WITH_TIMEOUT(XM_RIG_ChoiceRow::checkedIndex(value(table, 15)), 1, waitMs);
+    WAIT_COMPARE_WITHIN(XM_RIG_ChoiceRow::checkedIndex(value(table, 15)), 1, waitMs);
 
     // The controller moves on: a clutch test that finished qualified.
     sim.setWorkMode(channel, 2);
     sim.setStatus(channel, 3);
     sim.setValue16(channel, 3, 450);  // clutch pause 1
     device.getAllData(channel - 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!table.isAi, waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(textOf(table, 17), QStringLiteral("450"), waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(table.background->color(), XM_RIG_Table::colors.at(3), waitMs);
+    WAIT_VERIFY_WITHIN(!table.isAi, waitMs);
+    WAIT_COMPARE_WITHIN(textOf(table, 17), QStringLiteral("450"), waitMs);
+    WAIT_COMPARE_WITHIN(table.background->color(), XM_RIG_Table::colors.at(3), waitMs);
 }
 
 QTEST_MAIN(tst_XM_RIG_Table)

@@ -152,9 +152,9 @@ QString tst_Air724Flow::bottomText() const
 void tst_Air724Flow::pressTool(int row, int index)
 {
     O_OAir724ToolBar* bar = O_OAir724::instance()->toolBar;
-    QTRY_VERIFY(bar->button(row, index));
+    WAIT_VERIFY(bar->button(row, index));
     O_OButtonTextImage* button = bar->button(row, index);
-    QTRY_VERIFY(button->isVisible());
+    WAIT_VERIFY(button->isVisible());
     QTest::mouseClick(app->mainWindow, Qt::LeftButton, Qt::NoModifier, centreOf(button, 0.3));
 }
 
@@ -165,34 +165,34 @@ void tst_Air724Flow::scriptToModule()
     const int tab = app->mainItem->tabPages.indexOf(MainPage::Lua);
     QVERIFY(tab >= 0);
     app->mainItem->tabBar->setProperty("currentIndex", tab);
-    QTRY_COMPARE(app->mainItem->stack->currentIndex, int(MainPage::Lua));
+    WAIT_COMPARE(app->mainItem->stack->currentIndex, int(MainPage::Lua));
     O_OAir724* page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->folder && page->codeEditorAll, 3000);
+    WAIT_VERIFY_WITHIN(page->folder && page->codeEditorAll, 3000);
 
     // The tree lists the script; a double click opens it in the editors.
     FolderItem* entry = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((entry = page->folder->sections.value(0).fileItems.value(0)) && entry->fileName
+    WAIT_VERIFY_WITHIN((entry = page->folder->sections.value(0).fileItems.value(0)) && entry->fileName
             && entry->fileName->text() == QStringLiteral("flow"),
         3000);
     QVERIFY(saveGrab(window, QStringLiteral("air724_tree.png")));
     QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(entry->root));
-    QTRY_COMPARE_WITH_TIMEOUT(page->stackViewContent->currentIndex, 1, 2000);
+    WAIT_COMPARE_WITHIN(page->stackViewContent->currentIndex, 1, 2000);
     O_OAir724CodeEditor* editor = page->codeEditorAll->currentCodeEditor();
     QVERIFY(editor);
-    QTRY_COMPARE(editor->textArea->text(), QStringLiteral("print('start')\n"));
+    WAIT_COMPARE(editor->textArea->text(), QStringLiteral("print('start')\n"));
 
     // A Chinese line typed where the script starts, through the input method
     // as a Chinese keyboard delivers it; a long text makes the download last.
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
         editor->textArea->mapToScene(QPointF(editor->textArea->width() / 2, 8)).toPoint());
-    QTRY_VERIFY(editor->textArea->hasActiveFocus());
+    WAIT_VERIFY(editor->textArea->hasActiveFocus());
     editor->textArea->setCursorPosition(0);
     const QString line = QStringLiteral("局部 温度 = 25\n局部 说明 = \"%1\"\n").arg(QString(6000, QLatin1Char('x')));
     QInputMethodEvent typed;
     typed.setCommitString(line);
     QCoreApplication::sendEvent(window, &typed);
-    QTRY_VERIFY(editor->textArea->text().startsWith(QStringLiteral("局部 温度 = 25\n")));
-    QTRY_COMPARE(O_OAir724SwitchTask::names(QStringLiteral("filePaths")).value(0), Tr::instance()->mainTask);
+    WAIT_VERIFY(editor->textArea->text().startsWith(QStringLiteral("局部 温度 = 25\n")));
+    WAIT_COMPARE(O_OAir724SwitchTask::names(QStringLiteral("filePaths")).value(0), Tr::instance()->mainTask);
     QVERIFY(saveGrab(window, QStringLiteral("air724_editors.png")));
 
     // Detect Connection: the serial search finds the module on the pty.
@@ -200,7 +200,7 @@ void tst_Air724Flow::scriptToModule()
     const QString portName = QSerialPort(pty->pathA()).portName();
     O_OAir724ToolBar* bar = page->toolBar;
     // The close-port button names the port once the module answered there.
-    QTRY_COMPARE_WITH_TIMEOUT(
+    WAIT_COMPARE_WITHIN(
         bar->button(O_OAir724ToolBar::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
 
     // Compile and Download: saved, built with g++, sent; the stop button
@@ -209,13 +209,13 @@ void tst_Air724Flow::scriptToModule()
     // machine's pace.
     module->holdDownloads(true);
     pressTool(O_OAir724ToolBar::Air724, 3);
-    QTRY_COMPARE_WITH_TIMEOUT(module->downloadsWaiting(), 1, 20000);
+    WAIT_COMPARE_WITHIN(module->downloadsWaiting(), 1, 20000);
     QVERIFY(bar->downloading);
-    QTRY_COMPARE(bar->button(O_OAir724ToolBar::Air724, 3)->image->source().fileName(), QStringLiteral("stop.png"));
+    WAIT_COMPARE(bar->button(O_OAir724ToolBar::Air724, 3)->image->source().fileName(), QStringLiteral("stop.png"));
     QVERIFY(saveGrab(window, QStringLiteral("air724_stop_download.png")));
     module->holdDownloads(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!bar->downloading, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(module->downloadCount(), 1, 5000);
+    WAIT_VERIFY_WITHIN(!bar->downloading, 30000);
+    WAIT_COMPARE_WITHIN(module->downloadCount(), 1, 5000);
 
     // The messages reach the bottom window by their own queued hops, which
     // may land after the stop button went: wait for each, as a user reads them.
@@ -238,16 +238,16 @@ void tst_Air724Flow::scriptToModule()
 
     // The device page, over the whole tab, and back.
     pressTool(O_OAir724ToolBar::Air724, 0);
-    QTRY_COMPARE(page->stackView->currentItem, page->pagePointDevice);
+    WAIT_COMPARE(page->stackView->currentItem, page->pagePointDevice);
     QVERIFY(saveGrab(window, QStringLiteral("air724_device_page.png")));
     page->stackView->pop();
 
     // The tree again, and its add dialog.
     qobject_cast<QQuickItemDelegate*>(bar->folderButton->background)->setChecked(true);
-    QTRY_COMPARE(page->stackViewContent->currentIndex, 0);
+    WAIT_COMPARE(page->stackViewContent->currentIndex, 0);
     pressTool(O_OAir724ToolBar::FileAdd, 0);
     QQuickDialog* dialog = page->dialogAddFileTask->get_root();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
+    WAIT_VERIFY_WITHIN(dialog->isOpened(), 2000);
     QVERIFY(saveGrab(window, QStringLiteral("air724_add_dialog.png")));
     dialog->close();
 }

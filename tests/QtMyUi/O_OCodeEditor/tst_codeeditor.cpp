@@ -1,6 +1,7 @@
 // The code editor item: key rules, completion, line numbers, highlighter
 // replacement and the overlay marks, driven with real key events on the
 // text area of an editor shown in an offscreen window.
+#include "EventWait.h"
 #include "O_OAir724Completer.h"
 #include "O_OAir724CompleterItem.h"
 #include "O_OAir724Highlighter.h"
@@ -277,14 +278,14 @@ void tst_CodeEditor::typedWordCompletesWithReturn()
     shown.editor->textArea->setText(QStringLiteral("x = 1\n"));
     shown.editor->textArea->setCursorPosition(6);
     typeText(shown.window.data(), QStringLiteral("els"));
-    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(popup->isVisible(), TestSupport::hangLimitMs);
     QVERIFY(!shown.editor->completionTimer()->isActive());
     const QFontMetricsF metrics(shown.editor->textArea->font());
     const QRectF c = shown.editor->textArea->cursorRectangle();
     QCOMPARE(popup->x(), metrics.horizontalAdvance(QStringLiteral("els")));
     QCOMPARE(popup->y(), c.y() + c.height());
     QCOMPARE(rowsOf(popup).mid(0, 2), QStringList({"else", "elseif"}));
-    QTRY_COMPARE(shownRows(popup).value("else"), true);
+    WAIT_COMPARE(shownRows(popup).value("else"), true);
     QCOMPARE(shownRows(popup).value("elseif", true), false);
 
     // Down moves the highlight, not the cursor; Return takes the word.
@@ -303,7 +304,7 @@ void tst_CodeEditor::typedWordCompletesWithReturn()
 
     // A cursor move hides it.
     typeText(shown.window.data(), QStringLiteral(" ret"));
-    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(popup->isVisible(), TestSupport::hangLimitMs);
     QTest::keyClick(shown.window.data(), Qt::Key_Left);
     QVERIFY(!popup->isVisible());
 }
@@ -380,7 +381,7 @@ void tst_CodeEditor::lineNumbersReachTheBottomAndGrow()
     QVERIFY(list);
     QCOMPARE(list->width(), 40.0);
     shown.editor->textArea->setText(QStringLiteral("a\nb\nc"));
-    QTRY_VERIFY(!lineNumberCells(list).isEmpty());
+    WAIT_VERIFY(!lineNumberCells(list).isEmpty());
     const double lineHeight = shown.editor->textArea->cursorRectangle().height();
     QList<QQuickItem*> cells = lineNumberCells(list);
     double bottom = 0;
@@ -400,7 +401,7 @@ void tst_CodeEditor::lineNumbersReachTheBottomAndGrow()
     for (int i = 0; i < 1200; ++i)
         lines << QStringLiteral("x = %1").arg(i);
     shown.editor->textArea->setText(lines.join('\n'));
-    QTRY_COMPARE(list->property("model").toInt(), 1200 + 2000);
+    WAIT_COMPARE(list->property("model").toInt(), 1200 + 2000);
     shown.editor->textArea->setText(QStringLiteral("short"));
     QCOMPARE(list->property("model").toInt(), 3200);
 }
@@ -418,7 +419,7 @@ void tst_CodeEditor::lineNumbersStayBesideChineseLines()
                             QStringLiteral("循环 直到 真"), QStringLiteral("c = 3")};
     shown.editor->textArea->setText(lines.join('\n'));
     QTextDocument* document = shown.editor->document;
-    QTRY_VERIFY(lineNumberCells(list).size() > lines.size());
+    WAIT_VERIFY(lineNumberCells(list).size() > lines.size());
     int checked = 0;
     for (QQuickItem* cell : lineNumberCells(list)) {
         const int line = static_cast<O_OCodeEditorLineNumItem*>(cell)->index();
@@ -447,7 +448,7 @@ void tst_CodeEditor::lineNumberHeightAfterFirstEditorIsGone()
     second.editor->setSize(QSizeF(600, 400));
     second.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(second.window.data()));
-    QTRY_VERIFY(!lineNumberCells(second.editor->lineNumbers).isEmpty());
+    WAIT_VERIFY(!lineNumberCells(second.editor->lineNumbers).isEmpty());
     const double own = second.editor->textArea->cursorRectangle().height();
     for (QQuickItem* cell : lineNumberCells(second.editor->lineNumbers))
         QCOMPARE(cell->height(), own);
@@ -466,12 +467,12 @@ void tst_CodeEditor::setHighlighterReplacesAndDeletesLater()
     QVERIFY(initial);  // deleted later, not now
     QCOMPARE(initial->document(), nullptr);
     QCOMPARE(next->document(), shown.editor->document);
-    QTRY_VERIFY(initial.isNull());
+    WAIT_VERIFY(initial.isNull());
 
     QPointer<QStyleSyntaxHighlighter> second = next;
     shown.editor->setHighlighter(nullptr);
     QCOMPARE(shown.editor->highlighter(), nullptr);
-    QTRY_VERIFY(second.isNull());
+    WAIT_VERIFY(second.isNull());
     shown.editor->textArea->setText(QStringLiteral("local x = 1"));
     QCOMPARE(shown.editor->document->firstBlock().layout()->formats().size(), 0);
 }

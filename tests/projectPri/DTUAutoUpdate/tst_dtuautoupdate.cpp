@@ -3,6 +3,7 @@
 // (whole, in pieces, after a bad one, not JSON at all), the page's list of
 // them, and silence on "/Sub/#".
 
+#include "EventWait.h"
 #include "CloudRig.h"
 #include "DTUAutoUpdate.h"
 #include "DTUAutoUpdateDevice.h"
@@ -92,7 +93,7 @@ void tst_DtuAutoUpdate::init()
     // Right after construction the page says what it waits for.
     QCOMPARE(page->status->text(), QStringLiteral("Waiting for DTU messages on /Pub/#"));
     QVERIFY(page->log->text().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(listening().linked, brokerTimeout);
+    WAIT_VERIFY_WITHIN(listening().linked, brokerTimeout);
 }
 
 void tst_DtuAutoUpdate::cleanup()
@@ -161,12 +162,12 @@ void tst_DtuAutoUpdate::everyMessageOfAStreamIsShown()
     SpyIn0 messages(page->device, &DTUAutoUpdateDevice::message);
     for (const QByteArray& bytes : published)
         QVERIFY(dtu.send(bytes));
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), shown.size(), brokerTimeout);
+    WAIT_COMPARE_WITHIN(messages.count(), shown.size(), brokerTimeout);
     QStringList texts;
     for (const QList<QVariant>& call : messages.calls())
         texts << call.value(0).toString();
     QCOMPARE(texts, shown);
-    QTRY_COMPARE(page->messages, shown);
+    WAIT_COMPARE(page->messages, shown);
     QCOMPARE(page->log->text(), shown.join(QLatin1Char('\n')));
     QCOMPARE(page->status->text(), QStringLiteral("Messages received: %1").arg(shown.size()));
 }
@@ -180,9 +181,9 @@ void tst_DtuAutoUpdate::messagesStayListed()
     QVERIFY(DtuRig::startDtu(one, broker));
     QVERIFY(DtuRig::startDtu(two, broker));
     one.send("{\"n\":1}");
-    QTRY_COMPARE_WITH_TIMEOUT(page->messages.size(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(page->messages.size(), 1, brokerTimeout);
     two.send("{\"n\":2}");
-    QTRY_COMPARE_WITH_TIMEOUT(page->messages.size(), 2, brokerTimeout);
+    WAIT_COMPARE_WITHIN(page->messages.size(), 2, brokerTimeout);
     QCOMPARE(page->messages,
              QStringList({"/Pub/860000000000001: {\"n\":1}", "/Pub/860000000000002: {\"n\":2}"}));
     QCOMPARE(page->status->text(), QStringLiteral("Messages received: 2"));
@@ -191,10 +192,10 @@ void tst_DtuAutoUpdate::messagesStayListed()
     constexpr int many = 60;
     for (int i = 0; i < many; ++i)
         QVERIFY(one.send(QStringLiteral("{\"i\":%1}").arg(i).toUtf8()));
-    QTRY_COMPARE_WITH_TIMEOUT(page->messages.size(), 2 + many, brokerTimeout);
+    WAIT_COMPARE_WITHIN(page->messages.size(), 2 + many, brokerTimeout);
     QCOMPARE(page->messages.last(), QStringLiteral("/Pub/860000000000001: {\"i\":%1}").arg(many - 1));
     QVERIFY(page->list->contentHeight() > page->list->height());
-    QTRY_COMPARE(page->list->contentY(), page->list->contentHeight() - page->list->height());
+    WAIT_COMPARE(page->list->contentY(), page->list->contentHeight() - page->list->height());
 }
 
 // A message longer than the page breaks between its words: "firm" at the
@@ -207,8 +208,8 @@ void tst_DtuAutoUpdate::linesBreakBetweenWords()
     for (int i = 0; i < 60; ++i)
         words += "firmware" + QByteArray::number(i % 10) + ' ';
     QVERIFY(dtu.send(words.trimmed()));
-    QTRY_COMPARE_WITH_TIMEOUT(page->messages.size(), 1, brokerTimeout);
-    QTRY_VERIFY(page->log->lineCount() > 2);
+    WAIT_COMPARE_WITHIN(page->messages.size(), 1, brokerTimeout);
+    WAIT_VERIFY(page->log->lineCount() > 2);
     const QString text = page->log->text();
     const QTextLayout& layout = QQuickTextPrivate::get(page->log)->layout;
     QVERIFY(layout.lineCount() > 2);
@@ -223,9 +224,9 @@ void tst_DtuAutoUpdate::linesBreakBetweenWords()
 void tst_DtuAutoUpdate::reconnectionListensOnceMore()
 {
     broker.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!listening().linked, brokerTimeout);
+    WAIT_VERIFY_WITHIN(!listening().linked, brokerTimeout);
     QVERIFY(broker.start());
-    QTRY_VERIFY_WITH_TIMEOUT(listening().linked, brokerTimeout);
+    WAIT_VERIFY_WITHIN(listening().linked, brokerTimeout);
     const Listening state = listening();
     QCOMPARE(state.pairs, 1);
     QCOMPARE(state.listenerEntries, 1);
@@ -234,7 +235,7 @@ void tst_DtuAutoUpdate::reconnectionListensOnceMore()
     QVERIFY(DtuRig::startDtu(dtu, broker));
     QVERIFY(DtuRig::startDtu(*watcher, broker));
     dtu.send("{\"back\":true}");
-    QTRY_COMPARE_WITH_TIMEOUT(page->messages.value(page->messages.size() - 1), QStringLiteral("/Pub/B: {\"back\":true}"),
+    WAIT_COMPARE_WITHIN(page->messages.value(page->messages.size() - 1), QStringLiteral("/Pub/B: {\"back\":true}"),
                               brokerTimeout);
 }
 
@@ -244,13 +245,13 @@ void tst_DtuAutoUpdate::kvVariantHearsNothing()
     kv->moveToThread(CloudRig::thread0());
     std::shared_ptr<DTUAutoUpdate::Worker> worker = page->worker;
     in0([worker, kv] { worker->client->addDevice(kv, "/Pub/C", "/Sub/C", 0); });
-    QTRY_VERIFY(query0<bool>([kv] { return kv->comAdminPlus != nullptr; }));
+    WAIT_VERIFY(query0<bool>([kv] { return kv->comAdminPlus != nullptr; }));
     SpyIn0 pageMessages(page->device, &DTUAutoUpdateDevice::message);
     DtuSim dtu(QStringLiteral("C"));
     QVERIFY(DtuRig::startDtu(dtu, broker));
     dtu.send("{\"kv\":1}");
     // The page's listener hears it too; by then the Kv device has had its chance.
-    QTRY_COMPARE_WITH_TIMEOUT(pageMessages.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(pageMessages.count(), 1, brokerTimeout);
     QVERIFY(query0<bool>([kv] { return kv->receiveData.isEmpty() && kv->comAdminPlus->listeners().isEmpty(); }));
     in0([kv] { delete kv; });
 }

@@ -4,6 +4,7 @@
 // client for the 4G module); SIGTERM ends it in order. The Modbus slave's
 // client mode, which only the tests use, is driven as a class.
 
+#include "EventWait.h"
 #include "ModbusSim.h"
 #include "MosquittoBroker.h"
 #include "QMqttClient.h"
@@ -129,7 +130,8 @@ void tst_SimTools::modbusSimAnswersWhereItSays()
     }
     QVERIFY(modbus.ctx);
     modbus_set_slave(modbus.ctx, 7);
-    modbus_set_response_timeout(modbus.ctx, 0, 300000);
+    // The silent peer's row waits the time-out out: a short one shows the same.
+    modbus_set_response_timeout(modbus.ctx, 0, expectedErrno == ETIMEDOUT ? 50000 : 300000);
     QCOMPARE(modbus_connect(modbus.ctx), 0);
 
     uint16_t registers[2] = {0, 0};
@@ -142,7 +144,7 @@ void tst_SimTools::modbusSimAnswersWhereItSays()
         QCOMPARE(read, -1);
         QCOMPARE(errno, expectedErrno);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!sim.line(QStringLiteral("request")).isEmpty(), startLimitMs);
+    WAIT_VERIFY_WITHIN(!sim.line(QStringLiteral("request")).isEmpty(), startLimitMs);
     QCOMPARE(sim.line(QStringLiteral("request")), QStringLiteral("07 03 00 64 00 02"));
     QCOMPARE(sim.stop(), 0);
 }
@@ -184,7 +186,7 @@ void tst_SimTools::mqtt4gModuleSimAnswersOnItsTopics()
     client.setHostname(place.left(colon));
     client.setPort(quint16(place.mid(colon + 1).toUInt()));
     client.connectToHost();
-    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QMqttClient::Connected, startLimitMs);
+    WAIT_COMPARE_WITHIN(client.state(), QMqttClient::Connected, startLimitMs);
     QSignalSpy replies(&client, &QMqttClient::messageReceived);
     QVERIFY(client.subscribe(QMqttTopicFilter(sim.line(QStringLiteral("replies:")))));
     // The subscription goes first on the same connection, so the broker has it
@@ -192,7 +194,7 @@ void tst_SimTools::mqtt4gModuleSimAnswersOnItsTopics()
     QVERIFY(client.publish(QMqttTopicName(sim.line(QStringLiteral("requests:"))),
                            TestSupport::withReferenceCrc(QByteArray::fromHex("010300050001")))
             >= 0);
-    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, startLimitMs);
+    WAIT_COMPARE_WITHIN(replies.count(), 1, startLimitMs);
     QCOMPARE(replies.at(0).at(0).toByteArray().toHex(),
              TestSupport::withReferenceCrc(QByteArray::fromHex("010302002a")).toHex());
     client.disconnectFromHost();
