@@ -383,12 +383,14 @@ void tst_ApplicationFont::sendAllSendsEveryNumberInOrder()
     QQuickButton* sendAll = m_page->send;
     m_page->set_send(nullptr);
     m_page->set_send(sendAll);
-    m_page->textField->setText(QStringLiteral("40"));
+    // The shortest interval the field takes: the order and the count are
+    // what is checked, not the pace.
+    m_page->textField->setText(QStringLiteral("10"));
     // The run's ticks counted on its own timer.
     auto ticks = std::make_shared<std::atomic<int>>(0);
     new TestSupport::TimerTicks(m_page->runTimer(), ticks);
     click(m_page->send);
-    QCOMPARE(m_page->runTimer()->interval(), 40);
+    QCOMPARE(m_page->runTimer()->interval(), 10);
     WAIT_VERIFY_WITHIN(!m_page->runTimer()->isActive(), 20000);
     WAIT_COMPARE(m_sim.frames().size(), 31);
     QList<int> expected;
@@ -398,7 +400,7 @@ void tst_ApplicationFont::sendAllSendsEveryNumberInOrder()
     }
     QCOMPARE(m_sim.numbers(), expected);
     QCOMPARE(m_page->runIndex(), 32);
-    // One area per tick of the 40 ms timer (the empty one takes its tick
+    // One area per tick of the 10 ms timer (the empty one takes its tick
     // too): at least thirty-one ticks from the first to the last, read from
     // the timer itself, where the real clock moves with a busy machine.
     QVERIFY2(ticks->load() >= 31, qPrintable(QString::number(ticks->load())));
@@ -408,8 +410,9 @@ void tst_ApplicationFont::secondStartRestartsTheRun()
 {
     for (int i = 0; i < 32; ++i)
         setArea(i, QStringLiteral("{0x01}"));
-    // A run of about a second: the second press comes well inside it.
-    m_page->textField->setText(QStringLiteral("30"));
+    // A run of a third of a second: the second press comes inside it, at
+    // once after the tick that sent number 4 (no event runs between).
+    m_page->textField->setText(QStringLiteral("10"));
     click(m_page->send);
     WAIT_VERIFY(m_page->runIndex() >= 4);
     click(m_page->send);

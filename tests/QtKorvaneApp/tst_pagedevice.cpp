@@ -1,5 +1,6 @@
 #include "WaitLimit.h"
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 
@@ -335,6 +336,12 @@ void tst_PageDevice::clickShowsTheCardsOwnPage()
 
 void tst_PageDevice::colourAfterTwoHundredMilliseconds()
 {
+    // The program's delay is 200 ms; the pace is judged against a shorter
+    // one set through the page's own seam, put back whatever happens.
+    QCOMPARE(PageDevice::colourDelayMs, 200);
+    constexpr int delayMs = 60;
+    PageDevice::setColourDelayMs(delayMs);
+    const auto restore = qScopeGuard([] { PageDevice::setColourDelayMs(PageDevice::colourDelayMs); });
     Kv* kv = Kv::instance();
     addDevice(testPage, "a");
     addDevice(QString(), "no page");
@@ -345,7 +352,7 @@ void tst_PageDevice::colourAfterTwoHundredMilliseconds()
     kv->setDeviceOnline(QStringLiteral("2"), true);
     QCOMPARE(portrait(2), QColor(0xd3, 0xd3, 0xd3));
     QTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(0, 192, 0), 5000);
-    QVERIFY(clock.elapsed() >= PageDevice::colourDelayMs - 10);
+    QVERIFY(clock.elapsed() >= delayMs - 10);
     QCOMPARE(portrait(1), QColor(0xd3, 0xd3, 0xd3));
     QCOMPARE(portrait(0), QColor(0xd3, 0xd3, 0xd3));
     kv->setDeviceOnline(QStringLiteral("2"), false);
@@ -353,7 +360,7 @@ void tst_PageDevice::colourAfterTwoHundredMilliseconds()
     // Unknown keys and rows without a card do nothing.
     kv->setDeviceOnline(QStringLiteral("9"), true);
     app->pageDevice->setHeadPortraitColor(3, Qt::red);
-    QTest::qWait(PageDevice::colourDelayMs + 50);
+    QTest::qWait(delayMs + 50);
     QCOMPARE(portrait(2), QColor(128, 128, 128));
 }
 

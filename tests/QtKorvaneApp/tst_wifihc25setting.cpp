@@ -48,6 +48,9 @@ constexpr int stepTimeout = 1500;
 // The wait a step gets where the module is meant to stay silent: a short
 // time-out shows the same as a long one.
 constexpr int silentStepTimeout = 250;
+// A step whose command the module leaves wholly unanswered: nothing can
+// come late into it, so it waits less still.
+constexpr int unansweredStepTimeout = 100;
 
 // The run of one Set with the MAC known: 113, 114 to 124, then 112.
 QList<QByteArray> setRun(const QByteArray& name, const QByteArray& password, const QByteArray& mac)
@@ -404,7 +407,10 @@ void tst_WifiHC25Setting::timeOutDropsTheRest()
     setFields(QStringLiteral("Office"), QStringLiteral("pw"));
     sim->setSilentAt(silentAt);
     sim->setErrorAt(errorAt);
-    setStepTimeoutOf(silentAt.isEmpty() ? errorAt : silentAt, silentStepTimeout);
+    if (silentAt.isEmpty())
+        setStepTimeoutOf(errorAt, silentStepTimeout);
+    else
+        setStepTimeoutOf(silentAt, unansweredStepTimeout);
     pressSet();
     WAIT_COMPARE_WITHIN(page->overlayText->text(), text, 4 * stepTimeout);
     QCOMPARE(sim->commands(), setRun("Office", "pw", simMac).mid(0, sent));

@@ -393,8 +393,11 @@ void tst_HostedWidgets::repaintsWhenTheWidgetChanges()
 
     // With animation the widget moves only on its timer: the item follows
     // tick by tick (a frame between the two ends shows) and ends on the
-    // widget's final look.
+    // widget's final look. Steps of 3 make the walk from 80 to 10 some two
+    // dozen ticks, several polls long, where the default's half unit takes
+    // 140.
     gauge.setAnimation(true);
+    gauge.setAnimationStep(3.0);
     const QImage high = item.drawn;
     const QImage low = [&] {
         GaugeArc still;
