@@ -202,9 +202,13 @@ int qMain(int argc, char** argv)
     setGlobalFont(application);
     QCoreApplication::setOrganizationName(projectName);
 
-    QTextCodec* codec = QTextCodec::codecForLocale();
-    O_ODEBUG << "当前编码====" << (codec ? codec->name() : QByteArray()) << QTextCodec::availableCodecs()
-             << QString::fromUtf8(QByteArray::fromHex(labelHex));
+    // Listing every codec costs each start milliseconds: only for a reader
+    // of the debug lines, which are off unless asked for.
+    if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
+        QTextCodec* codec = QTextCodec::codecForLocale();
+        O_ODEBUG << "当前编码====" << (codec ? codec->name() : QByteArray()) << QTextCodec::availableCodecs()
+                 << QString::fromUtf8(QByteArray::fromHex(labelHex));
+    }
     O_ODEBUG << "base编码测试====" << base64Sample.toBase64() << QByteArray::fromBase64(base64Sample.toBase64());
 
     installTranslator(false);
