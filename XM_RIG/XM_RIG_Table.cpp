@@ -131,10 +131,14 @@ XM_RIG_Table::XM_RIG_Table(int mode, QQuickItem* parent)
         }
         auto rowLayout = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);
         rowLayout->spacing = 1;
-        if (QList<int>{4, 5, 8, 9, 10}.contains(row))
+        if (QList<int>{4, 5, 8, 9, 10}.contains(row)) {
             aiRows.append(rowLayout);
-        else if (QList<int>{7, 13, 17, 18, 19, 20}.contains(row))
+        } else if (QList<int>{7, 13, 17, 18, 19, 20}.contains(row)) {
+            // Hidden before it joins the column: hidden after, each row
+            // would solve the whole column once more.
+            rowLayout->setVisible(false);
             clutchRows.append(rowLayout);
+        }
 
         auto name = new O_OTextCenterAuto(nullptr);
         name->setText(texts.at(row));
@@ -145,8 +149,6 @@ XM_RIG_Table::XM_RIG_Table(int mode, QQuickItem* parent)
         rowLayout->push_back(buildCell(row), La(La::Fill), La(La::Fill));
         root->push_back(rowLayout, La(La::Fill), La(La::Fill));
     }
-    for (QQuickItem* row : qAsConst(clutchRows))
-        row->setVisible(false);
     O_OUi::setParentAnchorsMargins(root, this, mode == 0 ? 3 : 1);
 }
 

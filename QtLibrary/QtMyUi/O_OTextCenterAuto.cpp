@@ -3,6 +3,7 @@
 #include "O_OTextFit.h"
 
 #include <QFontMetricsF>
+#include <QtQuick/private/qquicktext_p_p.h>
 
 O_OTextCenterAuto::O_OTextCenterAuto(QQuickItem* parent)
     : QQuickText(parent)
@@ -17,8 +18,19 @@ O_OTextCenterAuto::O_OTextCenterAuto(QQuickItem* parent)
         smallest.setPixelSize(O_OTextFit::lineFloor);
         const qreal need = QFontMetricsF(smallest).horizontalAdvance(text());
         const qreal margin = qBound<qreal>(0, (width() - need) / 2, O_OTextFit::sideMargin);
-        setLeftPadding(margin);
+        // Both sides change together: the text is laid out once for the
+        // pair, not once per side (a fitted text searches its size anew).
+        const bool leftChanged = !qFuzzyCompare(leftPadding(), margin);
+        const bool rightChanged = !qFuzzyCompare(rightPadding(), margin);
+        QQuickTextPrivate* d = QQuickTextPrivate::get(this);
+        QQuickTextPrivate::ExtraData& extra = d->extra.value();
+        extra.leftPadding = margin;
+        extra.explicitLeftPadding = true;
         setRightPadding(margin);
+        if (leftChanged && !rightChanged)
+            d->updateSize();
+        if (leftChanged)
+            emit leftPaddingChanged();
     };
     connect(this, &QQuickItem::widthChanged, this, keepMargin);
     connect(this, &QQuickText::textChanged, this, keepMargin);

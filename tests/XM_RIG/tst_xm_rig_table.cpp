@@ -19,6 +19,7 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using RigTest::ScreenWindow;
@@ -99,6 +100,8 @@ private slots:
     void presentCurrentColour();
     void workModeSwitchesRowsAndUnit_data();
     void workModeSwitchesRowsAndUnit();
+    void shownRowsFillTheColumn_data();
+    void shownRowsFillTheColumn();
     void statusChoiceAndBackground_data();
     void statusChoiceAndBackground();
     void setDefaultKeepsTheStatusColour();
@@ -277,6 +280,45 @@ void tst_XM_RIG_Table::workModeSwitchesRowsAndUnit()
         QCOMPARE(table.getWriteData().value(14), checked);
     else
         QVERIFY(!table.getWriteData().contains(14));
+}
+
+// Whichever rows a work mode shows, they stand one under the other, each
+// the column's full width and all of one height: rows hidden from the
+// start are laid out when they are first shown.
+void tst_XM_RIG_Table::shownRowsFillTheColumn_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("static") << 0;
+    QTest::newRow("clutch") << 2;
+    QTest::newRow("clutch, then static again") << 3;
+}
+
+void tst_XM_RIG_Table::shownRowsFillTheColumn()
+{
+    QFETCH(int, mode);
+    XM_RIG_Table table(0);
+    table.setSize(QSizeF(400, 620));
+    if (mode == 3) {
+        table.setData(record({}, {ushort(2)}).get(), false, 0);
+        mode = 0;
+    }
+    table.setData(record({}, {ushort(mode)}).get(), false, 0);
+    const QList<QQuickItem*> rows = table.aiRows.first()->parentItem()->childItems();
+    QList<QQuickItem*> shown;
+    for (QQuickItem* row : rows) {
+        if (row->isVisible())
+            shown.append(row);
+    }
+    QVERIFY(shown.size() > 1);
+    std::sort(shown.begin(), shown.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    const QQuickItem* column = shown.first()->parentItem();
+    for (int i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown.at(i)->width(), column->width());
+        QVERIFY2(shown.at(i)->height() > 0, qPrintable(QString::number(i)));
+        QCOMPARE(shown.at(i)->height(), shown.first()->height());
+        if (i > 0)
+            QCOMPARE(shown.at(i)->y(), shown.at(i - 1)->y() + shown.at(i - 1)->height() + 1);
+    }
 }
 
 void tst_XM_RIG_Table::statusChoiceAndBackground_data()

@@ -6,6 +6,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QSizeF>
 #include <QtCore/QTimer>
+#include <QtCore/QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +131,7 @@ O_OLayout::O_OLayout(Type type, bool useTimer, QQuickItem *parent)
     : QQuickItem(parent), type(type), useTimer(useTimer), interval(golbalLimitTime)
 {
     connect(this, &QQuickItem::widthChanged, this, &O_OLayout::refresh, Qt::UniqueConnection);
-    connect(this, &QQuickItem::heightChanged, this, &O_OLayout::refresh, Qt::UniqueConnection);
+    connect(this, &QQuickItem::heightChanged, this, &O_OLayout::heightNotice, Qt::UniqueConnection);
     if (useTimer) {
         timer = new QTimer(this);
         timer->setInterval(interval);
@@ -306,6 +307,22 @@ QQuickItem *O_OLayout::itemAt(int index) const
     return layouts.at(index).item;
 }
 
+void O_OLayout::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    // Width and height set together (anchors, setSize) are both final when
+    // the first of their two notices comes: one solve serves them both.
+    const bool outer = widthNoticed;
+    widthNoticed = newGeometry.width() != oldGeometry.width();
+    QQuickItem::geometryChanged(newGeometry, oldGeometry);
+    widthNoticed = outer;
+}
+
+void O_OLayout::heightNotice()
+{
+    if (!widthNoticed)
+        refresh();
+}
+
 void O_OLayout::refresh()
 {
     if (!useTimer) {
@@ -388,7 +405,10 @@ void O_OLayout::connectReference(QQuickItem *reference, bool width)
     }
 }
 
-// The path of every page: two passes, no working storage.
+// The path of every page: two passes. The first finds the sizes the rules
+// give, the second sets each entry's size once and places it: an item told
+// its width and then its height lays its content out twice, and a nested
+// layout solves twice.
 void O_OLayout::solveSimple(double W, double H)
 {
     if (layouts.isEmpty()) {
@@ -397,25 +417,43 @@ void O_OLayout::solveSimple(double W, double H)
         return;
     }
 
+    struct Sizing
+    {
+        double size[2];
+        bool given[2];
+    };
+    QVarLengthArray<Sizing, 32> sizing(layouts.size());
+    for (int i = 0; i < layouts.size(); ++i) {
+        const QQuickItem *item = layouts.at(i).item;
+        sizing[i] = Sizing{{item->width(), item->height()}, {false, false}};
+    }
+
     double sum[2] = {0, 0};
     int fillCount[2] = {0, 0};
     int gaps = 0;
     const double extent[2] = {W, H};
 
-    auto sizeBy = [&](const La &rule, QQuickItem *item, int axis) {
+    // An entry's size as the first pass has found it so far: a rule that
+    // refers to an entry sized before it reads the new size.
+    auto referenceSize = [&](QQuickItem *reference, int axis) {
+        const int at = indexof(reference);
+        return at >= 0 ? sizing[at].size[axis] : itemSize(reference, axis);
+    };
+    auto give = [&](int i, int axis, double x) {
+        sizing[i].size[axis] = x;
+        sizing[i].given[axis] = true;
+        sum[axis] += x;
+    };
+    auto sizeBy = [&](const La &rule, int i, int axis) {
         const double v = rule.value;
         switch (rule.type) {
         case La::Fixed:
-            setItemSize(item, axis, v);
-            sum[axis] += v;
+            give(i, axis, v);
             break;
         case La::WidthPart:
         case La::HeightPart:
-            if (v > 0) {
-                const double x = (rule.type == La::WidthPart ? W : H) / v;
-                setItemSize(item, axis, x);
-                sum[axis] += x;
-            }
+            if (v > 0)
+                give(i, axis, (rule.type == La::WidthPart ? W : H) / v);
             break;
         case La::Fill:
             ++fillCount[axis];
@@ -425,11 +463,9 @@ void O_OLayout::solveSimple(double W, double H)
             if (v > 0 && rule.item) {
                 const bool byWidth = rule.type == La::ItemWidthPart;
                 connectReference(rule.item, byWidth);
-                const double x = (byWidth ? rule.item->width() : rule.item->height()) / v;
-                if (x >= 0) {
-                    setItemSize(item, axis, x);
-                    sum[axis] += x;
-                }
+                const double x = referenceSize(rule.item, byWidth ? WidthAxis : HeightAxis) / v;
+                if (x >= 0)
+                    give(i, axis, x);
             }
             break;
         default:
@@ -443,8 +479,8 @@ void O_OLayout::solveSimple(double W, double H)
             continue;
         if (i >= 1)
             ++gaps;
-        sizeBy(*entry.width, entry.item, WidthAxis);
-        sizeBy(*entry.height, entry.item, HeightAxis);
+        sizeBy(*entry.width, i, WidthAxis);
+        sizeBy(*entry.height, i, HeightAxis);
     }
 
     const double g = double(gaps) * spacing;
@@ -458,23 +494,36 @@ void O_OLayout::solveSimple(double W, double H)
 
     const int mainAxis = type == Row ? WidthAxis : HeightAxis;
     const int crossAxis = 1 - mainAxis;
-    const La *mainRule[2];
+    const La *rule[2];
     double p = 0;
     for (int i = 0; i < layouts.size(); ++i) {
         const Layout &entry = layouts.at(i);
         QQuickItem *item = entry.item;
         if (!takesPart(item, true))
             continue;
-        mainRule[WidthAxis] = entry.width;
-        mainRule[HeightAxis] = entry.height;
-        if (mainRule[mainAxis]->type == La::Fill)
-            setItemSize(item, mainAxis, share[mainAxis]);
-        if (mainRule[crossAxis]->type == La::Fill)
-            setItemSize(item, crossAxis, extent[crossAxis]);
+        rule[WidthAxis] = entry.width;
+        rule[HeightAxis] = entry.height;
+        Sizing &s = sizing[i];
+        if (rule[mainAxis]->type == La::Fill) {
+            s.size[mainAxis] = share[mainAxis];
+            s.given[mainAxis] = true;
+        }
+        if (rule[crossAxis]->type == La::Fill) {
+            s.size[crossAxis] = extent[crossAxis];
+            s.given[crossAxis] = true;
+        }
+        // Only the dimensions a rule gives are set: one left alone keeps
+        // following the item's implicit size.
+        if (s.given[WidthAxis] && s.given[HeightAxis])
+            item->setSize(QSizeF(s.size[WidthAxis], s.size[HeightAxis]));
+        else if (s.given[WidthAxis])
+            item->setWidth(s.size[WidthAxis]);
+        else if (s.given[HeightAxis])
+            item->setHeight(s.size[HeightAxis]);
 
-        const double s = i >= 1 ? spacing : 0;
-        setItemPosition(item, mainAxis, p + s);
-        p += itemSize(item, mainAxis) + s;
+        const double gap = i >= 1 ? spacing : 0;
+        setItemPosition(item, mainAxis, p + gap);
+        p += itemSize(item, mainAxis) + gap;
 
         // The offset is taken as an absolute value: an item larger than the
         // layout across lands below (right of) the start rather than centred

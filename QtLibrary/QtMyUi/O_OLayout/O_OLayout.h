@@ -68,6 +68,9 @@ public:
 signals:
     void exclusive(QObject *o = nullptr, int e = -1);
 
+protected:
+    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
     struct SolveState;
 
@@ -75,6 +78,7 @@ private:
     void checkComplexityLevel(const La *width, const La *height, const La *third);
     bool takesPart(const QQuickItem *item, bool testOpacity) const;
     void solve();
+    void heightNotice();
     void solveSimple(double W, double H);
     void solveComposite(double W, double H, bool cells);
     void evaluate(SolveState &state, const La &rule, QQuickItem *item, int axis, bool plain,
@@ -97,5 +101,6 @@ private:
     int interval = 16;
     bool solving = false;
     bool solveAgain = false;
+    bool widthNoticed = false;
     QList<QPointer<QQuickItem>> references;
 };

@@ -35,6 +35,22 @@ QQuickItem *named(const QString &name)
     return item;
 }
 
+// Counts how often its geometry changes in size: each change lays out
+// whatever the item holds (a text, a nested layout) once more.
+class SizeCounter : public QQuickItem
+{
+public:
+    int sizeChanges = 0;
+
+protected:
+    void geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry) override
+    {
+        if (newGeometry.size() != oldGeometry.size())
+            ++sizeChanges;
+        QQuickItem::geometryChanged(newGeometry, oldGeometry);
+    }
+};
+
 } // namespace
 
 class tst_O_OLayout : public QObject
@@ -62,6 +78,9 @@ private slots:
     void levelIsTheHighestAnyEntryNeeds();
     void nestedSolveRunsOnceAfterTheOuter();
     void selfReferenceDoesNotRecurse();
+    void entrySizedOncePerSolve_data();
+    void entrySizedOncePerSolve();
+    void dimensionNoRuleGivesFollowsImplicitSize();
 };
 
 void tst_O_OLayout::metaObjectKnowsEnumsAndSignalForms()
@@ -408,6 +427,63 @@ void tst_O_OLayout::selfReferenceDoesNotRecurse()
     QCOMPARE(item->width(), 40.0);
     layout.refresh();
     QCOMPARE(item->width(), 160.0);
+}
+
+// Width and height of an entry are set together, and a nested layout sized
+// in both at once solves once: its entries see one change, at the final size.
+void tst_O_OLayout::entrySizedOncePerSolve_data()
+{
+    QTest::addColumn<int>("layoutType");
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<int>("widthRule");
+    QTest::addColumn<QSizeF>("expected");
+    QTest::newRow("row, fill in both") << int(O_OLayout::Row) << false << int(La::Fill) << QSizeF(120, 40);
+    QTest::newRow("column, fill in both") << int(O_OLayout::Column) << false << int(La::Fill)
+                                          << QSizeF(120, 40);
+    QTest::newRow("row, a part across a fill") << int(O_OLayout::Row) << false << int(La::WidthPart)
+                                              << QSizeF(30, 40);
+    QTest::newRow("nested row in a column") << int(O_OLayout::Column) << true << int(La::Fill)
+                                            << QSizeF(120, 40);
+    QTest::newRow("nested column in a row, a part") << int(O_OLayout::Row) << true << int(La::WidthPart)
+                                                    << QSizeF(30, 40);
+}
+
+void tst_O_OLayout::entrySizedOncePerSolve()
+{
+    QFETCH(int, layoutType);
+    QFETCH(bool, nested);
+    QFETCH(int, widthRule);
+    QFETCH(QSizeF, expected);
+    const La width = widthRule == La::WidthPart ? La(La::WidthPart, 4) : La();
+    O_OLayout outer(O_OLayout::Type(layoutType), false, nullptr);
+    auto *counter = new SizeCounter;
+    if (nested) {
+        auto *inner = new O_OLayout(O_OLayout::Type(1 - layoutType), false, nullptr);
+        inner->push_back(counter, width, La());
+        outer.push_back(inner, La(), La());
+    } else {
+        outer.push_back(counter, width, La());
+    }
+    outer.setSize(QSizeF(120, 40));
+    QCOMPARE(counter->size(), expected);
+    QCOMPARE(counter->sizeChanges, 1);
+
+    outer.setSize(QSizeF(240, 80));
+    QCOMPARE(counter->size(), expected * 2);
+    QCOMPARE(counter->sizeChanges, 2);
+}
+
+// A rule that gives no size leaves that dimension to the item itself.
+void tst_O_OLayout::dimensionNoRuleGivesFollowsImplicitSize()
+{
+    O_OLayout layout(O_OLayout::Row, false, nullptr);
+    auto *item = new QQuickItem;
+    item->setImplicitHeight(7);
+    layout.push_back(item, La(La::Fixed, 30), La(La::EqualShare));
+    layout.setSize(QSizeF(100, 40));
+    QCOMPARE(item->size(), QSizeF(30, 7));
+    item->setImplicitHeight(9);
+    QCOMPARE(item->height(), 9.0);
 }
 
 QTEST_MAIN(tst_O_OLayout)
