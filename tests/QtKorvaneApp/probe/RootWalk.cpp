@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -1028,8 +1029,9 @@ private:
         for (QQuickWindow* window : windows) {
             int backgrounds = 0;
             int raised = 0;
-            for (const ScreenFinding& finding :
-                 checkWindow(window, window == rootWindow ? above : QList<QWindow*>(), &backgrounds, &raised))
+            QImage drawn;
+            for (const ScreenFinding& finding : checkWindow(window, window == rootWindow ? above : QList<QWindow*>(),
+                                                            &backgrounds, &raised, &drawn))
                 report(finding.line());
             compared += backgrounds;
             toCompare += raised;
@@ -1039,7 +1041,9 @@ private:
                        + QStringLiteral(" shown beside the root's window"));
             }
             const QString file = window == rootWindow ? stem : stem + QLatin1Char('_') + QString::number(++extra);
-            saveScreenPng(window->grabWindow(), QDir(dir).filePath(file + QStringLiteral(".png")));
+            // The check's own picture where it took one: drawing the window
+            // again would show the same.
+            saveScreenPng(drawn.isNull() ? window->grabWindow() : drawn, QDir(dir).filePath(file + QStringLiteral(".png")));
         }
     }
 

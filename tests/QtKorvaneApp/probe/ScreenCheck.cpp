@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QVector>
 #include <QtQuick/private/qquickflickable_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
@@ -182,18 +183,19 @@ void checkText(const Shown& shown, QList<ScreenFinding>* findings, QList<Painted
         const QSizeF room(text->width() - text->leftPadding() - text->rightPadding(),
                           text->height() - text->topPadding() - text->bottomPadding());
         const QSizeF content(text->contentWidth(), text->contentHeight());
-        const QString path = itemPath(item);
+        // Named only in a finding: most texts have none.
+        const auto path = [item] { return itemPath(item); };
         if (text->truncated() || cutShort(text, room.width())) {
             if (isCommandCaption(item))
-                findings->append({QStringLiteral("cut"), path,
+                findings->append({QStringLiteral("cut"), path(),
                                   quoted(text->text()) + QStringLiteral(" cut to fit ") + sizeText(room)
                                       + QStringLiteral(": a command's words show whole")});
             else if (!hasWholeTextTooltip(item, text->text()))
-                findings->append({QStringLiteral("elided"), path,
+                findings->append({QStringLiteral("elided"), path(),
                                   quoted(text->text()) + QStringLiteral(" cut to fit ") + sizeText(room)
                                       + QStringLiteral(" without a tooltip")});
         } else if (content.width() > room.width() + slack || content.height() > room.height() + slack) {
-            findings->append({QStringLiteral("overflow"), path,
+            findings->append({QStringLiteral("overflow"), path(),
                               quoted(text->text()) + QStringLiteral(" needs ") + sizeText(content)
                                   + QStringLiteral(" in a box of ") + sizeText(room)});
         }
@@ -202,7 +204,7 @@ void checkText(const Shown& shown, QList<ScreenFinding>* findings, QList<Painted
             painted = painted.intersected(shown.box);
         const QRectF seen = painted.intersected(shown.visible);
         if (!seen.isEmpty() && !shown.fixedClip.adjusted(-slack, -slack, slack, slack).contains(painted)) {
-            findings->append({QStringLiteral("clipped"), path,
+            findings->append({QStringLiteral("clipped"), path(),
                               quoted(text->text()) + QStringLiteral(" shows ") + sizeText(seen.size())
                                   + QStringLiteral(" of ") + sizeText(painted.size())});
         }
@@ -380,7 +382,7 @@ int changedPixels(const QImage& drawn, const QImage& behind, const QRect& area)
 // no pixels, which a walk must not take for a pass. `toCompare` is set to
 // how many there were to compare.
 int checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList<ScreenFinding>* findings,
-                          int* toCompare)
+                          int* toCompare, QImage* shownGrab)
 {
     QHash<QQuickItem*, const Shown*> shownItems;
     for (const Shown& entry : shown)
@@ -416,6 +418,8 @@ int checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList
     const QImage drawn = window->grabWindow().convertToFormat(QImage::Format_RGB32);
     if (drawn.isNull())
         return 0;
+    if (shownGrab)
+        *shownGrab = drawn;
     int compared = 0;
     const qreal scale = drawn.width() / qMax<qreal>(1, window->width());
     for (const QList<int>& level : qAsConst(byDepth)) {
@@ -486,9 +490,11 @@ QString itemPath(const QQuickItem* item)
 }
 
 QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above, int* backgroundsCompared,
-                                 int* backgroundsToCompare)
+                                 int* backgroundsToCompare, QImage* drawn)
 {
     QList<ScreenFinding> findings;
+    if (drawn)
+        *drawn = QImage();
     if (backgroundsCompared)
         *backgroundsCompared = 0;
     if (backgroundsToCompare)
@@ -514,24 +520,29 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
         checkText(entry, &findings, &texts);
     checkToolBarCaptions(shown, &findings);
     int toCompare = 0;
-    const int compared = checkDrawnBackgrounds(window, shown, &findings, &toCompare);
+    const int compared = checkDrawnBackgrounds(window, shown, &findings, &toCompare, drawn);
     if (backgroundsCompared)
         *backgroundsCompared = compared;
     if (backgroundsToCompare)
         *backgroundsToCompare = toCompare;
 
+    // Every pair is looked at: the rectangles first, as most pairs lie
+    // apart, and each text's popup once rather than once per pair.
+    QVector<const QQuickItem*> popups(texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        popups[i] = popupOf(texts[i].shown->item);
     for (int i = 0; i < texts.size(); ++i) {
         for (int j = i + 1; j < texts.size(); ++j) {
+            const QRectF both = texts[i].painted.intersected(texts[j].painted);
+            if (both.width() <= overlapSlack || both.height() <= overlapSlack)
+                continue;
             QQuickItem* a = texts[i].shown->item;
             QQuickItem* b = texts[j].shown->item;
             if (a->isAncestorOf(b) || b->isAncestorOf(a))
                 continue;
             // A popup lies over another on purpose (a combo box's list over
             // its dialog's form): it covers what it overlaps.
-            if (popupOf(a) != popupOf(b))
-                continue;
-            const QRectF both = texts[i].painted.intersected(texts[j].painted);
-            if (both.width() <= overlapSlack || both.height() <= overlapSlack)
+            if (popups[i] != popups[j])
                 continue;
             findings.append({QStringLiteral("overlap"), itemPath(a),
                              quoted(texts[i].text) + QStringLiteral(" and ") + quoted(texts[j].text) + QStringLiteral(" at ")

@@ -55,8 +55,12 @@ struct ScreenFinding
 // `backgroundsCompared`, where given, is set to the count of backgrounds the
 // pixel rule compared, `backgroundsToCompare` to the count it had to compare
 // (raised backgrounds shown): fewer compared means pixels it could not read.
+// `drawn`, where given, is set to the window as the pixel rule grabbed it, as
+// shown (a null image where the rule grabbed nothing): a walk keeps that
+// picture rather than having the window drawn once more.
 QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above,
-                                 int* backgroundsCompared = nullptr, int* backgroundsToCompare = nullptr);
+                                 int* backgroundsCompared = nullptr, int* backgroundsToCompare = nullptr,
+                                 QImage* drawn = nullptr);
 
 // The window's findings (those `counts` keeps, all without it) once there are
 // none, else those still there after `timeoutMs`: a layout still placing its

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -263,7 +264,8 @@ private:
             }
             int backgrounds = 0;
             int raised = 0;
-            const QList<ScreenFinding> findings = checkWindow(window, above, &backgrounds, &raised);
+            QImage drawn;
+            const QList<ScreenFinding> findings = checkWindow(window, above, &backgrounds, &raised, &drawn);
             compared += backgrounds;
             toCompare += raised;
             for (const ScreenFinding& finding : findings) {
@@ -277,7 +279,9 @@ private:
             const QString name = i == 0 ? stem : stem + QLatin1Char('_')
                                                       + (window == static_cast<QQuickWindow*>(app->bottomWindow) ? QStringLiteral("messages")
                                                                                      : QString::number(i));
-            saveScreenPng(window->grabWindow(), QDir(dir).filePath(name + QStringLiteral(".png")));
+            // The check's own picture where it took one: drawing the window
+            // again would show the same.
+            saveScreenPng(drawn.isNull() ? window->grabWindow() : drawn, QDir(dir).filePath(name + QStringLiteral(".png")));
         }
     }
 
