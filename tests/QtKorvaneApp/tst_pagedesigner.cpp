@@ -594,10 +594,15 @@ void tst_PageDesigner::pageGoneClearsTheReferences()
     QVERIFY(folder);
     writePage(QStringLiteral("root.qml"), twoButtonsPage().toUtf8());
     QTRY_COMPARE(folder->sections.value(0).fileItems.size(), 2);
-    const int row = folder->fileInfos.value(0).indexOf(QFileInfo(pagePath(QStringLiteral("root.qml"))));
-    QTRY_VERIFY(folder->sections.value(0).fileItems.value(row)->fileName
-                && !folder->sections.value(0).fileItems.value(row)->fileName->text().isEmpty());
-    emit folder->sections.value(0).fileItems.value(row)->root->doubleClicked();
+    // The page's row, once it is listed and its name shown: until then the
+    // row, its item or its name may not be there yet.
+    const auto pageItem = [folder]() -> FolderItem* {
+        const int row = folder->fileInfos.value(0).indexOf(QFileInfo(pagePath(QStringLiteral("root.qml"))));
+        FolderItem* item = row < 0 ? nullptr : folder->sections.value(0).fileItems.value(row);
+        return item && item->fileName && !item->fileName->text().isEmpty() ? item : nullptr;
+    };
+    QTRY_VERIFY(pageItem());
+    emit pageItem()->root->doubleClicked();
     DesignerDropArea* area = app->designer->designerDropArea;
     QCOMPARE(area->getUiDatas(), twoButtonsPage());
     area->selectedAll();
