@@ -419,13 +419,14 @@ void O_OLayout::solveSimple(double W, double H)
 
     struct Sizing
     {
+        const QQuickItem *item;
         double size[2];
         bool given[2];
     };
     QVarLengthArray<Sizing, 32> sizing(layouts.size());
     for (int i = 0; i < layouts.size(); ++i) {
         const QQuickItem *item = layouts.at(i).item;
-        sizing[i] = Sizing{{item->width(), item->height()}, {false, false}};
+        sizing[i] = Sizing{item, {item->width(), item->height()}, {false, false}};
     }
 
     double sum[2] = {0, 0};
@@ -501,8 +502,17 @@ void O_OLayout::solveSimple(double W, double H)
         QQuickItem *item = entry.item;
         if (!takesPart(item, true))
             continue;
+        // A size set below runs the items' handlers, which may add or
+        // remove entries: the sizes found no longer belong to them, so the
+        // rest waits for the next solve.
+        if (i >= sizing.size() || sizing[i].item != item) {
+            refresh();
+            break;
+        }
         rule[WidthAxis] = entry.width;
         rule[HeightAxis] = entry.height;
+        // The entry itself may move in the list once a handler has run.
+        const La *third = entry.third;
         Sizing &s = sizing[i];
         if (rule[mainAxis]->type == La::Fill) {
             s.size[mainAxis] = share[mainAxis];
@@ -529,9 +539,9 @@ void O_OLayout::solveSimple(double W, double H)
         // layout across lands below (right of) the start rather than centred
         // over it, and the pages are drawn with that look.
         const double across = itemSize(item, crossAxis) - extent[crossAxis];
-        if (!entry.third)
+        if (!third)
             setItemPosition(item, crossAxis, std::abs(across / 2));
-        else if (entry.third->type == La::AlignEnd)
+        else if (third->type == La::AlignEnd)
             setItemPosition(item, crossAxis, std::abs(across));
     }
 }
