@@ -44,6 +44,13 @@ PageDesigner::PageDesigner(QObject* parent)
     });
     if (app)
         app->pageDesigner = this;
+    showCanvasTimer.setSingleShot(true);
+    showCanvasTimer.setInterval(showCanvasDelayMs);
+    connect(&showCanvasTimer, &QTimer::timeout, this, [this] {
+        O_OButtonUnderText* fileButton = pageDesignerToolBar ? pageDesignerToolBar->fileButton.data() : nullptr;
+        if (QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr)
+            button->setChecked(false);
+    });
 }
 
 PageDesigner::~PageDesigner()
@@ -301,10 +308,7 @@ bool PageDesigner::openPage(const QString& name, const QString& path)
 // The tool bar turns to the canvas when its file button is unchecked.
 void PageDesigner::showCanvasLater()
 {
-    O_OButtonUnderText* fileButton = pageDesignerToolBar ? pageDesignerToolBar->fileButton.data() : nullptr;
-    QQuickItemDelegate* button = fileButton ? fileButton->root : nullptr;
-    if (button)
-        QTimer::singleShot(showCanvasDelayMs, button, [button] { button->setChecked(false); });
+    showCanvasTimer.start();
 }
 
 QQuickItem* PageDesigner::getRoot() const

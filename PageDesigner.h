@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 
 class CommandPLC;
@@ -40,6 +41,10 @@ public:
 
     explicit PageDesigner(QObject* parent = nullptr);
     ~PageDesigner() override;
+
+    // The turn to the canvas after a page is opened, one at a time: opens in
+    // a row turn once.
+    QTimer showCanvasTimer;
 
     QQuickItem* getRoot() const;
     QQuickItem* getHeaderRowLayout() const;

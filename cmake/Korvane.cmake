@@ -134,9 +134,15 @@ endfunction()
 # The runtime folder (XDG_RUNTIME_DIR, private to the user) is the build's
 # test-runtime: Qt warns without one and makes its own in /tmp.
 # Every add_test of the project goes through here (korvane_test_caches does).
+# The C library's allocator keeps its heap in huge pages and large blocks
+# (images, the window's backing store) inside it: a program started by a
+# test otherwise spent about a fifth of its processor time on the kernel
+# mapping fresh 4 KiB pages one fault at a time and unmapping them again.
+# Nothing the programs do changes, only how their memory is mapped.
 set(KORVANE_TEST_HOME ${PROJECT_BINARY_DIR}/test-home)
 set(KORVANE_TEST_TMP ${PROJECT_BINARY_DIR}/test-tmp)
 set(KORVANE_TEST_RUNTIME ${PROJECT_BINARY_DIR}/test-runtime)
+set(KORVANE_TEST_MALLOC "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=268435456")
 function(korvane_test_home test)
   set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
                "HOME=set:${KORVANE_TEST_HOME}"
@@ -144,7 +150,8 @@ function(korvane_test_home test)
                "XDG_DATA_HOME=set:${KORVANE_TEST_HOME}/.local/share"
                "XDG_CACHE_HOME=set:${KORVANE_TEST_HOME}/.cache"
                "TMPDIR=set:${KORVANE_TEST_TMP}"
-               "XDG_RUNTIME_DIR=set:${KORVANE_TEST_RUNTIME}")
+               "XDG_RUNTIME_DIR=set:${KORVANE_TEST_RUNTIME}"
+               "GLIBC_TUNABLES=set:${KORVANE_TEST_MALLOC}")
   set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED korvane_home)
 endfunction()
 

@@ -170,6 +170,8 @@ public:
     void reset()
     {
         designer->saveTimer.stop();
+        // An open of the test before turns to the canvas no more.
+        page->showCanvasTimer.stop();
         designer->pageFile.clear();
         QtMyFile* files = QtMyFile::instance();
         files->set_currentFileNameD(QString());
