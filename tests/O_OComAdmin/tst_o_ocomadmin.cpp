@@ -478,7 +478,9 @@ void tst_O_OComAdmin::downloadStepTakesOnlyTheAnsweredImage()
     Rig rig;
     QVERIFY(rig.identify());
     rig.handler.downloadStep = 150;
-    rig.handler.overtime = 300;
+    // The answer's margin before the time-out is what a loaded machine needs;
+    // the part of the time-out before it is only waited out.
+    rig.handler.overtime = 200;
     rig.handler.init();
     const int answerLeft = 110;
     const int replyAfter = rig.handler.overtime - answerLeft;
@@ -581,7 +583,7 @@ void tst_O_OComAdmin::downloadEndHidesStopOnce()
     // controller takes it, before the handler starts that image's timer, so
     // every reply that must come still has the rig's whole time-out.
     const int overtime = rig.handler.overtime;
-    const auto timeOutSooner = [&rig] { rig.handler.overtime = 300; };
+    const auto timeOutSooner = [&rig] { rig.handler.overtime = 100; };
     OnImage fault(rig.sim, atTask, [&] {
         switch (ending) {
         case Ending::Answered:
@@ -668,7 +670,8 @@ void tst_O_OComAdmin::unansweredRequestIsSaidInItsWords()
     QFETCH(QString, line);
     Rig rig;
     QVERIFY(rig.identify());
-    rig.handler.overtime = 200;
+    // Nothing is to come: the time-out is only waited out.
+    rig.handler.overtime = 60;
     rig.handler.init();
     rig.sim.setSilent(operation == N::PLCDownloadAll ? 66 : 1);
     QSignalSpy said(data, &O_OData::popUpMessage);

@@ -1,4 +1,5 @@
 #include "ChineseFramedProgram.h"
+#include "EventWait.h"
 #include "O_O.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
@@ -51,7 +52,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 // document's thread brings in whatever it emitted along with it.
 bool arrived(TestSupport::ThreadSpy& spy, int timeout = 2000)
 {
-    (void)QTest::qWaitFor([&spy] { return !spy.isEmpty(); }, timeout);
+    (void)TestSupport::waitFor([&spy] { return !spy.isEmpty(); }, timeout);
     TestSupport::flushThread(O_OThread::i(0));
     return !spy.isEmpty();
 }
@@ -126,7 +127,7 @@ void tst_O_OPLCProgramFile::initTestCase()
     doc = page->plcDevice;
     O_OPLCDevice::setFileState(&files);
     QCOMPARE(doc->autoSaveInterval, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(
+    WAIT_VERIFY_WITHIN(
         inThreadOf(doc, [this] { return doc->autoSaveTimer != nullptr; }), TestSupport::hangLimitMs);
     QCOMPARE(doc->autoSaveTimer->thread(), doc->thread());
 }
@@ -403,7 +404,7 @@ void tst_O_OPLCProgramFile::readOnlyFolderKeepsFileAndMark()
     TestSupport::ThreadSpy messages(doc, &O_OPLCDevice::message);
     TestSupport::ThreadSpy saved(doc, &O_OPLCDevice::saved);
     markChanged();
-    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(titles.size(), 1, TestSupport::hangLimitMs);
     {
         ReadOnlyFolder lock(folder);
         if (!lock.isLocked())
@@ -445,7 +446,7 @@ void tst_O_OPLCProgramFile::dirtyCycleSavesAfterTheLastEdit()
     TestSupport::ThreadSpy titles(doc, &O_OPLCDevice::titleMarkChanged);
     // An edit of a table reaches the document queued and starts the delay.
     page->tableAll->tables.value(1)->addCommandStr(QStringLiteral("Delay"));
-    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(titles.size(), 1, TestSupport::hangLimitMs);
     QVERIFY(inThreadOf(doc, [this] { return doc->fileChanged; }));
     // Edits keep postponing the save: each starts the delay afresh. They run
     // in one go in the document's thread, its events held meanwhile, so that
@@ -468,7 +469,11 @@ void tst_O_OPLCProgramFile::dirtyCycleSavesAfterTheLastEdit()
     TestSupport::ThreadSpy messages(doc, &O_OPLCDevice::message);
     saved.clear();
     QMetaObject::invokeMethod(doc, [this] { doc->saveNow(); }, Qt::QueuedConnection);
-    QVERIFY(!arrived(saved, 300));
+    // A save would be composed here and written there: two round trips
+    // through the document's thread bring in what it would emit.
+    for (int round = 0; round < 2; ++round)
+        QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QVERIFY(saved.isEmpty());
     QCOMPARE(messages.size(), 0);
     inThreadOf(doc, [this] { return doc->autoSaveInterval = O_OPLCDevice::AutoSaveInterval; });
     files.absoluteFileName.clear();
@@ -500,7 +505,7 @@ void tst_O_OPLCProgramFile::lossyReadingIsNotAutosavedOver()
     inThreadOf(doc, [this] { return doc->autoSaveInterval = 50; });
     messages.clear();
     markChanged();
-    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(messages.size(), 1, TestSupport::hangLimitMs);
     QCOMPARE(readBytes(path), original);
     // The user's own save writes, and autosaves go on from there.
     QVERIFY(save(QString()));
@@ -533,7 +538,7 @@ void tst_O_OPLCProgramFile::annotationBlob()
     // A note typed into a table reaches the copy the driver reads.
     O_OTaskTableModel* t = page->tableAll->tables.value(7);
     t->addCommand(QStringLiteral("Delay 00:00:01.00"), QStringLiteral("typed"));
-    QTRY_VERIFY_WITH_TIMEOUT(inThreadOf(doc, [this] { return doc->combineAllAnnotation(); })
+    WAIT_VERIFY_WITHIN(inThreadOf(doc, [this] { return doc->combineAllAnnotation(); })
                                      .contains(QStringLiteral("7:{0:typed}")),
                              1000);
 }
@@ -574,7 +579,7 @@ void tst_O_OPLCProgramFile::shownTable()
     shown->initRow();
     // The palette's command reaches the shown table on its own thread.
     QMetaObject::invokeMethod(doc, [this] { doc->addCommand(QStringLiteral("Delay")); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(shown->rowCount(), 2, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(shown->rowCount(), 2, TestSupport::hangLimitMs);
     inThreadOf(doc, [this] {
         doc->setShownPage(page->tableAll->currentIndex());
         return 0;

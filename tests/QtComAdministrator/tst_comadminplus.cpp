@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "SchedulerRig.h"
 #include "WaitLimit.h"
 
@@ -179,7 +180,7 @@ void tst_ComAdminPlus::timeoutDisposesByPolicy()
     rig.link.writeSender(a, false);
     rig.link.writeSender(rig.make("B", rig.devB, O_OSender::OnlyRemove, 1000), false);
     // A kept head is reported again every 20 ms, the others once.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.count("overtime:A") >= 1, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(rig.count("overtime:A") >= 1, TestSupport::hangLimitMs);
     if (policy == O_OSender::Recycle || policy == O_OSender::OnlyRemove || policy == O_OSender::MoveLast)
         QCOMPARE(rig.count("overtime:A"), 1);
     QCOMPARE(rig.queue(), queueAfter);
@@ -197,7 +198,7 @@ void tst_ComAdminPlus::resendsBeforeReport()
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove, 20);
     a->retryLimit = 2;
     rig.link.writeSender(a, false);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:A"), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(rig.count("overtime:A"), 1, TestSupport::hangLimitMs);
     QCOMPARE(rig.written(), (QStringList{"A", "A", "A"}));
     const auto& w = rig.port.writes();
     QVERIFY2(w[1].atMs - w[0].atMs >= 15 && w[2].atMs - w[1].atMs >= 15, "resent before its time-out");
@@ -240,7 +241,7 @@ void tst_ComAdminPlus::lateReplyReachesCurrentHead()
     rig.link.writeSender(rig.make("A", rig.devA, O_OSender::OnlyRemove, 20), false);
     O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove, 1000);
     rig.link.writeSender(b, false);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written(), (QStringList{"A", "B"}), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(rig.written(), (QStringList{"A", "B"}), TestSupport::hangLimitMs);
     rig.port.deliver("late");
     QVERIFY(rig.devA.deliveries.isEmpty());
     QCOMPARE(rig.devB.deliveries.size(), 1);
@@ -279,7 +280,7 @@ void tst_ComAdminPlus::delayedHeadTakesBytesBeforeItIsSent()
     rig.port.deliver("early");
     QCOMPARE(rig.devA.deliveries.size(), 1);
     QCOMPARE(rig.devA.buffer, QByteArray("early"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.events, (QStringList{"before:A", "write:A", "after:A"}), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(rig.events, (QStringList{"before:A", "write:A", "after:A"}), TestSupport::hangLimitMs);
     QVERIFY(rig.port.writes()[0].atMs - queuedAt >= 35);
     QVERIFY2(rig.devA.buffer.isEmpty(), "the receive buffer was not emptied before the transmission");
 }
@@ -295,7 +296,7 @@ void tst_ComAdminPlus::clearAllKeepsOnlyOwnedRecords()
     rig.link.writeSender(b, false);
     rig.link.addPureSender(l);
     rig.link.addLoopSenders(50, g);
-    QTRY_COMPARE(rig.link.findSender(g), 50);
+    WAIT_COMPARE(rig.link.findSender(g), 50);
     rig.link.clear();
     QVERIFY(rig.link.queue().isEmpty());
     QVERIFY(rig.link.listeners().isEmpty());
@@ -315,7 +316,7 @@ void tst_ComAdminPlus::clearDeviceReturnsEveryRecord()
     O_OSender* q = rig.make("Q", rig.devA, O_OSender::OnlyRemove);
     O_OSender* other = rig.make("O", rig.devB, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(1000, g);
-    QTRY_COMPARE(rig.link.findSender(g), 1000);
+    WAIT_COMPARE(rig.link.findSender(g), 1000);
     rig.link.addPureSender(l);
     rig.link.writeSender(other, false);
     rig.link.writeSender(q, false);
@@ -366,7 +367,7 @@ void tst_ComAdminPlus::clearDropsPollsStillOnTheirWay()
     }
     // A binding made after the clear joins as before.
     rig.link.addLoopSenders(100000, a);
-    QTRY_COMPARE(rig.link.findSender(a), 100000);
+    WAIT_COMPARE(rig.link.findSender(a), 100000);
 }
 
 void tst_ComAdminPlus::queries()
@@ -436,7 +437,7 @@ void tst_ComAdminPlus::delayedSendIsCancelled()
     // What is sent comes after the delay, later on a busy machine; then
     // nothing more follows.
     if (!expected.isEmpty())
-        QTRY_COMPARE(rig.written(), expected);
+        WAIT_COMPARE(rig.written(), expected);
     QTest::qWait(delay * 3);
     QCOMPARE(rig.written(), expected);
 }
@@ -462,7 +463,7 @@ void tst_ComAdminPlus::clearOfTheHeadSendsTheNext()
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove, 30);
     if (operation == 4) {
         rig.link.addLoopSenders(100000, a);
-        QTRY_COMPARE(rig.link.findSender(a), 100000);
+        WAIT_COMPARE(rig.link.findSender(a), 100000);
     }
     rig.link.writeSender(a, false);
     if (withNext)
@@ -509,7 +510,7 @@ void tst_ComAdminPlus::writeNextFromWriteAfterTimesTheActualHead()
     QCOMPARE(rig.queue(), QStringList{"B"});
     QVERIFY(rig.link.timeoutTimer()->isActive());
     QCOMPARE(rig.link.timeoutTimer()->interval(), 30);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(rig.count("overtime:B"), 1, TestSupport::hangLimitMs);
 }
 
 // A series cut short by a reply leaves no count behind: the next series has
@@ -530,12 +531,12 @@ void tst_ComAdminPlus::retryCountRestartsAfterAReply()
             });
     });
     rig.link.writeSender(a, false);
-    QTRY_COMPARE_WITH_TIMEOUT(countAtReply, 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(countAtReply, 1, TestSupport::hangLimitMs);
     QCOMPARE(a->retryCount, 0);
     QVERIFY(rig.link.queue().isEmpty());
     rig.port.reset();
     rig.link.writeSender(a, false);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:A"), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(rig.count("overtime:A"), 1, TestSupport::hangLimitMs);
     QCOMPARE(rig.written(), (QStringList{"A", "A", "A"}));
 }
 
@@ -561,7 +562,7 @@ void tst_ComAdminPlus::destroyedSchedulerReturnsItsRecords()
     link->writeSender(owned, false);
     link->addPureSender(listener);
     link->addLoopSenders(1000, polled);
-    QTRY_COMPARE(link->findSender(polled), 1000);
+    WAIT_COMPARE(link->findSender(polled), 1000);
     link.reset();
     QVERIFY(isReset(queued) && isReset(waiting) && isReset(listener));
     QVERIFY2(!isReset(polled) && !isReset(owned), "records of their creators were taken from them");
@@ -576,7 +577,7 @@ void tst_ComAdminPlus::keepHeadStaysUntilCleared()
     rig.link.writeSender(rig.make("B", rig.devB, O_OSender::OnlyRemove, 1000), false);
     rig.link.writeNext();
     QCOMPARE(rig.queue(), (QStringList{"K", "B"}));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.count("overtime:K") >= 2, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(rig.count("overtime:K") >= 2, TestSupport::hangLimitMs);
     QCOMPARE(rig.written(), QStringList{"K"});
     rig.link.clear(QList<O_OSender*>{k});
     QCOMPARE(rig.written(), (QStringList{"K", "B"}));
@@ -597,7 +598,7 @@ void tst_ComAdminPlus::delayedHeadIsNotTimedOutUnsent()
     rig.link.writeSender(rig.make("A", rig.devA, O_OSender::OnlyRemove, 3000, 60), false);
     rig.link.writeSender(rig.make("B", rig.devB, O_OSender::OnlyRemove, 3000), false);
     QVERIFY(!rig.link.timeoutTimer()->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written(), (QStringList{"X", "A"}), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(rig.written(), (QStringList{"X", "A"}), TestSupport::hangLimitMs);
     QCOMPARE(rig.count("overtime:A"), 0);
     QCOMPARE(rig.link.timeoutTimer()->interval(), 3000);
 }
@@ -621,7 +622,7 @@ void tst_ComAdminPlus::replyInsideWriteTimesTheNextRequest()
     QCOMPARE(rig.count("after:A"), 0);
     QCOMPARE(rig.written(), (QStringList{"X", "A", "B"}));
     QCOMPARE(rig.link.timeoutTimer()->interval(), 50);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(rig.count("overtime:B"), 1, TestSupport::hangLimitMs);
 }
 
 // One driver's Stop on a link another driver shares: only its own records
@@ -653,7 +654,7 @@ void tst_ComAdminPlus::clearDeviceRequestsLeavesOtherDevices()
     O_OSender* bPoll = rig.make("BP", rig.devB, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(100000, aPoll);
     rig.link.addLoopSenders(100000, bPoll);
-    QTRY_COMPARE(rig.link.findSender(bPoll), 100000);
+    WAIT_COMPARE(rig.link.findSender(bPoll), 100000);
     rig.link.addPureSender(aListener);
     rig.link.addPureSender(bListener);
     rig.link.writeSender(a1, false);
@@ -737,7 +738,7 @@ void tst_ComAdminPlus::suspendedTimeoutHoldsUntilTheHeadEnds()
     QCOMPARE(rig.written(), (QStringList{"A", "B"}));
     QVERIFY(rig.link.timeoutTimer()->isActive());
     QCOMPARE(rig.link.timeoutTimer()->interval(), 40);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.count("overtime:B"), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(rig.count("overtime:B"), 1, TestSupport::hangLimitMs);
 }
 
 QTEST_GUILESS_MAIN(tst_ComAdminPlus)

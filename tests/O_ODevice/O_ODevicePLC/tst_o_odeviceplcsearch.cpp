@@ -189,8 +189,8 @@ void tst_O_ODevicePLCSearch::searchFindsTheControllerAmongPorts()
     // The found group is the device's link from now on.
     const int before = said.size();
     QVERIFY(device->doing(O_ODeviceBase::PLCFormat));
-    QTRY_COMPARE(controller.sim.formatCount(), 1);
-    QTRY_VERIFY(window.contains(QStringLiteral("PLC format completed")));
+    WAIT_COMPARE(controller.sim.formatCount(), 1);
+    WAIT_VERIFY(window.contains(QStringLiteral("PLC format completed")));
     QCOMPARE(said.size(), before); // no probe message for the device's own traffic
     QVERIFY(!said.join(QLatin1Char('|')).contains(QStringLiteral("No available devices")));
 }
@@ -249,7 +249,7 @@ void tst_O_ODevicePLCSearch::pointedPortIsLeftAloneBySearch()
     ports = QStringList{pointed.pathA(), controller.name()};
     creator->getSerialPort();
     QScopedPointer<O_ODeviceUi> fixed(pointDevice(pointed.pathA(), QStringLiteral("19200")));
-    QTRY_VERIFY(fixed->priorityGroup);
+    WAIT_VERIFY(fixed->priorityGroup);
     QObject lamp;
     fixed->bind03Bit(&lamp, 40, 1);
     // Its polling request stays queued, written again after each time-out.
@@ -286,7 +286,7 @@ void tst_O_ODevicePLCSearch::unplugAndReplug()
     ports = QStringList{controller.name(), other.pathA()};
     creator->getSerialPort();
     QScopedPointer<O_ODeviceUi> elsewhere(pointDevice(other.pathA()));
-    QTRY_VERIFY(elsewhere->priorityGroup);
+    WAIT_VERIFY(elsewhere->priorityGroup);
     QSignalSpy elsewhereOffline(elsewhere.data(), &O_ODeviceBase::deviceOffline);
     auto device = searchingDevice();
     device->addCom(controller.name());
@@ -303,7 +303,7 @@ void tst_O_ODevicePLCSearch::unplugAndReplug()
     QCOMPARE(elsewhereOffline.size(), 0);
     QVERIFY2(window.contains(controller.name() + QStringLiteral(":PLC-20x12-5.7(PLC) ") + Tr::instance()->offline),
              qPrintable(window.join(QLatin1Char('|'))));
-    QTRY_VERIFY(!device->priorityGroup); // the port's record went, and its group with it
+    WAIT_VERIFY(!device->priorityGroup); // the port's record went, and its group with it
 
     // Plugged in again: found again, and the device works on the new record.
     ports = QStringList{controller.name(), other.pathA()};
@@ -314,7 +314,7 @@ void tst_O_ODevicePLCSearch::unplugAndReplug()
     QVERIFY(waitOnline(device.get()));
     QCOMPARE(device->searchSerialPort->searchedCom, controller.name());
     QVERIFY(device->doing(O_ODeviceBase::PLCRestart));
-    QTRY_COMPARE(controller.sim.restartCount(), 1);
+    WAIT_COMPARE(controller.sim.restartCount(), 1);
 
     // The pointed device's own port gone: that one goes offline.
     ports = QStringList{controller.name()};

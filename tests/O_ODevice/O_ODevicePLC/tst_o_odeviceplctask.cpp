@@ -389,7 +389,7 @@ void tst_O_ODevicePLCTask::unacknowledgedWriteIsSaid()
     QFETCH(int, page);
     QFETCH(QString, line);
 
-    constexpr int overtime = 150;
+    constexpr int overtime = 80;
     LegacyPlcRig rig;
     QVERIFY(rig.attach(link));
     rig.sim.setVersion(QStringLiteral("5.2Y"));
@@ -397,7 +397,9 @@ void tst_O_ODevicePLCTask::unacknowledgedWriteIsSaid()
     QVERIFY(showPage(page));
     // The WiFi link has a group of its own.
     rig.device->priorityGroup->set_overtime(overtime);
-    rig.sim.setReplyDelay(3 * overtime, 1);
+    // Held 300 ms past the time-out, so that a timer coming late on a busy
+    // machine still finds it unanswered.
+    rig.sim.setReplyDelay(overtime + 300, 1);
     // Only the held-back answer is waited for this briefly: the images after
     // it have all the time a busy machine takes to answer.
     PriorityGroup* group = rig.device->priorityGroup;

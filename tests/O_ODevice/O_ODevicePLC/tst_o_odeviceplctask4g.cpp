@@ -57,7 +57,7 @@ void tst_O_ODevicePLCTask4G::identifiesAndDownloadsOverTheChannel()
     // Asked before the module accepted the channel: it waits, then goes.
     QSignalSpy online(device, &O_ODeviceBase::deviceOnline);
     device->doing(O_ODeviceBase::CheckDevice);
-    QTRY_VERIFY_WITH_TIMEOUT(relay->isAccepted(), PlcRig::arrivalMs);
+    WAIT_VERIFY_WITHIN(relay->isAccepted(), PlcRig::arrivalMs);
     QVERIFY(online.count() > 0 || online.wait(PlcRig::arrivalMs));
     QCOMPARE(device->mqtt4G->online, 1);
     QCOMPARE(device->version, QVersionNumber(5, 2));

@@ -216,10 +216,11 @@ void tst_O_ODevicePLCPlusFaults::failedIdentification()
     rig.sim.setInformationOverride(text);
     if (silent)
         rig.sim.setSilent(1);
-    rig.run([](O_ODevicePLCPlus* d) {
-        // The silence is waited out this long instead of the scheduler's 3 s.
+    rig.run([silent](O_ODevicePLCPlus* d) {
+        // The silence is waited out this long instead of the scheduler's 3 s;
+        // a wrong answer still has the time a busy machine takes to come.
         O_ODevicePLCPlus::Intervals waits = d->intervals();
-        waits.identifyAnswer = 300;
+        waits.identifyAnswer = silent ? 100 : 300;
         d->setIntervals(waits);
         d->set_isOnline(false);
         d->nextTodo = O_ODevice::PLCUpload;
@@ -412,8 +413,8 @@ void tst_O_ODevicePLCPlusFaults::forceRunAfterWatchdog()
     QVERIFY(rig.identified());
     // On the serial port a force run would be posted at once: it would be
     // in the worker's queue before anything asked after the watchdog ran.
-    const int watchdog = 200;
-    const int delay = sends ? 100 : 0;
+    const int watchdog = 100;
+    const int delay = sends ? 50 : 0;
     rig.run([watchdog, delay](O_ODevicePLCPlus* d) {
         O_ODevicePLCPlus::Intervals waits = rigIntervals();
         waits.forceRunWatchdog = watchdog;

@@ -208,8 +208,8 @@ void tst_O_ODevicePLCPlusTransfers::brokenDownloadKeepsOldImage()
     // controller's 4 s.
     rig.run([](O_ODevicePLCPlus* d) {
         O_ODevicePLCPlus::Intervals waits = fastTransfers();
-        waits.imageAck = 300;
-        waits.imageWrite = 300;
+        waits.imageAck = 120;
+        waits.imageWrite = 120;
         d->setIntervals(waits);
     });
     rig.sim.setSilent(1);
@@ -445,7 +445,7 @@ void tst_O_ODevicePLCPlusTransfers::stalledUploadEnds()
         O_ODevicePLCPlus::Intervals waits = fastTransfers();
         // The silence that ends the stalled stream; a pause of a busy
         // machine ending the other early says the same line.
-        waits.forceRunWatchdog = 300;
+        waits.forceRunWatchdog = 150;
         d->setIntervals(waits);
     });
     QVERIFY(rig.identified());
@@ -734,7 +734,9 @@ void tst_O_ODevicePLCPlusTransfers::firmwarePackets()
 
     PlcRig rig;
     O_ODevicePLCPlus::Intervals waits = fastTransfers();
-    waits.packetTimeout = 150;
+    // Where every packet goes unanswered only the resends' count is the
+    // point: their time-outs are waited out sooner.
+    waits.packetTimeout = fault == QLatin1String("silent") ? 60 : 150;
     openForFirmware(rig, waits);
     if (QTest::currentTestFailed())
         return;
