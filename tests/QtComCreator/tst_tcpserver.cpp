@@ -470,7 +470,10 @@ void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
     QFETCH(QString, secondFrom);
     QFETCH(bool, secondAnswers);
     QFETCH(int, holder);
-    ServerRig rig(ServerRig::Admitted);
+    // Each dial has the time of its kind: a silent host's close is waited
+    // for, one that answers has the time a loaded machine needs.
+    const auto identifyMs = [](bool answers) { return answers ? answerDialIdentifyMs : silentDialIdentifyMs; };
+    ServerRig rig(ServerRig::Admitted, identifyMs(firstAnswers));
     QVERIFY(rig.listen());
     const quint16 port = rig.face->serverPort();
     PlcSim first;
@@ -481,10 +484,9 @@ void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
     QTRY_COMPARE_WITH_TIMEOUT(first.frameCount(PlcSim::Kind::Information), 1, waitMs);
     if (firstAnswers)
         QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
-    if (firstAnswers && !secondAnswers) {
-        O_OTcpServer* server = rig.face->tcpServer;
-        inWorker([server] { server->admission()->identification.timeMs = silentDialIdentifyMs; });
-    }
+    O_OTcpServer* server = rig.face->tcpServer;
+    const int secondIdentifyMs = identifyMs(secondAnswers);
+    inWorker([server, secondIdentifyMs] { server->admission()->identification.timeMs = secondIdentifyMs; });
     QVERIFY2(second.connectTcp(port, waitMs, secondFrom), qPrintable(second.errorString()));
 
     PlcSim& held = holder == 1 ? first : second;

@@ -269,8 +269,11 @@ void tst_O_OPLCWifiDirectDevice::linkGoesToTheHostThatIdentifies()
     QFETCH(QString, secondFrom);
     QFETCH(bool, secondAnswers);
     QFETCH(int, holder);
+    // Each dial has the time of its kind: a silent host's close is waited
+    // for, one that answers has the time a loaded machine needs.
+    const auto identifyMs = [](bool answers) { return answers ? answerDialIdentifyMs : silentDialIdentifyMs; };
     O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
-    const quint16 port = listen(device);
+    const quint16 port = listen(device, identifyMs(firstAnswers));
     QVERIFY(port);
     PlcSim first;
     PlcSim second;
@@ -280,8 +283,7 @@ void tst_O_OPLCWifiDirectDevice::linkGoesToTheHostThatIdentifies()
     QTRY_COMPARE(first.frameCount(PlcSim::Kind::Information), 1);
     if (firstAnswers)
         QTRY_COMPARE(device.peer, firstFrom);
-    if (firstAnswers && !secondAnswers)
-        device.admission->identification.timeMs = silentDialIdentifyMs;
+    device.admission->identification.timeMs = identifyMs(secondAnswers);
     QVERIFY2(second.connectTcp(port, 3000, secondFrom), qPrintable(second.errorString()));
 
     PlcSim& held = holder == 1 ? first : second;
