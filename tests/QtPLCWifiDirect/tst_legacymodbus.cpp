@@ -191,10 +191,21 @@ void tst_LegacyModbus::faultsOfTheSlave()
         sim.setSilent(1);
     LegacySerial serial;
     QVERIFY(serial.open(pty.pathA()));
-    // Short, as the wrong CRC and the silence wait it out; where a reply
-    // comes late on purpose, still four times its delay.
-    serial.device.priorityGroup->set_overtime(fault == "late" ? 800 : 400);
-    QSignalSpy timeouts(serial.device.priorityGroup.data(), &PriorityGroup::timeoutOccurred);
+    // Long enough for an answer on a loaded machine; where a reply comes
+    // late on purpose, still four times its delay.
+    const int answerMs = fault == "late" ? 800 : 400;
+    PriorityGroup* group = serial.device.priorityGroup.data();
+    group->set_overtime(answerMs);
+    // A first read that nothing answers in time (silence, or once its reply
+    // was refused for its CRC) is waited out briefly; the read behind it has
+    // the whole time again. Changing the time restarts a running wait.
+    constexpr int unansweredMs = 50;
+    if (fault == "silent")
+        group->set_overtime(unansweredMs);
+    else if (fault == "crc")
+        connect(&serial.device, &O_ODeviceBase::message, group, [group] { group->set_overtime(unansweredMs); });
+    connect(group, &PriorityGroup::timeoutOccurred, group, [group, answerMs] { group->set_overtime(answerMs); });
+    QSignalSpy timeouts(group, &PriorityGroup::timeoutOccurred);
     QSignalSpy messages(&serial.device, &O_ODeviceBase::message);
     serial.device.getWordRTU(1, 0, 2);
     // A second read behind it shows the queue goes on after the first.
