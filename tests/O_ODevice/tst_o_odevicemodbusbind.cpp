@@ -238,13 +238,19 @@ void tst_O_ODeviceModbusBind::moveLastBindingCirculates()
 
 void tst_O_ODeviceModbusBind::silentPollsGoOn()
 {
+    constexpr int silentPolls = 2;
+    int sent = 0;
     SimRig rig;
     QVERIFY(rig.start());
-    rig.sim.setSilent(2);
+    rig.sim.setSilent(silentPolls);
     QSignalSpy polls(&rig.device, &O_ODeviceModbusPlus::received03UShort);
     QSignalSpy overtime(&rig.link, &O_OComAdminPlus::overtimeOccurred);
     // The time-out is long enough that an answered poll never reaches it on
-    // a busy machine, short enough that two silent ones pass quickly.
+    // a busy machine. The polls the simulator leaves unanswered only have to
+    // pass: theirs is cut short as they go out.
+    connect(&rig.link, &O_OComAdminPlus::writeAfter, this, [&sent](O_OSender* sender) {
+        sender->timeout = sent++ < silentPolls ? 60 : 400;
+    });
     rig.device.bind03UShort("A", 0, 1, 10, 400, 0);
     WAIT_VERIFY_WITHIN(polls.count() >= 2, waitMs);
     QCOMPARE(overtime.count(), 2);
