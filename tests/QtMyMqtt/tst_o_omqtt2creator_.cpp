@@ -11,6 +11,7 @@
 #include "O_OMqttCloud.h"
 #include "PriorityGroup.h"
 #include "QMqttClient.h"
+#include "QtComAdmin.h"
 
 #include <QTimer>
 
@@ -115,14 +116,17 @@ void tst_O_OMqtt2Creator_::verification()
     QCOMPARE(router->devices.value(imei), device);
     QObject control;
     QSignalSpy bits(device, &O_ODeviceUi::received03Bit);
+    QSignalSpy polled(channel->qtComAdmin, &QtComAdmin::write);
     device->bind03Bit(&control, 0x10, 2);
 
     WAIT_COMPARE(sim->controlWords(), words);
     WAIT_COMPARE(channel->version, version);
     WAIT_COMPARE(channel->online, online);
     if (online != 1) {
-        // Never accepted: the poll never reached the module.
-        QTest::qWait(200);
+        // Never accepted: the poll, once written, is held by the channel
+        // (what it publishes, it publishes at once) and never reaches the
+        // module.
+        WAIT_VERIFY(!polled.isEmpty());
         QCOMPARE(sim->requestCount(), 0);
         QCOMPARE(bits.size(), 0);
         return;
