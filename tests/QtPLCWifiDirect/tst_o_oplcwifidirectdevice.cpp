@@ -445,7 +445,7 @@ void tst_O_OPLCWifiDirectDevice::serverMadeAgainDropsItsConnections()
 void tst_O_OPLCWifiDirectDevice::runCommandFollowsAFinishedDownload()
 {
     O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
-    device.runDelay = 200;
+    device.runDelay = 50;
     const quint16 port = listen(device);
     QVERIFY(port);
     PlcSim controller;
