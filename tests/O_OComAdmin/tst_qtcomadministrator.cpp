@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "EventWait.h"
 #include "FakeTransport.h"
 #include "QtComAdministrator.h"
 
@@ -82,7 +83,7 @@ void tst_QtComAdministrator::writesTheHeadAndWaitsBetweenRequests()
     QCOMPARE(rig.link.writeCount(), 1); // waits for the first
     const qint64 ended = rig.link.elapsedMs();
     rig.admin.popAndWrite();
-    QTRY_COMPARE(rig.link.writeCount(), 2);
+    WAIT_COMPARE(rig.link.writeCount(), 2);
     QVERIFY(rig.link.writes().at(1).atMs - ended >= rig.admin.nextWriteDelay - 2);
     QCOMPARE(rig.written().last(), QStringLiteral("0103000b0001"));
     rig.admin.popAndWrite();
@@ -121,7 +122,7 @@ void tst_QtComAdministrator::equalTextIsDroppedAndWakesItsKind()
     QCOMPARE(rig.admin.loopSendersList, QList<Sender*>{sleeper});
     QVERIFY(rig.admin.loopTimer->isActive());
     // The woken request comes round at the next tick.
-    QTRY_COMPARE(rig.written(), QStringList{"0103000a0001"});
+    WAIT_COMPARE(rig.written(), QStringList{"0103000a0001"});
 }
 
 // A clear by kind takes the request in flight away; the next call writes
@@ -164,11 +165,11 @@ void tst_QtComAdministrator::oneShotTimeoutIsSaidLoopRequestRepeats()
     rig.admin.moveToLastAndWrite(); // now a repeating request
     QCOMPARE(rig.admin.loopSendersList, QList<Sender*>{repeating});
     rig.admin.writeSender(hexRequest(9, "09"));
-    QTRY_COMPARE_WITH_TIMEOUT(timeouts.size(), 1, 5000);
+    WAIT_COMPARE_WITHIN(timeouts.size(), 1, 5000);
     QCOMPARE(timeouts.at(0).at(0).toInt(), 9);
     QCOMPARE(timeouts.at(0).at(1).toString(), QStringLiteral("09"));
     // The repeating one times out again and again without a word.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.written().count("04") >= 3, 10000);
+    WAIT_VERIFY_WITHIN(rig.written().count("04") >= 3, 10000);
     QCOMPARE(timeouts.size(), 1);
     QCOMPARE(rig.admin.loopSendersList, QList<Sender*>{repeating});
 }
@@ -182,15 +183,15 @@ void tst_QtComAdministrator::loopAndSleepByKind()
     });
     rig.admin.writeSender(hexRequest(1, "aa"));
     rig.admin.writeSender(hexRequest(2, "bb"));
-    QTRY_VERIFY(rig.written().count("aa") >= 3 && rig.written().count("bb") >= 3);
+    WAIT_VERIFY(rig.written().count("aa") >= 3 && rig.written().count("bb") >= 3);
     // Switch between ticks, with nothing due: a request asleep while queued
     // would come back into the loop when it ends.
-    QTRY_VERIFY(rig.admin.sendersList.isEmpty());
+    WAIT_VERIFY(rig.admin.sendersList.isEmpty());
     rig.admin.sleepALLSender();
     rig.admin.awakenOneSender(2);
     QCOMPARE(rig.admin.sleepSendersList.size(), 1);
     rig.link.reset();
-    QTRY_VERIFY(rig.written().count("bb") >= 3);
+    WAIT_VERIFY(rig.written().count("bb") >= 3);
     QCOMPARE(rig.written().count("aa"), 0);
     rig.admin.sleepOtherSenderExceptOne(1);
     QCOMPARE(rig.admin.loopSendersList.size(), 1);
@@ -210,7 +211,7 @@ void tst_QtComAdministrator::clearingTheRequestInFlightDiscardsLateBytes()
     rig.admin.writeSender(hexRequest(4, "04"));
     rig.link.deliver(QByteArray::fromHex("0303")); // the late reply of the cleared request
     QVERIFY(rig.admin.seen.isEmpty());
-    QTRY_VERIFY(!rig.admin.isDiscard);
+    WAIT_VERIFY(!rig.admin.isDiscard);
     rig.link.deliver(QByteArray::fromHex("0404"));
     QCOMPARE(rig.admin.seen, QStringList{"0404"});
 }

@@ -29,6 +29,9 @@ constexpr int shortTimeout = 60;
 constexpr int answerTimeout = 2000;
 // Where a first send must go unanswered and its resend be answered in time.
 constexpr int resendTimeout = 500;
+// A send that nothing answers in time (the peer is silent, or its reply is
+// held back): it only has to pass.
+constexpr int silentTimeout = 60;
 constexpr int waitMs = 3000;
 
 // The master and the simulator on the two ends of one pseudo-terminal.
@@ -256,7 +259,14 @@ void tst_O_ODeviceModbus::faultyRepliesOverRtu()
     // A fault that needs the resend is timed out on purpose; the others must
     // be answered by their one send however long the pieces take to arrive.
     const int timeout = requestsSeen > 1 ? resendTimeout : answerTimeout;
+    // A first send that nothing answers in time waits a short while; every
+    // other one has the time of its row. Set as each send goes out.
+    const bool firstUnanswered = fault == "silent" || fault == "late";
+    int sends = 0;
     SimRig rig;
+    connect(&rig.link, &O_OComAdminPlus::writeAfter, this, [&sends, firstUnanswered, timeout](O_OSender* sender) {
+        sender->timeout = sends++ == 0 && firstUnanswered ? silentTimeout : timeout;
+    });
     QVERIFY(rig.start());
     rig.sim.setHoldingRegisters(5, {0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x0D0E, 0x0F10, 0x1112, 0x1314});
     if (fault == "silent")
@@ -272,7 +282,7 @@ void tst_O_ODeviceModbus::faultyRepliesOverRtu()
     else if (fault == "pieces")
         rig.sim.setSplit({2, 5}, 5, 1);
     else if (fault == "late")
-        rig.sim.setReplyDelay(3 * timeout, 1);
+        rig.sim.holdReplies(1);
 
     QSignalSpy values(&rig.device, &O_ODeviceModbusPlus::received03UShort);
     QSignalSpy overtime(&rig.link, &O_OComAdminPlus::overtimeOccurred);
@@ -284,10 +294,14 @@ void tst_O_ODeviceModbus::faultyRepliesOverRtu()
              (QList<ushort>{0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x0D0E, 0x0F10, 0x1112, 0x1314}));
     QCOMPARE(rig.sim.requestCount(), requestsSeen);
     QCOMPARE(overtime.count(), 0);
+    // The late reply to the first send comes only now, after the resend was
+    // answered.
+    if (fault == "late")
+        rig.sim.releaseReplies();
     // Whatever the simulator still sends (the late reply to the first send)
     // must not produce a second answer: wait until the master has read every
     // byte the simulator wrote, then look.
-    WAIT_COMPARE_WITHIN(replied.count(), writes, 3 * timeout + waitMs);
+    WAIT_COMPARE_WITHIN(replied.count(), writes, waitMs);
     qint64 sent = 0;
     for (const QList<QVariant>& write : qAsConst(replied))
         sent += write.at(0).toByteArray().size();
@@ -389,14 +403,16 @@ void tst_O_ODeviceModbus::lateTcpReplyIsNotTakenForTheNextRequest()
     QVERIFY(tcp.open(sim.tcpPort()));
     sim.setHoldingRegister(0, 0xAAAA);
     sim.setHoldingRegister(10, 0xBBBB);
-    // Every reply comes 4 time-outs late: the reply to A arrives while B,
-    // with the same address and function, is awaited.
-    sim.setReplyDelay(4 * shortTimeout);
+    // Both replies are held until B, with the same address and function, is
+    // awaited: the reply to A, timed out by then, arrives first.
+    sim.holdReplies(2);
     QSignalSpy read(&tcp.device, &O_ODeviceModbusPlus::received03UShort);
     QSignalSpy overtime(&tcp.link, &O_OComAdminPlus::overtimeOccurred);
 
     tcp.device.writeSender(read03(tcp.device, O_ODevice::UShort, "a", 0, 1, shortTimeout));
     tcp.device.writeSender(read03(tcp.device, O_ODevice::UShort, "b", 10, 1, 20 * shortTimeout));
+    WAIT_COMPARE_WITHIN(sim.requestCount(), 2, waitMs);
+    sim.releaseReplies();
     WAIT_COMPARE_WITHIN(read.count(), 1, waitMs);
     QCOMPARE(read.at(0).at(0).toString(), QString("b"));
     QCOMPARE(read.at(0).at(3).value<QList<ushort>>(), QList<ushort>{0xBBBB});

@@ -2,6 +2,7 @@
 // simulator, clearing them by note, returning their records, and the QML
 // front made by the device factory.
 
+#include "EventWait.h"
 #include "FakeTransport.h"
 #include "ModbusRig.h"
 #include "ModbusSim.h"
@@ -111,7 +112,7 @@ void tst_O_ODeviceModbusBind::bindingPollsWithItsNote()
         QCOMPARE(rig.sim.requestCount(), 0);
         rig.bind();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 3, waitMs);
+    WAIT_VERIFY_WITHIN(polls.count() >= 3, waitMs);
     for (const QList<QVariant>& poll : qAsConst(polls)) {
         QCOMPARE(poll.at(0).toString(), QString("A"));
         QCOMPARE(poll.at(1).value<ushort>(), ushort(0));
@@ -137,7 +138,7 @@ void tst_O_ODeviceModbusBind::bindingsOfOneIntervalAlternate()
     // Both join the group from the link's queue before its first tick.
     device.bind03UShort("A", 1, 1, 15, 200, 0);
     device.bind03Bit("B", 2, 1, 15, 200, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(transport.writeCount() >= 6, waitMs);
+    WAIT_VERIFY_WITHIN(transport.writeCount() >= 6, waitMs);
     const QList<QByteArray> requests = transport.writtenBytes();
     for (int i = 0; i < requests.size(); ++i)
         QCOMPARE(registerOf(requests.at(i)), quint16(i % 2 == 0 ? 1 : 2));
@@ -153,7 +154,7 @@ void tst_O_ODeviceModbusBind::clearNoteStopsThePollUntilTheNextBinding()
     QVERIFY(rig.start());
     QSignalSpy polls(&rig.device, &O_ODeviceModbusPlus::received03Bit);
     rig.device.bind03Bit("检测连接", 0, 1, 15, 200, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, waitMs);
+    WAIT_VERIFY_WITHIN(polls.count() >= 2, waitMs);
     QCOMPARE(polls.at(0).at(3).value<QList<bool>>().size(), 16);
 
     O_OSender* record = rig.device.bindDatas.value("检测连接").sender;
@@ -172,7 +173,7 @@ void tst_O_ODeviceModbusBind::clearNoteStopsThePollUntilTheNextBinding()
     rig.device.setComAdminPlus(nullptr);
     rig.bind();
     rig.device.bind03Bit("其他", 1, 1, 15, 200, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.requestCount() >= seen + 4, waitMs);
+    WAIT_VERIFY_WITHIN(rig.sim.requestCount() >= seen + 4, waitMs);
     for (const QByteArray& request : rig.sim.requests().mid(seen + 1))
         QCOMPARE(registerOf(request), quint16(1));
     const int before = rig.sim.requestCount();
@@ -183,7 +184,7 @@ void tst_O_ODeviceModbusBind::clearNoteStopsThePollUntilTheNextBinding()
             n += registerOf(request) == 0 ? 1 : 0;
         return n;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(pollsOfRegister0() >= 2, waitMs);
+    WAIT_VERIFY_WITHIN(pollsOfRegister0() >= 2, waitMs);
 }
 
 void tst_O_ODeviceModbusBind::clearNoteLeavesWritesToTheSameRegister_data()
@@ -205,7 +206,7 @@ void tst_O_ODeviceModbusBind::clearNoteLeavesWritesToTheSameRegister()
     device.writeSender(device.get03(O_ODevice::UShort, "head", 0, 1, 60000, 0, O_OSender::Recycle));
     device.bind03UShort("50", 0, 1, neverTicks, 60000, 0);
     O_OSender* binding = device.bindDatas.value("50").sender;
-    QTRY_VERIFY_WITH_TIMEOUT(link.findSender(binding) != -1, waitMs);
+    WAIT_VERIFY_WITHIN(link.findSender(binding) != -1, waitMs);
     link.writeSender(binding);
     if (function == 5)
         device.set05("", 50, 1, 60000, 0);
@@ -231,21 +232,27 @@ void tst_O_ODeviceModbusBind::moveLastBindingCirculates()
     rig.device.bindML03UShort("B", 2, 1, neverTicks, 200);
     rig.bind();
     // Read as often as the link allows, though its group never ticks.
-    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 10, waitMs);
+    WAIT_VERIFY_WITHIN(polls.count() >= 10, waitMs);
     QCOMPARE(polls.last().at(0).toString(), QString("B"));
 }
 
 void tst_O_ODeviceModbusBind::silentPollsGoOn()
 {
+    constexpr int silentPolls = 2;
+    int sent = 0;
     SimRig rig;
     QVERIFY(rig.start());
-    rig.sim.setSilent(2);
+    rig.sim.setSilent(silentPolls);
     QSignalSpy polls(&rig.device, &O_ODeviceModbusPlus::received03UShort);
     QSignalSpy overtime(&rig.link, &O_OComAdminPlus::overtimeOccurred);
     // The time-out is long enough that an answered poll never reaches it on
-    // a busy machine, short enough that two silent ones pass quickly.
+    // a busy machine. The polls the simulator leaves unanswered only have to
+    // pass: theirs is cut short as they go out.
+    connect(&rig.link, &O_OComAdminPlus::writeAfter, this, [&sent](O_OSender* sender) {
+        sender->timeout = sent++ < silentPolls ? 60 : 400;
+    });
     rig.device.bind03UShort("A", 0, 1, 10, 400, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 2, waitMs);
+    WAIT_VERIFY_WITHIN(polls.count() >= 2, waitMs);
     QCOMPARE(overtime.count(), 2);
 }
 
@@ -271,7 +278,7 @@ void tst_O_ODeviceModbusBind::bindingRecordsGoBackToThePool()
     for (const O_ODeviceModbusPlus::BindData& bind : qAsConst(device->bindDatas))
         records.append(bind.sender);
     if (bound) {
-        QTRY_VERIFY_WITH_TIMEOUT(link.findSender(records.at(0)) != -1, waitMs);
+        WAIT_VERIFY_WITHIN(link.findSender(records.at(0)) != -1, waitMs);
         device->clearNote("a");
     }
     delete device;
@@ -309,11 +316,11 @@ void tst_O_ODeviceModbusBind::factoryMakesFrontAndWorkerDevice()
     QCOMPARE(connected.count(), 0);
 
     inThreadOf(device, [&] { device->setComAdminPlus(link); });
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(connected.count(), 1, waitMs);
     QCOMPARE(connected.at(0).at(0).toBool(), true);
 
     front->bind03Bit("检测连接COM1", 7, 1, 20);
-    QTRY_VERIFY_WITH_TIMEOUT(bits.count() >= 1, waitMs);
+    WAIT_VERIFY_WITHIN(bits.count() >= 1, waitMs);
     QCOMPARE(bits.at(0).at(0).toString(), QString("检测连接COM1"));
     QCOMPARE(bits.at(0).at(1).value<ushort>(), ushort(7));
     QList<bool> seven = QVector<bool>(16, false).toList();
@@ -340,7 +347,7 @@ void tst_O_ODeviceModbusBind::factoryMakesFrontAndWorkerDevice()
         delete link;
     });
     delete front;
-    QTRY_VERIFY_WITH_TIMEOUT(device.isNull(), waitMs);
+    WAIT_VERIFY_WITHIN(device.isNull(), waitMs);
 }
 
 void tst_O_ODeviceModbusBind::frontRefusesAddressAndModeWithAMessage_data()

@@ -2,6 +2,7 @@
 // opening under a flag, handing ports over, devices per port, unplugging,
 // the messages said once per change, and the search over candidate settings.
 
+#include "EventWait.h"
 #include "ModbusSim.h"
 #include "O_O.h"
 #include "O_OComAdminPlus.h"
@@ -349,7 +350,7 @@ void tst_SerialPortCreator::openAppliesFlagSettings()
     far.setParity(QSerialPort::EvenParity);
     QVERIFY(far.open(QIODevice::ReadWrite));
     device.writeSender(device.get03(O_ODevice::UShort, "n", 0x10, 2, 1000, 0, O_OSender::Recycle));
-    QTRY_COMPARE_WITH_TIMEOUT(far.bytesAvailable() + 0, qint64(8), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(far.bytesAvailable() + 0, qint64(8), TestSupport::hangLimitMs);
     QCOMPARE(far.readAll(), O_O::byteCRC16(QByteArray::fromHex("010300100002")));
 
     // A later scan of an open port rebinds quietly.
@@ -377,7 +378,7 @@ void tst_SerialPortCreator::openFailureIsSaidOnce()
 
     // The adapter appears: the next scan opens it.
     QVERIFY(QFile::link(pair.pathA(), name));
-    QTRY_VERIFY_WITH_TIMEOUT(creator->getSerialPort(name)->isOpen(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(creator->getSerialPort(name)->isOpen(), TestSupport::hangLimitMs);
     QCOMPARE(countStartingWith(messages, "Successfully opened the serial port:" + name), 1);
     QCOMPARE(flag("F")->status, int(O_OSerialPortCreator::Open));
 }
@@ -555,7 +556,7 @@ void tst_SerialPortCreator::zombieKeepsBindingClearDetaches()
     QCOMPARE(device.comAdminPlus, link);
 
     device.bind03UShort("poll", 0, 1, 50, 1000, 0);
-    QTRY_VERIFY(!link->groups().isEmpty());
+    WAIT_VERIFY(!link->groups().isEmpty());
 
     creator->zombieDevice(&device);
     QVERIFY(flag("Qml")->devices.isEmpty());
@@ -591,7 +592,7 @@ void tst_SerialPortCreator::unpluggedPortIsReopened()
     QVERIFY(port->isOpen());
 
     adapter.unplug();
-    QTRY_VERIFY_WITH_TIMEOUT(!port->isOpen(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!port->isOpen(), TestSupport::hangLimitMs);
     // Closed, and then tried again while unplugged: whether the first retry
     // has failed yet depends on the machine's load, never is it open.
     QVERIFY2(flag("F")->status == int(O_OSerialPortCreator::Idle)
@@ -599,7 +600,7 @@ void tst_SerialPortCreator::unpluggedPortIsReopened()
              qPrintable(QString::number(flag("F")->status)));
 
     adapter.plugIn();
-    QTRY_VERIFY_WITH_TIMEOUT(port->isOpen(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(port->isOpen(), TestSupport::hangLimitMs);
     QCOMPARE(flag("F")->status, int(O_OSerialPortCreator::Open));
     QCOMPARE(device.comAdminPlus, dataOf(adapter.name())->comAdminPlus);
     QVERIFY(countStartingWith(messages, "Successfully opened the serial port:" + adapter.name()) >= 2);
@@ -660,7 +661,7 @@ void tst_SerialPortCreator::searchFindsDeviceAtSecondCandidate()
     creator->addDeviceB("MKRPLCx", &served);
     creator->switchSerialPortFlag(pair.pathA(), "MKRPLCx", -1);
 
-    QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(complete.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(complete.at(0), (QList<QVariant>{pair.pathA(), "MKRPLCx", true}));
     QCOMPARE(texts(messages), (QStringList{"Try to open the " + pair.pathA() + " 115200 8 N 1",
                                            "Try to open the " + pair.pathA() + " 9600 8 N 1",
@@ -695,7 +696,7 @@ void tst_SerialPortCreator::unansweredPassIsSaidOnce()
     creator->switchSerialPortFlag(pair.pathA(), "S", -1);
 
     // With times -1 every scan starts a new pass.
-    QTRY_VERIFY_WITH_TIMEOUT(complete.count() >= 3, 5000);
+    WAIT_VERIFY_WITHIN(complete.count() >= 3, 5000);
     for (const QList<QVariant>& call : complete)
         QCOMPARE(call, (QList<QVariant>{pair.pathA(), "S", false}));
     QCOMPARE(countContaining(messages, "No devices found"), 1);
@@ -714,14 +715,14 @@ void tst_SerialPortCreator::timesReleasesPortAfterPasses()
     creator->setSerialPortSearchDvB("S", &probe);
     creator->switchSerialPortFlag(pair.pathA(), "S", 2);
 
-    QTRY_COMPARE_WITH_TIMEOUT(creator->getSerialPortFlag(pair.pathA()), QString(), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(creator->getSerialPortFlag(pair.pathA()), QString(), TestSupport::hangLimitMs);
     QCOMPARE(complete.count(), 2);
     QVERIFY(!creator->getSerialPort(pair.pathA())->isOpen());
     QCOMPARE(flag("S")->count, 0);
     // Later scans pass a released port over.
     QVERIFY(creator->searchTimer->isActive());
     QSignalSpy scans(creator, &O_OSerialPortCreator::discoverSerialPort);
-    QTRY_VERIFY_WITH_TIMEOUT(scans.count() >= 3, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(scans.count() >= 3, TestSupport::hangLimitMs);
     QCOMPARE(complete.count(), 2);
     QVERIFY(!creator->getSerialPort(pair.pathA())->isOpen());
 }
@@ -737,7 +738,7 @@ void tst_SerialPortCreator::refusingProbeCountsAsFailedAttempt()
     creator->setSerialPortSearchDvB("S", &probe);
     creator->switchSerialPortFlag(pair.pathA(), "S", 1);
 
-    QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(complete.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(complete.at(0).at(2).toBool(), false);
     QCOMPARE(probe.attempts, 2);
     QVERIFY(flag("S")->status != int(O_OSerialPortCreator::Trying));
@@ -764,7 +765,7 @@ void tst_SerialPortCreator::staleOnlineProbeIsReset()
     creator->setSerialPortSearchDvB("S", &probe);
     creator->switchSerialPortFlag(pair.pathA(), "S", -1);
 
-    QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(complete.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(complete.at(0).at(2).toBool(), true);
     QCOMPARE(creator->getSerialPort(pair.pathA())->baudRate(), 19200);
     QCOMPARE(slave.requestCount(), 1);

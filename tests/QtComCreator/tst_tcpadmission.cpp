@@ -161,9 +161,8 @@ void tst_TcpAdmission::newcomersWaitWithinTheirBounds()
     WAIT_COMPARE_WITHIN(rig.admission.waiting(), open.size(), waitMs);
     for (int n = 0; n < int(diallers.size()); ++n) {
         const bool kept = open.contains(n);
-        QTRY_VERIFY2_WITH_TIMEOUT(diallers.at(n)->open() == kept,
-                                  qPrintable(QStringLiteral("connection %1 should be %2").arg(n).arg(kept ? "open" : "closed")),
-                                  waitMs);
+        WAIT_VERIFY2(diallers.at(n)->open() == kept,
+            qPrintable(QStringLiteral("connection %1 should be %2").arg(n).arg(kept ? "open" : "closed")));
     }
     // A kept newcomer still takes the link by answering.
     diallers.at(open.first())->socket.write("ME:pump\n");

@@ -4,6 +4,7 @@
 // given a controller's admission (as a WiFi-direct page's is).
 
 #include "BusyPort.h"
+#include "EventWait.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODevice.h"
 #include "O_ODeviceQml.h"
@@ -81,11 +82,11 @@ struct ServerRig {
     }
     // The peers of a test go first; their sockets are back in the factory's
     // pool before the next test counts it.
-    ~ServerRig() { (void)QTest::qWaitFor([this] { return held() == 0; }, waitMs); }
+    ~ServerRig() { (void)TestSupport::waitFor([this] { return held() == 0; }, waitMs); }
     bool listen()
     {
         face->listen(loopback);
-        return QTest::qWaitFor([this] { return face->isListening(); }, waitMs);
+        return TestSupport::waitFor([this] { return face->isListening(); }, waitMs);
     }
     int held() const
     {
@@ -208,7 +209,7 @@ void tst_TcpServer::listenReportsWhereItListens()
     else
         rig.face->listen(loopback);
 
-    QTRY_VERIFY_WITH_TIMEOUT(rig.face->isListening(), waitMs);
+    WAIT_VERIFY_WITHIN(rig.face->isListening(), waitMs);
     QCOMPARE(rig.face->serverAddress(), loopback);
     if (givenPort)
         QCOMPARE(rig.face->serverPort(), port);
@@ -216,7 +217,7 @@ void tst_TcpServer::listenReportsWhereItListens()
         QVERIFY(rig.face->serverPort() != 0);
 
     rig.face->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.face->isListening(), waitMs);
+    WAIT_VERIFY_WITHIN(!rig.face->isListening(), waitMs);
 }
 
 // The page's own calls, with the port as a JavaScript number.
@@ -230,7 +231,7 @@ void tst_TcpServer::qmlListensAndQueriesThroughTheFace()
 
     QJSValue result = engine.evaluate(QStringLiteral("server.listen(\"127.0.0.1\", %1)").arg(port));
     QVERIFY2(!result.isError(), qPrintable(result.toString()));
-    QTRY_VERIFY_WITH_TIMEOUT(engine.evaluate("server.isListening()").toBool(), waitMs);
+    WAIT_VERIFY_WITHIN(engine.evaluate("server.isListening()").toBool(), waitMs);
     QCOMPARE(engine.evaluate("server.serverPort()").toInt(), int(port));
     QCOMPARE(engine.evaluate("server.serverAddress()").toString(), loopback);
 }
@@ -263,9 +264,9 @@ void tst_TcpServer::listenFailureBecomesAMessage()
 
     rig.face->listen(address, port);
 
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(messages.count(), 1, waitMs);
     // The page keeps the same words on its card.
-    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(failed.count(), 1, waitMs);
     QCOMPARE(QStringLiteral("TCPError:") + failed.at(0).at(0).toString() + QLatin1Char('!'),
              messages.at(0).at(0).toString());
     const QString text = messages.at(0).at(0).toString();
@@ -298,13 +299,13 @@ void tst_TcpServer::busyPortIsListenedOnOnceFreed()
     QSignalSpy listened(rig.face, &O_OTcpServerQml::listened);
 
     rig.face->listen(loopback, port);
-    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(failed.count(), 1, waitMs);
     QVERIFY(!rig.face->isListening());
 
     busy.free();
     if (asked)
         rig.face->retryListen();
-    QTRY_COMPARE_WITH_TIMEOUT(listened.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(listened.count(), 1, waitMs);
     QCOMPARE(listened.at(0).at(0).value<quint16>(), port);
     QVERIFY(rig.face->isListening());
     QCOMPARE(rig.face->serverPort(), port);
@@ -316,7 +317,7 @@ void tst_TcpServer::busyPortIsListenedOnOnceFreed()
 
     Peer peer;
     QVERIFY(peer.connectTo(port));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), 1, waitMs);
 }
 
 // Pausing touches the server's socket notifier, which Qt refuses (with a
@@ -338,7 +339,7 @@ void tst_TcpServer::faceCallsRunInTheServersThread()
     QCoreApplication::processEvents();
     QCOMPARE(rig.accepted->count(), 0);
     rig.face->resumeAccepting();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), 1, waitMs);
     QVERIFY(rig.face->errorString().isEmpty());
 
     QVERIFY2(warnings.caught.isEmpty(), qPrintable(warnings.caught.join('\n')));
@@ -367,13 +368,13 @@ void tst_TcpServer::connectionLimitHolds()
     for (int n = 0; n < places; ++n) {
         held.push_back(std::make_unique<Peer>());
         QVERIFY(held.back()->connectTo(port));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), n + 1, waitMs);
+        WAIT_COMPARE_WITHIN(rig.accepted->count(), n + 1, waitMs);
     }
     QCOMPARE(rig.held(), places);
 
     Peer overLimit;
     QVERIFY(overLimit.connectTo(port));
-    QTRY_COMPARE_WITH_TIMEOUT(overLimit.socket.state(), QAbstractSocket::UnconnectedState, waitMs);
+    WAIT_COMPARE_WITHIN(overLimit.socket.state(), QAbstractSocket::UnconnectedState, waitMs);
     QCOMPARE(rig.accepted->count(), places);
     QCOMPARE(rig.held(), places);
     for (const auto& peer : held)
@@ -381,10 +382,10 @@ void tst_TcpServer::connectionLimitHolds()
 
     // A place freed by a drop is taken by the next peer.
     held.front()->socket.disconnectFromHost();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), places - 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.held(), places - 1, waitMs);
     Peer next;
     QVERIFY(next.connectTo(port));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), places + 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), places + 1, waitMs);
     QCOMPARE(next.socket.state(), QAbstractSocket::ConnectedState);
     QCOMPARE(rig.held(), places);
 }
@@ -438,10 +439,10 @@ void tst_TcpServer::reconnectsReuseTheSocketsOfDroppedConnections()
     for (int cycle = 0; cycle < 6; ++cycle) {
         Peer peer;
         QVERIFY(peer.connectTo(rig.face->serverPort()));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), cycle + 1, waitMs);
+        WAIT_COMPARE_WITHIN(rig.accepted->count(), cycle + 1, waitMs);
         faces.insert(rig.accepted->last().at(0).value<QObject*>());
         peer.socket.disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(rig.held(), 0, waitMs);
+        WAIT_COMPARE_WITHIN(rig.held(), 0, waitMs);
     }
 
     // One connection at a time needs one socket, whatever the number of cycles.
@@ -470,7 +471,10 @@ void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
     QFETCH(QString, secondFrom);
     QFETCH(bool, secondAnswers);
     QFETCH(int, holder);
-    ServerRig rig(ServerRig::Admitted);
+    // Each dial has the time of its kind: a silent host's close is waited
+    // for, one that answers has the time a loaded machine needs.
+    const auto identifyMs = [](bool answers) { return answers ? answerDialIdentifyMs : silentDialIdentifyMs; };
+    ServerRig rig(ServerRig::Admitted, identifyMs(firstAnswers));
     QVERIFY(rig.listen());
     const quint16 port = rig.face->serverPort();
     PlcSim first;
@@ -478,20 +482,18 @@ void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
     first.setSilent(firstAnswers ? 0 : -1);
     second.setSilent(secondAnswers ? 0 : -1);
     QVERIFY2(first.connectTcp(port, waitMs, firstFrom), qPrintable(first.errorString()));
-    QTRY_COMPARE_WITH_TIMEOUT(first.frameCount(PlcSim::Kind::Information), 1, waitMs);
+    WAIT_COMPARE_WITHIN(first.frameCount(PlcSim::Kind::Information), 1, waitMs);
     if (firstAnswers)
-        QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
-    if (firstAnswers && !secondAnswers) {
-        O_OTcpServer* server = rig.face->tcpServer;
-        inWorker([server] { server->admission()->identification.timeMs = silentDialIdentifyMs; });
-    }
+        WAIT_COMPARE_WITHIN(rig.accepted->count(), 1, waitMs);
+    O_OTcpServer* server = rig.face->tcpServer;
+    const int secondIdentifyMs = identifyMs(secondAnswers);
+    inWorker([server, secondIdentifyMs] { server->admission()->identification.timeMs = secondIdentifyMs; });
     QVERIFY2(second.connectTcp(port, waitMs, secondFrom), qPrintable(second.errorString()));
 
     PlcSim& held = holder == 1 ? first : second;
     PlcSim& closed = holder == 1 ? second : first;
-    QTRY_VERIFY2_WITH_TIMEOUT(!closed.isTcpConnected(), "the connection that may not hold the link is still open",
-                              waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), 1, waitMs);
+    WAIT_VERIFY2(!closed.isTcpConnected(), "the connection that may not hold the link is still open");
+    WAIT_COMPARE_WITHIN(rig.held(), 1, waitMs);
     QVERIFY(held.isTcpConnected());
     // Handed out once per host that took the link.
     const int takes = (firstAnswers ? 1 : 0) + (holder == 2 ? 1 : 0);
@@ -500,19 +502,19 @@ void tst_TcpServer::controllersLinkGoesToTheHostThatIdentifies()
     const QString peer = inWorker([socket] { return O_OTcpAdmission::shown(socket->peerAddress()); });
     QCOMPARE(peer, holder == 1 ? firstFrom : secondFrom);
     // The page is told who holds the link: what it answered, and where from.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.holders->count(), takes, waitMs);
+    WAIT_COMPARE_WITHIN(rig.holders->count(), takes, waitMs);
     QCOMPARE(rig.holders->last(), (QVariantList{QStringLiteral("PLC PLC-20x12 5.7Y"), peer}));
 
     // Requests on the handed-out socket reach the holder only.
     first.clearFrames();
     second.clearFrames();
     inWorker([socket] { socket->write("get information"); });
-    QTRY_COMPARE_WITH_TIMEOUT(held.frameCount(PlcSim::Kind::Information), 1, waitMs);
+    WAIT_COMPARE_WITHIN(held.frameCount(PlcSim::Kind::Information), 1, waitMs);
     QCOMPARE(closed.frameCount(PlcSim::Kind::Information), 0);
 
     // Nobody holds it once the controller has gone.
     held.close();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.holders->count(), takes + 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.holders->count(), takes + 1, waitMs);
     QCOMPARE(rig.holders->last(), (QVariantList{QString(), QString()}));
 }
 
@@ -538,7 +540,7 @@ void tst_TcpServer::quietHolderIsReleased()
     PlcSim holder;
     const QString holderAddress = quiet ? stranger : controllerAddress;
     QVERIFY2(holder.connectTcp(port, waitMs, holderAddress), qPrintable(holder.errorString()));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.holders->count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.holders->count(), 1, waitMs);
     const QString identity = rig.holders->last().at(0).toString();
     QCOMPARE(rig.holders->last().at(1).toString(), holderAddress);
     if (quiet)
@@ -553,7 +555,7 @@ void tst_TcpServer::quietHolderIsReleased()
         for (int ask = 1; ask <= 3; ++ask) {
             if (polled)
                 poll();
-            QTRY_COMPARE_WITH_TIMEOUT(holder.frameCount(PlcSim::Kind::Information), ask, waitMs);
+            WAIT_COMPARE_WITHIN(holder.frameCount(PlcSim::Kind::Information), ask, waitMs);
         }
         QVERIFY(holder.isTcpConnected());
         QCOMPARE(rig.holders->count(), 1);
@@ -563,9 +565,9 @@ void tst_TcpServer::quietHolderIsReleased()
 
     if (polled)
         poll();
-    QTRY_VERIFY2_WITH_TIMEOUT(!holder.isTcpConnected(), "a holder that stopped answering kept the link", waitMs);
+    WAIT_VERIFY2(!holder.isTcpConnected(), "a holder that stopped answering kept the link");
     // Said where the holder was shown: gone, then why.
-    QTRY_COMPARE_WITH_TIMEOUT(releases.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(releases.count(), 1, waitMs);
     QCOMPARE(releases.last().at(0).toString(), O_OTcpAdmission::releasedText(identity, stranger));
     QCOMPARE(rig.holders->count(), 2);
     QCOMPARE(rig.holders->last(), (QVariantList{QString(), QString()}));
@@ -573,13 +575,13 @@ void tst_TcpServer::quietHolderIsReleased()
     // The controller that identifies itself next takes the link.
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port, waitMs, controllerAddress), qPrintable(controller.errorString()));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.holders->count(), 3, waitMs);
+    WAIT_COMPARE_WITHIN(rig.holders->count(), 3, waitMs);
     QCOMPARE(rig.holders->last(), (QVariantList{identity, controllerAddress}));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 2, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), 2, waitMs);
     O_OTcpSocket* next = rig.socketFace(1)->tcpSocket;
     controller.clearFrames();
     inWorker([next] { next->write("get information"); });
-    QTRY_COMPARE_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::Information), 1, waitMs);
+    WAIT_COMPARE_WITHIN(controller.frameCount(PlcSim::Kind::Information), 1, waitMs);
     controller.close();
 }
 
@@ -615,7 +617,7 @@ void tst_TcpServer::strangersNeverKeepTheControllerOut()
 
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port, waitMs, QStringLiteral("127.0.0.5")), qPrintable(controller.errorString()));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), 1, waitMs);
     O_OTcpSocket* socket = rig.socketFace(0)->tcpSocket;
     QCOMPARE(inWorker([socket] { return O_OTcpAdmission::shown(socket->peerAddress()); }), QStringLiteral("127.0.0.5"));
 
@@ -624,9 +626,9 @@ void tst_TcpServer::strangersNeverKeepTheControllerOut()
         const int dialled = crowd.dialled();
         controller.clearFrames();
         inWorker([socket] { socket->write("get information"); });
-        QTRY_COMPARE_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::Information), 1, waitMs);
+        WAIT_COMPARE_WITHIN(controller.frameCount(PlcSim::Kind::Information), 1, waitMs);
         if (redial)
-            QTRY_VERIFY_WITH_TIMEOUT(crowd.dialled() > dialled, waitMs);
+            WAIT_VERIFY_WITHIN(crowd.dialled() > dialled, waitMs);
         QVERIFY2(crowd.othersDescriptors() <= descriptorBound, qPrintable(QString::number(crowd.othersDescriptors())));
     }
     QVERIFY(controller.isTcpConnected());
@@ -642,7 +644,7 @@ void tst_TcpServer::socketFacesLiveInTheGuiThread()
     connect(rig.face, &O_OTcpServerQml::tcpConnected, this, [&] { emittedIn = QThread::currentThread(); });
     Peer peer;
     QVERIFY(peer.connectTo(rig.face->serverPort()));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), 1, waitMs);
 
     O_OTcpSocketQml* face = rig.socketFace(0);
     QVERIFY(face);
@@ -659,7 +661,7 @@ void tst_TcpServer::deviceOnAcceptedSocketDoesARoundTrip()
     QVERIFY(rig.listen());
     Peer peer;
     QVERIFY(peer.connectTo(rig.face->serverPort()));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), 1, waitMs);
     O_OTcpSocketQml* socketFace = rig.socketFace(0);
     O_OTcpSocket* socket = socketFace->tcpSocket;
 
@@ -667,21 +669,21 @@ void tst_TcpServer::deviceOnAcceptedSocketDoesARoundTrip()
     QSignalSpy connected(dv.front, &O_ODeviceQml::connected);
     QSignalSpy hex(dv.front, &O_ODeviceQml::receiveHex);
     socketFace->addDevice(dv.front);
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(connected.count(), 1, waitMs);
     QCOMPARE(connected.at(0).at(0).toBool(), true);
     QCOMPARE(dv.link(), socket->comAdminPlus);
 
     // Request out through the scheduler and the socket, reply back in.
     dv.front->write("r", "AT");
-    QTRY_COMPARE_WITH_TIMEOUT(peer.socket.bytesAvailable(), qint64(2), waitMs);
+    WAIT_COMPARE_WITHIN(peer.socket.bytesAvailable(), qint64(2), waitMs);
     QCOMPARE(peer.socket.readAll(), QByteArray("AT"));
     peer.socket.write("OK");
-    QTRY_COMPARE_WITH_TIMEOUT(hex.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(hex.count(), 1, waitMs);
     QCOMPARE(hex.at(0), (QVariantList{"r", "AT", "4f4b"}));
 
     // A drop unbinds the device; the socket keeps it listed.
     peer.socket.disconnectFromHost();
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, waitMs);
+    WAIT_COMPARE_WITHIN(connected.count(), 2, waitMs);
     QCOMPARE(connected.at(1).at(0).toBool(), false);
     QVERIFY(!dv.link());
     QVERIFY(devicesOf(socket).contains(dv.device.data()));
@@ -689,7 +691,7 @@ void tst_TcpServer::deviceOnAcceptedSocketDoesARoundTrip()
     // A device that goes leaves the list.
     O_ODevice* gone = dv.device;
     delete dv.front;
-    QTRY_VERIFY_WITH_TIMEOUT(!devicesOf(socket).contains(gone), waitMs);
+    WAIT_VERIFY_WITHIN(!devicesOf(socket).contains(gone), waitMs);
 }
 
 void tst_TcpServer::droppedSocketLeavesAMovedDeviceOnItsNewLink()
@@ -701,27 +703,27 @@ void tst_TcpServer::droppedSocketLeavesAMovedDeviceOnItsNewLink()
     QVERIFY(rig.listen());
     Peer first;
     QVERIFY(first.connectTo(rig.face->serverPort()));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), 1, waitMs);
     Peer second;
     QVERIFY(second.connectTo(rig.face->serverPort()));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 2, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), 2, waitMs);
     O_OTcpSocket* oldSocket = rig.socketFace(0)->tcpSocket;
     O_OTcpSocket* newSocket = rig.socketFace(1)->tcpSocket;
     QVERIFY(oldSocket != newSocket);
 
     DeviceRig dv;
     rig.socketFace(0)->addDevice(dv.front);
-    QTRY_COMPARE_WITH_TIMEOUT(dv.link(), oldSocket->comAdminPlus, waitMs);
+    WAIT_COMPARE_WITHIN(dv.link(), oldSocket->comAdminPlus, waitMs);
     rig.socketFace(1)->addDevice(dv.front);
-    QTRY_COMPARE_WITH_TIMEOUT(dv.link(), newSocket->comAdminPlus, waitMs);
+    WAIT_COMPARE_WITHIN(dv.link(), newSocket->comAdminPlus, waitMs);
 
     first.socket.disconnectFromHost();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.held(), 1, waitMs);
     QCOMPARE(dv.link(), newSocket->comAdminPlus);
 
     // Its own drop still unbinds it.
     second.socket.disconnectFromHost();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.held(), 0, waitMs);
+    WAIT_COMPARE_WITHIN(rig.held(), 0, waitMs);
     QVERIFY(!dv.link());
 }
 
@@ -731,7 +733,7 @@ void tst_TcpServer::nonDevicesAreRefused()
     QVERIFY(rig.listen());
     Peer peer;
     QVERIFY(peer.connectTo(rig.face->serverPort()));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), 1, waitMs);
     O_OTcpSocketQml* socketFace = rig.socketFace(0);
     const QList<O_ODevice*> before = devicesOf(socketFace->tcpSocket);
     QSignalSpy messages(O_OTcpCreator::instance(), &O_OComCreatorBase::message);
@@ -740,7 +742,7 @@ void tst_TcpServer::nonDevicesAreRefused()
     socketFace->addDevice(&notADevice);
     socketFace->addDevice(nullptr);
 
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(messages.count(), 1, waitMs);
     const QString expected = QStringLiteral("127.0.0.1:%1Error:Failed to add device, The pointer passed in is "
                                             "not a device type!")
                                  .arg(peer.socket.localPort());
@@ -754,7 +756,7 @@ void tst_TcpServer::qmlCallsWithADeviceArgumentActOnTheWholeSocket()
     QVERIFY(rig.listen());
     Peer peer;
     QVERIFY(peer.connectTo(rig.face->serverPort()));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.accepted->count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(rig.accepted->count(), 1, waitMs);
     O_OTcpSocketQml* socketFace = rig.socketFace(0);
     O_OComAdminPlus* link = socketFace->tcpSocket->comAdminPlus;
     auto queued = [link] { return inWorker([link] { return int(link->queue().size()); }); };
@@ -763,7 +765,7 @@ void tst_TcpServer::qmlCallsWithADeviceArgumentActOnTheWholeSocket()
     DeviceRig second;
     socketFace->addDevice(first.front);
     socketFace->addDevice(second.front);
-    QTRY_VERIFY_WITH_TIMEOUT(first.link() == link && second.link() == link, waitMs);
+    WAIT_VERIFY_WITHIN(first.link() == link && second.link() == link, waitMs);
 
     QJSEngine engine;
     QQmlEngine::setObjectOwnership(socketFace, QQmlEngine::CppOwnership);
@@ -774,17 +776,17 @@ void tst_TcpServer::qmlCallsWithADeviceArgumentActOnTheWholeSocket()
     // Requests the peer never answers stay queued until a clear.
     first.front->write("a", "1", "Utf8", 60000);
     second.front->write("b", "2", "Utf8", 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(queued(), 2, waitMs);
+    WAIT_COMPARE_WITHIN(queued(), 2, waitMs);
 
     QJSValue result = engine.evaluate("socket.zombieDevice(front)");
     QVERIFY2(!result.isError(), qPrintable(result.toString()));
-    QTRY_COMPARE_WITH_TIMEOUT(queued(), 0, waitMs);
+    WAIT_COMPARE_WITHIN(queued(), 0, waitMs);
     QCOMPARE(first.link(), link);
     QCOMPARE(second.link(), link);
 
     result = engine.evaluate("socket.clearDevice(front)");
     QVERIFY2(!result.isError(), qPrintable(result.toString()));
-    QTRY_VERIFY_WITH_TIMEOUT(!first.link() && !second.link(), waitMs);
+    WAIT_VERIFY_WITHIN(!first.link() && !second.link(), waitMs);
     QCOMPARE(devicesOf(socketFace->tcpSocket).size(), 2);
 }
 
@@ -799,7 +801,7 @@ void tst_TcpServer::serverGoesWithItsFaceInItsThread()
 
     delete rig;
 
-    QTRY_COMPARE_WITH_TIMEOUT(deletedIn.load(), O_OThread::i(0), waitMs);
+    WAIT_COMPARE_WITHIN(deletedIn.load(), O_OThread::i(0), waitMs);
     QTcpServer again;
     QVERIFY2(again.listen(QHostAddress::LocalHost, port), "the port was not given back");
 }

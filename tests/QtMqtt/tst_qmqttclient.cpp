@@ -2,6 +2,7 @@
 // failed attempts, traffic with an independent peer, loss and return of the
 // broker, the owner's thread, and slots that delete the client.
 
+#include "EventWait.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
 #include "QMqttClient.h"
@@ -120,7 +121,7 @@ void tst_QMqttClient::connectionStates()
     client->setClientId(QStringLiteral("states-test"));
     client->connectToHost();
     QCOMPARE(client->state(), QMqttClient::Connecting);
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(connected.count(), 1, brokerTimeout);
     QCOMPARE(client->state(), QMqttClient::Connected);
     QCOMPARE(client->error(), QMqttClient::NoError);
     QCOMPARE(states.count(), 2);
@@ -140,7 +141,7 @@ void tst_QMqttClient::failedAttemptEmitsDisconnected()
     QSignalSpy disconnected(&client, &QMqttClient::disconnected);
     client.connectToHost();
     QCOMPARE(disconnected.count(), 0); // never from inside connectToHost
-    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(disconnected.count(), 1, brokerTimeout);
     QCOMPARE(client.state(), QMqttClient::Disconnected);
     QCOMPARE(client.error(), QMqttClient::TransportInvalid);
 
@@ -148,7 +149,7 @@ void tst_QMqttClient::failedAttemptEmitsDisconnected()
     QSignalSpy connected(&client, &QMqttClient::connected);
     client.setPort(broker.port());
     client.connectToHost();
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(connected.count(), 1, brokerTimeout);
     QCOMPARE(client.error(), QMqttClient::NoError);
 }
 
@@ -171,7 +172,7 @@ void tst_QMqttClient::trafficWithIndependentPeer()
     QSignalSpy connected(client.get(), &QMqttClient::connected);
     QSignalSpy received(client.get(), &QMqttClient::messageReceived);
     client->connectToHost();
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(connected.count(), 1, brokerTimeout);
     QVERIFY(client->subscribe(QMqttTopicFilter(module.sendTopic()), 0));
     // The subscription is in place once the module's own message comes back.
     QTRY_VERIFY_WITH_TIMEOUT((module.send("ping"), QTest::qWait(20), received.count() > 0), brokerTimeout);
@@ -179,7 +180,7 @@ void tst_QMqttClient::trafficWithIndependentPeer()
 
     QVERIFY(client->publish(QMqttTopicName(module.receiveTopic()), payload, 0, false) >= 0);
     // Late answers to the readiness pings may come first.
-    QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty() && received.last().at(0).toByteArray() == payload, brokerTimeout);
+    WAIT_VERIFY_WITHIN(!received.isEmpty() && received.last().at(0).toByteArray() == payload, brokerTimeout);
     QCOMPARE(received.last().at(1).value<QMqttTopicName>().name(), module.sendTopic());
     QCOMPARE(module.requests().value(0), payload);
 }
@@ -197,16 +198,16 @@ void tst_QMqttClient::brokerLossAndReturn()
     QSignalSpy connected(client.get(), &QMqttClient::connected);
     QSignalSpy disconnected(client.get(), &QMqttClient::disconnected);
     client->connectToHost();
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(connected.count(), 1, brokerTimeout);
 
     broker.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(disconnected.count(), 1, brokerTimeout);
     QCOMPARE(client->state(), QMqttClient::Disconnected);
     QCOMPARE(client->error(), QMqttClient::TransportInvalid);
 
     QVERIFY2(broker.start(), qPrintable(broker.errorString()));
     client->connectToHost();
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 2, brokerTimeout);
+    WAIT_COMPARE_WITHIN(connected.count(), 2, brokerTimeout);
 
     // Traffic flows on the new connection.
     QSignalSpy received(client.get(), &QMqttClient::messageReceived);
@@ -223,7 +224,7 @@ void tst_QMqttClient::disconnectFromHost()
     QSignalSpy connected(client.get(), &QMqttClient::connected);
     QSignalSpy disconnected(client.get(), &QMqttClient::disconnected);
     client->connectToHost();
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(connected.count(), 1, brokerTimeout);
     client->disconnectFromHost();
     QCOMPARE(disconnected.count(), 1);
     QCOMPARE(client->state(), QMqttClient::Disconnected);
@@ -252,8 +253,8 @@ void tst_QMqttClient::signalsInOwnersThread()
     connect(client, &QMqttClient::messageReceived, client, [&] { receivedIn = QThread::currentThread(); });
     QMetaObject::invokeMethod(client, &QMqttClient::connectToHost, Qt::QueuedConnection);
 
-    QTRY_COMPARE_WITH_TIMEOUT(connectedIn.loadAcquire(), &worker, brokerTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(receivedIn.loadAcquire(), &worker, brokerTimeout);
+    WAIT_COMPARE_WITHIN(connectedIn.loadAcquire(), &worker, brokerTimeout);
+    WAIT_COMPARE_WITHIN(receivedIn.loadAcquire(), &worker, brokerTimeout);
     QMetaObject::invokeMethod(client, [client] { delete client; }, Qt::BlockingQueuedConnection);
     worker.quit();
     worker.wait();
@@ -271,7 +272,7 @@ void tst_QMqttClient::slotMayDeleteClient()
     });
     connect(client, &QMqttClient::messageReceived, client, [client] { delete client.data(); });
     client->connectToHost();
-    QTRY_VERIFY_WITH_TIMEOUT(client.isNull(), brokerTimeout);
+    WAIT_VERIFY_WITHIN(client.isNull(), brokerTimeout);
 }
 
 QTEST_GUILESS_MAIN(tst_QMqttClient)

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include "EventWait.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
 #include "O_ODeviceUi.h"
@@ -10,6 +11,7 @@
 #include "O_OMqttCloud.h"
 #include "PriorityGroup.h"
 #include "QMqttClient.h"
+#include "QtComAdmin.h"
 
 #include <QTimer>
 
@@ -114,21 +116,24 @@ void tst_O_OMqtt2Creator_::verification()
     QCOMPARE(router->devices.value(imei), device);
     QObject control;
     QSignalSpy bits(device, &O_ODeviceUi::received03Bit);
+    QSignalSpy polled(channel->qtComAdmin, &QtComAdmin::write);
     device->bind03Bit(&control, 0x10, 2);
 
-    QTRY_COMPARE(sim->controlWords(), words);
-    QTRY_COMPARE(channel->version, version);
-    QTRY_COMPARE(channel->online, online);
+    WAIT_COMPARE(sim->controlWords(), words);
+    WAIT_COMPARE(channel->version, version);
+    WAIT_COMPARE(channel->online, online);
     if (online != 1) {
-        // Never accepted: the poll never reached the module.
-        QTest::qWait(200);
+        // Never accepted: the poll, once written, is held by the channel
+        // (what it publishes, it publishes at once) and never reaches the
+        // module.
+        WAIT_VERIFY(!polled.isEmpty());
         QCOMPARE(sim->requestCount(), 0);
         QCOMPARE(bits.size(), 0);
         return;
     }
     QCOMPARE(channel->verificationState, 2);
     // A poll: it goes on as long as it is answered.
-    QTRY_VERIFY(bits.size() >= 2);
+    WAIT_VERIFY(bits.size() >= 2);
     QCOMPARE(sim->requests().first(), QByteArray::fromHex("010300100002c5ce"));
     const QList<bool> values = bits.first().at(3).value<QList<bool>>();
     QVERIFY(values.size() >= 2);
@@ -141,10 +146,10 @@ void tst_O_OMqtt2Creator_::signalStrengthOnDemand()
     auto sim = module(imei, QStringLiteral("1.2.3"), QStringLiteral("123456"));
     QVERIFY(sim);
     O_ODeviceUi* device = addModbus(imei, QStringLiteral("123456"));
-    QTRY_COMPARE(device->mqtt4G->online, 1);
+    WAIT_COMPARE(device->mqtt4G->online, 1);
     QSignalSpy changed(device->mqtt4G, &O_OMqtt24G::signalIntensityChanged);
     QVERIFY(sim->sendSignalIntensity(23));
-    QTRY_COMPARE(device->mqtt4G->signalIntensity, QStringLiteral("23%"));
+    WAIT_COMPARE(device->mqtt4G->signalIntensity, QStringLiteral("23%"));
     QCOMPARE(changed.size(), 1);
     // Verified: no new version question.
     QCOMPARE(sim->controlWords().count(QStringLiteral("mkr-getVersion")), 1);
@@ -162,14 +167,14 @@ void tst_O_OMqtt2Creator_::firstChannelInImeiOrderTakesTheTopic()
     O_ODeviceUi* b = addModbus(second, QString());
     // The module's version reached the first channel: the router's
     // subscription to the topic is in place (a connection alone is not).
-    QTRY_COMPARE(a->mqtt4G->version, QStringLiteral("1.0.0"));
+    WAIT_COMPARE(a->mqtt4G->version, QStringLiteral("1.0.0"));
     b->mqtt4G->setImei(first);
     QSignalSpy intoA(a->mqtt4G, &O_OMqtt24G::signalIntensityChanged);
     QSignalSpy intoB(b->mqtt4G, &O_OMqtt24G::signalIntensityChanged);
     QVERIFY(sim->sendSignalIntensity(60));
-    QTRY_COMPARE(intoA.size(), 1);
+    WAIT_COMPARE(intoA.size(), 1);
     QVERIFY(sim->sendSignalIntensity(61));
-    QTRY_COMPARE(a->mqtt4G->signalIntensity, QStringLiteral("61%"));
+    WAIT_COMPARE(a->mqtt4G->signalIntensity, QStringLiteral("61%"));
     QCOMPARE(intoB.size(), 0);
     QCOMPARE(b->mqtt4G->signalIntensity, QString());
 }
@@ -180,16 +185,16 @@ void tst_O_OMqtt2Creator_::sameImeiAgainReplacesTheDevice()
     auto sim = module(imei, QStringLiteral("1.2.3"), QStringLiteral("123456"));
     QVERIFY(sim);
     QPointer<O_ODeviceUi> earlier = addModbus(imei, QStringLiteral("123456"));
-    QTRY_COMPARE(earlier->mqtt4G->online, 1);
+    WAIT_COMPARE(earlier->mqtt4G->online, 1);
     O_ODeviceUi* later = addModbus(imei, QStringLiteral("123456"));
     QVERIFY(later != earlier);
     QCOMPARE(router->devices.value(imei), later);
     // The earlier one goes: it would still publish and verify.
-    QTRY_VERIFY(earlier.isNull());
-    QTRY_COMPARE(later->mqtt4G->online, 1);
+    WAIT_VERIFY(earlier.isNull());
+    WAIT_COMPARE(later->mqtt4G->online, 1);
     QSignalSpy changed(later->mqtt4G, &O_OMqtt24G::signalIntensityChanged);
     QVERIFY(sim->sendSignalIntensity(9));
-    QTRY_COMPARE(changed.size(), 1);
+    WAIT_COMPARE(changed.size(), 1);
 }
 
 void tst_O_OMqtt2Creator_::otherTypesMakeNothing()
@@ -216,19 +221,19 @@ void tst_O_OMqtt2Creator_::reconnectsAfterBrokerRestart()
     O_ODeviceUi* device = addModbus(good, QStringLiteral("123456"));
     addModbus(refused, QStringLiteral("000000"));
     QCOMPARE(router->clientInterval(), O_OMqtt2Creator_::reconnectMs);
-    QTRY_COMPARE(device->mqtt4G->online, 1);
-    QTRY_COMPARE(refusedSim->controlWords().size(), 3);
+    WAIT_COMPARE(device->mqtt4G->online, 1);
+    WAIT_COMPARE(refusedSim->controlWords().size(), 3);
     // A poll that retries what is lost while the broker is away.
     device->priorityGroup->set_overtime(300);
     QObject control;
     QSignalSpy bits(device, &O_ODeviceUi::received03Bit);
     goodSim->setRegister(0x20, 0xFFFF);
     device->bind03Bit(&control, 0x20, 1);
-    QTRY_VERIFY(!bits.isEmpty());
+    WAIT_VERIFY(!bits.isEmpty());
 
     broker.stop();
-    QTRY_VERIFY(!connected());
-    QTRY_VERIFY(router->reconnectTimer->isActive());
+    WAIT_VERIFY(!connected());
+    WAIT_VERIFY(router->reconnectTimer->isActive());
     QCOMPARE(router->reconnectTimer->interval(), O_OMqtt2Creator_::reconnectMs);
     QVERIFY2(broker.start(), qPrintable(broker.errorString()));
     // The modules are back first, so that what the router says at its
@@ -237,15 +242,15 @@ void tst_O_OMqtt2Creator_::reconnectsAfterBrokerRestart()
     QVERIFY(refusedSim->start(broker.host(), broker.port()));
     router->setClientInterval(100);
     router->reconnectTimer->start(router->clientInterval());
-    QTRY_VERIFY_WITH_TIMEOUT(connected(), 15000);
+    WAIT_VERIFY_WITHIN(connected(), 15000);
     QVERIFY(!router->reconnectTimer->isActive());
     router->setClientInterval(O_OMqtt2Creator_::reconnectMs);
 
     // Subscribed again: the refused module is asked again, the verified one
     // answers the poll again.
-    QTRY_VERIFY_WITH_TIMEOUT(refusedSim->controlWords().count(QStringLiteral("mkr-getVersion")) >= 2, 15000);
+    WAIT_VERIFY_WITHIN(refusedSim->controlWords().count(QStringLiteral("mkr-getVersion")) >= 2, 15000);
     bits.clear();
-    QTRY_VERIFY_WITH_TIMEOUT(!bits.isEmpty(), 15000);
+    WAIT_VERIFY_WITHIN(!bits.isEmpty(), 15000);
     QCOMPARE(bits.first().at(3).value<QList<bool>>().value(0), true);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QSerialPort>
 
+#include "EventWait.h"
 #include "ModbusRig.h"
 #include "LegacyPointDevice.h"
 #include "ModbusSim.h"
@@ -95,7 +96,7 @@ void tst_O_OComCreator::scanKeepsTheRecordsOfThePortsItSees()
     creator->getSerialPort();
     ComAdmin* first = creator->comAdmins.value(QStringLiteral("COM1"));
     QVERIFY(first);
-    QTRY_COMPARE(announced.size(), 2); // the first scan's announcement
+    WAIT_COMPARE(announced.size(), 2); // the first scan's announcement
     ports = QStringList{QStringLiteral("COM1"), QStringLiteral("COM3")};
     messages.clear();
     announced.clear();
@@ -107,7 +108,7 @@ void tst_O_OComCreator::scanKeepsTheRecordsOfThePortsItSees()
     QCOMPARE(missing.size(), 1);
     QCOMPARE(missing.at(0).at(0).toString(), QStringLiteral("COM2"));
     // The free ports are announced a moment later, in name order.
-    QTRY_COMPARE(announced.size(), 2);
+    WAIT_COMPARE(announced.size(), 2);
     QCOMPARE(announced.at(0).at(0).toString(), QStringLiteral("COM1"));
     QCOMPARE(announced.at(1).at(0).toString(), QStringLiteral("COM3"));
 
@@ -146,7 +147,7 @@ void tst_O_OComCreator::pointDevicePollsAndWritesItsPeer()
     QScopedPointer<O_ODeviceUi> device(pointDevice(pty.pathA()));
     // The port is not known yet: a scan makes it, its announcement links the device.
     creator->getSerialPort();
-    QTRY_VERIFY(device->priorityGroup);
+    WAIT_VERIFY(device->priorityGroup);
     QCOMPARE(creator->locatePriorityGroup(device->priorityGroup), pty.pathA());
     QCOMPARE(creator->comAdmins.value(pty.pathA())->status, ComAdmin::HadPointed);
 
@@ -154,7 +155,7 @@ void tst_O_OComCreator::pointDevicePollsAndWritesItsPeer()
     QSignalSpy bits(device.data(), &O_ODeviceUi::received03Bit);
     QSignalSpy acknowledged(device.data(), &O_ODeviceUi::received05);
     device->bind03Bit(&lamp, 40, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(bits.size() >= 1, 5000);
+    WAIT_VERIFY_WITHIN(bits.size() >= 1, 5000);
     QCOMPARE(bits.at(0).at(0).value<QObject*>(), &lamp);
     QCOMPARE(bits.at(0).at(3).value<QList<bool>>().value(0), true);
     // The binding keeps polling, and follows the peer's register.
@@ -164,11 +165,11 @@ void tst_O_OComCreator::pointDevicePollsAndWritesItsPeer()
     } else {
         sim.setHoldingRegister(40, 0);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!bits.last().at(3).value<QList<bool>>().value(0), 5000);
+    WAIT_VERIFY_WITHIN(!bits.last().at(3).value<QList<bool>>().value(0), 5000);
 
     device->priorityGroup->clear();
     device->set05(&lamp, 7, true);
-    QTRY_COMPARE_WITH_TIMEOUT(acknowledged.size(), 1, 5000);
+    WAIT_COMPARE_WITHIN(acknowledged.size(), 1, 5000);
     QCOMPARE(acknowledged.at(0).at(0).value<QObject*>(), &lamp);
     if (libmodbus) {
         auto lock = peer.lock();

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <QSignalSpy>
 
+#include "EventWait.h"
 #include "LegacyRig.h"
 #include "ModbusRig.h"
 #include "ModbusSim.h"
@@ -106,7 +107,7 @@ void tst_LegacyModbus::factoriesReachThePeer()
         QCOMPARE(tcpDevice.communicationMode, O_ODeviceBase::WiFi);
         device = &tcpDevice;
         link.connectToHost(QStringLiteral("127.0.0.1"), peer.port());
-        QTRY_COMPARE_WITH_TIMEOUT(link.socket->state(), QAbstractSocket::ConnectedState, 10000);
+        WAIT_COMPARE_WITHIN(link.socket->state(), QAbstractSocket::ConnectedState, 10000);
     } else {
         QVERIFY(serial.open(pty.pathA()));
     }
@@ -115,24 +116,24 @@ void tst_LegacyModbus::factoriesReachThePeer()
     switch (function) {
     case 0x03:
         device->writeSender(device->senders1Modbus03(name, 7, 20, 3), false);
-        QTRY_COMPARE_WITH_TIMEOUT(device->reads.size(), 1, 10000);
+        WAIT_COMPARE_WITHIN(device->reads.size(), 1, 10000);
         QCOMPARE(device->reads.at(0), (QList<ushort>{0x1111, 0x2222, 0x3333}));
         break;
     case 0x05:
         device->writeSender(device->sendersModbus05(name, 9, true, Senders::DeleteAndWrite), false);
-        QTRY_COMPARE_WITH_TIMEOUT(device->echoes.size(), 1, 10000);
+        WAIT_COMPARE_WITHIN(device->echoes.size(), 1, 10000);
         QCOMPARE(device->echoes.at(0).toHex(), hex("0009ff00").toHex());
         QVERIFY(peer.coil(9));
         break;
     case 0x06:
         device->writeSender(device->senders1Modbus06(name, 3, 21, 0xbeef, new QVariant(5)), false);
-        QTRY_COMPARE_WITH_TIMEOUT(device->echoes.size(), 1, 10000);
+        WAIT_COMPARE_WITHIN(device->echoes.size(), 1, 10000);
         QCOMPARE(device->echoes.at(0).toHex(), hex("0015beef").toHex());
         QCOMPARE(peer.reg(21), quint16(0xbeef));
         break;
     case 0x10:
         device->writeSender(device->sendersModbus10(name, 30, hex("0102030405060708")), false);
-        QTRY_COMPARE_WITH_TIMEOUT(device->echoes.size(), 1, 10000);
+        WAIT_COMPARE_WITHIN(device->echoes.size(), 1, 10000);
         QCOMPARE(device->echoes.at(0).toHex(), hex("001e0004").toHex());
         QCOMPARE(peer.reg(30), quint16(0x0102));
         QCOMPARE(peer.reg(33), quint16(0x0708));
@@ -191,15 +192,26 @@ void tst_LegacyModbus::faultsOfTheSlave()
         sim.setSilent(1);
     LegacySerial serial;
     QVERIFY(serial.open(pty.pathA()));
-    // Short, as the wrong CRC and the silence wait it out; where a reply
-    // comes late on purpose, still four times its delay.
-    serial.device.priorityGroup->set_overtime(fault == "late" ? 800 : 400);
-    QSignalSpy timeouts(serial.device.priorityGroup.data(), &PriorityGroup::timeoutOccurred);
+    // Long enough for an answer on a loaded machine; where a reply comes
+    // late on purpose, still four times its delay.
+    const int answerMs = fault == "late" ? 800 : 400;
+    PriorityGroup* group = serial.device.priorityGroup.data();
+    group->set_overtime(answerMs);
+    // A first read that nothing answers in time (silence, or once its reply
+    // was refused for its CRC) is waited out briefly; the read behind it has
+    // the whole time again. Changing the time restarts a running wait.
+    constexpr int unansweredMs = 50;
+    if (fault == "silent")
+        group->set_overtime(unansweredMs);
+    else if (fault == "crc")
+        connect(&serial.device, &O_ODeviceBase::message, group, [group] { group->set_overtime(unansweredMs); });
+    connect(group, &PriorityGroup::timeoutOccurred, group, [group, answerMs] { group->set_overtime(answerMs); });
+    QSignalSpy timeouts(group, &PriorityGroup::timeoutOccurred);
     QSignalSpy messages(&serial.device, &O_ODeviceBase::message);
     serial.device.getWordRTU(1, 0, 2);
     // A second read behind it shows the queue goes on after the first.
     serial.device.getWordRTU(2, 0, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(serial.device.priorityGroup->sendersList.isEmpty(), 10000);
+    WAIT_VERIFY_WITHIN(serial.device.priorityGroup->sendersList.isEmpty(), 10000);
     QCOMPARE(serial.device.reads.size(), read ? 2 : 1);
     if (read)
         QCOMPARE(serial.device.reads.first(), (QList<ushort>{0xabcd, 0x0102}));

@@ -9,6 +9,7 @@
 
 #include "BusyPort.h"
 #include "DialCrowd.h"
+#include "EventWait.h"
 #include "O_OComAdmin.h"
 #include "O_OListenRetry.h"
 #include "O_ODataAdmin.h"
@@ -104,7 +105,7 @@ void tst_O_OPLCWifiDirectDevice::onlineFollowsTheConnection()
 
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     QCOMPARE(changes.takeFirst().at(0).toBool(), true);
     // It identified itself to take the link.
     QCOMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
@@ -112,11 +113,11 @@ void tst_O_OPLCWifiDirectDevice::onlineFollowsTheConnection()
 
     QSignalSpy identified(device.handler, &O_OComAdminBase::deviceOnline);
     device.handler->checkDevice();
-    QTRY_COMPARE(identified.count(), 1);
+    WAIT_COMPARE(identified.count(), 1);
     QCOMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
 
     controller.close();
-    QTRY_VERIFY(!admin->wifiDirectOnline);
+    WAIT_VERIFY(!admin->wifiDirectOnline);
     QCOMPARE(changes.takeLast().at(0).toBool(), false);
     QVERIFY(!device.socket);
 }
@@ -173,7 +174,7 @@ void tst_O_OPLCWifiDirectDevice::busyPortIsListenedOnOnceFreed()
     busy.free();
     if (asked)
         QVERIFY(device.retryListen());
-    QTRY_VERIFY_WITH_TIMEOUT(device.listenError.isEmpty(), 5000);
+    WAIT_VERIFY_WITHIN(device.listenError.isEmpty(), 5000);
     QVERIFY(device.server->isListening());
     QCOMPARE(device.server->serverPort(), port);
     QCOMPARE(errors.count(), 2);
@@ -185,7 +186,7 @@ void tst_O_OPLCWifiDirectDevice::busyPortIsListenedOnOnceFreed()
 
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     QCOMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
 }
 
@@ -197,22 +198,22 @@ void tst_O_OPLCWifiDirectDevice::newestConnectionIsTheOnlyOne()
     PlcSim first;
     PlcSim second;
     QVERIFY(first.connectTcp(port));
-    QTRY_VERIFY(device.socket);
+    WAIT_VERIFY(device.socket);
     QTcpSocket* firstSocket = device.socket;
     QVERIFY(second.connectTcp(port));
-    QTRY_VERIFY(device.socket && device.socket != firstSocket);
+    WAIT_VERIFY(device.socket && device.socket != firstSocket);
     // The older connection is closed by us; its loss is not the link's.
-    QTRY_VERIFY(!first.isTcpConnected());
+    WAIT_VERIFY(!first.isTcpConnected());
     QVERIFY(admin->wifiDirectOnline);
 
     first.clearFrames();
     second.clearFrames();
     askInformation(device);
-    QTRY_COMPARE(second.frameCount(PlcSim::Kind::Information), 1);
+    WAIT_COMPARE(second.frameCount(PlcSim::Kind::Information), 1);
     QCOMPARE(first.frameCount(PlcSim::Kind::Information), 0);
 
     second.close();
-    QTRY_VERIFY(!admin->wifiDirectOnline);
+    WAIT_VERIFY(!admin->wifiDirectOnline);
 }
 
 // Any host on the network could dial the port: while the controller is
@@ -226,7 +227,7 @@ void tst_O_OPLCWifiDirectDevice::anotherHostCannotTakeTheLink()
     QSignalSpy refused(&device, &O_OPLCWifiDirectDevice::refused);
     PlcSim controller;
     QVERIFY(controller.connectTcp(port));
-    QTRY_VERIFY(device.socket);
+    WAIT_VERIFY(device.socket);
     QTcpSocket* controllerSocket = device.socket;
     QCOMPARE(device.peer, QStringLiteral("127.0.0.1"));
     QCOMPARE(peers.count(), 1);
@@ -235,9 +236,9 @@ void tst_O_OPLCWifiDirectDevice::anotherHostCannotTakeTheLink()
     QVERIFY(intruder.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
     QSignalSpy intruderClosed(&intruder, &QTcpSocket::disconnected);
     intruder.connectToHost(QHostAddress::LocalHost, port);
-    QTRY_COMPARE(refused.count(), 1);
+    WAIT_COMPARE(refused.count(), 1);
     QCOMPARE(refused.first().at(0).toString(), QStringLiteral("127.0.0.2"));
-    QTRY_COMPARE(intruderClosed.count(), 1);
+    WAIT_COMPARE(intruderClosed.count(), 1);
     QCOMPARE(device.socket, controllerSocket);
     QCOMPARE(device.peer, QStringLiteral("127.0.0.1"));
     QVERIFY(controller.isTcpConnected());
@@ -246,11 +247,11 @@ void tst_O_OPLCWifiDirectDevice::anotherHostCannotTakeTheLink()
     // The next request still goes to the controller, and to it only.
     controller.clearFrames();
     askInformation(device);
-    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
+    WAIT_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
     QCOMPARE(intruder.bytesAvailable(), 0);
 
     controller.close();
-    QTRY_VERIFY(!admin->wifiDirectOnline);
+    WAIT_VERIFY(!admin->wifiDirectOnline);
     QVERIFY(device.peer.isEmpty());
     QCOMPARE(peers.last().at(0).toString(), QString());
 }
@@ -269,25 +270,27 @@ void tst_O_OPLCWifiDirectDevice::linkGoesToTheHostThatIdentifies()
     QFETCH(QString, secondFrom);
     QFETCH(bool, secondAnswers);
     QFETCH(int, holder);
+    // Each dial has the time of its kind: a silent host's close is waited
+    // for, one that answers has the time a loaded machine needs.
+    const auto identifyMs = [](bool answers) { return answers ? answerDialIdentifyMs : silentDialIdentifyMs; };
     O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
-    const quint16 port = listen(device);
+    const quint16 port = listen(device, identifyMs(firstAnswers));
     QVERIFY(port);
     PlcSim first;
     PlcSim second;
     first.setSilent(firstAnswers ? 0 : -1);
     second.setSilent(secondAnswers ? 0 : -1);
     QVERIFY2(first.connectTcp(port, 3000, firstFrom), qPrintable(first.errorString()));
-    QTRY_COMPARE(first.frameCount(PlcSim::Kind::Information), 1);
+    WAIT_COMPARE(first.frameCount(PlcSim::Kind::Information), 1);
     if (firstAnswers)
-        QTRY_COMPARE(device.peer, firstFrom);
-    if (firstAnswers && !secondAnswers)
-        device.admission->identification.timeMs = silentDialIdentifyMs;
+        WAIT_COMPARE(device.peer, firstFrom);
+    device.admission->identification.timeMs = identifyMs(secondAnswers);
     QVERIFY2(second.connectTcp(port, 3000, secondFrom), qPrintable(second.errorString()));
 
     PlcSim& held = holder == 1 ? first : second;
     PlcSim& closed = holder == 1 ? second : first;
-    QTRY_VERIFY2(!closed.isTcpConnected(), "the connection that may not hold the link is still open");
-    QTRY_VERIFY(device.socket);
+    WAIT_VERIFY2(!closed.isTcpConnected(), "the connection that may not hold the link is still open");
+    WAIT_VERIFY(device.socket);
     QCOMPARE(device.peer, holder == 1 ? firstFrom : secondFrom);
     // What it answered, for the entry that shows the link.
     QCOMPARE(device.identity, QStringLiteral("PLC PLC-20x12 5.7Y"));
@@ -298,7 +301,7 @@ void tst_O_OPLCWifiDirectDevice::linkGoesToTheHostThatIdentifies()
     first.clearFrames();
     second.clearFrames();
     askInformation(device);
-    QTRY_COMPARE(held.frameCount(PlcSim::Kind::Information), 1);
+    WAIT_COMPARE(held.frameCount(PlcSim::Kind::Information), 1);
     QCOMPARE(closed.frameCount(PlcSim::Kind::Information), 0);
 }
 
@@ -334,7 +337,7 @@ void tst_O_OPLCWifiDirectDevice::strangersNeverKeepTheControllerOut()
 
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port, 3000, QStringLiteral("127.0.0.5")), qPrintable(controller.errorString()));
-    QTRY_COMPARE(device.peer, QStringLiteral("127.0.0.5"));
+    WAIT_COMPARE(device.peer, QStringLiteral("127.0.0.5"));
     QVERIFY(admin->wifiDirectOnline);
 
     // Polled while the strangers go on dialling.
@@ -342,12 +345,12 @@ void tst_O_OPLCWifiDirectDevice::strangersNeverKeepTheControllerOut()
         const int dialled = crowd.dialled();
         controller.clearFrames();
         askInformation(device);
-        QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
+        WAIT_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
         // Answered: the request leaves the queue (an equal one asked while
         // it waits would be merged into it).
-        QTRY_VERIFY(device.handler->sendersList.isEmpty());
+        WAIT_VERIFY(device.handler->sendersList.isEmpty());
         if (redial)
-            QTRY_VERIFY(crowd.dialled() > dialled);
+            WAIT_VERIFY(crowd.dialled() > dialled);
         QVERIFY2(crowd.othersDescriptors() <= descriptorBound, qPrintable(QString::number(crowd.othersDescriptors())));
     }
     QVERIFY(controller.isTcpConnected());
@@ -377,7 +380,7 @@ void tst_O_OPLCWifiDirectDevice::quietHolderIsReleased()
     PlcSim holder;
     const QString holderAddress = quiet ? stranger : controllerAddress;
     QVERIFY2(holder.connectTcp(port, 3000, holderAddress), qPrintable(holder.errorString()));
-    QTRY_COMPARE(device.peer, holderAddress);
+    WAIT_COMPARE(device.peer, holderAddress);
     const QString identity = device.identity;
     if (quiet)
         holder.setSilent(-1);
@@ -389,8 +392,8 @@ void tst_O_OPLCWifiDirectDevice::quietHolderIsReleased()
         for (int ask = 1; ask <= 3; ++ask) {
             if (polled)
                 askInformation(device);
-            QTRY_COMPARE(holder.frameCount(PlcSim::Kind::Information), ask);
-            QTRY_VERIFY(device.handler->sendersList.isEmpty());
+            WAIT_COMPARE(holder.frameCount(PlcSim::Kind::Information), ask);
+            WAIT_VERIFY(device.handler->sendersList.isEmpty());
         }
         QVERIFY(holder.isTcpConnected());
         QCOMPARE(device.peer, holderAddress);
@@ -400,7 +403,7 @@ void tst_O_OPLCWifiDirectDevice::quietHolderIsReleased()
 
     if (polled)
         askInformation(device);
-    QTRY_VERIFY2(!holder.isTcpConnected(), "a holder that stopped answering kept the link");
+    WAIT_VERIFY2(!holder.isTcpConnected(), "a holder that stopped answering kept the link");
     QVERIFY(holder.frameCount(PlcSim::Kind::Information) >= 1);
     QVERIFY(device.peer.isEmpty());
     QVERIFY(!admin->wifiDirectOnline);
@@ -410,15 +413,15 @@ void tst_O_OPLCWifiDirectDevice::quietHolderIsReleased()
     // The controller that identifies itself next takes the link.
     PlcSim controller;
     QVERIFY2(controller.connectTcp(port, 3000, controllerAddress), qPrintable(controller.errorString()));
-    QTRY_COMPARE(device.peer, controllerAddress);
+    WAIT_COMPARE(device.peer, controllerAddress);
     QVERIFY(admin->wifiDirectOnline);
     QVERIFY(device.released.isEmpty());
     // The poll the stranger left unanswered has timed out; the next goes to
     // the controller.
-    QTRY_VERIFY(device.handler->sendersList.isEmpty());
+    WAIT_VERIFY(device.handler->sendersList.isEmpty());
     controller.clearFrames();
     askInformation(device);
-    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
+    WAIT_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
 }
 
 void tst_O_OPLCWifiDirectDevice::serverMadeAgainDropsItsConnections()
@@ -428,29 +431,29 @@ void tst_O_OPLCWifiDirectDevice::serverMadeAgainDropsItsConnections()
     QVERIFY(port);
     PlcSim controller;
     QVERIFY(controller.connectTcp(port));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     QSignalSpy changes(admin, &O_ODataAdmin::wifiDirectOnlineChanged);
     QVERIFY(device.createServer());
     QVERIFY(!admin->wifiDirectOnline);
     QCOMPARE(changes.count(), 1);
     QVERIFY(!device.socket);
-    QTRY_VERIFY(!controller.isTcpConnected());
+    WAIT_VERIFY(!controller.isTcpConnected());
     QVERIFY(controller.connectTcp(device.server->serverPort()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
 }
 
 void tst_O_OPLCWifiDirectDevice::runCommandFollowsAFinishedDownload()
 {
     O_OPLCWifiDirectDevice device(O_OPLCIdentification::dialIn());
-    device.runDelay = 200;
+    device.runDelay = 50;
     const quint16 port = listen(device);
     QVERIFY(port);
     PlcSim controller;
     QVERIFY(controller.connectTcp(port));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     const qint64 doneAt = controller.elapsedMs();
     emit device.handler->downLoadCompleted();
-    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::ForceRun), 1);
+    WAIT_COMPARE(controller.frameCount(PlcSim::Kind::ForceRun), 1);
     const qint64 runAt = controller.frames(PlcSim::Kind::ForceRun).first().atMs;
     QVERIFY2(runAt - doneAt >= device.runDelay - 10, qPrintable(QString::number(runAt - doneAt)));
 }
@@ -465,13 +468,13 @@ void tst_O_OPLCWifiDirectDevice::runCommandLeavesTheRequestInFlight()
     QVERIFY(port);
     PlcSim controller;
     QVERIFY(controller.connectTcp(port));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     controller.clearFrames();
     controller.setSilent(1);
     askInformation(device);
-    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
+    WAIT_COMPARE(controller.frameCount(PlcSim::Kind::Information), 1);
     emit device.handler->downLoadCompleted();
-    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::ForceRun), 1);
+    WAIT_COMPARE(controller.frameCount(PlcSim::Kind::ForceRun), 1);
     QCOMPARE(device.handler->sendersList.size(), 1);
     QCOMPARE(device.handler->sendersList.first()->name, int(O_OComAdminBase::GetInformation));
 }

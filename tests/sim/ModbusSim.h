@@ -91,6 +91,10 @@ public:
     void setNoise(const QByteArray& bytes, int requests = -1) { m_faults.setNoise(bytes, requests); }
     void setBadCrc(int requests) { m_faults.setBadCheck(requests); }
     void setException(int code, int requests = -1);      // exception reply with this code
+    // The replies to the next `requests` requests wait until releaseReplies()
+    // (a reply as late as a test needs, however slow the machine).
+    void holdReplies(int requests) { m_faults.setHeld(requests); }
+    void releaseReplies() { m_faults.releaseHeld(); }
     // TCP: the transaction identifier of the reply is this instead of the
     // request's (a reply to another transaction).
     void setForeignTransaction(quint16 transaction, int requests);

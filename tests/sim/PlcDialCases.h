@@ -51,9 +51,11 @@ struct QuietHolderTimes
     int quietReleaseMs = 150;
 };
 
-// The identification time of a host that dials meant to stay silent once
-// the link is held: its close is waited for, and nothing has to answer.
+// The identification time of a host that dials meant to stay silent: its
+// close is waited for, and nothing has to answer.
 constexpr int silentDialIdentifyMs = 200;
+// That of a host that must answer: long enough for a loaded machine.
+constexpr int answerDialIdentifyMs = 1000;
 
 // Silent strangers on a Wi-Fi direct port (both stacks): `connections` dials
 // spread over `addresses` source addresses, each closed connection dialled

@@ -97,6 +97,10 @@ bool MosquittoBroker::writeConfig()
     config.write(QStringLiteral("listener %1 127.0.0.1\n"
                                 "allow_anonymous %2\n"
                                 "persistence false\n"
+                                // Without it a reply written right behind
+                                // another waits for the peer's delayed
+                                // acknowledgement, up to 40 ms a step.
+                                "set_tcp_nodelay true\n"
                                 "log_dest stderr\n"
                                 "log_type error\n"
                                 "log_type warning\n")

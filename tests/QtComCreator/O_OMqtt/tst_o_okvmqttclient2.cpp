@@ -3,6 +3,7 @@
 // points at the test broker before either is made.
 
 #include "CloudRig.h"
+#include "EventWait.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
 #include "O_OKvMqttClient2.h"
@@ -104,8 +105,8 @@ void tst_O_OKvMqttClient2::bindingWhileBrokerUnreachable()
     QVERIFY(!isLinked(device));
 
     QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(cloudConnected(), brokerTimeout);
-    QTRY_VERIFY(isLinked(device));
+    WAIT_VERIFY_WITHIN(cloudConnected(), brokerTimeout);
+    WAIT_VERIFY(isLinked(device));
     deleteIn0(device);
 }
 
@@ -154,7 +155,7 @@ void tst_O_OKvMqttClient2::imeiRules()
             return data && data->publishTopic == publishTopic && data->devices.contains(device)
                 && cloud->serialNumbers.value(subscribeTopic) == "sn";
         }));
-        QTRY_VERIFY(isLinked(device));
+        WAIT_VERIFY(isLinked(device));
     }
     deleteIn0(device);
 }
@@ -164,7 +165,7 @@ void tst_O_OKvMqttClient2::bindingFromOtherThreadIsPosted()
     O_OKvMqttClient2* cloud = O_OKvMqttClient2::instance();
     ModbusDevice* device = newDevice();
     cloud->setKvMqttDv(device, "sn-gui", "861234567890103"); // test thread, not worker thread 0
-    QTRY_VERIFY(isLinked(device));
+    WAIT_VERIFY(isLinked(device));
     deleteIn0(device);
 }
 
@@ -180,14 +181,13 @@ void tst_O_OKvMqttClient2::twoDevicesShareTheImeiPair()
         cloud->setKvMqttDv(first, "a", module.imei());
         cloud->setKvMqttDv(second, "b", module.imei());
     });
-    QTRY_VERIFY(isLinked(first) && isLinked(second));
+    WAIT_VERIFY(isLinked(first) && isLinked(second));
     QVERIFY(query0<bool>([&] { return first->comAdminPlus == second->comAdminPlus; }));
     in0([&] {
         first->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001")));
         second->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001")));
     });
-    QTRY_COMPARE_WITH_TIMEOUT(query0<int>([&] { return first->frames.size() + second->frames.size(); }), 2,
-                              brokerTimeout);
+    WAIT_COMPARE_WITHIN(query0<int>([&] { return first->frames.size() + second->frames.size(); }), 2, brokerTimeout);
     QCOMPARE(query0<int>([&] { return first->frames.size(); }), 1);
     deleteIn0(first);
     deleteIn0(second);
@@ -205,9 +205,9 @@ void tst_O_OKvMqttClient2::requestThroughTheCloudClient()
         cloud->clearComAdmin(module.sendTopic());
         cloud->addDevice(driver, module.sendTopic(), module.receiveTopic(), 0);
     });
-    QTRY_VERIFY(isLinked(driver));
+    WAIT_VERIFY(isLinked(driver));
     in0([&] { driver->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300050001"))); });
-    QTRY_COMPARE_WITH_TIMEOUT(query0<int>([&] { return driver->frames.size(); }), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(query0<int>([&] { return driver->frames.size(); }), 1, brokerTimeout);
     QCOMPARE(query0<QByteArray>([&] { return driver->frames.first(); }),
              Mqtt4GModuleSim::withCrc(QByteArray::fromHex("0103021234")));
     deleteIn0(driver);
@@ -236,12 +236,11 @@ void tst_O_OKvMqttClient2::listenerSubscribesAtFirstConnection()
     ListenerPtr listener(new O_OKvMqttClient2Wildcards(nullptr), deleteIn0);
     O_OKvMqttClient2Wildcards::setStallAfterConnectPost(0);
     SpyIn0 updates(listener.get(), &O_OKvMqttClient2Wildcards::update);
-    QTRY_VERIFY_WITH_TIMEOUT(listenerConnected(listener.get()), brokerTimeout);
+    WAIT_VERIFY_WITHIN(listenerConnected(listener.get()), brokerTimeout);
     // Whether the subscription came before or comes after this, it hears the
     // notice once; only a listener that never subscribed misses it.
     QVERIFY(publishRetained("/update/" + mac, "v3"));
-    QTRY_VERIFY2_WITH_TIMEOUT(updates.countOf(mac) == 1, "the retained notice never came: no subscription",
-                              brokerTimeout);
+    WAIT_VERIFY2(updates.countOf(mac) == 1, "the retained notice never came: no subscription");
     QVERIFY(publishRetained("/update/" + mac, QByteArray())); // cleared for later clients
 }
 
@@ -267,7 +266,7 @@ void tst_O_OKvMqttClient2::updateNoticeNamesTheDevice()
     QVERIFY(subscribedListener());
     SpyIn0 updates(notices.get(), &O_OKvMqttClient2Wildcards::update);
     QVERIFY(publishOnce(topic, payload));
-    QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(updates.count(), 1, brokerTimeout);
     QCOMPARE(updates.calls().first().first().toString(), mac);
 }
 
@@ -290,17 +289,17 @@ void tst_O_OKvMqttClient2::updateNoticesAfterReconnection()
     QVERIFY(subscribedListener());
     O_OKvMqttClient2Wildcards* listener = notices.get();
     broker.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!listenerConnected(listener), brokerTimeout);
+    WAIT_VERIFY_WITHIN(!listenerConnected(listener), brokerTimeout);
     QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(listenerConnected(listener), brokerTimeout);
+    WAIT_VERIFY_WITHIN(listenerConnected(listener), brokerTimeout);
 
     SpyIn0 updates(listener, &O_OKvMqttClient2Wildcards::update);
     QVERIFY(publishRetained("/update/back", "1"));
-    QTRY_VERIFY2_WITH_TIMEOUT(updates.countOf(QStringLiteral("back")) >= 1,
-                              "no notice after the reconnection: not subscribed again", brokerTimeout);
+    WAIT_VERIFY2(
+        updates.countOf(QStringLiteral("back")) >= 1, "no notice after the reconnection: not subscribed again");
     QVERIFY(publishRetained("/update/back", QByteArray()));
     // The cloud client came back too.
-    QTRY_VERIFY_WITH_TIMEOUT(cloudConnected(), brokerTimeout);
+    WAIT_VERIFY_WITHIN(cloudConnected(), brokerTimeout);
 }
 
 bool tst_O_OKvMqttClient2::listenerConnected(O_OKvMqttClient2Wildcards* listener)
@@ -321,14 +320,14 @@ bool tst_O_OKvMqttClient2::publish(const QString& topic, const QByteArray& paylo
     publisher.setPort(broker.port());
     QSignalSpy echoed(&publisher, &QMqttClient::messageReceived);
     publisher.connectToHost();
-    if (!QTest::qWaitFor([&] { return publisher.state() == QMqttClient::Connected; }, brokerTimeout))
+    if (!TestSupport::waitFor([&] { return publisher.state() == QMqttClient::Connected; }, brokerTimeout))
         return false;
     // The broker takes a client's packets in order: the subscription stands
     // before the publication arrives.
     if (!publisher.subscribe(QMqttTopicFilter(topic), 0)
         || publisher.publish(QMqttTopicName(topic), payload, 0, retain) < 0)
         return false;
-    return QTest::qWaitFor([&] { return !echoed.isEmpty(); }, brokerTimeout);
+    return TestSupport::waitFor([&] { return !echoed.isEmpty(); }, brokerTimeout);
 }
 
 bool tst_O_OKvMqttClient2::publishOnce(const QString& topic, const QByteArray& payload)
@@ -349,9 +348,10 @@ bool tst_O_OKvMqttClient2::subscribedListener()
     SpyIn0 updates(notices.get(), &O_OKvMqttClient2Wildcards::update);
     if (!publishRetained("/update/ready", "1"))
         return false;
-    const bool heard = QTest::qWaitFor([&] { return updates.countOf(QStringLiteral("ready")) >= 1; }, brokerTimeout);
+    const bool heard
+        = TestSupport::waitFor([&] { return updates.countOf(QStringLiteral("ready")) >= 1; }, brokerTimeout);
     return publishRetained("/update/ready", QByteArray()) && heard
-        && QTest::qWaitFor([&] { return updates.countOf(QStringLiteral("ready")) >= 2; }, brokerTimeout);
+        && TestSupport::waitFor([&] { return updates.countOf(QStringLiteral("ready")) >= 2; }, brokerTimeout);
 }
 
 QTEST_GUILESS_MAIN(tst_O_OKvMqttClient2)

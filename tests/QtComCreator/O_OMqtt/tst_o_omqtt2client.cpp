@@ -2,6 +2,7 @@
 // whole requests through a real broker to simulated 4G modules.
 
 #include "CloudRig.h"
+#include "EventWait.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
 #include "O_OMqtt2AttachedData.h"
@@ -128,8 +129,8 @@ ClientPtr tst_O_OMqtt2Client::connectedClient()
         raw->setPort(port);
         raw->connectToHost();
     });
-    if (!QTest::qWaitFor([raw] { return query0<bool>([raw] { return raw->state() == QMqttClient::Connected; }); },
-                         brokerTimeout))
+    if (!TestSupport::waitFor(
+            [raw] { return query0<bool>([raw] { return raw->state() == QMqttClient::Connected; }); }, brokerTimeout))
         qWarning("the client did not connect to the test broker");
     return client;
 }
@@ -186,7 +187,7 @@ void tst_O_OMqtt2Client::sameCallTwiceKeepsOneRecord()
     QCOMPARE(query0<int>([c] { return c->mqttDatas.size(); }), 1);
     QCOMPARE(query0<int>([c] { return c->mqttDatas.first()->devices.size(); }), 1);
     // Linked once: the same scheduler given again changes nothing.
-    QTRY_COMPARE(connected.count(), 1);
+    WAIT_COMPARE(connected.count(), 1);
     QVERIFY(isLinked(d));
 }
 
@@ -251,7 +252,7 @@ void tst_O_OMqtt2Client::clearDeviceExceptWithPublishTopicOfNewerPair()
         c->addDevice(one.get(), "S1", "P", 0);
         c->addDevice(two.get(), "S2", "P", 0);
     });
-    QTRY_VERIFY(isLinked(one.get()));
+    WAIT_VERIFY(isLinked(one.get()));
     in0([&] { c->clearDeviceExcept("S1", three.get()); });
 
     QVERIFY(!isLinked(one.get()));
@@ -340,10 +341,10 @@ void tst_O_OMqtt2Client::callsFromOtherThreadsArePosted()
     DevicePtr device = newDevice();
     O_OMqtt2Client* c = client.get();
     c->addDevice(device.get(), "$5/Send", "$5/Receive", 0); // from the test's own thread
-    QTRY_VERIFY(isLinked(device.get()));
+    WAIT_VERIFY(isLinked(device.get()));
     c->zombieDevice(device.get());
     c->clearDevice(device.get());
-    QTRY_VERIFY(!isLinked(device.get()));
+    WAIT_VERIFY(!isLinked(device.get()));
     c->clearComAdmin("$5/Send");
     c->write("$5/Receive", "x");
     QCOMPARE(query0<int>([c] { return c->mqttDatas.size(); }), 1);
@@ -411,11 +412,11 @@ void tst_O_OMqtt2Client::requestReachesModuleAndReplyCompletes()
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
     in0([&] { c->addDevice(d, sendTopic(imei), receiveTopic(imei), 0); });
-    QTRY_VERIFY(isLinked(d));
+    WAIT_VERIFY(isLinked(d));
 
     const QByteArray request = readRegisters(start, count);
     in0([&] { d->request(request); });
-    QTRY_COMPARE_WITH_TIMEOUT(query0<int>([d] { return d->frames.size(); }), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(query0<int>([d] { return d->frames.size(); }), 1, brokerTimeout);
     QCOMPARE(module.requests(), QList<QByteArray>{request});
 
     QByteArray expected = QByteArray::fromHex("0103");
@@ -455,10 +456,10 @@ void tst_O_OMqtt2Client::silentModuleTimesOutAndRetries()
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
     in0([&] { c->addDevice(d, sendTopic(imei), receiveTopic(imei), 0); });
-    QTRY_VERIFY(isLinked(d));
+    WAIT_VERIFY(isLinked(d));
 
     in0([&] { d->request(readRegisters(0, 1), 100, retryLimit); });
-    QTRY_COMPARE_WITH_TIMEOUT(query0<int>([d] { return d->frames.size() + d->overtimes; }), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(query0<int>([d] { return d->frames.size() + d->overtimes; }), 1, brokerTimeout);
     QCOMPARE(module.requestCount(), sent);
     QCOMPARE(query0<int>([d] { return d->frames.size(); }), frames);
     QCOMPARE(query0<int>([d] { return d->overtimes; }), overtimes);
@@ -481,14 +482,14 @@ void tst_O_OMqtt2Client::twoDevicesDoNotSeeEachOthersReplies()
         c->addDevice(a.get(), moduleA.sendTopic(), moduleA.receiveTopic(), 0);
         c->addDevice(b.get(), moduleB.sendTopic(), moduleB.receiveTopic(), 0);
     });
-    QTRY_VERIFY(isLinked(a.get()) && isLinked(b.get()));
+    WAIT_VERIFY(isLinked(a.get()) && isLinked(b.get()));
     in0([&] {
         for (int i = 0; i < 3; ++i) {
             a->request(readRegisters(0, 1));
             b->request(readRegisters(0, 1));
         }
     });
-    QTRY_COMPARE_WITH_TIMEOUT(query0<int>([&] { return a->frames.size() + b->frames.size(); }), 6, brokerTimeout);
+    WAIT_COMPARE_WITHIN(query0<int>([&] { return a->frames.size() + b->frames.size(); }), 6, brokerTimeout);
     const QByteArray replyA = Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010302aaaa"));
     const QByteArray replyB = Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010302bbbb"));
     QCOMPARE(query0<QList<QByteArray>>([&] { return a->frames; }), (QList<QByteArray>{replyA, replyA, replyA}));
@@ -504,14 +505,14 @@ void tst_O_OMqtt2Client::everyReplyReturnsItsAttachedRecord()
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
     in0([&] { c->addDevice(d, module.sendTopic(), module.receiveTopic(), 0); });
-    QTRY_VERIFY(isLinked(d));
+    WAIT_VERIFY(isLinked(d));
 
     const int before = O_OMqtt2AttachedData::pooledCount();
     in0([&] {
         for (int i = 0; i < 20; ++i)
             d->request(readRegisters(0, 1));
     });
-    QTRY_COMPARE_WITH_TIMEOUT(query0<int>([d] { return d->frames.size(); }), 20, brokerTimeout);
+    WAIT_COMPARE_WITHIN(query0<int>([d] { return d->frames.size(); }), 20, brokerTimeout);
     // At most the one record in use comes new; the rest is the same record again.
     QVERIFY2(O_OMqtt2AttachedData::pooledCount() <= qMax(before, 1),
              qPrintable(QString::number(O_OMqtt2AttachedData::pooledCount())));
@@ -528,7 +529,7 @@ void tst_O_OMqtt2Client::clearDeviceAndZombieDevice()
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
     in0([&] { c->addDevice(d, module.sendTopic(), module.receiveTopic(), 0); });
-    QTRY_VERIFY(isLinked(d));
+    WAIT_VERIFY(isLinked(d));
 
     // Parked: requests gone, link kept, new requests go out at once.
     in0([&] {
@@ -537,15 +538,15 @@ void tst_O_OMqtt2Client::clearDeviceAndZombieDevice()
         c->zombieDevice(d);
     });
     QVERIFY(query0<bool>([d] { return d->comAdminPlus && d->comAdminPlus->queue().isEmpty(); }));
-    QTRY_COMPARE(module.requestCount(), 1);
+    WAIT_COMPARE(module.requestCount(), 1);
     in0([&] { d->request(readRegisters(2, 1), 2000); });
-    QTRY_COMPARE(module.requestCount(), 2);
+    WAIT_COMPARE(module.requestCount(), 2);
 
     // Cleared: unlinked, and linked again by the next connection.
     in0([&] { c->clearDevice(d); });
     QVERIFY(!isLinked(d));
     in0([c] { c->disconnectFromHost(); });
-    QTRY_VERIFY_WITH_TIMEOUT(isLinked(d), brokerTimeout);
+    WAIT_VERIFY_WITHIN(isLinked(d), brokerTimeout);
 }
 
 void tst_O_OMqtt2Client::reconnectsAfterBrokerRestart()
@@ -558,16 +559,16 @@ void tst_O_OMqtt2Client::reconnectsAfterBrokerRestart()
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
     in0([&] { c->addDevice(d, module.sendTopic(), module.receiveTopic(), 0); });
-    QTRY_VERIFY(isLinked(d));
+    WAIT_VERIFY(isLinked(d));
 
     broker.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!isLinked(d), brokerTimeout);
+    WAIT_VERIFY_WITHIN(!isLinked(d), brokerTimeout);
     QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(isLinked(d), brokerTimeout);
+    WAIT_VERIFY_WITHIN(isLinked(d), brokerTimeout);
     QVERIFY(module.start(broker.host(), broker.port()));
 
     in0([&] { d->request(readRegisters(0, 1)); });
-    QTRY_COMPARE_WITH_TIMEOUT(query0<int>([d] { return d->frames.size(); }), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(query0<int>([d] { return d->frames.size(); }), 1, brokerTimeout);
     QCOMPARE(query0<QByteArray>([d] { return d->frames.first(); }),
              Mqtt4GModuleSim::withCrc(QByteArray::fromHex("0103020102")));
 }
@@ -585,23 +586,23 @@ void tst_O_OMqtt2Client::removingDeviceWithQueuedRequests()
         c->addDevice(doomed.get(), module.sendTopic(), module.receiveTopic(), 0);
         c->addDevice(survivor.get(), module.sendTopic(), module.receiveTopic(), 0);
     });
-    QTRY_VERIFY(isLinked(doomed.get()));
+    WAIT_VERIFY(isLinked(doomed.get()));
     in0([&] {
         for (int i = 0; i < 5; ++i)
             doomed->request(readRegisters(quint16(i), 1), 2000, 3);
     });
-    QTRY_COMPARE(module.requestCount(), 1);
+    WAIT_COMPARE(module.requestCount(), 1);
     doomed.reset();
     QCOMPARE(query0<int>([c] { return c->mqttDatas.first()->devices.size(); }), 1);
     QVERIFY(query0<bool>([c] { return c->mqttDatas.first()->comAdmin->queue().isEmpty(); }));
 
     // The next connection walks the device lists again.
     in0([c] { c->disconnectFromHost(); });
-    QTRY_VERIFY_WITH_TIMEOUT(isLinked(survivor.get()) && query0<bool>([c] { return c->state() == QMqttClient::Connected; }),
-                             brokerTimeout);
+    WAIT_VERIFY_WITHIN(
+        isLinked(survivor.get()) && query0<bool>([c] { return c->state() == QMqttClient::Connected; }), brokerTimeout);
     module.setAnswer(Mqtt4GModuleSim::Answer::Modbus);
     in0([&] { survivor->request(readRegisters(0, 1)); });
-    QTRY_COMPARE_WITH_TIMEOUT(query0<int>([&] { return survivor->frames.size(); }), 1, brokerTimeout);
+    WAIT_COMPARE_WITHIN(query0<int>([&] { return survivor->frames.size(); }), 1, brokerTimeout);
 }
 
 QTEST_GUILESS_MAIN(tst_O_OMqtt2Client)
