@@ -69,9 +69,14 @@ struct ShortSilence {
 class tst_LightingLink : public QObject
 {
     Q_OBJECT
+    // The scene buttons' rows share one gateway: nothing in it is a row's
+    // own, and each row counts only the writes of its own click.
+    std::unique_ptr<Gateway> sceneGateway;
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void outputPollFrame();
     void everyBoxPolledUntilAZoomIn();
     void lampClickWritesTheCoil();
@@ -110,8 +115,15 @@ void tst_LightingLink::initTestCase()
     // them by its own measure. A round still takes many ticks.
     for (int& loopMs : ApplicationLighting6In12Out::linkPeriods.outputLoopMs)
         loopMs /= 2;
+    // The rest a gateway is given before each request other than an output
+    // poll, shortened: the scene writes and reads wait behind it.
+    ApplicationLighting6In12Out::linkPeriods.pollGapMs = 10;
     QVERIFY(app());
     QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
+    // An opened box's clock is read at a loop shorter than the rig's, still
+    // one of its own: the clock case counts three reads of one module after
+    // its write. The write stays held for the product's time.
+    inWorker([] { return ApplicationLighting6In12Out::linkPeriods.openedClockLoopMs = 80; });
     // No case here reads the map's pixels: shown, the window would be
     // painted in software at every lamp and zoom step, on the thread that
     // also serves the gateway simulators.
@@ -120,7 +132,15 @@ void tst_LightingLink::initTestCase()
 
 void tst_LightingLink::cleanupTestCase()
 {
+    sceneGateway.reset();
     O_OThread::quitAll();
+}
+
+void tst_LightingLink::init()
+{
+    // Gone before any other case dials in for the same device.
+    if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("sceneButtonsWriteEveryModule"))
+        sceneGateway.reset();
 }
 
 void tst_LightingLink::outputPollFrame()
@@ -338,15 +358,19 @@ void tst_LightingLink::sceneButtonsWriteEveryModule()
     QFETCH(int, status);
     QFETCH(int, reg);
     QFETCH(int, value);
-    Gateway gateway(0, 0, QStringLiteral("1AL-1"));
+    if (!sceneGateway)
+        sceneGateway = std::make_unique<Gateway>(0, 0, QStringLiteral("1AL-1"));
+    Gateway& gateway = *sceneGateway;
     QVERIFY(gateway.online());
     ElectricBox* box = gateway.device->boxes.at(2); // 1AL3: modules 5 and 6
     QCOMPARE(box->moduleMap.keys(), (QList<int>{5, 6}));
     QList<int> written;
-    connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&written](const QByteArray& pdu) {
-        if (quint8(pdu.at(1)) == 6)
-            written.append(quint8(pdu.at(0)));
-    });
+    const QMetaObject::Connection counting
+        = connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&written](const QByteArray& pdu) {
+              if (quint8(pdu.at(1)) == 6)
+                  written.append(quint8(pdu.at(0)));
+          });
+    const auto stopCounting = qScopeGuard([counting] { QObject::disconnect(counting); });
     emit box->sceneClicked(scene, status);
     QTRY_COMPARE_WITH_TIMEOUT(written.size(), 2, waitMs);
     QCOMPARE(written, (QList<int>{5, 6}));
@@ -534,7 +558,7 @@ void tst_LightingLink::faultyRepliesStillShowTheLamps()
     const int probeBefore = LightingGatewayServer::probeMs;
     const auto restoreProbe = qScopeGuard([probeBefore] { LightingGatewayServer::probeMs = probeBefore; });
     if (fault == QLatin1String("crc") || fault == QLatin1String("silent"))
-        LightingGatewayServer::probeMs = 200;
+        LightingGatewayServer::probeMs = 100;
     Gateway gateway(1, 3, QStringLiteral("1AL"));
     ModbusSim* line = gateway.sim->gateway();
     if (fault == QLatin1String("split"))
