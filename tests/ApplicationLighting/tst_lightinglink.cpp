@@ -115,15 +115,8 @@ void tst_LightingLink::initTestCase()
     // them by its own measure. A round still takes many ticks.
     for (int& loopMs : ApplicationLighting6In12Out::linkPeriods.outputLoopMs)
         loopMs /= 2;
-    // The rest a gateway is given before each request other than an output
-    // poll, shortened: the scene writes and reads wait behind it.
-    ApplicationLighting6In12Out::linkPeriods.pollGapMs = 10;
     QVERIFY(app());
     QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
-    // An opened box's clock is read at a loop shorter than the rig's, still
-    // one of its own: the clock case counts three reads of one module after
-    // its write. The write stays held for the product's time.
-    inWorker([] { return ApplicationLighting6In12Out::linkPeriods.openedClockLoopMs = 80; });
     // No case here reads the map's pixels: shown, the window would be
     // painted in software at every lamp and zoom step, on the thread that
     // also serves the gateway simulators.
@@ -380,6 +373,15 @@ void tst_LightingLink::sceneButtonsWriteEveryModule()
 
 void tst_LightingLink::openedBoxSetsAModuleClockOnce()
 {
+    // The opened box's clock is read at a loop shorter than the rig's, still
+    // one of its own, here alone: three reads of one module are counted
+    // after its write. The write stays held for the product's time.
+    const auto setOpenedClockLoop = [](int ms) {
+        return inWorker([ms] { return ApplicationLighting6In12Out::linkPeriods.openedClockLoopMs = ms; });
+    };
+    const int openedClockLoopMs = ApplicationLighting6In12Out::linkPeriods.openedClockLoopMs;
+    setOpenedClockLoop(80);
+    const auto restoreClockLoop = qScopeGuard([&] { setOpenedClockLoop(openedClockLoopMs); });
     Gateway gateway(0, 0, QStringLiteral("1AL-1"));
     QVERIFY(gateway.online());
     // Two editors exist: a clock reply of one box must not move the other.
