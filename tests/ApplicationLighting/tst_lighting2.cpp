@@ -22,9 +22,10 @@
 namespace {
 
 constexpr int waitMs = 20000;
-// A twentieth of the installation's loop: the four modules take turns, one
-// poll per tick, each answered well within the tick.
-constexpr int pollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs / 20;
+// A thirtieth of the installation's loop: the four modules take turns, one
+// poll per tick, each sent after the link's rest and answered within the
+// tick.
+constexpr int pollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs / 30;
 constexpr int modules = 4;
 
 void setStatus(LibmodbusSlave* slave, quint16 bits)
@@ -188,7 +189,7 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
                               waitMs);
     struct ShortSilence {
         const int before = LightingGatewayServer::silenceMs;
-        ShortSilence() { LightingGatewayServer::silenceMs = 500; }
+        ShortSilence() { LightingGatewayServer::silenceMs = 250; }
         ~ShortSilence() { LightingGatewayServer::silenceMs = before; }
     } silence;
     O_OTcpServer* server = app->tcpServer;

@@ -106,20 +106,20 @@ void tst_LightingGateways::initTestCase()
     // No connection here is closed for its silence: what the rows show must
     // hold however long a silent host stays, and each row closes its own.
     LightingGatewayServer::silenceMs = 10 * 60 * 1000;
-    // The polls counted here come at half the rig's output pace (a fifth of
-    // the product's), near the relay root's below; set before the rig makes
-    // the application, which shortens them by its own measure.
+    // The polls counted here come at a quarter of the rig's output pace (a
+    // tenth of the product's), near the relay root's below; set before the
+    // rig makes the application, which shortens them by its own measure.
     for (int& loopMs : ApplicationLighting6In12Out::linkPeriods.outputLoopMs)
-        loopMs /= 2;
+        loopMs /= 4;
     QVERIFY(app());
     app()->mainWindow->hide();
 
     ApplicationLighting12_12_8_8::setListenAddress(QHostAddress::LocalHost);
     ApplicationLighting12_12_8_8::setListenPort(TestSupport::freeLoopbackPort());
     ApplicationLighting12_12_8_8::setGatewayAddress(QHostAddress(QStringLiteral("127.0.0.9")));
-    ApplicationLighting12_12_8_8::setPollLoopMs(ApplicationLighting12_12_8_8::defaultPollLoopMs / 20);
+    ApplicationLighting12_12_8_8::setPollLoopMs(ApplicationLighting12_12_8_8::defaultPollLoopMs / 30);
     // A probe the gateway missed goes again soon.
-    LightingGatewayServer::probeMs = 200;
+    LightingGatewayServer::probeMs = 100;
     relays = new ApplicationLighting12_12_8_8(this);
     relays->window->hide();
     O_OTcpServer* server = relays->tcpServer;

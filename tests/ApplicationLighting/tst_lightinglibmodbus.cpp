@@ -62,6 +62,10 @@ void tst_LightingLibmodbus::initTestCase()
     // count as a silent connection here (that rule has its own test).
     LightingGatewayServer::silenceMs = 10 * 60 * 1000;
     QVERIFY(app());
+    // No case here reads the map's pixels: shown, the window would be
+    // painted in software at every lamp and zoom step on the thread that
+    // takes the link's replies.
+    app()->mainWindow->hide();
     gateway = device(gatewayRow, gatewayColumn, gatewayName);
     QCOMPARE(modulesOf(gateway), (QList<int>{1, 2}));
     QCOMPARE(gateway->boxes.first()->moduleMap.keys(), QList<int>{1});

@@ -69,9 +69,14 @@ struct ShortSilence {
 class tst_LightingLink : public QObject
 {
     Q_OBJECT
+    // The scene buttons' rows share one gateway: nothing in it is a row's
+    // own, and each row counts only the writes of its own click.
+    std::unique_ptr<Gateway> sceneGateway;
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void outputPollFrame();
     void everyBoxPolledUntilAZoomIn();
     void lampClickWritesTheCoil();
@@ -120,7 +125,15 @@ void tst_LightingLink::initTestCase()
 
 void tst_LightingLink::cleanupTestCase()
 {
+    sceneGateway.reset();
     O_OThread::quitAll();
+}
+
+void tst_LightingLink::init()
+{
+    // Gone before any other case dials in for the same device.
+    if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("sceneButtonsWriteEveryModule"))
+        sceneGateway.reset();
 }
 
 void tst_LightingLink::outputPollFrame()
@@ -338,15 +351,19 @@ void tst_LightingLink::sceneButtonsWriteEveryModule()
     QFETCH(int, status);
     QFETCH(int, reg);
     QFETCH(int, value);
-    Gateway gateway(0, 0, QStringLiteral("1AL-1"));
+    if (!sceneGateway)
+        sceneGateway = std::make_unique<Gateway>(0, 0, QStringLiteral("1AL-1"));
+    Gateway& gateway = *sceneGateway;
     QVERIFY(gateway.online());
     ElectricBox* box = gateway.device->boxes.at(2); // 1AL3: modules 5 and 6
     QCOMPARE(box->moduleMap.keys(), (QList<int>{5, 6}));
     QList<int> written;
-    connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&written](const QByteArray& pdu) {
-        if (quint8(pdu.at(1)) == 6)
-            written.append(quint8(pdu.at(0)));
-    });
+    const QMetaObject::Connection counting
+        = connect(gateway.sim.get(), &LightingGatewaySim::requestReceived, this, [&written](const QByteArray& pdu) {
+              if (quint8(pdu.at(1)) == 6)
+                  written.append(quint8(pdu.at(0)));
+          });
+    const auto stopCounting = qScopeGuard([counting] { QObject::disconnect(counting); });
     emit box->sceneClicked(scene, status);
     QTRY_COMPARE_WITH_TIMEOUT(written.size(), 2, waitMs);
     QCOMPARE(written, (QList<int>{5, 6}));
@@ -356,6 +373,15 @@ void tst_LightingLink::sceneButtonsWriteEveryModule()
 
 void tst_LightingLink::openedBoxSetsAModuleClockOnce()
 {
+    // The opened box's clock is read at a loop shorter than the rig's, still
+    // one of its own, here alone: three reads of one module are counted
+    // after its write. The write stays held for the product's time.
+    const auto setOpenedClockLoop = [](int ms) {
+        return inWorker([ms] { return ApplicationLighting6In12Out::linkPeriods.openedClockLoopMs = ms; });
+    };
+    const int openedClockLoopMs = ApplicationLighting6In12Out::linkPeriods.openedClockLoopMs;
+    setOpenedClockLoop(80);
+    const auto restoreClockLoop = qScopeGuard([&] { setOpenedClockLoop(openedClockLoopMs); });
     Gateway gateway(0, 0, QStringLiteral("1AL-1"));
     QVERIFY(gateway.online());
     // Two editors exist: a clock reply of one box must not move the other.
@@ -534,7 +560,7 @@ void tst_LightingLink::faultyRepliesStillShowTheLamps()
     const int probeBefore = LightingGatewayServer::probeMs;
     const auto restoreProbe = qScopeGuard([probeBefore] { LightingGatewayServer::probeMs = probeBefore; });
     if (fault == QLatin1String("crc") || fault == QLatin1String("silent"))
-        LightingGatewayServer::probeMs = 200;
+        LightingGatewayServer::probeMs = 100;
     Gateway gateway(1, 3, QStringLiteral("1AL"));
     ModbusSim* line = gateway.sim->gateway();
     if (fault == QLatin1String("split"))

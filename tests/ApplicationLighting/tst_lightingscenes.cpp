@@ -44,6 +44,10 @@ constexpr int waitMs = 20000;
 // machine does not turn a late answer into a resend.
 constexpr int shortWriteTimeoutMs = 300;
 constexpr int writeTimeoutMs = 2000;
+// An editor's time row sends this long after the last key rather than the
+// product's 2 s; a burst of keys here comes within one turn of the event
+// loop, so it still restarts the timer at each key.
+constexpr int timeSendDelayMs = 100;
 const char* childDirVariable = "LIGHTING_SCENES_WRITER_DIR";
 
 using Entry = MultipleSceneWindow::MultipleSceneData;
@@ -153,14 +157,14 @@ ElectricBox* boxNamed(int row, int column, const QString& name)
     return nullptr;
 }
 
-// The box's editor shown; its time rows send 300 ms after the last key
-// rather than the product's 2 s. The delay is taken when the editor is
-// built, at its first showing, whichever case shows it first.
+// The box's editor shown, its time rows at the short send delay. The delay
+// is taken when the editor is built, at its first showing, whichever case
+// shows it first.
 SingleScene* showEditor(ElectricBox* box)
 {
     SingleScene* editor = box->sceneEditor;
     if (!editor->built)
-        editor->timeSendDelayMs = 300;
+        editor->timeSendDelayMs = timeSendDelayMs;
     editor->setVisible(true);
     return editor;
 }
@@ -193,10 +197,14 @@ class tst_LightingScenes : public QObject
     QTemporaryDir folder;
     MultipleSceneWindow* window = nullptr;
     QList<Entry> stored;
+    // The worked group's rows share one gateway: nothing in it is a row's
+    // own, and each row reads only the writes of its own send.
+    std::unique_ptr<Gateway> framesGateway;
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void fileReadIntoTheWindow();
     void showingAnEntryIsNoEdit();
     void closeStoresPendingEdits();
@@ -241,7 +249,15 @@ void tst_LightingScenes::initTestCase()
 
 void tst_LightingScenes::cleanupTestCase()
 {
+    framesGateway.reset();
     O_OThread::quitAll();
+}
+
+void tst_LightingScenes::init()
+{
+    // Gone before any other case dials in for the same box.
+    if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("workedBoxFrames"))
+        framesGateway.reset();
 }
 
 void tst_LightingScenes::fileReadIntoTheWindow()
@@ -435,8 +451,12 @@ void tst_LightingScenes::workedBoxFrames()
 {
     QFETCH(int, button);
     QFETCH(QString, last);
-    Gateway gateway = gatewayOf(0, 3, QStringLiteral("1AL1"));
+    if (!framesGateway)
+        framesGateway = std::make_unique<Gateway>(0, 3, deviceNameOf(0, 3, QStringLiteral("1AL1")));
+    Gateway& gateway = *framesGateway;
     QVERIFY(gateway.online());
+    // Every earlier row's send has been answered in full.
+    gateway.sim->gateway()->clearRequests();
     window->listView->listView->setProperty("currentIndex", 0);
     Entry entry = workedGroup();
     entry.sceneButton = button;
@@ -641,7 +661,7 @@ void tst_LightingScenes::editorTimesWrite()
     ElectricBox* box = boxNamed(0, 3, QStringLiteral("1AL1"));
     QVERIFY(box);
     SingleScene* editor = showEditor(box);
-    QCOMPARE(editor->timeSendDelayMs, 300);
+    QCOMPARE(editor->timeSendDelayMs, timeSendDelayMs);
     QSignalSpy timed(editor, &SingleScene::sceneTimeSetted);
     auto fields = editor->timeFields.at(scene);
     // A burst of keys: every key restarts the row's timer.
