@@ -261,9 +261,12 @@ void tst_DevicePages::init()
     // The pages of the removed devices go with their links before the next
     // test: these pages and those a case removed itself at their deferred
     // deletion, then what they left to worker thread 0, then its answers.
-    QVERIFY(QTest::qWaitFor([&pages] {
-        return std::all_of(pages.cbegin(), pages.cend(), [](const QPointer<QQuickItem>& page) { return page.isNull(); });
-    }, linkTimeout));
+    QVERIFY(TestSupport::waitFor(
+        [&pages] {
+            return std::all_of(
+                pages.cbegin(), pages.cend(), [](const QPointer<QQuickItem>& page) { return page.isNull(); });
+        },
+        linkTimeout));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     inThread0([] {});
     QCoreApplication::processEvents();
@@ -522,8 +525,9 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"}});
     QQuickItem* document = page(key);
     QVERIFY(document);
-    QTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("Failed to listen")), qPrintable(bottomText()),
-                              linkTimeout);
+    if (!TestSupport::waitFor(
+            [&] { return bool(bottomText().contains(QStringLiteral("Failed to listen"))); }, linkTimeout))
+        QVERIFY2(bottomText().contains(QStringLiteral("Failed to listen")), qPrintable(bottomText()));
     QVERIFY(bottomText().contains(QString::number(kv->wifiDirectPort)));
     // And the device's card keeps saying it.
     const int row = kv->row(key);
@@ -535,9 +539,15 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
         PageDeviceItem* shown = card();
         return shown && shown->signalIntensity ? shown->signalIntensity->text() : QString();
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(cardText().contains(QStringLiteral("Failed to listen"))
-                                  && cardText().contains(QString::number(kv->wifiDirectPort)),
-                              qPrintable(cardText()), linkTimeout);
+    if (!TestSupport::waitFor(
+            [&] {
+                return bool(cardText().contains(QStringLiteral("Failed to listen"))
+                    && cardText().contains(QString::number(kv->wifiDirectPort)));
+            },
+            linkTimeout))
+        QVERIFY2(cardText().contains(QStringLiteral("Failed to listen"))
+                && cardText().contains(QString::number(kv->wifiDirectPort)),
+            qPrintable(cardText()));
     // The PLC tab names the port as the reason when this controller is chosen.
     QCOMPARE(kv->wifiDirectListenError, cardText());
 
@@ -547,9 +557,8 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     QQuickItem* square = card()->headPortrait;
     const QRectF box = line->mapRectToItem(square, QRectF(0, 0, line->width(), line->height()));
     QVERIFY2(QRectF(0, 0, square->width(), square->height()).contains(box), "the failure line leaves its square");
-    QTRY_VERIFY_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
-                                 && line->contentHeight() <= line->height() + 0.5,
-                             linkTimeout);
+    WAIT_VERIFY_WITHIN(
+        line->contentWidth() <= line->width() + 0.5 && line->contentHeight() <= line->height() + 0.5, linkTimeout);
     QQuickItem* cardRoot = card()->root;
     QCOMPARE(QQmlProperty(cardRoot, QStringLiteral("ToolTip.text"), qmlContext(cardRoot)).read().toString(),
              cardText());
@@ -557,18 +566,19 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     busy.free();
     if (asked)
         card()->rootPressed();
-    QTRY_VERIFY2_WITH_TIMEOUT(wifiPageListens(document), qPrintable(bottomText()), linkTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(cardText(), QString(), linkTimeout);
+    if (!TestSupport::waitFor([&] { return bool(wifiPageListens(document)); }, linkTimeout))
+        QVERIFY2(wifiPageListens(document), qPrintable(bottomText()));
+    WAIT_COMPARE_WITHIN(cardText(), QString(), linkTimeout);
     QVERIFY(kv->wifiDirectListenError.isEmpty());
-    QTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("listening on")), qPrintable(bottomText()),
-                              linkTimeout);
+    if (!TestSupport::waitFor([&] { return bool(bottomText().contains(QStringLiteral("listening on"))); }, linkTimeout))
+        QVERIFY2(bottomText().contains(QStringLiteral("listening on")), qPrintable(bottomText()));
 
     // Served: the controller that dials in takes the card's link.
     ModbusSim controller;
     controller.setUnitId(1);
     controller.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
     controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort), QHostAddress(QStringLiteral("127.0.0.7")));
-    QTRY_VERIFY_WITH_TIMEOUT(kv->deviceLinks.value(key).contains(QStringLiteral("127.0.0.7")), linkTimeout);
+    WAIT_VERIFY_WITHIN(kv->deviceLinks.value(key).contains(QStringLiteral("127.0.0.7")), linkTimeout);
     controller.disconnectTcp();
 }
 
@@ -589,17 +599,17 @@ void tst_DevicePages::wifiDirectCardNamesTheControllerOnItsLink()
         return card && card->comName ? card->comName->text() : QString();
     };
     const QString linkText = QStringLiteral("PLC_WiFiDirect");
-    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText, linkTimeout);
+    WAIT_COMPARE_WITHIN(cardLine(), linkText, linkTimeout);
 
     ModbusSim controller;
     controller.setUnitId(3);
     controller.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
     controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort), QHostAddress(QStringLiteral("127.0.0.6")));
-    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText + QStringLiteral(" · PLC PLC-20x12 5.7Y · 127.0.0.6"), linkTimeout);
+    WAIT_COMPARE_WITHIN(cardLine(), linkText + QStringLiteral(" · PLC PLC-20x12 5.7Y · 127.0.0.6"), linkTimeout);
 
     // Gone: the card says only how the device is linked.
     controller.disconnectTcp();
-    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText, linkTimeout);
+    WAIT_COMPARE_WITHIN(cardLine(), linkText, linkTimeout);
 }
 
 QTEST_MAIN(tst_DevicePages)
