@@ -9,6 +9,7 @@
 #include <QQuickWindow>
 #include <QTcpServer>
 
+#include "EventWait.h"
 #include "ItemFind.h"
 #include "LegacyRootRig.h"
 #include "O_ODataAdmin.h"
@@ -81,7 +82,7 @@ void tst_LegacyGridsWifi::initTestCase()
     controller.setFirstGenerationBits(true);
     QVERIFY2(controller.connectTcp(admin->wifiDirectDevice->server->serverPort()),
              qPrintable(controller.errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
     QVERIFY(admin->currentAdministrator);
