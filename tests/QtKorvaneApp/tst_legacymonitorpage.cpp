@@ -17,9 +17,10 @@
 
 #include "ControlMonitorQmlTypes.h"
 #include "DrawnSizes.h"
+#include "EventWait.h"
 #include "ItemFind.h"
-#include "MonitorCellClick.h"
 #include "LegacyMonitorRig.h"
+#include "MonitorCellClick.h"
 #include "O_OComAdminBase.h"
 #include "O_OSwitchControlQmlInterface.h"
 #include "QmlRegisterType.h"
@@ -215,7 +216,7 @@ void tst_LegacyMonitorPage::clickAsksForTheOppositeState()
     shown->changeStatus(on);
     rig.admin->senderClear();
     click(cell);
-    QTRY_VERIFY2(rig.held().join(QLatin1Char(' ')).contains(frame), qPrintable(rig.held().join(QLatin1Char(' '))));
+    WAIT_VERIFY2(rig.held().join(QLatin1Char(' ')).contains(frame), qPrintable(rig.held().join(QLatin1Char(' '))));
 }
 
 void tst_LegacyMonitorPage::labelsOfAGridAtOneSize_data()
@@ -248,7 +249,7 @@ void tst_LegacyMonitorPage::labelsOfAGridAtOneSize()
     };
     for (int height = 600; height <= 700; ++height) {
         item->setHeight(height);
-        QTRY_VERIFY(cells->height() > 0 && !QQuickItemPrivate::get(cells)->polishScheduled);
+        WAIT_VERIFY(cells->height() > 0 && !QQuickItemPrivate::get(cells)->polishScheduled);
         const QString said = QStringLiteral("%1 px high: %2").arg(height).arg(TestSupport::drawnSizesText(sizes()));
         QVERIFY2(sizes().size() == 1, qPrintable(said));
         QVERIFY2(sizes().firstKey() >= 8, qPrintable(said));
@@ -307,7 +308,7 @@ void tst_LegacyMonitorPage::wholeTabsFromTheFirstAtRest()
     openInTheRoot();
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
+    WAIT_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
     const QList<ShownTab> shown = shownTabs(rootTabs);
     const bool firstAtStart = !shown.isEmpty() && shown.first().index == 0 && qAbs(shown.first().box.left()) < 0.5;
     QVERIFY2(firstAtStart, qPrintable(QStringLiteral("the first tab not at the start: ") + describe(rootTabs, shown)));
@@ -331,13 +332,13 @@ void tst_LegacyMonitorPage::pickedTabPastAnEndScrolledIn()
     openInTheRoot();
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
+    WAIT_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
     const QList<ShownTab> before = shownTabs(rootTabs);
     auto pickedWhole = [tab](const ShownTab& t) { return t.index == tab && whole(t); };
     QVERIFY2(std::none_of(before.cbegin(), before.cend(), pickedWhole),
         qPrintable(QStringLiteral("already whole before it is picked: ") + describe(rootTabs, before)));
     rootTabs->setCurrentIndex(tab);
-    QTRY_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
+    WAIT_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
     const QList<ShownTab> shown = shownTabs(rootTabs);
     QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), pickedWhole),
         qPrintable(QStringLiteral("not scrolled whole into the bar: ") + describe(rootTabs, shown)));
