@@ -32,6 +32,7 @@ using TestSupport::findNamed;
 
 // Goes on while the controller still takes frames.
 constexpr int idleMs = 6000;
+constexpr int quickLoopMs = 50;
 
 } // namespace
 
@@ -86,6 +87,12 @@ void tst_LegacyGridsWifi::initTestCase()
     monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
     QVERIFY(admin->currentAdministrator);
+    // The link sends one of its loop reads a tick, every half second: the
+    // cells follow the controller at a tenth of that pace, the same reads.
+    QtComAdministrator* link = admin->currentAdministrator;
+    link->loopInterval = quickLoopMs;
+    if (link->loopTimer)
+        link->loopTimer->setInterval(quickLoopMs);
 }
 
 void tst_LegacyGridsWifi::showTab(int tab)
