@@ -55,7 +55,7 @@ constexpr int answeredTimeout = 3000;
 // Where the DTU is meant to stay silent: a short time-out shows the same as
 // a long one.
 constexpr int silentTimeout = 100;
-constexpr int shortPoll = 100;
+constexpr int shortPoll = 50;
 constexpr int shortCloud = 100;
 
 } // namespace
