@@ -261,12 +261,9 @@ void tst_DevicePages::init()
     // The pages of the removed devices go with their links before the next
     // test: these pages and those a case removed itself at their deferred
     // deletion, then what they left to worker thread 0, then its answers.
-    QVERIFY(TestSupport::waitFor(
-        [&pages] {
-            return std::all_of(
-                pages.cbegin(), pages.cend(), [](const QPointer<QQuickItem>& page) { return page.isNull(); });
-        },
-        linkTimeout));
+    QVERIFY(QTest::qWaitFor([&pages] {
+        return std::all_of(pages.cbegin(), pages.cend(), [](const QPointer<QQuickItem>& page) { return page.isNull(); });
+    }, linkTimeout));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     inThread0([] {});
     QCoreApplication::processEvents();
@@ -525,9 +522,8 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"}});
     QQuickItem* document = page(key);
     QVERIFY(document);
-    if (!TestSupport::waitFor(
-            [&] { return bool(bottomText().contains(QStringLiteral("Failed to listen"))); }, linkTimeout))
-        QVERIFY2(bottomText().contains(QStringLiteral("Failed to listen")), qPrintable(bottomText()));
+    QTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("Failed to listen")), qPrintable(bottomText()),
+                              linkTimeout);
     QVERIFY(bottomText().contains(QString::number(kv->wifiDirectPort)));
     // And the device's card keeps saying it.
     const int row = kv->row(key);
@@ -539,15 +535,9 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
         PageDeviceItem* shown = card();
         return shown && shown->signalIntensity ? shown->signalIntensity->text() : QString();
     };
-    if (!TestSupport::waitFor(
-            [&] {
-                return bool(cardText().contains(QStringLiteral("Failed to listen"))
-                    && cardText().contains(QString::number(kv->wifiDirectPort)));
-            },
-            linkTimeout))
-        QVERIFY2(cardText().contains(QStringLiteral("Failed to listen"))
-                && cardText().contains(QString::number(kv->wifiDirectPort)),
-            qPrintable(cardText()));
+    QTRY_VERIFY2_WITH_TIMEOUT(cardText().contains(QStringLiteral("Failed to listen"))
+                                  && cardText().contains(QString::number(kv->wifiDirectPort)),
+                              qPrintable(cardText()), linkTimeout);
     // The PLC tab names the port as the reason when this controller is chosen.
     QCOMPARE(kv->wifiDirectListenError, cardText());
 
@@ -557,8 +547,9 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     QQuickItem* square = card()->headPortrait;
     const QRectF box = line->mapRectToItem(square, QRectF(0, 0, line->width(), line->height()));
     QVERIFY2(QRectF(0, 0, square->width(), square->height()).contains(box), "the failure line leaves its square");
-    WAIT_VERIFY_WITHIN(
-        line->contentWidth() <= line->width() + 0.5 && line->contentHeight() <= line->height() + 0.5, linkTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
+                                 && line->contentHeight() <= line->height() + 0.5,
+                             linkTimeout);
     QQuickItem* cardRoot = card()->root;
     QCOMPARE(QQmlProperty(cardRoot, QStringLiteral("ToolTip.text"), qmlContext(cardRoot)).read().toString(),
              cardText());
@@ -566,19 +557,18 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     busy.free();
     if (asked)
         card()->rootPressed();
-    if (!TestSupport::waitFor([&] { return bool(wifiPageListens(document)); }, linkTimeout))
-        QVERIFY2(wifiPageListens(document), qPrintable(bottomText()));
-    WAIT_COMPARE_WITHIN(cardText(), QString(), linkTimeout);
+    QTRY_VERIFY2_WITH_TIMEOUT(wifiPageListens(document), qPrintable(bottomText()), linkTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(cardText(), QString(), linkTimeout);
     QVERIFY(kv->wifiDirectListenError.isEmpty());
-    if (!TestSupport::waitFor([&] { return bool(bottomText().contains(QStringLiteral("listening on"))); }, linkTimeout))
-        QVERIFY2(bottomText().contains(QStringLiteral("listening on")), qPrintable(bottomText()));
+    QTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("listening on")), qPrintable(bottomText()),
+                              linkTimeout);
 
     // Served: the controller that dials in takes the card's link.
     ModbusSim controller;
     controller.setUnitId(1);
     controller.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
     controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort), QHostAddress(QStringLiteral("127.0.0.7")));
-    WAIT_VERIFY_WITHIN(kv->deviceLinks.value(key).contains(QStringLiteral("127.0.0.7")), linkTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(kv->deviceLinks.value(key).contains(QStringLiteral("127.0.0.7")), linkTimeout);
     controller.disconnectTcp();
 }
 
@@ -599,17 +589,17 @@ void tst_DevicePages::wifiDirectCardNamesTheControllerOnItsLink()
         return card && card->comName ? card->comName->text() : QString();
     };
     const QString linkText = QStringLiteral("PLC_WiFiDirect");
-    WAIT_COMPARE_WITHIN(cardLine(), linkText, linkTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText, linkTimeout);
 
     ModbusSim controller;
     controller.setUnitId(3);
     controller.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
     controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort), QHostAddress(QStringLiteral("127.0.0.6")));
-    WAIT_COMPARE_WITHIN(cardLine(), linkText + QStringLiteral(" · PLC PLC-20x12 5.7Y · 127.0.0.6"), linkTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText + QStringLiteral(" · PLC PLC-20x12 5.7Y · 127.0.0.6"), linkTimeout);
 
     // Gone: the card says only how the device is linked.
     controller.disconnectTcp();
-    WAIT_COMPARE_WITHIN(cardLine(), linkText, linkTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText, linkTimeout);
 }
 
 QTEST_MAIN(tst_DevicePages)
