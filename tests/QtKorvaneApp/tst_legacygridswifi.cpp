@@ -9,6 +9,7 @@
 #include <QQuickWindow>
 #include <QTcpServer>
 
+#include "EventWait.h"
 #include "ItemFind.h"
 #include "LegacyRootRig.h"
 #include "O_ODataAdmin.h"
@@ -31,6 +32,7 @@ using TestSupport::findNamed;
 
 // Goes on while the controller still takes frames.
 constexpr int idleMs = 6000;
+constexpr int quickLoopMs = 50;
 
 } // namespace
 
@@ -81,10 +83,16 @@ void tst_LegacyGridsWifi::initTestCase()
     controller.setFirstGenerationBits(true);
     QVERIFY2(controller.connectTcp(admin->wifiDirectDevice->server->serverPort()),
              qPrintable(controller.errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    WAIT_VERIFY(admin->wifiDirectOnline);
     monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
     QVERIFY(admin->currentAdministrator);
+    // The link sends one of its loop reads a tick, every half second: the
+    // cells follow the controller at a tenth of that pace, the same reads.
+    QtComAdministrator* link = admin->currentAdministrator;
+    link->loopInterval = quickLoopMs;
+    if (link->loopTimer)
+        link->loopTimer->setInterval(quickLoopMs);
 }
 
 void tst_LegacyGridsWifi::showTab(int tab)

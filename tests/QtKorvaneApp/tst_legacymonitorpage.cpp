@@ -17,9 +17,11 @@
 
 #include "ControlMonitorQmlTypes.h"
 #include "DrawnSizes.h"
+#include "EventWait.h"
+#include "FastAnimations.h"
 #include "ItemFind.h"
-#include "MonitorCellClick.h"
 #include "LegacyMonitorRig.h"
+#include "MonitorCellClick.h"
 #include "O_OComAdminBase.h"
 #include "O_OSwitchControlQmlInterface.h"
 #include "QmlRegisterType.h"
@@ -128,6 +130,10 @@ private slots:
 
 void tst_LegacyMonitorPage::initTestCase()
 {
+    // The root's tab bar slides a picked tab into view and the device
+    // stack slides the monitor in: the cases wait for where they come to
+    // rest, never for how long they take.
+    TestSupport::speedUpAnimations();
     QVERIFY(rig.start());
     rig.attachLink();
     myQmlRegisterType();
@@ -215,7 +221,7 @@ void tst_LegacyMonitorPage::clickAsksForTheOppositeState()
     shown->changeStatus(on);
     rig.admin->senderClear();
     click(cell);
-    QTRY_VERIFY2(rig.held().join(QLatin1Char(' ')).contains(frame), qPrintable(rig.held().join(QLatin1Char(' '))));
+    WAIT_VERIFY2(rig.held().join(QLatin1Char(' ')).contains(frame), qPrintable(rig.held().join(QLatin1Char(' '))));
 }
 
 void tst_LegacyMonitorPage::labelsOfAGridAtOneSize_data()
@@ -248,6 +254,9 @@ void tst_LegacyMonitorPage::labelsOfAGridAtOneSize()
     };
     for (int height = 600; height <= 700; ++height) {
         item->setHeight(height);
+        // QTRY_: its first zero-length wait also runs the polish posted
+        // during that round, where an event-loop wait looks 5 ms later, a
+        // hundred times over here.
         QTRY_VERIFY(cells->height() > 0 && !QQuickItemPrivate::get(cells)->polishScheduled);
         const QString said = QStringLiteral("%1 px high: %2").arg(height).arg(TestSupport::drawnSizesText(sizes()));
         QVERIFY2(sizes().size() == 1, qPrintable(said));
@@ -307,7 +316,7 @@ void tst_LegacyMonitorPage::wholeTabsFromTheFirstAtRest()
     openInTheRoot();
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
+    WAIT_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
     const QList<ShownTab> shown = shownTabs(rootTabs);
     const bool firstAtStart = !shown.isEmpty() && shown.first().index == 0 && qAbs(shown.first().box.left()) < 0.5;
     QVERIFY2(firstAtStart, qPrintable(QStringLiteral("the first tab not at the start: ") + describe(rootTabs, shown)));
@@ -331,13 +340,13 @@ void tst_LegacyMonitorPage::pickedTabPastAnEndScrolledIn()
     openInTheRoot();
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
+    WAIT_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
     const QList<ShownTab> before = shownTabs(rootTabs);
     auto pickedWhole = [tab](const ShownTab& t) { return t.index == tab && whole(t); };
     QVERIFY2(std::none_of(before.cbegin(), before.cend(), pickedWhole),
         qPrintable(QStringLiteral("already whole before it is picked: ") + describe(rootTabs, before)));
     rootTabs->setCurrentIndex(tab);
-    QTRY_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
+    WAIT_VERIFY2(barAtRest(rootTabs), qPrintable(describe(rootTabs, shownTabs(rootTabs))));
     const QList<ShownTab> shown = shownTabs(rootTabs);
     QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), pickedWhole),
         qPrintable(QStringLiteral("not scrolled whole into the bar: ") + describe(rootTabs, shown)));

@@ -6,6 +6,7 @@
 // request log and from the link's polling groups.
 #include "../O_OPLC/O_OPLCControlMonitor/PanelRig.h"
 #include "Application.h"
+#include "EventWait.h"
 #include "FastAnimations.h"
 #include "Kv.h"
 #include "MainItem.h"
@@ -97,7 +98,7 @@ int quickenPanels(QQuickItem* root)
 bool readsExactly(PlcMonitorSim& sim, const QSet<QString>& expected, QByteArray* why)
 {
     sim.clearFrames();
-    if (!QTest::qWaitFor([&] { return readsIn(sim).contains(expected); }, 2 * linkTimeout)) {
+    if (!TestSupport::waitFor([&] { return readsIn(sim).contains(expected); }, 2 * linkTimeout)) {
         *why = "not all of the expected reads came";
     } else if (readsIn(sim) != expected) {
         *why = "other reads came too";
@@ -125,7 +126,7 @@ bool lineDrained(O_ODevice* device, PlcMonitorSim& sim)
             modbus->writeSender(modbus->get03UShort(QStringLiteral("drain"), 99, 1, 3000, 0, O_OSender::Recycle));
         },
         Qt::BlockingQueuedConnection);
-    return QTest::qWaitFor([&] { return markers() > before; }, linkTimeout);
+    return TestSupport::waitFor([&] { return markers() > before; }, linkTimeout);
 }
 
 // One host of the page on a simulator of its own.
@@ -340,8 +341,8 @@ void tst_MonitorHosts::initTestCase()
     QVERIFY(app && app->mainItem && mainTabs());
     // The window starts on the PLC tab.
     PlcPageMonitor::plcTab = mainTabs()->currentIndex();
-    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->monitorPage, TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 2000);
+    WAIT_VERIFY_WITHIN(O_OPLC::instance()->monitorPage, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(loaded.count(), 1, Application::deviceListDelayMs + 2000);
 }
 
 void tst_MonitorHosts::cleanupTestCase()
@@ -375,35 +376,35 @@ void tst_MonitorHosts::taskTabThroughTheHost()
     QByteArray why;
 
     QQuickItem* page = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((page = host->page()) && swipeOf(page), linkTimeout);
+    WAIT_VERIFY_WITHIN((page = host->page()) && swipeOf(page), linkTimeout);
     QVERIFY(page->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(quickenPanels(host->root()), host->switchAndTaskPanels(), linkTimeout);
+    WAIT_COMPARE_WITHIN(quickenPanels(host->root()), host->switchAndTaskPanels(), linkTimeout);
     O_ODevice* device = host->device();
     QVERIFY(device);
-    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), taskTabNotes(), linkTimeout);
+    WAIT_COMPARE_WITHIN(polledNotesOf(device), taskTabNotes(), linkTimeout);
     QVERIFY2(readsExactly(sim, taskTabReads() + host->otherReads(), &why), why.constData());
 
     // To Cval. A task poll already on the line may still arrive: count from
     // after Cval's first poll.
     QPointer<QQuickSwipeView> swipe = swipeOf(page);
     swipe->setCurrentIndex(7);
-    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList{"Cval"}, linkTimeout);
+    WAIT_COMPARE_WITHIN(polledNotesOf(device), QStringList{"Cval"}, linkTimeout);
     sim.clearFrames();
-    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim).contains(cvalRead()), linkTimeout);
+    WAIT_VERIFY_WITHIN(readsIn(sim).contains(cvalRead()), linkTimeout);
     QVERIFY2(readsExactly(sim, host->otherReads() + QSet<QString>{cvalRead()}, &why), why.constData());
 
     // Its settings view pauses the Cval panel until the user goes back.
     QObject* header = tabFrame(page, 7)->property("header").value<QObject*>();
     QVERIFY(header);
     QVERIFY(QMetaObject::invokeMethod(header, "settingOpen"));
-    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList(), linkTimeout);
+    WAIT_COMPARE_WITHIN(polledNotesOf(device), QStringList(), linkTimeout);
     QVERIFY(QMetaObject::invokeMethod(header, "returnPop"));
-    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList{"Cval"}, linkTimeout);
+    WAIT_COMPARE_WITHIN(polledNotesOf(device), QStringList{"Cval"}, linkTimeout);
 
     // Hidden: the content goes and nothing is polled any more.
     host->hide();
-    QTRY_VERIFY(!swipe);
-    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), QStringList(), linkTimeout);
+    WAIT_VERIFY(!swipe);
+    WAIT_COMPARE_WITHIN(polledNotesOf(device), QStringList(), linkTimeout);
     // A read already on the line may still arrive; then nothing for well
     // over the slowest of the page's cadences.
     QVERIFY(lineDrained(device, sim));
@@ -413,11 +414,11 @@ void tst_MonitorHosts::taskTabThroughTheHost()
 
     // Shown again: built anew on the task tab.
     host->show();
-    QTRY_VERIFY_WITH_TIMEOUT((swipe = swipeOf(page)), linkTimeout);
+    WAIT_VERIFY_WITHIN((swipe = swipeOf(page)), linkTimeout);
     QCOMPARE(swipe->currentIndex(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(quickenPanels(host->root()), host->switchAndTaskPanels(), linkTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(polledNotesOf(device), taskTabNotes(), linkTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(readsIn(sim).contains(taskTabReads()), linkTimeout);
+    WAIT_COMPARE_WITHIN(quickenPanels(host->root()), host->switchAndTaskPanels(), linkTimeout);
+    WAIT_COMPARE_WITHIN(polledNotesOf(device), taskTabNotes(), linkTimeout);
+    WAIT_VERIFY_WITHIN(readsIn(sim).contains(taskTabReads()), linkTimeout);
     QVERIFY2(readsExactly(sim, taskTabReads() + host->otherReads(), &why), why.constData());
 }
 

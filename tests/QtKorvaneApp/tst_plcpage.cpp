@@ -3,6 +3,7 @@
 #include "CommandVersion.h"
 #include "CommandVersionItem.h"
 #include "DialogAddFileTask.h"
+#include "EventWait.h"
 #include "Folder.h"
 #include "O_OButtonCenterText.h"
 #include "O_OButtonImage2.h"
@@ -165,14 +166,14 @@ void tst_PlcPage::initTestCase()
     // The main window of start-up is up too: the keys must come here.
     window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QTRY_VERIFY_WITH_TIMEOUT(page->commandPLC->buttonCount() > CommandPLC::leastButtons, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(page->commandPLC->buttonCount() > CommandPLC::leastButtons, TestSupport::hangLimitMs);
     // The tab opens on the file list; the tool bar's file button leads to
     // the work row.
     QVERIFY(page->folder);
     QVERIFY(shownPage(page->folderPage));
     QVERIFY(!shownPage(page->workRow));
     page->contentView->setCurrentIndex(1);
-    QTRY_VERIFY_WITH_TIMEOUT(shownPage(page->workRow), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(shownPage(page->workRow), TestSupport::hangLimitMs);
     QVERIFY(!shownPage(page->folderPage));
     QVERIFY(page->pointDevicePage);
     QVERIFY(!shownPage(page->pointDevicePage));
@@ -346,7 +347,7 @@ void tst_PlcPage::paletteGreying()
     O_OPLCDevice* document = page->plcDevice;
     QMetaObject::invokeMethod(document, [document, taskType] { document->setTaskType(taskType); },
                               Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), taskType, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(page->tableHost->taskType(), taskType, TestSupport::hangLimitMs);
     showTask(task);
 
     const quint32 mask = O_OPLCDevice::classMask(O_OPLCDevice::TableClass(tableClass));
@@ -367,7 +368,7 @@ void tst_PlcPage::paletteGreying()
         QVERIFY(enabled > 0);
 
     QMetaObject::invokeMethod(document, [document] { document->setTaskType(67); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), 67, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(page->tableHost->taskType(), 67, TestSupport::hangLimitMs);
 }
 
 void tst_PlcPage::palettePressAddsLine()
@@ -403,7 +404,7 @@ void tst_PlcPage::palettePressAddsLine()
     grid->setSize(QSizeF(400, 300));
     QCOMPARE(page->commandPLC->get_cellWidth(), 100);
     QCOMPARE(page->commandPLC->get_cellHeight(), 50);
-    QTRY_COMPARE_WITH_TIMEOUT(page->commandPLC->button(5)->root->width(), 96.0, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(page->commandPLC->button(5)->root->width(), 96.0, TestSupport::hangLimitMs);
     QCOMPARE(page->commandPLC->button(22)->root->height(), 46.0);
     grid->setSize(old);
 }
@@ -421,7 +422,7 @@ void tst_PlcPage::versionBar()
 
     bar->get_root()->setVisible(true);
     bar->get_root()->setHeight(50);
-    QTRY_VERIFY_WITH_TIMEOUT(bar->item(1)->get_root()->width() > 0, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(bar->item(1)->get_root()->width() > 0, TestSupport::hangLimitMs);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(bar->item(1)->get_root()).toPoint());
     QCOMPARE(bar->item(1)->get_text()->text(), QStringLiteral("V5.1~V5.3"));
     QCOMPARE(bar->item(1)->get_background()->color(), orange);
@@ -491,7 +492,7 @@ void tst_PlcPage::searchArrowsHidden()
     for (const auto& arrow : arrows) {
         QVERIFY(arrow.first && arrow.first->image && arrow.first->root);
         QCOMPARE(arrow.first->image->source(), QUrl(arrow.second));
-        QTRY_COMPARE_WITH_TIMEOUT(arrow.first->image->status(), QQuickImageBase::Ready, TestSupport::hangLimitMs);
+        WAIT_COMPARE_WITHIN(arrow.first->image->status(), QQuickImageBase::Ready, TestSupport::hangLimitMs);
         QVERIFY(!arrow.first->image->sourceSize().isEmpty());
         QVERIFY(!arrow.first->root->isVisible());
     }
@@ -508,11 +509,11 @@ void tst_PlcPage::firmwarePageIsThird()
     QVERIFY(page->firmwarePage->findChild<O_OFirmwareUpdate*>());
     QVERIFY(!shownPage(page->firmwarePage));
     page->contentView->setCurrentIndex(2);
-    QTRY_VERIFY_WITH_TIMEOUT(shownPage(page->firmwarePage), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(shownPage(page->firmwarePage), TestSupport::hangLimitMs);
     QVERIFY(!shownPage(page->workRow));
     QVERIFY(page->firmwarePage->width() > 0 && page->firmwarePage->height() > 0);
     page->contentView->setCurrentIndex(1);
-    QTRY_VERIFY_WITH_TIMEOUT(shownPage(page->workRow), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(shownPage(page->workRow), TestSupport::hangLimitMs);
     QVERIFY(!shownPage(page->firmwarePage));
 }
 
@@ -558,7 +559,7 @@ void tst_PlcPage::newFileDialog()
         QTest::qWait(50);
         QCOMPARE(bottom.size(), 0);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(bottom.size(), 1, TestSupport::hangLimitMs);
+        WAIT_COMPARE_WITHIN(bottom.size(), 1, TestSupport::hangLimitMs);
         QVERIFY2(bottom.first().first().toString().contains(said), qPrintable(bottom.first().first().toString()));
     }
     QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".txt"));
@@ -571,22 +572,22 @@ void tst_PlcPage::newFileDialog()
 
     QQuickDialog* dialog = controller->get_root();
     if (said.isEmpty()) {
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
+        WAIT_VERIFY_WITHIN(!dialog->isVisible(), TestSupport::hangLimitMs);
         return;
     }
     // A refused name: the dialog opens again with the entry kept and says why.
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(dialog->isOpened(), TestSupport::hangLimitMs);
     QCOMPARE(controller->get_textField()->text(), name);
     QVERIFY2(controller->get_textAttention()->text().contains(said),
              qPrintable(controller->get_textAttention()->text()));
     QVERIFY(controller->get_textAttention()->text().endsWith(Tr::instance()->fileNameNotContains_));
     // Cancel closes it; opened again by the user it shows the rule alone.
     dialog->reject();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!dialog->isVisible(), TestSupport::hangLimitMs);
     dialog->open();
     QCOMPARE(controller->get_textAttention()->text(), Tr::instance()->fileNameNotContains_);
     dialog->reject();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!dialog->isVisible(), TestSupport::hangLimitMs);
 }
 
 void tst_PlcPage::monitorHandler()
@@ -598,7 +599,7 @@ void tst_PlcPage::monitorHandler()
     auto makeCurrent = [this, document](O_ODevicePLCPlus* driver) {
         QMetaObject::invokeMethod(document, [document, driver] { document->setDevicePLCPlus(driver); },
                                   Qt::BlockingQueuedConnection);
-        return QTest::qWaitFor([this, driver] { return page->currentDriver.data() == driver; }, 1000);
+        return TestSupport::waitFor([this, driver] { return page->currentDriver.data() == driver; }, 1000);
     };
     QQuickItem* monitor = page->monitorPage;
 
@@ -629,7 +630,7 @@ void tst_PlcPage::monitorHandler()
     QVERIFY(page->dvQml != front.data());
     QCOMPARE(page->dvQml->property("O_ODevicePLCPlus").value<QObject*>(), second);
     QCOMPARE(monitor->property("dv").value<QObject*>(), page->dvQml);
-    QTRY_VERIFY_WITH_TIMEOUT(!front, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!front, TestSupport::hangLimitMs);
     QCoreApplication::processEvents();
     QVERIFY(first);
     bar->setMonitorIsOpened(false);
@@ -640,11 +641,11 @@ void tst_PlcPage::monitorHandler()
 void tst_PlcPage::pointDevicePageReturns()
 {
     page->stackView->push(page->pointDevicePage);
-    QTRY_VERIFY_WITH_TIMEOUT(shownPage(page->pointDevicePage), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(shownPage(page->pointDevicePage), TestSupport::hangLimitMs);
     auto* back = qobject_cast<QQuickItem*>(page->pointDevicePage->pageHeader->back->background);
     QVERIFY(back);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(back).toPoint());
-    QTRY_VERIFY_WITH_TIMEOUT(!shownPage(page->pointDevicePage), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!shownPage(page->pointDevicePage), TestSupport::hangLimitMs);
     QVERIFY(shownPage(page->workRow));
 }
 
@@ -662,7 +663,7 @@ O_OPLCTable* tst_PlcPage::showFilledTable(int task, int rows)
     // A drag near the last shown row scrolls the view: start from the top.
     if (view)
         view->mainView->setContentY(0);
-    if (view && !QTest::qWaitFor([view] { return view->mainView->itemAtCell(0, 1) != nullptr; }, 1000))
+    if (view && !TestSupport::waitFor([view] { return view->mainView->itemAtCell(0, 1) != nullptr; }, 1000))
         return nullptr;
     return view;
 }
@@ -779,15 +780,15 @@ void tst_PlcPage::tableDragOutsideFlicks()
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
     // Below the view: towards the last rows.
     moveTo(bottom + QPointF(0, 20));
-    QTRY_VERIFY_WITH_TIMEOUT(main->contentY() > 0, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(main->contentY() > 0, TestSupport::hangLimitMs);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, (bottom + QPointF(0, 20)).toPoint());
-    QTRY_VERIFY_WITH_TIMEOUT(!main->isFlicking(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!main->isFlicking(), TestSupport::hangLimitMs);
     const double scrolled = main->contentY();
 
     // Above the view: back towards row 0.
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, cellPoint(main, main->bottomRow() - 2, 1));
     moveTo(top - QPointF(0, 20));
-    QTRY_VERIFY_WITH_TIMEOUT(main->contentY() < scrolled, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(main->contentY() < scrolled, TestSupport::hangLimitMs);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, (top - QPointF(0, 20)).toPoint());
     main->cancelFlick();
 }
@@ -807,21 +808,21 @@ void tst_PlcPage::cellColoursHeightsAndHint()
 
     // Error: light coral, dark red once selected, with white text.
     table->setDataAndEmit(1, 1, true, O_OTaskTableModel::IsError);
-    QTRY_COMPARE_WITH_TIMEOUT(colour(cell(1, 1)), QColor(0xf0, 0x80, 0x80), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(colour(cell(1, 1)), QColor(0xf0, 0x80, 0x80), TestSupport::hangLimitMs);
     table->itemSelectionModel->setCurrentIndex(table->index(1, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QTRY_COMPARE_WITH_TIMEOUT(colour(cell(1, 1)), QColor(0x8b, 0x00, 0x00), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(colour(cell(1, 1)), QColor(0x8b, 0x00, 0x00), TestSupport::hangLimitMs);
     QCOMPARE(cell(1, 1)->text->color(), QColor(Qt::white));
     table->itemSelectionModel->clear();
 
     // A search hit in error shows the search colours, and keeps them when
     // only its error mark clears.
     table->setSearchText(QStringLiteral("00:00:01"));
-    QTRY_COMPARE_WITH_TIMEOUT(colour(cell(1, 1)), QColor(0xff, 0xd7, 0x00), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(colour(cell(1, 1)), QColor(0xff, 0xd7, 0x00), TestSupport::hangLimitMs);
     table->setDataAndEmit(1, 1, false, O_OTaskTableModel::IsError);
     QTest::qWait(50);
     QCOMPARE(colour(cell(1, 1)), QColor(0xff, 0xd7, 0x00));
     table->setSearchText(QString());
-    QTRY_COMPARE_WITH_TIMEOUT(colour(cell(1, 1)), QColor(0x89, 0xb3, 0xff), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(colour(cell(1, 1)), QColor(0x89, 0xb3, 0xff), TestSupport::hangLimitMs);
 
     // Header cells are white; a row number of a selected row is selected.
     auto* title = qobject_cast<O_OPLCTableItemBackground*>(view->topView->itemAtCell(0, 1));
@@ -833,7 +834,7 @@ void tst_PlcPage::cellColoursHeightsAndHint()
     page->tableAll->setMonitoring(true);
     page->tableAll->refreshPLCPointer(QVector<uchar>(65, 2).toList());
     page->tableAll->refreshPLCTime(8, 98765);
-    QTRY_COMPARE_WITH_TIMEOUT(cell(2, 1)->clewText->text(), QStringLiteral("00:16:27.65"), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(cell(2, 1)->clewText->text(), QStringLiteral("00:16:27.65"), TestSupport::hangLimitMs);
     QVERIFY(cell(2, 1)->clewText->isVisible());
     QVERIFY(!cell(2, 0)->clewText->isVisible());
     QVERIFY(!cell(2, 2)->clewText->isVisible());
@@ -842,7 +843,7 @@ void tst_PlcPage::cellColoursHeightsAndHint()
     // One line: 30 pixels; a detail of three lines: 80.
     QCOMPARE(cell(0, 1)->implicitHeight(), 30.0);
     table->setDataAndEmit(0, 1, QStringLiteral("Delay ") + QString(300, QLatin1Char('x')), Qt::DisplayRole);
-    QTRY_VERIFY_WITH_TIMEOUT(cell(0, 1)->text->lineCount() > 1, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(cell(0, 1)->text->lineCount() > 1, TestSupport::hangLimitMs);
     QCOMPARE(cell(0, 1)->implicitHeight(), 25.0 * cell(0, 1)->text->lineCount() + 5);
 }
 
@@ -909,7 +910,7 @@ void tst_PlcPage::tableKeepsCurrentRowInView()
     if (action != "click")
         table->itemSelectionModel->setCurrentIndex(table->index(current, 1), QItemSelectionModel::SelectCurrent
                                                                                  | QItemSelectionModel::Rows);
-    QTRY_VERIFY_WITH_TIMEOUT(!view->revealPending, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!view->revealPending, TestSupport::hangLimitMs);
     QCOMPARE(main->contentY(), startY);
 
     if (action == "click") {
@@ -924,18 +925,18 @@ void tst_PlcPage::tableKeepsCurrentRowInView()
         QVERIFY(pressKey(Qt::Key_Up));
     } else if (action == "undo") {
         QVERIFY(pressKey(Qt::Key_Return));
-        QTRY_VERIFY_WITH_TIMEOUT(!view->revealPending, TestSupport::hangLimitMs);
+        WAIT_VERIFY_WITHIN(!view->revealPending, TestSupport::hangLimitMs);
         QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier));
         QCOMPARE(table->rowCount(), rows + 1);
     }
     const int now = table->itemSelectionModel->currentIndex().row();
     if (now < 0) {
         // Deleted or undone, no current row: the view stays where it was.
-        QTRY_VERIFY_WITH_TIMEOUT(!view->revealPending, TestSupport::hangLimitMs);
+        WAIT_VERIFY_WITHIN(!view->revealPending, TestSupport::hangLimitMs);
         QCOMPARE(main->contentY(), startY);
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!view->revealPending && main->itemAtCell(now, 1), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!view->revealPending && main->itemAtCell(now, 1), TestSupport::hangLimitMs);
     const QRectF part = shownPart(now);
     // The current row is wholly in view...
     QVERIFY2(part.top() >= -0.5 && part.bottom() <= height + 0.5,
@@ -976,15 +977,15 @@ void tst_PlcPage::returnInAttributeFieldCommitsOnly()
     QCOMPARE(table->itemSelectionModel->currentIndex().row(), 1);
     const QString before = table->data(1, 1, Qt::DisplayRole).toString();
     QQuickItem* input = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        input = visibleItem(window->contentItem(), QStringLiteral("attributeInput_1")), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(
+        (input = visibleItem(window->contentItem(), QStringLiteral("attributeInput_1"))), TestSupport::hangLimitMs);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreInWindow(input).toPoint());
-    QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(input->hasActiveFocus(), TestSupport::hangLimitMs);
     QVERIFY(page->typingInTextField());
     // The field selects its text on focus: the digit replaces it.
     QTest::keyClick(window, Qt::Key_7);
     QTest::keyClick(window, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(table->data(1, 1, Qt::DisplayRole).toString() != before, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(table->data(1, 1, Qt::DisplayRole).toString() != before, TestSupport::hangLimitMs);
     QCOMPARE(table->rowCount(), rows);
     QCOMPARE(table->itemSelectionModel->currentIndex().row(), 1);
     QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
@@ -1056,7 +1057,7 @@ void tst_PlcPage::rowNumbersFollowARefilledTable()
     O_OTaskTableModel* table = page->tableAll->tables.value(task);
     table->itemSelectionModel->setCurrentIndex(table->index(before - 1, 1),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QTRY_VERIFY_WITH_TIMEOUT(drawnRowNumbers(view).contains(QString::number(before - 1)), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(drawnRowNumbers(view).contains(QString::number(before - 1)), TestSupport::hangLimitMs);
 
     if (hiding == "page")
         showTask(3);
@@ -1070,7 +1071,7 @@ void tst_PlcPage::rowNumbersFollowARefilledTable()
     lines << qMakePair(QStringLiteral("END----------------"), QString());
     table->fileToCentral(lines, true);
     // The hidden page's views take the change in.
-    QTRY_COMPARE_WITH_TIMEOUT(view->leftView->rows(), lines.size(), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(view->leftView->rows(), lines.size(), TestSupport::hangLimitMs);
     if (hiding == "page")
         showTask(task);
     else if (hiding == "tab")
@@ -1079,7 +1080,7 @@ void tst_PlcPage::rowNumbersFollowARefilledTable()
     const QStringList labels = rowLabels(table);
     QCOMPARE(labels.size(), lines.size());
     if (refill != "long") {
-        QTRY_COMPARE_WITH_TIMEOUT(drawnRowNumbers(view), labels, TestSupport::hangLimitMs);
+        WAIT_COMPARE_WITHIN(drawnRowNumbers(view), labels, TestSupport::hangLimitMs);
         return;
     }
     // Longer than the view: a run of consecutive rows fills it, down to the
@@ -1089,8 +1090,8 @@ void tst_PlcPage::rowNumbersFollowARefilledTable()
         const int first = shown.isEmpty() ? -1 : labels.indexOf(shown.first());
         return first >= 0 && shown.size() >= 5 && labels.mid(first, shown.size()) == shown;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        shownRun(), qPrintable(drawnRowNumbers(view).join(QLatin1Char(' '))), TestSupport::hangLimitMs);
+    if (!TestSupport::waitFor([&] { return bool(shownRun()); }, TestSupport::hangLimitMs))
+        QVERIFY2(shownRun(), qPrintable(drawnRowNumbers(view).join(QLatin1Char(' '))));
 }
 
 void tst_PlcPage::rowNumbersOfRemovedRowsGoWithThem_data()
@@ -1110,10 +1111,10 @@ void tst_PlcPage::rowNumbersOfRemovedRowsGoWithThem()
     O_OPLCTable* view = showFilledTable(task, 1);
     QVERIFY(view);
     O_OTaskTableModel* table = page->tableAll->tables.value(task);
-    QTRY_COMPARE_WITH_TIMEOUT(drawnRowNumbers(view), (QStringList{"0", "1"}), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(drawnRowNumbers(view), (QStringList{"0", "1"}), TestSupport::hangLimitMs);
     if (hidden)
         showTask(3);
-    QTRY_VERIFY_WITH_TIMEOUT(view->leftView->rows() == 2 && !QQuickItemPrivate::get(view->leftView)->polishScheduled,
+    WAIT_VERIFY_WITHIN(view->leftView->rows() == 2 && !QQuickItemPrivate::get(view->leftView)->polishScheduled,
         TestSupport::hangLimitMs);
 
     page->rootItem->setHeight(window->height() - 1);
@@ -1132,7 +1133,7 @@ void tst_PlcPage::rowNumbersOfRemovedRowsGoWithThem()
     page->rootItem->setHeight(window->height());
     if (hidden)
         showTask(task);
-    QTRY_COMPARE_WITH_TIMEOUT(drawnRowNumbers(view), (QStringList{"0"}), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(drawnRowNumbers(view), (QStringList{"0"}), TestSupport::hangLimitMs);
 }
 
 void tst_PlcPage::closingTheMonitorClearsRunningTimes()
@@ -1147,10 +1148,10 @@ void tst_PlcPage::closingTheMonitorClearsRunningTimes()
     bar->setMonitorIsOpened(true);
     page->tableAll->refreshPLCPointer(QVector<uchar>(65, 2).toList());
     page->tableAll->refreshPLCTime(13, 1234);
-    QTRY_COMPARE_WITH_TIMEOUT(hint(2), QStringLiteral("00:00:12.34"), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(hint(2), QStringLiteral("00:00:12.34"), TestSupport::hangLimitMs);
 
     bar->setMonitorIsOpened(false);
-    QTRY_COMPARE_WITH_TIMEOUT(hint(2), QString(), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(hint(2), QString(), TestSupport::hangLimitMs);
     page->tableAll->refreshPLCTime(13, 4321);
     QCoreApplication::processEvents();
     for (int row = 0; row < 5; ++row)

@@ -4,6 +4,7 @@
 // views pausing their panels, notes entered and shown, the switch and task
 // buttons' writes, and the page's content going with its visibility.
 #include "../O_OPLC/O_OPLCControlMonitor/PanelRig.h"
+#include "EventWait.h"
 #include "FastAnimations.h"
 #include "MonitorPageRig.h"
 #include "O_ODevicePLCPlus.h"
@@ -11,10 +12,10 @@
 #include "O_OLineEdit.h"
 #include "O_OMySql2.h"
 #include "O_OPLCMonitor.h"
-#include "O_OTextCenterAuto.h"
-#include "O_OTextFit.h"
 #include "O_OPLCSettingNote.h"
 #include "O_OPLCSettingNoteItem.h"
+#include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "PolishWait.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -575,7 +576,7 @@ void tst_PLCSingleUi::tabBarsOfTheTwoHalves()
         return found.join(QStringLiteral("; "));
     };
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(faults(), QString(), defaultWait);
+    WAIT_COMPARE_WITHIN(faults(), QString(), defaultWait);
 }
 
 void tst_PLCSingleUi::switchButtonsWrite()

@@ -9,23 +9,24 @@
 // The link, reconnect and refresh delays are shortened.
 
 #include "../XM_RIG/RigTestSupport.h"
-#include "RigRootStart.h"
+#include "EventWait.h"
 #include "O_OButtonCenterTextImage.h"
 #include "O_OButtonTextImage.h"
 #include "O_ODelayedSave.h"
 #include "O_OGroupBox.h"
 #include "O_OItemDelegateTextFrame.h"
-#include "O_OLayout.h"
-#include "O_OTextLeftAuto.h"
-#include "XM_RIG_TableGlobal.h"
-#include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include "O_OKeyValueModel.h"
+#include "O_OLayout.h"
+#include "O_OLineEditFrameAuto.h"
+#include "O_OListViewOld.h"
 #include "O_OMySql2.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextLeftAuto.h"
 #include "O_OThread.h"
 #include "QtMyFile.h"
+#include "RigRootStart.h"
 #include "RigZoneSim.h"
 #include "StartArguments.h"
 #include "StartOptions.h"
@@ -36,12 +37,12 @@
 #include "XM_RIG_Device.h"
 #include "XM_RIG_History.h"
 #include "XM_RIG_ModelEditDeviceTable.h"
+#include "XM_RIG_NotificationWindow.h"
 #include "XM_RIG_Table.h"
+#include "XM_RIG_TableGlobal.h"
 #include "XM_RIG_TableInfo.h"
 #include "XM_RIG_UserWindow.h"
-#include "XM_RIG_NotificationWindow.h"
-#include "O_OListViewOld.h"
-#include "O_OLineEditFrameAuto.h"
+#include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 
 #include <QQuickWindow>
@@ -76,7 +77,7 @@ bool settlesAt(Count count, int target)
 {
     int last = count();
     while (last != target) {
-        if (!QTest::qWaitFor([&] { return count() != last; }, waitMs))
+        if (!TestSupport::waitFor([&] { return count() != last; }, waitMs))
             return false;
         last = count();
     }
@@ -207,7 +208,7 @@ void tst_RigRoot::overviewShowsOnlineAndOfflineZones()
         auto background = rig->zoneBoxes.at(z)->findChild<QQuickRectangle*>(QStringLiteral("zoneBackground"));
         QCOMPARE(background->color(), offline ? QColor(Qt::darkGray) : QColor(Qt::transparent));
         // Status 1 ("运行") on channels 1-4, 5 ("无产品") on the rest.
-        QTRY_COMPARE_WITH_TIMEOUT(rig->zoneImages.at(z).at(0)->currentStatus, offline ? 5 : 1, waitMs);
+        WAIT_COMPARE_WITHIN(rig->zoneImages.at(z).at(0)->currentStatus, offline ? 5 : 1, waitMs);
         QCOMPARE(rig->zoneImages.at(z).at(10)->currentStatus, 5);
         QCOMPARE(rig->zoneImages.at(z).at(9)->text->text(), QStringLiteral("10"));
     }
@@ -239,9 +240,9 @@ void tst_RigRoot::selectingAZone()
     QCOMPARE(rig->voltageLabel->opacity(), 1.0);
     std::unique_ptr<XM_RIG_Device::AllSender> shown(rig->tables.at(0)->getData());
     QCOMPARE(shown->uint32Values.at(4), 1002u);  // zone index 2
-    QTRY_COMPARE_WITH_TIMEOUT(rig->voltageLabel->text(), QStringLiteral("电压:22.0V"), waitMs);
+    WAIT_COMPARE_WITHIN(rig->voltageLabel->text(), QStringLiteral("电压:22.0V"), waitMs);
     sims[2]->setZoneRegister(2, 2216);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->voltageLabel->text(), QStringLiteral("电压:22.2V"), waitMs);
+    WAIT_COMPARE_WITHIN(rig->voltageLabel->text(), QStringLiteral("电压:22.2V"), waitMs);
 
     // "全部" hides the zone's items; a click on a zone box selects it.
     click(rig->zoneButtons.at(0)->background);
@@ -281,7 +282,7 @@ void tst_RigRoot::tableEditReachesTheSelectedZone()
 {
     rig->selectZone(5);
     emit rig->tables.at(6)->textEdit(XM_RIG_Table::DelayPower, 4321);
-    QTRY_COMPARE_WITH_TIMEOUT(sims[4]->value32(7, XM_RIG_Table::DelayPower), 4321u, waitMs);
+    WAIT_COMPARE_WITHIN(sims[4]->value32(7, XM_RIG_Table::DelayPower), 4321u, waitMs);
     QCOMPARE(sims[3]->value32(7, XM_RIG_Table::DelayPower), 0u);
     QCOMPARE(sims[5]->value32(7, XM_RIG_Table::DelayPower), 0u);
     // The overview has no zone to send to.
@@ -290,7 +291,7 @@ void tst_RigRoot::tableEditReachesTheSelectedZone()
     emit rig->tables.at(6)->textEdit(XM_RIG_Table::DelayPower, 1);
     rig->selectZone(5);
     emit rig->tables.at(6)->textEdit(XM_RIG_Table::DelayPower, 4322);
-    QTRY_COMPARE_WITH_TIMEOUT(sims[4]->value32(7, XM_RIG_Table::DelayPower), 4322u, waitMs);
+    WAIT_COMPARE_WITHIN(sims[4]->value32(7, XM_RIG_Table::DelayPower), 4322u, waitMs);
     QCOMPARE(sims[4]->writeCount(), writes + 1);
 }
 
@@ -323,14 +324,20 @@ void tst_RigRoot::runCommandsReachEveryOnlineZone()
         QCOMPARE(rig->messageLine->color(), QColor(0x40, 0x40, 0x40));
     for (int z = 0; z < 16; ++z) {
         if (sims[z])
-            QTRY_COMPARE_WITH_TIMEOUT(sims[z]->zoneRegister(0), quint16(command), waitMs);
+            WAIT_COMPARE_WITHIN(sims[z]->zoneRegister(0), quint16(command), waitMs);
     }
     // Each zone without a link refuses the command under its own name.
     for (int z : missingZones) {
         const QString named = QStringLiteral("(%1区)[0,").arg(z + 1);
-        QTRY_VERIFY2_WITH_TIMEOUT(std::any_of(rig->messageLog.cbegin() + logged, rig->messageLog.cend(),
-                                              [&named](const QString& line) { return line.contains(named); }),
-                                  qPrintable(rig->messageLog.mid(logged).join(QLatin1Char('\n'))), waitMs);
+        if (!TestSupport::waitFor(
+                [&] {
+                    return bool(std::any_of(rig->messageLog.cbegin() + logged, rig->messageLog.cend(),
+                        [&named](const QString& line) { return line.contains(named); }));
+                },
+                waitMs))
+            QVERIFY2(std::any_of(rig->messageLog.cbegin() + logged, rig->messageLog.cend(),
+                         [&named](const QString& line) { return line.contains(named); }),
+                qPrintable(rig->messageLog.mid(logged).join(QLatin1Char('\n'))));
     }
 }
 
@@ -356,7 +363,7 @@ void tst_RigRoot::downloadToEverySelectedChannel()
     connect(bar, &QQuickProgressBar::valueChanged, &scope, [&values, bar] { values << bar->value(); });
     click(editor->okButton->background);
     const int perZone = editor->request().writeData.size();
-    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 1.0, 30000);
+    WAIT_COMPARE_WITHIN(bar->value(), 1.0, 30000);
     QCOMPARE(rig->progress.counted(), 14 * 2 * (7 + 15));
     QCOMPARE(editor->percentText->text(), QStringLiteral("100%"));
     // The bar rose through the whole download and reached 1 only at its end.
@@ -408,13 +415,13 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
     const QString unreached = QStringLiteral("15区、16区未连接,参数未下发");
     const QString summary = QStringLiteral("参数下发结束: 已写入13个通道; ") + named + QStringLiteral("; ") + unreached;
     click(editor->okButton->background);
-    QTRY_VERIFY2_WITH_TIMEOUT(editor->failureText->text() == summary,
-                              qPrintable(QStringLiteral("'%1' %2/%3 log %4")
-                                             .arg(editor->failureText->text())
-                                             .arg(rig->progress.answered())
-                                             .arg(rig->progress.counted())
-                                             .arg(rig->messageLog.join(QLatin1Char('|')))),
-                              30000);
+    if (!TestSupport::waitFor([&] { return bool(editor->failureText->text() == summary); }, 30000))
+        QVERIFY2(editor->failureText->text() == summary,
+            qPrintable(QStringLiteral("'%1' %2/%3 log %4")
+                           .arg(editor->failureText->text())
+                           .arg(rig->progress.answered())
+                           .arg(rig->progress.counted())
+                           .arg(rig->messageLog.join(QLatin1Char('|')))));
     const int counted = 14 * (7 + 15);
     QCOMPARE(rig->progress.counted(), counted);
     QCOMPARE(rig->progress.answered(), counted - 1);
@@ -429,8 +436,8 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
     // The next download starts with a clean line and, answered, fills the bar.
     click(editor->okButton->background);
     QCOMPARE(editor->failureText->text(), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 1.0, 30000);
-    QTRY_COMPARE(editor->failureText->text(), QStringLiteral("参数下发结束: 已写入14个通道; ") + unreached);
+    WAIT_COMPARE_WITHIN(bar->value(), 1.0, 30000);
+    WAIT_COMPARE(editor->failureText->text(), QStringLiteral("参数下发结束: 已写入14个通道; ") + unreached);
     for (auto& sim : sims) {
         if (sim)
             sim->setStatus(7, 5);
@@ -440,8 +447,8 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
 void tst_RigRoot::damagedModelFileFoundAtStartIsShown()
 {
     const QString said = QStringLiteral("editDatas.dat已损坏(型号1),使用默认型号");
-    QTRY_VERIFY(std::any_of(rig->messageLog.cbegin(), rig->messageLog.cend(),
-                            [&said](const QString& line) { return line.endsWith(said); }));
+    WAIT_VERIFY(std::any_of(rig->messageLog.cbegin(), rig->messageLog.cend(),
+        [&said](const QString& line) { return line.endsWith(said); }));
 }
 
 void tst_RigRoot::enlargingAndRestoringAChannel()
@@ -519,7 +526,7 @@ void tst_RigRoot::notificationsAreRecordedFromTheStart()
         }
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(recorded(), 40000);
+    WAIT_VERIFY_WITHIN(recorded(), 40000);
     click(rig->toolButtons.at(2)->background);  // "通知详情"
     QVERIFY(rig->notificationWindow);
     QVERIFY(rig->notificationWindow->isVisible());
@@ -530,7 +537,7 @@ void tst_RigRoot::zoneGoingOffline()
 {
     rig->selectZone(0);
     sims[0].reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->zoneBoxes.at(0)->isEnabled(), waitMs);
+    WAIT_VERIFY_WITHIN(!rig->zoneBoxes.at(0)->isEnabled(), waitMs);
     for (XM_RIG_CenterTextImage* image : rig->zoneImages.at(0))
         QCOMPARE(image->currentStatus, 5);
     settlesAt([this] { return rig->tableInfo->channel; }, 13 * 16);
@@ -567,8 +574,8 @@ void tst_RigRoot::reportStepsAreSaidInTheMessageLine()
     };
     for (const auto& step : steps) {
         rig->history->postMessage(step.first);
-        QTRY_VERIFY2(rig->messageLine->text().endsWith(QStringLiteral("  ") + step.first),
-                     qPrintable(rig->messageLine->text()));
+        WAIT_VERIFY2(
+            rig->messageLine->text().endsWith(QStringLiteral("  ") + step.first), qPrintable(rig->messageLine->text()));
         QCOMPARE(rig->messageLine->color(), step.second);
     }
 }

@@ -7,6 +7,7 @@
 // written and which zones were not reached.
 
 #include "../XM_RIG/RigTestSupport.h"
+#include "EventWait.h"
 #include "ModbusRig.h"
 #include "RigRootStart.h"
 #include "TempDocuments.h"
@@ -115,16 +116,18 @@ class tst_RigRootDownload : public QObject
     // Until the rig's records show the burn-in of every served zone.
     bool burnInSeen()
     {
-        return QTest::qWaitFor([this] {
-            for (int z = 0; z < servedZones; ++z) {
-                for (int c = 1; c <= 16; ++c) {
-                    const XM_RIG_Device::AllSender* record = rig->records.at(z).at(c - 1);
-                    if (record->uint16Values.at(1) != statusAt(z, c) || record->uint16Values.at(0) != modeAt(z, c))
-                        return false;
+        return TestSupport::waitFor(
+            [this] {
+                for (int z = 0; z < servedZones; ++z) {
+                    for (int c = 1; c <= 16; ++c) {
+                        const XM_RIG_Device::AllSender* record = rig->records.at(z).at(c - 1);
+                        if (record->uint16Values.at(1) != statusAt(z, c) || record->uint16Values.at(0) != modeAt(z, c))
+                            return false;
+                    }
                 }
-            }
-            return true;
-        }, waitMs);
+                return true;
+            },
+            waitMs);
     }
     void pressConfirm()
     {
@@ -177,7 +180,7 @@ void tst_RigRootDownload::initTestCase()
     editor = rig->modelEditTable;
     QVERIFY(editor);
     for (int z = 0; z < servedZones; ++z)
-        QTRY_VERIFY_WITH_TIMEOUT(rig->online.at(z), waitMs);
+        WAIT_VERIFY_WITHIN(rig->online.at(z), waitMs);
     // The editor as "模式编辑" opens it, maximised on the 1280-wide screen.
     rig->modelEditWindow->resize(1280, 800);
     rig->modelEditWindow->show();
@@ -212,7 +215,7 @@ void tst_RigRootDownload::questionNamesTheRunningChannels()
 {
     pressConfirm();
     QVERIFY(rig->downloadQuestion);
-    QTRY_VERIFY(rig->downloadQuestion->isVisible());
+    WAIT_VERIFY(rig->downloadQuestion->isVisible());
     // Zone 1's four running channels and zone 2's paused one.
     const QString question = rig->downloadQuestionText->text();
     QVERIFY2(question.startsWith(QStringLiteral("5个正在老化的通道(1区、2区)")), qPrintable(question));
@@ -225,14 +228,17 @@ void tst_RigRootDownload::questionNamesTheRunningChannels()
         return rig->downloadQuestionText->mapRectToScene(rig->downloadQuestionText->boundingRect());
     };
     const qreal clear = 2 * XM_RIG_AgingEquipment::questionMargin - 0.5;
-    QTRY_VERIFY2(text().width() > 0 && text().left() >= clear && text().top() >= clear
-                     && text().right() <= rig->downloadQuestion->width() - clear,
-                 qPrintable(QStringLiteral("%1,%2 to %3 in %4").arg(text().left()).arg(text().top())
-                                .arg(text().right()).arg(rig->downloadQuestion->width())));
+    WAIT_VERIFY2(text().width() > 0 && text().left() >= clear && text().top() >= clear
+            && text().right() <= rig->downloadQuestion->width() - clear,
+        qPrintable(QStringLiteral("%1,%2 to %3 in %4")
+                       .arg(text().left())
+                       .arg(text().top())
+                       .arg(text().right())
+                       .arg(rig->downloadQuestion->width())));
     savePicture(rig->downloadQuestion, QStringLiteral("rig_download_question"));
     // Closed without an answer: nothing is written.
     rig->downloadQuestion->close();
-    QTRY_COMPARE(editor->failureText->text(), QStringLiteral("参数下发已取消,未写入任何通道"));
+    WAIT_COMPARE(editor->failureText->text(), QStringLiteral("参数下发已取消,未写入任何通道"));
     QCOMPARE(reg(0, alarmRegisterLow(1)), untouched);
 }
 
@@ -253,7 +259,7 @@ void tst_RigRootDownload::answers()
     QFETCH(bool, written);
     QFETCH(bool, kept);
     pressConfirm();
-    QTRY_VERIFY(rig->downloadQuestion && rig->downloadQuestion->isVisible());
+    WAIT_VERIFY(rig->downloadQuestion && rig->downloadQuestion->isVisible());
     QQuickAbstractButton* button = answerButton(rig->downloadQuestion, answer);
     QVERIFY(button);
     emit button->clicked();
@@ -265,7 +271,7 @@ void tst_RigRootDownload::answers()
     // The model stops its channels: otherwise no run would change.
     QVERIFY(modelStatus != running && modelStatus != paused);
     if (!written) {
-        QTRY_COMPARE(editor->failureText->text(), QStringLiteral("参数下发已取消,未写入任何通道"));
+        WAIT_COMPARE(editor->failureText->text(), QStringLiteral("参数下发已取消,未写入任何通道"));
         QVERIFY(rig->messageLine->text().endsWith(editor->failureText->text()));
         for (int z = 0; z < servedZones; ++z) {
             for (int c : selectedChannels) {
@@ -278,7 +284,7 @@ void tst_RigRootDownload::answers()
     }
     // 3 zones × 6 channels written; zone 4 has no link.
     const QString summary = QStringLiteral("参数下发结束: 已写入18个通道; 4区未连接,参数未下发");
-    QTRY_COMPARE_WITH_TIMEOUT(editor->failureText->text(), summary, waitMs);
+    WAIT_COMPARE_WITHIN(editor->failureText->text(), summary, waitMs);
     QVERIFY(rig->messageLine->text().endsWith(summary));
     const quint16 alarmLow = quint16(request.writeData.value(4));
     for (int z = 0; z < servedZones; ++z) {
@@ -298,7 +304,7 @@ void tst_RigRootDownload::noQuestionWithoutABurnIn()
             editor->selection[z][c] = z == 2 && c <= 3;
     }
     pressConfirm();
-    QTRY_COMPARE_WITH_TIMEOUT(editor->failureText->text(), QStringLiteral("参数下发结束: 已写入3个通道"), waitMs);
+    WAIT_COMPARE_WITHIN(editor->failureText->text(), QStringLiteral("参数下发结束: 已写入3个通道"), waitMs);
     QVERIFY(!rig->downloadQuestion || !rig->downloadQuestion->isVisible());
     QCOMPARE(reg(2, statusRegister(1)), quint16(editor->request().writeData.value(15)));
 }

@@ -7,6 +7,7 @@
 // pace leave no backlog of calls behind, and the newest values still arrive.
 
 #include "../XM_RIG/RigTestSupport.h"
+#include "EventWait.h"
 #include "ModbusRig.h"
 #include "RigRootStart.h"
 #include "TempDocuments.h"
@@ -150,17 +151,17 @@ void tst_RigRootLibmodbus::cleanupTestCase()
 
 void tst_RigRootLibmodbus::zoneOnlineWithItsValues()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(rig->zoneBoxes.at(0)->isEnabled(), waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->zoneImages.at(0).at(0)->currentStatus, 1, waitMs);
+    WAIT_VERIFY_WITHIN(rig->zoneBoxes.at(0)->isEnabled(), waitMs);
+    WAIT_COMPARE_WITHIN(rig->zoneImages.at(0).at(0)->currentStatus, 1, waitMs);
     QCOMPARE(rig->zoneImages.at(0).at(4)->currentStatus, 5);
     QVERIFY(zone1->served > 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 16, waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->online, 4, waitMs);
+    WAIT_COMPARE_WITHIN(rig->tableInfo->channel, 16, waitMs);
+    WAIT_COMPARE_WITHIN(rig->tableInfo->online, 4, waitMs);
     for (int z = 1; z < 16; ++z)
         QVERIFY(!rig->zoneBoxes.at(z)->isEnabled());
 
     rig->selectZone(1);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->voltageLabel->text(), QStringLiteral("电压:22.2V"), waitMs);
+    WAIT_COMPARE_WITHIN(rig->voltageLabel->text(), QStringLiteral("电压:22.2V"), waitMs);
     std::unique_ptr<XM_RIG_Device::AllSender> shown(rig->tables.at(0)->getData());
     QCOMPARE(shown->uint32Values.at(4), 1234u);
 }
@@ -170,7 +171,7 @@ void tst_RigRootLibmodbus::tableEditWritesTheChannelRegister()
     rig->selectZone(1);
     emit rig->tables.at(6)->textEdit(XM_RIG_Table::DelayPower, 0x12345);
     const QList<int> at = parameterRegisters(7, XM_RIG_Table::DelayPower);
-    QTRY_COMPARE_WITH_TIMEOUT(reg(at.at(1)), quint16(0x2345), waitMs);
+    WAIT_COMPARE_WITHIN(reg(at.at(1)), quint16(0x2345), waitMs);
     QCOMPARE(reg(at.at(0)), quint16(0x1));
 }
 
@@ -180,7 +181,7 @@ void tst_RigRootLibmodbus::runCommandsWriteTheRunRegister()
         const quint16 command = button == 6 ? 2 : button == 5 ? 1 : 0;
         setReg(runRegister, 9);
         click(rig->toolButtons.at(button)->background);
-        QTRY_COMPARE_WITH_TIMEOUT(reg(runRegister), command, waitMs);
+        WAIT_COMPARE_WITHIN(reg(runRegister), command, waitMs);
     }
 }
 
@@ -198,9 +199,9 @@ void tst_RigRootLibmodbus::downloadWritesExactlyTheModelRegisters()
     auto bar = qobject_cast<QQuickProgressBar*>(editor->progressBar);
     QVERIFY(bar);
     click(editor->okButton->background);
-    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 1.0, waitMs);
+    WAIT_COMPARE_WITHIN(bar->value(), 1.0, waitMs);
     QCOMPARE(rig->progress.counted(), 7 + 15);
-    QTRY_COMPARE(editor->failureText->text(), QStringLiteral("参数下发结束: 已写入1个通道"));
+    WAIT_COMPARE(editor->failureText->text(), QStringLiteral("参数下发结束: 已写入1个通道"));
     // "确认" filled the values from the chosen model.
     const XM_RIG_ModelEditDeviceTable::Request request = editor->request();
 
@@ -243,7 +244,7 @@ void tst_RigRootLibmodbus::busyThreadLeavesNoBacklog()
     // second (about 30 after 2,000 answers at a LAN controller's pace).
     constexpr int answers = 2000;
     constexpr int backlogLimit = 200;
-    QTRY_VERIFY_WITH_TIMEOUT(rig->online.at(0), waitMs);
+    WAIT_VERIFY_WITHIN(rig->online.at(0), waitMs);
     setReg(block(1), 0);
     setReg(block(1) + 1, mark);  // channel 1's present current
     // Faster than a LAN controller, but not so fast that the zone and the
@@ -285,7 +286,7 @@ void tst_RigRootLibmodbus::busyThreadLeavesNoBacklog()
 
     // The newest values arrive all the same.
     if (!historyBusy) {
-        QTRY_COMPARE_WITH_TIMEOUT(rig->records.at(0).at(0)->uint32Values.value(0), uint(mark), waitMs);
+        WAIT_COMPARE_WITHIN(rig->records.at(0).at(0)->uint32Values.value(0), uint(mark), waitMs);
         return;
     }
     const QString today = XM_RIG_History::dayName(QDate::currentDate());
@@ -297,7 +298,7 @@ void tst_RigRootLibmodbus::busyThreadLeavesNoBacklog()
             return sample.flag == 0 && sample.value == mark;
         });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(recorded(), waitMs);
+    WAIT_VERIFY_WITHIN(recorded(), waitMs);
 }
 
 QTEST_MAIN(tst_RigRootLibmodbus)

@@ -1,5 +1,6 @@
 // The zoom navigator over a three-level tree: root, box A, device B in A.
 
+#include "EventWait.h"
 #include "O_OZoomItem.h"
 #include "O_OZoomObject.h"
 #include "WaitLimit.h"
@@ -179,7 +180,7 @@ void tst_ZoomItem::zoomOutStepsInOrder()
 {
     Tree tree(shortDelay, shortDuration);
     tree.navigator.zoom(tree.b);
-    QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.b, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(tree.navigator.currentItemObj, tree.b, TestSupport::hangLimitMs);
 
     QList<O_OZoomObject*> currents;
     QList<QStringList> paths;
@@ -192,8 +193,8 @@ void tst_ZoomItem::zoomOutStepsInOrder()
     QCOMPARE(tree.path(), QStringList({"root", "A", "B"}));
     QCOMPARE(tree.itemA->opacity(), 0.0);
     QCOMPARE(tree.b->animations.at(2)->endValue().toDouble(), 60.0);
-    QTRY_COMPARE_WITH_TIMEOUT(currents.size(), 2, TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!tree.navigator.isZooming(), TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(currents.size(), 2, TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!tree.navigator.isZooming(), TestSupport::hangLimitMs);
     QCOMPARE(currents, QList<O_OZoomObject*>({tree.a, tree.root}));
     QCOMPARE(paths, QList<QStringList>({{"root", "A"}, {"root"}}));
 
@@ -222,12 +223,12 @@ void tst_ZoomItem::aMoveStillRunningWhenItsStepCompletes()
         return false;
     };
     tree.navigator.zoom(tree.b);
-    QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.b, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(tree.navigator.currentItemObj, tree.b, TestSupport::hangLimitMs);
     QVERIFY(!stillMoving(tree.b));
     QCOMPARE(geometry(tree.itemB), QRectF(0, 0, 400, 300));
 
     tree.navigator.zoom(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!tree.navigator.isZooming(), TestSupport::hangLimitMs);
+    WAIT_VERIFY_WITHIN(!tree.navigator.isZooming(), TestSupport::hangLimitMs);
     QCOMPARE(tree.navigator.currentItemObj, tree.root);
     QVERIFY(!stillMoving(tree.a));
     QVERIFY(!stillMoving(tree.b));
@@ -260,7 +261,7 @@ void tst_ZoomItem::requestsThatDoNothing()
     QQuickItem stranger;
     if (zoomsFirst) {
         tree.navigator.zoom(tree.a);
-        QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.a, TestSupport::hangLimitMs);
+        WAIT_COMPARE_WITHIN(tree.navigator.currentItemObj, tree.a, TestSupport::hangLimitMs);
     }
     const QStringList path = tree.path();
     O_OZoomObject* const current = tree.navigator.currentItemObj;
@@ -295,9 +296,9 @@ void tst_ZoomItem::zoomDuringZoomIsIgnored()
     tree.navigator.zoomOut(tree.a);
     QCOMPARE(tree.path(), QStringList({"root", "A"}));
 
-    QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.a, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(tree.navigator.currentItemObj, tree.a, TestSupport::hangLimitMs);
     QVERIFY(!tree.navigator.isZooming());
-    QVERIFY(!QTest::qWaitFor([&] { return tree.navigator.currentItemObj != tree.a; }, 3 * shortDelay));
+    QVERIFY(!TestSupport::waitFor([&] { return tree.navigator.currentItemObj != tree.a; }, 3 * shortDelay));
     QCOMPARE(tree.path(), QStringList({"root", "A"}));
     QCOMPARE(tree.itemA->parentItem(), &tree.navigator);
     QCOMPARE(geometry(tree.itemA), QRectF(0, 0, 400, 300));
@@ -306,7 +307,7 @@ void tst_ZoomItem::zoomDuringZoomIsIgnored()
 
     // Once the zoom has completed, the path bar works again.
     tree.navigator.zoom(0);
-    QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.root, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(tree.navigator.currentItemObj, tree.root, TestSupport::hangLimitMs);
     QCOMPARE(tree.path(), QStringList({"root"}));
 }
 
@@ -314,7 +315,7 @@ void tst_ZoomItem::zoomOutDuringMultiLevelZoomIsIgnored()
 {
     Tree tree(shortDelay, shortDuration);
     tree.navigator.zoom(tree.b);
-    QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.b, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(tree.navigator.currentItemObj, tree.b, TestSupport::hangLimitMs);
     // The request comes as A becomes current, while the second step runs.
     bool zoomingAtA = false;
     connect(&tree.navigator, &O_OZoomItem::currentItemObjChanged, this, [&] {
@@ -324,7 +325,7 @@ void tst_ZoomItem::zoomOutDuringMultiLevelZoomIsIgnored()
         tree.navigator.zoom(tree.b);
     });
     tree.navigator.zoom(0);
-    QTRY_COMPARE_WITH_TIMEOUT(tree.navigator.currentItemObj, tree.root, TestSupport::hangLimitMs);
+    WAIT_COMPARE_WITHIN(tree.navigator.currentItemObj, tree.root, TestSupport::hangLimitMs);
     QVERIFY(zoomingAtA);
     QVERIFY(!tree.navigator.isZooming());
     QCOMPARE(tree.path(), QStringList({"root"}));

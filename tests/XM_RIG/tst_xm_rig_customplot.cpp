@@ -4,6 +4,7 @@
 // chart's clock seams), and a chart fed by a zone device polling the zone
 // simulator.
 
+#include "EventWait.h"
 #include "MyTracer.h"
 #include "O_OLayout.h"
 #include "O_OTcpClient.h"
@@ -240,7 +241,7 @@ void tst_XM_RIG_CustomPlot::replotComesOnceAfter250ms()
     QVERIFY(!TestSupport::startsAfresh(*c.chart.replotTimer, [&] { c.sample(2); }));
     QVERIFY(c.chart.replotTimer->isActive());
     QCOMPARE(replots.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(replots.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(replots.count(), 1, waitMs);
     QVERIFY(!c.chart.replotTimer->isActive());
 }
 
@@ -253,7 +254,7 @@ void tst_XM_RIG_CustomPlot::trimTakesAllCurves()
         c.sample(i);
     const double cut = c.keys(0).at(10);
     QVERIFY(c.chart.replotTimer->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(c.points(0), 91, waitMs);
+    WAIT_COMPARE_WITHIN(c.points(0), 91, waitMs);
     QCOMPARE(c.keys(0).first(), cut);
     for (int g : {1, 2}) {
         QVERIFY(!c.keys(g).isEmpty());
@@ -344,10 +345,10 @@ void tst_XM_RIG_CustomPlot::liveFromTheZoneSimulator()
             });
     client.addDevice(&device);
     client.connectToHost(QStringLiteral("127.0.0.1"), sim.port());
-    QVERIFY(QTest::qWaitFor([&] { return device.comAdminPlus != nullptr; }, waitMs));
+    QVERIFY(TestSupport::waitFor([&] { return device.comAdminPlus != nullptr; }, waitMs));
     device.getAllData(channel - 1);
 
-    QTRY_VERIFY_WITH_TIMEOUT(chart.customPlot->graph(0)->dataCount() >= 3, waitMs);
+    WAIT_VERIFY_WITHIN(chart.customPlot->graph(0)->dataCount() >= 3, waitMs);
     QCOMPARE(chart.staticWarning, 3000.0);
     const QList<double> first = [&] {
         QList<double> v;
@@ -359,8 +360,8 @@ void tst_XM_RIG_CustomPlot::liveFromTheZoneSimulator()
 
     sim.setWorkMode(channel, 1);
     device.getAllData(channel - 1);
-    QTRY_COMPARE_WITH_TIMEOUT(chart.title->text(), QStringLiteral("动态(mA)"), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(chart.customPlot->graph(0)->dataCount() >= 1, waitMs);
+    WAIT_COMPARE_WITHIN(chart.title->text(), QStringLiteral("动态(mA)"), waitMs);
+    WAIT_VERIFY_WITHIN(chart.customPlot->graph(0)->dataCount() >= 1, waitMs);
     QVERIFY(chart.customPlot->graph(0)->data()->constBegin()->value < 100);  // now in mA
 }
 

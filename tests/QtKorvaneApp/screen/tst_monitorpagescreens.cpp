@@ -5,14 +5,15 @@
 // KORVANE_MONITOR_CHINESE for the Chinese interface: the switch tab and the
 // timer tab, whose titles and tab names come from the translation.
 #include "../../O_OPLC/O_OPLCControlMonitor/PanelRig.h"
+#include "EventWait.h"
+#include "FastAnimations.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
-#include "FastAnimations.h"
 #include "O_OPLCAnalogInputRegister.h"
 #include "O_OPLCAnalogOutputRegister.h"
+#include "O_OPLCCustomPlot.h"
 #include "O_OPLCRegisterKind.h"
 #include "O_OPLCTimerTRegister.h"
-#include "O_OPLCCustomPlot.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -152,7 +153,7 @@ void tst_MonitorPageScreens::monitorPageScreens()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Outputs and inputs read; the notes show from the start.
-    QTRY_VERIFY_WITH_TIMEOUT(everySwitchRead(page), 10000);
+    WAIT_VERIFY_WITHIN(everySwitchRead(page), 10000);
     QVERIFY(save(&window, QStringLiteral("monitor_switch%1.png").arg(suffix)));
 
     auto* swipe = firstOf<QQuickSwipeView>(page);
@@ -161,10 +162,10 @@ void tst_MonitorPageScreens::monitorPageScreens()
     swipe->setCurrentIndex(3);
     // The timers read: the register image has T05 at 05:05:03.42.
     O_OPLCTimerTRegister* timers = nullptr;
-    QTRY_VERIFY((timers = firstOf<O_OPLCTimerTRegister>(page)));
-    QTRY_COMPARE_WITH_TIMEOUT(timers->model ? timers->model->data(5, 1).toString() : QString(),
-                              QStringLiteral("05:05:03.42"), 10000);
-    QTRY_VERIFY(settled(swipe));
+    WAIT_VERIFY((timers = firstOf<O_OPLCTimerTRegister>(page)));
+    WAIT_COMPARE_WITHIN(
+        timers->model ? timers->model->data(5, 1).toString() : QString(), QStringLiteral("05:05:03.42"), 10000);
+    WAIT_VERIFY(settled(swipe));
     QVERIFY(save(&window, QStringLiteral("monitor_timer_zh.png")));
     delete page;
     dev.close();
@@ -172,7 +173,7 @@ void tst_MonitorPageScreens::monitorPageScreens()
 #endif
     swipe->setCurrentIndex(2);
     O_OPLCAnalogInputRegister* analog = nullptr;
-    QTRY_VERIFY((analog = firstOf<O_OPLCAnalogInputRegister>(page)));
+    WAIT_VERIFY((analog = firstOf<O_OPLCAnalogInputRegister>(page)));
     // Some minutes of readings on a clock of the test's own, Ai0 converted.
     QTime now(10, 0, 0);
     for (O_OPLCCustomPlot* chart : analog->charts)
@@ -186,10 +187,10 @@ void tst_MonitorPageScreens::monitorPageScreens()
     // The outputs read (the image has no zero among them).
     O_OPLCAnalogOutputRegister* outputs = firstOf<O_OPLCAnalogOutputRegister>(page);
     QVERIFY(outputs);
-    QTRY_VERIFY_WITH_TIMEOUT(outputs->model && outputs->model->data(0, 1).toString() != outputs->kind.initialText
-                                     && outputs->model->data(1, 1).toString() != outputs->kind.initialText,
-                             10000);
-    QTRY_VERIFY(settled(swipe));
+    WAIT_VERIFY_WITHIN(outputs->model && outputs->model->data(0, 1).toString() != outputs->kind.initialText
+            && outputs->model->data(1, 1).toString() != outputs->kind.initialText,
+        10000);
+    WAIT_VERIFY(settled(swipe));
     QVERIFY(save(&window, QStringLiteral("monitor_analog.png")));
     // Its settings view, from the header's menu button.
     QQuickItem* pageFrame = nullptr;
@@ -204,7 +205,7 @@ void tst_MonitorPageScreens::monitorPageScreens()
     QMetaObject::invokeMethod(header, "settingOpen");
     auto* stack = firstOf<QQuickStackView>(pageFrame);
     QVERIFY(stack);
-    QTRY_VERIFY(stack->depth() == 2 && !stack->isBusy());
+    WAIT_VERIFY(stack->depth() == 2 && !stack->isBusy());
     QVERIFY(save(&window, QStringLiteral("monitor_analogsettings.png")));
     for (O_OPLCCustomPlot* chart : analog->charts)
         chart->clock = [] { return QTime::currentTime(); };

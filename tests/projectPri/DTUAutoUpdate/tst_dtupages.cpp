@@ -55,7 +55,7 @@ constexpr int answeredTimeout = 3000;
 // Where the DTU is meant to stay silent: a short time-out shows the same as
 // a long one.
 constexpr int silentTimeout = 100;
-constexpr int shortPoll = 100;
+constexpr int shortPoll = 50;
 constexpr int shortCloud = 100;
 
 } // namespace
@@ -299,9 +299,9 @@ void tst_DtuPages::inputsShowFrameAndHint()
     // A typed IMEI is shown whole, not scrolled out at an edge.
     typeImei(p, imei);
     const qreal room = p->imeiField->width() - p->imeiField->leftPadding() - p->imeiField->rightPadding();
-    QTRY_VERIFY2(p->imeiField->contentWidth() <= room,
-                 qPrintable(QStringLiteral("%1 px in %2 px").arg(p->imeiField->contentWidth()).arg(room)));
-    QTRY_COMPARE(p->imeiField->positionToRectangle(0).x(), 0.0); // not scrolled
+    WAIT_VERIFY2(p->imeiField->contentWidth() <= room,
+        qPrintable(QStringLiteral("%1 px in %2 px").arg(p->imeiField->contentWidth()).arg(room)));
+    WAIT_COMPARE(p->imeiField->positionToRectangle(0).x(), 0.0); // not scrolled
 }
 
 // Every row, Send at the right of the Ao row too, keeps a margin to the
@@ -309,7 +309,7 @@ void tst_DtuPages::inputsShowFrameAndHint()
 void tst_DtuPages::rowsKeepClearOfTheEdges()
 {
     auto* p = makePage<TestDTU1In1Out>();
-    QTRY_VERIFY(p->sendButton->width() > 0 && p->currentText->height() > 0);
+    WAIT_VERIFY(p->sendButton->width() > 0 && p->currentText->height() > 0);
     const QRectF send = p->sendButton->mapRectToScene(p->sendButton->boundingRect());
     const QRectF imei = p->imeiField->mapRectToScene(p->imeiField->boundingRect());
     const qreal margin = DtuTestPage::pageMargin - 0.5;
@@ -431,7 +431,7 @@ void tst_DtuPages::aoSend()
     }
     WAIT_COMPARE_WITHIN(sim->countOf("setAo"), 1, brokerTimeout);
     QCOMPARE(sim->calls("setAo").first().value("params").toObject().value("value").toDouble(), volts);
-    QTRY_COMPARE(sim->ao(), volts);
+    WAIT_COMPARE(sim->ao(), volts);
 }
 
 void tst_DtuPages::luaCommandStartsAfterBinding()
