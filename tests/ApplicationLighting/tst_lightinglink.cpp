@@ -414,7 +414,11 @@ void tst_LightingLink::openedBoxShowsMembersAndTimes()
     QVERIFY(gateway.online());
     ElectricBox* box = gateway.device->boxes.at(4); // 1AL5: modules 9 and 10
     gateway.sim->module(9)->setHoldingRegisters(30100, {0x0001, 0x0002, 0x0004, 0x0008});
-    gateway.sim->module(9)->setHoldingRegisters(30200, {0x061E, 0x1200, 0x0700, 0x0800, 0, 0, 0, 0});
+    // The program writes a box's scene times to every module of the box, so
+    // its modules hold the same; each module's reply fills the box's fields,
+    // and either may come last.
+    for (int module : {9, 10})
+        gateway.sim->module(module)->setHoldingRegisters(30200, {0x061E, 0x1200, 0x0700, 0x0800, 0, 0, 0, 0});
     QVERIFY(zoomTo(box->zoomNode));
     SingleScene* editor = box->sceneEditor;
     QTRY_COMPARE_WITH_TIMEOUT(editor->sceneCopies.size(), 4, waitMs);
