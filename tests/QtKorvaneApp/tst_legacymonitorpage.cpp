@@ -18,7 +18,6 @@
 #include "ControlMonitorQmlTypes.h"
 #include "DrawnSizes.h"
 #include "EventWait.h"
-#include "FastAnimations.h"
 #include "ItemFind.h"
 #include "LegacyMonitorRig.h"
 #include "MonitorCellClick.h"
@@ -130,10 +129,6 @@ private slots:
 
 void tst_LegacyMonitorPage::initTestCase()
 {
-    // The root's tab bar slides a picked tab into view and the device
-    // stack slides the monitor in: the cases wait for where they come to
-    // rest, never for how long they take.
-    TestSupport::speedUpAnimations();
     QVERIFY(rig.start());
     rig.attachLink();
     myQmlRegisterType();
