@@ -41,7 +41,10 @@ public:
     enum UiOperation { RowLayout, ColumnLayout, GridLayout, HorizontalSpliter, VerticalSpliter, BreakLayout, Run };
     Q_ENUM(UiOperation)
 
-    static constexpr int followButtonDelayMs = 100;
+    // As the older PLC page's tool bar: the lists follow the file button
+    // once the events at hand are handled, never a while later with their
+    // captions cut meanwhile.
+    static constexpr int followButtonDelayMs = 0;
 
     explicit PageDesignerToolBar(QObject* parent = nullptr);
 

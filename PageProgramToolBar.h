@@ -66,9 +66,10 @@ public:
     };
     Q_ENUM(PlcOperation)
 
-    // The lists' buttons follow the file button's size this long after its
-    // last change, so a window being dragged larger resizes them once.
-    static constexpr int followButtonDelayMs = 100;
+    // The lists' buttons follow the file button's size once the events at
+    // hand are handled: a width and a height changed together resize them
+    // once. Not later: until they follow, their captions show cut.
+    static constexpr int followButtonDelayMs = 0;
 
     explicit PageProgramToolBar(QObject* parent = nullptr);
     ~PageProgramToolBar() override;
