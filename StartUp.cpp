@@ -250,8 +250,11 @@ int qMain(int argc, char** argv)
             QObject::disconnect(connection);
         earlyConnections.clear();
         std::unique_ptr<QObject> window(root->start(options.arguments));
+        // A refused root ends through the same quit as a closed one: worker
+        // thread 0 already runs the port scan's start, and leaving it
+        // running while the application is torn down crashed once.
         if (!window)
-            return 1;
+            return shutDown(1);
         QObject* shown = window.get();
         const auto say = [root, shown](const QString& text) { sayInRoot(*root, shown, text); };
         for (const QString& text : qAsConst(earlyMessages))
