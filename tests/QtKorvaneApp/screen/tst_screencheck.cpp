@@ -236,9 +236,9 @@ void tst_ScreenCheck::backgroundsDrawn_data()
         QTest::newRow("a raised button" + how) << button << prepared << broken << true;
         QTest::newRow("a combo box" + how) << comboBox << prepared << broken << true;
         QTest::newRow("a combo box's open list" + how) << openList << prepared << broken << true;
-        // The program's engine gives a dialog a plain framed face, no raised
-        // background: nothing there for the rule to compare.
-        QTest::newRow("a dialog over a page" + how) << page + dialog << prepared << broken << !prepared;
+        // Once the dialog has opened: before, it has no background shown
+        // at all, and a look then reads nothing.
+        QTest::newRow("a dialog over a page" + how) << page + dialog << prepared << broken << true;
         QTest::newRow("a raised pane" + how) << pane << prepared << broken << true;
     }
     // Backgrounds that draw nothing on purpose.
@@ -268,15 +268,22 @@ void tst_ScreenCheck::backgroundsDrawn()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY2(!window->grabWindow().isNull(), "no pixels to read: run on an X server");
-    // A popup's entry runs its transition first.
-    QTRY_VERIFY2(kinds(checkWindow(window.get(), {})) == expected, qPrintable(lines(checkWindow(window.get(), {}))));
+    // A popup's entry runs its transition first, and a dialog's background
+    // is raised only once it opens: the findings and the backgrounds compared
+    // are read together, from one look, until both are as expected. With
+    // pixels to read, each raised background is compared.
     int backgrounds = -1;
     int raised = -1;
-    for (const ScreenFinding& finding : checkWindow(window.get(), {}, &backgrounds, &raised))
+    QList<ScreenFinding> found;
+    const auto asExpected = [&] {
+        found = checkWindow(window.get(), {}, &backgrounds, &raised);
+        return kinds(found) == expected && (backgrounds > 0) == compared && backgrounds == raised;
+    };
+    QTRY_VERIFY2(asExpected(), qPrintable(lines(found) + QStringLiteral("\n%1 of %2 raised backgrounds compared")
+                                                          .arg(backgrounds)
+                                                          .arg(raised)));
+    for (const ScreenFinding& finding : qAsConst(found))
         QVERIFY2(!finding.path.isEmpty() && finding.detail.contains(QLatin1String("a layer")), qPrintable(finding.line()));
-    // With pixels to read, each raised background is compared.
-    QCOMPARE(backgrounds > 0, compared);
-    QCOMPARE(backgrounds, raised);
 }
 
 // The walk's last line carries the backgrounds compared and those there were
