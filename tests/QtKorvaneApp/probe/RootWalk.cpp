@@ -763,15 +763,26 @@ private:
         // reads it in the middle of its layout.
         if (looks++ == 0)
             settling.start();
-        still = now == places && layoutsSettled(windows) ? still + 1 : 0;
+        const bool settled = layoutsSettled(windows);
+        still = now == places && settled ? still + 1 : 0;
         places = now;
-        if (still < stillPolls && (settling.elapsed() < settleBound || looks <= stillPolls))
+        if (still < stillPolls
+            && (settling.elapsed() < settleBound || looks <= stillPolls
+                || (!settled && settling.elapsed() < unsettledBoundMs)))
             return;
         poll.stop();
         // The grab polishes, syncs and renders the scene itself: what it
         // shows is what was read, with no frame to wait for.
         QTimer::singleShot(0, this, [this] {
-            layOutNow(shownWindows());
+            const QList<QQuickWindow*> windows = shownWindows();
+            layOutNow(windows);
+            // What this turn or the layout made (a list's rows) finishes in
+            // the next turn: the screen is looked at again then.
+            if (halfMade(windows) && settling.elapsed() < unsettledBoundMs) {
+                still = 0;
+                poll.start(pollMs);
+                return;
+            }
             read();
             next();
         });

@@ -638,10 +638,25 @@ bool anyLoading(const QQuickItem* item)
     return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem* child) { return anyLoading(child); });
 }
 
+bool anyHalfMade(const QQuickItem* item)
+{
+    if (item->inherits("SoftwareElevation"))
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem* child) { return anyHalfMade(child); });
+}
+
+bool halfMade(const QList<QQuickWindow*>& windows)
+{
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](QQuickWindow* window) { return anyHalfMade(window->contentItem()); });
+}
+
 bool layoutsSettled(const QList<QQuickWindow*>& windows)
 {
     return std::none_of(windows.cbegin(), windows.cend(), [](QQuickWindow* window) {
-        return !QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty() || anyLoading(window->contentItem());
+        return !QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty() || anyLoading(window->contentItem())
+               || anyHalfMade(window->contentItem());
     });
 }
 

@@ -88,10 +88,18 @@ QByteArray itemPlaces(const QList<QQuickWindow*>& windows);
 // A loader or an image under `item` still loading (Loader.Loading and
 // Image.Loading alike).
 bool anyLoading(const QQuickItem* item);
-// Nothing of the windows waits for its layout (a polish pass) or to load.
+// A raised background whose layer the software renderer's stand-in is to
+// take away in the next turn of the loop: the stand-in lives until then.
+bool anyHalfMade(const QQuickItem* item);
+bool halfMade(const QList<QQuickWindow*>& windows);
+// Nothing of the windows waits for its layout (a polish pass), to load, or
+// for the turn of the loop that finishes a raised background just made.
 // A loaded machine may hold a frame back while the poll goes on: items
 // that have not moved since the last look are not yet laid out then.
 bool layoutsSettled(const QList<QQuickWindow*>& windows);
+// A screen still moving at its settle bound is read then, but never while
+// its layouts are unsettled, unless they stay so this long.
+constexpr int unsettledBoundMs = 10000;
 // The windows' pending layouts run now, as before a frame is drawn: what
 // is read of the item tree is what the grab will show.
 void layOutNow(const QList<QQuickWindow*>& windows);

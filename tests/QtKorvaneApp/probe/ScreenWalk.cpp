@@ -215,16 +215,26 @@ private:
     {
         const QList<QQuickWindow*> windows = shownWindows();
         const QByteArray now = itemPlaces(windows);
-        still = now == places && layoutsSettled(windows) ? still + 1 : 0;
+        const bool settled = layoutsSettled(windows);
+        still = now == places && settled ? still + 1 : 0;
         places = now;
-        if (still < stillPolls && settling.elapsed() < settleMs) {
+        if (still < stillPolls
+            && (settling.elapsed() < settleMs || (!settled && settling.elapsed() < unsettledBoundMs))) {
             QTimer::singleShot(pollMs, this, [this] { settle(); });
             return;
         }
         // The grab polishes, syncs and renders the scene itself: what it
         // shows is what was read, with no frame to wait for.
         QTimer::singleShot(0, this, [this] {
-            layOutNow(shownWindows());
+            const QList<QQuickWindow*> windows = shownWindows();
+            layOutNow(windows);
+            // What this turn or the layout made (a list's rows) finishes in
+            // the next turn: the screen is looked at again then.
+            if (halfMade(windows) && settling.elapsed() < unsettledBoundMs) {
+                still = 0;
+                QTimer::singleShot(pollMs, this, [this] { settle(); });
+                return;
+            }
             readScreen();
             next();
         });

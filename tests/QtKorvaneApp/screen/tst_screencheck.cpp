@@ -58,6 +58,7 @@ private slots:
     void coveredByAnotherWindow();
     void backgroundsDrawn_data();
     void backgroundsDrawn();
+    void backgroundJustMadeIsUnsettled();
     void walkThatComparedNothingFails_data();
     void walkThatComparedNothingFails();
 
@@ -284,6 +285,29 @@ void tst_ScreenCheck::backgroundsDrawn()
                                                           .arg(raised)));
     for (const ScreenFinding& finding : qAsConst(found))
         QVERIFY2(!finding.path.isEmpty() && finding.detail.contains(QLatin1String("a layer")), qPrintable(finding.line()));
+}
+
+// A raised background is flattened for the software renderer in the turn of
+// the loop after it is made: a screen read in between shows the layer that
+// renderer leaves out. The walks wait for that turn as for a layout.
+void tst_ScreenCheck::backgroundJustMadeIsUnsettled()
+{
+    if (QQuickStyle::name() != QLatin1String("Material"))
+        QSKIP("read in the Material style: the tst_screencheck_material entry runs it");
+    QVERIFY(SoftwareElevation::softwareRenderer());
+    QQmlEngine own;
+    SoftwareElevation::prepare(&own);
+    std::unique_ptr<QQuickWindow> window = windowWith(&own, "import QtQuick.Controls.Material 2.15\n",
+                                                      "color: \"#fafafa\"\nButton { x: 20; y: 20; text: \"Send\" }");
+    QVERIFY(window);
+    window->show();
+    // No turn of the loop yet: half made, and read so it is not drawn.
+    QVERIFY(anyHalfMade(window->contentItem()));
+    QVERIFY(!layoutsSettled({window.get()}));
+    QCOMPARE(kinds(checkWindow(window.get(), {})), QStringList{QStringLiteral("undrawn")});
+    QTRY_VERIFY(layoutsSettled({window.get()}));
+    QVERIFY(!anyHalfMade(window->contentItem()));
+    QVERIFY2(checkWindow(window.get(), {}).isEmpty(), qPrintable(lines(checkWindow(window.get(), {}))));
 }
 
 // The walk's last line carries the backgrounds compared and those there were
