@@ -1,10 +1,13 @@
 #include "ScreenCheck.h"
 
+#include "SoftwareElevation.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMetaType>
 #include <QImage>
 #include <QMap>
 #include <QQmlEngine>
@@ -14,8 +17,10 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QTransform>
 #include <QVector>
 #include <QtQuick/private/qquickflickable_p.h>
+#include <QtQuick/private/qquickimagebase_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktext_p_p.h>
@@ -628,22 +633,56 @@ QString findingsText(const QList<ScreenFinding>& findings)
     return text.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// What makes an item keep a screen from settling, told by meta-objects, not
+// by class names compared letter by letter: a walk looks at every item of
+// its windows at each poll while they settle.
+const QMetaObject* loaderClass()
+{
+    // Qt Quick registers its loader but does not export the class.
+    static const QMetaObject* loader = nullptr;
+    if (!loader) {
+        const int type = QMetaType::type("QQuickLoader*");
+        loader = type == QMetaType::UnknownType ? nullptr : QMetaType::metaObjectForType(type);
+    }
+    return loader;
+}
+
+bool loadingItself(const QQuickItem* item)
+{
+    if (auto* image = qobject_cast<const QQuickImageBase*>(item))
+        return image->status() == QQuickImageBase::Loading;
+    const QMetaObject* loader = loaderClass();
+    constexpr int loading = 2;
+    return loader && item->metaObject()->inherits(loader) && item->property("status").toInt() == loading;
+}
+
+bool halfMadeItself(const QQuickItem* item)
+{
+    return qobject_cast<const SoftwareElevation*>(item) != nullptr;
+}
+
+template<typename Holds>
+bool anyUnder(const QQuickItem* item, const Holds& holds)
+{
+    if (holds(item))
+        return true;
+    const QList<QQuickItem*>& children = QQuickItemPrivate::get(item)->childItems;
+    return std::any_of(children.cbegin(), children.cend(),
+                       [&holds](const QQuickItem* child) { return anyUnder(child, holds); });
+}
+
+} // namespace
+
 bool anyLoading(const QQuickItem* item)
 {
-    constexpr int loading = 2;
-    if ((item->inherits("QQuickLoader") || item->inherits("QQuickImageBase"))
-        && item->property("status").toInt() == loading)
-        return true;
-    const QList<QQuickItem*> children = item->childItems();
-    return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem* child) { return anyLoading(child); });
+    return anyUnder(item, loadingItself);
 }
 
 bool anyHalfMade(const QQuickItem* item)
 {
-    if (item->inherits("SoftwareElevation"))
-        return true;
-    const QList<QQuickItem*> children = item->childItems();
-    return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem* child) { return anyHalfMade(child); });
+    return anyUnder(item, halfMadeItself);
 }
 
 bool halfMade(const QList<QQuickWindow*>& windows)
@@ -654,9 +693,10 @@ bool halfMade(const QList<QQuickWindow*>& windows)
 
 bool layoutsSettled(const QList<QQuickWindow*>& windows)
 {
-    return std::none_of(windows.cbegin(), windows.cend(), [](QQuickWindow* window) {
-        return !QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty() || anyLoading(window->contentItem())
-               || anyHalfMade(window->contentItem());
+    // One walk of each tree for both.
+    const auto unsettled = [](const QQuickItem* item) { return loadingItself(item) || halfMadeItself(item); };
+    return std::none_of(windows.cbegin(), windows.cend(), [&unsettled](QQuickWindow* window) {
+        return !QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty() || anyUnder(window->contentItem(), unsettled);
     });
 }
 
@@ -675,22 +715,26 @@ QByteArray itemPlaces(const QList<QQuickWindow*>& windows)
         const qint64 hundredths = qRound64(value * 100);
         places.append(reinterpret_cast<const char*>(&hundredths), sizeof hundredths);
     };
-    std::function<void(QQuickItem*)> add = [&](QQuickItem* item) {
+    // Each item's place in the scene from its parent's, as mapRectToScene
+    // finds it, without going up to the window again for every item.
+    std::function<void(QQuickItem*, QTransform)> add = [&](QQuickItem* item, QTransform toScene) {
         if (!item->isVisible())
             return;
-        const QRectF box = item->mapRectToScene(item->boundingRect());
+        const QQuickItemPrivate* d = QQuickItemPrivate::get(item);
+        d->itemToParentTransform(toScene);
+        const QRectF box = toScene.mapRect(item->boundingRect());
         put(box.x());
         put(box.y());
         put(box.width());
         put(box.height());
         if (auto* text = qobject_cast<QQuickText*>(item))
             places += text->text().toUtf8() + '\0';
-        for (QQuickItem* child : item->childItems())
-            add(child);
+        for (QQuickItem* child : d->childItems)
+            add(child, toScene);
     };
     for (QQuickWindow* window : windows) {
         places += '|';
-        add(window->contentItem());
+        add(window->contentItem(), QTransform());
     }
     return places;
 }
