@@ -281,6 +281,12 @@ void tst_PagePointDevice::addressReachesTheModbusMaster()
         creator = new O_OSerialPortCreator;
         creator->setPortLister([line] { return QList<O_OSerialPortCreator::PortEntry>{{line, "pty"}}; });
         driver = new O_ODevicePLCPlus;
+        // The simulator is a bare Modbus peer: the controller's identification
+        // goes unanswered, and when it is sent before the first poll the poll
+        // waits out its answer's time.
+        O_ODevicePLCPlus::Intervals waits;
+        waits.identifyAnswer = 300;
+        driver->setIntervals(waits);
         creator->setSerialPort(line, QStringLiteral("115200"), QStringLiteral("8"), QStringLiteral("N"),
                                QStringLiteral("1"));
         creator->addDevice(line, driver);
