@@ -209,6 +209,13 @@ void FolderSections::addFileItem(int modelIndex, int index, FolderItem* fileItem
         return;
     connectFolderItem(fileItem);
     QTimer::singleShot(registerDelayMs, fileItem, [this, modelIndex, index, fileItem] {
+        // A refill replaced the list this entry was made in, and that list
+        // goes later than this: its entry must not take the place of the
+        // new list's, which would leave the new one unreachable once the
+        // old one is gone.
+        const QQuickListView* listView = sections.value(modelIndex).listView;
+        if (!listView || !fileItem->root || fileItem->root->parentItem() != listView->contentItem())
+            return;
         if (QQuickItem* button = fileItem->root) {
             if (QQuickFlickable* flickable = root) {
                 button->setWidth(flickable->width());

@@ -2,6 +2,7 @@
 #include <QFileSystemWatcher>
 #include <QMutexLocker>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <QDesktopServices>
 #include <QMutex>
@@ -80,6 +81,7 @@ private slots:
     void emptyFolderSaysHowToStart();
     void threeFilesAndTheirNames();
     void rebuildsOnProgramFolderChangesOnly();
+    void refillRegistersOnlyItsOwnEntries();
     void clickSelectsTheProgramByItsFileName();
     void doubleClickSavesThenOpens();
     void openedFileIsNotReopenedAndOneMarkPerSection();
@@ -242,6 +244,38 @@ void tst_Folder::rebuildsOnProgramFolderChangesOnly()
                                 .arg(rebuilt.count())
                                 .arg(programReports)
                                 .arg(paths.join(QLatin1String(", ")))));
+}
+
+// A refill replaces the list, and the list it replaces goes a pass of the
+// event loop later: when the number of files changed, that list makes
+// entries of its own before it goes. They must not take the new entries'
+// places: gone, they would leave shown entries that nothing opens.
+void tst_Folder::refillRegistersOnlyItsOwnEntries()
+{
+    writeProgram(QStringLiteral("a.txt"));
+    writeProgram(QStringLiteral("b.txt"));
+    rebuild();
+    writeProgram(QStringLiteral("c.txt"));
+    folder->refresh();
+    // Each pass runs every registration then due, before the replaced list
+    // is deleted (a deletion asked outside an event waits for an explicit
+    // pass of its own).
+    for (int pass = 0; pass < 3; ++pass) {
+        QThread::msleep(2 * FolderSections::registerDelayMs);
+        QCoreApplication::processEvents();
+        const FolderSections::Section section = folder->sections.value(0);
+        QVERIFY(section.listView);
+        for (auto it = section.fileItems.constBegin(); it != section.fileItems.constEnd(); ++it)
+            QVERIFY2(it.value()->root && it.value()->root->parentItem() == section.listView->contentItem(),
+                     qPrintable(QStringLiteral("entry %1 belongs to a replaced list").arg(it.key())));
+    }
+    rebuild();
+    QCOMPARE(shownNames(), QStringList({"a", "b", "c"}));
+    QtMyFile* files = QtMyFile::instance();
+    for (int row = 0; row < 3; ++row) {
+        emit entry(row)->root->clicked();
+        QCOMPARE(files->selectFileName, shownNames().at(row));
+    }
 }
 
 void tst_Folder::clickSelectsTheProgramByItsFileName()
