@@ -3,11 +3,19 @@
 // What the tests of the file lists do to a list made from its own QML: the
 // list placed in a window, a refresh waited out until every entry is registered and the last one shows
 // its name, the entries of the one section read back and where they stand.
+//
+// A list refills itself (its own first fill on a timer, and each report of
+// its folder's watch), and a refill replaces every entry: the new ones
+// register a few milliseconds later. An entry is therefore looked up afresh
+// and used at once, and a refresh takes the reports of what a case wrote
+// before it returns, so that none of them refills the list under the case.
 #include "FolderItem.h"
 #include "FolderSections.h"
 
 #include "Ui.h"
+#include "../support/EventWait.h"
 
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QUrl>
@@ -16,11 +24,30 @@
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
+#include <QSignalSpy>
 #include <QTest>
 
-inline FolderItem* folderListEntry(const FolderSections* list, int row)
+// The entry of a row when it is registered and shows its file's name, else
+// null.
+template<typename List>
+FolderItem* folderListNamedEntry(const List* list, int row)
 {
-    return list->sections.value(0).fileItems.value(row);
+    FolderItem* item = row < 0 ? nullptr : list->sections.value(0).fileItems.value(row);
+    return item && item->fileName
+                   && item->fileName->text() == List::shownName(list->fileInfos.value(0).value(row).fileName())
+               ? item
+               : nullptr;
+}
+
+// The entry of a row, waited for while a refill registers it again; null
+// when it does not come.
+template<typename List>
+FolderItem* folderListEntry(const List* list, int row)
+{
+    FolderItem* found = folderListNamedEntry(list, row);
+    if (!found)
+        TestSupport::waitFor([&] { return (found = folderListNamedEntry(list, row)) != nullptr; });
+    return found;
 }
 
 inline QStringList folderListShownNames(const FolderSections* list)
@@ -44,16 +71,40 @@ List* placeFolderList(QQuickWindow& window, const QString& qml, QQuickFlickable*
     return qvariant_cast<List*>(flickable->property("t_t"));
 }
 
-// `List::shownName` is the name the list's entries must show in the end.
+// A list fills itself once, on a timer `delayMs` after its root was set
+// (`made` started before the list was made): waited out, so that this fill
+// replaces the entries under no case.
+inline void waitFolderListFirstFill(int delayMs, const QElapsedTimer& made)
+{
+    QTest::qWait(int(qMax<qint64>(0, delayMs - made.elapsed())) + 1);
+    // Due now: the next pass of the event loop runs it.
+    QCoreApplication::processEvents();
+}
+
+// Refreshes the list and waits until every entry is registered and the
+// last one shows its name (`List::shownName`). A report of the folder's
+// watch still waiting is taken after that; when it refilled the list, the
+// wait starts again.
 template<typename List>
 void rebuildFolderList(List* list)
 {
+    QSignalSpy refills(list, &FolderSections::fileInfoSizeChanged);
     list->refresh();
-    const int n = list->fileInfoSize.value(0);
-    QTRY_COMPARE(list->sections.value(0).fileItems.size(), n);
-    QTRY_VERIFY(n == 0
-                || folderListEntry(list, n - 1)->fileName->text()
-                       == List::shownName(list->fileInfos.value(0).value(n - 1).fileName()));
+    const auto shown = [list] {
+        const int n = list->fileInfoSize.value(0);
+        return list->sections.value(0).fileItems.size() == n && (n == 0 || folderListNamedEntry(list, n - 1));
+    };
+    for (int round = 0; round < 10; ++round) {
+        QVERIFY2(TestSupport::waitFor(shown),
+                 qPrintable(QStringLiteral("the list shows %1 of its %2 files")
+                                    .arg(list->sections.value(0).fileItems.size())
+                                    .arg(list->fileInfoSize.value(0))));
+        refills.clear();
+        QCoreApplication::processEvents();
+        if (refills.isEmpty())
+            return;
+    }
+    QFAIL("the list was refilled ten times in a row: something keeps writing into its folder");
 }
 
 // Where a list of `entries` files placed by placeFolderList() puts its one

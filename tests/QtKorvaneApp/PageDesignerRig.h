@@ -10,6 +10,7 @@
 #include "DesignerDropArea.h"
 #include "FolderDesigner.h"
 #include "FolderItem.h"
+#include "FolderListRig.h"
 #include "O_OButtonUnderText.h"
 #include "O_OListButtonUnderText.h"
 #include "PageDesigner.h"
@@ -113,20 +114,8 @@ public:
     }
 
     // Refills the folder from the pages folder and waits until every entry
-    // shows its name. The entries register a few milliseconds after they
-    // are made: looked for every 5 ms, not QTRY's 50, as every case starts
-    // with a refill. The folder's watch may refill it once more soon after
-    // (for the files a case has just written), so the result of the wait is
-    // what counts, not a second look after it.
-    void rebuild()
-    {
-        folder->refresh();
-        const int n = folder->fileInfos.value(0).size();
-        const bool filled = TestSupport::waitFor([this, n] {
-            return folder->sections.value(0).fileItems.size() == n && (n == 0 || namedEntry(n - 1));
-        });
-        QVERIFY2(filled, qPrintable(QStringLiteral("the folder did not show its %1 pages").arg(n)));
-    }
+    // shows its name (FolderListRig.h).
+    void rebuild() { rebuildFolderList(folder); }
 
     FolderItem* entry(int row) const { return folder->sections.value(0).fileItems.value(row); }
 
@@ -144,15 +133,7 @@ public:
     }
 
     // The entry of a row, when it is there and shows its file's name.
-    FolderItem* namedEntry(int row) const
-    {
-        FolderItem* item = row < 0 ? nullptr : entry(row);
-        return item && item->fileName
-                       && item->fileName->text()
-                                  == FolderDesigner::shownName(folder->fileInfos.value(0).value(row).fileName())
-                   ? item
-                   : nullptr;
-    }
+    FolderItem* namedEntry(int row) const { return folderListNamedEntry(folder, row); }
 
     // The n-th element of the page on the canvas, and its selection.
     QString elementId(int n) const

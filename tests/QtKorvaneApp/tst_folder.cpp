@@ -107,11 +107,14 @@ void tst_Folder::initTestCase()
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
 
     window.resize(400, 800);
+    QElapsedTimer made;
+    made.start();
     folder = placeFolderList<Folder>(window, QStringLiteral("qrc:/FolderQml.qml"), flickable);
     QVERIFY(flickable);
     QVERIFY(folder);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    waitFolderListFirstFill(FolderSections::startDelayMs, made);
 }
 
 void tst_Folder::init()
@@ -228,9 +231,9 @@ void tst_Folder::rebuildsOnProgramFolderChangesOnly()
     QTRY_COMPARE(folder->fileInfoSize, QList<int>{0});
     // Two steps per rebuild, one rebuild for each report of the program
     // folder and none for the other folders' reports. One rebuild more may
-    // finish without a report: the list's own first rebuild runs on a timer
-    // half a second after it was made, within whichever case runs then;
-    // fewer than the two other folders' reports would cause.
+    // come without a counted report: a report of the first step's write
+    // taken after the clear; fewer than the two other folders' reports
+    // would cause.
     const QString programFolder = QFileInfo(files->genericSaveDir).fileName();
     int programReports = 0;
     QStringList paths;

@@ -104,6 +104,8 @@ void tst_FolderAir724::initTestCase()
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
 
     window.resize(800, 800);
+    QElapsedTimer made;
+    made.start();
     tree = placeFolderList<FolderAir724>(window, QStringLiteral("qrc:/FolderAir724Qml.qml"), flickable);
     QVERIFY(flickable);
     QVERIFY(tree);
@@ -115,6 +117,7 @@ void tst_FolderAir724::initTestCase()
     O_OAir724::instance()->codeEditorAll = editors;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    waitFolderListFirstFill(FolderSections::startDelayMs, made);
 }
 
 void tst_FolderAir724::init()
