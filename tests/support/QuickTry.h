@@ -5,8 +5,12 @@
 // every case. Here the looks come after 1, 2, 4 ... ms of waiting, then
 // every 50 ms as Qt's do, within the same timeout; a long wait is looked at
 // only a few times more than before. The macros are Qt's own otherwise.
-// Every test unit that links testsupport has this after Qt Test's header
-// (tests/CMakeLists.txt).
+// Every test unit built against the tests' shared precompiled header has
+// this after Qt Test's header, and with that header switched off every unit
+// that links testsupport (tests/CMakeLists.txt). The programs made by
+// their own add_executable without that header (most screen tests, the
+// screen check, tst_brokendefaultstyle) and the sanitized parsers keep
+// Qt's own loop.
 
 #include <QTest>
 
