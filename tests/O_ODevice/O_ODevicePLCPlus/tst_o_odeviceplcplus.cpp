@@ -379,10 +379,11 @@ void tst_O_ODevicePLCPlus::recognisers()
     if (shortBy) {
         rig.sim.setShortReply(3, 1);
         // The rest of the reply never comes: the time-out is not what is
-        // looked at, only that nothing is made of the part.
+        // looked at, only that nothing is made of the part (a loopback
+        // round trip, well within it).
         rig.run([](O_ODevicePLCPlus* d) {
             O_ODevicePLCPlus::Intervals waits = rigIntervals();
-            waits.commandAnswer = 300;
+            waits.commandAnswer = 150;
             d->setIntervals(waits);
         });
     }
