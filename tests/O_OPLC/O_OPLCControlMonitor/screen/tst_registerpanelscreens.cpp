@@ -47,6 +47,10 @@ void tst_RegisterPanelScreens::registerPanelScreens()
     store->updateText(QStringLiteral("7PLC_Y01"), QStringLiteral("传送带"));
     store->updateText(QStringLiteral("7PLC_Y02"), QStringLiteral("Valve A"));
 
+    // The panels' first reads come a poll period after they bind, one read
+    // per tick: the picture waits for values, not for the program's second.
+    O_OPLCRegisterPanel::setPollIntervalMs(25);
+
     SimEnd sim;
     QVERIFY(sim.open());
     WorkerDevice dev;
