@@ -39,7 +39,9 @@ constexpr int shortTimeout = 800;
 // Where the DTU is meant to stay silent: a short time-out shows the same as
 // a long one.
 constexpr int silentTimeout = 100;
-constexpr int shortPoll = 100;
+// The 1-in-1-out page's pace: a round of three reads each tick, a round
+// still queued being kept once.
+constexpr int shortPoll = 50;
 
 QJsonValue statusValue(const QString& text)
 {
@@ -318,6 +320,10 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
 void tst_DtuDevices::pollStopsWithTheLinkAndResumes()
 {
     auto* d = makeDevice<DeviceTestDTU1In1Out>();
+    // The client is often back on the broker before the DTU: the read it
+    // sends then is lost and waited out. What is judged is the reads the DTU
+    // gets, so a read answered late only lets the next one go sooner.
+    DtuRig::shortenTimeouts(d, silentTimeout);
     bind(d);
     WAIT_VERIFY(sim->countOf("getY") >= 2);
     broker.stop();
