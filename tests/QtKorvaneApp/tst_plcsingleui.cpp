@@ -621,12 +621,12 @@ void tst_PLCSingleUi::switchButtonsWrite()
 void tst_PLCSingleUi::fullClickOnX10_data()
 {
     QTest::addColumn<bool>("shownOn");
-    QTest::addColumn<int>("replyDelayMs");
+    QTest::addColumn<bool>("pollInFlight");
     QTest::addColumn<QString>("second");
-    QTest::newRow("shown off") << false << 0 << "01 06 00 3C 00 01 88 06";
-    QTest::newRow("shown on") << true << 0 << "01 06 00 3C 00 00 49 C6";
+    QTest::newRow("shown off") << false << false << "01 06 00 3C 00 01 88 06";
+    QTest::newRow("shown on") << true << false << "01 06 00 3C 00 00 49 C6";
     // The link is busy with a poll when the button is pressed.
-    QTest::newRow("shown off, a poll in flight") << false << 250 << "01 06 00 3C 00 01 88 06";
+    QTest::newRow("shown off, a poll in flight") << false << true << "01 06 00 3C 00 01 88 06";
 }
 
 // Release writes 0, the click then writes the input's value: in that order
@@ -634,16 +634,27 @@ void tst_PLCSingleUi::fullClickOnX10_data()
 void tst_PLCSingleUi::fullClickOnX10()
 {
     QFETCH(bool, shownOn);
-    QFETCH(int, replyDelayMs);
+    QFETCH(bool, pollInFlight);
     QFETCH(QString, second);
     sim->sim.setHoldingRegister(0x003C, shownOn ? 1 : 0);
     QVERIFY(openPage(0));
     QQuickItem* x10 = nullptr;
     TRY_VERIFY((x10 = button("PLC_SwitchInput", "X10")), defaultWait);
     TRY_VERIFY(x10->property("read").toBool() && x10->property("shownOn").toBool() == shownOn, linkWaitMs);
-    sim->sim.setReplyDelay(replyDelayMs, -1);
+    sim->sim.setReplyDelay(0, -1);
     sim->sim.clearFrames();
+    if (pollInFlight) {
+        // The reply to the next request is held: the poll that takes the
+        // line is unanswered when the button is pressed, however loaded the
+        // machine. (The simulator works in this thread: nothing comes in
+        // between the hold and the clear.)
+        sim->sim.holdReplies(1);
+        sim->sim.clearFrames();
+        TRY_VERIFY(!sim->sim.modbusHex().isEmpty(), linkWaitMs);
+    }
     click(x10);
+    if (pollInFlight)
+        sim->sim.releaseReplies();
     TRY_COMPARE(sim->sim.modbusFrames(QByteArray::fromHex("0106003C")).size(), 2, linkWaitMs);
     const QList<PlcSim::Frame> writes = sim->sim.modbusFrames(QByteArray::fromHex("0106003C"));
     QCOMPARE(QString::fromLatin1(writes.at(0).bytes.toHex(' ').toUpper()), QStringLiteral("01 06 00 3C 00 00 49 C6"));
