@@ -110,13 +110,19 @@ void tst_LightingLink::initTestCase()
     // until one answer is whole: at a quarter of the module's pace here.
     LightingGatewayServer::probeMs = 500;
     // The cases wait for a module's turn in its gateway's round of output
-    // polls, one poll per tick: at half the rig's pace (a fifth of the
-    // product's), set before the rig makes the application and shortens
-    // them by its own measure. A round still takes many ticks.
+    // polls, one poll per tick: at a quarter of the rig's pace (a tenth of
+    // the product's, as the gateways test has it), set before the rig makes
+    // the application and shortens them by its own measure. A round still
+    // takes many ticks, and a poll still queued when its turn comes again is
+    // not queued twice, so a late link keeps its order.
     for (int& loopMs : ApplicationLighting6In12Out::linkPeriods.outputLoopMs)
-        loopMs /= 2;
+        loopMs /= 4;
     QVERIFY(app());
     QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
+    // Every zoom here waits until it has completed; its steps need only
+    // outlast their moves.
+    app()->zoomItem->stepDelay = 30;
+    app()->zoomItem->duration = 20;
     // No case here reads the map's pixels: shown, the window would be
     // painted in software at every lamp and zoom step, on the thread that
     // also serves the gateway simulators.
@@ -534,7 +540,7 @@ void tst_LightingLink::secondConnectionFromAGatewaysAddress()
         return;
     }
     // Read as the newcomer is accepted; the gateway's own is in already.
-    ShortSilence silentNewcomer(300);
+    ShortSilence silentNewcomer(100);
     QTcpSocket newcomer;
     QVERIFY(newcomer.bind(address));
     newcomer.connectToHost(QHostAddress::LocalHost, LightingPlan::listenPort());
@@ -606,23 +612,28 @@ void tst_LightingLink::unknownPeerIsClosed()
 void tst_LightingLink::silentConnectionClosedWhileAPollingGatewayKeepsItsOwn()
 {
     QVERIFY(zoomTo(nullptr));
-    // Shorter than a poll's time-out: the silent connections are closed
-    // while the master's request on them still waits for its answer.
-    ShortSilence silence(300);
+    ShortSilence silence;
     Gateway polled(0, 0, QStringLiteral("1AL-1"));
     QVERIFY(polled.online());
 
     const QHostAddress other = LightingPlan::testAddress(1, 2, QStringLiteral("1AL"));
     QList<std::shared_ptr<QTcpSocket>> silent;
-    for (int i = 0; i < 3; ++i) {
-        auto socket = std::make_shared<QTcpSocket>();
-        QVERIFY(socket->bind(other));
-        socket->connectToHost(QHostAddress::LocalHost, LightingPlan::listenPort());
-        QVERIFY(socket->waitForConnected(waitMs));
-        silent.append(socket);
+    {
+        // Read as each connection is accepted: the polled gateway's own is
+        // in already, the real one below dials after these are closed.
+        // Shorter than a poll's time-out: the silent connections are closed
+        // while the master's request on them still waits for its answer.
+        ShortSilence silentOnes(100);
+        for (int i = 0; i < 3; ++i) {
+            auto socket = std::make_shared<QTcpSocket>();
+            QVERIFY(socket->bind(other));
+            socket->connectToHost(QHostAddress::LocalHost, LightingPlan::listenPort());
+            QVERIFY(socket->waitForConnected(waitMs));
+            silent.append(socket);
+        }
+        for (const auto& socket : qAsConst(silent))
+            QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 3 * waitMs);
     }
-    for (const auto& socket : qAsConst(silent))
-        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 3 * waitMs);
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     // The gateway that answers is still on its link and still polled.
     QSignalSpy polls(polled.sim.get(), &LightingGatewaySim::requestReceived);
