@@ -117,6 +117,11 @@ void tst_LightingLink::initTestCase()
     // not queued twice, so a late link keeps its order.
     for (int& loopMs : ApplicationLighting6In12Out::linkPeriods.outputLoopMs)
         loopMs /= 4;
+    // The rest a gateway is given before each request other than an output
+    // poll, shortened: the scene writes and reads, the clock's reads and
+    // write wait behind it. What each case reads back holds whichever
+    // module's reply comes last, so a shorter rest only brings it sooner.
+    ApplicationLighting6In12Out::linkPeriods.pollGapMs = 10;
     QVERIFY(app());
     QCOMPARE(app()->deviceNames.value(0).value(0).size(), 9);
     // Every zoom here waits until it has completed; its steps need only
