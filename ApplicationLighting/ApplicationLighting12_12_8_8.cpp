@@ -26,7 +26,6 @@ namespace {
 constexpr int relayModuleCount = 4;
 constexpr int relayPositions = 12;
 constexpr int relayPollTimeoutMs = 250;
-constexpr int relayPollGapMs = 25;
 constexpr int relaySwitchTimeoutMs = 250;
 constexpr int relaySwitchGapMs = 35;
 constexpr ushort relayStatusRegister = 0;
@@ -35,6 +34,7 @@ constexpr int relayMaxConnections = 30;
 
 quint16 relayListenPort = ApplicationLighting12_12_8_8::defaultListenPort;
 int relayPollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs;
+int relayPollGapMs = ApplicationLighting12_12_8_8::defaultPollGapMs;
 QHostAddress relayListenAddress(QHostAddress::Any);
 // A fixed address of the installation's LAN.
 QHostAddress relayGateway(QStringLiteral("192.168.1.200"));
@@ -134,6 +134,16 @@ void ApplicationLighting12_12_8_8::setPollLoopMs(int ms)
     relayPollLoopMs = ms;
 }
 
+int ApplicationLighting12_12_8_8::pollGapMs()
+{
+    return relayPollGapMs;
+}
+
+void ApplicationLighting12_12_8_8::setPollGapMs(int ms)
+{
+    relayPollGapMs = ms;
+}
+
 int ApplicationLighting12_12_8_8::outputCount(int module)
 {
     return module == 1 || module == 2 ? 12 : module == 3 || module == 4 ? 8 : 0;
@@ -182,10 +192,11 @@ void ApplicationLighting12_12_8_8::createUi()
     column->push_back(linkStatus, La(), La(La::Fixed, legendHeight));
     O_ODeviceModbusPlus* modbus = master;
     const int loopMs = relayPollLoopMs;
+    const int gapMs = relayPollGapMs;
     for (int id = 1; id <= relayModuleCount; ++id) {
-        QMetaObject::invokeMethod(modbus, [modbus, id, loopMs] {
+        QMetaObject::invokeMethod(modbus, [modbus, id, loopMs, gapMs] {
             modbus->setModbusAddress(ushort(id));
-            modbus->bind03Bit(QString::number(id), relayStatusRegister, 1, loopMs, relayPollTimeoutMs, relayPollGapMs);
+            modbus->bind03Bit(QString::number(id), relayStatusRegister, 1, loopMs, relayPollTimeoutMs, gapMs);
         }, Qt::QueuedConnection);
         auto* group = new O_OGroupBox(O_OColor::randomColor(), 1, La());
         group->title->setText(QString::number(id));

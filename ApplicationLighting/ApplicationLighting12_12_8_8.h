@@ -43,6 +43,11 @@ public:
     // The status poll's loop time; tests shorten it.
     static int pollLoopMs();
     static void setPollLoopMs(int ms);
+    // The rest before each status poll; tests shorten it with the loop, so
+    // that a poll still goes once per tick.
+    static constexpr int defaultPollGapMs = 25;
+    static int pollGapMs();
+    static void setPollGapMs(int ms);
     // Outputs of module id 1 to 4.
     static int outputCount(int module);
 
