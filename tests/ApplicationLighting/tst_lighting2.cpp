@@ -22,10 +22,11 @@
 namespace {
 
 constexpr int waitMs = 20000;
-// A thirtieth of the installation's loop: the four modules take turns, one
-// poll per tick, each sent after the link's rest and answered within the
-// tick.
-constexpr int pollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs / 30;
+// A sixtieth of the installation's loop: the four modules take turns, one
+// poll per tick, each sent after the link's rest (a fifth of the product's,
+// well within the tick) and answered within a tick or two.
+constexpr int pollLoopMs = ApplicationLighting12_12_8_8::defaultPollLoopMs / 60;
+constexpr int pollGapMs = ApplicationLighting12_12_8_8::defaultPollGapMs / 5;
 constexpr int modules = 4;
 
 void setStatus(LibmodbusSlave* slave, quint16 bits)
@@ -67,6 +68,7 @@ void tst_Lighting2::initTestCase()
     ApplicationLighting12_12_8_8::setListenPort(TestSupport::freeLoopbackPort());
     ApplicationLighting12_12_8_8::setGatewayAddress(QHostAddress(QStringLiteral("127.0.0.9")));
     ApplicationLighting12_12_8_8::setPollLoopMs(pollLoopMs);
+    ApplicationLighting12_12_8_8::setPollGapMs(pollGapMs);
     app = new ApplicationLighting12_12_8_8(this);
     O_OTcpServer* server = app->tcpServer;
     QVERIFY(QTest::qWaitFor(
@@ -189,7 +191,7 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
                               waitMs);
     struct ShortSilence {
         const int before = LightingGatewayServer::silenceMs;
-        ShortSilence() { LightingGatewayServer::silenceMs = 250; }
+        ShortSilence() { LightingGatewayServer::silenceMs = 100; }
         ~ShortSilence() { LightingGatewayServer::silenceMs = before; }
     } silence;
     O_OTcpServer* server = app->tcpServer;
