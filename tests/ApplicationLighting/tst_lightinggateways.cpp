@@ -106,20 +106,26 @@ void tst_LightingGateways::initTestCase()
     // No connection here is closed for its silence: what the rows show must
     // hold however long a silent host stays, and each row closes its own.
     LightingGatewayServer::silenceMs = 10 * 60 * 1000;
-    // The polls counted here come at a quarter of the rig's output pace (a
-    // tenth of the product's), near the relay root's below; set before the
-    // rig makes the application, which shortens them by its own measure.
+    // The polls counted here come at an eighth of the rig's output pace (a
+    // twentieth of the product's), near the relay root's below; set before
+    // the rig makes the application, which shortens them by its own
+    // measure. No row judges the pace: the shortest loops go as fast as the
+    // link's rest lets them, which keeps the link busy while strangers talk.
     for (int& loopMs : ApplicationLighting6In12Out::linkPeriods.outputLoopMs)
-        loopMs /= 4;
+        loopMs /= 8;
     QVERIFY(app());
     app()->mainWindow->hide();
 
     ApplicationLighting12_12_8_8::setListenAddress(QHostAddress::LocalHost);
     ApplicationLighting12_12_8_8::setListenPort(TestSupport::freeLoopbackPort());
     ApplicationLighting12_12_8_8::setGatewayAddress(QHostAddress(QStringLiteral("127.0.0.9")));
-    ApplicationLighting12_12_8_8::setPollLoopMs(ApplicationLighting12_12_8_8::defaultPollLoopMs / 30);
-    // A probe the gateway missed goes again soon.
-    LightingGatewayServer::probeMs = 100;
+    // The relay root's loop at a sixtieth of the installation's, its rest
+    // before each poll shortened with it so that the loop sets the pace.
+    ApplicationLighting12_12_8_8::setPollLoopMs(ApplicationLighting12_12_8_8::defaultPollLoopMs / 60);
+    ApplicationLighting12_12_8_8::setPollGapMs(ApplicationLighting12_12_8_8::defaultPollGapMs / 5);
+    // A probe the gateway missed goes again soon (the slow gateway's delay
+    // follows it).
+    LightingGatewayServer::probeMs = 50;
     relays = new ApplicationLighting12_12_8_8(this);
     relays->window->hide();
     O_OTcpServer* server = relays->tcpServer;
