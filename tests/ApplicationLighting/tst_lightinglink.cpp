@@ -575,7 +575,7 @@ void tst_LightingLink::faultyRepliesStillShowTheLamps()
     const int probeBefore = LightingGatewayServer::probeMs;
     const auto restoreProbe = qScopeGuard([probeBefore] { LightingGatewayServer::probeMs = probeBefore; });
     if (fault == QLatin1String("crc") || fault == QLatin1String("silent"))
-        LightingGatewayServer::probeMs = 100;
+        LightingGatewayServer::probeMs = 50;
     Gateway gateway(1, 3, QStringLiteral("1AL"));
     ModbusSim* line = gateway.sim->gateway();
     if (fault == QLatin1String("split"))
