@@ -1,5 +1,6 @@
 #include "XM_RIG_History.h"
 
+#include "O_OBlockingCall.h"
 #include "O_OBoundedFile.h"
 #include "XM_RIG_DataFile.h"
 
@@ -76,7 +77,7 @@ void XM_RIG_History::stopThread()
     if (!historyThread)
         return;
     QThread* caller = QThread::currentThread();
-    QMetaObject::invokeMethod(
+    O_OBlockingCall::run(
         this,
         [this, caller] {
             timeSave();
@@ -87,8 +88,7 @@ void XM_RIG_History::stopThread()
                     open.file->close();
             }
             moveToThread(caller);
-        },
-        Qt::BlockingQueuedConnection);
+        });
     historyThread->quit();
     historyThread->wait();
     delete historyThread;

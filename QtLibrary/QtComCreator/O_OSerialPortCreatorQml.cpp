@@ -1,5 +1,6 @@
 #include "O_OSerialPortCreatorQml.h"
 
+#include "O_OBlockingCall.h"
 #include "O_ODevice.h"
 #include "O_ODeviceQml.h"
 #include "O_OSerialPortCreator.h"
@@ -62,8 +63,7 @@ Result O_OSerialPortCreatorQml::ask(Call call)
     Result result{};
     if (creator->thread() == QThread::currentThread())
         return call(creator);
-    QMetaObject::invokeMethod(creator, [&result, creator, call] { result = call(creator); },
-                              Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(creator, [&result, creator, call] { result = call(creator); });
     return result;
 }
 

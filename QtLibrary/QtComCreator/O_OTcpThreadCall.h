@@ -3,6 +3,8 @@
 // result: the TCP faces live in the GUI thread, their servers and sockets in
 // worker thread 0, and an object is touched only in its own thread.
 
+#include "O_OBlockingCall.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -27,10 +29,10 @@ auto call(QObject* target, Fn fn) -> decltype(fn())
     if (runsHere(target))
         return fn();
     if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(target, fn, Qt::BlockingQueuedConnection);
+        O_OBlockingCall::run(target, fn);
     } else {
         Result result{};
-        QMetaObject::invokeMethod(target, [&result, &fn] { result = fn(); }, Qt::BlockingQueuedConnection);
+        O_OBlockingCall::run(target, [&result, &fn] { result = fn(); });
         return result;
     }
 }
