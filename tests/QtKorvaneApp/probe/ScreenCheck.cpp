@@ -14,9 +14,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QThreadPool>
 #include <QTransform>
 #include <QVector>
 #include <QtQuick/private/qquickflickable_p.h>
@@ -37,8 +39,26 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
+
+// Qt 5 converts a large image in several threads of its global pool and
+// waits for them on a semaphore in the caller's frame, which the last of
+// them may still write to after the wait returned: a bit of the caller's
+// next frame is cleared ("stack smashing detected", or a value off by one
+// bit). In a thread of that pool the conversion runs in that thread alone.
+QImage convertedAlone(const QImage& image, QImage::Format format)
+{
+    auto converted = std::make_shared<QImage>();
+    auto done = std::make_shared<QSemaphore>();
+    QThreadPool::globalInstance()->start([image, format, converted, done] {
+        *converted = image.convertToFormat(format);
+        done->release();
+    });
+    done->acquire();
+    return *converted;
+}
 
 // Font metrics round to whole pixels; a box a pixel short of its text shows
 // the whole glyphs all the same.
@@ -420,7 +440,7 @@ int checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList
             backdrop.depth += other.control != backdrop.control && other.control->isAncestorOf(backdrop.control) ? 1 : 0;
         byDepth[backdrop.depth] << i;
     }
-    const QImage drawn = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = convertedAlone(window->grabWindow(), QImage::Format_RGB32);
     if (drawn.isNull())
         return 0;
     if (shownGrab)
@@ -433,7 +453,7 @@ int checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList
             opacities << backdrops.at(i).background->opacity();
             backdrops.at(i).background->setOpacity(0);
         }
-        const QImage behind = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        const QImage behind = convertedAlone(window->grabWindow(), QImage::Format_RGB32);
         for (int k = 0; k < level.size(); ++k)
             backdrops.at(level.at(k)).background->setOpacity(opacities.at(k));
         // A grab of another size (the window resized between the two) says
