@@ -126,9 +126,9 @@ function(korvane_test_caches test)
 endfunction()
 
 # korvane_test_home(<test>)
-# A test runs with its home (HOME and the XDG folders) in the build's
-# test-home and its temporary files (TMPDIR) in the build's test-tmp, never
-# in the user's. A test keeps to a temporary home of its own (TempDocuments)
+# A test runs with its home (HOME and the XDG folders) in the suite's
+# test-home and its temporary files (TMPDIR) in the suite's test-tmp (where
+# they are: below), never in the user's. A test keeps to a temporary home of its own (TempDocuments)
 # and removes it: whatever it leaves in either folder fails the check that
 # runs after the tests (tests/home-check.cmake, the fixture korvane_home).
 # The runtime folder (XDG_RUNTIME_DIR, private to the user) is the build's
@@ -139,8 +139,32 @@ endfunction()
 # test otherwise spent about a fifth of its processor time on the kernel
 # mapping fresh 4 KiB pages one fault at a time and unmapping them again.
 # Nothing the programs do changes, only how their memory is mapped.
-set(KORVANE_TEST_HOME ${PROJECT_BINARY_DIR}/test-home)
-set(KORVANE_TEST_TMP ${PROJECT_BINARY_DIR}/test-tmp)
+#
+# The home and the temporary folder are kept in memory (a folder of its own
+# per build under /dev/shm) where the machine has room there, and in the
+# build folder otherwise or when KORVANE_TEST_FILES names another folder.
+# The program's writer and SQLite make sure what they write is on the disk
+# before they go on; on a real disk each of those syncs waits for the
+# device and for every other test's syncs, which made the tests that write
+# to a database often (thousands of journal syncs) wait a second or two
+# alone and several beside other tests. Nothing the tests check depends on
+# the device: a full disk is a small file system of its own (FullFileSystem).
+set(KORVANE_TEST_FILES "" CACHE PATH
+    "Folder of the tests' home and temporary files (empty: in memory where /dev/shm has room, else the build folder)")
+set(_test_files ${KORVANE_TEST_FILES})
+if(NOT _test_files)
+  set(_test_files ${PROJECT_BINARY_DIR})
+  execute_process(COMMAND df --output=fstype,avail -k /dev/shm
+                  OUTPUT_VARIABLE _shm RESULT_VARIABLE _shm_status ERROR_QUIET)
+  # A gibibyte: the suite holds a few dozen megabytes at its peak.
+  if(_shm_status EQUAL 0 AND _shm MATCHES "tmpfs +([0-9]+)" AND CMAKE_MATCH_1 GREATER_EQUAL 1048576)
+    string(MD5 _build_key "${PROJECT_BINARY_DIR}")
+    string(SUBSTRING ${_build_key} 0 16 _build_key)
+    set(_test_files /dev/shm/korvane-tests-${_build_key})
+  endif()
+endif()
+set(KORVANE_TEST_HOME ${_test_files}/test-home)
+set(KORVANE_TEST_TMP ${_test_files}/test-tmp)
 set(KORVANE_TEST_RUNTIME ${PROJECT_BINARY_DIR}/test-runtime)
 set(KORVANE_TEST_MALLOC "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=268435456")
 function(korvane_test_home test)

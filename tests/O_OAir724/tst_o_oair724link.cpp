@@ -587,12 +587,15 @@ void tst_O_OAir724Link::replugUnderTheSameNameIsANewLink()
         QMutexLocker lock(&listedMutex);
         listedPorts = QStringList{name};
     }
-    const auto onlineOnName = [this, name] {
-        return inWorker(device, [this, name] {
+    // The name as a port keeps it: one under /dev/ loses that prefix (the
+    // temporary folder may be there, in /dev/shm).
+    const QString portName = QSerialPort(name).portName();
+    const auto onlineOnName = [this, portName] {
+        return inWorker(device, [this, portName] {
             O_ODeviceAir724* driver = device->deviceAir724;
             auto* port = driver && driver->comAdminPlus ? qobject_cast<QSerialPort*>(driver->comAdminPlus->transport)
                                                         : nullptr;
-            return port && port->portName() == name && driver->isOnline;
+            return port && port->portName() == portName && driver->isOnline;
         });
     };
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
