@@ -6,6 +6,7 @@
 // terminal.
 #include "Application.h"
 #include "Kv.h"
+#include "O_OBlockingCall.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
 #include "PageDevice.h"
@@ -53,13 +54,10 @@ bool prepare(TempDocuments& home)
     // there, not in the timed GUI thread. Its scans see no port of the machine.
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     creator->moveToThread(O_OThread::i(0));
-    QMetaObject::invokeMethod(
-        creator,
-        [creator] {
-            creator->setPortLister([] { return QList<O_OSerialPortCreator::PortEntry>(); });
-            creator->init();
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(creator, [creator] {
+        creator->setPortLister([] { return QList<O_OSerialPortCreator::PortEntry>(); });
+        creator->init();
+    });
     myQmlRegisterType();
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));

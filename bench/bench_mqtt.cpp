@@ -12,6 +12,7 @@
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 #include "O_OThread.h"
+#include "ThreadCall.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -58,11 +59,7 @@ private:
     QSemaphore* done;
 };
 
-template<class Fn>
-void in0(Fn fn)
-{
-    QMetaObject::invokeMethod(O_OThread::thread(0), fn, Qt::BlockingQueuedConnection);
-}
+using TestSupport::inWorker0;
 
 void roundTrips(benchmark::State& state)
 {
@@ -86,7 +83,7 @@ void roundTrips(benchmark::State& state)
     std::vector<BenchDevice*> devices;
     const QString host = broker.host();
     const quint16 port = broker.port();
-    in0([&] {
+    inWorker0([&] {
         client->setHostname(host);
         client->setPort(port);
         client->connectToHost();
@@ -99,7 +96,7 @@ void roundTrips(benchmark::State& state)
     const QDeadlineTimer linkLimit(replyLimit);
     bool linked = false;
     while (!linked && !linkLimit.hasExpired()) {
-        in0([&] { linked = devices.back()->comAdminPlus != nullptr; });
+        inWorker0([&] { linked = devices.back()->comAdminPlus != nullptr; });
         QThread::msleep(5);
     }
     if (!linked) {
@@ -107,7 +104,7 @@ void roundTrips(benchmark::State& state)
     } else {
         const QByteArray frame = Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001"));
         for (auto _ : state) {
-            in0([&] {
+            inWorker0([&] {
                 for (BenchDevice* device : devices)
                     device->request(frame);
             });
@@ -120,7 +117,7 @@ void roundTrips(benchmark::State& state)
         state.counters["round_trips_per_s"] =
             benchmark::Counter(double(state.iterations() * deviceCount), benchmark::Counter::kIsRate);
     }
-    in0([&] {
+    inWorker0([&] {
         for (BenchDevice* device : devices)
             delete device;
         delete client;

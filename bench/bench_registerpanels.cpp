@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "O_OBlockingCall.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceCreator.h"
 #include "O_ODeviceModbusPlus.h"
@@ -53,7 +54,7 @@ void panelRefreshAfterReply(benchmark::State& state)
     auto* device = qobject_cast<O_ODeviceModbusPlus*>(front->device.data());
     QSerialPort* port = nullptr;
     O_OComAdminPlus* link = nullptr;
-    QMetaObject::invokeMethod(device, [&] {
+    O_OBlockingCall::run(device, [&] {
         port = new QSerialPort;
         port->setPortName(pty.pathA());
         port->open(QIODevice::ReadWrite);
@@ -62,7 +63,7 @@ void panelRefreshAfterReply(benchmark::State& state)
         QObject::connect(link, &O_OComAdminPlus::write, port, [port](const QByteArray& b) { port->write(b); });
         QObject::connect(port, &QIODevice::readyRead, link, [port, link] { link->receive(port->readAll()); });
         device->setComAdminPlus(link);
-    }, Qt::BlockingQueuedConnection);
+    });
 
     // Every poll finds every counter changed.
     quint32 generation = 0;
@@ -120,11 +121,11 @@ void panelRefreshAfterReply(benchmark::State& state)
         state.counters["max_ms"] = latencies.back();
     }
     delete panel;
-    QMetaObject::invokeMethod(device, [&] {
+    O_OBlockingCall::run(device, [&] {
         device->setComAdminPlus(nullptr);
         delete link;
         delete port;
-    }, Qt::BlockingQueuedConnection);
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // step, so that on a line of modules the wire, not the program, sets the pace.
 
 #include "Hc25AtSim.h"
+#include "O_OBlockingCall.h"
 #include "O_OComAdminPlus.h"
 #include "O_OMqttCloud.h"
 #include "PtyPair.h"
@@ -65,14 +66,11 @@ void BM_WifiHC25SetRunOverPacedPair(benchmark::State& state)
     moduleContext.moveToThread(&moduleThread);
     Hc25AtSim* sim = nullptr;
     bool simOpen = false;
-    QMetaObject::invokeMethod(
-        &moduleContext,
-        [&] {
-            sim = new Hc25AtSim;
-            sim->setKnownCommands(knownCommands());
-            simOpen = sim->open(pair.pathB(), baudRate);
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(&moduleContext, [&] {
+        sim = new Hc25AtSim;
+        sim->setKnownCommands(knownCommands());
+        simOpen = sim->open(pair.pathB(), baudRate);
+    });
 
     O_OComAdminPlus link;
     QObject::connect(&link, &O_OComAdminPlus::write, &port, [&port](const QByteArray& bytes) { port.write(bytes); });
@@ -118,7 +116,7 @@ void BM_WifiHC25SetRunOverPacedPair(benchmark::State& state)
     }
     link.clear();
     device.setComAdminPlus(nullptr);
-    QMetaObject::invokeMethod(&moduleContext, [&] { delete sim; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(&moduleContext, [&] { delete sim; });
     moduleThread.quit();
     moduleThread.wait();
 }

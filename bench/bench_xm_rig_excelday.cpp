@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "O_OBlockingCall.h"
 #include "XM_RIG_History.h"
 
 namespace {
@@ -74,9 +75,7 @@ double reportSeconds(int rows)
     auto* history = new XM_RIG_History(nullptr, {}, 60000);
     QElapsedTimer timer;
     timer.start();
-    QMetaObject::invokeMethod(
-        history, [history] { history->saveWithExcelDay(QStringLiteral("report.xlsx"), day); },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(history, [history] { history->saveWithExcelDay(QStringLiteral("report.xlsx"), day); });
     const double seconds = timer.nsecsElapsed() / 1e9;
     history->stopThread();
     delete history;

@@ -9,6 +9,7 @@
 #include "O_OAir724CodeEditorAll.h"
 #include "O_OAir724Device.h"
 #include "O_OAir724ToolBar.h"
+#include "O_OBlockingCall.h"
 #include "O_OButtonTextImage.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceAir724.h"
@@ -22,6 +23,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadCall.h"
 #include "Tr.h"
 
 #include <QClipboard>
@@ -44,13 +46,7 @@
 
 namespace {
 
-template <typename F> auto inWorker(QObject* object, F fn)
-{
-    decltype(fn()) result{};
-    QMetaObject::invokeMethod(
-        object, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
+using TestSupport::inThreadOf;
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -104,7 +100,7 @@ class tst_Air724ToolBar : public QObject
     bool waitForLine(const QString& part, int from, int ms = 8000);
     O_ODeviceAir724* driver()
     {
-        return inWorker(page->device, [this] { return page->device->deviceAir724; });
+        return inThreadOf(page->device, [this] { return page->device->deviceAir724; });
     }
 
 private slots:
@@ -145,8 +141,7 @@ void tst_Air724ToolBar::initTestCase()
         return entries;
     });
     creator->moveToThread(O_OThread::i(0));
-    QMetaObject::invokeMethod(
-        creator, [creator] { creator->init(); }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(creator, [creator] { creator->init(); });
 
     new Application(nullptr);
     connect(app, &Application::popUpMsgBottom, this, [this](const QString& line) { lines << line; });
@@ -480,7 +475,8 @@ void tst_Air724ToolBar::detectConnection()
     QTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
     // With the driver: the port closed and opened again, then the query.
     O_ODeviceAir724* found = driver();
-    QSerialPort* port = inWorker(found, [found] { return qobject_cast<QSerialPort*>(found->comAdminPlus->transport); });
+    QSerialPort* port
+        = inThreadOf(found, [found] { return qobject_cast<QSerialPort*>(found->comAdminPlus->transport); });
     // Counted in the port's own thread.
     std::atomic<int> closes{0};
     QMetaObject::Connection watch = connect(port, &QSerialPort::aboutToClose, port, [&closes] { ++closes; });
@@ -493,7 +489,7 @@ void tst_Air724ToolBar::detectConnection()
     QTRY_COMPARE(closes.load(), 1);
     disconnect(watch);
     QVERIFY(module->requestCount() > requests);
-    QVERIFY(inWorker(found, [port] { return port->isOpen(); }));
+    QVERIFY(inThreadOf(found, [port] { return port->isOpen(); }));
 }
 
 void tst_Air724ToolBar::compileWithoutDownload()
@@ -524,7 +520,7 @@ void tst_Air724ToolBar::compileWithoutDownload()
     // The build's last step has run in the controller's thread: nothing
     // was handed to the driver to send.
     O_ODeviceAir724* found = driver();
-    QCOMPARE(inWorker(found, [found] { return found->pendingName; }) == O_ODevice::CompileDownload, false);
+    QCOMPARE(inThreadOf(found, [found] { return found->pendingName; }) == O_ODevice::CompileDownload, false);
     QCOMPARE(module->downloadCount(), downloads);
 }
 
@@ -533,7 +529,7 @@ void tst_Air724ToolBar::stopDownload()
     O_ODeviceAir724* found = driver();
     if (!found)
         QSKIP("needs the module found by detectConnection");
-    const int builds = inWorker(page->device, [this] { return page->device->sourcePath.size(); });
+    const int builds = inThreadOf(page->device, [this] { return page->device->sourcePath.size(); });
     bar->downloading = true;
     bar->setDownloading();
     emit bar->downloadingChanged();
@@ -545,8 +541,8 @@ void tst_Air724ToolBar::stopDownload()
     QCOMPARE(button(Row::Air724, 3)->text->text(), Tr::instance()->downloadAll);
     QVERIFY(waitForLine(Tr::instance()->stopDownload, from));
     // The link emptied, and no build started.
-    QTRY_COMPARE(inWorker(found, [found] { return found->comAdminPlus->queue().size(); }), 0);
-    QCOMPARE(inWorker(page->device, [this] { return page->device->sourcePath.size(); }), builds);
+    QTRY_COMPARE(inThreadOf(found, [found] { return found->comAdminPlus->queue().size(); }), 0);
+    QCOMPARE(inThreadOf(page->device, [this] { return page->device->sourcePath.size(); }), builds);
 }
 
 void tst_Air724ToolBar::closePort()
@@ -555,13 +551,13 @@ void tst_Air724ToolBar::closePort()
     if (!found)
         QSKIP("needs the module found by detectConnection");
     // The device's own report of the open port is in before the press.
-    const QString portName = inWorker(found, [found] {
+    const QString portName = inThreadOf(found, [found] {
         auto* port = qobject_cast<QSerialPort*>(found->comAdminPlus->transport);
         return port ? port->portName() : QString();
     });
     QTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName));
     press(Row::Edit, 7);
-    QTRY_VERIFY(!inWorker(found, [found] {
+    QTRY_VERIFY(!inThreadOf(found, [found] {
         auto* port = qobject_cast<QSerialPort*>(found->comAdminPlus->transport);
         return port && port->isOpen();
     }));
@@ -599,8 +595,7 @@ void tst_Air724ToolBar::thirdFailedReopeningSearchesAgain()
     // fourth (finding no port, it unbinds the driver), so later attempts
     // would test the search's outcome, not the count.
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        QMetaObject::invokeMethod(
-            device, [device, found] { O_OAir724ToolBar::reconnect(device, found); }, Qt::BlockingQueuedConnection);
+        O_OBlockingCall::run(device, [device, found] { O_OAir724ToolBar::reconnect(device, found); });
         // Both lines are posted from the worker: wait for the pair, not one then the other.
         QTRY_COMPARE(failures(from), qMakePair(attempt, attempt / 3));
     }

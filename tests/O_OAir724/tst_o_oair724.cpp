@@ -2,19 +2,14 @@
 #include "O_OAir724Device.h"
 #include "O_OAir724ToolBar.h"
 #include "O_OThread.h"
+#include "ThreadCall.h"
 
 #include <QThread>
 #include <QTest>
 
 namespace {
 
-template<typename F>
-auto inThreadOfAir(QObject* object, F fn)
-{
-    decltype(fn()) result{};
-    QMetaObject::invokeMethod(object, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
+using TestSupport::inThreadOf;
 
 } // namespace
 
@@ -65,7 +60,7 @@ void tst_O_OAir724::pointDeviceKeepsTheId()
     O_OAir724Device* device = page->device;
     for (const QString& id : ids)
         QMetaObject::invokeMethod(device, [device, id] { device->pointDevice(id); }, Qt::QueuedConnection);
-    QCOMPARE(inThreadOfAir(device, [device] { return device->cloudId; }), kept);
+    QCOMPARE(inThreadOf(device, [device] { return device->cloudId; }), kept);
 }
 
 QTEST_MAIN(tst_O_OAir724)

@@ -1,12 +1,14 @@
 #include "O_O.h"
 #include "O_OAir724ChineseHeader.h"
 #include "O_OAir724Device.h"
+#include "O_OBlockingCall.h"
 #include "O_ODeviceAir724.h"
 #include "O_ODictionary.h"
 #include "O_OThread.h"
 #include "QtMyFile.h"
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
+#include "ThreadCall.h"
 #include "WaitLimit.h"
 
 #include <QJsonDocument>
@@ -21,13 +23,7 @@
 
 namespace {
 
-template<typename F>
-auto inWorker(QObject* object, F fn)
-{
-    decltype(fn()) result{};
-    QMetaObject::invokeMethod(object, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
+using TestSupport::inThreadOf;
 
 QByteArray readAll(const QString& path)
 {
@@ -233,7 +229,7 @@ void tst_O_OAir724Build::fakePreprocessor()
     QCOMPARE(readAll(path(QStringLiteral("args"))).trimmed(),
              ("-E " + source + " -o " + path(QStringLiteral("main.lua")) + " -include " + headerFile)
                  .toUtf8());
-    QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
+    QVERIFY(!inThreadOf(device, [this] { return device->downloadRequested; }));
     if (succeeds) {
         // What it built, then the download step: no module, said so.
         QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, TestSupport::hangLimitMs);
@@ -258,7 +254,7 @@ void tst_O_OAir724Build::failedStartIsReported()
     QVERIFY(build(source, true, &succeeded));
     QVERIFY(!succeeded);
     QVERIFY(messages.first().first().toString().contains(QStringLiteral("could not be started")));
-    QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
+    QVERIFY(!inThreadOf(device, [this] { return device->downloadRequested; }));
     // A later plain build downloads nothing.
     fake("cp \"$2\" \"$4\"\n");
     QVERIFY(build(source, false, &succeeded));
@@ -280,7 +276,7 @@ void tst_O_OAir724Build::secondCompileWhileRunningIsDropped()
     QVERIFY(finished.wait(5000));
     // Both presses were taken before the first build ended: a second build
     // started by either, now or queued behind the first, runs by now.
-    QVERIFY(inWorker(device, [this] { return device->gccProcess->state() == QProcess::NotRunning; }));
+    QVERIFY(inThreadOf(device, [this] { return device->gccProcess->state() == QProcess::NotRunning; }));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(readAll(path(QStringLiteral("runs"))), QByteArray("x\n"));
     // The second press is said, the first build's result too.
@@ -295,13 +291,10 @@ void tst_O_OAir724Build::downloadStepMessages()
     const QString source = path(QStringLiteral("main.h"));
     QVERIFY(writeFile(source, ""));
     // A driver without link: the download step checks the file first.
-    QMetaObject::invokeMethod(
-        device,
-        [this] {
-            device->deviceAir724 = new O_ODeviceAir724(device);
-            connect(device->deviceAir724, &O_ODeviceAir724::message, device, &O_OAir724Device::message);
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(device, [this] {
+        device->deviceAir724 = new O_ODeviceAir724(device);
+        connect(device->deviceAir724, &O_ODeviceAir724::message, device, &O_OAir724Device::message);
+    });
     QSignalSpy messages(device, &O_OAir724Device::message);
     bool succeeded = false;
     QVERIFY(build(source, true, &succeeded));

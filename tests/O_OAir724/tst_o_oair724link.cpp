@@ -5,6 +5,7 @@
 #include "O_OAir724.h"
 #include "O_OAir724Device.h"
 #include "O_OAir724ToolBar.h"
+#include "O_OBlockingCall.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODeviceAir724.h"
 #include "O_OKvMqttClient2.h"
@@ -16,6 +17,7 @@
 #include "QmlWarnings.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
+#include "ThreadCall.h"
 #include "WaitLimit.h"
 
 #include <QElapsedTimer>
@@ -27,13 +29,7 @@
 
 namespace {
 
-template<typename F>
-auto inWorker(QObject* object, F fn)
-{
-    decltype(fn()) result{};
-    QMetaObject::invokeMethod(object, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
+using TestSupport::inThreadOf;
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -86,7 +82,7 @@ private slots:
     void fixedPort();
 
 private:
-    O_ODeviceAir724* current() { return inWorker(device, [this] { return device->deviceAir724; }); }
+    O_ODeviceAir724* current() { return inThreadOf(device, [this] { return device->deviceAir724; }); }
     // The waits for the module's answers: long enough for a busy machine,
     // where the simulated module's Lua and openssl runs take seconds; no
     // answered case waits them out.
@@ -159,13 +155,13 @@ void tst_O_OAir724Link::initTestCase()
         return entries;
     });
     creator->moveToThread(O_OThread::i(0));
-    QMetaObject::invokeMethod(creator, [creator] { creator->init(); }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(creator, [creator] { creator->init(); });
 
     O_OAir724::instance()->init();
     device = O_OAir724::instance()->device;
     // The search's pace is its spacing, not its length: ten ports a tenth
     // of a second apart show it.
-    QMetaObject::invokeMethod(device, [this] { device->searchStep = searchStep; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(device, [this] { device->searchStep = searchStep; });
     connect(device, &O_OAir724Device::message, this, [this](const QString& text) { messages << text; });
 }
 
@@ -186,14 +182,11 @@ void tst_O_OAir724Link::cleanupTestCase()
 
 void tst_O_OAir724Link::shortenTimes(O_ODeviceAir724* driver, int queryMs, int downloadMs)
 {
-    QMetaObject::invokeMethod(
-        driver,
-        [driver, queryMs, downloadMs] {
-            driver->queryTimeout = queryMs;
-            driver->downloadTimeout = downloadMs;
-            driver->downloadDelay = downloadPause;
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(driver, [driver, queryMs, downloadMs] {
+        driver->queryTimeout = queryMs;
+        driver->downloadTimeout = downloadMs;
+        driver->downloadDelay = downloadPause;
+    });
 }
 
 void tst_O_OAir724Link::shortenForSilence(O_ODeviceAir724* driver, Fault fault)
@@ -300,7 +293,7 @@ void tst_O_OAir724Link::echoingModuleIsFound()
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
     WAIT_VERIFY_WITHIN(current() != nullptr, searchWait);
     O_ODeviceAir724* driver = current();
-    QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::SerialPortSearch));
+    QCOMPARE(inThreadOf(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::SerialPortSearch));
     shortenTimes(driver);
     const int from = messages.size();
     QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
@@ -390,10 +383,10 @@ void tst_O_OAir724Link::serialFaults()
         shortenTimes(driver);
     module = std::make_unique<Air724Sim>(imeiA);
     QVERIFY(module->openSerial(pty->pathB()));
-    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), TestSupport::hangLimitMs);
-    QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
-    QVERIFY(!inWorker(driver, [driver] { return driver->isJson; }));
-    QVERIFY(!inWorker(device, [this] { return device->downloadRequested; }));
+    WAIT_VERIFY_WITHIN(!inThreadOf(driver, [driver] { return driver->downloading; }), TestSupport::hangLimitMs);
+    QCOMPARE(inThreadOf(driver, [driver] { return driver->pendingName; }), -1);
+    QVERIFY(!inThreadOf(driver, [driver] { return driver->isJson; }));
+    QVERIFY(!inThreadOf(device, [this] { return device->downloadRequested; }));
     // The link serves the next download whole.
     QString fail;
     QVERIFY2(downloadOnce(QStringLiteral("print('after')\n"), &fail), qPrintable(fail));
@@ -429,14 +422,14 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     auto cloudA = std::make_unique<Air724Sim>(imeiA);
     QVERIFY(cloudA->startCloud(broker->host(), broker->port()));
     O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-    WAIT_VERIFY_WITHIN(inWorker(client, [client] { return client->state() == QMqttClient::Connected; }), 5000);
+    WAIT_VERIFY_WITHIN(inThreadOf(client, [client] { return client->state() == QMqttClient::Connected; }), 5000);
     QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiA); });
     WAIT_VERIFY_WITHIN(
-        current() && current() == inWorker(device, [this] { return device->cloudDevice; }), TestSupport::hangLimitMs);
+        current() && current() == inThreadOf(device, [this] { return device->cloudDevice; }), TestSupport::hangLimitMs);
     O_ODeviceAir724* driver = current();
-    QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::Mqtt4G));
+    QCOMPARE(inThreadOf(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::Mqtt4G));
     WAIT_VERIFY_WITHIN(
-        inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), TestSupport::hangLimitMs);
+        inThreadOf(driver, [driver] { return driver->comAdminPlus != nullptr; }), TestSupport::hangLimitMs);
     shortenTimes(driver);
     int from = messages.size();
     QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
@@ -448,15 +441,15 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     QVERIFY(module->lastScript().contains(QStringLiteral("local temperature = 2")));
 
     // Pointing at the same module again keeps the link as it is.
-    O_OComAdminPlus* link = inWorker(driver, [driver] { return driver->comAdminPlus; });
+    O_OComAdminPlus* link = inThreadOf(driver, [driver] { return driver->comAdminPlus; });
     QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiA); });
-    QCOMPARE(inWorker(driver, [driver] { return driver->comAdminPlus; }), link);
+    QCOMPARE(inThreadOf(driver, [driver] { return driver->comAdminPlus; }), link);
     // So does showing the Lua tab again.
     Kv::instance()->set_luaUiVisible(false);
     Kv::instance()->set_luaUiVisible(true);
     QTest::qWait(100);
-    QCOMPARE(inWorker(driver, [driver] { return driver->comAdminPlus; }), link);
-    QCOMPARE(inWorker(device, [this] { return device->deviceAir724; }), driver);
+    QCOMPARE(inThreadOf(driver, [driver] { return driver->comAdminPlus; }), link);
+    QCOMPARE(inThreadOf(device, [this] { return device->deviceAir724; }), driver);
 
     // The PLC tab clears the pair of the same IMEI when it shows: the next
     // showing of the Lua tab puts the driver back on it, and the module
@@ -464,10 +457,10 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     Kv::instance()->set_luaUiVisible(false);
     client->clearComAdmin(QLatin1Char('$') + imeiA + QStringLiteral("/Send"));
     WAIT_VERIFY_WITHIN(
-        inWorker(driver, [driver] { return driver->comAdminPlus == nullptr; }), TestSupport::hangLimitMs);
+        inThreadOf(driver, [driver] { return driver->comAdminPlus == nullptr; }), TestSupport::hangLimitMs);
     Kv::instance()->set_luaUiVisible(true);
     WAIT_VERIFY_WITHIN(
-        inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), TestSupport::hangLimitMs);
+        inThreadOf(driver, [driver] { return driver->comAdminPlus != nullptr; }), TestSupport::hangLimitMs);
     from = messages.size();
     QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
     QVERIFY(waitForLine(QLatin1Char('[') + imeiA + QStringLiteral("]:Air724UG-1.0.5(") + imeiA + QStringLiteral(") Online"),
@@ -477,9 +470,9 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     auto cloudB = std::make_unique<Air724Sim>(imeiB);
     QVERIFY(cloudB->startCloud(broker->host(), broker->port()));
     QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiB); });
-    QCOMPARE(inWorker(device, [this] { return device->cloudId; }), imeiB);
+    QCOMPARE(inThreadOf(device, [this] { return device->cloudId; }), imeiB);
     WAIT_VERIFY_WITHIN(
-        inWorker(driver, [driver] { return driver->comAdminPlus != nullptr; }), TestSupport::hangLimitMs);
+        inThreadOf(driver, [driver] { return driver->comAdminPlus != nullptr; }), TestSupport::hangLimitMs);
     from = messages.size();
     QMetaObject::invokeMethod(driver, [driver] { driver->doing(O_ODevice::GetInformation); });
     QVERIFY(waitForLine(QLatin1Char('[') + imeiB + QStringLiteral("]:Air724UG-1.0.5(") + imeiB, from));
@@ -502,7 +495,7 @@ void tst_O_OAir724Link::cloudFaults()
     QFETCH(QString, said);
     O_ODeviceAir724* driver = current();
     QVERIFY(driver);
-    QCOMPARE(inWorker(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::Mqtt4G));
+    QCOMPARE(inThreadOf(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::Mqtt4G));
     const int from = messages.size();
     const bool silence = said == QLatin1String("did not answer") && int(fault) != -1;
     if (silence)
@@ -529,9 +522,9 @@ void tst_O_OAir724Link::cloudFaults()
         module = std::make_unique<Air724Sim>(imei);
         QVERIFY(module->startCloud(broker->host(), broker->port()));
     }
-    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), TestSupport::hangLimitMs);
-    QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
-    QVERIFY(!inWorker(driver, [driver] { return driver->isJson; }));
+    WAIT_VERIFY_WITHIN(!inThreadOf(driver, [driver] { return driver->downloading; }), TestSupport::hangLimitMs);
+    QCOMPARE(inThreadOf(driver, [driver] { return driver->pendingName; }), -1);
+    QVERIFY(!inThreadOf(driver, [driver] { return driver->isJson; }));
     QString fail;
     QVERIFY2(downloadOnce(QStringLiteral("print('after cloud fault')\n"), &fail), qPrintable(fail));
 }
@@ -547,7 +540,7 @@ void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
         listedPorts = QStringList{pty->pathA()};
     }
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
-    WAIT_VERIFY_WITHIN(inWorker(device, [this] {
+    WAIT_VERIFY_WITHIN(inThreadOf(device, [this] {
                                  return device->deviceAir724
                                      && device->deviceAir724->communicationMode == O_ODevice::SerialPortSearch
                                      && device->deviceAir724->isOnline;
@@ -565,9 +558,9 @@ void tst_O_OAir724Link::lostPortTakesTheDriverOffline()
     QVERIFY(waitForLine(QStringLiteral("Writing Task"), from));
     module.reset();
     pty.reset();
-    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->isOnline; }), 6000);
-    WAIT_VERIFY_WITHIN(!inWorker(driver, [driver] { return driver->downloading; }), TestSupport::hangLimitMs);
-    QCOMPARE(inWorker(driver, [driver] { return driver->pendingName; }), -1);
+    WAIT_VERIFY_WITHIN(!inThreadOf(driver, [driver] { return driver->isOnline; }), 6000);
+    WAIT_VERIFY_WITHIN(!inThreadOf(driver, [driver] { return driver->downloading; }), TestSupport::hangLimitMs);
+    QCOMPARE(inThreadOf(driver, [driver] { return driver->pendingName; }), -1);
 }
 
 // The module unplugged and plugged back in under the same port name (a
@@ -591,7 +584,7 @@ void tst_O_OAir724Link::replugUnderTheSameNameIsANewLink()
     // temporary folder may be there, in /dev/shm).
     const QString portName = QSerialPort(name).portName();
     const auto onlineOnName = [this, portName] {
-        return inWorker(device, [this, portName] {
+        return inThreadOf(device, [this, portName] {
             O_ODeviceAir724* driver = device->deviceAir724;
             auto* port = driver && driver->comAdminPlus ? qobject_cast<QSerialPort*>(driver->comAdminPlus->transport)
                                                         : nullptr;
@@ -608,7 +601,7 @@ void tst_O_OAir724Link::replugUnderTheSameNameIsANewLink()
     module.reset();
     pty.reset();
     WAIT_COMPARE_WITHIN(links, QList<bool>{false}, 6000);
-    QVERIFY(!inWorker(driver, [driver] { return driver->isOnline || driver->comAdminPlus; }));
+    QVERIFY(!inThreadOf(driver, [driver] { return driver->isOnline || driver->comAdminPlus; }));
 
     QVERIFY(plugIn());
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
@@ -638,15 +631,12 @@ void tst_O_OAir724Link::fixedPort()
         QMutexLocker lock(&listedMutex);
         listedPorts = QStringList{port};
     }
-    QMetaObject::invokeMethod(
-        device,
-        [this, port, given] {
-            device->serialPortPlcType = 0;
-            device->serialSettings[0] = given ? port : QString();
-            device->startSerialPort();
-        },
-        Qt::BlockingQueuedConnection);
-    WAIT_VERIFY_WITHIN(inWorker(device, [this] {
+    O_OBlockingCall::run(device, [this, port, given] {
+        device->serialPortPlcType = 0;
+        device->serialSettings[0] = given ? port : QString();
+        device->startSerialPort();
+    });
+    WAIT_VERIFY_WITHIN(inThreadOf(device, [this] {
                                  return device->deviceAir724
                                      && device->deviceAir724->communicationMode == O_ODevice::SerialPortPoint
                                      && device->deviceAir724->isOnline;
@@ -656,7 +646,7 @@ void tst_O_OAir724Link::fixedPort()
     QVERIFY2(downloadOnce(QStringLiteral("print('fixed')\n"), &fail), qPrintable(fail));
     // Starting again keeps the one fixed-port driver.
     O_ODeviceAir724* driver = current();
-    QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(device, [this] { device->startSerialPort(); });
     QTest::qWait(300);
     QCOMPARE(current(), driver);
 }

@@ -12,6 +12,7 @@
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 #include "O_OThread.h"
+#include "ThreadCall.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -57,11 +58,7 @@ QByteArray answerReads(const QByteArray& request)
     return O_O::byteCRC16(reply);
 }
 
-template<typename Fn>
-void inThreadOf(QObject* object, Fn fn)
-{
-    QMetaObject::invokeMethod(object, fn, Qt::BlockingQueuedConnection);
-}
+using TestSupport::inThreadOf;
 
 } // namespace
 

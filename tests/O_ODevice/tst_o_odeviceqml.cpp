@@ -2,6 +2,7 @@
 // device info record, also as a QML document uses them.
 
 #include "FakeTransport.h"
+#include "O_OBlockingCall.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODevice.h"
 #include "O_ODeviceCreator.h"
@@ -62,7 +63,7 @@ struct WorkerDevice {
     template<typename Fn>
     void inWorker(Fn fn)
     {
-        QMetaObject::invokeMethod(link, fn, Qt::BlockingQueuedConnection);
+        O_OBlockingCall::run(link, fn);
     }
     O_OSender headRecord()
     {

@@ -1,4 +1,5 @@
 #include "O_OAttributeTableModel.h"
+#include "O_OBlockingCall.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
@@ -8,6 +9,7 @@
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 #include "O_OThread.h"
+#include "ThreadCall.h"
 #include "ThreadSpy.h"
 #include "WaitLimit.h"
 
@@ -23,13 +25,7 @@ using D = O_OPLCDevice;
 namespace {
 
 // Runs fn in the document's thread and waits for it.
-template<typename F>
-auto inThreadOf(QObject* object, F fn)
-{
-    decltype(fn()) result {};
-    QMetaObject::invokeMethod(object, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
+using TestSupport::inThreadOf;
 
 } // namespace
 
@@ -270,7 +266,7 @@ void tst_O_OPLCDevice::annotationsReachTheTablesOnTheirThread()
     QTRY_COMPARE_WITH_TIMEOUT(
         t->data(0, Annotation).toString(), QStringLiteral("from the controller"), TestSupport::hangLimitMs);
     QCOMPARE(writer, QThread::currentThread());
-    QMetaObject::invokeMethod(driver, [driver] { delete driver; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(driver, [driver] { delete driver; });
 }
 
 QTEST_MAIN(tst_O_OPLCDevice)

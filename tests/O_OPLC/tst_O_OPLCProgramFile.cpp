@@ -13,6 +13,7 @@
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "ThreadFlush.h"
 #include "ThreadSpy.h"
 #include "TimerRestart.h"
@@ -57,13 +58,7 @@ bool arrived(TestSupport::ThreadSpy& spy, int timeout = 2000)
     return !spy.isEmpty();
 }
 
-template<typename F>
-auto inThreadOf(QObject* object, F fn)
-{
-    decltype(fn()) result {};
-    QMetaObject::invokeMethod(object, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
+using TestSupport::inThreadOf;
 
 // A program text of the given task blocks (already with their header lines)
 // and no menu.

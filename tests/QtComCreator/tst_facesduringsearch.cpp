@@ -14,6 +14,7 @@
 #include <QSemaphore>
 #include <QTest>
 
+#include "ThreadCall.h"
 #include "WaitLimit.h"
 
 #include <functional>
@@ -43,11 +44,7 @@ public:
     void dealWithModbus03() override { set_isOnline(true); }
 };
 
-template<typename Fn>
-void inWorker0(Fn fn)
-{
-    QMetaObject::invokeMethod(O_OThread::thread(0), fn, Qt::BlockingQueuedConnection);
-}
+using TestSupport::inWorker0;
 
 long voluntarySwitches()
 {

@@ -3,11 +3,13 @@
 // them and what the creator changed by itself, device fronts pass the device
 // they wrap.
 
+#include "O_OBlockingCall.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_ODeviceQml.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OSerialPortCreatorQml.h"
 #include "PtyPair.h"
+#include "ThreadCall.h"
 
 #include <QSerialPort>
 #include <QThread>
@@ -65,9 +67,7 @@ private:
     template<typename Fn>
     auto inWorker(Fn fn)
     {
-        decltype(fn()) result{};
-        QMetaObject::invokeMethod(creator, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
-        return result;
+        return TestSupport::inThreadOf(creator, std::move(fn));
     }
 
     QThread worker;
@@ -83,17 +83,17 @@ void tst_SerialPortCreatorQml::init()
     creator->setScanInterval(40);
     creator->moveToThread(&worker);
     worker.start();
-    QMetaObject::invokeMethod(creator, [this] {
+    O_OBlockingCall::run(creator, [this] {
         creator->setPortLister([this] { return ports; });
         creator->init();
-    }, Qt::BlockingQueuedConnection);
+    });
     face = new O_OSerialPortCreatorQml(creator);
 }
 
 void tst_SerialPortCreatorQml::cleanup()
 {
     delete face;
-    QMetaObject::invokeMethod(creator, [this] { delete creator; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(creator, [this] { delete creator; });
     worker.quit();
     worker.wait();
 }
@@ -213,7 +213,7 @@ void tst_SerialPortCreatorQml::queriesFollowTheCreatorsOwnChanges()
     QTRY_COMPARE(face->getSerialPortFlag(pair.pathA()), QString());
     QVERIFY(face->compareSerialPortFlag(pair.pathA(), ""));
     QVERIFY(!face->compareSerialPortFlag(pair.pathA(), "S"));
-    QMetaObject::invokeMethod(probe, [probe] { delete probe; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(probe, [probe] { delete probe; });
 }
 
 void tst_SerialPortCreatorQml::lateFaceLearnsExistingPorts()

@@ -3,6 +3,7 @@
 // What the tests of the register monitor page look at in a "PLC_SingleUi"
 // document, whoever hosts it: its items, the swipe view and tab frames, the
 // reads the controller simulator logged, and the polls a device's link holds.
+#include "O_OBlockingCall.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODevice.h"
 #include "O_OSender.h"
@@ -120,20 +121,17 @@ inline QStringList polledNotesOf(O_ODevice* device)
     QStringList notes;
     if (!device)
         return notes;
-    QMetaObject::invokeMethod(
-        device,
-        [&] {
-            O_OComAdminPlus* link = device->comAdminPlus;
-            if (!link)
-                return;
-            for (const O_OComAdminPlus::LoopData* group : qAsConst(link->groups())) {
-                for (const O_OSender* sender : group->loopSenders) {
-                    if (sender->device == device)
-                        notes << sender->variant.toList().value(1).toString();
-                }
+    O_OBlockingCall::run(device, [&] {
+        O_OComAdminPlus* link = device->comAdminPlus;
+        if (!link)
+            return;
+        for (const O_OComAdminPlus::LoopData* group : qAsConst(link->groups())) {
+            for (const O_OSender* sender : group->loopSenders) {
+                if (sender->device == device)
+                    notes << sender->variant.toList().value(1).toString();
             }
-        },
-        Qt::BlockingQueuedConnection);
+        }
+    });
     notes.sort();
     return notes;
 }

@@ -1,3 +1,4 @@
+#include "O_OBlockingCall.h"
 #include "WaitLimit.h"
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -165,15 +166,12 @@ void tst_Application::workerLineStampedInItsPlace()
     QTime workerDone;
     // The GUI thread is held in the blocking call while the worker writes:
     // the line it posted runs only afterwards, as a busy GUI thread's would.
-    QMetaObject::invokeMethod(
-        O_OThread::thread(0),
-        [&workerDone] {
-            QMetaObject::invokeMethod(app, [] { app->popUpMessage(1, QStringLiteral("task filled")); },
-                                      Qt::QueuedConnection);
-            app->popUpMessage(1, QStringLiteral("upload finished"));
-            workerDone = QTime::currentTime();
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(O_OThread::thread(0), [&workerDone] {
+        QMetaObject::invokeMethod(
+            app, [] { app->popUpMessage(1, QStringLiteral("task filled")); }, Qt::QueuedConnection);
+        app->popUpMessage(1, QStringLiteral("upload finished"));
+        workerDone = QTime::currentTime();
+    });
     // The clock moves on before the GUI thread gets to its line.
     while (QTime::currentTime() <= workerDone)
         QThread::yieldCurrentThread();

@@ -48,6 +48,7 @@
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "TestSupport.h"
+#include "ThreadCall.h"
 #include "WaitLimit.h"
 
 namespace {
@@ -70,20 +71,7 @@ constexpr int colourDelayMs = 10;
 const QColor onlineColour(0, 192, 0);
 const QColor offlineColour(128, 128, 128);
 
-template<class Fn>
-void inThread0(Fn fn)
-{
-    QObject* companion = O_OThread::thread(0);
-    QMetaObject::invokeMethod(companion, fn, Qt::BlockingQueuedConnection);
-}
-
-template<class T, class Fn>
-T queryThread0(Fn fn)
-{
-    T value{};
-    inThread0([&] { value = fn(); });
-    return value;
-}
+using TestSupport::inWorker0;
 
 // A WiFi-direct page's server listens for its controller.
 bool wifiPageListens(QQuickItem* document)
@@ -159,7 +147,7 @@ O_ODevice* behind(QObject* face)
 bool isLinked(QObject* face)
 {
     O_ODevice* device = behind(face);
-    return device && queryThread0<bool>([device] { return device->comAdminPlus != nullptr; });
+    return device && inWorker0<bool>([device] { return device->comAdminPlus != nullptr; });
 }
 
 bool realConnected(QQuickItem* document)
@@ -180,7 +168,7 @@ QList<O_ODevice*> socketDevices(QObject* socketFace)
     if (!face)
         return {};
     O_OTcpSocket* socket = face->tcpSocket;
-    return queryThread0<QList<O_ODevice*>>([socket] { return socket->devices; });
+    return inWorker0<QList<O_ODevice*>>([socket] { return socket->devices; });
 }
 
 } // namespace
@@ -230,7 +218,7 @@ void tst_DevicePages::initTestCase()
     creator->moveToThread(O_OThread::i(0));
     // Its scans see only the test's pseudo-terminals, never the machine's ports.
     offerPorts({});
-    inThread0([creator] { creator->init(); });
+    inWorker0([creator] { creator->init(); });
     myQmlRegisterType();
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
@@ -265,7 +253,7 @@ void tst_DevicePages::init()
         return std::all_of(pages.cbegin(), pages.cend(), [](const QPointer<QQuickItem>& page) { return page.isNull(); });
     }, linkTimeout));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    inThread0([] {});
+    inWorker0([] {});
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app->bottomText->clear();
@@ -280,7 +268,7 @@ void tst_DevicePages::cleanupTestCase()
 
 void tst_DevicePages::offerPorts(const QStringList& paths)
 {
-    inThread0([paths] {
+    inWorker0([paths] {
         O_OSerialPortCreator::i()->setPortLister([paths] {
             QList<O_OSerialPortCreator::PortEntry> entries;
             for (const QString& path : paths)
@@ -312,7 +300,7 @@ void tst_DevicePages::comNameIsTheCreatorsName()
     QVERIFY(page(key));
     QCOMPARE(page(key)->property("comName").toString(), name);
     QString creatorName = stored;
-    QVERIFY(queryThread0<bool>([&creatorName] { return O_OSerialPortCreator::i()->checkComName(creatorName); }));
+    QVERIFY(inWorker0<bool>([&creatorName] { return O_OSerialPortCreator::i()->checkComName(creatorName); }));
     QCOMPARE(creatorName, name);
 }
 
@@ -493,10 +481,9 @@ void tst_DevicePages::wifiDirectAttachesOnlyWhileTheCentreShows()
 
     // Hidden again: the socket's polls are dropped, its devices stay.
     O_OTcpSocket* link = qobject_cast<O_OTcpSocketQml*>(socket)->tcpSocket;
-    QVERIFY(queryThread0<bool>([link] { return !link->comAdminPlus->groups().isEmpty(); }));
+    QVERIFY(inWorker0<bool>([link] { return !link->comAdminPlus->groups().isEmpty(); }));
     kv->set_dvCenterVisible(false);
-    WAIT_VERIFY_WITHIN(queryThread0<bool>([link] { return link->comAdminPlus->groups().isEmpty(); }),
-                             linkTimeout);
+    WAIT_VERIFY_WITHIN(inWorker0<bool>([link] { return link->comAdminPlus->groups().isEmpty(); }), linkTimeout);
     QCOMPARE(socketDevices(socket).size(), 2);
     controller.disconnectTcp();
 }

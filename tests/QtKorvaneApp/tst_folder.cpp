@@ -26,16 +26,13 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadCall.h"
 #include "ThreadSpy.h"
 #include "Ui.h"
 
 namespace {
 
-template<class Fn>
-void inWorker0(Fn fn)
-{
-    QMetaObject::invokeMethod(O_OThread::thread(0), fn, Qt::BlockingQueuedConnection);
-}
+using TestSupport::inWorker0;
 
 QString programPath(const QString& fileName)
 {

@@ -11,6 +11,7 @@
 #include "Kv.h"
 #include "MainItem.h"
 #include "MonitorPageRig.h"
+#include "O_OBlockingCall.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_ODeviceQml.h"
@@ -24,6 +25,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadCall.h"
 #include "WaitLimit.h"
 
 #include <QSerialPort>
@@ -50,15 +52,11 @@ constexpr int quickPanelPollMs = 30;
 // The slowest cadence left on the page.
 constexpr int slowestCadenceMs = qMax(panelPollMs, quickPanelPollMs);
 
-template<class Fn>
-void inThread0(Fn fn)
-{
-    QMetaObject::invokeMethod(O_OThread::thread(0), fn, Qt::BlockingQueuedConnection);
-}
+using TestSupport::inWorker0;
 
 void offerPorts(const QStringList& paths)
 {
-    inThread0([paths] {
+    inWorker0([paths] {
         O_OSerialPortCreator::i()->setPortLister([paths] {
             QList<O_OSerialPortCreator::PortEntry> entries;
             for (const QString& path : paths)
@@ -120,12 +118,9 @@ bool lineDrained(O_ODevice* device, PlcMonitorSim& sim)
     const QString marker = hexFrame("010300630001");
     const auto markers = [&sim, &marker] { return sim.modbusHex().count(marker); };
     const int before = markers();
-    QMetaObject::invokeMethod(
-        modbus,
-        [modbus] {
-            modbus->writeSender(modbus->get03UShort(QStringLiteral("drain"), 99, 1, 3000, 0, O_OSender::Recycle));
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(modbus, [modbus] {
+        modbus->writeSender(modbus->get03UShort(QStringLiteral("drain"), 99, 1, 3000, 0, O_OSender::Recycle));
+    });
     return TestSupport::waitFor([&] { return markers() > before; }, linkTimeout);
 }
 
@@ -232,7 +227,7 @@ public:
             delete link;
             delete port;
         });
-        QMetaObject::invokeMethod(d, [d] { delete d; }, Qt::BlockingQueuedConnection);
+        O_OBlockingCall::run(d, [d] { delete d; });
     }
 
     bool open() override
@@ -320,7 +315,7 @@ void tst_MonitorHosts::initTestCase()
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     creator->moveToThread(O_OThread::i(0));
     offerPorts({});
-    inThread0([creator] { creator->init(); });
+    inWorker0([creator] { creator->init(); });
     myQmlRegisterType();
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));

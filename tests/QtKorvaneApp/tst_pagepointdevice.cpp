@@ -35,15 +35,12 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadCall.h"
 #include "ThreadSpy.h"
 
 namespace {
 
-template<class Fn>
-void inWorker0(Fn fn)
-{
-    QMetaObject::invokeMethod(O_OThread::thread(0), fn, Qt::BlockingQueuedConnection);
-}
+using TestSupport::inWorker0;
 
 template<class T, class Fn>
 T fromWorker0(Fn fn)

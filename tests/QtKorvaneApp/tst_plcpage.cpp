@@ -5,6 +5,7 @@
 #include "DialogAddFileTask.h"
 #include "EventWait.h"
 #include "Folder.h"
+#include "O_OBlockingCall.h"
 #include "O_OButtonCenterText.h"
 #include "O_OButtonImage2.h"
 #include "O_OCommandTableModel.h"
@@ -597,8 +598,7 @@ void tst_PlcPage::monitorHandler()
     // The driver is made current in the document's thread; the page hears
     // of it there and keeps it.
     auto makeCurrent = [this, document](O_ODevicePLCPlus* driver) {
-        QMetaObject::invokeMethod(document, [document, driver] { document->setDevicePLCPlus(driver); },
-                                  Qt::BlockingQueuedConnection);
+        O_OBlockingCall::run(document, [document, driver] { document->setDevicePLCPlus(driver); });
         return TestSupport::waitFor([this, driver] { return page->currentDriver.data() == driver; }, 1000);
     };
     QQuickItem* monitor = page->monitorPage;

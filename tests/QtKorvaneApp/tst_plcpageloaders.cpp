@@ -1,5 +1,6 @@
 #include "CommandPLC.h"
 #include "DialogAddFileTask.h"
+#include "O_OBlockingCall.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OPLCTableAll.h"
@@ -59,8 +60,7 @@ void tst_PlcPageLoaders::loadersWaitForTheFactory()
     // The document's map: the tables of the page, all 66.
     O_OPLCDevice* document = page->plcDevice;
     int count = 0;
-    QMetaObject::invokeMethod(document, [document, &count] { count = document->tables.size(); },
-                              Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(document, [document, &count] { count = document->tables.size(); });
     QCOMPARE(count, 66);
 
     // A save right after such a start writes every task of the program.

@@ -7,6 +7,7 @@
 #include "EventWait.h"
 #include "FastAnimations.h"
 #include "MonitorPageRig.h"
+#include "O_OBlockingCall.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_OKeyValueModel.h"
 #include "O_OLineEdit.h"
@@ -737,7 +738,7 @@ void tst_PLCSingleUi::plcPageMonitorsItsDriver()
         delete link;
         delete port;
     });
-    QMetaObject::invokeMethod(driver, [driver] { delete driver; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(driver, [driver] { delete driver; });
 }
 
 QTEST_MAIN(tst_PLCSingleUi)

@@ -10,6 +10,7 @@
 
 #include "../XM_RIG/RigTestSupport.h"
 #include "EventWait.h"
+#include "O_OBlockingCall.h"
 #include "O_OButtonCenterTextImage.h"
 #include "O_OButtonTextImage.h"
 #include "O_ODelayedSave.h"
@@ -265,11 +266,11 @@ void tst_RigRoot::queuedReportOfThePreviousZoneIsDropped()
     QVERIFY(zoneBlocksIn());
     rig->selectZone(3);
     XM_RIG_Device* previous = rig->devices.at(2);
-    QMetaObject::invokeMethod(previous, [previous] {
+    O_OBlockingCall::run(previous, [previous] {
         XM_RIG_Device::ChannelValues values = previous->valuesOf(0);
         values.uint32Values[4] = 77777;
         emit previous->receive(0, true, 4, values);
-    }, Qt::BlockingQueuedConnection);
+    });
     rig->selectZone(5);
     QCoreApplication::processEvents();
     std::unique_ptr<XM_RIG_Device::AllSender> shown(rig->tables.at(0)->getData());
@@ -405,8 +406,7 @@ void tst_RigRoot::downloadWithAnUnansweredWriteNamesTheZone()
     // is not resent.
     XM_RIG_Device* silentZone = rig->devices.at(3);
     const auto setWriteTimeout = [silentZone](int ms) {
-        QMetaObject::invokeMethod(
-            silentZone, [silentZone, ms] { silentZone->writeTimeout = ms; }, Qt::BlockingQueuedConnection);
+        O_OBlockingCall::run(silentZone, [silentZone, ms] { silentZone->writeTimeout = ms; });
     };
     const int writeTimeout = silentZone->writeTimeout;
     setWriteTimeout(400);

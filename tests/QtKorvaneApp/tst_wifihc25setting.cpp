@@ -26,6 +26,7 @@
 #include "ShownTexts.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadCall.h"
 #include "Tr.h"
 #include "WifiHC25Device.h"
 #include "WifiHC25Setting.h"
@@ -70,10 +71,7 @@ QList<QByteArray> setRun(const QByteArray& name, const QByteArray& password, con
             "AT+RESET"};
 }
 
-void inWorker(const std::function<void()>& fn)
-{
-    QMetaObject::invokeMethod(O_OThread::thread(0), fn, Qt::BlockingQueuedConnection);
-}
+using TestSupport::inWorker0;
 
 // The ports the creator's lister offers; read in worker thread 0.
 struct OfferedPorts {
@@ -137,7 +135,7 @@ void tst_WifiHC25Setting::initTestCase()
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     creator->moveToThread(O_OThread::i(0));
     const std::shared_ptr<OfferedPorts> ports = offered;
-    inWorker([creator, ports] {
+    inWorker0([creator, ports] {
         creator->setPortLister([ports] {
             QMutexLocker lock(&ports->mutex);
             return ports->ports;
@@ -176,7 +174,7 @@ void tst_WifiHC25Setting::cleanup()
     // The next case brings a port of its own: this one goes back to no owner.
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     const QString com = pair->pathA();
-    inWorker([creator, com] { creator->switchSerialPortFlag(com, QString(), 1); });
+    inWorker0([creator, com] { creator->switchSerialPortFlag(com, QString(), 1); });
     {
         QMutexLocker lock(&offered->mutex);
         offered->ports.clear();
@@ -190,14 +188,14 @@ void tst_WifiHC25Setting::makePage()
     page = new WifiHC25Setting(window->contentItem());
     page->setSize(window->size());
     WifiHC25Device* device = page->device;
-    inWorker([device] { device->setStepTimeout(stepTimeout); });
+    inWorker0([device] { device->setStepTimeout(stepTimeout); });
     WAIT_COMPARE(page->chosenPort, pair->pathA());
 }
 
 void tst_WifiHC25Setting::setStepTimeout(int ms)
 {
     WifiHC25Device* device = page->device;
-    inWorker([device, ms] { device->setStepTimeout(ms); });
+    inWorker0([device, ms] { device->setStepTimeout(ms); });
 }
 
 // Only the step that sends `command`: the steps before it are answered and
@@ -206,7 +204,7 @@ void tst_WifiHC25Setting::setStepTimeoutOf(const QByteArray& command, int ms)
 {
     WifiHC25Device* device = page->device;
     int found = 0;
-    inWorker([device, command, ms, &found] {
+    inWorker0([device, command, ms, &found] {
         for (int step = WifiHC25Device::EnterLocal; step <= WifiHC25Device::PubTopic; ++step) {
             if (device->command(step).startsWith(command)) {
                 device->setStepTimeout(WifiHC25Device::Step(step), ms);
@@ -507,7 +505,7 @@ void tst_WifiHC25Setting::portReleasedShowsClosed()
     openAndIdentify();
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     const QString com = pair->pathA();
-    inWorker([creator, com] { creator->switchSerialPortFlag(com, QString(), 1); });
+    inWorker0([creator, com] { creator->switchSerialPortFlag(com, QString(), 1); });
     WAIT_COMPARE(page->statusText->text(), QStringLiteral("The serial port is not open yet"));
 }
 

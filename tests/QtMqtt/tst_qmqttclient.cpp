@@ -5,6 +5,7 @@
 #include "EventWait.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
+#include "O_OBlockingCall.h"
 #include "QMqttClient.h"
 
 #include <QPointer>
@@ -255,7 +256,7 @@ void tst_QMqttClient::signalsInOwnersThread()
 
     WAIT_COMPARE_WITHIN(connectedIn.loadAcquire(), &worker, brokerTimeout);
     WAIT_COMPARE_WITHIN(receivedIn.loadAcquire(), &worker, brokerTimeout);
-    QMetaObject::invokeMethod(client, [client] { delete client; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(client, [client] { delete client; });
     worker.quit();
     worker.wait();
 }

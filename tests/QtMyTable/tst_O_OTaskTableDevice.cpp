@@ -1,4 +1,5 @@
 #include "O_O.h"
+#include "O_OBlockingCall.h"
 #include "O_ODeviceBase.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_OTaskMenu.h"
@@ -114,8 +115,7 @@ void tst_O_OTaskTableDevice::encoderRefusesAnotherThread()
     device->moveToThread(&worker);
     connect(&worker, &QThread::finished, device, &QObject::deleteLater);
     worker.start();
-    QMetaObject::invokeMethod(device, [&] { image = t->centralToStm32(device, false); },
-                              Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(device, [&] { image = t->centralToStm32(device, false); });
     worker.quit();
     worker.wait();
     QVERIFY(image.isEmpty());

@@ -3,6 +3,7 @@
 // lie under relative paths) and the history object, which runs in a thread
 // of its own, driven by blocking calls.
 
+#include "O_OBlockingCall.h"
 #include "XM_RIG_History.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ using History = std::unique_ptr<XM_RIG_History, Stop>;
 template<typename F>
 void call(XM_RIG_History* history, F work)
 {
-    QMetaObject::invokeMethod(history, work, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(history, work);
 }
 
 // The independent reader (xlsx_dump.py, Python's standard library), started

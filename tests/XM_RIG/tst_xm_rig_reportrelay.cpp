@@ -4,6 +4,7 @@
 // reports of different kinds are never merged; after detach nothing more
 // reaches the receiver.
 
+#include "O_OBlockingCall.h"
 #include "XM_RIG_ReportRelay.h"
 
 #include <QSemaphore>
@@ -64,7 +65,7 @@ public:
     // Everything posted so far has been handled.
     void flush()
     {
-        QMetaObject::invokeMethod(&object, [] {}, Qt::BlockingQueuedConnection);
+        O_OBlockingCall::run(&object, [] {});
     }
     QList<Taken> takenSoFar()
     {

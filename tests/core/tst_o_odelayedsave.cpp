@@ -3,6 +3,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "O_OBlockingCall.h"
 #include "O_ODelayedSave.h"
 #include "O_OShutdown.h"
 #include "O_OThread.h"
@@ -151,17 +152,13 @@ void tst_O_ODelayedSave::flushFromAnotherThreadSavesOnce()
     // Made in the worker, as a document living there makes it.
     QObject companion;
     companion.moveToThread(&worker);
-    QMetaObject::invokeMethod(
-        &companion,
-        [&] {
-            save = new O_ODelayedSave([&ran] { ++ran; }, 0);
-            save->start();
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(&companion, [&] {
+        save = new O_ODelayedSave([&ran] { ++ran; }, 0);
+        save->start();
+    });
     // The timer of the worker may run out at any moment: one of them saves.
     O_ODelayedSave::flushAll();
-    QMetaObject::invokeMethod(
-        &companion, [&] { delete save; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(&companion, [&] { delete save; });
     QCOMPARE(ran.load(), 1);
     worker.quit();
     worker.wait();
@@ -206,21 +203,18 @@ void tst_O_ODelayedSave::crossThreadFlushSavesInTheOwnersThread()
         ++ran;
     };
     O_ODelayedSave* save = nullptr;
-    QMetaObject::invokeMethod(
-            &companion,
+    O_OBlockingCall::run(&companion, [&] {
+        save = new O_ODelayedSave(
             [&] {
-                save = new O_ODelayedSave(
-                        [&] {
-                            if (makesAnother)
-                                O_ODelayedSave another(nullptr);
-                            record();
-                        },
-                        longDelayMs);
-                if (callerSave)
-                    save->setSaveFromOtherThread(record);
-                save->start();
+                if (makesAnother)
+                    O_ODelayedSave another(nullptr);
+                record();
             },
-            Qt::BlockingQueuedConnection);
+            longDelayMs);
+        if (callerSave)
+            save->setSaveFromOtherThread(record);
+        save->start();
+    });
     if (!ownerRuns) {
         worker.quit();
         worker.wait();
@@ -235,7 +229,7 @@ void tst_O_ODelayedSave::crossThreadFlushSavesInTheOwnersThread()
 
     if (!ownerRuns)
         worker.start();
-    QMetaObject::invokeMethod(&companion, [&] { delete save; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(&companion, [&] { delete save; });
     QCOMPARE(ran.load(), 1);
     worker.quit();
     worker.wait();

@@ -3,6 +3,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "O_OBlockingCall.h"
 #include "O_ODelayedSave.h"
 #include "O_OShutdown.h"
 #include "O_OThread.h"
@@ -152,10 +153,10 @@ void tst_O_OThreadExit::stuckWorkerBoundsTheEnd()
         save.start();
         O_ODelayedSave* workerSave = nullptr;
         if (saveInStuckWorker) {
-            QMetaObject::invokeMethod(O_OThread::thread(stuck), [&workerSave, &savedInWorker] {
+            O_OBlockingCall::run(O_OThread::thread(stuck), [&workerSave, &savedInWorker] {
                 workerSave = new O_ODelayedSave([&savedInWorker] { ++savedInWorker; }, 60 * 60 * 1000);
                 workerSave->start();
-            }, Qt::BlockingQueuedConnection);
+            });
         }
         QVERIFY(job.stick(stuck));
 

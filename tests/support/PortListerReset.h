@@ -3,9 +3,9 @@
 // takes it back before it goes: the creator's scan runs on in worker thread 0
 // until the program ends, after the test object is gone.
 
+#include "O_OBlockingCall.h"
 #include "O_OSerialPortCreator.h"
 
-#include <QMetaObject>
 #include <QThread>
 
 namespace TestSupport {
@@ -17,6 +17,6 @@ inline void forgetPortLister()
     if (owner == QThread::currentThread() || !owner->isRunning())
         none();
     else
-        QMetaObject::invokeMethod(creator, none, Qt::BlockingQueuedConnection);
+        O_OBlockingCall::run(creator, none);
 }
 } // namespace TestSupport

@@ -1,5 +1,7 @@
 #include "ThreadFlush.h"
 
+#include "O_OBlockingCall.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
@@ -15,8 +17,7 @@ bool flushThread(QThread* thread)
         // event posted there before, and it comes home before we return.
         QObject probe;
         probe.moveToThread(thread);
-        QMetaObject::invokeMethod(&probe, [&probe, here] { probe.moveToThread(here); },
-                                  Qt::BlockingQueuedConnection);
+        O_OBlockingCall::run(&probe, [&probe, here] { probe.moveToThread(here); });
     }
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);

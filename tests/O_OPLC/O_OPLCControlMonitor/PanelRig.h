@@ -18,6 +18,7 @@
 #include "O_OThread.h"
 #include "PlcMonitorSim.h"
 #include "PtyPair.h"
+#include "ThreadCall.h"
 
 #include <QQuickWindow>
 #include <QSerialPort>
@@ -41,11 +42,7 @@ constexpr qint32 panelRigBaud = 115200;
         QCOMPARE(actual, expected);                                                                                   \
     } while (false)
 
-template<typename Fn>
-void inThreadOf(QObject* object, Fn fn)
-{
-    QMetaObject::invokeMethod(object, fn, Qt::BlockingQueuedConnection);
-}
+using TestSupport::inThreadOf;
 
 // One device front with its link in worker thread 0.
 struct WorkerDevice {

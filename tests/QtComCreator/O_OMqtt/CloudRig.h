@@ -1,15 +1,15 @@
 #pragma once
 // Shared pieces of the cloud-link tests: a Modbus device living in worker
-// thread 0 with the clients, and blocking calls into that thread.
+// thread 0 with the clients, and a spy for objects of that thread.
 
 #include "O_OComAdminPlus.h"
 #include "O_ODevice.h"
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 #include "O_OThread.h"
+#include "ThreadCall.h"
 
 #include <QList>
-#include <QMetaObject>
 #include <QSignalSpy>
 #include <QThread>
 #include <QVariant>
@@ -21,25 +21,6 @@ inline QThread* thread0()
     return O_OThread::i(0);
 }
 
-// Runs fn in worker thread 0 and waits for it.
-template<class Fn>
-void in0(Fn fn)
-{
-    QObject* companion = O_OThread::thread(0);
-    if (QThread::currentThread() == companion->thread())
-        fn();
-    else
-        QMetaObject::invokeMethod(companion, fn, Qt::BlockingQueuedConnection);
-}
-
-template<class T, class Fn>
-T query0(Fn fn)
-{
-    T value {};
-    in0([&] { value = fn(); });
-    return value;
-}
-
 // A signal spy for an object of worker thread 0. A spy records in the
 // emitting thread, so it lives in worker thread 0 too, and the test reads its
 // calls there, never while that thread may be appending.
@@ -49,23 +30,23 @@ public:
     template<class Object, class Signal>
     SpyIn0(Object* object, Signal signal)
     {
-        in0([&] { spy = new QSignalSpy(object, signal); });
+        TestSupport::inWorker0([&] { spy = new QSignalSpy(object, signal); });
     }
     ~SpyIn0()
     {
         QSignalSpy* doomed = spy;
-        in0([doomed] { delete doomed; });
+        TestSupport::inWorker0([doomed] { delete doomed; });
     }
     SpyIn0(const SpyIn0&) = delete;
     SpyIn0& operator=(const SpyIn0&) = delete;
 
     int count() const
     {
-        return query0<int>([this] { return spy->count(); });
+        return TestSupport::inWorker0<int>([this] { return spy->count(); });
     }
     QList<QList<QVariant>> calls() const
     {
-        return query0<QList<QList<QVariant>>>([this] { return QList<QList<QVariant>>(*spy); });
+        return TestSupport::inWorker0<QList<QList<QVariant>>>([this] { return QList<QList<QVariant>>(*spy); });
     }
     // How many calls carried `value` as their first argument.
     int countOf(const QVariant& value) const
@@ -81,7 +62,7 @@ private:
 };
 
 // Frames a Modbus reply by the size its request asks for; records frames and
-// reported time-outs. Touch it only in worker thread 0 (query0).
+// reported time-outs. Touch it only in worker thread 0 (TestSupport::inWorker0).
 class ModbusDevice : public O_ODevice
 {
 public:

@@ -10,6 +10,7 @@
 #include "O_OKvMqttClient2Wildcards.h"
 #include "O_OMqtt2Data.h"
 #include "O_OMqttCloud.h"
+#include "ThreadCall.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -17,10 +18,9 @@
 
 #include <memory>
 
-using CloudRig::in0;
 using CloudRig::ModbusDevice;
-using CloudRig::query0;
 using CloudRig::SpyIn0;
+using TestSupport::inWorker0;
 using TestSupport::MosquittoBroker;
 
 namespace {
@@ -36,17 +36,17 @@ ModbusDevice* newDevice()
 
 void deleteIn0(QObject* object)
 {
-    in0([object] { delete object; });
+    inWorker0([object] { delete object; });
 }
 
 bool isLinked(ModbusDevice* device)
 {
-    return query0<bool>([device] { return device->comAdminPlus != nullptr; });
+    return inWorker0<bool>([device] { return device->comAdminPlus != nullptr; });
 }
 
 bool cloudConnected()
 {
-    return query0<bool>([] { return O_OKvMqttClient2::instance()->state() == QMqttClient::Connected; });
+    return inWorker0<bool>([] { return O_OKvMqttClient2::instance()->state() == QMqttClient::Connected; });
 }
 
 } // namespace
@@ -99,8 +99,8 @@ void tst_O_OKvMqttClient2::bindingWhileBrokerUnreachable()
     O_OKvMqttClient2* cloud = O_OKvMqttClient2::instance();
     QCOMPARE(cloud->thread(), CloudRig::thread0());
     ModbusDevice* device = newDevice();
-    in0([&] { cloud->setKvMqttDv(device, "sn-1", "861234567890100"); });
-    QCOMPARE(query0<int>([cloud] { return cloud->mqttDatas.size(); }), 1);
+    inWorker0([&] { cloud->setKvMqttDv(device, "sn-1", "861234567890100"); });
+    QCOMPARE(inWorker0<int>([cloud] { return cloud->mqttDatas.size(); }), 1);
     QVERIFY(!cloudConnected());
     QVERIFY(!isLinked(device));
 
@@ -113,15 +113,15 @@ void tst_O_OKvMqttClient2::bindingWhileBrokerUnreachable()
 void tst_O_OKvMqttClient2::clientIdAndNoCredentials()
 {
     O_OKvMqttClient2* cloud = O_OKvMqttClient2::instance();
-    const QString id = query0<QString>([cloud] { return cloud->clientId(); });
+    const QString id = inWorker0<QString>([cloud] { return cloud->clientId(); });
     QVERIFY2(QRegularExpression("^mkr-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
                  .match(id)
                  .hasMatch(),
              qPrintable(id));
     QCOMPARE(id.size(), 40);
     // The modules' broker takes anonymous clients; the link carries no credentials.
-    QVERIFY(query0<QString>([cloud] { return cloud->username() + cloud->password(); }).isEmpty());
-    QCOMPARE(query0<quint16>([cloud] { return cloud->port(); }), broker.port());
+    QVERIFY(inWorker0<QString>([cloud] { return cloud->username() + cloud->password(); }).isEmpty());
+    QCOMPARE(inWorker0<quint16>([cloud] { return cloud->port(); }), broker.port());
 }
 
 void tst_O_OKvMqttClient2::imeiRules_data()
@@ -144,13 +144,13 @@ void tst_O_OKvMqttClient2::imeiRules()
     QFETCH(QString, publishTopic);
     O_OKvMqttClient2* cloud = O_OKvMqttClient2::instance();
     ModbusDevice* device = newDevice();
-    const int before = query0<int>([cloud] { return cloud->mqttDatas.size(); });
-    in0([&] { cloud->setKvMqttDv(device, "sn", imei); });
+    const int before = inWorker0<int>([cloud] { return cloud->mqttDatas.size(); });
+    inWorker0([&] { cloud->setKvMqttDv(device, "sn", imei); });
     if (subscribeTopic.isEmpty()) {
-        QCOMPARE(query0<int>([cloud] { return cloud->mqttDatas.size(); }), before);
+        QCOMPARE(inWorker0<int>([cloud] { return cloud->mqttDatas.size(); }), before);
         QVERIFY(!isLinked(device));
     } else {
-        QVERIFY(query0<bool>([&] {
+        QVERIFY(inWorker0<bool>([&] {
             const O_OMqtt2Data* data = cloud->subscribeDatas.value(subscribeTopic);
             return data && data->publishTopic == publishTopic && data->devices.contains(device)
                 && cloud->serialNumbers.value(subscribeTopic) == "sn";
@@ -177,18 +177,18 @@ void tst_O_OKvMqttClient2::twoDevicesShareTheImeiPair()
     O_OKvMqttClient2* cloud = O_OKvMqttClient2::instance();
     ModbusDevice* first = newDevice();
     ModbusDevice* second = newDevice();
-    in0([&] {
+    inWorker0([&] {
         cloud->setKvMqttDv(first, "a", module.imei());
         cloud->setKvMqttDv(second, "b", module.imei());
     });
     WAIT_VERIFY(isLinked(first) && isLinked(second));
-    QVERIFY(query0<bool>([&] { return first->comAdminPlus == second->comAdminPlus; }));
-    in0([&] {
+    QVERIFY(inWorker0<bool>([&] { return first->comAdminPlus == second->comAdminPlus; }));
+    inWorker0([&] {
         first->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001")));
         second->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001")));
     });
-    WAIT_COMPARE_WITHIN(query0<int>([&] { return first->frames.size() + second->frames.size(); }), 2, brokerTimeout);
-    QCOMPARE(query0<int>([&] { return first->frames.size(); }), 1);
+    WAIT_COMPARE_WITHIN(inWorker0<int>([&] { return first->frames.size() + second->frames.size(); }), 2, brokerTimeout);
+    QCOMPARE(inWorker0<int>([&] { return first->frames.size(); }), 1);
     deleteIn0(first);
     deleteIn0(second);
 }
@@ -201,14 +201,14 @@ void tst_O_OKvMqttClient2::requestThroughTheCloudClient()
     QVERIFY(module.start(broker.host(), broker.port()));
     O_OKvMqttClient2* cloud = O_OKvMqttClient2::instance();
     ModbusDevice* driver = newDevice();
-    in0([&] {
+    inWorker0([&] {
         cloud->clearComAdmin(module.sendTopic());
         cloud->addDevice(driver, module.sendTopic(), module.receiveTopic(), 0);
     });
     WAIT_VERIFY(isLinked(driver));
-    in0([&] { driver->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300050001"))); });
-    WAIT_COMPARE_WITHIN(query0<int>([&] { return driver->frames.size(); }), 1, brokerTimeout);
-    QCOMPARE(query0<QByteArray>([&] { return driver->frames.first(); }),
+    inWorker0([&] { driver->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300050001"))); });
+    WAIT_COMPARE_WITHIN(inWorker0<int>([&] { return driver->frames.size(); }), 1, brokerTimeout);
+    QCOMPARE(inWorker0<QByteArray>([&] { return driver->frames.first(); }),
              Mqtt4GModuleSim::withCrc(QByteArray::fromHex("0103021234")));
     deleteIn0(driver);
 }
@@ -274,8 +274,8 @@ void tst_O_OKvMqttClient2::updateClientsHaveTheirOwnIds()
 {
     ListenerPtr a(new O_OKvMqttClient2Wildcards(nullptr), deleteIn0);
     ListenerPtr b(new O_OKvMqttClient2Wildcards(nullptr), deleteIn0);
-    const QString idA = query0<QString>([&] { return a->clientId(); });
-    const QString idB = query0<QString>([&] { return b->clientId(); });
+    const QString idA = inWorker0<QString>([&] { return a->clientId(); });
+    const QString idB = inWorker0<QString>([&] { return b->clientId(); });
     QVERIFY(idA.startsWith("mkr-update-") && idB.startsWith("mkr-update-"));
     QCOMPARE(idA.size(), 11 + 36);
     QVERIFY(idA != idB);
@@ -304,7 +304,7 @@ void tst_O_OKvMqttClient2::updateNoticesAfterReconnection()
 
 bool tst_O_OKvMqttClient2::listenerConnected(O_OKvMqttClient2Wildcards* listener)
 {
-    return query0<bool>([listener] { return listener->state() == QMqttClient::Connected; });
+    return inWorker0<bool>([listener] { return listener->state() == QMqttClient::Connected; });
 }
 
 // Publishes once from a client of the test thread and waits until the broker

@@ -8,16 +8,16 @@
 #include "O_OMqtt2AttachedData.h"
 #include "O_OMqtt2Client.h"
 #include "O_OMqtt2Data.h"
+#include "ThreadCall.h"
 
 #include <QPointer>
 #include <QTest>
 
 #include <memory>
 
-using CloudRig::in0;
 using CloudRig::ModbusDevice;
-using CloudRig::query0;
 using CloudRig::SpyIn0;
+using TestSupport::inWorker0;
 using TestSupport::MosquittoBroker;
 
 namespace {
@@ -46,7 +46,7 @@ QString receiveTopic(const QString& imei)
 struct ClientDeleter {
     void operator()(O_OMqtt2Client* client) const
     {
-        in0([client] { delete client; });
+        inWorker0([client] { delete client; });
     }
 };
 using ClientPtr = std::unique_ptr<O_OMqtt2Client, ClientDeleter>;
@@ -54,7 +54,7 @@ using ClientPtr = std::unique_ptr<O_OMqtt2Client, ClientDeleter>;
 struct DeviceDeleter {
     void operator()(ModbusDevice* device) const
     {
-        in0([device] { delete device; });
+        inWorker0([device] { delete device; });
     }
 };
 using DevicePtr = std::unique_ptr<ModbusDevice, DeviceDeleter>;
@@ -68,7 +68,7 @@ DevicePtr newDevice()
 
 bool isLinked(ModbusDevice* device)
 {
-    return query0<bool>([device] { return device->comAdminPlus != nullptr; });
+    return inWorker0<bool>([device] { return device->comAdminPlus != nullptr; });
 }
 
 } // namespace
@@ -124,13 +124,13 @@ ClientPtr tst_O_OMqtt2Client::connectedClient()
     O_OMqtt2Client* raw = client.get();
     const QString host = broker.host();
     const quint16 port = broker.port();
-    in0([raw, host, port] {
+    inWorker0([raw, host, port] {
         raw->setHostname(host);
         raw->setPort(port);
         raw->connectToHost();
     });
     if (!TestSupport::waitFor(
-            [raw] { return query0<bool>([raw] { return raw->state() == QMqttClient::Connected; }); }, brokerTimeout))
+            [raw] { return inWorker0<bool>([raw] { return raw->state() == QMqttClient::Connected; }); }, brokerTimeout))
         qWarning("the client did not connect to the test broker");
     return client;
 }
@@ -161,15 +161,15 @@ void tst_O_OMqtt2Client::blankTopicPairs()
     DevicePtr device = newDevice();
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
-    in0([&] { c->addDevice(d, subscribeTopic, publishTopic, 0); });
-    QCOMPARE(query0<int>([c] { return c->mqttDatas.size(); }), records);
+    inWorker0([&] { c->addDevice(d, subscribeTopic, publishTopic, 0); });
+    QCOMPARE(inWorker0<int>([c] { return c->mqttDatas.size(); }), records);
     if (records == 0)
         return;
-    const auto stored = query0<QStringList>([c] {
+    const auto stored = inWorker0<QStringList>([c] {
         return QStringList{c->mqttDatas.first()->subscribeTopic, c->mqttDatas.first()->publishTopic};
     });
     QCOMPARE(stored, (QStringList{storedSubscribe, storedPublish}));
-    QVERIFY(query0<bool>([c, storedSubscribe] { return c->subscribeDatas.contains(storedSubscribe); }));
+    QVERIFY(inWorker0<bool>([c, storedSubscribe] { return c->subscribeDatas.contains(storedSubscribe); }));
     QVERIFY(!isLinked(d)); // not connected
 }
 
@@ -180,12 +180,12 @@ void tst_O_OMqtt2Client::sameCallTwiceKeepsOneRecord()
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
     SpyIn0 connected(d, &O_ODevice::connected);
-    in0([&] {
+    inWorker0([&] {
         c->addDevice(d, "$2/Send", "$2/Receive", 0);
         c->addDevice(d, "$2/Send", "$2/Receive", 0);
     });
-    QCOMPARE(query0<int>([c] { return c->mqttDatas.size(); }), 1);
-    QCOMPARE(query0<int>([c] { return c->mqttDatas.first()->devices.size(); }), 1);
+    QCOMPARE(inWorker0<int>([c] { return c->mqttDatas.size(); }), 1);
+    QCOMPARE(inWorker0<int>([c] { return c->mqttDatas.first()->devices.size(); }), 1);
     // Linked once: the same scheduler given again changes nothing.
     WAIT_COMPARE(connected.count(), 1);
     QVERIFY(isLinked(d));
@@ -197,10 +197,10 @@ void tst_O_OMqtt2Client::qosIsClampedAndStored()
     DevicePtr device = newDevice();
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
-    in0([&] { c->addDevice(d, "$3/Send", "$3/Receive", 7); });
-    QCOMPARE(query0<int>([c] { return c->mqttDatas.first()->qos; }), 2);
-    in0([&] { c->addDevice(d, "$3/Send", "$3/Receive", 1); });
-    QCOMPARE(query0<int>([c] { return c->mqttDatas.first()->qos; }), 1);
+    inWorker0([&] { c->addDevice(d, "$3/Send", "$3/Receive", 7); });
+    QCOMPARE(inWorker0<int>([c] { return c->mqttDatas.first()->qos; }), 2);
+    inWorker0([&] { c->addDevice(d, "$3/Send", "$3/Receive", 1); });
+    QCOMPARE(inWorker0<int>([c] { return c->mqttDatas.first()->qos; }), 1);
 }
 
 void tst_O_OMqtt2Client::devicesOfOnePairShareItsScheduler()
@@ -209,14 +209,14 @@ void tst_O_OMqtt2Client::devicesOfOnePairShareItsScheduler()
     DevicePtr first = newDevice();
     DevicePtr second = newDevice();
     O_OMqtt2Client* c = client.get();
-    in0([&] {
+    inWorker0([&] {
         c->addDevice(first.get(), "$4/Send", "$4/Receive", 0);
         c->addDevice(second.get(), "$4/Send", "$4/Receive", 0);
     });
-    QCOMPARE(query0<int>([c] { return c->mqttDatas.size(); }), 1);
+    QCOMPARE(inWorker0<int>([c] { return c->mqttDatas.size(); }), 1);
     const QList<O_ODevice*> expected{first.get(), second.get()};
-    QCOMPARE(query0<QList<O_ODevice*>>([c] { return c->mqttDatas.first()->devices; }), expected);
-    QVERIFY(query0<bool>([&] {
+    QCOMPARE(inWorker0<QList<O_ODevice*>>([c] { return c->mqttDatas.first()->devices; }), expected);
+    QVERIFY(inWorker0<bool>([&] {
         return first->comAdminPlus && first->comAdminPlus == second->comAdminPlus
             && first->comAdminPlus == c->mqttDatas.first()->comAdmin;
     }));
@@ -228,12 +228,12 @@ void tst_O_OMqtt2Client::newerPairWinsTheSubscribeTopic()
     DevicePtr first = newDevice();
     DevicePtr second = newDevice();
     O_OMqtt2Client* c = client.get();
-    in0([&] {
+    inWorker0([&] {
         c->addDevice(first.get(), "S", "P1", 0);
         c->addDevice(second.get(), "S", "P2", 0);
     });
-    QCOMPARE(query0<int>([c] { return c->mqttDatas.size(); }), 2);
-    QVERIFY(query0<bool>([c] {
+    QCOMPARE(inWorker0<int>([c] { return c->mqttDatas.size(); }), 2);
+    QVERIFY(inWorker0<bool>([c] {
         return c->subscribeDatas.value("S") == c->mqttDatas.at(1) && c->publishDatas.value("P1") == c->mqttDatas.at(0)
             && c->adminDatas.size() == 2 && c->mqttDatas.at(0)->comAdmin != c->mqttDatas.at(1)->comAdmin;
     }));
@@ -248,20 +248,20 @@ void tst_O_OMqtt2Client::clearDeviceExceptWithPublishTopicOfNewerPair()
     DevicePtr two = newDevice();
     DevicePtr three = newDevice();
     O_OMqtt2Client* c = client.get();
-    in0([&] {
+    inWorker0([&] {
         c->addDevice(one.get(), "S1", "P", 0);
         c->addDevice(two.get(), "S2", "P", 0);
     });
     WAIT_VERIFY(isLinked(one.get()));
-    in0([&] { c->clearDeviceExcept("S1", three.get()); });
+    inWorker0([&] { c->clearDeviceExcept("S1", three.get()); });
 
     QVERIFY(!isLinked(one.get()));
     QVERIFY(isLinked(two.get()));
-    QCOMPARE(query0<int>([c] { return c->mqttDatas.size(); }), 3);
+    QCOMPARE(inWorker0<int>([c] { return c->mqttDatas.size(); }), 3);
     const QList<O_ODevice*> onlyThree{three.get()};
-    QCOMPARE(query0<QList<O_ODevice*>>([c] { return c->mqttDatas.at(0)->devices; }), onlyThree);
-    QCOMPARE(query0<QList<O_ODevice*>>([c] { return c->mqttDatas.at(2)->devices; }), onlyThree);
-    QVERIFY(query0<bool>([&] {
+    QCOMPARE(inWorker0<QList<O_ODevice*>>([c] { return c->mqttDatas.at(0)->devices; }), onlyThree);
+    QCOMPARE(inWorker0<QList<O_ODevice*>>([c] { return c->mqttDatas.at(2)->devices; }), onlyThree);
+    QVERIFY(inWorker0<bool>([&] {
         return c->subscribeDatas.value("S1") == c->mqttDatas.at(2)
             && three->comAdminPlus == c->mqttDatas.at(2)->comAdmin;
     }));
@@ -292,17 +292,17 @@ void tst_O_OMqtt2Client::wildcardSubscribeTopicHearsWhatItCovers()
     DevicePtr device = newDevice();
     DevicePtr other = newDevice();
     O_OMqtt2Client* c = client.get();
-    in0([&] {
+    inWorker0([&] {
         c->addDevice(device.get(), "mod/#", "mod/out", 0);
         c->addDevice(other.get(), "mod/in", "mod/x", 0);
     });
     const int pooled = O_OMqtt2AttachedData::pooledCount();
-    SpyIn0 wildcard(query0<O_OComAdminPlus*>([c] { return c->mqttDatas.at(0)->comAdmin; }),
+    SpyIn0 wildcard(inWorker0<O_OComAdminPlus*>([c] { return c->mqttDatas.at(0)->comAdmin; }),
                     &O_OComAdminPlus::deliverDatas);
-    SpyIn0 exact(query0<O_OComAdminPlus*>([c] { return c->mqttDatas.at(1)->comAdmin; }),
+    SpyIn0 exact(inWorker0<O_OComAdminPlus*>([c] { return c->mqttDatas.at(1)->comAdmin; }),
                  &O_OComAdminPlus::deliverDatas);
     // Listeners take bytes that arrive with an empty queue.
-    in0([&] {
+    inWorker0([&] {
         for (int i = 0; i < 2; ++i) {
             O_OSender* listener = O_OSenderCreator::instance()->createSender();
             listener->device = i == 0 ? static_cast<O_ODevice*>(device.get()) : other.get();
@@ -347,7 +347,7 @@ void tst_O_OMqtt2Client::callsFromOtherThreadsArePosted()
     WAIT_VERIFY(!isLinked(device.get()));
     c->clearComAdmin("$5/Send");
     c->write("$5/Receive", "x");
-    QCOMPARE(query0<int>([c] { return c->mqttDatas.size(); }), 1);
+    QCOMPARE(inWorker0<int>([c] { return c->mqttDatas.size(); }), 1);
 }
 
 void tst_O_OMqtt2Client::destroyedDeviceLeavesEveryRecord()
@@ -356,15 +356,15 @@ void tst_O_OMqtt2Client::destroyedDeviceLeavesEveryRecord()
     DevicePtr device = newDevice();
     DevicePtr keeper = newDevice();
     O_OMqtt2Client* c = client.get();
-    in0([&] {
+    inWorker0([&] {
         c->addDevice(device.get(), "A", "PA", 0);
         c->addDevice(device.get(), "B", "PB", 0);
         c->addDevice(keeper.get(), "A", "PA", 0);
     });
     device.reset();
     const QList<O_ODevice*> onlyKeeper{keeper.get()};
-    QCOMPARE(query0<QList<O_ODevice*>>([c] { return c->mqttDatas.at(0)->devices; }), onlyKeeper);
-    QVERIFY(query0<bool>([c] { return c->mqttDatas.at(1)->devices.isEmpty(); }));
+    QCOMPARE(inWorker0<QList<O_ODevice*>>([c] { return c->mqttDatas.at(0)->devices; }), onlyKeeper);
+    QVERIFY(inWorker0<bool>([c] { return c->mqttDatas.at(1)->devices.isEmpty(); }));
 }
 
 void tst_O_OMqtt2Client::clientReleasesItsRecordsAndSchedulers()
@@ -372,12 +372,12 @@ void tst_O_OMqtt2Client::clientReleasesItsRecordsAndSchedulers()
     ClientPtr client = connectedClient();
     DevicePtr device = newDevice();
     O_OMqtt2Client* c = client.get();
-    in0([&] {
+    inWorker0([&] {
         c->addDevice(device.get(), "R1", "Q1", 0);
         c->addDevice(device.get(), "R2", "Q2", 0);
     });
     QList<QPointer<QObject>> owned;
-    in0([&] {
+    inWorker0([&] {
         for (O_OMqtt2Data* data : c->mqttDatas)
             owned << QPointer<QObject>(data) << QPointer<QObject>(data->comAdmin);
     });
@@ -411,20 +411,20 @@ void tst_O_OMqtt2Client::requestReachesModuleAndReplyCompletes()
     DevicePtr device = newDevice();
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
-    in0([&] { c->addDevice(d, sendTopic(imei), receiveTopic(imei), 0); });
+    inWorker0([&] { c->addDevice(d, sendTopic(imei), receiveTopic(imei), 0); });
     WAIT_VERIFY(isLinked(d));
 
     const QByteArray request = readRegisters(start, count);
-    in0([&] { d->request(request); });
-    WAIT_COMPARE_WITHIN(query0<int>([d] { return d->frames.size(); }), 1, brokerTimeout);
+    inWorker0([&] { d->request(request); });
+    WAIT_COMPARE_WITHIN(inWorker0<int>([d] { return d->frames.size(); }), 1, brokerTimeout);
     QCOMPARE(module.requests(), QList<QByteArray>{request});
 
     QByteArray expected = QByteArray::fromHex("0103");
     expected.append(char(count * 2));
     for (quint16 i = 0; i < count; ++i)
         expected.append(char(0x11)).append(char(i));
-    QCOMPARE(query0<QByteArray>([d] { return d->frames.first(); }), Mqtt4GModuleSim::withCrc(expected));
-    QCOMPARE(query0<int>([d] { return d->overtimes; }), 0);
+    QCOMPARE(inWorker0<QByteArray>([d] { return d->frames.first(); }), Mqtt4GModuleSim::withCrc(expected));
+    QCOMPARE(inWorker0<int>([d] { return d->overtimes; }), 0);
 }
 
 void tst_O_OMqtt2Client::silentModuleTimesOutAndRetries_data()
@@ -455,14 +455,14 @@ void tst_O_OMqtt2Client::silentModuleTimesOutAndRetries()
     DevicePtr device = newDevice();
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
-    in0([&] { c->addDevice(d, sendTopic(imei), receiveTopic(imei), 0); });
+    inWorker0([&] { c->addDevice(d, sendTopic(imei), receiveTopic(imei), 0); });
     WAIT_VERIFY(isLinked(d));
 
-    in0([&] { d->request(readRegisters(0, 1), 100, retryLimit); });
-    WAIT_COMPARE_WITHIN(query0<int>([d] { return d->frames.size() + d->overtimes; }), 1, brokerTimeout);
+    inWorker0([&] { d->request(readRegisters(0, 1), 100, retryLimit); });
+    WAIT_COMPARE_WITHIN(inWorker0<int>([d] { return d->frames.size() + d->overtimes; }), 1, brokerTimeout);
     QCOMPARE(module.requestCount(), sent);
-    QCOMPARE(query0<int>([d] { return d->frames.size(); }), frames);
-    QCOMPARE(query0<int>([d] { return d->overtimes; }), overtimes);
+    QCOMPARE(inWorker0<int>([d] { return d->frames.size(); }), frames);
+    QCOMPARE(inWorker0<int>([d] { return d->overtimes; }), overtimes);
 }
 
 void tst_O_OMqtt2Client::twoDevicesDoNotSeeEachOthersReplies()
@@ -478,22 +478,22 @@ void tst_O_OMqtt2Client::twoDevicesDoNotSeeEachOthersReplies()
     DevicePtr a = newDevice();
     DevicePtr b = newDevice();
     O_OMqtt2Client* c = client.get();
-    in0([&] {
+    inWorker0([&] {
         c->addDevice(a.get(), moduleA.sendTopic(), moduleA.receiveTopic(), 0);
         c->addDevice(b.get(), moduleB.sendTopic(), moduleB.receiveTopic(), 0);
     });
     WAIT_VERIFY(isLinked(a.get()) && isLinked(b.get()));
-    in0([&] {
+    inWorker0([&] {
         for (int i = 0; i < 3; ++i) {
             a->request(readRegisters(0, 1));
             b->request(readRegisters(0, 1));
         }
     });
-    WAIT_COMPARE_WITHIN(query0<int>([&] { return a->frames.size() + b->frames.size(); }), 6, brokerTimeout);
+    WAIT_COMPARE_WITHIN(inWorker0<int>([&] { return a->frames.size() + b->frames.size(); }), 6, brokerTimeout);
     const QByteArray replyA = Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010302aaaa"));
     const QByteArray replyB = Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010302bbbb"));
-    QCOMPARE(query0<QList<QByteArray>>([&] { return a->frames; }), (QList<QByteArray>{replyA, replyA, replyA}));
-    QCOMPARE(query0<QList<QByteArray>>([&] { return b->frames; }), (QList<QByteArray>{replyB, replyB, replyB}));
+    QCOMPARE(inWorker0<QList<QByteArray>>([&] { return a->frames; }), (QList<QByteArray>{replyA, replyA, replyA}));
+    QCOMPARE(inWorker0<QList<QByteArray>>([&] { return b->frames; }), (QList<QByteArray>{replyB, replyB, replyB}));
 }
 
 void tst_O_OMqtt2Client::everyReplyReturnsItsAttachedRecord()
@@ -504,15 +504,15 @@ void tst_O_OMqtt2Client::everyReplyReturnsItsAttachedRecord()
     DevicePtr device = newDevice();
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
-    in0([&] { c->addDevice(d, module.sendTopic(), module.receiveTopic(), 0); });
+    inWorker0([&] { c->addDevice(d, module.sendTopic(), module.receiveTopic(), 0); });
     WAIT_VERIFY(isLinked(d));
 
     const int before = O_OMqtt2AttachedData::pooledCount();
-    in0([&] {
+    inWorker0([&] {
         for (int i = 0; i < 20; ++i)
             d->request(readRegisters(0, 1));
     });
-    WAIT_COMPARE_WITHIN(query0<int>([d] { return d->frames.size(); }), 20, brokerTimeout);
+    WAIT_COMPARE_WITHIN(inWorker0<int>([d] { return d->frames.size(); }), 20, brokerTimeout);
     // At most the one record in use comes new; the rest is the same record again.
     QVERIFY2(O_OMqtt2AttachedData::pooledCount() <= qMax(before, 1),
              qPrintable(QString::number(O_OMqtt2AttachedData::pooledCount())));
@@ -528,24 +528,24 @@ void tst_O_OMqtt2Client::clearDeviceAndZombieDevice()
     DevicePtr device = newDevice();
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
-    in0([&] { c->addDevice(d, module.sendTopic(), module.receiveTopic(), 0); });
+    inWorker0([&] { c->addDevice(d, module.sendTopic(), module.receiveTopic(), 0); });
     WAIT_VERIFY(isLinked(d));
 
     // Parked: requests gone, link kept, new requests go out at once.
-    in0([&] {
+    inWorker0([&] {
         d->request(readRegisters(0, 1), 2000);
         d->request(readRegisters(1, 1), 2000);
         c->zombieDevice(d);
     });
-    QVERIFY(query0<bool>([d] { return d->comAdminPlus && d->comAdminPlus->queue().isEmpty(); }));
+    QVERIFY(inWorker0<bool>([d] { return d->comAdminPlus && d->comAdminPlus->queue().isEmpty(); }));
     WAIT_COMPARE(module.requestCount(), 1);
-    in0([&] { d->request(readRegisters(2, 1), 2000); });
+    inWorker0([&] { d->request(readRegisters(2, 1), 2000); });
     WAIT_COMPARE(module.requestCount(), 2);
 
     // Cleared: unlinked, and linked again by the next connection.
-    in0([&] { c->clearDevice(d); });
+    inWorker0([&] { c->clearDevice(d); });
     QVERIFY(!isLinked(d));
-    in0([c] { c->disconnectFromHost(); });
+    inWorker0([c] { c->disconnectFromHost(); });
     WAIT_VERIFY_WITHIN(isLinked(d), brokerTimeout);
 }
 
@@ -558,7 +558,7 @@ void tst_O_OMqtt2Client::reconnectsAfterBrokerRestart()
     DevicePtr device = newDevice();
     O_OMqtt2Client* c = client.get();
     ModbusDevice* d = device.get();
-    in0([&] { c->addDevice(d, module.sendTopic(), module.receiveTopic(), 0); });
+    inWorker0([&] { c->addDevice(d, module.sendTopic(), module.receiveTopic(), 0); });
     WAIT_VERIFY(isLinked(d));
 
     broker.stop();
@@ -567,9 +567,9 @@ void tst_O_OMqtt2Client::reconnectsAfterBrokerRestart()
     WAIT_VERIFY_WITHIN(isLinked(d), brokerTimeout);
     QVERIFY(module.start(broker.host(), broker.port()));
 
-    in0([&] { d->request(readRegisters(0, 1)); });
-    WAIT_COMPARE_WITHIN(query0<int>([d] { return d->frames.size(); }), 1, brokerTimeout);
-    QCOMPARE(query0<QByteArray>([d] { return d->frames.first(); }),
+    inWorker0([&] { d->request(readRegisters(0, 1)); });
+    WAIT_COMPARE_WITHIN(inWorker0<int>([d] { return d->frames.size(); }), 1, brokerTimeout);
+    QCOMPARE(inWorker0<QByteArray>([d] { return d->frames.first(); }),
              Mqtt4GModuleSim::withCrc(QByteArray::fromHex("0103020102")));
 }
 
@@ -582,27 +582,28 @@ void tst_O_OMqtt2Client::removingDeviceWithQueuedRequests()
     DevicePtr doomed = newDevice();
     DevicePtr survivor = newDevice();
     O_OMqtt2Client* c = client.get();
-    in0([&] {
+    inWorker0([&] {
         c->addDevice(doomed.get(), module.sendTopic(), module.receiveTopic(), 0);
         c->addDevice(survivor.get(), module.sendTopic(), module.receiveTopic(), 0);
     });
     WAIT_VERIFY(isLinked(doomed.get()));
-    in0([&] {
+    inWorker0([&] {
         for (int i = 0; i < 5; ++i)
             doomed->request(readRegisters(quint16(i), 1), 2000, 3);
     });
     WAIT_COMPARE(module.requestCount(), 1);
     doomed.reset();
-    QCOMPARE(query0<int>([c] { return c->mqttDatas.first()->devices.size(); }), 1);
-    QVERIFY(query0<bool>([c] { return c->mqttDatas.first()->comAdmin->queue().isEmpty(); }));
+    QCOMPARE(inWorker0<int>([c] { return c->mqttDatas.first()->devices.size(); }), 1);
+    QVERIFY(inWorker0<bool>([c] { return c->mqttDatas.first()->comAdmin->queue().isEmpty(); }));
 
     // The next connection walks the device lists again.
-    in0([c] { c->disconnectFromHost(); });
+    inWorker0([c] { c->disconnectFromHost(); });
     WAIT_VERIFY_WITHIN(
-        isLinked(survivor.get()) && query0<bool>([c] { return c->state() == QMqttClient::Connected; }), brokerTimeout);
+        isLinked(survivor.get()) && inWorker0<bool>([c] { return c->state() == QMqttClient::Connected; }),
+        brokerTimeout);
     module.setAnswer(Mqtt4GModuleSim::Answer::Modbus);
-    in0([&] { survivor->request(readRegisters(0, 1)); });
-    WAIT_COMPARE_WITHIN(query0<int>([&] { return survivor->frames.size(); }), 1, brokerTimeout);
+    inWorker0([&] { survivor->request(readRegisters(0, 1)); });
+    WAIT_COMPARE_WITHIN(inWorker0<int>([&] { return survivor->frames.size(); }), 1, brokerTimeout);
 }
 
 QTEST_GUILESS_MAIN(tst_O_OMqtt2Client)

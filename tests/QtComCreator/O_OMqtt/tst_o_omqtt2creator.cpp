@@ -2,11 +2,13 @@
 // the client in worker thread 0, and the client goes with its face.
 
 #include "CloudRig.h"
+#include "O_OBlockingCall.h"
 #include "O_ODeviceQml.h"
 #include "O_OMqtt2Client.h"
 #include "O_OMqtt2ClientQml.h"
 #include "O_OMqtt2Creator.h"
 #include "O_OMqtt2Data.h"
+#include "ThreadCall.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -14,9 +16,8 @@
 #include <QThread>
 #include <QTimer>
 
-using CloudRig::in0;
 using CloudRig::ModbusDevice;
-using CloudRig::query0;
+using TestSupport::inWorker0;
 
 class tst_O_OMqtt2Creator : public QObject
 {
@@ -42,9 +43,9 @@ void tst_O_OMqtt2Creator::createMqttGivesAnIdleClientInWorkerThread0()
     QCOMPARE(face->mqttClient->thread(), CloudRig::thread0());
     QCOMPARE(face->mqttClient->parent(), nullptr);
     O_OMqtt2Client* client = face->mqttClient;
-    QCOMPARE(query0<int>([client] { return client->state(); }), int(QMqttClient::Disconnected));
+    QCOMPARE(inWorker0<int>([client] { return client->state(); }), int(QMqttClient::Disconnected));
     // Its set-up has run there: the reconnect timer exists but does not run.
-    QVERIFY(query0<bool>([client] { return client->reconnectTimer && !client->reconnectTimer->isActive(); }));
+    QVERIFY(inWorker0<bool>([client] { return client->reconnectTimer && !client->reconnectTimer->isActive(); }));
 
     std::unique_ptr<QObject> orphan(O_OMqtt2Creator::instance()->createMqtt());
     QCOMPARE(orphan->parent(), nullptr);
@@ -75,13 +76,13 @@ void tst_O_OMqtt2Creator::faceAddDevicePassesTopicsAndQos()
     else
         face->addDevice(&deviceFace, "$9/Send", "$9/Receive");
     O_OMqtt2Client* client = face->mqttClient;
-    QTRY_COMPARE(query0<int>([client] { return client->mqttDatas.size(); }), 1);
-    QVERIFY(query0<bool>([client, device] {
+    QTRY_COMPARE(inWorker0<int>([client] { return client->mqttDatas.size(); }), 1);
+    QVERIFY(inWorker0<bool>([client, device] {
         const O_OMqtt2Data* data = client->mqttDatas.first();
         return data->subscribeTopic == "$9/Send" && data->publishTopic == "$9/Receive"
             && data->devices == QList<O_ODevice*>{device};
     }));
-    QCOMPARE(query0<int>([client] { return client->mqttDatas.first()->qos; }), stored);
+    QCOMPARE(inWorker0<int>([client] { return client->mqttDatas.first()->qos; }), stored);
 }
 
 void tst_O_OMqtt2Creator::faceClearAndZombie()
@@ -93,17 +94,17 @@ void tst_O_OMqtt2Creator::faceClearAndZombie()
     O_ODeviceQml deviceFace(device, nullptr);
     O_OMqtt2Client* client = face->mqttClient;
     face->addDevice(&deviceFace, "Z", "ZP");
-    QTRY_COMPARE(query0<int>([client] { return client->mqttDatas.size(); }), 1);
+    QTRY_COMPARE(inWorker0<int>([client] { return client->mqttDatas.size(); }), 1);
     // Give the device the pair's scheduler by hand (no broker here) and queue a request.
-    in0([client, device] {
+    inWorker0([client, device] {
         device->setComAdminPlus(client->mqttDatas.first()->comAdmin);
         device->request(QByteArray::fromHex("010300000001"), 5000);
         device->request(QByteArray::fromHex("010300010001"), 5000);
     });
     face->zombieDevice(&deviceFace);
-    QTRY_VERIFY(query0<bool>([device] { return device->comAdminPlus && device->comAdminPlus->queue().isEmpty(); }));
+    QTRY_VERIFY(inWorker0<bool>([device] { return device->comAdminPlus && device->comAdminPlus->queue().isEmpty(); }));
     face->clearDevice(&deviceFace);
-    QTRY_VERIFY(query0<bool>([device] { return !device->comAdminPlus; }));
+    QTRY_VERIFY(inWorker0<bool>([device] { return !device->comAdminPlus; }));
 }
 
 void tst_O_OMqtt2Creator::nullDeviceFacePostsNothing()
@@ -116,9 +117,9 @@ void tst_O_OMqtt2Creator::nullDeviceFacePostsNothing()
     face->addDevice(nullptr, "N", "NP");
     face->clearDevice(nullptr);
     face->zombieDevice(nullptr);
-    QMetaObject::invokeMethod(client, [&ran] { ran = true; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(client, [&ran] { ran = true; });
     QVERIFY(ran);
-    QCOMPARE(query0<int>([client] { return client->mqttDatas.size(); }), 0);
+    QCOMPARE(inWorker0<int>([client] { return client->mqttDatas.size(); }), 0);
 }
 
 void tst_O_OMqtt2Creator::faceTakesItsClientAlong()

@@ -5,6 +5,7 @@
 #include "CloudRig.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
+#include "O_OBlockingCall.h"
 #include "O_OMqtt2AttachedData.h"
 #include "O_OMqttAttachedData.h"
 #include "O_OMqttClient.h"
@@ -12,6 +13,7 @@
 #include "O_OMqttClientKv.h"
 #include "O_OMqttCloud.h"
 #include "O_OMqttData.h"
+#include "ThreadCall.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -34,13 +36,7 @@ namespace {
 constexpr int brokerTimeout = 5000;
 
 // Runs fn in obj's thread and waits for it.
-template<class T, class Fn>
-T queryIn(QObject* obj, Fn fn)
-{
-    T value {};
-    QMetaObject::invokeMethod(obj, [&] { value = fn(); }, Qt::BlockingQueuedConnection);
-    return value;
-}
+using TestSupport::inThreadOf;
 
 } // namespace
 
@@ -78,7 +74,7 @@ void tst_O_OMqttClient::clientStaysInItsConstructingThread()
     QObject companion;
     companion.moveToThread(&worker);
 
-    O_OMqttClient* client = queryIn<O_OMqttClient*>(&companion, [] { return new O_OMqttClient(nullptr); });
+    O_OMqttClient* client = inThreadOf<O_OMqttClient*>(&companion, [] { return new O_OMqttClient(nullptr); });
     QCOMPARE(client->thread(), &worker);
     auto* device = new ModbusDevice;
     device->moveToThread(&worker);
@@ -96,20 +92,20 @@ void tst_O_OMqttClient::clientStaysInItsConstructingThread()
         client->connectToHost();
         client->addDevice(device, sendTopic, receiveTopic, 0);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(queryIn<bool>(client, [device] { return device->comAdminPlus != nullptr; }),
+    QTRY_VERIFY_WITH_TIMEOUT(inThreadOf<bool>(client, [device] { return device->comAdminPlus != nullptr; }),
                              brokerTimeout);
-    QVERIFY(queryIn<bool>(client, [client, device] {
+    QVERIFY(inThreadOf<bool>(client, [client, device] {
         return client->reconnectTimer->thread() == client->thread()
             && client->mqttDatas.first()->comAdmin->thread() == client->thread()
             && device->comAdminPlus == client->mqttDatas.first()->comAdmin;
     }));
     QMetaObject::invokeMethod(client, [device] { device->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001"))); });
-    QTRY_COMPARE_WITH_TIMEOUT(queryIn<int>(client, [device] { return device->frames.size(); }), 1, brokerTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(inThreadOf<int>(client, [device] { return device->frames.size(); }), 1, brokerTimeout);
 
-    QMetaObject::invokeMethod(client, [client, device] {
+    O_OBlockingCall::run(client, [client, device] {
         delete device;
         delete client;
-    }, Qt::BlockingQueuedConnection);
+    });
     worker.quit();
     worker.wait();
 }
@@ -181,7 +177,7 @@ void tst_O_OMqttClient::olderBaseClientMovesToWorkerThread0()
 {
     auto* client = new O_OMqttClientBase(nullptr);
     QCOMPARE(client->thread(), CloudRig::thread0());
-    QMetaObject::invokeMethod(client, [client] { delete client; }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(client, [client] { delete client; });
 }
 
 void tst_O_OMqttClient::initWaitIsBounded()
@@ -200,7 +196,7 @@ void tst_O_OMqttClient::initWaitIsBounded()
 
 void tst_O_OMqttClient::initInWorkerThread1ItselfDoesNotWait()
 {
-    const qint64 elapsed = queryIn<qint64>(O_OThread::thread(1), [] {
+    const qint64 elapsed = inThreadOf<qint64>(O_OThread::thread(1), [] {
         QElapsedTimer timer;
         timer.start();
         O_OMqttClientKv::init();
@@ -226,14 +222,14 @@ void tst_O_OMqttClient::secondInitReturnsAtOnce()
     const qint64 elapsed = timer.elapsed();
     release->release();
     QVERIFY2(elapsed < O_OMqttClientKv::initWaitLimit / 2, qPrintable(QString::number(elapsed)));
-    const QString id = queryIn<QString>(O_OMqttClientKv::i(), [] { return O_OMqttClientKv::i()->clientId(); });
+    const QString id = inThreadOf<QString>(O_OMqttClientKv::i(), [] { return O_OMqttClientKv::i()->clientId(); });
     QVERIFY2(id.startsWith("mkr-") && id.size() == 40 && !id.contains('{'), qPrintable(id));
 }
 
 void tst_O_OMqttClient::olderCloudClientCarriesRequests()
 {
     O_OMqttClientKv* cloud = O_OMqttClientKv::i();
-    QTRY_VERIFY_WITH_TIMEOUT(queryIn<bool>(cloud, [cloud] { return cloud->state() == QMqttClient::Connected; }),
+    QTRY_VERIFY_WITH_TIMEOUT(inThreadOf<bool>(cloud, [cloud] { return cloud->state() == QMqttClient::Connected; }),
                              brokerTimeout);
     Mqtt4GModuleSim module(QStringLiteral("861234567890201"));
     module.setRegister(0, 0x0707);
@@ -241,10 +237,10 @@ void tst_O_OMqttClient::olderCloudClientCarriesRequests()
     auto* device = new ModbusDevice;
     device->moveToThread(O_OThread::i(1));
     cloud->addDevice(device, module.sendTopic(), module.receiveTopic(), 0); // posted to worker thread 1
-    QTRY_VERIFY(queryIn<bool>(cloud, [device] { return device->comAdminPlus != nullptr; }));
+    QTRY_VERIFY(inThreadOf<bool>(cloud, [device] { return device->comAdminPlus != nullptr; }));
     QMetaObject::invokeMethod(cloud, [device] { device->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001"))); });
-    QTRY_COMPARE_WITH_TIMEOUT(queryIn<int>(cloud, [device] { return device->frames.size(); }), 1, brokerTimeout);
-    QMetaObject::invokeMethod(cloud, [device] { delete device; }, Qt::BlockingQueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(inThreadOf<int>(cloud, [device] { return device->frames.size(); }), 1, brokerTimeout);
+    O_OBlockingCall::run(cloud, [device] { delete device; });
 }
 
 QTEST_GUILESS_MAIN(tst_O_OMqttClient)

@@ -12,6 +12,7 @@
 #include "O_OAir724CodeEditorAll.h"
 #include "O_OAir724SwitchTask.h"
 #include "O_OAir724ToolBar.h"
+#include "O_OBlockingCall.h"
 #include "O_OButtonTextImage.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OStackLayoutView.h"
@@ -129,8 +130,7 @@ void tst_Air724Flow::initTestCase()
         return entries;
     });
     creator->moveToThread(O_OThread::i(0));
-    QMetaObject::invokeMethod(
-        creator, [creator] { creator->init(); }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(creator, [creator] { creator->init(); });
     myMain(nullptr);
     QVERIFY(app && app->mainWindow);
     QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));

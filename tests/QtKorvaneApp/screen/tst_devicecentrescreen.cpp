@@ -13,6 +13,7 @@
 #include "Kv.h"
 #include "MainItem.h"
 #include "ModbusSim.h"
+#include "O_OBlockingCall.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
 #include "PtyPair.h"
@@ -83,13 +84,10 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     creator->moveToThread(O_OThread::i(0));
     const QString line = pty.pathA();
-    QMetaObject::invokeMethod(
-        creator,
-        [creator, line] {
-            creator->setPortLister([line] { return QList<O_OSerialPortCreator::PortEntry>{{line, "pty"}}; });
-            creator->init();
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(creator, [creator, line] {
+        creator->setPortLister([line] { return QList<O_OSerialPortCreator::PortEntry>{{line, "pty"}}; });
+        creator->init();
+    });
     // Port 0: the system gives the page's listener a port no other process
     // holds. A port found free and closed again could be taken by another
     // test before the page listens, or the page could take one that another

@@ -7,6 +7,7 @@
 
 #include "Hc25AtSim.h"
 #include "Hc25HttpSim.h"
+#include "O_OBlockingCall.h"
 #include "O_OItemDelegateText.h"
 #include "O_OItemDelegateTextFrame.h"
 #include "O_OLineEdit.h"
@@ -113,14 +114,11 @@ void tst_WifiHC25Screens::atPageAfterARun()
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     creator->moveToThread(O_OThread::i(0));
     const QList<O_OSerialPortCreator::PortEntry> ports{{pair.pathA(), QStringLiteral("pseudo-terminal")}};
-    QMetaObject::invokeMethod(
-        O_OThread::thread(0),
-        [creator, ports] {
-            creator->setPortLister([ports] { return ports; });
-            creator->setScanInterval(100);
-            creator->init();
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(O_OThread::thread(0), [creator, ports] {
+        creator->setPortLister([ports] { return ports; });
+        creator->setScanInterval(100);
+        creator->init();
+    });
 
     QQuickWindow window;
     window.resize(screenWidth, screenHeight);
@@ -147,9 +145,8 @@ void tst_WifiHC25Screens::atPageAfterARun()
     QVERIFY(distinctColours(window.grabWindow()) > 3);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-at-page.png")));
     delete page;
-    QMetaObject::invokeMethod(
-        O_OThread::thread(0), [creator, com = pair.pathA()] { creator->switchSerialPortFlag(com, QString(), 1); },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(
+        O_OThread::thread(0), [creator, com = pair.pathA()] { creator->switchSerialPortFlag(com, QString(), 1); });
 }
 
 void tst_WifiHC25Screens::hc25atRoot()

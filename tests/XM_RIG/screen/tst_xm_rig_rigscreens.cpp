@@ -3,6 +3,7 @@
 // and an enlarged channel, each grabbed to a picture. Texts fit their boxes.
 
 #include "../RigTestSupport.h"
+#include "O_OBlockingCall.h"
 #include "O_OButtonCenterTextImage.h"
 #include "O_OButtonTextImage.h"
 #include "O_OItemDelegateTextFrame.h"
@@ -223,7 +224,7 @@ void tst_XM_RIG_RigScreens::notificationWindow()
 // The history window on the day the running rig is recording, area 1.
 void tst_XM_RIG_RigScreens::historyWindow()
 {
-    QMetaObject::invokeMethod(rig->history, [this] { rig->history->timeSave(); }, Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(rig->history, [this] { rig->history->timeSave(); });
     click(rig->toolButtons.at(3)->background);
     XM_RIG_HistoryWindow* days = rig->historyWindow;
     QVERIFY(days);

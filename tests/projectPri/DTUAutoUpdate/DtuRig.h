@@ -8,6 +8,7 @@
 #include "DtuSim.h"
 #include "DtuTestPage.h"
 #include "MosquittoBroker.h"
+#include "O_OBlockingCall.h"
 #include "O_OMqtt2Client.h"
 #include "O_OSender.h"
 #include "O_OThread.h"
@@ -37,27 +38,21 @@ inline bool startDtu(DtuSim& dtu, const TestSupport::MosquittoBroker& broker)
 // Every request of the device times out after ms, so silent cases end soon.
 inline void shortenTimeouts(DeviceTestDTU* device, int ms)
 {
-    QMetaObject::invokeMethod(
-        O_OThread::thread(0),
-        [device, ms] {
-            for (int code = DtuCalls::ExpandY1On; code <= DtuCalls::GetYmA; ++code) {
-                if (O_OSender* record = device->record(code))
-                    record->timeout = ms;
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(O_OThread::thread(0), [device, ms] {
+        for (int code = DtuCalls::ExpandY1On; code <= DtuCalls::GetYmA; ++code) {
+            if (O_OSender* record = device->record(code))
+                record->timeout = ms;
+        }
+    });
 }
 
 // The time-out of the one request `code`.
 inline void shortenTimeout(DeviceTestDTU* device, int code, int ms)
 {
-    QMetaObject::invokeMethod(
-        O_OThread::thread(0),
-        [device, code, ms] {
-            if (O_OSender* record = device->record(code))
-                record->timeout = ms;
-        },
-        Qt::BlockingQueuedConnection);
+    O_OBlockingCall::run(O_OThread::thread(0), [device, code, ms] {
+        if (O_OSender* record = device->record(code))
+            record->timeout = ms;
+    });
 }
 
 // Until the page's client is on the test broker; a press before that is
@@ -68,12 +63,9 @@ inline bool pageConnected(DtuTestPage* page)
     return QTest::qWaitFor(
         [worker] {
             bool connected = false;
-            QMetaObject::invokeMethod(
-                O_OThread::thread(0),
-                [&connected, worker] {
-                    connected = worker->client && worker->client->state() == QMqttClient::Connected;
-                },
-                Qt::BlockingQueuedConnection);
+            O_OBlockingCall::run(O_OThread::thread(0), [&connected, worker] {
+                connected = worker->client && worker->client->state() == QMqttClient::Connected;
+            });
             return connected;
         },
         brokerTimeout);

@@ -18,6 +18,7 @@
 #include "O_OTextCenterAuto.h"
 #include "QmlRegisterType.h"
 #include "StartUp.h"
+#include "ThreadCall.h"
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquickflickable_p.h>
@@ -28,9 +29,8 @@
 
 #include <memory>
 
-using CloudRig::in0;
-using CloudRig::query0;
 using CloudRig::SpyIn0;
+using TestSupport::inWorker0;
 using TestSupport::MosquittoBroker;
 
 namespace {
@@ -100,7 +100,7 @@ void tst_DtuAutoUpdate::cleanup()
 {
     delete page;
     page = nullptr;
-    in0([] {});
+    inWorker0([] {});
     window.reset();
     if (watcher)
         QCOMPARE(watcher->requests(), QList<QByteArray>{});
@@ -113,7 +113,7 @@ Listening tst_DtuAutoUpdate::listening()
 {
     std::shared_ptr<DTUAutoUpdate::Worker> worker = page->worker;
     DTUAutoUpdateDevice* device = page->device;
-    return query0<Listening>([worker, device] {
+    return inWorker0<Listening>([worker, device] {
         Listening state;
         state.linked = device->comAdminPlus != nullptr;
         if (state.linked)
@@ -244,16 +244,16 @@ void tst_DtuAutoUpdate::kvVariantHearsNothing()
     auto* kv = new DTUAutoUpdateDeviceKv(nullptr);
     kv->moveToThread(CloudRig::thread0());
     std::shared_ptr<DTUAutoUpdate::Worker> worker = page->worker;
-    in0([worker, kv] { worker->client->addDevice(kv, "/Pub/C", "/Sub/C", 0); });
-    WAIT_VERIFY(query0<bool>([kv] { return kv->comAdminPlus != nullptr; }));
+    inWorker0([worker, kv] { worker->client->addDevice(kv, "/Pub/C", "/Sub/C", 0); });
+    WAIT_VERIFY(inWorker0<bool>([kv] { return kv->comAdminPlus != nullptr; }));
     SpyIn0 pageMessages(page->device, &DTUAutoUpdateDevice::message);
     DtuSim dtu(QStringLiteral("C"));
     QVERIFY(DtuRig::startDtu(dtu, broker));
     dtu.send("{\"kv\":1}");
     // The page's listener hears it too; by then the Kv device has had its chance.
     WAIT_COMPARE_WITHIN(pageMessages.count(), 1, brokerTimeout);
-    QVERIFY(query0<bool>([kv] { return kv->receiveData.isEmpty() && kv->comAdminPlus->listeners().isEmpty(); }));
-    in0([kv] { delete kv; });
+    QVERIFY(inWorker0<bool>([kv] { return kv->receiveData.isEmpty() && kv->comAdminPlus->listeners().isEmpty(); }));
+    inWorker0([kv] { delete kv; });
 }
 
 QTEST_MAIN(tst_DtuAutoUpdate)

@@ -14,6 +14,7 @@
 #include "O_OMqtt2Client.h"
 #include "O_OMqttReconnection.h"
 #include "O_OSender.h"
+#include "ThreadCall.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -24,9 +25,8 @@
 
 #include <memory>
 
-using CloudRig::in0;
-using CloudRig::query0;
 using CloudRig::SpyIn0;
+using TestSupport::inWorker0;
 using TestSupport::MosquittoBroker;
 
 namespace {
@@ -99,12 +99,12 @@ void tst_DtuDevices::init()
 {
     sim = std::make_unique<DtuSim>(imei);
     QVERIFY(DtuRig::startDtu(*sim, broker));
-    in0([this] {
+    inWorker0([this] {
         client = DtuCalls::newTestBrokerClient();
         client->connectToHost();
     });
     O_OMqtt2Client* c = client;
-    QVERIFY(QTest::qWaitFor([c] { return query0<bool>([c] { return c->state() == QMqttClient::Connected; }); },
+    QVERIFY(QTest::qWaitFor([c] { return inWorker0<bool>([c] { return c->state() == QMqttClient::Connected; }); },
                             brokerTimeout));
 }
 
@@ -112,7 +112,7 @@ void tst_DtuDevices::cleanup()
 {
     O_ODevice* d = device;
     O_OMqtt2Client* c = client;
-    in0([d, c] {
+    inWorker0([d, c] {
         delete d;
         delete c;
     });
@@ -135,8 +135,8 @@ Device* tst_DtuDevices::makeDevice()
 void tst_DtuDevices::bind(O_ODevice* d)
 {
     O_OMqtt2Client* c = client;
-    in0([c, d] { c->addDevice(d, DtuCalls::subscribeTopic(imei), DtuCalls::publishTopic(imei), 0); });
-    WAIT_VERIFY(query0<bool>([d] { return d->comAdminPlus != nullptr; }));
+    inWorker0([c, d] { c->addDevice(d, DtuCalls::subscribeTopic(imei), DtuCalls::publishTopic(imei), 0); });
+    WAIT_VERIFY(inWorker0<bool>([d] { return d->comAdminPlus != nullptr; }));
 }
 
 void tst_DtuDevices::rs485Outcomes_data()
@@ -203,7 +203,7 @@ void tst_DtuDevices::secondPressWhileQueuedQueuesNothing()
     auto* d = makeDevice<DeviceTestDTU>();
     bind(d);
     SpyIn0 messages(d, &DeviceTestDTU::message);
-    in0([d] {
+    inWorker0([d] {
         d->doing(110);
         d->doing(110);
     });
@@ -287,7 +287,7 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
     if (method == QLatin1String("setY")) {
         // Two presses while the request still waits behind another: queued
         // once, and the body of the last press is sent.
-        in0([d] {
+        inWorker0([d] {
             d->setAo(7.5);
             d->setY(1);
             d->setY(0);
@@ -306,7 +306,7 @@ void tst_DtuDevices::oneInOneOutSwitchesAndSetsAo()
         // The request leaves the queue with its reply judged, or with its
         // time-out: either text would have been said by then.
         const int code = method == QLatin1String("setY") ? DtuCalls::SetY : DtuCalls::SetAo;
-        WAIT_VERIFY_WITHIN(query0<bool>([d, code] {
+        WAIT_VERIFY_WITHIN(inWorker0<bool>([d, code] {
                                      return !d->comAdminPlus || !d->comAdminPlus->isSendersCotains(d, code);
                                  }), 2 * shortTimeout + brokerTimeout);
         QCOMPARE(messages.count() - messages.countOf(aoAccepted), 0);
@@ -327,12 +327,12 @@ void tst_DtuDevices::pollStopsWithTheLinkAndResumes()
     bind(d);
     WAIT_VERIFY(sim->countOf("getY") >= 2);
     broker.stop();
-    WAIT_VERIFY_WITHIN(query0<bool>([d] { return d->comAdminPlus == nullptr; }), brokerTimeout);
-    QVERIFY(!query0<bool>([d] { return d->pollTimer()->isActive(); }));
+    WAIT_VERIFY_WITHIN(inWorker0<bool>([d] { return d->comAdminPlus == nullptr; }), brokerTimeout);
+    QVERIFY(!inWorker0<bool>([d] { return d->pollTimer()->isActive(); }));
     QVERIFY(broker.start());
     // The simulated DTU's own library would dial again only after a second.
     QVERIFY(DtuRig::startDtu(*sim, broker));
-    WAIT_VERIFY_WITHIN(query0<bool>([d] { return d->pollTimer()->isActive(); }), brokerTimeout);
+    WAIT_VERIFY_WITHIN(inWorker0<bool>([d] { return d->pollTimer()->isActive(); }), brokerTimeout);
     const int before = sim->countOf("getY");
     WAIT_VERIFY_WITHIN(sim->countOf("getY") >= before + 2, brokerTimeout);
 }

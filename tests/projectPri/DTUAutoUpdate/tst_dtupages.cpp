@@ -30,6 +30,7 @@
 #include "StartUp.h"
 #include "TestDTU.h"
 #include "TestDTU1In1Out.h"
+#include "ThreadCall.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -41,8 +42,7 @@
 
 #include <memory>
 
-using CloudRig::in0;
-using CloudRig::query0;
+using TestSupport::inWorker0;
 using TestSupport::MosquittoBroker;
 
 namespace {
@@ -128,7 +128,7 @@ void tst_DtuPages::cleanup()
 {
     delete page;
     page = nullptr;
-    in0([] {}); // the page's clients and device are gone once this has run
+    inWorker0([] {}); // the page's clients and device are gone once this has run
     window.reset();
     sim.reset();
 }
@@ -261,7 +261,7 @@ void tst_DtuPages::pressWithoutImeiSaysItIsMissing()
     QVERIFY(p->overlay->isVisible());
     QCOMPARE(p->overlay->text->text(), QStringLiteral("Type the DTU's IMEI first: nothing was sent!"));
     // Nothing was bound either: a late "not connected" must not replace it.
-    in0([] {});
+    inWorker0([] {});
     QCoreApplication::processEvents();
     QCOMPARE(p->overlay->text->text(), DtuTestPage::imeiMissingText());
     QVERIFY(p->boundImei.isEmpty());
@@ -445,7 +445,7 @@ void tst_DtuPages::luaCommandStartsAfterBinding()
 
     auto* p = makePage<TestDTU1In1Out>();
     std::shared_ptr<DtuTestPage::Worker> worker = p->worker;
-    WAIT_VERIFY_WITHIN(query0<bool>([worker] {
+    WAIT_VERIFY_WITHIN(inWorker0<bool>([worker] {
                                  auto* cloud = qobject_cast<DtuCloudLua*>(worker->owned.value(0));
                                  return cloud && cloud->client->state() == QMqttClient::Connected;
                              }),

@@ -23,6 +23,7 @@
 #include "TempDocuments.h"
 #include "TestDTU.h"
 #include "TestDTU1In1Out.h"
+#include "ThreadCall.h"
 #include "WaitLimit.h"
 
 #include <QQuickWindow>
@@ -32,9 +33,8 @@
 
 #include <memory>
 
-using CloudRig::in0;
-using CloudRig::query0;
 using DtuRig::brokerTimeout;
+using TestSupport::inWorker0;
 using TestSupport::MosquittoBroker;
 
 namespace {
@@ -93,7 +93,7 @@ void tst_DtuRoots::initTestCase()
 void tst_DtuRoots::cleanup()
 {
     window.reset();
-    in0([] {}); // the page's client and device are gone once this has run
+    inWorker0([] {}); // the page's client and device are gone once this has run
     sim.reset();
 }
 
@@ -233,7 +233,7 @@ void tst_DtuRoots::updateRootListsEveryMessage()
     QVERIFY(page);
     QCOMPARE(page->status->text(), QStringLiteral("Waiting for DTU messages on /Pub/#"));
     DTUAutoUpdateDevice* device = page->device;
-    WAIT_VERIFY_WITHIN(query0<bool>([device] { return device->comAdminPlus != nullptr; }), brokerTimeout);
+    WAIT_VERIFY_WITHIN(inWorker0<bool>([device] { return device->comAdminPlus != nullptr; }), brokerTimeout);
     sim = std::make_unique<DtuSim>(QStringLiteral("860000000000001"));
     QVERIFY(DtuRig::startDtu(*sim, broker));
     for (const QByteArray& bytes : {QByteArray("{\"n\":1}"), QByteArray("hello"), QByteArray("{\"n\":2}")})
