@@ -51,11 +51,7 @@ namespace {
 // reader of a finding, and the default costs twice as much.
 constexpr int pngQuality = 80;
 
-// Qt's own pool: Qt 5 converts a large image in several threads of that
-// pool and waits for them on a semaphore in the caller's frame, which the
-// last of them may still write to after the wait returned (a bit of the
-// caller's next frame cleared: "stack smashing detected" in the writer). In
-// a thread of that pool the conversion runs in that thread alone.
+// Qt's own pool, where a conversion runs in its thread alone (why: convertedAlone in ScreenCheck.cpp).
 QThreadPool& pngWriters()
 {
     return *QThreadPool::globalInstance();

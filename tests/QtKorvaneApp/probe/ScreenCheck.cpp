@@ -47,7 +47,9 @@ namespace {
 // waits for them on a semaphore in the caller's frame, which the last of
 // them may still write to after the wait returned: a bit of the caller's
 // next frame is cleared ("stack smashing detected", or a value off by one
-// bit). In a thread of that pool the conversion runs in that thread alone.
+// bit). In a thread of that pool the conversion runs in that thread alone,
+// and the caller waits for it on a semaphore on the heap, which the late
+// write finds still its own. The probe's PNG writers run there too.
 QImage convertedAlone(const QImage& image, QImage::Format format)
 {
     auto converted = std::make_shared<QImage>();
