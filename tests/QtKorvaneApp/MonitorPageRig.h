@@ -8,6 +8,7 @@
 #include "O_ODevice.h"
 #include "O_OSender.h"
 #include "PlcMonitorSim.h"
+#include "PolledNotes.h"
 
 #include <QQuickItem>
 #include <QSet>
@@ -121,17 +122,7 @@ inline QStringList polledNotesOf(O_ODevice* device)
     QStringList notes;
     if (!device)
         return notes;
-    O_OBlockingCall::run(device, [&] {
-        O_OComAdminPlus* link = device->comAdminPlus;
-        if (!link)
-            return;
-        for (const O_OComAdminPlus::LoopData* group : qAsConst(link->groups())) {
-            for (const O_OSender* sender : group->loopSenders) {
-                if (sender->device == device)
-                    notes << sender->variant.toList().value(1).toString();
-            }
-        }
-    });
+    O_OBlockingCall::run(device, [&] { notes = TestSupport::polledNotes(device->comAdminPlus, device); });
     notes.sort();
     return notes;
 }

@@ -17,6 +17,7 @@
 #include "O_OTableBasic.h"
 #include "O_OThread.h"
 #include "PlcMonitorSim.h"
+#include "PolledNotes.h"
 #include "PtyPair.h"
 #include "ThreadCall.h"
 
@@ -128,37 +129,18 @@ struct WorkerDevice {
     // The notes of the bindings the link polls for this device, in group order.
     QStringList polledNotes()
     {
-        QStringList notes;
-        inThreadOf(device, [&] {
-            if (!link)
-                return;
-            for (const O_OComAdminPlus::LoopData* group : qAsConst(link->groups())) {
-                for (const O_OSender* sender : group->loopSenders) {
-                    if (sender->device == device)
-                        notes << sender->variant.toList().value(1).toString();
-                }
-            }
-        });
-        return notes;
+        return inThreadOf(device, [this] { return TestSupport::polledNotes(link, device); });
     }
 
     // The notes of the bindings this device has in the link's polling group
     // of that interval, sorted; empty unless the group's timer repeats.
     QStringList notesPolledEvery(int intervalMs)
     {
-        QStringList notes;
-        inThreadOf(device, [&] {
-            if (!link)
-                return;
-            for (const O_OComAdminPlus::LoopData* group : qAsConst(link->groups())) {
-                if (group->timer->interval() != intervalMs || !group->timer->isActive()
-                    || group->timer->isSingleShot())
-                    continue;
-                for (const O_OSender* sender : group->loopSenders) {
-                    if (sender->device == device)
-                        notes << sender->variant.toList().value(1).toString();
-                }
-            }
+        QStringList notes = inThreadOf(device, [this, intervalMs] {
+            return TestSupport::polledNotes(link, device, [intervalMs](const O_OComAdminPlus::LoopData* group) {
+                return group->timer->interval() == intervalMs && group->timer->isActive()
+                    && !group->timer->isSingleShot();
+            });
         });
         notes.sort();
         return notes;
