@@ -64,10 +64,9 @@ private slots:
     void notificationFileOverDamagedFiles();
 
 private:
-    // In memory where the system has it: every input is a file written,
-    // read and often synced.
-    QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/korvane-rig-XXXXXX")
-                                                                 : QDir::tempPath() + QStringLiteral("/korvane-rig-XXXXXX")};
+    // In the temporary folder, which the suite keeps in memory where it
+    // can: every input is a file written, read and often synced.
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/korvane-rig-XXXXXX")};
 };
 
 void tst_XM_RIG_Files_robustness::modelFileOverDamagedFiles()
