@@ -300,9 +300,17 @@ void DesignerDropArea::frameAllPressed(O_ODragBorder1* frame)
     connect(frame, &QQuickItem::heightChanged, this, &DesignerDropArea::dragMovedOther, Qt::UniqueConnection);
 }
 
+void DesignerDropArea::setCurrentDragBorder(O_ODragBorder1* frame)
+{
+    if (frame == currentDragBorder)
+        return;
+    currentDragBorder = frame;
+    emit currentDragBorderChanged();
+}
+
 void DesignerDropArea::clearSelected()
 {
-    currentDragBorder = nullptr;
+    setCurrentDragBorder(nullptr);
     dragBordersSpare.append(dragBorders);
     dragBorders.clear();
     for (O_ODragBorder1* frame : qAsConst(dragBordersSpare)) {
@@ -314,7 +322,7 @@ void DesignerDropArea::clearSelected()
 
 void DesignerDropArea::dragHide()
 {
-    currentDragBorder = nullptr;
+    setCurrentDragBorder(nullptr);
     for (O_ODragBorder1* frame : qAsConst(dragBorders))
         frame->set_rectVisible(false);
     setScriptCell(QString(), true);
@@ -325,7 +333,7 @@ void DesignerDropArea::selected(O_ODragBorder1* frame)
     if (!frame)
         return;
     frame->set_rectVisible(true);
-    currentDragBorder = frame;
+    setCurrentDragBorder(frame);
     lastX = toShort(frame->x());
     lastY = toShort(frame->y());
     lastWidth = toShort(frame->width());

@@ -183,6 +183,9 @@ public:
     bool keepCells = false;
 
 signals:
+    // The current frame changed (an element selected, or none): the
+    // attribute cells show a value only while an element is current.
+    void currentDragBorderChanged();
     void rootChanged();
     void quickDropAreaChanged();
     void uiItemChanged();
@@ -198,6 +201,7 @@ private slots:
     void copyDragActiveChanged();
 
 private:
+    void setCurrentDragBorder(O_ODragBorder1* frame);
     // Shows `text` as the page; when it does not build, the page of before
     // comes back with its selection and the result is false.
     bool showText(const QString& text, const QList<QString>& idsBefore, const QString& textBefore);

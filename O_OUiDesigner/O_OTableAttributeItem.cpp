@@ -48,6 +48,9 @@ void O_OTableAttributeItem::reused()
     O_OTableItemText::reused();
     if (row >= 0 && (row != boundRow || column != boundColumn))
         bind();
+    // The base has just shown the model's text.
+    blank = false;
+    showCurrent();
 }
 
 void O_OTableAttributeItem::pooled()
@@ -85,9 +88,37 @@ void O_OTableAttributeItem::bind()
     }
     textInput->setReadOnly(false);
     textInput->setObjectName(QStringLiteral("attributeValue%1").arg(row));
+    if (DesignerDropArea* area = designer ? designer->designerDropArea.data() : nullptr)
+        links << connect(area, &DesignerDropArea::currentDragBorderChanged, this, &O_OTableAttributeItem::showCurrent);
     // Each visit of the cell is one editing, one history step.
     links << connect(textInput, &QQuickItem::activeFocusChanged, this, [this] { cellEdit = nextEdit(); });
     links << connect(textInput, &QQuickTextInput::textChanged, this, &O_OTableAttributeItem::valueEdited);
+}
+
+void O_OTableAttributeItem::showCurrent()
+{
+    if (column != 1 || boundRow < 0)
+        return;
+    Designer* designer = Designer::last();
+    DesignerDropArea* area = designer ? designer->designerDropArea.data() : nullptr;
+    // The cell being typed in keeps its text while the canvas rebuilds.
+    if (area && area->keepCells)
+        return;
+    const bool none = !area || !area->currentDragBorder;
+    textInput->setReadOnly(none);
+    if (none == blank)
+        return;
+    blank = none;
+    // Neither text is an edit: the model may still hold the element of
+    // before until the canvas announces the new one's values.
+    showing = true;
+    if (none) {
+        textInput->setText(QString());
+    } else {
+        O_OTableBaseModel* model = area->tableBaseModel;
+        textInput->setText(model->data(model->index(row, column), Qt::DisplayRole).toString());
+    }
+    showing = false;
 }
 
 void O_OTableAttributeItem::echo(const std::function<void()>& copy)
@@ -113,6 +144,8 @@ void O_OTableAttributeItem::unbind()
 
 void O_OTableAttributeItem::valueEdited()
 {
+    if (showing)
+        return;
     textInput->setCursorVisible(false);
     const QString text = textInput->text();
     if (row == scriptRow) {

@@ -12,7 +12,9 @@ class QQuickMouseArea;
 // script of the selected element): names are read-only; a value applies to
 // the selected element at each keystroke, one history step per
 // editing of a cell (its keystrokes while it has the focus). The script
-// value is linked both ways with the script window.
+// value is linked both ways with the script window. While no element is
+// current (nothing selected, or several), the value cells show nothing and
+// take no typing: what they held belongs to no element on the canvas.
 class O_OTableAttributeItem : public O_OTableItemText
 {
     Q_OBJECT
@@ -33,6 +35,9 @@ private:
     void valueEdited();
     void applyGeometry(int value);
     void applyScript(const QString& script);
+    // A value cell follows the canvas's current element: blank and read-only
+    // while there is none, the model's value again once there is one.
+    void showCurrent();
     // Copies one side of the script link to the other, not back again.
     void echo(const std::function<void()>& copy);
 
@@ -43,4 +48,8 @@ private:
     QList<QMetaObject::Connection> links;
     // Breaks the echo between the script cell and the script window.
     bool linking = false;
+    // The cell is blank because no element is current.
+    bool blank = false;
+    // showCurrent() is setting the text: it is no edit.
+    bool showing = false;
 };

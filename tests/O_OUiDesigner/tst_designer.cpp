@@ -65,6 +65,7 @@ private slots:
     void nameCellsReadOnly();
     void nameColumnFollowsTheTableWidth();
     void noSelectionChangesNothing();
+    void deselectedElementShowsNoValues();
     void selectingKeepsEachScript();
     void scriptWindowBothWays();
     void scriptShowsOnTheCanvasAsTyped();
@@ -363,6 +364,36 @@ void tst_Designer::noSelectionChangesNothing()
     QCOMPARE(rig.area->getUiDatas(), before);
     QVERIFY(!rig.designer->saveTimer.isActive());
     QCOMPARE(rig.area->undoStack.count(), 0);
+}
+
+// The canvas keeps the last element's values in its model, but the panel
+// shows them for no element: it stood there with the values of an element
+// no longer selected, and typing into it did nothing.
+void tst_Designer::deselectedElementShowsNoValues()
+{
+    rig.area->selected(first);
+    QCOMPARE(rig.cell(0, 1)->textInput->text(), QStringLiteral("10"));
+    const QString before = rig.area->getUiDatas();
+    QQuickItem* canvas = rig.area->uiItem;
+    QTest::mouseClick(rig.window, Qt::LeftButton, Qt::NoModifier,
+                      canvas->mapToScene(QPointF(canvas->width() - 5, canvas->height() - 5)).toPoint());
+    QVERIFY2(!rig.area->currentDragBorder, "the press on the empty canvas did not deselect");
+    for (int row = 0; row < 6; ++row) {
+        O_OTableAttributeItem* value = rig.cell(row, 1);
+        QVERIFY2(value->textInput->text().isEmpty(),
+                 qPrintable(QStringLiteral("row %1 still shows %2").arg(row).arg(value->textInput->text())));
+        QVERIFY2(value->textInput->isReadOnly(), qPrintable(QStringLiteral("row %1 takes typing").arg(row)));
+    }
+    rig.typeInto(0, QStringLiteral("7"));
+    QCOMPARE(rig.cell(0, 1)->textInput->text(), QString());
+    QCOMPARE(rig.area->getUiDatas(), before);
+    QCOMPARE(rig.area->undoStack.count(), 0);
+    // The next element shows its own values, editable again.
+    rig.area->selected(second);
+    QCOMPARE(rig.cell(0, 1)->textInput->text(), QStringLiteral("100"));
+    QCOMPARE(rig.cell(5, 1)->textInput->text(), QStringLiteral("color:'blue'"));
+    QVERIFY(!rig.cell(0, 1)->textInput->isReadOnly());
+    QCOMPARE(rig.area->getUiDatas(), before);
 }
 
 void tst_Designer::selectingKeepsEachScript()
