@@ -95,6 +95,12 @@ QByteArray rtuRequest(quint8 function, const char* fields)
     return withReferenceCrc(QByteArray(1, address) + char(function) + hex(fields));
 }
 
+// A read of `registers` registers from register 0, with its CRC.
+QByteArray rtuReadRequest(int registers)
+{
+    return withReferenceCrc(QByteArray(1, address) + hex("030000") + char(0) + char(registers));
+}
+
 QByteArray rtuReadReply(int registers)
 {
     QByteArray body(1, address);
@@ -147,9 +153,8 @@ bool startsAsAHead(const QByteArray& frame, const QList<QByteArray>& heads)
 // with a right CRC at the front of the buffer.
 bool isRtuReplyInFront(const QByteArray& buffer, const QByteArray& request, int size)
 {
-    const quint8 function = quint8(request.at(1));
     return size >= 3 && buffer.size() >= size + 2 && buffer.at(0) == request.at(0)
-        && O_ODeviceModbusReply::replySize(buffer, function) == size
+        && O_ODeviceModbusReply::replySize(buffer, request.left(request.size() - 2)) == size
         && TestSupport::referenceCrc16(buffer.left(size)) == buffer.mid(size, 2);
 }
 
@@ -283,8 +288,8 @@ void tst_O_ODeviceParsersRobustness::rtuReplyCutAtEveryLength_data()
 
     const QByteArray read = rtuRequest(0x03, "00000002");
     QTest::newRow("read of 2 registers") << read << rtuReadReply(2);
-    QTest::newRow("read of 0 registers") << read << rtuReadReply(0);
-    QTest::newRow("read of 125 registers") << rtuRequest(0x03, "0000007d") << rtuReadReply(125);
+    QTest::newRow("read of 0 registers") << rtuReadRequest(0) << rtuReadReply(0);
+    QTest::newRow("read of 125 registers") << rtuReadRequest(125) << rtuReadReply(125);
     QTest::newRow("write of one register") << rtuRequest(0x06, "00010003") << rtuRequest(0x06, "00010003");
     QTest::newRow("write of registers") << rtuRequest(0x10, "00000001020007")
                                         << rtuRequest(0x10, "00000001");
@@ -364,15 +369,18 @@ void tst_O_ODeviceParsersRobustness::rtuWrongCrcIsNeverTaken()
 void tst_O_ODeviceParsersRobustness::rtuSurvivesRandomAndMutatedStreams()
 {
     QRandomGenerator random(seed);
-    const QList<QByteArray> requests{rtuRequest(0x03, "0000007d"), rtuRequest(0x06, "00010003"),
+    const QList<QByteArray> requests{rtuReadRequest(0), rtuRequest(0x06, "00010003"),
                                      rtuRequest(0x10, "00000001020007")};
     for (int round = 0; round < rounds; ++round) {
-        const QByteArray request = requests.at(random.bounded(requests.size()));
+        QByteArray request = requests.at(random.bounded(requests.size()));
         QByteArray reply;
         switch (quint8(request.at(1))) {
-        case 0x03:
-            reply = random.bounded(4) == 0 ? rtuRequest(0x83, "02") : rtuReadReply(random.bounded(126));
+        case 0x03: {
+            const int registers = random.bounded(126);
+            request = rtuReadRequest(registers);
+            reply = random.bounded(4) == 0 ? rtuRequest(0x83, "02") : rtuReadReply(registers);
             break;
+        }
         case 0x06:
             reply = request;
             break;
@@ -461,10 +469,10 @@ void tst_O_ODeviceParsersRobustness::tcpSurvivesRandomAndMutatedStreams()
     QRandomGenerator random(seed);
     for (int round = 0; round < rounds; ++round) {
         const quint16 transaction = quint16(random.bounded(65536));
-        const QByteArray request = mbap(transaction, hex("0103000a007d"));
+        const int registers = random.bounded(126);
+        const QByteArray request = mbap(transaction, hex("0103000a00") + char(registers));
         QByteArray pdu(1, address);
         pdu.append(char(0x03));
-        const int registers = random.bounded(126);
         pdu.append(char(registers * 2));
         pdu.append(randomBytes(random, registers * 2));
         const QByteArray reply = mbap(transaction, pdu);
@@ -487,7 +495,7 @@ void tst_O_ODeviceParsersRobustness::tcpSurvivesRandomAndMutatedStreams()
                                          + buffer),
                          qPrintable(where));
                 QVERIFY2(buffer.size() >= length && buffer.at(0) == address
-                             && O_ODeviceModbusReply::replySize(buffer, 0x03) == length,
+                             && O_ODeviceModbusReply::replySize(buffer, request.mid(6)) == length,
                          qPrintable(where));
                 buffer.remove(0, length);
             }
