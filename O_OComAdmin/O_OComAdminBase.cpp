@@ -96,24 +96,20 @@ bool O_OComAdminBase::createModbusCondition()
         return true;
     const QString request = sendersList.first()->data;
     const QString function = request.mid(2, 2).toLower();
-    minSize = 4;
-    heads.append(request.left(4));
-    if (function == QLatin1String("01") || function == QLatin1String("02") || function == QLatin1String("03")) {
-        sizes.append(-1);
-        sizeFromCount = true;
-    } else if (function == QLatin1String("05") || function == QLatin1String("06") || function == QLatin1String("0f")
-               || function == QLatin1String("10")) {
-        // Not 12: the exception reply below is six characters long.
-        minSize = 6;
-        sizes.append(12);
-    } else {
+    if (function == QLatin1String("01") || function == QLatin1String("02") || function == QLatin1String("03"))
+        minSize = 4;
+    else if (function == QLatin1String("05") || function == QLatin1String("06") || function == QLatin1String("0f")
+             || function == QLatin1String("10"))
+        minSize = 6; // not 12: the refusal is six characters long
+    else
         return true;
+    // The answer by its address, function and (a read's) byte count, and the
+    // refusal: a late reply to an earlier read of another length is noise.
+    const QByteArray bytes = QByteArray::fromHex(request.toLatin1());
+    for (const O_ODeviceModbusReply::ExpectedReply& reply : O_ODeviceModbusReply::expectedReplies(bytes)) {
+        heads.append(QString::fromLatin1(reply.head.toHex()));
+        sizes.append(2 * reply.size);
     }
-    // A refusal: address, function with its high bit, exception code.
-    bool ok = false;
-    const int code = function.toInt(&ok, 16);
-    heads.append(request.left(2) + QStringLiteral("%1").arg(code | 0x80, 2, 16, QLatin1Char('0')));
-    sizes.append(6);
     // The CRC stays in the receive text behind the frame, but must match.
     crcSize = 4;
     return false;

@@ -39,7 +39,7 @@ bool XM_RIG_DataFile::readHead(QDataStream& stream, qint32* formatNumber)
 }
 
 XM_RIG_DataFile::Opened XM_RIG_DataFile::openForAppend(QFile& file, qint32 formatNumber, int recordSize,
-                                                       QString* aside)
+                                                       QString* aside, EmptyFile empty)
 {
     file.close();
     const QString name = file.fileName();
@@ -54,7 +54,7 @@ XM_RIG_DataFile::Opened XM_RIG_DataFile::openForAppend(QFile& file, qint32 forma
     if (O_OBoundedFile::notAFile(name) || !file.open(QIODevice::ReadWrite))
         return Failed;
     const qint64 size = file.size();
-    if (size == 0) {
+    if (size == 0 && empty == HeadIntoEmpty) {
         file.seek(0);
         return writeHead(file, formatNumber) ? HeadWritten : Failed;
     }
@@ -72,7 +72,9 @@ XM_RIG_DataFile::Opened XM_RIG_DataFile::openForAppend(QFile& file, qint32 forma
             return Failed;
         if (aside)
             *aside = kept;
-        return writeHead(file, formatNumber) ? MovedAside : Failed;
+        if (!writeHead(file, formatNumber))
+            return Failed;
+        return size == 0 ? EmptyMovedAside : MovedAside;
     }
     Opened result = Appending;
     const qint64 whole = headSize + (size - headSize) / recordSize * recordSize;

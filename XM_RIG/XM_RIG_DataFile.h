@@ -22,13 +22,19 @@ public:
         Appending,  // whole records, appended to as they are
         Cut,        // a partial record at the end was cut off
         HeadWritten,// an empty file got its head
-        MovedAside  // the old file had a bad head: kept as <name>.bad-<time>, a fresh one started
+        MovedAside, // the old file had a bad head: kept as <name>.bad-<time>, a fresh one started
+        EmptyMovedAside // the old file was empty (EmptyIsDamaged): kept and replaced as a bad head is
     };
+
+    // What an empty file is: a file whose head was never written (a file a
+    // writer creates as it goes), or one that lost what it held.
+    enum EmptyFile { HeadIntoEmpty, EmptyIsDamaged };
 
     // Opens `file` (its name set) for appending records of `recordSize`
     // bytes, positioned at the end. `aside` gets the name the old file was
-    // moved to (MovedAside).
-    static Opened openForAppend(QFile& file, qint32 formatNumber, int recordSize, QString* aside = nullptr);
+    // moved to (MovedAside, EmptyMovedAside).
+    static Opened openForAppend(QFile& file, qint32 formatNumber, int recordSize, QString* aside = nullptr,
+                                EmptyFile empty = HeadIntoEmpty);
     // Writes the head into an open, empty file.
     static bool writeHead(QFile& file, qint32 formatNumber);
     // Reads the head from the stream: true when the magic is there; the

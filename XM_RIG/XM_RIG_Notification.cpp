@@ -33,7 +33,10 @@ QList<XM_RIG_Notification> XM_RIG_NotificationFile::open(int newest)
     lastMessage.clear();
     QList<XM_RIG_Notification> list;
     QString aside;
-    const XM_RIG_DataFile::Opened opened = XM_RIG_DataFile::openForAppend(file, formatNumber, recordSize, &aside);
+    // The file gets its head when it is made: an empty one lost what it held
+    // (a disk that filled, a user's hand), which is said as a bad head is.
+    const XM_RIG_DataFile::Opened opened = XM_RIG_DataFile::openForAppend(file, formatNumber, recordSize, &aside,
+                                                                          XM_RIG_DataFile::EmptyIsDamaged);
     switch (opened) {
     case XM_RIG_DataFile::Failed: {
         QString why;
@@ -45,6 +48,9 @@ QList<XM_RIG_Notification> XM_RIG_NotificationFile::open(int newest)
     }
     case XM_RIG_DataFile::MovedAside:
         lastMessage = QStringLiteral("%1文件头错误,已另存为%2").arg(file.fileName(), aside);
+        return list;
+    case XM_RIG_DataFile::EmptyMovedAside:
+        lastMessage = QStringLiteral("%1是空文件(没有文件头),已另存为%2").arg(file.fileName(), aside);
         return list;
     case XM_RIG_DataFile::Cut:
         lastMessage = QStringLiteral("%1末尾有不完整的记录,已截去").arg(file.fileName());

@@ -2,9 +2,12 @@
 // The Modbus master's search for the reply to its request in flight, on its
 // own: what the slave sent is outside input (noise, late replies of earlier
 // requests, cut frames, wrong checks), so this part is built alone and fed
-// hostile input under the address and undefined-behaviour sanitizers.
+// hostile input under the address and undefined-behaviour sanitizers. A reply
+// is taken only when its address, its function and, for a read, its byte
+// count answer the request, as an independent master (libmodbus) checks it.
 
 #include <QByteArray>
+#include <QList>
 
 namespace O_ODeviceModbusReply {
 
@@ -18,9 +21,28 @@ bool crcMatches(const QByteArray& frameWithCrc);
 // 0F, 10).
 bool hasKnownReply(quint8 function);
 
-// Size of the reply (address, function, fields; no CRC) that starts `frame`,
-// -1 when its first bytes do not tell it yet or it is no reply to `function`.
-int replySize(const QByteArray& frame, quint8 function);
+// The byte count a read reply must carry for `request` (address or unit
+// first, no Modbus TCP header): ceil(quantity / 8) for 01 and 02, twice the
+// quantity for 03 and 04; -1 for any other request.
+int readByteCount(const QByteArray& request);
+
+// Size of the reply (address, function, fields; no CRC) to `request`
+// (address or unit first) that starts `frame`; -1 when its first bytes do not
+// tell it yet or it is no reply to the request: another function, or a read
+// whose byte count is not the one the request asked for.
+int replySize(const QByteArray& frame, const QByteArray& request);
+
+// A reply as a framer looks for it: the bytes it starts with and its size
+// without CRC.
+struct ExpectedReply {
+    QByteArray head;
+    int size = 0;
+};
+
+// The replies that answer `request` (address or unit first): the answer of
+// a function of known shape (a read by its address, function and byte
+// count) and the refusal (exception) of any function.
+QList<ExpectedReply> expectedReplies(const QByteArray& request);
 
 // RTU: looks for the reply to `request` (a frame with CRC) in `buffer`. When a
 // whole reply with a right CRC is there, what lies in front of it is dropped

@@ -18,6 +18,15 @@ constexpr int iconHeaderSize = 6;
 constexpr int iconEntrySize = 16;
 constexpr int pngIhdrWidthOffset = 16;
 const QByteArray pngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
+// JPEG: markers FF xx, most with a two-byte length that counts itself.
+constexpr quint8 jpegSoi = 0xD8;
+constexpr quint8 jpegEoi = 0xD9;
+constexpr quint8 jpegSos = 0xDA;
+constexpr int jpegBlock = 8;
+// A block's 64 coefficients, two bytes each.
+constexpr qint64 jpegBlockBytes = 64 * 2;
+// What the bound allows a decoded picture: its pixels at four bytes.
+constexpr qint64 decodedByteLimit = O_OPictureFile::pixelLimit * 4;
 
 quint16 little16(const QByteArray& bytes, int at)
 {
@@ -112,6 +121,95 @@ QSize iconAllocation(QFile& file)
     return QSize(int(qMin<qint64>(width, 1 << 30)), int(qMin<qint64>(height, 1 << 30)));
 }
 
+bool isFrameMarker(quint8 marker)
+{
+    // SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool isProgressive(quint8 marker)
+{
+    return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+}
+
+// The frame header of a JPEG file (its marker and fields), empty when there
+// is none before the first scan.
+QByteArray jpegFrame(QFile& file, quint8* marker)
+{
+    const QByteArray start = file.read(2);
+    if (start.size() < 2 || quint8(start.at(0)) != 0xFF || quint8(start.at(1)) != jpegSoi)
+        return QByteArray();
+    for (;;) {
+        char byte = 0;
+        if (!file.getChar(&byte))
+            return QByteArray();
+        if (quint8(byte) != 0xFF)
+            continue;
+        char code = 0;
+        do {
+            if (!file.getChar(&code))
+                return QByteArray();
+        } while (quint8(code) == 0xFF); // fill bytes
+        const quint8 kind = quint8(code);
+        if (kind == jpegSoi || kind == 0x01 || (kind >= 0xD0 && kind <= 0xD7))
+            continue; // no length
+        if (kind == jpegEoi || kind == jpegSos)
+            return QByteArray();
+        const QByteArray length = file.read(2);
+        if (length.size() < 2)
+            return QByteArray();
+        const int size = qFromBigEndian<quint16>(length.constData()) - 2;
+        if (size < 0)
+            return QByteArray();
+        if (isFrameMarker(kind)) {
+            *marker = kind;
+            return file.read(size);
+        }
+        if (!file.seek(file.pos() + size))
+            return QByteArray();
+    }
+}
+
+// What libjpeg holds to decode a progressive frame: every component's
+// coefficients for the whole picture (64 of two bytes a block, the blocks
+// rounded up to whole units of the component's sampling), beside the
+// decoded picture. -1 for a frame that is not progressive or not read.
+qint64 progressiveJpegBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    quint8 marker = 0;
+    const QByteArray frame = jpegFrame(file, &marker);
+    // Precision, height, width, component count, then three bytes a component.
+    if (frame.size() < 6 || !isProgressive(marker))
+        return -1;
+    const qint64 height = qFromBigEndian<quint16>(frame.constData() + 1);
+    const qint64 width = qFromBigEndian<quint16>(frame.constData() + 3);
+    const int components = quint8(frame.at(5));
+    if (frame.size() < 6 + 3 * components)
+        return -1;
+    int maxH = 1;
+    int maxV = 1;
+    for (int c = 0; c < components; ++c) {
+        const quint8 sampling = quint8(frame.at(6 + 3 * c + 1));
+        maxH = qMax(maxH, sampling >> 4);
+        maxV = qMax(maxV, sampling & 0x0F);
+    }
+    const auto roundedUp
+        = [](qint64 value, qint64 unit) { return unit > 0 ? (value + unit - 1) / unit * unit : value; };
+    qint64 blocks = 0;
+    for (int c = 0; c < components; ++c) {
+        const quint8 sampling = quint8(frame.at(6 + 3 * c + 1));
+        const int h = sampling >> 4;
+        const int v = sampling & 0x0F;
+        const qint64 across = roundedUp(width * h, qint64(jpegBlock) * maxH) / (qint64(jpegBlock) * maxH);
+        const qint64 down = roundedUp(height * v, qint64(jpegBlock) * maxV) / (qint64(jpegBlock) * maxV);
+        blocks += roundedUp(across, h) * roundedUp(down, v);
+    }
+    return blocks * jpegBlockBytes + width * height * 4;
+}
+
 // What decoding the picture would allocate, from its headers alone; invalid
 // when that cannot be told before decoding. A file no reader knows gives an
 // empty format and is left to its decoder.
@@ -153,11 +251,28 @@ bool O_OPictureFile::refused(const QString& path, QString* error)
             *error = unknownSizeText();
         return true;
     }
-    if (qint64(size.width()) * size.height() <= pixelLimit)
+    if (qint64(size.width()) * size.height() > pixelLimit) {
+        if (error)
+            *error = tooManyPixelsText(size);
+        return true;
+    }
+    if (format != "jpeg")
+        return false;
+    const qint64 decoding = progressiveJpegBytes(path);
+    if (decoding <= decodedByteLimit)
         return false;
     if (error)
-        *error = tooManyPixelsText(size);
+        *error = progressiveJpegText(size, decoding);
     return true;
+}
+
+QString O_OPictureFile::progressiveJpegText(const QSize& size, qint64 bytes)
+{
+    return tr("it is a progressive JPEG of %1 \u00d7 %2 pixels: decoding it takes %3 MB, more than %4 MB")
+        .arg(size.width())
+        .arg(size.height())
+        .arg((bytes + 999'999) / 1'000'000) // past the bound by a byte: not "256 MB, more than 256 MB"
+        .arg(decodedByteLimit / 1'000'000);
 }
 
 QString O_OPictureFile::tooManyPixelsText(const QSize& size)

@@ -172,6 +172,8 @@ void tst_O_OComAdminBase::modbusRepliesOnHexText_data()
     QTest::newRow("03 CRC not there yet") << "010300000002" << L{reply.left(7)} << QString() << QString() << false;
     QTest::newRow("03 two stray bytes") << "010300000002" << L{hex("fe00") + reply} << "000a000b" << QString()
                                         << true;
+    QTest::newRow("03 late reply of another byte count passed over")
+        << "010300000002" << L{withCrc("0103021234") + reply} << "000a000b" << QString() << true;
     QTest::newRow("06 echo") << "0106000a00ff" << L{withCrc("0106000a00ff")} << "000a00ff" << QString() << true;
     QTest::newRow("address 0A in capitals") << "0A0300000001" << L{withCrc("0a03021234")} << "1234" << QString()
                                             << true;

@@ -61,6 +61,15 @@ class tst_O_OComAdminModbus : public QObject
         handler->writeSender(new Sender(kind, request, 1, 1, 1, attached >= 0 ? new QVariant(attached) : nullptr));
         handler->slot_dealWithData(pdu + PlcSim::crc16(pdu));
     }
+    // A read of as many registers as `words` holds, from `start`, and its
+    // reply: a reply is taken only with the byte count its request asked for.
+    void exchangeRead(int kind, int attached, const QByteArray& words, quint16 start = 0)
+    {
+        const QString request = QStringLiteral("0103%1%2")
+                                    .arg(start, 4, 16, QLatin1Char('0'))
+                                    .arg(words.size() / 2, 4, 16, QLatin1Char('0'));
+        exchange(kind, request, attached, QByteArray::fromHex("0103") + char(words.size()) + words);
+    }
 
 private slots:
     void initTestCase();
@@ -170,8 +179,7 @@ void tst_O_OComAdminModbus::registerTexts()
     QFETCH(int, firstRow);
     QFETCH(QStringList, texts);
     const QByteArray values16 = QByteArray::fromHex(registers.toLatin1());
-    exchange(kind, QStringLiteral("010300000000"), attached,
-             QByteArray::fromHex("0103") + char(values16.size()) + values16);
+    exchangeRead(kind, attached, values16);
     QCOMPARE(values(tables.value(kind), firstRow, texts.size()), texts);
     // A read polls on: it waits in the loop for its next turn.
     QVERIFY(handler->sendersList.isEmpty());
@@ -208,7 +216,7 @@ void tst_O_OComAdminModbus::switchBits()
     QFETCH(QString, inputs);
     QSignalSpy changed(data->switchOutputInterfaces.at(attached ? 18 : 2), &O_OPointQmlInterface::statusChanged);
     const QByteArray words = QByteArray::fromHex(registers.toLatin1());
-    exchange(kind, QStringLiteral("010300000000"), attached, QByteArray::fromHex("0103") + char(words.size()) + words);
+    exchangeRead(kind, attached, words);
     QCOMPARE(states(data->switchOutputInterfaces), outputs);
     QCOMPARE(states(data->switchInputInterfaces), inputs);
     QCOMPARE(changed.size(), kind == N::GetSwitchOutput ? 1 : 0);
@@ -221,12 +229,10 @@ void tst_O_OComAdminModbus::taskControlSkipsRegister19()
     words[2 * 19 + 1] = 1;
     words[2 * 20 + 1] = 0;
     words[2 * 3 + 1] = 1;
-    exchange(N::GetTaskControl, QStringLiteral("010300000000"), -1,
-             QByteArray::fromHex("0103") + char(words.size()) + words);
+    exchangeRead(N::GetTaskControl, -1, words);
     QCOMPARE(states(data->taskControlInterfaces), QStringLiteral("000100000000000000000"));
     words[2 * 20 + 1] = 1;
-    exchange(N::GetTaskControl, QStringLiteral("010300640015"), -1,
-             QByteArray::fromHex("0103") + char(words.size()) + words);
+    exchangeRead(N::GetTaskControl, -1, words, 0x64);
     QCOMPARE(states(data->taskControlInterfaces), QStringLiteral("000100000000000000010"));
 }
 
@@ -287,8 +293,7 @@ void tst_O_OComAdminModbus::analogSamples()
     QSignalSpy pair(data, &O_ODataAdmin::chartViewAppendData);
     QSignalSpy one(data, &O_ODataAdmin::chartViewAppendDataOne);
     const QByteArray words = QByteArray::fromHex(registers.toLatin1());
-    exchange(N::GetAnalog, QStringLiteral("010300000000"), attached,
-             QByteArray::fromHex("0103") + char(words.size()) + words);
+    exchangeRead(N::GetAnalog, attached, words);
     QCOMPARE(pair.size(), pairs);
     QCOMPARE(one.size(), ones);
     if (pairs) {

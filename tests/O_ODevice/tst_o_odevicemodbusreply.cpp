@@ -3,7 +3,8 @@
 // buffer per candidate, or steps byte by byte with a removal, take minutes.
 // Here only the results are judged (their cost is measured in bench/): the
 // reply behind the stream is found, nothing in front of it is kept, and a
-// stream without a reply leaves less than one reply's worth behind.
+// stream without a reply leaves less than one reply's worth behind. And a
+// reply is the request's only when its byte count is the one asked for.
 
 #include "O_ODeviceModbusReply.h"
 #include "ReferenceCrc.h"
@@ -79,6 +80,8 @@ private slots:
     void tcpReplyFoundBehindAMebibyte();
     void tcpStreamInChunksKeepsLessThanAFrame_data();
     void tcpStreamInChunksKeepsLessThanAFrame();
+    void replyOfAnotherByteCountIsPassedOver_data();
+    void replyOfAnotherByteCountIsPassedOver();
 };
 
 void tst_O_ODeviceModbusReply::rtuReplyFoundBehindAMebibyte_data()
@@ -181,6 +184,60 @@ void tst_O_ODeviceModbusReply::tcpStreamInChunksKeepsLessThanAFrame()
                                                                  .arg(buffer.size())
                                                                  .arg(at)));
     }
+}
+
+void tst_O_ODeviceModbusReply::replyOfAnotherByteCountIsPassedOver_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<QByteArray>("request"); // address, function, start, quantity
+    QTest::addColumn<QByteArrayList>("late"); // whole replies to earlier reads, in front
+    QTest::addColumn<QByteArray>("reply"); // the request's own; empty: none comes
+
+    for (const bool tcp : {false, true}) {
+        const QByteArray link = tcp ? "TCP: " : "RTU: ";
+        const auto row = [&link](const char* name) -> QTestData& { return QTest::newRow((link + name).constData()); };
+        row("03 of 2 registers behind the reply of 1")
+            << tcp << hex("010300000002") << QByteArrayList{hex("0103021234")} << hex("01030400010002");
+        row("03 of 1 register behind the reply of 2")
+            << tcp << hex("010300000001") << QByteArrayList{hex("01030400010002")} << hex("0103021234");
+        row("03 behind replies of 0 and 125 registers")
+            << tcp << hex("010300000002") << QByteArrayList{hex("010300"), hex("0103fa") + QByteArray(250, '\x5a')}
+            << hex("01030400010002");
+        row("01 of 9 coils (2 bytes) behind the reply of 8")
+            << tcp << hex("010100000009") << QByteArrayList{hex("010101ff")} << hex("01010201ff");
+        row("02 of 8 inputs (1 byte) behind the reply of 16")
+            << tcp << hex("010200000008") << QByteArrayList{hex("01020255aa")} << hex("01020155");
+        row("03 only a reply of another count: nothing taken, nothing kept")
+            << tcp << hex("010300000002") << QByteArrayList{hex("0103021234")} << QByteArray();
+    }
+}
+
+// A reply to an earlier read of the same unit, come late, has the request's
+// address and function and a good check: only its byte count tells that it
+// does not answer. It is passed over and the request's own reply is taken.
+void tst_O_ODeviceModbusReply::replyOfAnotherByteCountIsPassedOver()
+{
+    QFETCH(bool, tcp);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArrayList, late);
+    QFETCH(QByteArray, reply);
+    constexpr quint16 transaction = 0x1234;
+    const auto framed = [tcp](const QByteArray& pdu) { return tcp ? mbap(transaction, pdu) : withReferenceCrc(pdu); };
+    QByteArray buffer;
+    for (const QByteArray& pdu : late)
+        buffer += framed(pdu);
+    if (!reply.isEmpty())
+        buffer += framed(reply);
+    const Search search = tcp ? &O_ODeviceModbusReply::findTcpReply : &O_ODeviceModbusReply::findRtuReply;
+
+    const int size = search(buffer, framed(request));
+    if (reply.isEmpty()) {
+        QCOMPARE(size, -1);
+        QCOMPARE(buffer.toHex(' '), QByteArray());
+        return;
+    }
+    QCOMPARE(size, reply.size());
+    QVERIFY2(buffer.startsWith(tcp ? reply : withReferenceCrc(reply)), qPrintable(buffer.toHex(' ')));
 }
 
 QTEST_APPLESS_MAIN(tst_O_ODeviceModbusReply)

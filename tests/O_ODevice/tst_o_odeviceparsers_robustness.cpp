@@ -7,6 +7,7 @@
 #include "O_ODeviceFramer.h"
 #include "O_ODeviceModbusReply.h"
 #include "ReferenceCrc.h"
+#include "ReferenceFramer.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -95,6 +96,12 @@ QByteArray rtuRequest(quint8 function, const char* fields)
     return withReferenceCrc(QByteArray(1, address) + char(function) + hex(fields));
 }
 
+// A read of `registers` registers from register 0, with its CRC.
+QByteArray rtuReadRequest(int registers)
+{
+    return withReferenceCrc(QByteArray(1, address) + hex("030000") + char(0) + char(registers));
+}
+
 QByteArray rtuReadReply(int registers)
 {
     QByteArray body(1, address);
@@ -147,10 +154,68 @@ bool startsAsAHead(const QByteArray& frame, const QList<QByteArray>& heads)
 // with a right CRC at the front of the buffer.
 bool isRtuReplyInFront(const QByteArray& buffer, const QByteArray& request, int size)
 {
-    const quint8 function = quint8(request.at(1));
     return size >= 3 && buffer.size() >= size + 2 && buffer.at(0) == request.at(0)
-        && O_ODeviceModbusReply::replySize(buffer, function) == size
+        && O_ODeviceModbusReply::replySize(buffer, request.left(request.size() - 2)) == size
         && TestSupport::referenceCrc16(buffer.left(size)) == buffer.mid(size, 2);
+}
+
+// The random conditions (empty heads, short tail lists, size lists of the
+// wrong length, giant and negative sizes) and random bytes over the few
+// values the conditions are made of.
+QByteArray conditionAlphabet()
+{
+    return hex("0001030d0aaaff");
+}
+
+Condition randomCondition(QRandomGenerator& random)
+{
+    const QByteArray alphabet = conditionAlphabet();
+    const QList<int> sizeChoices{-1, -1, 0, 1, 2, 3, 5, 8, 300, INT_MAX};
+    const QList<int> minChoices{INT_MIN, -5, 0, 1, 1, 2, 3, 10, 100000, INT_MAX};
+    Condition rule;
+    const int headCount = random.bounded(4);
+    for (int i = 0; i < headCount; ++i)
+        rule.headBytes.append(randomBytes(random, random.bounded(4), alphabet));
+    for (int i = random.bounded(headCount + 1); i > 0; --i)
+        rule.backBytes.append(randomBytes(random, random.bounded(3), alphabet));
+    for (int i = random.bounded(3); i > 0; --i)
+        rule.expectCounts.insert(randomBytes(random, random.bounded(3), alphabet), random.bounded(-1, 4));
+    const int sizeCount = random.bounded(8) == 0 ? random.bounded(5) : headCount;
+    for (int i = 0; i < sizeCount; ++i)
+        rule.expectSizes.append(sizeChoices.at(random.bounded(sizeChoices.size())));
+    rule.minSize = minChoices.at(random.bounded(minChoices.size()));
+    rule.isModbus = random.bounded(2);
+    return rule;
+}
+
+QByteArray randomInput(QRandomGenerator& random)
+{
+    const bool anyByte = random.bounded(4) == 0;
+    return anyByte ? randomBytes(random, random.bounded(300))
+                   : randomBytes(random, random.bounded(300), conditionAlphabet());
+}
+
+// The condition as the older administrator states it on hex text: heads,
+// tails and separators in digits (capitals as a request may have them),
+// sizes and the minimum in characters.
+Condition onHexText(const Condition& rule)
+{
+    Condition text = rule;
+    text.hexText = true;
+    text.headBytes.clear();
+    for (const QByteArray& head : rule.headBytes)
+        text.headBytes.append(head.toHex().toUpper());
+    text.backBytes.clear();
+    for (const QByteArray& tail : rule.backBytes)
+        text.backBytes.append(tail.toHex());
+    text.expectCounts.clear();
+    for (auto count = rule.expectCounts.cbegin(); count != rule.expectCounts.cend(); ++count)
+        text.expectCounts.insert(count.key().toHex(), count.value());
+    text.expectSizes.clear();
+    for (int size : rule.expectSizes)
+        text.expectSizes.append(size > 0 && size < INT_MAX / 2 ? 2 * size : size);
+    text.minSize = rule.minSize > INT_MIN / 2 && rule.minSize < INT_MAX / 2 ? 2 * rule.minSize : rule.minSize;
+    return text;
 }
 
 } // namespace
@@ -166,6 +231,9 @@ private slots:
     void framerFramesCutInput_data();
     void framerFramesCutInput();
     void framerSurvivesRandomConditionsAndInput();
+    void framerFindsWhatTheLengthByLengthScanFinds();
+    void framerKeepsLessThanAFrameOfAnEndlessAnswer_data();
+    void framerKeepsLessThanAFrameOfAnEndlessAnswer();
     void rtuReplyCutAtEveryLength_data();
     void rtuReplyCutAtEveryLength();
     void rtuReplyBehindHostileBytes_data();
@@ -238,28 +306,10 @@ void tst_O_ODeviceParsersRobustness::framerFramesCutInput()
 void tst_O_ODeviceParsersRobustness::framerSurvivesRandomConditionsAndInput()
 {
     QRandomGenerator random(seed);
-    const QByteArray alphabet = hex("0001030d0aaaff");
-    const QList<int> sizeChoices{-1, -1, 0, 1, 2, 3, 5, 8, 300, INT_MAX};
-    const QList<int> minChoices{INT_MIN, -5, 0, 1, 1, 2, 3, 10, 100000, INT_MAX};
     for (int round = 0; round < rounds; ++round) {
-        Condition rule;
-        const int headCount = random.bounded(4);
-        for (int i = 0; i < headCount; ++i)
-            rule.headBytes.append(randomBytes(random, random.bounded(4), alphabet));
-        for (int i = random.bounded(headCount + 1); i > 0; --i)
-            rule.backBytes.append(randomBytes(random, random.bounded(3), alphabet));
-        for (int i = random.bounded(3); i > 0; --i)
-            rule.expectCounts.insert(randomBytes(random, random.bounded(3), alphabet), random.bounded(-1, 4));
-        const int sizeCount = random.bounded(8) == 0 ? random.bounded(5) : headCount;
-        for (int i = 0; i < sizeCount; ++i)
-            rule.expectSizes.append(sizeChoices.at(random.bounded(sizeChoices.size())));
-        rule.minSize = minChoices.at(random.bounded(minChoices.size()));
-        rule.isModbus = random.bounded(2);
+        const Condition rule = randomCondition(random);
         const QList<QByteArray> heads = rule.headBytes;
-
-        const bool anyByte = random.bounded(4) == 0;
-        QByteArray buffer = anyByte ? randomBytes(random, random.bounded(300))
-                                    : randomBytes(random, random.bounded(300), alphabet);
+        QByteArray buffer = randomInput(random);
         const int limit = buffer.size() + 1;
         for (int step = 0; step < limit; ++step) {
             const QByteArray before = buffer;
@@ -274,6 +324,105 @@ void tst_O_ODeviceParsersRobustness::framerSurvivesRandomConditionsAndInput()
     }
 }
 
+// The same random conditions on bytes and on hex text, the input delivered in
+// pieces: wherever the length-by-length scan takes a frame, the framer takes
+// the same frame and leaves the same bytes. Where that scan waits on a start
+// that can no longer end, the framer may give the start up and go on.
+void tst_O_ODeviceParsersRobustness::framerFindsWhatTheLengthByLengthScanFinds()
+{
+    QRandomGenerator random(seed);
+    // The reference is quadratic: fewer rounds than the others.
+    constexpr int referenceRounds = rounds / 3;
+    int frames = 0;
+    for (int round = 0; round < referenceRounds; ++round) {
+        Condition rule = randomCondition(random);
+        const QByteArray input = randomInput(random);
+        if (random.bounded(2))
+            rule = onHexText(rule);
+        QByteArray buffer;
+        const QString where = QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(input.toHex()));
+        for (const QByteArray& piece : chunks(random, input)) {
+            buffer += rule.hexText ? piece.toHex() : piece;
+            forever {
+                QByteArray reference = buffer;
+                Condition referenceRule = rule;
+                const QByteArray expected = TestSupport::referenceTakeFrame(reference, referenceRule);
+                const QByteArray before = buffer;
+                Condition working = rule;
+                const QByteArray frame = O_ODeviceFramer::takeFrame(buffer, working);
+                if (!expected.isEmpty()) {
+                    QCOMPARE(frame.toHex(), expected.toHex());
+                    QVERIFY2(buffer == reference, qPrintable(where));
+                    ++frames;
+                } else {
+                    QVERIFY2(before.endsWith(frame + buffer), qPrintable(where));
+                }
+                if (frame.isEmpty())
+                    break;
+            }
+        }
+    }
+    // The rounds are worth running only when they frame.
+    QVERIFY2(frames > referenceRounds / 4, qPrintable(QString::number(frames)));
+}
+
+void tst_O_ODeviceParsersRobustness::framerKeepsLessThanAFrameOfAnEndlessAnswer_data()
+{
+    QTest::addColumn<Condition>("rule");
+    QTest::addColumn<QByteArray>("answer"); // its start; the rest is `filler` over and over
+    QTest::addColumn<char>("filler");
+    QTest::addColumn<QByteArray>("reply");
+
+    const Condition restart = condition({"f9a0"}, {"f9"}, {4}, 4, false);
+    QTest::newRow("restart reply's head, its tail never") << restart << hex("f9a0") << '\x55' << hex("f9a001f9");
+    QTest::newRow("bytes that start no reply") << restart << QByteArray() << '\x55' << hex("f9a001f9");
+    Condition information;
+    information.headBytes = {QByteArrayLiteral("Model:")};
+    information.expectSizes = {-1};
+    information.backBytes = {QByteArrayLiteral("\r\n")};
+    information.expectCounts.insert(QByteArrayLiteral("\r\n"), 4);
+    information.minSize = 50;
+    QTest::newRow("information, its second line never")
+        << information << QByteArrayLiteral("Model:") << 'x'
+        << QByteArrayLiteral("Model:PLC-X1\r\nVersion:2.10\r\nSerial:000123456789\r\nEnd\r\n");
+    Condition separators = information;
+    separators.backBytes.clear();
+    // Counted past their number: the start can never end, however long it waits.
+    QTest::newRow("information, a separator too many")
+        << separators << QByteArrayLiteral("Model:\r\n\r\n\r\n\r\n\r\n") << 'x'
+        << QByteArrayLiteral("Model:a\r\nb\r\nc\r\nd\r\n01234567890123456789012345678901");
+    QTest::newRow("restart on hex text, its tail never")
+        << onHexText(restart) << QByteArrayLiteral("f9a0") << '5' << QByteArrayLiteral("f9a001f9");
+}
+
+// A peer that starts a reply and never ends it, streaming a quarter of a
+// mebibyte in 4 KiB reads: the framer never keeps a frame's worth (what a
+// head that ends by its tail or counts may have), and the reply that comes
+// after it is found whole.
+void tst_O_ODeviceParsersRobustness::framerKeepsLessThanAFrameOfAnEndlessAnswer()
+{
+    QFETCH(Condition, rule);
+    QFETCH(QByteArray, answer);
+    QFETCH(char, filler);
+    QFETCH(QByteArray, reply);
+    constexpr int streamSize = 256 * 1024;
+    constexpr int chunkSize = 4096;
+    answer += QByteArray(streamSize - answer.size(), filler);
+
+    QByteArray buffer;
+    for (int at = 0; at < answer.size(); at += chunkSize) {
+        buffer += answer.mid(at, chunkSize);
+        Condition working = rule;
+        const QByteArray frame = O_ODeviceFramer::takeFrame(buffer, working);
+        QVERIFY2(frame.isEmpty(), qPrintable("a frame in an endless answer: " + frame.left(16).toHex(' ')));
+        QVERIFY2(buffer.size() < O_ODeviceFramer::maxOpenFrameSize,
+                 qPrintable(QStringLiteral("%1 bytes kept at byte %2").arg(buffer.size()).arg(at)));
+    }
+    buffer += reply;
+    Condition working = rule;
+    QCOMPARE(O_ODeviceFramer::takeFrame(buffer, working), reply);
+}
+
 // ---------------------------------------------------------------- Modbus RTU
 
 void tst_O_ODeviceParsersRobustness::rtuReplyCutAtEveryLength_data()
@@ -283,8 +432,8 @@ void tst_O_ODeviceParsersRobustness::rtuReplyCutAtEveryLength_data()
 
     const QByteArray read = rtuRequest(0x03, "00000002");
     QTest::newRow("read of 2 registers") << read << rtuReadReply(2);
-    QTest::newRow("read of 0 registers") << read << rtuReadReply(0);
-    QTest::newRow("read of 125 registers") << rtuRequest(0x03, "0000007d") << rtuReadReply(125);
+    QTest::newRow("read of 0 registers") << rtuReadRequest(0) << rtuReadReply(0);
+    QTest::newRow("read of 125 registers") << rtuReadRequest(125) << rtuReadReply(125);
     QTest::newRow("write of one register") << rtuRequest(0x06, "00010003") << rtuRequest(0x06, "00010003");
     QTest::newRow("write of registers") << rtuRequest(0x10, "00000001020007")
                                         << rtuRequest(0x10, "00000001");
@@ -364,15 +513,18 @@ void tst_O_ODeviceParsersRobustness::rtuWrongCrcIsNeverTaken()
 void tst_O_ODeviceParsersRobustness::rtuSurvivesRandomAndMutatedStreams()
 {
     QRandomGenerator random(seed);
-    const QList<QByteArray> requests{rtuRequest(0x03, "0000007d"), rtuRequest(0x06, "00010003"),
+    const QList<QByteArray> requests{rtuReadRequest(0), rtuRequest(0x06, "00010003"),
                                      rtuRequest(0x10, "00000001020007")};
     for (int round = 0; round < rounds; ++round) {
-        const QByteArray request = requests.at(random.bounded(requests.size()));
+        QByteArray request = requests.at(random.bounded(requests.size()));
         QByteArray reply;
         switch (quint8(request.at(1))) {
-        case 0x03:
-            reply = random.bounded(4) == 0 ? rtuRequest(0x83, "02") : rtuReadReply(random.bounded(126));
+        case 0x03: {
+            const int registers = random.bounded(126);
+            request = rtuReadRequest(registers);
+            reply = random.bounded(4) == 0 ? rtuRequest(0x83, "02") : rtuReadReply(registers);
             break;
+        }
         case 0x06:
             reply = request;
             break;
@@ -461,10 +613,10 @@ void tst_O_ODeviceParsersRobustness::tcpSurvivesRandomAndMutatedStreams()
     QRandomGenerator random(seed);
     for (int round = 0; round < rounds; ++round) {
         const quint16 transaction = quint16(random.bounded(65536));
-        const QByteArray request = mbap(transaction, hex("0103000a007d"));
+        const int registers = random.bounded(126);
+        const QByteArray request = mbap(transaction, hex("0103000a00") + char(registers));
         QByteArray pdu(1, address);
         pdu.append(char(0x03));
-        const int registers = random.bounded(126);
         pdu.append(char(registers * 2));
         pdu.append(randomBytes(random, registers * 2));
         const QByteArray reply = mbap(transaction, pdu);
@@ -487,7 +639,7 @@ void tst_O_ODeviceParsersRobustness::tcpSurvivesRandomAndMutatedStreams()
                                          + buffer),
                          qPrintable(where));
                 QVERIFY2(buffer.size() >= length && buffer.at(0) == address
-                             && O_ODeviceModbusReply::replySize(buffer, 0x03) == length,
+                             && O_ODeviceModbusReply::replySize(buffer, request.mid(6)) == length,
                          qPrintable(where));
                 buffer.remove(0, length);
             }

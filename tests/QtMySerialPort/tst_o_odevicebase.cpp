@@ -214,6 +214,14 @@ void tst_O_ODeviceBase::modbusReplyFramedForItsRequest_data()
         << tcp << hex("000000000003018304") << QByteArray() << "Modbus exception 4 from address 1 on function 03"
         << true;
     QTest::newRow("other slave: never framed") << rtu << hex("020302123400") << QByteArray() << QString() << false;
+    // A late reply to an earlier read of two registers: only its byte count
+    // tells it from the reply to this read of one.
+    QTest::newRow("03 RTU, late reply of another byte count passed over")
+        << rtu << O_ODeviceModbusBase::checkSumModbus(hex("01030411112222"), rtu) + hex("0103021234b533")
+        << hex("1234") << QString() << true;
+    QTest::newRow("03 TCP, late reply of another byte count passed over")
+        << tcp << hex("000000000007 01030411112222") + hex("000000000005 0103021234") << hex("1234") << QString()
+        << true;
 }
 
 void tst_O_ODeviceBase::modbusReplyFramedForItsRequest()

@@ -178,7 +178,8 @@ void tst_XM_RIG_Files::damagedNotificationFiles_data()
     QTest::newRow("record cut short") << notificationHead + one + one.left(11) << 1 << notificationHead + one
                                       << false;
     QTest::newRow("bad head") << QByteArray::fromHex("00112233000000c8") + one << 0 << notificationHead << true;
-    QTest::newRow("empty file") << QByteArray() << 0 << notificationHead << false;
+    // A file of the rig is never empty once made: what it held is gone.
+    QTest::newRow("empty file") << QByteArray() << 0 << notificationHead << true;
 }
 
 void tst_XM_RIG_Files::damagedNotificationFiles()
@@ -190,7 +191,7 @@ void tst_XM_RIG_Files::damagedNotificationFiles()
     writeAll(QStringLiteral("notification.dat"), before);
     XM_RIG_NotificationFile file;
     QCOMPARE(file.open().size(), stored);
-    QCOMPARE(file.message().isEmpty(), before.isEmpty());
+    QVERIFY2(file.message().contains(QStringLiteral("notification.dat")), qPrintable(file.message()));
     file.append(XM_RIG_Notification{9, 1, 1, 1});
     file.close();
     // Every start reads the same: nothing is written over from byte 4 on.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QTest>
 #include <QtEndian>
 
@@ -57,6 +58,30 @@ QByteArray iconHolding(const QByteArray& png)
     QByteArray bytes = QByteArray::fromHex("000001000100");
     bytes += QByteArray::fromHex("000000000100" "2000") + little32(quint32(png.size())) + little32(6 + 16);
     return bytes + png;
+}
+
+// A small JPEG as Qt writes it (colour, the second and third components at
+// half the first's resolution both ways), whose frame header then claims
+// width x height: the decoder's size and sampling are read from it alone.
+QByteArray jpegClaiming(bool progressive, int width, int height)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
+        return QByteArray();
+    QByteArray bytes = buffer.data();
+    const QByteArray frame = QByteArray::fromHex(progressive ? "ffc2" : "ffc0");
+    const int at = bytes.indexOf(frame);
+    if (at < 0)
+        return QByteArray();
+    // Marker, length, precision, then height and width.
+    qToBigEndian<quint16>(quint16(height), bytes.data() + at + 5);
+    qToBigEndian<quint16>(quint16(width), bytes.data() + at + 7);
+    return bytes;
 }
 
 QByteArray smallPng()
@@ -163,6 +188,24 @@ void tst_O_OPictureFile::boundedByWhatDecodingAllocates_data()
     QVERIFY(hugeFile.open(QIODevice::ReadOnly));
     QTest::newRow("an icon whose directory says 256, holding a 20000 x 20000 PNG")
         << iconHolding(hugeFile.readAll()) << over(20000, 20000) << QSize();
+    // Coefficients: 1000 x 1000 blocks of the first component, 500 x 500 of
+    // each other, 128 bytes a block: 192 MB, and the picture's 256 MB.
+    QTest::newRow("a progressive JPEG of 8000 x 8000 in a small file")
+        << jpegClaiming(true, 8000, 8000)
+        << QStringLiteral("it is a progressive JPEG of 8000 \u00d7 8000 pixels: decoding it takes 448 MB, more than "
+                          "256 MB")
+        << QSize();
+    QTest::newRow("a baseline JPEG of 8000 x 8000: decoded row by row") << jpegClaiming(false, 8000, 8000)
+                                                                        << QString() << QSize();
+    QTest::newRow("a progressive JPEG of 6000 x 6000: 252 MB") << jpegClaiming(true, 6000, 6000) << QString()
+                                                               << QSize();
+    // 6100 rows: 763 block rows, rounded up to 764 for the sampling of two.
+    QTest::newRow("a progressive JPEG of 6000 x 6100: 256.4 MB")
+        << jpegClaiming(true, 6000, 6100)
+        << QStringLiteral("it is a progressive JPEG of 6000 \u00d7 6100 pixels: decoding it takes 257 MB, more than "
+                          "256 MB")
+        << QSize();
+    QTest::newRow("a small progressive JPEG") << jpegClaiming(true, 64, 48) << QString() << QSize(64, 48);
     QTest::newRow("a PNG that ends after its signature")
         << QByteArray("\x89PNG\r\n\x1a\n") << O_OPictureFile::unknownSizeText() << QSize();
 }

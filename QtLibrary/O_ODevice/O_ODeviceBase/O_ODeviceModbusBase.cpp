@@ -202,21 +202,16 @@ void O_ODeviceModbusBase::createModbusCondition()
             return;
         code = request.at(1);
     }
-    minSize = 2;
-    heads.append(request.left(2));
-    if (code == 0x01 || code == 0x02 || code == 0x03) {
-        sizes.append(-1);
-        sizeFromCount = true;
-    } else if (code == 0x05 || code == 0x06 || code == 0x0F || code == 0x10) {
-        // Not 6: the exception reply below is three bytes long.
-        minSize = 3;
-        sizes.append(6);
-    } else {
-        return; // no size: nothing frames
+    if (!isKnown(code))
+        return; // no known reply: nothing frames
+    // A write's reply is 6 bytes, its refusal 3: a shorter buffer frames nothing yet.
+    minSize = (code == 0x01 || code == 0x02 || code == 0x03) ? 2 : 3;
+    // The answer by its address, function and (a read's) byte count, and the
+    // refusal: a late reply to an earlier read of another length is noise.
+    for (const O_ODeviceModbusReply::ExpectedReply& reply : O_ODeviceModbusReply::expectedReplies(request)) {
+        heads.append(reply.head);
+        sizes.append(reply.size);
     }
-    // A refusal: address, function with its high bit, exception code.
-    heads.append(QByteArray(1, request.at(0)) + QByteArray(1, char(quint8(code) | exceptionBit)));
-    sizes.append(3);
     // An RTU reply goes on only with its CRC, which stays behind it in the
     // buffer; a reply with a wrong one is dropped and said.
     if (currentSenders->name != ModbusTCP) {
