@@ -336,7 +336,7 @@ private:
 
 // Blanks around a body line are left out where they are no part of a string
 // or template; a line of blanks alone is no line.
-void keepBodyLine(const QString& segment, bool verbatimStart, bool verbatimEnd, QStringList* lines)
+void keepBodyLine(const QStringRef& segment, bool verbatimStart, bool verbatimEnd, QStringList* lines)
 {
     int first = 0;
     int end = segment.size();
@@ -350,7 +350,7 @@ void keepBodyLine(const QString& segment, bool verbatimStart, bool verbatimEnd, 
     }
     if (first == end && !verbatimStart && !verbatimEnd)
         return;
-    lines->append(segment.mid(first, end - first));
+    lines->append(segment.mid(first, end - first).toString());
 }
 
 // "function" as a word at the head of a trimmed line.
@@ -541,7 +541,7 @@ bool isComment(const QStringRef& line)
 }
 
 // A name as QML writes a type or a property: words joined by dots.
-bool isQualifiedName(const QString& name)
+bool isQualifiedName(const QStringRef& name)
 {
     if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_')))
         return false;
@@ -553,14 +553,29 @@ bool isQualifiedName(const QString& name)
 // value source. False for anything else, which is no object head.
 bool readObjectHead(const QStringRef& head, QString* typeName, QString* onProperty)
 {
-    const QStringList words = head.toString().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const bool valueSource = words.size() == 3 && words.at(1) == QLatin1String("on");
-    if (!(words.size() == 1 || valueSource) || !isQualifiedName(words.first()))
+    // Its words, at most three (every object has one: no list made for it).
+    QStringRef words[3];
+    int count = 0;
+    for (int i = 0; i < head.size();) {
+        if (head.at(i).isSpace()) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < head.size() && !head.at(end).isSpace())
+            ++end;
+        if (count == 3)
+            return false;
+        words[count++] = head.mid(i, end - i);
+        i = end;
+    }
+    const bool valueSource = count == 3 && words[1] == QLatin1String("on");
+    if (!(count == 1 || valueSource) || !isQualifiedName(words[0]))
         return false;
-    if (valueSource && !isQualifiedName(words.at(2)))
+    if (valueSource && !isQualifiedName(words[2]))
         return false;
-    *typeName = words.first();
-    *onProperty = valueSource ? words.at(2) : QString();
+    *typeName = words[0].toString();
+    *onProperty = valueSource ? words[2].toString() : QString();
     return true;
 }
 
@@ -815,7 +830,7 @@ Reader::Step Reader::readFunction(int row, int lead, int braceRow, int braceColu
         const bool verbatimStart = scanner.verbatim();
         const int end = scanner.feed(text, from, at);
         if (end >= 0) {
-            keepBodyLine(text.mid(from, end - from), verbatimStart, false, &body);
+            keepBodyLine(text.midRef(from, end - from), verbatimStart, false, &body);
             // A function with an empty body is a function still. QML takes
             // no second one of a name in an object, and keeping one of the
             // two would drop the other.
@@ -826,7 +841,7 @@ Reader::Step Reader::readFunction(int row, int lead, int braceRow, int braceColu
             functions.insert(functionName, body);
             return again(at, end + 1);
         }
-        keepBodyLine(text.mid(from), verbatimStart, scanner.verbatim(), &body);
+        keepBodyLine(text.midRef(from), verbatimStart, scanner.verbatim(), &body);
         scanner.endLine();
         if (!scanner.faultText().isEmpty())
             return fail(scanner.faultRow(), scanner.faultText());

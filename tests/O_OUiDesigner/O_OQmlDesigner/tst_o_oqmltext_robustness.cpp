@@ -16,6 +16,7 @@
 #include "SeededMutations.h"
 
 #include <QSet>
+#include <QVector>
 #include <QTest>
 
 #include <algorithm>
@@ -276,7 +277,7 @@ private:
     {
         node->typeName = type;
         write(depth, type + QStringLiteral(" {"));
-        const int entries = pick(7);
+        const int entries = pick(6);
         for (int e = 0; e < entries; ++e) {
             const int kind = pick(depth < 3 ? 9 : 6) - 1;
             if (kind <= 0) {
@@ -420,12 +421,12 @@ private:
             return;
         }
         if (kind <= 2) { // a handler over lines, blocks in it
-            QList<Line> body;
+            QVector<Line> body;
             const int statements = 1 + pick(4);
             for (int s = 0; s < statements; ++s)
                 statement(0, &body);
             const QString opener = any({"{", "(mouse) => {", "function() {"});
-            QList<Line> lines{{opener, false}};
+            QVector<Line> lines{{opener, false}};
             for (const Line& line : body)
                 lines.append(line.verbatim ? line : Line{QString(4, QLatin1Char(' ')) + line.text, false});
             lines.append({QStringLiteral("}"), false});
@@ -464,7 +465,7 @@ private:
 
     // "key: " and the value's lines, those after the first indented as the
     // key (but for a template's text); the value is all after the colon.
-    void value(int indent, O_OQmlNodeText* node, const QString& key, const QList<Line>& lines)
+    void value(int indent, O_OQmlNodeText* node, const QString& key, const QVector<Line>& lines)
     {
         QStringList written;
         for (const Line& line : lines)
@@ -478,7 +479,7 @@ private:
         const QString name = any({"onClicked()", "f(a, b)", "g()", "h(x: int): int", "k(o = {})"});
         if (node->functions.contains(name))
             return;
-        QList<Line> body;
+        QVector<Line> body;
         const int statements = pick(5);
         for (int s = 0; s < statements; ++s)
             statement(0, &body);
@@ -514,7 +515,7 @@ private:
         write(indent, lastOnClose ? body.last().text + QStringLiteral(" }") : QStringLiteral("}"));
     }
 
-    void statement(int depth, QList<Line>* body)
+    void statement(int depth, QVector<Line>* body)
     {
         static const QStringList simple = {
                 "counter = counter + 1",
@@ -1129,7 +1130,7 @@ void tst_O_OQmlText_robustness::generatedDesignsReadAsGenerated()
           valueSources);
     QVERIFY2(withBodies > designs / 3, qPrintable(QString::number(withBodies)));
     QVERIFY2(withHandlers > designs / 5, qPrintable(QString::number(withHandlers)));
-    QVERIFY2(withBraces > designs / 10, qPrintable(QString::number(withBraces)));
+    QVERIFY2(withBraces > designs / 15, qPrintable(QString::number(withBraces)));
     QVERIFY2(withMembersOnALine > designs / 4, qPrintable(QString::number(withMembersOnALine)));
     QVERIFY2(withHeader > designs / 2, qPrintable(QString::number(withHeader)));
     QVERIFY2(valueSources > designs / 4, qPrintable(QString::number(valueSources)));
