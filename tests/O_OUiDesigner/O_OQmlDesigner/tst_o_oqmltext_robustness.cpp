@@ -681,15 +681,18 @@ void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
         QVERIFY2(lost.isNull(), qPrintable(text + "\n---- written as\n" + written + "\n---- without: " + lost));
         O_OQmlDocumentText second;
         QVERIFY2(O_OQmlText::parse(written, &second, &error), qPrintable(text + "\n----\n" + error));
-        QVERIFY2(second.root == first.root,
-                 qPrintable(text + "\n---- read as\n" + describe(first.root) + "\n---- written and read as\n"
-                            + describe(second.root)));
+        if (second.root != first.root) {
+            QFAIL(qPrintable(text + "\n---- read as\n" + describe(first.root) + "\n---- written and read as\n"
+                             + describe(second.root)));
+        }
         QCOMPARE(QSet<QString>(second.imports.begin(), second.imports.end()),
                  QSet<QString>(first.imports.begin(), first.imports.end()));
         QCOMPARE(second.header, first.header);
         QCOMPARE(second.trailer, first.trailer);
         QCOMPARE(O_OQmlText::write(second), written);
     }
+    qInfo("%d mutated texts: %d read and written back with every word, %d refused with their reason",
+          int(texts.size()), accepted, int(texts.size()) - accepted);
     // Text outside the root object, groups holding other members and
     // second ids are refused now where they were dropped before.
     QVERIFY2(accepted > 1000, qPrintable(QString::number(accepted)));
