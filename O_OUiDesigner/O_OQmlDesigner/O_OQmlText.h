@@ -64,11 +64,12 @@ constexpr int maxDepth = 256;
 // template or comment left open at the text's end, a string at its line's
 // end, a bracket closed by one of another kind, objects nested deeper than
 // maxDepth, text before the root object other than imports, pragmas and
-// comments, text after it other than comments, a second id or a second
-// function of one name in an object); a reason that has a place starts
-// "Line N:". Every line is read into the document or kept in it as written:
-// nothing is left out while the text is taken. What the writer writes of a
-// document reads back as the same document.
+// comments, text after it other than comments, an empty or second id, a
+// second function of one name in an object, a function without a body, a
+// group without keys or holding other members); a reason that has a place
+// starts "Line N:". Every line is read into the document or kept in it as
+// written: nothing is left out while the text is taken. What the writer
+// writes of a document reads back as the same document.
 bool parse(const QString& text, O_OQmlDocumentText* document, QString* error);
 QString write(const O_OQmlDocumentText& document);
 // "pragma Singleton": a line that speaks for the document whose root object
