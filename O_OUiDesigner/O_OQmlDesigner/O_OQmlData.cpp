@@ -29,7 +29,9 @@ QList<O_OQmlData*> O_OQmlData::childDatas() const
 
 QString O_OQmlData::combineQml() const
 {
-    if (imports.isEmpty())
+    // A value source has no item of its own: it acts on its object's
+    // property, and only the whole design writes it in its place.
+    if (imports.isEmpty() || !onProperty.isEmpty())
         return QString();
     QString text;
     for (const QString& line : imports)
@@ -39,6 +41,9 @@ QString O_OQmlData::combineQml() const
     // a node without an id writes no id line.
     if (!id.isEmpty())
         text += QStringLiteral("id:") + id + QLatin1Char('\n');
+    // Declarations and signals the properties and handlers may refer to.
+    for (const QString& member : kept)
+        text += member + QLatin1Char('\n');
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
         for (const QString& value : it.value())
             text += it.key() + QLatin1Char(':') + value + QLatin1Char('\n');
@@ -142,6 +147,9 @@ void O_OQmlData::copyFrom(O_OQmlData* other)
     // every property and function of the original.
     properties = other->properties;
     functions = other->functions;
+    onProperty = other->onProperty;
+    kept = other->kept;
+    header = other->header;
     childrenSnapshot.clear();
     item = nullptr;
     setParent(nullptr);
@@ -164,6 +172,9 @@ void O_OQmlData::clear()
     spareTexts2.clear();
     properties.clear();
     functions.clear();
+    onProperty.clear();
+    kept.clear();
+    header.clear();
     for (O_OQmlData* connection : qAsConst(connections))
         connection->clear();
     connections.clear();

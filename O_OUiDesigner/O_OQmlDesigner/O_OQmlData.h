@@ -25,7 +25,8 @@ public:
     void create();
     void setTheParent(QObject* parent);
     void checkItemParent();
-    // Copies the description: kind, imports, type, id, properties, functions.
+    // Copies the description: kind, imports, type, id, properties, functions
+    // and what is carried without being shown.
     // The Connections nodes are the engine's to copy (they come from its pool).
     void copyFrom(O_OQmlData* other);
     void clear();
@@ -45,6 +46,14 @@ public:
     QMap<QString, QStringList> properties;
     QMap<QString, QStringList> functions;
     QList<O_OQmlData*> connections;
+    // What the designer carries without showing it: the property a value
+    // source acts on ("Behavior on x"), the members kept as written
+    // (declarations without a value, signals, enums, comments), and the
+    // pragmas and comments that stood around the object in the text it was
+    // pasted from.
+    QString onProperty;
+    QStringList kept;
+    QStringList header;
     O_OQmlDragBorder* dragBorder = nullptr;
     QList<QObject*> childrenSnapshot;
     int treeRow = -1;

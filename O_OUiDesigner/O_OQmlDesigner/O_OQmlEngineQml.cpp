@@ -22,11 +22,25 @@ void collectImports(O_OQmlData* node, QStringList* imports)
         collectImports(child, imports);
 }
 
-O_OQmlNodeText textOf(O_OQmlData* node)
+// The comments that stood around a nested object's text stay with it, as
+// its first members; its pragmas are written only where it is the root.
+QStringList commentsAround(O_OQmlData* node)
+{
+    QStringList comments;
+    for (const QString& line : qAsConst(node->header)) {
+        if (!O_OQmlText::isPragma(line))
+            comments.append(line);
+    }
+    return comments;
+}
+
+O_OQmlNodeText textOf(O_OQmlData* node, bool nested)
 {
     O_OQmlNodeText text;
     text.typeName = node->typeName;
+    text.onProperty = node->onProperty;
     text.id = node->id;
+    text.kept = nested ? commentsAround(node) + node->kept : node->kept;
     text.properties = node->properties;
     text.functions = node->functions;
     // Where the node has an item, the item's place is the design's.
@@ -44,15 +58,15 @@ O_OQmlNodeText textOf(O_OQmlData* node)
             text.geometry.append({geometry.at(i), QString::number(values[i], 'g', 10)});
     }
     for (O_OQmlData* connection : qAsConst(node->connections))
-        text.connections.append(textOf(connection));
+        text.connections.append(textOf(connection, true));
     for (O_OQmlData* child : node->childDatas()) {
         // A layout node makes no item: its children stand in its parent.
         if (child->isLayout()) {
             for (O_OQmlData* grandChild : child->childDatas())
-                text.children.append(textOf(grandChild));
+                text.children.append(textOf(grandChild, true));
             continue;
         }
-        text.children.append(textOf(child));
+        text.children.append(textOf(child, true));
     }
     return text;
 }
@@ -64,6 +78,8 @@ O_OQmlData* O_OQmlEngine::nodeFromText(const O_OQmlNodeText& text, const QString
     O_OQmlData* node = getQmlData();
     node->typeName = text.typeName;
     node->id = text.id;
+    node->onProperty = text.onProperty;
+    node->kept = text.kept;
     node->properties = text.properties;
     node->functions = text.functions;
     for (const QString& import : imports)
@@ -87,7 +103,9 @@ O_OQmlData* O_OQmlEngine::fromQml(const QString& text)
     }
     // Nothing is created here: the paste creates the tree once the ids are
     // settled, so no id is published twice.
-    return nodeFromText(document.root, document.imports);
+    O_OQmlData* root = nodeFromText(document.root, document.imports);
+    root->header = document.header + document.trailer;
+    return root;
 }
 
 QString O_OQmlEngine::nestedToQml(O_OQmlData* node)
@@ -96,7 +114,8 @@ QString O_OQmlEngine::nestedToQml(O_OQmlData* node)
         return QString();
     O_OQmlDocumentText document;
     collectImports(node, &document.imports);
-    document.root = textOf(node);
+    document.header = node->header;
+    document.root = textOf(node, false);
     return O_OQmlText::write(document);
 }
 

@@ -1,11 +1,12 @@
 // The QML designer's line grammar. It reads the texts the designer writes and
-// what users paste. Values, function bodies and the lines it does not know
-// are read as the language writes them (strings, templates, comments and
-// brackets over any number of lines), so none of their braces ends an
-// object; a line it does not know is passed over whole. What it cannot read
-// (a string, comment or bracket left open) is refused with its line, never
-// dropped, and nothing it keeps can make the written text read back
-// otherwise.
+// what users paste. Values, function bodies and the members it does not
+// model are read as the language writes them (strings, templates, comments
+// and brackets over any number of lines), so none of their braces ends an
+// object; a member it does not model (a declaration without a value, a
+// signal, an enum, a comment) is kept whole as written. What it cannot read
+// (a string, comment or bracket left open, text outside the root object) is
+// refused with its line, never dropped, and nothing it keeps can make the
+// written text read back otherwise.
 #include "O_OQmlText.h"
 
 #include <QCoreApplication>
@@ -149,13 +150,16 @@ public:
                     return i;
                 if (!m_fault.isEmpty())
                     return -1;
-            } else if (c == QLatin1Char(';') && m_ending == AtSemicolonToo && m_open.empty()) {
+            } else if (c == QLatin1Char(';') && m_ending == AtSemicolonToo && m_open.empty()
+                       && !elseFollows(line, i + 1)) {
                 return i;
             }
             if (isWordChar(c)) {
                 if (!m_inWord)
-                    m_word.clear();
-                m_word += c;
+                    m_wordSize = 0;
+                if (m_wordSize < keywordLength)
+                    m_word[m_wordSize] = c;
+                ++m_wordSize;
                 m_inWord = true;
                 m_last = c;
             } else {
@@ -228,6 +232,16 @@ private:
 
     Open top() const { return m_open.empty() ? Block : m_open.back().kind; }
 
+    // "if (a) b(); else c()" is one statement: its ';' ends no member.
+    static bool elseFollows(const QString& line, int from)
+    {
+        static const QString keyword = QStringLiteral("else");
+        while (from < line.size() && line.at(from).isSpace())
+            ++from;
+        const int end = from + keyword.size();
+        return line.midRef(from, keyword.size()) == keyword && (end >= line.size() || !isWordChar(line.at(end)));
+    }
+
     // True when the closer ends the text. A body only counts braces, as it
     // always has: a bracket there that closes nothing is the body's own
     // business. A value's brackets must pair.
@@ -272,14 +286,14 @@ private:
     void operand()
     {
         m_last = QLatin1Char('a');
-        m_word.clear();
+        m_wordSize = 0;
         m_inWord = false;
     }
 
     void punctuation(QChar c)
     {
         m_last = c;
-        m_word.clear();
+        m_wordSize = 0;
         m_inWord = false;
     }
 
@@ -294,7 +308,7 @@ private:
                     QStringLiteral("of"),     QStringLiteral("new"),    QStringLiteral("delete"),
                     QStringLiteral("void"),   QStringLiteral("throw"),  QStringLiteral("instanceof"),
                     QStringLiteral("yield"),  QStringLiteral("await")};
-            return keywords.contains(m_word);
+            return m_wordSize <= keywordLength && keywords.contains(QString::fromRawData(m_word, m_wordSize));
         }
         return QStringLiteral("(,=:[!&|?{};+-*%<>~^").contains(m_last);
     }
@@ -308,7 +322,12 @@ private:
     QChar m_quote;
     bool m_continued = false;
     QChar m_last = QLatin1Char('{');
-    QString m_word;
+    // The word just read, as far as a keyword goes: no keyword is longer,
+    // and a text's every word read into a string of its own cost more than
+    // the rest of the scan.
+    static constexpr int keywordLength = 10;
+    QChar m_word[keywordLength];
+    int m_wordSize = 0;
     bool m_inWord = false;
     QString m_fault;
     int m_faultRow = 0;
@@ -317,7 +336,7 @@ private:
 
 // Blanks around a body line are left out where they are no part of a string
 // or template; a line of blanks alone is no line.
-void keepBodyLine(const QString& segment, bool verbatimStart, bool verbatimEnd, QStringList* lines)
+void keepBodyLine(const QStringRef& segment, bool verbatimStart, bool verbatimEnd, QStringList* lines)
 {
     int first = 0;
     int end = segment.size();
@@ -331,11 +350,11 @@ void keepBodyLine(const QString& segment, bool verbatimStart, bool verbatimEnd, 
     }
     if (first == end && !verbatimStart && !verbatimEnd)
         return;
-    lines->append(segment.mid(first, end - first));
+    lines->append(segment.mid(first, end - first).toString());
 }
 
 // "function" as a word at the head of a trimmed line.
-bool isFunctionHead(const QString& line)
+bool isFunctionHead(const QStringRef& line)
 {
     if (!line.startsWith(functionKeyword))
         return false;
@@ -345,21 +364,48 @@ bool isFunctionHead(const QString& line)
     return next.isSpace() || next == QLatin1Char('(') || next == QLatin1Char('{');
 }
 
+void writeLines(const QStringList& lines, QString* text)
+{
+    for (const QString& line : lines) {
+        *text += line;
+        *text += QLatin1Char('\n');
+    }
+}
+
 void writeHead(const O_OQmlNodeText& node, QString* text)
 {
-    *text += node.typeName + QStringLiteral(" {\n");
-    if (!node.id.isEmpty())
-        *text += QStringLiteral("id:") + node.id + QLatin1Char('\n');
-    for (auto it = node.properties.cbegin(); it != node.properties.cend(); ++it) {
-        for (const QString& value : it.value())
-            *text += it.key() + QLatin1Char(':') + value + QLatin1Char('\n');
+    *text += node.typeName;
+    if (!node.onProperty.isEmpty()) {
+        *text += QLatin1String(" on ");
+        *text += node.onProperty;
     }
-    for (const auto& line : node.geometry)
-        *text += line.first + QStringLiteral(": ") + line.second + QLatin1Char('\n');
+    *text += QLatin1String(" {\n");
+    if (!node.id.isEmpty()) {
+        *text += QLatin1String("id:");
+        *text += node.id;
+        *text += QLatin1Char('\n');
+    }
+    writeLines(node.kept, text);
+    for (auto it = node.properties.cbegin(); it != node.properties.cend(); ++it) {
+        for (const QString& value : it.value()) {
+            *text += it.key();
+            *text += QLatin1Char(':');
+            *text += value;
+            *text += QLatin1Char('\n');
+        }
+    }
+    for (const auto& line : node.geometry) {
+        *text += line.first;
+        *text += QLatin1String(": ");
+        *text += line.second;
+        *text += QLatin1Char('\n');
+    }
     for (auto it = node.functions.cbegin(); it != node.functions.cend(); ++it) {
-        *text += functionKeyword + QLatin1Char(' ') + it.key() + QStringLiteral(" {\n");
-        for (const QString& line : it.value())
-            *text += line + QLatin1Char('\n');
+        *text += functionKeyword;
+        *text += QLatin1Char(' ');
+        *text += it.key();
+        *text += QLatin1String(" {\n");
+        writeLines(it.value(), text);
         *text += QStringLiteral("}\n");
     }
 }
@@ -379,7 +425,7 @@ void writeObject(const O_OQmlNodeText& root, QString* text)
         const O_OQmlNodeText& node = *top.node;
         const int connections = node.connections.size();
         if (top.next >= connections + node.children.size()) {
-            *text += QStringLiteral("}\n");
+            *text += QLatin1String("}\n");
             open.pop_back();
             continue;
         }
@@ -394,7 +440,8 @@ void writeObject(const O_OQmlNodeText& root, QString* text)
 
 bool O_OQmlNodeText::operator==(const O_OQmlNodeText& other) const
 {
-    return typeName == other.typeName && id == other.id && properties == other.properties
+    return typeName == other.typeName && onProperty == other.onProperty && id == other.id && kept == other.kept
+           && properties == other.properties
            && geometry == other.geometry && functions == other.functions && connections == other.connections
            && children == other.children;
 }
@@ -452,7 +499,7 @@ bool findBodyBrace(const QStringList& lines, int headRow, int* row, int* column)
 namespace {
 
 // "name {" opening a group of properties, as in "anchors {" or "font {".
-bool isGroupHead(const QString& line)
+bool isGroupHead(const QStringRef& line)
 {
     if (line.isEmpty() || line.at(0) < QLatin1Char('a') || line.at(0) > QLatin1Char('z'))
         return false;
@@ -476,38 +523,70 @@ int firstNonBlank(const QString& line)
 }
 
 // "import" as a word at the head of a trimmed line.
-bool isImport(const QString& line)
+bool isImport(const QStringRef& line)
 {
     static const QString keyword = QStringLiteral("import");
     return line.startsWith(keyword) && (line.size() == keyword.size() || line.at(keyword.size()).isSpace());
 }
 
-// The first row, from (row, column) on, that holds more than blanks and
-// comments; -1 when there is none.
-int firstRowWithText(const QStringList& lines, int row, int column)
+// "word" as a word at the head of a trimmed line.
+bool startsWithWord(const QStringRef& line, const QString& word)
 {
-    bool inComment = false;
-    for (int r = row; r < lines.size(); ++r, column = 0) {
-        const QString& text = lines.at(r);
-        for (int i = column; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-            if (inComment) {
-                if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                    inComment = false;
-                    ++i;
-                }
-            } else if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-                break;
-            } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                inComment = true;
-                ++i;
-            } else if (!c.isSpace()) {
-                return r;
-            }
+    return line.startsWith(word) && (line.size() == word.size() || !isWordChar(line.at(word.size())));
+}
+
+bool isComment(const QStringRef& line)
+{
+    return line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1String("/*"));
+}
+
+// A name as QML writes a type or a property: words joined by dots.
+bool isQualifiedName(const QStringRef& name)
+{
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_')))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return isWordChar(c) || c == QLatin1Char('.'); })
+           && !name.endsWith(QLatin1Char('.')) && !name.contains(QLatin1String(".."));
+}
+
+// What stands before an object's brace: "Type", or "Type on property" for a
+// value source. False for anything else, which is no object head.
+bool readObjectHead(const QStringRef& head, QString* typeName, QString* onProperty)
+{
+    // Its words, at most three (every object has one: no list made for it).
+    QStringRef words[3];
+    int count = 0;
+    for (int i = 0; i < head.size();) {
+        if (head.at(i).isSpace()) {
+            ++i;
+            continue;
         }
+        int end = i;
+        while (end < head.size() && !head.at(end).isSpace())
+            ++end;
+        if (count == 3)
+            return false;
+        words[count++] = head.mid(i, end - i);
+        i = end;
     }
-    return -1;
+    const bool valueSource = count == 3 && words[1] == QLatin1String("on");
+    if (!(count == 1 || valueSource) || !isQualifiedName(words[0]))
+        return false;
+    if (valueSource && !isQualifiedName(words[2]))
+        return false;
+    *typeName = words[0].toString();
+    *onProperty = valueSource ? words[2].toString() : QString();
+    return true;
+}
+
+// The text before a member's colon names a property ("width", "font.bold",
+// "property int count", "readonly property var o"): what holds a ';', a
+// bracket, a quote or a comment is another member that a colon follows on
+// its line, as in "signal moved(int x); width: 3".
+bool isPropertyKey(const QStringRef& key)
+{
+    static const QString others = QStringLiteral(";([\"'`/");
+    return std::none_of(key.cbegin(), key.cend(), [](QChar c) { return others.contains(c); });
 }
 
 // Reads a text line by line. Where one line holds more than one thing (a
@@ -533,16 +612,19 @@ private:
         int row;
         QString head; // as written, for a refusal to name it
         QString prefix;
+        int keys = 0; // read in a group
     };
 
-    enum class Step { Next, Done, Failed };
+    enum class Step { Next, Failed };
 
     Step readLine(int row);
-    Step readHead(int row, int lead, int brace);
+    Step readOutside(int row, int lead);
+    Step readHead(int row, int lead, int brace, const QString& typeName, const QString& onProperty);
     Step readGroup(int row, int lead, int brace);
     Step readFunction(int row, int lead, int braceRow, int braceColumn);
     Step readProperty(int row, int lead, int colon);
-    Step passOver(int row, int lead);
+    Step keep(int row, int lead);
+    Step readComment(int row, int lead, QStringList* into);
     Step close(int row, int lead);
 
     // The text from `from` on its row to the end of what the scanner reads
@@ -551,6 +633,9 @@ private:
     // Puts the rest of a row back, from `column`, to be read again.
     Step again(int row, int column);
     Step fail(int row, const QString& reason);
+    // Past a ';' that ends a member, at a '}' that ends its object, or on
+    // the next row.
+    Step afterMember();
 
     static int lineOf(int row) { return row + 1; }
 
@@ -577,8 +662,6 @@ bool Reader::read(QString* error)
             *error = m_error;
             return false;
         }
-        if (step == Step::Done)
-            break;
         row = m_next;
     }
     if (!m_haveRoot) {
@@ -601,38 +684,89 @@ Reader::Step Reader::readLine(int row)
     const int lead = firstNonBlank(text);
     if (lead < 0)
         return Step::Next;
-    const QString line = text.mid(lead).trimmed();
+    if (m_open.isEmpty())
+        return readOutside(row, lead);
+    // Read before the row is touched: a step may put part of it back.
+    const QStringRef line = text.midRef(lead).trimmed();
     const QChar c = line.at(0);
     const int brace = line.indexOf(QLatin1Char('{'));
     const int colon = line.indexOf(QLatin1Char(':'));
-    // Lines before the first object head have no object to go to; only the
-    // imports among them are kept.
-    if (m_open.isEmpty()) {
-        if (isUpper(c) && brace > 0 && (colon < 0 || colon > brace))
-            return readHead(row, lead, lead + brace);
-        if (isImport(line) && !m_document->imports.contains(text.mid(lead) + QLatin1Char('\n')))
-            m_document->imports.append(text.mid(lead) + QLatin1Char('\n'));
-        return Step::Next;
-    }
     if (c == QLatin1Char('}'))
         return close(row, lead);
-    int braceRow = 0;
-    int braceColumn = 0;
-    if (isFunctionHead(line) && findBodyBrace(m_lines, row, &braceRow, &braceColumn))
+    // An empty member, as in "width: 3;;": nothing to keep.
+    if (c == QLatin1Char(';'))
+        return again(row, lead + 1);
+    if (isComment(line))
+        return readComment(row, lead, &m_open.last().node->kept);
+    const bool property = (isUpper(c) || isLower(c)) && colon > 0 && (brace < 0 || brace > colon)
+                          && isPropertyKey(line.left(colon));
+    const bool inGroup = !m_open.last().prefix.isEmpty();
+    if (inGroup && !property && !isGroupHead(line)) {
+        // A group holds keys: an object or a member there would be written
+        // out of it, its group's name left behind.
+        return fail(row, QCoreApplication::translate("O_OQmlText", "\"%1\" in the group \"%2\"")
+                                 .arg(line.toString(), m_open.last().head.trimmed()));
+    }
+    if (isFunctionHead(line)) {
+        int braceRow = 0;
+        int braceColumn = 0;
+        if (!findBodyBrace(m_lines, row, &braceRow, &braceColumn))
+            return fail(row, QCoreApplication::translate("O_OQmlText", "a function without its body: \"%1\"")
+                                     .arg(line.toString()));
         return readFunction(row, lead, braceRow, braceColumn);
-    if (isUpper(c) && brace > 0 && (colon < 0 || colon > brace))
-        return readHead(row, lead, lead + brace);
-    if ((isUpper(c) || isLower(c)) && colon > 0 && (brace < 0 || brace > colon))
+    }
+    QString typeName;
+    QString onProperty;
+    if (isUpper(c) && brace > 0 && (colon < 0 || colon > brace)) {
+        // "Qt.callLater(function() {" or "My Item {" is no object: kept.
+        if (!readObjectHead(line.left(brace), &typeName, &onProperty))
+            return keep(row, lead);
+        return readHead(row, lead, lead + brace, typeName, onProperty);
+    }
+    if (property)
         return readProperty(row, lead, lead + colon);
     if (isGroupHead(line))
         return readGroup(row, lead, lead + brace);
-    return passOver(row, lead);
+    return keep(row, lead);
 }
 
-Reader::Step Reader::readHead(int row, int lead, int brace)
+// Outside the root object: before it imports, pragmas and comments, after
+// it comments alone. Nothing else there belongs to the design, and nothing
+// is dropped: other text is refused.
+Reader::Step Reader::readOutside(int row, int lead)
 {
-    QString typeName = m_lines.at(row).mid(lead, brace - lead);
-    typeName.remove(QLatin1Char(' '));
+    const QString& text = m_lines.at(row);
+    const QStringRef line = text.midRef(lead).trimmed();
+    if (isComment(line))
+        return readComment(row, lead, m_haveRoot ? &m_document->trailer : &m_document->header);
+    if (m_haveRoot)
+        return fail(row, QCoreApplication::translate("O_OQmlText", "text after the root object's closing '}'"));
+    if (isImport(line)) {
+        const QString import = text.mid(lead) + QLatin1Char('\n');
+        if (!m_document->imports.contains(import))
+            m_document->imports.append(import);
+        return Step::Next;
+    }
+    if (startsWithWord(line, QStringLiteral("pragma"))) {
+        m_document->header.append(line.toString());
+        return Step::Next;
+    }
+    const int brace = line.indexOf(QLatin1Char('{'));
+    const int colon = line.indexOf(QLatin1Char(':'));
+    QString typeName;
+    QString onProperty;
+    if (isUpper(line.at(0)) && brace > 0 && (colon < 0 || colon > brace)
+        && readObjectHead(line.left(brace), &typeName, &onProperty)) {
+        if (!onProperty.isEmpty())
+            return fail(row, QCoreApplication::translate("O_OQmlText", "a value source cannot be the root object: \"%1\"")
+                                     .arg(line.toString()));
+        return readHead(row, lead, lead + brace, typeName, onProperty);
+    }
+    return fail(row, QCoreApplication::translate("O_OQmlText", "text before the root object: \"%1\"").arg(line.toString()));
+}
+
+Reader::Step Reader::readHead(int row, int lead, int brace, const QString& typeName, const QString& onProperty)
+{
     if (m_open.size() >= O_OQmlText::maxDepth) {
         return fail(row, QCoreApplication::translate("O_OQmlText", "objects nested deeper than %1 levels: \"%2\"")
                                  .arg(O_OQmlText::maxDepth)
@@ -654,6 +788,7 @@ Reader::Step Reader::readHead(int row, int lead, int brace)
         node = &list.last();
     }
     node->typeName = typeName;
+    node->onProperty = onProperty;
     m_open.append({node, row, m_lines.at(row).mid(lead, brace + 1 - lead), QString()});
     return again(row, brace + 1);
 }
@@ -695,14 +830,18 @@ Reader::Step Reader::readFunction(int row, int lead, int braceRow, int braceColu
         const bool verbatimStart = scanner.verbatim();
         const int end = scanner.feed(text, from, at);
         if (end >= 0) {
-            keepBodyLine(text.mid(from, end - from), verbatimStart, false, &body);
-            // A function with an empty body is a function still. A second
-            // one of the same name replaces the first, as in JavaScript: two
-            // bodies run together would read as other code.
-            m_open.last().node->functions.insert(functionName, body);
+            keepBodyLine(text.midRef(from, end - from), verbatimStart, false, &body);
+            // A function with an empty body is a function still. QML takes
+            // no second one of a name in an object, and keeping one of the
+            // two would drop the other.
+            QMap<QString, QStringList>& functions = m_open.last().node->functions;
+            if (functions.contains(functionName))
+                return fail(row, QCoreApplication::translate("O_OQmlText", "a second function \"%1\" in one object")
+                                         .arg(functionName));
+            functions.insert(functionName, body);
             return again(at, end + 1);
         }
-        keepBodyLine(text.mid(from), verbatimStart, scanner.verbatim(), &body);
+        keepBodyLine(text.midRef(from), verbatimStart, scanner.verbatim(), &body);
         scanner.endLine();
         if (!scanner.faultText().isEmpty())
             return fail(scanner.faultRow(), scanner.faultText());
@@ -712,12 +851,13 @@ Reader::Step Reader::readFunction(int row, int lead, int braceRow, int braceColu
 Reader::Step Reader::readProperty(int row, int lead, int colon)
 {
     const Scope& scope = m_open.last();
-    // In a group, as in "font { pixelSize: 12; bold: true }", a ';' ends
-    // the value: the group's keys are written one by one with its name.
     const bool inGroup = !scope.prefix.isEmpty();
+    // A ';' ends the value, as in "Text { text: \"}\"; width: 3 }" or
+    // "font { pixelSize: 12; bold: true }": the members are written one a line.
     QString value;
-    if (!scanValue(row, colon + 1, inGroup ? ScriptScanner::AtSemicolonToo : ScriptScanner::AtClosingBrace, &value))
+    if (!scanValue(row, colon + 1, ScriptScanner::AtSemicolonToo, &value))
         return Step::Failed;
+    ++m_open.last().keys;
     const QString key = m_lines.at(row).mid(lead, colon - lead);
     // Only the key "id" itself: "identifier: 3" is a property. An id is a
     // name: one over lines is none the language takes.
@@ -725,52 +865,72 @@ Reader::Step Reader::readProperty(int row, int lead, int colon)
         if (value.contains(QLatin1Char('\n')))
             return fail(row, QCoreApplication::translate("O_OQmlText", "an id over several lines: \"%1\"")
                                      .arg(m_lines.at(row).trimmed()));
+        if (!scope.node->id.isEmpty())
+            return fail(row, QCoreApplication::translate("O_OQmlText", "a second id in one object: \"%1\"")
+                                     .arg(m_lines.at(row).trimmed()));
+        // An empty one is no id, and the writer would leave its line out.
+        if (value.trimmed().isEmpty())
+            return fail(row, QCoreApplication::translate("O_OQmlText", "an id without a name"));
         scope.node->id = value.trimmed();
     } else {
         scope.node->properties[scope.prefix + key].append(value);
     }
-    if (m_endColumn < 0) {
-        m_next = m_endRow + 1;
-        return Step::Next;
-    }
-    // A ';' is read past; a '}' closes the object or group.
-    const bool semicolon = m_lines.at(m_endRow).at(m_endColumn) == QLatin1Char(';');
-    return again(m_endRow, m_endColumn + (semicolon ? 1 : 0));
+    return afterMember();
 }
 
-// A line the grammar does not know ("signal moved()", a comment, "enum
-// E { A }") is passed over, but read as the language writes it so that
-// its brackets, strings and comments do not end its object.
-Reader::Step Reader::passOver(int row, int lead)
+// A member the grammar does not model ("signal moved(int x)", "property int
+// counter", "enum E { A }") is kept as written, read as the language writes
+// it so that its brackets, strings and comments do not end its object.
+Reader::Step Reader::keep(int row, int lead)
 {
-    QString ignored;
-    if (!scanValue(row, lead, ScriptScanner::AtClosingBrace, &ignored))
+    QString member;
+    if (!scanValue(row, lead, ScriptScanner::AtSemicolonToo, &member))
         return Step::Failed;
-    if (m_endColumn < 0) {
-        m_next = m_endRow + 1;
+    m_open.last().node->kept.append(member);
+    return afterMember();
+}
+
+// A comment on its own, "//" to the line's end or "/*" to its "*/", kept
+// as written; what follows a block comment on its line is read again.
+Reader::Step Reader::readComment(int row, int lead, QStringList* into)
+{
+    const QString& first = m_lines.at(row);
+    if (first.midRef(lead, 2) == QLatin1String("//")) {
+        into->append(first.mid(lead).trimmed());
         return Step::Next;
     }
-    return again(m_endRow, m_endColumn);
+    QStringList parts;
+    for (int at = row, from = lead + 2; at < m_lines.size(); ++at, from = 0) {
+        const QString& text = m_lines.at(at);
+        const int end = text.indexOf(QLatin1String("*/"), from);
+        if (end < 0) {
+            parts.append(at == row ? text.mid(lead) : text);
+            continue;
+        }
+        parts.append(at == row ? text.mid(lead, end + 2 - lead) : text.left(end + 2));
+        into->append(parts.join(QLatin1Char('\n')));
+        return again(at, end + 2);
+    }
+    return fail(row, QCoreApplication::translate("O_OQmlText", "a comment without its closing */"));
 }
 
 Reader::Step Reader::close(int row, int lead)
 {
-    m_open.removeLast();
-    // The root is closed: what follows it belongs to no object, and a text
-    // that goes on (a second object, a stray line) is refused, not dropped.
-    if (m_open.isEmpty()) {
-        const int rest = firstRowWithText(m_lines, row, lead + 1);
-        if (rest >= 0)
-            return fail(rest, QCoreApplication::translate("O_OQmlText", "text after the root object's closing '}'"));
-        return Step::Done;
-    }
+    const Scope closed = m_open.takeLast();
+    // "font { }" would be written as nothing at all.
+    if (!closed.prefix.isEmpty() && closed.keys == 0)
+        return fail(closed.row, QCoreApplication::translate("O_OQmlText", "a group without properties: \"%1\"")
+                                        .arg(closed.head.trimmed()));
+    if (!closed.prefix.isEmpty() && !m_open.isEmpty())
+        m_open.last().keys += closed.keys;
+    // Once the root is closed, what follows is read as outside it.
     return again(row, lead + 1);
 }
 
 bool Reader::scanValue(int row, int from, ScriptScanner::Ending ending, QString* value)
 {
     ScriptScanner scanner(ScriptScanner::Value, row, ending);
-    QStringList parts;
+    value->clear();
     for (int at = row;; ++at, from = 0) {
         if (at == m_lines.size()) {
             int open = 0;
@@ -784,13 +944,15 @@ bool Reader::scanValue(int row, int from, ScriptScanner::Ending ending, QString*
             fail(scanner.faultRow(), scanner.faultText());
             return false;
         }
+        if (at > row)
+            value->append(QLatin1Char('\n'));
         if (end >= 0) {
-            parts.append(text.mid(from, end - from));
+            value->append(text.midRef(from, end - from));
             m_endRow = at;
             m_endColumn = end;
             break;
         }
-        parts.append(text.mid(from));
+        value->append(text.midRef(from));
         scanner.endLine();
         if (!scanner.faultText().isEmpty()) {
             fail(scanner.faultRow(), scanner.faultText());
@@ -802,13 +964,22 @@ bool Reader::scanValue(int row, int from, ScriptScanner::Ending ending, QString*
             break;
         }
     }
-    *value = parts.join(QLatin1Char('\n'));
     // Blanks after the value are none of it; those inside are its own.
     int end = value->size();
     while (end > 0 && value->at(end - 1).isSpace())
         --end;
     value->truncate(end);
     return true;
+}
+
+Reader::Step Reader::afterMember()
+{
+    if (m_endColumn < 0) {
+        m_next = m_endRow + 1;
+        return Step::Next;
+    }
+    const bool semicolon = m_lines.at(m_endRow).at(m_endColumn) == QLatin1Char(';');
+    return again(m_endRow, m_endColumn + (semicolon ? 1 : 0));
 }
 
 Reader::Step Reader::again(int row, int column)
@@ -840,7 +1011,17 @@ bool O_OQmlText::parse(const QString& text, O_OQmlDocumentText* document, QStrin
 
 QString O_OQmlText::write(const O_OQmlDocumentText& document)
 {
-    QString text = document.imports.join(QString());
+    QString text;
+    text.reserve(2048);
+    writeLines(document.header, &text);
+    text += document.imports.join(QString());
     writeObject(document.root, &text);
+    writeLines(document.trailer, &text);
     return text;
+}
+
+bool O_OQmlText::isPragma(const QString& line)
+{
+    const QString trimmed = line.trimmed();
+    return startsWithWord(QStringRef(&trimmed), QStringLiteral("pragma"));
 }

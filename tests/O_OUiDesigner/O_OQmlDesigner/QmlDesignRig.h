@@ -5,12 +5,17 @@
 #include <QStringList>
 
 // A node tree in one line, for comparing parsed and generated designs:
-// Type#id{name=value|value;...}<head=line|line;...>[Connections...](children)
+// Type[ on property]#id~[kept|...]{name=value|value;...}<head=line|line;...>[Connections...](children)
 inline QString describe(const O_OQmlData* node)
 {
     if (!node)
         return QStringLiteral("null");
-    QString text = node->typeName + QLatin1Char('#') + node->id;
+    QString text = node->typeName;
+    if (!node->onProperty.isEmpty())
+        text += QLatin1String(" on ") + node->onProperty;
+    text += QLatin1Char('#') + node->id;
+    if (!node->kept.isEmpty())
+        text += QLatin1String("~[") + node->kept.join(QLatin1Char('|')) + QLatin1Char(']');
     QStringList properties;
     for (auto it = node->properties.cbegin(); it != node->properties.cend(); ++it)
         properties << it.key() + QLatin1Char('=') + it.value().join(QLatin1Char('|'));

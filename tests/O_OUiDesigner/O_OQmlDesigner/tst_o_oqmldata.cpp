@@ -40,6 +40,7 @@ private slots:
     void pasteRefusalSaid_data();
     void pasteRefusalSaid();
     void nestedObjectsGetItems();
+    void keptMembersBuildWithTheItem();
     void paletteTextsParse_data();
     void paletteTextsParse();
 
@@ -179,6 +180,8 @@ void tst_O_OQmlData::copyFromIsDeepAndDetached()
     original->type = Ui::Item;
     original->properties.insert(QStringLiteral("width"), {QStringLiteral(" 40")});
     original->functions.insert(QStringLiteral("f()"), {QStringLiteral("g()")});
+    original->kept = QStringList{QStringLiteral("signal moved(int x)")};
+    original->header = QStringList{QStringLiteral("// a note")};
     original->setTheParent(engine->root);
     O_OQmlData* copy = engine->getQmlData();
     O_OQmlDragBorder* ownFrame = copy->dragBorder;
@@ -189,6 +192,8 @@ void tst_O_OQmlData::copyFromIsDeepAndDetached()
     QCOMPARE(copy->id, QStringLiteral("orig"));
     QCOMPARE(copy->properties, original->properties);
     QCOMPARE(copy->functions, original->functions);
+    QCOMPARE(copy->kept, original->kept);
+    QCOMPARE(copy->header, original->header);
     QVERIFY(!copy->isCreated);
     QVERIFY(!copy->item);
     QVERIFY(!copy->parent());
@@ -236,14 +241,17 @@ void tst_O_OQmlData::parse_data()
     QTest::newRow("function body read whole: upper-case line, inner block, colon")
         << quick + "Item {\nfunction f(a) {\nQt.quit()\nif (a) {\ncall(a)\n}\nvar o = {a: 1}\n}\nwidth: 2\n}\n"
         << "Item#{width= 2}<f(a)=Qt.quit()|if (a) {|call(a)|}|var o = {a: 1}>";
-    QTest::newRow("blank inside the type name") << quick + "My Item {\n}\n" << "MyItem#";
+    QTest::newRow("a blank inside the type name names no type: refused") << quick + "My Item {\n}\n" << "null";
+    QTest::newRow("a value source and members kept as written")
+        << quick + "Item {\nsignal moved(int x); property int counter\nBehavior on x { NumberAnimation { duration: 200 } }\n}\n"
+        << "Item#~[signal moved(int x)|property int counter](Behavior on x#(NumberAnimation#{duration= 200}))";
     QTest::newRow("text after the root is refused") << quick + "Item {\n}\nText {\n}\n" << "null";
     QTest::newRow("import inside a value is the value's")
         << quick + "Item {\nid: a\nlabel: 'import me'\nText {\n}\n}\n" << "Item#a{label= 'import me'}(Text#)";
     QTest::newRow("unclosed text is refused") << quick + "Item {\nRectangle {\nwidth: 2\n" << "null";
     QTest::newRow("no head at all") << quick + "width: 3\n" << "null";
-    QTest::newRow("lines before the first head are skipped")
-        << quick + "}\nid: early\nwidth: 1\nfunction f() {\nItem {\nheight: 2\n}\n" << "Item#{height= 2}";
+    QTest::newRow("lines before the first head are refused, not skipped")
+        << quick + "}\nid: early\nwidth: 1\nfunction f() {\nItem {\nheight: 2\n}\n" << "null";
     QTest::newRow("name keeps blanks before the colon")
         << quick + "Item {\nwidth : 7\n}\n" << "Item#{width = 7}";
     QTest::newRow("repeated property adds a value")
@@ -334,6 +342,25 @@ void tst_O_OQmlData::nestedObjectsGetItems()
     O_OQmlData* label = button->childDatas().value(0);
     QVERIFY(label && label->item);
     QCOMPARE(label->item->parentItem(), button->item);
+}
+
+// A handler may use what a kept declaration or signal declares: the node's
+// item builds with them. A value source acts on its object's property and
+// makes no item of its own.
+void tst_O_OQmlData::keptMembersBuildWithTheItem()
+{
+    O_OQmlData* root = pasted(quick + "Rectangle {\n    property int counter; signal moved(int x)\n"
+                                      "    onMoved: counter = x\n    onCounterChanged: width = counter\n"
+                                      "    Behavior on width { NumberAnimation { duration: 200 } }\n}\n");
+    QVERIFY(root && root->item);
+    QCOMPARE(root->kept, (QStringList{"property int counter", "signal moved(int x)"}));
+    QVERIFY(QMetaObject::invokeMethod(root->item, "moved", Q_ARG(int, 7)));
+    QCOMPARE(root->item->property("counter").toInt(), 7);
+    O_OQmlData* behavior = root->childDatas().value(0);
+    QVERIFY(behavior);
+    QCOMPARE(behavior->onProperty, QStringLiteral("width"));
+    QVERIFY(behavior->combineQml().isEmpty());
+    QVERIFY(!behavior->item);
 }
 
 void tst_O_OQmlData::paletteTextsParse_data()

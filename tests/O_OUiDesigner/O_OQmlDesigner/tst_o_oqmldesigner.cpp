@@ -31,6 +31,9 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <QUndoStack>
 #include <QtQuick/private/qquicklistview_p.h>
@@ -82,6 +85,7 @@ private slots:
     void attributeTableCells();
     void signalEditor();
     void runWindowReplacesScene();
+    void componentWholeThroughSaveReopenAndRun();
     void laterDesignersTakeOverTheCanvas();
 
 private:
@@ -445,6 +449,90 @@ void tst_O_OQmlDesigner::runWindowReplacesScene()
     show->createItem("import QtQuick 2.15\nItem {\n}\n");
     QVERIFY(show->item);
     QVERIFY(!show->notice->isVisible());
+}
+
+// A component holding every form of the language the designer's panels do
+// not show, pasted, saved as the designer copies a design, opened again and
+// run: the run window builds it, and no line of it is missing from what the
+// designer saved or ran.
+void tst_O_OQmlDesigner::componentWholeThroughSaveReopenAndRun()
+{
+    const QString component = QStringLiteral(
+            "// A counter {\n"
+            "pragma Singleton\n"
+            "import QtQuick 2.15\n"
+            "/* over\n   lines } */\n"
+            "Rectangle {\n"
+            "    required property string name\n"
+            "    property int counter\n"
+            "    readonly property int twice: counter * 2\n"
+            "    signal moved(int x, real y)\n"
+            "    enum Mode { Off, On }\n"
+            "    // a note {\n"
+            "    name: \"n\"; color: 'red'; radius: 2\n"
+            "    onMoved: if (x > 0) counter = x; else counter = 0\n"
+            "    Behavior on opacity { NumberAnimation { duration: 200 } }\n"
+            "    Text { text: \"}\"; font.bold: true }\n"
+            "}\n"
+            "// end }\n");
+    // As the designer writes each member, one a line.
+    const QStringList members = {
+            "// A counter {", "/* over\n   lines } */", "required property string name", "property int counter",
+            "readonly property int twice: counter * 2", "signal moved(int x, real y)", "enum Mode { Off, On }",
+            "// a note {", "name: \"n\"", "color: 'red'", "radius: 2",
+            "onMoved: if (x > 0) counter = x; else counter = 0", "Behavior on opacity {", "NumberAnimation {",
+            "duration: 200", "Text {", "text: \"}\"", "font.bold: true", "// end }"};
+    const auto missing = [](const QString& text, const QStringList& lines) {
+        QStringList absent;
+        for (const QString& line : lines) {
+            if (!(QLatin1Char('\n') + text).contains(QLatin1Char('\n') + line + QLatin1Char('\n')))
+                absent << line;
+        }
+        return absent.join(QLatin1String(" / "));
+    };
+    QList<O_OQmlData*> pasted = pasteAt(10, 20, {component});
+    QCOMPARE(pasted.size(), 1);
+    QVERIFY2(pasted.first()->item, "the pasted component builds in the designer");
+
+    engine->clearSelect();
+    engine->select(pasted, true);
+    engine->copy();
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("counter.json")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QGuiApplication::clipboard()->text().toUtf8());
+    file.close();
+    const QString saved = QJsonDocument::fromJson(QGuiApplication::clipboard()->text().toUtf8()).array().at(0).toString();
+    QVERIFY2(missing(saved, members + QStringList{"pragma Singleton"}).isEmpty(),
+             qPrintable(saved + "\n---- without: " + missing(saved, members + QStringList{"pragma Singleton"})));
+
+    init();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    engine->pasteWithJson(short(10), short(20), file.readAll());
+    QCOMPARE(engine->root->childDatas().size(), 1);
+
+    press(button(0, 7));
+    O_OQmlShow* show = window->qmlShow;
+    QVERIFY(show);
+    QTRY_VERIFY(show->isVisible());
+    QVERIFY2(show->item, "the run window builds the design");
+    // The run window's text, as the designer gives it, loads without a word
+    // of complaint. A pragma speaks only for a document's root object: the
+    // nested component runs without it.
+    const QString run = engine->nestedToQml(engine->root);
+    QVERIFY2(missing(run, members).isEmpty(), qPrintable(run + "\n---- without: " + missing(run, members)));
+    QQmlEngine qml;
+    QQmlComponent loaded(&qml);
+    loaded.setData(run.toUtf8(), QUrl());
+    QVERIFY2(loaded.isReady(), qPrintable(run + "\n----\n" + loaded.errorString()));
+    const std::unique_ptr<QObject> made(loaded.create());
+    QVERIFY2(made, qPrintable(loaded.errorString()));
+    QQuickItem* counter = qobject_cast<QQuickItem*>(made.get())->childItems().value(0);
+    QVERIFY(counter);
+    QVERIFY(QMetaObject::invokeMethod(counter, "moved", Q_ARG(int, 4), Q_ARG(double, 1.0)));
+    QCOMPARE(counter->property("twice").toInt(), 8);
+    QCOMPARE(counter->property("name").toString(), QStringLiteral("n"));
 }
 
 // The engine is one per process and its canvas and tree pass from window to

@@ -7,12 +7,16 @@
 // end, and objects nested past the depth bound, are refused with their
 // reason. Function bodies and property values are JavaScript: they are read
 // whole, as generated trees written the way people write QML show; what is
-// left open is refused with its line.
+// left open is refused with its line. No text is taken with a line left out:
+// every word of a text the parser takes is written back, and members the
+// designer does not model (value sources aside, which it reads) are kept
+// as written.
 
 #include "O_OQmlText.h"
 #include "SeededMutations.h"
 
 #include <QSet>
+#include <QVector>
 #include <QTest>
 
 #include <algorithm>
@@ -46,6 +50,11 @@ QStringList samples()
                 "    label: 'it\\'s {' /* } */ // {\n    Component.onCompleted: console.log(`a ${b + `}`}\n  }`)\n"
                 "    model: [\n        {k: \"]\"},\n        2\n    ]\n    anchors { fill: parent; margins: 2 }\n"
                 "    font {\n        bold: true\n    }\n}\n",
+        "// a design {\npragma Singleton\n" + quick + "/* } */ Item {\n    property int counter; signal moved(int x)\n"
+                "    required property string name\n    enum Mode {\n        Off, On\n    }\n"
+                "    Behavior on x { NumberAnimation { duration: 200 } }\n    // a note {\n"
+                "    Rectangle { w1: 3; h1: \"x}\"; readonly property int twice: 2 * 3 }\n"
+                "    onMoved: if (x) counter++; else counter--\n}\n// end }\n",
     };
 }
 
@@ -72,6 +81,11 @@ QStringList tokens()
         QStringLiteral("onClicked: {\n"), QStringLiteral("text: \"} {\"\n"), QStringLiteral("model: [\n"),
         QStringLiteral("]"), QStringLiteral("("), QStringLiteral(")"), QStringLiteral(";"),
         QStringLiteral("anchors {\n"), QStringLiteral("Text { width: 3 }\n"),
+        // Members kept as written, value sources, text around the root.
+        QStringLiteral("Behavior on x {\n"), QStringLiteral(" on "), QStringLiteral("property int counter\n"),
+        QStringLiteral("required property string name"), QStringLiteral("signal moved(int x)\n"),
+        QStringLiteral("enum E { A, B }\n"), QStringLiteral("pragma Singleton\n"), QStringLiteral("// c {\n"),
+        QStringLiteral("/* } */"), QStringLiteral("; "), QStringLiteral("w1: 3; h1: \"x}\"\n"), QStringLiteral("else"),
         // Past the depth bound in one piece.
         QStringLiteral("Item {\n").repeated(300),
     };
@@ -116,6 +130,50 @@ QString idWithoutItsLine(const O_OQmlNodeText& node, const QSet<QString>& idLine
     return QString();
 }
 
+// The words of a text (names, numbers, keywords) and how often each stands
+// there.
+QMap<QString, int> wordsOf(const QString& text)
+{
+    QMap<QString, int> words;
+    QString word;
+    for (const QChar c : text + QLatin1Char(' ')) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            ++words[word];
+            word.clear();
+        }
+    }
+    return words;
+}
+
+int linesReading(const QString& text, const QString& line)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.trimmed() == line; }));
+}
+
+// A word of the text that the written text holds fewer times: what the
+// reader dropped while it took the text. An import given twice is one
+// import; the writer may write a word more often (a group's name before
+// each of its keys), never less.
+QString wordLost(const QString& text, const QString& written, const QStringList& imports)
+{
+    QMap<QString, int> given = wordsOf(text);
+    for (const QString& import : imports) {
+        const int twice = linesReading(text, import.trimmed()) - linesReading(written, import.trimmed());
+        const QMap<QString, int> words = wordsOf(import);
+        for (auto it = words.cbegin(); twice > 0 && it != words.cend(); ++it)
+            given[it.key()] -= twice * it.value();
+    }
+    const QMap<QString, int> kept = wordsOf(written);
+    for (auto it = given.cbegin(); it != given.cend(); ++it) {
+        if (kept.value(it.key()) < it.value())
+            return it.key();
+    }
+    return QString();
+}
+
 int depthOf(const O_OQmlNodeText& node)
 {
     int deepest = 0;
@@ -126,7 +184,12 @@ int depthOf(const O_OQmlNodeText& node)
 
 QString describe(const O_OQmlNodeText& node, int depth = 0)
 {
-    QString text = QString(depth * 2, QLatin1Char(' ')) + node.typeName + QLatin1Char('#') + node.id;
+    QString text = QString(depth * 2, QLatin1Char(' ')) + node.typeName;
+    if (!node.onProperty.isEmpty())
+        text += QLatin1String(" on ") + node.onProperty;
+    text += QLatin1Char('#') + node.id;
+    for (const QString& member : node.kept)
+        text += QLatin1String(" ~") + member;
     for (auto it = node.properties.cbegin(); it != node.properties.cend(); ++it)
         text += QLatin1Char(' ') + it.key() + QLatin1Char('=') + it.value().join(QLatin1Char('|'));
     for (auto it = node.functions.cbegin(); it != node.functions.cend(); ++it)
@@ -143,21 +206,48 @@ QString describe(const O_OQmlNodeText& node, int depth = 0)
 // real bodies (blocks, object literals, lines holding ':', calls on
 // capitalised names, strings and comments holding braces, templates over
 // several lines, regular expressions), heads and closing braces in the
-// styles people use. What the reader gives must be the tree generated.
+// styles people use; value sources, declarations without a value, signals,
+// enums, pragmas and comments before, inside and after the objects, and
+// several members on one line. What the reader gives must be the document
+// generated.
 class DesignGenerator
 {
 public:
     explicit DesignGenerator(quint32 seed) : m_random(seed) {}
 
-    // The tree and its text.
-    QPair<O_OQmlNodeText, QString> design()
+    // The document and its text.
+    QPair<O_OQmlDocumentText, QString> design()
     {
-        m_text = quick;
+        m_text.clear();
+        m_text.reserve(8192);
         m_handlerOverLines = false;
         m_braceOnOneLine = false;
-        O_OQmlNodeText root;
-        object(QStringLiteral("Item"), 0, &root);
-        return {root, m_text};
+        m_membersOnALine = false;
+        m_keptMembers = 0;
+        m_valueSources = 0;
+        O_OQmlDocumentText document;
+        document.imports.append(quick);
+        // Pragmas and comments among the imports.
+        static const QStringList outside = {"pragma Singleton", "// a design { with braces",
+                                            "/* over lines,\n   } a brace */"};
+        const int before = pick(4);
+        const int importAt = pick(before + 1);
+        for (int n = 0; n <= before; ++n) {
+            if (n == importAt) {
+                m_text += quick;
+                continue;
+            }
+            const QString line = any(outside);
+            document.header.append(line);
+            write(0, line);
+        }
+        object(QStringLiteral("Item"), 0, &document.root);
+        if (pick(4) == 0) {
+            const QString line = any({"// the end }", "/* } */"});
+            document.trailer.append(line);
+            write(0, line);
+        }
+        return {document, m_text};
     }
 
 private:
@@ -173,7 +263,15 @@ private:
     template <class T>
     const T& any(const QList<T>& list) { return list.at(pick(list.size())); }
 
-    void write(int indent, const QString& line) { m_text += QString(indent * 4, QLatin1Char(' ')) + line + '\n'; }
+    // A literal choice, without a list made for it at every call.
+    QString any(std::initializer_list<const char*> list) { return QString::fromUtf8(list.begin()[pick(int(list.size()))]); }
+
+    void write(int indent, const QString& line)
+    {
+        m_text.resize(m_text.size() + indent * 4, QLatin1Char(' '));
+        m_text += line;
+        m_text += QLatin1Char('\n');
+    }
 
     void object(const QString& type, int depth, O_OQmlNodeText* node)
     {
@@ -181,14 +279,20 @@ private:
         write(depth, type + QStringLiteral(" {"));
         const int entries = pick(6);
         for (int e = 0; e < entries; ++e) {
-            const int kind = pick(depth < 3 ? 6 : 4) - 1;
+            const int kind = pick(depth < 3 ? 9 : 6) - 1;
             if (kind <= 0) {
                 property(depth + 1, node);
             } else if (kind <= 2) {
                 function(depth + 1, node);
             } else if (kind == 3) {
+                keptMember(depth + 1, node);
+            } else if (kind == 4) {
+                membersOnALine(depth + 1, node);
+            } else if (kind == 5) {
+                valueSource(depth + 1, node);
+            } else if (kind == 6) {
                 node->children.append(O_OQmlNodeText());
-                object(any(QStringList{"Item", "Rectangle", "MouseArea", "Text"}), depth + 1, &node->children.last());
+                object(any({"Item", "Rectangle", "MouseArea", "Text"}), depth + 1, &node->children.last());
             } else {
                 node->connections.append(O_OQmlNodeText());
                 O_OQmlNodeText& connections = node->connections.last();
@@ -203,6 +307,101 @@ private:
         write(depth, QStringLiteral("}"));
     }
 
+    // Lines written as given, those after the first indented as the first
+    // (as a member over lines is written); the text the reader keeps of them.
+    QString lines(int indent, const QStringList& lines)
+    {
+        QStringList written;
+        for (const QString& line : lines)
+            written << (written.isEmpty() ? line : QString(indent * 4, QLatin1Char(' ')) + line);
+        write(indent, written.join(QLatin1Char('\n')));
+        return written.join(QLatin1Char('\n'));
+    }
+
+    // Members the designer keeps as written: declarations without a value,
+    // signals, enums and comments, on one line or over lines.
+    void keptMember(int indent, O_OQmlNodeText* node)
+    {
+        static const QList<QStringList> members = {
+                {"// a note { with braces"},
+                {"signal picked(var o) // } a brace"},
+                {"signal moved(", "    int x,", "    real y)"},
+                {"enum Mode {", "    Off, // }", "    On", "}"},
+                {"/* a comment", "   } over lines {", "*/"},
+                {"property var handler // {"},
+        };
+        const int kind = pick(members.size() + 2);
+        const QStringList member = kind < members.size() ? members.at(kind) : QStringList{any(joinableMembers())};
+        node->kept.append(lines(indent, member));
+        ++m_keptMembers;
+    }
+
+    static const QStringList& joinableMembers()
+    {
+        static const QStringList members = {
+                "property int counter", "required property string name", "readonly property var cache",
+                "default property list<QtObject> content", "property list<Item> items",
+                "signal moved(int x, real y)", "signal done()", "enum Mode { Off, On }", "/* } */",
+        };
+        return members;
+    }
+
+    // Two or three members on one line, "w1: 3; h1: \"x}\"; signal done()",
+    // a ';' after the last one or not.
+    void membersOnALine(int indent, O_OQmlNodeText* node)
+    {
+        static const QStringList values = {
+                "3", "'red'", "\"a:b\"", "parent", "{x}", "\"x}\"", "'it\\'s {'", "`a ${b + `}`} {`",
+                "4 /* { */ + 1", "(mouse) => { g(mouse) }", "[1, '];']", "f({a: \";\"})",
+        };
+        QStringList written;
+        const int count = 2 + pick(2);
+        for (int n = 0; n < count; ++n) {
+            if (pick(2) == 0) {
+                const QString member = any(joinableMembers());
+                written << member;
+                node->kept.append(member);
+                ++m_keptMembers;
+                continue;
+            }
+            const QString key = any({"w1", "h1", "text", "readonly property int twice"});
+            const QString value = any(values);
+            written << key + QStringLiteral(": ") + value;
+            node->properties[key].append(QLatin1Char(' ') + value);
+        }
+        write(indent, written.join(any({"; ", ";", " ; "})) + (pick(3) == 0 ? QStringLiteral(";") : QString()));
+        m_membersOnALine = true;
+    }
+
+    // "Type on property { … }" on one line or over lines.
+    void valueSource(int indent, O_OQmlNodeText* node)
+    {
+        const QString type = any({"Behavior", "NumberAnimation", "SpringAnimation"});
+        const QString target = any({"x", "opacity", "anchors.leftMargin"});
+        node->children.append(O_OQmlNodeText());
+        O_OQmlNodeText& source = node->children.last();
+        source.typeName = type;
+        source.onProperty = target;
+        const QString head = type + any({" on ", "  on  "}) + target + QStringLiteral(" {");
+        if (type == QLatin1String("Behavior")) {
+            source.children.append(O_OQmlNodeText());
+            source.children.last().typeName = QStringLiteral("NumberAnimation");
+            source.children.last().properties[QStringLiteral("duration")].append(QStringLiteral(" 200"));
+            if (pick(2) == 0) {
+                write(indent, head + QStringLiteral(" NumberAnimation { duration: 200 } }"));
+            } else {
+                write(indent, head);
+                write(indent + 1, QStringLiteral("NumberAnimation { duration: 200 }"));
+                write(indent, QStringLiteral("}"));
+            }
+        } else {
+            source.properties[QStringLiteral("duration")].append(QStringLiteral(" 200"));
+            source.properties[QStringLiteral("loops")].append(QStringLiteral(" 2"));
+            write(indent, head + QStringLiteral(" duration: 200; loops: 2 }"));
+        }
+        ++m_valueSources;
+    }
+
     // A property as people write them: plain values, one-line strings,
     // comments and templates holding braces and quotes, handlers, arrays
     // and templates over lines, groups of properties.
@@ -215,23 +414,23 @@ private:
         };
         const int kind = pick(6);
         if (kind == 0) {
-            const QString key = any(QStringList{"width", "height", "color", "text", "anchors.fill"});
+            const QString key = any({"width", "height", "color", "text", "anchors.fill"});
             const QString written = any(oneLine);
             value(indent, node, key, {{written, false}});
             m_braceOnOneLine = m_braceOnOneLine || written.contains(QLatin1Char('{')) || written.contains(QLatin1Char('}'));
             return;
         }
         if (kind <= 2) { // a handler over lines, blocks in it
-            QList<Line> body;
+            QVector<Line> body;
             const int statements = 1 + pick(4);
             for (int s = 0; s < statements; ++s)
                 statement(0, &body);
-            const QString opener = any(QStringList{"{", "(mouse) => {", "function() {"});
-            QList<Line> lines{{opener, false}};
+            const QString opener = any({"{", "(mouse) => {", "function() {"});
+            QVector<Line> lines{{opener, false}};
             for (const Line& line : body)
                 lines.append(line.verbatim ? line : Line{QString(4, QLatin1Char(' ')) + line.text, false});
             lines.append({QStringLiteral("}"), false});
-            value(indent, node, any(QStringList{"onClicked", "onPressed", "Component.onCompleted", "onTextChanged"}),
+            value(indent, node, any({"onClicked", "onPressed", "Component.onCompleted", "onTextChanged"}),
                   lines);
             m_handlerOverLines = true;
             return;
@@ -247,7 +446,7 @@ private:
             return;
         }
         // A group: its keys are read with its name before them.
-        const QString group = any(QStringList{"anchors", "font", "border"});
+        const QString group = any({"anchors", "font", "border"});
         if (node->properties.contains(group + QStringLiteral(".a")))
             return;
         const QString a = any(oneLine.mid(0, 4));
@@ -266,7 +465,7 @@ private:
 
     // "key: " and the value's lines, those after the first indented as the
     // key (but for a template's text); the value is all after the colon.
-    void value(int indent, O_OQmlNodeText* node, const QString& key, const QList<Line>& lines)
+    void value(int indent, O_OQmlNodeText* node, const QString& key, const QVector<Line>& lines)
     {
         QStringList written;
         for (const Line& line : lines)
@@ -277,10 +476,10 @@ private:
 
     void function(int indent, O_OQmlNodeText* node)
     {
-        const QString name = any(QStringList{"onClicked()", "f(a, b)", "g()", "h(x: int): int", "k(o = {})"});
+        const QString name = any({"onClicked()", "f(a, b)", "g()", "h(x: int): int", "k(o = {})"});
         if (node->functions.contains(name))
             return;
-        QList<Line> body;
+        QVector<Line> body;
         const int statements = pick(5);
         for (int s = 0; s < statements; ++s)
             statement(0, &body);
@@ -316,7 +515,7 @@ private:
         write(indent, lastOnClose ? body.last().text + QStringLiteral(" }") : QStringLiteral("}"));
     }
 
-    void statement(int depth, QList<Line>* body)
+    void statement(int depth, QVector<Line>* body)
     {
         static const QStringList simple = {
                 "counter = counter + 1",
@@ -359,7 +558,7 @@ private:
             return;
         }
         const QString opener =
-                any(QStringList{"if (pressed) {", "for (var i = 0; i < n; ++i) {", "items.forEach(function(v) {"});
+                any({"if (pressed) {", "for (var i = 0; i < n; ++i) {", "items.forEach(function(v) {"});
         body->append({opener, false});
         const int inner = pick(3);
         for (int s = 0; s < inner; ++s)
@@ -374,6 +573,9 @@ public:
     // What the last design holds.
     bool m_handlerOverLines = false;
     bool m_braceOnOneLine = false;
+    bool m_membersOnALine = false;
+    int m_keptMembers = 0;
+    int m_valueSources = 0;
 };
 
 // The text reads as the expected tree, and what the writer makes of it reads
@@ -417,6 +619,8 @@ private slots:
     void membersSharingALine();
     void unreadableTextRefusedWithItsLine_data();
     void unreadableTextRefusedWithItsLine();
+    void textAroundTheRoot_data();
+    void textAroundTheRoot();
     void generatedDesignsReadAsGenerated();
 };
 
@@ -473,16 +677,25 @@ void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
         const QString strayId = idWithoutItsLine(first.root, idLineValues(text));
         QVERIFY2(strayId.isNull(), qPrintable(text + "\n---- took as an id: " + strayId));
         const QString written = O_OQmlText::write(first);
+        const QString lost = wordLost(text, written, first.imports);
+        QVERIFY2(lost.isNull(), qPrintable(text + "\n---- written as\n" + written + "\n---- without: " + lost));
         O_OQmlDocumentText second;
         QVERIFY2(O_OQmlText::parse(written, &second, &error), qPrintable(text + "\n----\n" + error));
-        QVERIFY2(second.root == first.root,
-                 qPrintable(text + "\n---- read as\n" + describe(first.root) + "\n---- written and read as\n"
-                            + describe(second.root)));
+        if (second.root != first.root) {
+            QFAIL(qPrintable(text + "\n---- read as\n" + describe(first.root) + "\n---- written and read as\n"
+                             + describe(second.root)));
+        }
         QCOMPARE(QSet<QString>(second.imports.begin(), second.imports.end()),
                  QSet<QString>(first.imports.begin(), first.imports.end()));
+        QCOMPARE(second.header, first.header);
+        QCOMPARE(second.trailer, first.trailer);
         QCOMPARE(O_OQmlText::write(second), written);
     }
-    QVERIFY2(accepted > 1500, qPrintable(QString::number(accepted)));
+    qInfo("%d mutated texts: %d read and written back with every word, %d refused with their reason",
+          int(texts.size()), accepted, int(texts.size()) - accepted);
+    // Text outside the root object, groups holding other members and
+    // second ids are refused now where they were dropped before.
+    QVERIFY2(accepted > 1000, qPrintable(QString::number(accepted)));
     QVERIFY(tooDeep > 0);
 }
 
@@ -529,11 +742,10 @@ void tst_O_OQmlText_robustness::keysAndEmptyBodies_data()
     QTest::newRow("idx is a property, the id stays") << QStringLiteral("id: a\nidx: 3")
                                                      << QStringLiteral("Item#a idx= 3");
     QTest::newRow("id} is a property") << QStringLiteral("id}: x") << QStringLiteral("Item# id}= x");
-    QTest::newRow("an import line in an object is no import")
-            << QStringLiteral("label: 'import me'\nimport QtQuick 2.15\nwidth: 5") << QStringLiteral("Item# label= 'import me' width= 5");
+    QTest::newRow("an import line in an object is no import: kept")
+            << QStringLiteral("label: 'import me'\nimport QtQuick 2.15\nwidth: 5")
+            << QStringLiteral("Item# ~import QtQuick 2.15 label= 'import me' width= 5");
     QTest::newRow("empty body") << QStringLiteral("function f {\n}") << QStringLiteral("Item# <f>");
-    QTest::newRow("a second function of a name replaces the first")
-            << QStringLiteral("function g {\n/r/*a()\n}\nfunction g {\n/r/*b\n}") << QStringLiteral("Item# <g>/r/*b");
     QTest::newRow("empty and full bodies")
             << QStringLiteral("function f {\n}\nfunction g {\nrun()\n}") << QStringLiteral("Item# <f> <g>run()");
 }
@@ -714,7 +926,29 @@ void tst_O_OQmlText_robustness::membersSharingALine_data()
     QTest::addColumn<QString>("lines");
     QTest::addColumn<QString>("read"); // as describe() gives it
     QTest::newRow("an object on one line") << QStringLiteral("Text { text: \"}\"; width: 3 }\nheight: 5")
-                                           << QStringLiteral("Item# height= 5\n  Text# text= \"}\"; width: 3");
+                                           << QStringLiteral("Item# height= 5\n  Text# text= \"}\" width= 3");
+    QTest::newRow("an id and a property") << QStringLiteral("id: a; width: 3") << QStringLiteral("Item#a width= 3");
+    QTest::newRow("a ';' in strings, brackets, templates and comments ends no member")
+            << QStringLiteral("text: \"a;b\" /* ; */; model: [1, ';']; label: `${a; }`;")
+            << QStringLiteral("Item# label= `${a; }` model= [1, ';'] text= \"a;b\" /* ; */");
+    QTest::newRow("if and else on one line are one value")
+            << QStringLiteral("onClicked: if (a) b(); else c(); width: 3")
+            << QStringLiteral("Item# onClicked= if (a) b(); else c() width= 3");
+    QTest::newRow("declarations and a signal before a property on its line")
+            << QStringLiteral("property int counter; required property string name; signal moved(int x); width: 3")
+            << QStringLiteral("Item# ~property int counter ~required property string name ~signal moved(int x) width= 3");
+    QTest::newRow("declarations with a value are properties")
+            << QStringLiteral("readonly property int twice: 2 * 3; default property alias content: inner.data")
+            << QStringLiteral("Item# default property alias content= inner.data readonly property int twice= 2 * 3");
+    QTest::newRow("value sources") << QStringLiteral("Behavior on x { NumberAnimation { duration: 200 } }\n"
+                                                     "SpringAnimation  on  anchors.leftMargin {\n  spring: 2\n}")
+                                   << QStringLiteral("Item#\n  Behavior on x#\n    NumberAnimation# duration= 200\n"
+                                                     "  SpringAnimation on anchors.leftMargin# spring= 2");
+    QTest::newRow("a comment before a member on its line")
+            << QStringLiteral("/* note } */ width: 3") << QStringLiteral("Item# ~/* note } */ width= 3");
+    QTest::newRow("a head that names no object is kept whole")
+            << QStringLiteral("Qt.callLater(function() {\n  g()\n})\nMy Item {\n}")
+            << QStringLiteral("Item# ~Qt.callLater(function() {\n  g()\n}) ~My Item {\n}");
     QTest::newRow("a head and its first property") << QStringLiteral("Text { width: 3\n}\nheight: 5")
                                                    << QStringLiteral("Item# height= 5\n  Text# width= 3");
     QTest::newRow("a value and its object's brace") << QStringLiteral("Text {\nwidth: 3 }\nheight: 5")
@@ -723,9 +957,9 @@ void tst_O_OQmlText_robustness::membersSharingALine_data()
                                                     << QStringLiteral("Item# height= 5\n  Text# width= 3");
     QTest::newRow("a function's closing brace and a property")
             << QStringLiteral("function f() { g() } width: 4") << QStringLiteral("Item# width= 4 <f()>g()");
-    QTest::newRow("lines passed over keep their brackets")
+    QTest::newRow("members not modelled are kept whole, their brackets their own")
             << QStringLiteral("enum Mode { Off, On }\nsignal moved(\n  int x)\n// }\n/* }\n*/\nheight: 5")
-            << QStringLiteral("Item# height= 5");
+            << QStringLiteral("Item# ~enum Mode { Off, On } ~signal moved(\n  int x) ~// } ~/* }\n*/ height= 5");
 }
 
 void tst_O_OQmlText_robustness::membersSharingALine()
@@ -765,6 +999,11 @@ void tst_O_OQmlText_robustness::unreadableTextRefusedWithItsLine_data()
             << "width: 2\n}\n// kept apart\nRectangle {\n}\n" << "Line 6: text after the root object's closing '}'";
     QTest::newRow("a stray line after the root's brace on its line")
             << "width: 2\n} height: 5\n" << "Line 4: text after the root object's closing '}'";
+    QTest::newRow("a second id in one object")
+            << "id: a\nwidth: 3\nid: b\n}\n" << "Line 5: a second id in one object";
+    QTest::newRow("a second function of a name in one object")
+            << "function g() {\na()\n}\nfunction g() {\nb()\n}\n}\n" << "Line 6: a second function \"g()\" in one object";
+    QTest::newRow("a function without its body") << "function f()\nwidth: 3\n}\n" << "Line 3: a function without its body";
 }
 
 // Nothing of what cannot be read is dropped: the text is refused, and the
@@ -783,36 +1022,121 @@ void tst_O_OQmlText_robustness::unreadableTextRefusedWithItsLine()
     }
 }
 
+// The document the text reads as is the one expected: imports, pragmas and
+// comments around the root, and the tree.
+QString documentDiffers(const O_OQmlDocumentText& read, const O_OQmlDocumentText& expected)
+{
+    if (read.imports != expected.imports)
+        return QLatin1String("imports ") + read.imports.join(QLatin1Char('|'));
+    if (read.header != expected.header)
+        return QLatin1String("header ") + read.header.join(QLatin1Char('|'));
+    if (read.trailer != expected.trailer)
+        return QLatin1String("trailer ") + read.trailer.join(QLatin1Char('|'));
+    if (read.root != expected.root)
+        return describe(read.root) + QLatin1String("\n---- generated\n") + describe(expected.root);
+    return QString();
+}
+
+void tst_O_OQmlText_robustness::textAroundTheRoot_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result"); // the text written, or the start of the refusal
+    QTest::newRow("pragmas and comments before the root, comments after it")
+            << "// file {\npragma Singleton\nimport QtQuick 2.15\n/* two\n   lines } */\nItem {\n}\n// end }\n"
+            << "// file {\npragma Singleton\n/* two\n   lines } */\nimport QtQuick 2.15\nItem {\n}\n// end }\n";
+    QTest::newRow("comments on the root's head and closing lines")
+            << "import QtQuick 2.15\n/* a */ Item { // b\n} // c\n"
+            << "/* a */\nimport QtQuick 2.15\nItem {\n// b\n}\n// c\n";
+    QTest::newRow("members kept and value sources written back")
+            << "import QtQuick 2.15\nItem {\n    property int counter; signal moved(int x)\n"
+               "    Behavior  on  x { NumberAnimation { duration: 200 } }\n    width: 3; height: 4;\n}\n"
+            << "import QtQuick 2.15\nItem {\nproperty int counter\nsignal moved(int x)\nheight: 4\nwidth: 3\n"
+               "Behavior on x {\nNumberAnimation {\nduration: 200\n}\n}\n}\n";
+    QTest::newRow("a line before the root") << "import QtQuick 2.15\nwidth: 3\nItem {\n}\n"
+                                            << "Line 2: text before the root object";
+    QTest::newRow("a head that names no type") << "import QtQuick 2.15\nMy Item {\n}\n"
+                                               << "Line 2: text before the root object";
+    QTest::newRow("a value source as the root") << "import QtQuick 2.15\nBehavior on x {\n}\n"
+                                                << "Line 2: a value source cannot be the root object";
+    QTest::newRow("a comment before the root without its end") << "/* a\nItem {\n}\n"
+                                                               << "Line 1: a comment without its closing */";
+    QTest::newRow("an import after the root") << "Item {\n}\nimport QtQuick 2.15\n"
+                                              << "Line 3: text after the root object's closing '}'";
+}
+
+// Around the root stand imports, pragmas and comments: each is kept where
+// it stands, or the text is refused with its line.
+void tst_O_OQmlText_robustness::textAroundTheRoot()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    O_OQmlDocumentText document;
+    QString error;
+    if (result.startsWith(QLatin1String("Line "))) {
+        QVERIFY2(!O_OQmlText::parse(text, &document, &error), qPrintable(O_OQmlText::write(document)));
+        QVERIFY2(error.startsWith(result), qPrintable(error));
+        return;
+    }
+    QVERIFY2(O_OQmlText::parse(text, &document, &error), qPrintable(error));
+    const QString written = O_OQmlText::write(document);
+    QCOMPARE(written, result);
+    O_OQmlDocumentText again;
+    QVERIFY2(O_OQmlText::parse(written, &again, &error), qPrintable(error));
+    QCOMPARE(O_OQmlText::write(again), written);
+}
+
 // Generated designs read as generated, and what the writer writes of them
-// reads as the same tree again: every object and every property kept.
+// reads as the same document again: every object, every property and every
+// member kept as written, every pragma and comment.
 void tst_O_OQmlText_robustness::generatedDesignsReadAsGenerated()
 {
     DesignGenerator generator(SeededMutations::seed(20261215u));
     int withBodies = 0;
     int withHandlers = 0;
     int withBraces = 0;
-    const int designs = 1500;
+    int withMembersOnALine = 0;
+    int withHeader = 0;
+    int keptMembers = 0;
+    int valueSources = 0;
+    int lines = 0;
+    const int designs = 15000;
     for (int n = 0; n < designs; ++n) {
-        const auto [tree, text] = generator.design();
+        const auto [expected, text] = generator.design();
+        // The failure texts are made only on a failure: 15,000 designs.
         O_OQmlDocumentText document;
         QString error;
-        QVERIFY2(O_OQmlText::parse(text, &document, &error), qPrintable(text + "\n----\n" + error));
-        QVERIFY2(document.root == tree, qPrintable(text + "\n---- read as\n" + describe(document.root)
-                                                   + "\n---- generated\n" + describe(tree)));
+        if (!O_OQmlText::parse(text, &document, &error))
+            QFAIL(qPrintable(text + "\n----\n" + error));
+        const QString misread = documentDiffers(document, expected);
+        if (!misread.isEmpty())
+            QFAIL(qPrintable(text + "\n---- read as\n" + misread));
         const QString written = O_OQmlText::write(document);
         O_OQmlDocumentText again;
-        QVERIFY2(O_OQmlText::parse(written, &again, &error), qPrintable(written + "\n----\n" + error));
-        QVERIFY2(again.root == tree, qPrintable(written + "\n---- read as\n" + describe(again.root)
-                                                + "\n---- generated\n" + describe(tree)));
+        if (!O_OQmlText::parse(written, &again, &error))
+            QFAIL(qPrintable(written + "\n----\n" + error));
+        const QString lost = documentDiffers(again, expected);
+        if (!lost.isEmpty())
+            QFAIL(qPrintable(written + "\n---- written and read as\n" + lost));
         withBodies += text.contains(QLatin1String("function")) ? 1 : 0;
         withHandlers += generator.m_handlerOverLines ? 1 : 0;
         withBraces += generator.m_braceOnOneLine ? 1 : 0;
+        withMembersOnALine += generator.m_membersOnALine ? 1 : 0;
+        withHeader += expected.header.isEmpty() ? 0 : 1;
+        keptMembers += generator.m_keptMembers;
+        valueSources += generator.m_valueSources;
+        lines += text.count(QLatin1Char('\n'));
     }
-    qInfo("%d designs: %d with function bodies, %d with handlers over lines, %d with braces in one-line values",
-          designs, withBodies, withHandlers, withBraces);
-    QVERIFY2(withBodies > 500, qPrintable(QString::number(withBodies)));
-    QVERIFY2(withHandlers > 500, qPrintable(QString::number(withHandlers)));
-    QVERIFY2(withBraces > 150, qPrintable(QString::number(withBraces)));
+    qInfo("%d designs, %d lines, 0 misread, 0 changed in a write then read: %d with function bodies, %d with "
+          "handlers over lines, %d with braces in one-line values, %d with several members on a line, %d with "
+          "pragmas or comments before the root; %d members kept as written, %d value sources",
+          designs, lines, withBodies, withHandlers, withBraces, withMembersOnALine, withHeader, keptMembers,
+          valueSources);
+    QVERIFY2(withBodies > designs / 3, qPrintable(QString::number(withBodies)));
+    QVERIFY2(withHandlers > designs / 5, qPrintable(QString::number(withHandlers)));
+    QVERIFY2(withBraces > designs / 15, qPrintable(QString::number(withBraces)));
+    QVERIFY2(withMembersOnALine > designs / 4, qPrintable(QString::number(withMembersOnALine)));
+    QVERIFY2(withHeader > designs / 2, qPrintable(QString::number(withHeader)));
+    QVERIFY2(valueSources > designs / 4, qPrintable(QString::number(valueSources)));
 }
 
 QTEST_APPLESS_MAIN(tst_O_OQmlText_robustness)
