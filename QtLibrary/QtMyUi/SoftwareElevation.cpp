@@ -1,5 +1,7 @@
 #include "SoftwareElevation.h"
 
+#include "StillRipples.h"
+
 #include <QColor>
 #include <QGuiApplication>
 #include <QQmlAbstractUrlInterceptor>
@@ -83,6 +85,7 @@ void SoftwareElevation::prepare(QQmlEngine* engine)
     }();
     if (registered && !engine->urlInterceptor())
         engine->setUrlInterceptor(&interceptor());
+    StillRipples::install();
 }
 
 void SoftwareElevation::flatten(QQuickItem* background)

@@ -28,8 +28,9 @@ public:
     // the environment asks before a window has chosen).
     static bool softwareRenderer();
     // Under the software renderer, the engine's elevation effects are this
-    // item; with any other renderer the engine is left as it is. Before the
-    // engine loads its first document.
+    // item and no window draws a ripple (StillRipples); with any other
+    // renderer the engine is left as it is. Before the engine loads its
+    // first document.
     static void prepare(QQmlEngine* engine);
     // The background drawn without its layer: what the stand-in does to
     // the item it was given.

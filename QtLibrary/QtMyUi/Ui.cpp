@@ -16,30 +16,12 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
-#include <QQmlProperty>
-#include <private/qqmlproperty_p.h>
 #include <private/qquickanchors_p.h>
 #include <private/qquickitem_p.h>
 
 #include <atomic>
 
 namespace {
-
-// The Material ripple is drawn with animated nodes that the software
-// renderer leaves unmoved and unclipped: a press on a tab leaves a large grey
-// disc at the window's top-left. Under that renderer the controls made here
-// go without it; the tab bar's own mark and the controls' colours stay.
-void stillRipples(QQuickItem* item)
-{
-    if (qstrcmp(item->metaObject()->className(), "QQuickMaterialRipple") == 0) {
-        QQmlProperty shown(item, QStringLiteral("visible"));
-        QQmlPropertyPrivate::removeBinding(shown);
-        item->setVisible(false);
-        return;
-    }
-    for (QQuickItem* child : item->childItems())
-        stillRipples(child);
-}
 
 std::atomic_int loadingWaitCount {Ui::defaultLoadingWaits};
 std::atomic_int loadingWaitMs {Ui::defaultLoadingWaitStep};
@@ -262,9 +244,6 @@ QObject* Ui::createQuickOnly(QmlComponent** component, QQmlContext* context)
     O_ODEBUG << "(*component)->isCompletePending===="
              << (current->isCompletePending() ? "true" : "false");
     QObject* created = current->create(context);
-    auto* item = qobject_cast<QQuickItem*>(created);
-    if (item && SoftwareElevation::softwareRenderer())
-        stillRipples(item);
     return created;
 }
 
