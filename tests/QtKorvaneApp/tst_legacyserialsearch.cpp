@@ -44,6 +44,8 @@ namespace {
 constexpr int sampleTask = 4;
 // 230400 8N1: a setting the search comes to after three others.
 constexpr qint32 controllerBaud = 230400;
+// Y00-Y15 of the older controller, Yk in bit k.
+constexpr int outputRegister = 0;
 
 QString programPath(const QString& name)
 {
@@ -72,6 +74,7 @@ private slots:
     void operationsReachTheFoundController();
     void theFoundEntryOpensTheMonitorOnItsLink();
     void aClickOnAnOutputSwitchesTheControllersCoil();
+    void theOpeningTabIsReadAtOnce();
     void theMonitorShowsNoStateWhileTheCableIsOut();
 };
 
@@ -197,6 +200,16 @@ void tst_LegacySerialSearch::aClickOnAnOutputSwitchesTheControllersCoil()
             [this] { return controller->frameCount(PlcSim::Kind::Modbus); });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(closeMonitor());
+}
+
+// The monitor opens on its first tab, the outputs, and reads them before
+// anything else: a controller whose Y05 is on shows Y05 on, though no tab
+// was changed.
+void tst_LegacySerialSearch::theOpeningTabIsReadAtOnce()
+{
+    QVERIFY(controller);
+    const QString failure = openingTabReadAtOnce(*controller, outputRegister);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 // The cable pulled with the monitor open: the link closes, and the cells
