@@ -270,6 +270,13 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
                                                  .arg(written.size())));
     QTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), QColor(0xa7, 0xaa, 0xaa));
     QTRY_COMPARE(messages().count(gone), goneSaid + 1);
+    // Its entry is grey too, and a click on it says why it opens nothing.
+    QVERIFY(link->statusInterface);
+    QCOMPARE(link->statusInterface->property("online").toInt(), 0);
+    const QString why = QStringLiteral("does not answer; the port stays open");
+    const int whySaid = messages().count(why);
+    admin->listViewItemOnClicked(0);
+    WAIT_VERIFY2(messages().count(why) == whySaid + 1, qPrintable(messages()));
     qInfo("greyed and said %lld ms after the controller went quiet (reply time-out %d ms)", greyedAfter,
           link->handler->overtime);
 
@@ -281,6 +288,7 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
     }
     WAIT_VERIFY2(messages().count(back) == backSaid + 1, qPrintable(messages()));
     WAIT_VERIFY(cellColour(monitor, QStringLiteral("output5")) == cellOn());
+    QCOMPARE(link->statusInterface->property("online").toInt(), 1);
 }
 
 // The cable pulled with the monitor open: the link closes, and the cells
