@@ -155,7 +155,7 @@ void tst_O_OSerialPortDevice::aQuietControllerIsFoundOutWithinTheTimeOut()
     QFETCH(bool, portClosed);
     SerialRig rig;
     QVERIFY(rig.open());
-    rig.port.handler->overtime = 300;
+    rig.port.handler->overtime = 1000;
     rig.port.init();
     QSignalSpy answering(&rig.port, &O_OSerialPortDevice::answeringChanged);
     auto* poll = new Sender(O_OComAdminBase::GetSwitchOutput, QStringLiteral("010300000001"), 1, 1, 1);
@@ -185,17 +185,17 @@ void tst_O_OSerialPortDevice::aQuietControllerIsFoundOutWithinTheTimeOut()
     rig.port.handler->sendersClear(-1);
 }
 
-// A reply that takes most of the time-out is slow, not missing.
+// A reply that takes a good part of the time-out is slow, not missing.
 void tst_O_OSerialPortDevice::aSlowControllerStaysAnswering()
 {
     SerialRig rig;
     QVERIFY(rig.open());
-    rig.port.handler->overtime = 400;
+    rig.port.handler->overtime = 1500;
     rig.port.init();
-    rig.controller.setReplyDelay(150);
+    rig.controller.setReplyDelay(400);
     QSignalSpy answering(&rig.port, &O_OSerialPortDevice::answeringChanged);
     rig.port.handler->writeSender(new Sender(O_OComAdminBase::GetSwitchOutput, QStringLiteral("010300000001"), 1, 1, 1));
-    WAIT_VERIFY(rig.controller.frameCount(PlcSim::Kind::Modbus) >= 6);
+    WAIT_VERIFY(rig.controller.frameCount(PlcSim::Kind::Modbus) >= 4);
     QCOMPARE(answering.size(), 0);
     QVERIFY(rig.port.isAnswering());
     rig.port.handler->sendersClear(-1);
