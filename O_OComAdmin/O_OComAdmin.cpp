@@ -39,6 +39,13 @@ bool isDownloadKind(int kind)
     return kind == Kind::PLCDownloadCurrent || kind == Kind::PLCDownloadAll || kind == Kind::PLCDownloadNonEmpty;
 }
 
+// The reads the monitor polls its shown tab with.
+bool isPollKind(int kind)
+{
+    return kind == Kind::GetSwitchOutput || kind == Kind::GetSwitchInput || kind == Kind::GetAnalog
+        || (kind >= Kind::GetTaskControl && kind <= Kind::GetAnalogOutput);
+}
+
 bool isRegisterKind(int kind)
 {
     return (kind >= Kind::GetSwitchOutput && kind <= Kind::GetAnalog)
@@ -467,6 +474,11 @@ void O_OComAdmin::popAndWrite()
     O_OComAdminBase::popAndWrite();
     if (!imageQueued())
         finishDownload();
+}
+
+bool O_OComAdmin::repeats(const Sender* request) const
+{
+    return O_OComAdminBase::repeats(request) || (request && isPollKind(request->name));
 }
 
 void O_OComAdmin::sendersClear(int name)

@@ -74,6 +74,10 @@ public:
     using O_OComAdminBase::sendersClear;
     void sendersClear(int name) override;
     void popAndWrite() override;
+    // The monitor's reads repeat from their first turn: one that goes
+    // unanswered (the controller away as the monitor opens) is asked again,
+    // so the tab is read once the controller is back.
+    bool repeats(const Sender* request) const override;
 
     bool pretreatment() override;
     bool createCondition() override;

@@ -83,7 +83,9 @@ class O_ODataAdmin : public O_OData
     Q_PROPERTY(QString wifiDirectIMEI READ getWifiDirectIMEI CONSTANT)
     // Whether the monitor's controller is there: false while the Wi-Fi
     // direct controller it was opened on is away (its link stays, waiting),
-    // and the monitor's cells then show no state, not the last ones read.
+    // or the serial one answers nothing (its port stays open, waiting) or
+    // its port is closed; the monitor's cells then show no state, not the
+    // last ones read.
     Q_PROPERTY(bool monitorOnline READ getMonitorOnline NOTIFY monitorOnlineChanged)
     Q_PROPERTY(QList<int> pageMonitorType READ getPageMonitorType WRITE setPageMonitorType
                    NOTIFY pageMonitorTypeChanged)

@@ -91,7 +91,7 @@ bool O_ODataAdmin::getMonitorOnline() const
     if (monitorSerialPort.isEmpty())
         return true;
     const O_OSerialPortDevice* link = serialPortDevices.value(monitorSerialPort);
-    return link && link->isOpen();
+    return link && link->isOpen() && link->isAnswering();
 }
 
 bool O_ODataAdmin::monitorDeviceRow(int row)
@@ -248,8 +248,15 @@ void O_ODataAdmin::listViewItemOnClicked(int row)
                            "%1离线: 本机暂时无法监听其控制器, 每隔几秒重试(见上面的消息)")
                             .arg(entry));
     } else if (way == O_ODeviceModel::SerialPort) {
-        if (getComNameAdministrator(name))
+        if (getComNameAdministrator(name)) {
+            const O_OSerialPortDevice* link = serialPortDevices.value(name);
+            if (link && !link->isAnswering())
+                popUpMsg(tr("%1 is offline: the controller on %2 does not answer; the port stays open and the entry "
+                            "comes back when it answers",
+                            "%1离线: %2上的控制器没有应答; 串口保持打开, 它应答后条目恢复")
+                             .arg(entry, name));
             return;
+        }
         popUpMsg(tr("%1 is offline: its port %2 is not open; \"%3\" finds the controller again",
                     "%1离线: 其串口%2未打开; “%3”可重新找到控制器")
                      .arg(entry, name, words->joined(words->search, words->serialPort)));

@@ -75,6 +75,23 @@ void O_ODataAdmin::openFoundSerialLink(const QString& portName)
             popUpMsg(tr("The controller on %1 has gone away: %2", "%1上的控制器已断开: %2")
                                   .arg(portName, reason));
         });
+        // A cable pulled from a plain port: the port stays open and the
+        // controller goes quiet. The monitor shows no state while it is, and
+        // polls on, so the controller's next answer brings it back.
+        connect(link, &O_OSerialPortDevice::answeringChanged, this, [this, link, portName](bool answering) {
+            if (link->statusInterface)
+                link->statusInterface->setProperty("online", answering ? 1 : 0);
+            emit monitorOnlineChanged();
+            if (answering) {
+                popUpMsg(tr("The controller on %1 answers again", "%1上的控制器重新应答").arg(portName));
+                return;
+            }
+            popUpMsg(tr("The controller on %1 has gone away: it answered nothing for %2 s; the port stays open "
+                        "for it to answer again",
+                        "%1上的控制器已断开: %2秒内没有应答; 串口保持打开, 等待它重新应答")
+                         .arg(portName)
+                         .arg(link->handler ? link->handler->overtime / 1000.0 : 0.0));
+        });
     }
     if (link->isOpen())
         link->close();

@@ -162,7 +162,7 @@ void QtComAdministrator::dealWithError()
         return;
     }
     Sender* head = sendersList.first();
-    if (loopSendersList.contains(head)) {
+    if (repeats(head)) {
         moveToLastAndWrite();
         return;
     }
@@ -170,6 +170,11 @@ void QtComAdministrator::dealWithError()
     if (head)
         emit timeoutOccurred(head->name, head->data);
     popAndWrite();
+}
+
+bool QtComAdministrator::repeats(const Sender* request) const
+{
+    return std::find(loopSendersList.cbegin(), loopSendersList.cend(), request) != loopSendersList.cend();
 }
 
 void QtComAdministrator::popAndWrite()

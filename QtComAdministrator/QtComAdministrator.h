@@ -61,6 +61,10 @@ public:
     void awakenAllSender();
     void sleepOtherSenderExceptOne(int name);
 
+    // Whether an unanswered request keeps its turn in the loop instead of
+    // leaving as a one-shot does: a request of the loop list, and any a
+    // handler names as a poll, whose first turn repeats as every later one.
+    virtual bool repeats(const Sender* request) const;
     virtual void popAndWrite();
     // The head is done: it leaves the queue and its time-out stops at once;
     // the next request is written `pause` ms later.

@@ -24,8 +24,9 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         O_OSerialPortDevice* device = admin->serialPortDevices.value(comName);
         if (device)
             device->statusInterface = this;
-        // A serial controller is reached while its port is open.
-        online = device && device->isOpen() ? 1 : 0;
+        // A serial controller is reached while its port is open and it
+        // answers there.
+        online = device && device->isOpen() && device->isAnswering() ? 1 : 0;
         emit onlineChanged(online);
         return;
     }

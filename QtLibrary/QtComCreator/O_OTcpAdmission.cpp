@@ -1,5 +1,6 @@
 #include "O_OTcpAdmission.h"
 
+#include "O_OAnswerWatch.h"
 #include "O_OGlobal.h"
 
 #include <QTcpSocket>
@@ -15,13 +16,9 @@ constexpr int rememberedAddresses = 1024;
 O_OTcpAdmission::O_OTcpAdmission(Identification identification, QObject* parent)
     : QObject(parent)
     , identification(std::move(identification))
-    , m_holderAnswer(new QTimer(this))
-    , m_holderQuiet(new QTimer(this))
+    , m_holderWatch(new O_OAnswerWatch(this))
 {
-    m_holderAnswer->setSingleShot(true);
-    m_holderQuiet->setSingleShot(true);
-    connect(m_holderAnswer, &QTimer::timeout, this, &O_OTcpAdmission::releaseSilentHolder);
-    connect(m_holderQuiet, &QTimer::timeout, this, &O_OTcpAdmission::askHolderAgain);
+    connect(m_holderWatch, &O_OAnswerWatch::silent, this, &O_OTcpAdmission::releaseSilentHolder);
 }
 
 QString O_OTcpAdmission::shown(const QHostAddress& address)
@@ -202,49 +199,21 @@ void O_OTcpAdmission::take(QTcpSocket* socket, const QString& identity)
 }
 
 // The holder's bytes are its owner's to read; only that they come, and that
-// something went out to it, is watched here.
+// something went out to it, is watched, by the rule every silent device is
+// found out by.
 void O_OTcpAdmission::watchHolder()
 {
-    if (!m_holder || identification.releaseMs <= 0)
+    if (!m_holder)
         return;
-    m_holderWatch << connect(m_holder, &QIODevice::readyRead, this, &O_OTcpAdmission::holderHeard);
-    m_holderWatch << connect(m_holder, &QIODevice::bytesWritten, this, &O_OTcpAdmission::holderSent);
-    if (identification.recheckMs > 0)
-        m_holderQuiet->start(identification.recheckMs);
+    m_holderWatch->silenceMs = identification.releaseMs;
+    m_holderWatch->quietMs = identification.recheckMs;
+    m_holderWatch->request = identification.request;
+    m_holderWatch->watch(m_holder);
 }
 
 void O_OTcpAdmission::unwatchHolder()
 {
-    for (const QMetaObject::Connection& connection : qAsConst(m_holderWatch))
-        disconnect(connection);
-    m_holderWatch.clear();
-    m_holderAnswer->stop();
-    m_holderQuiet->stop();
-}
-
-void O_OTcpAdmission::holderHeard()
-{
-    m_holderAnswer->stop();
-    if (identification.recheckMs > 0)
-        m_holderQuiet->start(identification.recheckMs);
-}
-
-// Timed from the oldest thing it has not answered: a stream of requests
-// must not keep pushing its deadline away.
-void O_OTcpAdmission::holderSent()
-{
-    m_holderQuiet->stop();
-    if (!m_holderAnswer->isActive())
-        m_holderAnswer->start(identification.releaseMs);
-}
-
-void O_OTcpAdmission::askHolderAgain()
-{
-    if (!m_holder)
-        return;
-    O_ODEBUG << "holder" << m_holder->peerAddress().toString() << "quiet: asked to identify itself again";
-    m_holder->write(identification.request);
-    holderSent();
+    m_holderWatch->stop();
 }
 
 void O_OTcpAdmission::releaseSilentHolder()

@@ -27,6 +27,7 @@
 
 #include <functional>
 
+class O_OAnswerWatch;
 class QTimer;
 
 class O_OTcpAdmission : public QObject
@@ -149,18 +150,11 @@ private:
     bool heldByAnother(const QHostAddress& address) const;
     void watchHolder();
     void unwatchHolder();
-    void holderHeard();
-    void holderSent();
-    void askHolderAgain();
     void releaseSilentHolder();
 
     QPointer<QTcpSocket> m_holder;
     QString m_holderIdentity;
-    // Runs while something sent to the holder is unanswered.
-    QTimer* m_holderAnswer = nullptr;
-    // Runs while nothing goes either way.
-    QTimer* m_holderQuiet = nullptr;
-    QList<QMetaObject::Connection> m_holderWatch;
+    O_OAnswerWatch* m_holderWatch = nullptr;
     // Oldest first.
     QList<Newcomer> m_newcomers;
     // Connections closed unanswered, by address (as shown); forgotten when

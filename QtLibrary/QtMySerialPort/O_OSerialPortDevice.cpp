@@ -1,5 +1,6 @@
 #include "O_OSerialPortDevice.h"
 
+#include "O_OAnswerWatch.h"
 #include "O_OSerialPortComAdmin.h"
 
 namespace {
@@ -8,19 +9,38 @@ constexpr int serialReplyTimeout = 2000; // ms
 
 O_OSerialPortDevice::O_OSerialPortDevice(QObject* parent)
     : QSerialPort(parent)
+    , m_watch(new O_OAnswerWatch(this))
 {
+    connect(m_watch, &O_OAnswerWatch::silent, this, [this] { setAnswering(false); });
+    connect(m_watch, &O_OAnswerWatch::heard, this, [this] { setAnswering(true); });
+    // A closed port is not a silent controller: nothing waits for an answer.
+    connect(this, &QIODevice::aboutToClose, m_watch, &O_OAnswerWatch::stop);
 }
 
 void O_OSerialPortDevice::init()
 {
-    if (handler)
+    if (!handler) {
+        handler = new O_OSerialPortComAdmin(this);
+        handler->overtime = serialReplyTimeout;
+        handler->init();
+        // A download acknowledgement and an upload use the handler's watchdog
+        // and pacing timers; without them the first of either would find none.
+        handler->initPLC();
+        connect(this, &QSerialPort::readyRead, handler, [this] { handler->slot_dealWithData(readAll()); });
+        connect(handler, &QtComAdministrator::write, this,
+                [this](const QByteArray& data) { QIODevice::write(data); });
+    }
+    // Nothing is sent on an idle cable to ask after the controller: the
+    // wire carries only what the user and the monitor ask for.
+    m_watch->silenceMs = handler->overtime;
+    m_watch->watch(this);
+    setAnswering(true);
+}
+
+void O_OSerialPortDevice::setAnswering(bool answering)
+{
+    if (m_answering == answering)
         return;
-    handler = new O_OSerialPortComAdmin(this);
-    handler->overtime = serialReplyTimeout;
-    handler->init();
-    // A download acknowledgement and an upload use the handler's watchdog and
-    // pacing timers; without them the first of either would find none.
-    handler->initPLC();
-    connect(this, &QSerialPort::readyRead, handler, [this] { handler->slot_dealWithData(readAll()); });
-    connect(handler, &QtComAdministrator::write, this, [this](const QByteArray& data) { QIODevice::write(data); });
+    m_answering = answering;
+    emit answeringChanged(answering);
 }

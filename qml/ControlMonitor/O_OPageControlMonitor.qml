@@ -4,8 +4,8 @@ import "qrc:/"
 
 // The older control monitor of one controller: outputs, inputs, analog
 // inputs, tasks and ten register tables, one tab each. Only the shown tab is
-// polled: every change of tab tells the data object which registers to ask
-// for.
+// polled, from the moment it is shown: the tab the page opens on, and every
+// change of tab, tell the data object which registers to ask for.
 StackView {
     id: deviceStackView
     objectName: "deviceStackView"
@@ -41,6 +41,26 @@ StackView {
         if (index >= 4 && table && table.forceLayout)
             table.forceLayout()
         dataAdmin.qmlSwitchSender(pageIndex, kinds[index])
+    }
+
+    // The shown tab's registers are asked for now and repeatedly after; a
+    // cell never shows a state that was not read.
+    function pollShownTab() {
+        var types = dataAdmin.pageMonitorType
+        while (types.length <= pageIndex)
+            types.push(0)
+        dataAdmin.pageMonitorType = types
+        dataAdmin.qmlSwitchSender(pageIndex, kinds[pages.currentIndex])
+    }
+
+    // A controller back after an absence is asked again at once: a read it
+    // missed while away may have left the tab unpolled.
+    Connections {
+        target: dataAdmin
+        function onMonitorOnlineChanged() {
+            if (dataAdmin.monitorOnline && deviceStackView.StackView.status !== StackView.Deactivating)
+                deviceStackView.pollShownTab()
+        }
     }
 
     function openSetting() {
@@ -107,15 +127,10 @@ StackView {
     O_OTaskControlSetting { id: taskSetting; objectName: "taskSetting"; visible: false }
 
     Component.onCompleted: {
-        // The page's first tab is the one its data object polls first.
         if (pageIndex === 1)
             pages.currentIndex = 1
-        var kind = kinds[pages.currentIndex]
-        var types = dataAdmin.pageMonitorType
-        while (types.length <= pageIndex)
-            types.push(0)
-        types[pageIndex] = kind
-        dataAdmin.pageMonitorType = types
         bar.text = titles[pages.currentIndex]
+        // No change of tab announces the tab the page opens on.
+        pollShownTab()
     }
 }

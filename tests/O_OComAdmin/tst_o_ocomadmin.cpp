@@ -198,6 +198,8 @@ private slots:
     void downloadWatchdogHidesStopOncePerStall();
     void unansweredRequestIsSaidInItsWords_data();
     void unansweredRequestIsSaidInItsWords();
+    void unansweredPollIsAskedAgain_data();
+    void unansweredPollIsAskedAgain();
     void upload_data();
     void upload();
     void uploadStopMarkOnlyAtAnImageBoundary();
@@ -682,6 +684,47 @@ void tst_O_OComAdmin::unansweredRequestIsSaidInItsWords()
         rig.handler.operationPLC(operation);
     WAIT_VERIFY(timedOut.size() >= 1);
     QVERIFY2(anyEndsWith(said, line), qPrintable(texts(said).join(QLatin1Char('\n'))));
+    rig.handler.sendersClear(-1);
+}
+
+void tst_O_OComAdmin::unansweredPollIsAskedAgain_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<bool>("poll");
+
+    QTest::newRow("read of the outputs") << int(N::GetSwitchOutput) << "0103 0000 0001" << true;
+    QTest::newRow("read of the Aval registers") << int(N::GetAvalRegister) << "0103 012C 0032" << true;
+    QTest::newRow("writing an Aval register") << int(N::SetAvalRegister) << "0106 012C 04D2" << false;
+}
+
+// The controller misses the first read of the tab the monitor opened on:
+// the read keeps its turn and is asked again, where a one-shot request
+// leaves the queue and is said. Dropped, the read left the tab unpolled
+// for good, its cells showing states never read.
+void tst_O_OComAdmin::unansweredPollIsAskedAgain()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, frame);
+    QFETCH(bool, poll);
+    Rig rig;
+    QVERIFY(rig.identify());
+    rig.handler.overtime = 60;
+    rig.handler.init();
+    rig.sim.setSilent(1);
+    QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);
+    const QByteArray sent = QByteArray::fromHex(frame.toLatin1());
+    const auto asked = [&] { return rig.sim.frames(Kind::Modbus).size(); };
+    rig.handler.writeSender(new Sender(kind, frame, 1, 1, 1));
+    if (poll) {
+        WAIT_VERIFY2(asked() >= 2, qPrintable(QStringLiteral("asked %1 time(s)").arg(asked())));
+        QVERIFY(rig.sim.frames(Kind::Modbus).at(1).bytes.startsWith(sent));
+        QCOMPARE(timedOut.size(), 0);
+    } else {
+        WAIT_VERIFY(timedOut.size() == 1);
+        QVERIFY(rig.idle());
+        QCOMPARE(asked(), 1);
+    }
     rig.handler.sendersClear(-1);
 }
 

@@ -115,6 +115,7 @@ class tst_LegacyMonitorPage : public QObject
 
 private slots:
     void initTestCase();
+    void theOpeningTabIsPolledAtOnce();
     void shownTabIsThePolledKind_data();
     void shownTabIsThePolledKind();
     void clickAsksForTheOppositeState_data();
@@ -149,6 +150,14 @@ void tst_LegacyMonitorPage::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // A page with index 0 starts on the outputs.
     QCOMPARE(rig.admin->pageMonitorType.value(0), int(Kind::GetSwitchOutput));
+}
+
+// No change of tab announces the tab the page opens on: its reads are
+// asked for as the page is made all the same.
+void tst_LegacyMonitorPage::theOpeningTabIsPolledAtOnce()
+{
+    WAIT_COMPARE(rig.held(Kind::GetSwitchOutput), (QStringList{"0103 0000 0001", "0103 0010 0001"}));
+    QCOMPARE(rig.held(), rig.held(Kind::GetSwitchOutput));
 }
 
 void tst_LegacyMonitorPage::shownTabIsThePolledKind_data()

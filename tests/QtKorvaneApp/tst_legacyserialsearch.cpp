@@ -4,7 +4,10 @@
 // The controller is the simulator behind a pseudo-terminal pair.
 #include <QTest>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -44,6 +47,8 @@ namespace {
 constexpr int sampleTask = 4;
 // 230400 8N1: a setting the search comes to after three others.
 constexpr qint32 controllerBaud = 230400;
+// Y00-Y15 of the older controller, Yk in bit k.
+constexpr int outputRegister = 0;
 
 QString programPath(const QString& name)
 {
@@ -72,6 +77,9 @@ private slots:
     void operationsReachTheFoundController();
     void theFoundEntryOpensTheMonitorOnItsLink();
     void aClickOnAnOutputSwitchesTheControllersCoil();
+    void theOpeningTabIsReadAtOnce();
+    void aQuietControllerIsGreyedAndSaidWithinTheTimeOut_data();
+    void aQuietControllerIsGreyedAndSaidWithinTheTimeOut();
     void theMonitorShowsNoStateWhileTheCableIsOut();
 };
 
@@ -197,6 +205,90 @@ void tst_LegacySerialSearch::aClickOnAnOutputSwitchesTheControllersCoil()
             [this] { return controller->frameCount(PlcSim::Kind::Modbus); });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(closeMonitor());
+}
+
+// The monitor opens on its first tab, the outputs, and reads them before
+// anything else: a controller whose Y05 is on shows Y05 on, though no tab
+// was changed.
+void tst_LegacySerialSearch::theOpeningTabIsReadAtOnce()
+{
+    QVERIFY(controller);
+    const QString failure = openingTabReadAtOnce(*controller, outputRegister);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut_data()
+{
+    QTest::addColumn<bool>("portClosed");
+    QTest::newRow("controller silent") << false;
+    QTest::newRow("far end of the cable closed") << true;
+}
+
+// The cable pulled from a plain serial port: the port stays open and the
+// controller goes quiet. Within the link's reply time-out the cells show no
+// state and the messages say so; the controller's next answer brings the
+// cells back, with its states.
+void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
+{
+    QFETCH(bool, portClosed);
+    QVERIFY(controller);
+    O_OSerialPortDevice* link = admin->serialPortDevices.value(pty.pathA());
+    QVERIFY(link && link->handler);
+    controller->setHoldingRegister(outputRegister, quint16(1 << 5));
+    const auto restore = qScopeGuard([this] { controller->setHoldingRegister(outputRegister, 0); });
+    QObject* monitor = openMonitorFromTheEntry();
+    QVERIFY(monitor);
+    // Whatever is found, the controller answers again and the monitor is
+    // closed for the cases after this one.
+    bool farEndClosed = false;
+    const auto settle = qScopeGuard([&] {
+        if (farEndClosed)
+            controller->openSerial(pty.pathB(), controllerBaud);
+        controller->setSilent(0);
+        closeMonitor();
+    });
+    WAIT_VERIFY(cellColour(monitor, QStringLiteral("output5")) == cellOn());
+    const QString gone = QStringLiteral("The controller on ") + pty.pathA() + QStringLiteral(" has gone away");
+    const QString back = QStringLiteral("The controller on ") + pty.pathA() + QStringLiteral(" answers again");
+    const int goneSaid = messages().count(gone);
+    const int backSaid = messages().count(back);
+
+    QSignalSpy written(link->handler, &QtComAdministrator::write);
+    QElapsedTimer quiet;
+    quiet.start();
+    if (portClosed) {
+        controller->close();
+        farEndClosed = true;
+    } else {
+        controller->setSilent(-1);
+    }
+    WAIT_VERIFY2(!admin->getMonitorOnline(), qPrintable(messages()));
+    const qint64 greyedAfter = quiet.elapsed();
+    // One request goes unanswered for the time-out; the next one at most
+    // has gone out meanwhile: nothing waited for a second time-out.
+    QVERIFY2(written.size() <= 2, qPrintable(QStringLiteral("%1 requests unanswered before the cells went grey")
+                                                 .arg(written.size())));
+    QTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), QColor(0xa7, 0xaa, 0xaa));
+    QTRY_COMPARE(messages().count(gone), goneSaid + 1);
+    // Its entry is grey too, and a click on it says why it opens nothing.
+    QVERIFY(link->statusInterface);
+    QCOMPARE(link->statusInterface->property("online").toInt(), 0);
+    const QString why = QStringLiteral("does not answer; the port stays open");
+    const int whySaid = messages().count(why);
+    admin->listViewItemOnClicked(0);
+    WAIT_VERIFY2(messages().count(why) == whySaid + 1, qPrintable(messages()));
+    qInfo("greyed and said %lld ms after the controller went quiet (reply time-out %d ms)", greyedAfter,
+          link->handler->overtime);
+
+    if (portClosed) {
+        farEndClosed = false;
+        QVERIFY2(controller->openSerial(pty.pathB(), controllerBaud), qPrintable(controller->errorString()));
+    } else {
+        controller->setSilent(0);
+    }
+    WAIT_VERIFY2(messages().count(back) == backSaid + 1, qPrintable(messages()));
+    WAIT_VERIFY(cellColour(monitor, QStringLiteral("output5")) == cellOn());
+    QCOMPARE(link->statusInterface->property("online").toInt(), 1);
 }
 
 // The cable pulled with the monitor open: the link closes, and the cells

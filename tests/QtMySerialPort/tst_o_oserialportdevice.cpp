@@ -27,6 +27,9 @@ private slots:
     void clockSetIsAcknowledged();
     void repeatingRequestIsWrittenOncePerTurn_data();
     void repeatingRequestIsWrittenOncePerTurn();
+    void aQuietControllerIsFoundOutWithinTheTimeOut_data();
+    void aQuietControllerIsFoundOutWithinTheTimeOut();
+    void aSlowControllerStaysAnswering();
 };
 
 namespace {
@@ -134,6 +137,68 @@ void tst_O_OSerialPortDevice::repeatingRequestIsWrittenOncePerTurn()
     QVERIFY2(writes.at(1) - writes.at(0) >= 45, "the next write waits 50 ms after the turn ends");
     QCOMPARE(handler.sendersList, QList<Sender*>{poll});
     QVERIFY(handler.loopTimer->isActive());
+}
+
+void tst_O_OSerialPortDevice::aQuietControllerIsFoundOutWithinTheTimeOut_data()
+{
+    QTest::addColumn<bool>("portClosed");
+    QTest::newRow("controller silent") << false;
+    QTest::newRow("far end of the cable closed") << true;
+}
+
+// A cable pulled from a plain port closes nothing: the controller only goes
+// quiet. The link says so once a request has gone unanswered for its reply
+// time-out, before a second one has, and again at the controller's next
+// answer; the port stays open meanwhile.
+void tst_O_OSerialPortDevice::aQuietControllerIsFoundOutWithinTheTimeOut()
+{
+    QFETCH(bool, portClosed);
+    SerialRig rig;
+    QVERIFY(rig.open());
+    rig.port.handler->overtime = 1000;
+    rig.port.init();
+    QSignalSpy answering(&rig.port, &O_OSerialPortDevice::answeringChanged);
+    auto* poll = new Sender(O_OComAdminBase::GetSwitchOutput, QStringLiteral("010300000001"), 1, 1, 1);
+    rig.port.handler->writeSender(poll);
+    WAIT_VERIFY(rig.controller.frameCount(PlcSim::Kind::Modbus) >= 3);
+    QVERIFY(rig.port.isAnswering());
+    QCOMPARE(answering.size(), 0);
+
+    QSignalSpy written(rig.port.handler, &QtComAdministrator::write);
+    if (portClosed)
+        rig.controller.close();
+    else
+        rig.controller.setSilent(-1);
+    WAIT_VERIFY(answering.size() == 1);
+    QCOMPARE(answering.at(0).at(0).toBool(), false);
+    QVERIFY(!rig.port.isAnswering());
+    QVERIFY2(written.size() <= 2, qPrintable(QStringLiteral("%1 requests unanswered").arg(written.size())));
+    QVERIFY(rig.port.isOpen());
+
+    if (portClosed)
+        QVERIFY(rig.controller.openSerial(rig.pair.pathB(), 115200));
+    else
+        rig.controller.setSilent(0);
+    WAIT_VERIFY(answering.size() == 2);
+    QCOMPARE(answering.at(1).at(0).toBool(), true);
+    QVERIFY(rig.port.isAnswering());
+    rig.port.handler->sendersClear(-1);
+}
+
+// A reply that takes a good part of the time-out is slow, not missing.
+void tst_O_OSerialPortDevice::aSlowControllerStaysAnswering()
+{
+    SerialRig rig;
+    QVERIFY(rig.open());
+    rig.port.handler->overtime = 1500;
+    rig.port.init();
+    rig.controller.setReplyDelay(400);
+    QSignalSpy answering(&rig.port, &O_OSerialPortDevice::answeringChanged);
+    rig.port.handler->writeSender(new Sender(O_OComAdminBase::GetSwitchOutput, QStringLiteral("010300000001"), 1, 1, 1));
+    WAIT_VERIFY(rig.controller.frameCount(PlcSim::Kind::Modbus) >= 4);
+    QCOMPARE(answering.size(), 0);
+    QVERIFY(rig.port.isAnswering());
+    rig.port.handler->sendersClear(-1);
 }
 
 QTEST_MAIN(tst_O_OSerialPortDevice)

@@ -23,12 +23,15 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QStringList>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class LegacyRootRig
 {
@@ -248,6 +251,48 @@ protected:
                                                                                 : QStringLiteral("off"));
         }
         return QString();
+    }
+    // The monitor opened from entry 0 on a controller whose Y05 is on (Yk
+    // in bit k of `outputRegister`, set here and cleared after): the first
+    // requests the controller takes are the reads of the outputs, Y00-Y15
+    // then Y16-Y31, and Y05 shows on with no change of tab. Empty, or what
+    // failed. `shown` runs while the monitor shows Y05 on.
+    template<typename Controller>
+    QString openingTabReadAtOnce(Controller& controller, int outputRegister,
+                                 const std::function<void()>& shown = {})
+    {
+        controller.setHoldingRegister(outputRegister, quint16(1 << 5));
+        const auto restore = qScopeGuard([&] { controller.setHoldingRegister(outputRegister, 0); });
+        const int before = controller.frames().size();
+        QObject* monitor = openMonitorFromTheEntry();
+        if (!monitor)
+            return QStringLiteral("the monitor never opened");
+        const auto reads = [&controller, before] {
+            QStringList heads;
+            for (int i = before; i < controller.frames().size(); ++i) {
+                const auto& frame = controller.frames().at(i);
+                if (frame.kind == std::decay_t<decltype(frame.kind)>::Modbus)
+                    heads << QString::fromLatin1(frame.bytes.left(6).toHex(' ')).toUpper();
+            }
+            return heads;
+        };
+        const QStringList outputs{QStringLiteral("01 03 00 00 00 01"), QStringLiteral("01 03 00 10 00 01")};
+        const QString output4 = QStringLiteral("output4");
+        const QString output5 = QStringLiteral("output5");
+        QString failure;
+        if (!TestSupport::waitFor([&] { return reads().size() >= 2; }) || reads().mid(0, 2) != outputs)
+            failure = QStringLiteral("the first requests after opening were not the outputs' reads: ")
+                      + reads().join(QStringLiteral(", "));
+        else if (!TestSupport::waitFor([&] { return cellColour(monitor, output5) == cellOn(); }))
+            failure = QStringLiteral("Y05 on in the controller, shown ") + cellColour(monitor, output5).name();
+        else if (cellColour(monitor, output4) != cellOff())
+            failure = QStringLiteral("Y04 off in the controller, shown ") + cellColour(monitor, output4).name();
+        else if (shown)
+            shown();
+        // Closed whatever was found, so the cases after it open their own.
+        if (!closeMonitor() && failure.isEmpty())
+            failure = QStringLiteral("the monitor never closed");
+        return failure;
     }
     // Back to the device list, as the monitor's return does.
     bool closeMonitor()

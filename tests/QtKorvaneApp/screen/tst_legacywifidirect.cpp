@@ -105,6 +105,7 @@ private slots:
     void uploadBringsTheControllersTasksBack();
     void theOnlineEntryOpensTheMonitorOnItsLink();
     void aClickOnAnOutputSwitchesTheControllersCoil();
+    void theOpeningTabIsReadAtOnce();
     void theMonitorShowsNoStateWhileTheControllerIsAway();
 };
 
@@ -247,6 +248,15 @@ void tst_LegacyWifiDirect::aClickOnAnOutputSwitchesTheControllersCoil()
             [this] { return controller->frameCount(PlcSim::Kind::Modbus); });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(closeMonitor());
+}
+
+// The monitor opens on its first tab, the outputs, and reads them before
+// anything else: the controller's Y05 on shows on, though no tab was changed.
+void tst_LegacyWifiDirect::theOpeningTabIsReadAtOnce()
+{
+    const QString failure =
+        openingTabReadAtOnce(*controller, 0, [this] { saveScreen(QStringLiteral("legacy-wifidirect-monitor-opened.png")); });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 // The controller leaves with the monitor open and an output on: the cells
