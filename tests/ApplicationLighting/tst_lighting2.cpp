@@ -7,6 +7,7 @@
 #include "LightingRig.h"
 
 #include "O_OColors.h"
+#include "O_ODeviceModbusPlus.h"
 #include "O_OItemDelegateTextRect.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpThreadCall.h"
@@ -156,6 +157,12 @@ void tst_Lighting2::clickWritesOnOnly()
     QVERIFY(!coil(slave, 4));
     auto* button = qobject_cast<QQuickAbstractButton*>(app->buttons[2][4]->background);
     QVERIFY(button);
+    // Run alone, the click would come before the gateway has answered its
+    // admission probe: only then does the master have a link to write on.
+    O_ODeviceModbusPlus* master = app->master;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        O_OTcpThreadCall::call(master, [master] { return master->comAdminPlus != nullptr; }),
+        "the gateway was never admitted", waitMs);
     emit button->clicked();
     QTRY_VERIFY_WITH_TIMEOUT(coil(slave, 4), waitMs);
     // The same button again: the write is ON once more, never OFF.
