@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QMutex>
 #include <QQuickWindow>
@@ -28,6 +29,7 @@
 #include "TempDocuments.h"
 #include "ThreadCall.h"
 #include "ThreadSpy.h"
+#include "WaitLimit.h"
 #include "Ui.h"
 
 namespace {
@@ -259,16 +261,20 @@ void tst_Folder::refillRegistersOnlyItsOwnEntries()
     folder->refresh();
     // Each pass runs every registration then due, before the replaced list
     // is deleted (a deletion asked outside an event waits for an explicit
-    // pass of its own).
-    for (int pass = 0; pass < 3; ++pass) {
-        QThread::msleep(2 * FolderSections::registerDelayMs);
+    // pass of its own). The replaced list's entry was made first: by the
+    // time the new list's three are in, its registration has come too.
+    const QDeadlineTimer bound(TestSupport::hangLimitMs);
+    FolderSections::Section section;
+    do {
+        QThread::msleep(1);
         QCoreApplication::processEvents();
-        const FolderSections::Section section = folder->sections.value(0);
+        section = folder->sections.value(0);
         QVERIFY(section.listView);
         for (auto it = section.fileItems.constBegin(); it != section.fileItems.constEnd(); ++it)
             QVERIFY2(it.value()->root && it.value()->root->parentItem() == section.listView->contentItem(),
                      qPrintable(QStringLiteral("entry %1 belongs to a replaced list").arg(it.key())));
-    }
+    } while (section.fileItems.size() < 3 && !bound.hasExpired());
+    QCOMPARE(section.fileItems.keys(), QList<int>({0, 1, 2}));
     rebuild();
     QCOMPARE(shownNames(), QStringList({"a", "b", "c"}));
     QtMyFile* files = QtMyFile::instance();
