@@ -394,7 +394,9 @@ void tst_O_OAir724Link::applyFault(Air724Sim& sim, Fault fault)
         sim.setEcho(true);
         break;
     case Fault::SilentOnce:
-        sim.setSilentRequests(1);
+        // The download's query goes unanswered, after whatever the driver
+        // sends first (its probe of a link just made, on a quick machine).
+        sim.setSilentUntil(Air724Sim::Request::Query);
         break;
     case Fault::SilentFromByte:
         // The query gets through, the module stops within the download.
