@@ -16,6 +16,7 @@
 #include "EventWait.h"
 #include "FastAnimations.h"
 #include "ItemFind.h"
+#include "KTry.h"
 #include "MonitorCellClick.h"
 #include "WaitLimit.h"
 #include "O_OSerialPortComAdmin.h"
@@ -101,7 +102,7 @@ void tst_LegacySerialSearch::searchWithoutAPortSaysWhy()
     QCOMPARE(searchButton()->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(),
              QColor(Qt::black));
     QVERIFY(clickWhenReady([this] { return searchButton(); }));
-    QTRY_VERIFY2(shownMessage().contains(QStringLiteral("No serial port")), qPrintable(shownMessage()));
+    KTRY_VERIFY2(shownMessage().contains(QStringLiteral("No serial port")), qPrintable(shownMessage()));
     QVERIFY(!admin->isSearchingSerial());
     QVERIFY(closeMessage());
 }
@@ -216,10 +217,10 @@ void tst_LegacySerialSearch::theMonitorShowsNoStateWhileTheCableIsOut()
     // What the port says when its adapter is unplugged.
     emit link->errorOccurred(QSerialPort::ResourceError);
     QVERIFY(!link->isOpen());
-    QTRY_VERIFY2(messages().contains(QStringLiteral("The controller on ") + pty.pathA() + QStringLiteral(" has gone away")),
+    KTRY_VERIFY2(messages().contains(QStringLiteral("The controller on ") + pty.pathA() + QStringLiteral(" has gone away")),
                  qPrintable(messages()));
     for (const char* name : {"output5", "output0"})
-        QTRY_VERIFY2(!cell(name)->property("known").toBool(), name);
+        KTRY_VERIFY2(!cell(name)->property("known").toBool(), name);
     const int found = messages().count(QStringLiteral("Controller found on ") + pty.pathA());
     QCOMPARE(admin->searchSerialController(), QString());
     WAIT_VERIFY_WITHIN(messages().count(QStringLiteral("Controller found on ") + pty.pathA()) > found,

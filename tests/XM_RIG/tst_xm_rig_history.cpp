@@ -2,6 +2,7 @@
 // clock set by the test (midnight is crossed through it), driven in its own
 // thread by blocking calls.
 
+#include "KTry.h"
 #include "RigTestSupport.h"
 #include "ThreadSpy.h"
 #include "XM_RIG_History.h"
@@ -461,7 +462,7 @@ void tst_XM_RIG_History::readingChannelFiles()
     // The files are read once; a second request is served from memory.
     QFile::remove(QStringLiteral("history/2024-03-01/2区/3路.dat"));
     call(history.get(), [&] { history->readFile(QStringLiteral("2024-03-01"), 1, 2, true); });
-    QTRY_COMPARE(spy.count(), read ? 2 : 0);
+    KTRY_COMPARE(spy.count(), read ? 2 : 0);
     if (!read)
         return;
     const auto list = spy.first().at(3).value<XM_RIG_History::SaveList>();
@@ -506,7 +507,7 @@ void tst_XM_RIG_History::tryReadFileLeavesALoadedDayAlone()
         history->tryReadFile(QStringLiteral("2024-03-01"));
         history->tryReadFile(QStringLiteral("2024-03-02"));
     });
-    QTRY_COMPARE(spy.count(), 1);
+    KTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.first().mid(0, 3), (QList<QVariant>{QStringLiteral("2024-03-02"), 3, 8}));
 }
 
