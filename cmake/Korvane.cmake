@@ -134,11 +134,13 @@ endfunction()
 # The runtime folder (XDG_RUNTIME_DIR, private to the user) is the build's
 # test-runtime: Qt warns without one and makes its own in /tmp.
 # Every add_test of the project goes through here (korvane_test_caches does).
-# The C library's allocator keeps its heap in huge pages and large blocks
-# (images, the window's backing store) inside it: a program started by a
-# test otherwise spent about a fifth of its processor time on the kernel
-# mapping fresh 4 KiB pages one fault at a time and unmapping them again.
-# Nothing the programs do changes, only how their memory is mapped.
+# The C library's allocator is told to back its heap with huge pages
+# (glibc.malloc.hugetlb=1): a test that shows screens otherwise spends about
+# as much processor time again on the kernel mapping fresh 4 KiB pages one
+# fault at a time. Its thresholds stay glibc's own, as the program runs with
+# them. An entry whose verdict is a memory figure (a peak or resident size)
+# runs with the allocator exactly as the program does, no tunable at all
+# (KORVANE_MEMORY_FIGURE_TESTS): huge pages would change the very figure.
 #
 # The home and the temporary folder are kept in memory (a folder of its own
 # per build under /dev/shm) where the machine has room there, and in the
@@ -166,7 +168,10 @@ endif()
 set(KORVANE_TEST_HOME ${_test_files}/test-home)
 set(KORVANE_TEST_TMP ${_test_files}/test-tmp)
 set(KORVANE_TEST_RUNTIME ${PROJECT_BINARY_DIR}/test-runtime)
-set(KORVANE_TEST_MALLOC "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=268435456")
+set(KORVANE_TEST_MALLOC "glibc.malloc.hugetlb=1")
+# The executables whose entries judge a memory figure (an entry dealt out
+# in parts is each of its parts).
+set(KORVANE_MEMORY_FIGURE_TESTS tst_o_opicturefile tst_lightinggateways tst_lightingstream)
 function(korvane_test_home test)
   set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
                "HOME=set:${KORVANE_TEST_HOME}"
@@ -174,8 +179,14 @@ function(korvane_test_home test)
                "XDG_DATA_HOME=set:${KORVANE_TEST_HOME}/.local/share"
                "XDG_CACHE_HOME=set:${KORVANE_TEST_HOME}/.cache"
                "TMPDIR=set:${KORVANE_TEST_TMP}"
-               "XDG_RUNTIME_DIR=set:${KORVANE_TEST_RUNTIME}"
-               "GLIBC_TUNABLES=set:${KORVANE_TEST_MALLOC}")
+               "XDG_RUNTIME_DIR=set:${KORVANE_TEST_RUNTIME}")
+  string(REGEX REPLACE "_part[0-9]+$" "" _executable ${test})
+  if(_executable IN_LIST KORVANE_MEMORY_FIGURE_TESTS)
+    # Not even a setting of the caller's shell.
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION "GLIBC_TUNABLES=unset:")
+  else()
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION "GLIBC_TUNABLES=set:${KORVANE_TEST_MALLOC}")
+  endif()
   set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED korvane_home)
 endfunction()
 

@@ -2,11 +2,13 @@
 // per module id) on one line behind a gateway connection from loopback.
 
 #include "ApplicationLighting12_12_8_8.h"
+#include "KTry.h"
 #include "LibmodbusBus.h"
 #include "LightingGatewayServer.h"
 #include "LightingRig.h"
 
 #include "O_OColors.h"
+#include "O_ODeviceModbusPlus.h"
 #include "O_OItemDelegateTextRect.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpThreadCall.h"
@@ -115,12 +117,12 @@ void tst_Lighting2::buttonsFollowTheStatusBits()
         }
         return true;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(allShown(), waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(allShown(), waitMs);
     // Another module's reply colours its own group only.
     const int other = module == 1 ? 2 : 1;
     const quint16 otherBits = quint16(~bits);
     setStatus(bus->slave(other), otherBits);
-    QTRY_COMPARE_WITH_TIMEOUT(colour(other, 0), (otherBits & 1) ? switchOnColor : switchOffColor, waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(colour(other, 0), (otherBits & 1) ? switchOnColor : switchOffColor, waitMs);
     for (int i = 0; i < n; ++i)
         QCOMPARE(colour(module, i), expected(i));
 }
@@ -139,7 +141,7 @@ void tst_Lighting2::pollsOncePerLoop()
     QElapsedTimer clock;
     clock.start();
     // Polling goes on: a module is polled again and again, not once.
-    QTRY_VERIFY_WITH_TIMEOUT(slave->served >= first + 3, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(slave->served >= first + 3, waitMs);
     // One poll per tick of the loop, whatever the load: counted over the
     // time the test itself saw pass, so a late look only adds ticks. A
     // reply held up lets the polls queued behind it go at once, at most one
@@ -156,12 +158,18 @@ void tst_Lighting2::clickWritesOnOnly()
     QVERIFY(!coil(slave, 4));
     auto* button = qobject_cast<QQuickAbstractButton*>(app->buttons[2][4]->background);
     QVERIFY(button);
+    // Run alone, the click would come before the gateway has answered its
+    // admission probe: only then does the master have a link to write on.
+    O_ODeviceModbusPlus* master = app->master;
+    KTRY_VERIFY2_WITH_TIMEOUT(
+        O_OTcpThreadCall::call(master, [master] { return master->comAdminPlus != nullptr; }),
+        "the gateway was never admitted", waitMs);
     emit button->clicked();
-    QTRY_VERIFY_WITH_TIMEOUT(coil(slave, 4), waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(coil(slave, 4), waitMs);
     // The same button again: the write is ON once more, never OFF.
     const int served = slave->served;
     emit button->clicked();
-    QTRY_VERIFY_WITH_TIMEOUT(slave->served > served + 1, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(slave->served > served + 1, waitMs);
     QVERIFY(coil(slave, 4));
     for (int module : {1, 3, 4})
         QVERIFY(!coil(bus->slave(module), 4));
@@ -173,7 +181,7 @@ void tst_Lighting2::unknownPeerIsClosed()
     QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.5"))));
     stranger.connectToHost(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort());
     QVERIFY(stranger.waitForConnected(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::UnconnectedState, waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::UnconnectedState, waitMs);
     // The gateway's own connection is untouched.
     QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
 }
@@ -187,7 +195,7 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
 {
     // Run alone, the flood would come before anything on the bus has
     // answered: the gateway on the link must have answered first.
-    QTRY_VERIFY2_WITH_TIMEOUT(colour(1, 0) != QColor(QColorConstants::Svg::darkgray), "the bus never answered",
+    KTRY_VERIFY2_WITH_TIMEOUT(colour(1, 0) != QColor(QColorConstants::Svg::darkgray), "the bus never answered",
                               waitMs);
     struct ShortSilence {
         const int before = LightingGatewayServer::silenceMs;
@@ -206,22 +214,22 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
     }
     // Of the newcomers that have not answered, the gateway keeps the newest
     // few besides its own connection.
-    QTRY_VERIFY_WITH_TIMEOUT(held() <= 1 + LightingGatewayServer::newcomersPerGateway, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(held() <= 1 + LightingGatewayServer::newcomersPerGateway, waitMs);
     QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
 
     QTcpSocket gateway;
     QVERIFY(gateway.bind(ApplicationLighting12_12_8_8::gatewayAddress()));
     gateway.connectToHost(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort());
     QVERIFY(gateway.waitForConnected(5000));
-    QTRY_VERIFY2_WITH_TIMEOUT(gateway.bytesAvailable() > 0, "the gateway that dialled got no probe", waitMs);
+    KTRY_VERIFY2_WITH_TIMEOUT(gateway.bytesAvailable() > 0, "the gateway that dialled got no probe", waitMs);
     // It does not answer either: closed, and the master goes back.
-    QTRY_COMPARE_WITH_TIMEOUT(gateway.state(), QAbstractSocket::UnconnectedState, waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(gateway.state(), QAbstractSocket::UnconnectedState, waitMs);
     for (const auto& socket : silent)
-        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, waitMs);
+        KTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, waitMs);
     QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
     LibmodbusSlave* slave = bus->slave(1);
     const int served = slave->served;
-    QTRY_VERIFY2_WITH_TIMEOUT(slave->served > served + 2, "the gateway on the link is not polled again", waitMs);
+    KTRY_VERIFY2_WITH_TIMEOUT(slave->served > served + 2, "the gateway on the link is not polled again", waitMs);
 }
 
 QTEST_MAIN(tst_Lighting2)

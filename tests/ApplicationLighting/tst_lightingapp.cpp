@@ -2,6 +2,7 @@
 // builds them: window, bars, bands, workshops with their devices, the path
 // bar following the zoom, and the group-settings window.
 
+#include "KTry.h"
 #include "LightingRig.h"
 
 #include "DoubleCircle.h"
@@ -183,7 +184,7 @@ void tst_LightingApp::pathFollowsTheZoom()
     QQuickItem* cell = workshop->item;
     const QPointF corner = cell->mapToScene(QPointF(cell->width() - 8, cell->height() - 4));
     QTest::mouseDClick(app()->mainWindow, Qt::LeftButton, {}, corner.toPoint());
-    QTRY_VERIFY(app()->zoomItem->currentItemObj == workshop && !app()->zoomItem->isZooming());
+    KTRY_VERIFY(app()->zoomItem->currentItemObj == workshop && !app()->zoomItem->isZooming());
     // The workshop's segment names it.
     QCOMPARE(shownPath(), (QStringList{"/Test site", "/Painting workshop1"}));
     QVERIFY(zoomTo(box->zoomNode));
@@ -192,7 +193,7 @@ void tst_LightingApp::pathFollowsTheZoom()
     QQuickItem* first = app()->path->segments.first()->mouseArea;
     QTest::mouseClick(app()->mainWindow, Qt::LeftButton, {},
                       first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint());
-    QTRY_VERIFY(app()->zoomItem->currentItemObj == app()->zoomItem->root && !app()->zoomItem->isZooming());
+    KTRY_VERIFY(app()->zoomItem->currentItemObj == app()->zoomItem->root && !app()->zoomItem->isZooming());
     QCOMPARE(shownPath(), QStringList{"/Test site"});
 }
 
@@ -204,8 +205,8 @@ void tst_LightingApp::boxOpensItsEditorAndScenePanel()
     QVERIFY(zoomTo(box->zoomNode));
     QCOMPARE(box->visionState, 2);
     QCOMPARE(vision.count(), 1);
-    QTRY_VERIFY(box->sceneEditor->isVisible());
-    QTRY_VERIFY(box->scenePanel && box->scenePanel->isVisible());
+    KTRY_VERIFY(box->sceneEditor->isVisible());
+    KTRY_VERIFY(box->scenePanel && box->scenePanel->isVisible());
     QCOMPARE(box->sceneButtons.size(), 6);
     QStringList labels;
     for (O_OTextCenterAuto* label : box->scenePanel->findChildren<O_OTextCenterAuto*>())
@@ -228,11 +229,11 @@ void tst_LightingApp::doubleClickOnATitleOpensTheBoxOnce()
 {
     ElectricBox* box = device(1, 0, "12AL")->boxes.at(2);
     QVERIFY(zoomTo(qobject_cast<O_OZoomObject*>(box->zoomNode->parent())));
-    QTRY_VERIFY(box->title->width() > 20);
+    KTRY_VERIFY(box->title->width() > 20);
     QSignalSpy vision(box, &ElectricBox::visionChanged);
     const QPointF centre = box->title->mapToScene(QPointF(box->title->width() / 2, box->title->height() / 2));
     QTest::mouseDClick(app()->mainWindow, Qt::LeftButton, {}, centre.toPoint());
-    QTRY_VERIFY(app()->zoomItem->currentItemObj == box->zoomNode && !app()->zoomItem->isZooming());
+    KTRY_VERIFY(app()->zoomItem->currentItemObj == box->zoomNode && !app()->zoomItem->isZooming());
     QCOMPARE(box->visionState, 2);
     QCOMPARE(vision.count(), 1);
     QVERIFY(zoomTo(nullptr));
@@ -243,9 +244,9 @@ void tst_LightingApp::sceneButtonClicks()
 {
     ElectricBox* box = device(0, 2, "4AL-1")->boxes.at(1);
     QVERIFY(zoomTo(box->zoomNode));
-    QTRY_VERIFY(box->scenePanel && box->scenePanel->isVisible());
+    KTRY_VERIFY(box->scenePanel && box->scenePanel->isVisible());
     // The panel's row settles on a timer once the panel has its size.
-    QTRY_VERIFY(box->sceneButtons.last()->mapToItem(box->scenePanel, QPointF(0, 0)).x() > box->scenePanel->width() / 2
+    KTRY_VERIFY(box->sceneButtons.last()->mapToItem(box->scenePanel, QPointF(0, 0)).x() > box->scenePanel->width() / 2
                 && box->sceneButtons.last()->height() > 10);
     QSignalSpy clicked(box, &ElectricBox::sceneClicked);
     auto click = [box](int n) {
@@ -301,7 +302,7 @@ void tst_LightingApp::englishScreensShowNoChinese()
     QCOMPARE(TestSupport::shownChineseTexts(app()->mainWindow->contentItem()), QStringList());
     ElectricBox* box = device(0, 2, "4AL-1")->boxes.first();
     QVERIFY(zoomTo(box->zoomNode));
-    QTRY_VERIFY(box->sceneEditor->isVisible());
+    KTRY_VERIFY(box->sceneEditor->isVisible());
     QCOMPARE(TestSupport::shownChineseTexts(app()->mainWindow->contentItem()), QStringList());
     QVERIFY(zoomTo(nullptr));
 
@@ -381,7 +382,7 @@ void tst_LightingApp::groupMapTitlesShownWhole()
     MultipleSceneWindow* window = app()->multipleSceneWindow;
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->size(), QSize(1200, 680));
-    QTRY_VERIFY(window->choice->width() > 0);
+    KTRY_VERIFY(window->choice->width() > 0);
     const QSizeF mapSize = window->choice->size();
     // The titles are translated as the map is built: a map of its own, the
     // group window's map's size, with the translation installed.
@@ -405,7 +406,7 @@ void tst_LightingApp::groupMapTitlesShownWhole()
         names << title->text();
     QVERIFY2(names.contains(narrowest), qPrintable(names.join(QStringLiteral(", "))));
     const QList<O_OTextCenterAuto*> titles = map->titles.values();
-    QTRY_VERIFY2(titleFaults(titles, legibleTitlePx).isEmpty(),
+    KTRY_VERIFY2(titleFaults(titles, legibleTitlePx).isEmpty(),
                  qPrintable(titleFaults(titles, legibleTitlePx).join(QLatin1Char('\n'))));
     window->hide();
 }
@@ -463,7 +464,7 @@ void tst_LightingApp::siteMapTitlesShownWhole()
             title->setText(chineseOf.value(title->text()));
         }
     }
-    QTRY_VERIFY2(titleFaults(titles, legibleSiteTitlePx).isEmpty(),
+    KTRY_VERIFY2(titleFaults(titles, legibleSiteTitlePx).isEmpty(),
                  qPrintable(titleFaults(titles, legibleSiteTitlePx).join(QLatin1Char('\n'))));
     // As a map's names are: one size, not each its own box's.
     const auto sizes = [&titles] {
@@ -473,7 +474,7 @@ void tst_LightingApp::siteMapTitlesShownWhole()
         drawn.removeDuplicates();
         return drawn;
     };
-    QTRY_VERIFY2(sizes().size() == 1, qPrintable(sizes().join(QStringLiteral(", "))));
+    KTRY_VERIFY2(sizes().size() == 1, qPrintable(sizes().join(QStringLiteral(", "))));
 }
 
 void tst_LightingApp::createLayerAndCells()
@@ -532,7 +533,7 @@ void tst_LightingApp::lampsStayInsideTheirWorkshops()
         }
         return found;
     };
-    QTRY_VERIFY2(outside().isEmpty(), qPrintable(outside().mid(0, 10).join(QLatin1Char('\n'))));
+    KTRY_VERIFY2(outside().isEmpty(), qPrintable(outside().mid(0, 10).join(QLatin1Char('\n'))));
     QVERIFY(lampsSeen > 1000);
 }
 

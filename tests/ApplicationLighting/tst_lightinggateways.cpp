@@ -6,6 +6,7 @@
 
 #include "ApplicationLighting12_12_8_8.h"
 #include "GarbageStreamers.h"
+#include "KTry.h"
 #include "LightingGatewayServer.h"
 #include "LightingGatewaySim.h"
 #include "LightingRig.h"
@@ -188,16 +189,16 @@ void tst_LightingGateways::gatewayKeepsItsPollsWhileASilentHostRedials()
     QSignalSpy dropped(gateway.gateway(), &ModbusSim::clientDisconnected);
     gateway.connectTo(r.gateway, r.port);
     // Polled, and so answered.
-    QTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= 2, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= 2, waitMs);
 
     for (int round = 1; round <= 4; ++round) {
         QTcpSocket silent;
         QVERIFY(silent.bind(r.gateway));
         silent.connectToHost(QHostAddress::LocalHost, r.port);
         QVERIFY(silent.waitForConnected(waitMs));
-        QTRY_VERIFY2_WITH_TIMEOUT(silent.bytesAvailable() > 0, "the silent host got no probe", waitMs);
+        KTRY_VERIFY2_WITH_TIMEOUT(silent.bytesAvailable() > 0, "the silent host got no probe", waitMs);
         const int before = requests(gateway);
-        QTRY_VERIFY2_WITH_TIMEOUT(requests(gateway) >= before + 3,
+        KTRY_VERIFY2_WITH_TIMEOUT(requests(gateway) >= before + 3,
                                   qPrintable(QStringLiteral("round %1: the gateway is not polled while a silent "
                                                             "host is on its address")
                                                  .arg(round)),
@@ -223,17 +224,17 @@ void tst_LightingGateways::firstConnectionKeptBeforeItsFirstAnswer()
     gateway.gateway()->setSilent(-1);
     QSignalSpy dropped(gateway.gateway(), &ModbusSim::clientDisconnected);
     gateway.connectTo(r.gateway, r.port);
-    QTRY_VERIFY2_WITH_TIMEOUT(requests(gateway) > 0, "the gateway's first connection is not polled", waitMs);
+    KTRY_VERIFY2_WITH_TIMEOUT(requests(gateway) > 0, "the gateway's first connection is not polled", waitMs);
 
     QTcpSocket silent;
     QVERIFY(silent.bind(r.gateway));
     silent.connectToHost(QHostAddress::LocalHost, r.port);
     QVERIFY(silent.waitForConnected(waitMs));
-    QTRY_VERIFY2_WITH_TIMEOUT(silent.bytesAvailable() > 0, "the silent host got no probe", waitMs);
+    KTRY_VERIFY2_WITH_TIMEOUT(silent.bytesAvailable() > 0, "the silent host got no probe", waitMs);
 
     gateway.gateway()->setSilent(0);
     const int before = requests(gateway);
-    QTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= before + 3 || dropped.count() > 0, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= before + 3 || dropped.count() > 0, waitMs);
     QVERIFY2(dropped.isEmpty(), "the gateway's connection was closed for a host that has not answered");
     QVERIFY(gateway.isConnected());
     const QString wrong = onlyProbes(silent.readAll(), r.modules);
@@ -257,7 +258,7 @@ void tst_LightingGateways::gatewayKeepsItsPaceWhileStrangersStream()
     LightingGatewaySim gateway(r.modules);
     QSignalSpy dropped(gateway.gateway(), &ModbusSim::clientDisconnected);
     gateway.connectTo(r.gateway, r.port);
-    QTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= 2, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= 2, waitMs);
     const qint64 residentBefore = residentKiB();
 
     SimThread<GarbageStreamers> streamers;
@@ -290,7 +291,7 @@ void tst_LightingGateways::gatewayKeepsItsPaceWhileStrangersStream()
     });
 
     const int after = requests(gateway);
-    QTRY_VERIFY2_WITH_TIMEOUT(requests(gateway) >= after + pollsDuring / 2,
+    KTRY_VERIFY2_WITH_TIMEOUT(requests(gateway) >= after + pollsDuring / 2,
                               "the gateway is not polled once the strangers have gone", waitMs);
     QVERIFY2(dropped.isEmpty(), "the gateway's connection was closed while strangers streamed");
     // Far less than what was streamed: nothing of it is kept.

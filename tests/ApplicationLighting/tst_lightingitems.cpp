@@ -4,6 +4,7 @@
 #include "DoubleCircle.h"
 #include "ElectricBox.h"
 #include "ElectricBoxText.h"
+#include "KTry.h"
 #include "Lamp.h"
 #include "LightingItems.h"
 #include "O_OFrame.h"
@@ -263,7 +264,7 @@ void tst_LightingItems::pathClickAsksForItsLevel()
     path.set({"A", "B"});
     QSignalSpy clicked(&path, &Path::textClicked);
     QQuickItem* second = path.segments.at(1)->mouseArea;
-    QTRY_VERIFY(second->width() > 0);
+    KTRY_VERIFY(second->width() > 0);
     const QPointF centre = second->mapToScene(QPointF(second->width() / 2, second->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     QCOMPARE(clicked.count(), 1);
@@ -306,7 +307,7 @@ void tst_LightingItems::pathSegmentsAsWideAsTheirWords()
         }
         return found;
     };
-    QTRY_VERIFY2(loose().isEmpty(), qPrintable(loose().join(QLatin1Char('\n'))));
+    KTRY_VERIFY2(loose().isEmpty(), qPrintable(loose().join(QLatin1Char('\n'))));
 }
 
 void tst_LightingItems::boxTextSelection()
@@ -341,7 +342,7 @@ void tst_LightingItems::groupWindowNamesFitTheirBoxes()
     label.text->setText(name);
     label.setSize(box);
     QQuickText* text = label.text;
-    QTRY_VERIFY2(text->width() > 0 && text->contentWidth() <= text->width() + 1
+    KTRY_VERIFY2(text->width() > 0 && text->contentWidth() <= text->width() + 1
                      && text->contentHeight() <= text->height() + 1,
                  qPrintable(QStringLiteral("%1x%2 of text in %3x%4")
                                 .arg(text->contentWidth())
@@ -360,7 +361,7 @@ void tst_LightingItems::workshopTitleFitsALowRow()
     QVERIFY(title);
     title->setText(QStringLiteral("Punching and welding workshop"));
     frame->setSize(QSizeF(660, 17));
-    QTRY_VERIFY2(title->height() > 0 && title->contentHeight() <= title->height() + 1,
+    KTRY_VERIFY2(title->height() > 0 && title->contentHeight() <= title->height() + 1,
                  qPrintable(QStringLiteral("a %1 px line in %2 px").arg(title->contentHeight()).arg(title->height())));
 }
 

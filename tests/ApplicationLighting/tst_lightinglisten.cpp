@@ -5,6 +5,7 @@
 
 #include "ApplicationLighting12_12_8_8.h"
 #include "ApplicationLighting6In12Out.h"
+#include "KTry.h"
 #include "LightingGatewayServer.h"
 #include "LightingRig.h"
 #include "O_OListenRetry.h"
@@ -122,7 +123,7 @@ void tst_LightingListen::takenPortIsSaid()
         server = root->tcpServer;
         status = root->linkStatus;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!status->text().isEmpty(), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(!status->text().isEmpty(), 10000);
     const QString text = status->text();
     const QString reason = O_OTcpThreadCall::call(O_OThread::thread(0), [server] { return server->errorString(); });
     QVERIFY(!reason.isEmpty());
@@ -148,12 +149,12 @@ void tst_LightingListen::freedPortIsListenedOn()
     const quint16 port = taken->serverPort();
     const Made root = makeRoot(second, port, this);
     QVERIFY(root.master);
-    QTRY_VERIFY_WITH_TIMEOUT(root.status->text().startsWith(LightingGatewayServer::listenFailureText(
+    KTRY_VERIFY_WITH_TIMEOUT(root.status->text().startsWith(LightingGatewayServer::listenFailureText(
                                  QHostAddress(QHostAddress::LocalHost), port, QString())),
                              10000);
 
     taken.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(root.status->text(),
+    KTRY_COMPARE_WITH_TIMEOUT(root.status->text(),
                               LightingGatewayServer::listeningText(QHostAddress(QHostAddress::LocalHost), port), 10000);
     O_OTcpServer* server = root.server;
     QVERIFY(LightingRig::inWorker([server] { return server->isListening(); }));
@@ -162,8 +163,8 @@ void tst_LightingListen::freedPortIsListenedOn()
     LightingGatewaySim gateway(root.modules);
     gateway.connectTo(root.source, port);
     O_ODeviceModbusPlus* master = root.master;
-    QTRY_VERIFY_WITH_TIMEOUT(LightingRig::inWorker([master] { return master->comAdminPlus != nullptr; }), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(gateway.gateway()->requestCount() > 0, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(LightingRig::inWorker([master] { return master->comAdminPlus != nullptr; }), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(gateway.gateway()->requestCount() > 0, 10000);
 }
 
 QTEST_MAIN(tst_LightingListen)

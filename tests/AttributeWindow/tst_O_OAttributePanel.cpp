@@ -1,4 +1,5 @@
 #include "AttributePanelRig.h"
+#include "KTry.h"
 #include "WaitLimit.h"
 
 #include <QTest>
@@ -102,7 +103,7 @@ void tst_O_OAttributePanel::selectionMovesThroughTheTables()
     QSignalSpy changed(&rig.panel, &O_OAttributeTableModel::changedChanged);
 
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::Delay), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::Delay), TestSupport::hangLimitMs);
     QCOMPARE(rig.values().constLast(), QStringLiteral("a"));
 
     rig.waitGuard();
@@ -117,7 +118,7 @@ void tst_O_OAttributePanel::selectionMovesThroughTheTables()
     rig.panel.setItemText(2, 1, QStringLiteral("9"));
     rig.panel.textChanged(2, 1);
     TaskProgramRig::makeCurrent(table, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::Timer_T), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::Timer_T), TestSupport::hangLimitMs);
     QCOMPARE(rig.text(0), QStringLiteral("Delay  07:09:03.04"));
     QCOMPARE(rig.text(0, 0, Annotation), QStringLiteral("a"));
     QVERIFY(!rig.panel.changed);
@@ -134,12 +135,12 @@ void tst_O_OAttributePanel::emptyLineShowsNoRows()
     O_OTaskTableModel* table = rig.program.table(0);
     TaskProgramRig::load(table, {Pair("Jump  Hn ====012", ""), Pair("", "")});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::Jump), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::Jump), TestSupport::hangLimitMs);
     rig.waitGuard();
     rig.panel.setItemText(1, 1, QStringLiteral("20"));
     rig.panel.textChanged(1, 1);
     TaskProgramRig::makeCurrent(table, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::EmptyLine), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::EmptyLine), TestSupport::hangLimitMs);
     QCOMPARE(rig.panel.rowCount(), 0);
     QCOMPARE(rig.text(0), QStringLiteral("Jump  Hn ====020"));
 }
@@ -235,7 +236,7 @@ void tst_O_OAttributePanel::composesInsideTheGuardAreCoalesced()
     if (insideGuard)
         QCOMPARE(rig.text(0), QStringLiteral("Delay  05:02:03.04"));
     // Not dropped: written once the guard has passed, with both changes.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.text(0), QStringLiteral("Delay  05:06:03.04"), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.text(0), QStringLiteral("Delay  05:06:03.04"), TestSupport::hangLimitMs);
     QCOMPARE(stack.count(), before + 2);
 }
 
@@ -246,7 +247,7 @@ void tst_O_OAttributePanel::writesIntoTheTableOfTheLine()
     O_OTaskTableModel* table = rig.program.table(3);
     TaskProgramRig::load(table, {Pair("T05  00:00:00.00", "")});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::Timer_T), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::Timer_T), TestSupport::hangLimitMs);
     rig.waitGuard();
     // The user switches to another task; the edit is committed before the
     // new table's current row reaches the panel.
@@ -258,7 +259,7 @@ void tst_O_OAttributePanel::writesIntoTheTableOfTheLine()
     rig.panel.textChanged(0, 1);
     QCOMPARE(rig.text(3), QStringLiteral("T09  00:00:00.00"));
     QCOMPARE(rig.text(5), QStringLiteral("T05  00:00:00.00"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel.editedIndex.model(), other, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel.editedIndex.model(), other, TestSupport::hangLimitMs);
 
     // A line moved by an insert above it keeps receiving its edits.
     other->stackInsertRows(0, 1);
@@ -277,7 +278,7 @@ void tst_O_OAttributePanel::tablesEnteredLaterAreConnected()
     rig.program.host.addTable(late);
     TaskProgramRig::load(late, {Pair("Coder1          Set0", "late")});
     TaskProgramRig::makeCurrent(late, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::Coder), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel.attributeType, int(K::Coder), TestSupport::hangLimitMs);
     QCOMPARE(rig.panel.editedIndex.model(), late);
     QCOMPARE(rig.values(), (QStringList{"1", "late"}));
 }

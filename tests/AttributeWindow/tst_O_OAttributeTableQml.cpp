@@ -1,4 +1,5 @@
 #include "AttributeViewRig.h"
+#include "KTry.h"
 #include "WaitLimit.h"
 
 #include "../QtMyTable/TaskProgramRig.h"
@@ -61,19 +62,19 @@ void tst_O_OAttributeTableQml::comboPickAndCommittedTextReachTheLine()
     O_OAttributeTableModel* panel = rig.panel();
     TaskProgramRig::load(table, {{QStringLiteral("Loop  010Hn0005Ts"), QStringLiteral("note")}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::Loop), TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_1")), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::Loop), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_1")), TestSupport::hangLimitMs);
 
     // A committed text: click into the count, type, Return.
     QQuickItem* count = rig.visibleItem(QStringLiteral("attributeInput_2"));
     QVERIFY(count);
     QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(count));
-    QTRY_VERIFY_WITH_TIMEOUT(count->hasActiveFocus(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(count->hasActiveFocus(), TestSupport::hangLimitMs);
     // Qt 5 has no keyClicks for a window: one key after the other.
     QTest::keyClick(&rig.view, '1');
     QTest::keyClick(&rig.view, '2');
     QTest::keyClick(&rig.view, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010Hn0012Ts"),
+    KTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010Hn0012Ts"),
         TestSupport::hangLimitMs);
     QVERIFY(panel->changed);
 
@@ -81,22 +82,22 @@ void tst_O_OAttributeTableQml::comboPickAndCommittedTextReachTheLine()
     QQuickItem* form = rig.visibleItem(QStringLiteral("attributeCombo_1"));
     QVERIFY(form);
     form->forceActiveFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(form->hasActiveFocus(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(form->hasActiveFocus(), TestSupport::hangLimitMs);
     QTest::keyClick(&rig.view, Qt::Key_Down);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->getItemComboBoxCurrentIndex(1), 1, TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010HnCval12"),
+    KTRY_COMPARE_WITH_TIMEOUT(panel->getItemComboBoxCurrentIndex(1), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010HnCval12"),
         TestSupport::hangLimitMs);
     QCOMPARE(table->data(0, Annotation, Qt::DisplayRole).toString(), QStringLiteral("note"));
     QCOMPARE(panel->data(2, 0, Qt::DisplayRole).toString(), QStringLiteral("Cval:"));
 
     // A pick with the mouse from the opened list: C counter.
     QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(form));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeComboItem_2")), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeComboItem_2")), TestSupport::hangLimitMs);
     QQuickItem* counter = rig.visibleItem(QStringLiteral("attributeComboItem_2"));
     QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(counter));
-    QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010HnC12"),
+    KTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(), QStringLiteral("Loop  010HnC12"),
         TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.visibleItem(QStringLiteral("attributeComboItem_2")), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!rig.visibleItem(QStringLiteral("attributeComboItem_2")), TestSupport::hangLimitMs);
 }
 
 // From line to line each cell shows the new line's own rows, with no cell
@@ -112,24 +113,24 @@ void tst_O_OAttributeTableQml::cellsShowTheNextLine()
                                  {QStringLiteral("TW=12    CH300 OFF 485-2"), QString()},
                                  {QStringLiteral("Jump  Hn ====012"), QString()}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::Delay), TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_1")), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::Delay), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_1")), TestSupport::hangLimitMs);
     QCOMPARE(rig.visibleItem(QStringLiteral("attributeInput_1"))->property("text").toString(), QStringLiteral("05"));
 
     TaskProgramRig::makeCurrent(table, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::TW), TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_1"))->property("text").toString(),
+    KTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::TW), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_1"))->property("text").toString(),
                               QStringLiteral("300"), 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_3")), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_3")), TestSupport::hangLimitMs);
     QQuickItem* port = rig.visibleItem(QStringLiteral("attributeCombo_3"));
-    QTRY_COMPARE_WITH_TIMEOUT(port->property("currentIndex").toInt(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(port->property("currentIndex").toInt(), 1, TestSupport::hangLimitMs);
     // Open the port list, then move on to a line of three rows.
     QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(port));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeComboItem_1")), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeComboItem_1")), TestSupport::hangLimitMs);
     TaskProgramRig::makeCurrent(table, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::Jump), TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.visibleItem(QStringLiteral("attributeComboItem_1")), TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_1"))->property("text").toString(),
+    KTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::Jump), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!rig.visibleItem(QStringLiteral("attributeComboItem_1")), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_1"))->property("text").toString(),
                               QStringLiteral("012"), 1000);
     QVERIFY(!rig.visibleItem(QStringLiteral("attributeInput_4")));
     QCOMPARE(table->data(1, Explain, Qt::DisplayRole).toString(), QStringLiteral("TW=12    CH300 OFF 485-2"));
@@ -164,19 +165,19 @@ void tst_O_OAttributeTableQml::comboShowsChineseAndWritesItsItem()
     O_OAttributeTableModel* panel = rig.panel();
     TaskProgramRig::load(table, {{QStringLiteral("TW=12    通道300 断开 485-2"), QString()}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::TW), TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_2")), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(panel->attributeType, int(O_OCommandTableModel::TW), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_2")), TestSupport::hangLimitMs);
     QQuickItem* state = rig.visibleItem(QStringLiteral("attributeCombo_2"));
-    QTRY_COMPARE_WITH_TIMEOUT(drawnText(state), QStringLiteral("断开"), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(drawnText(state), QStringLiteral("断开"), TestSupport::hangLimitMs);
 
     QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(state));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeComboItem_0")), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeComboItem_0")), TestSupport::hangLimitMs);
     QQuickItem* on = rig.visibleItem(QStringLiteral("attributeComboItem_0"));
     QCOMPARE(drawnText(on), QStringLiteral("闭合"));
     QTest::mouseClick(&rig.view, Qt::LeftButton, Qt::NoModifier, rig.centreOf(on));
-    QTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(),
+    KTRY_COMPARE_WITH_TIMEOUT(table->data(0, Explain, Qt::DisplayRole).toString(),
                               QStringLiteral("TW=12    通道300 闭合 485-2"), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(drawnText(rig.visibleItem(QStringLiteral("attributeCombo_2"))), QStringLiteral("闭合"),
+    KTRY_COMPARE_WITH_TIMEOUT(drawnText(rig.visibleItem(QStringLiteral("attributeCombo_2"))), QStringLiteral("闭合"),
         TestSupport::hangLimitMs);
 }
 

@@ -1,6 +1,7 @@
 // The settings of the older monitor's two analog inputs: defaults, what each
 // change stores in the real settings store and announces to the chart, the
 // quantity handed to the data object, and formulas the engine rejects.
+#include "KTry.h"
 #include "O_O.h"
 #include "O_OAnalogInputModel.h"
 #include "O_OComAdminBase.h"
@@ -125,7 +126,7 @@ void tst_O_OAnalogInputModel::closedPageLoadsNothing()
     // load would have come first.
     O_OAnalogInputModel open;
     open.setTaskMenuModel(ai1);
-    QTRY_COMPARE(announced.count(), 1);
+    KTRY_COMPARE(announced.count(), 1);
     QCOMPARE(announced.at(0).at(0).toInt(), 1);
 }
 
@@ -189,7 +190,7 @@ void tst_O_OAnalogInputModel::voltageRestartsAnalogPagesOnly()
     model->setItemComboBoxCurrentIndex(O_OAnalogInputModel::UnitRow, O_O::Voltage);
     model->layerChanged(O_OAnalogInputModel::UnitRow, O_O::Voltage);
     if (analogPolled)
-        QTRY_VERIFY(!written.isEmpty());
+        KTRY_VERIFY(!written.isEmpty());
     else
         QCoreApplication::processEvents(); // a restart would have been posted by now
 

@@ -2,6 +2,7 @@
 // defaults, save to the real settings store, a new model reading them back
 // into its table and the grid's interfaces, and the rules on what a stored
 // group must look like to be taken over.
+#include "KTry.h"
 #include "O_OAnnotationSettingModel.h"
 #include "O_ODataAdmin.h"
 #include "O_OMySql2.h"
@@ -158,7 +159,7 @@ void tst_O_OAnnotationSettingModel::firstLoadWaitsForThePage()
         store(QStringLiteral("X%1BreakD").arg(k, 2, 10, QLatin1Char('0')), QStringLiteral("stored %1").arg(k));
     const auto model = makeModel(Inputs);
     QCOMPARE(text(*model, 6, 1), QStringLiteral("X03"));
-    QTRY_COMPARE(text(*model, 6, 1), QStringLiteral("stored 3"));
+    KTRY_COMPARE(text(*model, 6, 1), QStringLiteral("stored 3"));
 }
 
 void tst_O_OAnnotationSettingModel::closedPageLoadsNothing()
@@ -170,7 +171,7 @@ void tst_O_OAnnotationSettingModel::closedPageLoadsNothing()
     makeModel(Tasks).reset();
     // Made later, loads later: the closed page's load would have come first.
     const auto open = makeModel(Tasks);
-    QTRY_COMPARE(text(*open, 9, 1), QStringLiteral("running"));
+    KTRY_COMPARE(text(*open, 9, 1), QStringLiteral("running"));
     QCOMPARE(changed.count(), 1);
 }
 

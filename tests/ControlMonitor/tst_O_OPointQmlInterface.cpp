@@ -2,6 +2,7 @@
 // the texts a cell shows, registration with the data object, and the Modbus
 // write a click sends through the current link's request queue.
 #include "ControlMonitorQmlTypes.h"
+#include "KTry.h"
 #include "O_OComAdminBase.h"
 #include "O_ODataAdmin.h"
 #include "O_OSwitchControlQmlInterface.h"
@@ -231,7 +232,7 @@ void tst_O_OPointQmlInterface::clickWritesTheOppositeState()
         QVERIFY(m_link->sendersList.isEmpty());
         return;
     }
-    QTRY_COMPARE(written.count(), 1);
+    KTRY_COMPARE(written.count(), 1);
     QCOMPARE(written.at(0).at(0).toByteArray(), TestSupport::withReferenceCrc(QByteArray::fromHex(frame)));
     QCOMPARE(m_link->sendersList.size(), 1);
     const Sender* sender = m_link->sendersList.first();
@@ -300,7 +301,7 @@ void tst_O_OPointQmlInterface::documentsMakeAndClickThem()
         QCoreApplication::processEvents();
         QCOMPARE(written.count(), 0);
     } else {
-        QTRY_COMPARE(written.count(), 1);
+        KTRY_COMPARE(written.count(), 1);
         QCOMPARE(written.at(0).at(0).toByteArray(), TestSupport::withReferenceCrc(QByteArray::fromHex(frame)));
     }
 }

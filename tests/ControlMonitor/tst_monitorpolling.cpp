@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QVersionNumber>
 
+#include "KTry.h"
 #include "LegacyMonitorRig.h"
 
 #include <memory>
@@ -167,10 +168,10 @@ void tst_MonitorPolling::pageSwitchRebuildsThePolling()
     rig.admin->qmlSwitchSender(0, Kind::GetAvalRegister);
     QCOMPARE(rig.admin->pageMonitorType, QList<int>{Kind::GetAvalRegister});
     // The records reach the handler by a posted call.
-    QTRY_COMPARE(rig.held(), QStringList{"0103 012C 0032"});
+    KTRY_COMPARE(rig.held(), QStringList{"0103 012C 0032"});
 
     rig.admin->qmlSwitchSender(0, Kind::GetSvalRegister);
-    QTRY_COMPARE(rig.held(Kind::GetSvalRegister), QStringList{"0103 0190 0019"});
+    KTRY_COMPARE(rig.held(Kind::GetSvalRegister), QStringList{"0103 0190 0019"});
     // The Aval read no longer repeats: it sleeps or has gone.
     QVERIFY(!rig.link->loopSendersList.isEmpty() || !rig.link->sendersList.isEmpty());
     for (const Sender* sender : qAsConst(rig.link->loopSendersList))
@@ -182,7 +183,7 @@ void tst_MonitorPolling::pagesSharingAKindPollItOnce()
     rig.attachLink();
     rig.admin->pageMonitorType = {Kind::GetCounterRegister, Kind::GetCounterRegister};
     rig.admin->awakeAllMonitor();
-    QTRY_COMPARE(rig.held().size(), 2);
+    KTRY_COMPARE(rig.held().size(), 2);
     QCoreApplication::processEvents();
     QCOMPARE(rig.held(), (QStringList{"0103 2710 0032", "0103 2742 0032"}));
 }
@@ -192,7 +193,7 @@ void tst_MonitorPolling::unknownPageStillRebuilds()
     rig.attachLink();
     rig.admin->qmlSwitchSender(5, Kind::GetCvalRegister);
     QCOMPARE(rig.admin->pageMonitorType, QList<int>{Kind::GetSwitchOutput});
-    QTRY_COMPARE(rig.held(), (QStringList{"0103 0000 0001", "0103 0010 0001"}));
+    KTRY_COMPARE(rig.held(), (QStringList{"0103 0000 0001", "0103 0010 0001"}));
     rig.admin->qmlSwitchSender(-1, Kind::GetCvalRegister);
     QCOMPARE(rig.admin->pageMonitorType, QList<int>{Kind::GetSwitchOutput});
 }

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "ItemFind.h"
+#include "KTry.h"
 #include "LegacyMonitorRig.h"
 #include "MainWindow.h"
 #include "O_OTaskTableRegister.h"
@@ -211,7 +212,7 @@ void tst_RegisterPages::pollsSpareTheCellBeingTyped()
     QVERIFY(model->data(3, 1, O_OTableBaseModel::EditStatus).toInt() != int(O_OTableBaseModel::Editing));
     QVERIFY2(frame.isEmpty() ? held.isEmpty() : held.contains(frame), qPrintable(held));
     poll(QStringLiteral("33.33"));
-    QTRY_COMPARE(shownText(3), QStringLiteral("33.33"));
+    KTRY_COMPARE(shownText(3), QStringLiteral("33.33"));
     shown.reset();
     rig.detachLink();
 }

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "Air724Sim.h"
 #include "Application.h"
 #include "EventWait.h"
@@ -136,7 +137,7 @@ void tst_Air724FirstPress::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     app->mainItem->stack->setCurrentIndex(MainPage::Lua);
     page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder, TestSupport::hangLimitMs);
     device = page->device;
     connect(device, &O_OAir724Device::message, this, [this](const QString& line) { lines << line; });
     // The search's pace is its spacing: a tenth of a second serves a test.
@@ -157,7 +158,7 @@ void tst_Air724FirstPress::press(int index)
     if (!bar->button(Row::Air724, index))
         bar->listView(Row::Air724)->positionViewAtIndex(index, QQuickItemView::Contain);
     // The row makes its buttons once it is laid out.
-    QTRY_VERIFY(bar->button(Row::Air724, index));
+    KTRY_VERIFY(bar->button(Row::Air724, index));
     O_OButtonTextImage* target = bar->button(Row::Air724, index);
     QVERIFY2(target->isVisible(), "the module row is hidden");
     const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 3)).toPoint();
@@ -169,7 +170,7 @@ void tst_Air724FirstPress::openScript(const QString& name, const QByteArray& tex
     QVERIFY(writeFile(QtMyFile::instance()->saveDirAir + QLatin1Char('/') + name + QStringLiteral(".h"), text));
     QVERIFY(page->folder->openScript(name));
     qobject_cast<QQuickItemDelegate*>(page->toolBar->folderButton->background)->setChecked(false);
-    QTRY_VERIFY(page->toolBar->editGroup->isVisible());
+    KTRY_VERIFY(page->toolBar->editGroup->isVisible());
 }
 
 QStringList tst_Air724FirstPress::linesSince(int from, const QString& part) const
@@ -370,8 +371,8 @@ void tst_Air724FirstPress::deviceListPointsToTheTypedPort()
     QVERIFY(hint);
     QCOMPARE(hint->text(), QStringLiteral("A module on a cable is not in this list: choose Point Serial Port and type "
                                           "its port name"));
-    QTRY_VERIFY(hint->isVisible() && hint->width() > 0);
-    QTRY_VERIFY2(hint->contentWidth() <= hint->width() && hint->contentHeight() <= hint->height(),
+    KTRY_VERIFY(hint->isVisible() && hint->width() > 0);
+    KTRY_VERIFY2(hint->contentWidth() <= hint->width() && hint->contentHeight() <= hint->height(),
                  qPrintable(QStringLiteral("%1x%2 in %3x%4")
                                 .arg(hint->contentWidth())
                                 .arg(hint->contentHeight())

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "DialogAddFileTask.h"
 #include "FolderAir724.h"
+#include "KTry.h"
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_OAir724.h"
@@ -95,7 +96,7 @@ void tst_Air724Page::initTestCase()
     QVERIFY(!app->mainItem->page(MainPage::Lua));
     app->mainItem->stack->setCurrentIndex(MainPage::Lua);
     page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->dialogAddFileTask, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->dialogAddFileTask, TestSupport::hangLimitMs);
 }
 
 void tst_Air724Page::luaEntryBuildsThePage()
@@ -108,7 +109,7 @@ void tst_Air724Page::luaEntryBuildsThePage()
     QCOMPARE(page->pageRoot->parentItem(), app->mainItem->air724Holder);
     QCOMPARE(page->pageRoot->parent(), app->mainItem->air724Holder);
     QCOMPARE(app->mainItem->focusItem(MainPage::Lua), page->pageRoot);
-    QTRY_COMPARE(page->pageRoot->width(), app->mainItem->air724Holder->width());
+    KTRY_COMPARE(page->pageRoot->width(), app->mainItem->air724Holder->width());
     QVERIFY(page->device);
     QCOMPARE(page->device->thread(), O_OThread::i(0));
 }
@@ -139,17 +140,17 @@ void tst_Air724Page::splitSizes()
     const qreal width = page->splitView->width();
     QVERIFY(width > 800);
     // An eighth at first, the editors taking the rest.
-    QTRY_COMPARE(left->width(), qreal(qRound(width / 8)));
+    KTRY_COMPARE(left->width(), qreal(qRound(width / 8)));
     QVERIFY(right->width() >= width - left->width() - 10);
     QCOMPARE(page->switchTask->width(), left->width());
     QCOMPARE(page->codeEditorAll->width(), right->width());
     QCOMPARE(page->codeEditorAll->height(), page->splitView->height());
     // Narrow, the switcher keeps its 100 pixels.
     window->resize(600, 500);
-    QTRY_COMPARE(page->splitView->width(), 600.0);
-    QTRY_COMPARE(left->width(), 100.0);
+    KTRY_COMPARE(page->splitView->width(), 600.0);
+    KTRY_COMPARE(left->width(), 100.0);
     window->resize(1280, 720);
-    QTRY_COMPARE(page->splitView->width(), 1280.0);
+    KTRY_COMPARE(page->splitView->width(), 1280.0);
     page->stackViewContent->setCurrentIndex(0);
 }
 
@@ -159,16 +160,16 @@ void tst_Air724Page::devicePageAndBack()
     page->stackViewContent->setCurrentIndex(1);
     QCOMPARE(page->pagePointDevice->listView->property("deviceTpye"), QVariant(2));
     // The module row's first button: the device page covers the tool bar too.
-    QTRY_VERIFY(bar->button(O_OAir724ToolBar::Air724, 0));
+    KTRY_VERIFY(bar->button(O_OAir724ToolBar::Air724, 0));
     auto* point = qobject_cast<QQuickAbstractButton*>(bar->button(O_OAir724ToolBar::Air724, 0)->background);
     emit point->clicked();
     QCOMPARE(page->stackView->currentItem, page->pagePointDevice);
     QCOMPARE(page->pagePointDevice->mapToScene(QPointF(0, 0)), page->pageRoot->mapToScene(QPointF(0, 0)));
     QCOMPARE(page->pagePointDevice->size(), page->pageRoot->size());
-    QTRY_VERIFY(page->pagePointDevice->pageHeader->back->isVisible());
+    KTRY_VERIFY(page->pagePointDevice->pageHeader->back->isVisible());
     QVERIFY(TestSupport::waitForPlaced(page->pagePointDevice->pageHeader->back));
     click(window, page->pagePointDevice->pageHeader->back);
-    QTRY_VERIFY(page->stackView->currentItem != page->pagePointDevice);
+    KTRY_VERIFY(page->stackView->currentItem != page->pagePointDevice);
     // The workspace as it was: the editors' page still shown.
     QCOMPARE(page->stackViewContent->currentIndex, 1);
     page->stackViewContent->setCurrentIndex(0);
@@ -184,7 +185,7 @@ void tst_Air724Page::addDialogGeometry()
     dialog->open();
     for (const QSize& size : {QSize(1000, 640), QSize(1280, 720)}) {
         window->resize(size);
-        QTRY_COMPARE(page->pageRoot->width(), qreal(size.width()));
+        KTRY_COMPARE(page->pageRoot->width(), qreal(size.width()));
         const qreal w = page->pageRoot->width();
         const qreal h = page->pageRoot->height();
         QCOMPARE(dialog->x(), 0.0);
@@ -202,14 +203,14 @@ void tst_Air724Page::addDialogAsksOnlyForTheName()
     QQuickDialog* dialog = page->dialogAddFileTask->get_root();
     QQuickTextField* name = page->dialogAddFileTask->get_textField();
     dialog->open();
-    QTRY_VERIFY(dialog->isOpened());
+    KTRY_VERIFY(dialog->isOpened());
     QVERIFY(!page->dialogAddFileTask->get_textFileTpye()->isVisible());
     QVERIFY(name->isVisible());
-    QTRY_VERIFY2(name->mapToItem(dialog->contentItem(), QPointF(0, 0)).y() < 10,
+    KTRY_VERIFY2(name->mapToItem(dialog->contentItem(), QPointF(0, 0)).y() < 10,
                  qPrintable(QStringLiteral("the name field starts %1 px down the dialog")
                                 .arg(name->mapToItem(dialog->contentItem(), QPointF(0, 0)).y())));
     dialog->close();
-    QTRY_VERIFY(!dialog->isVisible());
+    KTRY_VERIFY(!dialog->isVisible());
 }
 
 void tst_Air724Page::addDialogNames_data()

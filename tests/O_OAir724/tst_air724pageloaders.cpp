@@ -1,5 +1,6 @@
 #include "DialogAddFileTask.h"
 #include "FolderAir724.h"
+#include "KTry.h"
 #include "O_OAir724.h"
 #include "O_OAir724CodeEditorAll.h"
 #include "O_OAir724SwitchTask.h"
@@ -55,8 +56,8 @@ void tst_Air724PageLoaders::partsWaitForTheFactory()
 
     ui->component->completeCreate();
     delete pending;
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll, TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(page->dialogAddFileTask, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(page->dialogAddFileTask, TestSupport::hangLimitMs);
     QVERIFY(page->switchTask);
     QVERIFY(page->folder);
     // The tree is the content's page 0 however late it came.
@@ -67,7 +68,7 @@ void tst_Air724PageLoaders::partsWaitForTheFactory()
     // and lists a project opened before it did.
     QVERIFY(O_OAir724SwitchTask::names(QStringLiteral("filePaths")).isEmpty());
     page->codeEditorAll->openMainFile("print(1)\n");
-    QTRY_COMPARE_WITH_TIMEOUT(
+    KTRY_COMPARE_WITH_TIMEOUT(
         O_OAir724SwitchTask::names(QStringLiteral("filePaths")).size(), 1, TestSupport::hangLimitMs);
 }
 

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "FolderAir724.h"
 #include "FolderItem.h"
+#include "KTry.h"
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_OAir724.h"
@@ -95,7 +96,7 @@ void tst_Air724ScriptSwitch::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     app->mainItem->stack->setCurrentIndex(MainPage::Lua);
     page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder && page->toolBar, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder && page->toolBar, TestSupport::hangLimitMs);
     // Every edit of these cases is still waiting for its save when the
     // script is left.
     page->codeEditorAll->saveDelay = 600000;
@@ -143,7 +144,7 @@ void tst_Air724ScriptSwitch::doubleClickInTree(const QString& shown)
         }
         return item != nullptr;
     };
-    QTRY_VERIFY(listed());
+    KTRY_VERIFY(listed());
     emit item->root->doubleClicked();
 }
 
@@ -155,14 +156,14 @@ void tst_Air724ScriptSwitch::openWithToolBar(const QString& path)
         bar->listView(O_OAir724ToolBar::FileOpen)->positionViewAtIndex(0, QQuickItemView::Contain);
     O_OButtonTextImage* button = bar->button(O_OAir724ToolBar::FileOpen, 0);
     QVERIFY(button);
-    QTRY_VERIFY(button->isVisible());
+    KTRY_VERIFY(button->isVisible());
     const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 3)).toPoint();
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
     QFileDialog& dialog = app->scriptFileDialog;
-    QTRY_VERIFY(dialog.isVisible());
+    KTRY_VERIFY(dialog.isVisible());
     emit dialog.fileSelected(path);
     dialog.reject();
-    QTRY_VERIFY(!dialog.isVisible());
+    KTRY_VERIFY(!dialog.isVisible());
 }
 
 void tst_Air724ScriptSwitch::leavingTheScript_data()

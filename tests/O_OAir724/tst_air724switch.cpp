@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "FolderAir724.h"
+#include "KTry.h"
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_OAir724.h"
@@ -90,7 +91,7 @@ void tst_Air724Switch::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     app->mainItem->stack->setCurrentIndex(MainPage::Lua);
     page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->switchTask, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->switchTask, TestSupport::hangLimitMs);
     switcher = page->switchTask;
     page->stackViewContent->setCurrentIndex(1);
     project = QtMyFile::instance()->saveDirAir;
@@ -156,13 +157,13 @@ void tst_Air724Switch::scriptOrder()
     QFETCH(QStringList, scripts);
     QFETCH(QStringList, rows);
     openProject(scripts, {});
-    QTRY_COMPARE(shown(O_OAir724SwitchTask::names(QStringLiteral("filePaths"))), rows);
-    QTRY_COMPARE(switcher->scriptView->count(), rows.size());
+    KTRY_COMPARE(shown(O_OAir724SwitchTask::names(QStringLiteral("filePaths"))), rows);
+    KTRY_COMPARE(switcher->scriptView->count(), rows.size());
     // The first refresh selects row 0 and shows it.
-    QTRY_COMPARE(switcher->scriptView->currentIndex(), 0);
-    QTRY_COMPARE(shownFile(), rows.first());
+    KTRY_COMPARE(switcher->scriptView->currentIndex(), 0);
+    KTRY_COMPARE(shownFile(), rows.first());
     for (int i = 0; i < rows.size(); ++i) {
-        QTRY_VERIFY(switcher->row(switcher->scriptView, i));
+        KTRY_VERIFY(switcher->row(switcher->scriptView, i));
         QCOMPARE(switcher->row(switcher->scriptView, i)->item->text->text(), rows.at(i));
     }
 }
@@ -170,13 +171,13 @@ void tst_Air724Switch::scriptOrder()
 void tst_Air724Switch::oneSelectionOverBothLists()
 {
     openProject({"a.h", "b.h"}, {"pic.png", "cfg/set.json"});
-    QTRY_COMPARE(switcher->resourceView->count(), 2);
+    KTRY_COMPARE(switcher->resourceView->count(), 2);
     QCOMPARE(
         shown(O_OAir724SwitchTask::names(QStringLiteral("filePathsRes"))), (QStringList{"pic.png", "cfg/set.json"}));
     switcher->resourceView->setCurrentIndex(1);
     QCOMPARE(switcher->scriptView->currentIndex(), -1);
     QCOMPARE(shownFile(), QStringLiteral("cfg/set.json"));
-    QTRY_VERIFY(switcher->row(switcher->resourceView, 1)->isChecked());
+    KTRY_VERIFY(switcher->row(switcher->resourceView, 1)->isChecked());
     for (int i = 0; i < 3; ++i)
         QVERIFY(!switcher->row(switcher->scriptView, i)->isChecked());
     switcher->scriptView->setCurrentIndex(2);
@@ -189,19 +190,19 @@ void tst_Air724Switch::oneSelectionOverBothLists()
 void tst_Air724Switch::resourcePaneFollowsTheList()
 {
     openProject({"a.h"}, {});
-    QTRY_VERIFY(!switcher->resourcePane->isVisible());
+    KTRY_VERIFY(!switcher->resourcePane->isVisible());
     QCOMPARE(switcher->resourceView->count(), 0);
     openProject({"a.h"}, {"pic.png"});
-    QTRY_VERIFY(switcher->resourcePane->isVisible());
+    KTRY_VERIFY(switcher->resourcePane->isVisible());
     QCOMPARE(switcher->resourceView->count(), 1);
-    QTRY_VERIFY(switcher->row(switcher->resourceView, 0));
+    KTRY_VERIFY(switcher->row(switcher->resourceView, 0));
     QCOMPARE(switcher->row(switcher->resourceView, 0)->item->text->text(), QStringLiteral("pic.png"));
 }
 
 void tst_Air724Switch::upAndDown()
 {
     openProject({"a.h", "b.h"}, {});
-    QTRY_COMPARE(switcher->scriptView->count(), 3);
+    KTRY_COMPARE(switcher->scriptView->count(), 3);
     switcher->forceActiveFocus();
     QVERIFY(switcher->hasActiveFocus());
     switcher->scriptView->setCurrentIndex(-1);
@@ -228,9 +229,9 @@ void tst_Air724Switch::pressDragAndWheel()
         scripts << QStringLiteral("s%1.h").arg(i, 2, 10, QLatin1Char('0'));
     openProject(scripts, {});
     QQuickListView* view = switcher->scriptView;
-    QTRY_COMPARE(view->count(), 41);
+    KTRY_COMPARE(view->count(), 41);
     QQuickMouseArea* area = switcher->scriptMouseArea;
-    QTRY_VERIFY(view->itemAtIndex(3));
+    KTRY_VERIFY(view->itemAtIndex(3));
     // Press on a row selects it; dragging selects each row passed.
     const QPoint first = rowPoint(view, area, 1);
     const QPoint third = rowPoint(view, area, 3);
@@ -253,14 +254,14 @@ void tst_Air724Switch::pressDragAndWheel()
     QWheelEvent wheel(at, at, QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window, &wheel);
     QVERIFY(view->isInteractive());
-    QTRY_VERIFY(view->contentY() > before);
+    KTRY_VERIFY(view->contentY() > before);
     QCOMPARE(view->currentIndex(), 3);
 }
 
 void tst_Air724Switch::structAddRemove()
 {
     openProject({"a.h"}, {});
-    QTRY_COMPARE(switcher->scriptView->count(), 2);
+    KTRY_COMPARE(switcher->scriptView->count(), 2);
     auto clicked = [](O_OSwitchD1Text* cell) { emit qobject_cast<QQuickAbstractButton*>(cell->background)->clicked(); };
     // Struct shows the structure and leaves no row selected.
     clicked(switcher->structCell);
@@ -276,9 +277,9 @@ void tst_Air724Switch::structAddRemove()
     QVERIFY(writeFile(project + QStringLiteral("/logo.png"), "png"));
     emit switcher->addFileDialog.filesSelected(
         {project + QStringLiteral("/more.h"), project + QStringLiteral("/logo.png")});
-    QTRY_COMPARE(shown(O_OAir724SwitchTask::names(QStringLiteral("filePaths"))),
+    KTRY_COMPARE(shown(O_OAir724SwitchTask::names(QStringLiteral("filePaths"))),
         (QStringList{Tr::instance()->mainTask, "a.h", "more.h"}));
-    QTRY_COMPARE(shown(O_OAir724SwitchTask::names(QStringLiteral("filePathsRes"))), QStringList{"logo.png"});
+    KTRY_COMPARE(shown(O_OAir724SwitchTask::names(QStringLiteral("filePathsRes"))), QStringList{"logo.png"});
     QVERIFY(switcher->resourcePane->isVisible());
 
     // Remove with a resource selected does nothing; with a script, removes it.
@@ -287,9 +288,9 @@ void tst_Air724Switch::structAddRemove()
     QCOMPARE(O_OAir724SwitchTask::names(QStringLiteral("filePaths")).size(), 3);
     QCOMPARE(O_OAir724SwitchTask::names(QStringLiteral("filePathsRes")).size(), 1);
     switcher->scriptView->setCurrentIndex(2);
-    QTRY_VERIFY(switcher->scriptView->currentItem());
+    KTRY_VERIFY(switcher->scriptView->currentItem());
     clicked(switcher->removeCell);
-    QTRY_COMPARE(
+    KTRY_COMPARE(
         shown(O_OAir724SwitchTask::names(QStringLiteral("filePaths"))), (QStringList{Tr::instance()->mainTask, "a.h"}));
     // The removed script's file stays; the main script keeps its row.
     QVERIFY(QFileInfo::exists(project + QStringLiteral("/more.h")));
@@ -312,8 +313,8 @@ void tst_Air724Switch::runStopBytes()
     QFETCH(int, count);
     QFETCH(bool, applied);
     openProject({"a.h", "b.h"}, {});
-    QTRY_COMPARE(switcher->scriptView->count(), 3);
-    QTRY_VERIFY(switcher->row(switcher->scriptView, 2));
+    KTRY_COMPARE(switcher->scriptView->count(), 3);
+    KTRY_VERIFY(switcher->row(switcher->scriptView, 2));
     QList<unsigned char> flags;
     for (int i = 0; i < count; ++i)
         flags << (i % 2 == 0 ? 1 : 0);
@@ -332,11 +333,11 @@ void tst_Air724Switch::runStopBytes()
 void tst_Air724Switch::rowAndButtonColours()
 {
     openProject({"a.h"}, {});
-    QTRY_COMPARE(switcher->scriptView->count(), 2);
-    QTRY_VERIFY(switcher->row(switcher->scriptView, 1));
+    KTRY_COMPARE(switcher->scriptView->count(), 2);
+    KTRY_VERIFY(switcher->row(switcher->scriptView, 1));
     O_OAir724SwitchListItem* selected = switcher->row(switcher->scriptView, 0);
     O_OAir724SwitchListItem* other = switcher->row(switcher->scriptView, 1);
-    QTRY_COMPARE(selected->item->background->color(), dodgerBlue);
+    KTRY_COMPARE(selected->item->background->color(), dodgerBlue);
     QCOMPARE(other->item->background->color(), white);
     other->setIsError(true);
     QCOMPARE(other->item->background->color(), QColor(0xf0, 0x80, 0x80));
@@ -378,13 +379,13 @@ void tst_Air724Switch::reusedRowTakesTheCurrentMark()
         scripts << QStringLiteral("r%1.h").arg(i, 3, 10, QLatin1Char('0'));
     openProject(scripts, {});
     QQuickListView* view = switcher->scriptView;
-    QTRY_COMPARE(view->count(), 401);
+    KTRY_COMPARE(view->count(), 401);
     view->setCurrentIndex(0);
-    QTRY_VERIFY(switcher->row(view, 0)->isChecked());
+    KTRY_VERIFY(switcher->row(view, 0)->isChecked());
     view->positionViewAtEnd();
-    QTRY_VERIFY(view->itemAtIndex(400));
+    KTRY_VERIFY(view->itemAtIndex(400));
     view->positionViewAtBeginning();
-    QTRY_VERIFY(view->itemAtIndex(0));
+    KTRY_VERIFY(view->itemAtIndex(0));
     // Exactly one checked row among those the view holds: the current one.
     int checked = 0;
     for (int i = 0; i < view->count(); ++i) {

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "ListedPorts.h"
 #include "Air724Sim.h"
 #include "Application.h"
@@ -143,7 +144,7 @@ void tst_Air724ToolBar::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     app->mainItem->stack->setCurrentIndex(MainPage::Lua);
     page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder, 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder, 20000);
     bar = page->toolBar;
 }
 
@@ -242,7 +243,7 @@ void tst_Air724ToolBar::rows()
     if (row == Row::Debug)
         view->setVisible(true);
     for (int i = 0; i < icons.size(); ++i) {
-        QTRY_VERIFY(button(row, i));
+        KTRY_VERIFY(button(row, i));
         O_OButtonTextImage* b = button(row, i);
         QCOMPARE(b->image->source(), QUrl(QStringLiteral("qrc:/QtKorvane/QtKorvane/") + icons.at(i)));
         QVERIFY2(!b->image->image().isNull() || b->image->status() == QQuickImageBase::Ready,
@@ -252,8 +253,8 @@ void tst_Air724ToolBar::rows()
         // Buttons as high as the bar, square unless a word of the caption
         // needs more ("Connection"): the caption shows whole.
         QCOMPARE(b->height(), 60.0);
-        QTRY_COMPARE(b->width(), std::max(60.0, b->captionWordsWidth()));
-        QTRY_VERIFY2(!b->text->truncated(), qPrintable(b->text->text()));
+        KTRY_COMPARE(b->width(), std::max(60.0, b->captionWordsWidth()));
+        KTRY_VERIFY2(!b->text->truncated(), qPrintable(b->text->text()));
         const bool repeats = qobject_cast<QQuickAbstractButton*>(b->background)->autoRepeat();
         QCOMPARE(repeats, row == Row::Debug && i > 0);
     }
@@ -337,7 +338,7 @@ void tst_Air724ToolBar::openByHand()
     const int from = lines.size();
     emit dialog.fileSelected(path);
     dialog.reject();
-    QTRY_VERIFY(!dialog.isVisible());
+    KTRY_VERIFY(!dialog.isVisible());
 
     QtMyFile* files = QtMyFile::instance();
     if (name.isEmpty()) {
@@ -389,7 +390,7 @@ void tst_Air724ToolBar::undoRedoAndSaveTints()
 {
     openScript(QStringLiteral("tints"), "t = 1\n");
     QQuickTextArea* area = page->codeEditorAll->currentCodeEditor()->textArea;
-    QTRY_COMPARE(tint(Row::Edit, 0), gray);
+    KTRY_COMPARE(tint(Row::Edit, 0), gray);
     QCOMPARE(tint(Row::Edit, 1), gray);
     QCOMPARE(tint(Row::Edit, 6), gray);
     area->insert(0, QStringLiteral("-- note\n"));
@@ -411,7 +412,7 @@ void tst_Air724ToolBar::undoRedoAndSaveTints()
 void tst_Air724ToolBar::downloadButtonShowsTheState()
 {
     bar->editGroup->setVisible(true);
-    QTRY_VERIFY(button(Row::Air724, 3));
+    KTRY_VERIFY(button(Row::Air724, 3));
     Tr* tr = Tr::instance();
     const struct
     {
@@ -465,7 +466,7 @@ void tst_Air724ToolBar::detectConnection()
     press(Row::Air724, 1);
     QVERIFY(waitForLine(online, first));
     QVERIFY(driver());
-    QTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
     // With the driver: the port closed and opened again, then the query.
     O_ODeviceAir724* found = driver();
     QSerialPort* port
@@ -477,7 +478,7 @@ void tst_Air724ToolBar::detectConnection()
     const int requests = module->requestCount();
     press(Row::Air724, 1);
     QVERIFY(waitForLine(online, from));
-    QTRY_COMPARE(closes.load(), 1);
+    KTRY_COMPARE(closes.load(), 1);
     disconnect(watch);
     QVERIFY(module->requestCount() > requests);
     QVERIFY(inThreadOf(found, [port] { return port->isOpen(); }));
@@ -504,7 +505,7 @@ void tst_Air724ToolBar::compileWithoutDownload()
         readAll(QtMyFile::instance()->saveDirAir + QStringLiteral("/build.h")), QByteArray("局部 温度 = 3\nx = 1\n"));
     // The preprocessor is a process of its own: slow to start on a loaded
     // machine. A failed build is said at once, with what the window showed.
-    QTRY_VERIFY_WITH_TIMEOUT(built.load() != 0, 30000);
+    KTRY_VERIFY_WITH_TIMEOUT(built.load() != 0, 30000);
     QVERIFY2(built.load() == 1, qPrintable(lines.mid(qMax(0, lines.size() - 5)).join(QLatin1String(" | "))));
     disconnect(watch);
     QVERIFY(readAll(lua).contains("local temperature = 3"));
@@ -532,7 +533,7 @@ void tst_Air724ToolBar::stopDownload()
     QCOMPARE(button(Row::Air724, 3)->text->text(), Tr::instance()->downloadAll);
     QVERIFY(waitForLine(Tr::instance()->stopDownload, from));
     // The link emptied, and no build started.
-    QTRY_COMPARE(inThreadOf(found, [found] { return found->comAdminPlus->queue().size(); }), 0);
+    KTRY_COMPARE(inThreadOf(found, [found] { return found->comAdminPlus->queue().size(); }), 0);
     QCOMPARE(inThreadOf(page->device, [this] { return page->device->sourcePath.size(); }), builds);
 }
 
@@ -546,14 +547,14 @@ void tst_Air724ToolBar::closePort()
         auto* port = qobject_cast<QSerialPort*>(found->comAdminPlus->transport);
         return port ? port->portName() : QString();
     });
-    QTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName));
+    KTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName));
     press(Row::Edit, 7);
-    QTRY_VERIFY(!inThreadOf(found, [found] {
+    KTRY_VERIFY(!inThreadOf(found, [found] {
         auto* port = qobject_cast<QSerialPort*>(found->comAdminPlus->transport);
         return port && port->isOpen();
     }));
     // Whatever the link reported before, the button ends as closed.
-    QTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, "COM"));
+    KTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, "COM"));
     QCOMPARE(tint(Row::Edit, 7), gray);
 }
 
@@ -585,7 +586,7 @@ void tst_Air724ToolBar::thirdFailedReopeningSearchesAgain()
     for (int attempt = 1; attempt <= 3; ++attempt) {
         O_OBlockingCall::run(device, [device, found] { O_OAir724ToolBar::reconnect(device, found); });
         // Both lines are posted from the worker: wait for the pair, not one then the other.
-        QTRY_COMPARE(failures(from), qMakePair(attempt, attempt / 3));
+        KTRY_COMPARE(failures(from), qMakePair(attempt, attempt / 3));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_O.h"
 #include "O_OAir724ChineseHeader.h"
 #include "O_OAir724Device.h"
@@ -232,12 +233,12 @@ void tst_O_OAir724Build::fakePreprocessor()
     QVERIFY(!inThreadOf(device, [this] { return device->downloadRequested; }));
     if (succeeds) {
         // What it built, then the download step: no module, said so.
-        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, TestSupport::hangLimitMs);
+        KTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, TestSupport::hangLimitMs);
         QCOMPARE(messages.first().first().toString(),
                  QStringLiteral("Compile succeeded: ") + path(QStringLiteral("main.lua")));
         QVERIFY(messages.last().first().toString().contains(QStringLiteral("No module")));
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, TestSupport::hangLimitMs);
+        KTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, TestSupport::hangLimitMs);
         QVERIFY2(messages.first().first().toString().contains(said), qPrintable(messages.first().first().toString()));
     }
     if (!lua.isEmpty())
@@ -259,7 +260,7 @@ void tst_O_OAir724Build::failedStartIsReported()
     fake("cp \"$2\" \"$4\"\n");
     QVERIFY(build(source, false, &succeeded));
     QVERIFY(succeeded);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, TestSupport::hangLimitMs);
     QVERIFY(messages.last().first().toString().startsWith(QStringLiteral("Compile succeeded: ")));
 }
 
@@ -298,11 +299,11 @@ void tst_O_OAir724Build::downloadStepMessages()
     QSignalSpy messages(device, &O_OAir724Device::message);
     bool succeeded = false;
     QVERIFY(build(source, true, &succeeded));
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, TestSupport::hangLimitMs);
     QCOMPARE(messages.last().first().toString(), QStringLiteral("The compiled program file is empty!"));
     QVERIFY(writeFile(source, "a = 1\n"));
     QVERIFY(build(source, true, &succeeded));
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 4, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(messages.count(), 4, TestSupport::hangLimitMs);
     QVERIFY(messages.last().first().toString().contains(QStringLiteral("not connected")));
 }
 

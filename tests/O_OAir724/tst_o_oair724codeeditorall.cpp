@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OAir724.h"
 #include "O_OAir724CodeEditor.h"
 #include "O_OAir724CodeEditorAll.h"
@@ -89,7 +90,7 @@ void tst_O_OAir724CodeEditorAll::init()
     files = new O_OAir724CodeEditorAll(window->contentItem());
     files->setSize(QSizeF(600, 400));
     files->saveDelay = 200;
-    QTRY_VERIFY(files->structEditor);
+    KTRY_VERIFY(files->structEditor);
     QtMyFile::instance()->set_absoluteFileNameAir(mainFile());
 }
 
@@ -243,7 +244,7 @@ void tst_O_OAir724CodeEditorAll::saveTimerAndNewline()
     files->structEditor->textArea->clear();
     files->codeEditors.value(mainTask())->textArea->setText(QStringLiteral("x = 1"));
     QVERIFY(files->fileChanged);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(readAll(mainFile()), QByteArray("x = 1\n"));
     QCOMPARE(changed.count(), 2);
     files->codeEditors.value(mainTask())->textArea->setText(QString());

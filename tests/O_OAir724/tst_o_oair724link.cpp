@@ -83,6 +83,12 @@ private slots:
 
 private:
     O_ODeviceAir724* current() { return inThreadOf(device, [this] { return device->deviceAir724; }); }
+    // What a case finds where the cases before it leave it, made here when
+    // it runs alone: the module behind the pty pair; the driver the search
+    // found on it; the driver pointed at a module on the broker.
+    bool serialModule();
+    bool serialDriver();
+    bool cloudDriver();
     // The waits for the module's answers: long enough for a busy machine,
     // where the simulated module's Lua and openssl runs take seconds; no
     // answered case waits them out.
@@ -223,6 +229,69 @@ bool tst_O_OAir724Link::waitForLine(const QString& part, int from, int ms)
     return said;
 }
 
+bool tst_O_OAir724Link::serialModule()
+{
+    if (pty && module && !module->cloudRunning())
+        return true;
+    pty = std::make_unique<PtyPair>();
+    module = std::make_unique<Air724Sim>(imeiA);
+    return pty->isOpen() && module->openSerial(pty->pathB());
+}
+
+bool tst_O_OAir724Link::serialDriver()
+{
+    O_ODeviceAir724* driver = current();
+    if (driver && pty && module && !module->cloudRunning()
+        && inThreadOf(driver, [driver] { return driver->communicationMode == O_ODevice::SerialPortSearch; }))
+        return true;
+    if (!serialModule())
+        return false;
+    {
+        QMutexLocker lock(&listedMutex);
+        listedPorts = QStringList{pty->pathA()};
+    }
+    QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
+    if (!TestSupport::waitFor(
+            [this] {
+                return inThreadOf(device, [this] {
+                    return device->deviceAir724 && device->deviceAir724->communicationMode == O_ODevice::SerialPortSearch
+                        && device->deviceAir724->isOnline;
+                });
+            },
+            searchWait))
+        return false;
+    shortenTimes(current());
+    return true;
+}
+
+bool tst_O_OAir724Link::cloudDriver()
+{
+    O_ODeviceAir724* driver = current();
+    if (driver && module && module->cloudRunning()
+        && inThreadOf(driver, [driver] { return driver->communicationMode == O_ODevice::Mqtt4G && driver->comAdminPlus; }))
+        return true;
+    module = std::make_unique<Air724Sim>(imeiA);
+    if (!module->startCloud(broker->host(), broker->port()))
+        return false;
+    O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
+    if (!TestSupport::waitFor(
+            [client] { return inThreadOf(client, [client] { return client->state() == QMqttClient::Connected; }); },
+            TestSupport::hangLimitMs))
+        return false;
+    QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiA); });
+    if (!TestSupport::waitFor(
+            [this] {
+                return inThreadOf(device, [this] {
+                    return device->deviceAir724 && device->deviceAir724 == device->cloudDevice
+                        && device->deviceAir724->comAdminPlus;
+                });
+            },
+            TestSupport::hangLimitMs))
+        return false;
+    shortenTimes(current());
+    return true;
+}
+
 // Builds the script and downloads it; true when the module kept it.
 bool tst_O_OAir724Link::downloadOnce(const QString& script, QString* fail)
 {
@@ -284,7 +353,7 @@ void tst_O_OAir724Link::searchProbesTenPorts()
 
 void tst_O_OAir724Link::echoingModuleIsFound()
 {
-    QVERIFY(module);
+    QVERIFY(serialModule());
     module->setEcho(true);
     {
         QMutexLocker lock(&listedMutex);
@@ -305,7 +374,7 @@ void tst_O_OAir724Link::echoingModuleIsFound()
 
 void tst_O_OAir724Link::serialDownload()
 {
-    QVERIFY(current());
+    QVERIFY(serialDriver());
     QSignalSpy mirrored(O_OAir724::instance()->toolBar, &O_OAir724ToolBar::downloadingChanged);
     const int from = messages.size();
     QString fail;
@@ -325,7 +394,9 @@ void tst_O_OAir724Link::applyFault(Air724Sim& sim, Fault fault)
         sim.setEcho(true);
         break;
     case Fault::SilentOnce:
-        sim.setSilentRequests(1);
+        // The download's query goes unanswered, after whatever the driver
+        // sends first (its probe of a link just made, on a quick machine).
+        sim.setSilentUntil(Air724Sim::Request::Query);
         break;
     case Fault::SilentFromByte:
         // The query gets through, the module stops within the download.
@@ -367,8 +438,8 @@ void tst_O_OAir724Link::serialFaults()
 {
     QFETCH(Fault, fault);
     QFETCH(QString, said);
+    QVERIFY(serialDriver());
     O_ODeviceAir724* driver = current();
-    QVERIFY(driver);
     const int from = messages.size();
     const bool silence = said == QLatin1String("did not answer");
     if (silence)
@@ -394,8 +465,8 @@ void tst_O_OAir724Link::serialFaults()
 
 void tst_O_OAir724Link::resetMidDownload()
 {
+    QVERIFY(serialDriver());
     O_ODeviceAir724* driver = current();
-    QVERIFY(driver);
     // The lost download is waited out: at a test's length, as on the
     // cloud, not a busy machine's.
     shortenTimes(driver, answeredQueryMs, 500);
@@ -493,9 +564,8 @@ void tst_O_OAir724Link::cloudFaults()
 {
     QFETCH(Fault, fault);
     QFETCH(QString, said);
+    QVERIFY(cloudDriver());
     O_ODeviceAir724* driver = current();
-    QVERIFY(driver);
-    QCOMPARE(inThreadOf(driver, [driver] { return driver->communicationMode; }), int(O_ODevice::Mqtt4G));
     const int from = messages.size();
     const bool silence = said == QLatin1String("did not answer") && int(fault) != -1;
     if (silence)

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "FakeTransport.h"
+#include "KTry.h"
 #include "O_O.h"
 #include "O_OComAdminBase.h"
 #include "O_ODeviceFramer.h"
@@ -239,7 +240,7 @@ void tst_O_OComAdminBase::searcherReportsWhoAnswers()
     QSignalSpy found(&searcher, &O_OSearcher::searchOne);
     QSignalSpy complete(&searcher, &O_OSearcher::searchComplete);
     searcher.startSearch();
-    QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(complete.size(), 1, 10000);
     QCOMPARE(link.writeCount(), 3);
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.at(0).at(0).value<QVariant>().toString(), QStringLiteral("02"));

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <QSignalSpy>
 
+#include "KTry.h"
 #include "LegacyDataRig.h"
 #include "O_O.h"
 #include "O_OAnalogOutputRegisterModel.h"
@@ -265,7 +266,7 @@ void tst_O_OComAdminModbus::writeConfirmationsTakeTheEcho()
                                               : data->taskControlInterfaces.at(index);
     for (int repeat = 0; repeat < 2; ++repeat) {
         exchange(kind, reply.left(8) + QStringLiteral("0000"), attached, QByteArray::fromHex(reply.toLatin1()));
-        QTRY_COMPARE(target->status, on);
+        KTRY_COMPARE(target->status, on);
         QCoreApplication::processEvents();
         QCOMPARE(target->status, on);
         QVERIFY(handler->sendersList.isEmpty());
@@ -315,7 +316,7 @@ void tst_O_OComAdminModbus::readFromTheController()
     connect(handler.get(), &QtComAdministrator::write, &sim, &PlcSim::feed);
     connect(&sim, &PlcSim::output, handler.get(), &QtComAdministrator::slot_dealWithData, Qt::QueuedConnection);
     handler->writeSender(new Sender(N::GetLvalRegister, QStringLiteral("010301A90004"), 1, 1, 1));
-    QTRY_COMPARE(values(tables.value(N::GetLvalRegister), 0, 2), (QStringList{"0010.00", "1000.00"}));
+    KTRY_COMPARE(values(tables.value(N::GetLvalRegister), 0, 2), (QStringList{"0010.00", "1000.00"}));
 }
 
 void tst_O_OComAdminModbus::refusalEndsTheRequest()

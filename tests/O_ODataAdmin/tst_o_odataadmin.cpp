@@ -8,6 +8,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include "KTry.h"
 #include "O_OAvalRegisterModel.h"
 #include "O_OComAdminBase.h"
 #include "O_OMySql2.h"
@@ -101,10 +102,10 @@ void tst_O_ODataAdmin::startUpFlipsTheNumberingThenAnnouncesChanges()
     QList<int> seen;
     connect(admin.get(), &O_ODataAdmin::taskTypeChanged, this, [&] { seen.append(admin->taskType); });
     QSignalSpy messages(admin.get(), &O_OData::popUpMessage);
-    QTRY_COMPARE(seen, (QList<int>{67, 23, 67}));
+    KTRY_COMPARE(seen, (QList<int>{67, 23, 67}));
     // The start-up steps are not announced; changes once it is armed are.
     QCOMPARE(messages.count(), 0);
-    QTRY_VERIFY(([&] {
+    KTRY_VERIFY(([&] {
         admin->set_taskType(admin->taskType == 67 ? 23 : 67);
         return !messages.isEmpty();
     }()));
@@ -294,13 +295,13 @@ void tst_O_ODataAdmin::panelWritesReachTheCurrentHandlerInOrder()
     QCOMPARE(handler.sendersList.size(), 2);
     QCOMPARE(handler.sendersList.at(0)->name, int(O_OComAdminBase::GetSwitchOutput));
     QCOMPARE(handler.sendersList.at(1)->name, int(O_OComAdminBase::SetSwitchOutput));
-    QTRY_COMPARE(written.count(), 1);
+    KTRY_COMPARE(written.count(), 1);
     QCOMPARE(written.at(0).at(0).toByteArray().left(6), QByteArray::fromHex("010100000010"));
 
     // emitSender posts: nothing is queued before the event loop runs.
     admin->emitSender(&handler, {new Sender(O_OComAdminBase::GetSwitchInput, QStringLiteral("0101 0001 0001"), 1, 1, 1)});
     QCOMPARE(handler.sendersList.size(), 2);
-    QTRY_COMPARE(handler.sendersList.size(), 3);
+    KTRY_COMPARE(handler.sendersList.size(), 3);
     QCOMPARE(handler.sendersList.last()->name, int(O_OComAdminBase::GetSwitchInput));
     admin->currentAdministrator = nullptr;
 }
@@ -315,9 +316,9 @@ void tst_O_ODataAdmin::senderClearIsPostedToTheCurrentHandler()
     QCOMPARE(handler.sendersList.size(), 2);
     admin->senderClear(O_OComAdminBase::GetSwitchInput);
     QCOMPARE(handler.sendersList.size(), 2); // posted, not run in the caller
-    QTRY_COMPARE(handler.sendersList.size(), 1);
+    KTRY_COMPARE(handler.sendersList.size(), 1);
     admin->senderClear();
-    QTRY_VERIFY(handler.sendersList.isEmpty());
+    KTRY_VERIFY(handler.sendersList.isEmpty());
     admin->currentAdministrator = nullptr;
 }
 

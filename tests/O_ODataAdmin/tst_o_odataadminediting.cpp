@@ -1,4 +1,5 @@
 #include "ChineseFramedProgram.h"
+#include "KTry.h"
 #include "O_OCommandTableModel.h"
 #include "O_ODataAdmin.h"
 #include "O_OPLCDevice.h"
@@ -91,7 +92,7 @@ void tst_O_ODataAdminEditing::initTestCase()
     O_ODataAdmin::startUpSteps = {1, 2, 3, 4};
     admin = new O_ODataAdmin;
     // The start-up flip ends on 67 before any test reads a numbering.
-    QTRY_COMPARE(admin->taskType, 67);
+    KTRY_COMPARE(admin->taskType, 67);
     admin->autosaveInterval = 300;
     admin->set_itemPLC(&item);
 }
@@ -324,7 +325,7 @@ void tst_O_ODataAdminEditing::delayedSaveWritesOnceAfterTheLastChange()
     QVERIFY(TestSupport::startsAfresh(admin->autosaveTimer, [&] { admin->hasTableChanged(); }));
     QCOMPARE(admin->autosaveTimer.interval(), admin->autosaveInterval);
     QVERIFY(saved.isEmpty());
-    QTRY_COMPARE(saved.size(), 1);
+    KTRY_COMPARE(saved.size(), 1);
     QCOMPARE(readText(path), admin->programText());
     QVERIFY(readText(path).contains(QStringLiteral("\tJump 001\t")));
     QVERIFY(!admin->autosaveTimer.isActive());

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OComAdminBase.h"
 #include "O_ODataAdmin.h"
 #include "O_OFirmwarePackets.h"
@@ -190,7 +191,7 @@ void tst_O_ODataAdminFirmware::writeQueuesTheFileOfTheClick()
     // was open at the click.
     admin->firmwareOpenFile(second);
     QCOMPARE(admin->firmwarePackets.size(), 1);
-    QTRY_COMPARE(lines.size(), 1);
+    KTRY_COMPARE(lines.size(), 1);
     const Tr* words = Tr::instance();
     QVERIFY2(lines.first().first().toString().endsWith(words->total + " 5 " + words->package),
              qPrintable(lines.first().first().toString()));

@@ -3,6 +3,7 @@
 // over, a switch whose save fails does not happen, an upload copies the open
 // program first, and the object's end writes the pending edit. Real files in
 // a temporary home; the messages are the ones the user reads.
+#include "KTry.h"
 #include "O_OCommandTableModel.h"
 #include "O_ODataAdmin.h"
 #include "O_OTaskMenu.h"
@@ -100,7 +101,7 @@ void tst_O_ODataAdminProgramFile::initTestCase()
     QVERIFY2(m_home.isValid(), qPrintable(m_home.errorString()));
     O_ODataAdmin::startUpSteps = {0, 0, 0, 0};
     admin = new O_ODataAdmin;
-    QTRY_COMPARE(admin->taskType, 67);
+    KTRY_COMPARE(admin->taskType, 67);
     admin->autosaveInterval = 60000;
 }
 

@@ -3,6 +3,7 @@
 // time-out, finish policies, polling, QML requests and binding.
 
 #include "FakeTransport.h"
+#include "KTry.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODevice.h"
 #include "O_ODeviceCreator.h"
@@ -164,7 +165,7 @@ void tst_O_ODeviceLink::lateReplyAfterTimeOut()
     rig.device.writeSender(a);
     rig.device.writeSender(b);
 
-    QTRY_COMPARE_WITH_TIMEOUT(rig.transport.writeCount(), 2, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.transport.writeCount(), 2, TestSupport::hangLimitMs);
     QCOMPARE(overtime.count(), 1);
     QCOMPARE(overtime.at(0).at(0).value<O_OSender*>(), a);
     QVERIFY(rig.transport.writes().at(1).atMs - rig.transport.writes().at(0).atMs >= shortTimeout - 5);
@@ -213,7 +214,7 @@ void tst_O_ODeviceLink::pollingGroupThroughTheDevice()
     auto ticks = std::make_shared<std::atomic<int>>(0);
     new TestSupport::TimerTicks(group->timer, ticks);
 
-    QTRY_VERIFY_WITH_TIMEOUT(rig.device.frames.size() >= 3, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.device.frames.size() >= 3, TestSupport::hangLimitMs);
     for (const ProtocolDevice::Frame& frame : qAsConst(rig.device.frames)) {
         QCOMPARE(frame.sender, poll);
         QCOMPARE(frame.bytes, hex("0103020001"));

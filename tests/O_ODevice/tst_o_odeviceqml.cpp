@@ -2,6 +2,7 @@
 // device info record, also as a QML document uses them.
 
 #include "FakeTransport.h"
+#include "KTry.h"
 #include "O_OBlockingCall.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODevice.h"
@@ -137,7 +138,7 @@ void tst_O_ODeviceQml::faceWriteFormsReachTheDevice()
     else
         rig.face->write("r", "0103", "Hex", 250);
 
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written, QList<QByteArray>{sent}, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.written, QList<QByteArray>{sent}, TestSupport::hangLimitMs);
     QCOMPARE(rig.sendingThread.load(), &worker);
     const O_OSender head = rig.headRecord();
     QCOMPARE(head.name, int(O_ODevice::Qml));
@@ -158,7 +159,7 @@ void tst_O_ODeviceQml::faceConditionFormsReachTheDevice()
     rig.face->setConditionMinSize("c", 3);
 
     O_ODevice::ConditionData condition;
-    QTRY_VERIFY_WITH_TIMEOUT(
+    KTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             rig.inWorker([&] { condition = rig.device->conditionDatas.value("c"); });
             return condition.minSize == 3;
@@ -180,17 +181,17 @@ void tst_O_ODeviceQml::deviceSignalsComeBackInTheGuiThread()
     connect(rig.face, &O_ODeviceQml::receiveHex, this, [&] { emittedIn = QThread::currentThread(); });
 
     rig.face->write("r", "AT");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written.size(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.written.size(), 1, TestSupport::hangLimitMs);
     QMetaObject::invokeMethod(rig.transport, [&rig] { rig.transport->deliver("OK"); });
 
-    QTRY_COMPARE_WITH_TIMEOUT(hex.count(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(hex.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(hex.at(0), (QVariantList{"r", "AT", "4f4b"}));
-    QTRY_COMPARE(utf8.count(), 1);
+    KTRY_COMPARE(utf8.count(), 1);
     QCOMPARE(utf8.at(0), (QVariantList{"r", "AT", "OK"}));
     QCOMPARE(emittedIn, QThread::currentThread());
 
     rig.inWorker([&rig] { rig.device->setComAdminPlus(nullptr); });
-    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, TestSupport::hangLimitMs);
     QCOMPARE(connected.at(0).at(0).toBool(), false);
 }
 
@@ -201,10 +202,10 @@ void tst_O_ODeviceQml::destroyingTheFaceDeletesTheDeviceInItsThread()
     connect(rig.device, &QObject::destroyed, rig.device,
             [&deletedIn] { deletedIn = QThread::currentThread(); }, Qt::DirectConnection);
     rig.face->write("r", "AT", "Utf8", 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written.size(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.written.size(), 1, TestSupport::hangLimitMs);
 
     delete rig.face;
-    QTRY_VERIFY_WITH_TIMEOUT(rig.device.isNull(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.device.isNull(), TestSupport::hangLimitMs);
     QCOMPARE(deletedIn.load(), &worker);
     int queued = -1;
     rig.inWorker([&] { queued = rig.link->queue().size(); });
@@ -313,10 +314,10 @@ void tst_O_ODeviceQml::qmlDocumentUsesFactoryAndFace()
     QVERIFY(face->isOnline);
     QCOMPARE(transport.writtenBytes(), QList<QByteArray>{"hello"});
     transport.deliver("hi");
-    QTRY_COMPARE(root->property("got").toString(), QString("q:hello:hi"));
-    QTRY_VERIFY(link.queue().isEmpty());
+    KTRY_COMPARE(root->property("got").toString(), QString("q:hello:hi"));
+    KTRY_VERIFY(link.queue().isEmpty());
     delete face;
-    QTRY_VERIFY(link.queue().isEmpty());
+    KTRY_VERIFY(link.queue().isEmpty());
 }
 
 void tst_O_ODeviceQml::deviceInfo()

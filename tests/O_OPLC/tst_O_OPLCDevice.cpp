@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OAttributeTableModel.h"
 #include "O_OBlockingCall.h"
 #include "O_ODevicePLCPlus.h"
@@ -185,7 +186,7 @@ void tst_O_OPLCDevice::tableChangesMarkTheDocument()
 {
     TestSupport::ThreadSpy marked(page->plcDevice, &O_OPLCDevice::fileChangedChanged);
     page->tableAll->tables.value(3)->addCommandStr(QStringLiteral("Delay"));
-    QTRY_COMPARE_WITH_TIMEOUT(marked.count(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(marked.count(), 1, TestSupport::hangLimitMs);
     QVERIFY(inThreadOf(page->plcDevice, [this] { return page->plcDevice->fileChanged; }));
 }
 
@@ -223,10 +224,10 @@ void tst_O_OPLCDevice::numberingReachesTheTables()
 {
     O_OPLCDevice* document = page->plcDevice;
     QMetaObject::invokeMethod(document, [document] { document->setTaskType(23); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), 23, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), 23, TestSupport::hangLimitMs);
     page->tableAll->setCurrentIndex(21);
     QVERIFY(page->tableAll->isShortCutVar());
-    QTRY_VERIFY_WITH_TIMEOUT(inThreadOf(document, [document] {
+    KTRY_VERIFY_WITH_TIMEOUT(inThreadOf(document, [document] {
                                  return document->limitAttributeType(K::ShortcutVariable);
                              }),
                              1000);
@@ -240,7 +241,7 @@ void tst_O_OPLCDevice::numberingReachesTheTables()
     QCOMPARE(dater->data(0, Annotation).toString(), QStringLiteral("note"));
 
     QMetaObject::invokeMethod(document, [document] { document->setTaskType(67); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), 67, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(page->tableHost->taskType(), 67, TestSupport::hangLimitMs);
     page->tableAll->setCurrentIndex(66);
     QVERIFY(page->tableAll->isMenuVisible());
     QVERIFY(!page->tableAll->isValidTask());
@@ -263,7 +264,7 @@ void tst_O_OPLCDevice::annotationsReachTheTablesOnTheirThread()
         driver->annotationDocument = QJsonDocument::fromJson(R"({"ANT":{"6":{"0":"from the controller"}}})");
         driver->annotationsToTables(tables);
     });
-    QTRY_COMPARE_WITH_TIMEOUT(
+    KTRY_COMPARE_WITH_TIMEOUT(
         t->data(0, Annotation).toString(), QStringLiteral("from the controller"), TestSupport::hangLimitMs);
     QCOMPARE(writer, QThread::currentThread());
     O_OBlockingCall::run(driver, [driver] { delete driver; });

@@ -4,6 +4,7 @@
 #include "EventWait.h"
 #include "DesignerCanvasRig.h"
 #include "DesignerScreenRig.h"
+#include "KTry.h"
 #include "O_OListViewSection.h"
 #include "O_OListViewSectionItem.h"
 #include "O_OTableBase.h"
@@ -120,10 +121,10 @@ void tst_Designer::paletteShowsTwoSectionsWithThumbnails()
                                               {QStringLiteral("O_OTextCenterAuto"), Tr::instance()->Text}};
     for (const auto& type : types) {
         const QString& name = type.first;
-        QTRY_VERIFY2(rig.entry(name), qPrintable(name + " has no palette entry"));
+        KTRY_VERIFY2(rig.entry(name), qPrintable(name + " has no palette entry"));
         DesignerUiItem* e = rig.entry(name);
         QCOMPARE(e->text->text(), type.second);
-        QTRY_VERIFY2(!e->image->source().isEmpty(), qPrintable(name + " has no thumbnail"));
+        KTRY_VERIFY2(!e->image->source().isEmpty(), qPrintable(name + " has no thumbnail"));
         QVERIFY(e->dragAttached);
         QCOMPARE(O_OUiQuickDrag::imageSource(e->dragAttached), e->image->source());
         QCOMPARE(O_OUiQuickDrag::mimeData(e->dragAttached).value(QStringLiteral("QtItem")).toString(), name);
@@ -348,7 +349,7 @@ void tst_Designer::nameColumnFollowsTheTableWidth()
     for (int row = 0; row < 6; ++row) {
         O_OTableAttributeItem* name = rig.cell(row, 0);
         const QByteArray text = name->textInput->text().toUtf8();
-        QTRY_VERIFY2(qAbs(name->width() - half()) <= 1, qPrintable(text + " " + QByteArray::number(name->width())));
+        KTRY_VERIFY2(qAbs(name->width() - half()) <= 1, qPrintable(text + " " + QByteArray::number(name->width())));
         QCOMPARE(name->width(), rig.cell(row, 1)->width());
         WAIT_COMPARE(name->textInput->font().pixelSize(), rig.cell(0, 0)->textInput->font().pixelSize());
         QVERIFY2(name->textInput->contentWidth() <= name->textInput->width(), text.constData());

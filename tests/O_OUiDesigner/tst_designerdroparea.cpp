@@ -3,6 +3,7 @@
 // drops, the attribute model and the history of page texts.
 #include "DesignerCanvasRig.h"
 #include "DesignerDropAreaPaste.h"
+#include "KTry.h"
 #include "O_OTableBaseModel.h"
 #include "QuickWindow.h"
 #include "Tr.h"
@@ -255,7 +256,7 @@ void tst_DesignerDropArea::controlPressOnSelectedCopies()
     // taken when it starts and pasted where the pointer is when it ends (the
     // offscreen platform ends a drag at once, at the press point).
     QTest::mousePress(window, Qt::LeftButton, Qt::ControlModifier, at(30, 30));
-    QTRY_COMPARE(area->dragBorders.size(), 4);
+    KTRY_COMPARE(area->dragBorders.size(), 4);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::ControlModifier, at(30, 30));
     QCOMPARE(DesignerDropArea::getIdGeometry("rectangle3", area->getUiDatas()),
              QStringLiteral("x:30;y:30;z:0;width:60;height:40;"));
@@ -416,7 +417,7 @@ void tst_DesignerDropArea::runWindowShowsThePage()
     QPointer<QQuickItem> previous = area->runItem;
     area->runScript();
     QVERIFY(area->runItem != previous);
-    QTRY_VERIFY(!previous);
+    KTRY_VERIFY(!previous);
 }
 
 void tst_DesignerDropArea::historyRedoOnPush()

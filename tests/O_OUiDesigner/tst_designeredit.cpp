@@ -2,6 +2,7 @@
 // system clipboard, cut, delete, row and column layouts and dissolving them,
 // each leaving one history step and a canvas rebuilt from the new text.
 #include "DesignerCanvasRig.h"
+#include "KTry.h"
 #include "O_OTableBaseModel.h"
 
 #include <QClipboard>
@@ -65,7 +66,7 @@ void tst_DesignerEdit::openPage(const QList<DesignerElement>& elements)
 void tst_DesignerEdit::hoverAt(double x, double y)
 {
     QTest::mouseMove(rig.window, rig.at(x, y));
-    QTRY_COMPARE(QPointF(area->mouseArea->mouseX(), area->mouseArea->mouseY()), QPointF(x, y));
+    KTRY_COMPARE(QPointF(area->mouseArea->mouseX(), area->mouseArea->mouseY()), QPointF(x, y));
 }
 
 void tst_DesignerEdit::copyIsRelativeToTopLeft()
@@ -258,9 +259,9 @@ void tst_DesignerEdit::layoutSizes()
     QCOMPARE(layoutItem->childItems().size(), count);
     for (QQuickItem* child : layoutItem->childItems()) {
         if (type == Ui::RowLayout)
-            QTRY_COMPARE(child->height(), layoutItem->height());
+            KTRY_COMPARE(child->height(), layoutItem->height());
         else
-            QTRY_COMPARE(child->width(), layoutItem->width());
+            KTRY_COMPARE(child->width(), layoutItem->width());
     }
     QCOMPARE(area->undoStack.count(), 1);
     area->undo();

@@ -1,5 +1,6 @@
 // The bare designer bases: the window's work item and filter, the base
 // geometry table, an object-tree row and the run window.
+#include "KTry.h"
 #include "O_OQTableModel.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OUiAttributeTable.h"
@@ -74,7 +75,7 @@ void tst_O_OUiBases::runWindow()
     QPointer<QQuickItem> first = show.item;
     show.createItem("import QtQuick 2.15\nNoSuchThing {\n}\n");
     QVERIFY(!show.item);
-    QTRY_VERIFY(!first);
+    KTRY_VERIFY(!first);
     QVERIFY(show.notice && show.notice->isVisible());
     QCOMPARE(show.notice->text(), QString::fromLatin1(O_OUiShowScene::notBuiltText));
     show.clearItem();

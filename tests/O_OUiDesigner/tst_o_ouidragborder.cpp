@@ -1,5 +1,6 @@
 // The selection frame with real mouse events: resizing by each handle, the
 // steps it skips, cursors, what it signals and what selection does.
+#include "KTry.h"
 #include "O_OUiDragBorder.h"
 #include "O_OUiDragBorderMouseArea.h"
 
@@ -157,9 +158,9 @@ void tst_O_OUiDragBorder::cursors()
     QFETCH(int, cursor);
     QTest::mouseMove(window, QPoint(300, 300));
     QTest::mouseMove(window, handleCentre(handle));
-    QTRY_COMPARE(int(frame->areas[handle]->cursorShape()), cursor);
+    KTRY_COMPARE(int(frame->areas[handle]->cursorShape()), cursor);
     QTest::mouseMove(window, QPoint(300, 300));
-    QTRY_COMPARE(int(frame->areas[handle]->cursorShape()), int(Qt::ArrowCursor));
+    KTRY_COMPARE(int(frame->areas[handle]->cursorShape()), int(Qt::ArrowCursor));
 }
 
 void tst_O_OUiDragBorder::handlePressSignals()

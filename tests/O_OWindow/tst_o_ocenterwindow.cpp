@@ -6,6 +6,7 @@
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 #include <QtQuickTemplates2/private/qquickcheckbox_p.h>
 
+#include "KTry.h"
 #include "O_OCenterWindow.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OUi.h"
@@ -273,7 +274,7 @@ void tst_O_OCenterWindow::documentNamesButtonsRightToLeft()
     box.controller->set_names(names);
     box.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box.window));
-    QTRY_COMPARE(box.labels(), leftToRight);
+    KTRY_COMPARE(box.labels(), leftToRight);
     QCOMPARE(box.controller->buttons.size(), leftToRight.size());
 
     const QList<QQuickButton*> buttons = box.buttons();
@@ -286,7 +287,7 @@ void tst_O_OCenterWindow::documentNamesButtonsRightToLeft()
 
     QSignalSpy clicks(box.controller, &O_OCenterWindow::clicked);
     click(buttons.at(clickAt));
-    QTRY_COMPARE(clicks.count(), 1);
+    KTRY_COMPARE(clicks.count(), 1);
     QCOMPARE(clicks.at(0).at(0).toString(), answer);
 }
 
@@ -297,18 +298,18 @@ void tst_O_OCenterWindow::documentFollowsChangedNames()
     box.controller->set_names({"1", "2", "3"});
     box.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box.window));
-    QTRY_COMPARE(box.labels(), (QStringList{"3", "2", "1"}));
+    KTRY_COMPARE(box.labels(), (QStringList{"3", "2", "1"}));
 
     // Shrinking rebuilds the row; no button may be named from a stale index.
     box.controller->set_names({"X"});
-    QTRY_COMPARE(box.labels(), QStringList{"X"});
-    QTRY_COMPARE(box.controller->buttons.size(), 1);
+    KTRY_COMPARE(box.labels(), QStringList{"X"});
+    KTRY_COMPARE(box.controller->buttons.size(), 1);
 
     box.controller->set_names({"Y", "Z"});
-    QTRY_COMPARE(box.labels(), (QStringList{"Z", "Y"}));
+    KTRY_COMPARE(box.labels(), (QStringList{"Z", "Y"}));
     QSignalSpy clicks(box.controller, &O_OCenterWindow::clicked);
     click(box.buttons().last());
-    QTRY_COMPARE(clicks.count(), 1);
+    KTRY_COMPARE(clicks.count(), 1);
     QCOMPARE(clicks.at(0).at(0).toString(), QStringLiteral("Y"));
 }
 
@@ -327,13 +328,13 @@ void tst_O_OCenterWindow::documentCheckBoxAndMessage()
     box.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box.window));
     QQuickText* text = box.controller->text;
-    QTRY_COMPARE(text->height(), 100.0); // the box less its 50 px button row
+    KTRY_COMPARE(text->height(), 100.0); // the box less its 50 px button row
     QCOMPARE(text->width(), 350.0);
     QVERIFY(text->lineCount() > 1);
     QVERIFY(text->fontInfo().property("pixelSize").toInt() <= 30);
 
     box.controller->checkBox->setVisible(true);
-    QTRY_VERIFY(box.controller->checkBox->width() > 0);
+    KTRY_VERIFY(box.controller->checkBox->width() > 0);
     QVERIFY(sceneRect(box.controller->checkBox).right() <= sceneRect(box.buttons().first()).left());
 }
 

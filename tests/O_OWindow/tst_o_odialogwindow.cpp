@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "WaitLimit.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -179,7 +180,7 @@ void tst_O_ODialogWindow::answersExactlyOncePerShowing()
             q.window.hide();
         else
             click(q.button(ending));
-        QTRY_COMPARE_WITH_TIMEOUT(q.answers.size(), i + 1, TestSupport::hangLimitMs);
+        KTRY_COMPARE_WITH_TIMEOUT(q.answers.size(), i + 1, TestSupport::hangLimitMs);
         QVERIFY(!q.window.isVisible());
     }
     // Anything still queued from the last ending would show up here.
@@ -201,7 +202,7 @@ void tst_O_ODialogWindow::dialogInFrontOfAnOwnerStillCloses()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     click(itemsByX<QQuickButton>(window.contentItem()).at(0));
-    QTRY_COMPARE(spy.count(), 1);
+    KTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Yes"));
     QVERIFY(!window.isVisible());
     QVERIFY(owner.isVisible());
@@ -216,7 +217,7 @@ void tst_O_ODialogWindow::centerItemFillsTheCentreArea()
     QCOMPARE(item->parent(), window.centerArea);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(item->size(), QSizeF(350, 150));
+    KTRY_COMPARE(item->size(), QSizeF(350, 150));
 }
 
 void tst_O_ODialogWindow::baseButtonsAreRightAlignedSixths_data()
@@ -261,12 +262,12 @@ void tst_O_ODialogWindow::baseAnswersIndexAndClosingAnswersNothing()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.close();
-    QTRY_VERIFY(!dialog.isVisible());
+    KTRY_VERIFY(!dialog.isVisible());
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     click(itemsByX<QQuickButton>(dialog.contentItem()).at(2));
-    QTRY_COMPARE(spy.count(), 1);
+    KTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), 2);
     QVERIFY(!dialog.isVisible());
 
@@ -289,7 +290,7 @@ void tst_O_ODialogWindow::baseCenterItemGivenBeforeInitIsPlaced()
     auto* late = new QQuickItem;
     dialog.setCenterItem(late);
     QCOMPARE(late->parentItem(), dialog.centre());
-    QTRY_COMPARE(late->size(), QSizeF(350, 150));
+    KTRY_COMPARE(late->size(), QSizeF(350, 150));
     QCOMPARE(early->size(), QSizeF(350, 150));
 }
 
@@ -307,13 +308,13 @@ void tst_O_ODialogWindow::showTextKeepsOneWindow()
     const QList<O_OTextCenterAuto*> texts = itemsByX<O_OTextCenterAuto>(window->contentItem());
     QCOMPARE(texts.size(), 1);
     QCOMPARE(texts.at(0)->text(), QStringLiteral("second"));
-    QTRY_COMPARE(texts.at(0)->size(), QSizeF(350, 150));
+    KTRY_COMPARE(texts.at(0)->size(), QSizeF(350, 150));
 
     const QList<QQuickButton*> buttons = itemsByX<QQuickButton>(window->contentItem());
     QCOMPARE(buttons.size(), 1);
     QCOMPARE(buttons.at(0)->text(), QStringLiteral("Sure"));
     click(buttons.at(0));
-    QTRY_VERIFY(!window->isVisible());
+    KTRY_VERIFY(!window->isVisible());
 }
 
 void tst_O_ODialogWindow::simpleWindowCancelHides()
@@ -335,7 +336,7 @@ void tst_O_ODialogWindow::simpleWindowCancelHides()
     click(window.ok());
     QVERIFY(window.isVisible());
     click(window.cancel());
-    QTRY_VERIFY(!window.isVisible());
+    KTRY_VERIFY(!window.isVisible());
 }
 
 void tst_O_ODialogWindow::simplesWindowSharesItsRow_data()

@@ -4,6 +4,7 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 
+#include "KTry.h"
 #include "O_OWindow.h"
 #include "O_OWindowModal.h"
 #include "QuickWindow.h"
@@ -116,7 +117,7 @@ void tst_O_OWindowBases::modalWindowIsATransientApplicationModalDialog()
     QCOMPARE(modal.transientParent(), &owner);
     modal.show();
     QVERIFY(modal.close());
-    QTRY_VERIFY(!modal.isVisible());
+    KTRY_VERIFY(!modal.isVisible());
 }
 
 void tst_O_OWindowBases::quickWindowLooksUpImportsInResources()
@@ -150,10 +151,10 @@ void tst_O_OWindowBases::splashImageStretchesItsPicture()
     QCOMPARE(splash.size(), QSize(400, 400));
     splash.setImage(QUrl::fromLocalFile(picture).toString());
     splash.show();
-    QTRY_COMPARE(splash.image->status(), QQuickImageBase::Ready);
+    KTRY_COMPARE(splash.image->status(), QQuickImageBase::Ready);
     QCOMPARE(splash.image->source(), QUrl::fromLocalFile(picture));
     QCOMPARE(splash.image->fillMode(), QQuickImage::Stretch);
-    QTRY_COMPARE(splash.image->size(), QSizeF(400, 400));
+    KTRY_COMPARE(splash.image->size(), QSizeF(400, 400));
     QFile::remove(picture);
 }
 

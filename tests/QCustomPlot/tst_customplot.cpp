@@ -1,6 +1,7 @@
 // The chart item: sizing and painting, and mouse and wheel input reaching
 // QCustomPlot as its own drag, double click and zoom.
 #include "AxisTag.h"
+#include "KTry.h"
 #include "O_OCustomPlot.h"
 #include "WaitLimit.h"
 
@@ -89,7 +90,7 @@ void tst_CustomPlot::interactionTimer()
                       Qt::NoScrollPhase, false);
     item.routeWheelEvents(&wheel);
     QVERIFY(item.interactionTimer->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!item.interactionTimer->isActive(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!item.interactionTimer->isActive(), TestSupport::hangLimitMs);
 }
 
 void tst_CustomPlot::inputReachesTheChart()
@@ -110,7 +111,7 @@ void tst_CustomPlot::inputReachesTheChart()
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseMove(&window, centre + QPoint(-80, 0));
     QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, centre + QPoint(-80, 0));
-    QTRY_VERIFY2(plot->xAxis->range().lower > 0.5, "the drag did not move the time axis");
+    KTRY_VERIFY2(plot->xAxis->range().lower > 0.5, "the drag did not move the time axis");
     QVERIFY(qFuzzyCompare(plot->xAxis->range().size(), 10.0));
     QVERIFY(item->interactionTimer->isActive());
 
@@ -120,13 +121,13 @@ void tst_CustomPlot::inputReachesTheChart()
             ++doubleClicks;
     });
     QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, centre);
-    QTRY_COMPARE(doubleClicks, 1);
+    KTRY_COMPARE(doubleClicks, 1);
 
     const double before = plot->xAxis->range().size();
     QWheelEvent wheel(centre, window.mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&window, &wheel);
-    QTRY_VERIFY2(plot->xAxis->range().size() < before, "the wheel did not zoom");
+    KTRY_VERIFY2(plot->xAxis->range().size() < before, "the wheel did not zoom");
 }
 
 void tst_CustomPlot::chartDiesWithTheItem()

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "SchedulerRig.h"
 #include "WaitLimit.h"
 
@@ -43,7 +44,7 @@ void tst_PollingGroups::ticksTakeRecordsInTurn()
     const qint64 addedAt = rig.port.elapsedMs();
     rig.link.addLoopSenders(25, a);
     rig.link.addLoopSenders(25, b);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.port.writeCount() >= 3, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.port.writeCount() >= 3, TestSupport::hangLimitMs);
     QCOMPARE(rig.written().mid(0, 3), (QStringList{"A", "B", "A"}));
     QVERIFY2(rig.port.writes()[0].atMs - addedAt >= 20, "the first poll came before the first tick");
 }
@@ -68,7 +69,7 @@ void tst_PollingGroups::addIsPostedToTheLinkThread()
         rig.link.addLoopSenders(1000, a);
     }
     QCOMPARE(rig.link.findSender(a), -1);
-    QTRY_COMPARE(rig.link.findSender(a), 1000);
+    KTRY_COMPARE(rig.link.findSender(a), 1000);
     QCOMPARE(rig.link.groups().value(1000)->timer->thread(), rig.link.thread());
     QVERIFY(rig.link.groups().value(1000)->timer->isActive());
 }
@@ -81,7 +82,7 @@ void tst_PollingGroups::movingToAnotherIntervalLeavesOneGroup()
     rig.link.addLoopSenders(1000, a);
     rig.link.addLoopSenders(1000, b);
     rig.link.addLoopSenders(500, a);
-    QTRY_COMPARE(rig.link.findSender(a), 500);
+    KTRY_COMPARE(rig.link.findSender(a), 500);
     QCOMPARE(rig.link.groups().value(1000)->loopSenders, QList<O_OSender*>{b});
     QCOMPARE(rig.link.groups().value(500)->loopSenders, QList<O_OSender*>{a});
 }
@@ -91,7 +92,7 @@ void tst_PollingGroups::addingTwiceKeepsOneEntry()
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(1000, a);
-    QTRY_COMPARE(rig.link.findSender(a), 1000);
+    KTRY_COMPARE(rig.link.findSender(a), 1000);
     QTimer* timer = rig.link.groups().value(1000)->timer;
     QTest::qWait(30);
     const int left = timer->remainingTime();
@@ -120,7 +121,7 @@ void tst_PollingGroups::queuedRecordLosesItsTurn()
     rig.link.addLoopSenders(15, a);
     rig.link.addLoopSenders(15, b);
     // Nothing answers: A stays awaited, B waits behind it, later turns find both queued.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.queue(), (QStringList{"A", "B"}), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.queue(), (QStringList{"A", "B"}), TestSupport::hangLimitMs);
     QTest::qWait(80);
     QCOMPARE(rig.queue(), (QStringList{"A", "B"}));
     QCOMPARE(rig.written(), QStringList{"A"});
@@ -133,7 +134,7 @@ void tst_PollingGroups::startLoopStartsNonEmptyGroups()
     O_OSender* b = rig.make("B", rig.devA, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(1000, a);
     rig.link.addLoopSenders(2000, b);
-    QTRY_COMPARE(rig.link.findSender(b), 2000);
+    KTRY_COMPARE(rig.link.findSender(b), 2000);
     rig.link.stopLoop(-1);
     QVERIFY(!rig.link.groups().value(1000)->timer->isActive());
     QVERIFY(!rig.link.groups().value(2000)->timer->isActive());
@@ -160,7 +161,7 @@ void tst_PollingGroups::countsADevicesRecordsInAllGroups()
     rig.link.addLoopSenders(1000, a);
     rig.link.addLoopSenders(500, b);
     rig.link.addLoopSenders(1000, c);
-    QTRY_COMPARE(rig.link.loopSenderCount(rig.devA.id()), 2);
+    KTRY_COMPARE(rig.link.loopSenderCount(rig.devA.id()), 2);
     QCOMPARE(rig.link.loopSenderCount(rig.devA.id(), 6), 1);
     QCOMPARE(rig.link.loopSenderCount(rig.devA.id(), 7), 0);
     QCOMPARE(rig.link.loopSenderCount(rig.devB.id()), 1);
@@ -174,7 +175,7 @@ void tst_PollingGroups::zeroIntervalIsRaisedToOneMs()
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(0, a);
-    QTRY_COMPARE(rig.link.findSender(a), 1);
+    KTRY_COMPARE(rig.link.findSender(a), 1);
     QVERIFY(!rig.link.groups().contains(0));
     QCOMPARE(rig.link.groups().value(1)->timer->interval(), 1);
 }
@@ -186,7 +187,7 @@ void tst_PollingGroups::oneShotRecordsAreRefused()
     O_OSender* polled = rig.make("P", rig.devA, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(1000, once);
     rig.link.addLoopSenders(1000, polled);
-    QTRY_COMPARE(rig.link.findSender(polled), 1000);
+    KTRY_COMPARE(rig.link.findSender(polled), 1000);
     QCOMPARE(rig.link.findSender(once), -1);
     QVERIFY2(!isReset(once), "a refused record stays with its caller");
 }
@@ -208,7 +209,7 @@ void tst_PollingGroups::emptiedGroupsAreDeleted()
     SchedulerRig rig;
     O_OSender* a = rig.make("A", rig.devA, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(40, a);
-    QTRY_COMPARE(rig.link.findSender(a), 40);
+    KTRY_COMPARE(rig.link.findSender(a), 40);
     QPointer<QTimer> timer = rig.link.groups().value(40)->timer;
     switch (operation) {
     case 0: rig.link.deleteLoopSener(a); break;
@@ -218,15 +219,15 @@ void tst_PollingGroups::emptiedGroupsAreDeleted()
     case 4: rig.link.clear(); break;
     case 5:
         rig.link.addLoopSenders(60, a);
-        QTRY_COMPARE(rig.link.findSender(a), 60);
+        KTRY_COMPARE(rig.link.findSender(a), 60);
         break;
     }
     QVERIFY(!rig.link.groups().contains(40));
-    QTRY_VERIFY2(timer.isNull(), "the emptied group's timer lives on");
+    KTRY_VERIFY2(timer.isNull(), "the emptied group's timer lives on");
     // A later add makes the group anew and starts it.
     O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove);
     rig.link.addLoopSenders(40, b);
-    QTRY_COMPARE(rig.link.findSender(b), 40);
+    KTRY_COMPARE(rig.link.findSender(b), 40);
     QVERIFY(rig.link.groups().value(40)->timer->isActive());
 }
 

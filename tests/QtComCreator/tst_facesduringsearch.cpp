@@ -2,6 +2,7 @@
 // an answer must not wait for that thread, which may be searching serial
 // ports for longer than a frame.
 
+#include "KTry.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OSerialPortCreatorQml.h"
@@ -135,7 +136,7 @@ void tst_FacesDuringSearch::init()
     page = std::make_unique<QObject>();
     server = qobject_cast<O_OTcpServerQml*>(O_OTcpCreator::instance()->createTcpServer(page.get()));
     server->listen(QStringLiteral("127.0.0.1"));
-    QTRY_VERIFY_WITH_TIMEOUT(server->isListening(), 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(server->isListening(), 5000);
 }
 
 void tst_FacesDuringSearch::cleanup()
@@ -215,7 +216,7 @@ void tst_FacesDuringSearch::queriesDuringASearchOfTenPorts()
     }
     face->startSearch();
     // The search is under way on every port before the clock runs.
-    QTRY_VERIFY_WITH_TIMEOUT(messages >= 2 * portCount, 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(messages >= 2 * portCount, 5000);
     QCOMPARE(face->getSerialPortFlag(ports[0].name), QStringLiteral("S0"));
 
     CallTimes serial;

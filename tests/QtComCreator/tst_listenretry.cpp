@@ -4,6 +4,7 @@
 // asks; a retry stopped by its owner takes nothing.
 
 #include "BusyPort.h"
+#include "KTry.h"
 #include "O_OListenRetry.h"
 
 #include <QSignalSpy>
@@ -72,7 +73,7 @@ void tst_ListenRetry::busyPortIsTakenOnceFree()
     busy.free();
     if (asked)
         QVERIFY(rig.retry->tryNow());
-    QTRY_VERIFY_WITH_TIMEOUT(rig.server.isListening(), waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.server.isListening(), waitMs);
     QCOMPARE(rig.listening.count(), 1);
     QCOMPARE(rig.listening.at(0).at(0).value<quint16>(), port);
     QCOMPARE(rig.server.serverPort(), port);
@@ -81,7 +82,7 @@ void tst_ListenRetry::busyPortIsTakenOnceFree()
     // The peer that dials in is accepted.
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, port);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.server.hasPendingConnections(), waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.server.hasPendingConnections(), waitMs);
 }
 
 // Tried every few milliseconds, a port that stays busy is said once: the
@@ -96,7 +97,7 @@ void tst_ListenRetry::busyPortIsSaidOnce()
     QSignalSpy tries(timer, &QTimer::timeout);
 
     QVERIFY(!rig.retry->listen(QHostAddress::LocalHost, busy.port()));
-    QTRY_VERIFY_WITH_TIMEOUT(tries.count() >= 3, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(tries.count() >= 3, waitMs);
     QVERIFY(!rig.server.isListening());
     QCOMPARE(rig.failed.count(), 1);
     QCOMPARE(rig.listening.count(), 0);

@@ -3,6 +3,7 @@
 // them and what the creator changed by itself, device fronts pass the device
 // they wrap.
 
+#include "KTry.h"
 #include "O_OBlockingCall.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_ODeviceQml.h"
@@ -119,7 +120,7 @@ void tst_SerialPortCreatorQml::postedCallsRunInOrder()
         return device->comAdminPlus == data->comAdminPlus && creator->getSerialPort(pair.pathA())->isOpen();
     });
     QVERIFY(bound);
-    QTRY_VERIFY(log.texts.contains("Successfully opened the serial port:" + pair.pathA() + " 9600 8 N 1"));
+    KTRY_VERIFY(log.texts.contains("Successfully opened the serial port:" + pair.pathA() + " 9600 8 N 1"));
     QVERIFY(!log.texts.join('\n').contains("please set the serial port first"));
 
     face->zombieDevice(&front);
@@ -175,7 +176,7 @@ void tst_SerialPortCreatorQml::frontsPassTheirDevice()
     QCOMPARE(inWorker([&] { return creator->serialPortFlagDatas.value("F")->devices.size(); }), 1);
     QCOMPARE(inWorker([&] { return creator->serialPortFlagDatas.value("S")->searchDv.data(); }),
              static_cast<O_ODevice*>(device));
-    QTRY_COMPARE(log.texts, QStringList{"FError:Failed to add device, The pointer passed in is not a device type!"});
+    KTRY_COMPARE(log.texts, QStringList{"FError:Failed to add device, The pointer passed in is not a device type!"});
 }
 
 void tst_SerialPortCreatorQml::twoArgumentHandOverUsesOneTime()
@@ -210,7 +211,7 @@ void tst_SerialPortCreatorQml::queriesFollowTheCreatorsOwnChanges()
     face->setSerialPortSearchDvB("S", probe);
     face->switchSerialPortFlag(pair.pathA(), "S", 1);
     QCOMPARE(face->getSerialPortFlag(pair.pathA()), QStringLiteral("S"));
-    QTRY_COMPARE(face->getSerialPortFlag(pair.pathA()), QString());
+    KTRY_COMPARE(face->getSerialPortFlag(pair.pathA()), QString());
     QVERIFY(face->compareSerialPortFlag(pair.pathA(), ""));
     QVERIFY(!face->compareSerialPortFlag(pair.pathA(), "S"));
     O_OBlockingCall::run(probe, [probe] { delete probe; });

@@ -2,6 +2,7 @@
 // the connection or never exist, with devices bound while it is connected.
 
 #include "FakeTransport.h"
+#include "KTry.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODevice.h"
 #include "O_OSender.h"
@@ -66,7 +67,7 @@ void tst_TcpClient::clientWithoutHostNeverConnects()
     QSignalSpy errors(&client, &QAbstractSocket::errorOccurred);
     QSignalSpy ticks(client.reconnectTimer, &QTimer::timeout);
 
-    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 3, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 3, waitMs);
     QCOMPARE(client.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(states.count(), 0);
     QCOMPARE(errors.count(), 0);
@@ -86,12 +87,12 @@ void tst_TcpClient::lateServerIsFoundByTheRetries()
     QCOMPARE(client.hostName, QStringLiteral("127.0.0.1"));
     QCOMPARE(client.port, port);
     // Refused again and again while nothing listens.
-    QTRY_VERIFY_WITH_TIMEOUT(errors.count() >= 3, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(errors.count() >= 3, waitMs);
     QVERIFY(!device.comAdminPlus);
 
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, port));
-    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, waitMs);
     QVERIFY(!client.reconnectTimer->isActive());
     QCOMPARE(device.comAdminPlus, client.comAdminPlus);
 }
@@ -107,14 +108,14 @@ void tst_TcpClient::dropUnbindsAndReconnectsAtOnce()
     QSignalSpy bound(&device, &O_ODevice::connected);
     client.addDevice(&device);
     client.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, waitMs);
     QTcpSocket* first = server.nextPendingConnection();
 
     first->abort();
 
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 3, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(bound.count(), 3, waitMs);
     QCOMPARE(bound.at(0).at(0).toBool(), true);
     QCOMPARE(bound.at(1).at(0).toBool(), false);
     QCOMPARE(bound.at(2).at(0).toBool(), true);
@@ -133,14 +134,14 @@ void tst_TcpClient::connectTakesDevicesOffTheirOldLink()
     O_ODevice device;
     device.setComAdminPlus(&other.link);
     device.writeSender(pendingRequest(&device));
-    QTRY_COMPARE_WITH_TIMEOUT(other.transport.writeCount(), 1, waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(other.transport.writeCount(), 1, waitMs);
     QSignalSpy oldReplies(&device, &O_ODevice::receiveUtf8);
 
     O_OTcpClient client(nullptr, retryMs);
     client.addDevice(&device);
     QCOMPARE(device.comAdminPlus, &other.link); // not connected yet
     client.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
-    QTRY_COMPARE_WITH_TIMEOUT(device.comAdminPlus, client.comAdminPlus, waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(device.comAdminPlus, client.comAdminPlus, waitMs);
 
     QVERIFY(other.link.queue().isEmpty());
     other.transport.deliver("pong");
@@ -188,7 +189,7 @@ void tst_TcpClient::destroyedClientDetachesItsDevices()
         O_OTcpClient client(nullptr, retryMs);
         client.addDevice(&device);
         client.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
-        QTRY_COMPARE_WITH_TIMEOUT(device.comAdminPlus, client.comAdminPlus, waitMs);
+        KTRY_COMPARE_WITH_TIMEOUT(device.comAdminPlus, client.comAdminPlus, waitMs);
         device.writeSender(pendingRequest(&device));
     }
     QVERIFY(!device.comAdminPlus);

@@ -14,6 +14,7 @@
 
 #include "Ui.h"
 #include "../support/EventWait.h"
+#include "../support/KTry.h"
 
 #include <QElapsedTimer>
 #include <QQuickWindow>
@@ -116,7 +117,7 @@ inline void checkFolderListPlacement(const FolderSections* list, const QQuickFli
 {
     QCOMPARE(list->sectionSize, 1);
     QCOMPARE(list->fileInfoSize, QList<int>{entries});
-    QTRY_VERIFY(list->sections.value(0).item);
+    KTRY_VERIFY(list->sections.value(0).item);
     const FolderSections::Section section = list->sections.value(0);
     const qreal height = 50 + 71 * entries - 1;
     QCOMPARE(section.item->height(), height);

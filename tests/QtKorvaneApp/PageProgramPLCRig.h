@@ -5,6 +5,7 @@
 // the page in a 1280 x 720 window of its own; the parts the tests reach.
 // Shared by the page's tests and its screen test.
 #include "Application.h"
+#include "KTry.h"
 #include "O_ODataAdmin.h"
 #include "O_OMySql2.h"
 #include "O_OStackLayoutView.h"
@@ -66,15 +67,15 @@ public:
     void setNumbering(int numbering)
     {
         O_ODataAdmin::dataAdmin->set_taskType(numbering);
-        QTRY_COMPARE(switcher->listView->count(), numbering);
-        QTRY_COMPARE(switcher->items.size(), numbering);
+        KTRY_COMPARE(switcher->listView->count(), numbering);
+        KTRY_COMPARE(switcher->items.size(), numbering);
     }
 
     // The programming area, which starts the table stack.
     void showProgramming()
     {
         page->plcStackLayout->setProperty("currentIndex", 1);
-        QTRY_VERIFY(page->tableStackLayout->isVisible());
+        KTRY_VERIFY(page->tableStackLayout->isVisible());
     }
 
     int tableIndex() const { return page->tableStackLayout->property("currentIndex").toInt(); }
@@ -90,7 +91,7 @@ public:
         QQuickListView* list = switcher->listView;
         list->setCurrentIndex(0);
         list->positionViewAtBeginning();
-        QTRY_VERIFY_WITH_TIMEOUT(list->isAtYBeginning() && !list->isMoving(), TestSupport::hangLimitMs);
+        KTRY_VERIFY_WITH_TIMEOUT(list->isAtYBeginning() && !list->isMoving(), TestSupport::hangLimitMs);
         QVERIFY(TestSupport::waitForRest(window, TestSupport::hangLimitMs));
     }
 

@@ -4,6 +4,7 @@
 // controller simulator took, and the user's whole-program round trip
 // (Download Non-empty, Download All, Upload) on whatever link is current.
 
+#include "KTry.h"
 #include "O_O.h"
 #include "O_OComAdminPlus.h"
 #include "O_OTcpServer.h"
@@ -201,9 +202,9 @@ inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus*
     QVERIFY(rig.click(Row::PLCRow, DownloadNonEmpty));
     (void)moving([&sim, &nonEmpty] { return sim.frameCount(PlcSim::Kind::TaskImage) >= nonEmpty.size(); });
     QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), nonEmpty.size());
-    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
     // Until the bar shows the download ended, its button stops downloads.
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, TestSupport::hangLimitMs);
     compareTaken(sim, nonEmpty);
     if (QTest::currentTestFailed())
         return;
@@ -220,8 +221,8 @@ inline void wholeProgramBothWays(PlcPageRig& rig, PlcSim& sim, O_ODevicePLCPlus*
              qPrintable(QStringLiteral("%1 of %2 images taken")
                                 .arg(sim.frameCount(PlcSim::Kind::TaskImage))
                                 .arg(all.size())));
-    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(downloadEnded(driver), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(!rig.bar->downloading, TestSupport::hangLimitMs);
     QCOMPARE(rig.image(Row::PLCRow, DownloadAll), QStringLiteral("downloadAll.png"));
     compareTaken(sim, all);
     if (QTest::currentTestFailed())

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OBlockingCall.h"
 #include "WaitLimit.h"
 #include <QRegularExpression>
@@ -152,7 +153,7 @@ void tst_Application::linesFromWorkerThreadZero()
     QMetaObject::invokeMethod(
         O_OThread::thread(0), [] { app->popUpMessage(1, QStringLiteral("from worker zero")); },
         Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(QStringLiteral("from worker zero")), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(QStringLiteral("from worker zero")), TestSupport::hangLimitMs);
     QCOMPARE(shownOn, QCoreApplication::instance()->thread());
     disconnect(watch);
 }
@@ -175,7 +176,7 @@ void tst_Application::workerLineStampedInItsPlace()
     // The clock moves on before the GUI thread gets to its line.
     while (QTime::currentTime() <= workerDone)
         QThread::yieldCurrentThread();
-    QTRY_COMPARE(lines.count(), 2);
+    KTRY_COMPARE(lines.count(), 2);
     const QString first = lines.at(0).at(0).toString();
     const QString second = lines.at(1).at(0).toString();
     QVERIFY2(first.endsWith(QStringLiteral("task filled")) && second.endsWith(QStringLiteral("upload finished")),
@@ -265,7 +266,7 @@ void tst_Application::bottomWindowPlaceAndTitle()
     QCOMPARE(bottom.x() - main.x(), 320);
     // Clicks meant for the tabs never land in the message window.
     QQuickItem* bar = app->mainItem->tabBar;
-    QTRY_COMPARE(bar->height(), qreal(MainItem::tabBarHeight));
+    KTRY_COMPARE(bar->height(), qreal(MainItem::tabBarHeight));
     const QRect tabs = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).toAlignedRect().translated(
         main.topLeft());
     QCOMPARE(tabs.bottom(), main.bottom());
@@ -335,7 +336,7 @@ void tst_Application::statusTextsReachTheBottomWindow()
     } else {
         emit O_OMySql2::instance()->message(text);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(text), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(bottomText().contains(text), TestSupport::hangLimitMs);
 }
 
 void tst_Application::dialogHandlerRunsOncePerShowing()
@@ -350,7 +351,7 @@ void tst_Application::dialogHandlerRunsOncePerShowing()
     for (int showing = 0; showing < 2; ++showing) {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        QTRY_VERIFY(!centre->buttons.isEmpty());
+        KTRY_VERIFY(!centre->buttons.isEmpty());
         QQuickButton* button = centre->buttons.first();
         QSignalSpy closing(dialog, &QQuickWindow::closing);
         emit button->clicked();
@@ -384,7 +385,7 @@ void tst_Application::messagePopupInsteadOfTheWindow()
     QCOMPARE(app->bottomDialog->parentItem(), app->mainItem);
     app->popUpMessage(1, QStringLiteral("<i>in the popup</i>"));
     QVERIFY(app->bottomDialogText->text().contains(QStringLiteral("<i>in the popup</i>")));
-    QTRY_VERIFY(app->bottomDialog->isVisible());
+    KTRY_VERIFY(app->bottomDialog->isVisible());
     QCOMPARE(app->bottomDialog->x(), 1280 / 8.0);
     QCOMPARE(app->bottomDialog->width(), 1280 * 6 / 8.0);
 }

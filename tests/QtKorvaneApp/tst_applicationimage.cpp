@@ -15,6 +15,7 @@
 #include "ApplicationImage.h"
 #include "HugePicture.h"
 #include "ImageScreenSim.h"
+#include "KTry.h"
 #include "O_OBoundedFile.h"
 #include "O_OApplicationImage.h"
 #include "O_OComCreator.h"
@@ -128,7 +129,7 @@ void tst_ApplicationImage::rootShowsTheStoredSlots()
         QCOMPARE(slotUrl(slot), QUrl::fromLocalFile(m_files.at(slot - 1)));
     QCOMPARE(slotUrl(4), QUrl());
     QCOMPARE(m_page->slotImage(1)->fillMode(), QQuickImage::PreserveAspectFit);
-    QTRY_COMPARE(m_page->slotImage(1)->status(), QQuickImageBase::Ready);
+    KTRY_COMPARE(m_page->slotImage(1)->status(), QQuickImageBase::Ready);
     // The five slots share a sixth of the width.
     QVERIFY(qAbs(m_page->imageButton1->width() - (image->window->width() - 10) / 6.0) < 8);
     QCOMPARE(m_page->imageButton1->height(), m_page->imageButton5->height());
@@ -154,7 +155,7 @@ void tst_ApplicationImage::bytesSelectTheSlot()
     const QUrl before = QUrl::fromLocalFile(m_files.at(2));
     m_page->imageCenter->setSource(before);
     m_sim.send(bytes);
-    QTRY_COMPARE(status(), QString::fromLatin1(bytes.toHex().toUpper()));
+    KTRY_COMPARE(status(), QString::fromLatin1(bytes.toHex().toUpper()));
     QCOMPARE(centre(), slot ? slotUrl(slot) : before);
     QCOMPARE(m_page->fullScreenImage->source(), centre());
 }
@@ -162,9 +163,9 @@ void tst_ApplicationImage::bytesSelectTheSlot()
 void tst_ApplicationImage::eachReadIsSearchedOnItsOwn()
 {
     m_sim.sendSplit(QByteArray::fromHex("0102"), 1, 200);
-    QTRY_COMPARE(status(), QStringLiteral("01"));
+    KTRY_COMPARE(status(), QStringLiteral("01"));
     QCOMPARE(centre(), slotUrl(5));
-    QTRY_COMPARE(status(), QStringLiteral("02"));
+    KTRY_COMPARE(status(), QStringLiteral("02"));
     QCOMPARE(centre(), slotUrl(2));
 }
 
@@ -197,7 +198,7 @@ void tst_ApplicationImage::choosingAFile()
     QCOMPARE(centre(), slotUrl(2));
     QVERIFY(!m_page->pendingImage);
     m_sim.send(QByteArray::fromHex("03"));
-    QTRY_COMPARE(centre(), QUrl::fromLocalFile(chosen));
+    KTRY_COMPARE(centre(), QUrl::fromLocalFile(chosen));
 
     // Cancelled: nothing changes, and a late report goes nowhere.
     emitSignal(m_page->imageButton1, "doubleClicked");
@@ -214,17 +215,17 @@ void tst_ApplicationImage::fullScreenFollowsAndEscLeaves()
     QVERIFY(window->flags() & Qt::FramelessWindowHint);
     QVERIFY(window->flags() & Qt::WindowStaysOnTopHint);
     emitSignal(m_page->fullScreen, "clicked");
-    QTRY_VERIFY(window->isVisible());
+    KTRY_VERIFY(window->isVisible());
     QCOMPARE(window->windowState(), Qt::WindowFullScreen);
     emitSignal(m_page->imageButton5, "clicked");
     QCOMPARE(m_page->fullScreenImage->source(), slotUrl(5));
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(!window->isVisible());
+    KTRY_VERIFY(!window->isVisible());
     // A double-click on the centre shows it again.
     emitSignal(m_page->imageCenterB, "doubleClicked");
-    QTRY_VERIFY(window->isVisible());
+    KTRY_VERIFY(window->isVisible());
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(!window->isVisible());
+    KTRY_VERIFY(!window->isVisible());
 }
 
 void tst_ApplicationImage::reopeningThePort()
@@ -240,7 +241,7 @@ void tst_ApplicationImage::reopeningThePort()
         QCOMPARE(m_page->open->text(), QStringLiteral("Close"));
         m_page->imageCenter->setSource(QUrl());
         m_sim.send(QByteArray::fromHex("02"));
-        QTRY_COMPARE(centre(), slotUrl(2));
+        KTRY_COMPARE(centre(), slotUrl(2));
         QVERIFY(openPort(m_pty.pathA()));
         QVERIFY(!m_page->serialPort->isOpen());
         QCOMPARE(m_page->open->text(), QStringLiteral("Open"));
@@ -279,7 +280,7 @@ void tst_ApplicationImage::emptyPlacesSayWherePicturesComeFrom()
     QFETCH(QString, shown);
     QQuickText* hint = m_page->hint(place);
     QVERIFY(hint);
-    QTRY_COMPARE(hint->isVisible(), !shown.isEmpty());
+    KTRY_COMPARE(hint->isVisible(), !shown.isEmpty());
     if (!shown.isEmpty()) {
         QCOMPARE(hint->text(), shown);
         QVERIFY(hint->width() > 0 && hint->height() > 0);
@@ -288,7 +289,7 @@ void tst_ApplicationImage::emptyPlacesSayWherePicturesComeFrom()
     // The hint goes as soon as the place shows a picture.
     if (place == 0) {
         emitSignal(m_page->imageButton1, "clicked");
-        QTRY_VERIFY(!hint->isVisible());
+        KTRY_VERIFY(!hint->isVisible());
     }
 }
 
@@ -303,7 +304,7 @@ void tst_ApplicationImage::unreadableStoredFileIsSaidAndKept()
         ApplicationImage second;
         QVERIFY(second.page);
         QQuickText* hint = second.page->hint(5);
-        QTRY_VERIFY(hint->isVisible());
+        KTRY_VERIFY(hint->isVisible());
         QCOMPARE(hint->text(), QStringLiteral("Cannot show moved away.png: double-click to choose another"));
         QCOMPARE(store->getText(QStringLiteral("image5")), gone);
     }
@@ -349,7 +350,7 @@ void tst_ApplicationImage::pictureOverTheBoundIsNotLoaded()
         QVERIFY(second.page);
         QVERIFY(second.page->slotImage(4)->source().isEmpty());
         QQuickText* hint = second.page->hint(4);
-        QTRY_VERIFY(hint->isVisible());
+        KTRY_VERIFY(hint->isVisible());
         QCOMPARE(hint->text(), QStringLiteral("Cannot show huge.png (%1): double-click to choose another").arg(why));
         QCOMPARE(store->getText(QStringLiteral("image4")), huge);
     }

@@ -25,6 +25,7 @@
 #include "ApplicationPLCHistoryInkJet.h"
 #include "EventWait.h"
 #include "InkJetPlcRing.h"
+#include "KTry.h"
 #include "O_OApplicationPLCHistory.h"
 #include "O_ODeviceModbusFrame.h"
 #include "O_OComCreator.h"
@@ -55,7 +56,7 @@ const QString loopback = QStringLiteral("127.0.0.1");
 // The bound of a wait on the link: generous for a busy machine, as each wait
 // ends as soon as its condition holds.
 constexpr int linkWait = 30000;
-// QTRY_COMPARE and QTRY_VERIFY bounded by linkWait, with the event loop
+// KTRY_COMPARE and KTRY_VERIFY bounded by linkWait, with the event loop
 // blocking between looks: each exchange with the PLC's thread goes on at
 // once, not after the 10 ms sleeps of QTest's waits.
 #define LINK_COMPARE(actual, expected)                                                            \
@@ -606,7 +607,7 @@ void tst_ApplicationPLCHistory::timeLabelsHaveRoom()
     for (const char* name : {"pressureChart", "inkBoxChart", "ambientChart", "humidityChart", "inkBucketChart"}) {
         QQuickItem* chart = findItem(root, name);
         QVERIFY2(chart, name);
-        QTRY_VERIFY(chart->property("plotArea").toRectF().width() > 0);
+        KTRY_VERIFY(chart->property("plotArea").toRectF().width() > 0);
         check(chart);
         if (QTest::currentTestFailed())
             return;
@@ -615,7 +616,7 @@ void tst_ApplicationPLCHistory::timeLabelsHaveRoom()
     const QPoint centre = pressure->mapToScene(QPointF(pressure->width() / 2, pressure->height() / 2)).toPoint();
     QTest::mouseDClick(viewer->window, Qt::LeftButton, Qt::NoModifier, centre);
     LINK_VERIFY(!findItem(root, "ambientChart")->isVisible());
-    QTRY_COMPARE(pressure->property("timeAxis").value<QObject*>()->property("tickCount").toInt(), 6);
+    KTRY_COMPARE(pressure->property("timeAxis").value<QObject*>()->property("tickCount").toInt(), 6);
     check(pressure);
 }
 
@@ -760,7 +761,7 @@ void tst_ApplicationPLCHistory::statusLineAtTheButtonsSize()
     LINK_COMPARE(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"));
     QQuickText* line = viewer->page->text;
     const int buttonPx = QFontInfo(viewer->page->open->font()).pixelSize();
-    QTRY_COMPARE(O_OTextFit::scaledFont(line).pixelSize(), buttonPx);
+    KTRY_COMPARE(O_OTextFit::scaledFont(line).pixelSize(), buttonPx);
     QVERIFY(!line->truncated());
     QVERIFY2(line->contentWidth() <= line->width() && line->contentHeight() <= line->height(),
              qPrintable(QStringLiteral("%1x%2 of text in %3x%4")

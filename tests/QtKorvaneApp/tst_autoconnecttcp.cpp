@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "WaitLimit.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -32,7 +33,7 @@ void tst_AutoConnectTcp::alternatesFramesAndReconnects()
     QVERIFY(socket);
 
     // Write multiple registers, two from address 0: all ones, then all zeros.
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount() >= 4, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(sim.requestCount() >= 4, TestSupport::hangLimitMs);
     const QByteArray ones = QByteArray::fromHex("01 10 0000 0002 04 ffff ffff");
     const QByteArray zeros = QByteArray::fromHex("01 10 0000 0002 04 0000 0000");
     for (int i = 0; i < 4; ++i)
@@ -52,14 +53,14 @@ void tst_AutoConnectTcp::alternatesFramesAndReconnects()
     delete slave;
     gone.start();
     // The immediate retry finds nobody; the next one comes from the timer.
-    QTRY_VERIFY_WITH_TIMEOUT(refused(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(refused(), TestSupport::hangLimitMs);
     QTcpServer again;
     QVERIFY2(again.listen(QHostAddress::LocalHost, port), qPrintable(again.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(again.hasPendingConnections(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(again.hasPendingConnections(), TestSupport::hangLimitMs);
     const qint64 after = gone.elapsed();
     QVERIFY2(after >= reconnectMs * 9 / 10, qPrintable(QString::number(after)));
     QTcpSocket* peer = again.nextPendingConnection();
-    QTRY_VERIFY_WITH_TIMEOUT(peer->bytesAvailable() >= 15, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(peer->bytesAvailable() >= 15, TestSupport::hangLimitMs);
     QCOMPARE(peer->read(4), QByteArray::fromHex("0000 0000"));
 }
 

@@ -1,6 +1,7 @@
 // What a failed probe-driven test says of its child: the status it exited
 // with or the signal that ended it, and the last lines of its standard error.
 #include "ChildEnd.h"
+#include "KTry.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -109,7 +110,7 @@ void tst_ChildEnd::stoppedAtItsLimit()
     QVERIFY(child.waitForStarted(10000));
     TestSupport::ChildTimes times;
     // Held until it has run as long as the busy one needs to show its time.
-    QTRY_VERIFY(TestSupport::childTimes(child.processId(), &times) && times.alive >= busyCpu
+    KTRY_VERIFY(TestSupport::childTimes(child.processId(), &times) && times.alive >= busyCpu
                 && (!busy || times.cpu >= busyCpu));
     const TestSupport::ChildEnd end = TestSupport::ChildEnd::stop(child, QStringLiteral("past its limit"));
     QCOMPARE(child.state(), QProcess::NotRunning);

@@ -3,6 +3,7 @@
 // designer ends the program) and the tool-bar buttons that have no action
 // yet, which say so at the window's foot instead of doing nothing.
 #include "ItemFind.h"
+#include "KTry.h"
 #include "O_OButtonTextImage.h"
 #include "O_OQmlDesigner.h"
 #include "O_OQmlShow.h"
@@ -107,12 +108,12 @@ void tst_DesignerRoots::buttonsWithoutActionSaySo()
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     O_OButtonTextImage* button = nullptr;
-    QTRY_VERIFY((button = buttonCaptioned(window, caption)));
-    QTRY_VERIFY(button->width() > 0 && button->height() > 0);
+    KTRY_VERIFY((button = buttonCaptioned(window, caption)));
+    KTRY_VERIFY(button->width() > 0 && button->height() > 0);
     const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 3)).toPoint();
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
     const QString said = caption + QStringLiteral(": ") + Tr::instance()->notYet;
-    QTRY_VERIFY2(RootMessageLine::shown(window).endsWith(said), qPrintable(RootMessageLine::shown(window)));
+    KTRY_VERIFY2(RootMessageLine::shown(window).endsWith(said), qPrintable(RootMessageLine::shown(window)));
     // The checked folder button stays checked.
     if (auto* clickable = qobject_cast<QQuickAbstractButton*>(button->background); clickable && clickable->isCheckable())
         QVERIFY(clickable->isChecked());
@@ -136,12 +137,12 @@ void tst_DesignerRoots::designerIsTheOnlyWindow()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QList<O_OUiDragListItem*> entries;
-    QTRY_VERIFY(!(entries = itemsOf<O_OUiDragListItem>(window->contentItem())).isEmpty());
+    KTRY_VERIFY(!(entries = itemsOf<O_OUiDragListItem>(window->contentItem())).isEmpty());
     int pictures = 0;
     for (O_OUiDragListItem* entry : entries) {
         if (entry->uiType == -1)
             continue;
-        QTRY_COMPARE(entry->image->status(), QQuickImageBase::Ready);
+        KTRY_COMPARE(entry->image->status(), QQuickImageBase::Ready);
         QVERIFY(!entry->image->sourceSize().isEmpty());
         ++pictures;
     }
@@ -164,7 +165,7 @@ void tst_DesignerRoots::runWindowClosesWithItsDesigner()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->runDesign();
     QVERIFY(window->qmlShow);
-    QTRY_VERIFY(window->qmlShow->isVisible());
+    KTRY_VERIFY(window->qmlShow->isVisible());
 
     // Nothing left shown that would keep the program running (the root's
     // own end is walked in the real program by its screen walk).

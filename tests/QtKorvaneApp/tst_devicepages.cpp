@@ -22,6 +22,7 @@
 #include "BusyPort.h"
 #include "Application.h"
 #include "EventWait.h"
+#include "KTry.h"
 #include "Kv.h"
 #include "MainItem.h"
 #include "ModbusRig.h"
@@ -509,7 +510,7 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     const QString key = add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"}});
     QQuickItem* document = page(key);
     QVERIFY(document);
-    QTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("Failed to listen")), qPrintable(bottomText()),
+    KTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("Failed to listen")), qPrintable(bottomText()),
                               linkTimeout);
     QVERIFY(bottomText().contains(QString::number(kv->wifiDirectPort)));
     // And the device's card keeps saying it.
@@ -522,7 +523,7 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
         PageDeviceItem* shown = card();
         return shown && shown->signalIntensity ? shown->signalIntensity->text() : QString();
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(cardText().contains(QStringLiteral("Failed to listen"))
+    KTRY_VERIFY2_WITH_TIMEOUT(cardText().contains(QStringLiteral("Failed to listen"))
                                   && cardText().contains(QString::number(kv->wifiDirectPort)),
                               qPrintable(cardText()), linkTimeout);
     // The PLC tab names the port as the reason when this controller is chosen.
@@ -534,7 +535,7 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     QQuickItem* square = card()->headPortrait;
     const QRectF box = line->mapRectToItem(square, QRectF(0, 0, line->width(), line->height()));
     QVERIFY2(QRectF(0, 0, square->width(), square->height()).contains(box), "the failure line leaves its square");
-    QTRY_VERIFY_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
+    KTRY_VERIFY_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
                                  && line->contentHeight() <= line->height() + 0.5,
                              linkTimeout);
     QQuickItem* cardRoot = card()->root;
@@ -544,10 +545,10 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     busy.free();
     if (asked)
         card()->rootPressed();
-    QTRY_VERIFY2_WITH_TIMEOUT(wifiPageListens(document), qPrintable(bottomText()), linkTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(cardText(), QString(), linkTimeout);
+    KTRY_VERIFY2_WITH_TIMEOUT(wifiPageListens(document), qPrintable(bottomText()), linkTimeout);
+    KTRY_COMPARE_WITH_TIMEOUT(cardText(), QString(), linkTimeout);
     QVERIFY(kv->wifiDirectListenError.isEmpty());
-    QTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("listening on")), qPrintable(bottomText()),
+    KTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("listening on")), qPrintable(bottomText()),
                               linkTimeout);
 
     // Served: the controller that dials in takes the card's link.
@@ -555,7 +556,7 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     controller.setUnitId(1);
     controller.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
     controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort), QHostAddress(QStringLiteral("127.0.0.7")));
-    QTRY_VERIFY_WITH_TIMEOUT(kv->deviceLinks.value(key).contains(QStringLiteral("127.0.0.7")), linkTimeout);
+    KTRY_VERIFY_WITH_TIMEOUT(kv->deviceLinks.value(key).contains(QStringLiteral("127.0.0.7")), linkTimeout);
     controller.disconnectTcp();
 }
 
@@ -576,17 +577,17 @@ void tst_DevicePages::wifiDirectCardNamesTheControllerOnItsLink()
         return card && card->comName ? card->comName->text() : QString();
     };
     const QString linkText = QStringLiteral("PLC_WiFiDirect");
-    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText, linkTimeout);
+    KTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText, linkTimeout);
 
     ModbusSim controller;
     controller.setUnitId(3);
     controller.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
     controller.connectTcp(kv->wifiDirectAddress, quint16(kv->wifiDirectPort), QHostAddress(QStringLiteral("127.0.0.6")));
-    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText + QStringLiteral(" · PLC PLC-20x12 5.7Y · 127.0.0.6"), linkTimeout);
+    KTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText + QStringLiteral(" · PLC PLC-20x12 5.7Y · 127.0.0.6"), linkTimeout);
 
     // Gone: the card says only how the device is linked.
     controller.disconnectTcp();
-    QTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText, linkTimeout);
+    KTRY_COMPARE_WITH_TIMEOUT(cardLine(), linkText, linkTimeout);
 }
 
 QTEST_MAIN(tst_DevicePages)

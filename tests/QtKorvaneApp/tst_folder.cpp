@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QMutex>
 #include <QQuickWindow>
@@ -19,6 +20,7 @@
 #include "Folder.h"
 #include "FolderItem.h"
 #include "FolderListRig.h"
+#include "KTry.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
 #include "O_OThread.h"
@@ -28,6 +30,7 @@
 #include "TempDocuments.h"
 #include "ThreadCall.h"
 #include "ThreadSpy.h"
+#include "WaitLimit.h"
 #include "Ui.h"
 
 namespace {
@@ -184,7 +187,7 @@ void tst_Folder::emptyFolderSaysHowToStart()
 {
     auto* hint = flickable->findChild<QQuickText*>(QStringLiteral("emptyHint"));
     QVERIFY(hint);
-    QTRY_VERIFY(hint->isVisible());
+    KTRY_VERIFY(hint->isVisible());
     QCOMPARE(hint->text(),
              QStringLiteral("No programs yet: press Add to make one, or Open File to open a program file"));
     QVERIFY(!hint->truncated());
@@ -192,7 +195,7 @@ void tst_Folder::emptyFolderSaysHowToStart()
     QVERIFY(hint->x() + hint->width() <= flickable->width());
     writeProgram(QStringLiteral("first.txt"));
     rebuild();
-    QTRY_VERIFY(!hint->isVisible());
+    KTRY_VERIFY(!hint->isVisible());
 }
 
 void tst_Folder::threeFilesAndTheirNames()
@@ -214,8 +217,8 @@ void tst_Folder::rebuildsOnProgramFolderChangesOnly()
     QtMyFile* files = QtMyFile::instance();
     QSignalSpy rebuilt(folder, &Folder::sectionSizeChanged);
     QVERIFY(files->fileAdd(QStringLiteral("new"), 67));
-    QTRY_VERIFY(rebuilt.count() >= 2);
-    QTRY_COMPARE(shownNames(), QStringList({"new"}));
+    KTRY_VERIFY(rebuilt.count() >= 2);
+    KTRY_COMPARE(shownNames(), QStringList({"new"}));
 
     rebuilt.clear();
     QSignalSpy reports(&files->fileSystemWatcher, &QFileSystemWatcher::directoryChanged);
@@ -224,8 +227,8 @@ void tst_Folder::rebuildsOnProgramFolderChangesOnly()
     // The program folder's own change, for a reference point in time.
     files->set_selectFileName(QStringLiteral("new"));
     QVERIFY(files->moveToTrash(0));
-    QTRY_VERIFY(rebuilt.count() >= 2);
-    QTRY_COMPARE(folder->fileInfoSize, QList<int>{0});
+    KTRY_VERIFY(rebuilt.count() >= 2);
+    KTRY_COMPARE(folder->fileInfoSize, QList<int>{0});
     // Two steps per rebuild, one rebuild for each report of the program
     // folder and none for the other folders' reports. One rebuild more may
     // come without a counted report: a report of the first step's write
@@ -259,16 +262,20 @@ void tst_Folder::refillRegistersOnlyItsOwnEntries()
     folder->refresh();
     // Each pass runs every registration then due, before the replaced list
     // is deleted (a deletion asked outside an event waits for an explicit
-    // pass of its own).
-    for (int pass = 0; pass < 3; ++pass) {
-        QThread::msleep(2 * FolderSections::registerDelayMs);
+    // pass of its own). The replaced list's entry was made first: by the
+    // time the new list's three are in, its registration has come too.
+    const QDeadlineTimer bound(TestSupport::hangLimitMs);
+    FolderSections::Section section;
+    do {
+        QThread::msleep(1);
         QCoreApplication::processEvents();
-        const FolderSections::Section section = folder->sections.value(0);
+        section = folder->sections.value(0);
         QVERIFY(section.listView);
         for (auto it = section.fileItems.constBegin(); it != section.fileItems.constEnd(); ++it)
             QVERIFY2(it.value()->root && it.value()->root->parentItem() == section.listView->contentItem(),
                      qPrintable(QStringLiteral("entry %1 belongs to a replaced list").arg(it.key())));
-    }
+    } while (section.fileItems.size() < 3 && !bound.hasExpired());
+    QCOMPARE(section.fileItems.keys(), QList<int>({0, 1, 2}));
     rebuild();
     QCOMPARE(shownNames(), QStringList({"a", "b", "c"}));
     QtMyFile* files = QtMyFile::instance();
@@ -314,13 +321,13 @@ void tst_Folder::doubleClickSavesThenOpens()
         return order;
     };
     emit entry(0)->root->doubleClicked();
-    QTRY_COMPARE(QtMyFile::instance()->currentFileName, QStringLiteral("first"));
-    QTRY_COMPARE(recorded(), QStringList{QStringLiteral("opened 1 first")});
+    KTRY_COMPARE(QtMyFile::instance()->currentFileName, QStringLiteral("first"));
+    KTRY_COMPARE(recorded(), QStringList{QStringLiteral("opened 1 first")});
     // An edit waits for its autosave; opening another program writes it first.
     inWorker0([document] { document->hasTableChanged(); });
     emit entry(1)->root->doubleClicked();
-    QTRY_COMPARE(QtMyFile::instance()->currentFileName, QStringLiteral("second"));
-    QTRY_COMPARE(recorded().size(), 3);
+    KTRY_COMPARE(QtMyFile::instance()->currentFileName, QStringLiteral("second"));
+    KTRY_COMPARE(recorded().size(), 3);
     QCOMPARE(recorded().at(1), QStringLiteral("saved 1 first.txt"));
     QCOMPARE(recorded().at(2), QStringLiteral("opened 1 second"));
     disconnect(saved);
@@ -335,12 +342,12 @@ void tst_Folder::openedFileIsNotReopenedAndOneMarkPerSection()
     O_OPLCDevice* document = O_OPLC::instance()->plcDevice;
     TestSupport::ThreadSpy opened(document, &O_OPLCDevice::opened);
     emit entry(0)->root->doubleClicked();
-    QTRY_COMPARE(opened.count(), 1);
+    KTRY_COMPARE(opened.count(), 1);
     QVERIFY(entry(0)->isSelect);
     emit entry(0)->root->doubleClicked();
     emit entry(1)->root->doubleClicked();
-    QTRY_COMPARE(opened.count(), 2);
-    QTRY_VERIFY(!entry(0)->isSelect);
+    KTRY_COMPARE(opened.count(), 2);
+    KTRY_VERIFY(!entry(0)->isSelect);
     QVERIFY(entry(1)->isSelect);
     QCOMPARE(entry(0)->background->color(), QColor(QColorConstants::Svg::white));
     QCOMPARE(entry(1)->background->color(), QColor(QColorConstants::Svg::lightblue));
@@ -354,7 +361,7 @@ void tst_Folder::unreadableFileIsReported()
     // Taken away between the listing and the double click.
     QVERIFY(QFile::remove(programPath(QStringLiteral("gone.txt"))));
     emit entry(0)->root->doubleClicked();
-    QTRY_VERIFY2(app->bottomText->text().contains(QStringLiteral("OpenFileFail:gone")),
+    KTRY_VERIFY2(app->bottomText->text().contains(QStringLiteral("OpenFileFail:gone")),
                  qPrintable(app->bottomText->text()));
 }
 

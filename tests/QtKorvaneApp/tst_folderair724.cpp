@@ -17,6 +17,7 @@
 #include "FolderAir724.h"
 #include "FolderItem.h"
 #include "FolderListRig.h"
+#include "KTry.h"
 #include "O_OAir724.h"
 #include "O_OAir724CodeEditor.h"
 #include "O_OAir724CodeEditorAll.h"
@@ -113,7 +114,7 @@ void tst_FolderAir724::initTestCase()
     editors->setX(400);
     editors->setSize(QSizeF(400, 800));
     editors->saveDelay = 60000;
-    QTRY_VERIFY(editors->structEditor);
+    KTRY_VERIFY(editors->structEditor);
     O_OAir724::instance()->codeEditorAll = editors;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -183,12 +184,12 @@ void tst_FolderAir724::emptyFolderSaysHowToStart()
     // go once a script is there.
     auto* hint = flickable->findChild<QQuickText*>(QStringLiteral("emptyHint"));
     QVERIFY(hint);
-    QTRY_VERIFY(hint->isVisible());
+    KTRY_VERIFY(hint->isVisible());
     QCOMPARE(hint->text(), QStringLiteral("No scripts yet: press Add to make one, or Open File to open a script file"));
     QVERIFY(!hint->truncated());
     writeScript(QStringLiteral("first.h"));
     rebuild();
-    QTRY_VERIFY(!hint->isVisible());
+    KTRY_VERIFY(!hint->isVisible());
 }
 
 void tst_FolderAir724::scriptsOnlyInListingOrder_data()
@@ -215,7 +216,7 @@ void tst_FolderAir724::scriptsOnlyInListingOrder()
         listed << FolderAir724::shownName(info.fileName());
     QCOMPARE(shownNames(), listed);
     QCOMPARE(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(shown.begin(), shown.end()));
-    QTRY_COMPARE(tree->sections.value(0).button->text(), QStringLiteral("Air724(Double click to open the file)"));
+    KTRY_COMPARE(tree->sections.value(0).button->text(), QStringLiteral("Air724(Double click to open the file)"));
 }
 
 void tst_FolderAir724::rebuildsOnAir724ChangesOnly()
@@ -224,8 +225,8 @@ void tst_FolderAir724::rebuildsOnAir724ChangesOnly()
     QSignalSpy rebuilt(tree, &FolderAir724::sectionSizeChanged);
     // From outside the program: the watcher alone brings the entry.
     writeScript(QStringLiteral("new.h"));
-    QTRY_VERIFY(rebuilt.count() >= 2);
-    QTRY_COMPARE(shownNames(), QStringList{QStringLiteral("new")});
+    KTRY_VERIFY(rebuilt.count() >= 2);
+    KTRY_COMPARE(shownNames(), QStringList{QStringLiteral("new")});
 
     rebuilt.clear();
     QSignalSpy reports(&files->fileSystemWatcher, &QFileSystemWatcher::directoryChanged);
@@ -233,8 +234,8 @@ void tst_FolderAir724::rebuildsOnAir724ChangesOnly()
     QVERIFY(files->fileAdd(QStringLiteral("program"), 67));
     // The script folder's own change, for a reference point in time.
     QVERIFY(files->fileAddAir(QStringLiteral("later")));
-    QTRY_VERIFY(rebuilt.count() >= 2);
-    QTRY_COMPARE(tree->fileInfoSize, QList<int>{2});
+    KTRY_VERIFY(rebuilt.count() >= 2);
+    KTRY_COMPARE(tree->fileInfoSize, QList<int>{2});
     int air724Reports = 0;
     for (const QList<QVariant>& report : reports)
         air724Reports += report.value(0).toString().endsWith(QLatin1String("/Air724"));
@@ -271,7 +272,7 @@ void tst_FolderAir724::doubleClickSavesThenOpens()
     QCOMPARE(QtMyFile::instance()->currentFileNameAir, QStringLiteral("first"));
     QCOMPARE(editors->currentCodeEditor()->textArea->text(), QStringLiteral("a = 1\n"));
     editors->currentCodeEditor()->textArea->setText(QStringLiteral("a = 10\n"));
-    QTRY_VERIFY(editors->fileChanged);
+    KTRY_VERIFY(editors->fileChanged);
 
     // The edit goes to its own script before the next one opens.
     emit entry(dotted)->root->doubleClicked();
@@ -280,7 +281,7 @@ void tst_FolderAir724::doubleClickSavesThenOpens()
     QCOMPARE(editors->currentCodeEditor()->textArea->text(), QStringLiteral("b = 2\n"));
     QCOMPARE(readScript(QStringLiteral("v1.hi.h")), QByteArray("b = 2\n"));
     // The save wrote into the watched folder: the tree rebuilds, unmarked.
-    QTRY_COMPARE(tree->sections.value(0).fileItems.size(), 3);
+    KTRY_COMPARE(tree->sections.value(0).fileItems.size(), 3);
 }
 
 void tst_FolderAir724::oneOpenedEntryPerSection()
@@ -297,7 +298,7 @@ void tst_FolderAir724::oneOpenedEntryPerSection()
     emit b->root->doubleClicked();
     QVERIFY(b->isSelect);
 
-    QTRY_VERIFY(!a->isSelect);
+    KTRY_VERIFY(!a->isSelect);
     QCOMPARE(a->background->color(), QColor(QColorConstants::Svg::white));
     QCOMPARE(b->background->color(), QColor(QColorConstants::Svg::lightblue));
     QVERIFY(a && b);
@@ -340,7 +341,7 @@ void tst_FolderAir724::unreadableScriptKeepsTheProject()
     // Taken away between the listing and the double click.
     QVERIFY(QFile::remove(scriptPath(QStringLiteral("locked.h"))));
     emit entry(locked)->root->doubleClicked();
-    QTRY_VERIFY2(app->bottomText->text().contains(QStringLiteral("OpenFileFail:locked")),
+    KTRY_VERIFY2(app->bottomText->text().contains(QStringLiteral("OpenFileFail:locked")),
                  qPrintable(app->bottomText->text()));
     QCOMPARE(QtMyFile::instance()->currentFileNameAir, QStringLiteral("kept"));
     QCOMPARE(editors->currentCodeEditor()->textArea->text(), QStringLiteral("k = 1\n"));

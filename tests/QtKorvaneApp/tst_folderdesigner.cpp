@@ -14,6 +14,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "FolderListRig.h"
+#include "KTry.h"
 #include "PageDesignerRig.h"
 #include "TempDocuments.h"
 
@@ -110,7 +111,7 @@ void tst_FolderDesigner::firstBuildWaitsItsDelay()
     // folder below at once.
     QSignalSpy reported(&QtMyFile::instance()->fileSystemWatcher, &QFileSystemWatcher::directoryChanged);
     writePage(QStringLiteral("p.qml"), QByteArray());
-    QTRY_VERIFY(reported.count() >= 1);
+    KTRY_VERIFY(reported.count() >= 1);
     QQuickWindow window;
     QQuickFlickable* flickable = nullptr;
     QElapsedTimer clock;
@@ -119,7 +120,7 @@ void tst_FolderDesigner::firstBuildWaitsItsDelay()
     std::unique_ptr<QQuickFlickable> document(flickable);
     QVERIFY(folder);
     QCOMPARE(folder->sectionSize, 0);
-    QTRY_COMPARE(folder->sectionSize, 1);
+    KTRY_COMPARE(folder->sectionSize, 1);
     QVERIFY2(clock.elapsed() >= FolderDesigner::firstBuildDelayMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(folder->fileInfoSize, QList<int>{1});
 }
@@ -151,7 +152,7 @@ void tst_FolderDesigner::pagesOnlyWithTheirSizes()
     QCOMPARE(names, shown);
     QCOMPARE(FolderDesigner::localTitle(), QStringLiteral("uiFile(Double click to open the file)"));
     if (!shown.isEmpty())
-        QTRY_COMPARE(rig.folder->sections.value(0).button->text(), QStringLiteral("uiFile(Double click to open the file)"));
+        KTRY_COMPARE(rig.folder->sections.value(0).button->text(), QStringLiteral("uiFile(Double click to open the file)"));
 }
 
 // A new user's folder is empty: it says what makes the first page, and the
@@ -161,13 +162,13 @@ void tst_FolderDesigner::emptyFolderSaysHowToStart()
     rig.rebuild();
     auto* hint = rig.folder->root->findChild<QQuickText*>(QStringLiteral("emptyHint"));
     QVERIFY(hint);
-    QTRY_VERIFY(hint->isVisible());
+    KTRY_VERIFY(hint->isVisible());
     QCOMPARE(hint->text(), QStringLiteral("No pages yet: press Add to make one"));
     QVERIFY(!hint->truncated());
     QVERIFY(hint->x() + hint->width() <= rig.folder->root->width());
     writePage(QStringLiteral("first.qml"), "x");
     rig.rebuild();
-    QTRY_VERIFY(!hint->isVisible());
+    KTRY_VERIFY(!hint->isVisible());
 }
 
 void tst_FolderDesigner::rebuildsOnUiChangesOnly()
@@ -176,23 +177,23 @@ void tst_FolderDesigner::rebuildsOnUiChangesOnly()
     QSignalSpy rebuilt(rig.folder, &FolderDesigner::sectionSizeChanged);
     // From outside the program: the watcher alone brings the entry.
     writePage(QStringLiteral("new.qml"), QByteArray());
-    QTRY_VERIFY(rebuilt.count() >= 2);
-    QTRY_COMPARE(folderListShownNames(rig.folder), QStringList{QStringLiteral("new")});
+    KTRY_VERIFY(rebuilt.count() >= 2);
+    KTRY_COMPARE(folderListShownNames(rig.folder), QStringList{QStringLiteral("new")});
 
     // Other folders' changes leave the folder as it is.
     QSignalSpy reports(&files->fileSystemWatcher, &QFileSystemWatcher::directoryChanged);
-    QTRY_COMPARE(rig.folder->sections.value(0).fileItems.size(), 1);
+    KTRY_COMPARE(rig.folder->sections.value(0).fileItems.size(), 1);
     rebuilt.clear();
     QVERIFY(files->fileAddAir(QStringLiteral("script")));
     QVERIFY(files->fileAdd(QStringLiteral("program"), 67));
-    QTRY_VERIFY(reports.count() >= 2);
+    KTRY_VERIFY(reports.count() >= 2);
     QVERIFY(files->fileAddUi(QStringLiteral("later")));
-    QTRY_COMPARE(rig.folder->fileInfoSize, QList<int>{2});
+    KTRY_COMPARE(rig.folder->fileInfoSize, QList<int>{2});
     int uiReports = 0;
     for (const QList<QVariant>& report : reports)
         uiReports += report.value(0).toString().endsWith(QLatin1String("/Ui"));
     QVERIFY(uiReports >= 1);
-    QTRY_VERIFY(rebuilt.count() >= 2);
+    KTRY_VERIFY(rebuilt.count() >= 2);
     QVERIFY2(rebuilt.count() <= 2 * uiReports,
              qPrintable(QStringLiteral("%1 steps for %2 reports of Ui").arg(rebuilt.count()).arg(uiReports)));
 }
@@ -223,7 +224,7 @@ void tst_FolderDesigner::doubleClickOpensItsOwnFile()
     QCOMPARE(rig.area->getUiDatas(), twoButtonsPage());
     QCOMPARE(rig.area->dragBorders.size(), 2);
     // The tool bar turns to the canvas.
-    QTRY_VERIFY(!rig.fileButton()->isChecked());
+    KTRY_VERIFY(!rig.fileButton()->isChecked());
     QCOMPARE(rig.stackIndex(), 1);
     QVERIFY(rig.toolBar->listViewOfEdit->root->isVisible());
     QVERIFY(!rig.toolBar->listViewOfFile->root->isVisible());
@@ -236,7 +237,7 @@ void tst_FolderDesigner::reopeningKeepsThePageAndItsEdits()
     writePage(QStringLiteral("p.qml"), twoButtonsPage().toUtf8());
     rig.rebuild();
     emit rig.entryOf(QStringLiteral("p.qml"))->root->doubleClicked();
-    QTRY_COMPARE(rig.stackIndex(), 1);
+    KTRY_COMPARE(rig.stackIndex(), 1);
     rig.selectElement(0);
     rig.area->deleted();
     const QString edited = rig.area->getUiDatas();
@@ -248,7 +249,7 @@ void tst_FolderDesigner::reopeningKeepsThePageAndItsEdits()
     emit rig.entryOf(QStringLiteral("p.qml"))->root->doubleClicked();
     QCOMPARE(rig.area->getUiDatas(), edited);
     QCOMPARE(rig.area->dragBorders.size(), 1);
-    QTRY_COMPARE(rig.stackIndex(), 1);
+    KTRY_COMPARE(rig.stackIndex(), 1);
     // The edit went to its own file on the way, and stays undoable.
     QCOMPARE(readPage(QStringLiteral("p.qml")), edited.toUtf8());
     rig.area->undo();
@@ -281,7 +282,7 @@ void tst_FolderDesigner::tenChangesGiveOneSave()
     QVERIFY(rig.designer->saveTimer.isActive());
     QCOMPARE(saves.count(), 0);
     rig.designer->saveTimer.setInterval(1);
-    QTRY_COMPARE(readPage(QStringLiteral("p.qml")), last.toUtf8());
+    KTRY_COMPARE(readPage(QStringLiteral("p.qml")), last.toUtf8());
     QCOMPARE(saves.count(), 1);
     QVERIFY(!rig.designer->saveTimer.isActive());
     rig.designer->saveTimer.setInterval(Designer::saveDelay);
@@ -334,12 +335,12 @@ void tst_FolderDesigner::unreadablePageKeepsTheOpenOne()
     writePage(QStringLiteral("gone.qml"), twoButtonsPage().toUtf8());
     rig.rebuild();
     emit rig.entryOf(QStringLiteral("kept.qml"))->root->doubleClicked();
-    QTRY_COMPARE(rig.stackIndex(), 1);
+    KTRY_COMPARE(rig.stackIndex(), 1);
     rig.fileButton()->setChecked(true);
     FolderItem* gone = rig.entryOf(QStringLiteral("gone.qml"));
     QVERIFY(QFile::remove(pagePath(QStringLiteral("gone.qml"))));
     emit gone->root->doubleClicked();
-    QTRY_VERIFY2(app->bottomText->text().contains(QStringLiteral("OpenFileFail:gone")),
+    KTRY_VERIFY2(app->bottomText->text().contains(QStringLiteral("OpenFileFail:gone")),
                  qPrintable(app->bottomText->text()));
     QCOMPARE(QtMyFile::instance()->absoluteFileNameD, pagePath(QStringLiteral("kept.qml")));
     QCOMPARE(rig.area->getUiDatas(), buttonPage());

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "WaitLimit.h"
 #include <QPointer>
 #include <QSignalSpy>
@@ -154,7 +155,7 @@ void tst_Kv::clearRegistry()
 void tst_Kv::listLoadedAfterTheStartDelay()
 {
     Kv* kv = Kv::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(loadedAfter >= 0, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(loadedAfter >= 0, 10000);
     // Timers are never early.
     QVERIFY2(loadedAfter >= listDelay,
              qPrintable(QStringLiteral("the list was loaded %1 ms after start, before its %2 ms")
@@ -255,7 +256,7 @@ void tst_Kv::commitWritesTheFileAndRemovalEmptiesIt()
     const QJsonDocument after = QJsonDocument::fromJson(readFile(Kv::filePath()));
     QVERIFY(after.isObject());
     QVERIFY(after.object().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!page, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!page, TestSupport::hangLimitMs);
     // A key that is not there changes nothing.
     kv->removeDevice(QStringLiteral("0"));
     QCOMPARE(changed.count(), 2);

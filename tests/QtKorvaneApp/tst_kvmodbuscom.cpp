@@ -4,6 +4,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "Application.h"
+#include "KTry.h"
 #include "Kv.h"
 #include "ModbusSim.h"
 #include "O_OComCreator.h"
@@ -79,14 +80,14 @@ void tst_KvModbusCom::deviceLinksOnItsPortAndPolls()
     QCOMPARE(device->communicationMode, O_ODeviceBase::SerialPortPoint);
     QCOMPARE(device->serialPort->pointBaudRate, 9600);
     // An unknown port is found by a scan; the device links on its announcement.
-    QTRY_VERIFY(device->priorityGroup);
-    QTRY_VERIFY(bottomText().contains(QStringLiteral("Port detected:") + pty.pathA()));
+    KTRY_VERIFY(device->priorityGroup);
+    KTRY_VERIFY(bottomText().contains(QStringLiteral("Port detected:") + pty.pathA()));
 
     QObject lamp;
     QSignalSpy bits(device, &O_ODeviceUi::received03Bit);
     QVERIFY(QMetaObject::invokeMethod(device, "bind03Bit", Q_ARG(QObject*, &lamp), Q_ARG(ushort, 12),
                                       Q_ARG(ushort, 1)));
-    QTRY_VERIFY_WITH_TIMEOUT(!bits.isEmpty(), 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(!bits.isEmpty(), 5000);
     QCOMPARE(bits.at(0).at(0).value<QObject*>(), &lamp);
     QCOMPARE(bits.at(0).at(3).value<QList<bool>>().value(0), true);
 
@@ -119,7 +120,7 @@ void tst_KvModbusCom::portNames()
     QVERIFY(device);
     QCOMPARE(device->serialPort->pointCom, port);
     if (port.isEmpty())
-        QTRY_VERIFY(bottomText().endsWith(QStringLiteral("COM name does not match:") + com));
+        KTRY_VERIFY(bottomText().endsWith(QStringLiteral("COM name does not match:") + com));
     else
         QCOMPARE(device->serialPort->pointParity, 2);
 }
@@ -131,7 +132,7 @@ void tst_KvModbusCom::portThatWillNotOpenIsReportedInTheBottomWindow()
     QObject page;
     auto* device = qobject_cast<O_ODeviceUi*>(Kv::instance()->createModbusCOM(
         gone, QStringLiteral("115200"), QStringLiteral("8"), QStringLiteral("N"), QStringLiteral("1"), &page));
-    QTRY_VERIFY(bottomText().contains(QStringLiteral("Serial port cannot be opened:") + gone));
+    KTRY_VERIFY(bottomText().contains(QStringLiteral("Serial port cannot be opened:") + gone));
     QVERIFY(!device->priorityGroup);
 }
 

@@ -21,6 +21,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "Application.h"
+#include "KTry.h"
 #include "MainWindow.h"
 #include "O_OSwitchControlQmlInterface.h"
 #include "O_ODataAdmin.h"
@@ -312,14 +313,14 @@ void tst_LegacyMainWindow::documentKeepsTabsAndPagesInStep()
     window->tabBar->setCurrentIndex(0);
     QCOMPARE(window->swipeView->currentIndex(), 0);
     window->set_names({QStringLiteral("Devices"), QStringLiteral("PLC"), QStringLiteral("More")});
-    QTRY_COMPARE(window->tabBar->count(), 3);
+    KTRY_COMPARE(window->tabBar->count(), 3);
     window->tabBar->setCurrentIndex(2);
     QCOMPARE(window->swipeView->currentIndex(), 1);
     // The device centre is a third of the row, the user area the rest.
     auto* pageItem = qobject_cast<QQuickItem*>(page.get());
     pageItem->setSize(QSizeF(1200, 700));
     window->tabBar->setCurrentIndex(0);
-    QTRY_COMPARE(window->itemDevice->width(), 400.0);
+    KTRY_COMPARE(window->itemDevice->width(), 400.0);
     QCOMPARE(window->itemUser->width(), 800.0);
     QCOMPARE(window->itemUser->x(), 400.0);
 }
@@ -499,7 +500,7 @@ void tst_LegacyMainWindow::monitorOpensFromTheDeviceCentre()
     QVERIFY(devices && pageDevice);
     QVERIFY(QMetaObject::invokeMethod(pageDevice, "openControlMonitor", Q_ARG(int, 0)));
     QObject* monitor = nullptr;
-    QTRY_VERIFY((monitor = find(window->contentItem(), QStringLiteral("pageControlMonitor"))));
+    KTRY_VERIFY((monitor = find(window->contentItem(), QStringLiteral("pageControlMonitor"))));
     QCOMPARE(devices->property("depth").toInt(), 2);
     auto* pages = qobject_cast<QQuickSwipeView*>(find(monitor, QStringLiteral("swipeView")));
     auto* tabs = qobject_cast<QQuickTabBar*>(find(monitor, QStringLiteral("tabBar")));
@@ -509,7 +510,7 @@ void tst_LegacyMainWindow::monitorOpensFromTheDeviceCentre()
     // The T-timer tab is a table of the 25 timers.
     QObject* timerT = find(monitor, QStringLiteral("timerT"));
     QVERIFY(timerT);
-    QTRY_COMPARE(timerT->property("rows").toInt(), 25);
+    KTRY_COMPARE(timerT->property("rows").toInt(), 25);
     tabs->setCurrentIndex(4);
     QCOMPARE(pages->currentIndex(), 4);
     QCOMPARE(find(monitor, QStringLiteral("toolBar"))->property("text").toString(), QStringLiteral("TimerT(R/W)"));
@@ -538,9 +539,9 @@ void tst_LegacyMainWindow::monitorOpensFromTheDeviceCentre()
 
     // Back to the device centre: the monitor goes with its interfaces.
     QVERIFY(QMetaObject::invokeMethod(monitor, "returnPop"));
-    QTRY_COMPARE(devices->property("depth").toInt(), 1);
-    QTRY_VERIFY(!find(window->contentItem(), QStringLiteral("pageControlMonitor")));
-    QTRY_COMPARE(admin->switchOutputInterfaces.size(), 0);
+    KTRY_COMPARE(devices->property("depth").toInt(), 1);
+    KTRY_VERIFY(!find(window->contentItem(), QStringLiteral("pageControlMonitor")));
+    KTRY_COMPARE(admin->switchOutputInterfaces.size(), 0);
 }
 
 void tst_LegacyMainWindow::applicationBindsBothPagesGrids()
@@ -627,7 +628,7 @@ void tst_LegacyMainWindow::legacyRootShowsTheOlderWindow()
     O_ODeviceModel* model = O_ODataAdmin::dataAdmin->deviceModel();
     QVERIFY(model);
     model->insertRow4G(QStringLiteral("860000000000001"), QString(), QStringLiteral("pump"));
-    QTRY_VERIFY(find(controller->itemDevice, QStringLiteral("entry0")));
+    KTRY_VERIFY(find(controller->itemDevice, QStringLiteral("entry0")));
     QCOMPARE(find(find(controller->itemDevice, QStringLiteral("entry0")), QStringLiteral("postscript"))
                  ->property("text")
                  .toString(),
@@ -640,7 +641,7 @@ void tst_LegacyMainWindow::legacyRootShowsTheOlderWindow()
     QVERIFY(messages);
     auto* text = messages->findChild<QQuickTextArea*>();
     QVERIFY(text);
-    QTRY_VERIFY(text->text().contains(QStringLiteral("hello from the older stack")));
+    KTRY_VERIFY(text->text().contains(QStringLiteral("hello from the older stack")));
 }
 
 QTEST_MAIN(tst_LegacyMainWindow)

@@ -19,6 +19,7 @@
 #include "DrawnSizes.h"
 #include "EventWait.h"
 #include "ItemFind.h"
+#include "KTry.h"
 #include "LegacyMonitorRig.h"
 #include "MonitorCellClick.h"
 #include "O_OComAdminBase.h"
@@ -258,10 +259,10 @@ void tst_LegacyMonitorPage::labelsOfAGridAtOneSize()
     };
     for (int height = 600; height <= 700; ++height) {
         item->setHeight(height);
-        // QTRY_: its first zero-length wait also runs the polish posted
+        // KTRY_: its first zero-length wait also runs the polish posted
         // during that round, where an event-loop wait looks 5 ms later, a
         // hundred times over here.
-        QTRY_VERIFY(cells->height() > 0 && !QQuickItemPrivate::get(cells)->polishScheduled);
+        KTRY_VERIFY(cells->height() > 0 && !QQuickItemPrivate::get(cells)->polishScheduled);
         const QString said = QStringLiteral("%1 px high: %2").arg(height).arg(TestSupport::drawnSizesText(sizes()));
         QVERIFY2(sizes().size() == 1, qPrintable(said));
         QVERIFY2(sizes().firstKey() >= 8, qPrintable(said));

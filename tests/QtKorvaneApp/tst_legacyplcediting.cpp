@@ -5,6 +5,7 @@
 // where it wrote, and a copy of the END row is refused with a reason.
 #include "CommandPLC.h"
 #include "ItemFind.h"
+#include "KTry.h"
 #include "O_OAttributeTable.h"
 #include "O_OAttributeTableModel.h"
 #include "O_OButtonCenterText.h"
@@ -62,21 +63,21 @@ class tst_LegacyPlcEditing : public QObject
     {
         QCOMPARE(PageProgramPLC::addProgramFile(name, 67), QString());
         QVERIFY(bar()->openListedProgram(name));
-        QTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 1);
-        QTRY_VERIFY(toggle() && toggle()->isVisible() && toggle()->width() > 0);
+        KTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 1);
+        KTRY_VERIFY(toggle() && toggle()->isVisible() && toggle()->width() > 0);
         if (bar()->isEditing())
             QVERIFY(clickItem(toggle()));
-        QTRY_VERIFY(!bar()->isEditing());
+        KTRY_VERIFY(!bar()->isEditing());
     }
     void edit()
     {
         QVERIFY(clickItem(toggle()));
-        QTRY_VERIFY(bar()->isEditing());
+        KTRY_VERIFY(bar()->isEditing());
     }
     void showTask(int task)
     {
         rig.switcher->switchTask(task);
-        QTRY_COMPARE(admin->taskIndex, task);
+        KTRY_COMPARE(admin->taskIndex, task);
     }
 
 private slots:
@@ -102,7 +103,7 @@ void tst_LegacyPlcEditing::initTestCase()
     admin->autosaveInterval = 600000;
     connect(app, &Application::popUpMsgBottom, this, [this](const QString& line) { messages << line; });
     connect(app, &Application::addMsgBottom, this, [this](const QString& line) { messages << line; });
-    QTRY_COMPARE(palette()->buttonCount(), palette()->get_names().size());
+    KTRY_COMPARE(palette()->buttonCount(), palette()->get_names().size());
 }
 
 void tst_LegacyPlcEditing::init()
@@ -119,26 +120,26 @@ void tst_LegacyPlcEditing::readEditSwitch()
     QQuickItem* devices = bar()->listViewOfDevice->root;
     QQuickItem* edits = bar()->listViewOfEdit->root;
     QVERIFY(devices && edits);
-    QTRY_VERIFY(devices->isVisible());
+    KTRY_VERIFY(devices->isVisible());
     QVERIFY(!edits->isVisible());
     QVERIFY(!paletteRoot->isVisible());
     QCOMPARE(toggle()->property("textName").toString(), QStringLiteral("(Read)"));
 
     edit();
-    QTRY_VERIFY(paletteRoot->isVisible());
+    KTRY_VERIFY(paletteRoot->isVisible());
     QVERIFY(edits->isVisible());
     QVERIFY(!devices->isVisible());
     QCOMPARE(toggle()->property("textName").toString(), QStringLiteral("(Edit)"));
 
     // Back to the folder and the file lists; the switch is not there.
     bar()->fileButton->root->setChecked(true);
-    QTRY_VERIFY(!toggle()->isVisible());
+    KTRY_VERIFY(!toggle()->isVisible());
     QVERIFY(!edits->isVisible() && !devices->isVisible());
     bar()->fileButton->root->setChecked(false);
-    QTRY_VERIFY(edits->isVisible());
+    KTRY_VERIFY(edits->isVisible());
 
     QVERIFY(clickItem(toggle()));
-    QTRY_VERIFY(!bar()->isEditing());
+    KTRY_VERIFY(!bar()->isEditing());
     QVERIFY(!paletteRoot->isVisible());
     QVERIFY(devices->isVisible());
 }
@@ -150,7 +151,7 @@ void tst_LegacyPlcEditing::readEditSwitchNeedsAnOpenProgram()
     // The open program goes to the Trash: nothing is left to edit.
     QtMyFile::instance()->set_selectFileName(QStringLiteral("closing"));
     bar()->fileOperation(PageProgramToolBar::Delete);
-    QTRY_VERIFY(!bar()->isEditing());
+    KTRY_VERIFY(!bar()->isEditing());
     QVERIFY(!palette()->get_root()->isVisible());
     QCOMPARE(toggle()->property("checked").toBool(), false);
     // Asked again without a program, the switch stays on (Read) and says why.
@@ -192,16 +193,16 @@ void tst_LegacyPlcEditing::everyPaletteButtonAddsItsRow()
     showTask(task < 0 ? 0 : task);
     QQuickButton* button = palette()->button(index) ? palette()->button(index)->root : nullptr;
     QVERIFY(button);
-    QTRY_VERIFY(button->isVisible() && button->width() > 0);
+    KTRY_VERIFY(button->isVisible() && button->width() > 0);
     if (task < 0) {
-        QTRY_VERIFY(!button->isEnabled());
+        KTRY_VERIFY(!button->isEnabled());
         return;
     }
-    QTRY_VERIFY2(button->isEnabled(), qPrintable(button->text()));
+    KTRY_VERIFY2(button->isEnabled(), qPrintable(button->text()));
     O_OTaskTableModel* table = admin->taskTables.value(task);
     const int before = table->rowCount();
     QVERIFY(clickItem(button));
-    QTRY_COMPARE(table->rowCount(), before + 1);
+    KTRY_COMPARE(table->rowCount(), before + 1);
     // The END row stays last, under the new line.
     QCOMPARE(table->data(table->index(table->rowCount() - 1, Explain)).toString(),
              O_OCommandTableModel::attributeTypeEnumToString(O_OCommandTableModel::End));
@@ -222,7 +223,7 @@ void tst_LegacyPlcEditing::attributePanelShowsTheCurrentRow()
     QVERIFY(table->itemSelectionModel);
     table->itemSelectionModel->setCurrentIndex(table->index(0, Explain),
                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QTRY_VERIFY(panel->rowCount() > 1);
+    KTRY_VERIFY(panel->rowCount() > 1);
     QCOMPARE(panel->getAttributeType(), int(O_OCommandTableModel::Delay));
 }
 
@@ -234,10 +235,10 @@ void tst_LegacyPlcEditing::saveNowSaysWhereItWrote()
     admin->taskTables.value(0)->addCommandStr(Tr::instance()->delay);
     O_OButtonUnderText* save = bar()->listViewOfEdit->buttons.value(PageProgramToolBar::SaveNow);
     QVERIFY(save && save->root);
-    QTRY_VERIFY(save->root->isVisible() && save->root->width() > 0);
+    KTRY_VERIFY(save->root->isVisible() && save->root->width() > 0);
     QVERIFY(clickItem(save->root));
     const QString path = QtMyFile::instance()->absoluteFileName;
-    QTRY_VERIFY2(said(path), qPrintable(messages.join('\n')));
+    KTRY_VERIFY2(said(path), qPrintable(messages.join('\n')));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains(Tr::instance()->delay.toUtf8()));
@@ -258,9 +259,9 @@ void tst_LegacyPlcEditing::endRowCopyIsRefusedWithAReason()
                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     O_OButtonUnderText* copy = bar()->listViewOfEdit->buttons.value(PageProgramToolBar::Copy);
     QVERIFY(copy && copy->root);
-    QTRY_VERIFY(copy->root->isVisible() && copy->root->width() > 0);
+    KTRY_VERIFY(copy->root->isVisible() && copy->root->width() > 0);
     QVERIFY(clickItem(copy->root));
-    QTRY_VERIFY2(said(QStringLiteral("The END row is not copied")), qPrintable(messages.join('\n')));
+    KTRY_VERIFY2(said(QStringLiteral("The END row is not copied")), qPrintable(messages.join('\n')));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     // A row above it and the END row: the row is copied, the END left out.
     table->addCommandStr(Tr::instance()->delay);
@@ -268,7 +269,7 @@ void tst_LegacyPlcEditing::endRowCopyIsRefusedWithAReason()
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     messages.clear();
     QVERIFY(clickItem(copy->root));
-    QTRY_COMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), 1);
+    KTRY_COMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), 1);
     QVERIFY(!said(QStringLiteral("The END row is not copied")));
 }
 

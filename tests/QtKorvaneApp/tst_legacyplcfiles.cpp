@@ -6,6 +6,7 @@
 #include "Folder.h"
 #include "FolderItem.h"
 #include "ItemFind.h"
+#include "KTry.h"
 #include "O_OButtonCenterText.h"
 #include "O_OButtonUnderText.h"
 #include "O_ODelayedSave.h"
@@ -145,7 +146,7 @@ void tst_LegacyPlcFiles::attributeHeaderShowsItsTextsFromTheStart()
         auto* text = qobject_cast<QQuickText*>(
                 TestSupport::findNamed(rig.window->contentItem(), QStringLiteral("attributeHeader_%1").arg(column)));
         QVERIFY(text);
-        QTRY_VERIFY(text->isVisible());
+        KTRY_VERIFY(text->isVisible());
         QCOMPARE(text->text(), expected.at(column));
     }
     rig.page->plcStackLayout->setProperty("currentIndex", 0);
@@ -171,13 +172,13 @@ void tst_LegacyPlcFiles::doubleClickOpensIntoTheDataObject()
         QVERIFY(writeAll(programPath(name), golden(QStringLiteral("full67.txt"))));
 
     QVERIFY(doubleClick(name));
-    QTRY_COMPARE(admin->programFilePath, programPath(name));
+    KTRY_COMPARE(admin->programFilePath, programPath(name));
     QCOMPARE(files()->currentFileName, name);
     QCOMPARE(files()->absoluteFileName, programPath(name));
     QCOMPARE(admin->taskType, numbering);
     // The programming area shows the switcher and the tables.
-    QTRY_COMPARE(stackIndex(), 1);
-    QTRY_VERIFY(rig.switcher->listView->isVisible());
+    KTRY_COMPARE(stackIndex(), 1);
+    KTRY_VERIFY(rig.switcher->listView->isVisible());
     O_OTaskTableModel* table = admin->taskTables.value(0);
     QCOMPARE(table->rowCount(), justAdded ? 1 : 5);
     if (!justAdded)
@@ -191,18 +192,18 @@ void tst_LegacyPlcFiles::openFileOpensIntoTheDataObject()
     PageProgramToolBar* bar = rig.page->pageProgramToolBar;
     bar->fileOpenOperation(PageProgramToolBar::OpenFile);
     QFileDialog* dialog = bar->programFileDialog();
-    QTRY_VERIFY(dialog->isVisible());
+    KTRY_VERIFY(dialog->isVisible());
     emit dialog->fileSelected(elsewhere);
     dialog->reject();
-    QTRY_COMPARE(admin->programFilePath, elsewhere);
+    KTRY_COMPARE(admin->programFilePath, elsewhere);
     QCOMPARE(files()->absoluteFileName, elsewhere);
     QCOMPARE(admin->taskType, 23);
-    QTRY_COMPARE(stackIndex(), 1);
+    KTRY_COMPARE(stackIndex(), 1);
     // An edit is saved to that file when another program is opened.
     edit(QStringLiteral("Jump 001"));
     QVERIFY(admin->autosaveTimer.isActive());
     QVERIFY(doubleClick(QStringLiteral("existing")));
-    QTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("existing")));
+    KTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("existing")));
     QVERIFY(readAll(elsewhere).contains("\tJump 001\t"));
     QVERIFY(said(Tr::instance()->fileSavedText(elsewhere)));
 }
@@ -212,11 +213,11 @@ void tst_LegacyPlcFiles::aFileThatIsNoProgramIsRefused()
     const QString list = programPath(QStringLiteral("shopping"));
     QVERIFY(writeAll(list, "milk\neggs\nbread\n"));
     QVERIFY(doubleClick(QStringLiteral("existing")));
-    QTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("existing")));
+    KTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("existing")));
     edit(QStringLiteral("Jump 002"));
 
     QVERIFY(doubleClick(QStringLiteral("shopping")));
-    QTRY_VERIFY2(said(QStringLiteral("%1 is not a program file: nothing was opened").arg(list)),
+    KTRY_VERIFY2(said(QStringLiteral("%1 is not a program file: nothing was opened").arg(list)),
                  qPrintable(messages.join('\n')));
     QCOMPARE(readAll(list), QByteArray("milk\neggs\nbread\n"));
     QCOMPARE(admin->programFilePath, programPath(QStringLiteral("existing")));
@@ -230,10 +231,10 @@ void tst_LegacyPlcFiles::aSwitchSavesThePendingEditFirst()
     QVERIFY(writeAll(programPath(QStringLiteral("first")), golden(QStringLiteral("full67.txt"))));
     QVERIFY(writeAll(programPath(QStringLiteral("second")), golden(QStringLiteral("full23.txt"))));
     QVERIFY(doubleClick(QStringLiteral("first")));
-    QTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("first")));
+    KTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("first")));
     edit(QStringLiteral("Jump 003"));
     QVERIFY(doubleClick(QStringLiteral("second")));
-    QTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("second")));
+    KTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("second")));
     QVERIFY(readAll(programPath(QStringLiteral("first"))).contains("\tJump 003\t"));
     QCOMPARE(readAll(programPath(QStringLiteral("second"))), golden(QStringLiteral("full23.txt")));
 }
@@ -244,13 +245,13 @@ void tst_LegacyPlcFiles::runStopPairsFollowTheProgram()
 {
     QVERIFY(writeAll(programPath(QStringLiteral("runstop")), golden(QStringLiteral("full67.txt"))));
     QVERIFY(doubleClick(QStringLiteral("runstop")));
-    QTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("runstop")));
-    QTRY_COMPARE(rig.switcher->items.size(), 67);
+    KTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("runstop")));
+    KTRY_COMPARE(rig.switcher->items.size(), 67);
     for (int row : {0, 1, 4, 5, 6, 17, 60, 61, 64}) {
         const bool runs = row == 0 || row == 5 || row == 60 || row == 64;
         SwitchTaskItem* item = rig.row(row);
         QVERIFY(item && item->run && item->stop);
-        QTRY_COMPARE_WITH_TIMEOUT(item->run->root->isChecked(), runs, TestSupport::hangLimitMs);
+        KTRY_COMPARE_WITH_TIMEOUT(item->run->root->isChecked(), runs, TestSupport::hangLimitMs);
         QCOMPARE(item->stop->root->isChecked(), !runs);
     }
 }
@@ -259,7 +260,7 @@ void tst_LegacyPlcFiles::closingTheWindowWritesTheEdit()
 {
     QVERIFY(writeAll(programPath(QStringLiteral("closing")), golden(QStringLiteral("full67.txt"))));
     QVERIFY(doubleClick(QStringLiteral("closing")));
-    QTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("closing")));
+    KTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("closing")));
     edit(QStringLiteral("Jump 004"));
     QVERIFY(admin->autosaveTimer.isActive());
     // Closing the root's window ends the program; on the way out the

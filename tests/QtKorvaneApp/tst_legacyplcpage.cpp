@@ -19,6 +19,7 @@
 
 #include "FastAnimations.h"
 #include "ItemFind.h"
+#include "KTry.h"
 #include "MainWindow.h"
 #include "O_OCommandTableModel.h"
 #include "O_OComAdmin.h"
@@ -197,10 +198,10 @@ void tst_LegacyPlcPage::cleanup()
     if (stack->property("depth").toInt() > 1) {
         QQmlExpression pop(qmlContext(stack), stack, QStringLiteral("pop(null)"));
         pop.evaluate();
-        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        KTRY_COMPARE(stack->property("depth").toInt(), 1);
     }
     // The page slides back in before the next case clicks on it.
-    QTRY_VERIFY(!stack->property("busy").toBool());
+    KTRY_VERIFY(!stack->property("busy").toBool());
     backToFiles();
 }
 
@@ -230,7 +231,7 @@ void tst_LegacyPlcPage::addingAFile()
 
     QVERIFY(click(item(QStringLiteral("Add"), find(QStringLiteral("fileList")))));
     QObject* dialog = find(QStringLiteral("fileAdd"));
-    QTRY_VERIFY(dialog->property("opened").toBool());
+    KTRY_VERIFY(dialog->property("opened").toBool());
     // Each Add starts a new name: the row before left one in the field.
     QObject* field = dialog->property("nameField").value<QObject*>();
     QCOMPARE(field->property("text").toString(), QString());
@@ -247,27 +248,27 @@ void tst_LegacyPlcPage::addingAFile()
         QObject* view = find(QStringLiteral("fileView"));
         QVERIFY(listedNames(view).contains(name));
         QCOMPARE(view->property("highLightText").toString(), name);
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        KTRY_VERIFY(!dialog->property("visible").toBool());
         return;
     }
     QCOMPARE(admin->taskType, before);
-    QTRY_VERIFY(box->property("opened").toBool());
+    KTRY_VERIFY(box->property("opened").toBool());
     QCOMPARE(box->property("text").toString(), warning);
     // The warning's OK brings the dialog back, the refused name in it to be
     // corrected.
-    QTRY_VERIFY(!dialog->property("visible").toBool());
+    KTRY_VERIFY(!dialog->property("visible").toBool());
     QMetaObject::invokeMethod(box, "accept");
-    QTRY_VERIFY(dialog->property("opened").toBool());
+    KTRY_VERIFY(dialog->property("opened").toBool());
     QCOMPARE(field->property("text").toString(), name);
     QMetaObject::invokeMethod(dialog, "reject");
-    QTRY_VERIFY(!dialog->property("visible").toBool());
+    KTRY_VERIFY(!dialog->property("visible").toBool());
 }
 
 void tst_LegacyPlcPage::openingShowsTheProgramsTables()
 {
     writeProgram(QStringLiteral("opened"), QStringLiteral("Delay 00:00:02.00"));
     QVERIFY(openByDoubleClick(QStringLiteral("opened")));
-    QTRY_COMPARE(stackIndex(), 1);
+    KTRY_COMPARE(stackIndex(), 1);
     QCOMPARE(files->currentFileName, QStringLiteral("opened"));
     QCOMPARE(admin->programFilePath, programPath(QStringLiteral("opened")));
     O_OTaskTableModel* table = admin->taskTables.value(3);
@@ -282,7 +283,7 @@ void tst_LegacyPlcPage::aFileThatCannotBeOpenedIsSaid()
     const QString before = files->currentFileName;
     QObject* view = find(QStringLiteral("fileView"));
     QMetaObject::invokeMethod(view, "doubleClicked", Q_ARG(QString, QStringLiteral("nowhere")));
-    QTRY_COMPARE(shownMessage(), QStringLiteral("File\"nowhere\"Open failed!"));
+    KTRY_COMPARE(shownMessage(), QStringLiteral("File\"nowhere\"Open failed!"));
     // The program open before stays the open one.
     QCOMPARE(files->currentFileName, before);
     QCOMPARE(stackIndex(), 0);
@@ -294,7 +295,7 @@ void tst_LegacyPlcPage::aFileThatIsNoProgramIsRefused()
 {
     writeProgram(QStringLiteral("kept open"), QStringLiteral("Delay 00:00:06.00"));
     QVERIFY(openByDoubleClick(QStringLiteral("kept open")));
-    QTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("kept open")));
+    KTRY_COMPARE(admin->programFilePath, programPath(QStringLiteral("kept open")));
     backToFiles();
     admin->taskTables.value(3)->addCommand(QStringLiteral("Delay 00:00:07.00"), QString());
     QVERIFY(admin->autosaveTimer.isActive());
@@ -305,7 +306,7 @@ void tst_LegacyPlcPage::aFileThatIsNoProgramIsRefused()
     QSignalSpy said(admin, &O_OData::popUpMessage);
 
     QVERIFY(openByDoubleClick(QStringLiteral("shopping")));
-    QTRY_COMPARE(shownMessage(), QStringLiteral("File\"shopping\"Open failed!"));
+    KTRY_COMPARE(shownMessage(), QStringLiteral("File\"shopping\"Open failed!"));
     QCOMPARE(said.size(), 1);
     QVERIFY(said.first().first().toString().endsWith(
             QStringLiteral("%1 is not a program file: nothing was opened").arg(programPath(QStringLiteral("shopping")))));
@@ -406,10 +407,10 @@ void tst_LegacyPlcPage::switcherRows()
     files->currentFileName = QStringLiteral("pump");
     find(QStringLiteral("plcStackLayout"))->setProperty("currentIndex", 1);
     auto* switcher = item(QStringLiteral("switcher"));
-    QTRY_COMPARE(switcher->property("count").toInt(), numbering);
+    KTRY_COMPARE(switcher->property("count").toInt(), numbering);
     QMetaObject::invokeMethod(switcher, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1));
     QQuickItem* button = nullptr;
-    QTRY_VERIFY((button = item(QStringLiteral("row%1").arg(row), switcher)));
+    KTRY_VERIFY((button = item(QStringLiteral("row%1").arg(row), switcher)));
     QCOMPARE(button->property("text").toString(), label);
 
     QSignalSpy limit(admin, &O_ODataAdmin::limitButton);
@@ -436,7 +437,7 @@ void tst_LegacyPlcPage::trashingTheOpenProgramEmptiesTheTables()
 {
     writeProgram(QStringLiteral("doomed"), QStringLiteral("Delay 00:00:03.00"));
     QVERIFY(openByDoubleClick(QStringLiteral("doomed")));
-    QTRY_COMPARE(stackIndex(), 1);
+    KTRY_COMPARE(stackIndex(), 1);
     QCOMPARE(admin->taskTables.value(3)->rowCount(), 2);
     find(QStringLiteral("plcStackLayout"))->setProperty("currentIndex", 0);
     // An edit waiting to be saved must not bring the file back.
@@ -464,15 +465,15 @@ void tst_LegacyPlcPage::restoringFromTheTrash()
 
     QObject* stack = TestSupport::findNamed(made.get(), QStringLiteral("plcStackView"));
     QVERIFY(click(item(QStringLiteral("TrashCan"), find(QStringLiteral("fileList")))));
-    QTRY_COMPARE(stack->property("depth").toInt(), 2);
+    KTRY_COMPARE(stack->property("depth").toInt(), 2);
     // Clicked once it has slid in.
-    QTRY_VERIFY(!stack->property("busy").toBool());
+    KTRY_VERIFY(!stack->property("busy").toBool());
     QObject* trash = find(QStringLiteral("trashView"));
     QObject* list = find(QStringLiteral("trashList"), trash);
-    QTRY_VERIFY(listedNames(list).contains(QStringLiteral("kept")));
+    KTRY_VERIFY(listedNames(list).contains(QStringLiteral("kept")));
     QMetaObject::invokeMethod(list, "clicked", Q_ARG(QString, QStringLiteral("kept")));
     QCOMPARE(files->trashFileName, QStringLiteral("kept"));
-    QTRY_VERIFY(item(QStringLiteral("restore"), trash)->isVisible());
+    KTRY_VERIFY(item(QStringLiteral("restore"), trash)->isVisible());
     QVERIFY(click(item(QStringLiteral("restore"), trash)));
     QVERIFY(QFile::exists(programPath(QStringLiteral("kept"))));
     QVERIFY(!QFile::exists(trashPath(QStringLiteral("kept"))));
@@ -485,7 +486,7 @@ void tst_LegacyPlcPage::restoringFromTheTrash()
     QCOMPARE(all->property("textName").toString(), QStringLiteral("Deselect All"));
     // The return bar takes the trash off the stack.
     QMetaObject::invokeMethod(find(QStringLiteral("trashToolBar"), trash), "returnPop");
-    QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    KTRY_COMPARE(stack->property("depth").toInt(), 1);
 }
 
 void tst_LegacyPlcPage::passwordBoxesGoByTheirTitles()
@@ -494,7 +495,7 @@ void tst_LegacyPlcPage::passwordBoxesGoByTheirTitles()
     admin->set_plcPasswordModel(&passwords);
     QObject* dialog = find(QStringLiteral("passwordDialog"));
     emit passwords.qmlInputPassword(QStringLiteral("password error"));
-    QTRY_VERIFY(dialog->property("opened").toBool());
+    KTRY_VERIFY(dialog->property("opened").toBool());
     QCOMPARE(dialog->property("title").toString(), QStringLiteral("password error"));
     dialog->property("taskPassword").value<QObject*>()->setProperty("text", QStringLiteral("111111"));
     dialog->property("adminPassword").value<QObject*>()->setProperty("text", QStringLiteral("222222"));
@@ -505,7 +506,7 @@ void tst_LegacyPlcPage::passwordBoxesGoByTheirTitles()
     // The store keeps nothing, and the Ok says so.
     QCOMPARE(said.count(), 1);
     QVERIFY(said.first().first().toString().contains(QStringLiteral("passwords were not sent")));
-    QTRY_VERIFY(!dialog->property("visible").toBool());
+    KTRY_VERIFY(!dialog->property("visible").toBool());
     admin->set_plcPasswordModel(nullptr);
 }
 
@@ -519,11 +520,11 @@ void tst_LegacyPlcPage::pointingADevice()
     find(QStringLiteral("plcStackLayout"))->setProperty("currentIndex", 1);
     QObject* stack = TestSupport::findNamed(made.get(), QStringLiteral("plcStackView"));
     QVERIFY(click(item(QStringLiteral("Point Device"), find(QStringLiteral("controllerList")))));
-    QTRY_COMPARE(stack->property("depth").toInt(), 2);
-    QTRY_VERIFY(!stack->property("busy").toBool());
+    KTRY_COMPARE(stack->property("depth").toInt(), 2);
+    KTRY_VERIFY(!stack->property("busy").toBool());
     QObject* view = find(QStringLiteral("pagePointDevice"));
     QQuickItem* entry = nullptr;
-    QTRY_VERIFY((entry = item(QStringLiteral("point0"), view)));
+    KTRY_VERIFY((entry = item(QStringLiteral("point0"), view)));
     QCOMPARE(entry->property("imei").toString(), imei);
     QVERIFY(click(entry));
     QVERIFY(admin->containsDevice(imei));
@@ -565,12 +566,12 @@ void tst_LegacyPlcPage::downloadCurrentSendsTheEditedTask()
     PlcSim controller;
     QVERIFY2(controller.connectTcp(admin->wifiDirectDevice->server->serverPort()),
              qPrintable(controller.errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    KTRY_VERIFY(admin->wifiDirectOnline);
     admin->pointDevice(O_ODeviceModel::WifiDirect);
 
     writeProgram(QStringLiteral("edited"), QStringLiteral("Delay 00:00:02.00"));
     QVERIFY(openByDoubleClick(QStringLiteral("edited")));
-    QTRY_COMPARE(stackIndex(), 1);
+    KTRY_COMPARE(stackIndex(), 1);
     auto* switcher = item(QStringLiteral("switcher"));
     QVERIFY(click(item(QStringLiteral("row7"), switcher)));
     QCOMPARE(admin->taskIndex, 7);
@@ -579,11 +580,11 @@ void tst_LegacyPlcPage::downloadCurrentSendsTheEditedTask()
     QVERIFY(click(item(QStringLiteral("readEditToggle"))));
     QObject* palette = find(QStringLiteral("editModePLC"));
     QQuickItem* delay = item(QStringLiteral("command%1").arg(O_OCommandTableModel::Delay), palette);
-    QTRY_VERIFY(delay && delay->isVisible() && delay->isEnabled());
+    KTRY_VERIFY(delay && delay->isVisible() && delay->isEnabled());
     // Clicked where the laid-out palette has put it.
     auto* paletteItem = qobject_cast<QQuickItem*>(palette);
     QQuickItem* below = item(QStringLiteral("switcherHead"));
-    QTRY_VERIFY(paletteItem->height() > 30
+    KTRY_VERIFY(paletteItem->height() > 30
                 && below->mapToScene(QPointF()).y() >= paletteItem->mapToScene(QPointF(0, paletteItem->height())).y());
     QVERIFY(click(delay));
     O_OTaskTableModel* table = admin->taskTables.value(7);
@@ -597,7 +598,7 @@ void tst_LegacyPlcPage::downloadCurrentSendsTheEditedTask()
     QVERIFY(click(item(QStringLiteral("readEditToggle"))));
 
     QVERIFY(click(item(QStringLiteral("Download Current"), find(QStringLiteral("controllerList")))));
-    QTRY_COMPARE(controller.frameCount(PlcSim::Kind::TaskImage), 1);
+    KTRY_COMPARE(controller.frameCount(PlcSim::Kind::TaskImage), 1);
     const QByteArray image = controller.image(7);
     QCOMPARE(quint8(image.at(15)), quint8(7));
     // Read back as the controller would send it: the typed command is there.

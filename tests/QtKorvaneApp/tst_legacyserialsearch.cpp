@@ -19,6 +19,7 @@
 #include "EventWait.h"
 #include "FastAnimations.h"
 #include "ItemFind.h"
+#include "KTry.h"
 #include "MonitorCellClick.h"
 #include "WaitLimit.h"
 #include "O_OSerialPortComAdmin.h"
@@ -109,7 +110,7 @@ void tst_LegacySerialSearch::searchWithoutAPortSaysWhy()
     QCOMPARE(searchButton()->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(),
              QColor(Qt::black));
     QVERIFY(clickWhenReady([this] { return searchButton(); }));
-    QTRY_VERIFY2(shownMessage().contains(QStringLiteral("No serial port")), qPrintable(shownMessage()));
+    KTRY_VERIFY2(shownMessage().contains(QStringLiteral("No serial port")), qPrintable(shownMessage()));
     QVERIFY(!admin->isSearchingSerial());
     QVERIFY(closeMessage());
 }
@@ -268,8 +269,8 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
     // has gone out meanwhile: nothing waited for a second time-out.
     QVERIFY2(written.size() <= 2, qPrintable(QStringLiteral("%1 requests unanswered before the cells went grey")
                                                  .arg(written.size())));
-    QTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), QColor(0xa7, 0xaa, 0xaa));
-    QTRY_COMPARE(messages().count(gone), goneSaid + 1);
+    KTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), QColor(0xa7, 0xaa, 0xaa));
+    KTRY_COMPARE(messages().count(gone), goneSaid + 1);
     // Its entry is grey too, and a click on it says why it opens nothing.
     QVERIFY(link->statusInterface);
     QCOMPARE(link->statusInterface->property("online").toInt(), 0);
@@ -308,10 +309,10 @@ void tst_LegacySerialSearch::theMonitorShowsNoStateWhileTheCableIsOut()
     // What the port says when its adapter is unplugged.
     emit link->errorOccurred(QSerialPort::ResourceError);
     QVERIFY(!link->isOpen());
-    QTRY_VERIFY2(messages().contains(QStringLiteral("The controller on ") + pty.pathA() + QStringLiteral(" has gone away")),
+    KTRY_VERIFY2(messages().contains(QStringLiteral("The controller on ") + pty.pathA() + QStringLiteral(" has gone away")),
                  qPrintable(messages()));
     for (const char* name : {"output5", "output0"})
-        QTRY_VERIFY2(!cell(name)->property("known").toBool(), name);
+        KTRY_VERIFY2(!cell(name)->property("known").toBool(), name);
     const int found = messages().count(QStringLiteral("Controller found on ") + pty.pathA());
     QCOMPARE(admin->searchSerialController(), QString());
     WAIT_VERIFY_WITHIN(messages().count(QStringLiteral("Controller found on ") + pty.pathA()) > found,

@@ -12,6 +12,7 @@
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 
 #include "FastAnimations.h"
+#include "KTry.h"
 #include "LegacyRootRig.h"
 #include "O_OComCreator.h"
 #include "O_ODeviceModel.h"
@@ -116,7 +117,7 @@ void tst_LegacyWindowChinese::searchButtonAndItsRefusal()
     QVERIFY(search);
     QCOMPARE(search->property("text").toString(), QStringLiteral("搜索串口"));
     QVERIFY(click(search));
-    QTRY_COMPARE(shownMessage(), QStringLiteral("本机没有串口: 请先连接控制器的数据线"));
+    KTRY_COMPARE(shownMessage(), QStringLiteral("本机没有串口: 请先连接控制器的数据线"));
     QVERIFY(closeMessage());
 }
 
@@ -126,12 +127,12 @@ void tst_LegacyWindowChinese::addMenuNote()
     QObject* menu = find(QStringLiteral("menu"), devicePage());
     QVERIFY(menu);
     QVERIFY(click(item(QStringLiteral("addButton"), devicePage())));
-    QTRY_VERIFY(menu->property("opened").toBool());
+    KTRY_VERIFY(menu->property("opened").toBool());
     const QString note = find(QStringLiteral("menuNote"), menu)->property("text").toString();
     QVERIFY2(note.startsWith(QStringLiteral("本窗口不能编辑或删除设备")), qPrintable(note));
     QVERIFY2(note.contains(QStringLiteral("“搜索串口”")), qPrintable(note));
     QMetaObject::invokeMethod(menu, "close");
-    QTRY_VERIFY(!menu->property("visible").toBool());
+    KTRY_VERIFY(!menu->property("visible").toBool());
 }
 
 void tst_LegacyWindowChinese::emptyPointDevicePage()
@@ -175,8 +176,8 @@ void tst_LegacyWindowChinese::waitingWifiDirectEntry()
                                           QStringLiteral("bench"), -1);
     tabs->swipeView->setCurrentIndex(0);
     QObject* where = nullptr;
-    QTRY_VERIFY((where = find(QStringLiteral("peerAddress"), item(QStringLiteral("entry0"), devicePage()))));
-    QTRY_COMPARE(where->property("text").toString(), QStringLiteral("正在TCP端口%1上等待").arg(port));
+    KTRY_VERIFY((where = find(QStringLiteral("peerAddress"), item(QStringLiteral("entry0"), devicePage()))));
+    KTRY_COMPARE(where->property("text").toString(), QStringLiteral("正在TCP端口%1上等待").arg(port));
 }
 
 void tst_LegacyWindowChinese::noEnglishOnTheShownPages_data()
@@ -198,7 +199,7 @@ void tst_LegacyWindowChinese::noEnglishOnTheShownPages()
     QQuickItem* page = tab == 0 ? item(QStringLiteral("deviceStackView")) : item(QStringLiteral("plcStackView"));
     QVERIFY(page);
     QStringList english;
-    QTRY_VERIFY2((english = englishShown(page, page->window())).isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+    KTRY_VERIFY2((english = englishShown(page, page->window())).isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
 }
 
 void tst_LegacyWindowChinese::addDialogAndItsWarning_data()
@@ -217,20 +218,20 @@ void tst_LegacyWindowChinese::addDialogAndItsWarning()
     QObject* dialog = find(QStringLiteral("fileAdd"), plcPage);
     QVERIFY(dialog);
     QMetaObject::invokeMethod(dialog, "open");
-    QTRY_VERIFY(dialog->property("opened").toBool());
+    KTRY_VERIFY(dialog->property("opened").toBool());
     QObject* shown = dialog;
     if (!name.isEmpty()) {
         dialog->property("nameField").value<QObject*>()->setProperty("text", name);
         QMetaObject::invokeMethod(dialog, "accept");
         shown = dialog->property("warning").value<QObject*>();
-        QTRY_VERIFY(shown->property("opened").toBool());
+        KTRY_VERIFY(shown->property("opened").toBool());
     }
     QStringList english;
-    QTRY_VERIFY2((english = englishShown(shown, window)).isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+    KTRY_VERIFY2((english = englishShown(shown, window)).isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
     // Rejected, the warning does not bring the dialog back.
     QMetaObject::invokeMethod(shown, "reject");
-    QTRY_VERIFY(!shown->property("visible").toBool());
-    QTRY_VERIFY(!dialog->property("visible").toBool());
+    KTRY_VERIFY(!shown->property("visible").toBool());
+    KTRY_VERIFY(!dialog->property("visible").toBool());
 }
 
 QTEST_MAIN(tst_LegacyWindowChinese)

@@ -6,6 +6,7 @@
 #include "ApplicationLighting6In12Out.h"
 #include "ElectricBox.h"
 #include "ElectricBoxText.h"
+#include "KTry.h"
 #include "LightingGatewaySim.h"
 #include "LightingPlan.h"
 #include "MultipleChoice.h"
@@ -127,8 +128,8 @@ void tst_LightingRoot::rootServesAGatewayOnTheStoredEndpoint()
     LightingGatewaySim gateway(modules);
     gateway.connectTo(QHostAddress(QStringLiteral("127.0.0.204")), port);
     const QColor green = QColorConstants::Svg::green;
-    QTRY_COMPARE_WITH_TIMEOUT(device->boxes.first()->background->color(), green, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!gateway.requestsFor(modules.first()).isEmpty(), 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(device->boxes.first()->background->color(), green, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(!gateway.requestsFor(modules.first()).isEmpty(), 10000);
     gateway.disconnectFromServer();
 }
 
@@ -199,7 +200,7 @@ void tst_LightingRoot::groupWindowRowsStayInTheirFrames()
         }
         return found;
     };
-    QTRY_VERIFY2(misplaced().isEmpty(), qPrintable(misplaced().mid(0, 10).join(QLatin1Char('\n'))));
+    KTRY_VERIFY2(misplaced().isEmpty(), qPrintable(misplaced().mid(0, 10).join(QLatin1Char('\n'))));
     window.hide();
 }
 
@@ -229,12 +230,12 @@ void tst_LightingRoot::secondRootPollsOnTheStoredEndpoint()
     QTcpSocket gateway;
     QByteArray received;
     connect(&gateway, &QTcpSocket::readyRead, this, [&] { received += gateway.readAll(); });
-    QTRY_VERIFY_WITH_TIMEOUT([&] {
+    KTRY_VERIFY_WITH_TIMEOUT([&] {
         if (gateway.state() == QAbstractSocket::UnconnectedState)
             gateway.connectToHost(QHostAddress::LocalHost, port);
         return gateway.state() == QAbstractSocket::ConnectedState;
     }(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(received.contains(QByteArray::fromHex("010300000001")), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(received.contains(QByteArray::fromHex("010300000001")), 10000);
 }
 
 void tst_LightingRoot::secondRootSaysWhatItsColoursMean()

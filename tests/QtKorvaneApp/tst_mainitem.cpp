@@ -5,6 +5,7 @@
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtQuickTemplates2/private/qquicktabbutton_p.h>
 
+#include "KTry.h"
 #include "Kv.h"
 #include "MainItem.h"
 #include "O_OStackLayoutView.h"
@@ -272,11 +273,11 @@ void tst_MainItem::barAndHolderAtAnySize()
     QFETCH(QSize, size);
     MainItem* item = make({});
     window->resize(size);
-    QTRY_COMPARE(item->width(), qreal(size.width()));
-    QTRY_COMPARE(item->tabBar->height(), 50.0);
-    QTRY_COMPARE(item->tabBar->mapToScene(QPointF()).y(), qreal(size.height() - 50));
+    KTRY_COMPARE(item->width(), qreal(size.width()));
+    KTRY_COMPARE(item->tabBar->height(), 50.0);
+    KTRY_COMPARE(item->tabBar->mapToScene(QPointF()).y(), qreal(size.height() - 50));
     QCOMPARE(item->tabBar->width(), qreal(size.width()));
-    QTRY_COMPARE(item->deviceListHolder->width(), size.width() / 3.0);
+    KTRY_COMPARE(item->deviceListHolder->width(), size.width() / 3.0);
     QCOMPARE(item->deviceUiArea->width(), size.width() - size.width() / 3.0);
     QCOMPARE(item->deviceUiArea->height(), qreal(size.height() - 50));
 }

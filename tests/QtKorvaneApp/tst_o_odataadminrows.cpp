@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "ItemFind.h"
+#include "KTry.h"
 #include "O_OComAdmin.h"
 #include "O_ODeviceModel.h"
 #include "O_ODeviceStatusInterface.h"
@@ -60,7 +61,7 @@ void tst_O_ODataAdminRows::rowsBindToTheirLinks()
     QQuickItem* page = shown.page;
 
     O_ODeviceStatusInterface* serialRow = nullptr;
-    QTRY_VERIFY((serialRow = statusOf(page, 0)));
+    KTRY_VERIFY((serialRow = statusOf(page, 0)));
     O_ODeviceStatusInterface* wifiRow = statusOf(page, 1);
     QVERIFY(wifiRow);
     QCOMPARE(serial.statusInterface.data(), serialRow);

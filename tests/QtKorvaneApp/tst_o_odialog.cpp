@@ -5,6 +5,7 @@
 #include <QtQuick/private/qquickevents_p_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
 
+#include "KTry.h"
 #include "O_OCenterWindow.h"
 #include "O_ODialog.h"
 #include "QmlRegisterType.h"
@@ -71,7 +72,7 @@ void tst_O_ODialog::buttonClosesAfterClicked()
     centre->set_names({QStringLiteral("Yes"), QStringLiteral("No")});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTRY_COMPARE(centre->buttons.size(), 2);
+    KTRY_COMPARE(centre->buttons.size(), 2);
 
     QStringList order;
     connect(centre, &O_OCenterWindow::clicked, this, [&](const QString& text) {
@@ -106,7 +107,7 @@ void tst_O_ODialog::labelsFollowEveryChange()
     O_OCenterWindow* centre = dialog.centerWindow;
     centre->set_names(first);
     centre->set_names(second);
-    QTRY_COMPARE(labels(centre), shown);
+    KTRY_COMPARE(labels(centre), shown);
     // Every button on screen closes the dialog, once.
     for (QQuickButton* button : qAsConst(centre->buttons))
         QCOMPARE(ButtonPeek::clickedReceivers(button), 2);

@@ -12,6 +12,7 @@
 #include <QtQuickTemplates2/private/qquickmenu_p.h>
 #include <QtQuickTemplates2/private/qquickmenuitem_p.h>
 
+#include "KTry.h"
 #include "O_OComCreator.h"
 #include "O_ODataAdmin.h"
 #include "O_ODeviceModel.h"
@@ -99,7 +100,7 @@ void tst_O_OPageDevice::initTestCase()
 void tst_O_OPageDevice::entriesShowTheTableRows()
 {
     QQuickItem* first = nullptr;
-    QTRY_VERIFY((first = child(page, QStringLiteral("entry0"))));
+    KTRY_VERIFY((first = child(page, QStringLiteral("entry0"))));
     QQuickItem* second = child(page, QStringLiteral("entry1"));
     QVERIFY(second);
     QCOMPARE(child<QObject>(first, QStringLiteral("postscript"))->property("text").toString(), QStringLiteral("pump"));
@@ -126,12 +127,12 @@ void tst_O_OPageDevice::entryColourFollowsTheWifiDirectState()
     QCOMPARE(child(wifi, QStringLiteral("square"))->property("color").value<QColor>(), grey);
     admin->wifiDirectOnline = true;
     emit admin->wifiDirectOnlineChanged(true);
-    QTRY_COMPARE(child(wifi, QStringLiteral("square"))->property("color").value<QColor>(), green);
+    KTRY_COMPARE(child(wifi, QStringLiteral("square"))->property("color").value<QColor>(), green);
     // The 4G row takes no state from the WiFi-direct flag.
     QCOMPARE(child(fourG, QStringLiteral("square"))->property("color").value<QColor>(), grey);
     admin->wifiDirectOnline = false;
     emit admin->wifiDirectOnlineChanged(false);
-    QTRY_COMPARE(child(wifi, QStringLiteral("square"))->property("color").value<QColor>(), grey);
+    KTRY_COMPARE(child(wifi, QStringLiteral("square"))->property("color").value<QColor>(), grey);
 }
 
 void tst_O_OPageDevice::fourGEntryMenuAndDialogsChangeNothing()
@@ -143,7 +144,7 @@ void tst_O_OPageDevice::fourGEntryMenuAndDialogsChangeNothing()
     QVERIFY(!menu->isVisible()); // only 4G entries have the menu
     QQuickItem* fourG = child(page, QStringLiteral("entry0"));
     QTest::mouseClick(&window, Qt::RightButton, {}, fourG->mapToScene(QPointF(50, 20)).toPoint());
-    QTRY_VERIFY(menu->isVisible());
+    KTRY_VERIFY(menu->isVisible());
     QCOMPARE(menu->property("row").toInt(), 0);
     auto* passwordEntry = child<QQuickMenuItem>(page, QStringLiteral("passwordEntry"));
     QVERIFY(!passwordEntry->isEnabled()); // offline
@@ -151,12 +152,12 @@ void tst_O_OPageDevice::fourGEntryMenuAndDialogsChangeNothing()
     QMetaObject::invokeMethod(edit, "triggered");
     menu->close();
     auto* editDialog = child<QQuickDialog>(page, QStringLiteral("editDialog"));
-    QTRY_VERIFY(editDialog->isVisible());
+    KTRY_VERIFY(editDialog->isVisible());
     QObject* fields = child<QObject>(page, QStringLiteral("editFields"));
     QCOMPARE(fields->property("imei").toString(), QStringLiteral("860000000000001"));
     QCOMPARE(fields->property("postscript").toString(), QStringLiteral("pump"));
     fields->setProperty("postscript", QStringLiteral("changed"));
-    QTRY_VERIFY(editDialog->isOpened());
+    KTRY_VERIFY(editDialog->isOpened());
     QSignalSpy said(admin, &O_OData::popUpMessage);
     editDialog->accept();
     // The older model's edit, delete and password change are empty, and
@@ -169,28 +170,28 @@ void tst_O_OPageDevice::fourGEntryMenuAndDialogsChangeNothing()
     auto* del = child<QQuickDialog>(page, QStringLiteral("deleteDialog"));
     del->setProperty("row", 0);
     del->open();
-    QTRY_VERIFY(del->isOpened());
+    KTRY_VERIFY(del->isOpened());
     del->accept();
     QCOMPARE(said.count(), 2);
     model->select();
     QCOMPARE(model->rowCount(), 2);
-    QTRY_VERIFY(!menu->isVisible());
-    QTRY_VERIFY(!editDialog->isVisible());
-    QTRY_VERIFY(!del->isVisible());
+    KTRY_VERIFY(!menu->isVisible());
+    KTRY_VERIFY(!editDialog->isVisible());
+    KTRY_VERIFY(!del->isVisible());
 }
 
 void tst_O_OPageDevice::clickOnlineEntryAsksForTheControlMonitor()
 {
     QSignalSpy monitor(page, SIGNAL(openControlMonitor(int)));
     QQuickItem* wifi = nullptr;
-    QTRY_VERIFY((wifi = child(page, QStringLiteral("entry1"))));
+    KTRY_VERIFY((wifi = child(page, QStringLiteral("entry1"))));
     QTest::mouseClick(&window, Qt::LeftButton, {}, wifi->mapToScene(QPointF(50, 20)).toPoint());
     QCOMPARE(monitor.size(), 0); // offline
     admin->wifiDirectOnline = true;
     emit admin->wifiDirectOnlineChanged(true);
-    QTRY_VERIFY(wifi->property("online").toBool());
+    KTRY_VERIFY(wifi->property("online").toBool());
     QTest::mouseClick(&window, Qt::LeftButton, {}, wifi->mapToScene(QPointF(50, 20)).toPoint());
-    QTRY_COMPARE(monitor.size(), 1);
+    KTRY_COMPARE(monitor.size(), 1);
     QCOMPARE(monitor.at(0).at(0).toInt(), 1);
     admin->wifiDirectOnline = false;
     emit admin->wifiDirectOnlineChanged(false);
@@ -208,7 +209,7 @@ void tst_O_OPageDevice::addDialogCollectsTheFourGFieldsAndLabels()
     QCOMPARE(box->textAt(1), QStringLiteral("PLC-WifiDirect"));
     QSignalSpy accepted(dialog, SIGNAL(dealWithAccepted()));
     dialog->open();
-    QTRY_VERIFY(dialog->isOpened());
+    KTRY_VERIFY(dialog->isOpened());
     QCOMPARE(dialog->x(), 0.0);
     QCOMPARE(dialog->y(), 80.0);
     QCOMPARE(dialog->width(), 800.0);
@@ -250,7 +251,7 @@ void tst_O_OPageDevice::toolBarLogoAndMenu()
     // Decoded at the row's height less 10, also after a change of height.
     QCOMPARE(logo->property("sourceSize").toSize().width(), int(logo->parentItem()->height()) - 10);
     bar->setHeight(bar->height() + 20);
-    QTRY_COMPARE(logo->property("sourceSize").toSize().width(), int(logo->parentItem()->height()) - 10);
+    KTRY_COMPARE(logo->property("sourceSize").toSize().width(), int(logo->parentItem()->height()) - 10);
     QCOMPARE(child<QObject>(bar, QStringLiteral("title"))->property("text").toString(), QStringLiteral("Device Center"));
     auto* menu = child<QQuickMenu>(bar, QStringLiteral("menu"));
     QVERIFY(menu);

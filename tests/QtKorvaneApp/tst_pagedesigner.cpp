@@ -22,6 +22,7 @@
 
 #include "EventWait.h"
 #include "DialogAddFileTask.h"
+#include "KTry.h"
 #include "PageDesignerRig.h"
 #include "PageDesignerRoot.h"
 #include "StartOptions.h"
@@ -189,7 +190,7 @@ void tst_PageDesigner::listsAsConfigured()
         // Whole within its box, not cut to "ColumnL…" with a tooltip.
         QQuickText* caption = buttons->buttons.value(i)->text;
         const QByteArray word = words.at(i).toUtf8();
-        QTRY_VERIFY2(caption->width() > 0 && !caption->truncated(), word.constData());
+        KTRY_VERIFY2(caption->width() > 0 && !caption->truncated(), word.constData());
         QVERIFY2(caption->contentWidth() <= caption->width() + 0.5, word.constData());
         QVERIFY2(caption->contentHeight() <= caption->height() + 0.5, word.constData());
     }
@@ -378,7 +379,7 @@ void tst_PageDesigner::saveAsWithoutPageSaysFileNotOpened()
     emit rig.toolBar->listViewOfFileOpen->buttons.value(PageDesignerToolBar::SaveAs)->root->pressed();
     // A line that brings the message window to the front.
     QCOMPARE(raised.count(), 1);
-    QTRY_VERIFY2(app->bottomText->text().contains(QStringLiteral("File not opened")),
+    KTRY_VERIFY2(app->bottomText->text().contains(QStringLiteral("File not opened")),
                  qPrintable(app->bottomText->text()));
 }
 
@@ -593,7 +594,7 @@ void tst_PageDesigner::pageGoneClearsTheReferences()
     FolderDesigner* folder = window->contentItem()->findChild<FolderDesigner*>();
     QVERIFY(folder);
     writePage(QStringLiteral("root.qml"), twoButtonsPage().toUtf8());
-    QTRY_COMPARE(folder->sections.value(0).fileItems.size(), 2);
+    KTRY_COMPARE(folder->sections.value(0).fileItems.size(), 2);
     // The page's row, once it is listed and its name shown: until then the
     // row, its item or its name may not be there yet.
     const auto pageItem = [folder]() -> FolderItem* {
@@ -601,7 +602,7 @@ void tst_PageDesigner::pageGoneClearsTheReferences()
         FolderItem* item = row < 0 ? nullptr : folder->sections.value(0).fileItems.value(row);
         return item && item->fileName && !item->fileName->text().isEmpty() ? item : nullptr;
     };
-    QTRY_VERIFY(pageItem());
+    KTRY_VERIFY(pageItem());
     emit pageItem()->root->doubleClicked();
     DesignerDropArea* area = app->designer->designerDropArea;
     QCOMPARE(area->getUiDatas(), twoButtonsPage());

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "WaitLimit.h"
 #include <QSignalSpy>
 #include <QScopeGuard>
@@ -165,7 +166,7 @@ void tst_PageDevice::initTestCase()
         QFAIL(qPrintable("the device-centre document did not load: " + probe.errorString()));
     }
     QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 2000);
+    KTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, Application::deviceListDelayMs + 2000);
 }
 
 void tst_PageDevice::init()
@@ -190,7 +191,7 @@ void tst_PageDevice::pageIsPlacedWithOneDialog()
     QCOMPARE(page->parentItem(), app->mainItem->deviceListHolder);
     QCOMPARE(page->parent(), app->mainItem->deviceListHolder);
     QCOMPARE(app->pageDevice->names, (QList<QString>{"DeviceCenter", "PLCProgram"}));
-    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, TestSupport::hangLimitMs);
     QQuickDialog* dialog = app->pageDevice->dialog;
     QCOMPARE(dialog->parentItem(), page);
     QCOMPARE(dialog->title(), QStringLiteral("Add Device"));
@@ -227,10 +228,10 @@ void tst_PageDevice::noDeviceSelectsNothing()
     QVERIFY(Tr::instance()->noDeviceYet.contains(QStringLiteral("\"+\"")));
     QVERIFY(hint->width() > 0 && hint->width() < app->deviceCentreItem->width());
     addDevice(testPage, "a");
-    QTRY_VERIFY(!hint->isVisible());
+    KTRY_VERIFY(!hint->isVisible());
     clearRegistry();
     emit Kv::instance()->deviceInfosChanged();
-    QTRY_VERIFY(hint->isVisible());
+    KTRY_VERIFY(hint->isVisible());
 }
 
 void tst_PageDevice::rebuildSelectsAndShowsTheLastDevice()
@@ -252,7 +253,7 @@ void tst_PageDevice::cardsAreOneEighthHigh()
 {
     addDevice(testPage, "a");
     addDevice(testPage, "b");
-    QTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->root, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->root, TestSupport::hangLimitMs);
     QQuickListView* list = deviceList();
     QVERIFY(list->height() > 0);
     for (int row = 0; row < 2; ++row) {
@@ -260,7 +261,7 @@ void tst_PageDevice::cardsAreOneEighthHigh()
         QCOMPARE(card(row)->root->width(), list->width());
     }
     app->deviceCentreItem->setHeight(app->deviceCentreItem->height() - 40);
-    QTRY_COMPARE_WITH_TIMEOUT(card(0)->root->height(), list->height() / 8, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(card(0)->root->height(), list->height() / 8, TestSupport::hangLimitMs);
 }
 
 void tst_PageDevice::connectionText_data()
@@ -305,7 +306,7 @@ void tst_PageDevice::cardShowsRecordTexts()
              {"COM", "1"}, {"baudRate", "115200"}, {"dataBit", "8"}, {"parityBit", "N"}, {"stopBit", "1"}})
         kv->addProperty(pair.first, pair.second);
     addDevice(testPage, "boiler");
-    QTRY_VERIFY_WITH_TIMEOUT(card(0) && card(0)->comName && card(0)->postscript, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(card(0) && card(0)->comName && card(0)->postscript, TestSupport::hangLimitMs);
     QCOMPARE(card(0)->comName->text(), QStringLiteral("COM1 115200 8 N 1"));
     QCOMPARE(card(0)->postscript->text(), QStringLiteral("boiler"));
     // "lightgray" #d3d3d3, not Qt::lightGray #c0c0c0 next to the offline #808080.
@@ -322,7 +323,7 @@ void tst_PageDevice::clickShowsTheCardsOwnPage()
     addDevice(testPage, "a");
     addDevice(QString(), "no page");
     addDevice(testPage, "c");
-    QTRY_VERIFY_WITH_TIMEOUT(card(2) && card(0), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(card(2) && card(0), TestSupport::hangLimitMs);
     kv->showDevice(QStringLiteral("0"));
     emit card(2)->root->clicked();
     QCOMPARE(deviceList()->currentIndex(), 2);
@@ -346,17 +347,17 @@ void tst_PageDevice::colourAfterTwoHundredMilliseconds()
     addDevice(testPage, "a");
     addDevice(QString(), "no page");
     addDevice(testPage, "c");
-    QTRY_VERIFY_WITH_TIMEOUT(card(2) && card(2)->headPortrait, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(card(2) && card(2)->headPortrait, TestSupport::hangLimitMs);
     QElapsedTimer clock;
     clock.start();
     kv->setDeviceOnline(QStringLiteral("2"), true);
     QCOMPARE(portrait(2), QColor(0xd3, 0xd3, 0xd3));
-    QTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(0, 192, 0), 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(0, 192, 0), 5000);
     QVERIFY(clock.elapsed() >= delayMs - 10);
     QCOMPARE(portrait(1), QColor(0xd3, 0xd3, 0xd3));
     QCOMPARE(portrait(0), QColor(0xd3, 0xd3, 0xd3));
     kv->setDeviceOnline(QStringLiteral("2"), false);
-    QTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(128, 128, 128), 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(128, 128, 128), 5000);
     // Unknown keys and rows without a card do nothing.
     kv->setDeviceOnline(QStringLiteral("9"), true);
     app->pageDevice->setHeadPortraitColor(3, Qt::red);
@@ -369,7 +370,7 @@ void tst_PageDevice::signalTextGoesToTheRecordsCard()
     Kv* kv = Kv::instance();
     addDevice(QString(), "no page");
     addDevice(testPage, "b");
-    QTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->signalIntensity, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->signalIntensity, TestSupport::hangLimitMs);
     kv->setDeviceText(QStringLiteral("1"), QStringLiteral("-67dBm"));
     QCOMPARE(card(1)->signalIntensity->text(), QStringLiteral("-67dBm"));
     QCOMPARE(card(0)->signalIntensity->text(), QString());
@@ -381,9 +382,9 @@ void tst_PageDevice::contextMenuDeleteAndDisabledEdit()
     addDevice(testPage, "a");
     addDevice(testPage, "b");
     addDevice(testPage, "c");
-    QTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->root, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(card(1) && card(1)->root, TestSupport::hangLimitMs);
     QQuickMenu* menu = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((menu = card(1)->root->findChild<QQuickMenu*>()), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT((menu = card(1)->root->findChild<QQuickMenu*>()), TestSupport::hangLimitMs);
     QCOMPARE(menu->count(), 2);
     auto* edit = qobject_cast<QQuickMenuItem*>(menu->itemAt(0));
     auto* remove = qobject_cast<QQuickMenuItem*>(menu->itemAt(1));
@@ -424,7 +425,7 @@ void tst_PageDevice::dialogOkPerKind()
     QFETCH(int, kind);
     QFETCH(QString, pathField);
     QFETCH(QJsonObject, record);
-    QTRY_VERIFY_WITH_TIMEOUT(dialogContent(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(dialogContent(), TestSupport::hangLimitMs);
     auto* box = dialogContent()->findChild<QQuickComboBox*>("deviceTypeBox");
     QVERIFY(box);
     box->setCurrentIndex(kind);
@@ -452,7 +453,7 @@ void tst_PageDevice::dialogOkPerKind()
 
 void tst_PageDevice::dialogCancelAddsNothingAndFieldsAreKept()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(dialogContent(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(dialogContent(), TestSupport::hangLimitMs);
     auto* box = dialogContent()->findChild<QQuickComboBox*>("deviceTypeBox");
     box->setCurrentIndex(0);
     QSignalSpy rejected(Kv::instance(), &Kv::rejected);
@@ -529,26 +530,26 @@ void tst_PageDevice::toolBarTextsAndLogo()
     QCOMPARE(QImage(":/QtKorvane/QtKorvane/onlyLogo.png").size(), QSize(388, 389));
     QCOMPARE(QImage(":/QtKorvane/QtKorvane/add.png").size(), QSize(200, 200));
     bar->root->setHeight(bar->root->height() + 13.7);
-    QTRY_VERIFY_WITH_TIMEOUT(bar->imageLogo->height() > 0, TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(bar->imageLogo->sourceSize(),
+    KTRY_VERIFY_WITH_TIMEOUT(bar->imageLogo->height() > 0, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(bar->imageLogo->sourceSize(),
                               QSize(int(bar->imageLogo->width()), int(bar->imageLogo->height())), 1000);
 }
 
 void tst_PageDevice::addButtonOpensTheOneDialog()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, TestSupport::hangLimitMs);
     auto* bar = app->deviceCentreItem->findChild<ToolBarDeviceCenter*>();
     QQuickDialog* dialog = app->pageDevice->dialog;
     for (int i = 0; i < 2; ++i) {
         bar->addButtonClicked();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), TestSupport::hangLimitMs);
+        KTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), TestSupport::hangLimitMs);
         // A popup reports its place once it is open.
         QCOMPARE(dialog->x(), 0.0);
         const qreal page = app->deviceCentreItem->height();
         QCOMPARE(dialog->y(), std::min(0.125 * page, page - dialog->height() - 10));
         QCOMPARE(app->pageDevice->dialog, dialog);
         dialog->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
+        KTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
     }
 }
 
@@ -569,10 +570,10 @@ void tst_PageDevice::dialogRowsKeepOneHeight()
 {
     QFETCH(int, kind);
     QFETCH(QString, addressRow);
-    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, TestSupport::hangLimitMs);
     QQuickDialog* dialog = app->pageDevice->dialog;
     app->deviceCentreItem->findChild<ToolBarDeviceCenter*>()->addButtonClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), TestSupport::hangLimitMs);
     auto* box = dialogContent()->findChild<QQuickComboBox*>("deviceTypeBox");
     QVERIFY(box);
     box->setCurrentIndex(kind);
@@ -580,10 +581,10 @@ void tst_PageDevice::dialogRowsKeepOneHeight()
     QVERIFY(row);
     auto* input = row->findChild<O_OTextField*>();
     QVERIFY(input);
-    QTRY_VERIFY(row->isVisible() && row->height() > 0);
+    KTRY_VERIFY(row->isVisible() && row->height() > 0);
     const qreal rowHeight = dialogContent()->property("fieldRowHeight").toReal();
     QCOMPARE(row->height(), rowHeight);
-    QTRY_VERIFY(input->font().pixelSize() > 0);
+    KTRY_VERIFY(input->font().pixelSize() > 0);
     QVERIFY2(input->font().pixelSize() <= rowHeight * 4 / 7,
              qPrintable(QString::number(input->font().pixelSize())));
     QVERIFY(input->contentHeight() <= input->height() - input->topPadding() - input->bottomPadding() + 1);
@@ -605,7 +606,7 @@ void tst_PageDevice::dialogRowsKeepOneHeight()
     }
     QVERIFY(labels.size() >= 3);
     auto drawn = [](QQuickText* text) { return O_OTextFit::scaledFont(text).pixelSize(); };
-    QTRY_VERIFY(std::all_of(labels.cbegin(), labels.cend(), [&labels, &drawn](O_OTextCenterAuto* label) {
+    KTRY_VERIFY(std::all_of(labels.cbegin(), labels.cend(), [&labels, &drawn](O_OTextCenterAuto* label) {
         return drawn(label) == drawn(labels.first());
     }));
     const int labelSize = drawn(labels.first());
@@ -621,14 +622,14 @@ void tst_PageDevice::dialogRowsKeepOneHeight()
                || (value->font().pixelSize() < labelSize && value->contentWidth() > room * 0.8);
     };
     for (O_OTextField* value : qAsConst(values)) {
-        QTRY_VERIFY2(atFormSize(value), qPrintable(QStringLiteral("%1: %2 px beside labels of %3 px")
+        KTRY_VERIFY2(atFormSize(value), qPrintable(QStringLiteral("%1: %2 px beside labels of %3 px")
                                                        .arg(value->text())
                                                        .arg(value->font().pixelSize())
                                                        .arg(labelSize)));
     }
     box->setCurrentIndex(0);
     dialog->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
 }
 
 void tst_PageDevice::pageHeaderGeometry_data()
@@ -646,7 +647,7 @@ void tst_PageDevice::pageHeaderGeometry()
     auto* header = new PageHeader(&holder);
     header->setSize(size);
     const qreal h = size.height();
-    QTRY_COMPARE(header->menu->x(), size.width() - h);
+    KTRY_COMPARE(header->menu->x(), size.width() - h);
     QCOMPARE(QRectF(header->back->position(), header->back->size()), QRectF(0, 0, h, h));
     QCOMPARE(QRectF(header->title->position(), header->title->size()), QRectF(h, 0, size.width() - 2 * h, h));
     QCOMPARE(header->menu->size(), QSizeF(h, h));

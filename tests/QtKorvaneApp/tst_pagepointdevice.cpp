@@ -12,6 +12,7 @@
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 
+#include "KTry.h"
 #include "Kv.h"
 #include "ModbusSim.h"
 #include "O_OAir724.h"
@@ -204,7 +205,7 @@ void tst_PagePointDevice::radioButtonsAndOverlay()
     autoSerial->setChecked(true);
     QVERIFY(page->overlay->isVisible());
     QCOMPARE(fromWorker0<int>([] { return document()->serialPortPlcType; }), 1);
-    QTRY_COMPARE(changed.count(), 2);
+    KTRY_COMPARE(changed.count(), 2);
     // The baud rate is not the page's to change.
     QVERIFY(!page->baudInput->isEnabled());
     QCOMPARE(setting(1), QStringLiteral("115200"));
@@ -291,7 +292,7 @@ void tst_PagePointDevice::addressReachesTheModbusMaster()
     });
     page->addressInput->setText(QStringLiteral("7"));
     inWorker0([&] { driver->bind03UShort(QStringLiteral("probe"), 0, 1, 100, 1000, 0); });
-    QTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, 10000);
     QCOMPARE(quint8(plc.requests().first().at(0)), quint8(7));
     inWorker0([&] {
         document()->devicePLCPlus = nullptr;
@@ -303,7 +304,7 @@ void tst_PagePointDevice::addressReachesTheModbusMaster()
 void tst_PagePointDevice::setAddressFromWorkerZero()
 {
     inWorker0([this] { page->setAddress(static_cast<unsigned short>(42)); });
-    QTRY_COMPARE(page->addressInput->text(), QStringLiteral("42"));
+    KTRY_COMPARE(page->addressInput->text(), QStringLiteral("42"));
     QCOMPARE(int(documentAddress()), 42);
 }
 
@@ -313,7 +314,7 @@ void tst_PagePointDevice::wifiDirectSocketReachesTheDocument()
     O_OTcpSocket* socket = O_OTcpCreator::instance()->createTcpSocket();
     QVERIFY(socket && socket->socketQml);
     Kv::instance()->setTcpSocket_PLCWiFi(socket->socketQml);
-    QTRY_COMPARE(fromWorker0<O_OTcpSocket*>([] { return document()->tcpSocket; }), socket);
+    KTRY_COMPARE(fromWorker0<O_OTcpSocket*>([] { return document()->tcpSocket; }), socket);
     // Nothing else to hand over: a null face changes nothing.
     Kv::instance()->setTcpSocket_PLCWiFi(nullptr);
     inWorker0([] {});
@@ -333,8 +334,8 @@ void tst_PagePointDevice::listFilterAndIds()
     const QStringList ids = {"861234567890123", "PLC_WiFiDirect", "PLC_WiFiDirect", "A0B1C2D3E4F50617"};
     const QStringList notes = {"pump", "conveyor", "router", ""};
     for (int row = 0; row < 4; ++row) {
-        QTRY_VERIFY(entry(row));
-        QTRY_COMPARE(entry(row)->id->text(), ids.at(row));
+        KTRY_VERIFY(entry(row));
+        KTRY_COMPARE(entry(row)->id->text(), ids.at(row));
         QCOMPARE(entry(row)->postscript->text(), notes.at(row));
     }
     setRecords({QJsonObject{{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", "1"}}});
@@ -400,7 +401,7 @@ void tst_PagePointDevice::clicksByPageKind()
     setKind(kind);
     setRecords({QJsonObject{{"uiPath", ":/PLC_4G.qml"}, {"IMEI", "861234567890123"}},
                 QJsonObject{{"uiPath", ":/PLC_WiFi.qml"}}});
-    QTRY_VERIFY(entry(1) && entry(1)->id->text() == QStringLiteral("PLC_WiFiDirect"));
+    KTRY_VERIFY(entry(1) && entry(1)->id->text() == QStringLiteral("PLC_WiFiDirect"));
     QCOMPARE(entry(0)->pageKind(), kind);
 
     auto click = [this](int row) {
@@ -443,7 +444,7 @@ void tst_PagePointDevice::entriesFollowAKindSetAfterThem()
     });
     setKind(0);
     setRecords({QJsonObject{{"uiPath", ":/PLC_4G.qml"}, {"IMEI", "861234567890125"}}});
-    QTRY_VERIFY(entry(0) && entry(0)->id->text() == QStringLiteral("861234567890125"));
+    KTRY_VERIFY(entry(0) && entry(0)->id->text() == QStringLiteral("861234567890125"));
     page->listView->setProperty("deviceTpye", kind);
     QCOMPARE(entry(0)->pageKind(), kind);
     emit qobject_cast<QQuickAbstractButton*>(entry(0)->itemDelegate)->clicked();
@@ -456,11 +457,11 @@ void tst_PagePointDevice::refreshClearsTicks()
 {
     setKind(0);
     setRecords({QJsonObject{{"IMEI", "861234567890123"}}, QJsonObject{{"IMEI", "861234567890124"}}});
-    QTRY_VERIFY(entry(0));
+    KTRY_VERIFY(entry(0));
     emit qobject_cast<QQuickAbstractButton*>(entry(0)->itemDelegate)->clicked();
     QVERIFY(entry(0)->tick->isVisible());
     emit Kv::instance()->deviceInfosChanged();
-    QTRY_VERIFY(entry(0));
+    KTRY_VERIFY(entry(0));
     QVERIFY(!entry(0)->tick->isVisible());
     QCOMPARE(list()->currentIndex(), -1);
 }
@@ -475,11 +476,11 @@ void tst_PagePointDevice::moreDevicesThanFitShowTheirOwnRows()
         records << QJsonObject{{"IMEI", QStringLiteral("8612345678901%1").arg(i, 2, 10, QLatin1Char('0'))},
                                {"postscript", QStringLiteral("device %1").arg(i)}};
     setRecords(records);
-    QTRY_VERIFY(entry(0));
+    KTRY_VERIFY(entry(0));
     for (int row : {29, 15, 3, 22}) {
         list()->positionViewAtIndex(row, QQuickListView::Beginning);
-        QTRY_VERIFY(entry(row));
-        QTRY_COMPARE(entry(row)->postscript->text(), QStringLiteral("device %1").arg(row));
+        KTRY_VERIFY(entry(row));
+        KTRY_COMPARE(entry(row)->postscript->text(), QStringLiteral("device %1").arg(row));
         QCOMPARE(entry(row)->id->text(), records.at(row).value("IMEI").toString());
     }
 }

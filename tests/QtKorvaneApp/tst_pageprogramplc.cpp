@@ -23,6 +23,7 @@
 #include "CommandPLC.h"
 #include "DialogAddFileTask.h"
 #include "Folder.h"
+#include "KTry.h"
 #include "O_OButtonCenterText.h"
 #include "O_OTableMenu.h"
 #include "O_OItemDelegateText.h"
@@ -376,7 +377,7 @@ void tst_PageProgramPLC::addDialog()
             QCOMPARE(readFile(programPath(name)), file);
         // The refusal reaches the message window and the dialog, which opens
         // again with the name kept.
-        QTRY_VERIFY2(app->bottomText->text().contains(refusal), qPrintable(app->bottomText->text()));
+        KTRY_VERIFY2(app->bottomText->text().contains(refusal), qPrintable(app->bottomText->text()));
         QVERIFY(dialog->get_textAttention()->text().contains(refusal));
         WAIT_VERIFY(dialog->get_root()->isOpened());
         QCOMPARE(dialog->get_textField()->text(), name);

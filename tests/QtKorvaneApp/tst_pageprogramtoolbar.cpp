@@ -5,6 +5,7 @@
 // the looks its state operations give the buttons, and setters that never
 // wait.
 #include "Application.h"
+#include "KTry.h"
 #include "O_OButtonUnderText.h"
 #include "O_ODataAdmin.h"
 #include "O_OListButtonUnderText.h"
@@ -201,13 +202,13 @@ void tst_PageProgramToolBar::initTestCase()
 
     O_ODataAdmin::startUpSteps = {1, 2, 3, 4};
     admin = new O_ODataAdmin(this);
-    QTRY_COMPARE(admin->taskType, 67);
+    KTRY_COMPARE(admin->taskType, 67);
 
     const QString shown = toolBar.show();
     QVERIFY2(shown.isEmpty(), qPrintable(shown));
     QVERIFY(fileControl());
-    QTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
-    QTRY_COMPARE(bar->listViewOfFileOpen->buttons.size(), 2);
+    KTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
+    KTRY_COMPARE(bar->listViewOfFileOpen->buttons.size(), 2);
 }
 
 void tst_PageProgramToolBar::cleanupTestCase()
@@ -285,7 +286,7 @@ void tst_PageProgramToolBar::listsShowTheirIconsAndLabels()
     }
     QCOMPARE(l->root->orientation(), QQuickListView::Horizontal);
     QVERIFY(l->root->clip());
-    QTRY_COMPARE(l->buttons.size(), labels.size());
+    KTRY_COMPARE(l->buttons.size(), labels.size());
     for (int i = 0; i < labels.size(); ++i) {
         QCOMPARE(label(which, i), labels.at(i));
         QCOMPARE(icon(which, i), iconFolder + icons.at(i));
@@ -299,9 +300,9 @@ void tst_PageProgramToolBar::listButtonsAreAsLargeAsTheFileButton()
     // A little wider than high: a square is too narrow for "Connection".
     QCOMPARE(file->width(), file->height() * 5 / 4);
     for (List which : {List::File, List::FileOpen, List::Device, List::Edit}) {
-        QTRY_COMPARE(list(which)->itemWidth, file->width());
-        QTRY_COMPARE(list(which)->itemHeight, file->height());
-        QTRY_COMPARE(button(which, 0)->root->size(), file->size());
+        KTRY_COMPARE(list(which)->itemWidth, file->width());
+        KTRY_COMPARE(list(which)->itemHeight, file->height());
+        KTRY_COMPARE(button(which, 0)->root->size(), file->size());
     }
     QCOMPARE(fileControl()->isCheckable(), true);
     QCOMPARE(icon(List::File, 0), iconFolder + "addBlue.png");
@@ -338,7 +339,7 @@ void tst_PageProgramToolBar::settersReturnAtOnceAndButtonsMadeLaterAreWired()
     other.set_listViewOfEdit(&edit);
     QVERIFY2(!eventHandled, "a setter ran the event loop");
     QVERIFY(clock.elapsed() < 1000);
-    QTRY_VERIFY(eventHandled);
+    KTRY_VERIFY(eventHandled);
 
     std::unique_ptr<QObject> made[2];
     for (auto& m : made) {
@@ -354,7 +355,7 @@ void tst_PageProgramToolBar::settersReturnAtOnceAndButtonsMadeLaterAreWired()
     // Made late, still in the disabled look; pressed, it acts.
     QCOMPARE(undo->image->color(), gray);
     emit saveAs->root->pressed();
-    QTRY_VERIFY(hasMessage(Tr::instance()->fileNotOpen));
+    KTRY_VERIFY(hasMessage(Tr::instance()->fileNotOpen));
 }
 
 void tst_PageProgramToolBar::programName_data()
@@ -390,7 +391,7 @@ void tst_PageProgramToolBar::openByPath()
     QVERIFY(listShown(List::Edit));
     bar->set_editing(false);
     QVERIFY(listShown(List::Device));
-    QTRY_VERIFY(table(0)->rowCount() > 1);
+    KTRY_VERIFY(table(0)->rowCount() > 1);
     QCOMPARE(admin->taskType, 67);
 
     // A name that is empty without its ".txt" opens nothing.
@@ -435,7 +436,7 @@ void tst_PageProgramToolBar::unreadableFileOpensNothing()
     QVERIFY(files()->absoluteFileName.isEmpty());
     QVERIFY(admin->programFilePath.isEmpty());
     QVERIFY(fileControl()->isChecked());
-    QTRY_VERIFY(hasMessage(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + missing));
+    KTRY_VERIFY(hasMessage(Tr::instance()->openFile + Tr::instance()->fail + QLatin1Char(':') + missing));
 }
 
 void tst_PageProgramToolBar::openDialogWiredOncePerOpening()
@@ -472,7 +473,7 @@ void tst_PageProgramToolBar::saveAsWithoutAProgramSaysFileNotOpened()
     QFileDialog* dialog = bar->programFileDialog();
     bar->fileOpenOperation(PageProgramToolBar::SaveAs);
     QVERIFY(!dialog->isVisible());
-    QTRY_VERIFY(hasMessage(Tr::instance()->fileNotOpen));
+    KTRY_VERIFY(hasMessage(Tr::instance()->fileNotOpen));
     QVERIFY(!bar->saveProgramAs(outside(QStringLiteral("nothing.txt"))));
     QVERIFY(!QFile::exists(outside(QStringLiteral("nothing.txt"))));
 }
@@ -482,7 +483,7 @@ void tst_PageProgramToolBar::saveAsWritesTheProgramAndOpensIt()
 {
     const QString source = outside(QStringLiteral("source.txt"));
     QVERIFY(openFull(source));
-    QTRY_VERIFY(table(0)->rowCount() > 1);
+    KTRY_VERIFY(table(0)->rowCount() > 1);
     QFileDialog* dialog = bar->programFileDialog();
     bar->fileOpenOperation(PageProgramToolBar::SaveAs);
     QVERIFY(dialog->isVisible());
@@ -507,7 +508,7 @@ void tst_PageProgramToolBar::saveAsWritesTheProgramAndOpensIt()
 void tst_PageProgramToolBar::deleteTheOpenProgramEmptiesTheTables()
 {
     QVERIFY(openFull(inFolder(QStringLiteral("victim"))));
-    QTRY_VERIFY(table(0)->rowCount() > 1);
+    KTRY_VERIFY(table(0)->rowCount() > 1);
     QVERIFY(table(5)->rowCount() > 1);
     // An edit waits for the delayed save: it goes along into the Trash.
     table(0)->initRow();
@@ -524,7 +525,7 @@ void tst_PageProgramToolBar::deleteTheOpenProgramEmptiesTheTables()
     const QString trashed = readText(files()->genericTrashDir + QStringLiteral("/victim.txt"));
     QVERIFY(trashed.contains(QStringLiteral("Wait X00 ON")));
     QVERIFY(!trashed.contains(QStringLiteral("Output Y00 ON")));
-    QTRY_VERIFY(hasMessage(Tr::instance()->Delete + Tr::instance()->success + QStringLiteral(":victim")));
+    KTRY_VERIFY(hasMessage(Tr::instance()->Delete + Tr::instance()->success + QStringLiteral(":victim")));
     // Nothing waits to be saved, and programming mode stays refused.
     QVERIFY(admin->programFilePath.isEmpty());
     QVERIFY(!admin->autosaveTimer.isActive());
@@ -537,14 +538,14 @@ void tst_PageProgramToolBar::deleteAndBackupOfAnotherProgram()
     QVERIFY(files()->fileAdd(QStringLiteral("spare"), 23));
     files()->set_selectFileName(QStringLiteral("spare"));
     bar->fileOperation(PageProgramToolBar::Backup);
-    QTRY_VERIFY(hasMessage(Tr::instance()->backup + Tr::instance()->success + QStringLiteral(":spare")));
+    KTRY_VERIFY(hasMessage(Tr::instance()->backup + Tr::instance()->success + QStringLiteral(":spare")));
     QVERIFY(QFile::exists(inFolder(QStringLiteral("spare(1)"))));
     bar->fileOperation(PageProgramToolBar::Delete);
-    QTRY_VERIFY(hasMessage(Tr::instance()->Delete + Tr::instance()->success + QStringLiteral(":spare")));
+    KTRY_VERIFY(hasMessage(Tr::instance()->Delete + Tr::instance()->success + QStringLiteral(":spare")));
     QVERIFY(!QFile::exists(inFolder(QStringLiteral("spare"))));
     // With nothing selected, nothing is deleted and the user is told.
     bar->fileOperation(PageProgramToolBar::Delete);
-    QTRY_VERIFY(hasMessage(Tr::instance()->Delete + Tr::instance()->fail));
+    KTRY_VERIFY(hasMessage(Tr::instance()->Delete + Tr::instance()->fail));
     QVERIFY(QFile::exists(inFolder(QStringLiteral("spare(1)"))));
     // The trash can has no button and does nothing.
     bar->fileOperation(PageProgramToolBar::TrashCan);
@@ -567,7 +568,7 @@ void tst_PageProgramToolBar::editStates()
     QFETCH(int, index);
     QFETCH(bool, enabled);
     QFETCH(QColor, expected);
-    QTRY_COMPARE(list(List::Edit)->buttons.size(), 8);
+    KTRY_COMPARE(list(List::Edit)->buttons.size(), 8);
     // With no program open, Save Now is gray and nothing here changes it.
     QCOMPARE(tint(List::Edit, PageProgramToolBar::SaveNow), gray);
     if (index == PageProgramToolBar::Undo)
@@ -600,7 +601,7 @@ void tst_PageProgramToolBar::serialPortButton()
     QFETCH(QString, port);
     QFETCH(QString, expectedLabel);
     QFETCH(QColor, expectedTint);
-    QTRY_COMPARE(list(List::Edit)->buttons.size(), 8);
+    KTRY_COMPARE(list(List::Edit)->buttons.size(), 8);
     bar->setSerialPort(open, port);
     QCOMPARE(label(List::Edit, PageProgramToolBar::CloseCOM), expectedLabel);
     QCOMPARE(tint(List::Edit, PageProgramToolBar::CloseCOM), expectedTint);
@@ -629,7 +630,7 @@ void tst_PageProgramToolBar::screenAndDownloadLooks()
     QFETCH(QString, expectedIcon);
     QFETCH(QColor, expectedTint);
     QFETCH(QString, expectedLabel);
-    QTRY_COMPARE(list(List::Device)->buttons.size(), 12);
+    KTRY_COMPARE(list(List::Device)->buttons.size(), 12);
     const int index = screen ? PageProgramToolBar::Screen : PageProgramToolBar::DownloadAll;
     if (screen) {
         bar->screenIsOpened = flag;
@@ -693,7 +694,7 @@ void tst_PageProgramToolBar::editButtonsEditTheOpenProgram()
     QVERIFY(openFull(path));
     admin->set_taskIndex(0);
     O_OTaskTableModel* shown = table(0);
-    QTRY_VERIFY(shown->rowCount() > 1);
+    KTRY_VERIFY(shown->rowCount() > 1);
     const int rows = shown->rowCount();
     const QString first = shown->index(0, 1).data().toString();
     QItemSelectionModel selection(shown);
@@ -713,7 +714,7 @@ void tst_PageProgramToolBar::editButtonsEditTheOpenProgram()
 
     // The keyboard's Redo and Undo take the same way, wherever the focus is.
     window->requestActivate();
-    QTRY_COMPARE(QGuiApplication::focusWindow(), window.get());
+    KTRY_COMPARE(QGuiApplication::focusWindow(), window.get());
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(shown->rowCount(), rows - 1);
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -721,7 +722,7 @@ void tst_PageProgramToolBar::editButtonsEditTheOpenProgram()
     QVERIFY(messages.isEmpty());
 
     bar->editOperation(PageProgramToolBar::SaveNow);
-    QTRY_VERIFY(hasMessage(Tr::instance()->fileSavedText(path)));
+    KTRY_VERIFY(hasMessage(Tr::instance()->fileSavedText(path)));
     shown->setItemSelectionModel(nullptr);
     closeProgram();
     QCOMPARE(tint(List::Edit, PageProgramToolBar::SaveNow), gray);
@@ -760,13 +761,13 @@ void tst_PageProgramToolBar::messagesFollowTheChineseSetting()
 // command's caption shows whole inside its button, a tooltip is no excuse.
 void tst_PageProgramToolBar::captionsShowWhole()
 {
-    QTRY_COMPARE(list(List::Device)->buttons.size(), 12);
+    KTRY_COMPARE(list(List::Device)->buttons.size(), 12);
     for (int i = 0; i < 12; ++i) {
         O_OButtonUnderText* b = button(List::Device, i);
         QVERIFY(b && b->text && b->root);
-        QTRY_VERIFY(b->text->width() > 0);
+        KTRY_VERIFY(b->text->width() > 0);
         const QByteArray name = b->text->text().toUtf8();
-        QTRY_VERIFY2(!b->text->truncated(), name.constData());
+        KTRY_VERIFY2(!b->text->truncated(), name.constData());
         QVERIFY2(b->text->contentWidth() <= b->text->width() + 0.5, name.constData());
     }
 }
@@ -776,7 +777,7 @@ void tst_PageProgramToolBar::captionsShowWhole()
 void tst_PageProgramToolBar::shownCaptionsShareOneSize()
 {
     fileControl()->setChecked(true);
-    QTRY_VERIFY(listShown(List::File) && listShown(List::FileOpen));
+    KTRY_VERIFY(listShown(List::File) && listShown(List::FileOpen));
     auto sizes = [this] {
         QList<O_OButtonUnderText*> buttons{bar->fileButton};
         for (List which : {List::File, List::FileOpen, List::Device, List::Edit}) {
@@ -791,7 +792,7 @@ void tst_PageProgramToolBar::shownCaptionsShareOneSize()
         return TestSupport::drawnSizes(captions);
     };
     auto said = [&sizes] { return TestSupport::drawnSizesText(sizes()); };
-    QTRY_VERIFY2(sizes().size() == 1, qPrintable(said()));
+    KTRY_VERIFY2(sizes().size() == 1, qPrintable(said()));
     QVERIFY2(sizes().first().size() >= 6, qPrintable(said()));
 }
 

@@ -1,5 +1,6 @@
 #include "CommandPLC.h"
 #include "DialogAddFileTask.h"
+#include "KTry.h"
 #include "O_OBlockingCall.h"
 #include "O_OPLC.h"
 #include "O_OPLCDevice.h"
@@ -52,8 +53,8 @@ void tst_PlcPageLoaders::loadersWaitForTheFactory()
 
     ui->component->completeCreate();
     delete pending;
-    QTRY_VERIFY_WITH_TIMEOUT(page->commandPLC, TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(page->dialogAddFileTask, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(page->commandPLC, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(page->dialogAddFileTask, TestSupport::hangLimitMs);
     QVERIFY(page->attributeTable);
     QVERIFY(page->monitorPage);
 
@@ -67,7 +68,7 @@ void tst_PlcPageLoaders::loadersWaitForTheFactory()
     const QString path = home.documents() + QStringLiteral("/afterBusyStart.txt");
     TestSupport::ThreadSpy saved(document, &O_OPLCDevice::saved);
     QMetaObject::invokeMethod(document, [document, path] { document->saveFile(path); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, TestSupport::hangLimitMs);
     QVERIFY(saved.first().at(0).toBool());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -165,7 +165,7 @@ void tst_PLCSingleUi::init()
 void tst_PLCSingleUi::cleanup()
 {
     delete page;
-    TRY_VERIFY(dev->polledNotes().isEmpty(), linkWaitMs);
+    WAIT_VERIFY_WITHIN(dev->polledNotes().isEmpty(), linkWaitMs);
     sim->sim.setSilent(0);
     sim->sim.setReplyDelay(0, 0);
     sim->sim.releaseReplies();
@@ -243,8 +243,8 @@ void tst_PLCSingleUi::click(QQuickItem* item)
 void tst_PLCSingleUi::pressHeaderButton(int tab, const QString& text)
 {
     QQuickItem* frame = nullptr;
-    TRY_VERIFY((frame = tabFrame(page, tab)), defaultWait);
-    TRY_VERIFY(qAbs(frame->mapToScene(QPointF()).x()) < 1, defaultWait);
+    WAIT_VERIFY_WITHIN((frame = tabFrame(page, tab)), defaultWait);
+    WAIT_VERIFY_WITHIN(qAbs(frame->mapToScene(QPointF()).x()) < 1, defaultWait);
     auto* header = frame->property("header").value<QQuickItem*>();
     QVERIFY(header);
     QQuickItem* wanted = nullptr;
@@ -260,19 +260,19 @@ void tst_PLCSingleUi::pressHeaderButton(int tab, const QString& text)
 void tst_PLCSingleUi::taskTabPollsTasksAndMappingOnly()
 {
     QVERIFY(openPage(1));
-    TRY_COMPARE(readsIn(sim->sim), taskTabReads(), linkWaitMs);
+    WAIT_COMPARE_WITHIN(readsIn(sim->sim), taskTabReads(), linkWaitMs);
 
     // To Cval: the task and mapping bindings end, Cval's begins.
     QQuickSwipeView* swipe = swipeOf(page);
     QVERIFY(swipe);
     swipe->setCurrentIndex(7);
-    TRY_COMPARE(dev->polledNotes(), QStringList{"Cval"}, defaultWait);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), QStringList{"Cval"}, defaultWait);
     // A task poll already on the line when the tab changed may still arrive:
     // count from after Cval's first poll (the link answers one at a time).
     sim->sim.clearFrames();
-    TRY_VERIFY(readsIn(sim->sim).contains(cvalRead()), linkWaitMs);
+    WAIT_VERIFY_WITHIN(readsIn(sim->sim).contains(cvalRead()), linkWaitMs);
     sim->sim.clearFrames();
-    TRY_VERIFY(!readsIn(sim->sim).isEmpty(), linkWaitMs);
+    WAIT_VERIFY_WITHIN(!readsIn(sim->sim).isEmpty(), linkWaitMs);
     QCOMPARE(readsIn(sim->sim), QSet<QString>{cvalRead()});
     // The mapping page stays built.
     QVERIFY(tabFrame(page, 5));
@@ -327,20 +327,20 @@ void tst_PLCSingleUi::pollCadence()
     QStringList expected = notes;
     expected.sort();
     QVERIFY(openPage(tab, 0));
-    TRY_COMPARE(polledEvery(intervalMs), expected, linkWaitMs);
+    WAIT_COMPARE_WITHIN(polledEvery(intervalMs), expected, linkWaitMs);
     // The group sends one read per tick, so a round of the switch tab's five
     // reads takes 1.5 s at the program's pace. The pace is the group's timer,
     // read above; the rounds are watched at a tenth of it, the panels moved to
     // that group as a change of their interval moves them.
     QVERIFY(setPanelPoll(quickMs));
-    TRY_COMPARE(polledEvery(quickMs), expected, linkWaitMs);
+    WAIT_COMPARE_WITHIN(polledEvery(quickMs), expected, linkWaitMs);
     QVERIFY(polledEvery(intervalMs).isEmpty());
     // Every read of the group comes again, its first (made as the binding
     // is) not counted.
     sim->sim.clearFrames();
-    TRY_VERIFY(readsIn(sim->sim).contains(group), linkWaitMs);
+    WAIT_VERIFY_WITHIN(readsIn(sim->sim).contains(group), linkWaitMs);
     sim->sim.clearFrames();
-    TRY_VERIFY(readsIn(sim->sim).contains(group), linkWaitMs);
+    WAIT_VERIFY_WITHIN(readsIn(sim->sim).contains(group), linkWaitMs);
 }
 
 void tst_PLCSingleUi::settingsViewPausesItsPanel_data()
@@ -369,12 +369,12 @@ void tst_PLCSingleUi::settingsViewPausesItsPanel()
         return notes;
     };
     QVERIFY(openPage(tab));
-    TRY_COMPARE(polled(), shown, linkWaitMs);
+    WAIT_COMPARE_WITHIN(polled(), shown, linkWaitMs);
     pressHeaderButton(tab, QStringLiteral("⋮"));
-    TRY_COMPARE(polled(), paused, linkWaitMs);
+    WAIT_COMPARE_WITHIN(polled(), paused, linkWaitMs);
     QQuickItem* settings = tabFrame(page, tab)->property("settingItem").value<QQuickItem*>();
     QVERIFY(settings);
-    TRY_VERIFY(settings->isVisible(), defaultWait);
+    WAIT_VERIFY_WITHIN(settings->isVisible(), defaultWait);
     if (noteRows >= 0) {
         QList<O_OPLCSettingNote*> views{qobject_cast<O_OPLCSettingNote*>(settings)};
         if (!views.first())
@@ -384,8 +384,8 @@ void tst_PLCSingleUi::settingsViewPausesItsPanel()
             QCOMPARE(view->model->rowCount(), noteRows);
     }
     pressHeaderButton(tab, QStringLiteral("<"));
-    TRY_COMPARE(polled(), shown, linkWaitMs);
-    TRY_VERIFY(!settings->isVisible(), defaultWait);
+    WAIT_COMPARE_WITHIN(polled(), shown, linkWaitMs);
+    WAIT_VERIFY_WITHIN(!settings->isVisible(), defaultWait);
 }
 
 // A note typed in the T timers' notes view is stored under the device's
@@ -401,7 +401,7 @@ void tst_PLCSingleUi::timerNoteEnteredInItsNotesView()
     auto* notes = qobject_cast<O_OPLCSettingNote*>(frame->property("settingItem").value<QQuickItem*>());
     QVERIFY(notes);
     O_OPLCSettingNoteItem* cell = nullptr;
-    TRY_VERIFY(notes->view
+    WAIT_VERIFY_WITHIN(notes->view
                 && (cell = qobject_cast<O_OPLCSettingNoteItem*>(notes->view->itemAtCell(2, 1))), defaultWait);
     window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -409,13 +409,13 @@ void tst_PLCSingleUi::timerNoteEnteredInItsNotesView()
     cell->valueField->selectAll();
     for (const char c : QByteArray("Oven"))
         QTest::keyClick(window.get(), c);
-    TRY_COMPARE(store->getText(key), QStringLiteral("Oven"), linkWaitMs);
+    WAIT_COMPARE_WITHIN(store->getText(key), QStringLiteral("Oven"), linkWaitMs);
     pressHeaderButton(3, QStringLiteral("<"));
     O_OPLCRegisterPanel* panel = firstOf<O_OPLCRegisterPanel>(frame);
     QVERIFY(panel);
-    TRY_COMPARE(panel->model->data(2, 0).toString(), QStringLiteral("Oven"), defaultWait);
+    WAIT_COMPARE_WITHIN(panel->model->data(2, 0).toString(), QStringLiteral("Oven"), defaultWait);
     QCOMPARE(panel->model->data(3, 0).toString(), QStringLiteral("T03"));
-    TRY_COMPARE(dev->polledNotes(), QStringList{"TimerT"}, linkWaitMs);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), QStringList{"TimerT"}, linkWaitMs);
     QVERIFY(store->deleteText(key));
 }
 
@@ -435,15 +435,15 @@ void tst_PLCSingleUi::notesOnTheButtons()
     // The task panel reads its notes a while after it is made: not the
     // program's 2 s here.
     QQuickItem* taskPanel = nullptr;
-    TRY_VERIFY((taskPanel = firstItem(page, "PLC_TaskControl")), defaultWait);
+    WAIT_VERIFY_WITHIN((taskPanel = firstItem(page, "PLC_TaskControl")), defaultWait);
     QVERIFY(taskPanel->setProperty("notesDelayMs", 50));
     QQuickItem* y02 = nullptr;
-    TRY_VERIFY((y02 = button("PLC_SwitchOutput", "Y02")), defaultWait);
+    WAIT_VERIFY_WITHIN((y02 = button("PLC_SwitchOutput", "Y02")), defaultWait);
     QCOMPARE(y02->property("label").toString(), QString());
     QCOMPARE(button("PLC_SwitchOutput", "Y03")->property("label").toString(), QStringLiteral("Y03"));
     QCOMPARE(button("PLC_SwitchInput", "X04")->property("label").toString(), QStringLiteral("Valve"));
-    TRY_VERIFY(taskButton(64), defaultWait);
-    TRY_COMPARE(taskButton(64)->property("label").toString(), QStringLiteral("Sixty-four"), linkWaitMs);
+    WAIT_VERIFY_WITHIN(taskButton(64), defaultWait);
+    WAIT_COMPARE_WITHIN(taskButton(64)->property("label").toString(), QStringLiteral("Sixty-four"), linkWaitMs);
     QCOMPARE(taskButton(62)->property("label").toString(), QStringLiteral("Task62"));
     for (QQuickItem* item : allItems(page))
         QVERIFY(item->property("label").toString() != QStringLiteral("Sixty-three"));
@@ -470,7 +470,7 @@ void tst_PLCSingleUi::buttonCaptionsAtThePageSize()
     QVERIFY(openPage(tab));
     page->setSize(QSizeF(427, 670));
     QQuickItem* panel = nullptr;
-    TRY_VERIFY((panel = firstItem(page, panelType.toLatin1().constData())), defaultWait);
+    WAIT_VERIFY_WITHIN((panel = firstItem(page, panelType.toLatin1().constData())), defaultWait);
     auto captionsOf = [panel] {
         QList<O_OTextCenterAuto*> found;
         for (QQuickItem* item : allItems(panel)) {
@@ -480,7 +480,7 @@ void tst_PLCSingleUi::buttonCaptionsAtThePageSize()
         return found;
     };
     QList<O_OTextCenterAuto*> captions;
-    TRY_VERIFY(!(captions = captionsOf()).isEmpty() && captions.last()->width() > 0, defaultWait);
+    WAIT_VERIFY_WITHIN(!(captions = captionsOf()).isEmpty() && captions.last()->width() > 0, defaultWait);
     constexpr int largestPx = 16;
     constexpr qreal edge = 3;
     for (O_OTextCenterAuto* caption : captions) {
@@ -590,33 +590,33 @@ void tst_PLCSingleUi::switchButtonsWrite()
         dev->device->bind03UShort(QStringLiteral("quiet"), 99, 1, 1000000, 3000, 0);
         dev->link->writeSender(dev->device->bindDatas.value(QStringLiteral("quiet")).sender);
     });
-    TRY_VERIFY(sim->sim.modbusFrames(marker).size() > markers, linkWaitMs);
+    WAIT_VERIFY_WITHIN(sim->sim.modbusFrames(marker).size() > markers, linkWaitMs);
     inThreadOf(dev->device, [this] { dev->device->clearNote(QStringLiteral("quiet")); });
     // The page's first reply is held: the click lands before any, and its
     // write waits on the line behind that poll.
     sim->sim.holdReplies(1);
     QVERIFY(openPage(0));
     QQuickItem* y05 = nullptr;
-    TRY_VERIFY((y05 = button("PLC_SwitchOutput", "Y05")) && y05->width() > 0, defaultWait);
+    WAIT_VERIFY_WITHIN((y05 = button("PLC_SwitchOutput", "Y05")) && y05->width() > 0, defaultWait);
     QCOMPARE(y05->property("status").toInt(), -1);
     QSignalSpy clicked(y05, SIGNAL(clicked()));
     click(y05);
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(y05->property("status").toInt(), -1);
     sim->sim.releaseReplies();
-    TRY_VERIFY(sim->sim.modbusHex().contains(QStringLiteral("01 05 00 05 00 00 DD CB")), linkWaitMs);
+    WAIT_VERIFY_WITHIN(sim->sim.modbusHex().contains(QStringLiteral("01 05 00 05 00 00 DD CB")), linkWaitMs);
 
     // A bit of 0x0010 turns Y16 green.
     sim->sim.setHoldingRegister(0x0010, 0x8000);
     QQuickItem* y16 = button("PLC_SwitchOutput", "Y16");
-    TRY_COMPARE(y16->property("status").toInt(), 1, linkWaitMs);
+    WAIT_COMPARE_WITHIN(y16->property("status").toInt(), 1, linkWaitMs);
 
     // X03 on by its set register at 1, not at 2.
     sim->sim.setHoldingRegister(0x0035, 1);
     QQuickItem* x03 = button("PLC_SwitchInput", "X03");
-    TRY_VERIFY(x03->property("shownOn").toBool(), linkWaitMs);
+    WAIT_VERIFY_WITHIN(x03->property("shownOn").toBool(), linkWaitMs);
     sim->sim.setHoldingRegister(0x0035, 2);
-    TRY_VERIFY(!x03->property("shownOn").toBool(), linkWaitMs);
+    WAIT_VERIFY_WITHIN(!x03->property("shownOn").toBool(), linkWaitMs);
 }
 
 void tst_PLCSingleUi::fullClickOnX10_data()
@@ -640,8 +640,8 @@ void tst_PLCSingleUi::fullClickOnX10()
     sim->sim.setHoldingRegister(0x003C, shownOn ? 1 : 0);
     QVERIFY(openPage(0));
     QQuickItem* x10 = nullptr;
-    TRY_VERIFY((x10 = button("PLC_SwitchInput", "X10")), defaultWait);
-    TRY_VERIFY(x10->property("read").toBool() && x10->property("shownOn").toBool() == shownOn, linkWaitMs);
+    WAIT_VERIFY_WITHIN((x10 = button("PLC_SwitchInput", "X10")), defaultWait);
+    WAIT_VERIFY_WITHIN(x10->property("read").toBool() && x10->property("shownOn").toBool() == shownOn, linkWaitMs);
     sim->sim.setReplyDelay(0, -1);
     sim->sim.clearFrames();
     if (pollInFlight) {
@@ -651,12 +651,12 @@ void tst_PLCSingleUi::fullClickOnX10()
         // between the hold and the clear.)
         sim->sim.holdReplies(1);
         sim->sim.clearFrames();
-        TRY_VERIFY(!sim->sim.modbusHex().isEmpty(), linkWaitMs);
+        WAIT_VERIFY_WITHIN(!sim->sim.modbusHex().isEmpty(), linkWaitMs);
     }
     click(x10);
     if (pollInFlight)
         sim->sim.releaseReplies();
-    TRY_COMPARE(sim->sim.modbusFrames(QByteArray::fromHex("0106003C")).size(), 2, linkWaitMs);
+    WAIT_COMPARE_WITHIN(sim->sim.modbusFrames(QByteArray::fromHex("0106003C")).size(), 2, linkWaitMs);
     const QList<PlcSim::Frame> writes = sim->sim.modbusFrames(QByteArray::fromHex("0106003C"));
     QCOMPARE(QString::fromLatin1(writes.at(0).bytes.toHex(' ').toUpper()), QStringLiteral("01 06 00 3C 00 00 49 C6"));
     QCOMPARE(QString::fromLatin1(writes.at(1).bytes.toHex(' ').toUpper()), second);
@@ -668,25 +668,25 @@ void tst_PLCSingleUi::taskButtonStartsATask()
     sim->sim.setHoldingRegister(163, 1);
     QVERIFY(openPage(1));
     QQuickItem* task5 = nullptr;
-    TRY_VERIFY((task5 = taskButton(5)), defaultWait);
+    WAIT_VERIFY_WITHIN((task5 = taskButton(5)), defaultWait);
     QVERIFY(!taskButton(63));
     QVERIFY(taskButton(64));
-    TRY_COMPARE(task5->property("status").toInt(), 0, linkWaitMs);
+    WAIT_COMPARE_WITHIN(task5->property("status").toInt(), 0, linkWaitMs);
     for (int task : {0, 62, 64})
         QCOMPARE(taskButton(task)->property("status").toInt(), 0);
     click(task5);
-    TRY_VERIFY(sim->sim.modbusHex().contains(QStringLiteral("01 06 00 69 00 01 98 16")), linkWaitMs);
-    TRY_COMPARE(task5->property("status").toInt(), 1, linkWaitMs);
+    WAIT_VERIFY_WITHIN(sim->sim.modbusHex().contains(QStringLiteral("01 06 00 69 00 01 98 16")), linkWaitMs);
+    WAIT_COMPARE_WITHIN(task5->property("status").toInt(), 1, linkWaitMs);
 }
 
 void tst_PLCSingleUi::hiddenPageStopsPolling()
 {
     QVERIFY(openPage(7));
-    TRY_COMPARE(dev->polledNotes(), QStringList{"Cval"}, linkWaitMs);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), QStringList{"Cval"}, linkWaitMs);
     page->setVisible(false);
-    TRY_VERIFY(dev->polledNotes().isEmpty(), defaultWait);
+    WAIT_VERIFY_WITHIN(dev->polledNotes().isEmpty(), defaultWait);
     page->setVisible(true);
-    TRY_COMPARE(dev->polledNotes(), QStringList{"Cval"}, linkWaitMs);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), QStringList{"Cval"}, linkWaitMs);
 }
 
 // The PLC page's path: the page watches the PLC-Plus driver through a front
@@ -725,7 +725,7 @@ void tst_PLCSingleUi::plcPageMonitorsItsDriver()
     page->setVisible(true);
     const QSet<QString> expected{QStringLiteral("01 03 00 64 00 41 C4 25"), QStringLiteral("01 03 0F A0 00 64 47 17"),
                                  QStringLiteral("01 03 10 04 00 64 01 20")};
-    TRY_COMPARE(readsIn(controller.sim), expected, linkWaitMs);
+    WAIT_COMPARE_WITHIN(readsIn(controller.sim), expected, linkWaitMs);
     page->setVisible(false);
     delete page;
     // A deletion the fronts posted to the driver's thread has run by now.

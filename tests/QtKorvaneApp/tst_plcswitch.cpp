@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "PlcRig.h"
 #include "WaitLimit.h"
 
@@ -103,8 +104,8 @@ void tst_PlcSwitch::initTestCase()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     page->contentView->setCurrentIndex(1);
-    QTRY_VERIFY_WITH_TIMEOUT(switcher->width() > 0 && switcher->entry(0), TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(switcher->x1 > switcher->x0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(switcher->width() > 0 && switcher->entry(0), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(switcher->x1 > switcher->x0, TestSupport::hangLimitMs);
     QCOMPARE(switcher->count(), 67);
     QCOMPARE(switcher->entry(7)->item->text->text(), Tr::instance()->task + QStringLiteral(":07"));
 }
@@ -199,9 +200,9 @@ void tst_PlcSwitch::wheelScrollsUntilNextPress()
         QCoreApplication::sendEvent(window, &wheel);
     }
     QVERIFY(switcher->listView->isInteractive());
-    QTRY_VERIFY_WITH_TIMEOUT(
+    KTRY_VERIFY_WITH_TIMEOUT(
         switcher->listView->contentY() > switcher->listView->originY() + 30, TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!switcher->listView->isMoving(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!switcher->listView->isMoving(), TestSupport::hangLimitMs);
     QCOMPARE(switcher->currentIndex(), 0);
     QVERIFY(switcher->listView->isInteractive());
     const int shown = switcher->listView->indexAt(2, switcher->listView->contentY() + 45);
@@ -301,12 +302,12 @@ void tst_PlcSwitch::defaultsReachMenu()
     QVERIFY(!runs(9));
     press(9, switcher->x1);
     QCOMPARE(menu->taskDefault.at(9), ushort(1));
-    QTRY_VERIFY_WITH_TIMEOUT(page->plcDevice->fileChanged, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(page->plcDevice->fileChanged, TestSupport::hangLimitMs);
     // A menu change shows on the pairs a moment later.
     menu->taskDefault[9] = 0;
     emit menu->taskDefaultChanged();
     QVERIFY(runs(9));
-    QTRY_VERIFY_WITH_TIMEOUT(!runs(9), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!runs(9), TestSupport::hangLimitMs);
 }
 
 void tst_PlcSwitch::workingModeReachesController()
@@ -320,7 +321,7 @@ void tst_PlcSwitch::workingModeReachesController()
     O_OPLCDevice* doc = page->plcDevice;
     O_ODevicePLCPlus* driver = rig.driver;
     inWorker([doc, driver] { doc->setDevicePLCPlus(driver); });
-    QTRY_COMPARE_WITH_TIMEOUT(page->currentDriver.data(), driver, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(page->currentDriver.data(), driver, TestSupport::hangLimitMs);
     page->toolBar->setMonitorIsOpened(true);
     auto enableWrites = [&rig](int task) {
         const QByteArray head = QByteArray::fromHex("010600") + char(100 + task);
@@ -337,22 +338,22 @@ void tst_PlcSwitch::workingModeReachesController()
 
     switcher->refreshPLCRunStop(QVector<uchar>(65, 0).toList());
     press(5, switcher->x1);
-    QTRY_COMPARE_WITH_TIMEOUT(enableWrites(5).size(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(enableWrites(5).size(), 1, TestSupport::hangLimitMs);
     QCOMPARE(enableWrites(5).first(), QByteArray::fromHex("0106006900019816"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.holdingRegister(105), quint16(1), TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(lastTimeTask(), 5, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.sim.holdingRegister(105), quint16(1), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(lastTimeTask(), 5, TestSupport::hangLimitMs);
     press(5, switcher->x1);
     press(5, switcher->x1 + 1);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.holdingRegister(105), quint16(0), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.sim.holdingRegister(105), quint16(0), TestSupport::hangLimitMs);
     QCOMPARE(enableWrites(5).size(), 2);
 
     press(8, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(lastTimeTask(), 8, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(lastTimeTask(), 8, TestSupport::hangLimitMs);
     QVERIFY(enableWrites(8).isEmpty());
 
     page->toolBar->setMonitorIsOpened(false);
     inWorker([doc] { doc->setDevicePLCPlus(nullptr); });
-    QTRY_VERIFY_WITH_TIMEOUT(!page->currentDriver, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!page->currentDriver, TestSupport::hangLimitMs);
 }
 
 void tst_PlcSwitch::marksColourEntries()
@@ -377,9 +378,9 @@ void tst_PlcSwitch::numbering23ReusesEntries()
     O_OPLCDevice* document = page->plcDevice;
     QVERIFY(document->thread() != QThread::currentThread());
     inWorker([document] { document->setTaskType(23); });
-    QTRY_COMPARE_WITH_TIMEOUT(switcher->count(), 23, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(switcher->count(), 23, TestSupport::hangLimitMs);
     QCOMPARE(page->tableHost->taskType(), 23);
-    QTRY_VERIFY_WITH_TIMEOUT(switcher->entry(22), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(switcher->entry(22), TestSupport::hangLimitMs);
     QCOMPARE(switcher->entry(22)->item->text->text(), Tr::instance()->totalMenu);
     for (int index : {19, 21, 22}) {
         QVERIFY2(!switcher->entry(index)->item->buttons->isVisible(), qPrintable(QString::number(index)));
@@ -398,7 +399,7 @@ void tst_PlcSwitch::numbering23ReusesEntries()
     switcher->refreshPLCRunStop(flags);
     QVERIFY(runs(17));
     inWorker([document] { document->setTaskType(67); });
-    QTRY_COMPARE_WITH_TIMEOUT(switcher->count(), 67, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(switcher->count(), 67, TestSupport::hangLimitMs);
 }
 
 void tst_PlcSwitch::runFlagsPostedBeforeSwitcherIsSet()
@@ -411,7 +412,7 @@ void tst_PlcSwitch::runFlagsPostedBeforeSwitcherIsSet()
     // the first on.
     page->toolBar->setMonitorIsOpened(true);
     switcher->listView->positionViewAtIndex(0, QQuickItemView::Beginning);
-    QTRY_VERIFY_WITH_TIMEOUT(switcher->entry(0) && switcher->entry(5), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(switcher->entry(0) && switcher->entry(5), TestSupport::hangLimitMs);
     switcher->refreshPLCRunStop(QVector<uchar>(65, 0).toList());
     QVERIFY(!runs(5));
     O_ODevicePLCPlus* driver = inWorker([] { return new O_ODevicePLCPlus; });

@@ -1,6 +1,7 @@
 // The PLC tool bar on the real page in an offscreen window: its two faces,
 // the looks its state flags give its buttons, the file and edit actions, and
 // what the device buttons do while no controller is connected.
+#include "KTry.h"
 #include "PlcPageRig.h"
 #include "ThreadFlush.h"
 #include "WaitLimit.h"
@@ -89,7 +90,7 @@ void tst_PlcToolBar::startFace()
     QVERIFY(!bar->deviceRows->isVisible());
     QCOMPARE(rig->page->contentView->currentIndex, 0);
     const Tr* w = Tr::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(bar->button(Row::FileOpenRow, 1), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(bar->button(Row::FileOpenRow, 1), TestSupport::hangLimitMs);
     const QStringList shown{rig->text(Row::FileAddRow, 0), rig->text(Row::FileAddRow, 1), rig->text(Row::FileAddRow, 2),
                             rig->text(Row::FileOpenRow, 0), rig->text(Row::FileOpenRow, 1)};
     QCOMPARE(shown, (QStringList{w->add, w->Delete, w->backup, "Open File", w->saveAs}));
@@ -121,7 +122,7 @@ void tst_PlcToolBar::devicesWithoutDriver()
 {
     QVERIFY(!rig->current());
     // The device row exists even while the file face shows.
-    QTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig->bar->button(Row::PLCRow, 13), TestSupport::hangLimitMs);
     int from = rig->messages.size();
     QVERIFY(rig->click(Row::PLCRow, 13));
     QVERIFY(rig->waitMessage(
@@ -145,7 +146,7 @@ void tst_PlcToolBar::workFace()
     QVERIFY(!bar->fileRows->isVisible());
     QVERIFY(bar->deviceRows->isVisible());
     QCOMPARE(rig->page->contentView->currentIndex, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(bar->button(Row::EditRow, 7) && bar->button(Row::DebugRow, 8), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(bar->button(Row::EditRow, 7) && bar->button(Row::DebugRow, 8), TestSupport::hangLimitMs);
     for (int index : {0, 1, 6, 7})
         QCOMPARE(rig->tint(Row::EditRow, index), gray);
     QCOMPARE(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")));
@@ -264,9 +265,9 @@ void tst_PlcToolBar::saveNowFollowsMark()
     rig->document->autoSaveInterval = 60000;
     O_OTaskTableModel* table = rig->page->tableAll->tables.value(0);
     table->addCommandStr(QStringLiteral("Delay"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tint(Row::EditRow, 6), green, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig->tint(Row::EditRow, 6), green, TestSupport::hangLimitMs);
     QVERIFY(rig->press(Row::EditRow, 6));
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tint(Row::EditRow, 6), gray, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig->tint(Row::EditRow, 6), gray, TestSupport::hangLimitMs);
     QVERIFY(!rig->document->hasUnsavedChanges());
 }
 
@@ -292,7 +293,7 @@ void tst_PlcToolBar::editButtons()
     table->itemSelectionModel->select(table->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QVERIFY(rig->press(Row::EditRow, 5));
     QCOMPARE(table->rowCount(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tint(Row::EditRow, 0), normal, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig->tint(Row::EditRow, 0), normal, TestSupport::hangLimitMs);
     QVERIFY(rig->press(Row::EditRow, 0));
     QCOMPARE(table->rowCount(), 2);
     QVERIFY(rig->press(Row::EditRow, 1));
@@ -361,10 +362,10 @@ void tst_PlcToolBar::openByHand()
     TestSupport::ThreadSpy opened(rig->document, &O_OPLCDevice::opened);
     QVERIFY(rig->click(Row::FileOpenRow, 0));
     QCOMPARE(app->programFileDialog.acceptMode(), QFileDialog::AcceptOpen);
-    QTRY_VERIFY_WITH_TIMEOUT(app->programFileDialog.isVisible(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(app->programFileDialog.isVisible(), TestSupport::hangLimitMs);
     emit app->programFileDialog.fileSelected(path);
     app->programFileDialog.reject();
-    QTRY_VERIFY_WITH_TIMEOUT(opened.count() > 0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(opened.count() > 0, TestSupport::hangLimitMs);
     QtMyFile* files = QtMyFile::instance();
     QCOMPARE(files->absoluteFileName, path);
     QCOMPARE(files->currentFileName, program);
@@ -377,7 +378,7 @@ void tst_PlcToolBar::openByHand()
     opened.clear();
     QVERIFY(rig->click(Row::FileOpenRow, 0));
     QCOMPARE(app->programFileDialog.acceptMode(), QFileDialog::AcceptOpen);
-    QTRY_VERIFY_WITH_TIMEOUT(app->programFileDialog.isVisible(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(app->programFileDialog.isVisible(), TestSupport::hangLimitMs);
     emit app->programFileDialog.fileSelected(path);
     app->programFileDialog.reject();
     // An opening would have been queued to the document's thread and its
@@ -414,7 +415,7 @@ void tst_PlcToolBar::secondToolBar()
     bar.setSize(QSizeF(400, 60));
     auto* view = bar.findChild<QQuickListView*>();
     QVERIFY(view);
-    QTRY_VERIFY_WITH_TIMEOUT(view->itemAtIndex(index), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(view->itemAtIndex(index), TestSupport::hangLimitMs);
     auto* item = qobject_cast<O_OPLCToolBarItem2*>(view->itemAtIndex(index));
     QVERIFY(item && item->button);
     QCOMPARE(item->button->image->source().toString(), O_OPLCToolBar::imageUrl(image));

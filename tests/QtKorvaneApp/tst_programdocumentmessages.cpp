@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "WaitLimit.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -54,18 +55,18 @@ void tst_ProgramDocumentMessages::failedSaveIsSaidAndMarked()
     app->messageMode = 0;
     QSignalSpy bottom(app, &Application::popUpMsgBottom);
     QMetaObject::invokeMethod(document, [document] { document->hasTableChanged(); }, Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(
+    KTRY_COMPARE_WITH_TIMEOUT(
         app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt*"), TestSupport::hangLimitMs);
 
     // No file is open: the save says so and the star stays.
     document->saveFile();
-    QTRY_COMPARE_WITH_TIMEOUT(bottom.size(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(bottom.size(), 1, TestSupport::hangLimitMs);
     QVERIFY(bottom.first().first().toString().endsWith(QStringLiteral("No program file is open: the changes are not saved")));
     QCOMPARE(app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt*"));
 
     const QString path = home.documents() + QStringLiteral("/program.txt");
     document->saveFile(path);
-    QTRY_COMPARE_WITH_TIMEOUT(
+    KTRY_COMPARE_WITH_TIMEOUT(
         app->mainWindow->title(), QStringLiteral("QtKorvane - program.txt"), TestSupport::hangLimitMs);
     QVERIFY(QFile::exists(path));
 }

@@ -6,6 +6,7 @@
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QtQuickTemplates2/private/qquicktabbar_p.h>
 
+#include "KTry.h"
 #include "MainWindowPhone.h"
 #include "QmlRegisterType.h"
 #include "StartUp.h"
@@ -175,7 +176,7 @@ void tst_QmlRegisterType::phoneDocumentKeepsTabAndPageInStep()
     QVERIFY2(page, qPrintable(component.errorString()));
     auto* phone = page->findChild<MainWindowPhone*>();
     QVERIFY(phone && phone->swipeView && phone->tabBar && phone->itemDevice && phone->itemPLC);
-    QTRY_COMPARE(phone->tabBar->count(), 2);
+    KTRY_COMPARE(phone->tabBar->count(), 2);
     QCOMPARE(phone->swipeView->currentIndex(), 0);
     phone->tabBar->setCurrentIndex(1);
     QCOMPARE(phone->swipeView->currentIndex(), 1);

@@ -6,6 +6,7 @@
 #include "Air724Sim.h"
 #include "Application.h"
 #include "Folder.h"
+#include "KTry.h"
 #include "Kv.h"
 #include "MainItem.h"
 #include "MainPage.h"
@@ -370,9 +371,9 @@ void tst_SharedCloud::luaPageFixedPortLeavesThePlcLink()
     QVERIFY(plcChoice && plcChoice->portInput);
     plcChoice->portInput->setText(plcLine->pathA());
     qobject_cast<QQuickAbstractButton*>(plcChoice->pointSerialButton)->setChecked(true);
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([] { return plcDocument()->serialPortPlcType == 0; }), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([] { return plcDocument()->serialPortPlcType == 0; }), TestSupport::hangLimitMs);
     QVERIFY(press(plcButton(plcDetect)));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([] { return plcDocument()->devicePLCPlus && plcDocument()->devicePLCPlus->isOnline; }),
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([] { return plcDocument()->devicePLCPlus && plcDocument()->devicePLCPlus->isOnline; }),
                              10000);
     const PlcLink before = plcLink();
     QCOMPARE(before.mode, int(O_ODeviceInfo::SerialPortPoint));
@@ -385,13 +386,13 @@ void tst_SharedCloud::luaPageFixedPortLeavesThePlcLink()
     QVERIFY(showTab(MainPage::Lua));
     O_OAir724* lua = O_OAir724::instance();
     QVERIFY(press(luaButton(luaChooseDevice)));
-    QTRY_COMPARE(lua->stackView->currentItem, static_cast<QQuickItem*>(lua->pagePointDevice));
+    KTRY_COMPARE(lua->stackView->currentItem, static_cast<QQuickItem*>(lua->pagePointDevice));
     PagePointDevice* luaChoice = lua->pagePointDevice;
     luaChoice->portInput->setText(moduleLine->pathA());
     qobject_cast<QQuickAbstractButton*>(luaChoice->pointSerialButton)->setChecked(true);
     luaChoice->addressInput->setText(QStringLiteral("42"));
     const QString modulePort = moduleLine->pathA();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([modulePort] {
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([modulePort] {
                                  return luaDevice()->serialPortPlcType == 0
                                          && luaDevice()->serialSettings.value(0) == modulePort;
                              }),
@@ -402,7 +403,7 @@ void tst_SharedCloud::luaPageFixedPortLeavesThePlcLink()
     // the module answers the probe there; asked again, it tells who it is.
     const int from = messages.size();
     QVERIFY(press(luaButton(luaDetect)));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([] {
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([] {
                                  O_ODeviceAir724* driver = luaDevice()->deviceAir724;
                                  return driver && driver->isOnline;
                              }),
@@ -426,9 +427,9 @@ void tst_SharedCloud::luaPageFixedPortLeavesThePlcLink()
     QVERIFY(showTab(MainPage::Plc));
     const int identified = controller.frameCount(PlcSim::Kind::Information);
     QVERIFY(press(plcButton(plcRestart)));
-    QTRY_COMPARE_WITH_TIMEOUT(controller.restartCount(), 1, 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(controller.restartCount(), 1, 5000);
     QVERIFY(press(plcButton(plcDetect)));
-    QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::Information) > identified, 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::Information) > identified, 5000);
     QCOMPARE(plcLink(), before);
 }
 
@@ -439,7 +440,7 @@ void tst_SharedCloud::luaPageFixedPortLeavesThePlcLink()
 void tst_SharedCloud::plcTabPointedAtTheImei()
 {
     O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
     cloudController = std::make_unique<PlcSim>();
     cloudRelay = std::make_unique<PlcCloudRelay>(cloudController.get(), sharedImei);
     QVERIFY(cloudRelay->start(broker->host(), broker->port()));
@@ -491,7 +492,7 @@ void tst_SharedCloud::plcTurn(int round)
     if (round == 1)
         QVERIFY(pickFromDevicePage(O_OPLC::instance()->stackView, O_OPLC::instance()->pointDevicePage,
                                    plcButton(plcChooseDevice)));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([] {
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([] {
                                  O_OPLCDevice* document = plcDocument();
                                  return document->cloudDevice && document->devicePLCPlus == document->cloudDevice;
                              }),
@@ -508,7 +509,7 @@ void tst_SharedCloud::plcTurn(int round)
     QVERIFY(press(plcButton(plcDetect)));
     QVERIFY2(QTest::qWaitFor([&] { return controller.frameCount(PlcSim::Kind::Information) > identified; }, 5000),
              say("no identification reached the controller").constData());
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDriver->isOnline; }), 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDriver->isOnline; }), 5000);
     const int restarts = controller.restartCount();
     QVERIFY(press(plcButton(plcRestart)));
     ++cloudRestarts;
@@ -528,7 +529,7 @@ void tst_SharedCloud::luaTurn(int round)
     if (round == 1)
         QVERIFY(pickFromDevicePage(O_OAir724::instance()->stackView, O_OAir724::instance()->pagePointDevice,
                                    luaButton(luaChooseDevice)));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([] {
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([] {
                                  O_OAir724Device* device = luaDevice();
                                  return device->cloudDevice && device->deviceAir724 == device->cloudDevice;
                              }),
@@ -550,7 +551,7 @@ void tst_SharedCloud::luaTurn(int round)
 void tst_SharedCloud::luaStopLeavesThePlcRequests()
 {
     O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
     // A slow controller: the images of a download wait on the link for a while.
     PlcSim controller;
     controller.setReplyDelay(150);
@@ -566,7 +567,7 @@ void tst_SharedCloud::luaStopLeavesThePlcRequests()
     QVERIFY(showTab(MainPage::Plc));
     O_ODevicePLCPlus* plcDriver = inWorker([] { return plcDocument()->cloudDevice; });
     O_ODeviceAir724* luaDriver = inWorker([] { return luaDevice()->cloudDevice; });
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver, luaDriver] {
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver, luaDriver] {
                                  return plcDocument()->devicePLCPlus == plcDriver && plcDriver->comAdminPlus
                                          && plcDriver->comAdminPlus == luaDriver->comAdminPlus;
                              }),
@@ -578,14 +579,14 @@ void tst_SharedCloud::luaStopLeavesThePlcRequests()
     // is first reached once, by Detect Connection.
     const int identified = controller.frameCount(PlcSim::Kind::Information);
     QVERIFY(press(plcButton(plcDetect)));
-    QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::Information) > identified, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDriver->isOnline && !plcDriver->comAdminPlus->requestsOf(plcDriver).size(); }), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::Information) > identified, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDriver->isOnline && !plcDriver->comAdminPlus->requestsOf(plcDriver).size(); }), 10000);
 
     // The PLC tab downloads the whole program: its images queue behind the
     // identification.
     QVERIFY(press(plcButton(plcDownloadAll)));
-    QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) >= 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) >= 1, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
 
     // The Lua tab starts a download that its module never answers, then stops it.
     QVERIFY(showTab(MainPage::Lua));
@@ -596,7 +597,7 @@ void tst_SharedCloud::luaStopLeavesThePlcRequests()
         luaDriver->doing(O_ODevice::GetInformation);
     });
     O_OAir724ToolBar* luaBar = O_OAir724::instance()->toolBar;
-    QTRY_VERIFY_WITH_TIMEOUT(luaBar->downloading, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(luaBar->downloading, TestSupport::hangLimitMs);
     settleLuaToolBar();
     const int plcQueuedBefore = inWorker([plcDriver] { return plcDriver->comAdminPlus->requestsOf(plcDriver).size(); });
     QVERIFY2(plcQueuedBefore > 1, "the PLC download had no images waiting");
@@ -625,25 +626,25 @@ void tst_SharedCloud::luaStopLeavesThePlcRequests()
                                 .arg(plcQueuedBefore)
                                 .arg(after.plcQueued)));
     QVERIFY2(after.plcDownloading, "the PLC download was ended by the Lua tab's Stop");
-    QTRY_VERIFY(!luaBar->downloading);
+    KTRY_VERIFY(!luaBar->downloading);
     QVERIFY(O_OPLC::instance()->toolBar->downloading);
     const int imagesAtStop = controller.frameCount(PlcSim::Kind::TaskImage);
-    QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) > imagesAtStop, 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) > imagesAtStop, 5000);
 
     // The Lua tab's next download shows Stop again.
     inWorker([luaDriver] {
         luaDriver->pendingName = O_ODevice::CompileDownload;
         luaDriver->doing(O_ODevice::GetInformation);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(luaBar->downloading, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(luaBar->downloading, TestSupport::hangLimitMs);
     QVERIFY(press(luaButton(luaDownload)));
-    QTRY_VERIFY(!luaBar->downloading);
+    KTRY_VERIFY(!luaBar->downloading);
 
     // The PLC tab stops its own download; nothing of it stays on the link.
     QVERIFY(showTab(MainPage::Plc));
     QVERIFY(press(plcButton(plcDownloadAll)));
-    QTRY_VERIFY_WITH_TIMEOUT(!O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(inWorker([plcDriver] {
+    KTRY_VERIFY_WITH_TIMEOUT(!O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(inWorker([plcDriver] {
                                   return plcDriver->comAdminPlus ? plcDriver->comAdminPlus->requestsOf(plcDriver).size()
                                                                  : 0;
                               }),
@@ -662,7 +663,7 @@ void tst_SharedCloud::pointingReportsTheOtherTabsDroppedRequests()
 {
     const QString imei = QStringLiteral("869000000000042");
     O_OKvMqttClient2* client = O_OKvMqttClient2::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([client] { return client->state() == QMqttClient::Connected; }), 10000);
     PlcSim controller;
     controller.setReplyDelay(150);
     PlcCloudRelay relay(&controller, imei);
@@ -671,19 +672,19 @@ void tst_SharedCloud::pointingReportsTheOtherTabsDroppedRequests()
     QVERIFY(showTab(MainPage::Plc));
     inWorker([imei] { plcDocument()->pointDevice(imei); });
     O_ODevicePLCPlus* plcDriver = inWorker([] { return plcDocument()->cloudDevice; });
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDocument()->devicePLCPlus == plcDriver && plcDriver->comAdminPlus; }),
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDocument()->devicePLCPlus == plcDriver && plcDriver->comAdminPlus; }),
                              5000);
     QVERIFY(press(plcButton(plcDownloadAll)));
-    QTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) >= 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(controller.frameCount(PlcSim::Kind::TaskImage) >= 1, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
 
     const int from = messages.size();
     QVERIFY(showTab(MainPage::Lua));
     inWorker([imei] { luaDevice()->pointDevice(imei); });
     QVERIFY(waitMessage(QLatin1Char('[') + imei + QStringLiteral("]:"), from));
     QVERIFY(waitMessage(QStringLiteral("request(s) of the other tab to this device dropped"), from));
-    QTRY_VERIFY_WITH_TIMEOUT(!inWorker([plcDriver] { return plcDriver->downloading; }), TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!inWorker([plcDriver] { return plcDriver->downloading; }), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!O_OPLC::instance()->toolBar->downloading, TestSupport::hangLimitMs);
 
     // Pointed again at the module it already serves, the Lua tab drops nothing.
     const int again = messages.size();
@@ -692,7 +693,7 @@ void tst_SharedCloud::pointingReportsTheOtherTabsDroppedRequests()
     QVERIFY(!hasMessage(QStringLiteral("dropped"), again));
     // Back on the pair when its tab is shown; its own requests only.
     QVERIFY(showTab(MainPage::Plc));
-    QTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDriver->comAdminPlus != nullptr; }), 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(inWorker([plcDriver] { return plcDriver->comAdminPlus != nullptr; }), 5000);
     relay.stop();
 }
 

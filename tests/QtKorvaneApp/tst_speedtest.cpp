@@ -10,6 +10,7 @@
 #include <qcustomplot.h>
 
 #include "Application.h"
+#include "KTry.h"
 #include "O_OCustomPlotSpeedTest.h"
 #include "ProgressWait.h"
 #include "PtyPair.h"
@@ -219,7 +220,7 @@ void tst_SpeedTest::trimsAboveTheLimit()
     // The beat runs by itself.
     QCOMPARE(plot.replotTimer()->interval(), 100);
     QVERIFY(plot.replotTimer()->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(replots.count() >= 2, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(replots.count() >= 2, TestSupport::hangLimitMs);
 }
 
 // Two speed-test windows: the older one's graph is trimmed by its own beat.
@@ -314,7 +315,7 @@ void tst_SpeedTest::rootPlotsThePacedStream()
     }
     QVERIFY(status);
     // The reader sets the line to 921600 once it has opened it.
-    QTRY_COMPARE_WITH_TIMEOUT(pty.baudRate(0), SpeedStreamFeeder::baudRate, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(pty.baudRate(0), SpeedStreamFeeder::baudRate, TestSupport::hangLimitMs);
 
     SpeedStreamFeeder feeder;
     QVERIFY2(feeder.open(pty.pathB()), qPrintable(feeder.errorString()));
@@ -325,10 +326,10 @@ void tst_SpeedTest::rootPlotsThePacedStream()
                  [&] { return plot->pointCount() >= expected; }, [&] { return pty.bytesBtoA(); }, 5000),
         qPrintable(QStringLiteral("%1 of %2 points").arg(plot->pointCount()).arg(expected)));
     // Nothing more comes.
-    QTRY_COMPARE_WITH_TIMEOUT(pty.bytesBtoA(), qint64(frames * 6 - dropped.size()), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(pty.bytesBtoA(), qint64(frames * 6 - dropped.size()), TestSupport::hangLimitMs);
     QCOMPARE(plot->pointCount(), expected);
     // The screen names the port and counts what came.
-    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("%1: %2 frames received").arg(pty.pathA()).arg(expected),
+    KTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("%1: %2 frames received").arg(pty.pathA()).arg(expected),
         TestSupport::hangLimitMs);
     const QVector<double> keys = keysOf(*plot);
     QCOMPARE(plot->customPlot->xAxis->range().upper, keys.last());
@@ -389,17 +390,17 @@ void tst_SpeedTest::silentStreamIsSaid()
     QCOMPARE(status->text(), none);
     // Nothing since the opening; the line is redrawn on its own timer.
     fakeNowMs += 2500;
-    QTRY_COMPARE_WITH_TIMEOUT(status->text(), none + QStringLiteral(" - no data for 2 s"), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(status->text(), none + QStringLiteral(" - no data for 2 s"), TestSupport::hangLimitMs);
 
-    QTRY_COMPARE_WITH_TIMEOUT(pty.baudRate(0), SpeedStreamFeeder::baudRate, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(pty.baudRate(0), SpeedStreamFeeder::baudRate, TestSupport::hangLimitMs);
     SpeedStreamFeeder feeder;
     QVERIFY2(feeder.open(pty.pathB()), qPrintable(feeder.errorString()));
     feeder.send(10);
     const QString ten = QStringLiteral("%1: 10 frames received").arg(pty.pathA());
-    QTRY_COMPARE_WITH_TIMEOUT(status->text(), ten, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(status->text(), ten, TestSupport::hangLimitMs);
     // Counted from the last frame, not from the opening (that would be 9 s).
     fakeNowMs += 7000;
-    QTRY_COMPARE_WITH_TIMEOUT(status->text(), ten + QStringLiteral(" - no data for 7 s"), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(status->text(), ten + QStringLiteral(" - no data for 7 s"), TestSupport::hangLimitMs);
 }
 
 // The window connects to its reader after making the link. A reader that
@@ -416,7 +417,7 @@ void tst_SpeedTest::readerWaitsForItsStart()
     QList<bool> opened;
     connect(link.reader(), &SpeedTestReader::opened, this, [&opened](bool ok) { opened << ok; });
     link.start();
-    QTRY_COMPARE_WITH_TIMEOUT(opened, QList<bool>{true}, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(opened, QList<bool>{true}, TestSupport::hangLimitMs);
 }
 
 QTEST_MAIN(tst_SpeedTest)

@@ -3,6 +3,7 @@
 // warning before a loopback broker is written into a module; and the roots
 // the program runs instead of its main window, through the real executable.
 #include "ChildEnd.h"
+#include "KTry.h"
 #include "StartArguments.h"
 #include "DTUAutoUpdate.h"
 #include "DtuCalls.h"
@@ -279,7 +280,7 @@ void tst_StartOptions::loopbackBrokerWarnedBeforeTheModuleIsWritten()
     connect(&client, &WifiHC25::message, this, [&order](const QString& text) { order << "message: " + text; });
     connect(&client, &WifiHC25::setStationSuccess, this, [&order] { order << "written"; });
     client.setStation(QStringLiteral("Office"), QStringLiteral("pw"));
-    QTRY_COMPARE(order.size(), 2);
+    KTRY_COMPARE(order.size(), 2);
     QVERIFY2(order.at(0).contains(QStringLiteral("127.0.0.2")), qPrintable(order.join('\n')));
     QCOMPARE(order.at(1), QStringLiteral("written"));
     // The warning does not stop the write: a test bench may want it.
@@ -299,7 +300,7 @@ void tst_StartOptions::hc25atRootShowsTheAtPage()
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages.first()->size(), QSizeF(window->size()));
     window->resize(1000, 600);
-    QTRY_COMPARE(pages.first()->size(), QSizeF(1000, 600));
+    KTRY_COMPARE(pages.first()->size(), QSizeF(1000, 600));
 }
 
 void tst_StartOptions::plainArgumentsGoToTheRoot_data()
@@ -396,7 +397,7 @@ void tst_StartOptions::dtuRootsShowTheirPages()
     QCOMPARE(children.size(), 1);
     QCOMPARE(QString::fromLatin1(children.first()->metaObject()->className()), page);
     window->resize(1000, 600);
-    QTRY_COMPARE(children.first()->size(), QSizeF(1000, 600));
+    KTRY_COMPARE(children.first()->size(), QSizeF(1000, 600));
 }
 
 void tst_StartOptions::qmldesignerRootShowsTheDesigner()

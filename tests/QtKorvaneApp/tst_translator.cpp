@@ -10,6 +10,7 @@
 #include <QtQuick/private/qquicktext_p.h>
 
 #include "Application.h"
+#include "KTry.h"
 #include "O_OButtonUnderText.h"
 #include "O_OListButtonUnderText.h"
 #include "PageProgramToolBar.h"
@@ -162,7 +163,7 @@ void tst_Translator::programToolBarWordsInChinese()
 
     auto* buttons = bar->property(list.constData()).value<O_OListButtonUnderText*>();
     QVERIFY(buttons);
-    QTRY_VERIFY(buttons->buttons.value(index) && buttons->buttons.value(index)->text);
+    KTRY_VERIFY(buttons->buttons.value(index) && buttons->buttons.value(index)->text);
     QCOMPARE(buttons->buttons.value(index)->text->text(), shown);
 }
 

@@ -11,6 +11,7 @@
 
 #include "Application.h"
 #include "Hc25HttpSim.h"
+#include "KTry.h"
 #include "MainItem.h"
 #include "O_OItemDelegateText.h"
 #include "O_OLineEdit.h"
@@ -129,19 +130,19 @@ void tst_WifiHC25Item::builtOnTheTabsFirstShowingOnly()
     QVERIFY(sim.requests().isEmpty());
 
     bar->setCurrentIndex(wifiTab);
-    QTRY_VERIFY(panel());
+    KTRY_VERIFY(panel());
     QCOMPARE(panel()->parentItem(), app->mainItem->wifiHolder);
     QCOMPARE(panel()->parent(), app->mainItem->wifiHolder);
-    QTRY_COMPARE(sim.requests().size(), 1);
+    KTRY_COMPARE(sim.requests().size(), 1);
     QCOMPARE(sim.requests().first().path, QByteArray("/hedhc25.html"));
-    QTRY_COMPARE(panel()->width(), app->mainItem->wifiHolder->width());
+    KTRY_COMPARE(panel()->width(), app->mainItem->wifiHolder->width());
 
     // Later showings reuse the panel and send nothing.
     WifiHC25Item* first = panel();
     bar->setCurrentIndex(0);
     bar->setCurrentIndex(wifiTab);
     QCOMPARE(panel(), first);
-    QTRY_COMPARE(first->nameField->text(), QStringLiteral("Office"));
+    KTRY_COMPARE(first->nameField->text(), QStringLiteral("Office"));
     QCOMPARE(sim.requests().size(), 1);
 }
 
@@ -149,7 +150,7 @@ void tst_WifiHC25Item::filledFromThePage()
 {
     WifiHC25Item* item = panel();
     QVERIFY(item);
-    QTRY_COMPARE(item->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
+    KTRY_COMPARE(item->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
     QVERIFY(item->macField->isReadOnly());
     QCOMPARE(item->nameField->text(), QStringLiteral("Office"));
     QCOMPARE(item->chooser->count(), 2);
@@ -166,7 +167,7 @@ void tst_WifiHC25Item::formTextsShareOneSize()
 {
     WifiHC25Item* item = panel();
     QVERIFY(item);
-    QTRY_COMPARE(item->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
+    KTRY_COMPARE(item->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
     QList<QQuickText*> texts{item->refreshButton->text, item->cancelButton->text, item->okButton->text};
     for (QQuickItem* child : item->findChildren<QQuickItem*>()) {
         if (auto* label = qobject_cast<O_OTextRightAuto*>(child))
@@ -175,11 +176,11 @@ void tst_WifiHC25Item::formTextsShareOneSize()
     QCOMPARE(texts.size(), 7);
     auto sizes = [&texts] { return TestSupport::drawnSizes(texts); };
     auto said = [&sizes] { return TestSupport::drawnSizesText(sizes()); };
-    QTRY_VERIFY2(sizes().size() == 1, qPrintable(said()));
+    KTRY_VERIFY2(sizes().size() == 1, qPrintable(said()));
     const int size = sizes().firstKey();
     QVERIFY2(size > O_OTextFit::lineFloor, qPrintable(said()));
     for (QQuickTextInput* field : QList<QQuickTextInput*>{item->macField, item->nameField, item->passwordField}) {
-        QTRY_VERIFY2(field->font().pixelSize() <= size,
+        KTRY_VERIFY2(field->font().pixelSize() <= size,
                      qPrintable(QStringLiteral("%1 px in a field beside %2 px labels")
                                     .arg(field->font().pixelSize()).arg(size)));
     }
@@ -201,7 +202,7 @@ void tst_WifiHC25Item::wordsFollowTheLanguage()
 void tst_WifiHC25Item::chooserSetsTheName()
 {
     WifiHC25Item* item = panel();
-    QTRY_COMPARE(item->chooser->count(), 2);
+    KTRY_COMPARE(item->chooser->count(), 2);
     item->chooser->setCurrentIndex(1);
     QCOMPARE(item->nameField->text(), QStringLiteral("Office"));
     emit item->chooser->activated(1);
@@ -214,8 +215,8 @@ void tst_WifiHC25Item::refreshFetchesAgainAndReplacesTheTypedName()
     sim.setPage(Hc25HttpSim::modulePage("HC25-00AA11BB22CC", "Lab", {"Lab", "Guest", "Office"}));
     item->nameField->setText(QStringLiteral("typed by the user"));
     click(item->refreshButton);
-    QTRY_COMPARE(sim.requests().size(), 1);
-    QTRY_COMPARE(item->nameField->text(), QStringLiteral("Lab"));
+    KTRY_COMPARE(sim.requests().size(), 1);
+    KTRY_COMPARE(item->nameField->text(), QStringLiteral("Lab"));
     QCOMPARE(item->macField->text(), QStringLiteral("wifi00AA11BB22CC"));
     QCOMPARE(item->chooser->count(), 3);
 }
@@ -239,14 +240,14 @@ void tst_WifiHC25Item::okPostsTheFields()
     item->nameField->setText(name);
     item->passwordField->setText(password);
     click(item->okButton);
-    QTRY_COMPARE(sim.requests().size(), 1);
+    KTRY_COMPARE(sim.requests().size(), 1);
     const Hc25HttpSim::Request request = sim.requests().first();
     QCOMPARE(request.path, QByteArray("/config"));
     QCOMPARE(request.body, WifiHC25::configurationBody(name, password));
     const QJsonObject sent = QJsonDocument::fromJson(request.body).object();
     QCOMPARE(sent.value("staN").toString(), name);
     QCOMPARE(sent.value("staP").toString(), sentPassword);
-    QTRY_VERIFY(item->overlay->isVisible());
+    KTRY_VERIFY(item->overlay->isVisible());
 }
 
 void tst_WifiHC25Item::resultOverlay_data()
@@ -268,7 +269,7 @@ void tst_WifiHC25Item::resultOverlay()
         WifiHC25::setTransferTimeout(silentTimeout);
     QVERIFY(!item->overlay->isVisible());
     click(item->okButton);
-    QTRY_VERIFY(item->overlay->isVisible());
+    KTRY_VERIFY(item->overlay->isVisible());
     QCOMPARE(item->overlayText->text(), text);
     QCOMPARE(item->overlay->z(), 1.0);
     QCOMPARE(item->overlay->size(), item->size());
@@ -276,7 +277,7 @@ void tst_WifiHC25Item::resultOverlay()
     // The overlay's OK takes the right half of its bottom row.
     QVERIFY(item->overlayOk->mapToItem(item, QPointF()).x() >= item->width() / 2 - 1);
     click(item->overlayOk);
-    QTRY_VERIFY(!item->overlay->isVisible());
+    KTRY_VERIFY(!item->overlay->isVisible());
 }
 
 void tst_WifiHC25Item::cancelEmitsCancel()
@@ -284,20 +285,20 @@ void tst_WifiHC25Item::cancelEmitsCancel()
     WifiHC25Item* item = panel();
     QSignalSpy cancel(item, &WifiHC25Item::cancel);
     click(item->cancelButton);
-    QTRY_COMPARE(cancel.count(), 1);
+    KTRY_COMPARE(cancel.count(), 1);
     QVERIFY(sim.requests().isEmpty());
 }
 
 void tst_WifiHC25Item::failedPageToldFieldsKept()
 {
     WifiHC25Item* item = panel();
-    QTRY_VERIFY(!item->nameField->text().isEmpty());
+    KTRY_VERIFY(!item->nameField->text().isEmpty());
     const QString name = item->nameField->text();
     const QString mac = item->macField->text();
     const int options = item->chooser->count();
     sim.setPageAnswer(Hc25HttpSim::Status404);
     click(item->refreshButton);
-    QTRY_VERIFY2(bottomText().contains(QStringLiteral("Reading the WiFi module's configuration page failed:")), qPrintable(bottomText()));
+    KTRY_VERIFY2(bottomText().contains(QStringLiteral("Reading the WiFi module's configuration page failed:")), qPrintable(bottomText()));
     QCOMPARE(item->nameField->text(), name);
     QCOMPARE(item->macField->text(), mac);
     QCOMPARE(item->chooser->count(), options);
@@ -311,7 +312,7 @@ void tst_WifiHC25Item::pageWithoutOptionLineKeepsFields()
     sim.setPage(Hc25HttpSim::modulePage("HC25-FFFFFFFFFFFF", "Other", {}).replace(
         Hc25HttpSim::chooserMarker.toUtf8(), "<select>"));
     click(item->refreshButton);
-    QTRY_VERIFY2(bottomText().contains(QStringLiteral("无法识别Wifi模块配置页!")), qPrintable(bottomText()));
+    KTRY_VERIFY2(bottomText().contains(QStringLiteral("无法识别Wifi模块配置页!")), qPrintable(bottomText()));
     QCOMPARE(item->nameField->text(), QStringLiteral("kept"));
     QCOMPARE(item->macField->text(), mac);
 }

@@ -3,6 +3,7 @@
 // broker, the owner's thread, and slots that delete the client.
 
 #include "EventWait.h"
+#include "KTry.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
 #include "O_OBlockingCall.h"
@@ -176,7 +177,7 @@ void tst_QMqttClient::trafficWithIndependentPeer()
     WAIT_COMPARE_WITHIN(connected.count(), 1, brokerTimeout);
     QVERIFY(client->subscribe(QMqttTopicFilter(module.sendTopic()), 0));
     // The subscription is in place once the module's own message comes back.
-    QTRY_VERIFY_WITH_TIMEOUT((module.send("ping"), QTest::qWait(20), received.count() > 0), brokerTimeout);
+    KTRY_VERIFY_WITH_TIMEOUT((module.send("ping"), QTest::qWait(20), received.count() > 0), brokerTimeout);
     received.clear();
 
     QVERIFY(client->publish(QMqttTopicName(module.receiveTopic()), payload, 0, false) >= 0);
@@ -213,7 +214,7 @@ void tst_QMqttClient::brokerLossAndReturn()
     // Traffic flows on the new connection.
     QSignalSpy received(client.get(), &QMqttClient::messageReceived);
     QVERIFY(client->subscribe(QMqttTopicFilter("loss/return")));
-    QTRY_VERIFY_WITH_TIMEOUT(
+    KTRY_VERIFY_WITH_TIMEOUT(
         (client->publish(QMqttTopicName("loss/return"), "back"), QTest::qWait(20), received.count() > 0),
         brokerTimeout);
     QCOMPARE(received.at(0).at(0).toByteArray(), QByteArray("back"));

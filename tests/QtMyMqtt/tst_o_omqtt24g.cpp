@@ -1,6 +1,7 @@
 #include <QTest>
 #include <QSignalSpy>
 
+#include "KTry.h"
 #include "O_ODeviceUi.h"
 #include "O_OMqtt24G.h"
 #include "PriorityGroup.h"
@@ -201,7 +202,7 @@ void tst_O_OMqtt24G::requestsWaitForVerification()
     // Given up on by its queue before the module said yes: never published.
     device.priorityGroup->set_overtime(30);
     device.set05(&control, 3, true);
-    QTRY_VERIFY(device.priorityGroup->sendersList.isEmpty());
+    KTRY_VERIFY(device.priorityGroup->sendersList.isEmpty());
     channel->dealWithData("mkr-true");
     QCOMPARE(written.size(), 0);
 
@@ -252,7 +253,7 @@ void tst_O_OMqtt24G::passwordChange()
     channel.changePassword(password);
     QCOMPARE(channel.password, stored);
     if (resets) {
-        QTRY_COMPARE(written.size(), words.size());
+        KTRY_COMPARE(written.size(), words.size());
         QCOMPARE(sent(written, channel.receiveTopic), words);
         QCOMPARE(channel.verificationState, 0);
         QCOMPARE(channel.online, 0);

@@ -4,6 +4,7 @@
 #include <QSerialPort>
 #include <QSqlQuery>
 
+#include "KTry.h"
 #include "O_OComAdmin.h"
 #include "O_OComCreator.h"
 #include "O_ODataAdmin.h"
@@ -186,7 +187,7 @@ void tst_O_OSerialPortPLC::noPortStopsAtTheFirstTick()
     O_OSerialPortPLC search;
     search.init();
     search.startSearch();
-    QTRY_VERIFY(!search.searchTimer->isActive());
+    KTRY_VERIFY(!search.searchTimer->isActive());
     QCOMPARE(search.candidate, 0);
     QCOMPARE(search.listPosition, 0);
 }
@@ -323,7 +324,7 @@ void tst_O_OSerialPortPLC::findsTheControllerOnOnePortOfFourAtALaterSetting()
     search.init();
     QSignalSpy online(search.handler, &O_OComAdminBase::deviceOnline);
     search.startSearch();
-    QTRY_VERIFY_WITH_TIMEOUT(search.foundPort, 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(search.foundPort, 20000);
     QVERIFY(!search.searchTimer->isActive());
     QCOMPARE(search.foundPort->objectName(), names.at(2));
     QCOMPARE(search.foundPort->baudRate(), 230400);
@@ -353,8 +354,8 @@ void tst_O_OSerialPortPLC::findsTheControllerOnOnePortOfFourAtALaterSetting()
     // without a second row.
     online.clear();
     search.startSearch();
-    QTRY_VERIFY(online.count() >= 1);
-    QTRY_VERIFY(!search.searchTimer->isActive());
+    KTRY_VERIFY(online.count() >= 1);
+    KTRY_VERIFY(!search.searchTimer->isActive());
     QCOMPARE(deviceRows(id), 1);
     QVERIFY(search.foundPort);
 }

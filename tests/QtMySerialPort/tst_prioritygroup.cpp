@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "KTry.h"
 #include "O_ODeviceModbusBase.h"
 #include "PriorityGroup.h"
 #include "QtComAdmin.h"
@@ -190,7 +191,7 @@ void tst_PriorityGroup::finishPolicyAfterTimeout()
     connect(rig.group, &PriorityGroup::timeoutOccurred, rig.group, [&rig] { rig.group->set_overtime(600000); });
     rig.device.writeSender(rig.read(1, policy), false);
     rig.device.writeSender(rig.read(2), false);
-    QTRY_COMPARE_WITH_TIMEOUT(timeouts.size(), 1, 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(timeouts.size(), 1, 5000);
     QList<ushort> regs;
     for (Senders* s : rig.group->sendersList)
         regs.append(Rig::registerOf(s->data));
@@ -269,8 +270,8 @@ void tst_PriorityGroup::loopsQueueTheirRequestsByInterval()
     connect(rig.group, &PriorityGroup::writed, rig.group, [&rig](Senders*) {
         QTimer::singleShot(0, &rig.admin, [&rig] { rig.admin.receive(Rig::answer(7)); });
     });
-    QTRY_VERIFY_WITH_TIMEOUT(rig.registersWritten().count(1) >= 5, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.registersWritten().count(2) >= 2, 10000); // the slow loop ticked too
+    KTRY_VERIFY_WITH_TIMEOUT(rig.registersWritten().count(1) >= 5, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.registersWritten().count(2) >= 2, 10000); // the slow loop ticked too
     QVERIFY(!fastAlive.isNull()); // a reply never frees a loop's request
     rig.group->stopAllLoop();
     QVERIFY(!rig.group->isSomeLoopRunning());
@@ -334,7 +335,7 @@ void tst_PriorityGroup::droppedRequestsAreFreedOnceUnlessHeld()
     else if (how == "delete")
         rig.group->writeNext(Senders::DeleteAndWrite);
     else if (how == "timeout")
-        QTRY_COMPARE_WITH_TIMEOUT(timeouts.size(), 1, 5000);
+        KTRY_COMPARE_WITH_TIMEOUT(timeouts.size(), 1, 5000);
     else
         rig.group->clear();
     QVERIFY(rig.group->sendersList.isEmpty());

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
 #include "O_OSqlTableModelBase2.h"
@@ -544,7 +545,7 @@ void tst_O_OMySql2::unusableDatabaseIsReported()
     QSignalSpy staticMessages(O_OMySql2::instance(), &O_OMySql2::message);
     store->init();
     QVERIFY2(store->keyValue, "the pages need the model even without a file");
-    QTRY_COMPARE_WITH_TIMEOUT(initMessages.count(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(initMessages.count(), 1, TestSupport::hangLimitMs);
     // Said with the file's name, and that it is kept.
     const QString said = initMessages.at(0).at(0).toString();
     QVERIFY2(said.startsWith(openFailed) && said.contains(m_dbPath) && said.contains(QStringLiteral("文件保持原样")),
@@ -634,7 +635,7 @@ void tst_O_OMySql2::noUserDataFolderRefusesToOpen()
     store->init();
     files->genericSaveDir = folder;
 
-    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, TestSupport::hangLimitMs);
     QVERIFY(messages.at(0).at(0).toString().startsWith(openFailed));
     QVERIFY(!store->keyValue->updateText(QStringLiteral("k"), QStringLiteral("v")));
     if (!rootFileBefore)

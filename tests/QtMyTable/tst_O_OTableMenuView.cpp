@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OTableMenu.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskMenuModel.h"
@@ -67,7 +68,7 @@ void tst_O_OTableMenuView::groupsFollowTheNumbering()
     auto* controller = root->findChild<O_OTableMenu*>();
     QVERIFY(controller);
     QCOMPARE(controller->root(), root);
-    QTRY_VERIFY_WITH_TIMEOUT(root->property("firstGroup").value<QQuickItem*>(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(root->property("firstGroup").value<QQuickItem*>(), TestSupport::hangLimitMs);
     auto* first = root->property("firstGroup").value<QQuickItem*>();
     const qreal header = first->implicitHeight();
     QCOMPARE(first->height(), 65 * 31 + header);
@@ -76,7 +77,7 @@ void tst_O_OTableMenuView::groupsFollowTheNumbering()
     QSignalSpy numbering(controller, &O_OTableMenu::taskTypeChanged);
     menu.setTaskType(23);
     QCOMPARE(controller->taskType(), 23);
-    QTRY_COMPARE_WITH_TIMEOUT(first->height(), 21 * 31 + header, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(first->height(), 21 * 31 + header, TestSupport::hangLimitMs);
     QCOMPARE(menu.pageRunStop->rowCount(), 21);
     menu.setTaskType(23);
     QCOMPARE(numbering.size(), 1);
@@ -86,7 +87,7 @@ void tst_O_OTableMenuView::groupsFollowTheNumbering()
     grab(view, QStringLiteral("settings-menu-23.png"));
 
     menu.setTaskType(67);
-    QTRY_COMPARE_WITH_TIMEOUT(first->height(), 65 * 31 + header, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(first->height(), 65 * 31 + header, TestSupport::hangLimitMs);
     O_OTaskMenu::setShared(nullptr);
 }
 

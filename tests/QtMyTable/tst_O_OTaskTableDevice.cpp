@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_O.h"
 #include "O_OBlockingCall.h"
 #include "O_ODeviceBase.h"
@@ -153,7 +154,7 @@ void tst_O_OTaskTableDevice::decoderFromTheDriversThread()
         QString image = upload(60, {slot("0004 0005 0000 000A 0007")});
         t->stm32ToCentral(device, image);
     });
-    QTRY_COMPARE_WITH_TIMEOUT(
+    KTRY_COMPARE_WITH_TIMEOUT(
         TaskProgramRig::column(t, Explain), (QStringList{"C05 + Cval07", End}), TestSupport::hangLimitMs);
     worker.quit();
     worker.wait();

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OTaskTableItem.h"
 #include "O_OTaskTableRegister.h"
 #include "TaskProgramRig.h"
@@ -391,7 +392,7 @@ void tst_O_OTaskTableModel::removalAndItsUndo()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(TaskProgramRig::headers(t), (QStringList{"0", "1", "2", "3"}));
     // The last command row becomes current once the view has the removal.
-    QTRY_COMPARE_WITH_TIMEOUT(TaskProgramRig::currentRow(t), 2, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(TaskProgramRig::currentRow(t), 2, TestSupport::hangLimitMs);
 
     t->undo();
     QCOMPARE(TaskProgramRig::column(t, Explain), before);

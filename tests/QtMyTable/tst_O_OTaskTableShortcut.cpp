@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "TaskProgramRig.h"
 #include "WaitLimit.h"
 
@@ -85,7 +86,7 @@ void tst_O_OTaskTableShortcut::definitionEditsReachTheOtherTasks()
     sv->attributeToCentral(sv->index(0, Explain), QStringLiteral("T03  00:02:00.00"), QString());
     QVERIFY(sv->propagationTimer->isActive());
     QCOMPARE(detailOf(rig.table(followers.first()), 0), QStringLiteral("T03  00:01:30.50"));
-    QTRY_COMPARE_WITH_TIMEOUT(
+    KTRY_COMPARE_WITH_TIMEOUT(
         detailOf(rig.table(followers.first()), 0), QStringLiteral("T03  00:02:00.00"), TestSupport::hangLimitMs);
     QVERIFY(!sv->propagationTimer->isActive());
     for (int task : followers)
@@ -111,7 +112,7 @@ void tst_O_OTaskTableShortcut::removedDefinitionZeroesItsTimers()
     TaskProgramRig::load(rig.table(3), {{"T03  00:01:30.50", ""}, {"T05  00:00:10.00", ""}});
     sv->itemSelectionModel->select(sv->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     sv->deleted();
-    QTRY_COMPARE_WITH_TIMEOUT(detailOf(rig.table(3), 0), QStringLiteral("T03 00:00:00.00"), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(detailOf(rig.table(3), 0), QStringLiteral("T03 00:00:00.00"), TestSupport::hangLimitMs);
     QCOMPARE(detailOf(rig.table(3), 1), QStringLiteral("T05  00:00:10.00"));
 }
 

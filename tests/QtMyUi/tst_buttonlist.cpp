@@ -1,6 +1,7 @@
 // The button controllers of the QML documents: the tool-bar button and its
 // list, the state-coloured centred-text button and the picture button.
 
+#include "KTry.h"
 #include "O_OButtonCenterText.h"
 #include "O_OButtonImage2.h"
 #include "O_OButtonUnderText.h"
@@ -109,7 +110,7 @@ void tst_ButtonList::toolBarButtonParts()
     QVERIFY(controller->imageItem && controller->text && controller->image);
     root->setSize(QSizeF(100, 100));
     // The picture fills the area above a caption of a fifth of the height.
-    QTRY_COMPARE_WITH_TIMEOUT(geometry(controller->text), QRectF(0, 80, 100, 20), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(geometry(controller->text), QRectF(0, 80, 100, 20), TestSupport::hangLimitMs);
     QCOMPARE(geometry(controller->imageItem), QRectF(0, 0, 100, 80));
     QCOMPARE(controller->image->parentItem(), controller->imageItem);
     QCOMPARE(controller->image->parent(), controller->imageItem);
@@ -167,7 +168,7 @@ void tst_ButtonList::listCaptionsAndPictures()
     // Sources cover fewer buttons than the captions: the last one shows none.
     controller->set_sources({QStringLiteral("qrc:/a.svg"), QStringLiteral("qrc:/b.svg")});
     controller->set_actions({QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Copy")});
-    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, TestSupport::hangLimitMs);
     const QStringList captions{"Undo", "Redo", "Copy"};
     const QStringList sources{"qrc:/a.svg", "qrc:/b.svg", ""};
     for (int i = 0; i < 3; ++i) {
@@ -200,7 +201,7 @@ void tst_ButtonList::listSizingSignals()
     // Wide enough for its buttons at every width asked here.
     qobject_cast<QQuickItem*>(document.get())->setSize(QSizeF(1000, 400));
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B")});
-    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 2, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 2, TestSupport::hangLimitMs);
 
     controller->itemHeight = 60;
     emit controller->itemHeightChanged();
@@ -212,8 +213,8 @@ void tst_ButtonList::listSizingSignals()
         QCOMPARE(button->root->size(), QSizeF(80, 60));
     // A button made later takes the current sizes.
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(controller->buttons.value(2), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(controller->buttons.value(2), TestSupport::hangLimitMs);
     QCOMPARE(controller->buttons.value(2)->root->size(), QSizeF(80, 60));
 }
 
@@ -227,14 +228,14 @@ void tst_ButtonList::shrinkingListDropsItsButtons()
     QVERIFY(controller);
     qobject_cast<QQuickItem*>(document.get())->setSize(QSizeF(100, 400));
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(controller->buttons.size(), 3, TestSupport::hangLimitMs);
     QList<QPointer<O_OButtonUnderText>> before;
     for (O_OButtonUnderText* button : controller->buttons)
         before << button;
 
     controller->set_actions({QStringLiteral("A")});
-    QTRY_VERIFY_WITH_TIMEOUT(before.at(1).isNull() && before.at(2).isNull(), TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(controller->buttons.keys(), QList<int>{0}, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(before.at(1).isNull() && before.at(2).isNull(), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(controller->buttons.keys(), QList<int>{0}, TestSupport::hangLimitMs);
     controller->itemWidth = 50;
     emit controller->itemWidthChanged();
     emit controller->itemHeightChanged();
@@ -266,7 +267,7 @@ void tst_ButtonList::buttonsStayInTheListsWidth()
     list->setSize(QSizeF(700, 60));
     const double share = (700 - list->spacing() * 13) / 14;
     QCOMPARE(controller->itemWidth, share);
-    QTRY_VERIFY_WITH_TIMEOUT(!controller->buttons.isEmpty(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!controller->buttons.isEmpty(), TestSupport::hangLimitMs);
     for (O_OButtonUnderText* button : controller->buttons)
         QCOMPARE(button->root->width(), share);
     // The fourteenth ends at the list's end.
@@ -291,7 +292,7 @@ void tst_ButtonList::eachNewButtonAnnouncedOnce()
     qobject_cast<QQuickItem*>(document.get())->setSize(QSizeF(100, 400));
     QSignalSpy added(controller, &O_OListButtonUnderText::buttonAdded);
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B")});
-    QTRY_COMPARE_WITH_TIMEOUT(added.count(), 2, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(added.count(), 2, TestSupport::hangLimitMs);
     QCOMPARE(added.at(0).at(1).value<O_OButtonUnderText*>(), controller->buttons.value(added.at(0).at(0).toInt()));
 
     // The same button registered again is no new button.
@@ -300,7 +301,7 @@ void tst_ButtonList::eachNewButtonAnnouncedOnce()
 
     // A list grown later announces its new button.
     controller->set_actions({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    QTRY_VERIFY_WITH_TIMEOUT(added.count() >= 3, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(added.count() >= 3, TestSupport::hangLimitMs);
     QCOMPARE(added.last().at(0).toInt(), 2);
     QCOMPARE(added.last().at(1).value<O_OButtonUnderText*>(), controller->buttons.value(2));
 }
@@ -426,7 +427,7 @@ void tst_ButtonList::centreTextButtonStateColours()
     QTest::mouseMove(&window, QPoint(5, 5));
     QCOMPARE(controller->background->color(), lightGreen);
     QTest::mouseMove(&window, centre);
-    QTRY_COMPARE_WITH_TIMEOUT(controller->background->color(), hoveredGreen, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(controller->background->color(), hoveredGreen, TestSupport::hangLimitMs);
     QTest::mousePress(&window, Qt::LeftButton, {}, centre);
     QCOMPARE(controller->background->color(), pressedGreen);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, centre);

@@ -2,6 +2,7 @@
 // of and where its parts lie, and how the colour-state buttons and switch
 // cells answer hover, press and release in a window.
 
+#include "KTry.h"
 #include "O_OButtonCenterTextImage.h"
 #include "O_OButtonImage.h"
 #include "O_OButtonLineEditImage.h"
@@ -396,7 +397,7 @@ void tst_Buttons::comboBoxDropIndicator()
     QCOMPARE(indicator->parentItem(), &box);
     QCOMPARE(indicator->source(), QUrl(QStringLiteral("qrc:/O_OComboBox/drop-indicator.png")));
     // Our own small arrow, found in the resources.
-    QTRY_COMPARE_WITH_TIMEOUT(indicator->status(), QQuickImage::Ready, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(indicator->status(), QQuickImage::Ready, TestSupport::hangLimitMs);
     QCOMPARE(indicator->sourceSize(), QSize(16, 16));
 }
 

@@ -1,6 +1,7 @@
 // Frames, shapes and lines: borders, nested frames, triangle vertices, the
 // painted cross, and lines that follow their parent item's size.
 
+#include "KTry.h"
 #include "O_OCross.h"
 #include "O_OFrame.h"
 #include "O_OFrameGradient.h"
@@ -49,7 +50,7 @@ QString describe(const QRectF& r)
     QVERIFY2(geometry(item) == (expected), \
              qPrintable(describe(geometry(item)) + " != " + describe(expected)))
 #define TRY_COMPARE_GEOMETRY(item, expected) \
-    QTRY_VERIFY2_WITH_TIMEOUT(geometry(item) == (expected), \
+    KTRY_VERIFY2_WITH_TIMEOUT(geometry(item) == (expected), \
              qPrintable(describe(geometry(item)) + " != " + describe(expected)), 1000)
 }
 

@@ -5,6 +5,7 @@
 
 #include "GaugeCloud.h"
 #include "GaugePicture.h"
+#include "KTry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -155,7 +156,7 @@ void tst_GaugeCloud::pressRepeatsUntilRelease()
     clock.start();
     press(*gauge, QPoint(99, 37));
     QCOMPARE(reports.size(), 1);
-    QTRY_VERIFY(reports.size() >= 4);
+    KTRY_VERIFY(reports.size() >= 4);
     release(*gauge, QPoint(99, 37));
     QVERIFY(!anyTimerActive(*gauge));
     QCOMPARE(released.count(), 1);
@@ -210,7 +211,7 @@ void tst_GaugeCloud::heldMouseMovesToAnotherArea()
     // A move within the same area says nothing more.
     send(*gauge, QEvent::MouseMove, QPoint(162, 100), Qt::LeftButton);
     QCOMPARE(pressed.count(), 2);
-    QTRY_VERIFY(pressed.count() >= 3);
+    KTRY_VERIFY(pressed.count() >= 3);
     QCOMPARE(pressed.last(), (QVariantList{6, names.at(6)}));
     release(*gauge, QPoint(162, 100));
     QCOMPARE(released.at(0), (QVariantList{6, names.at(6)}));

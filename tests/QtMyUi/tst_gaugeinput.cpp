@@ -8,6 +8,7 @@
 #include "GaugeMini.h"
 #include "GaugeNet.h"
 #include "GaugeProgress.h"
+#include "KTry.h"
 
 #include <QLineEdit>
 #include <QRegExpValidator>
@@ -227,14 +228,14 @@ void tst_GaugeInput::progressHoverAnimatesRadii()
     QCOMPARE(animation->state(), QAbstractAnimation::Running);
     // The first frame is the start value: nothing has moved yet.
     QCOMPARE(progress.outerRadius(), 85);
-    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+    KTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
     QCOMPARE(progress.outerRadius(), 75);
     QCOMPARE(progress.innerRadius(), 70);
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&progress, &leave);
     QCOMPARE(progress.outerRadius(), 75);
-    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+    KTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
     QCOMPARE(progress.outerRadius(), 85);
     QCOMPARE(progress.innerRadius(), 80);
 }

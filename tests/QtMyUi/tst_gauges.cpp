@@ -28,6 +28,7 @@
 #include "GaugeWatch.h"
 #include "GaugeWeather.h"
 #include "GaugeRecorder.h"
+#include "KTry.h"
 #include "O_OGaugeColor.h"
 #include "RulerBar.h"
 #include "RulerDouble.h"
@@ -2039,7 +2040,7 @@ void tst_Gauges::speedAnimation()
     QCOMPARE(animation->startValue().toDouble(), 20.0);
     QCOMPARE(animation->endValue().toDouble(), 42.9);
     QCOMPARE(speed.getValue(), 42.9);
-    QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
+    KTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
     QCOMPARE(speed.getAnimationValue(), 42.9);
 
     // The shown value is whatever the animation (or a script) writes.

@@ -3,6 +3,7 @@
 // item shows what the widget draws (also when the widget repaints on its
 // own), and the input the item receives reaches the widget as new events.
 
+#include "KTry.h"
 #include "O_OGaugeItems.h"
 
 #include <QMimeData>
@@ -237,7 +238,7 @@ void tst_HostedWidgets::everyItemHostsItsWidget()
     QCOMPARE(hosted.widget->geometry(), QRect(0, 0, 160, 120));
     QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
     const QImage expected = widgetPixels(*hosted.widget);
-    QTRY_COMPARE(*hosted.drawn, expected);
+    KTRY_COMPARE(*hosted.drawn, expected);
 }
 
 void tst_HostedWidgets::sizeTruncatesToWholePixels()
@@ -246,7 +247,7 @@ void tst_HostedWidgets::sizeTruncatesToWholePixels()
     Scene scene(*hosted.item, QSizeF(200.9, 100.2));
     QCOMPARE(hosted.widget->geometry(), QRect(0, 0, 200, 100));
     QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
-    QTRY_COMPARE(*hosted.drawn, widgetPixels(*hosted.widget));
+    KTRY_COMPARE(*hosted.drawn, widgetPixels(*hosted.widget));
 }
 
 void tst_HostedWidgets::forwardsInput_data()
@@ -308,7 +309,7 @@ void tst_HostedWidgets::forwardsInput()
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("O_OPaintedItemWidget::mousePressEvent\\(QMouseEvent \\*event\\)"));
 
     input(scene.window);
-    QTRY_VERIFY(recorder.has(QEvent::Type(type)));
+    KTRY_VERIFY(recorder.has(QEvent::Type(type)));
     const EventRecorder::Seen* seen = recorder.find(QEvent::Type(type));
     QCOMPARE(seen->pos, at);
     QCOMPARE(seen->detail, detail);
@@ -353,7 +354,7 @@ void tst_HostedWidgets::dragPositionsRoundAndKeepTheirData()
         QVERIFY(!recorder.has(c.type));
         event.reset();
         mime.reset();
-        QTRY_VERIFY2(recorder.has(c.type), qPrintable(QString::number(c.type)));
+        KTRY_VERIFY2(recorder.has(c.type), qPrintable(QString::number(c.type)));
         QCOMPARE(recorder.find(c.type)->pos, c.rounded);
         QCOMPARE(recorder.find(c.type)->text, QString("payload"));
     }
@@ -371,7 +372,7 @@ void tst_HostedWidgets::forwardedPressDrivesTheWidget()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("mousePressEvent"));
     // Left of the centre, on the lower half of the dial's sweep.
     QTest::mousePress(&scene.window, Qt::LeftButton, {}, QPoint(30 + 40, 20 + 150));
-    QTRY_VERIFY(!changed.isEmpty());
+    KTRY_VERIFY(!changed.isEmpty());
     QVERIFY(dial.getValue() != before);
     QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, QPoint(30 + 40, 20 + 150));
 }
@@ -384,11 +385,11 @@ void tst_HostedWidgets::repaintsWhenTheWidgetChanges()
     GaugeArc& gauge = item.hostedWidget();
     Scene scene(item, QSizeF(200, 200));
     QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
-    QTRY_COMPARE(item.drawn, widgetPixels(gauge));
+    KTRY_COMPARE(item.drawn, widgetPixels(gauge));
     const QImage start = item.drawn;
 
     gauge.setValue(80.0);
-    QTRY_COMPARE(item.drawn, widgetPixels(gauge));
+    KTRY_COMPARE(item.drawn, widgetPixels(gauge));
     QVERIFY(item.drawn != start);
 
     // With animation the widget moves only on its timer: the item follows
@@ -407,7 +408,7 @@ void tst_HostedWidgets::repaintsWhenTheWidgetChanges()
     }();
     gauge.setValue(10.0);
     bool between = false;
-    QTRY_VERIFY((between = between || (item.drawn != high && item.drawn != low), item.drawn == low));
+    KTRY_VERIFY((between = between || (item.drawn != high && item.drawn != low), item.drawn == low));
     QVERIFY2(between, "no animation tick reached the item");
 }
 

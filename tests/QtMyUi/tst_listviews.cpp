@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "La.h"
 #include "O_OListModel.h"
 #include "O_OListView.h"
@@ -170,14 +171,14 @@ void tst_ListViews::reusedRowsShowTheirNewRow()
     list->setParentItem(window.contentItem());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(itemAt(list, 0), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(itemAt(list, 0), TestSupport::hangLimitMs);
     QSet<QQuickItem*> made;
     for (int row = 0; row < 5; ++row)
         made << itemAt(list, row);
     bool sawReuse = false;
     for (int row : {50, 120, 7, 199, 60}) {
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));  // Beginning
-        QTRY_VERIFY_WITH_TIMEOUT(itemAt(list, row), TestSupport::hangLimitMs);
+        KTRY_VERIFY_WITH_TIMEOUT(itemAt(list, row), TestSupport::hangLimitMs);
         for (int visible = row; visible < qMin(row + 5, 200); ++visible) {
             auto item = qobject_cast<IndexRow*>(itemAt(list, visible));
             QVERIFY(item);
@@ -234,7 +235,7 @@ void tst_ListViews::listViewShowsItsModel()
     list->setScrollBar(Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(itemAt(list->listView, 1), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(itemAt(list->listView, 1), TestSupport::hangLimitMs);
     QCOMPARE(qobject_cast<SizedRow*>(itemAt(list->listView, 1))->index(), 1);
 }
 
@@ -260,7 +261,7 @@ void tst_ListViews::oldListRefreshAndButtons()
     // 10 rows of 31 px: the rows past the view and its cache have no delegate.
     list->listView->setProperty("cacheBuffer", 0);
     list->setRowCountButton(10);
-    QTRY_VERIFY_WITH_TIMEOUT(itemAt(list->listView, 0), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(itemAt(list->listView, 0), TestSupport::hangLimitMs);
     calls.clear();
     list->setRowCountButton(10);
     QVERIFY(calls.size() >= 2);
@@ -279,7 +280,7 @@ void tst_ListViews::treeViewRows()
     tree->listView->setProperty("model", 2);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(itemAt(tree->listView, 1), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(itemAt(tree->listView, 1), TestSupport::hangLimitMs);
     QCOMPARE(itemAt(tree->listView, 1)->size(), QSizeF(200, 30));
 }
 

@@ -4,6 +4,7 @@
 // values and pixels driven through mouse events, their timers through the
 // timer's slot, and what they draw checked on images.
 
+#include "KTry.h"
 #include "O_OAntLine.h"
 #include "O_OFlowBlock.h"
 #include "O_OFlowBlockAntLine.h"
@@ -647,7 +648,7 @@ void tst_PaintedControls::antLineSpeedAndLength()
     QVERIFY2(timer->remainingTime() <= 20, qPrintable(QString::number(timer->remainingTime())));
     int ticks = 0;
     connect(timer, &QTimer::timeout, this, [&] { ++ticks; });
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 5000);
     line.setLineSpeed(0);
     QCOMPARE(timer->interval(), 20);
 
@@ -851,7 +852,7 @@ void tst_PaintedControls::spinnerStartAndStop()
     QVERIFY(!spinner.timer()->isActive());
     spinner.start();
     QVERIFY(spinner.timer()->isActive());
-    QTRY_VERIFY(spinner.dot(0)->position() != QPointF(80, 40));
+    KTRY_VERIFY(spinner.dot(0)->position() != QPointF(80, 40));
     spinner.stop();
     const QPointF frozen = spinner.dot(0)->position();
     QVERIFY(!spinner.timer()->isActive());

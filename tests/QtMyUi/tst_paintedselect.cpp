@@ -2,6 +2,7 @@
 // driven by real mouse events.
 
 #include "ArcRectangleItem.h"
+#include "KTry.h"
 #include "O_OMouseAreaSelect.h"
 #include "O_OQComboBox.h"
 #include "WaitLimit.h"
@@ -139,14 +140,14 @@ void tst_PaintedSelect::arcRectangleNodeOnlyWhenSomethingShows()
     auto itemData = QQuickItemPrivate::get(&rect);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode != nullptr, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode != nullptr, TestSupport::hangLimitMs);
 
     rect.setColor(Qt::transparent);
-    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode == nullptr, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode == nullptr, TestSupport::hangLimitMs);
     rect.setColor(Qt::blue);
-    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode != nullptr, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode != nullptr, TestSupport::hangLimitMs);
     rect.setWidth(0);
-    QTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode == nullptr, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(itemData->paintNode == nullptr, TestSupport::hangLimitMs);
 }
 
 void tst_PaintedSelect::selectionRectangleLooks()

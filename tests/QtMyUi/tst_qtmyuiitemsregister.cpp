@@ -1,5 +1,6 @@
 // The items that QML documents import by their own module name.
 
+#include "KTry.h"
 #include "O_OLineBottom.h"
 #include "O_OLineLeft.h"
 #include "O_OLineRight.h"
@@ -80,7 +81,7 @@ Item {
     QVERIFY2(root, qPrintable(component.errorString()));
 
     auto find = [&](const char* name) { return root->findChild<QQuickItem*>(name); };
-    QTRY_COMPARE_WITH_TIMEOUT(find("right")->x(), 199.0, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(find("right")->x(), 199.0, TestSupport::hangLimitMs);
     QCOMPARE(find("right")->height(), 100.0);
     QCOMPARE(find("bottom")->y(), 99.0);
     QCOMPARE(find("bottom")->width(), 200.0);

@@ -1,6 +1,7 @@
 // The sectioned list: a QML flickable of sections, each a header over a list
 // of items, stacked and sized by its controller.
 
+#include "KTry.h"
 #include "O_OListViewSection.h"
 #include "O_OListViewSectionButton.h"
 #include "O_OListViewSectionItem.h"
@@ -212,8 +213,8 @@ void tst_SectionedList::itemSizesResizeButDoNotMoveSections()
     QCOMPARE(s.value(2).item->height(), 50.0 + 5 * 70 + 4);
     QCOMPARE(s.value(2).listView->count(), 5);
     // The new items register under the section whose list made them.
-    QTRY_COMPARE_WITH_TIMEOUT(s.value(2).items.size(), 5, TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(s.value(0).items.size(), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(s.value(2).items.size(), 5, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(s.value(0).items.size(), 1, TestSupport::hangLimitMs);
     for (int m = 0; m < 3; ++m)
         for (O_OListViewSectionItem* item : s.value(m).items)
             QCOMPARE(item->section, m);

@@ -2,6 +2,7 @@
 // knob, deferred and repeated state changes, report-only mode and the knob
 // following a resize.
 
+#include "KTry.h"
 #include "O_OSwitchButton.h"
 
 #include <QPainter>
@@ -195,7 +196,7 @@ void tst_SwitchButton::deferredSetCheckedSetsTheLastValue()
         QSignalSpy changed(&sw, &O_OSwitchButton::checkedChanged);
         sw.setChecked(true);
         QVERIFY(!sw.getChecked());
-        QTRY_COMPARE(changed.count(), 1);
+        KTRY_COMPARE(changed.count(), 1);
         QVERIFY(sw.getChecked());
     }
     {

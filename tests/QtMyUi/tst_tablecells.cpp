@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OColors.h"
 #include "O_OTable.h"
 #include "O_OTableBase.h"
@@ -135,7 +136,7 @@ void tst_TableCells::textCellShowsAndFollowsModel()
     QFETCH(QString, document);
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(document)));
-    QTRY_VERIFY_WITH_TIMEOUT(t.base->root->itemAtCell(2, 1), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(t.base->root->itemAtCell(2, 1), TestSupport::hangLimitMs);
     QQuickItem* item = t.base->root->itemAtCell(2, 1);
     QQuickText* text = nullptr;
     if (auto* left = item->findChild<O_OTableTextLeftItem*>())
@@ -143,7 +144,7 @@ void tst_TableCells::textCellShowsAndFollowsModel()
     else if (auto* centre = item->findChild<O_OTableTextCenterItem*>())
         text = centre->text;
     QVERIFY(text);
-    QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("2,1"), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("2,1"), TestSupport::hangLimitMs);
     t.model->setItemText(2, 1, QStringLiteral("edited"));
     QCOMPARE(text->text(), QStringLiteral("edited"));
     // A silent write is not shown until announced.
@@ -164,8 +165,8 @@ void tst_TableCells::textSetBeforeRootWaitsForRoot()
     QVERIFY2(cell.isReady(), qPrintable(cell.errorString()));
     BaseTable t;
     QVERIFY(t.open(&engine, &cell));
-    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0)->text->text(),
+    KTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0)->text->text(),
                               QStringLiteral("1,0"), 1000);
 }
 
@@ -189,7 +190,7 @@ void tst_TableCells::rowGrowsWithLineCount()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableTextLeftItemQml.qml"))));
-    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), TestSupport::hangLimitMs);
     O_OTableTextLeftItem* cell = t.cell<O_OTableTextLeftItem>(1, 0);
     t.model->setItemText(1, 0, QStringLiteral("a\nb\nc"));
     QCOMPARE(cell->shownLineCount, 3);
@@ -205,10 +206,10 @@ void tst_TableCells::markColoursOfLeftCell()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableTextLeftItemQml.qml"))));
-    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextLeftItem>(1, 0), TestSupport::hangLimitMs);
     O_OTableTextLeftItem* odd = t.cell<O_OTableTextLeftItem>(1, 0);
     O_OTableTextLeftItem* even = t.cell<O_OTableTextLeftItem>(2, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(backgroundOf(odd), darkColor, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(backgroundOf(odd), darkColor, TestSupport::hangLimitMs);
     QCOMPARE(backgroundOf(even), lightColor);
 
     t.model->setDataAndEmit(1, 0, true, O_OQTableModel::IsError);
@@ -228,7 +229,7 @@ void tst_TableCells::centreCellFollowsSelection()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableTextCenterItemQml.qml"))));
-    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextCenterItem>(1, 1), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTableTextCenterItem>(1, 1), TestSupport::hangLimitMs);
     O_OTableTextCenterItem* cell = t.cell<O_OTableTextCenterItem>(1, 1);
     QItemSelectionModel* selection = t.model->itemSelectionModel;
     selection->select(t.model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -261,9 +262,9 @@ void tst_TableCells::plcHint()
     for (int r = 0; r < 4; ++r)
         t.model->setData(r, 1, QStringLiteral("hint %1").arg(r), O_OQTableModel::PLCShortcutVarClew);
     t.model->setDataChanged(0, 0, 3, 2);
-    QTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTablePLCItem>(row, column), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(t.cell<O_OTablePLCItem>(row, column), TestSupport::hangLimitMs);
     O_OTablePLCItem* cell = t.cell<O_OTablePLCItem>(row, column);
-    QTRY_COMPARE_WITH_TIMEOUT(cell->clewText->isVisible(), shown, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(cell->clewText->isVisible(), shown, TestSupport::hangLimitMs);
     if (shown)
         QCOMPARE(cell->clewText->text(), QStringLiteral("hint %1").arg(row));
     cell->pooled();
@@ -274,7 +275,7 @@ void tst_TableCells::layoutRequestsAreThrottled()
 {
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableBaseItemQml.qml"))));
-    QTRY_VERIFY_WITH_TIMEOUT(!t.base->layoutPending, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!t.base->layoutPending, TestSupport::hangLimitMs);
     QTest::qWait(20);  // let the last pass of the opening age past the gap
     const qint64 opening = t.base->lastLayout.msecsSinceReference();
     t.base->forceLayout();
@@ -287,7 +288,7 @@ void tst_TableCells::layoutRequestsAreThrottled()
     t.base->forceLayout();
     O_OTableBase::immediateGapMs = gap;
     QCOMPARE(t.base->lastLayout.msecsSinceReference(), first);  // burst: no second pass
-    QTRY_VERIFY_WITH_TIMEOUT(!t.base->layoutPending, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!t.base->layoutPending, TestSupport::hangLimitMs);
     QVERIFY(t.base->lastLayout.msecsSinceReference() >= first + 15);  // the trailing pass
 }
 
@@ -305,7 +306,7 @@ void tst_TableCells::currentRowBelowScrolls()
     QFETCH(double, contentY);
     BaseTable t;
     QVERIFY(t.open(&engine, cellDocument(QStringLiteral("O_OTableBaseItemQml.qml")), 40));
-    QTRY_VERIFY_WITH_TIMEOUT(t.base->root->bottomRow() > 0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(t.base->root->bottomRow() > 0, TestSupport::hangLimitMs);
     const int bottom = t.base->root->bottomRow();
     QCOMPARE(t.base->root->contentY(), 0.0);
     t.model->itemSelectionModel->setCurrentIndex(
@@ -337,7 +338,7 @@ void tst_TableCells::quickItemTableShowsTextAndSizesColumns()
     emit table->modelChanged();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<O_OTableItemText*>(table->itemAtCell(1, 2)), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(qobject_cast<O_OTableItemText*>(table->itemAtCell(1, 2)), TestSupport::hangLimitMs);
     auto* cell = qobject_cast<O_OTableItemText*>(table->itemAtCell(1, 2));
     QCOMPARE(cell->textInput->text(), QStringLiteral("1,2"));
     QCOMPARE(cell->implicitWidth(), 100.0);
@@ -371,7 +372,7 @@ void tst_TableCells::basicCellTakesEqualShareAndMarks()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* view = static_cast<O_OTableView*>(table.get());
-    QTRY_VERIFY_WITH_TIMEOUT(
+    KTRY_VERIFY_WITH_TIMEOUT(
         qobject_cast<O_OTableBasicTextCenterItem*>(view->itemAtCell(1, 1)), TestSupport::hangLimitMs);
     auto* cell = qobject_cast<O_OTableBasicTextCenterItem*>(view->itemAtCell(1, 1));
     QCOMPARE(cell->implicitWidth(), 100.0);

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "La.h"
 #include "O_OListViewItem.h"
 #include "O_OTableBasic.h"
@@ -193,7 +194,7 @@ void tst_TableViews::cellAtPos()
     QVERIFY(table);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
     QCOMPARE(table->cellAtPos(position, includeSpacing), cell);
     QCOMPARE(table->cellAtPos(position.x(), position.y(), includeSpacing), cell);
 }
@@ -203,7 +204,7 @@ void tst_TableViews::itemAtCellTakesRowFirst()
     O_OTableBasic* table = makeTable(20, 3);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
 
     auto cell = qobject_cast<CountingCell*>(table->itemAtCell(2, 1));
     QVERIFY(cell);
@@ -259,7 +260,7 @@ void tst_TableViews::positionViewAtRow()
     O_OTableBasic* table = makeTable(rows, 3);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
     if (row == 10) {  // start from further down so the view walks back up
         table->setContentY(1500);
         QCoreApplication::processEvents();
@@ -321,7 +322,7 @@ void tst_TableViews::ensureRowVisible()
     O_OTableBasic* table = makeTable(rows, 3);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
     table->setContentY(startY);
     QCoreApplication::processEvents();
     const double before = table->contentY();
@@ -346,7 +347,7 @@ void tst_TableViews::dataChangedRefreshesLoadedCells()
     O_OTableBasic* table = makeTable(40, 3);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
 
     QMap<QQuickItem*, int> before;
     for (int r = table->topRow(); r <= table->bottomRow(); ++r)
@@ -367,7 +368,7 @@ void tst_TableViews::dataChangedRefreshesLoadedCells()
     GridModel other(5, 3);
     table->setProperty("model", QVariant::fromValue<QObject*>(&other));
     table->setProperty("model", QVariant::fromValue<QObject*>(model.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(table->topRow() == 0, TestSupport::hangLimitMs);
     auto first = qobject_cast<CountingCell*>(table->itemAtCell(0, 0));
     QVERIFY(first);
     const int reads = first->reads;
@@ -386,10 +387,10 @@ void tst_TableViews::autoHeight()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     model->resize(3);
-    QTRY_COMPARE_WITH_TIMEOUT(table->height(), 92.0, TestSupport::hangLimitMs); // 3 rows of 30 and two gaps
+    KTRY_COMPARE_WITH_TIMEOUT(table->height(), 92.0, TestSupport::hangLimitMs); // 3 rows of 30 and two gaps
     table->setAutoHeight(false);
     model->resize(1);
-    QTRY_COMPARE_WITH_TIMEOUT(table->contentHeight(), 30.0, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(table->contentHeight(), 30.0, TestSupport::hangLimitMs);
     QCOMPARE(table->height(), 92.0);
 }
 

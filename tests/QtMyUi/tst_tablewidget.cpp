@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OTableBase.h"
 #include "O_OTableBaseModel.h"
 #include "O_OTableView.h"
@@ -102,7 +103,7 @@ void tst_TableWidget::pressSelectsOneRow()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(5, 1), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(5, 1), TestSupport::hangLimitMs);
     f.selection()->select(f.model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.tableRow(5));
     QCOMPARE(f.selectedRows(), QList<int>{5});
@@ -113,7 +114,7 @@ void tst_TableWidget::ctrlPressAddsRow()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(8, 1), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(8, 1), TestSupport::hangLimitMs);
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.tableRow(5));
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::ControlModifier, f.tableRow(8));
     QCOMPARE(f.selectedRows(), (QList<int>{5, 8}));
@@ -123,7 +124,7 @@ void tst_TableWidget::dragAddsRowsOnly()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(6, 1), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(6, 1), TestSupport::hangLimitMs);
     QTest::mousePress(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.tableRow(2));
     QTest::mouseMove(f.view.get(), f.tableRow(4));
     QTest::mouseMove(f.view.get(), f.tableRow(6));
@@ -139,7 +140,7 @@ void tst_TableWidget::pressOnLastRowSelectsNothing()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(9, 1), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(f.widget->tableBase->root->itemAtCell(9, 1), TestSupport::hangLimitMs);
     f.selection()->select(f.model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.tableRow(9));
     QVERIFY(f.selectedRows().isEmpty());
@@ -167,7 +168,7 @@ void tst_TableWidget::columnHeaderClickClears()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->columnHeader->root->itemAtCell(0, 0), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(f.widget->columnHeader->root->itemAtCell(0, 0), TestSupport::hangLimitMs);
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
     f.selection()->setCurrentIndex(f.model->index(3, 1), QItemSelectionModel::NoUpdate);
     QTest::mouseClick(f.view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 15));
@@ -179,7 +180,7 @@ void tst_TableWidget::rowHeaderToggles()
 {
     WidgetFixture f;
     QVERIFY(f.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(f.widget->rowHeader->root->itemAtCell(4, 0), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(f.widget->rowHeader->root->itemAtCell(4, 0), TestSupport::hangLimitMs);
     QTest::mousePress(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.headerRow(3));
     QCOMPARE(f.selectedRows(), QList<int>{3});
     QTest::mouseMove(f.view.get(), f.headerRow(3) + QPoint(0, 5));
@@ -196,11 +197,11 @@ void tst_TableWidget::dragPastBottomScrolls()
     WidgetFixture f;
     QVERIFY(f.open(&engine, 40));
     O_OTableView* table = f.widget->tableBase->root;
-    QTRY_VERIFY_WITH_TIMEOUT(table->itemAtCell(2, 1), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(table->itemAtCell(2, 1), TestSupport::hangLimitMs);
     QCOMPARE(table->flickDeceleration(), 3000.0);
     QTest::mousePress(f.view.get(), Qt::LeftButton, Qt::NoModifier, f.tableRow(2));
     QTest::mouseMove(f.view.get(), QPoint(200, 405));
-    QTRY_VERIFY_WITH_TIMEOUT(table->contentY() > 0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(table->contentY() > 0, TestSupport::hangLimitMs);
     QTest::mouseRelease(f.view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 405));
 }
 
@@ -212,8 +213,8 @@ void tst_TableWidget::rowHeaderDragRowIsPerWidget()
     WidgetFixture b;
     QVERIFY(a.open(&engine));
     QVERIFY(b.open(&engine));
-    QTRY_VERIFY_WITH_TIMEOUT(a.widget->rowHeader->root->itemAtCell(4, 0), TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(b.widget->rowHeader->root->itemAtCell(4, 0), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(a.widget->rowHeader->root->itemAtCell(4, 0), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(b.widget->rowHeader->root->itemAtCell(4, 0), TestSupport::hangLimitMs);
     QTest::mousePress(a.view.get(), Qt::LeftButton, Qt::NoModifier, a.headerRow(3));
     QTest::mouseClick(b.view.get(), Qt::LeftButton, Qt::NoModifier, b.headerRow(4));
     QCOMPARE(a.widget->rowHeaderDragRow, 3);

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OMenu.h"
 #include "O_OMouseAreaSelect.h"
 #include "O_OTextField.h"
@@ -207,7 +208,7 @@ void loadField(LoadedField& loaded)
     loaded.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&loaded.window));
     QVERIFY(loaded.field->menuController);
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.field->menuController->menuItems.size(), 6, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(loaded.field->menuController->menuItems.size(), 6, TestSupport::hangLimitMs);
 }
 }
 
@@ -237,7 +238,7 @@ void tst_TextEditors::menuEntries()
     emit loaded.items().value(3)->clicked();  // Delete
     QCOMPARE(field->text(), QString(" world"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("clip"));
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.items().value(4)->isEnabled(), TestSupport::hangLimitMs); // undo
+    KTRY_VERIFY_WITH_TIMEOUT(loaded.items().value(4)->isEnabled(), TestSupport::hangLimitMs); // undo
     emit loaded.items().value(4)->clicked();
     QCOMPARE(field->text(), QString("hello world"));
     QVERIFY(loaded.items().value(5)->isEnabled());  // redo
@@ -252,12 +253,12 @@ void tst_TextEditors::eachEntryActsOnce()
     O_OTextField* field = loaded.field.get();
     QQuickMenu* menu = field->menuQml;
     QGuiApplication::clipboard()->setText("xy");
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.items().value(2)->isEnabled(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(loaded.items().value(2)->isEnabled(), TestSupport::hangLimitMs);
 
     // Setting the menu again must not wire its items a second time.
     field->set_menuQml(nullptr);
     field->set_menuQml(menu);
-    QTRY_COMPARE_WITH_TIMEOUT(field->menuController->menuItems.size(), 6, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(field->menuController->menuItems.size(), 6, TestSupport::hangLimitMs);
 
     emit loaded.items().value(2)->clicked();
     QCOMPARE(field->text(), QString("xy"));

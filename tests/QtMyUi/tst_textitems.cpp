@@ -1,6 +1,7 @@
 // Text items: the alignments each label fixes, and how the auto-fitting
 // labels choose their drawn size.
 
+#include "KTry.h"
 #include "O_OTextAuto.h"
 #include "O_OTextAutoBottom.h"
 #include "O_OTextAutoCenter.h"
@@ -400,21 +401,21 @@ void tst_TextItems::groupSharesTheSizeAllFitAt()
     for (const auto& label : group.labels)
         texts.add(label.get());
     const int least = alone.last();
-    QTRY_COMPARE(group.sizes(), (QList<int>{least, least, least}));
+    KTRY_COMPARE(group.sizes(), (QList<int>{least, least, least}));
     QCOMPARE(texts.pixelSize(), least);
     QCOMPARE(sized.count(), 1);
 
     for (const auto& label : group.labels)
         label->setSize(box * 2);
-    QTRY_VERIFY2(texts.pixelSize() > least, qPrintable(QString::number(texts.pixelSize())));
+    KTRY_VERIFY2(texts.pixelSize() > least, qPrintable(QString::number(texts.pixelSize())));
     const int grown = texts.pixelSize();
-    QTRY_COMPARE(group.sizes(), (QList<int>{grown, grown, grown}));
+    KTRY_COMPARE(group.sizes(), (QList<int>{grown, grown, grown}));
 
     group.labels.back()->setVisible(false);
-    QTRY_VERIFY2(texts.pixelSize() > grown, qPrintable(QString::number(texts.pixelSize())));
+    KTRY_VERIFY2(texts.pixelSize() > grown, qPrintable(QString::number(texts.pixelSize())));
     group.labels.pop_back();
     const int shown = texts.pixelSize();
-    QTRY_COMPARE(group.sizes(), (QList<int>{shown, shown}));
+    KTRY_COMPARE(group.sizes(), (QList<int>{shown, shown}));
 }
 
 // Captions join the group of the tool bar they sit in once they are in its
@@ -436,7 +437,7 @@ void tst_TextItems::captionsOfOneToolBarShareOneSize()
     file.setText(QStringLiteral("File"));
     backup.setText(QStringLiteral("Backup"));
     outside.setText(QStringLiteral("File"));
-    QTRY_COMPARE(drawnPixelSize(&file), drawnPixelSize(&backup));
+    KTRY_COMPARE(drawnPixelSize(&file), drawnPixelSize(&backup));
     QVERIFY2(drawnPixelSize(&outside) > drawnPixelSize(&file),
              qPrintable(QString("%1 %2").arg(drawnPixelSize(&outside)).arg(drawnPixelSize(&file))));
 }
@@ -456,8 +457,8 @@ void tst_TextItems::memberTooLongEvenAtTheFloorIsCutAtTheGroupsSize()
     O_OTextGroup texts;
     for (const auto& label : group.labels)
         texts.add(label.get());
-    QTRY_COMPARE(texts.pixelSize(), file);
-    QTRY_COMPARE(group.sizes(), (QList<int>{file, file}));
+    KTRY_COMPARE(texts.pixelSize(), file);
+    KTRY_COMPARE(group.sizes(), (QList<int>{file, file}));
     QVERIFY(group.labels.back()->truncated());
 }
 

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "WaitLimit.h"
 #include <Ui.h>
 
@@ -159,7 +160,7 @@ void tst_UiCreate::createListViewWithDelegate()
     auto* content = view->property("contentItem").value<QQuickItem*>();
     QVERIFY(content);
     QList<TestDelegate*> delegates;
-    QTRY_COMPARE_WITH_TIMEOUT((delegates = delegatesIn(content)).size(), 3, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT((delegates = delegatesIn(content)).size(), 3, TestSupport::hangLimitMs);
     for (TestDelegate* delegate : delegates) {
         auto* row = delegate->modelItem.value<QObject*>();
         QVERIFY2(row, "the delegate got no model object through modelItem");
@@ -240,7 +241,7 @@ void tst_UiCreate::failedCreationLeavesFreshComponent()
     QVERIFY(!object);
     QVERIFY(Ui::instance()->component != failed);
     QCOMPARE(Ui::instance()->component->status(), QQmlComponent::Null);
-    QTRY_VERIFY_WITH_TIMEOUT(!failed, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!failed, TestSupport::hangLimitMs);
 
     QScopedPointer<QObject> next(Ui::instance()->create(Ui::Button));
     QVERIFY2(next, "the creation after a failed one must succeed");

@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "KTry.h"
 #include "O_ODeviceModbusBase.h"
 #include "O_OTcpSocket2.h"
 #include "PriorityGroup.h"
@@ -41,19 +42,19 @@ void tst_O_OTcpClient2::reconnectsWithOneSocket()
     QVERIFY(link.findChildren<QTimer*>().contains(link.reconnectTimer()));
     // Several refusals go by without giving up.
     QSignalSpy refusals(socket, &QAbstractSocket::errorOccurred);
-    QTRY_VERIFY_WITH_TIMEOUT(refusals.size() >= 3, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(refusals.size() >= 3, 10000);
     QVERIFY(link.reconnectTimer()->isActive());
 
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, port));
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
     QVERIFY(!link.reconnectTimer()->isActive());
     QTcpSocket* first = server.nextPendingConnection();
     first->abort(); // the server drops the link
 
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
     QCOMPARE(link.socket, socket);
     QCOMPARE(link.findChildren<QTcpSocket*>().size(), 1);
 }
@@ -64,20 +65,20 @@ void tst_O_OTcpClient2::secondConnectKeepsTheSocket()
     QVERIFY(server.listen(QHostAddress::LocalHost));
     O_OTcpClient2 link(nullptr, retryMs);
     link.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
     QTcpSocket* const socket = link.socket;
     link.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
     QCOMPARE(link.socket, socket);
     QCOMPARE(link.findChildren<QTcpSocket*>().size(), 1);
     // Administrator, socket and its reconnection: nothing more was made.
     QCOMPARE(link.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size(), 3);
-    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
     // Another host: the same socket goes there, and stays there.
     QTcpServer other;
     QVERIFY(other.listen(QHostAddress::LocalHost));
     link.connectToHost(QStringLiteral("127.0.0.1"), other.serverPort());
-    QTRY_VERIFY_WITH_TIMEOUT(other.hasPendingConnections(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(other.hasPendingConnections(), 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, 10000);
     QCOMPARE(socket->peerPort(), other.serverPort());
     QCOMPARE(link.socket, socket);
 }
@@ -95,16 +96,16 @@ void tst_O_OTcpClient2::socketFeedsGroupZero()
     QCOMPARE(device.qtComAdmin.data(), link.administrator);
     QCOMPARE(device.priorityGroup.data(), link.administrator->priorityGroups.value(0));
     link.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
     QTcpSocket* peer = server.nextPendingConnection();
-    QTRY_COMPARE_WITH_TIMEOUT(link.socket->state(), QAbstractSocket::ConnectedState, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(link.socket->state(), QAbstractSocket::ConnectedState, 10000);
 
     QSignalSpy done(device.priorityGroup.data(), &PriorityGroup::deleteAndWrited);
     device.getWordTCP(7, 0, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(peer->bytesAvailable(), qint64(12), 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(peer->bytesAvailable(), qint64(12), 10000);
     QCOMPARE(peer->readAll().toHex(), QByteArray("000000000006010300000001"));
     peer->write(QByteArray::fromHex("000000000005010302002a"));
-    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 10000);
     QVERIFY(device.priorityGroup->sendersList.isEmpty());
 }
 

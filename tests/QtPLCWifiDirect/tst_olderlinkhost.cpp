@@ -3,6 +3,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "KTry.h"
 #include "O_OLinkHost.h"
 #include "O_OPLCIdentification.h"
 #include "O_OPLCWifiDirectDevice.h"
@@ -75,9 +76,9 @@ void tst_OlderLinkHost::onlineReachesTheHost()
             controller.write("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
     });
     controller.connectToHost(QHostAddress::LocalHost, device.server->serverPort());
-    QTRY_COMPARE(states, (QList<bool>{false, true}));
+    KTRY_COMPARE(states, (QList<bool>{false, true}));
     controller.disconnectFromHost();
-    QTRY_COMPARE(states, (QList<bool>{false, true, false}));
+    KTRY_COMPARE(states, (QList<bool>{false, true, false}));
 }
 
 QTEST_MAIN(tst_OlderLinkHost)

@@ -3,6 +3,7 @@
 // scripted changes and write faults. The device runs on the real TCP
 // client and link scheduler.
 
+#include "KTry.h"
 #include "ModbusRig.h"
 #include "RigZoneFixture.h"
 #include "O_OComAdminPlus.h"
@@ -351,7 +352,7 @@ void tst_XM_RIG_Device::countingWithLateAcknowledgements()
     QCOMPARE(zone.device.countTotal, 3);
     // Looked at every 10 ms, as this case was written: the replies counted
     // next come in while the test sleeps, not with the acknowledgements.
-    QTRY_COMPARE_WITH_TIMEOUT(ratios.count(), 3, waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(ratios.count(), 3, waitMs);
     QVERIFY(received.count() >= 3);
     QCOMPARE(ratios.at(0).at(0).toDouble(), 1.0 / 3);
     QCOMPARE(ratios.at(1).at(0).toDouble(), 2.0 / 3);

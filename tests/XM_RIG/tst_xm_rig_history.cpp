@@ -2,6 +2,7 @@
 // clock set by the test (midnight is crossed through it), driven in its own
 // thread by blocking calls.
 
+#include "KTry.h"
 #include "RigTestSupport.h"
 #include "ThreadSpy.h"
 #include "XM_RIG_History.h"
@@ -406,21 +407,29 @@ void tst_XM_RIG_History::listingRemovesTheOldestDayButNeverToday()
         setFolderTime(QStringLiteral("history/") + name,
                       QDate(2024, 3, 1).startOfDay().addDays(name == QLatin1String("2024-02-20") ? -5 : 0));
     }
-    XM_RIG_History* raw = new XM_RIG_History(nullptr, [] { return QDateTime::fromMSecsSinceEpoch(nowMs); }, 60000);
-    TestSupport::ThreadSpy listed(raw, &XM_RIG_History::dirInfoChanged);
-    History history(raw);
-    QTRY_COMPARE(listed.count(), 1);
+    History history = makeHistory();
+    // The listing is the first thing the history's thread does, and it may
+    // be done before a spy made here could hear it: a call queued behind it
+    // finds what it listed.
+    QStringList days;
+    call(history.get(), [&] { days = history->loaded.keys(); });
     const QStringList left = QDir(QStringLiteral("history")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCOMPARE(left.size(), 30);
     QVERIFY(!left.contains(QStringLiteral("2024-02-20")));
     QVERIFY(!left.contains(removed));
     QVERIFY(left.contains(QStringLiteral("notes")));
     QVERIFY(left.contains(today.toString(QStringLiteral("yyyy-MM-dd"))) || today != QDate(2024, 1, 1));
-    QStringList days = listed.first().at(0).toStringList();
     days.sort();
     QStringList expected = left;
     expected.sort();
     QCOMPARE(days, expected);
+    // What the window is told: listed again, the same days, none removed.
+    TestSupport::ThreadSpy listed(history.get(), &XM_RIG_History::dirInfoChanged);
+    call(history.get(), [&] { history->refreshDirInfo(); });
+    WAIT_COMPARE(listed.count(), 1);
+    QStringList said = listed.first().at(0).toStringList();
+    said.sort();
+    QCOMPARE(said, expected);
 }
 
 void tst_XM_RIG_History::readingChannelFiles_data()
@@ -453,7 +462,7 @@ void tst_XM_RIG_History::readingChannelFiles()
     // The files are read once; a second request is served from memory.
     QFile::remove(QStringLiteral("history/2024-03-01/2区/3路.dat"));
     call(history.get(), [&] { history->readFile(QStringLiteral("2024-03-01"), 1, 2, true); });
-    QTRY_COMPARE(spy.count(), read ? 2 : 0);
+    KTRY_COMPARE(spy.count(), read ? 2 : 0);
     if (!read)
         return;
     const auto list = spy.first().at(3).value<XM_RIG_History::SaveList>();
@@ -498,7 +507,7 @@ void tst_XM_RIG_History::tryReadFileLeavesALoadedDayAlone()
         history->tryReadFile(QStringLiteral("2024-03-01"));
         history->tryReadFile(QStringLiteral("2024-03-02"));
     });
-    QTRY_COMPARE(spy.count(), 1);
+    KTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.first().mid(0, 3), (QList<QVariant>{QStringLiteral("2024-03-02"), 3, 8}));
 }
 

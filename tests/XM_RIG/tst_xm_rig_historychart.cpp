@@ -3,6 +3,7 @@
 // the record path shared with the live chart; and the header of the
 // history chart window.
 
+#include "KTry.h"
 #include "RigTestSupport.h"
 #include "XM_RIG_CustomPlotHistory.h"
 #include "XM_RIG_HistoryCustomPlotWindow.h"
@@ -81,7 +82,7 @@ void tst_XM_RIG_HistoryChart::recordedDayIsPlotted()
                     chart.setDate(samples);
             });
     RigTest::call(history.get(), [&] { history->readFile(XM_RIG_History::dayName(day), 3, 6, true); });
-    QTRY_COMPARE(chart.customPlot->graph(0)->dataCount(), 2);
+    KTRY_COMPARE(chart.customPlot->graph(0)->dataCount(), 2);
     QCOMPARE(points(chart, 0), (Points{{28800, 1500}, {28801.5, 1600}}));
     QCOMPARE(chart.customPlot->xAxis->range().lower, 28561.5);
     QCOMPARE(chart.customPlot->xAxis->range().upper, 28801.5);
@@ -193,7 +194,7 @@ void tst_XM_RIG_HistoryChart::windowHeader()
     QCOMPARE(window.zoneText->text(), zoneText);
     QCOMPARE(window.channelText->text(), channelText);
     // Three equal names over the left half of a 35 px header.
-    QTRY_COMPARE(window.channelText->width(), 150.0);
+    KTRY_COMPARE(window.channelText->width(), 150.0);
     QCOMPARE(window.channelText->height(), 35.0);
     QCOMPARE(window.channelText->mapToScene(QPointF()).x(), 300.0);
 }

@@ -4,6 +4,7 @@
 // late read of another day or area kept out, the export of "<day>报表"
 // through the file-name seam, and enlarging a chart.
 
+#include "KTry.h"
 #include "O_OItemDelegateTextFrame.h"
 #include "O_OButtonCenterTextImage.h"
 #include "O_OFrame.h"
@@ -114,7 +115,7 @@ void tst_XM_RIG_HistoryWindow::opensOnTheNewestDayWithFittingAxes()
 {
     QCOMPARE(window->selectedDay, QStringLiteral("2024-03-08"));
     XM_RIG_CustomPlotHistory* chart = window->charts.at(0);
-    QTRY_COMPARE(points(chart), 1);
+    KTRY_COMPARE(points(chart), 1);
     QCOMPARE(firstValue(chart), 900.0);
     QVERIFY2(chart->customPlot->yAxis->range().contains(900.0),
              qPrintable(QStringLiteral("y %1..%2").arg(chart->customPlot->yAxis->range().lower).arg(chart->customPlot->yAxis->range().upper)));
@@ -124,14 +125,14 @@ void tst_XM_RIG_HistoryWindow::opensOnTheNewestDayWithFittingAxes()
 void tst_XM_RIG_HistoryWindow::aDayAndAnAreaFillTheCharts()
 {
     window->selectDay(QStringLiteral("2024-03-07"));
-    QTRY_COMPARE(points(window->charts.at(0)), 2);
-    QTRY_COMPARE(points(window->charts.at(1)), 1);
+    KTRY_COMPARE(points(window->charts.at(0)), 2);
+    KTRY_COMPARE(points(window->charts.at(1)), 1);
     QCOMPARE(points(window->charts.at(2)), 0);
     QCOMPARE(firstValue(window->charts.at(1)), 200.0);
     // Area 2 has channel 1 only: channel 2 no longer shows area 1's curve.
     window->selectArea(1);
     QCOMPARE(points(window->charts.at(1)), 0);
-    QTRY_COMPARE(points(window->charts.at(0)), 1);
+    KTRY_COMPARE(points(window->charts.at(0)), 1);
     QCOMPARE(firstValue(window->charts.at(0)), 300.0);
     QCOMPARE(window->areaButtons.at(1)->frame->color(), QColor(0xAD, 0xD8, 0xE6));
     QCOMPARE(window->areaButtons.at(0)->frame->color(), QColor(Qt::transparent));
@@ -144,7 +145,7 @@ void tst_XM_RIG_HistoryWindow::axesFitTheChosenDay()
     window->selectDay(QStringLiteral("2024-03-07"));
     window->selectArea(0);
     XM_RIG_CustomPlotHistory* chart = window->charts.at(0);
-    QTRY_COMPARE(points(chart), 2);
+    KTRY_COMPARE(points(chart), 2);
     const QCPRange x = chart->customPlot->xAxis->range();
     const QCPRange y = chart->customPlot->yAxis->range();
     QVERIFY2(x.lower <= 28800.0 && x.upper >= 28801.0, qPrintable(QStringLiteral("x %1..%2").arg(x.lower).arg(x.upper)));
@@ -156,7 +157,7 @@ void tst_XM_RIG_HistoryWindow::lateReadOfAnotherDayIsKeptOut()
 {
     window->selectDay(QStringLiteral("2024-03-07"));
     window->selectArea(0);
-    QTRY_COMPARE(points(window->charts.at(0)), 2);
+    KTRY_COMPARE(points(window->charts.at(0)), 2);
     XM_RIG_History::SaveList other{XM_RIG_History::SaveData{1000, 0, 5}};
     emit history->readedFile(QStringLiteral("2024-03-08"), 0, 0, other);
     emit history->readedFile(QStringLiteral("2024-03-07"), 1, 0, other);
@@ -178,7 +179,7 @@ void tst_XM_RIG_HistoryWindow::exportProposesTheDaysReport()
     emit qobject_cast<QQuickAbstractButton*>(window->exportButton->background)->clicked();
     QCOMPARE(proposed, QStringLiteral("2024-03-07报表.xlsx"));
     const QString written = QDir::current().filePath(QStringLiteral("2024-03-07报表.xlsx"));
-    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() && said.last().at(0).toString().startsWith(QStringLiteral("报表已写入")), 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() && said.last().at(0).toString().startsWith(QStringLiteral("报表已写入")), 20000);
     QCOMPARE(said.last().at(0).toString(), QStringLiteral("报表已写入 ") + QDir::toNativeSeparators(written));
     const QJsonObject book = RigTest::readBack(written);
     QVERIFY(!book.value(QStringLiteral("sheets")).toArray().isEmpty());
@@ -193,7 +194,7 @@ void tst_XM_RIG_HistoryWindow::exportAddsTheEnding()
     };
     TestSupport::ThreadSpy said(history.get(), &XM_RIG_History::excelMessage);
     emit qobject_cast<QQuickAbstractButton*>(window->exportButton->background)->clicked();
-    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() && said.last().at(0).toString().startsWith(QStringLiteral("报表已写入")), 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() && said.last().at(0).toString().startsWith(QStringLiteral("报表已写入")), 20000);
     QVERIFY(QFileInfo(QStringLiteral("march.xlsx")).size() > 0);
     QVERIFY(!QFileInfo::exists(QStringLiteral("march")));
 }
@@ -219,7 +220,7 @@ void tst_XM_RIG_HistoryWindow::exportSaysItIsWritingAtOnce()
     }
     held.release();
     QCOMPARE(first, QStringLiteral("正在写入报表 ") + QDir::toNativeSeparators(path) + QChar(0x2026));
-    QTRY_VERIFY_WITH_TIMEOUT(!all.isEmpty() && all.last().at(0).toString().startsWith(QStringLiteral("报表已写入")), 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(!all.isEmpty() && all.last().at(0).toString().startsWith(QStringLiteral("报表已写入")), 20000);
 }
 
 void tst_XM_RIG_HistoryWindow::exportWithNothingRecordedSaysWhy()

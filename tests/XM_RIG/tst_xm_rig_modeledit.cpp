@@ -4,6 +4,7 @@
 // request carrying the model's stored work mode, the step programme's run
 // and stop requests, and the send bar's percentage.
 
+#include "KTry.h"
 #include "O_OButtonCenterTextImage.h"
 #include "O_OItemDelegateTextFrame.h"
 #include "O_OLineEdit2.h"
@@ -233,7 +234,7 @@ void tst_XM_RIG_ModelEdit::aBurstOfEditsIsSavedOnceAfterTheLast()
                  qPrintable(QString::number(i)));
         QVERIFY(!QFileInfo::exists(fileName));
     }
-    QTRY_VERIFY(QFileInfo::exists(fileName));
+    KTRY_VERIFY(QFileInfo::exists(fileName));
     QVERIFY(!editor->saveTimer.isActive());
     QList<File::EditData> read = File::defaults();
     QVERIFY(File::readEditFile(read, nullptr, fileName));
@@ -349,7 +350,7 @@ void tst_XM_RIG_ModelEdit::damagedFileIsSaidToWhoeverConnectsAfterConstruction()
     file.close();
     auto editor = makeEditor();
     QSignalSpy message(editor.get(), &Editor::message);
-    QTRY_COMPARE(message.count(), 1);
+    KTRY_COMPARE(message.count(), 1);
     QVERIFY(!message.first().first().toString().isEmpty());
     QCOMPARE(editor->editDatas.at(2).remark, File::defaults().at(2).remark);
 }

@@ -3,6 +3,7 @@
 // next row and 20 more bytes in the file, the row texts and colours, and
 // the filter row, whose choices leave the list as it is.
 
+#include "KTry.h"
 #include "O_OColors.h"
 #include "O_OLineEditFrameAuto.h"
 #include "O_OListViewOld.h"
@@ -123,10 +124,10 @@ void tst_XM_RIG_NotificationWindow::storedAndNewRows()
     log.addNotification(2, 4, 4);
     QCOMPARE(added.count(), 1);
     QCOMPARE(added.first().first().toInt(), 2);
-    QTRY_COMPARE(fileBytes(), stored + record(noon + 2000, 2, 4, 4));
-    QTRY_VERIFY(row(window, rowIndex));
+    KTRY_COMPARE(fileBytes(), stored + record(noon + 2000, 2, 4, 4));
+    KTRY_VERIFY(row(window, rowIndex));
     XM_RIG_NotificationItem* item = row(window, rowIndex);
-    QTRY_COMPARE(item->dateText->text(), date);
+    KTRY_COMPARE(item->dateText->text(), date);
     QCOMPARE(item->zoneText->text(), zone);
     QCOMPARE(item->channelText->text(), channel);
     QCOMPARE(item->detailText->text(), detail);
@@ -154,7 +155,7 @@ void tst_XM_RIG_NotificationWindow::filterRowLeavesTheListWhole()
                             QStringLiteral("起始时间:"), QStringLiteral("结束时间:")};
     for (int i = 0; i < controls.size(); ++i) {
         QQuickItem* control = controls.at(i);
-        QTRY_VERIFY(control->width() > 0);
+        KTRY_VERIFY(control->width() > 0);
         QCOMPARE(control->height(), 45.0);
         // The name sits in the cell's left half, as wide as its control.
         const QList<QQuickItem*> cell = control->parentItem()->childItems();

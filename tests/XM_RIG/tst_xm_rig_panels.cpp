@@ -2,6 +2,7 @@
 // clicks and keystrokes reported), the zone summary's counters and pass
 // rate, and the channel status image with its captions.
 
+#include "KTry.h"
 #include "O_OLineEdit2.h"
 #include "O_ORadioButton.h"
 #include "O_OTextCenterAuto.h"
@@ -166,7 +167,7 @@ void tst_XM_RIG_Panels::globalTyping()
     auto edit = static_cast<O_OLineEdit2*>(table->items.at(1));
     QSignalSpy edits(table, &XM_RIG_TableGlobal::textEdit);
     w.click(edit);
-    QTRY_VERIFY(edit->hasActiveFocus());
+    KTRY_VERIFY(edit->hasActiveFocus());
     edit->selectAll();
     w.key(Qt::Key_Backspace);
     w.type(QStringLiteral("150"));

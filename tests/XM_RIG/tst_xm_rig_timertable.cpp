@@ -3,6 +3,7 @@
 // actions in order, waits, countdown, start and stop while a step waits,
 // and steps longer than one timer can wait.
 
+#include "KTry.h"
 #include "O_OLineEdit2.h"
 #include "O_OTextCenterAuto.h"
 #include "RigScreenSupport.h"
@@ -143,7 +144,7 @@ void tst_XM_RIG_TimerTable::choiceFitsItsRow()
     auto* shown = qobject_cast<QQuickTextInput*>(p->table->rowItem(0)->comboBox->contentItem());
     QVERIFY(shown);
     const qreal room = shown->height() - shown->topPadding() - shown->bottomPadding();
-    QTRY_VERIFY2(shown->contentHeight() > 0 && shown->contentHeight() <= room,
+    KTRY_VERIFY2(shown->contentHeight() > 0 && shown->contentHeight() <= room,
                  qPrintable(QStringLiteral("a %1 px line in %2 px").arg(shown->contentHeight()).arg(room)));
 }
 
@@ -158,7 +159,7 @@ void tst_XM_RIG_TimerTable::rowEditsWriteTheSteps()
     QVERIFY(row->secondsRow->isVisible());
 
     p->w.click(row->secondsEdit);
-    QTRY_VERIFY(row->secondsEdit->hasActiveFocus());
+    KTRY_VERIFY(row->secondsEdit->hasActiveFocus());
     row->secondsEdit->selectAll();
     p->w.type(QStringLiteral("12"));
     QCOMPARE(p->table->steps.at(4).seconds, 12);
@@ -185,7 +186,7 @@ void tst_XM_RIG_TimerTable::runOfTwoPasses()
     p->set({{1, 10}, {2, 5}}, 2);
     Journal j(p->table);
     p->table->start();
-    QTRY_VERIFY_WITH_TIMEOUT(j.events.size() == 6, waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(j.events.size() == 6, waitMs);
     QCOMPARE(j.events, (QStringList{"action 1", "action 2", "action 1", "loop 2", "action 2", "loop 1"}));
     // Each step waited its length: 10 and 5 of the shortened seconds.
     QVERIFY2(j.times.at(1) - j.times.at(0) >= 10 * second - 2, qPrintable(QString::number(j.times.at(1))));
@@ -245,7 +246,7 @@ void tst_XM_RIG_TimerTable::stopWhileWaiting()
     Journal j(p->table);
     p->table->start();
     XM_RIG_TimerTableItem* first = p->table->rowItem(0);
-    QTRY_VERIFY_WITH_TIMEOUT(first->secondsEdit->text() != QStringLiteral("10"), waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(first->secondsEdit->text() != QStringLiteral("10"), waitMs);
     p->table->stop();
     QCOMPARE(j.events, (QStringList{"action 1", "loop 1"}));
     QCOMPARE(first->secondsEdit->text(), QStringLiteral("10"));
@@ -264,7 +265,7 @@ void tst_XM_RIG_TimerTable::countdownInTheWaitingRow()
     QStringList seen{row->secondsEdit->text()};
     QObject scope;
     connect(row->secondsEdit, &QQuickTextInput::textChanged, &scope, [&] { seen << row->secondsEdit->text(); });
-    QTRY_VERIFY_WITH_TIMEOUT(p->idle(), waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(p->idle(), waitMs);
     // Counted down one a second, then the stored length again at the end.
     QVERIFY2(seen.mid(0, 4) == (QStringList{"6", "5", "4", "3"}), qPrintable(seen.join(',')));
     QCOMPARE(row->secondsEdit->text(), QStringLiteral("6"));
@@ -289,7 +290,7 @@ void tst_XM_RIG_TimerTable::longStepsWaitInPieces()
     int pieces = 0;
     connect(p->table->stepTimer, &QTimer::timeout, &j.scope, [&] { ++pieces; });
     p->table->start();
-    QTRY_VERIFY_WITH_TIMEOUT(p->idle(), waitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(p->idle(), waitMs);
     QString typed;
     for (int i = 0; i < p->table->steps.size(); ++i) {
         if (p->table->steps.at(i).type)

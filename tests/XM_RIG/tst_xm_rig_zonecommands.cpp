@@ -4,6 +4,7 @@
 // and the progress of a whole download summed over its zones, short when a
 // zone stops answering.
 
+#include "KTry.h"
 #include "O_ODeviceCreator.h"
 #include "RigZoneFixture.h"
 #include "RigZoneSim.h"
@@ -90,8 +91,8 @@ void tst_XM_RIG_ZoneCommands::runCommandReachesTheEnabledZones()
     r.zoneEnabled[1] = 0;
     QSignalSpy writes1(rig.sims[1].get(), &RigZoneSim::writeReceived);
     XM_RIG_ZoneCommands::sendStart(rig.devices, r);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sims[0]->zoneRegister(0), quint16(2), waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.sims[2]->zoneRegister(0), quint16(2), waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.sims[0]->zoneRegister(0), quint16(2), waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.sims[2]->zoneRegister(0), quint16(2), waitMs);
     QVERIFY(rig.links[1]->roundTrip());
     QCOMPARE(writes1.count(), 0);
     QCOMPARE(rig.sims[0]->writeCount(), 1);
@@ -109,7 +110,7 @@ void tst_XM_RIG_ZoneCommands::downloadWritesTheWritableRegisters()
     QSignalSpy ratios(rig.devices[0], &XM_RIG_Device::countChanged);
     const QMap<int, int> counted = XM_RIG_ZoneCommands::sendParams(rig.devices, r);
     QCOMPARE(counted, (QMap<int, int>{{0, 20}, {1, 0}}));
-    QTRY_COMPARE_WITH_TIMEOUT(ratios.count(), 20, waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(ratios.count(), 20, waitMs);
     for (int i = 0; i < 20; ++i)
         QCOMPARE(ratios.at(i).at(0).toDouble(), (i + 1) / 20.0);
     QCOMPARE(writes.count(), 20);
@@ -130,7 +131,7 @@ void tst_XM_RIG_ZoneCommands::downloadWritesTheWritableRegisters()
     QCOMPARE(rig.sims[1]->writeCount(), 0);
     QSignalSpy received(rig.devices[0], &XM_RIG_Device::receive);
     rig.sims[0]->setValue32(5, 0, 4321);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.devices[0]->valuesOf(4).uint32Values.value(0) == 4321u, 40000);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.devices[0]->valuesOf(4).uint32Values.value(0) == 4321u, 40000);
 }
 
 void tst_XM_RIG_ZoneCommands::downloadToNoChannelWritesNothing()
@@ -193,7 +194,7 @@ void tst_XM_RIG_ZoneCommands::silentZoneLeavesTheBarShortWithAMessage()
     }
     progress.start(XM_RIG_ZoneCommands::sendParams(rig.devices, r));
     QCOMPARE(progress.counted(), 18);
-    QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 20000);
     QCOMPARE(messages.first().first().toString(), QStringLiteral("2区参数下发未完成: 1 个写入未成功"));
     QCOMPARE(progress.answered(), 17);
     QVERIFY(progress.ratio() < 1.0);
@@ -216,7 +217,7 @@ void tst_XM_RIG_ZoneCommands::downloadKeepsTheRunOfKeptChannels()
     QSignalSpy ratios(rig.devices[0], &XM_RIG_Device::countChanged);
     const QMap<int, int> counted = XM_RIG_ZoneCommands::sendParams(rig.devices, r);
     QCOMPARE(counted.value(0), 2 * 7 + 1 + 3);
-    QTRY_COMPARE_WITH_TIMEOUT(ratios.count(), counted.value(0), waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(ratios.count(), counted.value(0), waitMs);
     QCOMPARE(rig.sims[0]->value32(1, 4), 2500u);
     QCOMPARE(rig.sims[0]->value32(2, 4), 2500u);
     QCOMPARE(rig.sims[0]->value16(1, 1), quint16(1));

@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "O_OBlockingCall.h"
 #include "WaitLimit.h"
 
@@ -154,13 +155,13 @@ void tst_O_OBlockingCall::callDroppedUnrunLetsTheCallerGo()
         else
             caller.detach();
     });
-    QTRY_COMPARE_WITH_TIMEOUT(queuedCalls(&owner, target), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(queuedCalls(&owner, target), 1, TestSupport::hangLimitMs);
 
     if (ownerLoopRuns)
         gate.release();
     else
         delete target;
-    QTRY_VERIFY2_WITH_TIMEOUT(returned->load(), "the caller still waits for a call dropped with its object",
+    KTRY_VERIFY2_WITH_TIMEOUT(returned->load(), "the caller still waits for a call dropped with its object",
                               TestSupport::hangLimitMs);
     QVERIFY2(!ran->load(), "a call dropped with its object ran");
 }

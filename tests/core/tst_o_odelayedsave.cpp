@@ -3,6 +3,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "KTry.h"
 #include "O_OBlockingCall.h"
 #include "O_ODelayedSave.h"
 #include "O_OShutdown.h"
@@ -81,7 +82,7 @@ void tst_O_ODelayedSave::delayRunsTheSaveOnItsOwn()
     O_ODelayedSave save([&ran] { ++ran; }, 1);
     QSignalSpy expired(&save, &O_ODelayedSave::timeout);
     save.start();
-    QTRY_COMPARE(ran, 1);
+    KTRY_COMPARE(ran, 1);
     QCOMPARE(expired.count(), 1);
     QVERIFY(!save.isActive());
     // Restarting makes it pending again; an edit after the save is not lost.

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QRegularExpression>
 
+#include "KTry.h"
 #include "O_O.h"
 
 namespace {
@@ -635,7 +636,7 @@ void tst_O_OText::callKeyBoardStartsInstalledKeyboard()
 
     const ScopedEnv path("PATH", bin.path().toUtf8() + ":/usr/bin:/bin");
     QVERIFY(O_O::callKeyBoard());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
 }
 
 void tst_O_OText::callKeyBoardWithoutKeyboard()

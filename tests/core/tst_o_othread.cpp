@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "WaitLimit.h"
 #include <QBuffer>
 #include <QDataStream>
@@ -61,7 +62,7 @@ void tst_O_OThread::companionFirstCreatesTheThread()
     QThread* three = companion->thread();
     QVERIFY(three != QThread::currentThread());
     QVERIFY(three != O_OThread::i(0));
-    QTRY_VERIFY_WITH_TIMEOUT(three->isRunning(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(three->isRunning(), TestSupport::hangLimitMs);
     QCOMPARE(O_OThread::i(3), three);
     QCOMPARE(O_OThread::thread(3), companion);
 }
@@ -113,7 +114,7 @@ void tst_O_OThread::firstUseFromManyThreadsMakesOneWorker()
             QVERIFY2(companions[a][k] == companion,
                      qPrintable(QStringLiteral("asker %1 got a second companion for number %2").arg(a).arg(n)));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(worker->isRunning(), TestSupport::hangLimitMs);
+        KTRY_VERIFY_WITH_TIMEOUT(worker->isRunning(), TestSupport::hangLimitMs);
     }
 }
 
@@ -159,7 +160,7 @@ void tst_O_OThread::doingInOwnThreadRunsAtOnce()
         ranBeforeReturn = inner;
         done = true;
     }, Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(done, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(done, TestSupport::hangLimitMs);
     QVERIFY(ranBeforeReturn);
 }
 
@@ -183,7 +184,7 @@ void tst_O_OThread::doingFromAnotherThreadIsQueued()
     });
     QVERIFY(!ran);
     busy.release();
-    QTRY_VERIFY_WITH_TIMEOUT(ran, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(ran, TestSupport::hangLimitMs);
     QCOMPARE(ranIn.load(), O_OThread::i(0));
 }
 
@@ -204,7 +205,7 @@ void tst_O_OThread::doingKeepsQueueOrder()
         QMutexLocker locker(&mutex);
         return order.size();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(count(), 3, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(count(), 3, TestSupport::hangLimitMs);
     QCOMPARE(order, QStringList({ "doing 1", "invoke", "doing 2" }));
 }
 

@@ -2,6 +2,7 @@
 // name, trash, restore, delete, backup and the desktop launcher, in a
 // temporary documents folder.
 
+#include "KTry.h"
 #include "QtMyFile.h"
 #include "ReadOnlyFolder.h"
 #include "TempDocuments.h"
@@ -506,7 +507,7 @@ void tst_QtMyFileDocuments::workerSavesToPathTakenOnGuiThread()
     QCOMPARE(readFile(target), QByteArray("Task67\nsave 19"));
     QVERIFY(!QFileInfo::exists(w.root + "/other0.txt"));
     QVERIFY(failedAsExpected);
-    QTRY_COMPARE_WITH_TIMEOUT(deliveredIn, mainThread, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(deliveredIn, mainThread, TestSupport::hangLimitMs);
 }
 
 void tst_QtMyFileDocuments::fileSaveAs_data()

@@ -2,6 +2,7 @@
 // open-file properties and the rules that tie them, and what happens when no
 // folder can be made.
 
+#include "KTry.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
 #include "WaitLimit.h"
@@ -346,11 +347,11 @@ void tst_QtMyFileFolder::watcherRefreshesLists()
     case 2: added = files.fileAddAir(QStringLiteral("first")); break;
     }
     QVERIFY2(added, qPrintable(adders.at(kind)));
-    QTRY_COMPARE_WITH_TIMEOUT(shown, QStringList{"first" + extension}, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(shown, QStringList{"first" + extension}, TestSupport::hangLimitMs);
 
     const QString folder = QFileInfo(files.getFileInfos(kind).first().absoluteFilePath()).absolutePath();
     QVERIFY(QFile::remove(folder + "/first" + extension));
-    QTRY_VERIFY_WITH_TIMEOUT(shown.isEmpty(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(shown.isEmpty(), TestSupport::hangLimitMs);
 }
 
 void tst_QtMyFileFolder::watcherIgnoresTrash()
@@ -367,7 +368,7 @@ void tst_QtMyFileFolder::watcherIgnoresTrash()
     // Changes arrive in order: once the later one in the user data folder is
     // seen, a signal for the trash would have been seen too.
     QVERIFY(files.fileAdd(QStringLiteral("marker"), 67));
-    QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), TestSupport::hangLimitMs);
     for (const QList<QVariant>& arguments : qAsConst(changed))
         QCOMPARE(arguments.at(0).toString(), files.genericSaveDir);
 }

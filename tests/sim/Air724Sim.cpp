@@ -158,6 +158,18 @@ QByteArray Air724Sim::cipherKey() const
 
 // ------------------------------------------------------------------ core
 
+Air724Sim::Request Air724Sim::requestKind(const QByteArray& request)
+{
+    if (request.startsWith("AT"))
+        return Request::Probe;
+    // "o_oRunLua" on the cloud, "o_oRunLuaCom" on the serial line.
+    if (request.startsWith("{\"o_oRunLua"))
+        return Request::Query;
+    if (request.startsWith("{\"o_oMainLua\""))
+        return Request::Download;
+    return Request::Other;
+}
+
 QList<QByteArray> Air724Sim::answer(const QByteArray& request)
 {
     {
@@ -165,8 +177,9 @@ QList<QByteArray> Air724Sim::answer(const QByteArray& request)
         ++requests;
         if (nowMs() < bootUntil)
             return {};
-        if (silentRequests > 0) {
-            --silentRequests;
+        if (silentUntil) {
+            if (requestKind(request) == *silentUntil)
+                silentUntil.reset();
             return {};
         }
         if (silentFrom >= 0 && received >= silentFrom)
@@ -365,7 +378,7 @@ void Air724Sim::takeSerialBytes(const QByteArray& bytes)
     {
         QMutexLocker lock(&mutex);
         // Half a download in, the module resets and loses what it had.
-        if (resetBootMs >= 0 && serialBuffer.startsWith("{\"o_oMainLua\"") && serialBuffer.size() > 64) {
+        if (resetBootMs >= 0 && requestKind(serialBuffer) == Request::Download && serialBuffer.size() > 64) {
             bootMs = resetBootMs;
             resetBootMs = -1;
         }
@@ -453,7 +466,7 @@ bool Air724Sim::startCloud(const QString& host, quint16 port)
         int bootMs = -1;
         {
             QMutexLocker lock(&mutex);
-            if (resetBootMs >= 0 && request.startsWith("{\"o_oMainLua\"")) {
+            if (resetBootMs >= 0 && requestKind(request) == Request::Download) {
                 bootMs = resetBootMs;
                 resetBootMs = -1;
             }
@@ -489,10 +502,10 @@ void Air724Sim::setEcho(bool on)
     echo = on;
 }
 
-void Air724Sim::setSilentRequests(int count)
+void Air724Sim::setSilentUntil(Request kind)
 {
     QMutexLocker lock(&mutex);
-    silentRequests = count;
+    silentUntil = kind;
 }
 
 void Air724Sim::setSilentFromByte(qint64 offset)

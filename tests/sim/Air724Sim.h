@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class Mqtt4GModuleSim;
@@ -29,6 +30,10 @@ class Air724Sim
 {
 public:
     enum class InfoReply { Normal, Garbage, JsonArray, NoImei };
+    // What a request asks for: the AT probe, an information query (a Lua
+    // chunk run), a script download.
+    enum class Request { Probe, Query, Download, Other };
+    static Request requestKind(const QByteArray& request);
 
     explicit Air724Sim(const QString& imei = QStringLiteral("861234567890123"));
     ~Air724Sim();
@@ -52,7 +57,10 @@ public:
 
     // Faults.
     void setEcho(bool on);
-    void setSilentRequests(int count);     // the next `count` requests get no answer
+    // Nothing is answered until a request of `kind` has come, which goes
+    // unanswered too: the silence is there for the request it is meant for,
+    // however late that comes and whatever comes before it.
+    void setSilentUntil(Request kind);
     void setSilentFromByte(qint64 offset); // nothing answered once this many bytes arrived
     void setSplit(int pieceSize);          // replies leave in pieces of this size
     void setCutShort(bool on);             // replies lose their second half
@@ -88,7 +96,7 @@ private:
     const QString moduleImei;
     mutable QMutex mutex;
     bool echo = false;
-    int silentRequests = 0;
+    std::optional<Request> silentUntil;
     qint64 silentFrom = -1;
     int splitSize = 0;
     bool cutShort = false;

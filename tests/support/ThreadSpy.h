@@ -5,7 +5,7 @@
 // records it in the thread that made the spy, so only that thread touches
 // the list. It reads like QSignalSpy: count(), first(), at(), wait().
 //
-// An emission is recorded once this thread's events run (QTRY_*, wait(),
+// An emission is recorded once this thread's events run (KTRY_*, wait(),
 // processEvents): a worker round trip (ThreadFlush.h) first makes sure that
 // everything the worker emitted so far has been recorded.
 

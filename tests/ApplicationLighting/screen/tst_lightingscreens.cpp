@@ -2,6 +2,7 @@
 // the whole site, one workshop zoomed in, and one box opened with lamps lit
 // by its gateway simulator. Saved as PNGs in the build's screens folder.
 
+#include "KTry.h"
 #include "LightingGatewaySim.h"
 #include "LightingRig.h"
 #include "ScreenShot.h"
@@ -102,7 +103,7 @@ void tst_LightingScreens::wholeSite()
                 boxes += d->boxes;
         }
     }
-    QTRY_VERIFY_WITH_TIMEOUT(allLaidOut(boxes), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(allLaidOut(boxes), 10000);
     const QImage image = grab(QStringLiteral("lighting-site.png"));
     QCOMPARE(image.size(), QSize(1280, 720));
     QVERIFY(colours(image) > 5);
@@ -122,11 +123,11 @@ void tst_LightingScreens::workshopZoomedIn()
     ElectricBox* box = device(0, 0, QStringLiteral("1AL-1"))->boxes.first();
     auto* workshop = qobject_cast<O_OZoomObject*>(box->zoomNode->parent());
     QVERIFY(zoomTo(workshop));
-    QTRY_VERIFY(workshop->item->width() > 1200);
+    KTRY_VERIFY(workshop->item->width() > 1200);
     QList<ElectricBox*> boxes;
     for (Device* d : app()->deviceNames.value(0).value(0))
         boxes += d->boxes;
-    QTRY_VERIFY_WITH_TIMEOUT(allLaidOut(boxes), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(allLaidOut(boxes), 10000);
     const QImage image = grab(QStringLiteral("lighting-workshop.png"));
     QVERIFY(colours(image) > 5);
     // The box titles of the zoomed workshop are on screen and readable.
@@ -144,14 +145,14 @@ void tst_LightingScreens::boxOpenedWithLitLamps()
     ElectricBox* box = gatewayDevice->boxes.first();
     QVERIFY(zoomTo(box->zoomNode));
     const QColor green = QColorConstants::Svg::green;
-    QTRY_COMPARE_WITH_TIMEOUT(box->background->color(), green, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(box->lamps.value(1).at(11)->status && box->lamps.value(2).at(3)->status, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(box->sceneEditor->isVisible() && box->scenePanel && box->scenePanel->isVisible(), 10000);
-    QTRY_VERIFY(box->contentItem()->width() > 1200);
-    QTRY_VERIFY_WITH_TIMEOUT(laidOut(box), 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(box->background->color(), green, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(box->lamps.value(1).at(11)->status && box->lamps.value(2).at(3)->status, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(box->sceneEditor->isVisible() && box->scenePanel && box->scenePanel->isVisible(), 10000);
+    KTRY_VERIFY(box->contentItem()->width() > 1200);
+    KTRY_VERIFY_WITH_TIMEOUT(laidOut(box), 10000);
     // A lit lamp is dark orange on screen.
     Lamp* lit = box->lamps.value(1).at(0);
-    QTRY_VERIFY(!lit->statusCircle || lit->statusCircle->frame->color() == QColor(QColorConstants::Svg::darkorange));
+    KTRY_VERIFY(!lit->statusCircle || lit->statusCircle->frame->color() == QColor(QColorConstants::Svg::darkorange));
     QQuickItem* disc = lit->statusCircle ? static_cast<QQuickItem*>(lit->statusCircle) : lit;
     const QImage image = grab(QStringLiteral("lighting-box.png"));
     const QPoint centre = disc->mapToScene(QPointF(disc->width() / 2, disc->height() / 2)).toPoint();

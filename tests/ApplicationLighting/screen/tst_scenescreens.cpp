@@ -5,6 +5,7 @@
 
 #include "ApplicationLighting12_12_8_8.h"
 #include "ElectricBoxText.h"
+#include "KTry.h"
 #include "LibmodbusBus.h"
 #include "LightingGatewaySim.h"
 #include "LightingRig.h"
@@ -108,12 +109,12 @@ void tst_SceneScreens::groupWindowMidSend()
     window->scene->toTimeUi({{QStringLiteral("07:30"), QStringLiteral("18:05")}});
     window->scene->toSceneButtonUi(5);
     const QColor green = QColorConstants::Svg::green;
-    QTRY_VERIFY_WITH_TIMEOUT(liveDevice->boxes.first()->background->color() == green
+    KTRY_VERIFY_WITH_TIMEOUT(liveDevice->boxes.first()->background->color() == green
                                  && silentDevice->boxes.first()->background->color() == green,
                              20000);
     window->send();
-    QTRY_COMPARE_WITH_TIMEOUT(window->scene->progress(), 0.5, 20000);
-    QTRY_COMPARE(window->scene->progressText(), QStringLiteral("50%"));
+    KTRY_COMPARE_WITH_TIMEOUT(window->scene->progress(), 0.5, 20000);
+    KTRY_COMPARE(window->scene->progressText(), QStringLiteral("50%"));
     const QImage image = saveScreen(window, QStringLiteral("lighting-groups.png"));
     QCOMPARE(image.size(), QSize(1200, 680));
     // A picked box shows green on the map.
@@ -147,8 +148,8 @@ void tst_SceneScreens::secondLightingApplication()
     O_OTcpServer* server = relays->tcpServer;
     QVERIFY(QTest::qWaitFor([server] { return inWorker([server] { return server->isListening(); }); }, 5000));
     QVERIFY(bus.start(QHostAddress::LocalHost, port));
-    QTRY_VERIFY_WITH_TIMEOUT(relays->buttons[4][7]->rect->color() != QColor(QColorConstants::Svg::darkgray), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(relays->buttons[1][0]->rect->color() != QColor(QColorConstants::Svg::darkgray), 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(relays->buttons[4][7]->rect->color() != QColor(QColorConstants::Svg::darkgray), 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(relays->buttons[1][0]->rect->color() != QColor(QColorConstants::Svg::darkgray), 20000);
     const QImage image = saveScreen(relays->window, QStringLiteral("lighting2.png"));
     QVERIFY(image.width() >= 1200);
     O_OItemDelegateTextRect* on = relays->buttons[1][1]; // 0x0A5 << 1: bit 1 set

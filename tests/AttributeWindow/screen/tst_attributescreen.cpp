@@ -3,6 +3,7 @@
 
 #include "../../QtMyTable/TaskProgramRig.h"
 #include "AttributePicture.h"
+#include "KTry.h"
 #include "WaitLimit.h"
 
 class tst_attributescreen : public QObject
@@ -25,8 +26,8 @@ void tst_attributescreen::combinedOutputLine()
     TaskProgramRig::load(table, {{QStringLiteral("Y 0/-/x/^/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-"),
                                   QStringLiteral("pattern")}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 33, TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_3")), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 33, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_3")), TestSupport::hangLimitMs);
     const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_combinedoutput.png"));
     QVERIFY2(saved.isEmpty(), qPrintable(saved));
 }
@@ -40,8 +41,8 @@ void tst_attributescreen::pulseLocationLine()
     O_OTaskTableModel* table = rig.table(2);
     TaskProgramRig::load(table, {{QStringLiteral("P-X Location -0012.50 mm"), QStringLiteral("to the mark")}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 7, TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_5")), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 7, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeInput_5")), TestSupport::hangLimitMs);
     const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_pulselocation.png"));
     QVERIFY2(saved.isEmpty(), qPrintable(saved));
 }
@@ -56,8 +57,8 @@ void tst_attributescreen::dateLine()
     O_OTaskTableModel* table = rig.table(64);
     TaskProgramRig::load(table, {{QStringLiteral("DWeek    -1-3-5-"), QStringLiteral("weekdays")}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 9, TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_7")), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel()->rowCount(), 9, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_7")), TestSupport::hangLimitMs);
     QCOMPARE(rig.panel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Attribute(Dater)"));
 
     const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_date.png"));

@@ -3,6 +3,7 @@
 
 #include "../../QtMyTable/TaskProgramRig.h"
 #include "AttributePicture.h"
+#include "KTry.h"
 #include "WaitLimit.h"
 
 #include <QTranslator>
@@ -38,10 +39,10 @@ void tst_attributescreenChinese::conditionLine()
     O_OTaskTableModel* table = rig.table(5);
     TaskProgramRig::load(table, {{QStringLiteral("如果X05 下降沿 0510"), QStringLiteral("到位")}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->attributeType, int(O_OCommandTableModel::If), TestSupport::hangLimitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel()->attributeType, int(O_OCommandTableModel::If), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(
         rig.panel()->getItemComboBoxCurrentString(2), QStringLiteral("下降沿"), TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_2")), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_2")), TestSupport::hangLimitMs);
     QCOMPARE(rig.panel()->data(0, 0, Qt::DisplayRole).toString(), QStringLiteral("如果模式:"));
 
     const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_zh_if.png"));
@@ -58,8 +59,8 @@ void tst_attributescreenChinese::delayLine()
     O_OTaskTableModel* table = rig.table(5);
     TaskProgramRig::load(table, {{QStringLiteral("延时  01:02:03.04"), QString()}});
     TaskProgramRig::makeCurrent(table, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->attributeType, int(O_OCommandTableModel::Delay), TestSupport::hangLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_0")), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig.panel()->attributeType, int(O_OCommandTableModel::Delay), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.visibleItem(QStringLiteral("attributeCombo_0")), TestSupport::hangLimitMs);
     QCOMPARE(rig.panel()->getItemComboBoxCurrentString(0), QStringLiteral("普通延时"));
 
     const QString saved = AttributePicture::save(rig, QStringLiteral("attribute_zh_delay.png"));

@@ -1,6 +1,7 @@
 // The older controller devices' frames byte for byte, the framing of the
 // replies and the message or action of each, and the identification text.
 
+#include "KTry.h"
 #include "LegacyPlcRig.h"
 
 #include "O_OPlcProtocol.h"
@@ -216,7 +217,7 @@ void tst_O_ODevicePLCFrames::replies()
     rig.messages.clear();
     for (const QByteArray& chunk : chunks)
         rig.reply(chunk);
-    QTRY_VERIFY2(rig.lines().contains(line), qPrintable(rig.lines().join(QLatin1Char('|'))));
+    KTRY_VERIFY2(rig.lines().contains(line), qPrintable(rig.lines().join(QLatin1Char('|'))));
     // The reply ended the request: nothing of this device is left in flight.
     QVERIFY(rig.group->sendersList.isEmpty());
 }
@@ -235,7 +236,7 @@ void tst_O_ODevicePLCFrames::passwordReplyClearsAndNamesUnwrittenTasks()
     }
     QCOMPARE(rig.written.size(), 1);
     rig.reply(hex("EDEA0203"));
-    QTRY_VERIFY(!rig.lines().isEmpty());
+    KTRY_VERIFY(!rig.lines().isEmpty());
     QVERIFY(rig.group->sendersList.isEmpty());
     QCOMPARE(rig.written.size(), 1);
     QVERIFY2(rig.lines().contains(QStringLiteral("Tasks not written: 03, 04, 05")), qPrintable(rig.lines().join('|')));

@@ -152,7 +152,8 @@ void tst_O_ODevicePLCPlusFaults::passwordFlow()
         QCOMPARE(rig.sim.frames().size(), 3);
         return;
     }
-    WAIT_COMPARE_WITHIN(rig.sim.frames().size(), 2, 10000);
+    // An upload goes on after its repeat: a late look finds more frames.
+    WAIT_VERIFY_WITHIN(rig.sim.frames().size() >= 2, 10000);
     const PlcSim::Frame again = rig.sim.frames().at(1);
     QCOMPARE(again.kind, rig.sim.frames().first().kind);
     QVERIFY2(!again.refused, "the repeated operation was refused again");

@@ -3,6 +3,7 @@
 // copied beside itself before the first table changes, and the user is told
 // where. A copy that cannot be made holds the autosave instead.
 
+#include "KTry.h"
 #include "PlcRig.h"
 #include "ThreadSpy.h"
 
@@ -100,14 +101,14 @@ void tst_UploadKeepsFile::copyBeforeTheTablesChange()
     });
     PlcRig rig;
     QVERIFY(startUpload(rig));
-    QTRY_VERIFY_WITH_TIMEOUT(firstRow(0) != before, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(firstRow(0) != before, 10000);
     disconnect(watch);
     QVERIFY(copiedFirst);
     QVERIFY(rig.waitMessage(QStringLiteral("the file as it was is kept as ") + copy, 5000));
 
     // The autosave then writes the controller's program to the open file;
     // the copy keeps the user's, and one upload made one copy.
-    QTRY_VERIFY_WITH_TIMEOUT(readAll(path) != original, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(readAll(path) != original, 10000);
     QCOMPARE(readAll(copy), original);
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/mine(2).txt")));
 }
@@ -127,7 +128,7 @@ void tst_UploadKeepsFile::copyThatFailsHoldsTheAutosave()
     QtMyFile::instance()->set_absoluteFileName(path);
     PlcRig rig;
     QVERIFY(startUpload(rig));
-    QTRY_VERIFY_WITH_TIMEOUT(firstRow(0) != before, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(firstRow(0) != before, 10000);
     QVERIFY2(rig.waitMessage(QStringLiteral("Save it to keep the controller's program"), 5000),
              qPrintable(rig.messages.join(QLatin1Char('\n'))));
     QVERIFY(!rig.hasMessage(QStringLiteral("the file as it was is kept as")));
@@ -135,7 +136,7 @@ void tst_UploadKeepsFile::copyThatFailsHoldsTheAutosave()
     auto held = [&rig] {
         return rig.messages.filter(QStringLiteral("Save it to keep the controller's program")).size();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(held() >= 2, 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(held() >= 2, 5000);
     QVERIFY(!rig.hasMessage(QStringLiteral("could not be saved")));
 }
 

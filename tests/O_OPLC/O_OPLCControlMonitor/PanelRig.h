@@ -33,16 +33,6 @@
 
 constexpr qint32 panelRigBaud = 115200;
 
-// The QTRY_ macros look every 50 ms, and a panel's reply or a binding's end
-// arrives within a few: these wait in the event loop and look every 5 ms,
-// then check as QVERIFY and QCOMPARE do.
-#define TRY_VERIFY(expr, ms) QVERIFY2(TestSupport::waitFor([&] { return bool(expr); }, ms), #expr)
-#define TRY_COMPARE(actual, expected, ms)                                                                             \
-    do {                                                                                                              \
-        TestSupport::waitFor([&] { return (actual) == (expected); }, ms);                                             \
-        QCOMPARE(actual, expected);                                                                                   \
-    } while (false)
-
 using TestSupport::inThreadOf;
 
 // One device front with its link in worker thread 0.

@@ -3,6 +3,7 @@
 // registers, the unit change rebinding, both charts fed every reading, and
 // the settings stored per device and restored when the page names the
 // device (also for cells made before it did).
+#include "KTry.h"
 #include "O_OKeyValueModel.h"
 #include "O_OLineEdit.h"
 #include "O_OMySql2.h"
@@ -88,7 +89,7 @@ void tst_AnalogInput::cleanup()
     delete settings;
     delete panel;
     window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(dev->polledNotes().isEmpty(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(dev->polledNotes().isEmpty(), TestSupport::hangLimitMs);
 }
 
 void tst_AnalogInput::cleanupTestCase()
@@ -113,7 +114,7 @@ void tst_AnalogInput::readingsInMilliampereAndVolt()
     showPanel();
     QCOMPARE(panel->model->data(0, 0).toString(), QStringLiteral("Ai0(mA)"));
     panel->set_dv(dev->front);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->model->data(0, 1).toString(), QStringLiteral("04.00"), 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(panel->model->data(0, 1).toString(), QStringLiteral("04.00"), 5000);
     QCOMPARE(panel->model->data(1, 1).toString(), QStringLiteral("12.34"));
     QCOMPARE(sim->sim.modbusHex().value(0), QStringLiteral("01 03 00 02 00 06 64 08"));
     const int readings = readingsOf(panel->chart(false));
@@ -124,14 +125,14 @@ void tst_AnalogInput::readingsInMilliampereAndVolt()
     QCOMPARE(panel->model->data(0, 0).toString(), QStringLiteral("Ai0(v)"));
     QCOMPARE(panel->model->data(0, 1).toString(), QStringLiteral("00.00"));
     QCOMPARE(panel->model->data(1, 0).toString(), QStringLiteral("Ai1(mA)"));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->model->data(0, 1).toString(), QStringLiteral("05.00"), 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(panel->model->data(0, 1).toString(), QStringLiteral("05.00"), 5000);
     // The row's binding changes on the device's thread: the first reading in
     // volts may come before the last change of the polled notes.
-    QTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"Ai"}, 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(dev->polledNotes(), QStringList{"Ai"}, 5000);
     panel->setIsV(true, true);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->model->data(1, 1).toString(), QStringLiteral("30.00"), 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(panel->model->data(1, 1).toString(), QStringLiteral("30.00"), 5000);
     // Every reading reaches both charts, the unbounded one too.
-    QTRY_VERIFY(readingsOf(panel->chart(true)) > readings);
+    KTRY_VERIFY(readingsOf(panel->chart(true)) > readings);
     const double last = (panel->chart(true)->customPlot->graph(0)->data()->constEnd() - 1)->value;
     QCOMPARE(last, 65.535);
     // Setting the same unit again neither rebinds nor resets the row.
@@ -160,7 +161,7 @@ void tst_AnalogInput::repliesOfAnotherShapeAreIgnored()
     panel->set_dv(dev->front);
     replyUShorts(dev->device, ushort(first), QVector<ushort>(count, 7000).toList());
     replyUShorts(dev->device, 2, QVector<ushort>(6, 9000).toList());
-    QTRY_COMPARE(panel->model->data(0, 1).toString(), QStringLiteral("09.00"));
+    KTRY_COMPARE(panel->model->data(0, 1).toString(), QStringLiteral("09.00"));
     QCOMPARE(readingsOf(panel->chart(false)), taken ? 2 : 1);
 }
 
@@ -206,7 +207,7 @@ void tst_AnalogInput::settingsAreStoredAndRestoredPerDevice()
     settings = new O_OPLCSetting(window->contentItem());
     settings->setPosition(QPointF(820, 0));
     settings->setSize(QSizeF(450, 700));
-    QTRY_VERIFY(settings->tables[1] && settings->tables[1]->itemAtCell(1, 1));
+    KTRY_VERIFY(settings->tables[1] && settings->tables[1]->itemAtCell(1, 1));
     QVERIFY(!panel->isV[0]);
     settings->setAnalogInput(panel, QStringLiteral("123"));
     QVERIFY(panel->isV[0]);

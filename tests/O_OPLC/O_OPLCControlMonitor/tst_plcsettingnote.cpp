@@ -2,6 +2,7 @@
 // hasChanged, the store keys with and without a serial number, the panels
 // showing the notes, and a note typed just before its cell is pooled or its
 // view goes, which must still be stored under its own row.
+#include "KTry.h"
 #include "O_OKeyValueModel.h"
 #include "O_OLineEdit.h"
 #include "O_OMySql2.h"
@@ -167,14 +168,14 @@ void tst_PLCSettingNote::noteIsSavedOnceAfterTheLastKeystroke()
     QFETCH(QString, key);
     showNotes(serial, QStringLiteral("PLC_SwitchOutput"));
     QSignalSpy changed(notes.data(), &O_OPLCSettingNote::hasChanged);
-    QTRY_VERIFY(cell(5));
+    KTRY_VERIFY(cell(5));
     O_OPLCSettingNoteItem* item = cell(5);
     typeInto(item, QStringLiteral("Pu"));
     QVERIFY(item->saveTimer.isActive());
     // The second burst of typing, within the delay, puts the save off.
     QVERIFY(TestSupport::startsAfresh(item->saveTimer, [&] { typeInto(item, QStringLiteral("Pump")); }));
     QCOMPARE(changed.count(), 0);
-    QTRY_COMPARE(changed.count(), 1);
+    KTRY_COMPARE(changed.count(), 1);
     QCOMPARE(store->getText(key), QStringLiteral("Pump"));
     // Nothing is left to save a second time.
     QVERIFY(!item->saveTimer.isActive());
@@ -186,13 +187,13 @@ void tst_PLCSettingNote::emptiedNoteShowsTheEntryName()
 {
     QVERIFY(store->updateText(QStringLiteral("123PLC_Y05"), QStringLiteral("Pump")));
     showNotes(QStringLiteral("123"), QStringLiteral("PLC_SwitchOutput"));
-    QTRY_VERIFY(cell(5));
+    KTRY_VERIFY(cell(5));
     QCOMPARE(cell(5)->valueField->text(), QStringLiteral("Pump"));
     QSignalSpy changed(notes.data(), &O_OPLCSettingNote::hasChanged);
     cell(5)->valueField->forceActiveFocus();
     cell(5)->valueField->selectAll();
     QTest::keyClick(window.get(), Qt::Key_Delete);
-    QTRY_COMPARE(changed.count(), 1);
+    KTRY_COMPARE(changed.count(), 1);
     QVERIFY(store->contains(QStringLiteral("123PLC_Y05")));
     QCOMPARE(store->getText(QStringLiteral("123PLC_Y05")), QString());
     notes->setObject(QStringLiteral("PLC_SwitchOutput"));
@@ -207,9 +208,9 @@ void tst_PLCSettingNote::panelsShowTheNotes()
     panel->set_serialNumber(QStringLiteral("123"));
     showNotes(QStringLiteral("123"), QStringLiteral("O_OPLCCvalRegister"));
     connect(notes, &O_OPLCSettingNote::hasChanged, panel, &O_OPLCRegisterPanel::refreshText);
-    QTRY_VERIFY(cell(4));
+    KTRY_VERIFY(cell(4));
     typeInto(cell(4), QStringLiteral("Flow"));
-    QTRY_COMPARE(panel->model->data(4, 0).toString(), QStringLiteral("Flow"));
+    KTRY_COMPARE(panel->model->data(4, 0).toString(), QStringLiteral("Flow"));
     QCOMPARE(panel->model->data(3, 0).toString(), QStringLiteral("Cval03"));
     delete panel;
     QVERIFY(store->updateText(QStringLiteral("123PLC_Cval04"), QString()));
@@ -219,17 +220,17 @@ void tst_PLCSettingNote::noteTypedBeforeThePoolIsKeptForItsRow()
 {
     showNotes(QStringLiteral("123"), QStringLiteral("O_OPLCCounterRegister"), QSizeF(400, 200));
     QSignalSpy changed(notes.data(), &O_OPLCSettingNote::hasChanged);
-    QTRY_VERIFY(cell(2));
+    KTRY_VERIFY(cell(2));
     O_OPLCSettingNoteItem* item = cell(2);
     typeInto(item, QStringLiteral("Box"));
     notes->view->setContentY(31 * 30);
-    QTRY_VERIFY(!cell(2));
+    KTRY_VERIFY(!cell(2));
     // Saved at the pool, under row 2's key, before its timer was due.
     QCOMPARE(store->getText(QStringLiteral("123PLC_C02")), QStringLiteral("Box"));
     QCOMPARE(changed.count(), 1);
     // Whichever cell the view reuses for which row, once the save delay has
     // passed no other row holds the note.
-    QTRY_VERIFY(cell(31));
+    KTRY_VERIFY(cell(31));
     QTest::qWait(2 * testSaveDelay);
     QCOMPARE(changed.count(), 1);
     for (int row = 0; row < notes->model->rowCount(); ++row) {
@@ -244,7 +245,7 @@ void tst_PLCSettingNote::noteTypedBeforeThePoolIsKeptForItsRow()
 void tst_PLCSettingNote::noteTypedBeforeTheViewGoesIsKept()
 {
     showNotes(QStringLiteral("123"), QStringLiteral("PLC_TaskControl"));
-    QTRY_VERIFY(cell(6));
+    KTRY_VERIFY(cell(6));
     typeInto(cell(6), QStringLiteral("Mix"));
     delete notes;
     QCOMPARE(store->getText(QStringLiteral("123PLC_Task06")), QStringLiteral("Mix"));

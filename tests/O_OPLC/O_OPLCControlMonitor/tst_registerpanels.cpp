@@ -180,7 +180,7 @@ void tst_RegisterPanels::cleanup()
 {
     delete panel;
     // Nothing of a test polls into the next one.
-    TRY_VERIFY(dev->polledNotes().isEmpty(), 2000);
+    WAIT_VERIFY_WITHIN(dev->polledNotes().isEmpty(), 2000);
     sim->sim.setSilent(0);
     // Nor is a poll of it still on the line when the next one clears the
     // log (a cleared binding leaves its request in flight): one read behind
@@ -191,7 +191,7 @@ void tst_RegisterPanels::cleanup()
         dev->device->bind03UShort(QStringLiteral("cleanup"), 99, 1, 1000000, 3000, 0);
         dev->link->writeSender(dev->device->bindDatas.value(QStringLiteral("cleanup")).sender);
     });
-    TRY_VERIFY(sim->sim.modbusFrames(marker).size() > markers, pollWait);
+    WAIT_VERIFY_WITHIN(sim->sim.modbusFrames(marker).size() > markers, pollWait);
     inThreadOf(dev->device, [this] { dev->device->clearNote(QStringLiteral("cleanup")); });
 }
 
@@ -271,9 +271,9 @@ void tst_RegisterPanels::panelsPollShowAndWrite()
     QFETCH(QStringList, writes);
 
     show(type);
-    TRY_VERIFY(sim->sim.modbusHex().size() >= polls.size(), pollWait);
+    WAIT_VERIFY_WITHIN(sim->sim.modbusHex().size() >= polls.size(), pollWait);
     QCOMPARE(sim->sim.modbusHex().mid(0, polls.size()), polls);
-    TRY_COMPARE(modelText(panel, row), shown, pollWait);
+    WAIT_COMPARE_WITHIN(modelText(panel, row), shown, pollWait);
     O_OPLCRegisterPanelItem* cell = cellAt(panel, row);
     QVERIFY(cell);
     QCOMPARE(cell->valueField->text(), shown);
@@ -287,7 +287,7 @@ void tst_RegisterPanels::panelsPollShowAndWrite()
         return;
     }
     QVERIFY(cell->editing);
-    TRY_COMPARE(writesIn(sim->sim), writes, pollWait);
+    WAIT_COMPARE_WITHIN(writesIn(sim->sim), writes, pollWait);
 }
 
 // ---------------------------------------------------------------- replies and rows
@@ -316,7 +316,7 @@ void tst_RegisterPanels::repliesOfAnotherShapeAreIgnored()
     // binding.
     panel->setEnabled(false);
     panel->set_dv(dev->front);
-    TRY_VERIFY(panel->view && cellAt(panel, 0), defaultWait);
+    WAIT_VERIFY_WITHIN(panel->view && cellAt(panel, 0), defaultWait);
     QStringList shownInRow0;
     connect(panel->model, &QAbstractItemModel::dataChanged, panel, [&](const QModelIndex& from) {
         if (from.row() == 0 && from.column() == 1)
@@ -334,7 +334,7 @@ void tst_RegisterPanels::repliesOfAnotherShapeAreIgnored()
     // A reply of the right shape behind it shows that the wrong one was seen.
     send(values, kind.firstRegister(), 12);
     const QString twelve = kind.shown == O_OPLCRegisterKind::TimerT ? QStringLiteral("12:12:12.12") : kind.valueText(12);
-    TRY_COMPARE(shownInRow0, QStringList{twelve}, defaultWait);
+    WAIT_COMPARE_WITHIN(shownInRow0, QStringList{twelve}, defaultWait);
 }
 
 void tst_RegisterPanels::rowsFollowEachPanelsRule_data()
@@ -361,7 +361,7 @@ void tst_RegisterPanels::rowsFollowEachPanelsRule()
     show(type, false, QSizeF(400, 200));
     panel->setEnabled(false);
     panel->set_dv(dev->front);
-    TRY_VERIFY(cellAt(panel, 1), defaultWait);
+    WAIT_VERIFY_WITHIN(cellAt(panel, 1), defaultWait);
     const O_OPLCRegisterKind& kind = panel->kind;
     const int lastRow = kind.rows - 1;
     QVERIFY2(!cellAt(panel, lastRow), "the last row must lie outside the view");
@@ -379,7 +379,7 @@ void tst_RegisterPanels::rowsFollowEachPanelsRule()
             replyUShorts(dev->device, binding.firstRegister, QVector<ushort>(values, 2).toList());
     }
     // Row 0 is loaded and not edited: every rule updates it.
-    TRY_VERIFY(modelText(panel, 0) != kind.initialText, defaultWait);
+    WAIT_VERIFY_WITHIN(modelText(panel, 0) != kind.initialText, defaultWait);
     QCOMPARE(modelText(panel, lastRow) != lastBefore, unloadedFollows);
     if (editable) {
         QCOMPARE(modelText(panel, 1), editedBefore);
@@ -392,26 +392,26 @@ void tst_RegisterPanels::rowsFollowEachPanelsRule()
 void tst_RegisterPanels::bindingFollowsVisibilityAndEnabled()
 {
     show("Aval");
-    TRY_COMPARE(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
     panel->setVisible(false);
-    TRY_VERIFY(dev->polledNotes().isEmpty(), defaultWait);
+    WAIT_VERIFY_WITHIN(dev->polledNotes().isEmpty(), defaultWait);
     panel->setVisible(true);
-    TRY_COMPARE(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
     panel->setEnabled(false);
-    TRY_VERIFY(dev->polledNotes().isEmpty(), defaultWait);
+    WAIT_VERIFY_WITHIN(dev->polledNotes().isEmpty(), defaultWait);
     panel->setEnabled(true);
-    TRY_COMPARE(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
     // An ancestor hidden hides the panel too.
     window->contentItem()->setVisible(false);
-    TRY_VERIFY(dev->polledNotes().isEmpty(), defaultWait);
+    WAIT_VERIFY_WITHIN(dev->polledNotes().isEmpty(), defaultWait);
     window->contentItem()->setVisible(true);
-    TRY_COMPARE(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
     // The mapping panel's two bindings go and come together.
     delete panel;
     show("R");
-    TRY_COMPARE(dev->polledNotes(), (QStringList{"R_1", "R_2"}), defaultWait);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), (QStringList{"R_1", "R_2"}), defaultWait);
     panel->setVisible(false);
-    TRY_VERIFY(dev->polledNotes().isEmpty(), defaultWait);
+    WAIT_VERIFY_WITHIN(dev->polledNotes().isEmpty(), defaultWait);
 }
 
 void tst_RegisterPanels::deviceSetHiddenTwiceNullAndReplaced()
@@ -422,7 +422,7 @@ void tst_RegisterPanels::deviceSetHiddenTwiceNullAndReplaced()
     QCOMPARE(O_OPLCRegisterPanel::deviceOfView(panel->kind, panel->view), dev->device);
     QVERIFY(dev->polledNotes().isEmpty());
     panel->setVisible(true);
-    TRY_COMPARE(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
 
     QSignalSpy dvChanged(panel.data(), &O_OPLCRegisterPanel::dvChanged);
     panel->set_dv(dev->front);
@@ -436,16 +436,16 @@ void tst_RegisterPanels::deviceSetHiddenTwiceNullAndReplaced()
     // Another front: the former device stops, and its replies are not taken.
     WorkerDevice other;
     panel->set_dv(other.front);
-    TRY_VERIFY(dev->polledNotes().isEmpty(), defaultWait);
+    WAIT_VERIFY_WITHIN(dev->polledNotes().isEmpty(), defaultWait);
     QCOMPARE(O_OPLCRegisterPanel::deviceOfView(panel->kind, panel->view), other.device);
     const QString before = modelText(panel, 0);
     replyUShorts(dev->device, 300, QVector<ushort>(50, 4321).toList());
     replyUShorts(other.device, 300, QVector<ushort>(50, 1111).toList());
-    TRY_COMPARE(modelText(panel, 0), QStringLiteral("11.11"), defaultWait);
+    WAIT_COMPARE_WITHIN(modelText(panel, 0), QStringLiteral("11.11"), defaultWait);
     QVERIFY(before != QLatin1String("43.21"));
     // Back to the first front: one connection again, and it polls.
     panel->set_dv(dev->front);
-    TRY_COMPARE(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), QStringList{"Aval"}, defaultWait);
 }
 
 void tst_RegisterPanels::notesReplaceRowNamesAndAreReadOnShowing()
@@ -460,7 +460,7 @@ void tst_RegisterPanels::notesReplaceRowNamesAndAreReadOnShowing()
     panel->set_dv(dev->front);
     panel->setVisible(true);
     QCOMPARE(modelText(panel, 3, 0), QStringLiteral("进水泵"));
-    TRY_VERIFY(cellAt(panel, 3, 0) && cellAt(panel, 3, 0)->nameText, defaultWait);
+    WAIT_VERIFY_WITHIN(cellAt(panel, 3, 0) && cellAt(panel, 3, 0)->nameText, defaultWait);
     QCOMPARE(cellAt(panel, 3, 0)->nameText->text(), QStringLiteral("进水泵"));
     QVERIFY(store->updateText(QStringLiteral("123PLC_Cval03"), QString()));
     panel->refreshText();
@@ -490,15 +490,15 @@ void tst_RegisterPanels::pollsOfTheSecondGroupComeEverySecond()
     // in the group whose timer repeats every second, and its polls reach the
     // controller. Timing the frames would measure the machine's load as much
     // as the panel.
-    TRY_COMPARE(dev->notesPolledEvery(O_OPLCRegisterKind::loopTime), QStringList{"NTC"}, pollWait);
+    WAIT_COMPARE_WITHIN(dev->notesPolledEvery(O_OPLCRegisterKind::loopTime), QStringList{"NTC"}, pollWait);
     QVERIFY(dev->notesPolledEvery(testPollInterval).isEmpty());
     // The group's first read waits for its first tick, a whole second: the
     // pace is the timer read above, the reads are watched in the test's
     // quick group, where the panel goes when it binds again.
     panel->setVisible(false);
-    TRY_VERIFY(dev->polledNotes().isEmpty(), defaultWait);
+    WAIT_VERIFY_WITHIN(dev->polledNotes().isEmpty(), defaultWait);
     panel->setVisible(true);
-    TRY_COMPARE(dev->notesPolledEvery(testPollInterval), QStringList{"NTC"}, pollWait);
+    WAIT_COMPARE_WITHIN(dev->notesPolledEvery(testPollInterval), QStringList{"NTC"}, pollWait);
     QVERIFY(dev->notesPolledEvery(O_OPLCRegisterKind::loopTime).isEmpty());
     QVERIFY(waitForPoll(QByteArray::fromHex("010300080002")));
 }
@@ -507,16 +507,16 @@ void tst_RegisterPanels::mTimersFollowTheController()
 {
     sim->sim.startMTimers();
     show("M");
-    TRY_VERIFY(modelText(panel, 0) != QLatin1String("00:00:00.00"), pollWait);
+    WAIT_VERIFY_WITHIN(modelText(panel, 0) != QLatin1String("00:00:00.00"), pollWait);
     // Zero-padded times of one length compare as texts.
     const QString first = modelText(panel, 0);
-    TRY_VERIFY(modelText(panel, 0) > first, pollWait);
+    WAIT_VERIFY_WITHIN(modelText(panel, 0) > first, pollWait);
     sim->sim.stopMTimers();
     // A whole day or more shows nothing.
     replyUInts(dev->device, 10100, QVector<uint>(50, 8640000).toList());
-    TRY_COMPARE(modelText(panel, 49), QString(), defaultWait);
+    WAIT_COMPARE_WITHIN(modelText(panel, 49), QString(), defaultWait);
     replyUInts(dev->device, 10100, QVector<uint>(50, 8639999).toList());
-    TRY_COMPARE(modelText(panel, 49), QStringLiteral("23:59:59.99"), defaultWait);
+    WAIT_COMPARE_WITHIN(modelText(panel, 49), QStringLiteral("23:59:59.99"), defaultWait);
 }
 
 void tst_RegisterPanels::replyOfAnotherLengthIsIgnored_data()
@@ -532,7 +532,7 @@ void tst_RegisterPanels::replyOfAnotherLengthIsIgnored()
 {
     QFETCH(int, delta);
     show("Aval");
-    TRY_COMPARE(modelText(panel, 0), QStringLiteral("12.34"), pollWait);
+    WAIT_COMPARE_WITHIN(modelText(panel, 0), QStringLiteral("12.34"), pollWait);
     const QByteArray poll = QByteArray::fromHex("0103012C0032");
     const int before = sim->sim.modbusFrames(poll).size();
     sim->sim.setHoldingRegister(300, 1111);
@@ -546,7 +546,7 @@ void tst_RegisterPanels::replyOfAnotherLengthIsIgnored()
             && modelText(panel, 0) == QLatin1String("11.11"))
             changedAt = sim->sim.elapsedMs();
     });
-    TRY_VERIFY(changedAt >= 0, 2 * pollWait);
+    WAIT_VERIFY_WITHIN(changedAt >= 0, 2 * pollWait);
     QCOMPARE(modelText(panel, 0), QStringLiteral("11.11"));
     const QList<PlcSim::Frame> polls = sim->sim.modbusFrames(poll);
     QVERIFY(polls.size() >= before + 2);
@@ -566,14 +566,14 @@ void tst_RegisterPanels::controllerOnTheWifiDirectLink()
     PlcMonitorSim controller;
     controller.loadRegisterImage();
     QVERIFY2(controller.connectTcp(port), qPrintable(controller.errorString()));
-    TRY_VERIFY(wifi.isLinked(), defaultWait);
+    WAIT_VERIFY_WITHIN(wifi.isLinked(), defaultWait);
     panel = makePanel(QStringLiteral("TimerT"), window->contentItem());
     panel->setSize(QSizeF(400, 760));
     panel->set_dv(wifi.front);
-    TRY_COMPARE(modelText(panel, 3), QStringLiteral("03:05:03.42"), pollWait);
+    WAIT_COMPARE_WITHIN(modelText(panel, 3), QStringLiteral("03:05:03.42"), pollWait);
     QCOMPARE(controller.modbusHex().value(0), frame("010300C80064"));
     typeInto(cellAt(panel, 3), QStringLiteral("23595999"));
-    TRY_COMPARE(controller.holdingRegisters(212, 4), (QVector<quint16>{23, 59, 59, 99}), pollWait);
+    WAIT_COMPARE_WITHIN(controller.holdingRegisters(212, 4), (QVector<quint16>{23, 59, 59, 99}), pollWait);
     delete panel;
 }
 
@@ -684,10 +684,10 @@ void tst_RegisterPanels::wordOrderAgainstLibmodbus()
     panel = makePanel(type, window->contentItem());
     panel->setSize(QSizeF(400, 760));
     panel->set_dv(tcp.front);
-    TRY_COMPARE(modelText(panel, 0), shown, pollWait);
+    WAIT_COMPARE_WITHIN(modelText(panel, 0), shown, pollWait);
     typeInto(cellAt(panel, row), keys);
-    TRY_COMPARE(peer.reg(writtenAt), high, pollWait);
-    TRY_COMPARE(peer.reg(writtenAt + 1), low, pollWait);
+    WAIT_COMPARE_WITHIN(peer.reg(writtenAt), high, pollWait);
+    WAIT_COMPARE_WITHIN(peer.reg(writtenAt + 1), low, pollWait);
     delete panel;
     tcp.close();
 }
@@ -725,11 +725,11 @@ void tst_RegisterPanels::valueBeyondTheRegisterIsRefused()
 {
     QSignalSpy messages(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
     show("Sval");
-    TRY_COMPARE(modelText(panel, 1), QStringLiteral("001.01"), pollWait);
+    WAIT_COMPARE_WITHIN(modelText(panel, 1), QStringLiteral("001.01"), pollWait);
     O_OPLCRegisterPanelItem* cell = cellAt(panel, 1);
     typeInto(cell, QStringLiteral("99999"));
     QCOMPARE(cell->valueField->text(), QStringLiteral("999.99"));
-    TRY_COMPARE(messages.count(), 1, 2000);
+    WAIT_COMPARE_WITHIN(messages.count(), 1, 2000);
     QVERIFY(messages.first().first().toString().contains(QLatin1String("999.99")));
     QVERIFY(!cell->writeTimer.isActive());
     QVERIFY(writesIn(sim->sim).isEmpty());
@@ -738,7 +738,7 @@ void tst_RegisterPanels::valueBeyondTheRegisterIsRefused()
 void tst_RegisterPanels::entryFinishedByEnterIsWrittenAsTyped()
 {
     show("Aval");
-    TRY_COMPARE(modelText(panel, 3), QStringLiteral("12.37"), pollWait);
+    WAIT_COMPARE_WITHIN(modelText(panel, 3), QStringLiteral("12.37"), pollWait);
     O_OPLCRegisterPanelItem* cell = cellAt(panel, 3);
     // Ten polls fit in the delay: the controller's change shows before the write.
     O_OPLCRegisterPanel::setWriteDelayMs(10 * testPollInterval);
@@ -747,22 +747,22 @@ void tst_RegisterPanels::entryFinishedByEnterIsWrittenAsTyped()
     QVERIFY(!cell->editing);
     // The controller's value changes before the write is due; the poll shows it.
     sim->sim.setHoldingRegister(303, 4444);
-    TRY_COMPARE(cell->valueField->text(), QStringLiteral("44.44"), pollWait);
-    TRY_COMPARE(writesIn(sim->sim), QStringList{frame("0106012F07CF")}, pollWait);
+    WAIT_COMPARE_WITHIN(cell->valueField->text(), QStringLiteral("44.44"), pollWait);
+    WAIT_COMPARE_WITHIN(writesIn(sim->sim), QStringList{frame("0106012F07CF")}, pollWait);
     O_OPLCRegisterPanel::setWriteDelayMs(testWriteDelay);
 }
 
 void tst_RegisterPanels::pooledCellWritesTheRowItWasTypedFor()
 {
     show("Aval", true, QSizeF(400, 200));
-    TRY_VERIFY(cellAt(panel, 1) && modelText(panel, 1) == QLatin1String("12.35"), pollWait);
+    WAIT_VERIFY_WITHIN(cellAt(panel, 1) && modelText(panel, 1) == QLatin1String("12.35"), pollWait);
     O_OPLCRegisterPanelItem* cell = cellAt(panel, 1);
     O_OPLCRegisterPanel::setWriteDelayMs(600);
     typeInto(cell, QStringLiteral("0029"));
     // Scrolled away and back: the cell item comes back for another row.
     panel->view->setContentY(31 * 40);
-    TRY_VERIFY(cellAt(panel, 1) == nullptr, defaultWait);
-    TRY_COMPARE(writesIn(sim->sim), QStringList{frame("0106012D001D")}, pollWait);
+    WAIT_VERIFY_WITHIN(cellAt(panel, 1) == nullptr, defaultWait);
+    WAIT_COMPARE_WITHIN(writesIn(sim->sim), QStringList{frame("0106012D001D")}, pollWait);
     O_OPLCRegisterPanel::setWriteDelayMs(testWriteDelay);
 }
 
@@ -775,7 +775,7 @@ void tst_RegisterPanels::timedOutWriteIsReportedAndUndone()
     O_OPLCRegisterPanel::setPollTimeoutMs(silentTimeoutMs);
     const auto usualPolls = qScopeGuard([] { O_OPLCRegisterPanel::setPollTimeoutMs(0); });
     show("Aval");
-    TRY_COMPARE(modelText(panel, 2), QStringLiteral("12.36"), pollWait);
+    WAIT_COMPARE_WITHIN(modelText(panel, 2), QStringLiteral("12.36"), pollWait);
     O_OPLCRegisterPanelItem* cell = cellAt(panel, 2);
     // The write and its resend wait 100 ms each here, not the program's 3 s:
     // the controller is silent, so nothing can answer within any wait.
@@ -789,24 +789,24 @@ void tst_RegisterPanels::timedOutWriteIsReportedAndUndone()
     typeInto(cell, QStringLiteral("0100"));
     QTest::keyClick(window.get(), Qt::Key_Return);
     QCOMPARE(cell->valueField->text(), QStringLiteral("01.00"));
-    TRY_COMPARE(messages.count(), 1, 8000);
+    WAIT_COMPARE_WITHIN(messages.count(), 1, 8000);
     sim->sim.setSilent(0);
     QVERIFY(messages.first().first().toString().contains(QLatin1String("Aval2")));
     // The message is taken in the device's thread; the panel hears of the
     // time-out through its queued signal.
-    TRY_COMPARE(cell->valueField->text(), QStringLiteral("12.36"), defaultWait);
+    WAIT_COMPARE_WITHIN(cell->valueField->text(), QStringLiteral("12.36"), defaultWait);
     QCOMPARE(sim->sim.modbusFrames(QByteArray::fromHex("0106012E")).size(), 2);
 }
 
 void tst_RegisterPanels::destroyedPanelEndsItsBindingsAndEntry()
 {
     show("R");
-    TRY_COMPARE(dev->polledNotes(), (QStringList{"R_1", "R_2"}), defaultWait);
+    WAIT_COMPARE_WITHIN(dev->polledNotes(), (QStringList{"R_1", "R_2"}), defaultWait);
     const QObject* view = panel->view;
     QCOMPARE(O_OPLCRegisterPanel::deviceOfView(O_OPLCRegisterKind::mapping(), view), dev->device);
     delete panel;
     QCOMPARE(O_OPLCRegisterPanel::deviceOfView(O_OPLCRegisterKind::mapping(), view), nullptr);
-    TRY_VERIFY(dev->polledNotes().isEmpty(), defaultWait);
+    WAIT_VERIFY_WITHIN(dev->polledNotes().isEmpty(), defaultWait);
 }
 
 // Three writes made one after another while a poll is in flight reach the
@@ -824,7 +824,7 @@ void tst_RegisterPanels::writesKeepTheirOrderAheadOfPolls()
         for (ushort v = 1; v <= 3; ++v)
             dev->device->set06(QStringLiteral("w"), 100, v, 1000, 0);
     });
-    TRY_COMPARE(sim->sim.modbusHex().size(), 5, pollWait);
+    WAIT_COMPARE_WITHIN(sim->sim.modbusHex().size(), 5, pollWait);
     QCOMPARE(sim->sim.modbusHex(), (QStringList{frame("010300000001"), frame("010600640001"), frame("010600640002"),
                                                 frame("010600640003"), frame("010300010001")}));
     inThreadOf(dev->device, [this] {

@@ -1,6 +1,7 @@
 // The small operating-system layer: queues between threads, the 20 ms
 // one-shot timers, the "nat> " command menu and the console bridge.
 
+#include "KTry.h"
 #include "LuaInit.h"
 #include "O_OLvglOs.h"
 
@@ -111,7 +112,7 @@ void tst_LvglOs::waitingReaderResumesWithTheNextItem()
         if (mos_queue_get(queue, &out, 1) == 0)
             received = out;
     });
-    QTRY_VERIFY(started);
+    KTRY_VERIFY(started);
     // The reader returns only with an item, however often it is woken.
     const int item = 42;
     QCOMPARE(mos_queue_put(queue, &item), 0);
@@ -130,7 +131,7 @@ void tst_LvglOs::timersFireByDueTickThenArmingOrder()
     QCOMPARE(mos_timer_create_single_shot(40, recordTimer, 41), 1);
     QCOMPARE(mos_timer_create_single_shot(40, recordTimer, 42), 1);
     QCOMPARE(mos_timer_create_single_shot(0, nullptr, 0), 1); // no callback: only freed
-    QTRY_COMPARE(firedSoFar().size(), 3);
+    KTRY_COMPARE(firedSoFar().size(), 3);
     QCOMPARE(firedSoFar(), (QList<uint32_t>{41, 42, 100}));
 }
 
@@ -151,7 +152,7 @@ void tst_LvglOs::eleventhTimerIsRefusedUntilOneFires()
         QCOMPARE(firedSoFar(), QList<uint32_t>{1});
         QCOMPARE(mos_timer_create_single_shot(0, recordTimer, 2), 1);
     }
-    QTRY_VERIFY(firedSoFar().contains(2));
+    KTRY_VERIFY(firedSoFar().contains(2));
     QCOMPARE(firedSoFar().first(), 1u);
 }
 

@@ -3,6 +3,7 @@
 // LVGL is one runtime per process: the cases run in declaration order and
 // the ones that start the real clock come last.
 
+#include "KTry.h"
 #include "LvglTestDisplay.h"
 #include "O_OLvgl.h"
 #include "O_OLvglPaintedItem.h"
@@ -411,14 +412,14 @@ void tst_LvglPort::calendarDemoAnimatesOnTheGuiThread()
     QCOMPARE(lv_calendar_get_highlighted_dates_num(calendar), uint16_t(3));
     QVERIFY(lv_obj_check_type(lv_obj_get_child(calendar, 0), &lv_calendar_header_dropdown_class));
     QCOMPARE(lv_obj_get_width(calendar), lv_coord_t(185));
-    QTRY_VERIFY(lv_obj_get_width(calendar) < 185);
+    KTRY_VERIFY(lv_obj_get_width(calendar) < 185);
     QCOMPARE(lv_obj_get_width(calendar) + lv_obj_get_height(calendar), 530);
     auto timers = O_OLvgl::instance()->findChildren<QTimer*>();
     QVERIFY(std::any_of(timers.begin(), timers.end(), [](QTimer* t) { return t->thread() == QThread::currentThread() && t->interval() == 10; }));
     // The animation ends with its calendar.
     const int before = timers.size();
     lv_obj_clean(screen);
-    QTRY_COMPARE(O_OLvgl::instance()->findChildren<QTimer*>().size(), before - 1);
+    KTRY_COMPARE(O_OLvgl::instance()->findChildren<QTimer*>().size(), before - 1);
 }
 
 void tst_LvglPort::testWindowQuitsOnlyAsRoot()
@@ -433,7 +434,7 @@ void tst_LvglPort::testWindowQuitsOnlyAsRoot()
     QCOMPARE(previews[0]->kind(), int(O_OLvgl::Slider));
     QCOMPARE(previews[1]->kind(), int(O_OLvgl::Button));
     root.show();
-    QTRY_COMPARE(previews[0]->width(), (1280.0 - 6) / 2);
+    KTRY_COMPARE(previews[0]->width(), (1280.0 - 6) / 2);
     QCOMPARE(previews[1]->width(), previews[0]->width());
     QCOMPARE(previews[0]->height(), 720.0);
     QVERIFY(O_OLvgl::instance()->timer);
@@ -452,7 +453,7 @@ void tst_LvglPort::startTimerTwiceKeepsOneClock()
     QVERIFY(timer->isActive());
     QCOMPARE(timer->parent(), lvgl);
     const uint32_t start = lv_tick_get();
-    QTRY_VERIFY(lv_tick_get() - start >= 60);
+    KTRY_VERIFY(lv_tick_get() - start >= 60);
 }
 
 QTEST_MAIN(tst_LvglPort)

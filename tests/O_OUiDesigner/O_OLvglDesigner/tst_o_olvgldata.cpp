@@ -1,5 +1,6 @@
 // The LVGL design model and its JSON forms: the pool and frames that survive
 // it, holder counts, ids, the design text as written and as read.
+#include "KTry.h"
 #include "LvglDesignRig.h"
 #include "O_OLvgl.h"
 #include "O_OLvglData.h"
@@ -132,7 +133,7 @@ void tst_O_OLvglData::releaseRecursiveReturnsSubtree()
     root.pages.clear();
     for (O_OLvglData* node : {page, a, b})
         QVERIFY(O_OLvglData::isPooled(node));
-    QTRY_VERIFY(!item);
+    KTRY_VERIFY(!item);
 }
 
 void tst_O_OLvglData::checkId_data()

@@ -1,6 +1,7 @@
 // The LVGL designer window offscreen: its layout, the keys, the tool bar's
 // actions and tints, the palette's entries and payloads, the attribute panel
 // and the widget frame.
+#include "KTry.h"
 #include "LvglDesignRig.h"
 #include "O_OButtonTextImage.h"
 #include "O_OColors.h"
@@ -102,7 +103,7 @@ void tst_O_OLvglDesigner::initTestCase()
     engine = window->engine;
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTRY_VERIFY(row<O_OLvglToolBarItem>(window->toolBar->editList, 5));
+    KTRY_VERIFY(row<O_OLvglToolBarItem>(window->toolBar->editList, 5));
 }
 
 void tst_O_OLvglDesigner::cleanupTestCase()
@@ -169,7 +170,7 @@ void tst_O_OLvglDesigner::keysReachTheWorkItem()
 {
     window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QTRY_VERIFY(window->item->hasActiveFocus());
+    KTRY_VERIFY(window->item->hasActiveFocus());
     engine->pasteWithJson(short(0), short(0), oneButton);
     QCOMPARE(engine->selection.size(), 1);
     QTest::keyClick(window, Qt::Key_Delete);
@@ -245,7 +246,7 @@ void tst_O_OLvglDesigner::rebindingKeepsOneButtonAndOneAction()
 
 void tst_O_OLvglDesigner::paletteRows()
 {
-    QTRY_VERIFY(row<O_OLvglDragListItem>(window->dragList->listView, 9));
+    KTRY_VERIFY(row<O_OLvglDragListItem>(window->dragList->listView, 9));
     const QStringList captions{"ImageButton", "Slider", "", "", "", "", "", "", "", ""};
     for (int i = 0; i < captions.size(); ++i) {
         O_OLvglDragListItem* entry = row<O_OLvglDragListItem>(window->dragList->listView, i);
@@ -256,7 +257,7 @@ void tst_O_OLvglDesigner::paletteRows()
     }
     // Both kinds get a picture: the blue button and the slider's preview.
     for (int i = 0; i < 2; ++i)
-        QTRY_VERIFY(!row<O_OLvglDragListItem>(window->dragList->listView, i)->image->source().isEmpty());
+        KTRY_VERIFY(!row<O_OLvglDragListItem>(window->dragList->listView, i)->image->source().isEmpty());
 }
 
 void tst_O_OLvglDesigner::palettePayload_data()
@@ -449,14 +450,14 @@ void tst_O_OLvglDesigner::canvasKeysAfterTypingInThePanel()
     engine->select({node}, true);
     O_OLineEdit2* edit = window->attribute->base->edits.at(1);
     edit->forceActiveFocus();
-    QTRY_VERIFY(edit->hasActiveFocus());
+    KTRY_VERIFY(edit->hasActiveFocus());
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty() || !QGuiApplication::clipboard()->text().contains("Button"));
 
     const QPointF onWidget = window->dropArea->mapToScene(QPointF(60, 60));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onWidget.toPoint());
-    QTRY_VERIFY(window->item->hasActiveFocus());
+    KTRY_VERIFY(window->item->hasActiveFocus());
     QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QGuiApplication::clipboard()->text().contains("Button1"));
     QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);

@@ -1,5 +1,6 @@
 // The Lua export of a design with a fixed clock into a temporary folder: the
 // script against golden texts, the button pictures, and saving.
+#include "KTry.h"
 #include "LvglDesignRig.h"
 #include "O_OLvgl.h"
 #include "O_OLvglData.h"
@@ -182,7 +183,7 @@ void tst_O_OLvglExport::savingTwice()
     root->save();
     // The design changes while the export runs: the export has its copy.
     root->pages.first()->childDatas().first()->item->setX(300);
-    QTRY_COMPARE(saved.count(), 1);
+    KTRY_COMPARE(saved.count(), 1);
     const QString script = target + QStringLiteral("/main.lua");
     QCOMPARE(saved.first().first().toString(), script);
     QFile file(script);
@@ -198,7 +199,7 @@ void tst_O_OLvglExport::savingTwice()
     marker.close();
 
     root->save();
-    QTRY_COMPARE(saved.count(), 2);
+    KTRY_COMPARE(saved.count(), 2);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), ::script(buttonBlock("300", "20")));
     QVERIFY(marker.open(QIODevice::ReadOnly));
@@ -216,7 +217,7 @@ void tst_O_OLvglExport::unwritableFolderIsReported()
     QSignalSpy saved(root, &O_OLvglDataRoot::saved);
     QSignalSpy messages(root, &O_OLvglDataRoot::message);
     root->save();
-    QTRY_VERIFY(messages.count() >= 1);
+    KTRY_VERIFY(messages.count() >= 1);
     QVERIFY(messages.first().first().toString().contains(folder.path()));
     QCOMPARE(saved.count(), 0);
 }

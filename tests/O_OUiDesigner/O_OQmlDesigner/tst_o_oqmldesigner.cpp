@@ -2,6 +2,7 @@
 // window, the tool bar's buttons and their tint, the object tree's rows, the
 // property table's texts, the signal editor and the run window.
 #include "ItemFind.h"
+#include "KTry.h"
 #include "O_OButtonTextImage.h"
 #include "O_OQTableModel.h"
 #include "O_OQmlAttributeTable.h"
@@ -169,7 +170,7 @@ void tst_O_OQmlDesigner::paletteRows()
     QVERIFY(palette && palette->listView);
     QCOMPARE(palette->listView->count(), 10);
     QMap<int, O_OQmlDragListItem*> entries;
-    QTRY_VERIFY((entries.clear(), [&] {
+    KTRY_VERIFY((entries.clear(), [&] {
         for (O_OQmlDragListItem* item : itemsOf<O_OQmlDragListItem>(palette->listView))
             entries.insert(item->index(), item);
         return entries.size() == 10;
@@ -191,7 +192,7 @@ void tst_O_OQmlDesigner::paletteRows()
     }
     // The pictures are the grabs of the samples, taken inside the designer's
     // own window: no other window is ever shown for them.
-    QTRY_COMPARE(entries[1]->image->status(), QQuickImageBase::Ready);
+    KTRY_COMPARE(entries[1]->image->status(), QQuickImageBase::Ready);
     QVERIFY(!entries[1]->image->sourceSize().isEmpty());
     for (QWindow* other : QGuiApplication::topLevelWindows())
         QVERIFY2(other == window || !other->isVisible(), qPrintable(other->title()));
@@ -276,7 +277,7 @@ void tst_O_OQmlDesigner::toolBarButtons()
         QVERIFY2(item, qPrintable(layoutTexts.at(i)));
         QCOMPARE(O_OUiToolBar::plain(item->button->text->text()), layoutTexts.at(i));
         // A long word wraps whole in the square button instead of ending in "…".
-        QTRY_VERIFY2(!item->button->text->truncated(), qPrintable(layoutTexts.at(i)));
+        KTRY_VERIFY2(!item->button->text->truncated(), qPrintable(layoutTexts.at(i)));
         QCOMPARE(item->width(), item->height());
         QVERIFY(item->button->image->source().toString().startsWith("qrc:/"));
     }
@@ -316,19 +317,19 @@ void tst_O_OQmlDesigner::treeRowsInPreOrder()
 {
     pasteAt(10, 10, {rectangle(100, 100, QStringLiteral("Text {\ntext: 'a'\n}\n")), rectangle(30, 30)});
     QQuickListView* view = engine->tree->listView;
-    QTRY_COMPARE(view->count(), 4);
+    KTRY_COMPARE(view->count(), 4);
     const QList<O_OQmlData*> order{engine->root, engine->root->childDatas()[0],
                                    engine->root->childDatas()[0]->childDatas()[0], engine->root->childDatas()[1]};
     for (int row = 0; row < order.size(); ++row)
         QCOMPARE(order[row]->treeRow, row);
     QCOMPARE(order[2]->treeDepth, 2);
     QMap<int, O_OQmlTreeItem*> rows;
-    QTRY_VERIFY((rows.clear(), [&] {
+    KTRY_VERIFY((rows.clear(), [&] {
         for (O_OQmlTreeItem* item : itemsOf<O_OQmlTreeItem>(view))
             rows.insert(item->index(), item);
         return rows.size() >= 4;
     }()));
-    QTRY_COMPARE(rows[0]->text->text(), QStringLiteral("Item"));
+    KTRY_COMPARE(rows[0]->text->text(), QStringLiteral("Item"));
     QCOMPARE(rows[0]->text2->text(), QStringLiteral("kv_rootItem"));
     QCOMPARE(rows[1]->text->text(), QStringLiteral("  Rectangle"));
     QCOMPARE(rows[1]->text2->text(), order[1]->id);
@@ -380,15 +381,15 @@ void tst_O_OQmlDesigner::attributeTableCells()
     O_OQmlData* node = pasteAt(25, 35, {rectangle(40, 40)}).value(0);
     QQuickItem* table = window->attributeTable;
     QList<O_OQmlAttributeTableItem*> cells;
-    QTRY_VERIFY2((cells = itemsOf<O_OQmlAttributeTableItem>(table)).size() == 12,
+    KTRY_VERIFY2((cells = itemsOf<O_OQmlAttributeTableItem>(table)).size() == 12,
                  qPrintable(QString::number(cells.size())));
     for (O_OQmlAttributeTableItem* cell : cells) {
         QCOMPARE(cell->height(), 30.0);
         QCOMPARE(cell->width(), cell->column == 0 ? table->width() / 3 : table->width() / 1.5);
         if (cell->column == 1 && cell->row == 1)
-            QTRY_COMPARE(cell->text->text(), QStringLiteral("25"));
+            KTRY_COMPARE(cell->text->text(), QStringLiteral("25"));
         if (cell->column == 1 && cell->row == 0)
-            QTRY_COMPARE(cell->text->text(), node->id);
+            KTRY_COMPARE(cell->text->text(), node->id);
         if (cell->column == 0 && cell->row == 5)
             QCOMPARE(cell->text->text(), QStringLiteral("height:"));
     }
@@ -400,7 +401,7 @@ void tst_O_OQmlDesigner::signalEditor()
     press(button(0, 6));
     O_OQmlSignalSlot* editor = window->signalSlot;
     QVERIFY(editor);
-    QTRY_VERIFY(editor->isVisible());
+    KTRY_VERIFY(editor->isVisible());
     press(button(0, 6));
     QCOMPARE(window->signalSlot, editor);
     QCOMPARE(editor->title(), QStringLiteral("信号连接"));
@@ -428,7 +429,7 @@ void tst_O_OQmlDesigner::runWindowReplacesScene()
     press(button(0, 7));
     O_OQmlShow* show = window->qmlShow;
     QVERIFY(show);
-    QTRY_VERIFY(show->isVisible());
+    KTRY_VERIFY(show->isVisible());
     QCOMPARE(show->size(), QSize(640, 480));
     QPointer<QQuickItem> first = show->item;
     QVERIFY(first);
@@ -440,7 +441,7 @@ void tst_O_OQmlDesigner::runWindowReplacesScene()
     press(button(0, 7));
     QCOMPARE(window->qmlShow, show);
     QVERIFY(show->item && show->item != first);
-    QTRY_VERIFY(!first);
+    KTRY_VERIFY(!first);
     // A design that does not build leaves the window usable with a notice.
     show->createItem("import QtQuick 2.15\nNoSuchType {\n}\n");
     QVERIFY(!show->item);
@@ -515,7 +516,7 @@ void tst_O_OQmlDesigner::componentWholeThroughSaveReopenAndRun()
     press(button(0, 7));
     O_OQmlShow* show = window->qmlShow;
     QVERIFY(show);
-    QTRY_VERIFY(show->isVisible());
+    KTRY_VERIFY(show->isVisible());
     QVERIFY2(show->item, "the run window builds the design");
     // The run window's text, as the designer gives it, loads without a word
     // of complaint. A pragma speaks only for a document's root object: the
@@ -547,7 +548,7 @@ void tst_O_OQmlDesigner::laterDesignersTakeOverTheCanvas()
         QVERIFY(QTest::qWaitForWindowExposed(next));
         QCOMPARE(canvas->window(), next);
         QCOMPARE(tree->window(), next);
-        QTRY_COMPARE(canvas->size(), QSizeF(1280 - 160 - 320, 660));
+        KTRY_COMPARE(canvas->size(), QSizeF(1280 - 160 - 320, 660));
         QCOMPARE(canvas->mapToScene(QPointF(0, 0)), QPointF(160, 60));
         QCOMPARE(tree->size(), QSizeF(320, 330));
         delete next;

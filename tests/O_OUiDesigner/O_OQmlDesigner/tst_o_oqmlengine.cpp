@@ -2,6 +2,7 @@
 // the group drag and its one macro, undo and redo by the recorded steps,
 // pastes, ids, delete, editing scope, layouts, and the pool of nodes.
 #include "DesignerMouse.h"
+#include "KTry.h"
 #include "O_OQmlCommand.h"
 #include "O_OQmlData.h"
 #include "O_OQmlDragBorder.h"
@@ -185,7 +186,7 @@ void tst_O_OQmlEngine::controlPressOnSelectedStartsCopyDrag()
         QTest::mouseRelease(window, Qt::LeftButton, Qt::ControlModifier, centreOf(node));
     });
     QTest::mousePress(window, Qt::LeftButton, Qt::ControlModifier, centreOf(node));
-    QTRY_COMPARE(typeDuringDrag, int(O_OUiQuickDrag::Automatic));
+    KTRY_COMPARE(typeDuringDrag, int(O_OUiQuickDrag::Automatic));
     QCOMPARE(actionsDuringDrag, int(Qt::CopyAction));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centreOf(node));
     // A plain press on an unselected frame restores the frame's own drag.

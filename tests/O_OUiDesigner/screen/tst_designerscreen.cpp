@@ -5,6 +5,7 @@
 #include "../DesignerCanvasRig.h"
 #include "../DesignerScreenRig.h"
 #include "DesignerMouse.h"
+#include "KTry.h"
 #include "ScreenGrab.h"
 
 #include <QGuiApplication>
@@ -53,14 +54,14 @@ void tst_DesignerScreen::cleanupTestCase()
 void tst_DesignerScreen::paletteButtonDropsOnCanvas()
 {
     DesignerUiItem* entry = nullptr;
-    QTRY_VERIFY((entry = rig.entry(QStringLiteral("Button"))) != nullptr);
-    QTRY_VERIFY2(!entry->image->source().isEmpty(), "the Button entry has no thumbnail");
+    KTRY_VERIFY((entry = rig.entry(QStringLiteral("Button"))) != nullptr);
+    KTRY_VERIFY2(!entry->image->source().isEmpty(), "the Button entry has no thumbnail");
     const int before = rig.area->dragBorders.size();
     const QPoint from = entry->dragItem->mapToScene(QPointF(entry->dragItem->width() / 2, entry->dragItem->height() / 2)).toPoint();
     const QPointF drop(500, 300);
     const QPoint to = rig.area->uiItem->mapToScene(drop).toPoint();
     QVERIFY(platformDrag(rig.window, from, to, true));
-    QTRY_COMPARE(rig.area->dragBorders.size(), before + 1);
+    KTRY_COMPARE(rig.area->dragBorders.size(), before + 1);
     O_ODragBorder1* frame = rig.frameOf(QStringLiteral("button1"));
     QVERIFY2(frame, "the dropped Button is not on the canvas");
     // The drop point, less the hot spot the drag holds the thumbnail by.
@@ -68,13 +69,13 @@ void tst_DesignerScreen::paletteButtonDropsOnCanvas()
              qPrintable(QStringLiteral("dropped at %1,%2").arg(frame->attached->x()).arg(frame->attached->y())));
     QVERIFY(rig.area->getUiDatas().contains(QStringLiteral("id:button1")));
     // The entry is back in its place, ready for the next drag.
-    QTRY_COMPARE(entry->dragItem->position(), QPointF(0, 0));
+    KTRY_COMPARE(entry->dragItem->position(), QPointF(0, 0));
 }
 
 void tst_DesignerScreen::screenWithSelectionAndAttributes()
 {
     for (DesignerUiItem* entry : rig.entries()) {
-        QTRY_VERIFY(!entry->image->source().isEmpty());
+        KTRY_VERIFY(!entry->image->source().isEmpty());
         // Every name stays inside the palette column: whole, or elided.
         QQuickText* name = entry->text;
         QVERIFY2(name->truncated() || name->contentWidth() <= name->width() + 1, qPrintable(name->text()));
@@ -82,7 +83,7 @@ void tst_DesignerScreen::screenWithSelectionAndAttributes()
     }
     rig.area->dragHide();
     rig.area->selected(QStringLiteral("rectangle0"));
-    QTRY_COMPARE(rig.cell(0, 1)->textInput->text(), QStringLiteral("40"));
+    KTRY_COMPARE(rig.cell(0, 1)->textInput->text(), QStringLiteral("40"));
     QCOMPARE(rig.cell(5, 1)->textInput->text(), QStringLiteral("color:'steelblue'"));
     QTest::qWait(100);
     const QImage image = rig.window->grabWindow();
@@ -101,7 +102,7 @@ void tst_DesignerScreen::elementDraggedBothWays()
     const QPoint centre = frame->mapToScene(QPointF(frame->width() / 2, frame->height() / 2)).toPoint();
     dragBy(rig.window, centre, QPoint(60, 90));
     // The first pixel of dragBy's way only starts the drag.
-    QTRY_COMPARE(frame->attached->position(), before + QPointF(60, 90));
+    KTRY_COMPARE(frame->attached->position(), before + QPointF(60, 90));
     QCOMPARE(rig.cell(0, 1)->textInput->text(), QString::number(int(before.x()) + 60));
     QCOMPARE(rig.cell(1, 1)->textInput->text(), QString::number(int(before.y()) + 90));
     QVERIFY(rig.area->getUiDatas().contains(QStringLiteral("y:%1").arg(int(before.y()) + 90)));

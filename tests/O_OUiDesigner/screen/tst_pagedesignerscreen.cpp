@@ -2,6 +2,7 @@
 // layout and two free elements, one of them selected with its handles,
 // grabbed as a user sees it.
 #include "../DesignerCanvasRig.h"
+#include "KTry.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -58,7 +59,7 @@ void tst_PageDesignerScreen::rowLayoutAndSelection()
     QQuickItem* layout = rig.frameOf("rowLayout0")->attached;
     QCOMPARE(layout->childItems().size(), 6);
     // The row shares its width among its buttons, which do not overlap.
-    QTRY_VERIFY(layout->childItems().first()->width() > 0);
+    KTRY_VERIFY(layout->childItems().first()->width() > 0);
     QQuickItem* previous = nullptr;
     for (QQuickItem* button : layout->childItems()) {
         QCOMPARE(button->height(), layout->height());

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "../WindowTestHelpers.h"
+#include "KTry.h"
 #include "O_OCenterWindow.h"
 #include "O_ODialogWindow.h"
 #include "O_OTextCenterAuto.h"
@@ -94,12 +95,12 @@ void tst_O_OWindowScreens::messageBox()
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(itemsByX<QQuickButton>(root).size(), 2);
+    KTRY_COMPARE(itemsByX<QQuickButton>(root).size(), 2);
     const QList<QQuickButton*> buttons = itemsByX<QQuickButton>(root);
     QCOMPARE(buttons.at(0)->text(), QStringLiteral("取消"));
     QCOMPARE(buttons.at(1)->text(), QStringLiteral("确认"));
     QCOMPARE(box->checkBox->text(), QStringLiteral("不再提示"));
-    QTRY_COMPARE(box->text->height(), 100.0);
+    KTRY_COMPARE(box->text->height(), 100.0);
     for (QQuickItem* item : {static_cast<QQuickItem*>(box->text), static_cast<QQuickItem*>(box->checkBox),
                              static_cast<QQuickItem*>(buttons.at(0)), static_cast<QQuickItem*>(buttons.at(1))})
         QVERIFY2(inside(item, &window), item->metaObject()->className());
@@ -124,7 +125,7 @@ void tst_O_OWindowScreens::questionDialog()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.size(), QSize(350, 200));
-    QTRY_COMPARE(question->size(), QSizeF(350, 150));
+    KTRY_COMPARE(question->size(), QSizeF(350, 150));
     const QList<QQuickButton*> buttons = itemsByX<QQuickButton>(dialog.contentItem());
     QCOMPARE(buttons.size(), 2);
     QCOMPARE(buttons.at(0)->text(), QStringLiteral("取消"));

@@ -2,6 +2,7 @@
 // the client in worker thread 0, and the client goes with its face.
 
 #include "CloudRig.h"
+#include "KTry.h"
 #include "O_OBlockingCall.h"
 #include "O_ODeviceQml.h"
 #include "O_OMqtt2Client.h"
@@ -76,7 +77,7 @@ void tst_O_OMqtt2Creator::faceAddDevicePassesTopicsAndQos()
     else
         face->addDevice(&deviceFace, "$9/Send", "$9/Receive");
     O_OMqtt2Client* client = face->mqttClient;
-    QTRY_COMPARE(inWorker0<int>([client] { return client->mqttDatas.size(); }), 1);
+    KTRY_COMPARE(inWorker0<int>([client] { return client->mqttDatas.size(); }), 1);
     QVERIFY(inWorker0<bool>([client, device] {
         const O_OMqtt2Data* data = client->mqttDatas.first();
         return data->subscribeTopic == "$9/Send" && data->publishTopic == "$9/Receive"
@@ -94,7 +95,7 @@ void tst_O_OMqtt2Creator::faceClearAndZombie()
     O_ODeviceQml deviceFace(device, nullptr);
     O_OMqtt2Client* client = face->mqttClient;
     face->addDevice(&deviceFace, "Z", "ZP");
-    QTRY_COMPARE(inWorker0<int>([client] { return client->mqttDatas.size(); }), 1);
+    KTRY_COMPARE(inWorker0<int>([client] { return client->mqttDatas.size(); }), 1);
     // Give the device the pair's scheduler by hand (no broker here) and queue a request.
     inWorker0([client, device] {
         device->setComAdminPlus(client->mqttDatas.first()->comAdmin);
@@ -102,9 +103,9 @@ void tst_O_OMqtt2Creator::faceClearAndZombie()
         device->request(QByteArray::fromHex("010300010001"), 5000);
     });
     face->zombieDevice(&deviceFace);
-    QTRY_VERIFY(inWorker0<bool>([device] { return device->comAdminPlus && device->comAdminPlus->queue().isEmpty(); }));
+    KTRY_VERIFY(inWorker0<bool>([device] { return device->comAdminPlus && device->comAdminPlus->queue().isEmpty(); }));
     face->clearDevice(&deviceFace);
-    QTRY_VERIFY(inWorker0<bool>([device] { return !device->comAdminPlus; }));
+    KTRY_VERIFY(inWorker0<bool>([device] { return !device->comAdminPlus; }));
 }
 
 void tst_O_OMqtt2Creator::nullDeviceFacePostsNothing()
@@ -130,7 +131,7 @@ void tst_O_OMqtt2Creator::faceTakesItsClientAlong()
     connect(client.data(), &QObject::destroyed, client.data(),
             [&destroyedIn] { destroyedIn = QThread::currentThread(); }, Qt::DirectConnection);
     delete face;
-    QTRY_VERIFY(client.isNull());
+    KTRY_VERIFY(client.isNull());
     QCOMPARE(destroyedIn.loadAcquire(), CloudRig::thread0());
 }
 

@@ -3,6 +3,7 @@
 // init() makes in worker thread 1.
 
 #include "CloudRig.h"
+#include "KTry.h"
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
 #include "O_OBlockingCall.h"
@@ -92,7 +93,7 @@ void tst_O_OMqttClient::clientStaysInItsConstructingThread()
         client->connectToHost();
         client->addDevice(device, sendTopic, receiveTopic, 0);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(inThreadOf<bool>(client, [device] { return device->comAdminPlus != nullptr; }),
+    KTRY_VERIFY_WITH_TIMEOUT(inThreadOf<bool>(client, [device] { return device->comAdminPlus != nullptr; }),
                              brokerTimeout);
     QVERIFY(inThreadOf<bool>(client, [client, device] {
         return client->reconnectTimer->thread() == client->thread()
@@ -100,7 +101,7 @@ void tst_O_OMqttClient::clientStaysInItsConstructingThread()
             && device->comAdminPlus == client->mqttDatas.first()->comAdmin;
     }));
     QMetaObject::invokeMethod(client, [device] { device->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001"))); });
-    QTRY_COMPARE_WITH_TIMEOUT(inThreadOf<int>(client, [device] { return device->frames.size(); }), 1, brokerTimeout);
+    KTRY_COMPARE_WITH_TIMEOUT(inThreadOf<int>(client, [device] { return device->frames.size(); }), 1, brokerTimeout);
 
     O_OBlockingCall::run(client, [client, device] {
         delete device;
@@ -229,7 +230,7 @@ void tst_O_OMqttClient::secondInitReturnsAtOnce()
 void tst_O_OMqttClient::olderCloudClientCarriesRequests()
 {
     O_OMqttClientKv* cloud = O_OMqttClientKv::i();
-    QTRY_VERIFY_WITH_TIMEOUT(inThreadOf<bool>(cloud, [cloud] { return cloud->state() == QMqttClient::Connected; }),
+    KTRY_VERIFY_WITH_TIMEOUT(inThreadOf<bool>(cloud, [cloud] { return cloud->state() == QMqttClient::Connected; }),
                              brokerTimeout);
     Mqtt4GModuleSim module(QStringLiteral("861234567890201"));
     module.setRegister(0, 0x0707);
@@ -237,9 +238,9 @@ void tst_O_OMqttClient::olderCloudClientCarriesRequests()
     auto* device = new ModbusDevice;
     device->moveToThread(O_OThread::i(1));
     cloud->addDevice(device, module.sendTopic(), module.receiveTopic(), 0); // posted to worker thread 1
-    QTRY_VERIFY(inThreadOf<bool>(cloud, [device] { return device->comAdminPlus != nullptr; }));
+    KTRY_VERIFY(inThreadOf<bool>(cloud, [device] { return device->comAdminPlus != nullptr; }));
     QMetaObject::invokeMethod(cloud, [device] { device->request(Mqtt4GModuleSim::withCrc(QByteArray::fromHex("010300000001"))); });
-    QTRY_COMPARE_WITH_TIMEOUT(inThreadOf<int>(cloud, [device] { return device->frames.size(); }), 1, brokerTimeout);
+    KTRY_COMPARE_WITH_TIMEOUT(inThreadOf<int>(cloud, [device] { return device->frames.size(); }), 1, brokerTimeout);
     O_OBlockingCall::run(cloud, [device] { delete device; });
 }
 

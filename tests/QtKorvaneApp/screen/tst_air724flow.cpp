@@ -1,3 +1,4 @@
+#include "KTry.h"
 #include "PortListerReset.h"
 #include "Air724Sim.h"
 #include "Application.h"
@@ -227,7 +228,7 @@ void tst_Air724Flow::scriptToModule()
         QStringLiteral("Download succeeded"),
     };
     for (const QString& line : expected)
-        QTRY_VERIFY2_WITH_TIMEOUT(
+        KTRY_VERIFY2_WITH_TIMEOUT(
             bottomText().contains(line), qPrintable(line + QStringLiteral(" missing in: ") + bottomText()), 5000);
     // What the module holds is the built Lua, the Chinese words named.
     const QByteArray built = readAll(QtMyFile::instance()->saveDirAir + QStringLiteral("/flow.lua"));

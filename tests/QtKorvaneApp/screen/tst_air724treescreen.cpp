@@ -8,6 +8,7 @@
 
 #include "FolderAir724.h"
 #include "FolderItem.h"
+#include "KTry.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
@@ -51,8 +52,8 @@ void tst_Air724TreeScreen::scriptTree()
     QVERIFY(tree);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(tree->sections.value(0).fileItems.size(), 4);
-    QTRY_VERIFY(!tree->sections.value(0).fileItems.value(3)->fileName->text().isEmpty());
+    KTRY_COMPARE(tree->sections.value(0).fileItems.size(), 4);
+    KTRY_VERIFY(!tree->sections.value(0).fileItems.value(3)->fileName->text().isEmpty());
     FolderItem* clicked = tree->sections.value(0).fileItems.value(1);
     clicked->root->setChecked(true);
     clicked->refreshColor();

@@ -4,6 +4,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "Application.h"
+#include "KTry.h"
 #include "O_OCenterWindow.h"
 #include "O_ODialog.h"
 #include "QmlRegisterType.h"
@@ -112,7 +113,7 @@ void tst_ApplicationScreens::bottomWindowEnglishAndChinese()
     app->popUpMessage(1, QStringLiteral("串口无法打开:ttyUSB1"));
     app->popUpMessage(1, QStringLiteral("<b>not bold</b> & <a href=\"x\">not a link</a>"));
     QVERIFY(QTest::qWaitForWindowExposed(app->bottomWindow));
-    QTRY_VERIFY(app->bottomText->text().contains(QStringLiteral("串口无法打开")));
+    KTRY_VERIFY(app->bottomText->text().contains(QStringLiteral("串口无法打开")));
     QVERIFY(saveGrab(app->bottomWindow, QStringLiteral("bottom_window.png")));
 }
 
@@ -124,7 +125,7 @@ void tst_ApplicationScreens::raisingLineBringsTheBottomWindowToTheFront()
     app->mainWindow->raise();
     app->mainWindow->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(app->mainWindow));
-    QTRY_VERIFY(stackPosition(app->mainWindow) > stackPosition(app->bottomWindow));
+    KTRY_VERIFY(stackPosition(app->mainWindow) > stackPosition(app->bottomWindow));
     QVERIFY(stackPosition(app->bottomWindow) >= 0);
 
     // An appended line does not raise the window.
@@ -134,7 +135,7 @@ void tst_ApplicationScreens::raisingLineBringsTheBottomWindowToTheFront()
 
     app->messageMode = 0;
     app->popUpMessage(0, QStringLiteral("raised"));
-    QTRY_VERIFY(stackPosition(app->bottomWindow) > stackPosition(app->mainWindow));
+    KTRY_VERIFY(stackPosition(app->bottomWindow) > stackPosition(app->mainWindow));
     QCOMPARE(app->messageMode.load(), 1);
 }
 
@@ -147,7 +148,7 @@ void tst_ApplicationScreens::centreDialogBlocksTheOtherWindows()
     centre->set_names({QStringLiteral("Yes"), QStringLiteral("No")});
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QTRY_COMPARE(centre->buttons.size(), 2);
+    KTRY_COMPARE(centre->buttons.size(), 2);
     QVERIFY(saveGrab(dialog, QStringLiteral("centre_dialog.png")));
 
     PressCounter mainPresses;
@@ -160,7 +161,7 @@ void tst_ApplicationScreens::centreDialogBlocksTheOtherWindows()
     QCOMPARE(bottomPresses.presses, 0);
 
     dialog->close();
-    QTRY_VERIFY(!dialog->isVisible());
+    KTRY_VERIFY(!dialog->isVisible());
     QTest::mouseClick(app->mainWindow, Qt::LeftButton, Qt::NoModifier, QPoint(640, 300));
     QCOMPARE(mainPresses.presses, 1);
     app->mainWindow->removeEventFilter(&mainPresses);

@@ -10,6 +10,7 @@
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 
 #include "Application.h"
+#include "KTry.h"
 #include "Kv.h"
 #include "MainItem.h"
 #include "ModbusSim.h"
@@ -115,7 +116,7 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     new Application(nullptr);
     QVERIFY(app && app->pageDevice);
     QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow, linkWaitMs));
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, linkWaitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, linkWaitMs);
 
     // The program's own pages; the first answers its simulator.
     add({{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", line}, {"baudRate", "115200"}, {"dataBit", "8"},
@@ -133,12 +134,12 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     auto* tabs = qobject_cast<QQuickContainer*>(app->mainItem->tabBar);
     QVERIFY(tabs);
     tabs->setCurrentIndex(0);
-    QTRY_VERIFY_WITH_TIMEOUT(Kv::instance()->dvCenterVisible, linkWaitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(Kv::instance()->dvCenterVisible, linkWaitMs);
     Kv::instance()->setDeviceText(QStringLiteral("1"), QStringLiteral("-71"));
     QQuickItem* boiler = Kv::instance()->uiItems.value(QStringLiteral("0"));
     QVERIFY(boiler);
-    QTRY_VERIFY_WITH_TIMEOUT(boiler->property("realConnected").toBool(), linkWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, linkWaitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(boiler->property("realConnected").toBool(), linkWaitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(plc.requestCount() > 0, linkWaitMs);
     // The conveyor's controller dials its page from its own address; its
     // card names it.
     QQuickItem* conveyor = Kv::instance()->uiItems.value(QStringLiteral("2"));
@@ -146,20 +147,20 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     QObject* server = conveyor->property("tcpServer").value<QObject*>();
     QVERIFY(server);
     ushort port = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((QMetaObject::invokeMethod(server, "serverPort", Q_RETURN_ARG(ushort, port)), port != 0),
+    KTRY_VERIFY_WITH_TIMEOUT((QMetaObject::invokeMethod(server, "serverPort", Q_RETURN_ARG(ushort, port)), port != 0),
                              linkWaitMs);
     ModbusSim conveyorPlc;
     conveyorPlc.setIdentification("Model:PLC\r\nType:PLC-20x12\r\nVer:5.7Y\r\nID:0123456789AB\r\n");
     conveyorPlc.connectTcp(QStringLiteral("127.0.0.1"), port, QHostAddress(QStringLiteral("127.0.0.6")));
-    QTRY_COMPARE_WITH_TIMEOUT(cardLine(2), QStringLiteral("PLC_WiFiDirect · PLC PLC-20x12 5.7Y · 127.0.0.6"),
+    KTRY_COMPARE_WITH_TIMEOUT(cardLine(2), QStringLiteral("PLC_WiFiDirect · PLC PLC-20x12 5.7Y · 127.0.0.6"),
                               linkWaitMs);
     // The card turns green a moment after the answer: grabbed once it has.
-    QTRY_COMPARE_WITH_TIMEOUT(portrait(0), QColor(0, 192, 0), linkWaitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(portrait(0), QColor(0, 192, 0), linkWaitMs);
     QVERIFY(saveGrab(app->mainWindow, QStringLiteral("devicecentre-cards.png")));
 
-    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, linkWaitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog, linkWaitMs);
     app->pageDevice->dialog->open();
-    QTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog->isOpened(), linkWaitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(app->pageDevice->dialog->isOpened(), linkWaitMs);
     QVERIFY(saveGrab(app->mainWindow, QStringLiteral("devicecentre-adddialog.png")));
 
     // The worker threads stop here, as the program stops them when it is

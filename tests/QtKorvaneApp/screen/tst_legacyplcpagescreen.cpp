@@ -12,6 +12,7 @@
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 
 #include "ItemFind.h"
+#include "KTry.h"
 #include "MainWindow.h"
 #include "O_ODataAdmin.h"
 #include "O_OMySql2.h"
@@ -77,13 +78,13 @@ void tst_LegacyPlcPageScreen::initTestCase()
     QObject* mainPage = TestSupport::findNamed(window->contentItem(), QStringLiteral("mainPage"));
     auto* controller = mainPage->property("t_t").value<MainWindow*>();
     QObject* stack = TestSupport::findNamed(made.get(), QStringLiteral("plcStackView"));
-    QTRY_VERIFY(stack->property("visible").toBool());
+    KTRY_VERIFY(stack->property("visible").toBool());
     controller->swipeView->setCurrentIndex(1);
     page = TestSupport::findNamed(stack, QStringLiteral("pageProgramPLC"));
     QVERIFY(page);
     // The tab slides in: read it once it is in place.
     auto* item = qobject_cast<QQuickItem*>(page);
-    QTRY_COMPARE(item->mapToItem(window->contentItem(), QPointF(0, 0)).x(), 0.0);
+    KTRY_COMPARE(item->mapToItem(window->contentItem(), QPointF(0, 0)).x(), 0.0);
 }
 
 void tst_LegacyPlcPageScreen::programOpen()
@@ -91,14 +92,14 @@ void tst_LegacyPlcPageScreen::programOpen()
     QObject* view = find(QStringLiteral("fileView"));
     QMetaObject::invokeMethod(view, "refresh");
     QMetaObject::invokeMethod(view, "doubleClicked", Q_ARG(QString, QStringLiteral("full67")));
-    QTRY_COMPARE(find(QStringLiteral("plcStackLayout"))->property("currentIndex").toInt(), 1);
+    KTRY_COMPARE(find(QStringLiteral("plcStackLayout"))->property("currentIndex").toInt(), 1);
     // Task 5 of the sample holds a command with its note.
     QMetaObject::invokeMethod(page, "showTask", Q_ARG(QVariant, 5));
-    QTRY_VERIFY(find(QStringLiteral("table5"))->property("visible").toBool());
+    KTRY_VERIFY(find(QStringLiteral("table5"))->property("visible").toBool());
     QCOMPARE(O_ODataAdmin::dataAdmin->taskTables.value(5)->rowCount(), 2);
     QString findings;
     QObject* rows = find(QStringLiteral("table5"))->property("view").value<QObject*>();
-    QTRY_COMPARE(rows->property("count").toInt(), 2);
+    KTRY_COMPARE(rows->property("count").toInt(), 2);
     QVERIFY(grabAndRead(QStringLiteral("legacy-plc-program.png"), &findings));
     QVERIFY2(findings.isEmpty(), qPrintable(findings));
 }
@@ -107,9 +108,9 @@ void tst_LegacyPlcPageScreen::editMode()
 {
     find(QStringLiteral("readEditToggle"))->setProperty("checked", true);
     auto* palette = qobject_cast<QQuickItem*>(find(QStringLiteral("editModePLC")));
-    QTRY_VERIFY(palette->isVisible() && palette->height() > 30);
+    KTRY_VERIFY(palette->isVisible() && palette->height() > 30);
     auto* head = qobject_cast<QQuickItem*>(find(QStringLiteral("switcherHead")));
-    QTRY_VERIFY(head->mapToScene(QPointF()).y() >= palette->mapToScene(QPointF(0, palette->height())).y());
+    KTRY_VERIFY(head->mapToScene(QPointF()).y() >= palette->mapToScene(QPointF(0, palette->height())).y());
     QString findings;
     QVERIFY(grabAndRead(QStringLiteral("legacy-plc-edit.png"), &findings));
     QVERIFY2(findings.isEmpty(), qPrintable(findings));
@@ -121,7 +122,7 @@ void tst_LegacyPlcPageScreen::addDialog()
     find(QStringLiteral("plcStackLayout"))->setProperty("currentIndex", 0);
     QObject* dialog = find(QStringLiteral("fileAdd"));
     QMetaObject::invokeMethod(dialog, "open");
-    QTRY_VERIFY(dialog->property("opened").toBool());
+    KTRY_VERIFY(dialog->property("opened").toBool());
     QString findings;
     QVERIFY(grabAndRead(QStringLiteral("legacy-plc-add.png"), &findings));
     QVERIFY2(findings.isEmpty(), qPrintable(findings));

@@ -12,6 +12,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "../probe/ScreenCheck.h"
+#include "KTry.h"
 #include "MainWindow.h"
 #include "O_ODataAdmin.h"
 #include "O_ODeviceModel.h"
@@ -92,11 +93,11 @@ void tst_LegacyScreens::initTestCase()
 void tst_LegacyScreens::mainWindow()
 {
     QCOMPARE(window->size(), QSize(1280, 720));
-    QTRY_VERIFY(find(window->contentItem(), QStringLiteral("entry1")));
+    KTRY_VERIFY(find(window->contentItem(), QStringLiteral("entry1")));
     O_ODataAdmin::dataAdmin->popUpMsg(QStringLiteral("Controller found on WiFi direct"));
     auto* messages = find(window->contentItem(), QStringLiteral("messages"))->findChild<QQuickTextArea*>();
     QVERIFY(messages);
-    QTRY_VERIFY(messages->text().contains(QStringLiteral("WiFi direct")));
+    KTRY_VERIFY(messages->text().contains(QStringLiteral("WiFi direct")));
     QVERIFY(saveScreen(window, QStringLiteral("legacy-main.png")));
     const QList<ScreenFinding> findings = settledFindings(window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
@@ -108,20 +109,20 @@ void tst_LegacyScreens::showTab(int tab)
         QObject* page = find(window->contentItem(), QStringLiteral("pageDevice"));
         QVERIFY(page);
         QMetaObject::invokeMethod(page, "openControlMonitor", Q_ARG(int, 0));
-        QTRY_VERIFY((monitor = find(window->contentItem(), QStringLiteral("pageControlMonitor"))));
+        KTRY_VERIFY((monitor = find(window->contentItem(), QStringLiteral("pageControlMonitor"))));
         QObject* devices = find(window->contentItem(), QStringLiteral("deviceStackView"));
-        QTRY_VERIFY(!devices->property("busy").toBool());
+        KTRY_VERIFY(!devices->property("busy").toBool());
     }
     QObject* bar = find(monitor, QStringLiteral("tabBar"));
     QVERIFY(bar);
     bar->setProperty("currentIndex", tab);
     QObject* pages = find(monitor, QStringLiteral("swipeView"));
-    QTRY_COMPARE(pages->property("currentIndex").toInt(), tab);
+    KTRY_COMPARE(pages->property("currentIndex").toInt(), tab);
     // The page slides in: read it once it is in place. A slide cut short on
     // a busy machine may come to rest a fraction of a pixel off.
     auto* shown = qobject_cast<QQuickItem*>(pages->property("currentItem").value<QObject*>());
     QVERIFY(shown);
-    QTRY_VERIFY2(qAbs(shown->mapToItem(window->contentItem(), QPointF(0, 0)).x()) < 1.0,
+    KTRY_VERIFY2(qAbs(shown->mapToItem(window->contentItem(), QPointF(0, 0)).x()) < 1.0,
                  qPrintable(QString::number(shown->mapToItem(window->contentItem(), QPointF(0, 0)).x())));
 }
 
@@ -130,7 +131,7 @@ void tst_LegacyScreens::outputGrid()
     showTab(0);
     auto* cell = qobject_cast<QQuickItem*>(find(monitor, QStringLiteral("output31")));
     QVERIFY(cell);
-    QTRY_VERIFY(cell->width() > 0);
+    KTRY_VERIFY(cell->width() > 0);
     QVERIFY(saveScreen(window, QStringLiteral("legacy-outputs.png")));
     const QList<ScreenFinding> findings = settledFindings(window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
@@ -163,11 +164,11 @@ void tst_LegacyScreens::analogChartWithConvertedCurve()
     emit admin->chartViewAppendData(11.0, 5.5);
     auto* converted = chart->property("convertedSeries").value<QtCharts::QXYSeries*>();
     QVERIFY(converted);
-    QTRY_COMPARE(converted->count(), 6);
+    KTRY_COMPARE(converted->count(), 6);
     QCOMPARE(converted->at(3).y(), 50.0);
     QCOMPARE(converted->name(), QStringLiteral("Temperature:45°C"));
     // The chart draws its scene apart from the window: wait for the curves.
-    QTRY_VERIFY(window->grabWindow() != before);
+    KTRY_VERIFY(window->grabWindow() != before);
     QVERIFY(saveScreen(window, QStringLiteral("legacy-analog.png")));
     const QList<ScreenFinding> findings = settledFindings(window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));

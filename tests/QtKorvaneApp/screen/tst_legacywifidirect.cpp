@@ -16,6 +16,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "ItemFind.h"
+#include "KTry.h"
 #include "O_OComAdmin.h"
 #include "MainWindow.h"
 #include "O_OCommandTableModel.h"
@@ -144,10 +145,10 @@ void tst_LegacyWifiDirect::theEntrySaysWhereTheWindowListens()
 {
     tabs->swipeView->setCurrentIndex(0);
     QQuickItem* entry = nullptr;
-    QTRY_VERIFY((entry = wifiEntry()));
+    KTRY_VERIFY((entry = wifiEntry()));
     QObject* where = find(QStringLiteral("peerAddress"), entry);
     QVERIFY(where);
-    QTRY_VERIFY2(where->property("text").toString().contains(QStringLiteral("TCP port %1").arg(port)),
+    KTRY_VERIFY2(where->property("text").toString().contains(QStringLiteral("TCP port %1").arg(port)),
                  qPrintable(where->property("text").toString()));
     QVERIFY(where->property("visible").toBool());
     QVERIFY(!where->property("truncated").toBool());
@@ -161,13 +162,13 @@ void tst_LegacyWifiDirect::theControllerThatDialsInGoesOnline()
     // The older stack's controller keeps output Yk in bit k.
     controller->setFirstGenerationBits(true);
     QVERIFY2(controller->connectTcp(port), qPrintable(controller->errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
+    KTRY_VERIFY(admin->wifiDirectOnline);
     QQuickItem* entry = wifiEntry();
     QVERIFY(entry);
-    QTRY_VERIFY(entry->property("online").toBool());
+    KTRY_VERIFY(entry->property("online").toBool());
     // Which controller holds the link: what it answered, and its address.
     QObject* holder = find(QStringLiteral("peerAddress"), entry);
-    QTRY_COMPARE(holder->property("text").toString(), QStringLiteral("PLC PLC-20x12 5.7Y · 127.0.0.1"));
+    KTRY_COMPARE(holder->property("text").toString(), QStringLiteral("PLC PLC-20x12 5.7Y · 127.0.0.1"));
     QVERIFY(!holder->property("truncated").toBool());
     QVERIFY(holder->property("contentWidth").toReal() <= holder->property("width").toReal() + 0.5);
     saveScreen(QStringLiteral("legacy-wifidirect-online.png"));
@@ -187,9 +188,9 @@ void tst_LegacyWifiDirect::detectConnectionIdentifiesTheController()
     const int asked = controller->frames(PlcSim::Kind::Information).size();
     const QString before = messages();
     QVERIFY(click(item(QStringLiteral("Detect Connection"), find(QStringLiteral("controllerList"), plcPage))));
-    QTRY_VERIFY(controller->frames(PlcSim::Kind::Information).size() > asked);
+    KTRY_VERIFY(controller->frames(PlcSim::Kind::Information).size() > asked);
     // The answer is said in the window's messages, not as a failure.
-    QTRY_VERIFY(messages() != before);
+    KTRY_VERIFY(messages() != before);
     QCOMPARE(shownMessage(), QString());
 }
 
@@ -202,7 +203,7 @@ void tst_LegacyWifiDirect::downloadCurrentWritesTheShownTask()
     saveScreen(QStringLiteral("legacy-plc-task-table.png"));
     const int images = controller->frameCount(PlcSim::Kind::TaskImage);
     QVERIFY(click(item(QStringLiteral("Download Current"), find(QStringLiteral("controllerList"), plcPage))));
-    QTRY_COMPARE(controller->frameCount(PlcSim::Kind::TaskImage), images + 1);
+    KTRY_COMPARE(controller->frameCount(PlcSim::Kind::TaskImage), images + 1);
     QString why;
     const QString downloaded = firstDownloadedRow(controller->uploadImage(sampleTask), sampleTask, &why);
     QVERIFY2(why.isEmpty(), qPrintable(why));
@@ -221,8 +222,8 @@ void tst_LegacyWifiDirect::uploadBringsTheControllersTasksBack()
     showOperations();
     const int asked = controller->frames(PlcSim::Kind::Upload).size();
     QVERIFY(click(item(QStringLiteral("Upload Task"), find(QStringLiteral("controllerList"), plcPage))));
-    QTRY_VERIFY(controller->frames(PlcSim::Kind::Upload).size() > asked);
-    QTRY_COMPARE(taskText(sampleTask), QStringLiteral("Delay 00:00:02.00"));
+    KTRY_VERIFY(controller->frames(PlcSim::Kind::Upload).size() > asked);
+    KTRY_COMPARE(taskText(sampleTask), QStringLiteral("Delay 00:00:02.00"));
     QVERIFY(table->rowCount() >= 2);
     QCOMPARE(shownMessage(), QString());
 }
@@ -267,19 +268,19 @@ void tst_LegacyWifiDirect::theMonitorShowsNoStateWhileTheControllerIsAway()
     QObject* monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
     QVERIFY(TestSupport::clickMonitorCell(window, monitor, QStringLiteral("output5")));
-    QTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), cellOn());
+    KTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), cellOn());
     const QColor unknown(0xa7, 0xaa, 0xaa);
     controller->close();
-    QTRY_VERIFY(!admin->wifiDirectOnline);
+    KTRY_VERIFY(!admin->wifiDirectOnline);
     for (const char* cell : {"output5", "output0"}) {
-        QTRY_COMPARE(cellColour(monitor, QLatin1String(cell)), unknown);
+        KTRY_COMPARE(cellColour(monitor, QLatin1String(cell)), unknown);
         QVERIFY2(!TestSupport::findNamed(monitor, QLatin1String(cell))->property("known").toBool(), cell);
     }
     QVERIFY(messages().contains(QStringLiteral("The Wi-Fi direct controller has gone offline")));
     saveScreen(QStringLiteral("legacy-wifidirect-monitor-away.png"));
     QVERIFY2(controller->connectTcp(port), qPrintable(controller->errorString()));
-    QTRY_VERIFY(admin->wifiDirectOnline);
-    QTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), cellOn());
+    KTRY_VERIFY(admin->wifiDirectOnline);
+    KTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), cellOn());
     QVERIFY(closeMonitor());
 }
 

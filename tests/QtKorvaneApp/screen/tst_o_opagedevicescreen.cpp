@@ -4,6 +4,7 @@
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 
 #include "../OlderDevicePage.h"
+#include "KTry.h"
 #include "O_ODeviceModel.h"
 #include "TempDocuments.h"
 
@@ -57,12 +58,12 @@ void tst_O_OPageDeviceScreen::pageWithDevicesAndAddDialog()
     QQuickWindow* window = &shown.window;
     QObject* list = page->findChild<QObject*>(QStringLiteral("deviceList"));
     QVERIFY(list);
-    QTRY_COMPARE(list->property("count").toInt(), 3);
+    KTRY_COMPARE(list->property("count").toInt(), 3);
     QVERIFY(saveScreen(window, QStringLiteral("o_opagedevice.png")));
 
     auto* dialog = page->findChild<QQuickDialog*>(QStringLiteral("addDialog"));
     dialog->open();
-    QTRY_VERIFY(dialog->isOpened());
+    KTRY_VERIFY(dialog->isOpened());
     QVERIFY(saveScreen(window, QStringLiteral("o_opagedevice_add.png")));
     shown.made.reset();
 }

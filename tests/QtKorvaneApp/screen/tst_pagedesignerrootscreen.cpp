@@ -5,6 +5,7 @@
 
 #include <QtQuick/private/qquicktext_p.h>
 
+#include "KTry.h"
 #include "O_ODragBorder1.h"
 #include "PageDesignerRig.h"
 #include "ScreenGrab.h"
@@ -85,15 +86,15 @@ void tst_PageDesignerRootScreen::folder()
 {
     emit rig.entryOf(QStringLiteral("settings.qml"))->root->clicked();
     rig.entryOf(QStringLiteral("settings.qml"))->root->setChecked(true);
-    QTRY_COMPARE(rig.toolBar->listViewOfFile->buttons.size(), 3);
+    KTRY_COMPARE(rig.toolBar->listViewOfFile->buttons.size(), 3);
     grab(QStringLiteral("pagedesigner-folder.png"));
 }
 
 void tst_PageDesignerRootScreen::pageWithSelection()
 {
     emit rig.entryOf(QStringLiteral("main.qml"))->root->doubleClicked();
-    QTRY_COMPARE(rig.stackIndex(), 1);
-    QTRY_COMPARE(rig.toolBar->listViewOfEdit->buttons.size(), 6);
+    KTRY_COMPARE(rig.stackIndex(), 1);
+    KTRY_COMPARE(rig.toolBar->listViewOfEdit->buttons.size(), 6);
     rig.selectElement(0);
     QVERIFY(rig.area->currentDragBorder);
     grab(QStringLiteral("pagedesigner-canvas.png"));

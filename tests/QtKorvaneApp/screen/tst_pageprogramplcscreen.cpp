@@ -9,6 +9,7 @@
 #include "DialogAddFileTask.h"
 #include "Folder.h"
 #include "FolderItem.h"
+#include "KTry.h"
 #include "O_OButtonUnderText.h"
 #include "PageProgramPLCRig.h"
 #include "PageProgramToolBar.h"
@@ -70,10 +71,10 @@ void tst_PageProgramPLCScreen::programOpen()
     // Opened as the tool bar's Open does: the tables fill and the page
     // turns to the programming area.
     QVERIFY(rig.page->pageProgramToolBar->openProgram(path));
-    QTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 1);
-    QTRY_COMPARE(rig.switcher->items.size(), 67);
+    KTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 1);
+    KTRY_COMPARE(rig.switcher->items.size(), 67);
     // Task 0, the switcher's first row, holds the program's lines.
-    QTRY_COMPARE(rig.tableIndex(), 0);
+    KTRY_COMPARE(rig.tableIndex(), 0);
     grabAndRead(QStringLiteral("legacyplc-program.png"));
     // Opened within the stack's start-up delay: the table stays shown.
     QCOMPARE(rig.tableIndex(), 0);
@@ -86,11 +87,11 @@ void tst_PageProgramPLCScreen::programOpenedFromTheList()
     const QString path = QtMyFile::instance()->genericSaveDir + QStringLiteral("/listed.txt");
     QVERIFY(QFile::copy(QStringLiteral(KORVANE_PROGRAM_SAMPLE), path));
     rig.page->pageProgramToolBar->fileButton->root->setChecked(true);
-    QTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 0);
+    KTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 0);
     Folder* folder = rig.page->folder;
     folder->refresh();
     FolderItem* entry = nullptr;
-    QTRY_VERIFY([&] {
+    KTRY_VERIFY([&] {
         for (FolderItem* item : folder->sections.value(0).fileItems)
             if (item && folder->programOf(item) == QLatin1String("listed") && item->root && item->root->width() > 0)
                 entry = item;
@@ -100,8 +101,8 @@ void tst_PageProgramPLCScreen::programOpenedFromTheList()
     QQuickItem* button = entry->root;
     QTest::mouseDClick(rig.window, Qt::LeftButton, Qt::NoModifier,
                        button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
-    QTRY_COMPARE(O_ODataAdmin::dataAdmin->programFilePath, path);
-    QTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 1);
+    KTRY_COMPARE(O_ODataAdmin::dataAdmin->programFilePath, path);
+    KTRY_COMPARE(rig.page->plcStackLayout->property("currentIndex").toInt(), 1);
     grabAndRead(QStringLiteral("legacyplc-list-open.png"));
 }
 
@@ -110,7 +111,7 @@ void tst_PageProgramPLCScreen::addDialog()
     rig.page->plcStackLayout->setProperty("currentIndex", 0);
     QQuickDialog* dialog = rig.page->dialogAddFileTask->get_root();
     dialog->open();
-    QTRY_VERIFY(dialog->isOpened());
+    KTRY_VERIFY(dialog->isOpened());
     grabAndRead(QStringLiteral("legacyplc-add.png"));
     dialog->close();
 }

@@ -4,6 +4,7 @@
 // the page's add dialog, and Delete of the open program leaves the page on
 // its folder with the tables empty. Under Xvfb the page is grabbed with a
 // program open and every text of the window read.
+#include "KTry.h"
 #include "PageProgramPLCRig.h"
 
 #include "O_OButtonUnderText.h"
@@ -51,7 +52,7 @@ void tst_PageProgramToolBarPage::initTestCase()
     QCOMPARE(PageProgramPLC::current(), rig.page);
     bar = rig.page->pageProgramToolBar;
     QVERIFY(bar);
-    QTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
+    KTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
     QCOMPARE(pageIndex(), 0);
 }
 
@@ -82,7 +83,7 @@ void tst_PageProgramToolBarPage::fileButtonSwitchesTheViews()
     fileControl()->setChecked(false);
     QCOMPARE(pageIndex(), 1);
     rig.switcher->switchTask(0);
-    QTRY_VERIFY(rig.page->tableStackLayout->isVisible());
+    KTRY_VERIFY(rig.page->tableStackLayout->isVisible());
 
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
@@ -103,9 +104,9 @@ void tst_PageProgramToolBarPage::addOpensThePageDialog()
     QVERIFY(dialog);
     QVERIFY(!dialog->isVisible());
     bar->fileOperation(PageProgramToolBar::Add);
-    QTRY_VERIFY(dialog->isVisible());
+    KTRY_VERIFY(dialog->isVisible());
     dialog->reject();
-    QTRY_VERIFY(!dialog->isVisible());
+    KTRY_VERIFY(!dialog->isVisible());
 }
 
 void tst_PageProgramToolBarPage::deleteTheOpenProgramReturnsToTheFolder()

@@ -3,6 +3,7 @@
 // button is square, in the bar, beside the next without overlap, and its
 // label fits the button.
 #include "Application.h"
+#include "KTry.h"
 #include "O_OButtonUnderText.h"
 #include "O_ODataAdmin.h"
 #include "O_OListButtonUnderText.h"
@@ -56,7 +57,7 @@ void tst_PageProgramToolBarScreen::initTestCase()
     // The header row is 62.4 high, the window's whole pixels 62.
     const QString shown = toolBar.show(48 * 1.3);
     QVERIFY2(shown.isEmpty(), qPrintable(shown));
-    QTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
+    KTRY_COMPARE(bar->listViewOfFile->buttons.size(), 3);
 }
 
 void tst_PageProgramToolBarScreen::cleanupTestCase()
@@ -74,10 +75,10 @@ void tst_PageProgramToolBarScreen::checkShownButtons(const QList<O_OListButtonUn
     QRectF previous = sceneRect(file);
     for (O_OListButtonUnderText* list : lists) {
         QVERIFY(list->root->isVisible());
-        QTRY_COMPARE(list->buttons.size(), list->actions.size());
+        KTRY_COMPARE(list->buttons.size(), list->actions.size());
         for (int i = 0; i < list->actions.size(); ++i) {
             QQuickItemDelegate* control = list->buttons.value(i)->root;
-            QTRY_COMPARE(control->size(), file->size());
+            KTRY_COMPARE(control->size(), file->size());
             // A list longer than its share scrolls: the buttons past its edge
             // are reached by flicking it. It clips: of a button across its
             // edge only the part inside is seen.
@@ -99,7 +100,7 @@ void tst_PageProgramToolBarScreen::checkShownButtons(const QList<O_OListButtonUn
                     return list->actions.at(i) + QStringLiteral(" is out of the bar");
                 return QString();
             };
-            QTRY_VERIFY2(misplaced().isEmpty(), qPrintable(misplaced()));
+            KTRY_VERIFY2(misplaced().isEmpty(), qPrintable(misplaced()));
             if (seen().isEmpty())
                 break;
             previous = seen();

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "CommandPLC.h"
 #include "DialogAddFileTask.h"
+#include "KTry.h"
 #include "WindowRest.h"
 #include "FastAnimations.h"
 #include "O_OPLC.h"
@@ -66,7 +67,7 @@ void tst_PlcPageScreen::plcTab()
     QQuickWindow* window = app->mainWindow;
     QVERIFY(QTest::qWaitForWindowExposed(window));
     O_OPLC* page = O_OPLC::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->commandPLC && page->commandPLC->buttonCount() == 23, 3000);
+    KTRY_VERIFY_WITH_TIMEOUT(page->commandPLC && page->commandPLC->buttonCount() == 23, 3000);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_page_file_list.png")));
     // What the tool bar's file button will do: the work row.
     page->contentView->setCurrentIndex(1);
@@ -131,7 +132,7 @@ void tst_PlcPageScreen::plcTab()
     QQuickDialog* dialog = page->dialogAddFileTask->get_root();
     page->dialogAddFileTask->get_textField()->setText(QStringLiteral("conveyor"));
     dialog->open();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
+    KTRY_VERIFY_WITH_TIMEOUT(dialog->isOpened(), 2000);
     QVERIFY(savePlcGrab(window, QStringLiteral("plc_new_file_dialog.png")));
     dialog->close();
 }

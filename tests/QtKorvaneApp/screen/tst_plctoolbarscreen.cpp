@@ -2,6 +2,7 @@
 // face with a controller on a serial port, and the monitoring face with the
 // debug row, debugging on.
 #include "../PlcPageRig.h"
+#include "KTry.h"
 
 #include "PlcSim.h"
 #include "PtyPair.h"
@@ -36,10 +37,10 @@ void tst_PlcToolBarScreen::workAndMonitoringFaces()
     // The creator opens a bound port when its scan lists it.
     rig.setPorts({port});
     QVERIFY(rig.choosePointPort(port));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::PLCRow, 1), 3000);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::PLCRow, 1), 3000);
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 1));
-    QTRY_VERIFY2_WITH_TIMEOUT(rig.current(), qPrintable(rig.messages.join(QLatin1Char('\n'))), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.text(O_OPLCToolBar::EditRow, 7) != Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")), 5000);
+    KTRY_VERIFY2_WITH_TIMEOUT(rig.current(), qPrintable(rig.messages.join(QLatin1Char('\n'))), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.text(O_OPLCToolBar::EditRow, 7) != Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")), 5000);
 
     const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
     QVERIFY(QDir().mkpath(folder));
@@ -48,15 +49,15 @@ void tst_PlcToolBarScreen::workAndMonitoringFaces()
     QVERIFY2(rig.window->grabWindow().save(work), qPrintable(work));
 
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 8));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.bar->monitorIsOpened, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::DebugRow, 0), 3000);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.bar->monitorIsOpened, 3000);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::DebugRow, 0), 3000);
     QVERIFY(rig.click(O_OPLCToolBar::DebugRow, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.bar->debugIsOpened, 5000);
+    KTRY_VERIFY_WITH_TIMEOUT(rig.bar->debugIsOpened, 5000);
     QTest::qWait(300);
     const QString monitoring = folder + QStringLiteral("/plctoolbar-monitoring.png");
     QVERIFY2(rig.window->grabWindow().save(monitoring), qPrintable(monitoring));
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 8));
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.bar->monitorIsOpened, 3000);
+    KTRY_VERIFY_WITH_TIMEOUT(!rig.bar->monitorIsOpened, 3000);
     sim.close();
 }
 

@@ -7,6 +7,7 @@
 #include <QtQuick/private/qquicklistview_p.h>
 
 #include "Folder.h"
+#include "KTry.h"
 #include "Kv.h"
 #include "O_OLineEdit.h"
 #include "O_OPLC.h"
@@ -70,8 +71,8 @@ void tst_PointDeviceScreen::selectionPageWithDevices()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* list = qobject_cast<QQuickListView*>(page->listView);
-    QTRY_COMPARE(list->count(), 3);
-    QTRY_VERIFY(list->itemAtIndex(2));
+    KTRY_COMPARE(list->count(), 3);
+    KTRY_VERIFY(list->itemAtIndex(2));
     QMetaObject::invokeMethod(list->itemAtIndex(0)->childItems().value(0), "clicked");
     page->addressInput->setText(QStringLiteral("2"));
     QTest::qWait(300);
@@ -95,7 +96,7 @@ void tst_PointDeviceScreen::programFileList()
     QVERIFY(folder);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE_WITH_TIMEOUT(folder->sections.value(0).fileItems.size(), 5, 3000);
+    KTRY_COMPARE_WITH_TIMEOUT(folder->sections.value(0).fileItems.size(), 5, 3000);
     QTest::qWait(Folder::secondFillDelayMs + 100);
     QVERIFY(saveScreen(&window, QStringLiteral("folder-list.png")));
 }

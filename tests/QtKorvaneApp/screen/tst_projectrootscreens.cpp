@@ -26,6 +26,7 @@
 #include "FontControllerSim.h"
 #include "ImageScreenSim.h"
 #include "InkJetPlcRing.h"
+#include "KTry.h"
 #include "O_OApplicationFont.h"
 #include "O_OApplicationImage.h"
 #include "O_OApplicationPLCHistory.h"
@@ -133,7 +134,7 @@ void tst_ProjectRootScreens::fontTool()
     page->textAreas.value(0)->setText(
         QStringLiteral("// 0\n{0x00,0x18,0x24,0x42,0x42,0x7E,0x42,0x42},\n{0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00}"));
     QMetaObject::invokeMethod(page->buttons.value(0), "clicked");
-    QTRY_COMPARE(page->status->text(), QStringLiteral("Sent successfully!"));
+    KTRY_COMPARE(page->status->text(), QStringLiteral("Sent successfully!"));
     QCOMPARE(font->window->size(), QSize(1280, 720));
     const QList<ScreenFinding> findings = settledFindings(font->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
@@ -153,7 +154,7 @@ void tst_ProjectRootScreens::imageToolFirstStart()
     QVERIFY(image && image->page);
     QVERIFY(QTest::qWaitForWindowExposed(image->window));
     for (int place = 0; place <= 5; ++place)
-        QTRY_VERIFY(image->page->hint(place)->isVisible());
+        KTRY_VERIFY(image->page->hint(place)->isVisible());
     const QList<ScreenFinding> findings = settledFindings(image->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
     if (onXServer())
@@ -181,14 +182,14 @@ void tst_ProjectRootScreens::imageTool()
     QVERIFY(QTest::qWaitForWindowExposed(image->window));
     QVERIFY(chooseToolPort(image->page->comboBox, image->page->flush, image->page->open, pty.pathA()));
     sim.send(QByteArray::fromHex("02"));
-    QTRY_COMPARE(image->page->status->text(), QStringLiteral("02"));
+    KTRY_COMPARE(image->page->status->text(), QStringLiteral("02"));
     QCOMPARE(
         image->page->imageCenter->property("source").toUrl(), image->page->slotImage(2)->property("source").toUrl());
     const QList<ScreenFinding> findings = settledFindings(image->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));
     if (onXServer()) {
         // The centre shows slot 2's green.
-        QTRY_VERIFY(image->window->grabWindow().pixelColor(image->window->width() / 3, image->window->height() / 2)
+        KTRY_VERIFY(image->window->grabWindow().pixelColor(image->window->width() / 3, image->window->height() / 2)
             == colours.at(1));
         QVERIFY(saveScreen(image->window, QStringLiteral("image_tool.png")));
     }
@@ -206,19 +207,19 @@ void tst_ProjectRootScreens::speedTestMidStream()
     QCOMPARE(window->size(), QSize(1280, 720));
     auto* plot = window->contentItem()->findChild<O_OCustomPlotSpeedTest*>();
     QVERIFY(plot);
-    QTRY_COMPARE_WITH_TIMEOUT(pty.baudRate(0), SpeedStreamFeeder::baudRate, 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(pty.baudRate(0), SpeedStreamFeeder::baudRate, 5000);
     SpeedStreamFeeder feeder;
     QVERIFY(feeder.open(pty.pathB()));
     // Five seconds of stream; the picture is taken with the first second in.
     const int total = 5 * 15360;
     feeder.send(total);
-    QTRY_VERIFY_WITH_TIMEOUT(plot->pointCount() > 15360, 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(plot->pointCount() > 15360, 20000);
     QVERIFY(plot->pointCount() < total);
     // The view follows the stream: its right edge is the newest point.
     QVERIFY(plot->following());
     QCOMPARE(plot->customPlot->xAxis->range().upper, (plot->customPlot->graph(0)->data()->constEnd() - 1)->key);
     QSignalSpy replots(plot->replotTimer(), &QTimer::timeout);
-    QTRY_VERIFY(replots.count() >= 2);
+    KTRY_VERIFY(replots.count() >= 2);
     QVERIFY(plot->pointCount() < total);
     if (onXServer()) {
         QVERIFY(distinctColours(window->grabWindow()) > 3);
@@ -262,11 +263,11 @@ void tst_ProjectRootScreens::inkJetViewer()
     QVERIFY(QTest::qWaitForWindowExposed(viewer->window));
     QCOMPARE(viewer->window->size(), QSize(1280, 720));
     QCOMPARE(viewer->window->title(), QStringLiteral("Ink-jet history"));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(records)), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(viewer->page->text->text().startsWith(QStringLiteral("Connected to ")), 20000);
+    KTRY_COMPARE_WITH_TIMEOUT(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(records)), 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(viewer->page->text->text().startsWith(QStringLiteral("Connected to ")), 20000);
     // The levels came in: the last tank's text shows the PLC's value.
     QSignalSpy levels(viewer->page.data(), &O_OApplicationPLCHistory::setWater);
-    QTRY_VERIFY_WITH_TIMEOUT(levels.count() >= 8, 20000);
+    KTRY_VERIFY_WITH_TIMEOUT(levels.count() >= 8, 20000);
     // The two-series legends name the last readings with their decimal,
     // as the legibility check reads them.
     const QList<QPair<QString, QStringList>> legends{
@@ -276,7 +277,7 @@ void tst_ProjectRootScreens::inkJetViewer()
     for (const auto& legend : legends) {
         QQuickItem* chart = itemNamed(viewer->window->contentItem(), legend.first);
         QVERIFY2(chart, qPrintable(legend.first));
-        QTRY_COMPARE(legendNames(chart), legend.second);
+        KTRY_COMPARE(legendNames(chart), legend.second);
     }
     const QList<ScreenFinding> findings = settledFindings(viewer->window, {});
     QVERIFY2(findings.isEmpty(), qPrintable(lines(findings)));

@@ -7,6 +7,7 @@
 
 #include "Hc25AtSim.h"
 #include "Hc25HttpSim.h"
+#include "KTry.h"
 #include "O_OBlockingCall.h"
 #include "O_OItemDelegateText.h"
 #include "O_OItemDelegateTextFrame.h"
@@ -92,14 +93,14 @@ void tst_WifiHC25Screens::wifiTabFilledAndItsSuccessOverlay()
     item->setSize(window.size());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(item->nameField->text(), QStringLiteral("Office"));
+    KTRY_COMPARE(item->nameField->text(), QStringLiteral("Office"));
     item->passwordField->setText(QStringLiteral("12345678"));
     QTest::qWait(50); // one frame for the fitted fonts
     QVERIFY(distinctColours(window.grabWindow()) > 3);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-tab.png")));
 
     clickItem(window, item->okButton);
-    QTRY_VERIFY(item->overlay->isVisible());
+    KTRY_VERIFY(item->overlay->isVisible());
     QCOMPARE(item->overlayText->text(), QStringLiteral("Set Success"));
     QTest::qWait(50);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-tab-success.png")));
@@ -127,20 +128,20 @@ void tst_WifiHC25Screens::atPageAfterARun()
     page->setSize(window.size());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(page->chosenPort, pair.pathA());
+    KTRY_COMPARE(page->chosenPort, pair.pathA());
     page->nameField->setText(QStringLiteral("车间"));
     page->passwordField->setText(QStringLiteral("12345678"));
     clickItem(window, page->openButton);
-    QTRY_COMPARE(page->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
+    KTRY_COMPARE(page->macField->text(), QStringLiteral("wifiA1B2C3D4E5F6"));
     clickItem(window, page->overlayOk);
     sim.clearCommands();
     clickItem(window, page->setButton);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.commands().size(), 13, 5000);
-    QTRY_COMPARE(page->overlayText->text(), QStringLiteral("Set; the module restarts!"));
+    KTRY_COMPARE_WITH_TIMEOUT(sim.commands().size(), 13, 5000);
+    KTRY_COMPARE(page->overlayText->text(), QStringLiteral("Set; the module restarts!"));
     QTest::qWait(50);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-at-done.png")));
     clickItem(window, page->overlayOk);
-    QTRY_VERIFY(!page->overlay->isVisible());
+    KTRY_VERIFY(!page->overlay->isVisible());
     QTest::qWait(50);
     QVERIFY(distinctColours(window.grabWindow()) > 3);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-at-page.png")));

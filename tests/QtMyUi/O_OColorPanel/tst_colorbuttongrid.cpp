@@ -4,6 +4,7 @@
 
 #include "ColorPanelBtn.h"
 #include "ColorPanelBtnColors.h"
+#include "KTry.h"
 #include "O_OColorPanelButton.h"
 
 #include <QGridLayout>
@@ -65,11 +66,11 @@ void tst_ColorButtonGrid::pressOnTheItemEmitsTheColourOnce()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ColorPanelBtn& grid = *item.colorPanelBtn;
     QPushButton* red = grid.getButtons().at(1 * 11 + 3);
-    QTRY_VERIFY(red->geometry().width() > 10);
+    KTRY_VERIFY(red->geometry().width() > 10);
     QSignalSpy picked(&grid, &ColorPanelBtn::colorChanged);
     QTest::mousePress(&window, Qt::LeftButton, {}, red->geometry().center());
     QTest::mouseRelease(&window, Qt::LeftButton, {}, red->geometry().center());
-    QTRY_COMPARE(picked.count(), 1);
+    KTRY_COMPARE(picked.count(), 1);
     QCOMPARE(picked.at(0).at(0).value<QColor>(), QColor("#E62129"));
     QCoreApplication::processEvents();
     QCOMPARE(picked.count(), 1);
@@ -129,7 +130,7 @@ void tst_ColorButtonGrid::rebuildFromItsOwnSignal()
     connect(&grid, &ColorPanelBtn::colorChanged, &grid, [&] { grid.setColors({"#000000", "#FFFFFF"}); });
     pressed->click();
     QCOMPARE(grid.getButtons().size(), 2);
-    QTRY_VERIFY(pressed.isNull());
+    KTRY_VERIFY(pressed.isNull());
     grid.setColors({});
     QCOMPARE(grid.getButtons().size(), 0);
 }

@@ -3,6 +3,7 @@
 // once to the callback and shown in the others.
 
 #include "ColorPanelBtn.h"
+#include "KTry.h"
 #include "O_OColorPanelBar.h"
 #include "O_OColorPanelButton.h"
 #include "O_OColorPanelHSB.h"
@@ -63,7 +64,7 @@ void tst_ColorPanelWindow::showWithAColour()
     QCoreApplication::processEvents();
     QCOMPARE(calls, 0);
     // Half and half: field and bar above, grid and picker below.
-    QTRY_VERIFY(window->hsb()->height() > 250);
+    KTRY_VERIFY(window->hsb()->height() > 250);
     QCOMPARE(window->bar()->width(), 65.0);
     QCOMPARE(window->picker()->width(), 162.5);
 }
@@ -77,9 +78,9 @@ void tst_ColorPanelWindow::gridPick()
     const QPoint fieldCursor = window->hsb()->cursorPosition();
     ColorPanelBtn& grid = *window->buttons()->colorPanelBtn;
     QPushButton* red = grid.getButtons().at(1 * 11 + 3);
-    QTRY_VERIFY(red->geometry().width() > 5);
+    KTRY_VERIFY(red->geometry().width() > 5);
     mouse(*window->buttons(), QEvent::MouseButtonPress, red->geometry().center());
-    QTRY_COMPARE(picked.size(), 1);
+    KTRY_COMPARE(picked.size(), 1);
     QCOMPARE(picked.first(), QColor("#E62129"));
     QCOMPARE(window->bar()->getTopColor(), QColor("#E62129"));
     QCOMPARE(window->hsb()->getPercent(), 100);

@@ -2,6 +2,7 @@
 // memory tinted by the coloured image, raster and SVG holders, the loop of
 // images and the drawing load items.
 
+#include "KTry.h"
 #include "O_OColorImage.h"
 #include "O_OColorImageTest.h"
 #include "O_OImage.h"
@@ -136,14 +137,14 @@ void tst_ImageItems::paintedSubclassRepaintsOnResize()
     item.setSize(QSizeF(50, 50));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(item.paints > 0, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(item.paints > 0, TestSupport::hangLimitMs);
 
     int before = item.paints;
     item.setWidth(80);
-    QTRY_VERIFY_WITH_TIMEOUT(item.paints > before, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(item.paints > before, TestSupport::hangLimitMs);
     before = item.paints;
     item.setHeight(90);
-    QTRY_VERIFY_WITH_TIMEOUT(item.paints > before, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(item.paints > before, TestSupport::hangLimitMs);
 }
 
 void tst_ImageItems::imagePaintedItemFillsWholePixels_data()
@@ -223,9 +224,9 @@ void tst_ImageItems::colorImageNewPictureReplacesOld()
     const QString file = folder.filePath("yellow.png");
     QVERIFY(filled(QSize(6, 4), Qt::yellow).save(file));
     image.setSource(QUrl::fromLocalFile(file));
-    QTRY_COMPARE_WITH_TIMEOUT(image.status(), QQuickImageBase::Ready, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(image.status(), QQuickImageBase::Ready, TestSupport::hangLimitMs);
     image.setColor(Qt::red);
-    QTRY_COMPARE_WITH_TIMEOUT(picture(&image).size(), QSize(6, 4), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(picture(&image).size(), QSize(6, 4), TestSupport::hangLimitMs);
     QCOMPARE(picture(&image).pixelColor(2, 2), QColor(Qt::red));
 }
 
@@ -259,7 +260,7 @@ void tst_ImageItems::imageSwitchesKinds()
     image.setSvg(halves, O_OImage::Stretch);
     QCOMPARE(kindOf(image), Svg);
     QVERIFY(raster);  // goes at the next return to the event loop
-    QTRY_VERIFY_WITH_TIMEOUT(!raster, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!raster, TestSupport::hangLimitMs);
     QCOMPARE(image.svgItem->size(), QSizeF(100, 100));
     // Shown through the holder, the document is drawn stretched.
     const QImage drawn = painted(*image.svgItem, QSize(100, 100));
@@ -271,7 +272,7 @@ void tst_ImageItems::imageSwitchesKinds()
     QCOMPARE(image.svgItem, svg.data());  // the same child takes the new document
     image.setImage(filled(QSize(4, 4), Qt::blue), O_OImage::Stretch);
     QCOMPARE(kindOf(image), Raster);
-    QTRY_VERIFY_WITH_TIMEOUT(!svg, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!svg, TestSupport::hangLimitMs);
     QCOMPARE(picture(image.imageItem).pixelColor(1, 1), QColor(Qt::blue));
 }
 
@@ -315,7 +316,7 @@ void tst_ImageItems::imageFromVariantAndClear()
     const QPointer<O_OSvgImage> svg = image.svgItem;
     image.clear();
     QCOMPARE(kindOf(image), Empty);
-    QTRY_VERIFY_WITH_TIMEOUT(!svg, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!svg, TestSupport::hangLimitMs);
     QVERIFY(image.childItems().isEmpty());
 }
 
@@ -378,7 +379,7 @@ void tst_ImageItems::loopImageShowsOneAfterTheOther()
     QList<QList<int>> seen;
     connect(&loop.timer, &QTimer::timeout, this, [&] { seen << showing(all); });
     loop.start(5);
-    QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 5, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 5, TestSupport::hangLimitMs);
     loop.stop();
     QCOMPARE(seen.mid(0, 5), QList<QList<int>>({{0}, {1}, {2}, {0}, {1}}));
 }
@@ -397,7 +398,7 @@ void tst_ImageItems::loopImageShorterListStartsOver()
             loop.stop();
     });
     loop.start(5);
-    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, TestSupport::hangLimitMs);
     QCOMPARE(seen.at(2), QList<int>({2}));
     QCOMPARE(loop.index, 3);
 
@@ -409,7 +410,7 @@ void tst_ImageItems::loopImageShorterListStartsOver()
     seen.clear();
     wanted = 2;
     loop.start(5);
-    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, TestSupport::hangLimitMs);
     QCOMPARE(seen.mid(0, 2), QList<QList<int>>({{0}, {1}}));
     QVERIFY(dropped->opacity() == 0);
     QVERIFY(dropped);  // not the loop's to delete any more

@@ -1,6 +1,7 @@
 // The row/column container: entries, ownership of items, the solving level,
 // what re-solves it, and re-entry of a solve.
 
+#include "KTry.h"
 #include "La.h"
 #include "O_OLayout.h"
 #include "WaitLimit.h"
@@ -351,7 +352,7 @@ void tst_O_OLayout::timerModeSolvesOnceThenOnceMore()
     layout.setWidth(200);
     QCOMPARE(item->width(), 100.0);
     // ...but the timer's solve follows one interval later.
-    QTRY_COMPARE_WITH_TIMEOUT(item->width(), 200.0, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(item->width(), 200.0, TestSupport::hangLimitMs);
 
     // The burst is over: the next trigger solves at once again.
     layout.setWidth(300);

@@ -1,6 +1,7 @@
 // The margin layout, the anchoring helpers, the delayed item and the QML
 // registration of the layout types.
 
+#include "KTry.h"
 #include "La.h"
 #include "O_ODelayItem.h"
 #include "O_OLayout.h"
@@ -95,12 +96,12 @@ void tst_O_OLayoutMargin::marginLayoutSolvesItsEntries()
     margin.layout->push_back(left, La(La::Fixed, 40), La());
     margin.layout->push_back(right, La(), La());
     margin.setSize(QSizeF(110, 30));
-    QTRY_COMPARE_WITH_TIMEOUT(right->width(), 60.0, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(right->width(), 60.0, TestSupport::hangLimitMs);
     QCOMPARE(right->x(), 40.0);
     QCOMPARE(right->height(), 20.0);
 
     margin.setWidth(210);
-    QTRY_COMPARE_WITH_TIMEOUT(right->width(), 160.0, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(right->width(), 160.0, TestSupport::hangLimitMs);
 }
 
 void tst_O_OLayoutMargin::anchoringHelpers_data()

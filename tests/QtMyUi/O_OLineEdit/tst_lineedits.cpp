@@ -1,6 +1,7 @@
 // Line edits that fit their font to the box and the scrolled text editor.
 // Where a size depends on the installed fonts, relations are asserted.
 
+#include "KTry.h"
 #include "O_OColors.h"
 #include "O_OFrame.h"
 #include "O_OLineEdit.h"
@@ -213,7 +214,7 @@ void tst_LineEdits::typingShrinksDeletingGrows()
     // Deleting lets it grow back, up to 4/7 of the height.
     while (field.text().length() > 1)
         QTest::keyClick(&window, Qt::Key_Backspace);
-    QTRY_VERIFY_WITH_TIMEOUT(field.font().pixelSize() > smallest, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(field.font().pixelSize() > smallest, TestSupport::hangLimitMs);
     QVERIFY(field.font().pixelSize() <= 23);
 }
 
@@ -277,7 +278,7 @@ void tst_LineEdits::placeholderNoLargerThanTheText()
     field->setLargestPixelSize(12);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(field->placeholder->contentWidth() > 0);
+    KTRY_VERIFY(field->placeholder->contentWidth() > 0);
     QCOMPARE(O_OTextFit::scaledFont(field->placeholder).pixelSize(), 12);
     QCOMPARE(field->font().pixelSize(), 12);
 }
@@ -421,7 +422,7 @@ void tst_LineEdits::firstFitWaitsAndIsBoundToTheInput()
     setPixelSize(input, 20);  // a font change alone fits nothing
     QCOMPARE(input->font().pixelSize(), 20);
     // Grown to the largest size whose line fits the 30 px field.
-    QTRY_VERIFY_WITH_TIMEOUT(input->font().pixelSize() > 20, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(input->font().pixelSize() > 20, TestSupport::hangLimitMs);
     QVERIFY(input->contentHeight() <= 30);
     delete input;
 
@@ -446,13 +447,13 @@ void tst_LineEdits::autoTakesHiddenLabelsSize()
 
     input.setText(QStringLiteral("Hello"));
     QCOMPARE(input.measure->text(), QStringLiteral("Hello"));
-    QTRY_COMPARE_WITH_TIMEOUT(
+    KTRY_COMPARE_WITH_TIMEOUT(
         input.font().pixelSize(), input.measure->scaledFont().pixelSize(), TestSupport::hangLimitMs);
     const int shortSize = input.font().pixelSize();
     QVERIFY(shortSize >= 10);
 
     input.setText(QStringLiteral("A much longer line of text for the same small box"));
-    QTRY_COMPARE_WITH_TIMEOUT(
+    KTRY_COMPARE_WITH_TIMEOUT(
         input.font().pixelSize(), input.measure->scaledFont().pixelSize(), TestSupport::hangLimitMs);
     QVERIFY(input.font().pixelSize() < shortSize);
 }
@@ -482,7 +483,7 @@ void tst_LineEdits::frameTextRow()
     O_OLineEditAutoFrameText row(QStringLiteral("Port"), 4);
     row.setSize(QSizeF(400, 40));
     QCOMPARE(row.label->text(), QStringLiteral("Port"));
-    QTRY_COMPARE_WITH_TIMEOUT(row.label->width(), 100.0, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(row.label->width(), 100.0, TestSupport::hangLimitMs);
     QCOMPARE(row.label->height(), 40.0);
     QCOMPARE(row.edit->width(), 300.0);
     QCOMPARE(row.edit->height(), 40.0);

@@ -2,6 +2,7 @@
 // sectioned list in a real window: geometry, colours and states read from
 // the items, and a picture of it under the build folder.
 
+#include "KTry.h"
 #include "La.h"
 #include "O_OButtonCenterText.h"
 #include "O_OButtonTextImage.h"
@@ -259,7 +260,7 @@ void tst_ButtonsScreen::screenGeometryColoursAndPicture()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     page->refresh();
-    QTRY_COMPARE_WITH_TIMEOUT(page->size(), QSizeF(windowWidth, windowHeight), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(page->size(), QSizeF(windowWidth, windowHeight), TestSupport::hangLimitMs);
 
     // Tool bar: square buttons, the label a fifth of the height at the bottom.
     COMPARE_SCENE_RECT(toolBar, QRectF(0, 0, windowWidth, toolBarHeight));
@@ -268,7 +269,7 @@ void tst_ButtonsScreen::screenGeometryColoursAndPicture()
         const double x = i * (toolBarHeight + 2);
         COMPARE_SCENE_RECT(b, QRectF(x, 0, toolBarHeight, toolBarHeight));
         COMPARE_SCENE_RECT(b->text, QRectF(x, toolBarHeight * 4 / 5.0, toolBarHeight, toolBarHeight / 5.0));
-        QTRY_COMPARE_WITH_TIMEOUT(b->image->status(), QQuickImage::Ready, TestSupport::hangLimitMs);
+        KTRY_COMPARE_WITH_TIMEOUT(b->image->status(), QQuickImage::Ready, TestSupport::hangLimitMs);
         QVERIFY2(b->image->sourceSize().width() > 0, pictures[i]);
     }
     QVERIFY(qobject_cast<QQuickItemDelegate*>(toolButtons.at(5)->background)->isHighlighted());

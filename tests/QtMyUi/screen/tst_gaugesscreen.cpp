@@ -4,6 +4,7 @@
 // knobs page shows one dial pressed and one editable gauge focused.
 
 #include "../GaugePage.h"
+#include "KTry.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -63,7 +64,7 @@ void tst_GaugesScreen::knobsPicture()
         QTest::mousePress(dial, Qt::LeftButton, Qt::NoModifier, QPoint(199, 99));
         QVERIFY(qAbs(dial->getValue() - (50 + 90.0 / 270 * 100)) < 1e-9);
         edit->field()->setFocus();
-        QTRY_VERIFY(edit->field()->hasFocus());
+        KTRY_VERIFY(edit->field()->hasFocus());
     });
     QTest::mouseRelease(dial, Qt::LeftButton, Qt::NoModifier, QPoint(199, 99));
 }
@@ -76,7 +77,7 @@ void tst_GaugesScreen::allKindsPicture()
     QVERIFY(cloud && round);
     picture(dashboard, QStringLiteral("qtmyui-gauges-all.png"), [&] {
         // The round gauge's fill has run; the pad is held on its right key.
-        QTRY_VERIFY(!round->findChild<QTimer*>()->isActive());
+        KTRY_VERIFY(!round->findChild<QTimer*>()->isActive());
         QTest::mouseMove(cloud, QPoint(161, 99));
         QTest::mousePress(cloud, Qt::LeftButton, Qt::NoModifier, QPoint(161, 99));
     });

@@ -1,6 +1,7 @@
 // A small screen built from the kit's items in a real window: the geometry
 // of what is shown, and a picture of it under the build folder.
 
+#include "KTry.h"
 #include "La.h"
 #include "O_OCross.h"
 #include "O_OFrame.h"
@@ -128,7 +129,7 @@ void tst_ItemsScreen::screenGeometryAndPicture()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     root->refresh();
-    QTRY_COMPARE_WITH_TIMEOUT(root->size(), QSizeF(windowWidth, windowHeight), TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(root->size(), QSizeF(windowWidth, windowHeight), TestSupport::hangLimitMs);
 
     const int bodyHeight = windowHeight - headerHeight - footerHeight;
     COMPARE_SCENE_RECT(header, QRectF(0, 0, windowWidth, headerHeight));

@@ -1,6 +1,7 @@
 // A press whose release goes to a modal window: the pressed control of the
 // window it blocks ends its press (no click, no ripple left drawn), as the
 // image tool's slot does when its double click opens the file dialog.
+#include "KTry.h"
 #include "ModalPressEnd.h"
 
 #include <QGuiApplication>
@@ -77,7 +78,7 @@ void tst_ModalPressEnd::pressEndsWhenAModalWindowTakesTheRelease()
     const QPoint at(80, 50);
     QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(dialog.isVisible());
-    QTRY_COMPARE(button->property("pressed").toBool(), clicked);
+    KTRY_COMPARE(button->property("pressed").toBool(), clicked);
     QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, at);
     disconnect(opens);
     QCOMPARE(button->property("pressed").toBool(), false);

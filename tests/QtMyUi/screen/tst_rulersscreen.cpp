@@ -5,6 +5,7 @@
 
 #include "../RulerCanvas.h"
 #include "../RulerPage.h"
+#include "KTry.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -98,7 +99,7 @@ void tst_RulersScreen::panelPicture()
     QVERIFY(QTest::qWaitForWindowExposed(&quick));
     // Let the spinner and ant lines move once so the picture shows them on
     // their way.
-    QTRY_VERIFY(panel.spinner->dot(0)->position() != QPointF(4 * panel.spinner->unit(), 2 * panel.spinner->unit()));
+    KTRY_VERIFY(panel.spinner->dot(0)->position() != QPointF(4 * panel.spinner->unit(), 2 * panel.spinner->unit()));
 
     QImage picture = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage quickPicture = quick.grabWindow();

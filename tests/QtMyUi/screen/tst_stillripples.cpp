@@ -3,6 +3,7 @@
 // disc at the window's top-left over the content, as long as the pointer
 // rests on the tab. No control of any window of the program draws it there,
 // whoever made the control and whenever.
+#include "KTry.h"
 #include "SoftwareElevation.h"
 
 #include <QQmlComponent>
@@ -85,7 +86,7 @@ void tst_StillRipples::pointerOnATabLeavesTheContentBare()
         window->setProperty("names", names);
     auto* bar = window->findChild<QQuickItem*>(QStringLiteral("bar"));
     QVERIFY(bar);
-    QTRY_COMPARE(bar->property("count").toInt(), 2);
+    KTRY_COMPARE(bar->property("count").toInt(), 2);
 
     // The second tab held down under the pointer, as in the middle of a
     // click that switches the tab.
@@ -99,7 +100,7 @@ void tst_StillRipples::pointerOnATabLeavesTheContentBare()
         if (item->inherits("QQuickTabButton") && item->property("pressed").toBool())
             pressed = item;
     QVERIFY(pressed);
-    QTRY_VERIFY(pressed->property("hovered").toBool());
+    KTRY_VERIFY(pressed->property("hovered").toBool());
 
     // Its ripple, active now, is not drawn; nor is any other control's.
     for (QQuickItem* item : drawnItems(window->contentItem())) {
@@ -108,7 +109,7 @@ void tst_StillRipples::pointerOnATabLeavesTheContentBare()
     }
     QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
     window->update();
-    QTRY_VERIFY(!frames.isEmpty());
+    KTRY_VERIFY(!frames.isEmpty());
     // Where the disc was drawn: from the window's top-left, around the
     // press's place in the tab.
     const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
@@ -119,7 +120,7 @@ void tst_StillRipples::pointerOnATabLeavesTheContentBare()
                                 .arg(at.y())
                                 .arg(shown.pixelColor(at).name())));
     QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, on);
-    QTRY_COMPARE(bar->property("currentIndex").toInt(), 1);
+    KTRY_COMPARE(bar->property("currentIndex").toInt(), 1);
 }
 
 QTEST_MAIN(tst_StillRipples)

@@ -3,6 +3,7 @@
 // and an enlarged channel, each grabbed to a picture. Texts fit their boxes.
 
 #include "../RigTestSupport.h"
+#include "KTry.h"
 #include "O_OBlockingCall.h"
 #include "O_OButtonCenterTextImage.h"
 #include "O_OButtonTextImage.h"
@@ -144,7 +145,7 @@ void tst_XM_RIG_RigScreens::initTestCase()
     rig->setSize(window->size());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 13 * 16, waitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(rig->tableInfo->channel, 13 * 16, waitMs);
 }
 
 void tst_XM_RIG_RigScreens::cleanupTestCase()
@@ -175,20 +176,20 @@ void tst_XM_RIG_RigScreens::pictures()
     }
     click(rig->zoneButtons.at(zone)->background);
     if (zone == 0) {
-        QTRY_COMPARE_WITH_TIMEOUT(rig->zoneImages.at(0).at(0)->currentStatus, 1, waitMs);
+        KTRY_COMPARE_WITH_TIMEOUT(rig->zoneImages.at(0).at(0)->currentStatus, 1, waitMs);
         // The strip at the foot as a failed download leaves it.
         rig->showMessage(XM_RIG_Device::unfinishedText(3, 1));
     }
     if (zone > 0)
-        QTRY_COMPARE_WITH_TIMEOUT(rig->voltageLabel->text(), QStringLiteral("电压:22.2V"), waitMs);
+        KTRY_COMPARE_WITH_TIMEOUT(rig->voltageLabel->text(), QStringLiteral("电压:22.2V"), waitMs);
     if (enlarged > 0) {
         click(rig->maximiseButtons.at(enlarged - 1)->background);
         QCOMPARE(rig->channelStack->currentIndex, enlarged + 1);
         // A second point of the polled currents to draw a line.
-        QTRY_VERIFY_WITH_TIMEOUT(rig->charts.at(enlarged - 1)->customPlot->graph(0)->dataCount() >= 2, 20000);
+        KTRY_VERIFY_WITH_TIMEOUT(rig->charts.at(enlarged - 1)->customPlot->graph(0)->dataCount() >= 2, 20000);
         rig->charts.at(enlarged - 1)->replotStep();
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(
+    KTRY_VERIFY2_WITH_TIMEOUT(
         overflows(rig).isEmpty(), qPrintable(overflows(rig).join('\n')), TestSupport::hangLimitMs);
     QVERIFY(!savePicture(*window, name).isEmpty());
 }
@@ -201,7 +202,7 @@ void tst_XM_RIG_RigScreens::userWindow()
     QVERIFY(users);
     QVERIFY(QTest::qWaitForWindowExposed(users));
     emit users->changeButton->clicked(nullptr);
-    QTRY_VERIFY2_WITH_TIMEOUT(overflows(users->contentItem()).isEmpty(),
+    KTRY_VERIFY2_WITH_TIMEOUT(overflows(users->contentItem()).isEmpty(),
                               qPrintable(overflows(users->contentItem()).join('\n')), 3000);
     QVERIFY(!savePicture(*users, QStringLiteral("rig_user_window")).isEmpty());
 }
@@ -211,12 +212,12 @@ void tst_XM_RIG_RigScreens::notificationWindow()
 {
     sims[0]->setStatus(1, 4);
     sims[1]->setWorkMode(2, 2);
-    QTRY_VERIFY_WITH_TIMEOUT(rig->notifications->list.size() >= 2, 40000);
+    KTRY_VERIFY_WITH_TIMEOUT(rig->notifications->list.size() >= 2, 40000);
     click(rig->toolButtons.at(2)->background);
     XM_RIG_NotificationWindow* notes = rig->notificationWindow;
     QVERIFY(notes);
     QVERIFY(QTest::qWaitForWindowExposed(notes));
-    QTRY_VERIFY2_WITH_TIMEOUT(overflows(notes->contentItem()).isEmpty(),
+    KTRY_VERIFY2_WITH_TIMEOUT(overflows(notes->contentItem()).isEmpty(),
                               qPrintable(overflows(notes->contentItem()).join('\n')), 3000);
     QVERIFY(!savePicture(*notes, QStringLiteral("rig_notification_window")).isEmpty());
 }
@@ -231,8 +232,8 @@ void tst_XM_RIG_RigScreens::historyWindow()
     QVERIFY(QTest::qWaitForWindowExposed(days));
     QVERIFY(!historyModel.isEmpty());
     days->selectDay(historyModel.last());
-    QTRY_VERIFY_WITH_TIMEOUT(days->charts.at(0)->customPlot->graph(0)->dataCount() > 0, waitMs);
-    QTRY_VERIFY2_WITH_TIMEOUT(overflows(days->contentItem()).isEmpty(),
+    KTRY_VERIFY_WITH_TIMEOUT(days->charts.at(0)->customPlot->graph(0)->dataCount() > 0, waitMs);
+    KTRY_VERIFY2_WITH_TIMEOUT(overflows(days->contentItem()).isEmpty(),
                               qPrintable(overflows(days->contentItem()).join('\n')), 3000);
     QVERIFY(!savePicture(*days, QStringLiteral("rig_history_window")).isEmpty());
 }

@@ -5,6 +5,7 @@
 // the build's screens folder.
 
 #include "../RigTestSupport.h"
+#include "KTry.h"
 #include "MyTracer.h"
 #include "O_OButtonCenterTextImage.h"
 #include "O_OLayout.h"
@@ -164,7 +165,7 @@ void tst_XM_RIG_Screens::pictures()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // The fitted fonts settle after the first layout.
-    QTRY_VERIFY2_WITH_TIMEOUT(
+    KTRY_VERIFY2_WITH_TIMEOUT(
         overflows(item, size).isEmpty(), qPrintable(overflows(item, size).join('\n')), TestSupport::hangLimitMs);
 
     const QString file = savePicture(window, name);
@@ -208,7 +209,7 @@ void tst_XM_RIG_Screens::chartWithTracerAndMarkers()
     QVERIFY(chart->hoverTracer->label->text().startsWith(QStringLiteral("10:00:59.000")));
     chart->replotStep();
     chart->update();
-    QTRY_VERIFY2_WITH_TIMEOUT(
+    KTRY_VERIFY2_WITH_TIMEOUT(
         overflows(chart, size).isEmpty(), qPrintable(overflows(chart, size).join('\n')), TestSupport::hangLimitMs);
 
     QVERIFY(!savePicture(window, QStringLiteral("rig_live_chart")).isEmpty());
@@ -240,7 +241,7 @@ void tst_XM_RIG_Screens::modelEditorWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     emit qobject_cast<QQuickAbstractButton*>(editor->modelButtons.at(1)->background)->clicked();
     QCOMPARE(editor->currentModel, 1);
-    QTRY_VERIFY2_WITH_TIMEOUT(
+    KTRY_VERIFY2_WITH_TIMEOUT(
         overflows(editor, size).isEmpty(), qPrintable(overflows(editor, size).join('\n')), TestSupport::hangLimitMs);
     QVERIFY(!savePicture(window, QStringLiteral("rig_model_editor")).isEmpty());
 }

@@ -12,6 +12,7 @@
 #include "DtuRig.h"
 #include "DtuSim.h"
 #include "EventWait.h"
+#include "KTry.h"
 #include "MosquittoBroker.h"
 #include "O_OItemDelegateTextFrame.h"
 #include "O_OLineEdit2.h"
@@ -122,7 +123,7 @@ void tst_DtuRoots::click(QQuickItem* item)
 void tst_DtuRoots::type(QQuickItem* field, const QString& text)
 {
     click(field);
-    QTRY_VERIFY(field->hasActiveFocus());
+    KTRY_VERIFY(field->hasActiveFocus());
     for (const QChar c : text)
         QTest::keyClick(window.get(), c.toLatin1());
 }
@@ -179,9 +180,9 @@ void tst_DtuRoots::typedInputShownWholeAtItsFieldsSize()
     QCOMPARE(field->text(), typed);
     const qreal room = field->width() - field->leftPadding() - field->rightPadding();
     const qreal line = field->height() - field->topPadding() - field->bottomPadding();
-    QTRY_VERIFY2(field->contentWidth() <= room,
+    KTRY_VERIFY2(field->contentWidth() <= room,
                  qPrintable(QStringLiteral("%1 px wide in %2 px").arg(field->contentWidth()).arg(room)));
-    QTRY_VERIFY2(field->contentHeight() <= line,
+    KTRY_VERIFY2(field->contentHeight() <= line,
                  qPrintable(QStringLiteral("%1 px high in %2 px").arg(field->contentHeight()).arg(line)));
     QCOMPARE(field->positionToRectangle(0).x(), 0.0);
     // Narrow texts grow to the height, long ones to the width, by the time

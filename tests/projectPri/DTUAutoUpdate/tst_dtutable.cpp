@@ -4,6 +4,7 @@
 // hint of column 1.
 
 #include "DTUAutoUpdateTable.h"
+#include "KTry.h"
 #include "O_OColors.h"
 #include "O_OTableBaseModel.h"
 #include "O_OTableTopLeft.h"
@@ -193,11 +194,11 @@ void tst_DtuTable::coloursAndFontsPerState()
     auto number = [this](int row) {
         return qobject_cast<DTUAutoUpdateTableLeftItem*>(table->leftView->itemAtCell(row, 0));
     };
-    QTRY_VERIFY(cell(1) && cell(1)->isError);
+    KTRY_VERIFY(cell(1) && cell(1)->isError);
     QCOMPARE(cell(1)->backgroundRectangle->color(), QColor(errorLightColor));
-    QTRY_VERIFY(cell(2)->isSearched);
+    KTRY_VERIFY(cell(2)->isSearched);
     QCOMPARE(cell(2)->backgroundRectangle->color(), QColor(0xff, 0xd7, 0x00));
-    QTRY_VERIFY(cell(3)->selected);
+    KTRY_VERIFY(cell(3)->selected);
     QCOMPARE(cell(3)->backgroundRectangle->color(), QColor(selectedColor));
     QCOMPARE(cell(3)->text->color(), QColor(Qt::white));
     QCOMPARE(cell(0)->text->color(), QColor(Qt::black));
@@ -205,7 +206,7 @@ void tst_DtuTable::coloursAndFontsPerState()
     // Plain rows alternate; the row numbers of selected rows grow.
     QCOMPARE(cell(0)->backgroundRectangle->color(), QColor(lightColor));
     QCOMPARE(cell(5)->backgroundRectangle->color(), QColor(darkColor));
-    QTRY_COMPARE(number(3)->text->font().pixelSize(), 30);
+    KTRY_COMPARE(number(3)->text->font().pixelSize(), 30);
     QCOMPARE(number(0)->text->font().pixelSize(), 18);
     QCOMPARE(number(3)->backgroundRectangle->color(), QColor(selectedColor));
 }
@@ -219,7 +220,7 @@ void tst_DtuTable::hintOnlyInColumnOne()
         auto* item = qobject_cast<DTUAutoUpdateTableItem*>(table->mainView->itemAtCell(row, column));
         return item ? item->clewText : nullptr;
     };
-    QTRY_COMPARE(hint(0, 1)->text(), QStringLiteral("提示"));
+    KTRY_COMPARE(hint(0, 1)->text(), QStringLiteral("提示"));
     QVERIFY(hint(0, 1)->isVisible());
     QCOMPARE(hint(0, 1)->color(), QColor(0xff, 0x14, 0x93));
     QVERIFY(!hint(0, 2)->isVisible());
@@ -234,7 +235,7 @@ void tst_DtuTable::cellTypesAreOwnModules()
     QVERIFY(qobject_cast<DTUAutoUpdateTableLeftItem*>(table->leftView->itemAtCell(0, 0)));
     // Columns take 3/16, 9/16 and 1/4 of the view.
     const qreal width = table->mainView->width();
-    QTRY_VERIFY(qAbs(table->mainView->itemAtCell(0, 1)->width() - width * 9 / 16) < 2);
+    KTRY_VERIFY(qAbs(table->mainView->itemAtCell(0, 1)->width() - width * 9 / 16) < 2);
 }
 
 QTEST_MAIN(tst_DtuTable)

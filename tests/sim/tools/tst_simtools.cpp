@@ -5,6 +5,7 @@
 // client mode, which only the tests use, is driven as a class.
 
 #include "EventWait.h"
+#include "KTry.h"
 #include "ModbusSim.h"
 #include "MosquittoBroker.h"
 #include "QMqttClient.h"
@@ -116,7 +117,7 @@ void tst_SimTools::modbusSimAnswersWhereItSays()
     SimProcess sim;
     sim.start(QStringLiteral(MODBUS_SIM_PROGRAM), arguments);
     const QString key = tcp ? QStringLiteral("address:") : QStringLiteral("serial port:");
-    QTRY_VERIFY2_WITH_TIMEOUT(!sim.line(key).isEmpty(), qPrintable(sim.output), startLimitMs);
+    KTRY_VERIFY2_WITH_TIMEOUT(!sim.line(key).isEmpty(), qPrintable(sim.output), startLimitMs);
     const QString place = sim.line(key);
 
     ModbusContext modbus;
@@ -173,7 +174,7 @@ void tst_SimTools::mqtt4gModuleSimAnswersOnItsTopics()
     }
     SimProcess sim;
     sim.start(QStringLiteral(MQTT4G_MODULE_SIM_PROGRAM), arguments);
-    QTRY_VERIFY2_WITH_TIMEOUT(!sim.line(QStringLiteral("replies:")).isEmpty(), qPrintable(sim.output),
+    KTRY_VERIFY2_WITH_TIMEOUT(!sim.line(QStringLiteral("replies:")).isEmpty(), qPrintable(sim.output),
                               startLimitMs);
     const QString place = sim.line(QStringLiteral("broker:"));
     QCOMPARE(sim.line(QStringLiteral("requests:")), QStringLiteral("$861234567890123/Receive"));
@@ -237,20 +238,20 @@ void tst_SimTools::modbusSimDialsAndAnswersRtu()
     sim.setHoldingRegister(0, 0x1234);
     QSignalSpy dialled(&sim, &ModbusSim::clientConnected);
     sim.connectTcp(QStringLiteral("127.0.0.1"), listener.serverPort());
-    QTRY_VERIFY(listener.hasPendingConnections());
+    KTRY_VERIFY(listener.hasPendingConnections());
     QTcpSocket* line = listener.nextPendingConnection();
-    QTRY_COMPARE(dialled.count(), 1);
+    KTRY_COMPARE(dialled.count(), 1);
     QVERIFY(sim.isClientConnected());
 
     line->write(TestSupport::withReferenceCrc(QByteArray::fromHex("010300000001")));
     line->write(TestSupport::withReferenceCrc(QByteArray::fromHex("020300000001")));
-    QTRY_COMPARE(line->bytesAvailable(), qint64(7));
+    KTRY_COMPARE(line->bytesAvailable(), qint64(7));
     QCOMPARE(line->readAll(), TestSupport::withReferenceCrc(QByteArray::fromHex("0203021234")));
     QCOMPARE(sim.requestCount(), 1);
 
     QSignalSpy dropped(&sim, &ModbusSim::clientDisconnected);
     line->disconnectFromHost();
-    QTRY_COMPARE(dropped.count(), 1);
+    KTRY_COMPARE(dropped.count(), 1);
     QVERIFY(!sim.isClientConnected());
 }
 

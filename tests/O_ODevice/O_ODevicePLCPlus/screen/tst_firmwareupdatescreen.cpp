@@ -2,6 +2,7 @@
 // the update confirmed in the centre box, and every packet taken by the
 // controller simulator, the progress bar full and the lines in the output.
 // Saved as a PNG to be looked at.
+#include "KTry.h"
 #include "PlcRig.h"
 #include "WaitLimit.h"
 
@@ -97,7 +98,7 @@ void tst_FirmwareUpdateScreen::updateThroughTheForm()
     // The user types the path as a "file:" URL and opens it.
     pathField->setProperty("text", QUrl::fromLocalFile(path).toString());
     click(view, openButton);
-    QTRY_COMPARE_WITH_TIMEOUT(page->packets().size(), 12, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(page->packets().size(), 12, TestSupport::hangLimitMs);
     QCOMPARE(sizeLabel->property("text").toString(), words->fileSize + QStringLiteral(":58KB"));
     // The bar ends at the number of packets, fillers included.
     QCOMPARE(progress->property("to").toDouble(), 12.0);
@@ -107,7 +108,7 @@ void tst_FirmwareUpdateScreen::updateThroughTheForm()
     click(view, writeButton);
     O_ODialog* dialog = app->centerDialog;
     QVERIFY(dialog && dialog->centerWindow);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), TestSupport::hangLimitMs);
     O_OCenterWindow* box = dialog->centerWindow;
     QCOMPARE(box->text->text(), QStringLiteral("Firmware Update [firmwareUpdate] will clear the PLC program!"));
     QQuickButton* ok = nullptr;
@@ -119,13 +120,13 @@ void tst_FirmwareUpdateScreen::updateThroughTheForm()
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QPointF okCentre = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2));
     QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, okCentre.toPoint());
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), TestSupport::hangLimitMs);
     checkFirmwareTaken(rig.sim, page->packets());
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE_WITH_TIMEOUT(progress->property("value").toDouble(), 12.0, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(progress->property("value").toDouble(), 12.0, TestSupport::hangLimitMs);
     const QString success = words->updateSuccess + QLatin1Char(',') + words->please + words->restart;
-    QTRY_VERIFY_WITH_TIMEOUT(output->property("text").toString().contains(success), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(output->property("text").toString().contains(success), TestSupport::hangLimitMs);
     const QString shown = output->property("text").toString();
     QVERIFY(shown.contains(words->total + QStringLiteral(" 12 ") + words->package));
     QCOMPARE(shown.count(words->successSend), 12);

@@ -1,5 +1,6 @@
 // The program password prompt as the user meets it: the controller refuses a
 // format, the driver opens the prompt. Saved as a PNG to be looked at.
+#include "KTry.h"
 #include "PlcRig.h"
 #include "WaitLimit.h"
 
@@ -29,7 +30,7 @@ void tst_PlcPasswordScreen::passwordPrompt()
     QVERIFY(rig.open(PlcRig::Link::Serial));
     QVERIFY(rig.identified());
     rig.doing(O_ODevice::PLCFormat);
-    QTRY_VERIFY_WITH_TIMEOUT(prompt->window && prompt->window->isVisible(), TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(prompt->window && prompt->window->isVisible(), TestSupport::hangLimitMs);
     prompt->window->resize(420, 220);
     prompt->adminEdit->setText(QStringLiteral("123456"));
     // Masked: the screen shows bullets, the driver reads the digits.
@@ -39,7 +40,7 @@ void tst_PlcPasswordScreen::passwordPrompt()
     QCOMPARE(prompt->adminText(), QStringLiteral("123456"));
     QVERIFY(QTest::qWaitForWindowExposed(prompt->window));
     // The layout has followed the new size before the grab.
-    QTRY_VERIFY_WITH_TIMEOUT(
+    KTRY_VERIFY_WITH_TIMEOUT(
         prompt->adminEdit->width() > 150 && prompt->taskEdit->mapToScene({0, 0}).y() > 50, TestSupport::hangLimitMs);
 
     const QImage picture = prompt->window->grabWindow();

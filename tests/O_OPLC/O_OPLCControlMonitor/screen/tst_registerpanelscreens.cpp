@@ -3,6 +3,7 @@
 // Chinese) and a value being typed, the T-timer panel, and the notes view.
 // Saved as a PNG to be looked at.
 #include "../PanelRig.h"
+#include "KTry.h"
 #include "O_OKeyValueModel.h"
 #include "O_OLineEdit.h"
 #include "O_OMySql2.h"
@@ -78,8 +79,8 @@ void tst_RegisterPanelScreens::registerPanelScreens()
     // The page reads the notes as it shows its panels.
     cval->refreshText();
     timers->refreshText();
-    QTRY_COMPARE_WITH_TIMEOUT(cval->model->data(5, 1).toString(), QStringLiteral("00000128"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(timers->model->data(5, 1).toString(), QStringLiteral("05:05:03.42"), 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(cval->model->data(5, 1).toString(), QStringLiteral("00000128"), 5000);
+    KTRY_COMPARE_WITH_TIMEOUT(timers->model->data(5, 1).toString(), QStringLiteral("05:05:03.42"), 5000);
     QCOMPARE(cval->model->data(1, 0).toString(), QStringLiteral("进水泵流量"));
 
     // A value being typed into Cval row 3.

@@ -3,6 +3,7 @@
 // a user sees it, read for legibility at its real size with its palette
 // pictures drawn.
 #include "DesignerMouse.h"
+#include "KTry.h"
 #include "O_OLvgl.h"
 #include "O_OLvglData.h"
 #include "O_OLvglDataRoot.h"
@@ -85,13 +86,13 @@ void tst_LvglDesignerScreen::save(const QString& name)
 void tst_LvglDesignerScreen::paletteDragCreatesAnImageButton()
 {
     O_OLvglDragListItem* item = nullptr;
-    QTRY_VERIFY((item = entry(0)) != nullptr);
-    QTRY_VERIFY(!item->image->source().isEmpty());
+    KTRY_VERIFY((item = entry(0)) != nullptr);
+    KTRY_VERIFY(!item->image->source().isEmpty());
     const QPoint drop(120, 40);
     const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     const QPoint to = window->dropArea->mapToScene(QPointF(drop)).toPoint();
     QVERIFY(platformDrag(window, from, to));
-    QTRY_COMPARE(engine->currentPage->children.value(O_OLvgl::ImageButton).size(), 1);
+    KTRY_COMPARE(engine->currentPage->children.value(O_OLvgl::ImageButton).size(), 1);
     O_OLvglData* node = engine->currentPage->children.value(O_OLvgl::ImageButton).first();
     QCOMPARE(node->id, QStringLiteral("Button1"));
     QCOMPARE(QRectF(node->item->position(), node->item->size()), QRectF(QPointF(drop), QSizeF(100, 100)));
@@ -104,16 +105,16 @@ void tst_LvglDesignerScreen::sliderDropSaysWhyNothingAppears()
 {
     // A design keeps no slider: the drop must say so rather than vanish.
     O_OLvglDragListItem* item = nullptr;
-    QTRY_VERIFY((item = entry(1)) != nullptr);
+    KTRY_VERIFY((item = entry(1)) != nullptr);
     QCOMPARE(item->uiType, int(O_OLvgl::Slider));
-    QTRY_VERIFY(!item->image->source().isEmpty());
+    KTRY_VERIFY(!item->image->source().isEmpty());
     const QByteArray before = engine->root->toJson();
     const int commands = engine->undoStack->count();
     QSignalSpy said(engine, &O_OLvglEngine::message);
     const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     const QPoint to = window->dropArea->mapToScene(QPointF(200, 120)).toPoint();
     QVERIFY(platformDrag(window, from, to));
-    QTRY_COMPARE(said.count(), 1);
+    KTRY_COMPARE(said.count(), 1);
     QCOMPARE(said.first().first().toString(),
              QStringLiteral("Nothing placed: a design keeps only buttons and image buttons"));
     QCOMPARE(engine->root->toJson(), before);
@@ -135,7 +136,7 @@ void tst_LvglDesignerScreen::pageOfFourButtonsOneSelected()
     QCOMPARE(engine->selection, QList<O_OLvglData*>{buttons.at(3)});
     QVERIFY(frame->rects[O_OUiDragBorder::BottomRight]->isVisible());
     // The pictures of the palette have been drawn.
-    QTRY_VERIFY(!entry(1)->image->source().isEmpty());
+    KTRY_VERIFY(!entry(1)->image->source().isEmpty());
     QTest::qWait(200);
     save(QStringLiteral("lvgldesigner_page.png"));
 }
@@ -159,9 +160,9 @@ void tst_LvglDesignerScreen::windowIsLegible()
                                                                   window->dragList->height()));
     for (int row = 0; row < O_OLvglDragListItem::kinds().size(); ++row) {
         O_OLvglDragListItem* item = nullptr;
-        QTRY_VERIFY((item = entry(row)) != nullptr);
-        QTRY_VERIFY(!item->image->source().isEmpty());
-        QTRY_VERIFY(item->image->status() == QQuickImage::Ready);
+        KTRY_VERIFY((item = entry(row)) != nullptr);
+        KTRY_VERIFY(!item->image->source().isEmpty());
+        KTRY_VERIFY(item->image->status() == QQuickImage::Ready);
         for (QQuickItem* part : {static_cast<QQuickItem*>(item->image), static_cast<QQuickItem*>(item->text)}) {
             const QRectF box = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
             QVERIFY2(column.contains(box), qPrintable(QStringLiteral("row %1 leaves the palette").arg(row)));
@@ -197,7 +198,7 @@ void tst_LvglDesignerScreen::attributeTextsSizedToTheirBoxes()
             collect(child);
         }
     };
-    QTRY_VERIFY((texts.clear(), collect(window->attribute), texts.size() >= 12));
+    KTRY_VERIFY((texts.clear(), collect(window->attribute), texts.size() >= 12));
     QStringList wrong;
     for (QQuickItem* item : qAsConst(texts)) {
         const auto* text = qobject_cast<QQuickText*>(item);

@@ -1,6 +1,7 @@
 // The QML designer under a real X server: palette entries dragged onto the
 // canvas with a platform drag, and the window grabbed as a user sees it.
 #include "DesignerMouse.h"
+#include "KTry.h"
 #include "O_OButtonTextImage.h"
 #include "O_OQmlData.h"
 #include "O_OQmlDesigner.h"
@@ -98,14 +99,14 @@ void tst_QmlDesignerScreen::paletteDragBuildsItems()
     QFETCH(QString, type);
     QFETCH(QPoint, drop);
     O_OQmlDragListItem* item = nullptr;
-    QTRY_VERIFY((item = entry(row)) != nullptr);
+    KTRY_VERIFY((item = entry(row)) != nullptr);
     // The entry's picture is the grab of its sample.
-    QTRY_VERIFY(!item->image->property("source").toUrl().isEmpty());
+    KTRY_VERIFY(!item->image->property("source").toUrl().isEmpty());
     const int before = engine->uiRoot->childDatas().size();
     const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     const QPoint to = engine->dropArea->mapToScene(QPointF(drop)).toPoint();
     QVERIFY(platformDrag(window, from, to));
-    QTRY_COMPARE(engine->uiRoot->childDatas().size(), before + 1);
+    KTRY_COMPARE(engine->uiRoot->childDatas().size(), before + 1);
     O_OQmlData* node = engine->uiRoot->childDatas().last();
     QCOMPARE(node->typeName, type);
     QVERIFY2(node->item, "the dropped element builds its item");
@@ -127,7 +128,7 @@ void tst_QmlDesignerScreen::windowWithSelectionAndBand()
                       frame->mapToScene(QPointF(frame->width() / 2, frame->height() / 2)).toPoint());
     QCOMPARE(engine->selectedDatas, QList<O_OQmlData*>{nodes.last()});
     QVERIFY(frame->rects[O_OUiDragBorder::BottomRight]->isVisible());
-    QTRY_COMPARE(engine->tree->listView->count(), 4);
+    KTRY_COMPARE(engine->tree->listView->count(), 4);
     QTest::qWait(100);
     save(QStringLiteral("qmldesigner_selected.png"));
     // A rubber band being drawn over the first two.
@@ -156,7 +157,7 @@ void tst_QmlDesignerScreen::toolBarCaptionsShowWhole()
             collect(child);
         }
     };
-    QTRY_VERIFY((buttons.clear(), collect(window->contentItem()), buttons.size() >= 15));
+    KTRY_VERIFY((buttons.clear(), collect(window->contentItem()), buttons.size() >= 15));
     QStringList cut;
     for (O_OButtonTextImage* button : qAsConst(buttons)) {
         if (!button->isVisible() || button->text->text().isEmpty())

@@ -1,6 +1,7 @@
 // The script editor as a user sees it: Lua with Chinese aliases and
 // comments, line numbers, the current-line band, bracket boxes, selection
 // markers and the open completion popup. Saved as a PNG to be looked at.
+#include "KTry.h"
 #include "O_OAir724Completer.h"
 #include "O_OCodeEditor.h"
 #include "O_OCodeEditorForeground.h"
@@ -50,7 +51,7 @@ void tst_CodeEditorScreen::editorScreen()
     // lines 3 and 4, and the cursor left of the bracket gives the boxes.
     const QString text = editor->textArea->text();
     editor->textArea->select(text.indexOf("function"), text.indexOf("(value - 10)"));
-    QTRY_VERIFY(!editor->foreground->used.isEmpty());
+    KTRY_VERIFY(!editor->foreground->used.isEmpty());
     QVERIFY(editor->foreground->first->isVisible());
     // The popup for the last word, under its line.
     const QRectF line = editor->textArea->cursorRectangle();

@@ -4,6 +4,7 @@
 // from a window of a known colour.
 
 #include "HostedGaugePage.h"
+#include "KTry.h"
 #include "O_OColorPanelBar.h"
 #include "O_OColorPanelButton.h"
 #include "O_OColorPanelHSB.h"
@@ -62,7 +63,7 @@ void tst_ColorPanelScreen::hostedGaugeGallery()
 
     // Animating: the picture keeps changing on its own.
     const QImage first = window.grabWindow();
-    QTRY_VERIFY(window.grabWindow() != first);
+    KTRY_VERIFY(window.grabWindow() != first);
     const QImage picture = window.grabWindow();
     QVERIFY(TestSupport::saveScreenImage(picture, KORVANE_SCREEN_DIR, "qtmyui-hostedgauges.png"));
 
@@ -81,7 +82,7 @@ void tst_ColorPanelScreen::colourPanelWindow()
     O_OColorPanelWindow* window = O_OColorPanelWindow::i();
     window->show(QColor("#2A7FD4"), [](const QColor&) {});
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTRY_VERIFY(window->picker()->height() > 200);
+    KTRY_VERIFY(window->picker()->height() > 200);
     const QImage picture = window->grabWindow();
     QVERIFY(TestSupport::saveScreenImage(picture, KORVANE_SCREEN_DIR, "qtmyui-colorpanel.png"));
     QCOMPARE(picture.size(), QSize(650, 600) * window->devicePixelRatio());
@@ -125,16 +126,16 @@ void tst_ColorPanelScreen::screenPick()
     // the preview, as while the user drags out of it.
     const QPoint over = known.mapToGlobal(QPoint(100, 75));
     QCursor::setPos(over);
-    QTRY_COMPARE(QCursor::pos(), over);
+    KTRY_COMPARE(QCursor::pos(), over);
     const QPoint preview = picker.mouseArea->mapToScene(QPointF(20, 20)).toPoint();
     QTest::mousePress(&host, Qt::LeftButton, {}, preview);
-    QTRY_VERIFY(picker.mousePressed);
+    KTRY_VERIFY(picker.mousePressed);
     QTest::mouseMove(&host, preview + QPoint(3, 3));
-    QTRY_VERIFY(!picked.isEmpty());
+    KTRY_VERIFY(!picked.isEmpty());
     QCOMPARE(picked.last().at(0).value<QColor>(), QColor(51, 153, 102));
     QCOMPARE(picker.hexEdit->text(), QString("339966"));
     QTest::mouseRelease(&host, Qt::LeftButton, {}, preview + QPoint(3, 3));
-    QTRY_VERIFY(!picker.mousePressed);
+    KTRY_VERIFY(!picker.mousePressed);
 }
 
 QTEST_MAIN(tst_ColorPanelScreen)

@@ -5,6 +5,7 @@
 // into a box. The picture is saved under the build folder.
 
 #include "ArcRectangleItem.h"
+#include "KTry.h"
 #include "O_OColorImage.h"
 #include "O_OImage.h"
 #include "O_OImagePaintedItem.h"
@@ -208,7 +209,7 @@ void tst_KitScreen::screenGeometryAndPicture()
 
     // The navigator zooms into box A.
     navigator->zoom(boxA);
-    QTRY_COMPARE_WITH_TIMEOUT(navigator->currentItemObj, nodeA, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(navigator->currentItemObj, nodeA, TestSupport::hangLimitMs);
 
     // A selection dragged over the painted items, held while grabbed.
     const QPoint from(10 + 60, 10 + 150);

@@ -10,6 +10,7 @@
 #include "DtuRig.h"
 #include "DtuSim.h"
 #include "DeviceTestDTU1In1Out.h"
+#include "KTry.h"
 #include "MosquittoBroker.h"
 #include "O_OColors.h"
 #include "O_OItemDelegateTextFrame.h"
@@ -121,7 +122,7 @@ void tst_DtuScreens::rs485Page()
     save(QStringLiteral("dtu485-page.png"));
     press(page->port1Button);
     save(QStringLiteral("dtu485-running.png"));
-    QTRY_COMPARE_WITH_TIMEOUT(page->overlay->text->text(), QStringLiteral("485-1 is OK!"), brokerTimeout);
+    KTRY_COMPARE_WITH_TIMEOUT(page->overlay->text->text(), QStringLiteral("485-1 is OK!"), brokerTimeout);
     save(QStringLiteral("dtu485-pass.png"));
     delete page;
     window.reset();
@@ -139,13 +140,13 @@ void tst_DtuScreens::oneInOneOutPage()
     auto* page = new TestDTU1In1Out(window->contentItem());
     show(page);
     press(page->connectButton);
-    QTRY_COMPARE_WITH_TIMEOUT(page->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
-    QTRY_COMPARE(page->inIndicators.first()->color(), QColor(switchOnColor));
-    QTRY_COMPARE(page->currentText->text(), QStringLiteral("12.3457"));
+    KTRY_COMPARE_WITH_TIMEOUT(page->outIndicators.first()->color(), QColor(switchOnColor), brokerTimeout);
+    KTRY_COMPARE(page->inIndicators.first()->color(), QColor(switchOnColor));
+    KTRY_COMPARE(page->currentText->text(), QStringLiteral("12.3457"));
     QCOMPARE(page->overlay->text->text(), TestDTU1In1Out::connectSwitchesY1Text());
     save(QStringLiteral("dtu1in1out-connected.png"));
     press(page->overlay->ok);
-    QTRY_VERIFY(!page->overlay->isVisible());
+    KTRY_VERIFY(!page->overlay->isVisible());
     page->aoField->setText(QStringLiteral("5"));
     save(QStringLiteral("dtu1in1out-page.png"));
     page->aoField->setText(QStringLiteral("12"));
@@ -193,7 +194,7 @@ void tst_DtuScreens::autoUpdateTable()
     }
     model->itemSelectionModel->select(model->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     model->itemSelectionModel->setCurrentIndex(model->index(3, 1), QItemSelectionModel::Select);
-    QTRY_VERIFY(table->mainView->itemAtCell(8, 1) != nullptr);
+    KTRY_VERIFY(table->mainView->itemAtCell(8, 1) != nullptr);
     save(QStringLiteral("dtu-update-table.png"));
     delete table;
     window.reset();
@@ -211,11 +212,11 @@ void tst_DtuScreens::autoUpdatePage()
     page->setSize(window->size());
     save(QStringLiteral("dtu-update-waiting.png"));
     // Until the page hears the first, its subscription may not be in place.
-    QTRY_VERIFY_WITH_TIMEOUT((sim->send("{\"hello\":1}"), !page->messages.isEmpty()), brokerTimeout);
+    KTRY_VERIFY_WITH_TIMEOUT((sim->send("{\"hello\":1}"), !page->messages.isEmpty()), brokerTimeout);
     QVERIFY(sim->send("version 2.1 ready"));
     for (int i = 0; i < 30; ++i)
         QVERIFY(sim->send(QStringLiteral("{\"status\":1,\"data\":{\"progress\":%1}}").arg(i * 3).toUtf8()));
-    QTRY_VERIFY_WITH_TIMEOUT(page->messages.last().contains(QLatin1String("87")), brokerTimeout);
+    KTRY_VERIFY_WITH_TIMEOUT(page->messages.last().contains(QLatin1String("87")), brokerTimeout);
     save(QStringLiteral("dtu-update-list.png"));
     delete page;
     window.reset();

@@ -2,6 +2,7 @@
 // Button previews, and the offline simulator on a two-page description.
 // Saved as PNGs to be looked at.
 
+#include "KTry.h"
 #include "O_OLvgl.h"
 #include "O_OLvglPaintedItem.h"
 #include "O_OLvglPaintedSingleItem.h"
@@ -50,8 +51,8 @@ void tst_LvglScreens::testWindow()
     QCOMPARE(previews.size(), 2);
     // Drawn by the running LVGL clock: the button's blue in its middle.
     O_OLvglPaintedSingleItem* button = previews[1];
-    QTRY_VERIFY(button->image.pixelColor(5, 30).blue() > 200 && button->image.pixelColor(5, 30).red() < 100);
-    QTRY_VERIFY(previews[0]->image.pixelColor(125, 50).blue() > 200);
+    KTRY_VERIFY(button->image.pixelColor(5, 30).blue() > 200 && button->image.pixelColor(5, 30).red() < 100);
+    KTRY_VERIFY(previews[0]->image.pixelColor(125, 50).blue() > 200);
     save(window, QStringLiteral("lvgl_testwindow.png"));
 }
 
@@ -67,14 +68,14 @@ void tst_LvglScreens::simulator()
     // The set opens on its first page: its first button (0xFF0000) at (60, 40).
     O_OLvglPaintedItem* item = window.displayItem();
     const int top = O_OLvglSimulator::barHeight;
-    QTRY_COMPARE(item->image.pixelColor(100, 70), QColor(0xF8, 0x00, 0x00));
-    QTRY_COMPARE(window.grabWindow().pixelColor(100, 70 + top), QColor(0xF8, 0x00, 0x00));
+    KTRY_COMPARE(item->image.pixelColor(100, 70), QColor(0xF8, 0x00, 0x00));
+    KTRY_COMPARE(window.grabWindow().pixelColor(100, 70 + top), QColor(0xF8, 0x00, 0x00));
     save(window, QStringLiteral("lvgl_simulator.png"));
     // The bar's ">" leads to the second page: its first button (0x2196F3) at (80, 60).
     QQuickItem* next = window.nextButton();
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
                       next->mapToScene(QPointF(next->width() / 2, next->height() / 2)).toPoint());
-    QTRY_COMPARE(window.grabWindow().pixelColor(100, 100 + top), QColor(0x20, 0x94, 0xF0));
+    KTRY_COMPARE(window.grabWindow().pixelColor(100, 100 + top), QColor(0x20, 0x94, 0xF0));
     save(window, QStringLiteral("lvgl_simulator_page2.png"));
 }
 
