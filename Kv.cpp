@@ -277,6 +277,7 @@ void Kv::removeDevice(const QString& key)
         return;
     deviceInfos.remove(key);
     deviceLinks.remove(key);
+    deviceFailures.remove(key);
     writeFile();
     emit deviceInfosChanged();
 }
@@ -359,6 +360,17 @@ void Kv::setDeviceLink(QString SerialNumber, QString identity, QString address)
         deviceLinks.remove(SerialNumber);
     else
         deviceLinks.insert(SerialNumber, text);
+    const int at = row(SerialNumber);
+    if (at >= 0 && app && app->pageDevice)
+        app->pageDevice->refreshCard(at);
+}
+
+void Kv::setDeviceFailure(QString SerialNumber, QString text)
+{
+    if (text.isEmpty())
+        deviceFailures.remove(SerialNumber);
+    else
+        deviceFailures.insert(SerialNumber, text);
     const int at = row(SerialNumber);
     if (at >= 0 && app && app->pageDevice)
         app->pageDevice->refreshCard(at);
