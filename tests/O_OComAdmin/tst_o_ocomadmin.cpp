@@ -757,6 +757,10 @@ void tst_O_OComAdmin::uploadKeepsTheEditBesideTheOpenFileFirst()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(kept.readAll()), edited);
     QVERIFY(anyEndsWith(said, QStringLiteral("the program with your unsaved changes is kept as ") + copy));
+    // Said again behind the task lines that came after it: the upload's
+    // last word.
+    QVERIFY2(texts(said).last().endsWith(QStringLiteral("the program with your unsaved changes is kept as ") + copy),
+             qPrintable(texts(said).join(QLatin1Char('\n'))));
     // One copy per upload.
     QVERIFY(!QFile::exists(legacy.home.documents() + QStringLiteral("/uploaded(2).txt")));
     data->openProgramFile(QString());
