@@ -83,6 +83,19 @@ QString successor(const QString& greatest)
     return next;
 }
 
+// What a device's card line says besides its connection, by key (gone when
+// empty); the card shows it at once.
+void putCardText(const Kv* kv, QMap<QString, QString>& texts, const QString& key, const QString& text)
+{
+    if (text.isEmpty())
+        texts.remove(key);
+    else
+        texts.insert(key, text);
+    const int at = kv->row(key);
+    if (at >= 0 && app && app->pageDevice)
+        app->pageDevice->refreshCard(at);
+}
+
 } // namespace
 
 Kv* Kv::instance()
@@ -277,6 +290,7 @@ void Kv::removeDevice(const QString& key)
         return;
     deviceInfos.remove(key);
     deviceLinks.remove(key);
+    deviceFailures.remove(key);
     writeFile();
     emit deviceInfosChanged();
 }
@@ -354,22 +368,18 @@ void Kv::admitDialIn(QObject* tcpServer)
 
 void Kv::setDeviceLink(QString SerialNumber, QString identity, QString address)
 {
-    const QString text = address.isEmpty() ? QString() : identity + QStringLiteral(" · ") + address;
-    if (text.isEmpty())
-        deviceLinks.remove(SerialNumber);
-    else
-        deviceLinks.insert(SerialNumber, text);
-    const int at = row(SerialNumber);
-    if (at >= 0 && app && app->pageDevice)
-        app->pageDevice->refreshCard(at);
+    putCardText(this, deviceLinks, SerialNumber,
+                address.isEmpty() ? QString() : identity + QStringLiteral(" · ") + address);
+}
+
+void Kv::setDeviceFailure(QString SerialNumber, QString text)
+{
+    putCardText(this, deviceFailures, SerialNumber, text);
 }
 
 void Kv::setDeviceLinkReleased(QString SerialNumber, QString text)
 {
-    deviceLinks.insert(SerialNumber, text);
-    const int at = row(SerialNumber);
-    if (at >= 0 && app && app->pageDevice)
-        app->pageDevice->refreshCard(at);
+    putCardText(this, deviceLinks, SerialNumber, text);
 }
 
 QString Kv::comName(QString com) const

@@ -78,6 +78,9 @@ public:
     // Who holds each WiFi-direct device's link, by key, as its card shows
     // it: the identity the controller answered with and its address.
     QMap<QString, QString> deviceLinks;
+    // Why no controller can reach a device (a port its page cannot listen
+    // on), by key, as its card says it; none while it listens.
+    QMap<QString, QString> deviceFailures;
     // Why the WiFi-direct page cannot listen for its controller, as its card
     // says it; empty while it listens. The PLC tab names it when a
     // WiFi-direct controller is chosen and none has dialled in.
@@ -107,6 +110,8 @@ public:
     // The controller that holds a WiFi-direct device's link (both empty: none).
     Q_INVOKABLE void setDeviceLink(QString SerialNumber, QString identity, QString address);
     Q_INVOKABLE void setWifiDirectListenError(QString text) { wifiDirectListenError = text; }
+    // The card's line says it in place of the connection (empty: none).
+    Q_INVOKABLE void setDeviceFailure(QString SerialNumber, QString text);
     // The card says that the controller holding the link stopped answering
     // and was freed, until the next takes the link.
     Q_INVOKABLE void setDeviceLinkReleased(QString SerialNumber, QString text);

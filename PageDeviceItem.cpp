@@ -252,17 +252,27 @@ void PageDeviceItem::refresh()
                 postscript->setText(note);
         }, Qt::DirectConnection);
     QString text = connectionText(record);
-    // A WiFi-direct card says which controller holds the link.
-    const QString link = Kv::instance()->deviceLinks.value(Kv::instance()->deviceInfos.keys().value(r));
+    // A WiFi-direct card says which controller holds the link, or why none
+    // can reach it: on the card's own line, where it is read, in red.
+    const QString key = Kv::instance()->deviceInfos.keys().value(r);
+    const QString failure = Kv::instance()->deviceFailures.value(key);
+    const QString link = failure.isEmpty() ? Kv::instance()->deviceLinks.value(key) : failure;
     if (!link.isEmpty())
         text += QStringLiteral(" · ") + link;
-    if (comName)
+    const QColor colour = failure.isEmpty() ? QColor(Qt::black) : QColor(Qt::red);
+    const bool failing = !failure.isEmpty();
+    auto show = [this, text, colour, failing] {
+        if (!comName)
+            return;
+        if (root)
+            root->setProperty("failing", failing);
         comName->setText(text);
+        comName->setColor(colour);
+    };
+    if (comName)
+        show();
     else
-        connect(this, &PageDeviceItem::comNameChanged, this, [this, text] {
-            if (comName)
-                comName->setText(text);
-        }, Qt::DirectConnection);
+        connect(this, &PageDeviceItem::comNameChanged, this, show, Qt::DirectConnection);
 }
 
 // A card whose record has no page of its own only refreshes its texts; the

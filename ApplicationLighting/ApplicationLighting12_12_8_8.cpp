@@ -5,6 +5,7 @@
 #include "LightingItems.h"
 #include "O_OColor.h"
 #include "O_OColors.h"
+#include "O_ODeviceCreator.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_OGlobal.h"
 #include "O_OGroupBox.h"
@@ -20,6 +21,9 @@
 #include <QQuickWindow>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -70,6 +74,18 @@ QQuickItem* buildLegend()
     row->push_back(hint, La(), La());
     return row;
 }
+
+// Address and write in one call, so that no other request comes between
+// them. In the master's thread.
+void switchOn(O_ODeviceModbusPlus* modbus, int module, ushort coil)
+{
+    modbus->setModbusAddress(ushort(module));
+    modbus->set05(QString(), coil, 1, relaySwitchTimeoutMs, relaySwitchGapMs);
+}
+
+// The outputs pressed while no gateway holds the link, each once, in the
+// order pressed: module and coil. Touched in the master's thread only.
+using HeldPresses = QVector<QPair<int, ushort>>;
 
 } // namespace
 
@@ -193,6 +209,23 @@ void ApplicationLighting12_12_8_8::createUi()
     O_ODeviceModbusPlus* modbus = master;
     const int loopMs = relayPollLoopMs;
     const int gapMs = relayPollGapMs;
+    // A gateway takes the link only once it has answered its admission
+    // probe, and a write without a link is lost: a press before that is
+    // held, said, and written once a gateway has the link.
+    auto held = std::make_shared<HeldPresses>();
+    // Queued: the link is set up whole before the first write goes on it.
+    connect(modbus, &O_ODevice::connected, modbus, [modbus, held] {
+        if (!modbus->comAdminPlus || held->isEmpty())
+            return;
+        const HeldPresses presses = std::exchange(*held, HeldPresses());
+        for (const auto& press : presses) {
+            switchOn(modbus, press.first, press.second);
+            emit O_ODeviceCreator::instance()->message(
+                    trRelay("The gateway answered: switching relay %1 of module %2 on", "网关已应答: 正在打开模块%2的继电器%1")
+                            .arg(press.second + 1)
+                            .arg(press.first));
+        }
+    }, Qt::QueuedConnection);
     for (int id = 1; id <= relayModuleCount; ++id) {
         QMetaObject::invokeMethod(modbus, [modbus, id, loopMs, gapMs] {
             modbus->setModbusAddress(ushort(id));
@@ -214,11 +247,20 @@ void ApplicationLighting12_12_8_8::createUi()
             buttons[id][p - 1] = button;
             if (auto* clickable = qobject_cast<QQuickAbstractButton*>(button->background)) {
                 const ushort coil = ushort(p - 1);
-                // A click only ever switches on; address and write go in one call
-                // so that no other request comes between them.
-                connect(clickable, &QQuickAbstractButton::clicked, modbus, [modbus, id, coil] {
-                    modbus->setModbusAddress(ushort(id));
-                    modbus->set05(QString(), coil, 1, relaySwitchTimeoutMs, relaySwitchGapMs);
+                // A click only ever switches on.
+                connect(clickable, &QQuickAbstractButton::clicked, modbus, [modbus, held, id, coil] {
+                    if (modbus->comAdminPlus) {
+                        switchOn(modbus, id, coil);
+                        return;
+                    }
+                    if (!held->contains({id, coil}))
+                        held->append({id, coil});
+                    emit O_ODeviceCreator::instance()->message(
+                            trRelay("No gateway holds the link yet: relay %1 of module %2 is switched on once the "
+                                    "gateway answers",
+                                    "网关尚未连接: 模块%2的继电器%1将在网关应答后打开")
+                                    .arg(coil + 1)
+                                    .arg(id));
                 });
             }
             row->push_back(button, La(), La());

@@ -11,7 +11,7 @@
 #include "O_OItemDelegateTextFrame.h"
 #include "O_OLayout.h"
 #include "O_OLayoutMargin.h"
-#include "O_OLineEditFrameAuto.h"
+#include "SceneTimeField.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OTextFit.h"
 #include "O_OTextLeftAuto.h"
@@ -135,10 +135,7 @@ QQuickItem* MultipleScene::buildTiming()
         row->push_back(whiteLabel(Tr::instance()->joined(Tr::instance()->scene, QString::number(n))), La(La::Fixed, 100), La());
         QPair<O_OLineEdit2*, O_OLineEdit2*> pair;
         for (O_OLineEdit2** field : {&pair.first, &pair.second}) {
-            auto* input = new O_OLineEditFrameAuto;
-            input->setColor(QColorConstants::Svg::white);
-            input->setInputMask(QStringLiteral("00:00"));
-            input->setText(blankTime);
+            auto* input = new SceneTimeField;
             connect(input, &QQuickTextInput::textEdited, this, &MultipleScene::changed);
             row->push_back(input, La(), La());
             *field = input;

@@ -7,7 +7,7 @@
 #include "O_OLayout.h"
 #include "O_OLayoutMargin.h"
 #include "O_OLineEdit2.h"
-#include "O_OLineEditFrameAuto.h"
+#include "SceneTimeField.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OTextRightAuto.h"
 #include "O_OTextLeftAuto.h"
@@ -162,10 +162,7 @@ QQuickItem* SingleScene::buildTimeRows()
         timer->setSingleShot(true);
         QPair<O_OLineEdit2*, O_OLineEdit2*> pair;
         for (O_OLineEdit2** field : {&pair.first, &pair.second}) {
-            auto* edit = new O_OLineEditFrameAuto;
-            edit->setColor(QColorConstants::Svg::white);
-            edit->setInputMask(QStringLiteral("00:00"));
-            edit->setText(QStringLiteral("00:00"));
+            auto* edit = new SceneTimeField;
             connect(edit, &QQuickTextInput::textEdited, timer, QOverload<>::of(&QTimer::start));
             row->push_back(edit, La(), La());
             *field = edit;

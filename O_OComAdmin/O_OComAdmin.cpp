@@ -708,6 +708,8 @@ bool O_OComAdmin::takeUploadImage()
     if (data)
         emit data->setModelVisible(uint(number));
     if (number == lastTask()) {
+        if (data)
+            data->sayUploadCopyAgain();
         const quint64 upload = headTicket();
         QTimer::singleShot(uploadEndDelay, this, [this, upload] {
             writeRaw(QByteArray(PLC::MCOM_RUN));

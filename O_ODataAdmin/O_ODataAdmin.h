@@ -440,6 +440,9 @@ public:
     // is one), else the delayed save is held. Called before the first image
     // reaches the tables.
     void keepCopyBeforeUpload();
+    // Says where the copy went once more, behind the upload's task lines,
+    // which come after the first saying and hide it.
+    void sayUploadCopyAgain();
 public slots:
     void hasTableChanged();
     // Follows the undo stack of the table now shown.
@@ -450,6 +453,8 @@ private:
     void sayProgram(const QString& text);
     QPointer<QObject> m_undoFollowed;
     O_OProgramFile m_programFile;
+    // Where the last upload's copy went, as it was said.
+    QString m_uploadCopyNote;
     // An edit not yet on a file; it outlives the delay's timer when a save
     // was held or failed.
     bool m_pending = false;

@@ -18,6 +18,8 @@
 #include <QQuickItem>
 #include <QUndoStack>
 
+#include <utility>
+
 namespace {
 constexpr int LastFileTask = 65;
 }
@@ -287,7 +289,21 @@ void O_ODataAdmin::keepCopyBeforeUpload()
     if (programFilePath.isEmpty())
         return;
     const auto write = [this](const QByteArray& bytes, const QString& path) { return writeProgramFile(bytes, path); };
-    if (!m_programFile.keepCopyBeforeUpload(programFilePath, m_pending ? programText().toUtf8() : QByteArray(),
-                                            m_pending, write))
+    // The line that names the copy is heard as it is said, to be said again
+    // at the upload's end.
+    QString said;
+    const QMetaObject::Connection heard =
+            connect(this, &O_ODataAdmin::programMessage, this, [&said](const QString& line) { said = line; });
+    const bool kept = m_programFile.keepCopyBeforeUpload(
+            programFilePath, m_pending ? programText().toUtf8() : QByteArray(), m_pending, write);
+    disconnect(heard);
+    m_uploadCopyNote = kept ? said : QString();
+    if (!kept)
         m_programFile.holdForUpload();
+}
+
+void O_ODataAdmin::sayUploadCopyAgain()
+{
+    if (!m_uploadCopyNote.isEmpty())
+        sayProgram(std::exchange(m_uploadCopyNote, QString()));
 }

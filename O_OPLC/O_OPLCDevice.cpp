@@ -23,6 +23,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 using K = O_OCommandTableModel;
@@ -304,7 +306,22 @@ void O_OPLCDevice::keepCopyBeforeUpload()
         const QByteArray text = composed
                 ? composeProgram(side.menu->taskType(), side.tables, *side.menu).toUtf8()
                 : QByteArray();
-        if (programFile.keepCopyBeforeUpload(side.files->absoluteFileName, text, composed, writerOf(side.files)))
+        // The line that names the copy is heard as it is said, here in the
+        // GUI thread, to be said again at the upload's end.
+        QString said;
+        const QThread* gui = QThread::currentThread();
+        const QMetaObject::Connection heard = connect(
+                this, &O_OPLCDevice::message, this,
+                [&said, gui](int, const QString& line) {
+                    if (QThread::currentThread() == gui)
+                        said = line;
+                },
+                Qt::DirectConnection);
+        const bool kept =
+                programFile.keepCopyBeforeUpload(side.files->absoluteFileName, text, composed, writerOf(side.files));
+        disconnect(heard);
+        uploadCopyNote = kept ? said : QString();
+        if (kept)
             return;
         QMetaObject::invokeMethod(this, [this] { programFile.holdForUpload(); }, Qt::QueuedConnection);
     };
@@ -312,6 +329,16 @@ void O_OPLCDevice::keepCopyBeforeUpload()
     // images are applied too: posted there first, the copy is made before
     // any table changes.
     onGui(keep);
+}
+
+void O_OPLCDevice::sayUploadCopyAgain()
+{
+    // Posted behind the task images, whose lines the tables say as they
+    // take them.
+    onGui([this] {
+        if (!uploadCopyNote.isEmpty())
+            emit message(0, std::exchange(uploadCopyNote, QString()));
+    });
 }
 
 void O_OPLCDevice::saveFile(const QString& path)

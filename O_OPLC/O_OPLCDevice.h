@@ -241,6 +241,10 @@ public slots:
     // the file as it is; the user is told where the copy is. Call in this
     // thread before the upload's first image is posted to the tables.
     void keepCopyBeforeUpload();
+    // Says where the copy went once more, behind the upload's task lines,
+    // which come after the first saying and hide it. Call in this thread
+    // once the last image is posted.
+    void sayUploadCopyAgain();
 
 signals:
     void devicePLCPlusChanged();
@@ -324,6 +328,8 @@ private:
     // Reading, the hold, the way out of the open file and the upload's copy;
     // its hold is this thread's.
     O_OProgramFile programFile;
+    // Where the last upload's copy went, as it was said; GUI thread only.
+    QString uploadCopyNote;
     // The mark as the GUI thread may read it (the tool bar's Save Now tint).
     std::atomic<bool> unsavedMirror {false};
     static inline int searchStep = defaultSearchStepMs;

@@ -2558,6 +2558,16 @@
         <source>switching relay %1 on</source>
         <translation>打开继电器%1</translation>
     </message>
+    <message>
+        <source>No gateway holds the link yet: relay %1 of module %2 is switched on once the gateway answers</source>
+        <comment>网关尚未连接: 模块%2的继电器%1将在网关应答后打开</comment>
+        <translation>网关尚未连接: 模块%2的继电器%1将在网关应答后打开</translation>
+    </message>
+    <message>
+        <source>The gateway answered: switching relay %1 of module %2 on</source>
+        <comment>网关已应答: 正在打开模块%2的继电器%1</comment>
+        <translation>网关已应答: 正在打开模块%2的继电器%1</translation>
+    </message>
 </context>
 <context>
     <name>LightingGatewayServer</name>

@@ -7,6 +7,10 @@ import DialogAddFileTask 1.0
 Dialog {
     id: root
     property alias t_t: o_o
+    // The name is what the dialog asks for: typed at once, without a click,
+    // also when the dialog opens again with a refused name to mend.
+    focus: true
+    onOpened: textField.forceActiveFocus()
 
     DialogAddFileTask {
         id: o_o
@@ -38,6 +42,7 @@ Dialog {
         TextField {
             id: textField
             objectName: "nameField"
+            focus: true
             Layout.fillWidth: true
             onAccepted: root.accept()
         }

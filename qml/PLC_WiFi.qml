@@ -98,11 +98,11 @@ Item {
         // The card keeps saying it: no controller can dial in. The server
         // tries the port again until it can be had.
         function onListenFailed(text) {
-            KV.setDeviceText(root.serialNumber, text)
+            KV.setDeviceFailure(root.serialNumber, text)
             KV.setWifiDirectListenError(text)
         }
         function onListened(port) {
-            KV.setDeviceText(root.serialNumber, "")
+            KV.setDeviceFailure(root.serialNumber, "")
             KV.setWifiDirectListenError("")
         }
         // The card says which controller holds the link.

@@ -8,9 +8,13 @@ import O_OTextLeftAuto 1.0
 
 ItemDelegate {
     id: root
+    // The card's line says why no controller can reach the device: it takes
+    // two thirds of the text column and two lines, so that the reason is
+    // read whole at a size that can be read.
+    property bool failing: false
 
-    ToolTip.text: signalIntensity.text
-    ToolTip.visible: hovered && signalIntensity.truncated
+    ToolTip.text: comName.text
+    ToolTip.visible: hovered && comName.truncated
 
     PageDeviceItem {
         root: root
@@ -35,9 +39,7 @@ ItemDelegate {
             Layout.bottomMargin: 10
             Layout.leftMargin: 10
 
-            // A signal strength fits; a failure line (a port that cannot
-            // be listened on) is wrapped and cut within the square, whole in
-            // the card's tooltip.
+            // A signal strength; a failure is said on the card's line.
             Text {
                 id: signalIntensity
                 anchors.fill: parent
@@ -71,8 +73,9 @@ ItemDelegate {
                 id: comName
                 Layout.fillWidth: true
                 Layout.preferredWidth: 0
-                Layout.minimumHeight: column.height / 3
-                Layout.maximumHeight: column.height / 3
+                Layout.minimumHeight: column.height * (root.failing ? 2 : 1) / 3
+                Layout.maximumHeight: column.height * (root.failing ? 2 : 1) / 3
+                wrapMode: root.failing ? Text.WordWrap : Text.NoWrap
             }
         }
     }

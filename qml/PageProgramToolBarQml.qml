@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import "qrc:/"
 import PageProgramToolBar 1.0
 import O_OLineRight 1.0
@@ -30,9 +31,15 @@ ToolBar {
         sequences: [StandardKey.Undo]
         onActivated: o_o.editOperation(PageProgramToolBar.Undo)
     }
+    // Ctrl+Y as well, as on the program's other pages: this system's Redo
+    // is Ctrl+Shift+Z alone. A field has no Ctrl+Y of its own, so while one
+    // is typed in the key redoes nothing rather than the table. Where Redo is
+    // Ctrl+Y already, the two entries match one key and come as ambiguous.
     Shortcut {
-        sequences: [StandardKey.Redo]
+        sequences: [StandardKey.Redo, "Ctrl+Y"]
+        enabled: !(toolBar.Window.activeFocusItem && toolBar.Window.activeFocusItem.cursorPosition !== undefined)
         onActivated: o_o.editOperation(PageProgramToolBar.Redo)
+        onActivatedAmbiguously: o_o.editOperation(PageProgramToolBar.Redo)
     }
 
     Rectangle {

@@ -444,6 +444,8 @@ void O_ODevicePLCPlus::takeTaskImage(int task, const QByteArray& image, int last
         // As a download closes with its count: the user sees where the
         // transfer ended without reading the tables.
         report(tr("Upload finished: %1 tasks").arg(lastTask + 1));
+        if (doc)
+            doc->sayUploadCopyAgain();
     }
     if (end) {
         uploadAfterRead = false;

@@ -8,6 +8,7 @@
 #include "LightingRig.h"
 
 #include "O_OColors.h"
+#include "O_ODeviceCreator.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_OItemDelegateTextRect.h"
 #include "O_OTcpServer.h"
@@ -62,6 +63,7 @@ private slots:
     void clickWritesOnOnly();
     void unknownPeerIsClosed();
     void silentLocalConnectionsLeaveTheGatewayItsLink();
+    void pressBeforeAGatewayHoldsTheLinkIsWrittenOnceOneDoes();
 };
 
 void tst_Lighting2::initTestCase()
@@ -230,6 +232,42 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
     LibmodbusSlave* slave = bus->slave(1);
     const int served = slave->served;
     KTRY_VERIFY2_WITH_TIMEOUT(slave->served > served + 2, "the gateway on the link is not polled again", waitMs);
+}
+
+// A press while no gateway holds the link (none has dialled, or the one that
+// dialled has not answered its probe yet) is said, and written to the
+// gateway that then answers; nothing else is switched.
+void tst_Lighting2::pressBeforeAGatewayHoldsTheLinkIsWrittenOnceOneDoes()
+{
+    O_ODeviceModbusPlus* master = app->master;
+    auto linked = [master] {
+        return O_OTcpThreadCall::call(O_OThread::thread(0), [master] { return master->comAdminPlus != nullptr; });
+    };
+    KTRY_VERIFY_WITH_TIMEOUT(linked(), waitMs);
+    // The creator says it from the worker: heard here through a queued call.
+    QStringList said;
+    QObject hearing;
+    connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, &hearing,
+            [&said](const QString& text) { said << text; });
+    bus->socket.abort();
+    KTRY_VERIFY_WITH_TIMEOUT(!linked(), waitMs);
+
+    auto* button = qobject_cast<QQuickAbstractButton*>(app->buttons[3][6]->background);
+    QVERIFY(button);
+    emit button->clicked();
+    const QString held = QStringLiteral("No gateway holds the link yet: relay 7 of module 3 is switched on once the "
+                                        "gateway answers");
+    KTRY_VERIFY2_WITH_TIMEOUT(said.contains(held), qPrintable(said.join(QLatin1Char('\n'))), waitMs);
+
+    auto gateway = std::make_unique<LibmodbusBus>(QList<int>{1, 2, 3, 4}, 100);
+    QVERIFY(gateway->start(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort()));
+    KTRY_VERIFY2_WITH_TIMEOUT(coil(gateway->slave(3), 6), qPrintable(said.join(QLatin1Char('\n'))), waitMs);
+    QVERIFY(said.contains(QStringLiteral("The gateway answered: switching relay 7 of module 3 on")));
+    for (int module = 1; module <= modules; ++module) {
+        for (int output = 0; output < ApplicationLighting12_12_8_8::outputCount(module); ++output)
+            QCOMPARE(coil(gateway->slave(module), output), module == 3 && output == 6);
+    }
+    bus = std::move(gateway);
 }
 
 QTEST_MAIN(tst_Lighting2)

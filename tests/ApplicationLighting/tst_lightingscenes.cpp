@@ -222,6 +222,8 @@ private slots:
     void editorMembersWrite();
     void editorTimesWrite_data();
     void editorTimesWrite();
+    void timeFieldTakesTypedDigitsFromItsStart_data();
+    void timeFieldTakesTypedDigitsFromItsStart();
 };
 
 void tst_LightingScenes::initTestCase()
@@ -679,6 +681,38 @@ void tst_LightingScenes::editorTimesWrite()
     QCOMPARE(timed.count(), 1);
     QCOMPARE(timed.at(0).at(1).value<ushort>(), ushort(hex.left(4).toUShort(nullptr, 16)));
     editor->setVisible(false);
+}
+
+void tst_LightingScenes::timeFieldTakesTypedDigitsFromItsStart_data()
+{
+    // Where the click lands, as a part of the field's width.
+    QTest::addColumn<qreal>("at");
+    QTest::newRow("click in the minutes") << 0.8;
+    QTest::newRow("click on the colon") << 0.5;
+    QTest::newRow("click in the hours") << 0.2;
+}
+
+// A click anywhere in a group's time field, then the time typed: the field
+// holds the time typed, not the digits that fitted behind the caret.
+void tst_LightingScenes::timeFieldTakesTypedDigitsFromItsStart()
+{
+    QFETCH(qreal, at);
+    O_OLineEdit2* field = window->scene->timeInputs.at(1).first;
+    QTRY_VERIFY(field->width() > 20 && field->isVisible());
+    field->setText(QStringLiteral("00:00"));
+    // The click enters the field from elsewhere, as the user's first one does.
+    QQuickItem elsewhere(window->contentItem());
+    elsewhere.forceActiveFocus();
+    QTRY_VERIFY(!field->hasActiveFocus());
+    const QPoint point = field->mapToScene(QPointF(field->width() * at, field->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+    QTRY_VERIFY(field->hasActiveFocus());
+    for (const char digit : {'0', '7', '3', '0'})
+        QTest::keyClick(window, digit);
+    QCOMPARE(field->text(), QStringLiteral("07:30"));
+    // Once in the field, a click places the caret for a change of one part.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+    QCOMPARE(field->selectedText(), QString());
 }
 
 int main(int argc, char** argv)

@@ -6,6 +6,7 @@
 #include "O_O.h"
 #include "O_OCommandTableModel.h"
 #include "O_OComAdmin.h"
+#include "O_OTaskTableHost.h"
 #include "LegacyDataRig.h"
 #include "O_OPlcProtocol.h"
 #include "O_OTaskMenu.h"
@@ -792,6 +793,12 @@ void tst_O_OComAdmin::uploadKeepsTheEditBesideTheOpenFileFirst()
     data->hasTableChanged();
     const QString edited = data->programText();
     QSignalSpy said(data, &O_OData::popUpMessage);
+    // What the data object and its tables say, in the order the message
+    // window gets it.
+    QStringList lines;
+    QObject hearing;
+    connect(data, &O_OData::popUpMessage, &hearing, [&lines](const QString& text) { lines << text; });
+    connect(data->tableHost, &O_OTaskTableHost::modeMessage, &hearing, [&lines](const QString& text) { lines << text; });
     rig.handler.operationPLC(N::PLCUpload);
     WAIT_COMPARE_WITHIN(rig.sim.frameCount(Kind::ForceRun), 1, 30000);
     WAIT_VERIFY(rig.idle());
@@ -800,6 +807,11 @@ void tst_O_OComAdmin::uploadKeepsTheEditBesideTheOpenFileFirst()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(kept.readAll()), edited);
     QVERIFY(anyEndsWith(said, QStringLiteral("the program with your unsaved changes is kept as ") + copy));
+    // Said again behind the task lines that came after it: the upload's
+    // last word.
+    QVERIFY2(lines.filter(QStringLiteral("Successful get the Task")).size() >= 66, qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines.last().endsWith(QStringLiteral("the program with your unsaved changes is kept as ") + copy),
+             qPrintable(lines.join(QLatin1Char('\n'))));
     // One copy per upload.
     QVERIFY(!QFile::exists(legacy.home.documents() + QStringLiteral("/uploaded(2).txt")));
     data->openProgramFile(QString());

@@ -43,6 +43,7 @@
 #include "O_OTcpSocketQml.h"
 #include "O_OThread.h"
 #include "PageDevice.h"
+#include "O_OTextFit.h"
 #include "PageDeviceItem.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -495,8 +496,9 @@ void tst_DevicePages::wifiDirectBusyPortIsReported_data()
 }
 
 // Busy when the page listens: the messages and the card say where and why,
-// the card within its own square; freed, the port is listened on without a
-// restart, the card's line goes, and the controller that dials is served.
+// the card on its own line, whole and readable; freed, the port is listened
+// on without a restart, the card's line goes back to the connection, and the
+// controller that dials is served.
 void tst_DevicePages::wifiDirectBusyPortIsReported()
 {
     QFETCH(int, retryMs);
@@ -521,24 +523,41 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     };
     auto cardText = [&card] {
         PageDeviceItem* shown = card();
-        return shown && shown->signalIntensity ? shown->signalIntensity->text() : QString();
+        return shown && shown->comName ? shown->comName->text() : QString();
     };
+    const QString connection = PageDeviceItem::connectionText(kv->deviceInfos.value(key).toObject());
     KTRY_VERIFY2_WITH_TIMEOUT(cardText().contains(QStringLiteral("Failed to listen"))
                                   && cardText().contains(QString::number(kv->wifiDirectPort)),
                               qPrintable(cardText()), linkTimeout);
     // The PLC tab names the port as the reason when this controller is chosen.
-    QCOMPARE(kv->wifiDirectListenError, cardText());
+    QCOMPARE(cardText(), connection + QStringLiteral(" · ") + kv->wifiDirectListenError);
 
-    // Within the card's own square, cut at its end rather than its start,
-    // and whole in the card's tooltip.
-    QQuickText* line = card()->signalIntensity;
-    QQuickItem* square = card()->headPortrait;
-    const QRectF box = line->mapRectToItem(square, QRectF(0, 0, line->width(), line->height()));
-    QVERIFY2(QRectF(0, 0, square->width(), square->height()).contains(box), "the failure line leaves its square");
-    KTRY_VERIFY_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
-                                 && line->contentHeight() <= line->height() + 0.5,
-                             linkTimeout);
+    // On the card's line, inside the card, whole: not cut, not overflowing,
+    // at a size that can be read; the square keeps only a signal strength.
+    QQuickText* line = card()->comName;
     QQuickItem* cardRoot = card()->root;
+    // Half a pixel of the layout's rounding is no overflow.
+    auto box = [line, cardRoot] { return line->mapRectToItem(cardRoot, QRectF(0, 0, line->width(), line->height())); };
+    KTRY_VERIFY2_WITH_TIMEOUT(QRectF(-0.5, -0.5, cardRoot->width() + 1, cardRoot->height() + 1).contains(box()),
+                              qPrintable(QStringLiteral("the failure line leaves its card: %1,%2 %3 x %4 in %5 x %6")
+                                                 .arg(box().x())
+                                                 .arg(box().y())
+                                                 .arg(box().width())
+                                                 .arg(box().height())
+                                                 .arg(cardRoot->width())
+                                                 .arg(cardRoot->height())),
+                              linkTimeout);
+    KTRY_VERIFY2_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
+                                      && line->contentHeight() <= line->height() + 0.5,
+                              qPrintable(QStringLiteral("%1 x %2 px of text in %3 x %4 px")
+                                                 .arg(line->contentWidth())
+                                                 .arg(line->contentHeight())
+                                                 .arg(line->width())
+                                                 .arg(line->height())),
+                              linkTimeout);
+    QVERIFY(O_OTextFit::scaledFont(line).pixelSize() >= O_OTextFit::lineFloor);
+    QCOMPARE(card()->signalIntensity->text(), QString());
+    QCOMPARE(line->color(), QColor(Qt::red));
     QCOMPARE(QQmlProperty(cardRoot, QStringLiteral("ToolTip.text"), qmlContext(cardRoot)).read().toString(),
              cardText());
 
@@ -546,7 +565,8 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     if (asked)
         card()->rootPressed();
     KTRY_VERIFY2_WITH_TIMEOUT(wifiPageListens(document), qPrintable(bottomText()), linkTimeout);
-    KTRY_COMPARE_WITH_TIMEOUT(cardText(), QString(), linkTimeout);
+    KTRY_COMPARE_WITH_TIMEOUT(cardText(), connection, linkTimeout);
+    QCOMPARE(card()->comName->color(), QColor(Qt::black));
     QVERIFY(kv->wifiDirectListenError.isEmpty());
     KTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("listening on")), qPrintable(bottomText()),
                               linkTimeout);

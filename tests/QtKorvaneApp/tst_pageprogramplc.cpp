@@ -5,6 +5,7 @@
 #include <QtCore/private/qabstractanimation_p.h>
 #include <QTest>
 #include <QSignalSpy>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <QQmlContext>
@@ -75,6 +76,8 @@ private slots:
     void addDialog_data();
     void addDialog();
     void addDialogFollowsTheRoot();
+    void addDialogTakesTheNameAtOnce_data();
+    void addDialogTakesTheNameAtOnce();
     void pointDeviceBackButtonReturns();
     void pointDeviceWaitsForTheFactory_data();
     void pointDeviceWaitsForTheFactory();
@@ -413,6 +416,49 @@ void tst_PageProgramPLC::addDialogFollowsTheRoot()
     QCOMPARE(rig.page->headerRowLayout->width(), 1000.0);
     rig.window->resize(1280, 720);
     WAIT_COMPARE(rig.view->width(), 1280.0);
+}
+
+void tst_PageProgramPLC::addDialogTakesTheNameAtOnce_data()
+{
+    QTest::addColumn<bool>("refusedFirst");
+    QTest::newRow("a new file") << false;
+    QTest::newRow("opened again after a refusal") << true;
+}
+
+// The name is what the dialog asks for: it is typed at once, without a
+// click into its field, when the dialog opens and when it opens again with
+// a refused name to mend.
+void tst_PageProgramPLC::addDialogTakesTheNameAtOnce()
+{
+    QFETCH(bool, refusedFirst);
+    DialogAddFileTask* dialog = rig.page->dialogAddFileTask;
+    QQuickDialog* root = dialog->get_root();
+    QQuickTextField* field = dialog->get_textField();
+    rig.window->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
+    root->open();
+    WAIT_VERIFY(root->isOpened());
+    QString typed;
+    if (refusedFirst) {
+        field->setText(QStringLiteral("my."));
+        root->accept();
+        QTRY_VERIFY2(app->bottomText->text().contains(Tr::instance()->fileNameNotContains_),
+                     qPrintable(app->bottomText->text()));
+        WAIT_VERIFY(root->isOpened());
+        QCOMPARE(field->text(), QStringLiteral("my."));
+        field->setCursorPosition(field->text().size());
+        typed = field->text();
+        // The message window came forward with the refusal: the user is
+        // back in the page's window.
+        rig.window->requestActivate();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
+    }
+    QTRY_VERIFY(field->hasActiveFocus());
+    for (const char letter : {'p', 'u', 'm', 'p'})
+        QTest::keyClick(rig.window, letter);
+    QCOMPARE(field->text(), typed + QStringLiteral("pump"));
+    root->close();
+    WAIT_VERIFY(!root->isVisible());
 }
 
 void tst_PageProgramPLC::pointDeviceBackButtonReturns()

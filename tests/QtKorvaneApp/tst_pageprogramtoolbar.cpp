@@ -26,6 +26,8 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMetaEnum>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTest>
@@ -183,6 +185,8 @@ private slots:
     void controllerButtonsSayThisWindowReachesNone_data();
     void controllerButtonsSayThisWindowReachesNone();
     void editButtonsEditTheOpenProgram();
+    void keyboardRedo_data();
+    void keyboardRedo();
     void editButtonsWithoutAProgramSayFileNotOpened();
     void messagesFollowTheChineseSetting();
     void captionsShowWhole();
@@ -726,6 +730,60 @@ void tst_PageProgramToolBar::editButtonsEditTheOpenProgram()
     shown->setItemSelectionModel(nullptr);
     closeProgram();
     QCOMPARE(tint(List::Edit, PageProgramToolBar::SaveNow), gray);
+}
+
+void tst_PageProgramToolBar::keyboardRedo_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("inField");
+    QTest::addColumn<bool>("redone");
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << ctrlShift << false << true;
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier) << false << true;
+    // A field has no Ctrl+Y of its own: the table under it is not redone.
+    QTest::newRow("Ctrl+Y while a field is typed in") << int(Qt::Key_Y) << int(Qt::ControlModifier) << true << false;
+}
+
+// Both redo keys users know redo the table's last undone edit, wherever the
+// focus is but in a field.
+void tst_PageProgramToolBar::keyboardRedo()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, inField);
+    QFETCH(bool, redone);
+    const QString path = outside(QStringLiteral("redo.txt"));
+    QVERIFY(openFull(path));
+    const auto closed = qScopeGuard([this] { closeProgram(); });
+    admin->set_taskIndex(0);
+    O_OTaskTableModel* shown = table(0);
+    QTRY_VERIFY(shown->rowCount() > 1);
+    const int rows = shown->rowCount();
+    QItemSelectionModel selection(shown);
+    shown->setItemSelectionModel(&selection);
+    const auto unselected = qScopeGuard([shown] { shown->setItemSelectionModel(nullptr); });
+    selection.setCurrentIndex(shown->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    bar->editOperation(PageProgramToolBar::DeleteEdit);
+    bar->editOperation(PageProgramToolBar::Undo);
+    QCOMPARE(shown->rowCount(), rows);
+
+    std::unique_ptr<QObject> field;
+    if (inField) {
+        QQmlComponent component(Ui::instance()->engine);
+        component.setData("import QtQuick 2.15\nTextInput { width: 100; height: 20; text: \"name\" }", QUrl());
+        field.reset(component.create());
+        auto* input = qobject_cast<QQuickItem*>(field.get());
+        QVERIFY2(input, qPrintable(component.errorString()));
+        input->setParentItem(window->contentItem());
+        input->forceActiveFocus();
+        QTRY_VERIFY(input->hasActiveFocus());
+    }
+    window->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window.get());
+    QTest::keyClick(window.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(shown->rowCount(), redone ? rows - 1 : rows);
+    QVERIFY(messages.isEmpty());
 }
 
 void tst_PageProgramToolBar::editButtonsWithoutAProgramSayFileNotOpened()

@@ -10,6 +10,7 @@
 #include "DoubleCircle.h"
 #include "Lamp.h"
 #include "O_OFrame.h"
+#include "O_OLineEdit2.h"
 #include "SingleScene.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@ private slots:
     void wholeSite();
     void workshopZoomedIn();
     void boxOpenedWithLitLamps();
+    void sceneTimeTypedAfterAMidFieldClick();
 
 private:
     // Grabs the main window into `name` and returns the picture.
@@ -160,6 +162,25 @@ void tst_LightingScreens::boxOpenedWithLitLamps()
     QVERIFY2(shown.red() > 200 && shown.green() > 100 && shown.green() < 180 && shown.blue() < 60,
              qPrintable(shown.name()));
     gateway.disconnectFromServer();
+}
+
+// The opened box's scene time, clicked in its minutes and typed whole: the
+// field shows the time typed.
+void tst_LightingScreens::sceneTimeTypedAfterAMidFieldClick()
+{
+    ElectricBox* box = device(0, 0, QStringLiteral("1AL-1"))->boxes.first();
+    QTRY_VERIFY_WITH_TIMEOUT(box->sceneEditor->isVisible() && !box->sceneEditor->timeFields.isEmpty(), 10000);
+    O_OLineEdit2* field = box->sceneEditor->timeFields.at(2).first;
+    QTRY_VERIFY(field->width() > 20);
+    QWindow* window = app()->mainWindow;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      field->mapToScene(QPointF(field->width() * 0.8, field->height() / 2)).toPoint());
+    QTRY_VERIFY(field->hasActiveFocus());
+    for (const char digit : {'0', '7', '3', '0'})
+        QTest::keyClick(window, digit);
+    QCOMPARE(field->text(), QStringLiteral("07:30"));
+    const QImage image = grab(QStringLiteral("lighting-box-time.png"));
+    QVERIFY(colours(image) > 5);
 }
 
 QTEST_MAIN(tst_LightingScreens)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -67,6 +68,7 @@ class tst_UploadKeepsFile : public QObject
 private slots:
     void initTestCase();
     void copyBeforeTheTablesChange();
+    void copySaidAgainAfterTheTaskLines();
     void copyThatFailsHoldsTheAutosave();
     void newProgramIsNotCopied();
 };
@@ -111,6 +113,31 @@ void tst_UploadKeepsFile::copyBeforeTheTablesChange()
     KTRY_VERIFY_WITH_TIMEOUT(readAll(path) != original, 10000);
     QCOMPARE(readAll(copy), original);
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/mine(2).txt")));
+}
+
+// The 66 task lines of an upload come after the line that names the copy:
+// it is said again once they have come, the last line of the upload.
+void tst_UploadKeepsFile::copySaidAgainAfterTheTaskLines()
+{
+    const QString folder = QtMyFile::instance()->genericSaveDir;
+    const QString path = folder + QStringLiteral("/again.txt");
+    const QByteArray original =
+        readAll(TestSupport::sourceDir() + QStringLiteral("/tests/O_OPLC/data/full67.txt"));
+    QVERIFY(writeAll(path, original));
+    QVERIFY(openFile(path));
+    PlcRig rig;
+    QVERIFY(startUpload(rig));
+    const QString kept = QStringLiteral("the file as it was is kept as ") + folder + QStringLiteral("/again(1).txt");
+    QVERIFY2(rig.waitMessage(QStringLiteral("Upload finished: 66 tasks"), 10000),
+             qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    QTRY_VERIFY2_WITH_TIMEOUT(rig.messages.last().endsWith(kept), qPrintable(rig.messages.join(QLatin1Char('\n'))),
+                              5000);
+    const int lastTaskLine = rig.messages.lastIndexOf(QRegularExpression(QStringLiteral(".*Successful get the Task.*")));
+    QVERIFY(lastTaskLine >= 0);
+    QVERIFY(lastTaskLine < rig.messages.size() - 1);
+    // The next case starts with nothing waiting: the autosave has written
+    // the controller's program.
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(path) != original, 10000);
 }
 
 void tst_UploadKeepsFile::copyThatFailsHoldsTheAutosave()

@@ -8,6 +8,7 @@
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
+#include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 
 #include "Application.h"
 #include "KTry.h"
@@ -16,6 +17,7 @@
 #include "ModbusSim.h"
 #include "O_OBlockingCall.h"
 #include "O_OSerialPortCreator.h"
+#include "O_OTextFit.h"
 #include "O_OThread.h"
 #include "PtyPair.h"
 #include "PageDevice.h"
@@ -24,6 +26,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "BusyPort.h"
 
 namespace {
 
@@ -64,8 +67,8 @@ void add(const QList<QPair<QString, QString>>& fields)
 } // namespace
 
 // The device centre on a real X server, grabbed for a person to look at:
-// four cards, one of them online, one naming the WiFi-direct controller on
-// its link, and the add dialog over them.
+// five cards, one of them online, one naming the WiFi-direct controller on
+// its link, one saying that its port is taken, and the add dialog over them.
 class tst_DeviceCentreScreen : public QObject
 {
     Q_OBJECT
@@ -154,6 +157,40 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     conveyorPlc.connectTcp(QStringLiteral("127.0.0.1"), port, QHostAddress(QStringLiteral("127.0.0.6")));
     KTRY_COMPARE_WITH_TIMEOUT(cardLine(2), QStringLiteral("PLC_WiFiDirect · PLC PLC-20x12 5.7Y · 127.0.0.6"),
                               linkWaitMs);
+    // A second WiFi-direct device whose port another program holds: its
+    // card's line says why no controller can dial in, whole and inside the
+    // card.
+    TestSupport::BusyPort busy(TestSupport::BusyPort::retryNeverMs, QHostAddress(QStringLiteral("127.0.0.1")));
+    QVERIFY(busy.held());
+    Kv::instance()->wifiDirectPort = busy.port();
+    add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"},
+         {"postscript", "Dryer (port taken)"}});
+    const int dryer = Kv::instance()->deviceInfos.size() - 1;
+    QTRY_VERIFY2_WITH_TIMEOUT(cardLine(dryer).contains(QStringLiteral("Failed to listen")), qPrintable(cardLine(dryer)),
+                              linkWaitMs);
+    QVERIFY(cardLine(dryer).contains(QString::number(busy.port())));
+    Kv::instance()->wifiDirectPort = 0;
+    {
+        QQuickItem* item = app->pageDevice->listView->itemAtIndex(dryer);
+        PageDeviceItem* card = item ? item->findChild<PageDeviceItem*>() : nullptr;
+        QVERIFY(card && card->comName && card->signalIntensity);
+        QQuickText* line = card->comName;
+        const QRectF box = line->mapRectToItem(card->root, QRectF(0, 0, line->width(), line->height()));
+        QVERIFY2(QRectF(-0.5, -0.5, card->root->width() + 1, card->root->height() + 1).contains(box),
+                 "the line leaves its card");
+        QTRY_VERIFY2_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
+                                      && line->contentHeight() <= line->height() + 0.5,
+                                  qPrintable(QStringLiteral("%1 x %2 px of text in %3 x %4 px")
+                                                 .arg(line->contentWidth())
+                                                 .arg(line->contentHeight())
+                                                 .arg(line->width())
+                                                 .arg(line->height())),
+                                  linkWaitMs);
+        const int drawn = O_OTextFit::scaledFont(line).pixelSize();
+        QVERIFY2(drawn >= O_OTextFit::lineFloor, qPrintable(QString::number(drawn)));
+        // The square keeps to its own: nothing of the failure is in it.
+        QCOMPARE(card->signalIntensity->text(), QString());
+    }
     // The card turns green a moment after the answer: grabbed once it has.
     KTRY_COMPARE_WITH_TIMEOUT(portrait(0), QColor(0, 192, 0), linkWaitMs);
     QVERIFY(saveGrab(app->mainWindow, QStringLiteral("devicecentre-cards.png")));

@@ -17,6 +17,8 @@
 #include "../probe/ScreenCheck.h"
 
 #include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 
@@ -39,6 +41,8 @@ private slots:
     void cleanupTestCase();
     void noProgramNoProgrammingArea();
     void fileButtonSwitchesTheViews();
+    void bothRedoKeysRedo_data();
+    void bothRedoKeysRedo();
     void addOpensThePageDialog();
     void deleteTheOpenProgramReturnsToTheFolder();
 };
@@ -95,6 +99,40 @@ void tst_PageProgramToolBarPage::fileButtonSwitchesTheViews()
     QVERIFY(TestSupport::saveScreenImage(drawnGrab(rig.window), QStringLiteral(KORVANE_SCREEN_DIR),
                                          QStringLiteral("pageprogramtoolbar_inpage.png")));
     QVERIFY2(findings.isEmpty(), qPrintable(findingsText(findings)));
+}
+
+void tst_PageProgramToolBarPage::bothRedoKeysRedo_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
+}
+
+// On a real X server, where the system's Redo is Ctrl+Shift+Z alone, Ctrl+Y
+// redoes the table's last undone edit too, as on the program's other pages.
+void tst_PageProgramToolBarPage::bothRedoKeysRedo()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
+    admin->set_taskIndex(0);
+    O_OTaskTableModel* shown = admin->taskTables.value(0);
+    QTRY_VERIFY(shown->rowCount() > 1);
+    const int rows = shown->rowCount();
+    QItemSelectionModel selection(shown);
+    shown->setItemSelectionModel(&selection);
+    const auto unselected = qScopeGuard([shown] { shown->setItemSelectionModel(nullptr); });
+    selection.setCurrentIndex(shown->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    bar->editOperation(PageProgramToolBar::DeleteEdit);
+    bar->editOperation(PageProgramToolBar::Undo);
+    QCOMPARE(shown->rowCount(), rows);
+    rig.window->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
+    QTest::keyClick(rig.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(shown->rowCount(), rows - 1);
+    bar->editOperation(PageProgramToolBar::Undo);
+    QCOMPARE(shown->rowCount(), rows);
 }
 
 void tst_PageProgramToolBarPage::addOpensThePageDialog()
