@@ -698,15 +698,15 @@ void tst_LightingScenes::timeFieldTakesTypedDigitsFromItsStart()
 {
     QFETCH(qreal, at);
     O_OLineEdit2* field = window->scene->timeInputs.at(1).first;
-    QTRY_VERIFY(field->width() > 20 && field->isVisible());
+    KTRY_VERIFY(field->width() > 20 && field->isVisible());
     field->setText(QStringLiteral("00:00"));
     // The click enters the field from elsewhere, as the user's first one does.
     QQuickItem elsewhere(window->contentItem());
     elsewhere.forceActiveFocus();
-    QTRY_VERIFY(!field->hasActiveFocus());
+    KTRY_VERIFY(!field->hasActiveFocus());
     const QPoint point = field->mapToScene(QPointF(field->width() * at, field->height() / 2)).toPoint();
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
-    QTRY_VERIFY(field->hasActiveFocus());
+    KTRY_VERIFY(field->hasActiveFocus());
     for (const char digit : {'0', '7', '3', '0'})
         QTest::keyClick(window, digit);
     QCOMPARE(field->text(), QStringLiteral("07:30"));

@@ -435,14 +435,14 @@ void tst_PageProgramPLC::addDialogTakesTheNameAtOnce()
     QQuickDialog* root = dialog->get_root();
     QQuickTextField* field = dialog->get_textField();
     rig.window->requestActivate();
-    QTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
+    KTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
     root->open();
     WAIT_VERIFY(root->isOpened());
     QString typed;
     if (refusedFirst) {
         field->setText(QStringLiteral("my."));
         root->accept();
-        QTRY_VERIFY2(app->bottomText->text().contains(Tr::instance()->fileNameNotContains_),
+        KTRY_VERIFY2(app->bottomText->text().contains(Tr::instance()->fileNameNotContains_),
                      qPrintable(app->bottomText->text()));
         WAIT_VERIFY(root->isOpened());
         QCOMPARE(field->text(), QStringLiteral("my."));
@@ -451,9 +451,9 @@ void tst_PageProgramPLC::addDialogTakesTheNameAtOnce()
         // The message window came forward with the refusal: the user is
         // back in the page's window.
         rig.window->requestActivate();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
+        KTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
     }
-    QTRY_VERIFY(field->hasActiveFocus());
+    KTRY_VERIFY(field->hasActiveFocus());
     for (const char letter : {'p', 'u', 'm', 'p'})
         QTest::keyClick(rig.window, letter);
     QCOMPARE(field->text(), typed + QStringLiteral("pump"));

@@ -758,7 +758,7 @@ void tst_PageProgramToolBar::keyboardRedo()
     const auto closed = qScopeGuard([this] { closeProgram(); });
     admin->set_taskIndex(0);
     O_OTaskTableModel* shown = table(0);
-    QTRY_VERIFY(shown->rowCount() > 1);
+    KTRY_VERIFY(shown->rowCount() > 1);
     const int rows = shown->rowCount();
     QItemSelectionModel selection(shown);
     shown->setItemSelectionModel(&selection);
@@ -777,10 +777,10 @@ void tst_PageProgramToolBar::keyboardRedo()
         QVERIFY2(input, qPrintable(component.errorString()));
         input->setParentItem(window->contentItem());
         input->forceActiveFocus();
-        QTRY_VERIFY(input->hasActiveFocus());
+        KTRY_VERIFY(input->hasActiveFocus());
     }
     window->requestActivate();
-    QTRY_COMPARE(QGuiApplication::focusWindow(), window.get());
+    KTRY_COMPARE(QGuiApplication::focusWindow(), window.get());
     QTest::keyClick(window.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(shown->rowCount(), redone ? rows - 1 : rows);
     QVERIFY(messages.isEmpty());

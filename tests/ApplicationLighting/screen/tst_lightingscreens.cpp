@@ -169,13 +169,13 @@ void tst_LightingScreens::boxOpenedWithLitLamps()
 void tst_LightingScreens::sceneTimeTypedAfterAMidFieldClick()
 {
     ElectricBox* box = device(0, 0, QStringLiteral("1AL-1"))->boxes.first();
-    QTRY_VERIFY_WITH_TIMEOUT(box->sceneEditor->isVisible() && !box->sceneEditor->timeFields.isEmpty(), 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(box->sceneEditor->isVisible() && !box->sceneEditor->timeFields.isEmpty(), 10000);
     O_OLineEdit2* field = box->sceneEditor->timeFields.at(2).first;
-    QTRY_VERIFY(field->width() > 20);
+    KTRY_VERIFY(field->width() > 20);
     QWindow* window = app()->mainWindow;
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       field->mapToScene(QPointF(field->width() * 0.8, field->height() / 2)).toPoint());
-    QTRY_VERIFY(field->hasActiveFocus());
+    KTRY_VERIFY(field->hasActiveFocus());
     for (const char digit : {'0', '7', '3', '0'})
         QTest::keyClick(window, digit);
     QCOMPARE(field->text(), QStringLiteral("07:30"));

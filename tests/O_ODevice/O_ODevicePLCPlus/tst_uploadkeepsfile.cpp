@@ -130,14 +130,14 @@ void tst_UploadKeepsFile::copySaidAgainAfterTheTaskLines()
     const QString kept = QStringLiteral("the file as it was is kept as ") + folder + QStringLiteral("/again(1).txt");
     QVERIFY2(rig.waitMessage(QStringLiteral("Upload finished: 66 tasks"), 10000),
              qPrintable(rig.messages.join(QLatin1Char('\n'))));
-    QTRY_VERIFY2_WITH_TIMEOUT(rig.messages.last().endsWith(kept), qPrintable(rig.messages.join(QLatin1Char('\n'))),
+    KTRY_VERIFY2_WITH_TIMEOUT(rig.messages.last().endsWith(kept), qPrintable(rig.messages.join(QLatin1Char('\n'))),
                               5000);
     const int lastTaskLine = rig.messages.lastIndexOf(QRegularExpression(QStringLiteral(".*Successful get the Task.*")));
     QVERIFY(lastTaskLine >= 0);
     QVERIFY(lastTaskLine < rig.messages.size() - 1);
     // The next case starts with nothing waiting: the autosave has written
     // the controller's program.
-    QTRY_VERIFY_WITH_TIMEOUT(readAll(path) != original, 10000);
+    KTRY_VERIFY_WITH_TIMEOUT(readAll(path) != original, 10000);
 }
 
 void tst_UploadKeepsFile::copyThatFailsHoldsTheAutosave()

@@ -166,7 +166,7 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
     add({{"deviceTpye", "PLC_WifiDirect"}, {"uiPath", ":/PLC_WiFi.qml"}, {"ModbusAddress", "01"},
          {"postscript", "Dryer (port taken)"}});
     const int dryer = Kv::instance()->deviceInfos.size() - 1;
-    QTRY_VERIFY2_WITH_TIMEOUT(cardLine(dryer).contains(QStringLiteral("Failed to listen")), qPrintable(cardLine(dryer)),
+    KTRY_VERIFY2_WITH_TIMEOUT(cardLine(dryer).contains(QStringLiteral("Failed to listen")), qPrintable(cardLine(dryer)),
                               linkWaitMs);
     QVERIFY(cardLine(dryer).contains(QString::number(busy.port())));
     Kv::instance()->wifiDirectPort = 0;
@@ -178,7 +178,7 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
         const QRectF box = line->mapRectToItem(card->root, QRectF(0, 0, line->width(), line->height()));
         QVERIFY2(QRectF(-0.5, -0.5, card->root->width() + 1, card->root->height() + 1).contains(box),
                  "the line leaves its card");
-        QTRY_VERIFY2_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
+        KTRY_VERIFY2_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
                                       && line->contentHeight() <= line->height() + 0.5,
                                   qPrintable(QStringLiteral("%1 x %2 px of text in %3 x %4 px")
                                                  .arg(line->contentWidth())

@@ -118,7 +118,7 @@ void tst_PageProgramToolBarPage::bothRedoKeysRedo()
     O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
     admin->set_taskIndex(0);
     O_OTaskTableModel* shown = admin->taskTables.value(0);
-    QTRY_VERIFY(shown->rowCount() > 1);
+    KTRY_VERIFY(shown->rowCount() > 1);
     const int rows = shown->rowCount();
     QItemSelectionModel selection(shown);
     shown->setItemSelectionModel(&selection);
@@ -128,7 +128,7 @@ void tst_PageProgramToolBarPage::bothRedoKeysRedo()
     bar->editOperation(PageProgramToolBar::Undo);
     QCOMPARE(shown->rowCount(), rows);
     rig.window->requestActivate();
-    QTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
+    KTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
     QTest::keyClick(rig.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(shown->rowCount(), rows - 1);
     bar->editOperation(PageProgramToolBar::Undo);
