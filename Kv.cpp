@@ -155,8 +155,12 @@ bool Kv::writeFile()
         return false;
     }
     const QByteArray text = QJsonDocument(deviceInfos).toJson(QJsonDocument::Indented);
-    if (QtMyFile::instance()->fileSaveInPath(text, filePath()))
+    QString error;
+    if (QtMyFile::instance()->fileSaveInPath(text, filePath(), &error)) {
+        edits.written(filePath());
         return true;
+    }
+    edits.failed(filePath(), error, text);
     // The file layer has said why; the user must also know what is at stake.
     popUpMessage(tr("The device list was not saved: the change lasts only until the program ends."));
     return false;

@@ -121,6 +121,9 @@ int shutDown(int status)
     // What the close paths handed to this thread's queue.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    // Every open document puts its edit where it must go and answers what
+    // came of it, before anything is said: the workers still run for theirs.
+    O_OUnsavedEdits::settleAll(O_OThread::quitWait());
     // The pending saves, then the workers, which run the writes posted to
     // them before they stop.
     bool workersEnded = O_OShutdown::finish();
@@ -131,7 +134,7 @@ int shutDown(int status)
         workersEnded = false;
     }
     int end = workersEnded ? status : O_OShutdown::stuckWorkerStatus;
-    if (O_OUnsavedEdits::keepInRecoveryCopies() > 0)
+    if (O_OUnsavedEdits::report() > 0)
         end = O_OUnsavedEdits::exitStatus;
     if (!workersEnded) {
         // The stuck job still runs: the destruction of the objects and

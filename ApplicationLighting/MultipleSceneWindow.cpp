@@ -18,7 +18,7 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
-#include "O_OUnsavedEdits.h"
+#include "O_OFileWriter.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -45,9 +45,11 @@ QString memberMask(const QList<Lamp*>& lamps)
     return O_O::LongtoHex(mask);
 }
 
-// Empty on success; the old file stays whole on failure. With `keepOld`, a
-// file that could not be read is first kept aside as `*kept`.
-QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table, bool keepOld, QString* kept)
+// Empty on success; the old file stays whole on failure, and `edits` owes
+// the table to it. With `keepOld`, a file that could not be read is first
+// kept aside as `*kept`.
+QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table, bool keepOld, QString* kept,
+                  O_OUnsavedEdits::Texts* edits)
 {
     // Composed first: a write that fails keeps the whole table for the
     // recovery copy at the end of the program.
@@ -67,12 +69,15 @@ QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table, bo
                                                               "无法将读不了的文件另存为%1")
                                       .arg(*kept);
             kept->clear();
-            O_OUnsavedEdits::failed(fileName, error, composed.data());
+            edits->failed(fileName, error, composed.data());
             return error;
         }
     }
     QString error;
-    O_OUnsavedEdits::write(fileName, composed.data(), &error);
+    if (O_OFileWriter::write(fileName, composed.data(), &error))
+        edits->written(fileName);
+    else
+        edits->failed(fileName, error, composed.data());
     return error;
 }
 
@@ -233,7 +238,7 @@ void MultipleSceneWindow::save(bool)
     fileTask = QtConcurrent::run([this, copy, keepOld] {
         // A file that could not be read stays beside the new one.
         QString kept;
-        const QString error = writeFile(copy, keepOld, &kept);
+        const QString error = writeFile(copy, keepOld, &kept, &edits);
         QMetaObject::invokeMethod(this, [this, error, kept] { writeDone(error, kept); }, Qt::QueuedConnection);
     });
 }

@@ -1,7 +1,6 @@
 #include "O_OKeyValueModel.h"
 
 #include "O_OGlobal.h"
-#include "O_OUnsavedEdits.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,13 +44,13 @@ bool O_OKeyValueModel::write(const QString& statement, const QStringList& values
     // The end of the program says every entry a page could not store; a
     // later write of the same key settles it. A store that could not be
     // opened at all was said at start, every setting at its default and the
-    // file left as it is: its writes fail by design (the start-up options
-    // are offered to it too), and each is said as it fails.
+    // file left as it is: what the user types into it meanwhile is owed all
+    // the same, or a note typed then would be gone at the end unsaid.
     const QString key = values.value(0);
     if (ok)
-        O_OUnsavedEdits::savedEntry(database().databaseName(), key);
-    else if (kept == Kept::Value && database().isOpen())
-        O_OUnsavedEdits::failedEntry(database().databaseName(), key, m_lastWriteError, asText(values.value(1)).toUtf8());
+        entries.writtenEntry(database().databaseName(), key);
+    else if (kept == Kept::Value)
+        entries.failedEntry(database().databaseName(), key, m_lastWriteError, asText(values.value(1)).toUtf8());
     query.finish();
     select();
     return ok;

@@ -97,6 +97,9 @@ public:
     // path only when complete; false (and message()) leaves the old file as it was.
     bool fileSaveInPath(const QString& text, const QString& path);
     bool fileSaveInPath(const QByteArray& data, const QString& path);
+    // The same, with `error` set to the reason when it fails: what the
+    // edited document answers for at the end.
+    bool fileSaveInPath(const QByteArray& data, const QString& path, QString* error);
     QString fileSaveAs(const QString& path);
 
     // The first free name beside path as copies are named: "name(1).txt",
@@ -157,6 +160,9 @@ signals:
     void absoluteFileNameByHandAirChanged();
     void absoluteFileNameAirLuaChanged();
     void absoluteFileNameByHandAirLuaChanged();
+    // The user put the document at `path` in the trash: an edit of it still
+    // pending is discarded with it.
+    void movedToTrash(const QString& path);
     // A failure the user must be told of, in words for the message window.
     // May be emitted from the thread that called fileSaveInPath.
     void message(const QString& text);

@@ -6,7 +6,6 @@
 #include "O_OBoundedFile.h"
 #include "O_OFileWriter.h"
 #include "O_OGlobal.h"
-#include "O_OUnsavedEdits.h"
 #include "PLC.h"
 
 #include <QCoreApplication>
@@ -298,18 +297,26 @@ bool QtMyFile::fileSaveInPath(const QString& text, const QString& path)
 
 bool QtMyFile::fileSaveInPath(const QByteArray& data, const QString& path)
 {
+    return fileSaveInPath(data, path, nullptr);
+}
+
+bool QtMyFile::fileSaveInPath(const QByteArray& data, const QString& path, QString* error)
+{
     // A path made from an empty folder text lands in "/"; nothing of ours belongs there.
     if (!path.isEmpty() && QDir(QFileInfo(path).absolutePath()).isRoot()) {
         O_ODEBUG << "refused====" << path;
-        O_OUnsavedEdits::failed(path, QStringLiteral("there is no user data folder"), data);
+        if (error)
+            *error = QStringLiteral("there is no user data folder");
         emit message(tr("\"%1\" was not saved: there is no user data folder.").arg(path));
         return false;
     }
-    QString error;
-    if (O_OUnsavedEdits::write(path, data, &error))
+    QString reason;
+    if (O_OFileWriter::write(path, data, &reason))
         return true;
-    O_ODEBUG << "保存失败====" << path << error;
-    emit message(tr("Could not save \"%1\": %2").arg(path, error));
+    O_ODEBUG << "保存失败====" << path << reason;
+    if (error)
+        *error = reason;
+    emit message(tr("Could not save \"%1\": %2").arg(path, reason));
     return false;
 }
 
@@ -411,7 +418,7 @@ bool QtMyFile::moveToTrash(int kind)
         return false;
     // Put away by the user: an edit its last save could not write is
     // discarded with it, and the end owes it no recovery copy.
-    O_OUnsavedEdits::dropped(from);
+    emit movedToTrash(QFileInfo(from).absoluteFilePath());
     if (kind != KindScript)
         return true;
 

@@ -551,11 +551,23 @@ void tst_O_OMySql2::unusableDatabaseIsReported()
              qPrintable(said));
     QVERIFY2(said.contains(reason), qPrintable(said));
     initMessages.clear();
+    QTemporaryDir recovery;
+    O_OUnsavedEdits::setRecoveryFolder(recovery.path());
+    // What earlier cases left is said first, out of the way.
+    O_OUnsavedEdits::settleAll(1000);
+    O_OUnsavedEdits::report();
 
     QVERIFY(!store->keyValue->updateText(QStringLiteral("Wifi密码"), QStringLiteral("pw")));
     QVERIFY(!store->keyValue->insertOneText(QStringLiteral("Wifi名称"), QStringLiteral("name")));
     QVERIFY(!store->keyValue->deleteText(QStringLiteral("Wifi名称")));
     QCOMPARE(initMessages.count(), 3);
+    // Typed while the store could not be opened, the values are still owed
+    // at the end, each kept in a recovery copy; the delete owes nothing.
+    O_OUnsavedEdits::settleAll(1000);
+    QCOMPARE(O_OUnsavedEdits::count(), 2);
+    QCOMPARE(O_OUnsavedEdits::report(), 2);
+    O_OUnsavedEdits::setRecoveryFolder(QString());
+    QCOMPARE(QDir(recovery.path()).entryList(QDir::Files).size(), 2);
     // Every read fails for the reason said at the start: not said each time.
     QCOMPARE(store->keyValue->getText(QStringLiteral("Wifi密码")), QString());
     QVERIFY(!store->keyValue->contains(QStringLiteral("Wifi密码")));
@@ -596,24 +608,26 @@ void tst_O_OMySql2::failedWriteIsOwedAtTheEnd()
     auto store = openStore();
     QTemporaryDir recovery;
     QTemporaryDir earlier;
-    // What earlier cases left owed is settled first, out of the way.
+    // What earlier cases left owed is said first, out of the way.
     O_OUnsavedEdits::setRecoveryFolder(earlier.path());
-    O_OUnsavedEdits::keepInRecoveryCopies();
+    O_OUnsavedEdits::settleAll(1000);
+    O_OUnsavedEdits::report();
     O_OUnsavedEdits::setRecoveryFolder(recovery.path());
     QVERIFY(QSqlQuery(checkDb()).exec(QStringLiteral("Drop Table KeyValue")));
 
+    // A failed delete owes no text; a failed write owes its value until a
+    // later write of the same key lands.
     QVERIFY(!store->keyValue->deleteText(QStringLiteral("gone")));
-    QCOMPARE(O_OUnsavedEdits::count(), 0);
     QVERIFY(!store->keyValue->updateText(QStringLiteral("PLC/note 1"), QStringLiteral("pump 2")));
-    QCOMPARE(O_OUnsavedEdits::count(), 1);
     QVERIFY(QSqlQuery(checkDb()).exec(
         QStringLiteral("Create Table KeyValue (Key Text Primary Key Not Null, Value Text)")));
     QVERIFY(store->keyValue->updateText(QStringLiteral("PLC/note 1"), QStringLiteral("pump 3")));
-    QCOMPARE(O_OUnsavedEdits::count(), 0);
 
     QVERIFY(QSqlQuery(checkDb()).exec(QStringLiteral("Drop Table KeyValue")));
     QVERIFY(!store->keyValue->insertOneText(QStringLiteral("PLC/note 2"), QStringLiteral("valve")));
-    QCOMPARE(O_OUnsavedEdits::keepInRecoveryCopies(), 1);
+    O_OUnsavedEdits::settleAll(1000);
+    QCOMPARE(O_OUnsavedEdits::count(), 1);
+    QCOMPARE(O_OUnsavedEdits::report(), 1);
     O_OUnsavedEdits::setRecoveryFolder(QString());
     const QStringList copies = QDir(recovery.path()).entryList(QDir::Files);
     QCOMPARE(copies.size(), 1);
