@@ -444,8 +444,8 @@ bool O_OAir724CodeEditorAll::keepPendingEdits()
             continue;
         const QString path = filePath(entry.key());
         // Named as the program names its copies: "name(1).h" beside the file.
-        const QString copy = QtMyFile::freeCopyPath(path);
-        if (!QtMyFile::instance()->fileSaveInPath(fileBytes(entry.key(), editor), copy)) {
+        const QString copy = QtMyFile::instance()->saveCopyBeside(fileBytes(entry.key(), editor), path);
+        if (copy.isEmpty()) {
             kept = false;
             emit message(tr("\"%1\" could not be saved, nor a copy beside it: its edits are still open")
                                  .arg(path));
