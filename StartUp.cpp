@@ -3,6 +3,7 @@
 #include "O_OCodeEditorResources.h"
 
 #include "Application.h"
+#include "O_OEndDeadline.h"
 #include "O_OGlobal.h"
 #include "O_OMySql2.h"
 #include "O_OQuitSignals.h"
@@ -116,6 +117,8 @@ void showEarlyMessages()
 
 int shutDown(int status)
 {
+    // Every wait from here on shares one bound.
+    O_OEndDeadline::start();
     O_OShutdown::closeModalWindows();
     O_OShutdown::closeShownWindows();
     // What the close paths handed to this thread's queue.
@@ -128,7 +131,7 @@ int shutDown(int status)
     // them before they stop.
     bool workersEnded = O_OShutdown::finish();
     // The writes handed to concurrent runs (the lighting groups' file).
-    if (!QThreadPool::globalInstance()->waitForDone(O_OThread::quitWait())) {
+    if (!QThreadPool::globalInstance()->waitForDone(O_OEndDeadline::remainingMs(O_OEndDeadline::current()))) {
         std::fprintf(stderr, "QtKorvane: a concurrent run did not end within %d ms: the program ends without it\n",
                      O_OThread::quitWait());
         workersEnded = false;

@@ -10,6 +10,7 @@
 #include "O_O.h"
 #include "O_OBoundedFile.h"
 #include "O_ODeviceModbusPlus.h"
+#include "O_OExclusiveName.h"
 #include "O_OGlobal.h"
 #include "O_OLayout.h"
 #include "O_OLineEdit2.h"
@@ -60,14 +61,16 @@ QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table, bo
         return refused.isEmpty() ? composed.errorString() : refused;
     const QString& fileName = MultipleSceneWindow::fileName;
     if (keepOld && QFileInfo::exists(fileName)) {
-        *kept = fileName + damagedSuffix + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
-        if (!O_OBoundedFile::keepAside(fileName, *kept)) {
+        const QString aside =
+                fileName + damagedSuffix + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
+        *kept = O_OBoundedFile::keepAside(fileName, O_OExclusiveName::numbered(aside));
+        if (kept->isEmpty()) {
             // The table is not written over a file nobody could read, but it
             // is not lost either: the end keeps it in a recovery copy.
             const QString error = QCoreApplication::translate("MultipleSceneWindow",
                                                               "cannot keep the unreadable file as %1",
                                                               "无法将读不了的文件另存为%1")
-                                      .arg(*kept);
+                                      .arg(aside);
             kept->clear();
             edits->failed(fileName, error, composed.data());
             return error;

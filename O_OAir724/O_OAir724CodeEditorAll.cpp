@@ -465,9 +465,9 @@ bool O_OAir724CodeEditorAll::keepPendingEdits(O_OUnsavedEdits::Outcomes* settled
         const QString reason = saveErrors.value(path, QStringLiteral("the file could not be written"));
         const QByteArray bytes = fileBytes(entry.key(), editor);
         // Named as the program names its copies: "name(1).h" beside the file.
-        const QString copy = QtMyFile::freeCopyPath(path);
         QString copyError;
-        if (!QtMyFile::instance()->fileSaveInPath(bytes, copy, &copyError)) {
+        const QString copy = QtMyFile::instance()->saveCopyBeside(bytes, path, &copyError);
+        if (copy.isEmpty()) {
             emit message(tr("\"%1\" could not be saved, nor a copy beside it: its edits are still open")
                                  .arg(path));
             if (!settled) {

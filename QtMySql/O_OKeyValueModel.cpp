@@ -2,6 +2,7 @@
 
 #include "O_OGlobal.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -23,13 +24,19 @@ O_OKeyValueModel::O_OKeyValueModel()
     select();
 }
 
+bool O_OKeyValueModel::prepare(QSqlQuery& query, const QString& statement)
+{
+    const QSqlDriver* driver = query.driver();
+    return driver && driver->isOpen() && !driver->isOpenError() && query.prepare(statement);
+}
+
 // Writes go through bound statements, then the model is selected again so that
 // views show the whole table with the change.
 bool O_OKeyValueModel::write(const QString& statement, const QStringList& values,
                              const QString& failureText, Kept kept)
 {
     QSqlQuery query(database());
-    bool ok = query.prepare(statement);
+    bool ok = prepare(query, statement);
     if (ok) {
         for (int i = 0; i < values.size(); ++i)
             query.bindValue(i, asText(values.at(i)));
@@ -85,7 +92,10 @@ void O_OKeyValueModel::readFailed(const QString& error)
 bool O_OKeyValueModel::contains(const QString& key)
 {
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("Select 1 From KeyValue Where Key = ?"));
+    if (!prepare(query, QStringLiteral("Select 1 From KeyValue Where Key = ?"))) {
+        readFailed(query.lastError().text());
+        return false;
+    }
     query.bindValue(0, asText(key));
     if (!query.exec()) {
         readFailed(query.lastError().text());
@@ -97,7 +107,10 @@ bool O_OKeyValueModel::contains(const QString& key)
 QString O_OKeyValueModel::getText(const QString& key)
 {
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("Select Value From KeyValue Where Key = ?"));
+    if (!prepare(query, QStringLiteral("Select Value From KeyValue Where Key = ?"))) {
+        readFailed(query.lastError().text());
+        return QString();
+    }
     query.bindValue(0, asText(key));
     if (!query.exec()) {
         readFailed(query.lastError().text());

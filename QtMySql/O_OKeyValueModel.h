@@ -3,6 +3,8 @@
 #include "O_OSqlTableModelBase2.h"
 #include "O_OUnsavedEdits.h"
 
+class QSqlQuery;
+
 // The KeyValue table: per-user settings and notes of the pages, one text value
 // per text key. Every change is in the database file when the call returns.
 class O_OKeyValueModel : public O_OSqlTableModelBase2
@@ -23,6 +25,12 @@ public:
     Q_INVOKABLE QString getText(const QString& key);
     // Why the last write failed, as the database said it.
     QString lastWriteError() const { return m_lastWriteError; }
+
+    // query.prepare(statement) on a connection that is open. On one that is
+    // not (a store that could not be made, said once at start) Qt's prepare
+    // warns "database not open" on standard error at every call, and the
+    // pages read a setting hundreds of times: false here without a word.
+    static bool prepare(QSqlQuery& query, const QString& statement);
 
 private:
     // What a failed write leaves to the end of the program: the value, for

@@ -155,8 +155,9 @@ bool XM_RIG_ModelEditFile::readEditFile(QList<EditData>& models, QString* messag
 
 QString XM_RIG_ModelEditFile::keepAside(const QString& fileName, QString* message)
 {
-    const QString kept = XM_RIG_DataFile::asideName(fileName, QStringLiteral(".damaged"));
-    if (!O_OBoundedFile::keepAside(fileName, kept)) {
+    const QString kept =
+            O_OBoundedFile::keepAside(fileName, XM_RIG_DataFile::asideNames(fileName, QStringLiteral(".damaged")));
+    if (kept.isEmpty()) {
         if (message)
             *message = QStringLiteral("无法另存%1,未写入型号").arg(fileName);
         return QString();

@@ -1,6 +1,7 @@
 #include "O_OProgramFile.h"
 
 #include "O_OBoundedFile.h"
+#include "O_OExclusiveName.h"
 
 #include <QFileInfo>
 
@@ -139,15 +140,9 @@ QString O_OProgramFile::copyBeside(const QString& path, const QByteArray& bytes,
 {
     const QString suffix = QLatin1String(programSuffix);
     const QString base = path.endsWith(suffix) ? path.left(path.size() - suffix.size()) : path;
-    QString copy;
-    for (int n = 1; copy.isEmpty() || QFileInfo::exists(copy); ++n)
-        copy = base + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + suffix;
     // Written whole through a temporary file: a copy is complete or absent.
-    QString reason;
-    if (!write || !write(bytes, copy, &reason)) {
-        if (error)
-            *error = reason;
-        return QString();
-    }
-    return copy;
+    const auto fill = [&bytes, &write](const QString& copy, QString* reason) {
+        return write && write(bytes, copy, reason);
+    };
+    return O_OExclusiveName::create(O_OExclusiveName::bracketed(base, suffix), fill, error);
 }

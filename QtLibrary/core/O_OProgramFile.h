@@ -91,8 +91,9 @@ public:
     // (no open file, or a blank program), and then nothing is said.
     bool keepCopyBeforeUpload(const QString& path, const QByteArray& text, bool pending, const Write& write) const;
 
-    // Writes bytes into the next free "name(n).txt" beside path; its path,
-    // or empty (the writer said why, and `error` has it).
+    // Writes bytes into the first free "name(n).txt" beside path, a name
+    // taken by no one else meanwhile; its path, or empty (the writer said
+    // why, unless no name could be created at all; `error` has it).
     static QString copyBeside(const QString& path, const QByteArray& bytes, const Write& write,
                               QString* error = nullptr);
 

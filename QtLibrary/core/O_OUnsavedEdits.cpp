@@ -1,6 +1,7 @@
 #include "O_OUnsavedEdits.h"
 
 #include "O_OBlockingCall.h"
+#include "O_OExclusiveName.h"
 #include "O_OFileWriter.h"
 
 #include <QDateTime>
@@ -37,18 +38,15 @@ Ledger& ledger()
     return *instance;
 }
 
-// A name of the copy that no earlier copy holds: the file's own name, the
-// time and, for two of the same name in one millisecond, a number.
-QString freeCopyName(const QDir& folder, const QString& copyName)
+// The copy's names: the file's own name and the time, and, for two of the
+// same name in one millisecond (two runs ending together), a number.
+O_OExclusiveName::Names copyNames(const QDir& folder, const QString& copyName)
 {
     QString base = copyName;
     if (base.isEmpty())
         base = QStringLiteral("unsaved");
     base += QStringLiteral(".recovered-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    QString name = base;
-    for (int n = 2; folder.exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
+    return O_OExclusiveName::numbered(folder.filePath(base));
 }
 
 // The copy's path, or empty with `error` set. A program's text may hold the
@@ -60,21 +58,21 @@ QString writeCopy(const QString& folderPath, const QString& copyName, const QByt
         *error = QStringLiteral("no folder");
         return QString();
     }
-    const QDir folder(folderPath);
-    const QString path = folder.filePath(freeCopyName(folder, copyName));
-    QString reason;
-    if (!O_OFileWriter::write(path, text, &reason, O_OFileWriter::Access::OwnerOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, reason);
-        return QString();
-    }
-    QFile back(path);
-    if (!back.open(QIODevice::ReadOnly) || back.readAll() != text) {
-        *error = QStringLiteral("%1: the copy does not read back whole").arg(path);
-        back.close();
-        QFile::remove(path);
-        return QString();
-    }
-    return path;
+    const auto wholeCopy = [&text](const QString& path, QString* why) {
+        QString reason;
+        if (!O_OFileWriter::write(path, text, &reason, O_OFileWriter::Access::OwnerOnly)) {
+            *why = QStringLiteral("%1: %2").arg(path, reason);
+            return false;
+        }
+        QFile back(path);
+        if (!back.open(QIODevice::ReadOnly) || back.readAll() != text) {
+            *why = QStringLiteral("%1: the copy does not read back whole").arg(path);
+            return false;
+        }
+        return true;
+    };
+    return O_OExclusiveName::create(copyNames(QDir(folderPath), copyName), wholeCopy, error,
+                                    O_OFileWriter::Access::OwnerOnly);
 }
 
 // Where a user will still find the copy, in order: the user data folder,
@@ -117,14 +115,17 @@ O_OUnsavedEdits::Outcomes settleIn(const QObject* home, const O_OUnsavedEdits::D
     QThread* const thread = home ? home->thread() : nullptr;
     if (!thread || thread == QThread::currentThread() || !thread->isRunning())
         return settlement.settle();
-    auto done = std::make_shared<QSemaphore>();
+    // Unlike O_OBlockingCall::run, a settlement that has begun is not waited
+    // for past the deadline either: a write that hangs (a stick pulled out)
+    // must not hold the end.
+    auto call = std::make_shared<O_OBlockingCall::detail::Call>();
     auto result = std::make_shared<O_OUnsavedEdits::Outcomes>();
-    auto release = std::make_shared<O_OBlockingCall::detail::Release>(done);
+    auto release = std::make_shared<O_OBlockingCall::detail::Release>(call);
     QMetaObject::invokeMethod(
             const_cast<QObject*>(home), [settle = settlement.settle, result, release] { *result = settle(); },
             Qt::QueuedConnection);
     release.reset();
-    if (!done->tryAcquire(1, int(qMax<qint64>(0, deadline.remainingTime()))))
+    if (!call->woken.tryAcquire(1, int(qMax<qint64>(0, deadline.remainingTime()))))
         return settlement.unanswered;
     return *result;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The owner of the user data folder and of the open-file state of the three
 // document kinds (0 PLC program "*.txt" in the user data folder, 1 designer
 // page "*.qml" in "/Ui", 2 Air724 script "*.h" with its generated ".lua" in
@@ -102,9 +104,11 @@ public:
     bool fileSaveInPath(const QByteArray& data, const QString& path, QString* error);
     QString fileSaveAs(const QString& path);
 
-    // The first free name beside path as copies are named: "name(1).txt",
-    // then "name(2).txt", ...; a name that ends in "(n)" counts on from n.
-    static QString freeCopyPath(const QString& path);
+    // Any thread, as fileSaveInPath: data written into the first free name
+    // beside path as copies are named ("name(1).txt", then "name(2).txt",
+    // ...; a name that ends in "(n)" counts on from n), a name no one else
+    // takes meanwhile. The copy's path, or empty (and message()).
+    QString saveCopyBeside(const QByteArray& data, const QString& path, QString* error = nullptr);
     bool moveFile(QString& from, QString& to, bool removeSource);
     // The same with the numbered names of a taken target built with extension,
     // whatever the source is called.
@@ -195,5 +199,6 @@ private:
     QByteArray openDocument(int kind, const QString& name, OpenStatus* status);
     bool saveDocument(const QString& path, const QByteArray& data, const char* failureLine);
     bool addDocument(const QString& folder, const QString& name, const QString& extension, const QByteArray& content);
-    static QString freeCopyPath(const QString& path, const QString& ext);
+    // The names of copies of path, with `ext` kept as the extension.
+    static std::function<QString()> copyNames(const QString& path, const QString& ext);
 };

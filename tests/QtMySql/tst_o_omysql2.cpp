@@ -1,6 +1,7 @@
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
 #include "O_OSqlTableModelBase2.h"
+#include "FullFileSystem.h"
 #include "O_OUnsavedEdits.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -99,6 +101,8 @@ private slots:
     void writeToMissingTableIsReported();
     void failedWriteIsOwedAtTheEnd();
     void noUserDataFolderRefusesToOpen();
+    void fullDiskSaysOnceAndLeavesNoStore_data();
+    void fullDiskSaysOnceAndLeavesNoStore();
     void initTwiceAndKeyValueProperty();
     void metaObjectOrder();
 };
@@ -653,6 +657,62 @@ void tst_O_OMySql2::noUserDataFolderRefusesToOpen()
     QVERIFY(!store->keyValue->updateText(QStringLiteral("k"), QStringLiteral("v")));
     if (!rootFileBefore)
         QVERIFY2(!QFile::exists(QStringLiteral("/QtKorvane.db")), "the store wrote to /");
+}
+
+namespace {
+// Qt's own warnings of a query on a connection that is not open.
+QAtomicInt notOpenWarnings;
+QtMessageHandler earlierHandler = nullptr;
+void countNotOpen(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("database not open")))
+        notOpenWarnings.ref();
+    earlierHandler(type, context, text);
+}
+} // namespace
+
+void tst_O_OMySql2::fullDiskSaysOnceAndLeavesNoStore_data()
+{
+    QTest::addColumn<bool>("noInodeEither");
+    QTest::newRow("no block left") << false;
+    QTest::newRow("no inode left either") << true;
+}
+
+// The first start on a full disk: the store that cannot be made is said
+// once; SQLite's empty file is not left for the next start to take for a
+// store; the settings the pages read and write say nothing more on standard
+// error.
+void tst_O_OMySql2::fullDiskSaysOnceAndLeavesNoStore()
+{
+    QFETCH(bool, noInodeEither);
+    FullFileSystem disk(QtMyFile::instance()->genericSaveDir, 64 * 1024, noInodeEither ? 64 : 0);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no small file system of our own: ") + disk.reason()));
+    QVERIFY2(disk.fill(noInodeEither), qPrintable(disk.reason()));
+
+    notOpenWarnings.storeRelaxed(0);
+    earlierHandler = qInstallMessageHandler(countNotOpen);
+    auto restore = qScopeGuard([] { qInstallMessageHandler(earlierHandler); });
+    auto store = std::make_unique<O_OMySql2>();
+    QSignalSpy messages(store.get(), &O_OMySql2::message);
+    QSignalSpy staticMessages(O_OMySql2::instance(), &O_OMySql2::message);
+    store->init();
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, TestSupport::hangLimitMs);
+    QVERIFY2(messages.at(0).at(0).toString().startsWith(openFailed), qPrintable(messages.at(0).at(0).toString()));
+    QVERIFY2(!QFileInfo::exists(m_dbPath), "an empty store file was left on the full disk");
+
+    for (int i = 0; i < 100; ++i) {
+        const QString key = QStringLiteral("setting%1").arg(i);
+        QCOMPARE(store->keyValue->getText(key), QString());
+        QVERIFY(!store->keyValue->contains(key));
+    }
+    QVERIFY(O_OMySql2::getTableKeyValue(QStringLiteral(" where Key like 'setting%'")).isEmpty());
+    QVERIFY(!O_OMySql2::saveTableKeyValue(QStringLiteral("k"), QStringLiteral("v")));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(messages.count(), 1);
+    // A write the user asked for is still said, once per write.
+    QCOMPARE(staticMessages.count(), 1);
+    QCOMPARE(notOpenWarnings.loadRelaxed(), 0);
 }
 
 void tst_O_OMySql2::initTwiceAndKeyValueProperty()
