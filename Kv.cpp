@@ -8,6 +8,7 @@
 #include "O_OComCreator.h"
 #include "O_ODeviceUi.h"
 #include "O_OBoundedFile.h"
+#include "O_OExclusiveName.h"
 #include "O_OGlobal.h"
 #include "O_OJsonKeys.h"
 #include "O_OSerialPort.h"
@@ -168,8 +169,12 @@ bool Kv::writeFile()
         return false;
     }
     const QByteArray text = QJsonDocument(deviceInfos).toJson(QJsonDocument::Indented);
-    if (QtMyFile::instance()->fileSaveInPath(text, filePath()))
+    QString error;
+    if (QtMyFile::instance()->fileSaveInPath(text, filePath(), &error)) {
+        edits.written(filePath());
         return true;
+    }
+    edits.failed(filePath(), error, text);
     // The file layer has said why; the user must also know what is at stake.
     popUpMessage(tr("The device list was not saved: the change lasts only until the program ends."));
     return false;
@@ -177,10 +182,12 @@ bool Kv::writeFile()
 
 void Kv::keepUnreadableCopy(const QString& path, const QString& why)
 {
-    const QString copy = path + QLatin1Char('.')
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))
-                         + QStringLiteral(".unreadable");
-    if (O_OBoundedFile::keepAside(path, copy)) {
+    const QString copy = O_OBoundedFile::keepAside(
+            path, O_OExclusiveName::numbered(path + QLatin1Char('.')
+                                                     + QDateTime::currentDateTime().toString(
+                                                             QStringLiteral("yyyyMMdd-hhmmss-zzz")),
+                                             QStringLiteral(".unreadable")));
+    if (!copy.isEmpty()) {
         popUpMessage(tr("The device list \"%1\" cannot be read (%2); it is kept as \"%3\" "
                         "and the next change of the list replaces it.")
                          .arg(path, why, copy));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "O_OUnsavedEdits.h"
+
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
@@ -168,4 +170,6 @@ private:
     // The list file that could be neither read nor copied aside: held as it
     // is, every change refused. Empty while the list is the program's.
     QString heldList;
+    // The list's edit that its file did not take, answered for at the end.
+    O_OUnsavedEdits::Texts edits{this};
 };

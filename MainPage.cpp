@@ -98,7 +98,7 @@ MainPage luaMainPage()
     page.saveOnClose = [] {
         // What cannot reach its own file goes to a copy beside it, said.
         if (O_OAir724CodeEditorAll* files = O_OAir724::instance()->codeEditorAll)
-            files->keepPendingEdits();
+            files->saveOnClose();
     };
     return page;
 }

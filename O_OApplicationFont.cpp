@@ -4,7 +4,6 @@
 #include "O_ODelayedSave.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
-#include "O_OUnsavedEdits.h"
 #include "ProjectToolPort.h"
 
 #include <QSerialPort>
@@ -268,15 +267,15 @@ void O_OApplicationFont::save(int index)
     O_OMySql2* settings = O_OMySql2::instance();
     O_OKeyValueModel* store = fontStore();
     const QString key = storeKey(index);
-    // The store notes its own failures and successes in the ledger, but not
-    // while it could not be opened: the font tool's texts live nowhere else,
-    // so it notes them itself.
+    // A store answers for the entries it could not take; without one the
+    // font tool's texts live nowhere else, and the tool answers for them.
     if (store && store->updateText(key, texts.value(index)))
         return;
     const QString why = store ? store->lastWriteError()
                               : (settings->lastProblem.isEmpty() ? QStringLiteral("the settings store is not open")
                                                                  : settings->lastProblem);
-    O_OUnsavedEdits::failedEntry(settings->filePath, key, why, texts.value(index).toUtf8());
+    if (!store)
+        edits.failedEntry(settings->filePath, key, why, texts.value(index).toUtf8());
     setStatusText(tr("Number %1 was not saved in %2: %3").arg(index).arg(settings->filePath, why));
 }
 

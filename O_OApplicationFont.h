@@ -1,5 +1,8 @@
 #pragma once
 
+#include "O_ODelayedSave.h"
+#include "O_OUnsavedEdits.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
@@ -116,4 +119,10 @@ private:
     QTimer* m_runTimer = nullptr;
     int m_runIndex = 0;
     int m_saveDelayMs = saveDelayMs;
+    // The numbers' texts no store took, answered for at the end once every
+    // pending save has run.
+    O_OUnsavedEdits::Texts edits{this, [this] {
+        for (O_ODelayedSave* timer : qAsConst(timers))
+            timer->flush();
+    }};
 };

@@ -311,7 +311,14 @@ bool PageDesignerToolBar::saveChosenPage(const QString& path)
     if (path.isEmpty() || !area || !pageOpen())
         return false;
     const QString target = path.endsWith(qmlEnding) ? path : path + qmlEnding;
-    return QtMyFile::instance()->fileSaveInPath(area->getUiDatas().toUtf8(), target);
+    if (!QtMyFile::instance()->fileSaveInPath(area->getUiDatas().toUtf8(), target))
+        return false;
+    // As the PLC tab's Save As: the page saved is the one edited from now
+    // on; the page left keeps what it held, its edit being whole here.
+    if (Designer* designer = app ? app->designer.data() : nullptr)
+        designer->leaveForSavedAs();
+    const QString name = FolderDesigner::pageName(target.section(QLatin1Char('/'), -1));
+    return name.isEmpty() || PageDesigner::openPage(name, target);
 }
 
 void PageDesignerToolBar::editOperation(int index)

@@ -69,8 +69,9 @@ public:
     // Opens the page at `path` (chosen outside the pages folder); nothing for
     // a name that is empty without its ".qml".
     void openChosenPage(const QString& path);
-    // Writes the open page into `path` (".qml" added when missing); the
-    // designer goes on with the page it shows. False when it was not written.
+    // Writes the open page into `path` (".qml" added when missing), which
+    // is then the page edited, as the PLC tab's Save As does. False when it
+    // was not written: the designer goes on with the page it shows.
     bool saveChosenPage(const QString& path);
 
     // Hands the undo and redo pictures to the canvas, which tints them by

@@ -38,6 +38,7 @@
 #include "O_OJsonKeys.h"
 #include "RootMessageLine.h"
 
+#include <QSqlDatabase>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -425,7 +426,9 @@ bool store(O_OKeyValueModel* store, const StartOptions& options, QStringList* er
         && options.lightingListen.isEmpty() && options.lightingSite.isEmpty() && options.lightingLabel.isEmpty()
         && options.rigBase.isEmpty())
         return true;
-    if (!store) {
+    // Not stored into a store that could not be opened: given again with the
+    // next start, they are no edit the end owes.
+    if (!store || !store->database().isOpen()) {
         errors->append(QStringLiteral("the settings store is not open: the endpoints were not stored"));
         return false;
     }

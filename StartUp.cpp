@@ -3,6 +3,7 @@
 #include "O_OCodeEditorResources.h"
 
 #include "Application.h"
+#include "O_OEndDeadline.h"
 #include "O_OGlobal.h"
 #include "O_OMySql2.h"
 #include "O_OQuitSignals.h"
@@ -116,22 +117,27 @@ void showEarlyMessages()
 
 int shutDown(int status)
 {
+    // Every wait from here on shares one bound.
+    O_OEndDeadline::start();
     O_OShutdown::closeModalWindows();
     O_OShutdown::closeShownWindows();
     // What the close paths handed to this thread's queue.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    // Every open document puts its edit where it must go and answers what
+    // came of it, before anything is said: the workers still run for theirs.
+    O_OUnsavedEdits::settleAll(O_OThread::quitWait());
     // The pending saves, then the workers, which run the writes posted to
     // them before they stop.
     bool workersEnded = O_OShutdown::finish();
     // The writes handed to concurrent runs (the lighting groups' file).
-    if (!QThreadPool::globalInstance()->waitForDone(O_OThread::quitWait())) {
+    if (!QThreadPool::globalInstance()->waitForDone(O_OEndDeadline::remainingMs(O_OEndDeadline::current()))) {
         std::fprintf(stderr, "QtKorvane: a concurrent run did not end within %d ms: the program ends without it\n",
                      O_OThread::quitWait());
         workersEnded = false;
     }
     int end = workersEnded ? status : O_OShutdown::stuckWorkerStatus;
-    if (O_OUnsavedEdits::keepInRecoveryCopies() > 0)
+    if (O_OUnsavedEdits::report() > 0)
         end = O_OUnsavedEdits::exitStatus;
     if (!workersEnded) {
         // The stuck job still runs: the destruction of the objects and

@@ -10,6 +10,7 @@
 #include "O_O.h"
 #include "O_OBoundedFile.h"
 #include "O_ODeviceModbusPlus.h"
+#include "O_OExclusiveName.h"
 #include "O_OGlobal.h"
 #include "O_OLayout.h"
 #include "O_OLineEdit2.h"
@@ -18,7 +19,7 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OTextLeftAuto.h"
 #include "O_OUi.h"
-#include "O_OUnsavedEdits.h"
+#include "O_OFileWriter.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -45,9 +46,11 @@ QString memberMask(const QList<Lamp*>& lamps)
     return O_O::LongtoHex(mask);
 }
 
-// Empty on success; the old file stays whole on failure. With `keepOld`, a
-// file that could not be read is first kept aside as `*kept`.
-QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table, bool keepOld, QString* kept)
+// Empty on success; the old file stays whole on failure, and `edits` owes
+// the table to it. With `keepOld`, a file that could not be read is first
+// kept aside as `*kept`.
+QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table, bool keepOld, QString* kept,
+                  O_OUnsavedEdits::Texts* edits)
 {
     // Composed first: a write that fails keeps the whole table for the
     // recovery copy at the end of the program.
@@ -58,21 +61,26 @@ QString writeFile(const QList<MultipleSceneWindow::MultipleSceneData>& table, bo
         return refused.isEmpty() ? composed.errorString() : refused;
     const QString& fileName = MultipleSceneWindow::fileName;
     if (keepOld && QFileInfo::exists(fileName)) {
-        *kept = fileName + damagedSuffix + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
-        if (!O_OBoundedFile::keepAside(fileName, *kept)) {
+        const QString aside =
+                fileName + damagedSuffix + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
+        *kept = O_OBoundedFile::keepAside(fileName, O_OExclusiveName::numbered(aside));
+        if (kept->isEmpty()) {
             // The table is not written over a file nobody could read, but it
             // is not lost either: the end keeps it in a recovery copy.
             const QString error = QCoreApplication::translate("MultipleSceneWindow",
                                                               "cannot keep the unreadable file as %1",
                                                               "无法将读不了的文件另存为%1")
-                                      .arg(*kept);
+                                      .arg(aside);
             kept->clear();
-            O_OUnsavedEdits::failed(fileName, error, composed.data());
+            edits->failed(fileName, error, composed.data());
             return error;
         }
     }
     QString error;
-    O_OUnsavedEdits::write(fileName, composed.data(), &error);
+    if (O_OFileWriter::write(fileName, composed.data(), &error))
+        edits->written(fileName);
+    else
+        edits->failed(fileName, error, composed.data());
     return error;
 }
 
@@ -233,7 +241,7 @@ void MultipleSceneWindow::save(bool)
     fileTask = QtConcurrent::run([this, copy, keepOld] {
         // A file that could not be read stays beside the new one.
         QString kept;
-        const QString error = writeFile(copy, keepOld, &kept);
+        const QString error = writeFile(copy, keepOld, &kept, &edits);
         QMetaObject::invokeMethod(this, [this, error, kept] { writeDone(error, kept); }, Qt::QueuedConnection);
     });
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "O_ODelayedSave.h"
+#include "O_OUnsavedEdits.h"
 
 class MultipleChoice;
 class MultipleScene;
@@ -133,6 +134,12 @@ private:
     void showFileError(const QString& text);
 
     QFuture<void> fileTask;
+    // The groups' edit, answered for at the end: noted by the file task,
+    // once the pending save has run and its task ended.
+    O_OUnsavedEdits::Texts edits{this, [this] {
+        saveTimer.flush();
+        waitForFileTasks();
+    }};
 
 public:
     // The write to the file, 3 minutes after the panel was stored; flushed

@@ -46,6 +46,7 @@ QJsonArray namesOf(const QMap<QString, O_OAir724CodeEditor*>& map, const QString
 
 O_OAir724CodeEditorAll::O_OAir724CodeEditorAll(QQuickItem* parent)
     : QQuickItem(parent)
+    , O_OUnsavedEdits::Document(this)
 {
     stackView = new O_OStackLayoutView(this);
     stackView->setParent(this);
@@ -58,7 +59,25 @@ O_OAir724CodeEditorAll::O_OAir724CodeEditorAll(QQuickItem* parent)
 O_OAir724CodeEditorAll::~O_OAir724CodeEditorAll()
 {
     // A write that failed earlier is tried again as well.
-    saveNow();
+    saveOnClose();
+}
+
+void O_OAir724CodeEditorAll::saveOnClose()
+{
+    O_OUnsavedEdits::Outcomes settled;
+    keepPendingEdits(&settled);
+    keepForTheEnd(settled);
+}
+
+O_OUnsavedEdits::Document::Settlement O_OAir724CodeEditorAll::settlement()
+{
+    Settlement settlement;
+    settlement.settle = [this] {
+        O_OUnsavedEdits::Outcomes settled;
+        keepPendingEdits(&settled);
+        return settled;
+    };
+    return settlement;
 }
 
 void O_OAir724CodeEditorAll::makeStructEditor()
@@ -432,7 +451,7 @@ QByteArray O_OAir724CodeEditorAll::fileBytes(const QString& name, const O_OAir72
     return block.isEmpty() ? data : structFirst + block + structLast + data;
 }
 
-bool O_OAir724CodeEditorAll::keepPendingEdits()
+bool O_OAir724CodeEditorAll::keepPendingEdits(O_OUnsavedEdits::Outcomes* settled)
 {
     saveNow();
     if (!fileChanged)
@@ -443,16 +462,27 @@ bool O_OAir724CodeEditorAll::keepPendingEdits()
         if (!editor || !editor->isChanged)
             continue;
         const QString path = filePath(entry.key());
+        const QString reason = saveErrors.value(path, QStringLiteral("the file could not be written"));
+        const QByteArray bytes = fileBytes(entry.key(), editor);
         // Named as the program names its copies: "name(1).h" beside the file.
-        const QString copy = QtMyFile::freeCopyPath(path);
-        if (!QtMyFile::instance()->fileSaveInPath(fileBytes(entry.key(), editor), copy)) {
-            kept = false;
+        QString copyError;
+        const QString copy = QtMyFile::instance()->saveCopyBeside(bytes, path, &copyError);
+        if (copy.isEmpty()) {
             emit message(tr("\"%1\" could not be saved, nor a copy beside it: its edits are still open")
                                  .arg(path));
-            continue;
+            if (!settled) {
+                kept = false;
+                continue;
+            }
+            // At the end the edit is answered for all the same.
+            *settled << O_OUnsavedEdits::Outcome::unwritten(
+                    path, QStringLiteral("%1; nor beside it: %2").arg(reason, copyError), bytes);
+        } else {
+            emit message(tr("\"%1\" could not be saved: its edits are kept in %2").arg(path, copy));
+            if (settled)
+                *settled << O_OUnsavedEdits::Outcome::beside(path, reason, copy);
         }
         editor->isChanged = false;
-        emit message(tr("\"%1\" could not be saved: its edits are kept in %2").arg(path, copy));
     }
     setFileChanged(!kept);
     return kept;
@@ -475,7 +505,12 @@ void O_OAir724CodeEditorAll::saveFile()
             if (mark >= 0)
                 window->setTitle(window->title().left(mark) + QLatin1String(".h"));
         }
-        const bool ok = QtMyFile::instance()->fileSaveInPath(data, path);
+        QString error;
+        const bool ok = QtMyFile::instance()->fileSaveInPath(data, path, &error);
+        if (ok)
+            saveErrors.remove(path);
+        else
+            saveErrors.insert(path, error);
         editor->isChanged = !ok;
         failed = failed || !ok;
         emit message(Tr::instance()->fileSavedText(path, ok));

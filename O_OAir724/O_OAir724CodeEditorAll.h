@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "O_ODelayedSave.h"
+#include "O_OUnsavedEdits.h"
 
 class O_OAir724CodeEditor;
 class O_OStackLayoutView;
@@ -20,7 +21,7 @@ class QTextCodec;
 // file with the structure block listing the other scripts and the resource
 // files), one editor per file made on first show and reused afterwards, the
 // structure editor, and the save 15 s after the last edit. GUI thread only.
-class O_OAir724CodeEditorAll : public QQuickItem
+class O_OAir724CodeEditorAll : public QQuickItem, public O_OUnsavedEdits::Document
 {
     Q_OBJECT
 public:
@@ -55,7 +56,14 @@ public:
     // from; an edit whose file cannot be written goes to a copy beside it
     // ("name(1).h"), and the bottom window says where. False when an edit is
     // on no file: it stays in its editor, and the script must stay open.
-    bool keepPendingEdits();
+    // With `settled` (the end of the run) every edit is answered for there,
+    // and none stays open.
+    bool keepPendingEdits(O_OUnsavedEdits::Outcomes* settled = nullptr);
+    // The tab closes or goes: the edits are kept as keepPendingEdits() does,
+    // and what came of them waits for the end to say.
+    void saveOnClose();
+    // The end of the run asks, in this thread.
+    Settlement settlement() override;
 
     O_OStackLayoutView* stackView = nullptr;
     QMap<QString, O_OAir724CodeEditor*> codeEditors;
@@ -68,6 +76,8 @@ public:
     // The main script the editors were opened from: their edits are saved
     // there, whatever the file state names as current meanwhile.
     QString openPath;
+    // Why the last save of each file failed, for the end to say.
+    QMap<QString, QString> saveErrors;
     // 15 s after the last edit; tests shorten it.
     int saveDelay = 15000;
     // Last, so that its flush at destruction finds the editors' state.

@@ -43,6 +43,7 @@ bool storeDataAdminValue(T& member, const T& value)
 
 O_ODataAdmin::O_ODataAdmin(QObject* parent)
     : O_OData(parent)
+    , O_OUnsavedEdits::Document(this)
     , m_programFile(&O_OPLCProgramText::isProgram, [this](const QString& text) { sayProgram(text); })
 {
     dataAdmin = this;

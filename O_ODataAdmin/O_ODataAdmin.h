@@ -41,8 +41,9 @@ struct Sender;
 // to their documents as "dataAdmin": the program being edited, the devices
 // pointed at, the handler the monitor polls, the register models and panel
 // interfaces, and the controller operations the pages run by name. Lives in
-// the GUI thread with the handlers of its links.
-class O_ODataAdmin : public O_OData
+// the GUI thread with the handlers of its links. At the end of the run it
+// answers for the program's edit (O_OUnsavedEdits).
+class O_ODataAdmin : public O_OData, public O_OUnsavedEdits::Document
 {
     Q_OBJECT
     Q_PROPERTY(QQuickItem* itemPLC READ getItemPLC WRITE set_itemPLC NOTIFY itemPLCChanged)
@@ -431,10 +432,13 @@ public:
     // its file, or, where that cannot be done (a held save, a failed
     // write), into a copy beside it, and the user is told. False when the
     // edit is on no file: the program stays open with the edit waiting.
-    bool leaveOpenFile();
-    // The window closes or this object goes: the pending edit is put on a
-    // file as leaveOpenFile does.
+    // `outcome`, when given, gets what came of the edit.
+    bool leaveOpenFile(O_OUnsavedEdits::Outcome* outcome = nullptr);
+    // This object goes: the pending edit is put on a file as leaveOpenFile
+    // does, and what it could not put there is left for the end to say.
     void saveOnClose();
+    // The end of the run asks, in this thread.
+    Settlement settlement() override;
     // An upload from a controller is about to replace the tables: the open
     // program is copied beside its file first (the pending edit when there
     // is one), else the delayed save is held. Called before the first image
@@ -449,7 +453,10 @@ public slots:
     void refreshUndoState();
 private:
     // Writes the program file whole or leaves it; false after saying why.
-    bool writeProgramFile(const QByteArray& bytes, const QString& path);
+    bool writeProgramFile(const QByteArray& bytes, const QString& path, QString* error = nullptr);
+    // The open program's edit left for good (the end, this object's own
+    // end): what came of it.
+    O_OUnsavedEdits::Outcomes settleEdit();
     void sayProgram(const QString& text);
     QPointer<QObject> m_undoFollowed;
     O_OProgramFile m_programFile;

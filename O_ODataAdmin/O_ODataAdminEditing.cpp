@@ -11,7 +11,7 @@
 #include "O_OFileTask.h"
 #include "O_OTaskTableModel.h"
 #include "Tr.h"
-#include "O_OUnsavedEdits.h"
+#include "O_OFileWriter.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -136,12 +136,14 @@ void O_ODataAdmin::sayProgram(const QString& text)
     emit programMessage(text);
 }
 
-bool O_ODataAdmin::writeProgramFile(const QByteArray& bytes, const QString& path)
+bool O_ODataAdmin::writeProgramFile(const QByteArray& bytes, const QString& path, QString* error)
 {
-    QString error;
-    if (O_OUnsavedEdits::write(path, bytes, &error))
+    QString reason;
+    if (O_OFileWriter::write(path, bytes, &reason))
         return true;
-    sayProgram(tr("The program could not be saved to %1: %2").arg(path, error));
+    sayProgram(tr("The program could not be saved to %1: %2").arg(path, reason));
+    if (error)
+        *error = reason;
     return false;
 }
 
@@ -212,8 +214,6 @@ bool O_ODataAdmin::openProgramFile(const QString& path)
         // owes it no recovery copy.
         autosaveTimer.stop();
         m_pending = false;
-        if (!programFilePath.isEmpty())
-            O_OUnsavedEdits::dropped(programFilePath);
         programFilePath.clear();
         m_programFile.opened(false);
         clearModel();
@@ -252,23 +252,25 @@ bool O_ODataAdmin::openSavedAs(const QString& path)
         autosaveTimer.stop();
         QString error;
         // A file read incompletely is not written over unasked.
-        if (!m_programFile.held() && O_OUnsavedEdits::write(left, programText().toUtf8(), &error))
+        if (!m_programFile.held() && O_OFileWriter::write(left, programText().toUtf8(), &error))
             emit programSaved(left);
         else if (!error.isEmpty())
             sayProgram(tr("%1 keeps its previous content (%2); the changes are saved in %3").arg(left, error, path));
+        // The edit is whole under the new name: the file left owes nothing.
         m_pending = false;
-        O_OUnsavedEdits::dropped(left);
     }
     return openProgramFile(path);
 }
 
-bool O_ODataAdmin::leaveOpenFile()
+bool O_ODataAdmin::leaveOpenFile(O_OUnsavedEdits::Outcome* outcome)
 {
     autosaveTimer.stop();
-    const auto write = [this](const QByteArray& bytes, const QString& path) { return writeProgramFile(bytes, path); };
+    const auto write = [this](const QByteArray& bytes, const QString& path, QString* error) {
+        return writeProgramFile(bytes, path, error);
+    };
     const QString path = programFilePath;
     const O_OProgramFile::Leave left =
-            m_programFile.leave(path, m_pending ? programText().toUtf8() : QByteArray(), m_pending, write);
+            m_programFile.leave(path, m_pending ? programText().toUtf8() : QByteArray(), m_pending, write, outcome);
     if (!O_OProgramFile::mayGoOn(left))
         return false;
     m_pending = false;
@@ -279,16 +281,35 @@ bool O_ODataAdmin::leaveOpenFile()
     return true;
 }
 
+O_OUnsavedEdits::Outcomes O_ODataAdmin::settleEdit()
+{
+    const bool pending = m_pending && !programFilePath.isEmpty();
+    O_OUnsavedEdits::Outcome outcome;
+    leaveOpenFile(&outcome);
+    // Answered for: whatever came of it is said by the end from now on.
+    m_pending = false;
+    return pending ? O_OUnsavedEdits::Outcomes{outcome} : O_OUnsavedEdits::Outcomes{};
+}
+
 void O_ODataAdmin::saveOnClose()
 {
-    leaveOpenFile();
+    keepForTheEnd(settleEdit());
+}
+
+O_OUnsavedEdits::Document::Settlement O_ODataAdmin::settlement()
+{
+    Settlement settlement;
+    settlement.settle = [this] { return settleEdit(); };
+    return settlement;
 }
 
 void O_ODataAdmin::keepCopyBeforeUpload()
 {
     if (programFilePath.isEmpty())
         return;
-    const auto write = [this](const QByteArray& bytes, const QString& path) { return writeProgramFile(bytes, path); };
+    const auto write = [this](const QByteArray& bytes, const QString& path, QString* error) {
+        return writeProgramFile(bytes, path, error);
+    };
     // The line that names the copy is heard as it is said, to be said again
     // at the upload's end.
     QString said;

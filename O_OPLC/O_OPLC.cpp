@@ -131,7 +131,11 @@ void O_OPLC::init()
     plcDevice->setShownPage(tableAll->currentIndex());
     connect(tableAll, &O_OPLCTableAll::currentIndexChanged, plcDevice, &O_OPLCDevice::setShownPage);
 
-    connect(tableHost, &O_OTaskTableHost::hasTableChanged, plcDevice, &O_OPLCDevice::hasTableChanged);
+    // Called here, in the thread of the edit: the document marks it held at
+    // once (what the end reads should its own thread never take the notice)
+    // and takes the notice in its thread.
+    const auto edited = [document = plcDevice] { document->hasTableChanged(); };
+    connect(tableHost, &O_OTaskTableHost::hasTableChanged, this, edited);
     // The driver in worker thread 0 reads the annotations from the copy the
     // document keeps; every edit renews it.
     connect(tableHost, &O_OTaskTableHost::hasTableChanged, this, [this] {
@@ -140,7 +144,7 @@ void O_OPLC::init()
                                   Qt::QueuedConnection);
     });
     // Settings menu edits change the program as table edits do.
-    connect(taskMenu, &O_OTaskMenu::changed, plcDevice, &O_OPLCDevice::hasTableChanged);
+    connect(taskMenu, &O_OTaskMenu::changed, this, edited);
     connect(tableHost, &O_OTaskTableHost::canUndoChanged, toolBar, &O_OPLCToolBar::setUndo);
     connect(tableHost, &O_OTaskTableHost::canRedoChanged, toolBar, &O_OPLCToolBar::setRedo);
     connect(tableHost, &O_OTaskTableHost::currentRowCleared, plcDevice->attributeModel,

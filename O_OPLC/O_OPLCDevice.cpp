@@ -8,7 +8,6 @@
 #include "O_OTaskMenu.h"
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
-#include "O_OUnsavedEdits.h"
 #include "QtMyFile.h"
 #include "Tr.h"
 
@@ -49,6 +48,7 @@ constexpr quint32 ShortcutVariableKinds = bit(K::ShortcutVariable) | bit(K::Empt
 
 O_OPLCDevice::O_OPLCDevice(O_OPLC* page)
     : QObject(nullptr)
+    , O_OUnsavedEdits::Document(this)
     , plcUi(page)
     , attributeModel(new O_OAttributeTableModel)
     , programFile(
@@ -203,6 +203,9 @@ void O_OPLCDevice::setModelVisible(int index)
 void O_OPLCDevice::hasTableChanged()
 {
     if (thread() != QThread::currentThread()) {
+        // Held from the edit on, not from its notice: the end finds the edit
+        // even when this document's thread never takes the notice.
+        unsavedMirror = true;
         QMetaObject::invokeMethod(this, &O_OPLCDevice::hasTableChanged, Qt::QueuedConnection);
         return;
     }
@@ -283,8 +286,12 @@ bool O_OPLCDevice::compose(Composed* out)
 O_OProgramFile::Write O_OPLCDevice::writerOf(const QPointer<QtMyFile>& files)
 {
     // The file owner writes through a temporary file and says a failure.
-    return [files](const QByteArray& bytes, const QString& path) {
-        return files && files->fileSaveInPath(bytes, path);
+    return [files](const QByteArray& bytes, const QString& path, QString* error) {
+        if (!files) {
+            *error = QStringLiteral("the program's files are gone");
+            return false;
+        }
+        return files->fileSaveInPath(bytes, path, error);
     };
 }
 
@@ -363,16 +370,15 @@ void O_OPLCDevice::saveOnClose()
     // The mark is not read here: an edit made just before the close may
     // still have its notice waiting in this document's queue. The program
     // is composed now and settled behind that notice, where the mark is
-    // current.
-    leave(nullptr, true);
+    // current; what came of it waits for the end to say.
+    Composed composed;
+    if (!compose(&composed))
+        return;
+    QMetaObject::invokeMethod(
+            this, [this, composed] { keepForTheEnd(settleEdit(composed)); }, Qt::QueuedConnection);
 }
 
 void O_OPLCDevice::leaveOpenFile(std::function<void()> then)
-{
-    leave(std::move(then), false);
-}
-
-void O_OPLCDevice::leave(std::function<void()> then, bool atEnd)
 {
     Composed composed;
     if (!compose(&composed)) {
@@ -381,34 +387,51 @@ void O_OPLCDevice::leave(std::function<void()> then, bool atEnd)
             then();
         return;
     }
-    // At the end of the run the write waits in this document's thread,
-    // whose job may never return: until it has run, the program is owed to
-    // its file, so that the end keeps it in a recovery copy. The write, or
-    // the finding that nothing waited, settles it; a write that fails notes
-    // its own reason.
-    const bool owed = atEnd && !composed.path.isEmpty();
-    if (owed)
-        O_OUnsavedEdits::failed(composed.path, QStringLiteral("it was not written before the end of the run"),
-                                composed.text.toUtf8());
     QMetaObject::invokeMethod(
             this,
-            [this, composed, then, owed] {
-                const bool settled = settleBeforeSwitch(composed);
-                if (owed && !fileChanged)
-                    O_OUnsavedEdits::saved(composed.path);
-                if (!settled || !then)
+            [this, composed, then] {
+                if (!settleBeforeSwitch(composed) || !then)
                     return;
                 QMetaObject::invokeMethod(QCoreApplication::instance(), then, Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
 }
 
-bool O_OPLCDevice::settleBeforeSwitch(const Composed& composed)
+O_OUnsavedEdits::Document::Settlement O_OPLCDevice::settlement()
+{
+    Settlement settlement;
+    Composed composed;
+    // Without the page nothing was edited.
+    if (!compose(&composed))
+        return settlement;
+    // Composed here, where the tables live; settled in this document's
+    // thread behind the edits still queued to it, where the mark is current.
+    settlement.settle = [this, composed] { return settleEdit(composed); };
+    // This thread never answers when a job there does not return: the
+    // program is owed only when it holds an edit.
+    if (hasUnsavedChanges() && !composed.path.isEmpty())
+        settlement.unanswered = {O_OUnsavedEdits::Outcome::unwritten(
+                composed.path, QStringLiteral("it was not written before the end of the run"),
+                composed.text.toUtf8())};
+    return settlement;
+}
+
+O_OUnsavedEdits::Outcomes O_OPLCDevice::settleEdit(const Composed& composed)
+{
+    O_OUnsavedEdits::Outcome outcome;
+    const bool pending = fileChanged && !composed.path.isEmpty();
+    settleBeforeSwitch(composed, &outcome);
+    // Answered for: whatever came of it is said by the end from now on.
+    clearMark();
+    return pending ? O_OUnsavedEdits::Outcomes{outcome} : O_OUnsavedEdits::Outcomes{};
+}
+
+bool O_OPLCDevice::settleBeforeSwitch(const Composed& composed, O_OUnsavedEdits::Outcome* outcome)
 {
     if (fileChanged && autoSaveTimer)
         autoSaveTimer->stop();
     const QString& path = composed.path;
-    switch (programFile.leave(path, composed.text.toUtf8(), fileChanged, writerOf(composed.files))) {
+    switch (programFile.leave(path, composed.text.toUtf8(), fileChanged, writerOf(composed.files), outcome)) {
     case O_OProgramFile::Leave::Clean:
         return true;
     case O_OProgramFile::Leave::Saved:
@@ -559,33 +582,31 @@ void O_OPLCDevice::saveProgramAs(const QString& path)
         saveFile(path);
         return;
     }
-    leaveOpenFile([this, files, path] {
-        Composed composed;
-        if (!files || !compose(&composed))
-            return;
-        QMetaObject::invokeMethod(
-                this,
-                [this, files, composed, path] {
-                    if (!writeProgram(composed, path, SaveKind::User))
-                        return;
-                    // The edit is whole under the new name: a save of the
-                    // file left that failed before is owed nothing at the end.
-                    if (!composed.path.isEmpty() && composed.path != path)
-                        O_OUnsavedEdits::dropped(composed.path);
-                    emit message(0, Tr::instance()->fileSavedText(path));
-                    const QString name = programNameOfPath(path);
-                    QMetaObject::invokeMethod(
-                            QCoreApplication::instance(),
-                            [files, name, path] {
-                                if (!files)
-                                    return;
-                                files->set_currentFileName(name);
-                                files->set_absoluteFileName(path);
-                            },
-                            Qt::QueuedConnection);
-                },
-                Qt::QueuedConnection);
-    });
+    // The chosen file is written first: it is the user's own target, and the
+    // folder of the open file may take nothing any more (a removed stick, a
+    // folder made read-only). Written, it holds the edit, and the document
+    // moves to it; the file left owes nothing.
+    Composed composed;
+    if (!compose(&composed))
+        return;
+    QMetaObject::invokeMethod(
+            this,
+            [this, files, composed, path] {
+                if (!writeProgram(composed, path, SaveKind::User))
+                    return;
+                emit message(0, Tr::instance()->fileSavedText(path));
+                const QString name = programNameOfPath(path);
+                QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [files, name, path] {
+                            if (!files)
+                                return;
+                            files->set_currentFileName(name);
+                            files->set_absoluteFileName(path);
+                        },
+                        Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
 }
 
 QString O_OPLCDevice::programNameOfPath(const QString& path)

@@ -36,7 +36,9 @@ class QTimer;
 // thread: a save is composed there and handed to this thread with the path
 // taken there; a reading is parsed into plain values that the GUI thread
 // applies. Every member below is this thread's, unless it says otherwise.
-class O_OPLCDevice : public QObject
+// At the end of the run it answers for its edit (O_OUnsavedEdits): composed
+// in the GUI thread, settled here.
+class O_OPLCDevice : public QObject, public O_OUnsavedEdits::Document
 {
     Q_OBJECT
 public:
@@ -89,10 +91,12 @@ public:
     // chosen one becomes the open file and fills the tables, in one step,
     // after which `switched` runs (GUI thread).
     OpenResult openProgramFile(const QString& name, const QString& path, std::function<void()> switched = nullptr);
-    // GUI thread: Save As: the open file is left, then the program is
-    // written to path, which becomes the open file; a failed write keeps
-    // the open file and says so.
+    // GUI thread: Save As: the program is written to path, which becomes
+    // the open file with the edit; a failed write keeps the open file, its
+    // edit pending, and says so.
     void saveProgramAs(const QString& path);
+    // GUI thread, at the end of the run (O_OUnsavedEdits::settleAll).
+    Settlement settlement() override;
     // GUI thread: the one way out of the open program. The program the
     // tables hold is composed now; in this document's thread, when changes
     // wait, it is written to the open file's own path, or, where that cannot
@@ -295,10 +299,10 @@ private:
     // True when written; a failure keeps the mark and is said.
     bool writeProgram(const Composed& composed, const QString& path, SaveKind kind);
     // This thread: the pending edit of the open file put on a file; true
-    // when the switch may go on.
-    bool settleBeforeSwitch(const Composed& composed);
-    // GUI thread: leaveOpenFile; `atEnd` for the end of the run.
-    void leave(std::function<void()> then, bool atEnd);
+    // when the switch may go on. `outcome`, when given, gets what came of it.
+    bool settleBeforeSwitch(const Composed& composed, O_OUnsavedEdits::Outcome* outcome = nullptr);
+    // This thread: the edit left for good (the close, the end of the run).
+    O_OUnsavedEdits::Outcomes settleEdit(const Composed& composed);
     // How this document writes a file: through the open-file state's owner.
     static O_OProgramFile::Write writerOf(const QPointer<QtMyFile>& files);
     void clearMark();

@@ -38,6 +38,15 @@ Designer::Designer(QObject* parent)
     scriptText->setWrapMode(QQuickTextEdit::WrapAtWordBoundaryOrAnywhere);
     scriptText->setTextFormat(QQuickTextEdit::AutoText);
     lastDesigner = this;
+    // Put in the trash by the user: the page's pending edit goes with it.
+    connect(QtMyFile::instance(), &QtMyFile::movedToTrash, this, [this](const QString& path) {
+        if (pageFile.isEmpty() || QFileInfo(pageFile).absoluteFilePath() != path)
+            return;
+        saveTimer.stop();
+        edits.dropped(path);
+        // Nothing writes it back from the trash.
+        pageFile.clear();
+    });
 }
 
 Designer::~Designer()
@@ -166,6 +175,12 @@ void Designer::setAttributeTable()
     attributeTable->set_model(designerDropArea->tableBaseModel);
 }
 
+void Designer::leaveForSavedAs()
+{
+    saveTimer.stop();
+    edits.dropped(pageFile);
+}
+
 void Designer::savePending()
 {
     saveTimer.flush();
@@ -216,12 +231,21 @@ void Designer::saveQmlFile()
         O_ODEBUG << "保存文件失败==ui==";
         return;
     }
-    // A page moved to the trash while its save was pending is not brought back.
-    if (!QFileInfo::exists(pageFile)) {
-        O_ODEBUG << "页面文件已不存在====" << pageFile;
+    // A page moved to the trash while its save was pending is dropped when
+    // it goes; one that vanished otherwise (removed or renamed by another
+    // program) keeps the edit, where the user looks for it.
+    QtMyFile* files = QtMyFile::instance();
+    const bool vanished = !QFileInfo::exists(pageFile);
+    const QByteArray bytes = designerDropArea->getUiDatas().toUtf8();
+    QString error;
+    if (!files->fileSaveInPath(bytes, pageFile, &error)) {
+        edits.failed(pageFile, error, bytes);
         return;
     }
-    QtMyFile::instance()->fileSaveInPath(designerDropArea->getUiDatas().toUtf8(), pageFile);
+    edits.written(pageFile);
+    if (vanished)
+        emit files->message(tr("\"%1\" was removed or renamed by another program: the page is saved there again.")
+                                    .arg(pageFile));
 }
 
 void Designer::uiChanged()

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "O_ODelayedSave.h"
+#include "O_OUnsavedEdits.h"
 
 class DesignerDropArea;
 class O_OListViewSection;
@@ -40,6 +41,9 @@ public:
 
     explicit Designer(QObject* parent = nullptr);
     ~Designer() override;
+    // The page was saved whole under another name, which is opened next:
+    // its pending edit is not written back to the page left.
+    void leaveForSavedAs();
 
     // The designer made last and still alive: palette entries and attribute
     // cells reach their designer through it.
@@ -83,6 +87,9 @@ public:
     // The file of the page shown: a save always goes to the file its text
     // came from, whatever file the folder has switched to since.
     QString pageFile;
+    // The page's edit, answered for at the end; before the save, whose own
+    // flush as it goes still notes here.
+    O_OUnsavedEdits::Texts edits{this, [this] { saveTimer.flush(); }};
     // Flushed when the designer goes and when the program quits.
     O_ODelayedSave saveTimer{[this] { saveQmlFile(); }, saveDelay};
 

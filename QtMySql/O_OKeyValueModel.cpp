@@ -1,8 +1,8 @@
 #include "O_OKeyValueModel.h"
 
 #include "O_OGlobal.h"
-#include "O_OUnsavedEdits.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -24,13 +24,19 @@ O_OKeyValueModel::O_OKeyValueModel()
     select();
 }
 
+bool O_OKeyValueModel::prepare(QSqlQuery& query, const QString& statement)
+{
+    const QSqlDriver* driver = query.driver();
+    return driver && driver->isOpen() && !driver->isOpenError() && query.prepare(statement);
+}
+
 // Writes go through bound statements, then the model is selected again so that
 // views show the whole table with the change.
 bool O_OKeyValueModel::write(const QString& statement, const QStringList& values,
                              const QString& failureText, Kept kept)
 {
     QSqlQuery query(database());
-    bool ok = query.prepare(statement);
+    bool ok = prepare(query, statement);
     if (ok) {
         for (int i = 0; i < values.size(); ++i)
             query.bindValue(i, asText(values.at(i)));
@@ -45,13 +51,13 @@ bool O_OKeyValueModel::write(const QString& statement, const QStringList& values
     // The end of the program says every entry a page could not store; a
     // later write of the same key settles it. A store that could not be
     // opened at all was said at start, every setting at its default and the
-    // file left as it is: its writes fail by design (the start-up options
-    // are offered to it too), and each is said as it fails.
+    // file left as it is: what the user types into it meanwhile is owed all
+    // the same, or a note typed then would be gone at the end unsaid.
     const QString key = values.value(0);
     if (ok)
-        O_OUnsavedEdits::savedEntry(database().databaseName(), key);
-    else if (kept == Kept::Value && database().isOpen())
-        O_OUnsavedEdits::failedEntry(database().databaseName(), key, m_lastWriteError, asText(values.value(1)).toUtf8());
+        entries.writtenEntry(database().databaseName(), key);
+    else if (kept == Kept::Value)
+        entries.failedEntry(database().databaseName(), key, m_lastWriteError, asText(values.value(1)).toUtf8());
     query.finish();
     select();
     return ok;
@@ -86,7 +92,10 @@ void O_OKeyValueModel::readFailed(const QString& error)
 bool O_OKeyValueModel::contains(const QString& key)
 {
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("Select 1 From KeyValue Where Key = ?"));
+    if (!prepare(query, QStringLiteral("Select 1 From KeyValue Where Key = ?"))) {
+        readFailed(query.lastError().text());
+        return false;
+    }
     query.bindValue(0, asText(key));
     if (!query.exec()) {
         readFailed(query.lastError().text());
@@ -98,7 +107,10 @@ bool O_OKeyValueModel::contains(const QString& key)
 QString O_OKeyValueModel::getText(const QString& key)
 {
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("Select Value From KeyValue Where Key = ?"));
+    if (!prepare(query, QStringLiteral("Select Value From KeyValue Where Key = ?"))) {
+        readFailed(query.lastError().text());
+        return QString();
+    }
     query.bindValue(0, asText(key));
     if (!query.exec()) {
         readFailed(query.lastError().text());

@@ -4,6 +4,7 @@
 #include "O_OGlobal.h"
 #include "QtMyFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -219,13 +220,22 @@ bool O_OMySql2::createSql()
     // SQLite takes an empty file as a new store without a word; the user
     // who finds their settings gone is told why.
     madeInEmptyFile = file.exists() && file.size() == 0;
+    // SQLite makes the file as it opens it; a store that then cannot be made
+    // (a full disk) would leave it empty, and the next start would take the
+    // empty file for a store of its own.
+    const bool existed = file.exists();
+    const auto giveUp = [this, existed](QSqlDatabase& db) {
+        dropConnection(db);
+        if (!existed && QFileInfo(filePath).size() == 0)
+            QFile::remove(filePath);
+    };
     QSqlDatabase db = QSqlDatabase::addDatabase(driverName);
     ownsConnection = true;
     db.setDatabaseName(filePath);
     if (!db.open()) {
         O_ODEBUG << "\n     SQLITE数据库创建失败=====" << db.lastError().text();
         lastProblem = db.lastError().text();
-        dropConnection(db);
+        giveUp(db);
         return false;
     }
     // Checked before anything is written: SQLite would add its table to
@@ -234,7 +244,7 @@ bool O_OMySql2::createSql()
     if (!damaged.isEmpty()) {
         O_ODEBUG << "\n     SQLITE数据库已损坏=====" << damaged;
         lastProblem = damaged;
-        dropConnection(db);
+        giveUp(db);
         return false;
     }
     // Fails harmlessly on every start after the first: the table is there.
@@ -245,7 +255,7 @@ bool O_OMySql2::createSql()
         O_ODEBUG << "\n     SQLITE数据库创建失败=====" << db.lastError().text();
         lastProblem = db.lastError().text().isEmpty() ? QStringLiteral("不是设置文件") : db.lastError().text();
         madeInEmptyFile = false;
-        dropConnection(db);
+        giveUp(db);
         return false;
     }
     return true;
@@ -263,7 +273,7 @@ bool O_OMySql2::saveTableKeyValue(const QString& key, const QString& value)
 {
     O_ODEBUG << "O_OMySql2::saveTableKeyValue =====" << key;
     QSqlQuery query;
-    bool ok = query.prepare(upsertStatement);
+    bool ok = O_OKeyValueModel::prepare(query, upsertStatement);
     if (ok) {
         query.bindValue(0, asText(key));
         query.bindValue(1, asText(value));
@@ -291,7 +301,7 @@ QMap<QString, QString> O_OMySql2::getTableKeyValue(const QString& condition)
     }
     QSqlQuery query;
     query.setForwardOnly(true);
-    bool ok = query.prepare(parsed.statement);
+    bool ok = O_OKeyValueModel::prepare(query, parsed.statement);
     if (ok) {
         if (!condition.isEmpty())
             query.bindValue(0, parsed.text);

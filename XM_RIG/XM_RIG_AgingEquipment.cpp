@@ -193,9 +193,11 @@ XM_RIG_AgingEquipment::~XM_RIG_AgingEquipment()
     delete notificationWindow;
     delete historyWindow;
     // The reports still waiting reach the history before its last write.
-    history->stopThread();
+    // A history thread stuck in a job keeps its object: the end has named it.
+    const bool stopped = history->stopThread();
     historyReports->detach();
-    delete history;
+    if (stopped)
+        delete history;
 }
 
 void XM_RIG_AgingEquipment::startZone(int zone)

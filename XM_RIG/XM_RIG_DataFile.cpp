@@ -1,20 +1,16 @@
 #include "XM_RIG_DataFile.h"
 
 #include "O_OBoundedFile.h"
+#include "O_OExclusiveName.h"
 
 #include <QDataStream>
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 
-QString XM_RIG_DataFile::asideName(const QString& fileName, const QString& suffix)
+std::function<QString()> XM_RIG_DataFile::asideNames(const QString& fileName, const QString& suffix)
 {
-    const QString base =
-        fileName + suffix + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss"));
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
+    return O_OExclusiveName::numbered(fileName + suffix
+                                      + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss")));
 }
 
 bool XM_RIG_DataFile::writeHead(QFile& file, qint32 formatNumber)
@@ -67,8 +63,8 @@ XM_RIG_DataFile::Opened XM_RIG_DataFile::openForAppend(QFile& file, qint32 forma
         // Not ours to append to: appending would bury the records where no
         // reader looks. The old bytes stay for whoever wants them.
         file.close();
-        const QString kept = asideName(name);
-        if (!QFile::rename(name, kept) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+        const QString kept = O_OExclusiveName::create(asideNames(name), O_OExclusiveName::moved(name), nullptr);
+        if (kept.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append))
             return Failed;
         if (aside)
             *aside = kept;

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDataStream;
 class QFile;
 
@@ -40,7 +42,9 @@ public:
     // Reads the head from the stream: true when the magic is there; the
     // format number is stored when asked for and the version set.
     static bool readHead(QDataStream& stream, qint32* formatNumber = nullptr);
-    // "<name><suffix>-yyyyMMdd-hhmmss", with "-2", "-3" ... while taken: a
-    // second damaged file never takes the place of the first one's copy.
-    static QString asideName(const QString& fileName, const QString& suffix = QStringLiteral(".bad"));
+    // "<name><suffix>-yyyyMMdd-hhmmss", then with "-2", "-3" ...: taken
+    // exclusively (O_OExclusiveName), a second damaged file never takes the
+    // place of the first one's copy.
+    static std::function<QString()> asideNames(const QString& fileName,
+                                               const QString& suffix = QStringLiteral(".bad"));
 };

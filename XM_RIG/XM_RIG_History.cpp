@@ -2,6 +2,8 @@
 
 #include "O_OBlockingCall.h"
 #include "O_OBoundedFile.h"
+#include "O_OShutdown.h"
+#include "O_OThread.h"
 #include "XM_RIG_DataFile.h"
 
 #include <QDataStream>
@@ -59,6 +61,10 @@ XM_RIG_History::XM_RIG_History(QObject* parent, Clock clockSeam, int interval)
     // folder this has just removed.
     removeOldestByAge();
     historyThread = new QThread;
+    historyThread->setObjectName(QStringLiteral("rig history"));
+    // Its last records are written at the end of the program, within the
+    // end's bound.
+    endStop = O_OShutdown::addStop([this](QDeadlineTimer deadline) { return stopThread(deadline); });
     moveToThread(historyThread);
     historyThread->start(QThread::InheritPriority);
     QMetaObject::invokeMethod(this, &XM_RIG_History::startInThread, Qt::QueuedConnection);
@@ -66,18 +72,21 @@ XM_RIG_History::XM_RIG_History(QObject* parent, Clock clockSeam, int interval)
 
 XM_RIG_History::~XM_RIG_History()
 {
+    O_OShutdown::removeStop(endStop);
     for (auto& area : openFiles) {
         for (DataStream& open : area)
             delete open.stream;
     }
 }
 
-void XM_RIG_History::stopThread()
+bool XM_RIG_History::stopThread(QDeadlineTimer deadline)
 {
     if (!historyThread)
-        return;
+        return true;
+    if (leftRunning)
+        return false;
     QThread* caller = QThread::currentThread();
-    O_OBlockingCall::run(
+    const bool handedBack = O_OBlockingCall::run(
         this,
         [this, caller] {
             timeSave();
@@ -88,11 +97,21 @@ void XM_RIG_History::stopThread()
                     open.file->close();
             }
             moveToThread(caller);
-        });
-    historyThread->quit();
-    historyThread->wait();
-    delete historyThread;
-    historyThread = nullptr;
+        },
+        O_OEndDeadline::orGrace(deadline));
+    if (handedBack) {
+        historyThread->quit();
+        if (historyThread->wait(O_OEndDeadline::orGrace(deadline))) {
+            delete historyThread;
+            historyThread = nullptr;
+            O_OShutdown::removeStop(endStop);
+            return true;
+        }
+    }
+    leftRunning = true;
+    O_OShutdown::removeStop(endStop);
+    O_OEndDeadline::sayNotEnded(O_OThread::nameOf(historyThread));
+    return false;
 }
 
 void XM_RIG_History::startInThread()

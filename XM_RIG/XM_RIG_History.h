@@ -4,10 +4,12 @@
 // of its own, read back for the history window and written out as
 // spreadsheet reports.
 
+#include "O_OEndDeadline.h"
 #include "XM_RIG_Device.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QObject>
 #include <QStringList>
@@ -52,7 +54,11 @@ public:
 
     // Ends the history thread and hands the object back to the calling
     // thread, which may then delete it. Pending samples are written first.
-    void stopThread();
+    // The end of the program calls it too (O_OShutdown), within its one
+    // bound: false when the thread did not end by `deadline` (a job of it
+    // does not return; it is named on standard error): the object stays
+    // with it then and must not be deleted.
+    bool stopThread(QDeadlineTimer deadline = O_OEndDeadline::current());
 
     // A report's progress or result, to its message box: emitted as
     // excelMessage and shown in the box, in the order posted. Touches no
@@ -123,6 +129,9 @@ private:
     Clock clock;
     int saveInterval = 3000;
     QThread* historyThread = nullptr;
+    // Left in a thread that did not end: no one may touch it any more.
+    bool leftRunning = false;
+    int endStop = 0;
     bool writeFailing = false;
     int lastStatus[areaCount][areaCount];
     qint32 lastCurrentTime[areaCount][areaCount]; // -1: no present current yet today

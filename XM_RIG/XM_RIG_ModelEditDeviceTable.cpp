@@ -337,13 +337,18 @@ void XM_RIG_ModelEditDeviceTable::saveEditFile()
         const QString kept = XM_RIG_ModelEditFile::keepAside(fileName, &problem);
         if (kept.isEmpty()) {
             emit message(problem);
+            edits.failed(fileName, problem, XM_RIG_ModelEditFile::compose(editDatas));
             return;
         }
         keepBeforeSave = false;
         emit message(QStringLiteral("%1无法读取,已另存为%2").arg(fileName, kept));
     }
-    if (!XM_RIG_ModelEditFile::saveEditFile(editDatas, &problem, fileName))
-        emit message(problem);
+    if (XM_RIG_ModelEditFile::saveEditFile(editDatas, &problem, fileName)) {
+        edits.written(fileName);
+        return;
+    }
+    emit message(problem);
+    edits.failed(fileName, problem, XM_RIG_ModelEditFile::compose(editDatas));
 }
 
 void XM_RIG_ModelEditDeviceTable::editDataToParams()

@@ -7,6 +7,7 @@
 // the root to run or stop the zones.
 
 #include "O_ODelayedSave.h"
+#include "O_OUnsavedEdits.h"
 #include "XM_RIG_ModelEditFile.h"
 
 #include <QJsonArray>
@@ -113,6 +114,10 @@ private:
 
     QString fileName;
     bool keepBeforeSave = false;
+
+    // The models' edit, answered for at the end; before the save, whose own
+    // flush as it goes still notes here.
+    O_OUnsavedEdits::Texts edits{this, [this] { saveTimer.flush(); }};
 
 public:
     // Last: flushed when the editor's window goes, with the models still here.

@@ -2,7 +2,7 @@
 
 #include "O_OBoundedFile.h"
 #include "XM_RIG_DataFile.h"
-#include "O_OUnsavedEdits.h"
+#include "O_OFileWriter.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -155,8 +155,9 @@ bool XM_RIG_ModelEditFile::readEditFile(QList<EditData>& models, QString* messag
 
 QString XM_RIG_ModelEditFile::keepAside(const QString& fileName, QString* message)
 {
-    const QString kept = XM_RIG_DataFile::asideName(fileName, QStringLiteral(".damaged"));
-    if (!O_OBoundedFile::keepAside(fileName, kept)) {
+    const QString kept =
+            O_OBoundedFile::keepAside(fileName, XM_RIG_DataFile::asideNames(fileName, QStringLiteral(".damaged")));
+    if (kept.isEmpty()) {
         if (message)
             *message = QStringLiteral("无法另存%1,未写入型号").arg(fileName);
         return QString();
@@ -164,20 +165,21 @@ QString XM_RIG_ModelEditFile::keepAside(const QString& fileName, QString* messag
     return kept;
 }
 
+QByteArray XM_RIG_ModelEditFile::compose(const QList<EditData>& models)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << magic << formatNumber;
+    stream.setVersion(streamVersion);
+    for (const EditData& model : models)
+        stream << model.name << model.remark << model.globals << model.params << model.timers;
+    return bytes;
+}
+
 bool XM_RIG_ModelEditFile::saveEditFile(const QList<EditData>& models, QString* message, const QString& fileName)
 {
-    // Composed first: a write that fails keeps the whole text for the
-    // recovery copy at the end of the program.
-    QByteArray bytes;
-    {
-        QDataStream stream(&bytes, QIODevice::WriteOnly);
-        stream << magic << formatNumber;
-        stream.setVersion(streamVersion);
-        for (const EditData& model : models)
-            stream << model.name << model.remark << model.globals << model.params << model.timers;
-    }
     QString error;
-    if (O_OUnsavedEdits::write(fileName, bytes, &error))
+    if (O_OFileWriter::write(fileName, compose(models), &error))
         return true;
     if (message)
         *message = QStringLiteral("无法保存%1: %2").arg(fileName, error);

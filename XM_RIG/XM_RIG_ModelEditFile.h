@@ -43,6 +43,8 @@ public:
     // save writes over it (O_OBoundedFile::keepAside): the name it is kept
     // under, or empty with `message`.
     static QString keepAside(const QString& fileName, QString* message);
+    // The file's bytes of all models.
+    static QByteArray compose(const QList<EditData>& models);
     // Writes all models; the old file stays whole when writing fails.
     static bool saveEditFile(const QList<EditData>& models, QString* message,
                              const QString& fileName = QStringLiteral("editDatas.dat"));

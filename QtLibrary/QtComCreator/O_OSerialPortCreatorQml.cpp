@@ -1,6 +1,6 @@
 #include "O_OSerialPortCreatorQml.h"
 
-#include "O_OBlockingCall.h"
+#include "O_OTcpThreadCall.h"
 #include "O_ODevice.h"
 #include "O_ODeviceQml.h"
 #include "O_OSerialPortCreator.h"
@@ -55,16 +55,13 @@ void O_OSerialPortCreatorQml::post(Call call)
 
 // The creator's tables belong to its thread: read them there. Calls already
 // queued to the creator run first, so an answer reflects the calls posted
-// before it.
+// before it. Once that thread has ended (at exit) nothing else touches them,
+// and they are read here.
 template<typename Result, typename Call>
 Result O_OSerialPortCreatorQml::ask(Call call)
 {
     O_OSerialPortCreator* creator = serialPortCreator;
-    Result result{};
-    if (creator->thread() == QThread::currentThread())
-        return call(creator);
-    O_OBlockingCall::run(creator, [&result, creator, call] { result = call(creator); });
-    return result;
+    return O_OTcpThreadCall::call(creator, [creator, call]() -> Result { return call(creator); });
 }
 
 bool O_OSerialPortCreatorQml::copyIsCurrent()

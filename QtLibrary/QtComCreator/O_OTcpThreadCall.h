@@ -22,6 +22,8 @@ inline bool runsHere(const QObject* target)
     return owner == QThread::currentThread() || !owner || !owner->isRunning();
 }
 
+// The call dropped unrun (its thread ended meanwhile) answers the result's
+// default.
 template<typename Fn>
 auto call(QObject* target, Fn fn) -> decltype(fn())
 {
@@ -32,7 +34,7 @@ auto call(QObject* target, Fn fn) -> decltype(fn())
         O_OBlockingCall::run(target, fn);
     } else {
         Result result{};
-        O_OBlockingCall::run(target, [&result, &fn] { result = fn(); });
+        O_OBlockingCall::call(target, fn, &result);
         return result;
     }
 }

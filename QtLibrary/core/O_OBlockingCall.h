@@ -9,44 +9,110 @@
 // loaded machine, in "stack smashing detected" or a value changed by one
 // bit. Here the semaphore is on the heap and shared by both sides, so the
 // release writes only to memory that is still the semaphore's.
+//
+// Qt's own blocking call also waits for ever when the target's thread does
+// not run its loop any more (it ended at exit): the call sits in a queue no
+// one reads. Here the caller is let go then, and the call never runs.
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QObject>
 #include <QSemaphore>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
 namespace O_OBlockingCall {
 
 namespace detail {
-// Released when the call's functor goes: after the call, or when the call
-// is dropped unrun (its object or thread gone), as Qt's own blocking call
-// lets its caller go then.
+
+struct Call
+{
+    enum State { Waiting, Running, Ran, Abandoned };
+    QSemaphore woken;
+    // Whichever of the call and the caller moves it from Waiting first has
+    // the call: the call runs, or the caller has given it up.
+    std::atomic<int> state{Waiting};
+};
+
+// Wakes the caller when the call's functor goes: after the call, or when the
+// call is dropped unrun (its object gone), as Qt's own blocking call lets
+// its caller go then.
 struct Release
 {
-    explicit Release(std::shared_ptr<QSemaphore> semaphore)
-        : done(std::move(semaphore))
+    explicit Release(std::shared_ptr<Call> c)
+        : call(std::move(c))
     {
     }
     Release(const Release&) = delete;
     Release& operator=(const Release&) = delete;
-    ~Release() { done->release(); }
+    ~Release() { call->woken.release(); }
 
-    std::shared_ptr<QSemaphore> done;
+    std::shared_ptr<Call> call;
 };
+
+// Until the call has run (true), or was dropped, or its thread ended, or the
+// deadline passed before it began (false; it will not run any more). A call
+// that has begun is waited for to its end: it may use what the caller holds.
+inline bool wait(Call& call, QDeadlineTimer deadline)
+{
+    for (;;) {
+        const bool woken = call.woken.tryAcquire(1, deadline.isForever() ? -1 : int(deadline.remainingTime()));
+        if (call.state.load() == Call::Ran)
+            return true;
+        int waiting = Call::Waiting;
+        if (call.state.compare_exchange_strong(waiting, Call::Abandoned))
+            return false;
+        // Running: its end wakes the caller again.
+        if (!woken)
+            call.woken.acquire();
+    }
+}
+
 } // namespace detail
 
-// Runs fn in target's thread and returns once it has run (or was dropped).
-// Never call it for an object of the caller's own thread.
+// Runs fn in target's thread and returns true once it has run. Returns false
+// unrun ("not run"): at once when target's thread is not running (not yet
+// started, or ended), or when the call is dropped (its object deleted, its
+// thread ended before the call's turn), or when `deadline` passes before the
+// call began. fn never runs after run() returned false. Never call it for an
+// object of the caller's own thread.
 template<typename Fn>
-void run(QObject* target, Fn fn)
+bool run(QObject* target, Fn fn, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever))
 {
-    auto done = std::make_shared<QSemaphore>();
-    auto release = std::make_shared<detail::Release>(done);
+    QThread* owner = target ? target->thread() : nullptr;
+    if (!owner || !owner->isRunning())
+        return false;
+    auto call = std::make_shared<detail::Call>();
+    // Emitted in the ending thread once its loop has stopped: what is still
+    // queued there will not be delivered.
+    const QMetaObject::Connection ended = QObject::connect(owner, &QThread::finished, [call] { call->woken.release(); });
+    auto release = std::make_shared<detail::Release>(call);
     QMetaObject::invokeMethod(
-            target, [fn = std::move(fn), release]() mutable { fn(); }, Qt::QueuedConnection);
+            target,
+            [fn = std::move(fn), release]() mutable {
+                int waiting = detail::Call::Waiting;
+                if (!release->call->state.compare_exchange_strong(waiting, detail::Call::Running))
+                    return;
+                fn();
+                release->call->state.store(detail::Call::Ran);
+            },
+            Qt::QueuedConnection);
     release.reset();
-    done->acquire();
+    // A thread that ended before the connection was made wakes no one.
+    if (!owner->isRunning())
+        call->woken.release();
+    const bool ran = detail::wait(*call, deadline);
+    QObject::disconnect(ended);
+    return ran;
+}
+
+// The same, with fn's result stored in *result when it ran.
+template<typename Fn, typename Result>
+bool call(QObject* target, Fn fn, Result* result, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever))
+{
+    return run(target, [&fn, result] { *result = fn(); }, deadline);
 }
 
 } // namespace O_OBlockingCall

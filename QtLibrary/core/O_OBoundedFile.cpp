@@ -1,5 +1,7 @@
 #include "O_OBoundedFile.h"
 
+#include "O_OExclusiveName.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -153,12 +155,13 @@ QString O_OBoundedFile::tooLargeText(qint64 limit)
     return tr("it is larger than %1 MiB").arg(limit / (1024 * 1024));
 }
 
-bool O_OBoundedFile::keepAside(const QString& path, const QString& kept)
+QString O_OBoundedFile::keepAside(const QString& path, const std::function<QString()>& names)
 {
     // A folder is kept where it is: the save fails on it and says so.
     if (QFileInfo(path).isDir())
-        return false;
-    if (refused(path, textLimit))
-        return QFile::rename(path, kept);
-    return QFile::copy(path, kept);
+        return QString();
+    return O_OExclusiveName::create(names,
+                                    refused(path, textLimit) ? O_OExclusiveName::moved(path)
+                                                             : O_OExclusiveName::copied(path),
+                                    nullptr);
 }

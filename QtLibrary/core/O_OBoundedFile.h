@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 class O_OBoundedFile
 {
     Q_DECLARE_TR_FUNCTIONS(O_OBoundedFile)
@@ -52,6 +54,7 @@ public:
     // written again: copied, so that it is still where the user left it
     // should that write fail; moved where a copy would double gigabytes on
     // the disk (past textLimit) or read what is no file. A folder is not
-    // kept.
-    static bool keepAside(const QString& path, const QString& kept);
+    // kept. It takes the first free name of `names`, created exclusively:
+    // the name it is kept as, or empty.
+    static QString keepAside(const QString& path, const std::function<QString()>& names);
 };

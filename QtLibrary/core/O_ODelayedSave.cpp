@@ -8,6 +8,7 @@
 #include <QRecursiveMutex>
 #include <QSemaphore>
 #include <QThread>
+#include <QVector>
 
 #include <cstdio>
 #include <memory>
@@ -167,34 +168,43 @@ void O_ODelayedSave::expired()
     flush();
 }
 
-void O_ODelayedSave::flushAll()
+void O_ODelayedSave::flushAll(QDeadlineTimer deadline)
 {
-    Registry& r = registry();
-    QMutexLocker lock(&r.mutex);
-    const QList<O_ODelayedSave*> saves = r.saves;
-    for (O_ODelayedSave* save : saves) {
-        // The registry names the object alive only while it is held.
-        if (!r.saves.contains(save) || !save->m_pending)
-            continue;
-        if (QThread::currentThread() == save->thread() || !save->ownThreadRuns() || save->m_saveFromOtherThread) {
-            save->flush();
-            continue;
+    struct Posted
+    {
+        std::shared_ptr<QSemaphore> done;
+        QThread* owner;
+    };
+    QVector<Posted> posted;
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        const QList<O_ODelayedSave*> saves = r.saves;
+        for (O_ODelayedSave* save : saves) {
+            // The registry names the object alive only while it is held.
+            if (!r.saves.contains(save) || !save->m_pending)
+                continue;
+            if (QThread::currentThread() == save->thread() || !save->ownThreadRuns() || save->m_saveFromOtherThread) {
+                save->flush();
+                continue;
+            }
+            const auto done = std::make_shared<QSemaphore>();
+            postFlush(save, done);
+            posted.append({done, save->thread()});
         }
-        // Posted while the registry is held, waited for with it let go: the
-        // other thread may make or destroy a delayed save meanwhile.
-        const auto done = std::make_shared<QSemaphore>();
-        postFlush(save, done);
-        QThread* const owner = save->thread();
-        lock.unlock();
-        // The end of a run waits for a stuck thread no longer than for its
-        // workers to stop.
-        if (!done->tryAcquire(1, O_OThread::quitWait())) {
-            std::fprintf(stderr, "QtKorvane: a pending save in %s did not run within %d ms: a job there does not "
-                                 "return\n",
-                         qPrintable(O_OThread::nameOf(owner)), O_OThread::quitWait());
-            std::fflush(stderr);
-        }
-        lock.relock();
+    }
+    // Posted to every thread first, waited for with the registry let go (the
+    // other threads may make or destroy a delayed save meanwhile): the
+    // threads save side by side, and one stuck thread costs the end its one
+    // bound, not a bound per save.
+    const QDeadlineTimer until = O_OEndDeadline::orGrace(deadline);
+    for (const Posted& save : qAsConst(posted)) {
+        if (save.done->tryAcquire(1, O_OEndDeadline::remainingMs(until)))
+            continue;
+        std::fprintf(stderr, "QtKorvane: a pending save in %s did not run within %d ms: a job there does not "
+                             "return\n",
+                     qPrintable(O_OThread::nameOf(save.owner)), O_OThread::quitWait());
+        std::fflush(stderr);
     }
 }
 

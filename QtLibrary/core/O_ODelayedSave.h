@@ -1,5 +1,8 @@
 #pragma once
 
+#include "O_OEndDeadline.h"
+
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -56,9 +59,9 @@ public:
 
     // Runs every pending save of the process; what the end of a run calls
     // (O_OShutdown), before the workers stop. A save whose thread does not
-    // take it within O_OThread::quitWait() (a job there never returns) is
-    // named on standard error and left.
-    static void flushAll();
+    // take it by `deadline` (the end's, O_OEndDeadline; a job there never
+    // returns) is named on standard error and left.
+    static void flushAll(QDeadlineTimer deadline = O_OEndDeadline::current());
     static int pendingCount();
 
 signals:

@@ -20,6 +20,10 @@ public:
     // Writes `bytes` to `path` whole or not at all. False with `error` set
     // to the system's reason when it could not.
     static bool write(const QString& path, const QByteArray& bytes, QString* error, Access access = Access::Kept);
+    // Copies the file at `from` over `to` in the same way: `to` becomes the
+    // whole copy or stays as it was. Unlike QFile::copy it replaces a file
+    // that is there (a name taken for the copy beforehand).
+    static bool copy(const QString& from, const QString& to, QString* error);
 
     O_OFileWriter() = delete;
 };

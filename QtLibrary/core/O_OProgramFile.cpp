@@ -1,7 +1,7 @@
 #include "O_OProgramFile.h"
 
 #include "O_OBoundedFile.h"
-#include "O_OUnsavedEdits.h"
+#include "O_OExclusiveName.h"
 
 #include <QFileInfo>
 
@@ -64,7 +64,17 @@ bool O_OProgramFile::mayAutoSave() const
 }
 
 O_OProgramFile::Leave O_OProgramFile::leave(const QString& path, const QByteArray& text, bool pending,
-                                           const Write& write)
+                                           const Write& write, O_OUnsavedEdits::Outcome* outcome)
+{
+    O_OUnsavedEdits::Outcome came = O_OUnsavedEdits::Outcome::written(path);
+    const Leave left = leaveFor(path, text, pending, write, &came);
+    if (outcome)
+        *outcome = came;
+    return left;
+}
+
+O_OProgramFile::Leave O_OProgramFile::leaveFor(const QString& path, const QByteArray& text, bool pending,
+                                              const Write& write, O_OUnsavedEdits::Outcome* outcome)
 {
     if (!pending)
         return Leave::Clean;
@@ -73,18 +83,20 @@ O_OProgramFile::Leave O_OProgramFile::leave(const QString& path, const QByteArra
         return Leave::NoFile;
     }
     // A file read incompletely is not written over unasked.
-    if (!m_held && write && write(text, path))
+    QString reason = QStringLiteral("it was read incompletely and is not saved over");
+    if (!m_held && write && write(text, path, &reason))
         return Leave::Saved;
-    const QString copy = copyBeside(path, text, write);
+    QString copyError;
+    const QString copy = copyBeside(path, text, write, &copyError);
     if (copy.isEmpty()) {
         m_say(tr("The changes could not be saved to %1 nor kept beside it: the program stays open").arg(path));
+        *outcome = O_OUnsavedEdits::Outcome::unwritten(
+                path, QStringLiteral("%1; nor beside it: %2").arg(reason, copyError), text);
         return Leave::Kept;
     }
     m_say(m_held ? tr("%1 was read incompletely and is not saved over: the changes are kept in %2").arg(path, copy)
                  : tr("The program could not be saved to %1: the changes are kept in %2").arg(path, copy));
-    // The edit is whole in the copy, and the user was told where: the file
-    // left is owed no recovery copy at the end.
-    O_OUnsavedEdits::dropped(path);
+    *outcome = O_OUnsavedEdits::Outcome::beside(path, reason, copy);
     return Leave::Copied;
 }
 
@@ -124,15 +136,13 @@ bool O_OProgramFile::keepCopyBeforeUpload(const QString& path, const QByteArray&
     return true;
 }
 
-QString O_OProgramFile::copyBeside(const QString& path, const QByteArray& bytes, const Write& write)
+QString O_OProgramFile::copyBeside(const QString& path, const QByteArray& bytes, const Write& write, QString* error)
 {
     const QString suffix = QLatin1String(programSuffix);
     const QString base = path.endsWith(suffix) ? path.left(path.size() - suffix.size()) : path;
-    QString copy;
-    for (int n = 1; copy.isEmpty() || QFileInfo::exists(copy); ++n)
-        copy = base + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + suffix;
     // Written whole through a temporary file: a copy is complete or absent.
-    if (!write || !write(bytes, copy))
-        return QString();
-    return copy;
+    const auto fill = [&bytes, &write](const QString& copy, QString* reason) {
+        return write && write(bytes, copy, reason);
+    };
+    return O_OExclusiveName::create(O_OExclusiveName::bracketed(base, suffix), fill, error);
 }

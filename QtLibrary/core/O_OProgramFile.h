@@ -1,5 +1,7 @@
 #pragma once
 
+#include "O_OUnsavedEdits.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -15,9 +17,11 @@
 //   - the hold: a reading that dropped something holds the automatic save,
 //     so that the file is not written over unasked; a save the user asks for
 //     lifts it;
-//   - leaving the open file (a switch, Save As, the close): the pending edit
-//     goes to its file, else into a copy beside it ("name(1).txt"), else the
+//   - leaving the open file (a switch, the close): the pending edit goes to
+//     its file, else into a copy beside it ("name(1).txt"), else the
 //     document stays on its file with the edit and nothing switches;
+//   - the end of the run: the same, and what came of the edit is the
+//     document's answer to the end (O_OUnsavedEdits);
 //   - an upload from the controller: the open program is copied beside its
 //     file first, or the automatic save is held.
 // The document keeps its own words and numbering: it says what a program is,
@@ -38,8 +42,8 @@ public:
     // first line): such a file is not worth a copy.
     using IsBlank = std::function<bool(const QString& text)>;
     // Writes bytes whole to path or leaves the old file (a temporary file
-    // replaces it); false after saying why.
-    using Write = std::function<bool(const QByteArray& bytes, const QString& path)>;
+    // replaces it); false after saying why, with `error` set to the reason.
+    using Write = std::function<bool(const QByteArray& bytes, const QString& path, QString* error)>;
 
     static constexpr char programSuffix[] = ".txt";
 
@@ -73,7 +77,9 @@ public:
     };
     // The pending edit (`text`, when `pending`) of the file at path put on a
     // file before the document leaves it; every outcome but Clean is said.
-    Leave leave(const QString& path, const QByteArray& text, bool pending, const Write& write);
+    // `outcome`, when given, gets what came of the edit.
+    Leave leave(const QString& path, const QByteArray& text, bool pending, const Write& write,
+                O_OUnsavedEdits::Outcome* outcome = nullptr);
     static bool mayGoOn(Leave left) { return left != Leave::Kept; }
 
     // ---- an upload replaces the open program ----
@@ -85,11 +91,16 @@ public:
     // (no open file, or a blank program), and then nothing is said.
     bool keepCopyBeforeUpload(const QString& path, const QByteArray& text, bool pending, const Write& write) const;
 
-    // Writes bytes into the next free "name(n).txt" beside path; its path,
-    // or empty (the writer said why).
-    static QString copyBeside(const QString& path, const QByteArray& bytes, const Write& write);
+    // Writes bytes into the first free "name(n).txt" beside path, a name
+    // taken by no one else meanwhile; its path, or empty (the writer said
+    // why, unless no name could be created at all; `error` has it).
+    static QString copyBeside(const QString& path, const QByteArray& bytes, const Write& write,
+                              QString* error = nullptr);
 
 private:
+    Leave leaveFor(const QString& path, const QByteArray& text, bool pending, const Write& write,
+                   O_OUnsavedEdits::Outcome* outcome);
+
     IsProgram m_isProgram;
     Say m_say;
     IsBlank m_isBlank;

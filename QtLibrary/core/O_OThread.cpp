@@ -1,5 +1,6 @@
 #include "O_OThread.h"
 
+#include "O_OEndDeadline.h"
 #include "O_OGlobal.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 
 #include <array>
 #include <atomic>
-#include <cstdio>
 
 namespace {
 
@@ -86,7 +86,7 @@ void O_OThread::moveToThread(QObject* obj)
         obj->moveToThread(i(0));
 }
 
-bool O_OThread::quitAll()
+bool O_OThread::quitAll(QDeadlineTimer deadline)
 {
     QThread* const current = QThread::currentThread();
     QVector<int> stopping;
@@ -101,21 +101,17 @@ bool O_OThread::quitAll()
         O_ODEBUG << "stopping worker thread" << n;
         stopping << n;
     }
-    // One bound for all of them: the end of the run waits a few seconds at
-    // most, however many are stuck.
-    const QDeadlineTimer deadline(quitWaitMs.load());
+    // The end's one bound for all of them: the end of the run waits a few
+    // seconds at most, however many are stuck.
+    const QDeadlineTimer until = O_OEndDeadline::orGrace(deadline);
     bool allEnded = true;
     for (int n : qAsConst(stopping)) {
         QThread* worker = o_oThreads[n].load(std::memory_order_acquire);
-        if (worker->wait(deadline))
+        if (worker->wait(until))
             continue;
         allEnded = false;
-        std::fprintf(stderr,
-                     "QtKorvane: %s did not end within %d ms: a job it runs does not return; "
-                     "the program ends without it\n",
-                     nameOf(worker).toLocal8Bit().constData(), quitWaitMs.load());
+        O_OEndDeadline::sayNotEnded(nameOf(worker));
     }
-    std::fflush(stderr);
     return allEnded;
 }
 

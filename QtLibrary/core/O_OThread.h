@@ -1,8 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "O_OEndDeadline.h"
 
+#include <QDeadlineTimer>
 #include <QString>
+
+#include <functional>
 
 class QObject;
 class QThread;
@@ -20,12 +23,13 @@ public:
     static void doing(QObject* obj, const std::function<void()>& fn);
     static void moveToThread(QObject* obj);
     // Stops every running worker after the work already queued to it has run,
-    // and waits for them, quitWait() ms in all. A worker that has not ended
-    // by then (a job of it never returns) is named on standard error and
-    // left running; false when one was. Safe to call again. Call it from the
-    // GUI thread, after the pending saves (O_OShutdown::finish).
-    static bool quitAll();
-    // The bound of that wait (ms); tests shorten it.
+    // and waits for them until `deadline` (the end's, O_OEndDeadline). A
+    // worker that has not ended by then (a job of it never returns) is named
+    // on standard error and left running; false when one was. Safe to call
+    // again. Call it from the GUI thread, after the pending saves
+    // (O_OShutdown::finish).
+    static bool quitAll(QDeadlineTimer deadline = O_OEndDeadline::current());
+    // The bound of the whole end (ms); tests shorten it.
     static void setQuitWait(int ms);
     static int quitWait();
     // "worker thread n" for one of these, with its object name when it has

@@ -1,5 +1,7 @@
 #include "O_OUnsavedEdits.h"
 
+#include "O_OBlockingCall.h"
+#include "O_OExclusiveName.h"
 #include "O_OFileWriter.h"
 
 #include <QDateTime>
@@ -9,46 +11,42 @@
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QDeadlineTimer>
+#include <QSemaphore>
+#include <QThread>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
-
-struct Failure
-{
-    QString reason;
-    QByteArray text;
-    QString folder; // where the edited file lives
-    QString copyName; // what its recovery copy is called after
-};
 
 struct Ledger
 {
     QMutex mutex;
-    QMap<QString, Failure> failures;
+    // The open documents, each while it lives.
+    QList<O_OUnsavedEdits::Document*> documents;
+    // What the documents settled, or left behind when they went, that the
+    // end has not said yet.
+    O_OUnsavedEdits::Outcomes outcomes;
     QString recoveryFolder;
 };
 
-// Never destroyed: a worker's save may note its end during the static
-// destruction at exit.
+// Never destroyed: a document may go during the static destruction at exit.
 Ledger& ledger()
 {
     static Ledger* const instance = new Ledger;
     return *instance;
 }
 
-// A name of the copy that no earlier copy holds: the file's own name, the
-// time and, for two of the same name in one millisecond, a number.
-QString freeCopyName(const QDir& folder, const QString& copyName)
+// The copy's names: the file's own name and the time, and, for two of the
+// same name in one millisecond (two runs ending together), a number.
+O_OExclusiveName::Names copyNames(const QDir& folder, const QString& copyName)
 {
     QString base = copyName;
     if (base.isEmpty())
         base = QStringLiteral("unsaved");
     base += QStringLiteral(".recovered-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    QString name = base;
-    for (int n = 2; folder.exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
+    return O_OExclusiveName::numbered(folder.filePath(base));
 }
 
 // The copy's path, or empty with `error` set. A program's text may hold the
@@ -60,21 +58,21 @@ QString writeCopy(const QString& folderPath, const QString& copyName, const QByt
         *error = QStringLiteral("no folder");
         return QString();
     }
-    const QDir folder(folderPath);
-    const QString path = folder.filePath(freeCopyName(folder, copyName));
-    QString reason;
-    if (!O_OFileWriter::write(path, text, &reason, O_OFileWriter::Access::OwnerOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, reason);
-        return QString();
-    }
-    QFile back(path);
-    if (!back.open(QIODevice::ReadOnly) || back.readAll() != text) {
-        *error = QStringLiteral("%1: the copy does not read back whole").arg(path);
-        back.close();
-        QFile::remove(path);
-        return QString();
-    }
-    return path;
+    const auto wholeCopy = [&text](const QString& path, QString* why) {
+        QString reason;
+        if (!O_OFileWriter::write(path, text, &reason, O_OFileWriter::Access::OwnerOnly)) {
+            *why = QStringLiteral("%1: %2").arg(path, reason);
+            return false;
+        }
+        QFile back(path);
+        if (!back.open(QIODevice::ReadOnly) || back.readAll() != text) {
+            *why = QStringLiteral("%1: the copy does not read back whole").arg(path);
+            return false;
+        }
+        return true;
+    };
+    return O_OExclusiveName::create(copyNames(QDir(folderPath), copyName), wholeCopy, error,
+                                    O_OFileWriter::Access::OwnerOnly);
 }
 
 // Where a user will still find the copy, in order: the user data folder,
@@ -91,81 +89,220 @@ QStringList copyFolders(const QString& recoveryFolder, const QString& fileFolder
     return folders;
 }
 
-// The ledger's name of one entry of a settings store.
+// The name of one entry of a settings store.
 QString entryName(const QString& store, const QString& key)
 {
     return QStringLiteral("%1 (%2)").arg(QFileInfo(store).absoluteFilePath(), key);
 }
 
-void note(const QString& name, const Failure& failure)
+// Only what the end must say is kept: a written edit owes nothing.
+void keep(const O_OUnsavedEdits::Outcomes& outcomes)
 {
     Ledger& l = ledger();
     QMutexLocker lock(&l.mutex);
-    l.failures.insert(name, failure);
+    for (const O_OUnsavedEdits::Outcome& outcome : outcomes) {
+        if (outcome.owed())
+            l.outcomes << outcome;
+    }
 }
 
-void settle(const QString& name)
+// Runs a settlement in the document's thread and waits for it until the
+// deadline; a thread that does not run it by then (a job there never
+// returns) leaves the document's answer of what it holds.
+O_OUnsavedEdits::Outcomes settleIn(const QObject* home, const O_OUnsavedEdits::Document::Settlement& settlement,
+                                   const QDeadlineTimer& deadline)
 {
-    Ledger& l = ledger();
-    QMutexLocker lock(&l.mutex);
-    l.failures.remove(name);
+    QThread* const thread = home ? home->thread() : nullptr;
+    if (!thread || thread == QThread::currentThread() || !thread->isRunning())
+        return settlement.settle();
+    // Unlike O_OBlockingCall::run, a settlement that has begun is not waited
+    // for past the deadline either: a write that hangs (a stick pulled out)
+    // must not hold the end.
+    auto call = std::make_shared<O_OBlockingCall::detail::Call>();
+    auto result = std::make_shared<O_OUnsavedEdits::Outcomes>();
+    auto release = std::make_shared<O_OBlockingCall::detail::Release>(call);
+    QMetaObject::invokeMethod(
+            const_cast<QObject*>(home), [settle = settlement.settle, result, release] { *result = settle(); },
+            Qt::QueuedConnection);
+    release.reset();
+    if (!call->woken.tryAcquire(1, int(qMax<qint64>(0, deadline.remainingTime()))))
+        return settlement.unanswered;
+    return *result;
 }
 
 } // namespace
 
-void O_OUnsavedEdits::failed(const QString& file, const QString& reason, const QByteArray& text)
+O_OUnsavedEdits::Outcome O_OUnsavedEdits::Outcome::written(const QString& file)
 {
+    Outcome outcome;
+    outcome.file = file;
+    return outcome;
+}
+
+O_OUnsavedEdits::Outcome O_OUnsavedEdits::Outcome::beside(const QString& file, const QString& reason,
+                                                          const QString& copy)
+{
+    Outcome outcome;
+    outcome.kind = Kind::Beside;
+    outcome.file = QFileInfo(file).absoluteFilePath();
+    outcome.reason = reason;
+    outcome.copy = QFileInfo(copy).absoluteFilePath();
+    return outcome;
+}
+
+O_OUnsavedEdits::Outcome O_OUnsavedEdits::Outcome::unwritten(const QString& file, const QString& reason,
+                                                             const QByteArray& text)
+{
+    Outcome outcome;
+    outcome.kind = Kind::Unwritten;
     const QFileInfo info(file);
-    note(info.absoluteFilePath(), Failure{reason, text, info.absolutePath(), info.fileName()});
+    outcome.file = file.isEmpty() ? QString() : info.absoluteFilePath();
+    outcome.reason = reason;
+    outcome.text = text;
+    outcome.folder = file.isEmpty() ? QString() : info.absolutePath();
+    outcome.copyName = info.fileName();
+    return outcome;
 }
 
-void O_OUnsavedEdits::saved(const QString& file)
+O_OUnsavedEdits::Outcome O_OUnsavedEdits::Outcome::unwrittenEntry(const QString& store, const QString& key,
+                                                                  const QString& reason, const QByteArray& text)
 {
-    settle(QFileInfo(file).absoluteFilePath());
-}
-
-void O_OUnsavedEdits::dropped(const QString& file)
-{
-    settle(QFileInfo(file).absoluteFilePath());
-}
-
-void O_OUnsavedEdits::failedEntry(const QString& store, const QString& key, const QString& reason,
-                                  const QByteArray& text)
-{
-    const QFileInfo info(store);
+    Outcome outcome = unwritten(store, reason, text);
+    outcome.file = entryName(store, key);
     // A key may hold any character; the copy's name keeps the harmless ones.
-    QString copyName = info.fileName() + QLatin1Char('-') + key;
+    QString copyName = outcome.copyName + QLatin1Char('-') + key;
     for (QChar& c : copyName) {
         if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('_'))
             c = QLatin1Char('_');
     }
-    note(entryName(store, key), Failure{reason, text, info.absolutePath(), copyName});
+    outcome.copyName = copyName;
+    return outcome;
 }
 
-void O_OUnsavedEdits::savedEntry(const QString& store, const QString& key)
+// ---- Document ----
+
+O_OUnsavedEdits::Document::Document(const QObject* home)
+    : m_home(home)
 {
-    settle(entryName(store, key));
+    Ledger& l = ledger();
+    QMutexLocker lock(&l.mutex);
+    l.documents << this;
 }
 
-bool O_OUnsavedEdits::write(const QString& path, const QByteArray& bytes, QString* error)
+O_OUnsavedEdits::Document::~Document()
 {
-    const QString file = QFileInfo(path).absoluteFilePath();
-    QString reason;
-    if (O_OFileWriter::write(path, bytes, &reason)) {
-        saved(file);
-        return true;
+    Ledger& l = ledger();
+    QMutexLocker lock(&l.mutex);
+    l.documents.removeOne(this);
+}
+
+void O_OUnsavedEdits::Document::keepForTheEnd(const Outcomes& last)
+{
+    keep(last);
+}
+
+// ---- Texts ----
+
+O_OUnsavedEdits::Texts::Texts(const QObject* home, std::function<void()> flush)
+    : Document(home)
+    , m_flush(std::move(flush))
+{
+}
+
+O_OUnsavedEdits::Texts::~Texts()
+{
+    QMutexLocker lock(&m_mutex);
+    keepForTheEnd(m_owed.values());
+}
+
+void O_OUnsavedEdits::Texts::written(const QString& file)
+{
+    QMutexLocker lock(&m_mutex);
+    m_owed.remove(QFileInfo(file).absoluteFilePath());
+}
+
+void O_OUnsavedEdits::Texts::failed(const QString& file, const QString& reason, const QByteArray& text)
+{
+    const Outcome outcome = Outcome::unwritten(file, reason, text);
+    QMutexLocker lock(&m_mutex);
+    m_owed.insert(outcome.file, outcome);
+}
+
+void O_OUnsavedEdits::Texts::failedEntry(const QString& store, const QString& key, const QString& reason,
+                                         const QByteArray& text)
+{
+    const Outcome outcome = Outcome::unwrittenEntry(store, key, reason, text);
+    QMutexLocker lock(&m_mutex);
+    m_owed.insert(outcome.file, outcome);
+}
+
+void O_OUnsavedEdits::Texts::writtenEntry(const QString& store, const QString& key)
+{
+    QMutexLocker lock(&m_mutex);
+    m_owed.remove(entryName(store, key));
+}
+
+void O_OUnsavedEdits::Texts::dropped(const QString& file)
+{
+    written(file);
+}
+
+bool O_OUnsavedEdits::Texts::owes(const QString& file) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_owed.contains(QFileInfo(file).absoluteFilePath());
+}
+
+int O_OUnsavedEdits::Texts::count() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_owed.size();
+}
+
+O_OUnsavedEdits::Document::Settlement O_OUnsavedEdits::Texts::settlement()
+{
+    Settlement settlement;
+    settlement.settle = [this] {
+        if (m_flush)
+            m_flush();
+        QMutexLocker lock(&m_mutex);
+        const Outcomes owed = m_owed.values();
+        // Said by the end from now on: a later save need not settle it.
+        m_owed.clear();
+        return owed;
+    };
+    return settlement;
+}
+
+// ---- the end ----
+
+void O_OUnsavedEdits::settleAll(int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    Ledger& l = ledger();
+    QMutexLocker lock(&l.mutex);
+    const QList<Document*> documents = l.documents;
+    // The last made first: a document may save into one made before it (a
+    // tool's texts into the settings store), which must settle after it.
+    for (auto it = documents.crbegin(); it != documents.crend(); ++it) {
+        Document* const document = *it;
+        // A settlement may close another document.
+        if (!l.documents.contains(document))
+            continue;
+        const QObject* home = document->m_home;
+        lock.unlock();
+        const Document::Settlement settlement = document->settlement();
+        if (settlement.settle)
+            keep(settleIn(home, settlement, deadline));
+        lock.relock();
     }
-    failed(file, reason, bytes);
-    if (error)
-        *error = reason;
-    return false;
 }
 
 int O_OUnsavedEdits::count()
 {
     Ledger& l = ledger();
     QMutexLocker lock(&l.mutex);
-    return l.failures.size();
+    return l.outcomes.size();
 }
 
 void O_OUnsavedEdits::setRecoveryFolder(const QString& folder)
@@ -184,25 +321,38 @@ QString O_OUnsavedEdits::line(const QString& file, const QString& reason, const 
     return head + QStringLiteral("; no recovery copy could be written either (%1): the edit is lost").arg(copyError);
 }
 
-int O_OUnsavedEdits::keepInRecoveryCopies()
+QString O_OUnsavedEdits::besideLine(const QString& file, const QString& reason, const QString& copy)
+{
+    return QStringLiteral("QtKorvane: %1 could not be saved at the end (%2); it keeps its previous content, "
+                          "and the edit is kept beside it in %3")
+            .arg(file, reason, copy);
+}
+
+int O_OUnsavedEdits::report()
 {
     Ledger& l = ledger();
     QMutexLocker lock(&l.mutex);
-    const QMap<QString, Failure> failures = l.failures;
-    l.failures.clear();
-    for (auto it = failures.cbegin(); it != failures.cend(); ++it) {
+    const Outcomes outcomes = l.outcomes;
+    l.outcomes.clear();
+    for (const Outcome& outcome : outcomes) {
+        if (outcome.kind == Outcome::Kind::Beside) {
+            std::fprintf(stderr, "%s\n",
+                         besideLine(outcome.file, outcome.reason, outcome.copy).toLocal8Bit().constData());
+            continue;
+        }
         QString copy;
         QStringList errors;
-        for (const QString& folder : copyFolders(l.recoveryFolder, it->folder)) {
+        for (const QString& folder : copyFolders(l.recoveryFolder, outcome.folder)) {
             QString error;
-            copy = writeCopy(folder, it->copyName, it->text, &error);
+            copy = writeCopy(folder, outcome.copyName, outcome.text, &error);
             if (!copy.isEmpty())
                 break;
             errors << error;
         }
         const QString error = errors.join(QStringLiteral("; "));
-        std::fprintf(stderr, "%s\n", line(it.key(), it->reason, copy, error).toLocal8Bit().constData());
+        const QString file = outcome.file.isEmpty() ? QStringLiteral("a program on no file") : outcome.file;
+        std::fprintf(stderr, "%s\n", line(file, outcome.reason, copy, error).toLocal8Bit().constData());
     }
     std::fflush(stderr);
-    return failures.size();
+    return outcomes.size();
 }

@@ -1,54 +1,150 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
 #include <QString>
 
-// The ledger of edits that could not be written. Every save through the
-// program's writers notes its outcome here: a failure keeps the text it could
-// not write, a later success of the same file drops it. While the program
-// runs the writer says the failure in the window; at the end of the program
-// nobody reads the windows any more, so what is still unwritten is said on
-// standard error, its text kept in a recovery copy, and the program ends
-// with a status of its own. Any thread may note; the end runs in one.
+#include <functional>
+
+class QObject;
+
+// What the end of a run owes the user. Every edited document answers for its
+// own edit: whether it holds one, where it must go (its file; a copy beside
+// it when the file was read only in part; the name the user chose) and
+// whether it got there. While the program runs each document says its
+// failures in its window; at the end nobody reads the windows any more, so
+// the end asks every open document to settle, in one pass (settleAll), and
+// what came of it is said on standard error (report): an edit that reached
+// no file is kept in a recovery copy, one that only a copy beside its file
+// holds is named with both files, and the program ends with a status of its
+// own.
 class O_OUnsavedEdits
 {
 public:
-    // The status of a program that ended with edits it could not write,
+    // The status of a program that ended with edits its files do not hold,
     // whatever ended it.
     static constexpr int exitStatus = 4;
 
-    // A save of `file` that failed for `reason`; `text` is what it had to
-    // write. A later note of the same file replaces it.
-    static void failed(const QString& file, const QString& reason, const QByteArray& text);
-    // A save of `file` that was written: its earlier failure is settled.
-    static void saved(const QString& file);
-    // The document of `file` was saved under another name, or closed with
-    // its edit discarded: what `file` could not take is no longer owed to it
-    // (a failure of the new name is noted by its own save).
-    static void dropped(const QString& file);
-    // The same for one entry `key` of the settings store in the file `store`:
-    // the entries are saved apart, in one file.
-    static void failedEntry(const QString& store, const QString& key, const QString& reason, const QByteArray& text);
-    static void savedEntry(const QString& store, const QString& key);
-    // Writes `bytes` to `path` whole or not at all (O_OFileWriter) and notes
-    // the outcome under the absolute path; false with `error` set when it
-    // could not.
-    static bool write(const QString& path, const QByteArray& bytes, QString* error);
-    // The files whose last save failed.
+    // What one edit came to when its document settled.
+    struct Outcome
+    {
+        enum class Kind {
+            Written,   // its file holds it
+            Beside,    // its file could not take it; a copy beside the file does
+            Unwritten, // on no file: owed to a recovery copy
+        };
+        Kind kind = Kind::Written;
+        QString file;     // the document's file, or "store (entry)"
+        QString reason;   // why the file does not hold it
+        QString copy;     // Beside: the copy that holds it
+        QByteArray text;  // Unwritten: the edit itself
+        QString folder;   // Unwritten: the folder of the edited file
+        QString copyName; // Unwritten: what the recovery copy is called after
+
+        static Outcome written(const QString& file);
+        static Outcome beside(const QString& file, const QString& reason, const QString& copy);
+        // The only way an edit becomes owed.
+        static Outcome unwritten(const QString& file, const QString& reason, const QByteArray& text);
+        // The same for one entry `key` of the settings store in the file
+        // `store`: the entries are saved apart, in one file.
+        static Outcome unwrittenEntry(const QString& store, const QString& key, const QString& reason,
+                                      const QByteArray& text);
+        bool owed() const { return kind != Kind::Written; }
+    };
+    using Outcomes = QList<Outcome>;
+
+    // An edited document. It registers itself while it lives; the end asks
+    // it for its settlement in the end's own (GUI) thread and runs it in the
+    // thread of the document's `home` object.
+    class Document
+    {
+    public:
+        struct Settlement
+        {
+            // Puts the pending edit where it must go and says what came of
+            // it; runs in the document's thread. Empty: nothing is pending.
+            std::function<Outcomes()> settle;
+            // What is owed when that thread does not run it in time (a job
+            // there never returns): only an edit the document holds.
+            Outcomes unanswered;
+        };
+
+        explicit Document(const QObject* home);
+        virtual ~Document();
+        Document(const Document&) = delete;
+        Document& operator=(const Document&) = delete;
+
+        // In the end's thread: what the end is to run for this document.
+        // Values only cross: whatever the document's thread needs of the
+        // GUI thread's state is gathered here.
+        virtual Settlement settlement() = 0;
+
+    protected:
+        // A document that settles before the end asks (its window's close,
+        // its own end): what came of its edit waits for the end to say.
+        static void keepForTheEnd(const Outcomes& settled);
+
+    private:
+        friend class O_OUnsavedEdits;
+        const QObject* m_home;
+    };
+
+    // A document whose edits are whole texts of named files (or entries of a
+    // store), each written by its owner's save, which says here how it came
+    // out. At the end the owner's pending save runs first (`flush`, in the
+    // owner's thread); what a save could not write is then owed. A member of
+    // the owner, declared before the owner's delayed save, so that the
+    // save's last flush still finds it.
+    class Texts final : public Document
+    {
+    public:
+        explicit Texts(const QObject* home, std::function<void()> flush = nullptr);
+        ~Texts() override;
+        // A save of `file` reached it: it holds the edit.
+        void written(const QString& file);
+        // A save of `file` failed for `reason`; `text` is what it had to
+        // write. Owed until a later save of the same file is written.
+        void failed(const QString& file, const QString& reason, const QByteArray& text);
+        // The same for one entry of a store.
+        void failedEntry(const QString& store, const QString& key, const QString& reason, const QByteArray& text);
+        void writtenEntry(const QString& store, const QString& key);
+        // The user discarded the edit of `file` (put it in the trash).
+        void dropped(const QString& file);
+        bool owes(const QString& file) const;
+        int count() const;
+        Settlement settlement() override;
+
+    private:
+        std::function<void()> m_flush;
+        // A save may run in a thread of its own (a concurrent run).
+        mutable QMutex m_mutex;
+        QMap<QString, Outcome> m_owed;
+    };
+
+    // The end's one pass: every open document settled, each in its thread;
+    // a document whose thread does not answer within `waitMs` (all of them
+    // together) answers with what it holds. Their outcomes, and those of the
+    // documents gone before, wait for report(). From the GUI thread.
+    static void settleAll(int waitMs);
+    // Says every outcome the end has that its file does not hold: a recovery
+    // copy (mode 0600, named only once it reads back whole) for each edit on
+    // no file, one line on standard error each. Returns how many there
+    // were; nothing is left to say afterwards.
+    static int report();
+    // What the end would say now (tests).
     static int count();
 
     // Where recovery copies go first (the user data folder); then the
     // edited file's own folder, the home folder and, last, the temporary
     // folder, which most systems empty at boot.
     static void setRecoveryFolder(const QString& folder);
-    // At the end of the program: for every file whose last save failed, a
-    // recovery copy (mode 0600, named only once it reads back whole) and one line on standard error naming the file, the
-    // reason and the copy. Returns how many there were; the ledger is empty
-    // afterwards.
-    static int keepInRecoveryCopies();
-    // The line said for one of them (a copy that could not be written
+    // The line said for an edit on no file (a copy that could not be written
     // either: `copy` empty and `copyError` why).
     static QString line(const QString& file, const QString& reason, const QString& copy, const QString& copyError);
+    // The line said for an edit a copy beside its file holds.
+    static QString besideLine(const QString& file, const QString& reason, const QString& copy);
 
     O_OUnsavedEdits() = delete;
 };

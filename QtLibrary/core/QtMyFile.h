@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The owner of the user data folder and of the open-file state of the three
 // document kinds (0 PLC program "*.txt" in the user data folder, 1 designer
 // page "*.qml" in "/Ui", 2 Air724 script "*.h" with its generated ".lua" in
@@ -97,11 +99,16 @@ public:
     // path only when complete; false (and message()) leaves the old file as it was.
     bool fileSaveInPath(const QString& text, const QString& path);
     bool fileSaveInPath(const QByteArray& data, const QString& path);
+    // The same, with `error` set to the reason when it fails: what the
+    // edited document answers for at the end.
+    bool fileSaveInPath(const QByteArray& data, const QString& path, QString* error);
     QString fileSaveAs(const QString& path);
 
-    // The first free name beside path as copies are named: "name(1).txt",
-    // then "name(2).txt", ...; a name that ends in "(n)" counts on from n.
-    static QString freeCopyPath(const QString& path);
+    // Any thread, as fileSaveInPath: data written into the first free name
+    // beside path as copies are named ("name(1).txt", then "name(2).txt",
+    // ...; a name that ends in "(n)" counts on from n), a name no one else
+    // takes meanwhile. The copy's path, or empty (and message()).
+    QString saveCopyBeside(const QByteArray& data, const QString& path, QString* error = nullptr);
     bool moveFile(QString& from, QString& to, bool removeSource);
     // The same with the numbered names of a taken target built with extension,
     // whatever the source is called.
@@ -157,6 +164,9 @@ signals:
     void absoluteFileNameByHandAirChanged();
     void absoluteFileNameAirLuaChanged();
     void absoluteFileNameByHandAirLuaChanged();
+    // The user put the document at `path` in the trash: an edit of it still
+    // pending is discarded with it.
+    void movedToTrash(const QString& path);
     // A failure the user must be told of, in words for the message window.
     // May be emitted from the thread that called fileSaveInPath.
     void message(const QString& text);
@@ -189,5 +199,6 @@ private:
     QByteArray openDocument(int kind, const QString& name, OpenStatus* status);
     bool saveDocument(const QString& path, const QByteArray& data, const char* failureLine);
     bool addDocument(const QString& folder, const QString& name, const QString& extension, const QByteArray& content);
-    static QString freeCopyPath(const QString& path, const QString& ext);
+    // The names of copies of path, with `ext` kept as the extension.
+    static std::function<QString()> copyNames(const QString& path, const QString& ext);
 };

@@ -4,9 +4,9 @@
 #include "QtMyFile.h"
 
 #include "O_OBoundedFile.h"
+#include "O_OExclusiveName.h"
 #include "O_OFileWriter.h"
 #include "O_OGlobal.h"
-#include "O_OUnsavedEdits.h"
 #include "PLC.h"
 
 #include <QCoreApplication>
@@ -298,18 +298,26 @@ bool QtMyFile::fileSaveInPath(const QString& text, const QString& path)
 
 bool QtMyFile::fileSaveInPath(const QByteArray& data, const QString& path)
 {
+    return fileSaveInPath(data, path, nullptr);
+}
+
+bool QtMyFile::fileSaveInPath(const QByteArray& data, const QString& path, QString* error)
+{
     // A path made from an empty folder text lands in "/"; nothing of ours belongs there.
     if (!path.isEmpty() && QDir(QFileInfo(path).absolutePath()).isRoot()) {
         O_ODEBUG << "refused====" << path;
-        O_OUnsavedEdits::failed(path, QStringLiteral("there is no user data folder"), data);
+        if (error)
+            *error = QStringLiteral("there is no user data folder");
         emit message(tr("\"%1\" was not saved: there is no user data folder.").arg(path));
         return false;
     }
-    QString error;
-    if (O_OUnsavedEdits::write(path, data, &error))
+    QString reason;
+    if (O_OFileWriter::write(path, data, &reason))
         return true;
-    O_ODEBUG << "保存失败====" << path << error;
-    emit message(tr("Could not save \"%1\": %2").arg(path, error));
+    O_ODEBUG << "保存失败====" << path << reason;
+    if (error)
+        *error = reason;
+    emit message(tr("Could not save \"%1\": %2").arg(path, reason));
     return false;
 }
 
@@ -321,25 +329,36 @@ QString QtMyFile::fileSaveAs(const QString& path)
     return tr("File name is empty", "文件名称为空") + QLatin1Char('!');
 }
 
-QString QtMyFile::freeCopyPath(const QString& path)
+QString QtMyFile::saveCopyBeside(const QByteArray& data, const QString& path, QString* error)
 {
     const QString suffix = QFileInfo(path).suffix();
-    return freeCopyPath(path, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    QString reason;
+    bool tried = false;
+    const QString copy = O_OExclusiveName::create(
+            copyNames(path, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix),
+            [this, &data, &tried](const QString& to, QString* why) {
+                tried = true;
+                return fileSaveInPath(data, to, why);
+            },
+            &reason);
+    // A failed write has said why; a name that could not be made has not.
+    if (copy.isEmpty() && !tried)
+        emit message(tr("Could not save \"%1\": %2").arg(path, reason));
+    if (copy.isEmpty() && error)
+        *error = reason;
+    return copy;
 }
 
-QString QtMyFile::freeCopyPath(const QString& path, const QString& ext)
+std::function<QString()> QtMyFile::copyNames(const QString& path, const QString& ext)
 {
-    QString to = path;
-    int num = 1;
-    do {
+    return [to = path, num = 1, ext]() mutable {
         QString base = !ext.isEmpty() && to.endsWith(ext) ? to.left(to.size() - ext.size()) : to;
         const int next = bracketNumber(base, num);
         if (next >= 0)
             num = next;
         to = base + QLatin1Char('(') + QString::number(num) + QLatin1Char(')') + ext;
-        O_ODEBUG << "to====" << to << next;
-    } while (QFileInfo::exists(to));
-    return to;
+        return to;
+    };
 }
 
 bool QtMyFile::moveFile(QString& from, QString& to, bool removeSource)
@@ -353,9 +372,6 @@ bool QtMyFile::moveFile(QString& from, QString& to, bool removeSource)
 
 bool QtMyFile::moveFile(QString& from, QString& to, bool removeSource, const QString& extension)
 {
-    if (QFileInfo::exists(to))
-        to = freeCopyPath(to, extension);
-
     if (!QFileInfo::exists(from)) {
         O_ODEBUG << "文件打开失败====" << from;
         emit message(tr("\"%1\" does not exist.").arg(from));
@@ -368,13 +384,16 @@ bool QtMyFile::moveFile(QString& from, QString& to, bool removeSource, const QSt
         emit message(tr("Could not copy \"%1\" to \"%2\": %3").arg(from, to, notAFile));
         return false;
     }
-    QFile source(from);
-    const bool copied = source.copy(to);
-    O_ODEBUG << "copy====" << (copied ? "true" : "false");
-    if (!copied) {
-        emit message(tr("Could not copy \"%1\" to \"%2\": %3").arg(from, to, source.errorString()));
+    QString error;
+    const QString copy = O_OExclusiveName::create(O_OExclusiveName::chained(to, copyNames(to, extension)),
+                                                  O_OExclusiveName::copied(from), &error);
+    O_ODEBUG << "copy====" << copy;
+    if (copy.isEmpty()) {
+        emit message(tr("Could not copy \"%1\" to \"%2\": %3").arg(from, to, error));
         return false;
     }
+    to = copy;
+    QFile source(from);
     if (!removeSource)
         return true;
 
@@ -411,7 +430,7 @@ bool QtMyFile::moveToTrash(int kind)
         return false;
     // Put away by the user: an edit its last save could not write is
     // discarded with it, and the end owes it no recovery copy.
-    O_OUnsavedEdits::dropped(from);
+    emit movedToTrash(QFileInfo(from).absoluteFilePath());
     if (kind != KindScript)
         return true;
 

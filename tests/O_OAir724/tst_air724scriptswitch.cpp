@@ -2,6 +2,7 @@
 #include "FolderAir724.h"
 #include "FolderItem.h"
 #include "KTry.h"
+#include "O_OUnsavedEdits.h"
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_OAir724.h"
@@ -218,6 +219,7 @@ void tst_Air724ScriptSwitch::leavingTheScript()
     const QString copyPath = folder + QStringLiteral("/first(1).h");
 
     const int from = lines.size();
+    const int owedBefore = O_OUnsavedEdits::count();
     {
         std::unique_ptr<ReadOnlyFile> lockedFile;
         std::unique_ptr<ReadOnlyFolder> lockedFolder;
@@ -254,8 +256,11 @@ void tst_Air724ScriptSwitch::leavingTheScript()
         QCOMPARE(mainText(), QStringLiteral("b = 2\n"));
     else if (state != Clean)
         QCOMPARE(mainText(), QStringLiteral("edit = 1\na = 1\n"));
-    // An edit on no file stays due; anything else is done with.
-    QCOMPARE(editors->fileChanged, state == NothingWritable);
+    // An edit on no file stays due, but the tab's close is the end's: there
+    // it is answered for, owed once; anything else is done with.
+    QCOMPARE(editors->fileChanged, state == NothingWritable && trigger != TabClose);
+    if (trigger == TabClose)
+        QCOMPARE(O_OUnsavedEdits::count() - owedBefore, state == SaveFails || state == NothingWritable ? 1 : 0);
 
     if (said.isEmpty()) {
         QVERIFY2(!saidSince(from, firstPath()), qPrintable(lines.mid(from).join(QLatin1Char('\n'))));

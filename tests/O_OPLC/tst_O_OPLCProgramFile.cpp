@@ -22,6 +22,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -101,7 +102,8 @@ private slots:
     void shownTable();
     void closeSavesWhatWaits_data();
     void closeSavesWhatWaits();
-    void closeBehindAStuckWorkerIsKept();
+    void endBehindAStuckWorker_data();
+    void endBehindAStuckWorker();
     // Last: it stops worker thread 0.
     void closeWritesBeforeTheWorkerStops();
 
@@ -631,8 +633,11 @@ void tst_O_OPLCProgramFile::closeSavesWhatWaits()
     if (written)
         QVERIFY(after.contains("Task:02      Stop\n0\tDelay\t"));
     QCOMPARE(QFile::exists(copy), copied);
-    // Written, kept beside or never waiting: the end owes the file nothing.
-    QCOMPARE(O_OUnsavedEdits::count(), 0);
+    // Kept beside its file at the close, the edit is still said at the end
+    // (the window that said it is closing), once; written or never waiting,
+    // the end has nothing to say.
+    QCOMPARE(O_OUnsavedEdits::count(), copied ? 1 : 0);
+    QCOMPARE(O_OUnsavedEdits::report(), copied ? 1 : 0);
     if (copied) {
         QVERIFY(readBytes(copy).contains("Task:02      Stop\n0\tDelay\t"));
         QCOMPARE(messages.size(), 1);
@@ -642,13 +647,23 @@ void tst_O_OPLCProgramFile::closeSavesWhatWaits()
     files.absoluteFileName.clear();
 }
 
-// The document's thread is stuck in a job when the window closes: the end of
-// the run cannot wait for the write, so the edit is owed to its file and the
-// end keeps it in a recovery copy. Once the thread runs again the write
-// lands and settles it.
-void tst_O_OPLCProgramFile::closeBehindAStuckWorkerIsKept()
+// The document's thread is stuck in a job at the end of the run: the end
+// cannot wait for the write, so an edit the document holds is owed to its
+// file and kept in a recovery copy; a document with no edit owes nothing.
+// Once the thread runs again the write lands.
+void tst_O_OPLCProgramFile::endBehindAStuckWorker_data()
 {
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("edited: owed and kept") << true;
+    QTest::newRow("nothing edited: owes nothing") << false;
+}
+
+void tst_O_OPLCProgramFile::endBehindAStuckWorker()
+{
+    QFETCH(bool, edited);
     QVERIFY(save(m_home.documents() + QStringLiteral("/scratch.txt")));
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QVERIFY(!doc->hasUnsavedChanges());
     const QString path = m_home.documents() + QStringLiteral("/stuck.txt");
     const QByteArray original = readBytes(golden(QStringLiteral("empty67.txt")));
     QVERIFY(writeBytes(path, original));
@@ -660,20 +675,28 @@ void tst_O_OPLCProgramFile::closeBehindAStuckWorkerIsKept()
 
     auto stuck = std::make_shared<QSemaphore>();
     QMetaObject::invokeMethod(doc, [stuck] { stuck->acquire(); }, Qt::QueuedConnection);
-    page->tableAll->tables.value(2)->addCommandStr(QStringLiteral("Delay"));
-    doc->saveOnClose();
-    QCOMPARE(O_OUnsavedEdits::count(), 1);
-    QCOMPARE(O_OUnsavedEdits::keepInRecoveryCopies(), 1);
+    // The worker goes on whatever this case finds.
+    auto unstick = qScopeGuard([stuck] { stuck->release(); });
+    if (edited)
+        page->tableAll->tables.value(2)->addCommandStr(QStringLiteral("Delay"));
+    // The end's wait for a worker, shortened: it is the stuck one's for sure.
+    O_OUnsavedEdits::settleAll(50);
+    QCOMPARE(O_OUnsavedEdits::count(), edited ? 1 : 0);
+    QCOMPARE(O_OUnsavedEdits::report(), edited ? 1 : 0);
     const QStringList copies = QDir(recovery).entryList(QDir::Files);
-    QCOMPARE(copies.size(), 1);
-    QVERIFY2(readBytes(recovery + QLatin1Char('/') + copies.first()).contains("Task:02      Stop\n0\tDelay\t"),
-             "the recovery copy lacks the edit");
+    QCOMPARE(copies.size(), edited ? 1 : 0);
+    if (edited)
+        QVERIFY2(readBytes(recovery + QLatin1Char('/') + copies.first()).contains("Task:02      Stop\n0\tDelay\t"),
+                 "the recovery copy lacks the edit");
     QCOMPARE(readBytes(path), original);
 
+    unstick.dismiss();
     stuck->release();
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
-    QVERIFY(readBytes(path).contains("Task:02      Stop\n0\tDelay\t"));
+    QCOMPARE(readBytes(path).contains("Task:02      Stop\n0\tDelay\t"), edited);
     QCOMPARE(O_OUnsavedEdits::count(), 0);
+    for (const QString& copy : copies)
+        QFile::remove(recovery + QLatin1Char('/') + copy);
     O_OUnsavedEdits::setRecoveryFolder(QString());
     files.absoluteFileName.clear();
 }

@@ -10,6 +10,7 @@
 #include "O_OTableBase.h"
 #include "O_OTableBaseModel.h"
 #include "O_OUiQuickDrag.h"
+#include "O_OUnsavedEdits.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
 #include "Tr.h"
@@ -74,6 +75,8 @@ private slots:
     void openSavesPendingAndDropsHistory();
     void reopenKeepsPage();
     void unbuildablePageIsNotOverwritten();
+    void vanishedPageKeepsItsEdit_data();
+    void vanishedPageKeepsItsEdit();
 
 private:
     QString addPage(const QString& name, const QString& text);
@@ -536,6 +539,42 @@ void tst_Designer::unbuildablePageIsNotOverwritten()
     rig.area->uiChanged();
     rig.designer->saveQmlFile();
     QCOMPARE(fileBytes(path), broken);
+}
+
+void tst_Designer::vanishedPageKeepsItsEdit_data()
+{
+    QTest::addColumn<bool>("trashed");
+    QTest::newRow("removed by another program: saved there again, and said") << false;
+    QTest::newRow("put in the trash: the edit goes with it") << true;
+}
+
+void tst_Designer::vanishedPageKeepsItsEdit()
+{
+    QFETCH(bool, trashed);
+    const QString name = trashed ? QStringLiteral("vanish.trashed") : QStringLiteral("vanish.removed");
+    const QString path = addPage(name, twoElementPage());
+    QVERIFY(rig.designer->openPageFile(name));
+    rig.area->selected(first);
+    rig.typeInto(0, QStringLiteral("55"));
+    const QString edited = rig.area->getUiDatas();
+    QVERIFY(rig.designer->saveTimer.isActive());
+    QtMyFile* files = QtMyFile::instance();
+    if (trashed) {
+        files->set_selectFileNameD(name);
+        QVERIFY(files->moveToTrash(1));
+    } else {
+        QVERIFY(QFile::remove(path));
+    }
+    QSignalSpy said(files, &QtMyFile::message);
+    // As the end of the run asks every document.
+    O_OUnsavedEdits::settleAll(1000);
+    QCOMPARE(O_OUnsavedEdits::count(), 0);
+    QCOMPARE(QFile::exists(path), !trashed);
+    if (trashed)
+        return;
+    QCOMPARE(fileBytes(path), edited.toUtf8());
+    QCOMPARE(said.count(), 1);
+    QVERIFY2(said.at(0).at(0).toString().contains(path), qPrintable(said.at(0).at(0).toString()));
 }
 
 QTEST_MAIN(tst_Designer)

@@ -287,6 +287,9 @@ void tst_DamagedFiles::initTestCase()
         modelFile() + models.mid(8));
     add(QStringLiteral("models empty"), QStringLiteral("rig"), edit, Place::WorkingFolder, QByteArray(" ", 0));
     add(QStringLiteral("models unreadable (a folder)"), QStringLiteral("rig"), edit, Place::WorkingFolder, {}, true);
+    // The folder can be neither written over nor set aside: the edit is
+    // kept in a recovery copy instead.
+    cases.last().editUnsaved = true;
     // The rig's notifications, read at start.
     add(QStringLiteral("notifications with a bad head"), QStringLiteral("rig"), notes, Place::WorkingFolder,
         randomBytes(108, 4));

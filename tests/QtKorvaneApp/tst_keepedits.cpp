@@ -48,6 +48,7 @@ struct Root
     QString row; // the probe's row; empty: the main window's PLC walk
     QByteArray marker; // what a recovery copy of the edit holds; empty: any
     bool saveAs = false; // saved as another name after a failed save
+    bool held = false; // its program file read in part: the edit goes beside it
 };
 
 struct Case
@@ -58,6 +59,7 @@ struct Case
     QString end; // how the edit run ends: "close" or a signal (ProbeEnd.h)
     QByteArray marker;
     bool saveAs;
+    bool held;
     ChildRun edit;
     ChildRun check;
     QString savedAs; // where saveAs puts the program
@@ -65,6 +67,8 @@ struct Case
 
 const char plcProgram[] = "alpha";
 const QByteArray plcNote("note typed just before closing");
+// The row the older window's edit adds; its held program has others only.
+const QByteArray heldEdit("00:00:04");
 
 // The status of an edit run that ended as asked: 0 after a close, 128 plus
 // the signal's number after a signal, its saves written.
@@ -97,6 +101,9 @@ int expectedStatus(const Case& c)
     const QString& end = c.end;
     if (onFullDisk(end) && c.saveAs)
         return 0;
+    // Its file does not hold the edit, whatever ended the run.
+    if (c.held)
+        return unsavedStatus;
     if (end == unwritable || onFullDisk(end))
         return unsavedStatus;
     if (end.startsWith(QLatin1String("SIGTERM")))
@@ -148,9 +155,17 @@ void verifyRecoveryCopy(const Case& c)
     KORVANE_VERIFY_REPORT(
         lines.hasNext(), QStringLiteral("no recovery line on standard error:\n") + c.edit.err.right(3000));
     QStringList copies;
+    QStringList named;
     bool holdsTheEdit = false;
     while (lines.hasNext()) {
         const QRegularExpressionMatch line = lines.next();
+        // One failed save is said once, under the document's own file: never
+        // again under the copy beside it that could not be made either.
+        const QString file = line.captured(1);
+        KORVANE_VERIFY_REPORT(!named.contains(file), QStringLiteral("said twice:\n") + c.edit.err.right(3000));
+        KORVANE_VERIFY_REPORT(!QRegularExpression(QStringLiteral("\\(\\d+\\)(\\.\\w+)?$")).match(file).hasMatch(),
+                              QStringLiteral("said under a copy's name:\n") + c.edit.err.right(3000));
+        named << file;
         QFile copy(line.captured(3));
         QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(line.captured(0)));
         const QByteArray text = copy.readAll();
@@ -169,6 +184,28 @@ void verifyRecoveryCopy(const Case& c)
     }
     QVERIFY2(holdsTheEdit, qPrintable(QStringLiteral("no recovery copy holds the edit %1:\n%2")
                                           .arg(QString::fromUtf8(c.marker), copies.join(QLatin1Char('\n')))));
+}
+
+// The older window's program read in part, ended with the disk not full:
+// the edit is in a copy beside the file, which is said once on standard
+// error, naming both files, with the status of an edit its file lacks.
+void verifyKeptBeside(const Case& c, const QString& program)
+{
+    const QRegularExpression said(QStringLiteral("^QtKorvane: (.+) could not be saved at the end \\((.+)\\); it keeps "
+                                                 "its previous content, and the edit is kept beside it in (.+)$"),
+                                  QRegularExpression::MultilineOption);
+    QRegularExpressionMatchIterator lines = said.globalMatch(c.edit.err);
+    KORVANE_VERIFY_REPORT(lines.hasNext(), QStringLiteral("the copy beside is not said:\n") + c.edit.err.right(3000));
+    const QRegularExpressionMatch line = lines.next();
+    KORVANE_VERIFY_REPORT(!lines.hasNext(), QStringLiteral("said twice:\n") + c.edit.err.right(3000));
+    KORVANE_VERIFY_REPORT(!c.edit.err.contains(QLatin1String("the unsaved text is kept in")), c.edit.err.right(3000));
+    QCOMPARE(line.captured(1), program);
+    QFile copy(line.captured(3));
+    QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(line.captured(0)));
+    QVERIFY2(copy.readAll().contains(c.marker), qPrintable(line.captured(0)));
+    QFile file(program);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(!file.readAll().contains(c.marker), "the program read in part was saved over");
 }
 
 // On a full disk: every file there at the fill is still there, byte for
@@ -242,12 +279,24 @@ void tst_KeepEdits::initTestCase()
         // The main window's start is said in its Lua row.
         if (end == readOnly && root.row.isEmpty())
             continue;
-        cases << Case{root.name + QStringLiteral(" / ") + end, root.arguments, root.row, end, root.marker, false, {}, {}, {}};
+        cases << Case{root.name + QStringLiteral(" / ") + end, root.arguments, root.row, end, root.marker, false,
+                      false, {}, {}, {}};
     }
-    if (end == QLatin1String("data folder full"))
+    if (end == QLatin1String("data folder full")) {
         cases << Case{QStringLiteral("legacy saved as another name after a failed save / ") + end,
                       {QStringLiteral("--app"), QStringLiteral("legacy")}, QStringLiteral("legacy"), end, "Delay",
-                      true, {}, {}, {}};
+                      true, false, {}, {}, {}};
+        cases << Case{QStringLiteral("page designer saved as into the full folder, then elsewhere / ") + end,
+                      {QStringLiteral("--app"), QStringLiteral("pagedesigner")}, QStringLiteral("pagedesigner"), end,
+                      {}, true, false, {}, {}, {}};
+    }
+    // The older window's program read in part: its edit is meant for a copy
+    // beside the file, made before the end speaks.
+    if (end == QLatin1String("close") || end == QLatin1String("SIGTERM") || onFullDisk(end)) {
+        for (const QString& root : {QStringLiteral("legacy"), QStringLiteral("legacyplc")})
+            cases << Case{root + QStringLiteral(", program read in part / ") + end,
+                          {QStringLiteral("--app"), root}, root, end, heldEdit, false, true, {}, {}, {}};
+    }
     keepThisPart(cases);
     std::vector<ChildRun*> first;
     for (Case& c : cases) {
@@ -273,6 +322,8 @@ void tst_KeepEdits::initTestCase()
             c.edit.settings = {{QStringLiteral("KORVANE_KEEP_ROW"), c.row},
                 {QStringLiteral("KORVANE_KEEP_STEP"), QStringLiteral("edit")}};
         }
+        if (c.held)
+            c.edit.settings[QStringLiteral("KORVANE_KEEP_HELD")] = QStringLiteral("1");
         if (c.end == unwritable) {
             lockFolders(&c.edit);
         } else if (onFullDisk(c.end)) {
@@ -285,7 +336,8 @@ void tst_KeepEdits::initTestCase()
             if (c.end.startsWith(QLatin1String("SIGTERM")))
                 c.edit.settings[QStringLiteral("KORVANE_PROBE_END")] = QStringLiteral("SIGTERM");
             if (c.saveAs) {
-                c.savedAs = c.edit.home + QStringLiteral("/elsewhere/keep.txt");
+                c.savedAs = c.edit.home + (c.row == QLatin1String("pagedesigner") ? QStringLiteral("/elsewhere/keep.qml")
+                                                                                 : QStringLiteral("/elsewhere/keep.txt"));
                 QVERIFY(QDir().mkpath(QFileInfo(c.savedAs).absolutePath()));
                 c.edit.settings[QStringLiteral("KORVANE_KEEP_SAVE_AS")] = c.savedAs;
             }
@@ -296,7 +348,7 @@ void tst_KeepEdits::initTestCase()
         }
         first.push_back(&c.edit);
         // The edit could not be kept in its file: the recovery copy holds it.
-        if (c.row.isEmpty() || c.end == unwritable || onFullDisk(c.end) || c.end == readOnly)
+        if (c.row.isEmpty() || c.end == unwritable || onFullDisk(c.end) || c.end == readOnly || c.held)
             continue;
         // Started again as soon as its edit run has ended.
         c.check = c.edit;
@@ -361,8 +413,24 @@ void tst_KeepEdits::closedAtOnceTheEditIsKept()
         verifyRecoveryCopy(*c);
         return;
     }
+    if (c->held && !onFullDisk(c->end)) {
+        verifyKeptBeside(*c, runs.documents(c->edit.home) + QStringLiteral("/keep.txt"));
+        return;
+    }
     if (onFullDisk(c->end)) {
         verifyOldFilesKept(*c, {runs.documents(c->edit.home), c->edit.folder});
+        if (c->saveAs && c->row == QLatin1String("pagedesigner")) {
+            // The failed "save as" is said and owed by nobody; the one that
+            // worked took the edit, and the page left owes nothing.
+            KORVANE_VERIFY_REPORT(c->edit.line(QStringLiteral("failed save=")) == QLatin1String("1")
+                    && c->edit.line(QStringLiteral("saved as=")) == QLatin1String("1"),
+                c->edit.probeLines());
+            KORVANE_VERIFY_REPORT(!c->edit.err.contains(QLatin1String("could not be saved at the end")), c->edit.err);
+            QFile saved(c->savedAs);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(saved.readAll()), c->edit.value(QStringLiteral("expect")));
+            return;
+        }
         if (c->saveAs) {
             // The failed save is owed nothing once the program is under its
             // new name: no line, no copy.

@@ -397,9 +397,12 @@ void tst_PageDesigner::saveAsWritesTheOpenPage()
     QFile copy(elsewhere.filePath(QStringLiteral("copy.qml")));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(copy.readAll()), edited);
-    // The designer goes on with its own file.
-    QCOMPARE(QtMyFile::instance()->absoluteFileNameD, pagePath(QStringLiteral("p.qml")));
-    QCOMPARE(rig.designer->pageFile, pagePath(QStringLiteral("p.qml")));
+    // The designer goes on with the page saved, as the PLC tab does; the
+    // page left keeps what it had.
+    QCOMPARE(QtMyFile::instance()->absoluteFileNameD, copy.fileName());
+    QCOMPARE(rig.designer->pageFile, copy.fileName());
+    QCOMPARE(rig.area->getUiDatas(), edited);
+    QCOMPARE(QString::fromUtf8(readPage(QStringLiteral("p.qml"))), twoButtonsPage());
 }
 
 void tst_PageDesigner::undoRedoTint()

@@ -16,6 +16,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "EnumKeys.h"
+#include "FullFileSystem.h"
 #include "DrawnSizes.h"
 #include "TempDocuments.h"
 #include "Tr.h"
@@ -173,6 +174,7 @@ private slots:
     void openDialogWiredOncePerOpening();
     void saveAsWithoutAProgramSaysFileNotOpened();
     void saveAsWritesTheProgramAndOpensIt();
+    void saveAsRescuesAnEditItsFolderCannotTake();
     void deleteTheOpenProgramEmptiesTheTables();
     void deleteAndBackupOfAnotherProgram();
     void editStates_data();
@@ -504,6 +506,34 @@ void tst_PageProgramToolBar::saveAsWritesTheProgramAndOpensIt()
     const QString text = readText(written);
     QVERIFY(text.contains(QStringLiteral("Output Y00 ON")));
     QCOMPARE(text, readText(source));
+    closeProgram();
+}
+
+// The open program's folder takes nothing any more (a stick made
+// read-only): Save As into another folder writes the chosen file with the
+// edit, and the program goes on there; the file left keeps what it had.
+void tst_PageProgramToolBar::saveAsRescuesAnEditItsFolderCannotTake()
+{
+    const QString folder = home.documents() + QStringLiteral("/stick");
+    FullFileSystem stick(folder, 512 * 1024);
+    if (!stick.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no small file system of the test's own: ") + stick.reason()));
+    const QString source = folder + QStringLiteral("/source.txt");
+    QVERIFY(openFull(source));
+    KTRY_VERIFY(table(0)->rowCount() > 1);
+    const QString before = readText(source);
+    table(5)->initRow();
+    admin->hasTableChanged();
+    const QString edited = admin->programText();
+    QVERIFY(edited != before);
+    QVERIFY2(stick.makeReadOnly(), qPrintable(stick.reason()));
+
+    const QString target = outside(QStringLiteral("rescued.txt"));
+    QVERIFY(bar->saveProgramAs(target));
+    QCOMPARE(readText(target), edited);
+    QCOMPARE(readText(source), before);
+    QCOMPARE(admin->programFilePath, target);
+    QCOMPARE(files()->absoluteFileName, target);
     closeProgram();
 }
 

@@ -9,6 +9,7 @@
 #include "WaitLimit.h"
 
 #include "MainPage.h"
+#include "O_OUnsavedEdits.h"
 #include "O_OAttributeTableModel.h"
 #include "O_OTaskMenu.h"
 #include "PlcSim.h"
@@ -214,6 +215,22 @@ void tst_PlcFileSwitch::switchPath_data()
         const auto row = [&t](const char* state) -> QTestData& {
             return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(t.name), QLatin1String(state))));
         };
+        if (t.trigger == Trigger::SaveAs) {
+            // The chosen file is written first, whatever its own folder
+            // can take: it holds the edit, and the file left keeps what it
+            // had, a copy beside it unneeded.
+            row("clean: the chosen file written") << t.trigger << State::Clean << false << false << QString();
+            row("edit pending: the chosen file takes it") << t.trigger << State::Pending << false << false << QString();
+            row("read incompletely, edit pending: the chosen file takes it")
+                    << t.trigger << State::Held << false << false << QString();
+            row("read incompletely, no edit: the chosen file written")
+                    << t.trigger << State::HeldClean << false << false << QString();
+            row("own file cannot be saved: the chosen file takes it")
+                    << t.trigger << State::SaveFails << false << false << QString();
+            row("own folder gone: the chosen file takes it")
+                    << t.trigger << State::FolderGone << false << false << QString();
+            continue;
+        }
         row("clean: nothing written") << t.trigger << State::Clean << false << false << QString();
         row("edit pending: saved to its file") << t.trigger << State::Pending << true << false << saved;
         row("read incompletely, edit pending: kept in a copy")
@@ -279,6 +296,7 @@ void tst_PlcFileSwitch::switchPath()
         QVERIFY(QDir(away).removeRecursively());
     const QByteArray shown = shownProgram();
     const int from0 = rig->messages.size();
+    const int owedBefore = O_OUnsavedEdits::count();
 
     switch (trigger) {
     case Trigger::ListOpen:
@@ -294,11 +312,13 @@ void tst_PlcFileSwitch::switchPath()
         MainPage::pages().at(0).saveOnClose();
         break;
     }
-    if (gone) {
+    if (gone && trigger != Trigger::SaveAs) {
         QVERIFY(rig->waitMessage(QString(told).replace(QStringLiteral("%1"), fromPath), from0, 5000));
         settle();
         QCOMPARE(files()->absoluteFileName, fromPath);
-        QVERIFY(rig->document->hasUnsavedChanges());
+        // The window's close is the end's: the edit on no file is answered
+        // for there, owed once; any other way out leaves it in the program.
+        QCOMPARE(rig->document->hasUnsavedChanges(), trigger != Trigger::Close);
     } else if (trigger == Trigger::Close) {
         settle();
     } else {
@@ -307,22 +327,24 @@ void tst_PlcFileSwitch::switchPath()
         QVERIFY(!rig->document->hasUnsavedChanges());
     }
 
+    // At the close, what its file does not hold is said at the end: kept
+    // beside it, or on no file.
+    QCOMPARE(O_OUnsavedEdits::count() - owedBefore, trigger == Trigger::Close && (inACopy || gone) ? 1 : 0);
+
     // What is on disk.
     if (state != State::SaveFails && !gone)
         QCOMPARE(readAll(fromPath), onItsFile ? edited : before);
     QCOMPARE(QFileInfo::exists(copyPath), inACopy);
     if (inACopy)
         QCOMPARE(readAll(copyPath), edited);
-    if (trigger == Trigger::SaveAs && gone)
-        QVERIFY(!QFileInfo::exists(toPath));
-    else if (trigger == Trigger::SaveAs)
+    if (trigger == Trigger::SaveAs)
         QCOMPARE(readAll(toPath), shown);
     else if (trigger != Trigger::Close)
         QCOMPARE(readAll(toPath), QByteArrayLiteral("Task23"));
 
     // What the user is told.
     const QStringList lines = messagesFrom(from0);
-    if (gone) {
+    if (gone && trigger != Trigger::SaveAs) {
         // The file owner's own lines on the two failed writes come first.
         QVERIFY(lines.filter(QStringLiteral("File saved")).isEmpty());
         QCOMPARE(lines.last(), QString(told).replace(QStringLiteral("%1"), fromPath));
@@ -331,7 +353,7 @@ void tst_PlcFileSwitch::switchPath()
         return;
     }
     QStringList expected;
-    if (state == State::SaveFails)
+    if (state == State::SaveFails && trigger != Trigger::SaveAs)
         expected << QStringLiteral("Could not save \"%1\": Filename refers to a directory").arg(fromPath);
     if (!told.isEmpty())
         expected << QString(told).replace(QStringLiteral("%1"), fromPath).replace(QStringLiteral("%2"), copyPath);

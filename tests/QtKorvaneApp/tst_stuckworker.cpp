@@ -7,6 +7,9 @@
 
 #include "ChildRuns.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -39,11 +42,14 @@ class tst_StuckWorker : public QObject
 
     ChildRuns runs;
     QList<Case> cases;
+    // The main window's PLC tab with a program open and nothing edited.
+    ChildRun plcLooked;
 
 private slots:
     void initTestCase();
     void endWritesTheEditAndNamesTheWorker_data();
     void endWritesTheEditAndNamesTheWorker();
+    void plcTabWithoutAnEditOwesNothing();
 };
 
 void tst_StuckWorker::initTestCase()
@@ -74,6 +80,18 @@ void tst_StuckWorker::initTestCase()
         c.edit.then = &c.check;
         first.push_back(&c.edit);
     }
+    plcLooked.home = runs.newHome();
+    plcLooked.program = QStringLiteral(KORVANE_STARTUP_PROBE);
+    QDir folder(runs.documents(plcLooked.home));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    QFile program(folder.filePath(QStringLiteral("alpha.txt")));
+    QVERIFY(program.open(QIODevice::WriteOnly) && program.write("Task67") == 6);
+    program.close();
+    plcLooked.settings = {{QStringLiteral("KORVANE_PROBE_WALK"), QStringLiteral("alpha")},
+                          {QStringLiteral("KORVANE_PROBE_EDIT_MS"), QStringLiteral("0")},
+                          {QStringLiteral("KORVANE_PROBE_NO_EDIT"), QStringLiteral("1")},
+                          {QStringLiteral("KORVANE_PROBE_STUCK"), QString::number(boundMs)}};
+    first.push_back(&plcLooked);
     runs.runAll(first);
 }
 
@@ -103,6 +121,25 @@ void tst_StuckWorker::endWritesTheEditAndNamesTheWorker()
     QVERIFY2(!expected.isEmpty() && expected != QStringLiteral("not opened"), qPrintable(report));
     QVERIFY2(c->check.whyNotClean().isEmpty(), qPrintable(c->check.whyNotClean()));
     QCOMPARE(c->check.value(QStringLiteral("value")), expected);
+}
+
+// A stuck worker and nothing edited: the end names the worker and ends with
+// its status, and owes nothing: no line of an unsaved file, no recovery
+// copy, the program file as it was.
+void tst_StuckWorker::plcTabWithoutAnEditOwesNothing()
+{
+    const ChildRun& run = plcLooked;
+    const QString report = run.probeLines() + QLatin1Char('\n')
+                           + TestSupport::childReport({run.error, run.status, run.exitCode}, run.err.toUtf8());
+    QVERIFY2(run.line(QStringLiteral("stuck worker=")) == QLatin1String("1"), qPrintable(report));
+    QVERIFY2(run.error.isEmpty() && run.status == QProcess::NormalExit && run.exitCode == stuckStatus,
+             qPrintable(QStringLiteral("expected to end with status %1:\n%2").arg(stuckStatus).arg(report)));
+    QVERIFY2(!run.err.contains(QLatin1String("could not be saved at the end")), qPrintable(report));
+    QDirIterator copies(run.home, {QStringLiteral("*.recovered-*")}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY2(!copies.hasNext(), qPrintable(copies.hasNext() ? copies.next() : QString()));
+    QFile program(QDir(runs.documents(run.home)).filePath(QStringLiteral("alpha.txt")));
+    QVERIFY(program.open(QIODevice::ReadOnly));
+    QCOMPARE(program.readAll(), QByteArray("Task67"));
 }
 
 QTEST_GUILESS_MAIN(tst_StuckWorker)

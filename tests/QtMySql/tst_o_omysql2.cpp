@@ -2,6 +2,7 @@
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
 #include "O_OSqlTableModelBase2.h"
+#include "FullFileSystem.h"
 #include "O_OUnsavedEdits.h"
 #include "QtMyFile.h"
 #include "TempDocuments.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -100,6 +102,8 @@ private slots:
     void writeToMissingTableIsReported();
     void failedWriteIsOwedAtTheEnd();
     void noUserDataFolderRefusesToOpen();
+    void fullDiskSaysOnceAndLeavesNoStore_data();
+    void fullDiskSaysOnceAndLeavesNoStore();
     void initTwiceAndKeyValueProperty();
     void metaObjectOrder();
 };
@@ -552,11 +556,23 @@ void tst_O_OMySql2::unusableDatabaseIsReported()
              qPrintable(said));
     QVERIFY2(said.contains(reason), qPrintable(said));
     initMessages.clear();
+    QTemporaryDir recovery;
+    O_OUnsavedEdits::setRecoveryFolder(recovery.path());
+    // What earlier cases left is said first, out of the way.
+    O_OUnsavedEdits::settleAll(1000);
+    O_OUnsavedEdits::report();
 
     QVERIFY(!store->keyValue->updateText(QStringLiteral("Wifi密码"), QStringLiteral("pw")));
     QVERIFY(!store->keyValue->insertOneText(QStringLiteral("Wifi名称"), QStringLiteral("name")));
     QVERIFY(!store->keyValue->deleteText(QStringLiteral("Wifi名称")));
     QCOMPARE(initMessages.count(), 3);
+    // Typed while the store could not be opened, the values are still owed
+    // at the end, each kept in a recovery copy; the delete owes nothing.
+    O_OUnsavedEdits::settleAll(1000);
+    QCOMPARE(O_OUnsavedEdits::count(), 2);
+    QCOMPARE(O_OUnsavedEdits::report(), 2);
+    O_OUnsavedEdits::setRecoveryFolder(QString());
+    QCOMPARE(QDir(recovery.path()).entryList(QDir::Files).size(), 2);
     // Every read fails for the reason said at the start: not said each time.
     QCOMPARE(store->keyValue->getText(QStringLiteral("Wifi密码")), QString());
     QVERIFY(!store->keyValue->contains(QStringLiteral("Wifi密码")));
@@ -597,24 +613,26 @@ void tst_O_OMySql2::failedWriteIsOwedAtTheEnd()
     auto store = openStore();
     QTemporaryDir recovery;
     QTemporaryDir earlier;
-    // What earlier cases left owed is settled first, out of the way.
+    // What earlier cases left owed is said first, out of the way.
     O_OUnsavedEdits::setRecoveryFolder(earlier.path());
-    O_OUnsavedEdits::keepInRecoveryCopies();
+    O_OUnsavedEdits::settleAll(1000);
+    O_OUnsavedEdits::report();
     O_OUnsavedEdits::setRecoveryFolder(recovery.path());
     QVERIFY(QSqlQuery(checkDb()).exec(QStringLiteral("Drop Table KeyValue")));
 
+    // A failed delete owes no text; a failed write owes its value until a
+    // later write of the same key lands.
     QVERIFY(!store->keyValue->deleteText(QStringLiteral("gone")));
-    QCOMPARE(O_OUnsavedEdits::count(), 0);
     QVERIFY(!store->keyValue->updateText(QStringLiteral("PLC/note 1"), QStringLiteral("pump 2")));
-    QCOMPARE(O_OUnsavedEdits::count(), 1);
     QVERIFY(QSqlQuery(checkDb()).exec(
         QStringLiteral("Create Table KeyValue (Key Text Primary Key Not Null, Value Text)")));
     QVERIFY(store->keyValue->updateText(QStringLiteral("PLC/note 1"), QStringLiteral("pump 3")));
-    QCOMPARE(O_OUnsavedEdits::count(), 0);
 
     QVERIFY(QSqlQuery(checkDb()).exec(QStringLiteral("Drop Table KeyValue")));
     QVERIFY(!store->keyValue->insertOneText(QStringLiteral("PLC/note 2"), QStringLiteral("valve")));
-    QCOMPARE(O_OUnsavedEdits::keepInRecoveryCopies(), 1);
+    O_OUnsavedEdits::settleAll(1000);
+    QCOMPARE(O_OUnsavedEdits::count(), 1);
+    QCOMPARE(O_OUnsavedEdits::report(), 1);
     O_OUnsavedEdits::setRecoveryFolder(QString());
     const QStringList copies = QDir(recovery.path()).entryList(QDir::Files);
     QCOMPARE(copies.size(), 1);
@@ -640,6 +658,62 @@ void tst_O_OMySql2::noUserDataFolderRefusesToOpen()
     QVERIFY(!store->keyValue->updateText(QStringLiteral("k"), QStringLiteral("v")));
     if (!rootFileBefore)
         QVERIFY2(!QFile::exists(QStringLiteral("/QtKorvane.db")), "the store wrote to /");
+}
+
+namespace {
+// Qt's own warnings of a query on a connection that is not open.
+QAtomicInt notOpenWarnings;
+QtMessageHandler earlierHandler = nullptr;
+void countNotOpen(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("database not open")))
+        notOpenWarnings.ref();
+    earlierHandler(type, context, text);
+}
+} // namespace
+
+void tst_O_OMySql2::fullDiskSaysOnceAndLeavesNoStore_data()
+{
+    QTest::addColumn<bool>("noInodeEither");
+    QTest::newRow("no block left") << false;
+    QTest::newRow("no inode left either") << true;
+}
+
+// The first start on a full disk: the store that cannot be made is said
+// once; SQLite's empty file is not left for the next start to take for a
+// store; the settings the pages read and write say nothing more on standard
+// error.
+void tst_O_OMySql2::fullDiskSaysOnceAndLeavesNoStore()
+{
+    QFETCH(bool, noInodeEither);
+    FullFileSystem disk(QtMyFile::instance()->genericSaveDir, 64 * 1024, noInodeEither ? 64 : 0);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no small file system of our own: ") + disk.reason()));
+    QVERIFY2(disk.fill(noInodeEither), qPrintable(disk.reason()));
+
+    notOpenWarnings.storeRelaxed(0);
+    earlierHandler = qInstallMessageHandler(countNotOpen);
+    auto restore = qScopeGuard([] { qInstallMessageHandler(earlierHandler); });
+    auto store = std::make_unique<O_OMySql2>();
+    QSignalSpy messages(store.get(), &O_OMySql2::message);
+    QSignalSpy staticMessages(O_OMySql2::instance(), &O_OMySql2::message);
+    store->init();
+    KTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, TestSupport::hangLimitMs);
+    QVERIFY2(messages.at(0).at(0).toString().startsWith(openFailed), qPrintable(messages.at(0).at(0).toString()));
+    QVERIFY2(!QFileInfo::exists(m_dbPath), "an empty store file was left on the full disk");
+
+    for (int i = 0; i < 100; ++i) {
+        const QString key = QStringLiteral("setting%1").arg(i);
+        QCOMPARE(store->keyValue->getText(key), QString());
+        QVERIFY(!store->keyValue->contains(key));
+    }
+    QVERIFY(O_OMySql2::getTableKeyValue(QStringLiteral(" where Key like 'setting%'")).isEmpty());
+    QVERIFY(!O_OMySql2::saveTableKeyValue(QStringLiteral("k"), QStringLiteral("v")));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(messages.count(), 1);
+    // A write the user asked for is still said, once per write.
+    QCOMPARE(staticMessages.count(), 1);
+    QCOMPARE(notOpenWarnings.loadRelaxed(), 0);
 }
 
 void tst_O_OMySql2::initTwiceAndKeyValueProperty()

@@ -40,8 +40,8 @@ private:
 struct Stop {
     void operator()(XM_RIG_History* history) const
     {
-        history->stopThread();
-        delete history;
+        if (history->stopThread())
+            delete history;
     }
 };
 using History = std::unique_ptr<XM_RIG_History, Stop>;

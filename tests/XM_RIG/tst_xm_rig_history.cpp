@@ -3,13 +3,20 @@
 // thread by blocking calls.
 
 #include "KTry.h"
+#include "O_OEndDeadline.h"
+#include "O_OShutdown.h"
+#include "O_OThread.h"
 #include "RigTestSupport.h"
 #include "ThreadSpy.h"
+#include "WaitLimit.h"
 #include "XM_RIG_History.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 
 #include <algorithm>
@@ -130,6 +137,7 @@ private slots:
     void readingChannelFiles();
     void onlyTheDayShownKeepsItsSamples();
     void tryReadFileLeavesALoadedDayAlone();
+    void aStuckHistoryThreadHoldsTheEndWithinItsBound();
 
 private:
     std::unique_ptr<RigTest::WorkingFolder> folder;
@@ -509,6 +517,43 @@ void tst_XM_RIG_History::tryReadFileLeavesALoadedDayAlone()
     });
     KTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.first().mid(0, 3), (QList<QVariant>{QStringLiteral("2024-03-02"), 3, 8}));
+}
+
+// A history thread stuck in a job (a write that does not return): its stop
+// had no bound at all. The end now waits for it within its one bound, says
+// so, and leaves it with its object, which no one may touch any more.
+void tst_XM_RIG_History::aStuckHistoryThreadHoldsTheEndWithinItsBound()
+{
+    const int bound = O_OThread::quitWait();
+    constexpr int endBoundMs = 300;
+    O_OThread::setQuitWait(endBoundMs);
+    auto restore = qScopeGuard([bound] { O_OThread::setQuitWait(bound); });
+    auto* history = new XM_RIG_History(nullptr, [] { return QDateTime::fromMSecsSinceEpoch(nowMs); }, 60000);
+    QSemaphore entered;
+    QSemaphore letGo;
+    QMetaObject::invokeMethod(
+            history, [&entered, &letGo] {
+                entered.release();
+                letGo.acquire();
+            },
+            Qt::QueuedConnection);
+    QVERIFY(entered.tryAcquire(1, TestSupport::hangLimitMs));
+
+    QElapsedTimer took;
+    took.start();
+    QVERIFY2(!O_OShutdown::finish(), "a history thread stuck in a job was taken for stopped");
+    const qint64 elapsed = took.elapsed();
+    const qint64 limit = endBoundMs + O_OEndDeadline::lateGraceMs + 400;
+    QVERIFY2(elapsed < limit, qPrintable(QStringLiteral("the end took %1 ms, over its bound of %2 ms").arg(elapsed).arg(limit)));
+    QVERIFY2(!history->stopThread(), "the object of a thread left running was handed back");
+
+    // Let go, the thread never runs the stop given up on: the object stays
+    // its own. The thread is ended here only so that the test leaves none.
+    QThread* left = history->thread();
+    letGo.release();
+    QMetaObject::invokeMethod(history, [left] { left->quit(); }, Qt::QueuedConnection);
+    QVERIFY(left->wait(TestSupport::hangLimitMs));
+    QCOMPARE(history->thread(), left);
 }
 
 QTEST_GUILESS_MAIN(tst_XM_RIG_History)

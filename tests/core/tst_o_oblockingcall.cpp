@@ -61,6 +61,8 @@ private slots:
     void callRunsInTheTargetsThreadBeforeReturning();
     void callDroppedUnrunLetsTheCallerGo_data();
     void callDroppedUnrunLetsTheCallerGo();
+    void threadNotRunningAnswersNotRun_data();
+    void threadNotRunningAnswersNotRun();
 };
 
 void tst_O_OBlockingCall::callRunsInTheTargetsThreadBeforeReturning_data()
@@ -123,21 +125,24 @@ void tst_O_OBlockingCall::callDroppedUnrunLetsTheCallerGo_data()
 void tst_O_OBlockingCall::callDroppedUnrunLetsTheCallerGo()
 {
     QFETCH(bool, ownerLoopRuns);
-    QThread owner;
-    QObject* target = new QObject;
-    target->moveToThread(&owner);
-    QObject companion;
     QSemaphore gate;
+    // Without a loop the thread runs a job of its own until let go.
+    std::unique_ptr<QThread> owner(ownerLoopRuns ? new QThread : QThread::create([&gate] { gate.acquire(); }));
+    QObject* target = new QObject;
+    target->moveToThread(owner.get());
+    QObject companion;
     auto stopOwner = qScopeGuard([&owner, &gate] {
         gate.release();
-        owner.quit();
-        owner.wait();
+        owner->quit();
+        owner->wait();
     });
+    if (!ownerLoopRuns)
+        owner->start();
     if (ownerLoopRuns) {
         // The owner's thread is held in an earlier call; the target's
         // deletion waits behind it, ahead of the caller's call.
-        companion.moveToThread(&owner);
-        owner.start();
+        companion.moveToThread(owner.get());
+        owner->start();
         QMetaObject::invokeMethod(&companion, [&gate] { gate.acquire(); }, Qt::QueuedConnection);
         QMetaObject::invokeMethod(&companion, [target] { delete target; }, Qt::QueuedConnection);
     }
@@ -145,8 +150,9 @@ void tst_O_OBlockingCall::callDroppedUnrunLetsTheCallerGo()
     // Shared with the caller's thread, which outlives this case if it hangs.
     auto ran = std::make_shared<std::atomic<bool>>(false);
     auto returned = std::make_shared<std::atomic<bool>>(false);
-    std::thread caller([target, ran, returned] {
-        O_OBlockingCall::run(target, [ran] { *ran = true; });
+    auto answer = std::make_shared<std::atomic<bool>>(true);
+    std::thread caller([target, ran, returned, answer] {
+        *answer = O_OBlockingCall::run(target, [ran] { *ran = true; });
         *returned = true;
     });
     auto endCaller = qScopeGuard([&caller, returned] {
@@ -155,7 +161,7 @@ void tst_O_OBlockingCall::callDroppedUnrunLetsTheCallerGo()
         else
             caller.detach();
     });
-    KTRY_COMPARE_WITH_TIMEOUT(queuedCalls(&owner, target), 1, TestSupport::hangLimitMs);
+    KTRY_COMPARE_WITH_TIMEOUT(queuedCalls(owner.get(), target), 1, TestSupport::hangLimitMs);
 
     if (ownerLoopRuns)
         gate.release();
@@ -164,6 +170,79 @@ void tst_O_OBlockingCall::callDroppedUnrunLetsTheCallerGo()
     KTRY_VERIFY2_WITH_TIMEOUT(returned->load(), "the caller still waits for a call dropped with its object",
                               TestSupport::hangLimitMs);
     QVERIFY2(!ran->load(), "a call dropped with its object ran");
+    QVERIFY2(!answer->load(), "a call dropped with its object was answered as run");
+}
+
+void tst_O_OBlockingCall::threadNotRunningAnswersNotRun_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("target thread never started") << "never started";
+    QTest::newRow("target thread finished") << "finished";
+    QTest::newRow("target thread ends while the call waits in its queue") << "ends while waiting";
+    QTest::newRow("deadline passes while the target thread is busy") << "deadline";
+}
+
+// Before, the caller waited for good on a queue no one reads any more (a
+// worker ended at exit). Now it is let go with "not run", and the call never
+// runs, not even when the thread takes its queue up later.
+void tst_O_OBlockingCall::threadNotRunningAnswersNotRun()
+{
+    QFETCH(QString, when);
+    const bool endsWhileWaiting = when == QLatin1String("ends while waiting");
+    QSemaphore gate;
+    // Without a loop the thread runs a job of its own and ends: what was
+    // queued to it meanwhile is never delivered.
+    std::unique_ptr<QThread> owner(endsWhileWaiting ? QThread::create([&gate] { gate.acquire(); }) : new QThread);
+    QObject* target = new QObject;
+    target->moveToThread(owner.get());
+    auto stopOwner = qScopeGuard([&owner, &gate, target] {
+        gate.release();
+        owner->quit();
+        owner->wait();
+        delete target;
+    });
+    QDeadlineTimer deadline(QDeadlineTimer::Forever);
+    if (when == QLatin1String("finished")) {
+        owner->start();
+        owner->quit();
+        QVERIFY(owner->wait(TestSupport::hangLimitMs));
+    } else if (endsWhileWaiting) {
+        owner->start();
+    } else if (when == QLatin1String("deadline")) {
+        owner->start();
+        QMetaObject::invokeMethod(target, [&gate] { gate.acquire(); }, Qt::QueuedConnection);
+        deadline = QDeadlineTimer(50);
+    }
+
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    auto answer = std::make_shared<std::atomic<bool>>(true);
+    std::thread caller([target, ran, returned, answer, deadline] {
+        *answer = O_OBlockingCall::run(target, [ran] { *ran = true; }, deadline);
+        *returned = true;
+    });
+    auto endCaller = qScopeGuard([&caller, returned] {
+        if (returned->load())
+            caller.join();
+        else
+            caller.detach();
+    });
+    if (endsWhileWaiting) {
+        KTRY_COMPARE_WITH_TIMEOUT(queuedCalls(owner.get(), target), 1, TestSupport::hangLimitMs);
+        gate.release();
+    }
+    KTRY_VERIFY2_WITH_TIMEOUT(returned->load(), "the caller still waits on a thread that does not run its call",
+                              TestSupport::hangLimitMs);
+    QVERIFY2(!answer->load(), "a call that did not run was answered as run");
+    if (endsWhileWaiting)
+        return;
+
+    // The thread taking its queue up (again) does not run the call given up.
+    gate.release();
+    if (!owner->isRunning())
+        owner->start();
+    QVERIFY(O_OBlockingCall::run(target, [] {}));
+    QVERIFY2(!ran->load(), "a call given up on ran later");
 }
 
 QTEST_GUILESS_MAIN(tst_O_OBlockingCall)

@@ -210,14 +210,17 @@ void tst_O_OFileWriter::recoveryCopyGoesToTheFirstWritableFolder()
     // A text that a full disk cannot take even when the file's own folder
     // still has a few blocks left.
     const QByteArray edit = "password=secret\n" + pattern(5000);
-    O_OUnsavedEdits::failed(file, QStringLiteral("No space left on device"), edit);
+    // A document of this thread whose save could not write it.
+    O_OUnsavedEdits::Texts document(this);
+    document.failed(file, QStringLiteral("No space left on device"), edit);
+    O_OUnsavedEdits::settleAll(1000);
 
     std::fflush(stderr);
     const int saved = ::dup(2);
     QTemporaryFile errors;
     QVERIFY(errors.open());
     ::dup2(errors.handle(), 2);
-    const int kept = O_OUnsavedEdits::keepInRecoveryCopies();
+    const int kept = O_OUnsavedEdits::report();
     std::fflush(stderr);
     ::dup2(saved, 2);
     ::close(saved);

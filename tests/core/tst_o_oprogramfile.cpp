@@ -59,10 +59,12 @@ class tst_O_OProgramFile : public QObject
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
     O_OProgramFile::Write writer()
     {
-        return [this](const QByteArray& bytes, const QString& to) {
+        return [this](const QByteArray& bytes, const QString& to, QString* error) {
             ++writes;
-            if (refused.contains(to))
+            if (refused.contains(to)) {
+                *error = QStringLiteral("refused");
                 return false;
+            }
             QSaveFile file(to);
             return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
         };
@@ -249,21 +251,28 @@ void tst_O_OProgramFile::leave()
     if (copyRefused)
         refused << copy;
 
-    // The program's writer records a refused save as owed at the end.
-    if (fileRefused)
-        O_OUnsavedEdits::failed(open, QStringLiteral("refused"), edited);
-    const int owedBefore = O_OUnsavedEdits::count();
-
     O_OProgramFile programFile = make();
     programFile.opened(held);
-    const O_OProgramFile::Leave result = programFile.leave(noFile ? QString() : open, edited, pending, writer());
+    O_OUnsavedEdits::Outcome outcome;
+    const O_OProgramFile::Leave result =
+            programFile.leave(noFile ? QString() : open, edited, pending, writer(), &outcome);
     QCOMPARE(int(result), left);
-    // Kept in a copy the user was told of, the edit is owed nothing more;
-    // kept nowhere, it still is.
-    QCOMPARE(O_OUnsavedEdits::count(),
-             fileRefused && result == O_OProgramFile::Leave::Copied ? owedBefore - 1 : owedBefore);
-    O_OUnsavedEdits::dropped(open);
     QCOMPARE(O_OProgramFile::mayGoOn(result), result != O_OProgramFile::Leave::Kept);
+    // What the end is told: a copy beside is the same edit, named with both
+    // files; an edit on no file is owed whole, under its own file's name.
+    using K = O_OUnsavedEdits::Outcome::Kind;
+    const K kind = result == O_OProgramFile::Leave::Copied ? K::Beside
+                 : result == O_OProgramFile::Leave::Kept   ? K::Unwritten
+                                                           : K::Written;
+    QCOMPARE(int(outcome.kind), int(kind));
+    if (kind != K::Written) {
+        QCOMPARE(outcome.file, open);
+        QVERIFY2(outcome.reason.startsWith(held ? QStringLiteral("it was read incompletely")
+                                                : QStringLiteral("refused")),
+                 qPrintable(outcome.reason));
+    }
+    QCOMPARE(outcome.copy, kind == K::Beside ? copy : QString());
+    QCOMPARE(outcome.text, kind == K::Unwritten ? edited : QByteArray());
 
     QCOMPARE(readAll(open), result == O_OProgramFile::Leave::Saved ? edited : before);
     QCOMPARE(QFile::exists(copy), result == O_OProgramFile::Leave::Copied);

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QTest>
 #include <QSemaphore>
 #include <QThread>
@@ -5,6 +6,7 @@
 
 #include "O_OBlockingCall.h"
 #include "O_ODelayedSave.h"
+#include "O_OEndDeadline.h"
 #include "O_OShutdown.h"
 #include "O_OThread.h"
 
@@ -86,6 +88,7 @@ private slots:
     void queuedWorkRunsBeforeTheWorkersStop();
     void stuckWorkerBoundsTheEnd_data();
     void stuckWorkerBoundsTheEnd();
+    void theWholeEndHasOneBound();
 };
 
 void tst_O_OThreadExit::initTestCase()
@@ -173,6 +176,59 @@ void tst_O_OThreadExit::stuckWorkerBoundsTheEnd()
         QVERIFY(O_OThread::i(stuck)->wait(10000));
         QCOMPARE(savedInWorker.load(), saveInStuckWorker ? 1 : 0);
         delete workerSave;
+    }
+    O_OThread::setQuitWait(bound);
+}
+
+// Two pending saves, each in a worker stuck in a job, and a thread of its own
+// that does not stop either: each used to be waited for a bound of its own,
+// one after the other (three times the bound and more). Now the end shares
+// one bound; the waits begun after it passed get a short grace each.
+void tst_O_OThreadExit::theWholeEndHasOneBound()
+{
+    const int bound = O_OThread::quitWait();
+    constexpr int endBoundMs = 600;
+    O_OThread::setQuitWait(endBoundMs);
+    StuckJob jobs[2];
+    const unsigned short stuck[2] = {7, 8};
+    std::atomic<int> saved{0};
+    {
+        QCoreApplication app(argc, argv);
+        QList<O_ODelayedSave*> saves;
+        for (unsigned short n : stuck) {
+            O_OBlockingCall::run(O_OThread::thread(n), [&saves, &saved] {
+                saves << new O_ODelayedSave([&saved] { ++saved; }, 60 * 60 * 1000);
+                saves.last()->start();
+            });
+        }
+        QVERIFY(jobs[0].stick(stuck[0]));
+        QVERIFY(jobs[1].stick(stuck[1]));
+        bool stopAsked = false;
+        const int ownThread = O_OShutdown::addStop([&stopAsked](QDeadlineTimer deadline) {
+            stopAsked = true;
+            QSemaphore never;
+            return never.tryAcquire(1, O_OEndDeadline::remainingMs(deadline));
+        });
+
+        QElapsedTimer took;
+        took.start();
+        QVERIFY2(!O_OShutdown::finish(), "workers whose jobs never return were taken for stopped");
+        const qint64 elapsed = took.elapsed();
+        O_OShutdown::removeStop(ownThread);
+        QVERIFY(stopAsked);
+        // The grace of the two waits begun late, and a margin for a loaded
+        // machine; one bound per wait would be three bounds.
+        const qint64 limit = endBoundMs + 2 * O_OEndDeadline::lateGraceMs + 400;
+        QVERIFY2(elapsed < limit,
+                 qPrintable(QStringLiteral("the end took %1 ms, over its one bound of %2 ms").arg(elapsed).arg(limit)));
+        QCOMPARE(saved.load(), 0);
+
+        for (int k = 0; k < 2; ++k) {
+            jobs[k].letGo.release();
+            QVERIFY(O_OThread::i(stuck[k])->wait(10000));
+        }
+        QCOMPARE(saved.load(), 2);
+        qDeleteAll(saves);
     }
     O_OThread::setQuitWait(bound);
 }

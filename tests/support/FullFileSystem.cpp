@@ -6,9 +6,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -19,26 +23,102 @@ QString systemError(const char* what)
 
 } // namespace
 
+namespace {
+
+bool writeProcFile(const char* path, const QByteArray& text, QString* why)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size());
+    if (!written)
+        *why = systemError(path);
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// The creator of a user namespace holds every capability in it. Kept: the
+// right to mount, which the file systems need. Dropped: the rights to pass
+// over a file's mode (CAP_DAC_OVERRIDE and its kin), which would let this
+// process write its user's read-only files as no user can. The children it
+// starts run as the user without any (execve as a user that is not root).
+bool keepOnlyMounting(QString* why)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective = CAP_TO_MASK(CAP_SYS_ADMIN);
+    data[CAP_TO_INDEX(CAP_SYS_ADMIN)].permitted = CAP_TO_MASK(CAP_SYS_ADMIN);
+    if (::syscall(SYS_capset, &header, data) != 0) {
+        *why = systemError("capset refused");
+        return false;
+    }
+    return true;
+}
+
+// A user namespace in which this user is itself, with a mount namespace of
+// its own: what a user who is not root may have. Only a process of one thread
+// may enter it.
+bool userMounts(QString* why)
+{
+    const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray gid = QByteArray::number(::getgid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        const bool threaded = errno == EINVAL && threadCount() > 1;
+        *why = systemError("unshare(CLONE_NEWUSER | CLONE_NEWNS) refused");
+        if (threaded)
+            *why += QStringLiteral(" (the process already runs %1 threads: call FullFileSystem::privateMounts() "
+                                   "before any other starts)")
+                            .arg(threadCount());
+        return false;
+    }
+    // setgroups is denied before a group map may be written by its user.
+    return writeProcFile("/proc/self/setgroups", "deny", why)
+           && writeProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1", why)
+           && writeProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1", why) && keepOnlyMounting(why);
+}
+
+} // namespace
+
 bool FullFileSystem::privateMounts(QString* why)
 {
     static int state = 0; // 0 not tried, 1 done, -1 refused
     static QString refused;
     if (state == 0) {
+        state = -1;
+        QString asUser;
         if (::unshare(CLONE_NEWNS) != 0) {
-            refused = systemError("unshare(CLONE_NEWNS) refused");
-            state = -1;
-        } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            const QString asRoot = systemError("unshare(CLONE_NEWNS) refused");
+            if (!userMounts(&asUser)) {
+                refused = QStringLiteral("this machine refuses the test a mount namespace of its own, both as "
+                                         "root (%1) and within a user namespace (%2): the rows on a small file "
+                                         "system of their own cannot run here")
+                                  .arg(asRoot, asUser);
+            }
+        }
+        if (refused.isEmpty() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             // Without it a mount here would be seen by the whole machine.
             refused = systemError("making the mounts private refused");
-            state = -1;
-        } else {
-            state = 1;
         }
+        if (refused.isEmpty())
+            state = 1;
     }
     if (state < 0 && why)
         *why = refused;
     return state > 0;
 }
+
+namespace {
+
+// Taken before main: only a process of one thread may enter a user
+// namespace, and a test runs more once its application object is made. A
+// test that links this file means to mount.
+[[maybe_unused]] const bool mountsTakenAtStart = FullFileSystem::privateMounts(nullptr);
+
+} // namespace
 
 FullFileSystem::FullFileSystem(const QString& folder, qint64 bytes, int inodes)
     : path(QDir::cleanPath(folder))
@@ -116,8 +196,21 @@ bool FullFileSystem::readOnlyView(const QString& folder, QString* why)
     if (!privateMounts(why))
         return false;
     const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    // Within a user namespace the flags the folder's mount came with are
+    // locked: the remount must keep them, or it is refused.
+    struct statvfs mounted{};
+    unsigned long locked = 0;
+    if (::statvfs(path.constData(), &mounted) == 0) {
+        const std::pair<unsigned long, unsigned long> flags[] = {
+                {ST_NOSUID, MS_NOSUID}, {ST_NODEV, MS_NODEV}, {ST_NOEXEC, MS_NOEXEC},
+                {ST_NOATIME, MS_NOATIME}, {ST_NODIRATIME, MS_NODIRATIME}, {ST_RELATIME, MS_RELATIME}};
+        for (const auto& flag : flags) {
+            if (mounted.f_flag & flag.first)
+                locked |= flag.second;
+        }
+    }
     if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0
-        || ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        || ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | locked, nullptr) != 0) {
         if (why)
             *why = systemError("a read-only bind mount was refused");
         return false;

@@ -4,8 +4,12 @@
 // mount namespace (privateMounts()), so nothing it mounts is seen outside it;
 // child processes started afterwards inherit its mounts.
 //
-// Needs root (CAP_SYS_ADMIN); where the machine refuses, isMounted() is
-// false and the test should QSKIP with reason().
+// As root it takes a mount namespace; as another user a user namespace with
+// a mount namespace in it, in which the user stays itself and may mount.
+// Only a process of one thread may enter one: a test that links this file
+// takes its namespaces before main. Where the machine refuses both,
+// isMounted() is false and the test should QSKIP with reason(), which says
+// so.
 //
 //     FullFileSystem disk(folder, 64 * 1024);
 //     if (!disk.isMounted())

@@ -51,7 +51,9 @@
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_ODialog.h"
+#include "PageDesigner.h"
 #include "PageDesignerRig.h"
+#include "PageDesignerToolBar.h"
 #include "ProbeEnd.h"
 #include "QtMyFile.h"
 #include "RootMessageLine.h"
@@ -262,6 +264,28 @@ bool legacyReady()
     return admin && admin->taskType == 67 && since.elapsed() > 200;
 }
 
+// KORVANE_KEEP_HELD=1: task 4 of the program holds more rows than a task
+// can, so the older window reads it in part and holds the edit of task 3
+// for a copy beside the file.
+QByteArray heldProgram(O_ODataAdmin* admin)
+{
+    O_OTaskTableModel* task = admin->taskTables.value(4);
+    task->addCommand(QStringLiteral("Delay 00:00:01.00"), QString());
+    QStringList lines = admin->programText().split(QLatin1Char('\n'));
+    task->initRow();
+    for (int at = 0; at < lines.size(); ++at) {
+        QStringList cells = lines.at(at).split(QLatin1Char('\t'));
+        if (cells.value(1) != QLatin1String("Delay"))
+            continue;
+        for (int n = 1; n < 700; ++n) {
+            cells[0] = QString::number(n);
+            lines.insert(at + n, cells.join(QLatin1Char('\t')));
+        }
+        break;
+    }
+    return lines.join(QLatin1Char('\n')).toUtf8();
+}
+
 bool openLegacyProgram()
 {
     O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
@@ -269,7 +293,8 @@ bool openLegacyProgram()
         QFile file(legacyProgram());
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        file.write(admin->programText().toUtf8());
+        file.write(qEnvironmentVariableIsSet("KORVANE_KEEP_HELD") ? heldProgram(admin)
+                                                                   : admin->programText().toUtf8());
     }
     return admin->openProgramFile(legacyProgram());
 }
@@ -326,6 +351,17 @@ Row pageDesignerRow()
         return app->designer->designerDropArea->getUiDatas();
     };
     r.said = shownTexts;
+    if (qEnvironmentVariableIsSet("KORVANE_KEEP_SAVE_AS")) {
+        r.saveAs = [] {
+            // As the tool bar's "save as" does it: first into the full data
+            // folder, then into the folder the user picks next.
+            PageDesignerToolBar* bar = app->pageDesigner->getPageDesignerToolBar();
+            report(QByteArray("failed save=")
+                   + (bar->saveChosenPage(pagePath(QStringLiteral("other.qml"))) ? "0" : "1"));
+            report(QByteArray("saved as=")
+                   + (bar->saveChosenPage(qEnvironmentVariable("KORVANE_KEEP_SAVE_AS")) ? "1" : "0"));
+        };
+    }
     return r;
 }
 

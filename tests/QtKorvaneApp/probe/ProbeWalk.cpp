@@ -257,9 +257,14 @@ void addOpenAndEdit(Walk* walk, const QString& program)
                             .toUtf8()
                             .toHex());
         O_OTaskTableModel* table = plc->tableAll->tables.value(0);
-        table->addCommandStr(QStringLiteral("Delay"));
-        table->stackSetData(0, Annotation, QString::fromUtf8(probeEditNote));
+        // KORVANE_PROBE_NO_EDIT: the program only looked at.
+        if (!qEnvironmentVariableIsSet("KORVANE_PROBE_NO_EDIT")) {
+            table->addCommandStr(QStringLiteral("Delay"));
+            table->stackSetData(0, Annotation, QString::fromUtf8(probeEditNote));
+        }
         probeLine("edited rows=" + QByteArray::number(table->rowCount()));
+        if (qEnvironmentVariableIsSet("KORVANE_PROBE_STUCK"))
+            probeLine("stuck worker=" + flag(probeStickWorker()));
         const QString path = QtMyFile::instance()->absoluteFileName;
         auto closeNow = [path] {
             QFile file(path);
