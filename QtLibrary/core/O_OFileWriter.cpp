@@ -1,5 +1,6 @@
 #include "O_OFileWriter.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
