@@ -117,9 +117,10 @@ void tst_O_OExclusiveName::namesTakeTheirForm()
         made = O_OExclusiveName::write(O_OExclusiveName::bracketed(path("prog"), ".txt"), "edit", &error);
         break;
     case Maker::ProgramCopy:
-        made = O_OProgramFile::copyBeside(path("prog.txt"), "edit", [](const QByteArray& bytes, const QString& to) {
-            return O_OFileWriter::write(to, bytes, nullptr);
-        });
+        made = O_OProgramFile::copyBeside(path("prog.txt"), "edit",
+                                          [](const QByteArray& bytes, const QString& to, QString* error) {
+                                              return O_OFileWriter::write(to, bytes, error);
+                                          });
         break;
     }
     QCOMPARE(made, path(expected));
@@ -163,8 +164,8 @@ void tst_O_OExclusiveName::racingMakersNeverShareAName()
                 break;
             case Maker::ProgramCopy:
                 made[m] = O_OProgramFile::copyBeside(path("prog.txt"), text,
-                                                     [&fill](const QByteArray&, const QString& to) {
-                                                         return fill(to, nullptr);
+                                                     [&fill](const QByteArray&, const QString& to, QString* error) {
+                                                         return fill(to, error);
                                                      });
                 break;
             }
