@@ -39,7 +39,7 @@ Designer::Designer(QObject* parent)
     scriptText->setTextFormat(QQuickTextEdit::AutoText);
     lastDesigner = this;
     // Put in the trash by the user: the page's pending edit goes with it.
-    connect(QtMyFile::instance(), &QtMyFile::movedToTrash, this, [this](const QString& path) {
+    connect(&QtMyFile::instance()->trash, &QtMyFileTrash::movedToTrash, this, [this](const QString& path) {
         if (pageFile.isEmpty() || QFileInfo(pageFile).absoluteFilePath() != path)
             return;
         saveTimer.stop();

@@ -9,6 +9,16 @@
 
 #include <functional>
 
+// Says that the user put the document at `path` in the trash: an edit of it
+// still pending is discarded with it. Apart from QtMyFile, whose own signals
+// keep the order its QML and its callers rely on.
+class QtMyFileTrash : public QObject
+{
+    Q_OBJECT
+signals:
+    void movedToTrash(const QString& path);
+};
+
 // The owner of the user data folder and of the open-file state of the three
 // document kinds (0 PLC program "*.txt" in the user data folder, 1 designer
 // page "*.qml" in "/Ui", 2 Air724 script "*.h" with its generated ".lua" in
@@ -46,6 +56,7 @@ class QtMyFile : public QObject
     Q_PROPERTY(QString absoluteFileNameByHandAirLua MEMBER absoluteFileNameByHandAirLua WRITE set_absoluteFileNameByHandAirLua NOTIFY absoluteFileNameByHandAirLuaChanged)
 
 public:
+    QtMyFileTrash trash;
     // Why an open operation gave no content; an empty file opens as Opened.
     enum class OpenStatus {
         Opened,
@@ -164,9 +175,6 @@ signals:
     void absoluteFileNameByHandAirChanged();
     void absoluteFileNameAirLuaChanged();
     void absoluteFileNameByHandAirLuaChanged();
-    // The user put the document at `path` in the trash: an edit of it still
-    // pending is discarded with it.
-    void movedToTrash(const QString& path);
     // A failure the user must be told of, in words for the message window.
     // May be emitted from the thread that called fileSaveInPath.
     void message(const QString& text);

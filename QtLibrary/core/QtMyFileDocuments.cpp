@@ -430,7 +430,7 @@ bool QtMyFile::moveToTrash(int kind)
         return false;
     // Put away by the user: an edit its last save could not write is
     // discarded with it, and the end owes it no recovery copy.
-    emit movedToTrash(QFileInfo(from).absoluteFilePath());
+    emit trash.movedToTrash(QFileInfo(from).absoluteFilePath());
     if (kind != KindScript)
         return true;
 
