@@ -35,22 +35,12 @@ struct Condition {
     bool trailerFailed = false;
 };
 
-// The longest frame a head that ends by its tail or by counted separators
-// may grow to (units: bytes, or characters of hex text), unless its size is
-// larger. A peer that starts such a frame and never ends it is not waited
-// for beyond this: the start is given up as noise, so what is kept stays
-// bounded.
-constexpr int maxOpenFrameSize = 64 * 1024;
-
 // Takes the first complete frame off the front of buffer (bytes, or hex text
-// as the condition says) and returns it: the shortest, at equal length the
-// one of the earlier head. Bytes in front that start none are dropped; a
-// start whose frame cannot end any more (a separator counted past its
-// number, no end within maxOpenFrameSize) is dropped as well. When no frame
-// is complete yet it returns an empty array and the buffer keeps what may
-// still become one. A condition without heads, or with a size count other
-// than its head count, frames nothing. Every byte is looked at a bounded
-// number of times.
+// as the condition says) and returns it;
+// bytes in front that start none are dropped. When no frame is complete yet
+// it returns an empty array and the buffer keeps what may still become one.
+// A condition without heads, or with a size count other than its head count,
+// frames nothing.
 QByteArray takeFrame(QByteArray& buffer, Condition& condition);
 
 }

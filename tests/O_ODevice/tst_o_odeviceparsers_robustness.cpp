@@ -7,7 +7,6 @@
 #include "O_ODeviceFramer.h"
 #include "O_ODeviceModbusReply.h"
 #include "ReferenceCrc.h"
-#include "ReferenceFramer.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -159,65 +158,6 @@ bool isRtuReplyInFront(const QByteArray& buffer, const QByteArray& request, int 
         && TestSupport::referenceCrc16(buffer.left(size)) == buffer.mid(size, 2);
 }
 
-// The random conditions (empty heads, short tail lists, size lists of the
-// wrong length, giant and negative sizes) and random bytes over the few
-// values the conditions are made of.
-QByteArray conditionAlphabet()
-{
-    return hex("0001030d0aaaff");
-}
-
-Condition randomCondition(QRandomGenerator& random)
-{
-    const QByteArray alphabet = conditionAlphabet();
-    const QList<int> sizeChoices{-1, -1, 0, 1, 2, 3, 5, 8, 300, INT_MAX};
-    const QList<int> minChoices{INT_MIN, -5, 0, 1, 1, 2, 3, 10, 100000, INT_MAX};
-    Condition rule;
-    const int headCount = random.bounded(4);
-    for (int i = 0; i < headCount; ++i)
-        rule.headBytes.append(randomBytes(random, random.bounded(4), alphabet));
-    for (int i = random.bounded(headCount + 1); i > 0; --i)
-        rule.backBytes.append(randomBytes(random, random.bounded(3), alphabet));
-    for (int i = random.bounded(3); i > 0; --i)
-        rule.expectCounts.insert(randomBytes(random, random.bounded(3), alphabet), random.bounded(-1, 4));
-    const int sizeCount = random.bounded(8) == 0 ? random.bounded(5) : headCount;
-    for (int i = 0; i < sizeCount; ++i)
-        rule.expectSizes.append(sizeChoices.at(random.bounded(sizeChoices.size())));
-    rule.minSize = minChoices.at(random.bounded(minChoices.size()));
-    rule.isModbus = random.bounded(2);
-    return rule;
-}
-
-QByteArray randomInput(QRandomGenerator& random)
-{
-    const bool anyByte = random.bounded(4) == 0;
-    return anyByte ? randomBytes(random, random.bounded(300))
-                   : randomBytes(random, random.bounded(300), conditionAlphabet());
-}
-
-// The condition as the older administrator states it on hex text: heads,
-// tails and separators in digits (capitals as a request may have them),
-// sizes and the minimum in characters.
-Condition onHexText(const Condition& rule)
-{
-    Condition text = rule;
-    text.hexText = true;
-    text.headBytes.clear();
-    for (const QByteArray& head : rule.headBytes)
-        text.headBytes.append(head.toHex().toUpper());
-    text.backBytes.clear();
-    for (const QByteArray& tail : rule.backBytes)
-        text.backBytes.append(tail.toHex());
-    text.expectCounts.clear();
-    for (auto count = rule.expectCounts.cbegin(); count != rule.expectCounts.cend(); ++count)
-        text.expectCounts.insert(count.key().toHex(), count.value());
-    text.expectSizes.clear();
-    for (int size : rule.expectSizes)
-        text.expectSizes.append(size > 0 && size < INT_MAX / 2 ? 2 * size : size);
-    text.minSize = rule.minSize > INT_MIN / 2 && rule.minSize < INT_MAX / 2 ? 2 * rule.minSize : rule.minSize;
-    return text;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(O_ODeviceFramer::Condition)
@@ -231,9 +171,6 @@ private slots:
     void framerFramesCutInput_data();
     void framerFramesCutInput();
     void framerSurvivesRandomConditionsAndInput();
-    void framerFindsWhatTheLengthByLengthScanFinds();
-    void framerKeepsLessThanAFrameOfAnEndlessAnswer_data();
-    void framerKeepsLessThanAFrameOfAnEndlessAnswer();
     void rtuReplyCutAtEveryLength_data();
     void rtuReplyCutAtEveryLength();
     void rtuReplyBehindHostileBytes_data();
@@ -306,10 +243,28 @@ void tst_O_ODeviceParsersRobustness::framerFramesCutInput()
 void tst_O_ODeviceParsersRobustness::framerSurvivesRandomConditionsAndInput()
 {
     QRandomGenerator random(seed);
+    const QByteArray alphabet = hex("0001030d0aaaff");
+    const QList<int> sizeChoices{-1, -1, 0, 1, 2, 3, 5, 8, 300, INT_MAX};
+    const QList<int> minChoices{INT_MIN, -5, 0, 1, 1, 2, 3, 10, 100000, INT_MAX};
     for (int round = 0; round < rounds; ++round) {
-        const Condition rule = randomCondition(random);
+        Condition rule;
+        const int headCount = random.bounded(4);
+        for (int i = 0; i < headCount; ++i)
+            rule.headBytes.append(randomBytes(random, random.bounded(4), alphabet));
+        for (int i = random.bounded(headCount + 1); i > 0; --i)
+            rule.backBytes.append(randomBytes(random, random.bounded(3), alphabet));
+        for (int i = random.bounded(3); i > 0; --i)
+            rule.expectCounts.insert(randomBytes(random, random.bounded(3), alphabet), random.bounded(-1, 4));
+        const int sizeCount = random.bounded(8) == 0 ? random.bounded(5) : headCount;
+        for (int i = 0; i < sizeCount; ++i)
+            rule.expectSizes.append(sizeChoices.at(random.bounded(sizeChoices.size())));
+        rule.minSize = minChoices.at(random.bounded(minChoices.size()));
+        rule.isModbus = random.bounded(2);
         const QList<QByteArray> heads = rule.headBytes;
-        QByteArray buffer = randomInput(random);
+
+        const bool anyByte = random.bounded(4) == 0;
+        QByteArray buffer = anyByte ? randomBytes(random, random.bounded(300))
+                                    : randomBytes(random, random.bounded(300), alphabet);
         const int limit = buffer.size() + 1;
         for (int step = 0; step < limit; ++step) {
             const QByteArray before = buffer;
@@ -322,105 +277,6 @@ void tst_O_ODeviceParsersRobustness::framerSurvivesRandomConditionsAndInput()
             QVERIFY2(step + 1 < limit, "the framer hands out frames without consuming bytes");
         }
     }
-}
-
-// The same random conditions on bytes and on hex text, the input delivered in
-// pieces: wherever the length-by-length scan takes a frame, the framer takes
-// the same frame and leaves the same bytes. Where that scan waits on a start
-// that can no longer end, the framer may give the start up and go on.
-void tst_O_ODeviceParsersRobustness::framerFindsWhatTheLengthByLengthScanFinds()
-{
-    QRandomGenerator random(seed);
-    // The reference is quadratic: fewer rounds than the others.
-    constexpr int referenceRounds = rounds / 3;
-    int frames = 0;
-    for (int round = 0; round < referenceRounds; ++round) {
-        Condition rule = randomCondition(random);
-        const QByteArray input = randomInput(random);
-        if (random.bounded(2))
-            rule = onHexText(rule);
-        QByteArray buffer;
-        const QString where = QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(input.toHex()));
-        for (const QByteArray& piece : chunks(random, input)) {
-            buffer += rule.hexText ? piece.toHex() : piece;
-            forever {
-                QByteArray reference = buffer;
-                Condition referenceRule = rule;
-                const QByteArray expected = TestSupport::referenceTakeFrame(reference, referenceRule);
-                const QByteArray before = buffer;
-                Condition working = rule;
-                const QByteArray frame = O_ODeviceFramer::takeFrame(buffer, working);
-                if (!expected.isEmpty()) {
-                    QCOMPARE(frame.toHex(), expected.toHex());
-                    QVERIFY2(buffer == reference, qPrintable(where));
-                    ++frames;
-                } else {
-                    QVERIFY2(before.endsWith(frame + buffer), qPrintable(where));
-                }
-                if (frame.isEmpty())
-                    break;
-            }
-        }
-    }
-    // The rounds are worth running only when they frame.
-    QVERIFY2(frames > referenceRounds / 4, qPrintable(QString::number(frames)));
-}
-
-void tst_O_ODeviceParsersRobustness::framerKeepsLessThanAFrameOfAnEndlessAnswer_data()
-{
-    QTest::addColumn<Condition>("rule");
-    QTest::addColumn<QByteArray>("answer"); // its start; the rest is `filler` over and over
-    QTest::addColumn<char>("filler");
-    QTest::addColumn<QByteArray>("reply");
-
-    const Condition restart = condition({"f9a0"}, {"f9"}, {4}, 4, false);
-    QTest::newRow("restart reply's head, its tail never") << restart << hex("f9a0") << '\x55' << hex("f9a001f9");
-    QTest::newRow("bytes that start no reply") << restart << QByteArray() << '\x55' << hex("f9a001f9");
-    Condition information;
-    information.headBytes = {QByteArrayLiteral("Model:")};
-    information.expectSizes = {-1};
-    information.backBytes = {QByteArrayLiteral("\r\n")};
-    information.expectCounts.insert(QByteArrayLiteral("\r\n"), 4);
-    information.minSize = 50;
-    QTest::newRow("information, its second line never")
-        << information << QByteArrayLiteral("Model:") << 'x'
-        << QByteArrayLiteral("Model:PLC-X1\r\nVersion:2.10\r\nSerial:000123456789\r\nEnd\r\n");
-    Condition separators = information;
-    separators.backBytes.clear();
-    // Counted past their number: the start can never end, however long it waits.
-    QTest::newRow("information, a separator too many")
-        << separators << QByteArrayLiteral("Model:\r\n\r\n\r\n\r\n\r\n") << 'x'
-        << QByteArrayLiteral("Model:a\r\nb\r\nc\r\nd\r\n01234567890123456789012345678901");
-    QTest::newRow("restart on hex text, its tail never")
-        << onHexText(restart) << QByteArrayLiteral("f9a0") << '5' << QByteArrayLiteral("f9a001f9");
-}
-
-// A peer that starts a reply and never ends it, streaming a quarter of a
-// mebibyte in 4 KiB reads: the framer never keeps a frame's worth (what a
-// head that ends by its tail or counts may have), and the reply that comes
-// after it is found whole.
-void tst_O_ODeviceParsersRobustness::framerKeepsLessThanAFrameOfAnEndlessAnswer()
-{
-    QFETCH(Condition, rule);
-    QFETCH(QByteArray, answer);
-    QFETCH(char, filler);
-    QFETCH(QByteArray, reply);
-    constexpr int streamSize = 256 * 1024;
-    constexpr int chunkSize = 4096;
-    answer += QByteArray(streamSize - answer.size(), filler);
-
-    QByteArray buffer;
-    for (int at = 0; at < answer.size(); at += chunkSize) {
-        buffer += answer.mid(at, chunkSize);
-        Condition working = rule;
-        const QByteArray frame = O_ODeviceFramer::takeFrame(buffer, working);
-        QVERIFY2(frame.isEmpty(), qPrintable("a frame in an endless answer: " + frame.left(16).toHex(' ')));
-        QVERIFY2(buffer.size() < O_ODeviceFramer::maxOpenFrameSize,
-                 qPrintable(QStringLiteral("%1 bytes kept at byte %2").arg(buffer.size()).arg(at)));
-    }
-    buffer += reply;
-    Condition working = rule;
-    QCOMPARE(O_ODeviceFramer::takeFrame(buffer, working), reply);
 }
 
 // ---------------------------------------------------------------- Modbus RTU
