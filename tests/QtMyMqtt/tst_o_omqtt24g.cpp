@@ -172,7 +172,9 @@ void tst_O_OMqtt24G::deviceRepliesReachTheQueueOnlyWhenVerified()
     QSignalSpy bits(&device, &O_ODeviceUi::received03Bit);
     QSignalSpy written(channel, &O_OMqtt24G::write);
     device.bind03Bit(&control, 0, 2);
-    const QByteArray reply = QByteArray::fromHex("0103020003f845");
+    // Two registers asked, four bytes answered: a read is taken only with the
+    // byte count its request asked.
+    const QByteArray reply = QByteArray::fromHex("010304000300034a32");
 
     for (int state : {0, 1}) {
         channel->verificationState = state;

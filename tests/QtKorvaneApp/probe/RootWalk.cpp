@@ -217,7 +217,7 @@ const QList<RootScreens>& rootScreens()
          }},
         // An output pressed before the gateway has dialled in: nothing goes
         // out, and the message window says why.
-        {"lighting2", {{"press-output", "click 12; shown *No link connected yet*|*通讯方式尚未连接,无法发送数据*"}}},
+        {"lighting2", {{"press-output", "click 12; shown *No gateway holds the link yet*|*网关尚未连接*"}}},
         // The gateways' port held by another program: the line under the
         // legend says where it cannot listen and why, whole.
         {"lighting2-held",

@@ -1,4 +1,6 @@
 #include "Application.h"
+#include <QStyleHints>
+#include <QGuiApplication>
 #include "CommandPLC.h"
 #include "DialogAddFileTask.h"
 #include "KTry.h"
@@ -63,6 +65,9 @@ void tst_PlcPageScreen::plcTab()
     // The switcher's highlight and the dialog's entry move twenty times
     // faster: each grab waits for drawn frames, not for easing.
     TestSupport::speedUpAnimations();
+    // The new file dialog's name field has the caret at once: a blinking
+    // caret leaves the window at rest for no grab's wait.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     new Application(nullptr);
     QQuickWindow* window = app->mainWindow;
     QVERIFY(QTest::qWaitForWindowExposed(window));
