@@ -90,8 +90,6 @@ class tst_Air724FirstPress : public QObject
     void openScript(const QString& name, const QByteArray& text);
     QStringList linesSince(int from, const QString& part) const;
     bool waitForLine(const QString& part, int from);
-    // Waits for the line that says `said`, then checks that it came once.
-    void saidOnce(const QString& said, int from, QString* line);
     // Every step the press started has run: the controller's queue, then
     // what it sent back to this thread.
     void settle();
@@ -186,15 +184,6 @@ bool tst_Air724FirstPress::waitForLine(const QString& part, int from)
     return false;
 }
 
-void tst_Air724FirstPress::saidOnce(const QString& said, int from, QString* line)
-{
-    QVERIFY(waitForLine(said, from));
-    settle();
-    const QStringList told = linesSince(from, said);
-    QCOMPARE(told.size(), 1);
-    *line = told.first();
-}
-
 void tst_Air724FirstPress::settle()
 {
     inThreadOf(device, [] {});
@@ -234,12 +223,12 @@ void tst_Air724FirstPress::nothingListed()
     listed.set({});
     const int from = lines.size();
     press(button);
-    QString told;
-    saidOnce(said, from, &told);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(told.contains(QStringLiteral("no serial port is listed")), qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("Point Serial Port")), qPrintable(told));
+    QVERIFY(waitForLine(said, from));
+    settle();
+    const QStringList told = linesSince(from, said);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("no serial port is listed")), qPrintable(told.first()));
+    QVERIFY2(told.first().contains(QStringLiteral("Point Serial Port")), qPrintable(told.first()));
     QCOMPARE(inThreadOf(device, [this] { return device->downloadRequested; }), false);
 }
 
@@ -259,11 +248,11 @@ void tst_Air724FirstPress::noModuleAnswers()
     listed.set({silent.pathA()});
     const int from = lines.size();
     press(button);
-    QString told;
-    saidOnce(said, from, &told);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(told.contains(QStringLiteral("no module answered on ") + silent.pathA()), qPrintable(told));
+    QVERIFY(waitForLine(said, from));
+    settle();
+    const QStringList told = linesSince(from, said);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("no module answered on ") + silent.pathA()), qPrintable(told.first()));
     QVERIFY(!moduleOnline());
     if (button == downloadButton) {
         // The build ran all the same; its download was dropped, not held.
@@ -341,11 +330,11 @@ void tst_Air724FirstPress::typedPort()
     press(button);
     if (!exists) {
         const QString said = button == downloadButton ? notSent : notConnected;
-        QString told;
-        saidOnce(said, from, &told);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(told, said + QStringLiteral(": ") + path + QStringLiteral(": No such file or directory"));
+        QVERIFY(waitForLine(said, from));
+        settle();
+        const QStringList told = linesSince(from, said);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first(), said + QStringLiteral(": ") + path + QStringLiteral(": No such file or directory"));
         return;
     }
     if (button == detectButton) {
