@@ -20,7 +20,7 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OThread.h"
 #include "PagePointDevice.h"
-#include "ListedPorts.h"
+#include "PortListerReset.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -30,6 +30,7 @@
 #include "Tr.h"
 #include "WaitLimit.h"
 
+#include <QMutex>
 #include <QQuickWindow>
 #include <QSerialPort>
 #include <QStandardPaths>
@@ -82,10 +83,12 @@ class tst_Air724FirstPress : public QObject
     O_OAir724* page = nullptr;
     O_OAir724Device* device = nullptr;
     QStringList lines;
-    TestSupport::ListedPorts listed;
+    QStringList listedPorts;
+    QMutex listedMutex;
     std::unique_ptr<PtyPair> pty;
     std::unique_ptr<Air724Sim> module;
 
+    void listPorts(const QStringList& ports);
     void press(int index);
     void openScript(const QString& name, const QByteArray& text);
     QStringList linesSince(int from, const QString& part) const;
@@ -125,7 +128,13 @@ void tst_Air724FirstPress::initTestCase()
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
 
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    listed.install(creator);
+    creator->setPortLister([this] {
+        QMutexLocker lock(&listedMutex);
+        QList<O_OSerialPortCreator::PortEntry> entries;
+        for (const QString& name : qAsConst(listedPorts))
+            entries.append({name, QString()});
+        return entries;
+    });
     creator->moveToThread(O_OThread::i(0));
     O_OBlockingCall::run(creator, [creator] { creator->init(); });
 
@@ -145,9 +154,16 @@ void tst_Air724FirstPress::initTestCase()
 
 void tst_Air724FirstPress::cleanupTestCase()
 {
+    TestSupport::forgetPortLister();
     module.reset();
     pty.reset();
     QDir::setCurrent(startFolder);
+}
+
+void tst_Air724FirstPress::listPorts(const QStringList& ports)
+{
+    QMutexLocker lock(&listedMutex);
+    listedPorts = ports;
 }
 
 void tst_Air724FirstPress::press(int index)
@@ -220,7 +236,7 @@ void tst_Air724FirstPress::nothingListed()
 {
     QFETCH(int, button);
     QFETCH(QString, said);
-    listed.set({});
+    listPorts({});
     const int from = lines.size();
     press(button);
     QVERIFY(waitForLine(said, from));
@@ -245,7 +261,7 @@ void tst_Air724FirstPress::noModuleAnswers()
     QFETCH(QString, said);
     PtyPair silent;
     QVERIFY(silent.isOpen());
-    listed.set({silent.pathA()});
+    listPorts({silent.pathA()});
     const int from = lines.size();
     press(button);
     QVERIFY(waitForLine(said, from));
@@ -260,7 +276,7 @@ void tst_Air724FirstPress::noModuleAnswers()
         settle();
         QCOMPARE(inThreadOf(device, [this] { return device->downloadRequested; }), false);
     }
-    listed.set({});
+    listPorts({});
 }
 
 // The first press with no module online: the search finds the module, and
@@ -268,7 +284,7 @@ void tst_Air724FirstPress::noModuleAnswers()
 void tst_Air724FirstPress::firstPressDownloads()
 {
     plugModule();
-    listed.set({pty->pathA()});
+    listPorts({pty->pathA()});
     QVERIFY(!moduleOnline());
     const int from = lines.size();
     press(downloadButton);
@@ -290,7 +306,7 @@ void tst_Air724FirstPress::firstPressDetectsAfterReplug()
     pty.reset();
     WAIT_VERIFY_WITHIN(!moduleOnline(), TestSupport::hangLimitMs);
     plugModule();
-    listed.set({pty->pathA()});
+    listPorts({pty->pathA()});
     const int from = lines.size();
     press(detectButton);
     const QString online = QLatin1Char('[') + shownName(pty->pathA()) + QStringLiteral("]:Air724UG-1.0.5(") + imei
@@ -320,7 +336,7 @@ void tst_Air724FirstPress::typedPort()
     auto* pointSerial = qobject_cast<QQuickAbstractButton*>(devicePage->pointSerialButton);
     QVERIFY(pointSerial);
     pointSerial->setChecked(true);
-    listed.set({});
+    listPorts({});
     if (exists)
         plugModule();
     const QString path = exists ? pty->pathA() : work.filePath(QStringLiteral("ttyGone"));

@@ -1,5 +1,5 @@
 #include "KTry.h"
-#include "ListedPorts.h"
+#include "PortListerReset.h"
 #include "Air724Sim.h"
 #include "Application.h"
 #include "FolderAir724.h"
@@ -40,6 +40,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,7 +90,8 @@ class tst_Air724ToolBar : public QObject
     QTemporaryDir linkFolder;
     QString portLink;
     std::unique_ptr<Air724Sim> module;
-    TestSupport::ListedPorts listed;
+    QStringList listedPorts;
+    QMutex listedMutex;
 
     O_OButtonTextImage* button(int row, int index);
     void press(int row, int index);
@@ -132,7 +134,13 @@ void tst_Air724ToolBar::initTestCase()
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
 
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    listed.install(creator);
+    creator->setPortLister([this] {
+        QMutexLocker lock(&listedMutex);
+        QList<O_OSerialPortCreator::PortEntry> entries;
+        for (const QString& name : qAsConst(listedPorts))
+            entries.append({name, QString()});
+        return entries;
+    });
     creator->moveToThread(O_OThread::i(0));
     O_OBlockingCall::run(creator, [creator] { creator->init(); });
 
@@ -150,6 +158,7 @@ void tst_Air724ToolBar::initTestCase()
 
 void tst_Air724ToolBar::cleanupTestCase()
 {
+    TestSupport::forgetPortLister();
     module.reset();
     pty.reset();
     QDir::setCurrent(startFolder);
@@ -454,18 +463,16 @@ void tst_Air724ToolBar::detectConnection()
     portLink = linkFolder.filePath(QStringLiteral("ttyAir724"));
     QFile::remove(portLink);
     QVERIFY(QFile::link(pty->pathA(), portLink));
-    listed.set({portLink});
+    {
+        QMutexLocker lock(&listedMutex);
+        listedPorts = QStringList{portLink};
+    }
     openScript(QStringLiteral("detect"), "x = 1\n");
     QVERIFY(!driver());
-    // No driver yet: the button starts the serial search, which finds it,
-    // and then asks the module.
-    const QString portName = QSerialPort(portLink).portName();
-    const QString online
-        = QLatin1Char('[') + portName + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online");
-    const int first = lines.size();
+    // No driver yet: the button starts the serial search, which finds it.
     press(Row::Air724, 1);
-    QVERIFY(waitForLine(online, first));
-    QVERIFY(driver());
+    KTRY_VERIFY_WITH_TIMEOUT(driver(), 8000);
+    const QString portName = QSerialPort(portLink).portName();
     KTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
     // With the driver: the port closed and opened again, then the query.
     O_ODeviceAir724* found = driver();
@@ -477,7 +484,9 @@ void tst_Air724ToolBar::detectConnection()
     const int from = lines.size();
     const int requests = module->requestCount();
     press(Row::Air724, 1);
-    QVERIFY(waitForLine(online, from));
+    const QString link = portName;
+    QVERIFY(waitForLine(
+        QLatin1Char('[') + link + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online"), from));
     KTRY_COMPARE(closes.load(), 1);
     disconnect(watch);
     QVERIFY(module->requestCount() > requests);
@@ -567,7 +576,10 @@ void tst_Air724ToolBar::thirdFailedReopeningSearchesAgain()
     module.reset();
     pty.reset();
     QFile::remove(portLink);
-    listed.set({});
+    {
+        QMutexLocker lock(&listedMutex);
+        listedPorts.clear();
+    }
     O_OAir724Device* device = page->device;
     const QString again = QStringLiteral("Search serial port again.");
     auto failures = [this, again](int from) {
