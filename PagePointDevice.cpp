@@ -49,7 +49,6 @@ O_OTextCenterAuto* pointLabel(const QString& text)
 }
 
 constexpr int labelPixelSize = 12;
-constexpr int hintHeight = 30;
 
 // A radio button's caption on two lines where the button is high enough and
 // each word fits, else drawn smaller until it fits the button: "Point
@@ -142,7 +141,7 @@ PagePointDevice::PagePointDevice(QQuickItem* parent)
     background->setZ(-1);
     O_OUi::anchorsFill(background, this);
 
-    column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
+    auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
     O_OUi::anchorsFill(column, this);
 
     pageHeader = new PageHeader;
@@ -199,9 +198,12 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
         autoSerialButton = new QQuickItem;
     if (!pointSerialButton)
         pointSerialButton = new QQuickItem;
-    autoSerialButton->setProperty("text", autoSerialText());
+    // Chinese words run together; English ones are set apart.
+    const bool latin = !tr->serialPort.isEmpty() && tr->serialPort.at(0).script() == QChar::Script_Latin;
+    const QString gap = latin ? QStringLiteral(" ") : QString();
+    autoSerialButton->setProperty("text", tr->Auto + gap + tr->serialPort);
     autoSerialButton->setProperty("checked", true);
-    pointSerialButton->setProperty("text", pointSerialText());
+    pointSerialButton->setProperty("text", tr->pointZD + gap + tr->serialPort);
     fitCaption(autoSerialButton);
     fitCaption(pointSerialButton);
     // Both belong to the row, so checking one unchecks the other.
@@ -301,28 +303,6 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
             });
         });
     }
-}
-
-namespace {
-
-// Chinese words run together; English ones are set apart.
-QString serialChoice(const QString& first)
-{
-    const QString& port = Tr::instance()->serialPort;
-    const bool latin = !port.isEmpty() && port.at(0).script() == QChar::Script_Latin;
-    return latin ? first + QLatin1Char(' ') + port : first + port;
-}
-
-} // namespace
-
-QString PagePointDevice::autoSerialText()
-{
-    return serialChoice(Tr::instance()->Auto);
-}
-
-QString PagePointDevice::pointSerialText()
-{
-    return serialChoice(Tr::instance()->pointZD);
 }
 
 int PagePointDevice::pageKind() const
@@ -440,19 +420,6 @@ void PagePointDevice::fillEntry(int row)
     if (!item)
         return;
     QMetaObject::invokeMethod(item, "reused");
-}
-
-void PagePointDevice::showHint(const QString& text)
-{
-    if (!hintLine) {
-        hintLine = pointLabel(text);
-        // Under the header and the settings row, above the list.
-        column->insert(2, hintLine, La(La::Fill), La(La::Fixed, hintHeight));
-        new O_OLineBottom(hintLine);
-        column->refresh();
-        return;
-    }
-    hintLine->setText(text);
 }
 
 void PagePointDevice::setAddress(const QString& text)
