@@ -35,12 +35,24 @@ struct Condition {
     bool trailerFailed = false;
 };
 
+// The longest frame of the links this framer serves, in bytes (characters
+// of hex text count half): a Modbus TCP reply is 260 at most, an RTU reply
+// 256, the controller's monitor reply 136, its information and the module's
+// AT replies a few short lines. A page's own condition gets room for replies
+// many times that. A condition whose fixed size is larger allows that size.
+constexpr int longestFrame = 4096;
+
 // Takes the first complete frame off the front of buffer (bytes, or hex text
-// as the condition says) and returns it;
-// bytes in front that start none are dropped. When no frame is complete yet
-// it returns an empty array and the buffer keeps what may still become one.
-// A condition without heads, or with a size count other than its head count,
-// frames nothing.
+// as the condition says) and returns it: the shortest, at equal length the
+// one of the earlier head. Bytes in front that start none are dropped. When
+// no frame is complete yet it returns an empty array and the buffer keeps
+// what may still become one. A start that matched a head stays in front
+// until a frame completes or the owner clears the buffer, even when no frame
+// can come of it any more (a separator counted past its number) or none has
+// within the longest frame allowed (no longer frame is ever taken): then
+// only the bytes that show it are kept. A condition without heads, or with a
+// size count other than its head count, frames nothing. Every byte is looked
+// at a bounded number of times.
 QByteArray takeFrame(QByteArray& buffer, Condition& condition);
 
 }

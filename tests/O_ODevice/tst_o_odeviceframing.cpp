@@ -172,6 +172,19 @@ void tst_O_ODeviceFraming::frameByCondition_data()
     QTest::newRow("no head matches: every byte is dropped")
         << QStringList{"01"} << QStringList() << QStringList() << QList<int>{2} << 1 << false
         << QStringList{"fffe"} << QStringList{""} << "";
+    // The module's AT+CGMM answer: a marker seen twice is no answer. The
+    // start stays in front, so the right answer behind it is not taken
+    // either, until the request's time-out clears the buffer; of what is in
+    // front only the bytes that show it are kept.
+    const QStringList cgmmHeads{"0d0a", "2b", "4f4b"};
+    const QStringList cgmmCounts{"2b43474d4d=1", "4f4b=1"};
+    QTest::newRow("a marker seen twice blocks the answer behind it")
+        << cgmmHeads << QStringList() << cgmmCounts << QList<int>{-1, -1, -1} << 2 << false
+        << QStringList{"0d0a2b43474d4d202b43474d4d0d0a4f4b0d0a", "0d0a2b43474d4d3a20410d0a4f4b0d0a"}
+        << QStringList{"", ""} << "0d0a2b43474d4d202b43474d4d";
+    QTest::newRow("a separator too many before the tail blocks the reply behind it")
+        << QStringList{"41"} << QStringList{"0d0a"} << QStringList{"2c=1"} << open << 1 << false
+        << QStringList{"ff41312c322c330d0a", "41392c310d0a"} << QStringList{"", ""} << "41312c322c";
     QTest::newRow("modbus byte count sizes the frame, check bytes stay")
         << QStringList{"0103"} << QStringList() << QStringList() << open << 2 << true
         << QStringList{"010304000100022a32"} << QStringList{"01030400010002"} << "2a32";

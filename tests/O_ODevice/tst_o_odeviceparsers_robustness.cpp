@@ -5,8 +5,10 @@
 // fixed seed, so a failure repeats.
 
 #include "O_ODeviceFramer.h"
+#include "FramerConditions.h"
 #include "O_ODeviceModbusReply.h"
 #include "ReferenceCrc.h"
+#include "ReferenceFramer.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -158,6 +160,65 @@ bool isRtuReplyInFront(const QByteArray& buffer, const QByteArray& request, int 
         && TestSupport::referenceCrc16(buffer.left(size)) == buffer.mid(size, 2);
 }
 
+// The random conditions (empty heads, short tail lists, size lists of the
+// wrong length, giant and negative sizes) and random bytes over the few
+// values the conditions are made of.
+QByteArray conditionAlphabet()
+{
+    return hex("0001030d0aaaff");
+}
+
+Condition randomCondition(QRandomGenerator& random)
+{
+    const QByteArray alphabet = conditionAlphabet();
+    const QList<int> sizeChoices{-1, -1, 0, 1, 2, 3, 5, 8, 300, INT_MAX};
+    const QList<int> minChoices{INT_MIN, -5, 0, 1, 1, 2, 3, 10, 100000, INT_MAX};
+    Condition rule;
+    const int headCount = random.bounded(4);
+    for (int i = 0; i < headCount; ++i)
+        rule.headBytes.append(randomBytes(random, random.bounded(4), alphabet));
+    for (int i = random.bounded(headCount + 1); i > 0; --i)
+        rule.backBytes.append(randomBytes(random, random.bounded(3), alphabet));
+    for (int i = random.bounded(3); i > 0; --i)
+        rule.expectCounts.insert(randomBytes(random, random.bounded(3), alphabet), random.bounded(-1, 4));
+    const int sizeCount = random.bounded(8) == 0 ? random.bounded(5) : headCount;
+    for (int i = 0; i < sizeCount; ++i)
+        rule.expectSizes.append(sizeChoices.at(random.bounded(sizeChoices.size())));
+    rule.minSize = minChoices.at(random.bounded(minChoices.size()));
+    rule.isModbus = random.bounded(2);
+    return rule;
+}
+
+QByteArray randomInput(QRandomGenerator& random)
+{
+    const bool anyByte = random.bounded(4) == 0;
+    return anyByte ? randomBytes(random, random.bounded(300))
+                   : randomBytes(random, random.bounded(300), conditionAlphabet());
+}
+
+// The condition as the older administrator states it on hex text: heads,
+// tails and separators in digits (capitals as a request may have them),
+// sizes and the minimum in characters.
+Condition onHexText(const Condition& rule)
+{
+    Condition text = rule;
+    text.hexText = true;
+    text.headBytes.clear();
+    for (const QByteArray& head : rule.headBytes)
+        text.headBytes.append(head.toHex().toUpper());
+    text.backBytes.clear();
+    for (const QByteArray& tail : rule.backBytes)
+        text.backBytes.append(tail.toHex());
+    text.expectCounts.clear();
+    for (auto count = rule.expectCounts.cbegin(); count != rule.expectCounts.cend(); ++count)
+        text.expectCounts.insert(count.key().toHex(), count.value());
+    text.expectSizes.clear();
+    for (int size : rule.expectSizes)
+        text.expectSizes.append(size > 0 && size < INT_MAX / 2 ? 2 * size : size);
+    text.minSize = rule.minSize > INT_MIN / 2 && rule.minSize < INT_MAX / 2 ? 2 * rule.minSize : rule.minSize;
+    return text;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(O_ODeviceFramer::Condition)
@@ -171,6 +232,11 @@ private slots:
     void framerFramesCutInput_data();
     void framerFramesCutInput();
     void framerSurvivesRandomConditionsAndInput();
+    void framerFindsWhatTheLengthByLengthScanFinds();
+    void framerBlocksOnAStartThatCannotEnd_data();
+    void framerBlocksOnAStartThatCannotEnd();
+    void framerKeepsLessThanAFrameOfAnEndlessAnswer_data();
+    void framerKeepsLessThanAFrameOfAnEndlessAnswer();
     void rtuReplyCutAtEveryLength_data();
     void rtuReplyCutAtEveryLength();
     void rtuReplyBehindHostileBytes_data();
@@ -243,40 +309,212 @@ void tst_O_ODeviceParsersRobustness::framerFramesCutInput()
 void tst_O_ODeviceParsersRobustness::framerSurvivesRandomConditionsAndInput()
 {
     QRandomGenerator random(seed);
-    const QByteArray alphabet = hex("0001030d0aaaff");
-    const QList<int> sizeChoices{-1, -1, 0, 1, 2, 3, 5, 8, 300, INT_MAX};
-    const QList<int> minChoices{INT_MIN, -5, 0, 1, 1, 2, 3, 10, 100000, INT_MAX};
     for (int round = 0; round < rounds; ++round) {
-        Condition rule;
-        const int headCount = random.bounded(4);
-        for (int i = 0; i < headCount; ++i)
-            rule.headBytes.append(randomBytes(random, random.bounded(4), alphabet));
-        for (int i = random.bounded(headCount + 1); i > 0; --i)
-            rule.backBytes.append(randomBytes(random, random.bounded(3), alphabet));
-        for (int i = random.bounded(3); i > 0; --i)
-            rule.expectCounts.insert(randomBytes(random, random.bounded(3), alphabet), random.bounded(-1, 4));
-        const int sizeCount = random.bounded(8) == 0 ? random.bounded(5) : headCount;
-        for (int i = 0; i < sizeCount; ++i)
-            rule.expectSizes.append(sizeChoices.at(random.bounded(sizeChoices.size())));
-        rule.minSize = minChoices.at(random.bounded(minChoices.size()));
-        rule.isModbus = random.bounded(2);
+        const Condition rule = randomCondition(random);
         const QList<QByteArray> heads = rule.headBytes;
-
-        const bool anyByte = random.bounded(4) == 0;
-        QByteArray buffer = anyByte ? randomBytes(random, random.bounded(300))
-                                    : randomBytes(random, random.bounded(300), alphabet);
+        QByteArray buffer = randomInput(random);
         const int limit = buffer.size() + 1;
         for (int step = 0; step < limit; ++step) {
             const QByteArray before = buffer;
             Condition working = rule;
             const QByteArray frame = O_ODeviceFramer::takeFrame(buffer, working);
-            QVERIFY2(before.endsWith(frame + buffer), qPrintable(QStringLiteral("round %1").arg(round)));
-            if (frame.isEmpty())
+            if (frame.isEmpty()) {
+                // Noise goes from the front; behind a start that blocks, only what shows it stays.
+                QVERIFY2(before.indexOf(buffer) >= 0, qPrintable(QStringLiteral("round %1").arg(round)));
                 break;
+            }
+            QVERIFY2(before.endsWith(frame + buffer), qPrintable(QStringLiteral("round %1").arg(round)));
             QVERIFY2(startsAsAHead(frame, heads), qPrintable(QStringLiteral("round %1").arg(round)));
             QVERIFY2(step + 1 < limit, "the framer hands out frames without consuming bytes");
         }
     }
+}
+
+// The same random conditions on bytes and on hex text, the input delivered in
+// pieces and now and then cleared, as a device does at a new request: the
+// framer and the length-by-length scan, each on its own buffer, give the same
+// frame (or none) at every call and leave the same bytes, except that behind
+// a start no frame can come of, the framer keeps only the bytes that show it
+// (a part of what the scan keeps).
+void tst_O_ODeviceParsersRobustness::framerFindsWhatTheLengthByLengthScanFinds()
+{
+    QRandomGenerator random(seed);
+    // The reference is quadratic: fewer rounds than the others.
+    constexpr int referenceRounds = rounds / 3;
+    int frames = 0;
+    int shortened = 0;
+    for (int round = 0; round < referenceRounds; ++round) {
+        Condition rule = randomCondition(random);
+        const QByteArray input = randomInput(random);
+        if (random.bounded(2))
+            rule = onHexText(rule);
+        QByteArray buffer;
+        QByteArray reference;
+        const QString where = QStringLiteral("round %1: %2").arg(round).arg(QString::fromLatin1(input.toHex()));
+        for (const QByteArray& piece : chunks(random, input)) {
+            if (random.bounded(12) == 0) {
+                buffer.clear();
+                reference.clear();
+            }
+            buffer += rule.hexText ? piece.toHex() : piece;
+            reference += rule.hexText ? piece.toHex() : piece;
+            forever {
+                Condition referenceRule = rule;
+                const QByteArray expected = TestSupport::referenceTakeFrame(reference, referenceRule);
+                Condition working = rule;
+                const QByteArray frame = O_ODeviceFramer::takeFrame(buffer, working);
+                QVERIFY2(frame == expected,
+                         qPrintable(where + QStringLiteral(" took ") + QString::fromLatin1(frame.toHex())
+                                    + QStringLiteral(" for ") + QString::fromLatin1(expected.toHex())));
+                QVERIFY2(reference.startsWith(buffer), qPrintable(where));
+                QVERIFY2(buffer.size() >= reference.size() || !buffer.isEmpty(), qPrintable(where));
+                QCOMPARE(working.minSize, referenceRule.minSize);
+                QCOMPARE(working.isModbus, referenceRule.isModbus);
+                QCOMPARE(working.trailerFailed, referenceRule.trailerFailed);
+                if (buffer.size() < reference.size())
+                    ++shortened;
+                if (expected.isEmpty())
+                    break;
+                ++frames;
+            }
+        }
+    }
+    // The rounds are worth running only when they frame, and block.
+    QVERIFY2(frames > referenceRounds / 4, qPrintable(QString::number(frames)));
+    QVERIFY2(shortened > referenceRounds / 20, qPrintable(QString::number(shortened)));
+}
+
+void tst_O_ODeviceParsersRobustness::framerBlocksOnAStartThatCannotEnd_data()
+{
+    QTest::addColumn<Condition>("rule");
+    QTest::addColumn<QByteArray>("dead"); // a start no frame can come of
+    QTest::addColumn<QByteArray>("kept"); // what of it shows that
+    QTest::addColumn<QByteArray>("reply"); // a right reply: framed once the buffer is cleared
+
+    // The module's AT+CGMM answer: a marker seen twice is no answer, and the
+    // module must not be taken for online on it.
+    Condition cgmm;
+    cgmm.headBytes = {QByteArrayLiteral("\r\n"), QByteArrayLiteral("+"), QByteArrayLiteral("OK")};
+    cgmm.expectSizes = {-1, -1, -1};
+    cgmm.expectCounts = {{QByteArrayLiteral("+CGMM"), 1}, {QByteArrayLiteral("OK"), 1}};
+    cgmm.minSize = 2;
+    const QByteArray cgmmReply = QByteArrayLiteral("\r\n+CGMM: Air724UG\r\nOK");
+    QTest::newRow("twice the marker") << cgmm << QByteArrayLiteral("\r\n+CGMM +CGMM\r\nOK\r\n")
+                                      << QByteArrayLiteral("\r\n+CGMM +CGMM") << cgmmReply;
+    QTest::newRow("twice the marker, the first without its line")
+        << cgmm << QByteArrayLiteral("+CGMM\r\n+CGMM") << QByteArrayLiteral("+CGMM\r\n+CGMM") << cgmmReply;
+
+    // One comma in a line: a second one before the line's end spoils it.
+    const Condition oneComma = condition({"41"}, {"0d0a"}, {-1}, 1, false, {{hex("2c"), 1}});
+    QTest::newRow("a separator too many before the tail")
+        << oneComma << hex("41312c322c330d0a") << hex("41312c322c") << hex("41392c310d0a");
+    QTest::newRow("a separator too many on hex text")
+        << onHexText(oneComma) << QByteArrayLiteral("41312C322C330D0A") << QByteArrayLiteral("41312C322C")
+        << QByteArrayLiteral("41392c310d0a");
+    QTest::newRow("a separator counted a negative number of times")
+        << condition({"41"}, {}, {-1}, 1, false, {{hex("0d0a"), -1}}) << hex("410d0a0d") << hex("410d0a0d")
+        << QByteArray();
+}
+
+// What no frame can come of stays in front, whatever follows, until the
+// owner clears the buffer: the scan moves on from it to no later start. Of it
+// only the bytes that show it are kept.
+void tst_O_ODeviceParsersRobustness::framerBlocksOnAStartThatCannotEnd()
+{
+    QFETCH(Condition, rule);
+    QFETCH(QByteArray, dead);
+    QFETCH(QByteArray, kept);
+    QFETCH(QByteArray, reply);
+    const QByteArray noise = rule.hexText ? QByteArrayLiteral("00") : hex("00");
+    const QByteArray later = reply.isEmpty() ? hex("410d") : reply;
+
+    QByteArray buffer = noise + dead;
+    Condition working = rule;
+    QCOMPARE(O_ODeviceFramer::takeFrame(buffer, working).toHex(), QByteArray());
+    QCOMPARE(buffer, kept);
+    for (int i = 0; i < 3; ++i) {
+        buffer += later;
+        Condition again = rule;
+        QCOMPARE(O_ODeviceFramer::takeFrame(buffer, again).toHex(), QByteArray());
+        QCOMPARE(buffer, kept);
+    }
+    // The length-by-length scan, on everything, gives nothing either.
+    QByteArray reference = noise + dead + later + later + later;
+    Condition referenceRule = rule;
+    QCOMPARE(TestSupport::referenceTakeFrame(reference, referenceRule).toHex(), QByteArray());
+    QCOMPARE(reference, dead + later + later + later);
+
+    if (reply.isEmpty())
+        return;
+    buffer.clear();
+    buffer += reply;
+    Condition fresh = rule;
+    QCOMPARE(O_ODeviceFramer::takeFrame(buffer, fresh), reply);
+}
+
+void tst_O_ODeviceParsersRobustness::framerKeepsLessThanAFrameOfAnEndlessAnswer_data()
+{
+    QTest::addColumn<Condition>("rule");
+    QTest::addColumn<QByteArray>("answer"); // its start; the rest is `filler` over and over
+    QTest::addColumn<char>("filler");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("blocks"); // the stream's start stays in front of the reply
+
+    const Condition restart = condition({"f9a0"}, {"f9"}, {4}, 4, false);
+    QTest::newRow("restart reply's head, its tail never")
+        << restart << hex("f9a0") << '\x55' << hex("f9a001f9") << true;
+    QTest::newRow("bytes that start no reply") << restart << QByteArray() << '\x55' << hex("f9a001f9") << false;
+    const Condition information = TestSupport::plcInformationCondition();
+    QTest::newRow("information, its second line never")
+        << information << QByteArrayLiteral("Model:") << 'x'
+        << QByteArrayLiteral("Model:PLC-X1\r\nVersion:2.10\r\nSerial:000123456789\r\nEnd\r\n") << true;
+    Condition separators = information;
+    separators.backBytes.clear();
+    // Counted past their number: the start can never end, however long it waits.
+    QTest::newRow("information, a separator too many")
+        << separators << QByteArrayLiteral("Model:\r\n\r\n\r\n\r\n\r\n") << 'x'
+        << QByteArrayLiteral("Model:a\r\nb\r\nc\r\nd\r\n01234567890123456789012345678901") << true;
+    QTest::newRow("restart on hex text, its tail never")
+        << onHexText(restart) << QByteArrayLiteral("f9a0") << '5' << QByteArrayLiteral("f9a001f9") << true;
+}
+
+// A peer that streams a quarter of a mebibyte in 4 KiB reads, starting a
+// reply it never ends, or none: the framer never keeps more than the longest
+// frame the condition allows, takes no frame longer than that even when the
+// end comes (the reply after the stream would end it), and finds the reply
+// whole after noise, or once the buffer is cleared, as a device clears it at
+// its time-out.
+void tst_O_ODeviceParsersRobustness::framerKeepsLessThanAFrameOfAnEndlessAnswer()
+{
+    QFETCH(Condition, rule);
+    QFETCH(QByteArray, answer);
+    QFETCH(char, filler);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, blocks);
+    constexpr int streamSize = 256 * 1024;
+    constexpr int chunkSize = 4096;
+    const int kept = O_ODeviceFramer::longestFrame * (rule.hexText ? 2 : 1);
+    answer += QByteArray(streamSize - answer.size(), filler);
+
+    QByteArray buffer;
+    for (int at = 0; at < answer.size(); at += chunkSize) {
+        buffer += answer.mid(at, chunkSize);
+        Condition working = rule;
+        const QByteArray frame = O_ODeviceFramer::takeFrame(buffer, working);
+        QVERIFY2(frame.isEmpty(), qPrintable("a frame in an endless answer: " + frame.left(16).toHex(' ')));
+        QVERIFY2(buffer.size() <= kept,
+                 qPrintable(QStringLiteral("%1 bytes kept at byte %2").arg(buffer.size()).arg(at)));
+    }
+    if (blocks) {
+        buffer += reply;
+        Condition ended = rule;
+        QVERIFY(O_ODeviceFramer::takeFrame(buffer, ended).isEmpty());
+        QVERIFY(buffer.size() <= kept);
+        buffer.clear();
+    }
+    buffer += reply;
+    Condition working = rule;
+    QCOMPARE(O_ODeviceFramer::takeFrame(buffer, working), reply);
 }
 
 // ---------------------------------------------------------------- Modbus RTU
