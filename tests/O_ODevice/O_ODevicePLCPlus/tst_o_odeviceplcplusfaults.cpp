@@ -616,9 +616,15 @@ void tst_O_ODevicePLCPlusFaults::searchFindsController()
         creator->addSerialPortSearchB(flag, QStringLiteral("115200"), QString::fromLatin1(s[0]),
                                       QString::fromLatin1(s[1]), QString::fromLatin1(s[2]));
     O_ODevicePLCPlusSearch probe;
-    // The garbled first setting is waited out as briefly as the probe's
-    // later tries are, not for the first try's 1.3 s.
+    // Every setting's try waits as a first try does. The garbled first
+    // setting is waited out briefly; the answered one has all the time a
+    // loaded machine takes: an answer later than its wait would be taken by
+    // the next setting's try (7 N 2, which a pty cannot tell from 8 N 2).
     probe.setTimeouts(O_ODevicePLCPlusSearch::laterTimeout, O_ODevicePLCPlusSearch::laterTimeout);
+    QObject::connect(creator, &O_OComCreatorBase::message, &probe, [&probe, path](const QString& line) {
+        if (line.endsWith(path + QStringLiteral(" 115200 8 N 2")))
+            probe.setTimeouts(TestSupport::hangLimitMs, TestSupport::hangLimitMs);
+    });
     O_ODevicePLCPlus driver;
     driver.deviceInfo.communicationMode = O_ODeviceInfo::SerialPortSearch;
     driver.setIntervals(rigIntervals());
