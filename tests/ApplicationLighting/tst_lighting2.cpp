@@ -12,6 +12,7 @@
 #include "O_ODeviceModbusPlus.h"
 #include "O_OItemDelegateTextRect.h"
 #include "O_OTcpServer.h"
+#include "O_OTcpSocket.h"
 #include "O_OTcpThreadCall.h"
 #include "O_OThread.h"
 #include "TestSupport.h"
@@ -21,6 +22,9 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QTest>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -205,7 +209,18 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
         ~ShortSilence() { LightingGatewayServer::silenceMs = before; }
     } silence;
     O_OTcpServer* server = app->tcpServer;
-    auto held = [server] { return O_OTcpThreadCall::call(O_OThread::thread(0), [server] { return int(server->tcpSockets.size()); }); };
+    // The most connections the server holds, looked at in its thread as each
+    // one comes, once the gateway server has taken it: a look from here once
+    // the flood is over would find the silent ones closed whatever the bound.
+    auto most = std::make_shared<std::atomic<int>>(0);
+    const QMetaObject::Connection watch = connect(
+        server, &O_OTcpServer::tcpConnected, server,
+        [server, most](O_OTcpSocket*) {
+            const int held = int(server->tcpSockets.size());
+            if (held > most->load())
+                most->store(held);
+        },
+        Qt::DirectConnection);
     std::vector<std::unique_ptr<QTcpSocket>> silent;
     for (int i = 0; i < 200; ++i) {
         silent.push_back(std::make_unique<QTcpSocket>());
@@ -214,9 +229,13 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
         socket->connectToHost(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort());
         QVERIFY(socket->waitForConnected(5000));
     }
-    // Of the newcomers that have not answered, the gateway keeps the newest
+    // Every one of them is closed, unanswered.
+    for (const auto& socket : silent)
+        KTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, waitMs);
+    // Of the newcomers that have not answered, the gateway kept the newest
     // few besides its own connection.
-    KTRY_VERIFY_WITH_TIMEOUT(held() <= 1 + LightingGatewayServer::newcomersPerGateway, waitMs);
+    disconnect(watch);
+    QVERIFY2(*most <= 1 + LightingGatewayServer::newcomersPerGateway, qPrintable(QString::number(*most)));
     QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
 
     QTcpSocket gateway;
@@ -226,8 +245,6 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
     KTRY_VERIFY2_WITH_TIMEOUT(gateway.bytesAvailable() > 0, "the gateway that dialled got no probe", waitMs);
     // It does not answer either: closed, and the master goes back.
     KTRY_COMPARE_WITH_TIMEOUT(gateway.state(), QAbstractSocket::UnconnectedState, waitMs);
-    for (const auto& socket : silent)
-        KTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, waitMs);
     QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
     LibmodbusSlave* slave = bus->slave(1);
     const int served = slave->served;

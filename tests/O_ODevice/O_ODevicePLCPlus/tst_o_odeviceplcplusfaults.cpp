@@ -443,36 +443,108 @@ void tst_O_ODevicePLCPlusFaults::forceRunAfterWatchdog()
     QVERIFY2(after >= earliest && after < earliest + 850, qPrintable(QString::number(after)));
 }
 
+namespace {
+
+// What the link holds once the pass of the first force run written has run
+// out, looked at in the driver's thread: a timer as long as the pass,
+// started on that write just after the driver's own, fires right after it.
+class PassWatch
+{
+public:
+    PassWatch(O_OComAdminPlus* link, int passMs)
+    {
+        QObject::connect(link, &O_OComAdminPlus::writeAfter, link,
+                         [state = state, link, passMs](O_OSender* sender) {
+                             if (!sender || sender->name != O_ODevice::PLCForceRun)
+                                 return;
+                             QMutexLocker lock(&state->guard);
+                             if (++state->forceRunsWritten > 1)
+                                 return;
+                             QTimer::singleShot(passMs, link, [state, link] {
+                                 QMutexLocker lock(&state->guard);
+                                 O_OSender* head = link->head();
+                                 state->headAtPass = head ? head->name : -1;
+                                 state->forceRunsAtPass = state->forceRunsWritten;
+                                 state->looked = true;
+                             });
+                         },
+                         Qt::DirectConnection);
+    }
+
+    bool looked() const
+    {
+        QMutexLocker lock(&state->guard);
+        return state->looked;
+    }
+    // The request at the head then; -1 for none.
+    int headAtPass() const
+    {
+        QMutexLocker lock(&state->guard);
+        return state->headAtPass;
+    }
+    int forceRunsAtPass() const
+    {
+        QMutexLocker lock(&state->guard);
+        return state->forceRunsAtPass;
+    }
+
+private:
+    struct State
+    {
+        QMutex guard;
+        int forceRunsWritten = 0;
+        int forceRunsAtPass = 0;
+        int headAtPass = -1;
+        bool looked = false;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+} // namespace
+
 void tst_O_ODevicePLCPlusFaults::forceRunPassComparesRequest()
 {
-    // Firmware 5.5: force run A is answered late, force run B behind it not
-    // at all. A's pass timer must not pass over B: B gets its own 400 ms.
+    // Firmware 5.5: force run A is answered, force run B behind it not at
+    // all. A's pass runs out while B waits and must leave B alone: B is
+    // passed over by its own pass only. The pass is long enough for A's
+    // answer to come back on a loaded machine; had A's pass run out first,
+    // A's answer would end B.
+    const int pass = 1000;
     PlcRig rig;
     rig.sim.setVersion(QStringLiteral("5.5"));
     QVERIFY(rig.open(PlcRig::Link::Serial));
     QVERIFY(rig.identified());
+    rig.run([pass](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = rigIntervals();
+        waits.forceRunPass = pass;
+        d->setIntervals(waits);
+    });
     rig.sim.clearFrames();
     QObject::connect(&rig.sim, &PlcSim::frameReceived, &rig.sim, [&rig](PlcSim::Kind kind) {
         if (kind == PlcSim::Kind::ForceRun && rig.sim.frameCount(PlcSim::Kind::ForceRun) == 2)
             rig.sim.setForceRunReply(QByteArray());
     });
-    rig.sim.setReplyDelay(250, 1);
+    PassWatch watch(rig.link, pass);
     // The gap is measured where the driver writes: B may take longer to
     // reach the controller than the request after it.
     WriteLog writes(rig.link);
     rig.doing(O_ODevice::PLCForceRun);
     rig.doing(O_ODevice::PLCForceRun);
     rig.doing(O_ODevice::PLCRestart);
-    QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, 3000));
+    QVERIFY(rig.waitFrames(PlcSim::Kind::Restart, 1, TestSupport::hangLimitMs));
+    WAIT_VERIFY_WITHIN(watch.looked(), TestSupport::hangLimitMs);
+    QVERIFY2(watch.forceRunsAtPass() == 2, "A was still unanswered when its pass ran out");
+    QVERIFY2(watch.headAtPass() == O_ODevice::PLCForceRun,
+             qPrintable(QStringLiteral("A's pass passed over B; the head then: %1").arg(watch.headAtPass())));
     const QList<PlcSim::Frame> runs = rig.sim.frames(PlcSim::Kind::ForceRun);
     QCOMPARE(runs.size(), 2);
     const QList<qint64> forceRuns = writes.at(runs.first().bytes);
     const QList<qint64> restarts = writes.at(rig.sim.frames(PlcSim::Kind::Restart).first().bytes);
     QVERIFY(!restarts.isEmpty());
-    const qint64 restarted = restarts.first();
     QCOMPARE(forceRuns.size(), 2);
-    const qint64 gap = restarted - forceRuns.at(1);
-    QVERIFY2(gap >= 350, qPrintable(QString::number(gap)));
+    // B's own pass is a timer, which never runs out early.
+    const qint64 gap = restarts.first() - forceRuns.at(1);
+    QVERIFY2(gap >= pass, qPrintable(QString::number(gap)));
 }
 
 void tst_O_ODevicePLCPlusFaults::destructionReturnsOwnRequests()
@@ -544,9 +616,15 @@ void tst_O_ODevicePLCPlusFaults::searchFindsController()
         creator->addSerialPortSearchB(flag, QStringLiteral("115200"), QString::fromLatin1(s[0]),
                                       QString::fromLatin1(s[1]), QString::fromLatin1(s[2]));
     O_ODevicePLCPlusSearch probe;
-    // The garbled first setting is waited out as briefly as the probe's
-    // later tries are, not for the first try's 1.3 s.
+    // Every setting's try waits as a first try does. The garbled first
+    // setting is waited out briefly; the answered one has all the time a
+    // loaded machine takes: an answer later than its wait would be taken by
+    // the next setting's try (7 N 2, which a pty cannot tell from 8 N 2).
     probe.setTimeouts(O_ODevicePLCPlusSearch::laterTimeout, O_ODevicePLCPlusSearch::laterTimeout);
+    QObject::connect(creator, &O_OComCreatorBase::message, &probe, [&probe, path](const QString& line) {
+        if (line.endsWith(path + QStringLiteral(" 115200 8 N 2")))
+            probe.setTimeouts(TestSupport::hangLimitMs, TestSupport::hangLimitMs);
+    });
     O_ODevicePLCPlus driver;
     driver.deviceInfo.communicationMode = O_ODeviceInfo::SerialPortSearch;
     driver.setIntervals(rigIntervals());
