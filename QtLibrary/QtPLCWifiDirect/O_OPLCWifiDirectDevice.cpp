@@ -1,5 +1,6 @@
 #include "O_OPLCWifiDirectDevice.h"
 
+#include "O_OAnswerWatch.h"
 #include "O_OComAdmin.h"
 #include "O_OLinkHost.h"
 #include "O_OListenRetry.h"
@@ -17,7 +18,10 @@ O_OPLCWifiDirectDevice::O_OPLCWifiDirectDevice(const O_OTcpAdmission::Identifica
                                                QObject* parent)
     : QObject(parent)
     , admission(new O_OTcpAdmission(identification, this))
+    , m_watch(new O_OAnswerWatch(this))
 {
+    connect(m_watch, &O_OAnswerWatch::silent, this, [this] { setAnswering(false); });
+    connect(m_watch, &O_OAnswerWatch::heard, this, [this] { setAnswering(true); });
     connect(admission, &O_OTcpAdmission::identified, this, &O_OPLCWifiDirectDevice::takeController);
     connect(admission, &O_OTcpAdmission::refused, this, &O_OPLCWifiDirectDevice::refused);
     connect(admission, &O_OTcpAdmission::released, this, [this](const QString& answered, const QString& address) {
@@ -61,8 +65,7 @@ void O_OPLCWifiDirectDevice::runAfterDownload()
 
 bool O_OPLCWifiDirectDevice::createServer()
 {
-    setOnline(false);
-    socket = nullptr;
+    forgetController();
     released.clear();
     setPeer(QString(), QString());
     admission->reset();
@@ -114,10 +117,9 @@ void O_OPLCWifiDirectDevice::takeConnections()
             next->deleteLater();
             if (socket != next)
                 return;
-            socket = nullptr;
             admission->release(next);
             setPeer(QString(), QString());
-            setOnline(false);
+            forgetController();
         });
         if (!admission->offer(next))
             next->abort();
@@ -143,7 +145,30 @@ void O_OPLCWifiDirectDevice::takeController(QTcpSocket* next, QTcpSocket* replac
     }
     released.clear();
     setPeer(O_OTcpAdmission::shown(next->peerAddress()), answered);
+    // Nothing is sent to an idle controller to ask after it: the admission
+    // asks on its own, and the wire carries what the user and the monitor
+    // ask for.
+    m_watch->silenceMs = handler ? handler->overtime : 0;
+    m_watch->watch(next);
+    setAnswering(true);
     setOnline(true);
+}
+
+void O_OPLCWifiDirectDevice::forgetController()
+{
+    socket = nullptr;
+    m_watch->stop();
+    setOnline(false);
+    // Offline first: a controller that has gone is not said to answer again.
+    setAnswering(true);
+}
+
+void O_OPLCWifiDirectDevice::setAnswering(bool answering)
+{
+    if (m_answering == answering)
+        return;
+    m_answering = answering;
+    emit answeringChanged(answering);
 }
 
 void O_OPLCWifiDirectDevice::setListenError(const QString& text)
