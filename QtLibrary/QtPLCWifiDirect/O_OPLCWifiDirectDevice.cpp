@@ -20,8 +20,7 @@ O_OPLCWifiDirectDevice::O_OPLCWifiDirectDevice(const O_OTcpAdmission::Identifica
     , admission(new O_OTcpAdmission(identification, this))
     , m_watch(new O_OAnswerWatch(this))
 {
-    connect(m_watch, &O_OAnswerWatch::silent, this, [this] { setAnswering(false); });
-    connect(m_watch, &O_OAnswerWatch::heard, this, [this] { setAnswering(true); });
+    connect(m_watch, &O_OAnswerWatch::answeringChanged, this, &O_OPLCWifiDirectDevice::answeringChanged);
     connect(admission, &O_OTcpAdmission::identified, this, &O_OPLCWifiDirectDevice::takeController);
     connect(admission, &O_OTcpAdmission::refused, this, &O_OPLCWifiDirectDevice::refused);
     connect(admission, &O_OTcpAdmission::released, this, [this](const QString& answered, const QString& address) {
@@ -149,8 +148,8 @@ void O_OPLCWifiDirectDevice::takeController(QTcpSocket* next, QTcpSocket* replac
     // asks on its own, and the wire carries what the user and the monitor
     // ask for.
     m_watch->silenceMs = handler ? handler->overtime : 0;
+    // Taken as answering before it is online: nothing is said of it.
     m_watch->watch(next);
-    setAnswering(true);
     setOnline(true);
 }
 
@@ -159,16 +158,11 @@ void O_OPLCWifiDirectDevice::forgetController()
     socket = nullptr;
     m_watch->stop();
     setOnline(false);
-    // Offline first: a controller that has gone is not said to answer again.
-    setAnswering(true);
 }
 
-void O_OPLCWifiDirectDevice::setAnswering(bool answering)
+bool O_OPLCWifiDirectDevice::isAnswering() const
 {
-    if (m_answering == answering)
-        return;
-    m_answering = answering;
-    emit answeringChanged(answering);
+    return m_watch->isAnswering();
 }
 
 void O_OPLCWifiDirectDevice::setListenError(const QString& text)

@@ -80,9 +80,9 @@ public:
     // true when the server listens.
     bool retryListen();
     // False from a request left unanswered by the connected controller for
-    // the handler's reply time-out until its next byte; true while none is
-    // connected (then the link is offline, which says more).
-    bool isAnswering() const { return m_answering; }
+    // the handler's reply time-out until its next byte, or until the next
+    // controller takes the link. Offline says more while none holds it.
+    bool isAnswering() const;
     void dealWithData(const QByteArray&) {}
 
 signals:
@@ -98,7 +98,6 @@ private:
     void takeConnections();
     void takeController(QTcpSocket* next, QTcpSocket* replaced, const QString& answered);
     void setOnline(bool online);
-    void setAnswering(bool answering);
     void forgetController();
     void setPeer(const QString& address, const QString& answered);
     void setListenError(const QString& text);
@@ -107,5 +106,4 @@ private:
 
     O_OListenRetry* m_retry = nullptr;
     O_OAnswerWatch* m_watch = nullptr;
-    bool m_answering = true;
 };
