@@ -234,6 +234,10 @@ void tst_LegacyWifiDirect::uploadBringsTheControllersTasksBack()
     KTRY_COMPARE(taskText(sampleTask), QStringLiteral("Delay 00:00:02.00"));
     QVERIFY(table->rowCount() >= 2);
     QCOMPARE(shownMessage(), QString());
+    // Where the program before the upload went is the last line, in view
+    // below the task lines.
+    KTRY_VERIFY2(messages().trimmed().endsWith(QStringLiteral("bench(1).txt")), qPrintable(messages().right(300)));
+    saveScreen(QStringLiteral("legacy-upload-lastline.png"));
 }
 
 void tst_LegacyWifiDirect::theOnlineEntryOpensTheMonitorOnItsLink()
