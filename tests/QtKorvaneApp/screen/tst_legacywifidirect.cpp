@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QStyleHints>
 #include <QTcpServer>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
@@ -236,6 +237,13 @@ void tst_LegacyWifiDirect::uploadBringsTheControllersTasksBack()
     // Where the program before the upload went is the last line, in view
     // below the task lines.
     KTRY_VERIFY2(messages().trimmed().endsWith(QStringLiteral("bench(1).txt")), qPrintable(messages().right(300)));
+    // The PLC tab's foot says it too, whole: the copy's name ends the line.
+    auto* line = qobject_cast<QQuickText*>(find(QStringLiteral("plcMessageLine"), plcPage));
+    QVERIFY(line);
+    KTRY_VERIFY2(line->text().endsWith(QStringLiteral("bench(1).txt")), qPrintable(line->text()));
+    KTRY_VERIFY2(!line->truncated(), qPrintable(QStringLiteral("%1 px of text cut at %2 px")
+                                                   .arg(line->implicitWidth())
+                                                   .arg(line->width())));
     saveScreen(QStringLiteral("legacy-upload-lastline.png"));
 }
 
