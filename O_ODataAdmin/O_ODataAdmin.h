@@ -84,7 +84,7 @@ class O_ODataAdmin : public O_OData, public O_OUnsavedEdits::Document
     Q_PROPERTY(QString wifiDirectIMEI READ getWifiDirectIMEI CONSTANT)
     // Whether the monitor's controller is there: false while the Wi-Fi
     // direct controller it was opened on is away (its link stays, waiting),
-    // or the serial one answers nothing (its port stays open, waiting) or
+    // or answers nothing while connected, or the serial one answers nothing (its port stays open, waiting) or
     // its port is closed; the monitor's cells then show no state, not the
     // last ones read.
     Q_PROPERTY(bool monitorOnline READ getMonitorOnline NOTIFY monitorOnlineChanged)
@@ -194,6 +194,8 @@ public:
     void setIsWifiDirectShow(int value) { isWifiDirectShow = value; }
     bool getWifiDirectOnline() const { return wifiDirectOnline; }
     bool getMonitorOnline() const;
+    // The Wi-Fi direct controller is connected and answers what it is sent.
+    bool wifiDirectAnswering() const;
     void setWifiDirectOnline(bool value) { wifiDirectOnline = value; }
     QList<int> getPageMonitorType() const { return pageMonitorType; }
     void setPageMonitorType(const QList<int>& value) { pageMonitorType = value; }

@@ -84,10 +84,15 @@ void O_ODataAdmin::emitSender(QtComAdministrator* administrator, const QList<Sen
     }, Qt::QueuedConnection);
 }
 
+bool O_ODataAdmin::wifiDirectAnswering() const
+{
+    return wifiDirectOnline && (!wifiDirectDevice || wifiDirectDevice->isAnswering());
+}
+
 bool O_ODataAdmin::getMonitorOnline() const
 {
     if (monitorOnWifiDirect)
-        return wifiDirectOnline;
+        return wifiDirectAnswering();
     if (monitorSerialPort.isEmpty())
         return true;
     const O_OSerialPortDevice* link = serialPortDevices.value(monitorSerialPort);
@@ -179,6 +184,24 @@ void O_ODataAdmin::createPLCWifiDirect()
         return;
     wifiDirectDevice = new O_OPLCWifiDirectDevice(O_OPLCIdentification::dialIn(), this);
     wifiDirectDevice->init();
+    // A controller that stays connected but answers nothing: the monitor
+    // shows no state while it is, and polls on, so its next answer brings
+    // it back.
+    connect(wifiDirectDevice, &O_OPLCWifiDirectDevice::answeringChanged, this, [this](bool answering) {
+        emit monitorOnlineChanged();
+        if (!wifiDirectOnline)
+            return;
+        const QString peer = wifiDirectDevice->peer;
+        if (answering) {
+            popUpMsg(tr("The Wi-Fi direct controller at %1 answers again", "%1的Wi-Fi直连控制器重新应答").arg(peer));
+            return;
+        }
+        popUpMsg(tr("The Wi-Fi direct controller at %1 has gone away: it answered nothing for %2 s; its connection "
+                    "stays open for it to answer again",
+                    "%1的Wi-Fi直连控制器已断开: %2秒内没有应答; 连接保持打开, 等待它重新应答")
+                     .arg(peer)
+                     .arg(wifiDirectDevice->handler ? wifiDirectDevice->handler->overtime / 1000.0 : 0.0));
+    });
     // The controller dials us: without a listening server the link could
     // never come up. A failure to listen is said by the device.
     wifiDirectDevice->listenAddress = wifiDirectListenAddress;
@@ -232,8 +255,14 @@ void O_ODataAdmin::listViewItemOnClicked(int row)
     const QString entry = cell(O_ODeviceModel::Postscript).isEmpty() ? name : cell(O_ODeviceModel::Postscript);
     const Tr* words = Tr::instance();
     if (way == O_ODeviceModel::WifiDirect) {
-        if (wifiDirectOnline)
+        if (wifiDirectOnline) {
+            if (!wifiDirectAnswering())
+                popUpMsg(tr("%1 is offline: the Wi-Fi direct controller at %2 does not answer; its connection stays "
+                            "open and the entry comes back when it answers",
+                            "%1离线: %2的Wi-Fi直连控制器没有应答; 连接保持打开, 它应答后条目恢复")
+                             .arg(entry, wifiDirectDevice->peer));
             return;
+        }
         // The user asks for the link: a port that was busy is tried at once.
         if (wifiDirectDevice)
             wifiDirectDevice->retryListen();

@@ -55,12 +55,15 @@ void O_ODeviceStatusInterface::onCompletedInterface(QString comWay, QString comN
         });
         connect(device, &O_OPLCWifiDirectDevice::listenErrorChanged, this, readListen);
     }
-    online = admin->wifiDirectOnline ? 1 : 0;
-    emit onlineChanged(online);
+    // A controller is reached while it is connected and answers there.
+    const auto readOnline = [this, admin] {
+        online = admin->wifiDirectAnswering() ? 1 : 0;
+        emit onlineChanged(online);
+    };
+    readOnline();
     // The row's object as the context: a list row goes with its delegate,
     // long before the data object, and must not be called after that.
-    connect(admin, &O_ODataAdmin::wifiDirectOnlineChanged, this, [this, admin] {
-        online = admin->wifiDirectOnline ? 1 : 0;
-        emit onlineChanged(online);
-    }, Qt::DirectConnection);
+    connect(admin, &O_ODataAdmin::wifiDirectOnlineChanged, this, readOnline, Qt::DirectConnection);
+    if (O_OPLCWifiDirectDevice* device = admin->wifiDirectDevice)
+        connect(device, &O_OPLCWifiDirectDevice::answeringChanged, this, readOnline);
 }

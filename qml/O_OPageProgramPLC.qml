@@ -312,14 +312,20 @@ Page {
 
     // What the controller operations say (a download's progress and its
     // acknowledgements, a request left unanswered), where they are pressed:
-    // the newest line of the data object's messages.
+    // the newest line of the data object's messages. It is read whole: the
+    // part that matters often ends it (where an upload kept the program
+    // before it, a path), so a long line grows upwards rather than being cut.
     footer: Label {
         id: messageLine
         objectName: "plcMessageLine"
-        height: 26
+        height: Math.max(26, implicitHeight)
         leftPadding: 6
         rightPadding: 6
+        topPadding: 4
+        bottomPadding: 4
         verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        maximumLineCount: 4
         elide: Text.ElideRight
         background: Rectangle { color: "#f0f0f0" }
         ToolTip.text: text

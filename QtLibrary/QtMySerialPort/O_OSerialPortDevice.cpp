@@ -11,8 +11,7 @@ O_OSerialPortDevice::O_OSerialPortDevice(QObject* parent)
     : QSerialPort(parent)
     , m_watch(new O_OAnswerWatch(this))
 {
-    connect(m_watch, &O_OAnswerWatch::silent, this, [this] { setAnswering(false); });
-    connect(m_watch, &O_OAnswerWatch::heard, this, [this] { setAnswering(true); });
+    connect(m_watch, &O_OAnswerWatch::answeringChanged, this, &O_OSerialPortDevice::answeringChanged);
     // A closed port is not a silent controller: nothing waits for an answer.
     connect(this, &QIODevice::aboutToClose, m_watch, &O_OAnswerWatch::stop);
 }
@@ -34,13 +33,9 @@ void O_OSerialPortDevice::init()
     // wire carries only what the user and the monitor ask for.
     m_watch->silenceMs = handler->overtime;
     m_watch->watch(this);
-    setAnswering(true);
 }
 
-void O_OSerialPortDevice::setAnswering(bool answering)
+bool O_OSerialPortDevice::isAnswering() const
 {
-    if (m_answering == answering)
-        return;
-    m_answering = answering;
-    emit answeringChanged(answering);
+    return m_watch->isAnswering();
 }

@@ -32,14 +32,11 @@ public:
     void init();
     // False from a request left unanswered for the handler's reply
     // time-out until the controller's next byte.
-    bool isAnswering() const { return m_answering; }
+    bool isAnswering() const;
 
 signals:
     void answeringChanged(bool answering);
 
 private:
-    void setAnswering(bool answering);
-
     O_OAnswerWatch* m_watch = nullptr;
-    bool m_answering = true;
 };

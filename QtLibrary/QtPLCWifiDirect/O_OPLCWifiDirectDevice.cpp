@@ -1,5 +1,6 @@
 #include "O_OPLCWifiDirectDevice.h"
 
+#include "O_OAnswerWatch.h"
 #include "O_OComAdmin.h"
 #include "O_OLinkHost.h"
 #include "O_OListenRetry.h"
@@ -17,7 +18,9 @@ O_OPLCWifiDirectDevice::O_OPLCWifiDirectDevice(const O_OTcpAdmission::Identifica
                                                QObject* parent)
     : QObject(parent)
     , admission(new O_OTcpAdmission(identification, this))
+    , m_watch(new O_OAnswerWatch(this))
 {
+    connect(m_watch, &O_OAnswerWatch::answeringChanged, this, &O_OPLCWifiDirectDevice::answeringChanged);
     connect(admission, &O_OTcpAdmission::identified, this, &O_OPLCWifiDirectDevice::takeController);
     connect(admission, &O_OTcpAdmission::refused, this, &O_OPLCWifiDirectDevice::refused);
     connect(admission, &O_OTcpAdmission::released, this, [this](const QString& answered, const QString& address) {
@@ -61,8 +64,7 @@ void O_OPLCWifiDirectDevice::runAfterDownload()
 
 bool O_OPLCWifiDirectDevice::createServer()
 {
-    setOnline(false);
-    socket = nullptr;
+    forgetController();
     released.clear();
     setPeer(QString(), QString());
     admission->reset();
@@ -114,10 +116,9 @@ void O_OPLCWifiDirectDevice::takeConnections()
             next->deleteLater();
             if (socket != next)
                 return;
-            socket = nullptr;
             admission->release(next);
             setPeer(QString(), QString());
-            setOnline(false);
+            forgetController();
         });
         if (!admission->offer(next))
             next->abort();
@@ -143,7 +144,25 @@ void O_OPLCWifiDirectDevice::takeController(QTcpSocket* next, QTcpSocket* replac
     }
     released.clear();
     setPeer(O_OTcpAdmission::shown(next->peerAddress()), answered);
+    // Nothing is sent to an idle controller to ask after it: the admission
+    // asks on its own, and the wire carries what the user and the monitor
+    // ask for.
+    m_watch->silenceMs = handler ? handler->overtime : 0;
+    // Taken as answering before it is online: nothing is said of it.
+    m_watch->watch(next);
     setOnline(true);
+}
+
+void O_OPLCWifiDirectDevice::forgetController()
+{
+    socket = nullptr;
+    m_watch->stop();
+    setOnline(false);
+}
+
+bool O_OPLCWifiDirectDevice::isAnswering() const
+{
+    return m_watch->isAnswering();
 }
 
 void O_OPLCWifiDirectDevice::setListenError(const QString& text)

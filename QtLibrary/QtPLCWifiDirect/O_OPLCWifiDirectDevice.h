@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+class O_OAnswerWatch;
 class O_OComAdmin;
 class O_OListenRetry;
 class QTcpServer;
@@ -18,6 +19,13 @@ struct Sender;
 // answers the identification its owner gives first; its own re-dial replaces
 // it; newcomers wait in a bounded pool); the data object's wifiDirectOnline
 // follows it.
+//
+// A controller out of the radio's reach often leaves its connection open for
+// a while: the link finds it gone when what was sent to it goes unanswered
+// for the handler's reply time-out, as a serial link finds a pulled cable,
+// and keeps the connection, so its next answer brings it back. Whether a
+// holder that stays silent is released is the admission's rule, on its own
+// longer time.
 class O_OPLCWifiDirectDevice : public QObject
 {
     Q_OBJECT
@@ -71,6 +79,10 @@ public:
     // Tries a failed listen again at once (the user asks for the link);
     // true when the server listens.
     bool retryListen();
+    // False from a request left unanswered by the connected controller for
+    // the handler's reply time-out until its next byte, or until the next
+    // controller takes the link. Offline says more while none holds it.
+    bool isAnswering() const;
     void dealWithData(const QByteArray&) {}
 
 signals:
@@ -80,15 +92,18 @@ signals:
     // A connection from another address while a controller is connected.
     void refused(const QString& address);
     void listenErrorChanged(const QString& text);
+    void answeringChanged(bool answering);
 
 private:
     void takeConnections();
     void takeController(QTcpSocket* next, QTcpSocket* replaced, const QString& answered);
     void setOnline(bool online);
+    void forgetController();
     void setPeer(const QString& address, const QString& answered);
     void setListenError(const QString& text);
     QString listenFailureText(const QString& reason) const;
     void runAfterDownload();
 
     O_OListenRetry* m_retry = nullptr;
+    O_OAnswerWatch* m_watch = nullptr;
 };

@@ -10,13 +10,17 @@ O_OAnswerWatch::O_OAnswerWatch(QObject* parent)
 {
     m_answer->setSingleShot(true);
     m_quiet->setSingleShot(true);
-    connect(m_answer, &QTimer::timeout, this, &O_OAnswerWatch::silent);
+    connect(m_answer, &QTimer::timeout, this, [this] {
+        emit silent();
+        setAnswering(false);
+    });
     connect(m_quiet, &QTimer::timeout, this, &O_OAnswerWatch::askAgain);
 }
 
 void O_OAnswerWatch::watch(QIODevice* link)
 {
     stop();
+    setAnswering(true);
     if (!link || silenceMs <= 0)
         return;
     m_link = link;
@@ -42,6 +46,7 @@ void O_OAnswerWatch::onHeard()
     if (quietMs > 0)
         m_quiet->start(quietMs);
     emit heard();
+    setAnswering(true);
 }
 
 void O_OAnswerWatch::onSent()
@@ -57,4 +62,12 @@ void O_OAnswerWatch::askAgain()
         return;
     m_link->write(request);
     onSent();
+}
+
+void O_OAnswerWatch::setAnswering(bool answering)
+{
+    if (m_answering == answering)
+        return;
+    m_answering = answering;
+    emit answeringChanged(answering);
 }

@@ -29,9 +29,12 @@ public:
     int quietMs = 0;
     QByteArray request;
 
-    // Watches `link` from now on, forgetting what went before.
+    // Watches `link` from now on, forgetting what went before: the device
+    // is taken as answering.
     void watch(QIODevice* link);
     void stop();
+    // False from a silence until the next bytes from the far end.
+    bool isAnswering() const { return m_answering; }
 
 signals:
     // Something written went unanswered for silenceMs. Said once; the next
@@ -39,11 +42,13 @@ signals:
     void silent();
     // Bytes came from the far end.
     void heard();
+    void answeringChanged(bool answering);
 
 private:
     void onHeard();
     void onSent();
     void askAgain();
+    void setAnswering(bool answering);
 
     QPointer<QIODevice> m_link;
     // Runs while something written is unanswered, timed from the oldest:
@@ -52,4 +57,5 @@ private:
     // Runs while nothing goes either way.
     QTimer* m_quiet = nullptr;
     QList<QMetaObject::Connection> m_connections;
+    bool m_answering = true;
 };

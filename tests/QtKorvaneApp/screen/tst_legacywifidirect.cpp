@@ -4,17 +4,21 @@
 // window's own controls. The simulated controller dials over loopback.
 #include <QTest>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QStyleHints>
 #include <QTcpServer>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
+#include "EventWait.h"
 #include "ItemFind.h"
 #include "KTry.h"
 #include "O_OComAdmin.h"
@@ -42,6 +46,9 @@ namespace {
 
 constexpr int explainColumn = 1;
 constexpr int sampleTask = 3;
+// The link's reply time-out while a controller is silent, shortened from
+// the 2.5 s the link waits.
+constexpr int shortReplyMs = 500;
 
 bool onXServer()
 {
@@ -108,6 +115,7 @@ private slots:
     void aClickOnAnOutputSwitchesTheControllersCoil();
     void theOpeningTabIsReadAtOnce();
     void theMonitorShowsNoStateWhileTheControllerIsAway();
+    void aSilentControllerIsGreyedAndSaidWithinTheTimeOut();
 };
 
 void tst_LegacyWifiDirect::initTestCase()
@@ -226,6 +234,17 @@ void tst_LegacyWifiDirect::uploadBringsTheControllersTasksBack()
     KTRY_COMPARE(taskText(sampleTask), QStringLiteral("Delay 00:00:02.00"));
     QVERIFY(table->rowCount() >= 2);
     QCOMPARE(shownMessage(), QString());
+    // Where the program before the upload went is the last line, in view
+    // below the task lines.
+    KTRY_VERIFY2(messages().trimmed().endsWith(QStringLiteral("bench(1).txt")), qPrintable(messages().right(300)));
+    // The PLC tab's foot says it too, whole: the copy's name ends the line.
+    auto* line = qobject_cast<QQuickText*>(find(QStringLiteral("plcMessageLine"), plcPage));
+    QVERIFY(line);
+    KTRY_VERIFY2(line->text().endsWith(QStringLiteral("bench(1).txt")), qPrintable(line->text()));
+    KTRY_VERIFY2(!line->truncated(), qPrintable(QStringLiteral("%1 px of text cut at %2 px")
+                                                   .arg(line->implicitWidth())
+                                                   .arg(line->width())));
+    saveScreen(QStringLiteral("legacy-upload-lastline.png"));
 }
 
 void tst_LegacyWifiDirect::theOnlineEntryOpensTheMonitorOnItsLink()
@@ -282,6 +301,62 @@ void tst_LegacyWifiDirect::theMonitorShowsNoStateWhileTheControllerIsAway()
     KTRY_VERIFY(admin->wifiDirectOnline);
     KTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), cellOn());
     QVERIFY(closeMonitor());
+}
+
+// A controller out of the radio's reach whose connection stays open: within
+// the link's reply time-out, long before the link would free it, the cells
+// show no state, the entry greys and the messages say so; its next answer
+// brings them back with its states. Last: the controller keeps the short
+// time-out until it dials again.
+void tst_LegacyWifiDirect::aSilentControllerIsGreyedAndSaidWithinTheTimeOut()
+{
+    O_OPLCWifiDirectDevice* link = admin->wifiDirectDevice;
+    QVERIFY(link && link->handler);
+    // Taken when the controller dials in.
+    link->handler->overtime = shortReplyMs;
+    controller->close();
+    KTRY_VERIFY(!admin->wifiDirectOnline);
+    QVERIFY2(controller->connectTcp(port), qPrintable(controller->errorString()));
+    KTRY_VERIFY(admin->wifiDirectOnline);
+    const QTcpSocket* holder = link->admission->holder();
+    QVERIFY(holder);
+    controller->setHoldingRegister(0, quint16(1 << 5));
+    const auto restore = qScopeGuard([this] { controller->setHoldingRegister(0, 0); });
+    QObject* monitor = openMonitorFromTheEntry();
+    QVERIFY(monitor);
+    const auto settle = qScopeGuard([this] {
+        controller->setSilent(0);
+        closeMonitor();
+    });
+    WAIT_VERIFY(cellColour(monitor, QStringLiteral("output5")) == cellOn());
+    const QString gone = QStringLiteral("The Wi-Fi direct controller at 127.0.0.1 has gone away");
+    const QString back = QStringLiteral("The Wi-Fi direct controller at 127.0.0.1 answers again");
+    const int goneSaid = messages().count(gone);
+    const int backSaid = messages().count(back);
+
+    QElapsedTimer quiet;
+    quiet.start();
+    controller->setSilent(-1);
+    WAIT_VERIFY2(!admin->getMonitorOnline(), qPrintable(messages()));
+    const qint64 greyedAfter = quiet.elapsed();
+    // Greyed for its silence, while the link still holds it: not because
+    // the link let it go, which it does only after several time-outs.
+    QVERIFY(admin->wifiDirectOnline);
+    QCOMPARE(link->admission->holder(), holder);
+    KTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), QColor(0xa7, 0xaa, 0xaa));
+    KTRY_COMPARE(messages().count(gone), goneSaid + 1);
+    QQuickItem* entry = wifiEntry();
+    QVERIFY(entry);
+    KTRY_VERIFY(!entry->property("online").toBool());
+    qInfo("greyed and said %lld ms after the controller went silent (reply time-out %d ms)", greyedAfter,
+          shortReplyMs);
+    saveScreen(QStringLiteral("legacy-wifidirect-monitor-silent.png"));
+
+    controller->setSilent(0);
+    WAIT_VERIFY2(messages().count(back) == backSaid + 1, qPrintable(messages()));
+    WAIT_VERIFY(cellColour(monitor, QStringLiteral("output5")) == cellOn());
+    KTRY_VERIFY(entry->property("online").toBool());
+    QCOMPARE(link->admission->holder(), holder);
 }
 
 QTEST_MAIN(tst_LegacyWifiDirect)
