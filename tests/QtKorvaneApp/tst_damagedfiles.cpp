@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "ChildRuns.h"
 #include "MultipleSceneWindow.h"
+#include "StartOptions.h"
 #include "XM_RIG_ModelEditFile.h"
 
 #include <QBuffer>
@@ -197,19 +198,14 @@ QByteArray repeatedKeyStore(const QString& folder)
                        QStringLiteral("Insert Into KeyValue Values ('CloudBrokerHost', '127.0.0.2')")});
 }
 
-// Every root the program starts by name, and the main window (empty).
+// Every root the program starts by name, and the main window (empty): the
+// table `--app` reads, taken here rather than from a child's `--app list`,
+// which every entry of this test started again for the same lines.
 QStringList everyRoot()
 {
-    QProcess list;
-    list.start(QStringLiteral(KORVANE_STARTUP_PROBE), {QStringLiteral("--app"), QStringLiteral("list")});
-    if (!list.waitForFinished(30000))
-        return {};
     QStringList roots{QString()};
-    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QString name = line.section(QLatin1Char(' '), 0, 0).trimmed();
-        if (!name.isEmpty())
-            roots << name;
-    }
+    for (const AppRoot& root : appRoots())
+        roots << root.name;
     return roots;
 }
 

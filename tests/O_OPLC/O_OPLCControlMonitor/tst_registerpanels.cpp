@@ -531,6 +531,10 @@ void tst_RegisterPanels::replyOfAnotherLengthIsIgnored_data()
 void tst_RegisterPanels::replyOfAnotherLengthIsIgnored()
 {
     QFETCH(int, delta);
+    // The ignored reply leaves its poll to time out before the next one goes:
+    // 300 ms here, not the kind's 3 s. A right reply still comes within it.
+    O_OPLCRegisterPanel::setPollTimeoutMs(300);
+    const auto usualPolls = qScopeGuard([] { O_OPLCRegisterPanel::setPollTimeoutMs(0); });
     show("Aval");
     WAIT_COMPARE_WITHIN(modelText(panel, 0), QStringLiteral("12.34"), pollWait);
     const QByteArray poll = QByteArray::fromHex("0103012C0032");
