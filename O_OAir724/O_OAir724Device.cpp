@@ -468,14 +468,18 @@ void O_OAir724Device::searchEndedFor(const QString& port)
     awaitFailed(tr("no module answered on %1", "%1 上没有模块应答").arg(awaitedSearch.join(QStringLiteral(", "))));
 }
 
-void O_OAir724Device::runAwaited(O_ODeviceAir724* driver)
+int O_OAir724Device::takeAwaited()
 {
     const int request = awaited;
-    if (request == NoRequest)
-        return;
     awaited = NoRequest;
     awaitTimer->stop();
     awaitedPorts.clear();
+    return request;
+}
+
+void O_OAir724Device::runAwaited(O_ODeviceAir724* driver)
+{
+    const int request = takeAwaited();
     if (request == Detect) {
         driver->doing(O_ODeviceAir724::GetInformation);
         return;
@@ -489,12 +493,9 @@ void O_OAir724Device::runAwaited(O_ODeviceAir724* driver)
 
 void O_OAir724Device::awaitFailed(const QString& why)
 {
-    const int request = awaited;
+    const int request = takeAwaited();
     if (request == NoRequest)
         return;
-    awaited = NoRequest;
-    awaitTimer->stop();
-    awaitedPorts.clear();
     QString text;
     if (request == Download) {
         downloadRequested = false;

@@ -108,6 +108,8 @@ private:
     bool renewSerialLink(O_ODeviceAir724* driver);
     bool currentServes();
     void connectForRequest();
+    // The waiting press, which no longer waits.
+    int takeAwaited();
     void runAwaited(O_ODeviceAir724* driver);
     void awaitFailed(const QString& why);
     void searchEndedFor(const QString& port);

@@ -19,7 +19,7 @@
 #include "O_OTextCenterAuto.h"
 #include "O_OThread.h"
 #include "PagePointDevice.h"
-#include "PortListerReset.h"
+#include "ListedPorts.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -29,7 +29,6 @@
 #include "Tr.h"
 #include "WaitLimit.h"
 
-#include <QMutex>
 #include <QQuickWindow>
 #include <QSerialPort>
 #include <QStandardPaths>
@@ -82,12 +81,10 @@ class tst_Air724FirstPress : public QObject
     O_OAir724* page = nullptr;
     O_OAir724Device* device = nullptr;
     QStringList lines;
-    QStringList listedPorts;
-    QMutex listedMutex;
+    TestSupport::ListedPorts listed;
     std::unique_ptr<PtyPair> pty;
     std::unique_ptr<Air724Sim> module;
 
-    void listPorts(const QStringList& ports);
     void press(int index);
     void openScript(const QString& name, const QByteArray& text);
     QStringList linesSince(int from, const QString& part) const;
@@ -127,13 +124,7 @@ void tst_Air724FirstPress::initTestCase()
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
 
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    creator->setPortLister([this] {
-        QMutexLocker lock(&listedMutex);
-        QList<O_OSerialPortCreator::PortEntry> entries;
-        for (const QString& name : qAsConst(listedPorts))
-            entries.append({name, QString()});
-        return entries;
-    });
+    listed.install(creator);
     creator->moveToThread(O_OThread::i(0));
     O_OBlockingCall::run(creator, [creator] { creator->init(); });
 
@@ -153,16 +144,9 @@ void tst_Air724FirstPress::initTestCase()
 
 void tst_Air724FirstPress::cleanupTestCase()
 {
-    TestSupport::forgetPortLister();
     module.reset();
     pty.reset();
     QDir::setCurrent(startFolder);
-}
-
-void tst_Air724FirstPress::listPorts(const QStringList& ports)
-{
-    QMutexLocker lock(&listedMutex);
-    listedPorts = ports;
 }
 
 void tst_Air724FirstPress::press(int index)
@@ -235,7 +219,7 @@ void tst_Air724FirstPress::nothingListed()
 {
     QFETCH(int, button);
     QFETCH(QString, said);
-    listPorts({});
+    listed.set({});
     const int from = lines.size();
     press(button);
     QVERIFY(waitForLine(said, from));
@@ -260,7 +244,7 @@ void tst_Air724FirstPress::noModuleAnswers()
     QFETCH(QString, said);
     PtyPair silent;
     QVERIFY(silent.isOpen());
-    listPorts({silent.pathA()});
+    listed.set({silent.pathA()});
     const int from = lines.size();
     press(button);
     QVERIFY(waitForLine(said, from));
@@ -275,7 +259,7 @@ void tst_Air724FirstPress::noModuleAnswers()
         settle();
         QCOMPARE(inThreadOf(device, [this] { return device->downloadRequested; }), false);
     }
-    listPorts({});
+    listed.set({});
 }
 
 // The first press with no module online: the search finds the module, and
@@ -283,7 +267,7 @@ void tst_Air724FirstPress::noModuleAnswers()
 void tst_Air724FirstPress::firstPressDownloads()
 {
     plugModule();
-    listPorts({pty->pathA()});
+    listed.set({pty->pathA()});
     QVERIFY(!moduleOnline());
     const int from = lines.size();
     press(downloadButton);
@@ -305,7 +289,7 @@ void tst_Air724FirstPress::firstPressDetectsAfterReplug()
     pty.reset();
     WAIT_VERIFY_WITHIN(!moduleOnline(), TestSupport::hangLimitMs);
     plugModule();
-    listPorts({pty->pathA()});
+    listed.set({pty->pathA()});
     const int from = lines.size();
     press(detectButton);
     const QString online = QLatin1Char('[') + shownName(pty->pathA()) + QStringLiteral("]:Air724UG-1.0.5(") + imei
@@ -335,7 +319,7 @@ void tst_Air724FirstPress::typedPort()
     auto* pointSerial = qobject_cast<QQuickAbstractButton*>(devicePage->pointSerialButton);
     QVERIFY(pointSerial);
     pointSerial->setChecked(true);
-    listPorts({});
+    listed.set({});
     if (exists)
         plugModule();
     const QString path = exists ? pty->pathA() : work.filePath(QStringLiteral("ttyGone"));
