@@ -89,6 +89,8 @@ class tst_Air724FirstPress : public QObject
     void openScript(const QString& name, const QByteArray& text);
     QStringList linesSince(int from, const QString& part) const;
     bool waitForLine(const QString& part, int from);
+    // Waits for the line that says `said`, then checks that it came once.
+    void saidOnce(const QString& said, int from, QString* line);
     // Every step the press started has run: the controller's queue, then
     // what it sent back to this thread.
     void settle();
@@ -183,6 +185,15 @@ bool tst_Air724FirstPress::waitForLine(const QString& part, int from)
     return false;
 }
 
+void tst_Air724FirstPress::saidOnce(const QString& said, int from, QString* line)
+{
+    QVERIFY(waitForLine(said, from));
+    settle();
+    const QStringList told = linesSince(from, said);
+    QCOMPARE(told.size(), 1);
+    *line = told.first();
+}
+
 void tst_Air724FirstPress::settle()
 {
     inThreadOf(device, [] {});
@@ -222,12 +233,12 @@ void tst_Air724FirstPress::nothingListed()
     listed.set({});
     const int from = lines.size();
     press(button);
-    QVERIFY(waitForLine(said, from));
-    settle();
-    const QStringList told = linesSince(from, said);
-    QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().contains(QStringLiteral("no serial port is listed")), qPrintable(told.first()));
-    QVERIFY2(told.first().contains(QStringLiteral("Point Serial Port")), qPrintable(told.first()));
+    QString told;
+    saidOnce(said, from, &told);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(told.contains(QStringLiteral("no serial port is listed")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("Point Serial Port")), qPrintable(told));
     QCOMPARE(inThreadOf(device, [this] { return device->downloadRequested; }), false);
 }
 
@@ -247,11 +258,11 @@ void tst_Air724FirstPress::noModuleAnswers()
     listed.set({silent.pathA()});
     const int from = lines.size();
     press(button);
-    QVERIFY(waitForLine(said, from));
-    settle();
-    const QStringList told = linesSince(from, said);
-    QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().contains(QStringLiteral("no module answered on ") + silent.pathA()), qPrintable(told.first()));
+    QString told;
+    saidOnce(said, from, &told);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(told.contains(QStringLiteral("no module answered on ") + silent.pathA()), qPrintable(told));
     QVERIFY(!moduleOnline());
     if (button == downloadButton) {
         // The build ran all the same; its download was dropped, not held.
@@ -329,11 +340,11 @@ void tst_Air724FirstPress::typedPort()
     press(button);
     if (!exists) {
         const QString said = button == downloadButton ? notSent : notConnected;
-        QVERIFY(waitForLine(said, from));
-        settle();
-        const QStringList told = linesSince(from, said);
-        QCOMPARE(told.size(), 1);
-        QCOMPARE(told.first(), said + QStringLiteral(": ") + path + QStringLiteral(": No such file or directory"));
+        QString told;
+        saidOnce(said, from, &told);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(told, said + QStringLiteral(": ") + path + QStringLiteral(": No such file or directory"));
         return;
     }
     if (button == detectButton) {
