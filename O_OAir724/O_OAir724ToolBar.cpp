@@ -70,6 +70,12 @@ QSerialPort* toolBarPortOf(O_ODeviceAir724* driver)
     return qobject_cast<QSerialPort*>(driver->comAdminPlus->transport);
 }
 
+// A request of the driver's own is queued on its link or awaits its reply.
+bool exchanging(O_ODeviceAir724* driver)
+{
+    return driver->comAdminPlus && !driver->comAdminPlus->requestsOf(driver).isEmpty();
+}
+
 void showOnToolBar(bool open, const QString& portName)
 {
     O_OAir724* page = O_OAir724::instance();
@@ -423,7 +429,14 @@ void O_OAir724ToolBar::moduleAction(int index)
             const bool serves = device->serveOrConnect(request);
             if (serves) {
                 O_ODeviceAir724* driver = device->deviceAir724;
-                reconnect(device, driver);
+                // The port is reopened between exchanges only: closed under a
+                // request awaiting its reply, the reply is lost, and this
+                // press's request, the very same one, would be taken as
+                // queued already and wait for that lost reply until it times
+                // out ("The module did not answer"). Asked behind it instead,
+                // the press is answered by it.
+                if (request == O_OAir724Device::Reconnect || !exchanging(driver))
+                    reconnect(device, driver);
                 if (request == O_OAir724Device::Detect)
                     driver->doing(O_ODevice::GetInformation);
             }

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "EventWait.h"
 #include "FolderAir724.h"
+#include "KTry.h"
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_OAir724.h"
@@ -18,8 +19,8 @@
 #include "O_OStackLayoutView.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OThread.h"
-#include "PagePointDevice.h"
 #include "ListedPorts.h"
+#include "PagePointDevice.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -30,6 +31,7 @@
 #include "WaitLimit.h"
 
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,6 +40,7 @@
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -106,6 +109,7 @@ private slots:
     void noModuleAnswers();
     void firstPressDownloads();
     void firstPressDetectsAfterReplug();
+    void downloadWhileTheModuleAnswers();
     void typedPort_data();
     void typedPort();
     void deviceListPointsToTheTypedPort();
@@ -136,7 +140,7 @@ void tst_Air724FirstPress::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     app->mainItem->stack->setCurrentIndex(MainPage::Lua);
     page = O_OAir724::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder, TestSupport::hangLimitMs);
+    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder, TestSupport::hangLimitMs);
     device = page->device;
     connect(device, &O_OAir724Device::message, this, [this](const QString& line) { lines << line; });
     // The search's pace is its spacing: a tenth of a second serves a test.
@@ -157,7 +161,7 @@ void tst_Air724FirstPress::press(int index)
     if (!bar->button(Row::Air724, index))
         bar->listView(Row::Air724)->positionViewAtIndex(index, QQuickItemView::Contain);
     // The row makes its buttons once it is laid out.
-    QTRY_VERIFY(bar->button(Row::Air724, index));
+    KTRY_VERIFY(bar->button(Row::Air724, index));
     O_OButtonTextImage* target = bar->button(Row::Air724, index);
     QVERIFY2(target->isVisible(), "the module row is hidden");
     const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 3)).toPoint();
@@ -169,7 +173,7 @@ void tst_Air724FirstPress::openScript(const QString& name, const QByteArray& tex
     QVERIFY(writeFile(QtMyFile::instance()->saveDirAir + QLatin1Char('/') + name + QStringLiteral(".h"), text));
     QVERIFY(page->folder->openScript(name));
     qobject_cast<QQuickItemDelegate*>(page->toolBar->folderButton->background)->setChecked(false);
-    QTRY_VERIFY(page->toolBar->editGroup->isVisible());
+    KTRY_VERIFY(page->toolBar->editGroup->isVisible());
 }
 
 QStringList tst_Air724FirstPress::linesSince(int from, const QString& part) const
@@ -309,6 +313,52 @@ void tst_Air724FirstPress::firstPressDetectsAfterReplug()
     QVERIFY(linesSince(from, notConnected).isEmpty());
 }
 
+// Compile Download pressed while the module still answers Detect
+// Connection: the port stays open under that answer, which the download
+// follows, once. Reopened, the port lost the answer, and the download's
+// query, taken for the one still queued, waited for it until it timed out.
+void tst_Air724FirstPress::downloadWhileTheModuleAnswers()
+{
+    QVERIFY(moduleOnline());
+    O_ODeviceAir724* driver = inThreadOf(device, [this] { return device->deviceAir724; });
+    QSerialPort* port
+        = inThreadOf(driver, [driver] { return qobject_cast<QSerialPort*>(driver->comAdminPlus->transport); });
+    QVERIFY(port);
+    // The answer is held for as long as the build takes: no time-out of
+    // the driver's own may end the query meanwhile.
+    const int queryTimeout = inThreadOf(driver, [driver] {
+        const int kept = driver->queryTimeout;
+        driver->queryTimeout = 2 * TestSupport::hangLimitMs;
+        return kept;
+    });
+    std::atomic<int> closes{0};
+    QMetaObject::Connection watch;
+    module->holdQueries(true);
+    const auto restore = qScopeGuard([&] {
+        disconnect(watch);
+        module->holdQueries(false);
+        inThreadOf(driver, [driver, queryTimeout] { driver->queryTimeout = queryTimeout; });
+    });
+    const int from = lines.size();
+    const int downloads = module->downloadCount();
+    press(detectButton);
+    WAIT_VERIFY_WITHIN(module->queriesWaiting() == 1, TestSupport::hangLimitMs);
+    // From here the port carries the query; closes counted in its thread.
+    watch = connect(port, &QSerialPort::aboutToClose, port, [&closes] { ++closes; });
+    press(downloadButton);
+    // Built, and its download handed to the driver behind the query.
+    WAIT_VERIFY_WITHIN(inThreadOf(driver, [driver] { return driver->pendingName; }) == O_ODevice::CompileDownload,
+                       TestSupport::hangLimitMs);
+    module->holdQueries(false);
+    QVERIFY(waitForLine(downloaded, from));
+    WAIT_VERIFY_WITHIN(!page->toolBar->downloading, TestSupport::hangLimitMs);
+    settle();
+    QCOMPARE(closes.load(), 0);
+    QCOMPARE(module->downloadCount(), downloads + 1);
+    QCOMPARE(linesSince(from, downloaded).size(), 1);
+    QVERIFY(linesSince(from, QStringLiteral("did not answer")).isEmpty());
+}
+
 void tst_Air724FirstPress::typedPort_data()
 {
     QTest::addColumn<bool>("exists");
@@ -370,8 +420,8 @@ void tst_Air724FirstPress::deviceListPointsToTheTypedPort()
     QVERIFY(hint);
     QCOMPARE(hint->text(), QStringLiteral("A module on a cable is not in this list: choose Point Serial Port and type "
                                           "its port name"));
-    QTRY_VERIFY(hint->isVisible() && hint->width() > 0);
-    QTRY_VERIFY2(hint->contentWidth() <= hint->width() && hint->contentHeight() <= hint->height(),
+    KTRY_VERIFY(hint->isVisible() && hint->width() > 0);
+    KTRY_VERIFY2(hint->contentWidth() <= hint->width() && hint->contentHeight() <= hint->height(),
                  qPrintable(QStringLiteral("%1x%2 in %3x%4")
                                 .arg(hint->contentWidth())
                                 .arg(hint->contentHeight())
