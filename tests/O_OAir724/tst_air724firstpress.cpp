@@ -129,10 +129,7 @@ void tst_Air724FirstPress::initTestCase()
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
 
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    listed.install(creator);
-    creator->moveToThread(O_OThread::i(0));
-    O_OBlockingCall::run(creator, [creator] { creator->init(); });
+    listed.start();
 
     new Application(nullptr);
     window = app->mainWindow;

@@ -131,10 +131,7 @@ void tst_Air724ToolBar::initTestCase()
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
 
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    listed.install(creator);
-    creator->moveToThread(O_OThread::i(0));
-    O_OBlockingCall::run(creator, [creator] { creator->init(); });
+    listed.start();
 
     new Application(nullptr);
     connect(app, &Application::popUpMsgBottom, this, [this](const QString& line) { lines << line; });

@@ -4,7 +4,9 @@
 // from worker thread 0 while the test changes the list in its own thread.
 // The creator gets its own lister back when this goes.
 
+#include "O_OBlockingCall.h"
 #include "O_OSerialPortCreator.h"
+#include "O_OThread.h"
 #include "PortListerReset.h"
 
 #include <QMutex>
@@ -20,6 +22,23 @@ public:
     ListedPorts(const ListedPorts&) = delete;
     ListedPorts& operator=(const ListedPorts&) = delete;
 
+    // The creator lists this from then on, and is started in worker thread
+    // 0 as the program starts it.
+    void start()
+    {
+        O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+        install(creator);
+        creator->moveToThread(O_OThread::i(0));
+        O_OBlockingCall::run(creator, [creator] { creator->init(); });
+    }
+
+    void set(const QStringList& ports)
+    {
+        QMutexLocker lock(&mutex);
+        names = ports;
+    }
+
+private:
     // Before the creator moves to its thread: it lists this from then on.
     void install(O_OSerialPortCreator* creator)
     {
@@ -32,13 +51,6 @@ public:
         });
     }
 
-    void set(const QStringList& ports)
-    {
-        QMutexLocker lock(&mutex);
-        names = ports;
-    }
-
-private:
     QMutex mutex;
     QStringList names;
 };
