@@ -49,6 +49,7 @@ O_OTextCenterAuto* pointLabel(const QString& text)
 }
 
 constexpr int labelPixelSize = 12;
+constexpr int hintHeight = 30;
 
 // A radio button's caption on two lines where the button is high enough and
 // each word fits, else drawn smaller until it fits the button: "Point
@@ -141,7 +142,7 @@ PagePointDevice::PagePointDevice(QQuickItem* parent)
     background->setZ(-1);
     O_OUi::anchorsFill(background, this);
 
-    auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
+    column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
     O_OUi::anchorsFill(column, this);
 
     pageHeader = new PageHeader;
@@ -198,12 +199,9 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
         autoSerialButton = new QQuickItem;
     if (!pointSerialButton)
         pointSerialButton = new QQuickItem;
-    // Chinese words run together; English ones are set apart.
-    const bool latin = !tr->serialPort.isEmpty() && tr->serialPort.at(0).script() == QChar::Script_Latin;
-    const QString gap = latin ? QStringLiteral(" ") : QString();
-    autoSerialButton->setProperty("text", tr->Auto + gap + tr->serialPort);
+    autoSerialButton->setProperty("text", autoSerialText());
     autoSerialButton->setProperty("checked", true);
-    pointSerialButton->setProperty("text", tr->pointZD + gap + tr->serialPort);
+    pointSerialButton->setProperty("text", pointSerialText());
     fitCaption(autoSerialButton);
     fitCaption(pointSerialButton);
     // Both belong to the row, so checking one unchecks the other.
@@ -303,6 +301,28 @@ void PagePointDevice::buildSettingsRow(O_OLayout* row)
             });
         });
     }
+}
+
+namespace {
+
+// Chinese words run together; English ones are set apart.
+QString serialChoice(const QString& first)
+{
+    const QString& port = Tr::instance()->serialPort;
+    const bool latin = !port.isEmpty() && port.at(0).script() == QChar::Script_Latin;
+    return latin ? first + QLatin1Char(' ') + port : first + port;
+}
+
+} // namespace
+
+QString PagePointDevice::autoSerialText()
+{
+    return serialChoice(Tr::instance()->Auto);
+}
+
+QString PagePointDevice::pointSerialText()
+{
+    return serialChoice(Tr::instance()->pointZD);
 }
 
 int PagePointDevice::pageKind() const
@@ -420,6 +440,19 @@ void PagePointDevice::fillEntry(int row)
     if (!item)
         return;
     QMetaObject::invokeMethod(item, "reused");
+}
+
+void PagePointDevice::showHint(const QString& text)
+{
+    if (!hintLine) {
+        hintLine = pointLabel(text);
+        // Under the header and the settings row, above the list.
+        column->insert(2, hintLine, La(La::Fill), La(La::Fixed, hintHeight));
+        new O_OLineBottom(hintLine);
+        column->refresh();
+        return;
+    }
+    hintLine->setText(text);
 }
 
 void PagePointDevice::setAddress(const QString& text)

@@ -10,6 +10,7 @@
 class O_OLayout;
 class O_OLineEdit;
 class O_OPLCDevice;
+class O_OTextCenterAuto;
 class PageHeader;
 class QQuickRectangle;
 class QTimer;
@@ -46,12 +47,21 @@ public:
     QQuickItem* parityBox = nullptr;
     QQuickItem* stopBitBox = nullptr;
     QQuickRectangle* overlay = nullptr;
+    // The line under the settings, null until an owner has one to show.
+    O_OTextCenterAuto* hintLine = nullptr;
+
+    // The captions of the two serial choices, as the page shows them.
+    static QString autoSerialText();
+    static QString pointSerialText();
 
     // The texts entry `row` of `view` shows: the id and the postscript.
     static QString entryId(QQuickItem* view, int row);
     static QString entryPostscript(QQuickItem* view, int row);
 
     void refresh();
+    // A line under the settings for what the list cannot offer (the Lua
+    // tab's module on a cable is in no list).
+    void showHint(const QString& text);
     void setAddress(const QString& text);
     // From any thread: the input follows on the GUI thread.
     void setAddress(unsigned short address);
@@ -73,6 +83,7 @@ private:
     void postAir724(Change change);
 
     QList<QPointer<QTimer>> retries;
+    O_OLayout* column = nullptr;
     // The list view, the radio buttons and the boxes.
     UiMade made;
 };

@@ -96,6 +96,11 @@ void O_OAir724::init()
     pagePointDevice = new PagePointDevice(stackView);
     if (pagePointDevice->listView)
         pagePointDevice->listView->setProperty("deviceTpye", 2);
+    // The list holds the device centre's modules; one on a cable is reached
+    // by its port.
+    pagePointDevice->showHint(tr("A module on a cable is not in this list: choose %1 and type its port name",
+                                 "线缆连接的模块不在此列表中:请选择%1并填写端口名称")
+                                  .arg(PagePointDevice::pointSerialText()));
     stackView->anchorsFill(pagePointDevice, false);
     O_OItemDelegateText* back = pagePointDevice->pageHeader ? pagePointDevice->pageHeader->back : nullptr;
     if (auto* button = back ? qobject_cast<QQuickAbstractButton*>(back->background) : nullptr)

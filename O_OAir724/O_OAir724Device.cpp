@@ -14,6 +14,7 @@
 #include "O_OGlobal.h"
 #include "O_OKvMqttClient2.h"
 #include "O_OSerialPortCreator.h"
+#include "PagePointDevice.h"
 #include "QtMyFile.h"
 #include "Tr.h"
 
@@ -69,6 +70,15 @@ O_OAir724Device::O_OAir724Device()
     if (!dataFolder.isEmpty())
         chineseHeaderPath = dataFolder + QStringLiteral("/chinese.h");
     chineseHeaderText = O_OAir724ChineseHeader::text();
+    // A child: it moves to worker thread 0 with the controller.
+    awaitTimer = new QTimer(this);
+    awaitTimer->setSingleShot(true);
+    connect(awaitTimer, &QTimer::timeout, this, [this] {
+        const QString where = serialPortPlcType == 0 ? serialSettings.value(0) : QString();
+        awaitFailed(where.isEmpty() ? tr("no module answered within %1 s", "%1 秒内没有模块应答")
+                                          .arg((moduleWaitMs + 999) / 1000)
+                                    : tr("no module answered on %1", "%1 上没有模块应答").arg(where));
+    });
     // Queued, so that the process is made in the thread the controller is
     // moved to right after construction.
     QMetaObject::invokeMethod(this, [this] { createProcess(); }, Qt::QueuedConnection);
@@ -170,6 +180,9 @@ void O_OAir724Device::buildFailedWith(const QString& text)
 {
     O_ODEBUG << text;
     downloadRequested = false;
+    // Said here: the search for the module goes on, but owes no line.
+    if (awaited == Download)
+        awaited = NoRequest;
     emit message(text);
     emit buildFinished(false);
 }
@@ -254,6 +267,11 @@ void O_OAir724Device::download()
     O_ODEBUG << "下载程序====" << downloadRequested;
     if (!downloadRequested)
         return;
+    // The press that asked for it still waits for its module.
+    if (awaited != NoRequest) {
+        downloadHeld = true;
+        return;
+    }
     downloadRequested = false;
     if (!deviceAir724) {
         emit message(tr("No module is connected: search the serial ports or choose a module first",
@@ -336,7 +354,13 @@ O_ODocumentLink* O_OAir724Device::documentLink()
         return connections;
     };
     linkHelper->cloudBound = [this](O_ODevice* device) { deviceOnlineAir724(static_cast<O_ODeviceAir724*>(device)); };
-    linkHelper->searchStarted = [this] { searchPending = 0; };
+    linkHelper->searchStarted = [this] {
+        searchPending = 0;
+        if (awaited == NoRequest)
+            return;
+        awaitedSearch = linkHelper->searchedPorts();
+        awaitedPorts = awaitedSearch;
+    };
     linkHelper->searchMissed = [this](const QString& port) { searchMissed(port); };
     return linkHelper;
 }
@@ -354,7 +378,8 @@ void O_OAir724Device::createDeviceAir724()
     O_ODEBUG << "==指定串口==" << serialSettings << "==O_OAir724Device当前线程==" << QThread::currentThread();
     O_ODocumentLink* link = documentLink();
     if (serialPortPlcType == 0) {
-        link->bindPoint(serialSettings);
+        connectFailure.clear();
+        link->bindPoint(serialSettings, &connectFailure);
         return;
     }
     link->listenToSearch(searchPending == 1);
@@ -374,6 +399,122 @@ void O_OAir724Device::searchMissed(const QString& com)
             emit message(tr("The module did not answer", "模块无应答") + QStringLiteral(": ") + com);
         }
     }
+    searchEndedFor(com);
+}
+
+// ------------------------------------------------------------ module presses
+
+bool O_OAir724Device::serveOrConnect(int request)
+{
+    if (currentServes())
+        return true;
+    const bool seeking = awaited != NoRequest;
+    awaited = qMax(awaited, request);
+    if (!seeking)
+        connectForRequest();
+    return false;
+}
+
+// The current driver serves a press when it is the one the chosen mode
+// reaches: a searched module in search mode, the module on the typed port in
+// fixed mode, or the cloud module the user pointed at.
+bool O_OAir724Device::currentServes()
+{
+    O_ODeviceAir724* driver = deviceAir724;
+    if (!driver)
+        return false;
+    if (driver->communicationMode == O_ODevice::Mqtt4G)
+        return true;
+    O_ODocumentLink* link = documentLink();
+    // Its port lost (the module unplugged) or never answering: sought anew.
+    // A port that another page took is taken back by the request itself.
+    if (!driver->comAdminPlus && link->holdsPort(driver))
+        return false;
+    if (serialPortPlcType == 1)
+        return driver->communicationMode == O_ODevice::SerialPortSearch;
+    const QString port = serialSettings.value(0);
+    return driver->communicationMode == O_ODevice::SerialPortPoint
+           && (port.isEmpty() || link->portOf(driver) == port);
+}
+
+void O_OAir724Device::connectForRequest()
+{
+    awaitedSearch.clear();
+    awaitedPorts.clear();
+    awaitTimer->start(moduleWaitMs);
+    startSerialPort();
+    if (awaited == NoRequest)
+        return;
+    if (serialPortPlcType == 0) {
+        if (!connectFailure.isEmpty()) {
+            awaitFailed(connectFailure);
+            return;
+        }
+        // Still online on the port it kept: no new answer would come.
+        auto* point = static_cast<O_ODeviceAir724*>(documentLink()->pointDriver());
+        if (point && point->isOnline && point->comAdminPlus)
+            deviceOnlineAir724(point);
+        return;
+    }
+    // The creator reports a list only when it has ports to list.
+    if (documentLink()->searchPending())
+        awaitFailed(tr("no serial port is listed", "没有列出串口"));
+}
+
+void O_OAir724Device::searchEndedFor(const QString& port)
+{
+    if (awaited == NoRequest || awaitedPorts.removeAll(port) == 0 || !awaitedPorts.isEmpty())
+        return;
+    awaitFailed(tr("no module answered on %1", "%1 上没有模块应答").arg(awaitedSearch.join(QStringLiteral(", "))));
+}
+
+int O_OAir724Device::takeAwaited()
+{
+    const int request = awaited;
+    awaited = NoRequest;
+    awaitTimer->stop();
+    awaitedPorts.clear();
+    return request;
+}
+
+void O_OAir724Device::runAwaited(O_ODeviceAir724* driver)
+{
+    const int request = takeAwaited();
+    if (request == Detect) {
+        driver->doing(O_ODeviceAir724::GetInformation);
+        return;
+    }
+    // A build still running downloads when it ends.
+    if (request == Download && downloadHeld) {
+        downloadHeld = false;
+        download();
+    }
+}
+
+void O_OAir724Device::awaitFailed(const QString& why)
+{
+    const int request = takeAwaited();
+    if (request == NoRequest)
+        return;
+    QString text;
+    if (request == Download) {
+        downloadRequested = false;
+        downloadHeld = false;
+        text = tr("The script was not sent", "脚本未发送");
+    } else {
+        text = tr("No module is connected", "未连接模块");
+    }
+    text += QStringLiteral(": ") + why;
+    // The search reaches only the ports the system lists, and the device
+    // list holds the device centre's modules: a module on a cable elsewhere
+    // is reached by its port name.
+    if (serialPortPlcType == 1) {
+        const QString pointer = tr("a module on a cable: %1 under %2, with its port name",
+                                   "线缆连接的模块:在%2中选%1并填写端口名称")
+                                    .arg(PagePointDevice::pointSerialText(), Tr::instance()->pointDevice);
+        text += QStringLiteral(" (") + pointer + QLatin1Char(')');
+    }
+    emit message(text);
 }
 
 void O_OAir724Device::deviceOnlineAir724(O_ODeviceAir724* device)
@@ -393,11 +534,13 @@ void O_OAir724Device::deviceOnlineAir724(O_ODeviceAir724* device)
         // A download held while the port was taken back goes out now.
         if (device->pendingName == O_ODeviceAir724::CompileDownload && !device->downloading)
             device->doing(O_ODeviceAir724::GetInformation);
+        runAwaited(device);
         return;
     }
     deviceAir724 = device;
     emit deviceAir724Changed();
     link->follow(device);
+    runAwaited(device);
 }
 
 bool O_OAir724Device::renewSerialLink(O_ODeviceAir724* driver)

@@ -13,6 +13,7 @@ class O_ODeviceAir724;
 class O_ODictionary;
 class O_ODocumentLink;
 class QProcess;
+class QTimer;
 
 // The device controller of the Lua tab: keeps the current module driver,
 // builds the open script and downloads it. One instance, made without parent
@@ -23,8 +24,20 @@ class O_OAir724Device : public QObject
 {
     Q_OBJECT
 public:
+    // What a module button of the tool bar asks of the module.
+    enum ModuleRequest { NoRequest, Reconnect, Detect, Download };
+
     O_OAir724Device();
     ~O_OAir724Device() override;
+
+    // A module button pressed: true when the current driver serves it.
+    // Otherwise the serial connection of the chosen mode is started and the
+    // request runs once a module comes online there (a download once its
+    // build is done); when none does, one line says what was not done and
+    // why. A press while a module is being sought joins that search.
+    bool serveOrConnect(int request);
+    // The press waiting for a module; NoRequest when none waits.
+    int awaitedRequest() const { return awaited; }
 
     void startSerialPort();
     void createDeviceAir724();
@@ -69,6 +82,9 @@ public:
     const O_ODictionary* dictionary = nullptr;
     // Ports are tried this far apart (ms) during a search.
     int searchStep = 350;
+    // How long a press waits for a module to come online (ms): a search of
+    // ten ports, the module's answer to the probe and to the driver's own.
+    int moduleWaitMs = 15000;
 
 signals:
     void serialPortPlcTypeChanged();
@@ -90,9 +106,27 @@ private:
     // A serial driver whose port another page took: the port goes back to
     // the driver's flag and the user is told. True when a renewal started.
     bool renewSerialLink(O_ODeviceAir724* driver);
+    bool currentServes();
+    void connectForRequest();
+    // The waiting press, which no longer waits.
+    int takeAwaited();
+    void runAwaited(O_ODeviceAir724* driver);
+    void awaitFailed(const QString& why);
+    void searchEndedFor(const QString& port);
 
     QByteArray gccErrors;
     O_OAir724ScriptText::Definitions lastAdded;
     // The serial, cloud and current-driver logic the PLC tab shares.
     O_ODocumentLink* linkHelper = nullptr;
+
+    // The press that waits for a module to come online.
+    int awaited = NoRequest;
+    // Its build is done: the download goes out when the module answers.
+    bool downloadHeld = false;
+    // The ports of its search, and those still being probed.
+    QStringList awaitedSearch;
+    QStringList awaitedPorts;
+    QTimer* awaitTimer = nullptr;
+    // Why the fixed port did not open, from the last start.
+    QString connectFailure;
 };

@@ -70,6 +70,12 @@ QSerialPort* toolBarPortOf(O_ODeviceAir724* driver)
     return qobject_cast<QSerialPort*>(driver->comAdminPlus->transport);
 }
 
+// A request of the driver's own is queued on its link or awaits its reply.
+bool exchanging(O_ODeviceAir724* driver)
+{
+    return driver->comAdminPlus && !driver->comAdminPlus->requestsOf(driver).isEmpty();
+}
+
 void showOnToolBar(bool open, const QString& portName)
 {
     O_OAir724* page = O_OAir724::instance();
@@ -165,7 +171,6 @@ O_OAir724ToolBar::O_OAir724ToolBar(QQuickItem* parent)
     fileGroup->refresh();
     editGroup->refresh();
     bar->refresh();
-    followDriver();
 }
 
 O_OAir724ToolBar* O_OAir724ToolBar::last()
@@ -192,28 +197,6 @@ QQuickListView* O_OAir724ToolBar::makeRow(int row)
     view->setClip(true);
     view->setModel(rows[row].sources.size());
     return view;
-}
-
-void O_OAir724ToolBar::followDriver()
-{
-    O_OAir724Device* device = O_OAir724::instance()->device;
-    if (!device)
-        return;
-    // The flag is read in the controller's thread, where it changes, and
-    // handed over as a copy.
-    QPointer<O_OAir724ToolBar> self(this);
-    auto mirror = [device, self] {
-        const bool current = device->deviceAir724 != nullptr;
-        QMetaObject::invokeMethod(
-            O_OAir724::instance(),
-            [self, current] {
-                if (self)
-                    self->driverCurrent = current;
-            },
-            Qt::QueuedConnection);
-    };
-    connect(device, &O_OAir724Device::deviceAir724Changed, device, mirror);
-    QMetaObject::invokeMethod(device, mirror, Qt::QueuedConnection);
 }
 
 QQuickListView* O_OAir724ToolBar::listView(int row) const
@@ -399,18 +382,20 @@ void O_OAir724ToolBar::moduleAction(int index)
     O_OAir724* page = O_OAir724::instance();
     O_OAir724Device* device = page->device;
     O_OAir724CodeEditorAll* files = page->codeEditorAll;
-    auto build = [device, files](bool download) {
+    // Saved first; the build reads the files, in the controller's thread.
+    struct Build
+    {
+        QString source;
+        QString output;
+        QStringList resources;
+    };
+    auto buildInput = [files] {
         if (files)
             files->saveNow();
         QtMyFile* state = QtMyFile::instance();
-        const QString source = state->absoluteFileNameAir;
         const QString output = state->absoluteFileNameByHandAirLua.isEmpty() ? state->absoluteFileNameAirLua
                                                                              : state->absoluteFileNameByHandAirLua;
-        const QStringList resources = files ? files->resourcePaths() : QStringList();
-        QMetaObject::invokeMethod(
-            device,
-            [device, source, output, resources, download] { device->compile(source, output, resources, download); },
-            Qt::QueuedConnection);
+        return Build{state->absoluteFileNameAir, output, files ? files->resourcePaths() : QStringList()};
     };
     if (index == 0) {
         if (page->stackView && page->pagePointDevice)
@@ -420,36 +405,55 @@ void O_OAir724ToolBar::moduleAction(int index)
     if (!device)
         return;
     if (index == 2) {
-        build(false);
+        const Build build = buildInput();
+        QMetaObject::invokeMethod(
+            device, [device, build] { device->compile(build.source, build.output, build.resources, false); },
+            Qt::QueuedConnection);
         return;
     }
     if (index != 1 && index != 3 && index != 4)
         return;
-    if (!driverCurrent) {
-        QMetaObject::invokeMethod(
-            device, [device] { device->startSerialPort(); }, Qt::QueuedConnection);
+    if (index == 3 && downloading) {
+        stopDownloadAction(device);
         return;
     }
-    // The driver is taken in the controller's thread when the step runs: it
-    // may have changed since the mirror was last told.
+    const int request = index == 1   ? O_OAir724Device::Detect
+                        : index == 3 ? O_OAir724Device::Download
+                                     : O_OAir724Device::Reconnect;
+    const Build build = request == O_OAir724Device::Download ? buildInput() : Build();
+    // Whether a driver serves the press is decided in the controller's
+    // thread when the step runs: the driver may have changed since.
+    QMetaObject::invokeMethod(
+        device,
+        [device, request, build] {
+            const bool serves = device->serveOrConnect(request);
+            if (serves) {
+                O_ODeviceAir724* driver = device->deviceAir724;
+                // The port is reopened between exchanges only: closed under a
+                // request awaiting its reply, the reply is lost, and this
+                // press's request, the very same one, would be taken as
+                // queued already and wait for that lost reply until it times
+                // out ("The module did not answer"). Asked behind it instead,
+                // the press is answered by it.
+                if (request == O_OAir724Device::Reconnect || !exchanging(driver))
+                    reconnect(device, driver);
+                if (request == O_OAir724Device::Detect)
+                    driver->doing(O_ODevice::GetInformation);
+            }
+            if (request != O_OAir724Device::Download)
+                return;
+            // Built at once; while the module is sought its download is
+            // held. A press already answered (no port to seek) only builds.
+            const bool download = serves || device->awaitedRequest() == O_OAir724Device::Download;
+            device->compile(build.source, build.output, build.resources, download);
+        },
+        Qt::QueuedConnection);
+}
+
+void O_OAir724ToolBar::stopDownloadAction(O_OAir724Device* device)
+{
     QMetaObject::invokeMethod(
         device, [device] { reconnect(device, device->deviceAir724); }, Qt::QueuedConnection);
-    if (index == 1) {
-        QMetaObject::invokeMethod(
-            device,
-            [device] {
-                if (O_ODeviceAir724* driver = device->deviceAir724)
-                    driver->doing(O_ODevice::GetInformation);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    if (index != 3)
-        return;
-    if (!downloading) {
-        build(true);
-        return;
-    }
     downloading = false;
     setDownloading();
     emit downloadingChanged();

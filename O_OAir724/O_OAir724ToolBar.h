@@ -81,10 +81,7 @@ private:
     void openPath(const QString& path);
     void editAction(int index);
     void watchSaveState(QQuickItem* icon);
-    void followDriver();
+    void stopDownloadAction(O_OAir724Device* device);
 
     RowSpec rows[RowCount];
-    // Mirrored from the controller's deviceAir724Changed: whether a driver is
-    // current. The driver itself is read in worker thread 0 only.
-    bool driverCurrent = false;
 };

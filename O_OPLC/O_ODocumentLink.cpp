@@ -40,7 +40,7 @@ O_ODocumentLink::~O_ODocumentLink()
 
 // ---------------------------------------------------------------- serial ports
 
-bool O_ODocumentLink::bindPoint(const QMap<int, QString>& settings)
+bool O_ODocumentLink::bindPoint(const QMap<int, QString>& settings, QString* why)
 {
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     pointSettings = settings;
@@ -58,15 +58,34 @@ bool O_ODocumentLink::bindPoint(const QMap<int, QString>& settings)
         // to fall back on here).
         const QList<O_OSerialPortCreator::PortEntry> listed = creator->availablePorts();
         if (listed.isEmpty()) {
-            if (report)
-                report(tr("No serial port to open: none is listed"));
+            const QString text = tr("No serial port to open: none is listed");
+            if (why)
+                *why = text;
+            else if (report)
+                report(text);
             return false;
         }
         port = listed.first().name;
     }
+    // Another port typed: the one before is given back, its driver with it,
+    // rather than held open for a driver that now answers elsewhere.
+    const QString before = ports.value(point);
+    if (!before.isEmpty() && before != port && creator->compareSerialPortFlag(before, options.pointFlag))
+        creator->switchSerialPortFlag(before, QString(), 1);
     ports.insert(point, port);
     creator->switchSerialPortFlag(port, options.pointFlag, 1);
-    return true;
+    // The creator's scan opens only the ports the system lists, by the names
+    // it lists them under: a pseudo-terminal is never listed, and
+    // "/dev/ttyUSB0" is listed as "ttyUSB0". The port the user typed is
+    // opened by that name.
+    QSerialPort* serial = creator->getSerialPort(port);
+    if (serial && !serial->isOpen())
+        creator->openSerialPort(port, false);
+    if (serial && serial->isOpen())
+        return true;
+    if (why)
+        *why = port + QStringLiteral(": ") + (serial ? serial->errorString() : tr("not a serial port name", "不是串口名称"));
+    return false;
 }
 
 void O_ODocumentLink::listenToSearch(bool searchPorts)
@@ -85,6 +104,7 @@ void O_ODocumentLink::portsDiscovered(const QList<QString>& names)
     if (!pending)
         return;
     pending = false;
+    searched = names.mid(0, options.searchPorts);
     if (searchStarted)
         searchStarted();
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
@@ -157,6 +177,12 @@ bool O_ODocumentLink::renew(O_ODevice* driver)
                                 pointSettings.value(4));
     creator->switchSerialPortFlag(port, flag, 1);
     return true;
+}
+
+bool O_ODocumentLink::holdsPort(O_ODevice* driver) const
+{
+    const QString port = ports.value(driver);
+    return !port.isEmpty() && O_OSerialPortCreator::i()->compareSerialPortFlag(port, flags.value(driver));
 }
 
 QSerialPort* O_ODocumentLink::serialPort(O_ODevice* driver) const

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -78,8 +79,12 @@ public:
     // --- serial ports
     // The fixed-port driver on the port of `settings` (0 port, 1 baud rate,
     // 2 data bits, 3 parity, 4 stop bits), or the first one listed when no
-    // port is given. False, and said, when there is none.
-    bool bindPoint(const QMap<int, QString>& settings);
+    // port is given. The port is opened by the name given, listed or not;
+    // the port it had before is given back. False when there is no port to
+    // open or it cannot be opened: why goes to `why`, or is reported when
+    // no `why` is asked for (a port that does not open is said by the
+    // creator).
+    bool bindPoint(const QMap<int, QString>& settings, QString* why = nullptr);
     // Listens to the port creator's search; with `ports`, the next list of
     // ports it reports is searched.
     void listenToSearch(bool ports);
@@ -94,6 +99,11 @@ public:
     O_ODevice* pointDriver() const { return point; }
     QList<O_ODevice*> serialDrivers() const { return flags.keys(); }
     bool searchPending() const { return pending; }
+    // The ports the last search probes, in the order it tries them.
+    QStringList searchedPorts() const { return searched; }
+    // A serial driver whose port is still its own, bound to it or not (an
+    // unplugged module leaves it unbound); false once another page took it.
+    bool holdsPort(O_ODevice* driver) const;
 
     // --- cloud
     // The cloud driver on the pair of that id ("$id/Send", "$id/Receive").
@@ -126,6 +136,7 @@ private:
     QHash<O_ODevice*, QString> flags; // the creator's flag of each serial driver
     QSet<O_ODevice*> renewing;
     bool pending = false;
+    QStringList searched;
 
     O_ODevice* cloud = nullptr;
     QString lastCloudId;

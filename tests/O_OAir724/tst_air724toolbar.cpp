@@ -1,5 +1,5 @@
 #include "KTry.h"
-#include "PortListerReset.h"
+#include "ListedPorts.h"
 #include "Air724Sim.h"
 #include "Application.h"
 #include "FolderAir724.h"
@@ -40,7 +40,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <QMutex>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -90,8 +89,7 @@ class tst_Air724ToolBar : public QObject
     QTemporaryDir linkFolder;
     QString portLink;
     std::unique_ptr<Air724Sim> module;
-    QStringList listedPorts;
-    QMutex listedMutex;
+    TestSupport::ListedPorts listed;
 
     O_OButtonTextImage* button(int row, int index);
     void press(int row, int index);
@@ -133,16 +131,7 @@ void tst_Air724ToolBar::initTestCase()
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
 
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
-    creator->setPortLister([this] {
-        QMutexLocker lock(&listedMutex);
-        QList<O_OSerialPortCreator::PortEntry> entries;
-        for (const QString& name : qAsConst(listedPorts))
-            entries.append({name, QString()});
-        return entries;
-    });
-    creator->moveToThread(O_OThread::i(0));
-    O_OBlockingCall::run(creator, [creator] { creator->init(); });
+    listed.start();
 
     new Application(nullptr);
     connect(app, &Application::popUpMsgBottom, this, [this](const QString& line) { lines << line; });
@@ -158,7 +147,6 @@ void tst_Air724ToolBar::initTestCase()
 
 void tst_Air724ToolBar::cleanupTestCase()
 {
-    TestSupport::forgetPortLister();
     module.reset();
     pty.reset();
     QDir::setCurrent(startFolder);
@@ -463,16 +451,18 @@ void tst_Air724ToolBar::detectConnection()
     portLink = linkFolder.filePath(QStringLiteral("ttyAir724"));
     QFile::remove(portLink);
     QVERIFY(QFile::link(pty->pathA(), portLink));
-    {
-        QMutexLocker lock(&listedMutex);
-        listedPorts = QStringList{portLink};
-    }
+    listed.set({portLink});
     openScript(QStringLiteral("detect"), "x = 1\n");
     QVERIFY(!driver());
-    // No driver yet: the button starts the serial search, which finds it.
-    press(Row::Air724, 1);
-    KTRY_VERIFY_WITH_TIMEOUT(driver(), 8000);
+    // No driver yet: the button starts the serial search, which finds it,
+    // and then asks the module.
     const QString portName = QSerialPort(portLink).portName();
+    const QString online
+        = QLatin1Char('[') + portName + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online");
+    const int first = lines.size();
+    press(Row::Air724, 1);
+    QVERIFY(waitForLine(online, first));
+    QVERIFY(driver());
     KTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
     // With the driver: the port closed and opened again, then the query.
     O_ODeviceAir724* found = driver();
@@ -484,9 +474,7 @@ void tst_Air724ToolBar::detectConnection()
     const int from = lines.size();
     const int requests = module->requestCount();
     press(Row::Air724, 1);
-    const QString link = portName;
-    QVERIFY(waitForLine(
-        QLatin1Char('[') + link + QStringLiteral("]:Air724UG-1.0.5(") + imei + QStringLiteral(") Online"), from));
+    QVERIFY(waitForLine(online, from));
     KTRY_COMPARE(closes.load(), 1);
     disconnect(watch);
     QVERIFY(module->requestCount() > requests);
@@ -576,10 +564,7 @@ void tst_Air724ToolBar::thirdFailedReopeningSearchesAgain()
     module.reset();
     pty.reset();
     QFile::remove(portLink);
-    {
-        QMutexLocker lock(&listedMutex);
-        listedPorts.clear();
-    }
+    listed.set({});
     O_OAir724Device* device = page->device;
     const QString again = QStringLiteral("Search serial port again.");
     auto failures = [this, again](int from) {

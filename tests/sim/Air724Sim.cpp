@@ -191,18 +191,13 @@ QList<QByteArray> Air724Sim::answer(const QByteArray& request)
     } else {
         QJsonParseError parseError;
         const QJsonObject object = QJsonDocument::fromJson(request, &parseError).object();
-        if (object.contains(QStringLiteral("o_oRunLuaCom")))
-            reply = infoAnswer(object.value(QStringLiteral("o_oRunLuaCom")).toString());
-        else if (object.contains(QStringLiteral("o_oRunLua")))
-            reply = infoAnswer(object.value(QStringLiteral("o_oRunLua")).toString());
-        else if (object.contains(QStringLiteral("o_oMainLua"))) {
-            {
-                QMutexLocker lock(&mutex);
-                ++waitingDownloads;
-                while (downloadsHeld)
-                    downloadGate.wait(&mutex);
-                --waitingDownloads;
-            }
+        const QString query = object.contains(QStringLiteral("o_oRunLuaCom")) ? QStringLiteral("o_oRunLuaCom")
+                                                                               : QStringLiteral("o_oRunLua");
+        if (object.contains(query)) {
+            waitWhileHeld(queriesHeld, waitingQueries);
+            reply = infoAnswer(object.value(query).toString());
+        } else if (object.contains(QStringLiteral("o_oMainLua"))) {
+            waitWhileHeld(downloadsHeld, waitingDownloads);
             reply = downloadAnswer(object);
         }
     }
@@ -326,8 +321,9 @@ bool Air724Sim::openSerial(const QString& path)
 
 void Air724Sim::closeSerial()
 {
-    // A held download would keep the serial thread from its end.
+    // A held answer would keep the serial thread from its end.
     holdDownloads(false);
+    holdQueries(false);
     if (serialThread.joinable()) {
         const char stop = 1;
         (void)!::write(stopPipe[1], &stop, 1);
@@ -483,6 +479,7 @@ bool Air724Sim::startCloud(const QString& host, quint16 port)
 void Air724Sim::stopCloud()
 {
     holdDownloads(false);
+    holdQueries(false);
     if (bootThread.joinable())
         bootThread.join();
     if (cloud)
@@ -538,18 +535,41 @@ void Air724Sim::resetDuringNextDownload(int bootMs)
     resetBootMs = bootMs;
 }
 
+void Air724Sim::waitWhileHeld(const bool& held, int& waiting)
+{
+    QMutexLocker lock(&mutex);
+    ++waiting;
+    while (held)
+        answerGate.wait(&mutex);
+    --waiting;
+}
+
 void Air724Sim::holdDownloads(bool on)
 {
     QMutexLocker lock(&mutex);
     downloadsHeld = on;
     if (!on)
-        downloadGate.wakeAll();
+        answerGate.wakeAll();
 }
 
 int Air724Sim::downloadsWaiting() const
 {
     QMutexLocker lock(&mutex);
     return waitingDownloads;
+}
+
+void Air724Sim::holdQueries(bool on)
+{
+    QMutexLocker lock(&mutex);
+    queriesHeld = on;
+    if (!on)
+        answerGate.wakeAll();
+}
+
+int Air724Sim::queriesWaiting() const
+{
+    QMutexLocker lock(&mutex);
+    return waitingQueries;
 }
 
 int Air724Sim::downloadCount() const

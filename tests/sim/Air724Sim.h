@@ -73,6 +73,10 @@ public:
     // while it downloads, however fast the machine runs the rest.
     void holdDownloads(bool on);
     int downloadsWaiting() const;
+    // Likewise for information queries: a test presses while the module is
+    // still answering the press before.
+    void holdQueries(bool on);
+    int queriesWaiting() const;
 
     // What the module holds.
     int downloadCount() const;
@@ -92,6 +96,8 @@ private:
     void takeSerialBytes(const QByteArray& bytes);
     void writeSerial(const QByteArray& bytes);
     void startBoot(int bootMs, bool cloud);
+    // Blocks the answer while `held`, counted in `waiting`.
+    void waitWhileHeld(const bool& held, int& waiting);
 
     const QString moduleImei;
     mutable QMutex mutex;
@@ -104,7 +110,10 @@ private:
     int resetBootMs = -1;
     bool downloadsHeld = false;
     int waitingDownloads = 0;
-    QWaitCondition downloadGate;
+    bool queriesHeld = false;
+    int waitingQueries = 0;
+    // Wakes held answers of either kind.
+    QWaitCondition answerGate;
     int downloads = 0;
     QString script;
     QStringList resourceNames;
