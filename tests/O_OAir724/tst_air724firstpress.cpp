@@ -3,6 +3,8 @@
 #include "EventWait.h"
 #include "FolderAir724.h"
 #include "KTry.h"
+#include "ListedPorts.h"
+#include "LuaTabStart.h"
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_OAir724.h"
@@ -19,7 +21,6 @@
 #include "O_OStackLayoutView.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OThread.h"
-#include "ListedPorts.h"
 #include "PagePointDevice.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
@@ -125,19 +126,10 @@ void tst_Air724FirstPress::initTestCase()
     QVERIFY(work.isValid());
     startFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(work.path()));
-    myQmlRegisterType();
-    installTranslator(false);
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-
     listed.start();
-
-    new Application(nullptr);
-    window = app->mainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    app->mainItem->stack->setCurrentIndex(MainPage::Lua);
-    page = O_OAir724::instance();
-    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder, TestSupport::hangLimitMs);
+    TestSupport::startOnLuaTab(window, page);
+    if (QTest::currentTestFailed())
+        return;
     device = page->device;
     connect(device, &O_OAir724Device::message, this, [this](const QString& line) { lines << line; });
     // The search's pace is its spacing: a tenth of a second serves a test.

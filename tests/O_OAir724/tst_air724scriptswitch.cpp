@@ -2,7 +2,7 @@
 #include "FolderAir724.h"
 #include "FolderItem.h"
 #include "KTry.h"
-#include "O_OUnsavedEdits.h"
+#include "LuaTabStart.h"
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_OAir724.h"
@@ -11,6 +11,7 @@
 #include "O_OAir724ToolBar.h"
 #include "O_OButtonTextImage.h"
 #include "O_OStackLayoutView.h"
+#include "O_OUnsavedEdits.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "ReadOnlyFile.h"
@@ -86,18 +87,12 @@ private:
 void tst_Air724ScriptSwitch::initTestCase()
 {
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    myQmlRegisterType();
-    installTranslator(false);
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    new Application(nullptr);
-    connect(app, &Application::popUpMsgBottom, this, [this](const QString& line) { lines << line; });
-    connect(app, &Application::addMsgBottom, this, [this](const QString& line) { lines << line; });
-    window = app->mainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    app->mainItem->stack->setCurrentIndex(MainPage::Lua);
-    page = O_OAir724::instance();
-    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder && page->toolBar, TestSupport::hangLimitMs);
+    TestSupport::startOnLuaTab(window, page, [this] {
+        connect(app, &Application::popUpMsgBottom, this, [this](const QString& line) { lines << line; });
+        connect(app, &Application::addMsgBottom, this, [this](const QString& line) { lines << line; });
+    });
+    if (QTest::currentTestFailed())
+        return;
     // Every edit of these cases is still waiting for its save when the
     // script is left.
     page->codeEditorAll->saveDelay = 600000;

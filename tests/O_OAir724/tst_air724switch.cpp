@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "FolderAir724.h"
 #include "KTry.h"
+#include "LuaTabStart.h"
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_OAir724.h"
@@ -82,16 +83,9 @@ private slots:
 void tst_Air724Switch::initTestCase()
 {
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    myQmlRegisterType();
-    installTranslator(false);
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-    new Application(nullptr);
-    window = app->mainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    app->mainItem->stack->setCurrentIndex(MainPage::Lua);
-    page = O_OAir724::instance();
-    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->switchTask, TestSupport::hangLimitMs);
+    TestSupport::startOnLuaTab(window, page);
+    if (QTest::currentTestFailed())
+        return;
     switcher = page->switchTask;
     page->stackViewContent->setCurrentIndex(1);
     project = QtMyFile::instance()->saveDirAir;

@@ -1,8 +1,9 @@
-#include "KTry.h"
-#include "ListedPorts.h"
 #include "Air724Sim.h"
 #include "Application.h"
 #include "FolderAir724.h"
+#include "KTry.h"
+#include "ListedPorts.h"
+#include "LuaTabStart.h"
 #include "MainItem.h"
 #include "MainPage.h"
 #include "O_OAir724.h"
@@ -127,21 +128,13 @@ void tst_Air724ToolBar::initTestCase()
     startFolder = QDir::currentPath();
     // The build writes its identifier header into the working folder.
     QVERIFY(QDir::setCurrent(work.path()));
-    myQmlRegisterType();
-    installTranslator(false);
-    QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
-
     listed.start();
-
-    new Application(nullptr);
-    connect(app, &Application::popUpMsgBottom, this, [this](const QString& line) { lines << line; });
-    connect(app, &Application::addMsgBottom, this, [this](const QString& line) { lines << line; });
-    window = app->mainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    app->mainItem->stack->setCurrentIndex(MainPage::Lua);
-    page = O_OAir724::instance();
-    KTRY_VERIFY_WITH_TIMEOUT(page->codeEditorAll && page->folder, 20000);
+    TestSupport::startOnLuaTab(window, page, [this] {
+        connect(app, &Application::popUpMsgBottom, this, [this](const QString& line) { lines << line; });
+        connect(app, &Application::addMsgBottom, this, [this](const QString& line) { lines << line; });
+    });
+    if (QTest::currentTestFailed())
+        return;
     bar = page->toolBar;
 }
 
