@@ -24,6 +24,7 @@
 #include "EventWait.h"
 #include "KTry.h"
 #include "Kv.h"
+#include "LineWhole.h"
 #include "MainItem.h"
 #include "ModbusRig.h"
 #include "ModbusSim.h"
@@ -43,7 +44,6 @@
 #include "O_OTcpSocketQml.h"
 #include "O_OThread.h"
 #include "PageDevice.h"
-#include "O_OTextFit.h"
 #include "PageDeviceItem.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -536,26 +536,9 @@ void tst_DevicePages::wifiDirectBusyPortIsReported()
     // at a size that can be read; the square keeps only a signal strength.
     QQuickText* line = card()->comName;
     QQuickItem* cardRoot = card()->root;
-    // Half a pixel of the layout's rounding is no overflow.
-    auto box = [line, cardRoot] { return line->mapRectToItem(cardRoot, QRectF(0, 0, line->width(), line->height())); };
-    KTRY_VERIFY2_WITH_TIMEOUT(QRectF(-0.5, -0.5, cardRoot->width() + 1, cardRoot->height() + 1).contains(box()),
-                              qPrintable(QStringLiteral("the failure line leaves its card: %1,%2 %3 x %4 in %5 x %6")
-                                                 .arg(box().x())
-                                                 .arg(box().y())
-                                                 .arg(box().width())
-                                                 .arg(box().height())
-                                                 .arg(cardRoot->width())
-                                                 .arg(cardRoot->height())),
-                              linkTimeout);
-    KTRY_VERIFY2_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
-                                      && line->contentHeight() <= line->height() + 0.5,
-                              qPrintable(QStringLiteral("%1 x %2 px of text in %3 x %4 px")
-                                                 .arg(line->contentWidth())
-                                                 .arg(line->contentHeight())
-                                                 .arg(line->width())
-                                                 .arg(line->height())),
-                              linkTimeout);
-    QVERIFY(O_OTextFit::scaledFont(line).pixelSize() >= O_OTextFit::lineFloor);
+    TestSupport::verifyLineWhole(line, cardRoot, linkTimeout);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(card()->signalIntensity->text(), QString());
     QCOMPARE(line->color(), QColor(Qt::red));
     QCOMPARE(QQmlProperty(cardRoot, QStringLiteral("ToolTip.text"), qmlContext(cardRoot)).read().toString(),

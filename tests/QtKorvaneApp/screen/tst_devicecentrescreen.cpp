@@ -13,11 +13,11 @@
 #include "Application.h"
 #include "KTry.h"
 #include "Kv.h"
+#include "LineWhole.h"
 #include "MainItem.h"
 #include "ModbusSim.h"
 #include "O_OBlockingCall.h"
 #include "O_OSerialPortCreator.h"
-#include "O_OTextFit.h"
 #include "O_OThread.h"
 #include "PtyPair.h"
 #include "PageDevice.h"
@@ -174,20 +174,9 @@ void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
         QQuickItem* item = app->pageDevice->listView->itemAtIndex(dryer);
         PageDeviceItem* card = item ? item->findChild<PageDeviceItem*>() : nullptr;
         QVERIFY(card && card->comName && card->signalIntensity);
-        QQuickText* line = card->comName;
-        const QRectF box = line->mapRectToItem(card->root, QRectF(0, 0, line->width(), line->height()));
-        QVERIFY2(QRectF(-0.5, -0.5, card->root->width() + 1, card->root->height() + 1).contains(box),
-                 "the line leaves its card");
-        KTRY_VERIFY2_WITH_TIMEOUT(line->contentWidth() <= line->width() + 0.5
-                                      && line->contentHeight() <= line->height() + 0.5,
-                                  qPrintable(QStringLiteral("%1 x %2 px of text in %3 x %4 px")
-                                                 .arg(line->contentWidth())
-                                                 .arg(line->contentHeight())
-                                                 .arg(line->width())
-                                                 .arg(line->height())),
-                                  linkWaitMs);
-        const int drawn = O_OTextFit::scaledFont(line).pixelSize();
-        QVERIFY2(drawn >= O_OTextFit::lineFloor, qPrintable(QString::number(drawn)));
+        TestSupport::verifyLineWhole(card->comName, card->root, linkWaitMs);
+        if (QTest::currentTestFailed())
+            return;
         // The square keeps to its own: nothing of the failure is in it.
         QCOMPARE(card->signalIntensity->text(), QString());
     }
