@@ -66,10 +66,23 @@ qint64 residentKiB()
     return TestSupport::memoryKiB("VmRSS");
 }
 
+bool masterHeldIs(O_ODeviceModbusPlus* master, bool held)
+{
+    return QTest::qWaitFor(
+        [master, held] { return inWorker([master] { return master->comAdminPlus != nullptr; }) == held; }, waitMs);
+}
+
 bool masterFree(O_ODeviceModbusPlus* master)
 {
-    return QTest::qWaitFor([master] { return inWorker([master] { return master->comAdminPlus == nullptr; }); },
-                           waitMs);
+    return masterHeldIs(master, false);
+}
+
+// A gateway's answer to its probe gives it the master, and closes the other
+// newcomers of its address: a host that dials before then is closed with it.
+// The probes count among its requests, so being asked says nothing of this.
+bool masterHeld(O_ODeviceModbusPlus* master)
+{
+    return masterHeldIs(master, true);
 }
 
 int requests(LightingGatewaySim& sim)
@@ -188,7 +201,7 @@ void tst_LightingGateways::gatewayKeepsItsPollsWhileASilentHostRedials()
     LightingGatewaySim gateway(r.modules);
     QSignalSpy dropped(gateway.gateway(), &ModbusSim::clientDisconnected);
     gateway.connectTo(r.gateway, r.port);
-    // Polled, and so answered.
+    QVERIFY2(masterHeld(r.master), "the gateway did not take its master");
     KTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= 2, waitMs);
 
     for (int round = 1; round <= 4; ++round) {
@@ -258,6 +271,7 @@ void tst_LightingGateways::gatewayKeepsItsPaceWhileStrangersStream()
     LightingGatewaySim gateway(r.modules);
     QSignalSpy dropped(gateway.gateway(), &ModbusSim::clientDisconnected);
     gateway.connectTo(r.gateway, r.port);
+    QVERIFY2(masterHeld(r.master), "the gateway did not take its master");
     KTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= 2, waitMs);
     const qint64 residentBefore = residentKiB();
 
@@ -314,10 +328,7 @@ void tst_LightingGateways::slowGatewayTakesTheMasterByAnEarlierProbe()
     // Between the second and the third probe after its own.
     gateway.gateway()->setReplyDelay(LightingGatewayServer::probeMs * 5 / 2);
     gateway.connectTo(r.gateway, r.port);
-    O_ODeviceModbusPlus* master = r.master;
-    QVERIFY2(QTest::qWaitFor([master] { return inWorker([master] { return master->comAdminPlus != nullptr; }); },
-                             waitMs),
-             "the slow gateway's answers were not taken");
+    QVERIFY2(masterHeld(r.master), "the slow gateway's answers were not taken");
     gateway.gateway()->setReplyDelay(0);
     gateway.disconnectFromServer();
 }
