@@ -255,6 +255,10 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
         if (farEndClosed)
             controller->openSerial(pty.pathB(), controllerBaud);
         controller->setSilent(0);
+        // Polled by the open monitor until it answers: the next case opens
+        // its entry.
+        if (!QTest::qWaitFor([link] { return link->isAnswering(); }, TestSupport::hangLimitMs))
+            qWarning("the controller does not answer again");
         closeMonitor();
     });
     WAIT_VERIFY(cellColour(monitor, QStringLiteral("output5")) == cellOn());

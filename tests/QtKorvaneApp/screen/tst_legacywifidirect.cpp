@@ -39,6 +39,7 @@
 #include "SilenceTiming.h"
 #include "TempDocuments.h"
 #include "Ui.h"
+#include "WaitLimit.h"
 
 #include <memory>
 
@@ -333,8 +334,12 @@ void tst_LegacyWifiDirect::aSilentControllerIsGreyedAndSaidWithinTheTimeOut()
     timing.takeWhenSilent(link);
     QObject* monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
-    const auto settle = qScopeGuard([this] {
+    const auto settle = qScopeGuard([this, link] {
         controller->setSilent(0);
+        // Polled by the open monitor until it answers: the next case opens
+        // its entry.
+        if (!QTest::qWaitFor([link] { return link->isAnswering(); }, TestSupport::hangLimitMs))
+            qWarning("the controller does not answer again");
         closeMonitor();
     });
     WAIT_VERIFY(cellColour(monitor, QStringLiteral("output5")) == cellOn());
