@@ -11,6 +11,9 @@ O_OSerialPortDevice::O_OSerialPortDevice(QObject* parent)
     : QSerialPort(parent)
     , m_watch(new O_OAnswerWatch(this))
 {
+    // The controller is gone when a request goes unanswered for as long as
+    // the handler waits for it, and the message names that time-out.
+    m_watch->silenceOf = [this] { return handler ? handler->overtime : 0; };
     connect(m_watch, &O_OAnswerWatch::answeringChanged, this, &O_OSerialPortDevice::answeringChanged);
     // A closed port is not a silent controller: nothing waits for an answer.
     connect(this, &QIODevice::aboutToClose, m_watch, &O_OAnswerWatch::stop);
@@ -31,7 +34,6 @@ void O_OSerialPortDevice::init()
     }
     // Nothing is sent on an idle cable to ask after the controller: the
     // wire carries only what the user and the monitor ask for.
-    m_watch->silenceMs = handler->overtime;
     m_watch->watch(this);
 }
 

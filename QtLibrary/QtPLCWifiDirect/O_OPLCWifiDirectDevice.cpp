@@ -20,6 +20,9 @@ O_OPLCWifiDirectDevice::O_OPLCWifiDirectDevice(const O_OTcpAdmission::Identifica
     , admission(new O_OTcpAdmission(identification, this))
     , m_watch(new O_OAnswerWatch(this))
 {
+    // The controller is gone when a request goes unanswered for as long as
+    // the handler waits for it, and the message names that time-out.
+    m_watch->silenceOf = [this] { return handler ? handler->overtime : 0; };
     connect(m_watch, &O_OAnswerWatch::answeringChanged, this, &O_OPLCWifiDirectDevice::answeringChanged);
     connect(admission, &O_OTcpAdmission::identified, this, &O_OPLCWifiDirectDevice::takeController);
     connect(admission, &O_OTcpAdmission::refused, this, &O_OPLCWifiDirectDevice::refused);
@@ -147,7 +150,6 @@ void O_OPLCWifiDirectDevice::takeController(QTcpSocket* next, QTcpSocket* replac
     // Nothing is sent to an idle controller to ask after it: the admission
     // asks on its own, and the wire carries what the user and the monitor
     // ask for.
-    m_watch->silenceMs = handler ? handler->overtime : 0;
     // Taken as answering before it is online: nothing is said of it.
     m_watch->watch(next);
     setOnline(true);

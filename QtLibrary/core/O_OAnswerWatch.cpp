@@ -21,7 +21,7 @@ void O_OAnswerWatch::watch(QIODevice* link)
 {
     stop();
     setAnswering(true);
-    if (!link || silenceMs <= 0)
+    if (!link || (!silenceOf && silenceMs <= 0))
         return;
     m_link = link;
     m_connections << connect(link, &QIODevice::readyRead, this, &O_OAnswerWatch::onHeard);
@@ -52,8 +52,14 @@ void O_OAnswerWatch::onHeard()
 void O_OAnswerWatch::onSent()
 {
     m_quiet->stop();
-    if (!m_answer->isActive())
-        m_answer->start(silenceMs);
+    const int wait = silence();
+    if (wait > 0 && !m_answer->isActive())
+        m_answer->start(wait);
+}
+
+int O_OAnswerWatch::silence() const
+{
+    return silenceOf ? silenceOf() : silenceMs;
 }
 
 void O_OAnswerWatch::askAgain()

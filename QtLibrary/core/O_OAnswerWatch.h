@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QIODevice;
 class QTimer;
 
@@ -28,6 +30,10 @@ public:
     int silenceMs = 0;
     int quietMs = 0;
     QByteArray request;
+    // The reply time-out of the link's own handler, asked each time a wait
+    // starts and taken before silenceMs: the device is found silent by the
+    // time-out its requests are given up by, whatever it is set to since.
+    std::function<int()> silenceOf;
 
     // Watches `link` from now on, forgetting what went before: the device
     // is taken as answering.
@@ -49,6 +55,7 @@ private:
     void onSent();
     void askAgain();
     void setAnswering(bool answering);
+    int silence() const;
 
     QPointer<QIODevice> m_link;
     // Runs while something written is unanswered, timed from the oldest:

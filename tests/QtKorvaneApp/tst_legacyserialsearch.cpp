@@ -4,10 +4,8 @@
 // The controller is the simulator behind a pseudo-terminal pair.
 #include <QTest>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -34,6 +32,7 @@
 #include "O_OTaskTableModel.h"
 #include "PlcMonitorSim.h"
 #include "PtyPair.h"
+#include "SilenceTiming.h"
 #include "LegacyRootRig.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -221,22 +220,32 @@ void tst_LegacySerialSearch::theOpeningTabIsReadAtOnce()
 void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut_data()
 {
     QTest::addColumn<bool>("portClosed");
-    QTest::newRow("controller silent") << false;
-    QTest::newRow("far end of the cable closed") << true;
+    QTest::addColumn<int>("replyMs");
+    // Two time-outs set on the open link: greying that keeps a period of
+    // its own comes too soon for one or too late for the other.
+    QTest::newRow("controller silent, 300 ms") << false << 300;
+    QTest::newRow("controller silent, 900 ms") << false << 900;
+    QTest::newRow("far end of the cable closed, 600 ms") << true << 600;
 }
 
 // The cable pulled from a plain serial port: the port stays open and the
-// controller goes quiet. Within the link's reply time-out the cells show no
-// state and the messages say so; the controller's next answer brings the
-// cells back, with its states.
+// controller goes quiet. Within the link's reply time-out, whatever it is
+// set to, the cells show no state and the messages say so; the
+// controller's next answer brings the cells back, with its states.
 void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
 {
     QFETCH(bool, portClosed);
+    QFETCH(int, replyMs);
     QVERIFY(controller);
     O_OSerialPortDevice* link = admin->serialPortDevices.value(pty.pathA());
     QVERIFY(link && link->handler);
+    const int usualReplyMs = link->handler->overtime;
+    link->handler->overtime = replyMs;
+    const auto usualTimeOut = qScopeGuard([link, usualReplyMs] { link->handler->overtime = usualReplyMs; });
     controller->setHoldingRegister(outputRegister, quint16(1 << 5));
     const auto restore = qScopeGuard([this] { controller->setHoldingRegister(outputRegister, 0); });
+    TestSupport::SilenceTiming timing(link, link->handler);
+    timing.takeWhenSilent(link);
     QObject* monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
     // Whatever is found, the controller answers again and the monitor is
@@ -246,6 +255,10 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
         if (farEndClosed)
             controller->openSerial(pty.pathB(), controllerBaud);
         controller->setSilent(0);
+        // Polled by the open monitor until it answers: the next case opens
+        // its entry.
+        if (!QTest::qWaitFor([link] { return link->isAnswering(); }, TestSupport::hangLimitMs))
+            qWarning("the controller does not answer again");
         closeMonitor();
     });
     WAIT_VERIFY(cellColour(monitor, QStringLiteral("output5")) == cellOn());
@@ -254,9 +267,7 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
     const int goneSaid = messages().count(gone);
     const int backSaid = messages().count(back);
 
-    QSignalSpy written(link->handler, &QtComAdministrator::write);
-    QElapsedTimer quiet;
-    quiet.start();
+    WAIT_VERIFY(timing.heardAny());
     if (portClosed) {
         controller->close();
         farEndClosed = true;
@@ -264,13 +275,12 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
         controller->setSilent(-1);
     }
     WAIT_VERIFY2(!admin->getMonitorOnline(), qPrintable(messages()));
-    const qint64 greyedAfter = quiet.elapsed();
-    // One request goes unanswered for the time-out; the next one at most
-    // has gone out meanwhile: nothing waited for a second time-out.
-    QVERIFY2(written.size() <= 2, qPrintable(QStringLiteral("%1 requests unanswered before the cells went grey")
-                                                 .arg(written.size())));
+    const QString late = timing.check(replyMs);
+    QVERIFY2(late.isEmpty(), qPrintable(late));
     KTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), QColor(0xa7, 0xaa, 0xaa));
     KTRY_COMPARE(messages().count(gone), goneSaid + 1);
+    QVERIFY2(messages().contains(QStringLiteral("answered nothing for %1 s").arg(replyMs / 1000.0)),
+             qPrintable(messages()));
     // Its entry is grey too, and a click on it says why it opens nothing.
     QVERIFY(link->statusInterface);
     QCOMPARE(link->statusInterface->property("online").toInt(), 0);
@@ -278,8 +288,8 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
     const int whySaid = messages().count(why);
     admin->listViewItemOnClicked(0);
     WAIT_VERIFY2(messages().count(why) == whySaid + 1, qPrintable(messages()));
-    qInfo("greyed and said %lld ms after the controller went quiet (reply time-out %d ms)", greyedAfter,
-          link->handler->overtime);
+    qInfo("greyed and said %lld ms after the controller's last bytes (reply time-out %d ms)",
+          timing.foundAfterMs(), replyMs);
 
     if (portClosed) {
         farEndClosed = false;

@@ -10,6 +10,7 @@
 #include "O_OSerialPortDevice.h"
 #include "PlcSim.h"
 #include "PtyPair.h"
+#include "SilenceTiming.h"
 #include "Tr.h"
 
 // The first-generation serial link: its handler over a pseudo-terminal with
@@ -142,29 +143,33 @@ void tst_O_OSerialPortDevice::repeatingRequestIsWrittenOncePerTurn()
 void tst_O_OSerialPortDevice::aQuietControllerIsFoundOutWithinTheTimeOut_data()
 {
     QTest::addColumn<bool>("portClosed");
-    QTest::newRow("controller silent") << false;
-    QTest::newRow("far end of the cable closed") << true;
+    QTest::addColumn<int>("replyMs");
+    QTest::newRow("controller silent, 300 ms") << false << 300;
+    QTest::newRow("controller silent, 1000 ms") << false << 1000;
+    QTest::newRow("far end of the cable closed, 600 ms") << true << 600;
 }
 
 // A cable pulled from a plain port closes nothing: the controller only goes
 // quiet. The link says so once a request has gone unanswered for its reply
-// time-out, before a second one has, and again at the controller's next
-// answer; the port stays open meanwhile.
+// time-out, as set on its handler after it opened, before a second one has,
+// and again at the controller's next answer; the port stays open meanwhile.
 void tst_O_OSerialPortDevice::aQuietControllerIsFoundOutWithinTheTimeOut()
 {
     QFETCH(bool, portClosed);
+    QFETCH(int, replyMs);
     SerialRig rig;
     QVERIFY(rig.open());
-    rig.port.handler->overtime = 1000;
-    rig.port.init();
+    rig.port.handler->overtime = replyMs;
     QSignalSpy answering(&rig.port, &O_OSerialPortDevice::answeringChanged);
+    TestSupport::SilenceTiming timing(&rig.port, rig.port.handler);
+    timing.takeWhenSilent(&rig.port);
     auto* poll = new Sender(O_OComAdminBase::GetSwitchOutput, QStringLiteral("010300000001"), 1, 1, 1);
     rig.port.handler->writeSender(poll);
     WAIT_VERIFY(rig.controller.frameCount(PlcSim::Kind::Modbus) >= 3);
     QVERIFY(rig.port.isAnswering());
     QCOMPARE(answering.size(), 0);
 
-    QSignalSpy written(rig.port.handler, &QtComAdministrator::write);
+    QVERIFY(timing.heardAny());
     if (portClosed)
         rig.controller.close();
     else
@@ -172,7 +177,8 @@ void tst_O_OSerialPortDevice::aQuietControllerIsFoundOutWithinTheTimeOut()
     WAIT_VERIFY(answering.size() == 1);
     QCOMPARE(answering.at(0).at(0).toBool(), false);
     QVERIFY(!rig.port.isAnswering());
-    QVERIFY2(written.size() <= 2, qPrintable(QStringLiteral("%1 requests unanswered").arg(written.size())));
+    const QString late = timing.check(replyMs);
+    QVERIFY2(late.isEmpty(), qPrintable(late));
     QVERIFY(rig.port.isOpen());
 
     if (portClosed)
@@ -191,7 +197,6 @@ void tst_O_OSerialPortDevice::aSlowControllerStaysAnswering()
     SerialRig rig;
     QVERIFY(rig.open());
     rig.port.handler->overtime = 1500;
-    rig.port.init();
     rig.controller.setReplyDelay(400);
     QSignalSpy answering(&rig.port, &O_OSerialPortDevice::answeringChanged);
     rig.port.handler->writeSender(new Sender(O_OComAdminBase::GetSwitchOutput, QStringLiteral("010300000001"), 1, 1, 1));

@@ -4,7 +4,6 @@
 // window's own controls. The simulated controller dials over loopback.
 #include <QTest>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -37,8 +36,10 @@
 #include "QtMyFile.h"
 #include "ScreenGrab.h"
 #include "StartOptions.h"
+#include "SilenceTiming.h"
 #include "TempDocuments.h"
 #include "Ui.h"
+#include "WaitLimit.h"
 
 #include <memory>
 
@@ -46,9 +47,6 @@ namespace {
 
 constexpr int explainColumn = 1;
 constexpr int sampleTask = 3;
-// The link's reply time-out while a controller is silent, shortened from
-// the 2.5 s the link waits.
-constexpr int shortReplyMs = 500;
 
 bool onXServer()
 {
@@ -115,6 +113,7 @@ private slots:
     void aClickOnAnOutputSwitchesTheControllersCoil();
     void theOpeningTabIsReadAtOnce();
     void theMonitorShowsNoStateWhileTheControllerIsAway();
+    void aSilentControllerIsGreyedAndSaidWithinTheTimeOut_data();
     void aSilentControllerIsGreyedAndSaidWithinTheTimeOut();
 };
 
@@ -303,29 +302,44 @@ void tst_LegacyWifiDirect::theMonitorShowsNoStateWhileTheControllerIsAway()
     QVERIFY(closeMonitor());
 }
 
+void tst_LegacyWifiDirect::aSilentControllerIsGreyedAndSaidWithinTheTimeOut_data()
+{
+    // Shortened from the 2.5 s the link waits, on the connection held:
+    // greying that keeps a period of its own comes too soon for one
+    // time-out or too late for the other.
+    QTest::addColumn<int>("replyMs");
+    QTest::newRow("300 ms") << 300;
+    QTest::newRow("900 ms") << 900;
+}
+
 // A controller out of the radio's reach whose connection stays open: within
-// the link's reply time-out, long before the link would free it, the cells
-// show no state, the entry greys and the messages say so; its next answer
-// brings them back with its states. Last: the controller keeps the short
-// time-out until it dials again.
+// the link's reply time-out, whatever it is set to, long before the link
+// would free it, the cells show no state, the entry greys and the messages
+// say so; its next answer brings them back with its states.
 void tst_LegacyWifiDirect::aSilentControllerIsGreyedAndSaidWithinTheTimeOut()
 {
+    QFETCH(int, replyMs);
     O_OPLCWifiDirectDevice* link = admin->wifiDirectDevice;
     QVERIFY(link && link->handler);
-    // Taken when the controller dials in.
-    link->handler->overtime = shortReplyMs;
-    controller->close();
-    KTRY_VERIFY(!admin->wifiDirectOnline);
-    QVERIFY2(controller->connectTcp(port), qPrintable(controller->errorString()));
     KTRY_VERIFY(admin->wifiDirectOnline);
-    const QTcpSocket* holder = link->admission->holder();
+    QTcpSocket* holder = link->admission->holder();
     QVERIFY(holder);
+    QCOMPARE(link->socket, holder);
+    const int usualReplyMs = link->handler->overtime;
+    link->handler->overtime = replyMs;
+    const auto usualTimeOut = qScopeGuard([link, usualReplyMs] { link->handler->overtime = usualReplyMs; });
     controller->setHoldingRegister(0, quint16(1 << 5));
     const auto restore = qScopeGuard([this] { controller->setHoldingRegister(0, 0); });
+    TestSupport::SilenceTiming timing(holder, link->handler);
+    timing.takeWhenSilent(link);
     QObject* monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
-    const auto settle = qScopeGuard([this] {
+    const auto settle = qScopeGuard([this, link] {
         controller->setSilent(0);
+        // Polled by the open monitor until it answers: the next case opens
+        // its entry.
+        if (!QTest::qWaitFor([link] { return link->isAnswering(); }, TestSupport::hangLimitMs))
+            qWarning("the controller does not answer again");
         closeMonitor();
     });
     WAIT_VERIFY(cellColour(monitor, QStringLiteral("output5")) == cellOn());
@@ -334,22 +348,24 @@ void tst_LegacyWifiDirect::aSilentControllerIsGreyedAndSaidWithinTheTimeOut()
     const int goneSaid = messages().count(gone);
     const int backSaid = messages().count(back);
 
-    QElapsedTimer quiet;
-    quiet.start();
+    WAIT_VERIFY(timing.heardAny());
     controller->setSilent(-1);
     WAIT_VERIFY2(!admin->getMonitorOnline(), qPrintable(messages()));
-    const qint64 greyedAfter = quiet.elapsed();
+    const QString late = timing.check(replyMs);
+    QVERIFY2(late.isEmpty(), qPrintable(late));
     // Greyed for its silence, while the link still holds it: not because
     // the link let it go, which it does only after several time-outs.
     QVERIFY(admin->wifiDirectOnline);
     QCOMPARE(link->admission->holder(), holder);
     KTRY_COMPARE(cellColour(monitor, QStringLiteral("output5")), QColor(0xa7, 0xaa, 0xaa));
     KTRY_COMPARE(messages().count(gone), goneSaid + 1);
+    QVERIFY2(messages().contains(QStringLiteral("answered nothing for %1 s").arg(replyMs / 1000.0)),
+             qPrintable(messages()));
     QQuickItem* entry = wifiEntry();
     QVERIFY(entry);
     KTRY_VERIFY(!entry->property("online").toBool());
-    qInfo("greyed and said %lld ms after the controller went silent (reply time-out %d ms)", greyedAfter,
-          shortReplyMs);
+    qInfo("greyed and said %lld ms after the controller's last bytes (reply time-out %d ms)",
+          timing.foundAfterMs(), replyMs);
     saveScreen(QStringLiteral("legacy-wifidirect-monitor-silent.png"));
 
     controller->setSilent(0);
