@@ -99,7 +99,7 @@ void O_OCustomPlotSpeedTest::tick()
     trim();
     QElapsedTimer clock;
     clock.start();
-    customPlot->replot(QCustomPlot::rpRefreshHint);
+    replotChart();
     m_lastReplotMs = clock.nsecsElapsed() / 1e6;
 }
 

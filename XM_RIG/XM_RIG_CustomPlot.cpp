@@ -268,7 +268,7 @@ void XM_RIG_CustomPlot::replot()
 void XM_RIG_CustomPlot::replotStep()
 {
     replotTimer->stop();
-    customPlot->replot(QCustomPlot::rpRefreshHint);
+    replotChart();
     trim();
 }
 

@@ -49,7 +49,7 @@ void XM_RIG_CustomPlotHistory::setDate(const XM_RIG_History::SaveList& records)
         customPlot->xAxis->setRange(last, XM_RIG_CustomPlot::windowSeconds, Qt::AlignRight);
     if (added)
         customPlot->yAxis->setRange(withMargin(lowest, highest));
-    customPlot->replot(QCustomPlot::rpRefreshHint);
+    replotChart();
 }
 
 void XM_RIG_CustomPlotHistory::setData(XM_RIG_Device::AllSender* record, bool wide, int index)
@@ -80,7 +80,7 @@ void XM_RIG_CustomPlotHistory::setValue(double current, double maximum, double a
         customPlot->xAxis->setRange(t, XM_RIG_CustomPlot::windowSeconds, Qt::AlignRight);
         customPlot->yAxis->rescale(true);
     }
-    customPlot->replot(QCustomPlot::rpRefreshHint);
+    replotChart();
 }
 
 void XM_RIG_CustomPlotHistory::setMaxValue(double value)

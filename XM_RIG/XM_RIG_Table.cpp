@@ -216,26 +216,17 @@ QQuickItem* XM_RIG_Table::buildEditCell(int row)
     buttons->spacing = 3;
     buttons->setVisible(false);
     layout->push_back(buttons, La(La::WidthPart, 4), La(La::Fill));
-    auto cancelCell = new O_OItemDelegateTextFrame(nullptr);
-    auto okCell = new O_OItemDelegateTextFrame(nullptr);
-    buttons->push_back(cancelCell, La(La::Fill), La(La::Fill));
-    buttons->push_back(okCell, La(La::Fill), La(La::Fill));
-    auto follow = [edit, buttons] {
+    // The two cells are controls made from QML: made for every edit row of
+    // the zone page's sixteen tables they took most of the rig's start, and
+    // only the row being typed in ever shows them. They come with the
+    // row's first focus.
+    auto follow = [this, row, edit, buttons] {
+        if (edit->hasActiveFocus() && buttons->childItems().isEmpty())
+            buildEditButtons(row, edit, buttons);
         buttons->setVisible(edit->hasActiveFocus() && edit->isCursorVisible() && !edit->isReadOnly());
     };
     connect(edit, &QQuickItem::activeFocusChanged, buttons, follow);
     connect(edit, &QQuickTextInput::cursorVisibleChanged, buttons, follow);
-    if (auto cancel = clickable(cancelCell, QStringLiteral("取消"), QColor(0x8b, 0x00, 0x00))) {
-        connect(cancel, &QQuickAbstractButton::clicked, this, [this, edit, buttons] {
-            edit->setFocus(false);
-            buttons->setVisible(false);
-            emit textEdit(-1, -1);
-        });
-    }
-    if (auto ok = clickable(okCell, QStringLiteral("确定"), QColor(0x00, 0x64, 0x00))) {
-        connect(ok, &QQuickAbstractButton::clicked, this,
-                [this, row, edit, buttons] { confirmEdit(row, edit, buttons); });
-    }
     return layout;
 }
 
@@ -268,6 +259,25 @@ QQuickItem* XM_RIG_Table::buildChoiceCell(int row)
     }
     XM_RIG_ChoiceRow::setChecked(buttons.first(), true);
     return layout;
+}
+
+void XM_RIG_Table::buildEditButtons(int row, O_OLineEdit2* edit, O_OLayout* buttons)
+{
+    auto cancelCell = new O_OItemDelegateTextFrame(nullptr);
+    auto okCell = new O_OItemDelegateTextFrame(nullptr);
+    buttons->push_back(cancelCell, La(La::Fill), La(La::Fill));
+    buttons->push_back(okCell, La(La::Fill), La(La::Fill));
+    if (auto cancel = clickable(cancelCell, QStringLiteral("取消"), QColor(0x8b, 0x00, 0x00))) {
+        connect(cancel, &QQuickAbstractButton::clicked, this, [this, edit, buttons] {
+            edit->setFocus(false);
+            buttons->setVisible(false);
+            emit textEdit(-1, -1);
+        });
+    }
+    if (auto ok = clickable(okCell, QStringLiteral("确定"), QColor(0x00, 0x64, 0x00))) {
+        connect(ok, &QQuickAbstractButton::clicked, this,
+                [this, row, edit, buttons] { confirmEdit(row, edit, buttons); });
+    }
 }
 
 void XM_RIG_Table::confirmEdit(int row, O_OLineEdit2* edit, QQuickItem* buttons)

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QQuickItem>
 
+class O_OLayout;
 class O_OLineEdit2;
 class O_OTextCenterAuto;
 class QQuickRectangle;
@@ -67,6 +68,7 @@ private:
     QQuickItem* buildCell(int row);
     QQuickItem* buildTextCell(int row);
     QQuickItem* buildEditCell(int row);
+    void buildEditButtons(int row, O_OLineEdit2* edit, O_OLayout* buttons);
     QQuickItem* buildChoiceCell(int row);
     void confirmEdit(int row, O_OLineEdit2* edit, QQuickItem* buttons);
     int editValue(int row, O_OLineEdit2* edit);

@@ -93,7 +93,7 @@ void O_OPLCCustomPlot::setValue(double value)
     dropOldReadings(x);
     customPlot->xAxis->setRange(x - windowSeconds, x);
     fitValueAxis(x - windowSeconds, x);
-    customPlot->replot(QCustomPlot::rpRefreshHint);
+    replotChart();
 }
 
 // The value axis shows 0 to 30 at least and widens, with a margin, to every

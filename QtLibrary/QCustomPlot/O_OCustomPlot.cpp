@@ -17,6 +17,16 @@ namespace {
 class BufferedPlot : public QCustomPlot
 {
 public:
+    // QCustomPlot queues a replot of its own at construction. It would run
+    // at whatever size the item has by then: for a chart laid out later,
+    // none, and null paint buffers; for one on a page not shown, a drawing
+    // nobody sees. The item's first paint draws the chart at its size.
+    BufferedPlot()
+    {
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        mReplotQueued = false;
+    }
+
     void drawLastReplot(QCPPainter* painter)
     {
         if (mBackgroundBrush.style() != Qt::NoBrush)
@@ -58,6 +68,16 @@ void O_OCustomPlot::updateCustomPlotSize()
     customPlot->setViewport(r);
     // The buffers hold the old size until the next replot.
     replotShown = false;
+}
+
+void O_OCustomPlot::replotChart()
+{
+    // Laid out a side at a time, a chart is for a moment a line: a replot
+    // then sizes its paint buffers to null pixmaps and paints on them
+    // ("QPainter::begin: Paint device returned engine == 0").
+    if (customPlot->viewport().isEmpty())
+        return;
+    customPlot->replot(QCustomPlot::rpRefreshHint);
 }
 
 void O_OCustomPlot::onCustomReplot()

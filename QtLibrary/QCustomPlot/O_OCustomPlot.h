@@ -20,6 +20,9 @@ public:
     ~O_OCustomPlot() override;
 
     void updateCustomPlotSize();
+    // Replots the chart into its paint buffers and shows it; a chart with no
+    // area yet is left to its first paint at a size.
+    void replotChart();
     void onCustomReplot();
     void routeMouseEvents(QMouseEvent* event);
     void routeWheelEvents(QWheelEvent* event);

@@ -50,6 +50,8 @@ private slots:
     void recordedDayIsPlotted();
     void setDate_data();
     void setDate();
+    void chartWithoutAreaPaintsNothing_data();
+    void chartWithoutAreaPaintsNothing();
     void recordPathFollowsTheLiveChartsRouting();
     void windowHeader_data();
     void windowHeader();
@@ -134,6 +136,39 @@ void tst_XM_RIG_HistoryChart::setDate()
     QCOMPARE(points(chart, 0), plotted);
     QCOMPARE(chart.customPlot->xAxis->range().upper, rangeEnd);
     QCOMPARE(chart.customPlot->xAxis->range().size(), 240.0);
+}
+
+// Qt's warnings about painters, from the test's own thread.
+QStringList painterWarnings;
+void keepPainterWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QPainter")))
+        painterWarnings.append(text);
+}
+
+void tst_XM_RIG_HistoryChart::chartWithoutAreaPaintsNothing_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::newRow("width before height") << QSizeF(600, 0);
+    QTest::newRow("height before width") << QSizeF(0, 300);
+}
+
+// The history window fills its charts before its layout has given them
+// their height: each replot painted on null pixmaps.
+void tst_XM_RIG_HistoryChart::chartWithoutAreaPaintsNothing()
+{
+    QFETCH(QSizeF, size);
+    painterWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepPainterWarnings);
+    XM_RIG_CustomPlotHistory chart;
+    chart.setSize(size);
+    // What the chart queued for itself runs before the window's layout.
+    QCoreApplication::processEvents();
+    chart.setDate({at(QTime(9, 0), 0, 100), at(QTime(9, 0, 5), 0, 200)});
+    chart.setValue(300, 300, 400);
+    qInstallMessageHandler(previous);
+    QCOMPARE(painterWarnings, QStringList());
+    QCOMPARE(points(chart, 0).size(), 3);
 }
 
 // Every sample reaches all three curves at the time of day, in mA once the

@@ -53,11 +53,15 @@ QList<O_ORadioButton*> buttonsOf(XM_RIG_Table& table, int row)
     return *XM_RIG_ChoiceRow::buttons(value(table, row));
 }
 
-// The cells after the line edit of an edit row: unit, then Cancel and OK.
+// The row after the line edit and its unit, which holds Cancel and OK.
+QQuickItem* editButtonRow(O_OLineEdit2* edit)
+{
+    return edit->parentItem()->childItems().last();
+}
+
 QList<QQuickItem*> editButtons(O_OLineEdit2* edit)
 {
-    QQuickItem* buttonRow = edit->parentItem()->childItems().last();
-    return buttonRow->childItems();
+    return editButtonRow(edit)->childItems();
 }
 
 std::unique_ptr<XM_RIG_Device::AllSender> record(const QList<uint>& v32, const QList<ushort>& v16)
@@ -412,12 +416,13 @@ void tst_XM_RIG_Table::okSendsConvertedValue()
     table->setDefault();
     w->root()->forceActiveFocus();
     O_OLineEdit2* edit = editOf(*table, row);
-    const QList<QQuickItem*> buttons = editButtons(edit);
-    QQuickItem* buttonRow = buttons.first()->parentItem();
+    QQuickItem* buttonRow = editButtonRow(edit);
     QVERIFY(!buttonRow->isVisible());
 
     w->click(edit);
     WAIT_VERIFY(buttonRow->isVisible());
+    const QList<QQuickItem*> buttons = editButtons(edit);
+    QCOMPARE(buttons.size(), 2);
     edit->setText(typed);
     QSignalSpy edits(table, &XM_RIG_Table::textEdit);
     w->click(buttons.at(1));
@@ -432,6 +437,9 @@ void tst_XM_RIG_Table::cancelSendsOnlyTheEnd()
     const std::unique_ptr<XM_RIG_Table> owned(w->hold(new XM_RIG_Table(0)));
     XM_RIG_Table* table = owned.get();
     O_OLineEdit2* edit = editOf(*table, 5);
+    // Made with the row's first focus: the zone page's sixteen tables
+    // start without them.
+    QVERIFY(editButtons(edit).isEmpty());
     w->click(edit);
     WAIT_VERIFY(edit->hasActiveFocus());
     edit->selectAll();
