@@ -113,9 +113,11 @@ QList<QQuickItem*> lineNumberCells(QQuickItem* list)
 class tst_CodeEditor : public QObject
 {
     Q_OBJECT
+    Shown keyEditor;
 
 private slots:
     void initTestCase();
+    void init();
     void keyRules_data();
     void keyRules();
     void completionTimerDefaultsAndTrigger_data();
@@ -143,6 +145,15 @@ void tst_CodeEditor::initTestCase()
         if (type != QtDebugMsg)
             fprintf(stderr, "%s\n", qPrintable(message));
     });
+}
+
+void tst_CodeEditor::init()
+{
+    // Gone before a case shows an editor of its own.
+    if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("keyRules")) {
+        keyEditor.window.reset();
+        keyEditor.editor = nullptr;
+    }
 }
 
 void tst_CodeEditor::keyRules_data()
@@ -216,8 +227,12 @@ void tst_CodeEditor::keyRules()
     QFETCH(bool, consumed);
     QFETCH(int, saved);
 
-    Shown shown;
-    QVERIFY(show(shown, false));
+    // One editor serves every row: each row sets the whole text, the
+    // cursor and the selection it starts from.
+    if (!keyEditor.editor)
+        QVERIFY(show(keyEditor, false));
+    Shown& shown = keyEditor;
+    QVERIFY(shown.editor->textArea->hasActiveFocus());
     QQuickTextArea* area = shown.editor->textArea;
     area->setText(text);
     if (selectionStart != cursor)
