@@ -113,7 +113,12 @@ QList<QQuickItem*> lineNumberCells(QQuickItem* list)
 class tst_CodeEditor : public QObject
 {
     Q_OBJECT
-    Shown keyEditor;
+    // An editor shared by the rows of one case, made on its first row:
+    // every row sets the whole text and the cursor or selection it starts
+    // from, so no row depends on another.
+    Shown rowsEditor;
+    QByteArray rowsEditorCase;
+    bool showRowsEditor();
 
 private slots:
     void initTestCase();
@@ -149,11 +154,22 @@ void tst_CodeEditor::initTestCase()
 
 void tst_CodeEditor::init()
 {
-    // Gone before a case shows an editor of its own.
-    if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("keyRules")) {
-        keyEditor.window.reset();
-        keyEditor.editor = nullptr;
+    // Gone before another case shows an editor.
+    if (rowsEditorCase != QTest::currentTestFunction()) {
+        rowsEditor.window.reset();
+        rowsEditor.editor = nullptr;
+        rowsEditorCase.clear();
     }
+}
+
+bool tst_CodeEditor::showRowsEditor()
+{
+    if (!rowsEditor.editor) {
+        if (!show(rowsEditor, false))
+            return false;
+        rowsEditorCase = QTest::currentTestFunction();
+    }
+    return rowsEditor.editor->textArea->hasActiveFocus();
 }
 
 void tst_CodeEditor::keyRules_data()
@@ -227,12 +243,8 @@ void tst_CodeEditor::keyRules()
     QFETCH(bool, consumed);
     QFETCH(int, saved);
 
-    // One editor serves every row: each row sets the whole text, the
-    // cursor and the selection it starts from.
-    if (!keyEditor.editor)
-        QVERIFY(show(keyEditor, false));
-    Shown& shown = keyEditor;
-    QVERIFY(shown.editor->textArea->hasActiveFocus());
+    QVERIFY(showRowsEditor());
+    Shown& shown = rowsEditor;
     QQuickTextArea* area = shown.editor->textArea;
     area->setText(text);
     if (selectionStart != cursor)
@@ -519,8 +531,8 @@ void tst_CodeEditor::bracketBoxes()
     QFETCH(QString, second);
     QFETCH(int, partner);
 
-    Shown shown;
-    QVERIFY(show(shown, false));
+    QVERIFY(showRowsEditor());
+    Shown& shown = rowsEditor;
     QQuickTextArea* area = shown.editor->textArea;
     area->setText(text);
     area->setCursorPosition(cursor == 0 ? 1 : 0);
@@ -569,8 +581,8 @@ void tst_CodeEditor::selectionMarkers()
     QFETCH(int, end);
     QFETCH(QList<int>, lines);
 
-    Shown shown;
-    QVERIFY(show(shown, false));
+    QVERIFY(showRowsEditor());
+    Shown& shown = rowsEditor;
     QQuickTextArea* area = shown.editor->textArea;
     area->setText(QStringLiteral("alpha = 1\nbeta = 22\ngamma = 333\n"));
     O_OCodeEditorForeground* fore = shown.editor->foreground;
