@@ -68,6 +68,8 @@ QQuickTextArea* findTextArea(QQuickItem* root)
 
 } // namespace
 
+int Application::bottomLineLimit = 5000;
+
 Application::Application(QObject* parent)
     : Application(Shell::MainWindow, parent)
 {

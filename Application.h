@@ -102,8 +102,9 @@ public:
     QQuickItem* bottomView = nullptr;
     QQuickTextArea* bottomText = nullptr;
     // The bottom window keeps the last lines only: a program left running
-    // for days adds a line for every re-identification.
-    static constexpr int bottomLineLimit = 5000;
+    // for days adds a line for every re-identification. Read when the
+    // window is made: 5000 lines; tests set fewer before that.
+    static int bottomLineLimit;
     QQuickPopup* bottomDialog = nullptr;
     QQuickTextArea* bottomDialogText = nullptr;
 

@@ -343,7 +343,11 @@ O_ODocumentLink* O_OAir724Device::documentLink()
             cloudDevice = driver;
         return driver;
     };
-    linkHelper->makeProbe = [] { return new O_ODeviceAir724Search; };
+    linkHelper->makeProbe = [this] {
+        auto* probe = new O_ODeviceAir724Search;
+        probe->setFirstTimeout(searchProbeTimeout);
+        return probe;
+    };
     linkHelper->report = [this](const QString& text) { emit message(text); };
     linkHelper->showPort = [this](bool open, const QString& name) { showPort(open, name); };
     linkHelper->mirror = [this](O_ODevice* device) {

@@ -82,6 +82,8 @@ public:
     const O_ODictionary* dictionary = nullptr;
     // Ports are tried this far apart (ms) during a search.
     int searchStep = 350;
+    // How long a search's probe waits for a port's first answer (ms).
+    int searchProbeTimeout = 1000;
     // How long a press waits for a module to come online (ms): a search of
     // ten ports, the module's answer to the probe and to the driver's own.
     int moduleWaitMs = 15000;

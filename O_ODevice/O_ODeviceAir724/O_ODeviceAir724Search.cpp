@@ -37,6 +37,13 @@ void O_ODeviceAir724Search::changeTime()
     probe->timeout = laterTimeout;
 }
 
+void O_ODeviceAir724Search::setFirstTimeout(int ms)
+{
+    if (probe->timeout == firstTimeout)
+        probe->timeout = ms;
+    firstTimeout = ms;
+}
+
 void O_ODeviceAir724Search::linkChanged(bool isConnected)
 {
     if (!isConnected) {

@@ -17,6 +17,8 @@ public:
 
     // After a first time-out on a link the later probes wait less.
     void changeTime();
+    // A shorter first wait, for a search that knows its ports' pace.
+    void setFirstTimeout(int ms);
 
     void dealWithDatas() override;
     bool pretreatment() override;

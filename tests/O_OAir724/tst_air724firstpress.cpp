@@ -43,6 +43,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -249,6 +250,12 @@ void tst_Air724FirstPress::noModuleAnswers()
     PtyPair silent;
     QVERIFY(silent.isOpen());
     listed.set({silent.pathA()});
+    // Nothing ever answers here: the probe's wait is waited out whole, at a
+    // test's length.
+    const int probeTimeout = inThreadOf(device, [this] { return std::exchange(device->searchProbeTimeout, 100); });
+    const auto restore = qScopeGuard([this, probeTimeout] {
+        inThreadOf(device, [this, probeTimeout] { device->searchProbeTimeout = probeTimeout; });
+    });
     const int from = lines.size();
     press(button);
     QString told;

@@ -64,6 +64,9 @@ void tst_MessageWindow::initTestCase()
     myQmlRegisterType();
     installTranslator(false);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
+    // The rule is the same at any limit: a tenth of the program's keeps the
+    // trimming case short, with still many views of lines.
+    Application::bottomLineLimit = 500;
     new Application(nullptr);
     QVERIFY(app && app->bottomView && app->bottomText);
     QVERIFY(marker());

@@ -113,9 +113,16 @@ QList<QQuickItem*> lineNumberCells(QQuickItem* list)
 class tst_CodeEditor : public QObject
 {
     Q_OBJECT
+    // An editor shared by the rows of one case, made on its first row:
+    // every row sets the whole text and the cursor or selection it starts
+    // from, so no row depends on another.
+    Shown rowsEditor;
+    QByteArray rowsEditorCase;
+    bool showRowsEditor();
 
 private slots:
     void initTestCase();
+    void init();
     void keyRules_data();
     void keyRules();
     void completionTimerDefaultsAndTrigger_data();
@@ -143,6 +150,26 @@ void tst_CodeEditor::initTestCase()
         if (type != QtDebugMsg)
             fprintf(stderr, "%s\n", qPrintable(message));
     });
+}
+
+void tst_CodeEditor::init()
+{
+    // Gone before another case shows an editor.
+    if (rowsEditorCase != QTest::currentTestFunction()) {
+        rowsEditor.window.reset();
+        rowsEditor.editor = nullptr;
+        rowsEditorCase.clear();
+    }
+}
+
+bool tst_CodeEditor::showRowsEditor()
+{
+    if (!rowsEditor.editor) {
+        if (!show(rowsEditor, false))
+            return false;
+        rowsEditorCase = QTest::currentTestFunction();
+    }
+    return rowsEditor.editor->textArea->hasActiveFocus();
 }
 
 void tst_CodeEditor::keyRules_data()
@@ -216,8 +243,8 @@ void tst_CodeEditor::keyRules()
     QFETCH(bool, consumed);
     QFETCH(int, saved);
 
-    Shown shown;
-    QVERIFY(show(shown, false));
+    QVERIFY(showRowsEditor());
+    Shown& shown = rowsEditor;
     QQuickTextArea* area = shown.editor->textArea;
     area->setText(text);
     if (selectionStart != cursor)
@@ -504,8 +531,8 @@ void tst_CodeEditor::bracketBoxes()
     QFETCH(QString, second);
     QFETCH(int, partner);
 
-    Shown shown;
-    QVERIFY(show(shown, false));
+    QVERIFY(showRowsEditor());
+    Shown& shown = rowsEditor;
     QQuickTextArea* area = shown.editor->textArea;
     area->setText(text);
     area->setCursorPosition(cursor == 0 ? 1 : 0);
@@ -554,8 +581,8 @@ void tst_CodeEditor::selectionMarkers()
     QFETCH(int, end);
     QFETCH(QList<int>, lines);
 
-    Shown shown;
-    QVERIFY(show(shown, false));
+    QVERIFY(showRowsEditor());
+    Shown& shown = rowsEditor;
     QQuickTextArea* area = shown.editor->textArea;
     area->setText(QStringLiteral("alpha = 1\nbeta = 22\ngamma = 333\n"));
     O_OCodeEditorForeground* fore = shown.editor->foreground;
