@@ -42,7 +42,7 @@ namespace {
 
 const QString imei = QStringLiteral("861234567890123");
 // A switching the DTU leaves unanswered times out this soon.
-constexpr int silentTimeout = 600;
+constexpr int silentTimeout = 150;
 
 template<class Page>
 Page* pageOf(QQuickWindow* window)
