@@ -428,7 +428,7 @@ void O_OComCreator::startSearchCom(const QString& com)
         PriorityGroup* group = nullptr;
         for (Senders* probe : probes)
             group = record->qtComAdmin->addDevices(0, probe, false);
-        group->set_overtime(baudRateDelay(unsigned(port->baudRate())));
+        group->set_overtime(m_probeWait > 0 ? m_probeWait : baudRateDelay(unsigned(port->baudRate())));
         group->set_intervalTime(probeInterval);
         connect(group, &PriorityGroup::timeoutOccurred, this, &O_OComCreator::timeoutOccurred, Qt::UniqueConnection);
         connect(group, &PriorityGroup::writed, this, &O_OComCreator::writed, Qt::UniqueConnection);

@@ -91,6 +91,9 @@ public:
     void hadSearchCom(const QString& com);
     static SerialPortInfo* findHighestBaudRate(QHash<SerialPortInfo*, QList<Senders*>>& infos);
     static int baudRateDelay(unsigned baud);
+    // One wait for every probe instead of the wait by baud rate (0: by
+    // baud rate), for a line whose far end answers at once.
+    void setProbeWait(int ms) { m_probeWait = qMax(0, ms); }
 
     void serialPortAction(const QString& com, bool open);
     QString locatePriorityGroup(PriorityGroup* group) const;
@@ -122,4 +125,5 @@ private:
     void moveSearchOn(const QString& com);
 
     PortLister m_portLister;
+    int m_probeWait = 0;
 };

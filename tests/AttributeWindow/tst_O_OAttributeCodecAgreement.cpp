@@ -188,6 +188,9 @@ void tst_O_OAttributeCodecAgreement::composedTextsTravelThroughTheImage()
 
     AttributePanelRig rig;
     const QStringList rows = rowsOf(rig, task, text, versions);
+    // A panel of its own reads each firmware's decoded line; a take puts a
+    // whole line in, so one serves every firmware.
+    AttributePanelRig back;
     int versionsTried = 0;
     for (const char* firmware : {"4.8", "5.0", "5.1", "5.3", "5.4", "5.5", "5.7"}) {
         O_OTaskImageContext context;
@@ -205,7 +208,6 @@ void tst_O_OAttributeCodecAgreement::composedTextsTravelThroughTheImage()
                 O_OTaskImageCodec::decode(encoded.image + O_O::plcCheckCode(encoded.image), context);
         QVERIFY(decoded.checkCodeOk);
         QVERIFY(!decoded.rows.isEmpty());
-        AttributePanelRig back;
         QCOMPARE(rowsOf(back, task, decoded.rows.first(), versions), rows);
     }
     QVERIFY2(versionsTried > 0, "no firmware has this form");

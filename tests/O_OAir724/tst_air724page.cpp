@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "DialogAddFileTask.h"
+#include "FastAnimations.h"
 #include "FolderAir724.h"
 #include "KTry.h"
 #include "MainItem.h"
@@ -82,6 +83,8 @@ private slots:
 
 void tst_Air724Page::initTestCase()
 {
+    // Transitions at twenty times their pace: the cases wait for where they end.
+    TestSupport::speedUpAnimations();
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     myQmlRegisterType();
     installTranslator(false);

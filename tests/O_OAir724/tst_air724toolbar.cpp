@@ -1,5 +1,6 @@
 #include "Air724Sim.h"
 #include "Application.h"
+#include "FastAnimations.h"
 #include "FolderAir724.h"
 #include "KTry.h"
 #include "ListedPorts.h"
@@ -124,6 +125,8 @@ private slots:
 
 void tst_Air724ToolBar::initTestCase()
 {
+    // Transitions at twenty times their pace: the cases wait for where they end.
+    TestSupport::speedUpAnimations();
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     startFolder = QDir::currentPath();
     // The build writes its identifier header into the working folder.

@@ -477,7 +477,8 @@ void tst_Designer::tenChangesOneSave()
 {
     const QString path = addPage(QStringLiteral("ten.changes"), twoElementPage());
     QVERIFY(rig.designer->openPageFile(QStringLiteral("ten.changes")));
-    rig.designer->saveTimer.setInterval(300);
+    // The ten edits come without an event between them: any delay holds them.
+    rig.designer->saveTimer.setInterval(30);
     QSignalSpy saves(&rig.designer->saveTimer, &O_ODelayedSave::timeout);
     rig.area->selected(first);
     for (int i = 1; i <= 10; ++i)
@@ -486,7 +487,8 @@ void tst_Designer::tenChangesOneSave()
     WAIT_COMPARE(saves.count(), 1);
     QCOMPARE(fileBytes(path), rig.area->getUiDatas().toUtf8());
     QVERIFY(fileBytes(path).contains(DesignerDropArea::setGeometry(10, 20, 0, 40, 30).toUtf8()));
-    QTest::qWait(500);
+    // Nothing is left pending to save a second time.
+    QVERIFY(!rig.designer->saveTimer.isActive());
     QCOMPARE(saves.count(), 1);
 }
 

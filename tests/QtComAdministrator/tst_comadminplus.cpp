@@ -482,8 +482,10 @@ void tst_ComAdminPlus::clearOfTheHeadSendsTheNext()
     }
     QCOMPARE(rig.written(), (QStringList{"A", "B"}));
     QCOMPARE(rig.link.timeoutTimer()->interval(), 200);
-    QTest::qWait(80);
-    QVERIFY2(rig.count("overtime:B") == 0, "the next request inherited the removed head's time-out");
+    // Timed afresh for B, not on what was left of A's 30 ms.
+    QVERIFY2(rig.link.timeoutTimer()->isActive() && rig.link.timeoutTimer()->remainingTime() > 30,
+             "the next request inherited the removed head's time-out");
+    QCOMPARE(rig.count("overtime:B"), 0);
 }
 
 void tst_ComAdminPlus::writeNextFromWriteAfterTimesTheActualHead()

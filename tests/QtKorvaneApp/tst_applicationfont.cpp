@@ -1,6 +1,7 @@
 // The font tool as its root starts it: the document's controls, frames on a
 // pseudo-terminal to the controller simulator byte for byte, its answers,
 // the send-all run and the texts kept in the settings store.
+#include "FastAnimations.h"
 #include "TimerTicks.h"
 #include <QPointer>
 #include <QSignalSpy>
@@ -126,6 +127,8 @@ bool tst_ApplicationFont::answersRead() const
 
 void tst_ApplicationFont::initTestCase()
 {
+    // Transitions at twenty times their pace: the cases wait for where they end.
+    TestSupport::speedUpAnimations();
     QVERIFY2(m_home.isValid(), qPrintable(m_home.errorString()));
     QVERIFY2(m_pty.isOpen(), qPrintable(m_pty.errorString()));
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));

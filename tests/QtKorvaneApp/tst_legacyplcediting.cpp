@@ -4,6 +4,7 @@
 // object, the attribute panel shows the row under the cursor, Save Now says
 // where it wrote, and a copy of the END row is refused with a reason.
 #include "CommandPLC.h"
+#include "FastAnimations.h"
 #include "ItemFind.h"
 #include "KTry.h"
 #include "O_OAttributeTable.h"
@@ -94,6 +95,8 @@ private slots:
 
 void tst_LegacyPlcEditing::initTestCase()
 {
+    // Transitions at twenty times their pace: the cases wait for where they end.
+    TestSupport::speedUpAnimations();
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     PageProgramPLCRig::startUp();
     QString error;

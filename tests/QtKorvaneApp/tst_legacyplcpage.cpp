@@ -14,7 +14,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QStyleHints>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 
 #include "FastAnimations.h"
@@ -529,10 +528,9 @@ void tst_LegacyPlcPage::pointingADevice()
     QVERIFY(click(entry));
     QVERIFY(admin->containsDevice(imei));
     QCOMPARE(entry->property("pointed").toBool(), true);
-    // A second click, not the second half of a double click.
-    const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint(),
-                      QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    // A second click, not the second half of a double click: QTest dates
+    // each click a double-click interval after the one before.
+    QVERIFY(click(entry));
     QVERIFY(!admin->containsDevice(imei));
     files->currentFileName.clear();
 }

@@ -12,6 +12,7 @@
 #include <QtQuickTemplates2/private/qquickmenu_p.h>
 #include <QtQuickTemplates2/private/qquickmenuitem_p.h>
 
+#include "FastAnimations.h"
 #include "KTry.h"
 #include "O_OComCreator.h"
 #include "O_ODataAdmin.h"
@@ -68,6 +69,8 @@ private slots:
 
 void tst_O_OPageDevice::initTestCase()
 {
+    // Transitions at twenty times their pace: the cases wait for where they end.
+    TestSupport::speedUpAnimations();
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     OlderDevicePage::prepare();
     QSqlQuery create;

@@ -1,3 +1,4 @@
+#include "FastAnimations.h"
 #include "KTry.h"
 #include "PlcRig.h"
 #include "WaitLimit.h"
@@ -88,6 +89,8 @@ void tst_PlcSwitch::press(int index, int x)
 
 void tst_PlcSwitch::initTestCase()
 {
+    // Transitions at twenty times their pace: the cases wait for where they end.
+    TestSupport::speedUpAnimations();
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     myQmlRegisterType();
     installTranslator(false);

@@ -6,6 +6,7 @@
 // then the controller drops and dials again. The PLC tab's operations reach
 // the controller each time without being pointed again.
 #include "EventWait.h"
+#include "FastAnimations.h"
 #include "PlcPageRig.h"
 #include "WaitLimit.h"
 
@@ -136,6 +137,8 @@ private slots:
 
 void tst_SharedLinks::initTestCase()
 {
+    // Transitions at twenty times their pace: the cases wait for where they end.
+    TestSupport::speedUpAnimations();
     // The stored list is read at the first turn of the event loop, not
     // seconds after start: all it needs is in place before then.
     Application::setDeviceListDelay(0);

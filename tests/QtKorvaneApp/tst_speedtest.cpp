@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <QQuickWindow>
 #include <QtQuick/private/qquicktext_p.h>
@@ -20,6 +21,7 @@
 #include "WaitLimit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 using Chunks = QList<QByteArray>;
@@ -412,8 +414,17 @@ void tst_SpeedTest::readerWaitsForItsStart()
     PtyPair pty;
     QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
     SpeedTestLink link(pty.pathA(), 0);
-    // As long as a loaded machine may keep the window from connecting.
-    QThread::msleep(200);
+    // However long a loaded machine keeps the window from connecting, a
+    // reader that went ahead has opened once its thread has run the call it
+    // was given and the timer that call set.
+    SpeedTestReader* reader = link.reader();
+    if (reader->thread()->isRunning()) {
+        std::atomic<bool> ranAhead{false};
+        QMetaObject::invokeMethod(
+                reader, [reader, &ranAhead] { QTimer::singleShot(0, reader, [&ranAhead] { ranAhead = true; }); },
+                Qt::BlockingQueuedConnection);
+        QVERIFY(QTest::qWaitFor([&ranAhead] { return ranAhead.load(); }, TestSupport::hangLimitMs));
+    }
     QList<bool> opened;
     connect(link.reader(), &SpeedTestReader::opened, this, [&opened](bool ok) { opened << ok; });
     link.start();

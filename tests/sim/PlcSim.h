@@ -205,6 +205,8 @@ public:
     int frameCount(Kind kind) const;
     void clearFrames() { m_frames.clear(); }
     qint64 elapsedMs() const { return m_clockStart.elapsed(); }
+    // Bytes taken from the line that make no whole frame yet.
+    int pendingBytes() const { return m_buffer.size(); }
 
     // ---- helpers shared with the tests
     static QByteArray plcCheck(const QByteArray& bytes);   // 2 bytes, big-endian

@@ -11,8 +11,9 @@
 #include "O_OSerialPort.h"
 #include "ProgressWait.h"
 
-#include <QTest>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -158,6 +159,10 @@ void tst_O_ODevicePLCSearch::searchFindsTheControllerAmongPorts()
     QVERIFY2(controller.open(9600), qPrintable(controller.sim.errorString()));
     ports = QStringList{silent.pathA(), controller.name()};
     creator->getSerialPort();
+    // The simulator answers as soon as it reads: the ten settings tried
+    // need not wait what a real line's answer takes.
+    creator->setProbeWait(60);
+    const auto byBaudRate = qScopeGuard([this] { creator->setProbeWait(0); });
     auto device = searchingDevice();
     for (const QString& port : qAsConst(ports)) {
         device->addCom(port);

@@ -53,6 +53,8 @@ private slots:
 private:
     O_OPLCSettingNote* showNotes(const QString& serial, const QString& who, QSizeF size = QSizeF(400, 700));
     O_OPLCSettingNoteItem* cell(int row, int column = 1) const;
+    // A cell of the window, shown or pooled, still has a note to save.
+    bool savesPending() const;
     void typeInto(O_OPLCSettingNoteItem* item, const QString& keys);
 
     O_OKeyValueModel* store = nullptr;
@@ -99,6 +101,19 @@ O_OPLCSettingNote* tst_PLCSettingNote::showNotes(const QString& serial, const QS
 O_OPLCSettingNoteItem* tst_PLCSettingNote::cell(int row, int column) const
 {
     return notes && notes->view ? qobject_cast<O_OPLCSettingNoteItem*>(notes->view->itemAtCell(row, column)) : nullptr;
+}
+
+bool tst_PLCSettingNote::savesPending() const
+{
+    QList<QQuickItem*> items{window->contentItem()};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeLast();
+        items += item->childItems();
+        const auto* note = qobject_cast<O_OPLCSettingNoteItem*>(item);
+        if (note && (note->saveTimer.isActive() || note->savePending))
+            return true;
+    }
+    return false;
 }
 
 void tst_PLCSettingNote::typeInto(O_OPLCSettingNoteItem* item, const QString& keys)
@@ -228,10 +243,10 @@ void tst_PLCSettingNote::noteTypedBeforeThePoolIsKeptForItsRow()
     // Saved at the pool, under row 2's key, before its timer was due.
     QCOMPARE(store->getText(QStringLiteral("123PLC_C02")), QStringLiteral("Box"));
     QCOMPARE(changed.count(), 1);
-    // Whichever cell the view reuses for which row, once the save delay has
-    // passed no other row holds the note.
+    // Whichever cell the view reuses for which row, once no cell has a save
+    // pending no other row holds the note.
     KTRY_VERIFY(cell(31));
-    QTest::qWait(2 * testSaveDelay);
+    KTRY_VERIFY(!savesPending());
     QCOMPARE(changed.count(), 1);
     for (int row = 0; row < notes->model->rowCount(); ++row) {
         if (row == 2)

@@ -12,6 +12,7 @@
 #include "DtuRig.h"
 #include "DtuSim.h"
 #include "EventWait.h"
+#include "FastAnimations.h"
 #include "KTry.h"
 #include "MosquittoBroker.h"
 #include "O_OItemDelegateTextFrame.h"
@@ -42,7 +43,7 @@ namespace {
 
 const QString imei = QStringLiteral("861234567890123");
 // A switching the DTU leaves unanswered times out this soon.
-constexpr int silentTimeout = 600;
+constexpr int silentTimeout = 150;
 
 template<class Page>
 Page* pageOf(QQuickWindow* window)
@@ -84,6 +85,8 @@ private:
 
 void tst_DtuRoots::initTestCase()
 {
+    // Transitions at twenty times their pace: the cases wait for where they end.
+    TestSupport::speedUpAnimations();
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     O_OMqttReconnection::setInterval(50);
     myQmlRegisterType();

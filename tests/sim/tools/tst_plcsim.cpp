@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <functional>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,11 +48,14 @@ private slots:
 private:
     void send(const QByteArray& bytes);
     QByteArray readFor(int size, int timeoutMs = 2000);
+    QByteArray answerTo(const QByteArray& frame);
+    bool waitFor(const std::function<bool()>& done);
 
     PtyPair* pair = nullptr;
     PlcSim* sim = nullptr;
     int fd = -1;
     QByteArray got;
+    QByteArray said;
 };
 
 void tst_PlcSim::init()
@@ -68,6 +72,8 @@ void tst_PlcSim::init()
     cfmakeraw(&t);
     ::tcsetattr(fd, TCSANOW, &t);
     got.clear();
+    said.clear();
+    connect(sim, &PlcSim::output, this, [this](const QByteArray& bytes) { said += bytes; });
 }
 
 void tst_PlcSim::cleanup()
@@ -100,6 +106,28 @@ QByteArray tst_PlcSim::readFor(int size, int timeoutMs)
     const QByteArray out = got.left(size);
     got.remove(0, out.size());
     return out;
+}
+
+bool tst_PlcSim::waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// What the simulator put on the line for one whole frame: it writes its
+// reply while it handles the frame, so once the frame is logged the reply,
+// or its silence, is known and only its bytes are read.
+QByteArray tst_PlcSim::answerTo(const QByteArray& frame)
+{
+    const int before = sim->frames().size();
+    said.clear();
+    send(frame);
+    if (!waitFor([&] { return sim->frames().size() > before; }))
+        return QByteArray("frame never taken");
+    return readFor(said.size());
 }
 
 void tst_PlcSim::answers_data()
@@ -169,11 +197,9 @@ void tst_PlcSim::faults()
     // Silence for one request, then a short reply, then a flipped check.
     const QByteArray monitor = QByteArray::fromHex("FA03C7380014ECF7");
     sim->setSilent(1);
-    send(monitor);
-    QVERIFY(readFor(1, 300).isEmpty());
+    QCOMPARE(answerTo(monitor), QByteArray());
     sim->setShortReply(10, 1);
-    send(monitor);
-    QCOMPARE(readFor(PlcSim::monitorSize, 500).size(), 10);
+    QCOMPARE(answerTo(monitor).size(), 10);
     sim->setTaskRow(3, 7);
     sim->setTaskRunning(64, true);
     sim->setBadCheck(1);
@@ -186,25 +212,24 @@ void tst_PlcSim::faults()
 
     // Frames arrive in pieces and between noise; each is logged with its time.
     const qint64 before = sim->elapsedMs();
+    said.clear();
     send(QByteArray("\x00\x99", 2) + monitor.left(3));
-    QVERIFY(readFor(1, 200).isEmpty());
-    send(monitor.mid(3));
-    QCOMPARE(readFor(PlcSim::monitorSize).size(), PlcSim::monitorSize);
+    QVERIFY(waitFor([&] { return sim->pendingBytes() == 3; }));
+    QCOMPARE(said, QByteArray());
+    QCOMPARE(answerTo(monitor.mid(3)).size(), PlcSim::monitorSize);
     QCOMPARE(sim->frameCount(PlcSim::Kind::Monitor), 4);
     QCOMPARE(sim->frames().size(), 5);
     QVERIFY(sim->frames().last().atMs >= before);
 
     // A reset half-way sends half the reply and forgets the rest.
     sim->setResetMidReply(1);
-    send(monitor);
-    QCOMPARE(readFor(PlcSim::monitorSize, 400).size(), PlcSim::monitorSize / 2);
+    QCOMPARE(answerTo(monitor).size(), PlcSim::monitorSize / 2);
 
     // Force run: "OK" by default, silence when set so.
     send("MCOM_RUN");
     QCOMPARE(readFor(2), QByteArray("OK"));
     sim->setForceRunReply(QByteArray());
-    send("MCOM_RUN");
-    QVERIFY(readFor(1, 300).isEmpty());
+    QCOMPARE(answerTo("MCOM_RUN"), QByteArray());
     QCOMPARE(sim->frameCount(PlcSim::Kind::ForceRun), 2);
 }
 
@@ -226,10 +251,14 @@ void tst_PlcSim::registerBlocks()
     QCOMPARE(readFor(8).toHex(), withCrc(QByteArray::fromHex("011000C70002")).toHex());
     QCOMPARE(sim->holdingRegister(199), quint16(5));
     QCOMPARE(written, QList<quint16>{6});
-    // Another unit's request and a bad CRC go unanswered.
+    // Another unit's request and a bad CRC go unanswered: the second is
+    // logged once the first has been passed over.
+    const int before = sim->frames().size();
+    said.clear();
     send(withCrc(QByteArray::fromHex("020300000001")));
     send(QByteArray::fromHex("0103000000010000"));
-    QVERIFY(readFor(1, 300).isEmpty());
+    QVERIFY(waitFor([&] { return sim->frames().size() > before && sim->pendingBytes() == 0; }));
+    QCOMPARE(said, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(tst_PlcSim)
