@@ -480,7 +480,9 @@ void tst_O_OComAdmin::downloadStepTakesOnlyTheAnsweredImage()
     QFETCH(int, stopAfterTask);
     Rig rig;
     QVERIFY(rig.identify());
-    rig.handler.downloadStep = 150;
+    // Shorter than the answer's wait, so an image taken before its answer
+    // shows in the gaps below.
+    rig.handler.downloadStep = 60;
     // The answer's margin before the time-out is what a loaded machine needs;
     // the part of the time-out before it is only waited out.
     rig.handler.overtime = 200;
@@ -711,6 +713,9 @@ void tst_O_OComAdmin::unansweredPollIsAskedAgain()
     Rig rig;
     QVERIFY(rig.identify());
     rig.handler.overtime = 60;
+    // A timed-out poll is asked again on the loop's turn, 500 ms in the
+    // program: the turn, not its length, is what is checked.
+    rig.handler.loopInterval = 60;
     rig.handler.init();
     rig.sim.setSilent(1);
     QSignalSpy timedOut(&rig.handler, &QtComAdministrator::timeoutOccurred);

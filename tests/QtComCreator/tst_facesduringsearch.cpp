@@ -28,7 +28,8 @@ namespace {
 
 constexpr int portCount = 10;
 constexpr qint64 frameNs = 16 * 1000 * 1000;
-constexpr int measureMs = 1500;
+// Enough rounds of queries that the allowed rare wait is one in a hundred.
+constexpr int leastRounds = 1000;
 
 // Nobody answers on the far ends: every candidate times out and the next
 // one is tried, so the worker keeps opening, setting and closing ports.
@@ -226,9 +227,9 @@ void tst_FacesDuringSearch::queriesDuringASearchOfTenPorts()
     int n = 0;
     const int before = messages;
     // The window lasts until the worker has searched on as many steps as
-    // there are ports: on a busy machine that may take longer.
-    while (window.elapsed() < measureMs
-        || (messages - before < portCount && window.elapsed() < TestSupport::hangLimitMs)) {
+    // there are ports, however long that takes: the queries are measured
+    // against the search, not against a stretch of time.
+    while ((messages - before < portCount || n < leastRounds) && window.elapsed() < TestSupport::hangLimitMs) {
         const QString com = ports[n % portCount].name;
         const QString flag = QStringLiteral("S%1").arg(n % portCount);
         serial.time([&] { QCOMPARE(face->getSerialPortFlag(com), flag); });

@@ -221,11 +221,12 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut_dat
 {
     QTest::addColumn<bool>("portClosed");
     QTest::addColumn<int>("replyMs");
-    // Two time-outs set on the open link: greying that keeps a period of
-    // its own comes too soon for one or too late for the other.
+    // Two time-outs set on the open link, far enough apart that greying
+    // on a period of its own comes too soon for the long one (below nine
+    // tenths of it) or too late for the short one (past its second request).
     QTest::newRow("controller silent, 300 ms") << false << 300;
-    QTest::newRow("controller silent, 900 ms") << false << 900;
-    QTest::newRow("far end of the cable closed, 600 ms") << true << 600;
+    QTest::newRow("controller silent, 700 ms") << false << 700;
+    QTest::newRow("far end of the cable closed, 400 ms") << true << 400;
 }
 
 // The cable pulled from a plain serial port: the port stays open and the

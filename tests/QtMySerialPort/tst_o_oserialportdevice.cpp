@@ -144,9 +144,12 @@ void tst_O_OSerialPortDevice::aQuietControllerIsFoundOutWithinTheTimeOut_data()
 {
     QTest::addColumn<bool>("portClosed");
     QTest::addColumn<int>("replyMs");
+    // Far enough apart that greying on a period of its own comes too soon
+    // for the long one (below nine tenths of it) or too late for the short
+    // one (past its second request).
     QTest::newRow("controller silent, 300 ms") << false << 300;
-    QTest::newRow("controller silent, 1000 ms") << false << 1000;
-    QTest::newRow("far end of the cable closed, 600 ms") << true << 600;
+    QTest::newRow("controller silent, 700 ms") << false << 700;
+    QTest::newRow("far end of the cable closed, 400 ms") << true << 400;
 }
 
 // A cable pulled from a plain port closes nothing: the controller only goes
@@ -196,8 +199,8 @@ void tst_O_OSerialPortDevice::aSlowControllerStaysAnswering()
 {
     SerialRig rig;
     QVERIFY(rig.open());
-    rig.port.handler->overtime = 1500;
-    rig.controller.setReplyDelay(400);
+    rig.port.handler->overtime = 800;
+    rig.controller.setReplyDelay(200);
     QSignalSpy answering(&rig.port, &O_OSerialPortDevice::answeringChanged);
     rig.port.handler->writeSender(new Sender(O_OComAdminBase::GetSwitchOutput, QStringLiteral("010300000001"), 1, 1, 1));
     WAIT_VERIFY(rig.controller.frameCount(PlcSim::Kind::Modbus) >= 4);

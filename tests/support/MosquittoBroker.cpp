@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QStandardPaths>
@@ -33,6 +34,34 @@ QString currentUser()
 {
     const passwd* entry = getpwuid(geteuid());
     return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+// Whether the socket listening on 127.0.0.1:`port` belongs to process `pid`:
+// its inode in the kernel's table of TCP sockets is among the process's
+// open files. False when it cannot be told.
+bool listensOn(qint64 pid, quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (pid <= 0 || !table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    QByteArray inode;
+    table.readLine();
+    while (inode.isEmpty() && !table.atEnd()) {
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        // sl, local address, remote address, state (0A: listening), ..., inode
+        if (fields.size() > 9 && fields.at(1) == local && fields.at(3) == "0A")
+            inode = fields.at(9);
+    }
+    if (inode.isEmpty())
+        return false;
+    const QString socket = QStringLiteral("socket:[") + QString::fromLatin1(inode) + QLatin1Char(']');
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(fds.filePath(fd)).endsWith(socket))
+            return true;
+    }
+    return false;
 }
 
 }
@@ -177,8 +206,11 @@ bool MosquittoBroker::waitUntilListening()
         probe.connectToHost(QHostAddress::LocalHost, brokerPort);
         if (probe.waitForConnected(100)) {
             // Another broker on the same port answers too while ours is
-            // failing to bind it; ours is the one if it still runs a moment
-            // later.
+            // failing to bind it. Ours when the listening socket is its own;
+            // otherwise, or when that cannot be read, ours is the one if it
+            // still runs a moment later.
+            if (listensOn(process->processId(), brokerPort))
+                return true;
             return !process->waitForFinished(100);
         }
         // Refused at once while the broker is still starting up.

@@ -487,6 +487,12 @@ void tst_O_ODevicePLCTask::forceRun()
     if (link == QLatin1String("pty"))
         rig.device->conncectPriorityGroup();
     O_ODevicePLC::Intervals waits = shipped ? O_ODevicePLC::Intervals() : legacyIntervals();
+    if (!shipped) {
+        // Timers come late on a busy machine, never early, and in the order
+        // they are due: apart by a little, the repeat still comes first.
+        waits.forceRunRepeat = 60;
+        waits.forceRunPass = 150;
+    }
     if (!answer.isEmpty()) {
         // The answer ends the force run before the repeat, however long the
         // controller takes on a busy machine: the repeat waits longer than

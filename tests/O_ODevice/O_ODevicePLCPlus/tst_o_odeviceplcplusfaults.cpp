@@ -359,7 +359,7 @@ void tst_O_ODevicePLCPlusFaults::forceRunTiming_data()
         const char* via = link == PlcRig::Link::Serial ? "pty" : "tcp";
         QTest::addRow("5.7, %s: the queue goes on at once", via) << "5.7" << link << 1 << 2500 << 0 << 2000;
         QTest::addRow("5.6, %s: bare repeat, then passed over", via) << "5.6" << link << 2 << 400 << 250 << 2500;
-        QTest::addRow("5.5, %s: passed over, no repeat", via) << "5.5" << link << 1 << 400 << 250 << 2500;
+        QTest::addRow("5.5, %s: passed over, no repeat", via) << "5.5" << link << 1 << 250 << 150 << 2500;
     }
 }
 
@@ -507,9 +507,10 @@ void tst_O_ODevicePLCPlusFaults::forceRunPassComparesRequest()
     // Firmware 5.5: force run A is answered, force run B behind it not at
     // all. A's pass runs out while B waits and must leave B alone: B is
     // passed over by its own pass only. The pass is long enough for A's
-    // answer to come back on a loaded machine; had A's pass run out first,
-    // A's answer would end B.
-    const int pass = 1000;
+    // answer to come back on a loaded machine (it comes in milliseconds on
+    // the pseudo-terminal); had A's pass run out first, A's answer would
+    // end B.
+    const int pass = 500;
     PlcRig rig;
     rig.sim.setVersion(QStringLiteral("5.5"));
     QVERIFY(rig.open(PlcRig::Link::Serial));

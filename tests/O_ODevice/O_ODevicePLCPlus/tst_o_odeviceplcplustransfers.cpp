@@ -351,7 +351,7 @@ void tst_O_ODevicePLCPlusTransfers::downloadingState()
         // The unanswered last chunk is waited for this long instead of the
         // controller's 3 s; the answered ones come well within it.
         if (fault == QLatin1String("last silent"))
-            waits.imageAck = 1000;
+            waits.imageAck = 400;
         d->setIntervals(waits);
     });
     QVERIFY(rig.identified());
@@ -471,7 +471,13 @@ void tst_O_ODevicePLCPlusTransfers::wifiResendReplacesBrokenBlock()
     QVERIFY(showPage(0));
     PlcRig rig;
     QVERIFY(rig.open(PlcRig::Link::Tcp));
-    rig.run([](O_ODevicePLCPlus* d) { d->setIntervals(fastTransfers()); });
+    rig.run([](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = fastTransfers();
+        // The broken block is waited out before "ERR": a block slowed by a
+        // busy machine is asked again too, and still replaced whole.
+        waits.uploadBlock = 100;
+        d->setIntervals(waits);
+    });
     QVERIFY(rig.identified());
     startPending(rig, O_ODevice::PLCDownloadCurrent);
     QVERIFY(rig.waitMessage(QStringLiteral("Successful write Task:00"), 5000));

@@ -304,12 +304,13 @@ void tst_LegacyWifiDirect::theMonitorShowsNoStateWhileTheControllerIsAway()
 
 void tst_LegacyWifiDirect::aSilentControllerIsGreyedAndSaidWithinTheTimeOut_data()
 {
-    // Shortened from the 2.5 s the link waits, on the connection held:
-    // greying that keeps a period of its own comes too soon for one
-    // time-out or too late for the other.
+    // Shortened from the 2.5 s the link waits, on the connection held, and
+    // far enough apart that greying on a period of its own comes too soon
+    // for the long one (below nine tenths of it) or too late for the short
+    // one (past its second request).
     QTest::addColumn<int>("replyMs");
     QTest::newRow("300 ms") << 300;
-    QTest::newRow("900 ms") << 900;
+    QTest::newRow("700 ms") << 700;
 }
 
 // A controller out of the radio's reach whose connection stays open: within
