@@ -30,6 +30,7 @@ struct ChildRun
     QString program;
     QStringList arguments;
     QMap<QString, QString> settings;
+    QStringList unset; // taken out of the environment it inherits
     QString home; // the run's home; empty: a fresh one
     QString folder; // the working folder; empty: the home
     // Started by ChildRuns::runAll as soon as this run ends (a second start
@@ -233,6 +234,8 @@ private:
         env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         for (auto it = run->settings.cbegin(); it != run->settings.cend(); ++it)
             env.insert(it.key(), it.value());
+        for (const QString& name : run->unset)
+            env.remove(name);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(run->folder.isEmpty() ? run->home : run->folder);
         process->start(run->program, run->arguments);

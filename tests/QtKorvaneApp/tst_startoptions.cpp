@@ -37,6 +37,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -46,11 +47,27 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// How a run of the real executable ended and what it wrote.
+struct ExecutableRun
+{
+    bool finished = false;
+    TestSupport::ChildEnd end;
+    QByteArray out;
+    QByteArray err;
+};
+
+} // namespace
+
 class tst_StartOptions : public QObject
 {
     Q_OBJECT
     TempDocuments home;
     O_OKeyValueModel* store = nullptr;
+    // By command line: the rows that look for different names in the same
+    // listing read one run of it.
+    QMap<QString, ExecutableRun> executableRuns;
 
 private slots:
     void initTestCase();
@@ -474,14 +491,22 @@ void tst_StartOptions::executable()
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    QProcess program;
-    program.start(QStringLiteral(KORVANE_EXECUTABLE), arguments);
-    const bool finished = program.waitForFinished(30000);
-    const QByteArray said = program.readAllStandardError();
-    const TestSupport::ChildEnd end = TestSupport::ChildEnd::of(program, finished ? QString() : QStringLiteral("did not end"));
-    KORVANE_VERIFY_REPORT(
-        finished && end.status == QProcess::NormalExit && end.code == exitCode, TestSupport::childReport(end, said));
-    QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput()).contains(out));
+    const QString key = arguments.join(QLatin1Char('\n'));
+    if (!executableRuns.contains(key)) {
+        QProcess program;
+        program.start(QStringLiteral(KORVANE_EXECUTABLE), arguments);
+        ExecutableRun run;
+        run.finished = program.waitForFinished(30000);
+        run.end = TestSupport::ChildEnd::of(program, run.finished ? QString() : QStringLiteral("did not end"));
+        run.out = program.readAllStandardOutput();
+        run.err = program.readAllStandardError();
+        executableRuns.insert(key, run);
+    }
+    const ExecutableRun& run = executableRuns[key];
+    const QByteArray& said = run.err;
+    KORVANE_VERIFY_REPORT(run.finished && run.end.status == QProcess::NormalExit && run.end.code == exitCode,
+                          TestSupport::childReport(run.end, said));
+    QVERIFY(QString::fromLocal8Bit(run.out).contains(out));
     QVERIFY2(QString::fromLocal8Bit(said).contains(err), said.constData());
 }
 

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
-#include "ChildEnd.h"
+#include "ChildRuns.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
 
@@ -34,43 +34,20 @@ QByteArray captureStderr(Fn fn)
     return file.readAll();
 }
 
-struct ProbeRun
-{
-    TestSupport::ChildEnd end;
-    QByteArray err;
-    // How it ended and the end of its standard error, when not cleanly.
-    QString why() const { return TestSupport::childReport(end, err); }
-};
-
-ProbeRun runProbe(const QProcessEnvironment& env)
-{
-    ProbeRun run;
-    QProcess probe;
-    probe.setProcessEnvironment(env);
-    probe.start(QStringLiteral(KORVANE_STARTUP_PROBE), QStringList());
-    if (!probe.waitForStarted(10000) || !probe.waitForFinished(60000))
-        run.end = TestSupport::ChildEnd::stop(probe, probe.errorString());
-    else
-        run.end = TestSupport::ChildEnd::of(probe);
-    run.err = probe.readAllStandardError();
-    return run;
-}
-
-QProcessEnvironment probeEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    return env;
-}
-
 } // namespace
 
 class tst_StartUp : public QObject
 {
     Q_OBJECT
-    // A home of its own for the child, whose user data folder lands there.
+    // A home for the checks made in this process.
     TempDocuments home;
+    // The real qMain in children, each in a home of its own, side by side:
+    // its window is closed once it has drawn.
+    ChildRuns runs;
+    ChildRun debugAsked; // every debug line asked for
+    ChildRun quiet; // no logging rules
+    ChildRun queuedSave; // a slow save handed to worker thread 0 at the close
+    ChildRun storeFailure; // a folder where the settings file belongs
 
 private slots:
     void initTestCase();
@@ -88,6 +65,15 @@ private slots:
 void tst_StartUp::initTestCase()
 {
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    for (ChildRun* run : {&debugAsked, &quiet, &queuedSave, &storeFailure}) {
+        run->program = QStringLiteral(KORVANE_STARTUP_PROBE);
+        run->home = runs.newHome();
+    }
+    debugAsked.settings.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+    quiet.unset << QStringLiteral("QT_LOGGING_RULES");
+    queuedSave.settings.insert(QStringLiteral("KORVANE_PROBE_SAVE"), QStringLiteral("1"));
+    QVERIFY(QDir().mkpath(runs.documents(storeFailure.home) + QStringLiteral("/QtKorvane.db")));
+    runs.runAll({&debugAsked, &quiet, &queuedSave, &storeFailure});
 }
 
 void tst_StartUp::messageHandler_data()
@@ -156,15 +142,10 @@ void tst_StartUp::globalFont()
     QCOMPARE(font.pointSize(), 12);
 }
 
-// The real qMain in a child: its window is closed once it has drawn.
 void tst_StartUp::realStartUpInOrder()
 {
-    QProcessEnvironment env = probeEnvironment();
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
-    const ProbeRun run = runProbe(env);
-    KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
-
-    const QString err = QString::fromLocal8Bit(run.err);
+    KORVANE_VERIFY_REPORT(debugAsked.whyNotClean().isEmpty(), debugAsked.whyNotClean());
+    const QString& err = debugAsked.err;
     const QStringList inOrder = {
         QStringLiteral("QSysInfo:: productType()===="),
         QStringLiteral("安装调试过滤器"),
@@ -190,7 +171,7 @@ void tst_StartUp::realStartUpInOrder()
     QVERIFY(err.contains(QStringLiteral("\"等线\"")));
     QVERIFY(err.contains(QStringLiteral("\"MTIzNDU2\" \"123456\"")));
     QVERIFY(err.contains(QStringLiteral("中文标签")));
-    QVERIFY(err.contains(home.documents() + QStringLiteral("/QtKorvane")));
+    QVERIFY(err.contains(runs.documents(debugAsked.home)));
     // Worker thread 0 was running when the creator's init ran there.
     const int workerLine = err.indexOf(QStringLiteral("当前次线程===="));
     QVERIFY(err.mid(workerLine, err.indexOf(QLatin1Char('\n'), workerLine) - workerLine).contains("true"));
@@ -205,11 +186,8 @@ void tst_StartUp::realStartUpInOrder()
 // for them: a busy link would otherwise fill standard error with its queue.
 void tst_StartUp::quietUnlessDebugIsAsked()
 {
-    QProcessEnvironment env = probeEnvironment();
-    env.remove(QStringLiteral("QT_LOGGING_RULES"));
-    const ProbeRun run = runProbe(env);
-    KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
-    const QString err = QString::fromLocal8Bit(run.err);
+    KORVANE_VERIFY_REPORT(quiet.whyNotClean().isEmpty(), quiet.whyNotClean());
+    const QString& err = quiet.err;
     KORVANE_VERIFY_REPORT(err.contains(QStringLiteral("PROBE qMain returned 0")), err);
     for (const QString& debugLine : {QStringLiteral("当前主线程===="), QStringLiteral("安装调试过滤器"),
                                      QStringLiteral("StartUp.cpp->")}) {
@@ -222,11 +200,8 @@ void tst_StartUp::quietUnlessDebugIsAsked()
 // only after it.
 void tst_StartUp::closingWaitsForTheQueuedSave()
 {
-    QProcessEnvironment env = probeEnvironment();
-    env.insert(QStringLiteral("KORVANE_PROBE_SAVE"), QStringLiteral("1"));
-    const ProbeRun run = runProbe(env);
-    KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
-    const QString err = QString::fromLocal8Bit(run.err);
+    KORVANE_VERIFY_REPORT(queuedSave.whyNotClean().isEmpty(), queuedSave.whyNotClean());
+    const QString& err = queuedSave.err;
     const int saved = err.indexOf(QStringLiteral("PROBE save finished"));
     const int returned = err.indexOf(QStringLiteral("PROBE qMain returned 0"));
     KORVANE_VERIFY_REPORT(saved >= 0, err);
@@ -236,13 +211,8 @@ void tst_StartUp::closingWaitsForTheQueuedSave()
 // A settings file that cannot be opened is told to the user, not only logged.
 void tst_StartUp::storeFailureShownInTheBottomWindow()
 {
-    TempDocuments ownHome;
-    QVERIFY2(ownHome.isValid(), qPrintable(ownHome.errorString()));
-    // A folder where the settings file belongs.
-    QVERIFY(QDir().mkpath(ownHome.documents() + QStringLiteral("/QtKorvane/QtKorvane.db")));
-    const ProbeRun run = runProbe(probeEnvironment());
-    KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
-    const QString err = QString::fromLocal8Bit(run.err);
+    KORVANE_VERIFY_REPORT(storeFailure.whyNotClean().isEmpty(), storeFailure.whyNotClean());
+    const QString& err = storeFailure.err;
     const QRegularExpression shown(QStringLiteral("PROBE bottom: .*\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] "
                                                   "数据文件创建失败!"));
     KORVANE_VERIFY_REPORT(shown.match(err).hasMatch(), err.right(600));

@@ -257,11 +257,16 @@ QString legacyProgram()
 bool legacyReady()
 {
     O_ODataAdmin* admin = O_ODataAdmin::dataAdmin;
-    // The start-up numbering steps end on 67.
-    static QElapsedTimer since;
-    if (!since.isValid())
-        since.start();
-    return admin && admin->taskType == 67 && since.elapsed() > 200;
+    // The start-up numbering steps end on 67, the last of them armed when
+    // the object was made: a timer of the same delay armed after it comes
+    // after it.
+    static bool stepsRun = false;
+    static bool armed = false;
+    if (admin && !armed) {
+        armed = true;
+        QTimer::singleShot(O_ODataAdmin::startUpSteps.announce, Qt::PreciseTimer, admin, [] { stepsRun = true; });
+    }
+    return admin && stepsRun && admin->taskType == 67;
 }
 
 // KORVANE_KEEP_HELD=1: task 4 of the program holds more rows than a task
