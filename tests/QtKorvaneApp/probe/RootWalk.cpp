@@ -1136,6 +1136,11 @@ bool startRigZonePeer()
         return qMakePair(QStringLiteral("127.0.0.1"), zone == 0 ? answering : refused);
     };
     options.linkDelayMs = 0;
+    // The zone's paces on its link, against the field's 20 ms: a download
+    // writes the seven globals once per channel, 112 rests for sixteen
+    // channels, and the walk reads where it ends. The same frames go out.
+    XM_RIG_Device::zoneWriteDelayMs = 1;
+    XM_RIG_Device::blockReadGapMs = 2;
     return true;
 }
 
