@@ -809,6 +809,9 @@ private:
         disconnect(&poll, nullptr, this, nullptr);
         connect(&poll, &QTimer::timeout, this, &RootCheck::stepTick);
         poll.start(pollMs);
+        // The screen before is read and drawn: its first step need not wait
+        // a poll.
+        stepTick();
     }
 
     // One step of the way to the next screen, once its target is shown.
