@@ -15,7 +15,6 @@ constexpr ushort keepWarningRegister = 3;
 constexpr int block16Offset = 80;
 
 constexpr int writeRetries = 3;
-constexpr int zoneWriteDelay = 20;
 
 // Parameter index -> register offset within the channel; -1 has no writer.
 constexpr int writerOffset[XM_RIG_Device::parameterCount] = {
@@ -209,55 +208,55 @@ void XM_RIG_Device::write32(ushort registerAddress, int value)
 void XM_RIG_Device::writeStart(ushort value)
 {
     countWrite();
-    write16(runRegister, value, zoneWriteDelay, true);
+    write16(runRegister, value, zoneWriteDelayMs, true);
 }
 
 void XM_RIG_Device::writefilter(ushort value)
 {
     countWrite();
-    write16(filterRegister, value, zoneWriteDelay, true);
+    write16(filterRegister, value, zoneWriteDelayMs, true);
 }
 
 void XM_RIG_Device::writeKeepWarning(ushort value)
 {
     countWrite();
-    write16(keepWarningRegister, value, zoneWriteDelay, true);
+    write16(keepWarningRegister, value, zoneWriteDelayMs, true);
 }
 
 void XM_RIG_Device::write0x0007(ushort value)
 {
     countWrite();
-    write16(7, value, zoneWriteDelay, true);
+    write16(7, value, zoneWriteDelayMs, true);
 }
 
 void XM_RIG_Device::write0x0008(ushort value)
 {
     countWrite();
-    write16(8, value, zoneWriteDelay, true);
+    write16(8, value, zoneWriteDelayMs, true);
 }
 
 void XM_RIG_Device::write0x0009(ushort value)
 {
     countWrite();
-    write16(9, value, zoneWriteDelay, true);
+    write16(9, value, zoneWriteDelayMs, true);
 }
 
 void XM_RIG_Device::write0x000A(ushort value)
 {
     countWrite();
-    write16(10, value, zoneWriteDelay, true);
+    write16(10, value, zoneWriteDelayMs, true);
 }
 
 void XM_RIG_Device::write0x000B(ushort value)
 {
     countWrite();
-    write16(11, value, zoneWriteDelay, true);
+    write16(11, value, zoneWriteDelayMs, true);
 }
 
 void XM_RIG_Device::write0x000C(ushort value)
 {
     countWrite();
-    write16(12, value, zoneWriteDelay, true);
+    write16(12, value, zoneWriteDelayMs, true);
 }
 
 void XM_RIG_Device::writeAiWarnValue(int channel, int value) { write32(channelRegister(channel, 8), value); }

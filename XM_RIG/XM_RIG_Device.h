@@ -24,6 +24,10 @@ public:
     // ms between reads of a channel's four currents (the charts' points);
     // read as a device is made. Tests shorten it.
     inline static int currentsPollMs = 5000;
+    // ms the link rests before each of a zone's own registers (run, filter,
+    // the globals) is written: a download writes the globals once per
+    // channel. Read at each write. Tests shorten it.
+    inline static int zoneWriteDelayMs = 20;
 
     // One channel's record; written only in the device's thread.
     struct AllSender {

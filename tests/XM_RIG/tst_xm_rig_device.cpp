@@ -7,6 +7,7 @@
 #include "ModbusRig.h"
 #include "RigZoneFixture.h"
 #include "O_OComAdminPlus.h"
+#include "O_OSender.h"
 #include "O_ODeviceCreator.h"
 #include "O_OTcpClient.h"
 #include "RigZoneSim.h"
@@ -56,6 +57,8 @@ private slots:
     void notificationsOnModeAndStatusChanges();
     void writeIndexFrames_data();
     void writeIndexFrames();
+    void zoneRegistersRestBeforeTheirWrite_data();
+    void zoneRegistersRestBeforeTheirWrite();
     void getAllDataReadsEveryChannel_data();
     void getAllDataReadsEveryChannel();
     void countingWithLateAcknowledgements();
@@ -304,6 +307,43 @@ void tst_XM_RIG_Device::writeIndexFrames()
         QCOMPARE(sim.modbus().holdingRegister(registerAddress + 1), quint16(value & 0xFFFF));
     else
         QCOMPARE(sim.modbus().holdingRegister(registerAddress), quint16(value & 0xFFFF));
+}
+
+void tst_XM_RIG_Device::zoneRegistersRestBeforeTheirWrite_data()
+{
+    QTest::addColumn<int>("pace"); // 0: the program's own
+    QTest::addColumn<int>("rest");
+    QTest::newRow("the program's 20 ms") << 0 << 20;
+    QTest::newRow("a test's pace, read at the write") << 3 << 3;
+}
+
+// A download writes the globals once per channel, each after a rest on the
+// link; a channel's own registers go out without one.
+void tst_XM_RIG_Device::zoneRegistersRestBeforeTheirWrite()
+{
+    QFETCH(int, pace);
+    QFETCH(int, rest);
+    RigZoneSim sim;
+    QVERIFY(sim.listen());
+    Zone zone(sim.port());
+    QVERIFY(zone.online());
+    zone.quiet();
+    const QScopedValueRollback<int> paced(XM_RIG_Device::zoneWriteDelayMs,
+                                          pace ? pace : XM_RIG_Device::zoneWriteDelayMs);
+    QMap<int, int> rests; // register -> rest before its write
+    connect(zone.device.comAdminPlus, &O_OComAdminPlus::writeBefore, this, [&rests](O_OSender* sender) {
+        if (sender->data.size() > 9 && quint8(sender->data.at(7)) == 0x10)
+            rests.insert((quint8(sender->data.at(8)) << 8) | quint8(sender->data.at(9)), sender->intervalTime);
+    });
+    zone.device.writeStart(1);
+    zone.device.writefilter(1);
+    zone.device.writeKeepWarning(1);
+    zone.device.write0x0007(1);
+    zone.device.write0x000C(1);
+    zone.device.writeWorkMode(5, 1);
+    const QMap<int, int> expected{{0, rest}, {1, rest}, {3, rest}, {7, rest}, {12, rest}, {0x0550, 0}};
+    (void)TestSupport::waitFor([&] { return rests.size() == expected.size(); }, waitMs);
+    QCOMPARE(rests, expected);
 }
 
 void tst_XM_RIG_Device::getAllDataReadsEveryChannel_data()

@@ -34,6 +34,8 @@
 #include <QtQuick/private/qquicktext_p.h>
 
 #include <cstdio>
+#include <QDateTime>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -43,6 +45,10 @@ void probeLine(const QByteArray& text)
 {
     std::fprintf(stderr, "PROBE %s\n", text.constData());
     std::fflush(stderr);
+    if (FILE* f = std::fopen("/tmp/t115walk_tmp.log", "a")) {
+        std::fprintf(f, "%lld %d %s\n", (long long)QDateTime::currentMSecsSinceEpoch(), int(getpid()), text.constData());
+        std::fclose(f);
+    }
 }
 
 namespace {

@@ -809,6 +809,9 @@ private:
         disconnect(&poll, nullptr, this, nullptr);
         connect(&poll, &QTimer::timeout, this, &RootCheck::stepTick);
         poll.start(pollMs);
+        // The screen before is read and drawn: its first step need not wait
+        // a poll.
+        stepTick();
     }
 
     // One step of the way to the next screen, once its target is shown.
@@ -818,25 +821,42 @@ private:
         // it: the poll comes inside it, and after it until the drop is done.
         if (stepping || dragging || ending)
             return;
-        if (steps.isEmpty()) {
-            poll.stop();
-            settle(settleMs);
-            return;
+        for (;;) {
+            if (steps.isEmpty()) {
+                poll.stop();
+                settle(settleMs);
+                return;
+            }
+            const QString step = steps.first();
+            const QString verb = step.section(QLatin1Char(' '), 0, 0);
+            const QString rest = step.section(QLatin1Char(' '), 1);
+            stepping = true;
+            const bool done = act(verb, rest);
+            stepping = false;
+            if (!done) {
+                if (clock.elapsed() > comeTimeoutMs)
+                    fail(screenName() + " (" + step.toUtf8() + ")");
+                return;
+            }
+            // Progress for the test, which bounds the walk's silence.
+            probeLine("legible step " + screenName() + " (" + steps.takeFirst().toUtf8() + ")");
+            clock.start();
+            // What a step did comes in later turns of the loop; a step that
+            // only looked leaves the screen as it was, and the next look,
+            // or the settling, need not wait a poll for it.
+            if (dragging || ending || !looksOnly(verb)
+                || (!steps.isEmpty() && !looksOnly(steps.first().section(QLatin1Char(' '), 0, 0))))
+                return;
         }
-        const QString step = steps.first();
-        const QString verb = step.section(QLatin1Char(' '), 0, 0);
-        const QString rest = step.section(QLatin1Char(' '), 1);
-        stepping = true;
-        const bool done = act(verb, rest);
-        stepping = false;
-        if (!done) {
-            if (clock.elapsed() > comeTimeoutMs)
-                fail(screenName() + " (" + step.toUtf8() + ")");
-            return;
-        }
-        // Progress for the test, which bounds the walk's silence.
-        probeLine("legible step " + screenName() + " (" + steps.takeFirst().toUtf8() + ")");
-        clock.start();
+    }
+
+    // The steps that wait for what is shown and do nothing themselves.
+    static bool looksOnly(const QString& verb)
+    {
+        static const QStringList looks{QStringLiteral("gone"),   QStringLiteral("shown"),  QStringLiteral("whole"),
+                                       QStringLiteral("empty"),  QStringLiteral("at"),     QStringLiteral("inside"),
+                                       QStringLiteral("true"),   QStringLiteral("false"),  QStringLiteral("windows")};
+        return looks.contains(verb);
     }
 
     // The walk is over; the root's window closed as a user closes it, the
@@ -1136,6 +1156,11 @@ bool startRigZonePeer()
         return qMakePair(QStringLiteral("127.0.0.1"), zone == 0 ? answering : refused);
     };
     options.linkDelayMs = 0;
+    // The zone's paces on its link, against the field's 20 ms: a download
+    // writes the seven globals once per channel, 112 rests for sixteen
+    // channels, and the walk reads where it ends. The same frames go out.
+    XM_RIG_Device::zoneWriteDelayMs = 1;
+    XM_RIG_Device::blockReadGapMs = 2;
     return true;
 }
 
