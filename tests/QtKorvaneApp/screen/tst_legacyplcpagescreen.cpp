@@ -11,7 +11,6 @@
 #include <QQuickWindow>
 #include <QtQuickTemplates2/private/qquickswipeview_p.h>
 
-#include "FastAnimations.h"
 #include "ItemFind.h"
 #include "KTry.h"
 #include "MainWindow.h"
@@ -67,9 +66,6 @@ void tst_LegacyPlcPageScreen::initTestCase()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("the screens are read under a real X server");
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    // The tabs slide and the dialogs fade: the cases wait for where each
-    // transition ends, never for its length.
-    TestSupport::speedUpAnimations();
     myQmlRegisterType();
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     O_OMySql2::instance()->init();

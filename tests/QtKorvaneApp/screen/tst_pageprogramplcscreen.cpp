@@ -7,7 +7,6 @@
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 
 #include "DialogAddFileTask.h"
-#include "FastAnimations.h"
 #include "Folder.h"
 #include "FolderItem.h"
 #include "KTry.h"
@@ -48,9 +47,6 @@ void tst_PageProgramPLCScreen::initTestCase()
     if (!onXServer())
         QSKIP("the screens are read under a real X server");
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
-    // The tabs slide and the dialogs fade: the cases wait for where each
-    // transition ends, never for its length.
-    TestSupport::speedUpAnimations();
     PageProgramPLCRig::startUp();
     QString error;
     QVERIFY2(rig.start(&error), qPrintable(error));
