@@ -1,10 +1,12 @@
 #pragma once
 // Real mouse gestures on a designer's window, shared by the designers' tests.
 
+#include <QCoreApplication>
 #include <QPoint>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/private/qdnd_p.h>
 
 // Presses at `start`, moves by `by` and releases. The first move of one pixel
 // only starts a mouse area's drag (its threshold), so the whole gesture ends
@@ -26,16 +28,23 @@ inline void dragBy(QWindow* window, QPoint start, QPoint by, Qt::KeyboardModifie
 inline bool platformDrag(QWindow* window, QPoint from, QPoint to, bool startsOnMove = false)
 {
     bool walked = false;
-    QTimer::singleShot(100, window, [&] {
+    // The walk starts once the drag runs (its loop is where the timer fires)
+    // and each step goes on once the moves it made have been handled.
+    QTimer walk;
+    QObject::connect(&walk, &QTimer::timeout, window, [&] {
+        if (!QDragManager::self()->object())
+            return;
+        walk.stop();
         for (int step = 1; step <= 10; ++step) {
             QTest::mouseMove(window, from + (to - from) * step / 10);
-            QTest::qWait(30);
+            QCoreApplication::processEvents();
         }
         QTest::mouseMove(window, to);
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
         walked = true;
     });
+    walk.start(5);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
     if (startsOnMove) {
         // The first move only marks where the mouse area's drag starts from.

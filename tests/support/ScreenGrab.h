@@ -19,13 +19,17 @@ inline int distinctColours(const QImage& image)
     return colours.size();
 }
 
+// Qt maps a PNG's quality 80 to zlib's fastest level: the same pixels, the
+// file somewhat larger, written in half the time of the default level.
+inline constexpr int screenPngQuality = 80;
+
 // Saves `image` as folder/name (the folder made if need be).
 inline bool saveScreenImage(const QImage& image, const QString& folder, const QString& name)
 {
     QDir().mkpath(folder);
     const QString file = folder + QLatin1Char('/') + name;
     qInfo("screen saved to %s", qPrintable(file));
-    return !image.isNull() && image.save(file);
+    return !image.isNull() && image.save(file, "PNG", screenPngQuality);
 }
 
 } // namespace TestSupport

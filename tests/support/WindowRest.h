@@ -8,6 +8,8 @@
 
 #include <QQuickWindow>
 #include <QtQml/private/qabstractanimationjob_p.h>
+
+#include <memory>
 #include <QtQuick/private/qquickwindow_p.h>
 
 namespace TestSupport {
@@ -22,6 +24,22 @@ inline bool waitForRest(QQuickWindow* window, int timeoutMs = 5000)
     };
     window->requestUpdate();
     return waitFor(atRest, timeoutMs);
+}
+
+// One frame drawn from now on: what the window's items hold now (their
+// polish pass included) is on screen. For a grab of the last change where an
+// animation elsewhere in the window may run on: at rest would wait it out.
+inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 5000)
+{
+    // The render thread's signal is queued here: it may arrive after the wait.
+    const auto drawn = std::make_shared<bool>(false);
+    const QMetaObject::Connection swapped
+        = QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn] { *drawn = true; });
+    // update(), not requestUpdate(): a frame with no change is drawn too.
+    window->update();
+    const bool done = waitFor([&drawn] { return *drawn; }, timeoutMs);
+    QObject::disconnect(swapped);
+    return done;
 }
 
 } // namespace TestSupport

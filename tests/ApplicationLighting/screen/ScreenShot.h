@@ -1,7 +1,8 @@
 #pragma once
 // Grabs a window into a PNG of the build's screens folder.
 
-#include <QDir>
+#include "ScreenGrab.h"
+
 #include <QImage>
 #include <QQuickWindow>
 #include <QString>
@@ -9,9 +10,7 @@
 inline QImage saveScreen(QQuickWindow* window, const QString& name)
 {
     const QImage image = window->grabWindow();
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QDir().mkpath(folder);
-    if (!image.save(folder + QLatin1Char('/') + name))
+    if (!TestSupport::saveScreenImage(image, QStringLiteral(KORVANE_SCREEN_DIR), name))
         qWarning("could not save %s", qPrintable(name));
     return image;
 }

@@ -11,6 +11,7 @@
 #include <QtQuickTemplates2/private/qquickitemdelegate_p.h>
 
 #include "Application.h"
+#include "FastAnimations.h"
 #include "KTry.h"
 #include "Kv.h"
 #include "LineWhole.h"
@@ -24,6 +25,7 @@
 #include "PageDeviceItem.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "ScreenGrab.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "BusyPort.h"
@@ -36,11 +38,7 @@ constexpr int linkWaitMs = 20000;
 
 bool saveGrab(QQuickWindow* window, const QString& name)
 {
-    const QImage image = window->grabWindow();
-    if (image.isNull())
-        return false;
-    QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));
-    return image.save(QDir(QStringLiteral(KORVANE_SCREEN_DIR)).filePath(name));
+    return TestSupport::saveScreenImage(window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), name);
 }
 
 QColor portrait(int row)
@@ -81,6 +79,9 @@ private slots:
 void tst_DeviceCentreScreen::fourCardsAndTheAddDialog()
 {
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    // The add dialog fades in: the grab waits for it to be open, not for
+    // its transition's length.
+    TestSupport::speedUpAnimations();
     // The serial creator in worker thread 0, as the program starts it, seeing
     // only the simulator's line; the WiFi-direct page on loopback.
     PtyPair pty;

@@ -12,6 +12,7 @@
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "../probe/ScreenCheck.h"
+#include "FastAnimations.h"
 #include "KTry.h"
 #include "MainWindow.h"
 #include "O_ODataAdmin.h"
@@ -78,6 +79,9 @@ void tst_LegacyScreens::initTestCase()
     if (!onXServer())
         QSKIP("the screens are read under a real X server");
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    // The tabs slide and the dialogs fade: the cases wait for where each
+    // transition ends, never for its length.
+    TestSupport::speedUpAnimations();
     myQmlRegisterType();
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     O_OMySql2::instance()->init();

@@ -10,6 +10,7 @@
 #include "PageDesignerRig.h"
 #include "ScreenGrab.h"
 #include "TempDocuments.h"
+#include "WindowRest.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ void tst_PageDesignerRootScreen::initTestCase()
 
 void tst_PageDesignerRootScreen::grab(const QString& name)
 {
-    // Two frames: the last layout changes are drawn.
-    QTest::qWait(300);
+    // The last layout changes drawn.
+    QVERIFY(TestSupport::waitForFrame(&rig.window));
     const QImage image = rig.window.grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(TestSupport::distinctColours(image) > 4);

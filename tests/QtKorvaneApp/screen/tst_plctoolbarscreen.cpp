@@ -6,11 +6,23 @@
 
 #include "PlcSim.h"
 #include "PtyPair.h"
+#include "ScreenGrab.h"
+#include "WindowRest.h"
 
-#include <QDir>
 #include <QGuiApplication>
 
 #include <memory>
+
+namespace {
+
+// The face as shown once its last changes are drawn.
+bool saveAtRest(QQuickWindow* window, const QString& name)
+{
+    return TestSupport::waitForFrame(window)
+           && TestSupport::saveScreenImage(window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), name);
+}
+
+} // namespace
 
 class tst_PlcToolBarScreen : public QObject
 {
@@ -42,20 +54,14 @@ void tst_PlcToolBarScreen::workAndMonitoringFaces()
     KTRY_VERIFY2_WITH_TIMEOUT(rig.current(), qPrintable(rig.messages.join(QLatin1Char('\n'))), 10000);
     KTRY_VERIFY_WITH_TIMEOUT(rig.text(O_OPLCToolBar::EditRow, 7) != Tr::instance()->joined(Tr::instance()->close, QStringLiteral("COM")), 5000);
 
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    QTest::qWait(300);
-    const QString work = folder + QStringLiteral("/plctoolbar-work.png");
-    QVERIFY2(rig.window->grabWindow().save(work), qPrintable(work));
+    QVERIFY(saveAtRest(rig.window, QStringLiteral("plctoolbar-work.png")));
 
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 8));
     KTRY_VERIFY_WITH_TIMEOUT(rig.bar->monitorIsOpened, 3000);
     KTRY_VERIFY_WITH_TIMEOUT(rig.bar->button(O_OPLCToolBar::DebugRow, 0), 3000);
     QVERIFY(rig.click(O_OPLCToolBar::DebugRow, 0));
     KTRY_VERIFY_WITH_TIMEOUT(rig.bar->debugIsOpened, 5000);
-    QTest::qWait(300);
-    const QString monitoring = folder + QStringLiteral("/plctoolbar-monitoring.png");
-    QVERIFY2(rig.window->grabWindow().save(monitoring), qPrintable(monitoring));
+    QVERIFY(saveAtRest(rig.window, QStringLiteral("plctoolbar-monitoring.png")));
     QVERIFY(rig.click(O_OPLCToolBar::PLCRow, 8));
     KTRY_VERIFY_WITH_TIMEOUT(!rig.bar->monitorIsOpened, 3000);
     sim.close();

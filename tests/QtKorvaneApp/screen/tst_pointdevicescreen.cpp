@@ -15,18 +15,16 @@
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "StartUp.h"
+#include "ScreenGrab.h"
 #include "TempDocuments.h"
 #include "Ui.h"
+#include "WindowRest.h"
 
 namespace {
 
 bool saveScreen(QQuickWindow* window, const QString& name)
 {
-    const QImage image = window->grabWindow();
-    if (image.isNull())
-        return false;
-    QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));
-    return image.save(QDir(QStringLiteral(KORVANE_SCREEN_DIR)).filePath(name));
+    return TestSupport::saveScreenImage(window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), name);
 }
 
 } // namespace
@@ -75,7 +73,7 @@ void tst_PointDeviceScreen::selectionPageWithDevices()
     KTRY_VERIFY(list->itemAtIndex(2));
     QMetaObject::invokeMethod(list->itemAtIndex(0)->childItems().value(0), "clicked");
     page->addressInput->setText(QStringLiteral("2"));
-    QTest::qWait(300);
+    QVERIFY(TestSupport::waitForFrame(&window));
     QVERIFY(saveScreen(&window, QStringLiteral("pointdevice-page.png")));
 }
 

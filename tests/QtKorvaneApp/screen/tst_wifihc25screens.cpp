@@ -29,6 +29,7 @@
 #include "WifiHC25Device.h"
 #include "WifiHC25Item.h"
 #include "WifiHC25Setting.h"
+#include "WindowRest.h"
 
 // The HC25 screens under a real X server: the Wifi tab filled from a page and
 // its success overlay, and the AT page after a Set run, saved as pictures.
@@ -38,9 +39,15 @@ namespace {
 constexpr int screenWidth = 900;
 constexpr int screenHeight = 560;
 
+// The window as shown once its last changes (the fitted fonts) are drawn:
+// saved, and drawn rather than one flat colour.
 bool saveScreen(QQuickWindow& window, const QString& name)
 {
-    return TestSupport::saveScreenImage(window.grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), name);
+    if (!TestSupport::waitForFrame(&window))
+        return false;
+    const QImage image = window.grabWindow();
+    return TestSupport::distinctColours(image) > 3
+           && TestSupport::saveScreenImage(image, QStringLiteral(KORVANE_SCREEN_DIR), name);
 }
 
 void clickItem(QQuickWindow& window, QQuickItem* item)
@@ -48,8 +55,6 @@ void clickItem(QQuickWindow& window, QQuickItem* item)
     const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre);
 }
-
-using TestSupport::distinctColours;
 
 } // namespace
 
@@ -95,14 +100,11 @@ void tst_WifiHC25Screens::wifiTabFilledAndItsSuccessOverlay()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     KTRY_COMPARE(item->nameField->text(), QStringLiteral("Office"));
     item->passwordField->setText(QStringLiteral("12345678"));
-    QTest::qWait(50); // one frame for the fitted fonts
-    QVERIFY(distinctColours(window.grabWindow()) > 3);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-tab.png")));
 
     clickItem(window, item->okButton);
     KTRY_VERIFY(item->overlay->isVisible());
     QCOMPARE(item->overlayText->text(), QStringLiteral("Set Success"));
-    QTest::qWait(50);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-tab-success.png")));
 }
 
@@ -138,12 +140,9 @@ void tst_WifiHC25Screens::atPageAfterARun()
     clickItem(window, page->setButton);
     KTRY_COMPARE_WITH_TIMEOUT(sim.commands().size(), 13, 5000);
     KTRY_COMPARE(page->overlayText->text(), QStringLiteral("Set; the module restarts!"));
-    QTest::qWait(50);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-at-done.png")));
     clickItem(window, page->overlayOk);
     KTRY_VERIFY(!page->overlay->isVisible());
-    QTest::qWait(50);
-    QVERIFY(distinctColours(window.grabWindow()) > 3);
     QVERIFY(saveScreen(window, QStringLiteral("wifihc25-at-page.png")));
     delete page;
     O_OBlockingCall::run(
@@ -160,8 +159,6 @@ void tst_WifiHC25Screens::hc25atRoot()
     QVERIFY(window);
     window->setColor(Qt::white);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(50);
-    QVERIFY(distinctColours(window->grabWindow()) > 3);
     QVERIFY(saveScreen(*window, QStringLiteral("hc25at-root.png")));
 }
 

@@ -24,6 +24,7 @@
 #include "O_OUi.h"
 #include "QtMyUiItemsRegister.h"
 #include "QtMyUiViewsRegister.h"
+#include "ScreenGrab.h"
 #include "WaitLimit.h"
 
 #include <QOpenGLContext>
@@ -367,13 +368,10 @@ void tst_ButtonsScreen::screenGeometryColoursAndPicture()
                  qPrintable(QString("red at %1, %2").arg(x).arg(topY)));
     }
 
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/qtmyui-buttons.png");
-    QVERIFY2(grabbed.save(file), qPrintable(file));
-    qInfo("screen saved to %s (scene graph: %s)", qPrintable(file),
-          qPrintable(QQuickWindow::sceneGraphBackend().isEmpty() ? QStringLiteral("OpenGL")
-                                                                 : QQuickWindow::sceneGraphBackend()));
+    QVERIFY(TestSupport::saveScreenImage(grabbed, QStringLiteral(KORVANE_SCREEN_DIR),
+                                         QStringLiteral("qtmyui-buttons.png")));
+    qInfo("scene graph: %s", qPrintable(QQuickWindow::sceneGraphBackend().isEmpty() ? QStringLiteral("OpenGL")
+                                                                                    : QQuickWindow::sceneGraphBackend()));
 }
 
 QTEST_MAIN(tst_ButtonsScreen)

@@ -5,8 +5,8 @@
 
 #include "../GaugePage.h"
 #include "KTry.h"
+#include "ScreenGrab.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -132,11 +132,7 @@ void tst_GaugesScreen::picture(GaugePage& dashboard, const QString& name, const 
             painter.drawImage(rect, quickPicture, rect);
     }
 
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QLatin1Char('/') + name;
-    QVERIFY2(picture.save(file), qPrintable(file));
-    qInfo("screen saved to %s", qPrintable(file));
+    QVERIFY(TestSupport::saveScreenImage(picture, QStringLiteral(KORVANE_SCREEN_DIR), name));
 
     // Each gauge drew in its cell: a good share of its pixels differ from the
     // page's background.

@@ -17,8 +17,9 @@
 #include "O_OTextCenterAuto.h"
 #include "QmlRegisterType.h"
 #include "ScreenCheck.h"
+#include "ScreenGrab.h"
+#include "WindowRest.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -62,7 +63,6 @@ void tst_LvglDesignerScreen::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));
 }
 
 O_OLvglDragListItem* tst_LvglDesignerScreen::entry(int row)
@@ -78,9 +78,10 @@ O_OLvglDragListItem* tst_LvglDesignerScreen::entry(int row)
 
 void tst_LvglDesignerScreen::save(const QString& name)
 {
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(QStringLiteral(KORVANE_SCREEN_DIR "/") + name));
+    // Grabbed once the last changes are drawn and the pictures loaded.
+    KTRY_VERIFY(!anyLoading(window->contentItem()));
+    QVERIFY(TestSupport::waitForFrame(window));
+    QVERIFY(TestSupport::saveScreenImage(window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), name));
 }
 
 void tst_LvglDesignerScreen::paletteDragCreatesAnImageButton()
@@ -137,7 +138,6 @@ void tst_LvglDesignerScreen::pageOfFourButtonsOneSelected()
     QVERIFY(frame->rects[O_OUiDragBorder::BottomRight]->isVisible());
     // The pictures of the palette have been drawn.
     KTRY_VERIFY(!entry(1)->image->source().isEmpty());
-    QTest::qWait(200);
     save(QStringLiteral("lvgldesigner_page.png"));
 }
 

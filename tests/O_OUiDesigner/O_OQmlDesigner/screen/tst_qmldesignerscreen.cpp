@@ -13,8 +13,9 @@
 #include "O_OQmlTree.h"
 #include "O_OTextCenterAuto.h"
 #include "QmlRegisterType.h"
+#include "ScreenGrab.h"
+#include "WindowRest.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,7 +57,6 @@ void tst_QmlDesignerScreen::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QDir().mkpath(QStringLiteral(KORVANE_SCREEN_DIR));
 }
 
 void tst_QmlDesignerScreen::cleanupTestCase()
@@ -79,9 +79,9 @@ O_OQmlDragListItem* tst_QmlDesignerScreen::entry(int row)
 
 void tst_QmlDesignerScreen::save(const QString& name)
 {
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(QStringLiteral(KORVANE_SCREEN_DIR "/") + name));
+    // Grabbed once the last changes are drawn.
+    QVERIFY(TestSupport::waitForFrame(window));
+    QVERIFY(TestSupport::saveScreenImage(window->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR), name));
 }
 
 void tst_QmlDesignerScreen::paletteDragBuildsItems_data()
@@ -129,7 +129,6 @@ void tst_QmlDesignerScreen::windowWithSelectionAndBand()
     QCOMPARE(engine->selectedDatas, QList<O_OQmlData*>{nodes.last()});
     QVERIFY(frame->rects[O_OUiDragBorder::BottomRight]->isVisible());
     KTRY_COMPARE(engine->tree->listView->count(), 4);
-    QTest::qWait(100);
     save(QStringLiteral("qmldesigner_selected.png"));
     // A rubber band being drawn over the first two.
     const QPoint start = engine->dropArea->mapToScene(QPointF(40, 30)).toPoint();
@@ -138,7 +137,6 @@ void tst_QmlDesignerScreen::windowWithSelectionAndBand()
     QTest::mouseMove(window, (start + end) / 2);
     QTest::mouseMove(window, end);
     QVERIFY(engine->dropArea->selectRect->isVisible());
-    QTest::qWait(100);
     save(QStringLiteral("qmldesigner_rubberband.png"));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
     QCOMPARE(engine->selectedDatas, nodes.mid(0, 2));

@@ -23,13 +23,14 @@
 #include "O_OTableView.h"
 #include "O_OThread.h"
 #include "QmlRegisterType.h"
+#include "ScreenGrab.h"
 #include "StartUp.h"
 #include "TestDTU.h"
 #include "TestDTU1In1Out.h"
+#include "WindowRest.h"
 
 #include <QItemSelectionModel>
 #include <QQuickWindow>
-#include <QSet>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QTest>
 
@@ -97,17 +98,11 @@ void tst_DtuScreens::press(QQuickItem* item)
 
 void tst_DtuScreens::save(const QString& name)
 {
-    QTest::qWait(50); // one frame for the last change
+    // Grabbed once the last change is drawn.
+    QVERIFY(TestSupport::waitForFrame(window.get()));
     const QImage image = window->grabWindow();
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4)
-            colours.insert(image.pixel(x, y));
-    QVERIFY2(colours.size() > 3, "the window shows no drawing");
-    const QString folder = QStringLiteral(KORVANE_SCREEN_DIR);
-    QDir().mkpath(folder);
-    QVERIFY(image.save(folder + QLatin1Char('/') + name));
-    qInfo("screen saved to %s", qPrintable(folder + QLatin1Char('/') + name));
+    QVERIFY2(TestSupport::distinctColours(image) > 3, "the window shows no drawing");
+    QVERIFY(TestSupport::saveScreenImage(image, QStringLiteral(KORVANE_SCREEN_DIR), name));
 }
 
 void tst_DtuScreens::rs485Page()
