@@ -137,6 +137,9 @@ void tst_RigRoot::initTestCase()
     // Each zone reads its 16 channel blocks one behind the other as it
     // connects: a shorter rest between them brings the 14 zones in sooner.
     XM_RIG_Device::blockReadGapMs = 5;
+    // A download writes the zone's globals once per channel, each after
+    // this rest: the same frames at a test's pace.
+    XM_RIG_Device::zoneWriteDelayMs = 1;
     for (int z = 0; z < 16; ++z) {
         if (missingZones.contains(z)) {
             sims.emplace_back();

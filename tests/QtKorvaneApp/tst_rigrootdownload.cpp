@@ -162,6 +162,9 @@ void tst_RigRootDownload::initTestCase()
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     folder.reset(new RigTest::WorkingFolder);
     QVERIFY(folder->isValid());
+    // A download writes the zone's globals once per channel, each after
+    // this rest: the same frames at a test's pace.
+    XM_RIG_Device::zoneWriteDelayMs = 1;
     QList<quint16> ports;
     for (int z = 0; z < servedZones; ++z) {
         zones.emplace_back(new LibmodbusSlave(zoneRegisters));

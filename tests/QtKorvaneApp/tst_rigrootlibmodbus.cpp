@@ -122,6 +122,9 @@ void tst_RigRootLibmodbus::initTestCase()
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     folder.reset(new RigTest::WorkingFolder);
     QVERIFY(folder->isValid());
+    // A download writes the zone's globals once per channel, each after
+    // this rest: the same frames at a test's pace.
+    XM_RIG_Device::zoneWriteDelayMs = 1;
     zone1 = std::make_unique<LibmodbusSlave>(zoneRegisters);
     // At a LAN controller's pace: the rig polls back to back and records
     // every answer, and at loopback speed its history falls behind.
