@@ -16,10 +16,6 @@
 #include <QProcessEnvironment>
 #include <QRegularExpressionMatch>
 
-#include <iterator>
-#include <map>
-#include <memory>
-
 namespace {
 
 const QByteArray editNote("note typed just before closing");
@@ -55,8 +51,7 @@ struct Run
     }
 };
 
-// Started in the environment this process has now (its home among it).
-std::unique_ptr<QProcess> startProbe(const QStringList& arguments, const QMap<QString, QString>& settings)
+Run runProbe(const QStringList& arguments, const QMap<QString, QString>& settings)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // An empty value takes the variable out.
@@ -66,15 +61,10 @@ std::unique_ptr<QProcess> startProbe(const QStringList& arguments, const QMap<QS
         else
             env.insert(it.key(), it.value());
     }
-    auto probe = std::make_unique<QProcess>();
-    probe->setProcessEnvironment(env);
-    probe->start(QStringLiteral(KORVANE_STARTUP_PROBE), arguments);
-    return probe;
-}
-
-Run endOf(QProcess& probe)
-{
     Run run;
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(KORVANE_STARTUP_PROBE), arguments);
     if (!probe.waitForStarted(10000) || !probe.waitForFinished(90000))
         run.end = TestSupport::ChildEnd::stop(probe, probe.errorString());
     else
@@ -82,35 +72,6 @@ Run endOf(QProcess& probe)
     run.err = QString::fromUtf8(probe.readAllStandardError());
     return run;
 }
-
-Run runProbe(const QStringList& arguments, const QMap<QString, QString>& settings)
-{
-    return endOf(*startProbe(arguments, settings));
-}
-
-// The rows of userWalk: how long before the close the edit is made, how
-// long worker thread 0 is kept busy at the close, whether the PLC tab is
-// grabbed.
-struct WalkRow
-{
-    const char* name;
-    int editMs;
-    int busyMs;
-    bool grab;
-};
-const WalkRow walkRows[] = {
-    // The autosave comes 15 s after an edit: only the close can have saved.
-    {"edit 300 ms before closing", 300, 0, true},
-    // The edit's notice waits behind a busy worker when the window closes.
-    {"edit right before closing, worker busy", 0, 400, false},
-};
-
-// A walk started by initTestCase, in a home of its own.
-struct Walk
-{
-    std::unique_ptr<TempDocuments> home;
-    std::unique_ptr<QProcess> probe;
-};
 
 QString screensDir()
 {
@@ -131,7 +92,6 @@ class tst_RunningProgram : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void userWalk_data();
     void userWalk();
     void hc25atRoot();
@@ -140,61 +100,48 @@ private:
     // Where the WiFi tab's module page is looked for: a port of this test
     // that accepts and never answers, so the tab's first request stays here.
     QTcpServer moduleStandIn;
-    // The walks of userWalk's rows, by row: they run side by side (the
-    // entry declares two processors) from the start on.
-    std::map<QString, Walk> walks;
 };
 
 void tst_RunningProgram::initTestCase()
 {
     QVERIFY(moduleStandIn.listen(QHostAddress::LocalHost));
     qInfo() << "platform of the child:" << (onXServer() ? "X server, screens grabbed" : "offscreen, no screens");
-    const QString moduleAddress = QStringLiteral("127.0.0.1:%1").arg(moduleStandIn.serverPort());
-    for (const WalkRow& row : walkRows) {
-        Walk& walk = walks[QLatin1String(row.name)];
-        // Each home is this process's until the next is made: the walk
-        // started now is given it.
-        walk.home = std::make_unique<TempDocuments>();
-        QVERIFY2(walk.home->isValid(), qPrintable(walk.home->errorString()));
-        const QDir folder(walk.home->documents() + QStringLiteral("/QtKorvane"));
-        QVERIFY(folder.mkpath(QStringLiteral(".")));
-        for (const QString& name : {program, QStringLiteral("beta")}) {
-            QFile file(folder.filePath(name + QStringLiteral(".txt")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("Task67");
-        }
-        QMap<QString, QString> settings{{QStringLiteral("KORVANE_PROBE_WALK"), program},
-                                        {QStringLiteral("KORVANE_PROBE_EDIT_MS"), QString::number(row.editMs)},
-                                        {QStringLiteral("KORVANE_PROBE_BUSY_MS"), QString::number(row.busyMs)}};
-        if (row.grab && onXServer())
-            settings.insert(QStringLiteral("KORVANE_PROBE_SCREENS"), screensDir());
-        walk.probe = startProbe({QStringLiteral("--hc25"), moduleAddress}, settings);
-    }
-}
-
-void tst_RunningProgram::cleanupTestCase()
-{
-    // Each home restores the environment it found: the last made goes first.
-    for (auto it = std::rbegin(walkRows); it != std::rend(walkRows); ++it)
-        walks.erase(QLatin1String(it->name));
 }
 
 void tst_RunningProgram::userWalk_data()
 {
+    QTest::addColumn<int>("editMs");
+    QTest::addColumn<int>("busyMs");
     QTest::addColumn<bool>("grab");
-    for (const WalkRow& row : walkRows)
-        QTest::newRow(row.name) << row.grab;
+    // The autosave comes 15 s after an edit: only the close can have saved.
+    QTest::newRow("edit 300 ms before closing") << 300 << 0 << true;
+    // The edit's notice waits behind a busy worker when the window closes.
+    QTest::newRow("edit right before closing, worker busy") << 0 << 400 << false;
 }
 
 void tst_RunningProgram::userWalk()
 {
+    QFETCH(int, editMs);
+    QFETCH(int, busyMs);
     QFETCH(bool, grab);
     grab = grab && onXServer();
 
-    Walk& walk = walks[QLatin1String(QTest::currentDataTag())];
-    QVERIFY(walk.probe && walk.home);
-    const QDir folder(walk.home->documents() + QStringLiteral("/QtKorvane"));
-    const Run run = endOf(*walk.probe);
+    TempDocuments home;
+    QVERIFY2(home.isValid(), qPrintable(home.errorString()));
+    const QDir folder(home.documents() + QStringLiteral("/QtKorvane"));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    for (const QString& name : {program, QStringLiteral("beta")}) {
+        QFile file(folder.filePath(name + QStringLiteral(".txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Task67");
+    }
+    QMap<QString, QString> settings{{QStringLiteral("KORVANE_PROBE_WALK"), program},
+                                    {QStringLiteral("KORVANE_PROBE_EDIT_MS"), QString::number(editMs)},
+                                    {QStringLiteral("KORVANE_PROBE_BUSY_MS"), QString::number(busyMs)}};
+    if (grab)
+        settings.insert(QStringLiteral("KORVANE_PROBE_SCREENS"), screensDir());
+    const QString moduleAddress = QStringLiteral("127.0.0.1:%1").arg(moduleStandIn.serverPort());
+    const Run run = runProbe({QStringLiteral("--hc25"), moduleAddress}, settings);
     KORVANE_VERIFY_REPORT(
         run.line(QStringLiteral("walk failed")).isNull(), run.probeLines() + QLatin1Char('\n') + run.why());
     KORVANE_VERIFY_REPORT(run.end.clean(), run.why());
