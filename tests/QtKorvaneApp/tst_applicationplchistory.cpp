@@ -252,6 +252,10 @@ void tst_ApplicationPLCHistory::initTestCase()
     ApplicationPLCHistory::setClock([] { return base.addDays(1); });
     // What the common start-up registers before any root or device page.
     myQmlRegisterType();
+    // Every viewer start and "刷新" lists the ports; the machine's own are
+    // none of these rows' business, and walking them costs each start. The
+    // rows on a port hand the lister their pseudo-terminal.
+    O_OComCreator::instance()->setPortLister([] { return QStringList(); });
 }
 
 // The record kinds, their scaling, the set points drawn again beside each
