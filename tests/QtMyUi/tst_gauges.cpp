@@ -3,6 +3,7 @@
 // the interface, defaults, the value and range rules, the animation ticks,
 // and the exceptions some members make.
 
+#include "FastAnimations.h"
 #include "GaugeArc.h"
 #include "GaugeCar.h"
 #include "GaugeCircle.h"
@@ -2022,6 +2023,9 @@ void tst_Gauges::simpleUserValue()
 
 void tst_Gauges::speedAnimation()
 {
+    // The row checks the animation's settings and where it ends; its 800 ms
+    // run at the real pace would only be waited out.
+    const TestSupport::FastAnimationsHere fast;
     GaugeSpeed speed;
     QCOMPARE(speed.getAnimationType(), QEasingCurve(QEasingCurve::OutQuad));
     QSignalSpy spy(&speed, &GaugeSpeed::valueChanged);

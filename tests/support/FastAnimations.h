@@ -15,4 +15,16 @@ inline void speedUpAnimations(qreal factor = 20)
     timer->setSlowModeEnabled(true);
 }
 
+// The same for one scope: animations started within it end `factor` times
+// sooner, and the ordinary pace is back when it goes. For a row that checks
+// where an animation ends, not how long it takes.
+class FastAnimationsHere
+{
+public:
+    explicit FastAnimationsHere(qreal factor = 20) { speedUpAnimations(factor); }
+    ~FastAnimationsHere() { QUnifiedTimer::instance()->setSlowModeEnabled(false); }
+    FastAnimationsHere(const FastAnimationsHere&) = delete;
+    FastAnimationsHere& operator=(const FastAnimationsHere&) = delete;
+};
+
 } // namespace TestSupport
