@@ -13,6 +13,7 @@
 #include "O_OPLCAnalogOutputRegister.h"
 #include "O_OPLCCustomPlot.h"
 #include "O_OPLCRegisterKind.h"
+#include "O_OPLCRegisterPanel.h"
 #include "O_OPLCTimerTRegister.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -108,6 +109,10 @@ void tst_MonitorPageScreens::monitorPageScreens()
     QVERIFY(home.isValid());
     // The tab bar's and the settings view's moves end within a frame.
     TestSupport::speedUpAnimations();
+    // The panels poll at a test's pace, not once a second: each wait below
+    // is for the polled values themselves. The simulator's registers hold
+    // still, so the pictures show what a second's polling shows.
+    O_OPLCRegisterPanel::setPollIntervalMs(25);
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     O_OMySql2::instance()->init();
 #ifdef KORVANE_MONITOR_CHINESE
