@@ -37,6 +37,9 @@ public:
     static constexpr int startDelayMs = 500;
     static constexpr int registerDelayMs = 10;
     static constexpr int secondFillDelayMs = 500;
+    // The delay of the first fill of the lists made from then on: a seam for
+    // tests, the program keeps startDelayMs.
+    static void setStartDelayMs(int ms) { startDelay = ms; }
 
     QQuickFlickable* root = nullptr;
     QMap<int, QList<QFileInfo>> fileInfos;
@@ -97,9 +100,11 @@ protected:
 
     QStringList titles;
     // How long after the root is set the first fill runs.
-    int firstFillDelayMs = startDelayMs;
+    int firstFillDelayMs = startDelay;
 
 private:
+    inline static int startDelay = startDelayMs;
+
     void directoryChanged(const QString& path);
     void addEmptyHint();
     void layoutSections();

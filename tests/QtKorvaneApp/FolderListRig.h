@@ -16,7 +16,6 @@
 #include "../support/EventWait.h"
 #include "../support/KTry.h"
 
-#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QUrl>
@@ -72,14 +71,13 @@ List* placeFolderList(QQuickWindow& window, const QString& qml, QQuickFlickable*
     return qvariant_cast<List*>(flickable->property("t_t"));
 }
 
-// A list fills itself once, on a timer `delayMs` after its root was set
-// (`made` started before the list was made): waited out, so that this fill
-// replaces the entries under no case.
-inline void waitFolderListFirstFill(int delayMs, const QElapsedTimer& made)
+// A list fills itself once, on a timer after its root was set: waited for
+// (its sections are counted from then on), so that this fill replaces the
+// entries under no case. Tests shorten the timer with
+// FolderSections::setStartDelayMs before they make the list.
+inline bool waitFolderListFirstFill(const FolderSections* list)
 {
-    QTest::qWait(int(qMax<qint64>(0, delayMs - made.elapsed())) + 1);
-    // Due now: the next pass of the event loop runs it.
-    QCoreApplication::processEvents();
+    return TestSupport::waitFor([list] { return list->sectionSize > 0; });
 }
 
 // Refreshes the list and waits until every entry is registered and the

@@ -107,14 +107,14 @@ void tst_Folder::initTestCase()
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
 
     window.resize(400, 800);
-    QElapsedTimer made;
-    made.start();
+    // The list's first fill is waited for below, not half a second.
+    FolderSections::setStartDelayMs(10);
     folder = placeFolderList<Folder>(window, QStringLiteral("qrc:/FolderQml.qml"), flickable);
     QVERIFY(flickable);
     QVERIFY(folder);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    waitFolderListFirstFill(FolderSections::startDelayMs, made);
+    QVERIFY(waitFolderListFirstFill(folder));
 }
 
 void tst_Folder::init()

@@ -105,8 +105,8 @@ void tst_FolderAir724::initTestCase()
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
 
     window.resize(800, 800);
-    QElapsedTimer made;
-    made.start();
+    // The list's first fill is waited for below, not half a second.
+    FolderSections::setStartDelayMs(10);
     tree = placeFolderList<FolderAir724>(window, QStringLiteral("qrc:/FolderAir724Qml.qml"), flickable);
     QVERIFY(flickable);
     QVERIFY(tree);
@@ -118,7 +118,7 @@ void tst_FolderAir724::initTestCase()
     O_OAir724::instance()->codeEditorAll = editors;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    waitFolderListFirstFill(FolderSections::startDelayMs, made);
+    QVERIFY(waitFolderListFirstFill(tree));
 }
 
 void tst_FolderAir724::init()
