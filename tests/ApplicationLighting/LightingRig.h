@@ -15,6 +15,7 @@
 #include "O_OZoomObject.h"
 #include "SingleScene.h"
 #include "TestSupport.h"
+#include "../support/EventWait.h"
 
 #include <QtQuick/private/qquickrectangle_p.h>
 
@@ -133,7 +134,10 @@ inline bool zoomTo(O_OZoomObject* node)
 }
 
 // A gateway simulator of one device, dialled in from the device's
-// test-plan address; it hangs up when it goes.
+// test-plan address; it hangs up when it goes. It answers in the test's own
+// thread: a wait on the link blocks in the event loop (EventWait.h) and so
+// takes each request as it comes, where Qt's waits and KTRY sleep 10 ms
+// between turns and hold every reply back by as much.
 struct Gateway {
     static constexpr int onlineWaitMs = 10000;
     Device* device = nullptr;
@@ -150,7 +154,7 @@ struct Gateway {
         sim->disconnectFromServer();
         Device* d = device;
         // The server has dropped the connection before the next test dials.
-        (void)QTest::qWaitFor(
+        (void)TestSupport::waitFor(
             [d] { return d->boxes.first()->background->color() != QColor(QColorConstants::Svg::green); },
             onlineWaitMs);
     }
@@ -158,7 +162,7 @@ struct Gateway {
     {
         const QColor green = QColorConstants::Svg::green;
         Device* d = device;
-        return QTest::qWaitFor([d, green] { return d->boxes.first()->background->color() == green; }, onlineWaitMs);
+        return TestSupport::waitFor([d, green] { return d->boxes.first()->background->color() == green; }, onlineWaitMs);
     }
 };
 

@@ -2,7 +2,7 @@
 // per module id) on one line behind a gateway connection from loopback.
 
 #include "ApplicationLighting12_12_8_8.h"
-#include "KTry.h"
+#include "EventWait.h"
 #include "LibmodbusBus.h"
 #include "LightingGatewayServer.h"
 #include "LightingRig.h"
@@ -79,7 +79,7 @@ void tst_Lighting2::initTestCase()
     ApplicationLighting12_12_8_8::setPollGapMs(pollGapMs);
     app = new ApplicationLighting12_12_8_8(this);
     O_OTcpServer* server = app->tcpServer;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(TestSupport::waitFor(
         [server] { return O_OTcpThreadCall::call(O_OThread::thread(0), [server] { return server->isListening(); }); },
         5000));
     QCOMPARE(app->window->title(), QStringLiteral("Intelligent control system"));
@@ -123,12 +123,12 @@ void tst_Lighting2::buttonsFollowTheStatusBits()
         }
         return true;
     };
-    KTRY_VERIFY_WITH_TIMEOUT(allShown(), waitMs);
+    WAIT_VERIFY_WITHIN(allShown(), waitMs);
     // Another module's reply colours its own group only.
     const int other = module == 1 ? 2 : 1;
     const quint16 otherBits = quint16(~bits);
     setStatus(bus->slave(other), otherBits);
-    KTRY_COMPARE_WITH_TIMEOUT(colour(other, 0), (otherBits & 1) ? switchOnColor : switchOffColor, waitMs);
+    WAIT_COMPARE_WITHIN(colour(other, 0), (otherBits & 1) ? switchOnColor : switchOffColor, waitMs);
     for (int i = 0; i < n; ++i)
         QCOMPARE(colour(module, i), expected(i));
 }
@@ -147,7 +147,7 @@ void tst_Lighting2::pollsOncePerLoop()
     QElapsedTimer clock;
     clock.start();
     // Polling goes on: a module is polled again and again, not once.
-    KTRY_VERIFY_WITH_TIMEOUT(slave->served >= first + 3, waitMs);
+    WAIT_VERIFY_WITHIN(slave->served >= first + 3, waitMs);
     // One poll per tick of the loop, whatever the load: counted over the
     // time the test itself saw pass, so a late look only adds ticks. A
     // reply held up lets the polls queued behind it go at once, at most one
@@ -167,15 +167,15 @@ void tst_Lighting2::clickWritesOnOnly()
     // Run alone, the click would come before the gateway has answered its
     // admission probe: only then does the master have a link to write on.
     O_ODeviceModbusPlus* master = app->master;
-    KTRY_VERIFY2_WITH_TIMEOUT(
+    WAIT_VERIFY2_WITHIN(
         O_OTcpThreadCall::call(master, [master] { return master->comAdminPlus != nullptr; }),
         "the gateway was never admitted", waitMs);
     emit button->clicked();
-    KTRY_VERIFY_WITH_TIMEOUT(coil(slave, 4), waitMs);
+    WAIT_VERIFY_WITHIN(coil(slave, 4), waitMs);
     // The same button again: the write is ON once more, never OFF.
     const int served = slave->served;
     emit button->clicked();
-    KTRY_VERIFY_WITH_TIMEOUT(slave->served > served + 1, waitMs);
+    WAIT_VERIFY_WITHIN(slave->served > served + 1, waitMs);
     QVERIFY(coil(slave, 4));
     for (int module : {1, 3, 4})
         QVERIFY(!coil(bus->slave(module), 4));
@@ -187,7 +187,7 @@ void tst_Lighting2::unknownPeerIsClosed()
     QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.5"))));
     stranger.connectToHost(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort());
     QVERIFY(stranger.waitForConnected(5000));
-    KTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::UnconnectedState, waitMs);
+    WAIT_COMPARE_WITHIN(stranger.state(), QAbstractSocket::UnconnectedState, waitMs);
     // The gateway's own connection is untouched.
     QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
 }
@@ -201,7 +201,7 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
 {
     // Run alone, the flood would come before anything on the bus has
     // answered: the gateway on the link must have answered first.
-    KTRY_VERIFY2_WITH_TIMEOUT(colour(1, 0) != QColor(QColorConstants::Svg::darkgray), "the bus never answered",
+    WAIT_VERIFY2_WITHIN(colour(1, 0) != QColor(QColorConstants::Svg::darkgray), "the bus never answered",
                               waitMs);
     struct ShortSilence {
         const int before = LightingGatewayServer::silenceMs;
@@ -231,7 +231,7 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
     }
     // Every one of them is closed, unanswered.
     for (const auto& socket : silent)
-        KTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, waitMs);
+        WAIT_COMPARE_WITHIN(socket->state(), QAbstractSocket::UnconnectedState, waitMs);
     // Of the newcomers that have not answered, the gateway kept the newest
     // few besides its own connection.
     disconnect(watch);
@@ -242,13 +242,13 @@ void tst_Lighting2::silentLocalConnectionsLeaveTheGatewayItsLink()
     QVERIFY(gateway.bind(ApplicationLighting12_12_8_8::gatewayAddress()));
     gateway.connectToHost(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort());
     QVERIFY(gateway.waitForConnected(5000));
-    KTRY_VERIFY2_WITH_TIMEOUT(gateway.bytesAvailable() > 0, "the gateway that dialled got no probe", waitMs);
+    WAIT_VERIFY2_WITHIN(gateway.bytesAvailable() > 0, "the gateway that dialled got no probe", waitMs);
     // It does not answer either: closed, and the master goes back.
-    KTRY_COMPARE_WITH_TIMEOUT(gateway.state(), QAbstractSocket::UnconnectedState, waitMs);
+    WAIT_COMPARE_WITHIN(gateway.state(), QAbstractSocket::UnconnectedState, waitMs);
     QCOMPARE(bus->socket.state(), QAbstractSocket::ConnectedState);
     LibmodbusSlave* slave = bus->slave(1);
     const int served = slave->served;
-    KTRY_VERIFY2_WITH_TIMEOUT(slave->served > served + 2, "the gateway on the link is not polled again", waitMs);
+    WAIT_VERIFY2_WITHIN(slave->served > served + 2, "the gateway on the link is not polled again", waitMs);
 }
 
 // A press while no gateway holds the link (none has dialled, or the one that
@@ -260,25 +260,25 @@ void tst_Lighting2::pressBeforeAGatewayHoldsTheLinkIsWrittenOnceOneDoes()
     auto linked = [master] {
         return O_OTcpThreadCall::call(O_OThread::thread(0), [master] { return master->comAdminPlus != nullptr; });
     };
-    KTRY_VERIFY_WITH_TIMEOUT(linked(), waitMs);
+    WAIT_VERIFY_WITHIN(linked(), waitMs);
     // The creator says it from the worker: heard here through a queued call.
     QStringList said;
     QObject hearing;
     connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, &hearing,
             [&said](const QString& text) { said << text; });
     bus->socket.abort();
-    KTRY_VERIFY_WITH_TIMEOUT(!linked(), waitMs);
+    WAIT_VERIFY_WITHIN(!linked(), waitMs);
 
     auto* button = qobject_cast<QQuickAbstractButton*>(app->buttons[3][6]->background);
     QVERIFY(button);
     emit button->clicked();
     const QString held = QStringLiteral("No gateway holds the link yet: relay 7 of module 3 is switched on once the "
                                         "gateway answers");
-    KTRY_VERIFY2_WITH_TIMEOUT(said.contains(held), qPrintable(said.join(QLatin1Char('\n'))), waitMs);
+    WAIT_VERIFY2_WITHIN(said.contains(held), qPrintable(said.join(QLatin1Char('\n'))), waitMs);
 
     auto gateway = std::make_unique<LibmodbusBus>(QList<int>{1, 2, 3, 4}, 100);
     QVERIFY(gateway->start(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort()));
-    KTRY_VERIFY2_WITH_TIMEOUT(coil(gateway->slave(3), 6), qPrintable(said.join(QLatin1Char('\n'))), waitMs);
+    WAIT_VERIFY2_WITHIN(coil(gateway->slave(3), 6), qPrintable(said.join(QLatin1Char('\n'))), waitMs);
     QVERIFY(said.contains(QStringLiteral("The gateway answered: switching relay 7 of module 3 on")));
     for (int module = 1; module <= modules; ++module) {
         for (int output = 0; output < ApplicationLighting12_12_8_8::outputCount(module); ++output)

@@ -6,7 +6,7 @@
 
 #include "ApplicationLighting12_12_8_8.h"
 #include "GarbageStreamers.h"
-#include "KTry.h"
+#include "EventWait.h"
 #include "LightingGatewayServer.h"
 #include "LightingGatewaySim.h"
 #include "LightingRig.h"
@@ -68,7 +68,7 @@ qint64 residentKiB()
 
 bool masterHeldIs(O_ODeviceModbusPlus* master, bool held)
 {
-    return QTest::qWaitFor(
+    return TestSupport::waitFor(
         [master, held] { return inWorker([master] { return master->comAdminPlus != nullptr; }) == held; }, waitMs);
 }
 
@@ -143,7 +143,7 @@ void tst_LightingGateways::initTestCase()
     relays = new ApplicationLighting12_12_8_8(this);
     relays->window->hide();
     O_OTcpServer* server = relays->tcpServer;
-    QVERIFY(QTest::qWaitFor([server] { return inWorker([server] { return server->isListening(); }); }, waitMs));
+    QVERIFY(TestSupport::waitFor([server] { return inWorker([server] { return server->isListening(); }); }, waitMs));
 }
 
 void tst_LightingGateways::cleanupTestCase()
@@ -202,16 +202,16 @@ void tst_LightingGateways::gatewayKeepsItsPollsWhileASilentHostRedials()
     QSignalSpy dropped(gateway.gateway(), &ModbusSim::clientDisconnected);
     gateway.connectTo(r.gateway, r.port);
     QVERIFY2(masterHeld(r.master), "the gateway did not take its master");
-    KTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= 2, waitMs);
+    WAIT_VERIFY_WITHIN(requests(gateway) >= 2, waitMs);
 
     for (int round = 1; round <= 4; ++round) {
         QTcpSocket silent;
         QVERIFY(silent.bind(r.gateway));
         silent.connectToHost(QHostAddress::LocalHost, r.port);
         QVERIFY(silent.waitForConnected(waitMs));
-        KTRY_VERIFY2_WITH_TIMEOUT(silent.bytesAvailable() > 0, "the silent host got no probe", waitMs);
+        WAIT_VERIFY2_WITHIN(silent.bytesAvailable() > 0, "the silent host got no probe", waitMs);
         const int before = requests(gateway);
-        KTRY_VERIFY2_WITH_TIMEOUT(requests(gateway) >= before + 3,
+        WAIT_VERIFY2_WITHIN(requests(gateway) >= before + 3,
                                   qPrintable(QStringLiteral("round %1: the gateway is not polled while a silent "
                                                             "host is on its address")
                                                  .arg(round)),
@@ -237,17 +237,17 @@ void tst_LightingGateways::firstConnectionKeptBeforeItsFirstAnswer()
     gateway.gateway()->setSilent(-1);
     QSignalSpy dropped(gateway.gateway(), &ModbusSim::clientDisconnected);
     gateway.connectTo(r.gateway, r.port);
-    KTRY_VERIFY2_WITH_TIMEOUT(requests(gateway) > 0, "the gateway's first connection is not polled", waitMs);
+    WAIT_VERIFY2_WITHIN(requests(gateway) > 0, "the gateway's first connection is not polled", waitMs);
 
     QTcpSocket silent;
     QVERIFY(silent.bind(r.gateway));
     silent.connectToHost(QHostAddress::LocalHost, r.port);
     QVERIFY(silent.waitForConnected(waitMs));
-    KTRY_VERIFY2_WITH_TIMEOUT(silent.bytesAvailable() > 0, "the silent host got no probe", waitMs);
+    WAIT_VERIFY2_WITHIN(silent.bytesAvailable() > 0, "the silent host got no probe", waitMs);
 
     gateway.gateway()->setSilent(0);
     const int before = requests(gateway);
-    KTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= before + 3 || dropped.count() > 0, waitMs);
+    WAIT_VERIFY_WITHIN(requests(gateway) >= before + 3 || dropped.count() > 0, waitMs);
     QVERIFY2(dropped.isEmpty(), "the gateway's connection was closed for a host that has not answered");
     QVERIFY(gateway.isConnected());
     const QString wrong = onlyProbes(silent.readAll(), r.modules);
@@ -272,7 +272,7 @@ void tst_LightingGateways::gatewayKeepsItsPaceWhileStrangersStream()
     QSignalSpy dropped(gateway.gateway(), &ModbusSim::clientDisconnected);
     gateway.connectTo(r.gateway, r.port);
     QVERIFY2(masterHeld(r.master), "the gateway did not take its master");
-    KTRY_VERIFY_WITH_TIMEOUT(requests(gateway) >= 2, waitMs);
+    WAIT_VERIFY_WITHIN(requests(gateway) >= 2, waitMs);
     const qint64 residentBefore = residentKiB();
 
     SimThread<GarbageStreamers> streamers;
@@ -305,7 +305,7 @@ void tst_LightingGateways::gatewayKeepsItsPaceWhileStrangersStream()
     });
 
     const int after = requests(gateway);
-    KTRY_VERIFY2_WITH_TIMEOUT(requests(gateway) >= after + pollsDuring / 2,
+    WAIT_VERIFY2_WITHIN(requests(gateway) >= after + pollsDuring / 2,
                               "the gateway is not polled once the strangers have gone", waitMs);
     QVERIFY2(dropped.isEmpty(), "the gateway's connection was closed while strangers streamed");
     // Far less than what was streamed: nothing of it is kept.

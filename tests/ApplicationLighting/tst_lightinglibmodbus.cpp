@@ -3,7 +3,7 @@
 // the lighting server from a test-plan address. Output polls, a coil write
 // and a clock write must be frames libmodbus accepts and answers.
 
-#include "KTry.h"
+#include "EventWait.h"
 #include "LightingRig.h"
 
 #include "Lamp.h"
@@ -77,7 +77,7 @@ void tst_LightingLibmodbus::initTestCase()
                   QStringLiteral("FILE:%1,raw,echo=0").arg(pty.pathB())});
     QVERIFY(bridge.waitForStarted());
     const QColor green = QColorConstants::Svg::green;
-    KTRY_COMPARE_WITH_TIMEOUT(gateway->boxes.first()->background->color(), green, waitMs);
+    WAIT_COMPARE_WITHIN(gateway->boxes.first()->background->color(), green, waitMs);
 }
 
 void tst_LightingLibmodbus::cleanupTestCase()
@@ -95,7 +95,7 @@ void tst_LightingLibmodbus::outputPollLightsTheLamps()
         slave->map->tab_registers[0] = 0x0009;
     }
     const QList<Lamp*> lamps = gateway->boxes.first()->lamps.value(1);
-    KTRY_VERIFY_WITH_TIMEOUT(lamps.at(0)->status && lamps.at(3)->status, waitMs);
+    WAIT_VERIFY_WITHIN(lamps.at(0)->status && lamps.at(3)->status, waitMs);
     QVERIFY(!lamps.at(1)->status);
 }
 
@@ -103,7 +103,7 @@ void tst_LightingLibmodbus::lampClickSetsTheCoil()
 {
     Lamp* lamp = gateway->boxes.first()->lamps.value(1).at(5);
     emit lamp->clicked(1, 5, 0);
-    KTRY_VERIFY_WITH_TIMEOUT([this] {
+    WAIT_VERIFY_WITHIN([this] {
         auto guard = slave->lock();
         return slave->map->tab_bits[5] == 1;
     }(), waitMs);
@@ -118,13 +118,13 @@ void tst_LightingLibmodbus::openedBoxSetsTheClock()
         auto guard = slave->lock();
         return int(slave->map->tab_registers[30000]);
     };
-    KTRY_COMPARE_WITH_TIMEOUT(clockYear(), QDate::currentDate().year() - 2000, waitMs);
+    WAIT_COMPARE_WITHIN(clockYear(), QDate::currentDate().year() - 2000, waitMs);
     {
         auto guard = slave->lock();
         QCOMPARE(int(slave->map->tab_registers[30001]), QDate::currentDate().month());
         QCOMPARE(int(slave->map->tab_registers[30002]), QDate::currentDate().day());
     }
-    KTRY_VERIFY_WITH_TIMEOUT(box->sceneEditor->deviceTime->text().startsWith(QString::number(QDate::currentDate().year())),
+    WAIT_VERIFY_WITHIN(box->sceneEditor->deviceTime->text().startsWith(QString::number(QDate::currentDate().year())),
                              waitMs);
     QVERIFY(zoomTo(nullptr));
 }

@@ -2,7 +2,7 @@
 // (server in worker thread 0, every device wired), against gateway
 // simulators that dial in from their own loopback addresses.
 
-#include "KTry.h"
+#include "EventWait.h"
 #include "LightingGatewaySim.h"
 #include "LightingRig.h"
 
@@ -163,25 +163,25 @@ void tst_LightingLink::everyBoxPolledUntilAZoomIn()
     Device* punching = device(0, 0, QStringLiteral("2AL-2"));
     Device* assembly = device(0, 3, QStringLiteral("12AL-1"));
     for (int a : modulesOf(punching))
-        KTRY_VERIFY_WITH_TIMEOUT(polling(punching, QStringLiteral("获取Y状态_%1").arg(a)), waitMs);
-    KTRY_VERIFY_WITH_TIMEOUT(polling(assembly, QStringLiteral("获取Y状态_1")), waitMs);
+        WAIT_VERIFY_WITHIN(polling(punching, QStringLiteral("获取Y状态_%1").arg(a)), waitMs);
+    WAIT_VERIFY_WITHIN(polling(assembly, QStringLiteral("获取Y状态_1")), waitMs);
 
     // Each module of the gateway is polled, one binding per tick in turn.
     Gateway gateway(0, 0, QStringLiteral("2AL-2"));
     QVERIFY(gateway.online());
     for (int a : modulesOf(punching))
-        KTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, a, 3, 0) > 0, waitMs);
+        WAIT_VERIFY_WITHIN(countFrames(*gateway.sim, a, 3, 0) > 0, waitMs);
 
     auto* workshop = qobject_cast<O_OZoomObject*>(punching->boxes.first()->zoomNode->parent());
     QVERIFY(zoomTo(workshop));
-    KTRY_VERIFY_WITH_TIMEOUT(!polling(assembly, QStringLiteral("获取Y状态_1")), waitMs);
+    WAIT_VERIFY_WITHIN(!polling(assembly, QStringLiteral("获取Y状态_1")), waitMs);
     QVERIFY(polling(punching, QStringLiteral("获取Y状态_11")));
     // The zoomed workshop's boxes go on being polled.
     gateway.sim->gateway()->clearRequests();
-    KTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 11, 3, 0) > 0, waitMs);
+    WAIT_VERIFY_WITHIN(countFrames(*gateway.sim, 11, 3, 0) > 0, waitMs);
 
     QVERIFY(zoomTo(nullptr));
-    KTRY_VERIFY_WITH_TIMEOUT(polling(assembly, QStringLiteral("获取Y状态_1")), waitMs);
+    WAIT_VERIFY_WITHIN(polling(assembly, QStringLiteral("获取Y状态_1")), waitMs);
 }
 
 void tst_LightingLink::lampClickWritesTheCoil()
@@ -191,12 +191,12 @@ void tst_LightingLink::lampClickWritesTheCoil()
     Lamp* lamp = gateway.device->boxes.at(0)->lamps.value(1).at(3);
     QVERIFY(!lamp->status);
     emit lamp->clicked(1, 3, 0);
-    KTRY_VERIFY_WITH_TIMEOUT(gateway.sim->requestsFor(1).contains(QByteArray::fromHex("01050003FF00")), waitMs);
+    WAIT_VERIFY_WITHIN(gateway.sim->requestsFor(1).contains(QByteArray::fromHex("01050003FF00")), waitMs);
     QVERIFY(gateway.sim->output(1, 3));
     // Lit by the module's next output poll, not by the click.
-    KTRY_VERIFY_WITH_TIMEOUT(lamp->status, waitMs);
+    WAIT_VERIFY_WITHIN(lamp->status, waitMs);
     emit lamp->clicked(1, 3, 1);
-    KTRY_VERIFY_WITH_TIMEOUT(!lamp->status, waitMs);
+    WAIT_VERIFY_WITHIN(!lamp->status, waitMs);
     QVERIFY(gateway.sim->requestsFor(1).contains(QByteArray::fromHex("010500030000")));
 }
 
@@ -235,7 +235,7 @@ void tst_LightingLink::writeWithoutALinkIsSaidInWords()
     const auto quiet = qScopeGuard([this] { disconnect(O_ODeviceCreator::instance(), nullptr, this, nullptr); });
     Lamp* lamp = device->boxes.at(0)->lamps.value(1).at(3);
     emit lamp->clicked(1, 3, status);
-    KTRY_COMPARE_WITH_TIMEOUT(said, QStringList{line}, waitMs);
+    WAIT_COMPARE_WITHIN(said, QStringList{line}, waitMs);
 }
 
 // (2, 1) "1AL-1": 10 boxes, 20 modules in the small boxes' loop, polled in
@@ -262,8 +262,8 @@ void tst_LightingLink::clickedLampLitWithinOneRoundOfPolls()
         polled.append(module);
     });
     emit lamp->clicked(20, 5, 0);
-    KTRY_VERIFY_WITH_TIMEOUT(gateway.sim->output(20, 5), waitMs);
-    KTRY_VERIFY_WITH_TIMEOUT(lamp->status, waitMs);
+    WAIT_VERIFY_WITHIN(gateway.sim->output(20, 5), waitMs);
+    WAIT_VERIFY_WITHIN(lamp->status, waitMs);
     const int turn = polled.indexOf(20);
     QVERIFY2(turn >= 0 && turn < 20, qPrintable(QString::number(turn)));
     QVERIFY(litAtItsNextTurn);
@@ -318,7 +318,7 @@ void tst_LightingLink::outputPollsKeepTheirInterval()
             timer->start();
         return timer != nullptr;
     }));
-    KTRY_VERIFY_WITH_TIMEOUT(polls >= 9, waitMs);
+    WAIT_VERIFY_WITHIN(polls >= 9, waitMs);
     QVERIFY2(mostAhead <= 0, qPrintable(QStringLiteral("%1 polls ahead of the loop's ticks").arg(mostAhead)));
     // And it keeps up: with the loop held again, every tick so far has its
     // poll on the wire once the queue has gone out, none skipped.
@@ -330,7 +330,7 @@ void tst_LightingLink::outputPollsKeepTheirInterval()
     QVERIFY(QTest::qWaitFor(
         [master] { return inWorker([master] { return master->comAdminPlus && !master->comAdminPlus->head(); }); },
         waitMs));
-    KTRY_VERIFY2_WITH_TIMEOUT(polls >= ticked,
+    WAIT_VERIFY2_WITHIN(polls >= ticked,
                               qPrintable(QStringLiteral("turns skipped: %1 polls for %2 ticks").arg(polls).arg(ticked)),
                               waitMs);
     QCOMPARE(polls, ticked);
@@ -377,7 +377,7 @@ void tst_LightingLink::sceneButtonsWriteEveryModule()
           });
     const auto stopCounting = qScopeGuard([counting] { QObject::disconnect(counting); });
     emit box->sceneClicked(scene, status);
-    KTRY_COMPARE_WITH_TIMEOUT(written.size(), 2, waitMs);
+    WAIT_COMPARE_WITHIN(written.size(), 2, waitMs);
     QCOMPARE(written, (QList<int>{5, 6}));
     for (int a : {5, 6})
         QCOMPARE(int(gateway.sim->module(a)->holdingRegister(reg)), value);
@@ -400,13 +400,13 @@ void tst_LightingLink::openedBoxSetsAModuleClockOnce()
     ElectricBox* other = gateway.device->boxes.at(3);
     ElectricBox* box = gateway.device->boxes.at(2);
     QVERIFY(zoomTo(other->zoomNode));
-    KTRY_VERIFY_WITH_TIMEOUT(other->sceneEditor->deviceTime, waitMs);
+    WAIT_VERIFY_WITHIN(other->sceneEditor->deviceTime, waitMs);
     QVERIFY(zoomTo(box->zoomNode));
-    KTRY_VERIFY_WITH_TIMEOUT(box->sceneEditor->deviceTime, waitMs);
+    WAIT_VERIFY_WITHIN(box->sceneEditor->deviceTime, waitMs);
 
     QSignalSpy writes(gateway.sim.get(), &LightingGatewaySim::clockWritten);
     gateway.sim->setClockOffset(5, 5);
-    KTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(writes.count(), 1, waitMs);
     QCOMPARE(writes.at(0).at(0).toInt(), 5);
     // The computer's time + 1 s; the write takes a moment, on a busy machine
     // more than a second.
@@ -414,7 +414,7 @@ void tst_LightingLink::openedBoxSetsAModuleClockOnce()
              qPrintable(QString::number(gateway.sim->clockOffset(5))));
     // Three more clock reads of the module: no further write.
     const int reads = countFrames(*gateway.sim, 5, 3, 30000);
-    KTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 5, 3, 30000) >= reads + 3, waitMs);
+    WAIT_VERIFY_WITHIN(countFrames(*gateway.sim, 5, 3, 30000) >= reads + 3, waitMs);
     QCOMPARE(writes.count(), 1);
     QVERIFY(box->sceneEditor->deviceTime->text().startsWith(QString::number(QDate::currentDate().year())));
     QVERIFY(zoomTo(nullptr));
@@ -433,16 +433,16 @@ void tst_LightingLink::openedBoxShowsMembersAndTimes()
         gateway.sim->module(module)->setHoldingRegisters(30200, {0x061E, 0x1200, 0x0700, 0x0800, 0, 0, 0, 0});
     QVERIFY(zoomTo(box->zoomNode));
     SingleScene* editor = box->sceneEditor;
-    KTRY_COMPARE_WITH_TIMEOUT(editor->sceneCopies.size(), 4, waitMs);
+    WAIT_COMPARE_WITHIN(editor->sceneCopies.size(), 4, waitMs);
     for (int s = 0; s < 4; ++s)
-        KTRY_VERIFY_WITH_TIMEOUT(editor->sceneCopies.at(s)->lamps.value(9).at(s)->status, waitMs);
+        WAIT_VERIFY_WITHIN(editor->sceneCopies.at(s)->lamps.value(9).at(s)->status, waitMs);
     QCOMPARE(editor->sceneCopies.at(0)->lamps.value(9).at(1)->status, false);
-    KTRY_COMPARE_WITH_TIMEOUT(editor->timeFields.at(0).first->text(), QStringLiteral("06:30"), waitMs);
+    WAIT_COMPARE_WITHIN(editor->timeFields.at(0).first->text(), QStringLiteral("06:30"), waitMs);
     QCOMPARE(editor->timeFields.at(0).second->text(), QStringLiteral("18:00"));
     QCOMPARE(editor->timeFields.at(1).first->text(), QStringLiteral("07:00"));
     // Read once per opening: the bindings go after their first reply.
-    KTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("场景成员获取.4-9")), waitMs);
-    KTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("定时获取.4-9")), waitMs);
+    WAIT_VERIFY_WITHIN(!polling(gateway.device, QStringLiteral("场景成员获取.4-9")), waitMs);
+    WAIT_VERIFY_WITHIN(!polling(gateway.device, QStringLiteral("定时获取.4-9")), waitMs);
     // The other opened boxes of the gateway keep their own modules' times.
     for (ElectricBox* other : gateway.device->boxes) {
         if (other != box && !other->sceneEditor->timeFields.isEmpty())
@@ -481,21 +481,21 @@ void tst_LightingLink::sceneDataReadUntilTheEditorIsBuilt()
     QVERIFY(zoomTo(box->zoomNode));
     QVERIFY(box->sceneEditor->timeFields.isEmpty());
     // Read, answered, and read again while there is no editor.
-    KTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, a, 3, 30100) >= 2, waitMs);
-    KTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, a, 3, 30200) >= 2, waitMs);
+    WAIT_VERIFY_WITHIN(countFrames(*gateway.sim, a, 3, 30100) >= 2, waitMs);
+    WAIT_VERIFY_WITHIN(countFrames(*gateway.sim, a, 3, 30200) >= 2, waitMs);
     QVERIFY(box->sceneEditor->timeFields.isEmpty());
 
     content->setWidth(wide);
     SingleScene* editor = box->sceneEditor;
-    KTRY_COMPARE_WITH_TIMEOUT(editor->timeFields.size(), SingleScene::sceneCount, waitMs);
-    KTRY_COMPARE_WITH_TIMEOUT(editor->timeFields.at(0).first->text(), QStringLiteral("09:21"), waitMs);
+    WAIT_COMPARE_WITHIN(editor->timeFields.size(), SingleScene::sceneCount, waitMs);
+    WAIT_COMPARE_WITHIN(editor->timeFields.at(0).first->text(), QStringLiteral("09:21"), waitMs);
     QCOMPARE(editor->timeFields.at(0).second->text(), QStringLiteral("23:00"));
     for (int s = 0; s < 4; ++s)
-        KTRY_VERIFY_WITH_TIMEOUT(editor->sceneCopies.at(s)->lamps.value(a).at(s)->status, waitMs);
+        WAIT_VERIFY_WITHIN(editor->sceneCopies.at(s)->lamps.value(a).at(s)->status, waitMs);
     // Shown: the reads end as for any opening.
     const QString tail = QString::number(k) + QLatin1Char('-') + QString::number(a);
-    KTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("场景成员获取.") + tail), waitMs);
-    KTRY_VERIFY_WITH_TIMEOUT(!polling(gateway.device, QStringLiteral("定时获取.") + tail), waitMs);
+    WAIT_VERIFY_WITHIN(!polling(gateway.device, QStringLiteral("场景成员获取.") + tail), waitMs);
+    WAIT_VERIFY_WITHIN(!polling(gateway.device, QStringLiteral("定时获取.") + tail), waitMs);
     setSceneDataLoop(sceneDataLoopMs);
     QVERIFY(zoomTo(nullptr));
 }
@@ -506,11 +506,11 @@ void tst_LightingLink::reconnectAttachesTheNewConnection()
     QVERIFY(gateway.online());
     gateway.sim->disconnectFromServer();
     const QColor red = QColorConstants::Svg::red;
-    KTRY_COMPARE_WITH_TIMEOUT(gateway.device->boxes.first()->background->color(), red, waitMs);
+    WAIT_COMPARE_WITHIN(gateway.device->boxes.first()->background->color(), red, waitMs);
     gateway.sim->gateway()->clearRequests();
     gateway.sim->reconnect();
     QVERIFY(gateway.online());
-    KTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
+    WAIT_VERIFY_WITHIN(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
 }
 
 // While a gateway is connected and polled, another connection comes from its
@@ -530,18 +530,18 @@ void tst_LightingLink::secondConnectionFromAGatewaysAddress()
     ShortSilence silence;
     Gateway gateway(1, 4, QStringLiteral("1AL"));
     QVERIFY(gateway.online());
-    KTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
+    WAIT_VERIFY_WITHIN(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
     const QHostAddress address = LightingPlan::testAddress(1, 4, QStringLiteral("1AL"));
 
     if (newcomerAnswers) {
         LightingGatewaySim newcomer(modulesOf(gateway.device));
         newcomer.connectTo(address, LightingPlan::listenPort());
-        KTRY_VERIFY_WITH_TIMEOUT(countFrames(newcomer, 1, 3, 0) > 0, waitMs);
-        KTRY_VERIFY2_WITH_TIMEOUT(!gateway.sim->isConnected(), "the older connection of the address is still open",
+        WAIT_VERIFY_WITHIN(countFrames(newcomer, 1, 3, 0) > 0, waitMs);
+        WAIT_VERIFY2_WITHIN(!gateway.sim->isConnected(), "the older connection of the address is still open",
                                   waitMs);
         // The master stays with the newcomer, which is polled on.
         newcomer.gateway()->clearRequests();
-        KTRY_VERIFY_WITH_TIMEOUT(countFrames(newcomer, 1, 3, 0) > 0, waitMs);
+        WAIT_VERIFY_WITHIN(countFrames(newcomer, 1, 3, 0) > 0, waitMs);
         QCOMPARE(gateway.device->boxes.first()->background->color(), QColor(QColorConstants::Svg::green));
         return;
     }
@@ -551,11 +551,11 @@ void tst_LightingLink::secondConnectionFromAGatewaysAddress()
     QVERIFY(newcomer.bind(address));
     newcomer.connectToHost(QHostAddress::LocalHost, LightingPlan::listenPort());
     QVERIFY(newcomer.waitForConnected(waitMs));
-    KTRY_COMPARE_WITH_TIMEOUT(newcomer.state(), QAbstractSocket::UnconnectedState, waitMs);
+    WAIT_COMPARE_WITHIN(newcomer.state(), QAbstractSocket::UnconnectedState, waitMs);
     // The master is back on the gateway's own connection.
     QVERIFY(gateway.sim->isConnected());
     gateway.sim->gateway()->clearRequests();
-    KTRY_VERIFY_WITH_TIMEOUT(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
+    WAIT_VERIFY_WITHIN(countFrames(*gateway.sim, 1, 3, 0) > 0, waitMs);
 }
 
 void tst_LightingLink::faultyRepliesStillShowTheLamps_data()
@@ -590,7 +590,7 @@ void tst_LightingLink::faultyRepliesStillShowTheLamps()
     QVERIFY(gateway.online());
     gateway.sim->setOutput(3, 10, true);
     Lamp* lamp = gateway.device->boxes.at(1)->lamps.value(3).at(10);
-    KTRY_VERIFY_WITH_TIMEOUT(lamp->status, 3 * waitMs);
+    WAIT_VERIFY_WITHIN(lamp->status, 3 * waitMs);
 }
 
 void tst_LightingLink::unknownPeerIsClosed()
@@ -603,7 +603,7 @@ void tst_LightingLink::unknownPeerIsClosed()
     QTcpSocket unserved;
     QVERIFY(unserved.bind(QHostAddress(QStringLiteral("127.0.0.230"))));
     unserved.connectToHost(QHostAddress::LocalHost, LightingPlan::listenPort());
-    KTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(closed.count(), 1, waitMs);
     QVERIFY(unserved.waitForConnected(waitMs) || unserved.state() == QAbstractSocket::ConnectedState);
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(unserved.state(), QAbstractSocket::ConnectedState);
@@ -638,18 +638,18 @@ void tst_LightingLink::silentConnectionClosedWhileAPollingGatewayKeepsItsOwn()
             silent.append(socket);
         }
         for (const auto& socket : qAsConst(silent))
-            KTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 3 * waitMs);
+            WAIT_COMPARE_WITHIN(socket->state(), QAbstractSocket::UnconnectedState, 3 * waitMs);
     }
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     // The gateway that answers is still on its link and still polled.
     QSignalSpy polls(polled.sim.get(), &LightingGatewaySim::requestReceived);
-    KTRY_VERIFY_WITH_TIMEOUT(polls.count() > 0, waitMs);
+    WAIT_VERIFY_WITHIN(polls.count() > 0, waitMs);
     QCOMPARE(polled.device->boxes.first()->background->color(), QColor(QColorConstants::Svg::green));
 
     {
         Gateway real(1, 2, QStringLiteral("1AL"));
         QVERIFY(real.online());
-        KTRY_VERIFY_WITH_TIMEOUT(countFrames(*real.sim, 1, 3, 0) > 0, waitMs);
+        WAIT_VERIFY_WITHIN(countFrames(*real.sim, 1, 3, 0) > 0, waitMs);
     }
 }
 
@@ -669,17 +669,17 @@ void tst_LightingLink::sharedOutputPollKeptWhileOneBoxNeedsIt()
     }
     QVERIFY(first && second);
     const QString note = QStringLiteral("获取Y状态_8");
-    KTRY_VERIFY_WITH_TIMEOUT(polling(shared, note), waitMs);
+    WAIT_VERIFY_WITHIN(polling(shared, note), waitMs);
     first->contentItem()->setEnabled(false);
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QVERIFY(polling(shared, note));
     second->contentItem()->setEnabled(false);
-    KTRY_VERIFY_WITH_TIMEOUT(!polling(shared, note), waitMs);
+    WAIT_VERIFY_WITHIN(!polling(shared, note), waitMs);
     // Module 7 of 1AL4 is also 2AL6's, which still shows it.
     QVERIFY(polling(shared, QStringLiteral("获取Y状态_7")));
     first->contentItem()->setEnabled(true);
     second->contentItem()->setEnabled(true);
-    KTRY_VERIFY_WITH_TIMEOUT(polling(shared, note), waitMs);
+    WAIT_VERIFY_WITHIN(polling(shared, note), waitMs);
 }
 
 void tst_LightingLink::addressAbove255IsSkipped()
@@ -694,7 +694,7 @@ void tst_LightingLink::addressAbove255IsSkipped()
     });
     emit lamp->clicked(300, 7, 0);
     emit lamp->clicked(2, 0, 0); // the marker that the first has been handled
-    KTRY_COMPARE_WITH_TIMEOUT(writes.size(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(writes.size(), 1, waitMs);
     QCOMPARE(writes.first(), QByteArray::fromHex("02050000FF00"));
 }
 

@@ -3,7 +3,7 @@
 // over the real link to gateway simulators that dial in from their test-plan
 // addresses; and the single-box editor's writes.
 
-#include "KTry.h"
+#include "EventWait.h"
 #include "LightingGatewaySim.h"
 #include "LightingRig.h"
 #include "LightingItems.h"
@@ -307,7 +307,7 @@ void tst_LightingScenes::closeStoresPendingEdits()
 {
     window->listView->listView->setProperty("currentIndex", 3);
     Lamp* lamp = window->scene->lamps[3][2].at(4);
-    KTRY_VERIFY(lamp->width() > 5 && lamp->height() > 5);
+    WAIT_VERIFY(lamp->width() > 5 && lamp->height() > 5);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreIn(lamp));
     QVERIFY(lamp->status);
     QVERIFY(window->uiTimer.isActive());
@@ -337,7 +337,7 @@ void tst_LightingScenes::selectionMapPicks()
     auto placed = [choice, map](ElectricBoxText* l) {
         return l->width() > 2 && map.contains(l->mapRectToItem(choice, QRectF(0, 0, l->width(), l->height())));
     };
-    KTRY_VERIFY_WITH_TIMEOUT(placed(a) && placed(b) && placed(c), waitMs);
+    WAIT_VERIFY_WITHIN(placed(a) && placed(b) && placed(c), waitMs);
     QSignalSpy changed(choice, &MultipleChoice::changed);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreIn(a));
     QCOMPARE(choice->selectionList, (QList<ElectricBoxText*>{a}));
@@ -470,7 +470,7 @@ void tst_LightingScenes::workedBoxFrames()
     window->scene->toSceneButtonUi(button);
     QCOMPARE(window->choice->selectionList.size(), 1);
     window->send();
-    KTRY_COMPARE_WITH_TIMEOUT(window->scene->progress(), 1.0, waitMs);
+    WAIT_COMPARE_WITHIN(window->scene->progress(), 1.0, waitMs);
     QCOMPARE(window->scene->progressText(), QStringLiteral("100%"));
     QCOMPARE(window->sendFailed, 0);
     // Row 01 to the first module, row 02 to the second; times of rows 1 to 3.
@@ -507,10 +507,10 @@ void tst_LightingScenes::progressCountsSentBoxesOnly()
     window->send();
     unserved->device = kept;
     QCOMPARE(window->sendTotal, 2);
-    KTRY_COMPARE_WITH_TIMEOUT(window->scene->progress(), 0.5, waitMs);
+    WAIT_COMPARE_WITHIN(window->scene->progress(), 0.5, waitMs);
     QCOMPARE(window->scene->progressText(), QStringLiteral("50%"));
     QCOMPARE(window->sendFailed, 0);
-    KTRY_COMPARE_WITH_TIMEOUT(window->scene->progress(), 1.0, waitMs);
+    WAIT_COMPARE_WITHIN(window->scene->progress(), 1.0, waitMs);
     QCOMPARE(window->sendFailed, 1);
     QVERIFY(!sceneWrites(*silent.sim, 4).isEmpty());
     ApplicationLighting6In12Out::groupWriteTimeoutMs = writeTimeoutMs;
@@ -531,7 +531,7 @@ void tst_LightingScenes::boxWithoutALinkSaidOnce()
     window->choice->toUi(selection);
     window->send();
     QCOMPARE(window->sendTotal, 1);
-    KTRY_COMPARE_WITH_TIMEOUT(window->sendFailed, 1, waitMs);
+    WAIT_COMPARE_WITHIN(window->sendFailed, 1, waitMs);
     // An earlier file failure may still lead the line.
     QVERIFY2(window->messageLine->text().endsWith(QStringLiteral("1 of 1 boxes did not take the group")),
              qPrintable(window->messageLine->text()));
@@ -606,7 +606,7 @@ void tst_LightingScenes::columnsKeepAMarginToTheEdges()
     auto* send = qobject_cast<QQuickItem*>(window->scene->sendButton);
     QVERIFY(send);
     const qreal margin = MultipleSceneWindow::windowMargin;
-    KTRY_VERIFY2(send->width() > 0
+    WAIT_VERIFY2(send->width() > 0
                      && send->mapRectToScene(send->boundingRect()).right() <= window->width() - margin + 0.5,
                  qPrintable(QStringLiteral("Send ends at %1 in %2 px")
                                 .arg(send->mapRectToScene(send->boundingRect()).right())
@@ -638,7 +638,7 @@ void tst_LightingScenes::editorMembersWrite()
     emit buttons.at(1)->clicked(); // confirm
     QCOMPARE(setted.count(), 1);
     QCOMPARE(setted.at(0).at(0).toInt(), 1);
-    KTRY_VERIFY_WITH_TIMEOUT(sceneWrites(*gateway.sim, 2).contains(write10(30101, QStringLiteral("0008"))), waitMs);
+    WAIT_VERIFY_WITHIN(sceneWrites(*gateway.sim, 2).contains(write10(30101, QStringLiteral("0008"))), waitMs);
     QVERIFY(sceneWrites(*gateway.sim, 1).contains(write10(30101, QStringLiteral("0000"))));
     editor->setVisible(false);
 }
@@ -674,10 +674,10 @@ void tst_LightingScenes::editorTimesWrite()
     emit fields.first->textEdited();
     fields.second->setText(end);
     emit fields.second->textEdited();
-    KTRY_COMPARE_WITH_TIMEOUT(timed.count(), 1, waitMs);
+    WAIT_COMPARE_WITHIN(timed.count(), 1, waitMs);
     const int reg = 30200 + 2 * scene;
     for (int module : box->moduleMap.keys())
-        KTRY_VERIFY_WITH_TIMEOUT(sceneWrites(*gateway.sim, module).contains(write10(reg, hex)), waitMs);
+        WAIT_VERIFY_WITHIN(sceneWrites(*gateway.sim, module).contains(write10(reg, hex)), waitMs);
     QCOMPARE(timed.count(), 1);
     QCOMPARE(timed.at(0).at(1).value<ushort>(), ushort(hex.left(4).toUShort(nullptr, 16)));
     editor->setVisible(false);
@@ -698,15 +698,15 @@ void tst_LightingScenes::timeFieldTakesTypedDigitsFromItsStart()
 {
     QFETCH(qreal, at);
     O_OLineEdit2* field = window->scene->timeInputs.at(1).first;
-    KTRY_VERIFY(field->width() > 20 && field->isVisible());
+    WAIT_VERIFY(field->width() > 20 && field->isVisible());
     field->setText(QStringLiteral("00:00"));
     // The click enters the field from elsewhere, as the user's first one does.
     QQuickItem elsewhere(window->contentItem());
     elsewhere.forceActiveFocus();
-    KTRY_VERIFY(!field->hasActiveFocus());
+    WAIT_VERIFY(!field->hasActiveFocus());
     const QPoint point = field->mapToScene(QPointF(field->width() * at, field->height() / 2)).toPoint();
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
-    KTRY_VERIFY(field->hasActiveFocus());
+    WAIT_VERIFY(field->hasActiveFocus());
     for (const char digit : {'0', '7', '3', '0'})
         QTest::keyClick(window, digit);
     QCOMPARE(field->text(), QStringLiteral("07:30"));

@@ -59,6 +59,11 @@ bool waitFor(Done done, int timeoutMs = 5000)
             QVERIFY2(condition, message);                                                          \
     } while (false)
 #define WAIT_VERIFY(condition) WAIT_VERIFY2(condition, #condition)
+#define WAIT_VERIFY2_WITHIN(condition, message, ms)                                                \
+    do {                                                                                           \
+        if (!TestSupport::waitFor([&] { return bool(condition); }, ms))                            \
+            QVERIFY2(condition, message);                                                          \
+    } while (false)
 #define WAIT_VERIFY_WITHIN(condition, ms)                                                          \
     do {                                                                                           \
         if (!TestSupport::waitFor([&] { return bool(condition); }, ms))                            \
