@@ -284,11 +284,17 @@ void O_OAttributeTableModel::combinedAttribute(AttributeType kind)
     if (rowCount() == PatternPoints + 1 && data(0, 0, Qt::DisplayRole).toString().contains(letter))
         return;
     setRowCount(PatternPoints + 1);
+    // The words once for the 32 rows: each lookup goes through the
+    // translators.
+    const QString none = "- " + tr("None");
+    const QString on = " " + lineWord("ON");
+    const QString off = "x " + lineWord("OFF");
+    const QString reverse = "^ " + tr("REVERSE");
     for (int point = 0; point < PatternPoints; ++point) {
         nameRow(point, letter + QString::number(point) + ":");
-        QStringList items = {"- " + tr("None"), QString::number(point) + " " + lineWord("ON"), "x " + lineWord("OFF")};
+        QStringList items = {none, QString::number(point) + on, off};
         if (outputs)
-            items << "^ " + tr("REVERSE");
+            items << reverse;
         setItemComboBox(point, 1, items, 0);
     }
 }
