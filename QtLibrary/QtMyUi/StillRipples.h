@@ -19,7 +19,8 @@ public:
     // Idempotent; needs the application object. Only for the software
     // renderer: OpenGL draws the ripple where it belongs.
     static void install();
-    // The ripples in and under `item` are hidden for good.
+    // The ripples in and under `item` are hidden for good, with those that
+    // come under it later.
     static void still(QQuickItem* item);
 
 protected:
