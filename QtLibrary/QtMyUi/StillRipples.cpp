@@ -14,7 +14,9 @@ namespace {
 
 bool isMaterialRipple(QQuickItem* item)
 {
-    return qstrcmp(item->metaObject()->className(), "QQuickMaterialRipple") == 0;
+    // Not by the class name: a ripple the style declares with properties of
+    // its own (the tool button's) has a class QML derives from it.
+    return item->inherits("QQuickMaterialRipple");
 }
 
 void hideRipple(QQuickItem* ripple)
