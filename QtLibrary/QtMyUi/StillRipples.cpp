@@ -25,6 +25,9 @@ void hideRipple(QQuickItem* ripple)
     QQmlProperty shown(ripple, QStringLiteral("visible"));
     QQmlPropertyPrivate::removeBinding(shown);
     ripple->setVisible(false);
+    // Hidden, it would still make and animate its nodes on every press and
+    // hover, and ask for the frames to show them.
+    ripple->setFlag(QQuickItem::ItemHasContents, false);
 }
 
 // Walking a window's whole item tree before every frame and input event was
