@@ -78,6 +78,8 @@ private slots:
     void holdersFillWithTheirLabel();
     void labelWithImageKeepsSquareImageAtRightEnd();
     void centredLabelKeepsClearOfItsEdges();
+    void resizedCentredLabelIsLaidOutAsOneMadeAtItsWidth_data();
+    void resizedCentredLabelIsLaidOutAsOneMadeAtItsWidth();
     void groupSharesTheSizeAllFitAt();
     void captionsOfOneToolBarShareOneSize();
     void memberTooLongEvenAtTheFloorIsCutAtTheGroupsSize();
@@ -381,6 +383,44 @@ void tst_TextItems::centredLabelKeepsClearOfItsEdges()
     narrow.setText(QStringLiteral("Wrk"));
     QVERIFY2(narrow.contentWidth() <= narrow.width() - narrow.leftPadding() - narrow.rightPadding() + 0.5,
              qPrintable(QString("%1 wide in %2").arg(narrow.contentWidth()).arg(narrow.width())));
+}
+
+// A centred label whose width changes after its text (a cell laid out after
+// it was filled, a column resized) ends as one made at that width: the same
+// margin, the same drawn size and text width, clear of its edges wherever
+// the smallest size leaves room for the margin.
+void tst_TextItems::resizedCentredLabelIsLaidOutAsOneMadeAtItsWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("from nothing to a cell, narrower, back") << QStringLiteral("Task00") << QList<int> {105, 22, 0, 60, 300, 40};
+    QTest::newRow("a cell too narrow for the margin") << QStringLiteral("Wrk") << QList<int> {22, 0, 105, 19};
+    QTest::newRow("Chinese") << QString::fromUtf8("确认取消") << QList<int> {120, 30, 0, 120};
+}
+
+void tst_TextItems::resizedCentredLabelIsLaidOutAsOneMadeAtItsWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, widths);
+    QQuickItem parent;
+    O_OTextCenterAuto label(&parent);
+    label.setHeight(30);
+    label.setText(text);
+    for (int width : widths) {
+        label.setWidth(width);
+        O_OTextCenterAuto made(&parent);
+        made.setSize(QSizeF(width, 30));
+        made.setText(text);
+        const QString at = QStringLiteral("at %1").arg(width);
+        QVERIFY2(label.leftPadding() == made.leftPadding() && label.rightPadding() == made.rightPadding(),
+                 qPrintable(QStringLiteral("%1: margins %2/%3, made %4").arg(at).arg(label.leftPadding()).arg(label.rightPadding()).arg(made.leftPadding())));
+        QVERIFY2(drawnPixelSize(&label) == drawnPixelSize(&made), qPrintable(at));
+        QVERIFY2(qAbs(label.contentWidth() - made.contentWidth()) < 0.5, qPrintable(at));
+        if (label.leftPadding() > 0) {
+            const qreal room = width - label.leftPadding() - label.rightPadding();
+            QVERIFY2(label.contentWidth() <= room + 0.5, qPrintable(QStringLiteral("%1: %2 wide in %3").arg(at).arg(label.contentWidth()).arg(room)));
+        }
+    }
 }
 
 // The members of a group take one size, the one at which the member with
