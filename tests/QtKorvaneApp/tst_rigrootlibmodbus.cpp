@@ -8,6 +8,7 @@
 
 #include "../XM_RIG/RigTestSupport.h"
 #include "EventWait.h"
+#include "KTry.h"
 #include "ModbusRig.h"
 #include "RigRootStart.h"
 #include "TempDocuments.h"
@@ -156,7 +157,9 @@ void tst_RigRootLibmodbus::zoneOnlineWithItsValues()
 {
     WAIT_VERIFY_WITHIN(rig->zoneBoxes.at(0)->isEnabled(), waitMs);
     WAIT_COMPARE_WITHIN(rig->zoneImages.at(0).at(0)->currentStatus, 1, waitMs);
-    QCOMPARE(rig->zoneImages.at(0).at(4)->currentStatus, 5);
+    // Each channel's block is its own read: the fifth may be recorded a
+    // refresh after the first.
+    KTRY_COMPARE_WITH_TIMEOUT(rig->zoneImages.at(0).at(4)->currentStatus, 5, waitMs);
     QVERIFY(zone1->served > 0);
     WAIT_COMPARE_WITHIN(rig->tableInfo->channel, 16, waitMs);
     WAIT_COMPARE_WITHIN(rig->tableInfo->online, 4, waitMs);
