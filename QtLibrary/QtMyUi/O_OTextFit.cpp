@@ -7,12 +7,24 @@ namespace O_OTextFit {
 
 void fit(QQuickText* text, int minimumPixelSize, int pixelSize)
 {
+    QQuickTextPrivate* d = QQuickTextPrivate::get(text);
+    const bool polishAsked = d->polishSize;
     text->setFontSizeMode(QQuickText::Fit);
     text->setMinimumPixelSize(minimumPixelSize);
     QFont font = text->font();
     font.setPixelSize(pixelSize);
     font.setCapitalization(QFont::MixedCase);
+    const QFont laidOut = d->font;
     text->setFont(font);
+    // The mode and the floor leave the layout to the next polish: every
+    // label of a screen was laid out once more before the screen's first
+    // frame, after its texts and sizes had laid it out already. The label
+    // is laid out here instead, once the three are set: a new font does it.
+    if (!polishAsked && d->polishSize) {
+        d->polishSize = false;
+        if (d->font == laidOut)
+            d->updateSize();
+    }
 }
 
 QFont scaledFont(QQuickText* text)

@@ -78,6 +78,8 @@ private slots:
     void holdersFillWithTheirLabel();
     void labelWithImageKeepsSquareImageAtRightEnd();
     void centredLabelKeepsClearOfItsEdges();
+    void fitLaysTheTextOutAtOnce_data();
+    void fitLaysTheTextOutAtOnce();
     void resizedCentredLabelIsLaidOutAsOneMadeAtItsWidth_data();
     void resizedCentredLabelIsLaidOutAsOneMadeAtItsWidth();
     void groupSharesTheSizeAllFitAt();
@@ -383,6 +385,55 @@ void tst_TextItems::centredLabelKeepsClearOfItsEdges()
     narrow.setText(QStringLiteral("Wrk"));
     QVERIFY2(narrow.contentWidth() <= narrow.width() - narrow.leftPadding() - narrow.rightPadding() + 0.5,
              qPrintable(QString("%1 wide in %2").arg(narrow.contentWidth()).arg(narrow.width())));
+}
+
+// Fitting a label takes effect at once, not at the next polish of a window
+// (the label may be in none yet), whether it is new or already has its text,
+// its size and even the ceiling's font: it is laid out as a label set up
+// for fitting before it had either.
+void tst_TextItems::fitLaysTheTextOutAtOnce_data()
+{
+    QTest::addColumn<bool>("textFirst");
+    QTest::addColumn<int>("fontBefore"); // pixel size before the fit; 0: none set
+    QTest::newRow("a new label, then its size and text") << false << 0;
+    QTest::newRow("a label with text and size, another font") << true << 14;
+    QTest::newRow("a label with text and size, the ceiling's font") << true << int(O_OTextFit::lineCeiling);
+}
+
+void tst_TextItems::fitLaysTheTextOutAtOnce()
+{
+    QFETCH(bool, textFirst);
+    QFETCH(int, fontBefore);
+    const QSizeF size(60, 20);
+    const QString text = QStringLiteral("Address");
+    const auto fontAt = [](QFont font, int pixelSize) {
+        font.setPixelSize(pixelSize);
+        font.setCapitalization(QFont::MixedCase);
+        return font;
+    };
+    QQuickItem parent;
+    QQuickText label(&parent);
+    if (fontBefore > 0)
+        label.setFont(fontAt(label.font(), fontBefore));
+    if (textFirst) {
+        label.setSize(size);
+        label.setText(text);
+    }
+    O_OTextFit::fit(&label, O_OTextFit::lineFloor, O_OTextFit::lineCeiling);
+    if (!textFirst) {
+        label.setSize(size);
+        label.setText(text);
+    }
+
+    QQuickText reference(&parent);
+    reference.setFontSizeMode(QQuickText::Fit);
+    reference.setMinimumPixelSize(O_OTextFit::lineFloor);
+    reference.setFont(fontAt(reference.font(), O_OTextFit::lineCeiling));
+    reference.setSize(size);
+    reference.setText(text);
+    QVERIFY2(drawnPixelSize(&reference) < O_OTextFit::lineCeiling, "the reference is not shrunk");
+    QCOMPARE(drawnPixelSize(&label), drawnPixelSize(&reference));
+    QVERIFY2(label.contentWidth() <= size.width() + 0.5, qPrintable(QString::number(label.contentWidth())));
 }
 
 // A centred label whose width changes after its text (a cell laid out after
