@@ -11,12 +11,14 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <sched.h>
 
@@ -182,9 +184,23 @@ public:
                 return r.process->state() == QProcess::NotRunning || r.deadline.hasExpired();
             };
             // The process's end is seen through its notifier: events must run.
-            // A run past its limit ends the wait as well and is dealt with below.
-            if (!QTest::qWaitFor([&] { return std::any_of(running.cbegin(), running.cend(), ended); }, limitMs))
-                continue;
+            // The wait ends with the first end, not on a later tick of a poll;
+            // a run past its limit ends it as well and is dealt with below.
+            if (std::none_of(running.cbegin(), running.cend(), ended)) {
+                QEventLoop loop;
+                for (const Running& r : running) {
+                    QObject::connect(r.process.get(), &QProcess::stateChanged, &loop,
+                                     [&loop](QProcess::ProcessState state) {
+                                         if (state == QProcess::NotRunning)
+                                             loop.quit();
+                                     });
+                }
+                qint64 soonest = limitMs;
+                for (const Running& r : running)
+                    soonest = std::min(soonest, r.deadline.remainingTime());
+                QTimer::singleShot(int(std::max<qint64>(soonest, 0)), &loop, &QEventLoop::quit);
+                loop.exec();
+            }
             for (auto it = running.begin(); it != running.end();) {
                 if (!ended(*it)) {
                     ++it;
