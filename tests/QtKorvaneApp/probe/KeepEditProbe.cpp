@@ -606,8 +606,9 @@ void startProbe()
         }
         poll->stop();
         delete waited;
-        // The root's start-up messages are queued: let them land first.
-        QTimer::singleShot(50, QCoreApplication::instance(), [r] { runStep(r); });
+        // The root's start-up messages are queued: they land first, the
+        // step after them in the same turn of the loop.
+        QTimer::singleShot(0, QCoreApplication::instance(), [r] { runStep(r); });
     });
     poll->start();
 }
