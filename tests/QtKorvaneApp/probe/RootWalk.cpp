@@ -23,9 +23,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -38,6 +40,8 @@
 #include <QWheelEvent>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickTemplates2/private/qquickoverlay_p.h>
+#include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtCore/private/qabstractanimation_p.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -487,8 +491,36 @@ bool shownOnScreen(QQuickItem* item)
     return true;
 }
 
+// The "text" an item shows, if its class has one. A look for a step's target
+// reads every item of the windows at each poll: the property is looked up by
+// name once for each class (a QML type's class name is its own), not for
+// every item.
+QVariant textOf(const QQuickItem* item)
+{
+    static QHash<QByteArray, int> indexes;
+    const QMetaObject* meta = item->metaObject();
+    const QByteArray name = QByteArray::fromRawData(meta->className(), int(qstrlen(meta->className())));
+    auto at = indexes.constFind(name);
+    if (at == indexes.cend())
+        at = indexes.insert(QByteArray(name.constData(), name.size()), meta->indexOfProperty("text"));
+    if (*at >= 0)
+        return meta->property(*at).read(item);
+    // One set on the object itself, as QObject::property() finds it.
+    return item->dynamicPropertyNames().isEmpty() ? QVariant() : item->property("text");
+}
+
 bool names(QQuickItem* item, const QStringList& targets)
 {
+    // Read once, for the first target that asks for it.
+    bool read = false;
+    QVariant text;
+    const auto textOnce = [&]() -> const QVariant& {
+        if (!read) {
+            text = textOf(item);
+            read = true;
+        }
+        return text;
+    };
     for (const QString& target : targets) {
         if (target.startsWith(QLatin1Char('#'))) {
             if (item->objectName() == target.midRef(1))
@@ -502,15 +534,13 @@ bool names(QQuickItem* item, const QStringList& targets)
                 continue;
             if (!target.contains(QLatin1Char(':')))
                 return true;
-            const QVariant text = item->property("text");
-            if (text.isValid() && plainText(text.toString()) == target.section(QLatin1Char(':'), 1))
+            if (textOnce().isValid() && plainText(textOnce().toString()) == target.section(QLatin1Char(':'), 1))
                 return true;
             continue;
         }
-        const QVariant text = item->property("text");
-        if (!text.isValid())
+        if (!textOnce().isValid())
             continue;
-        const QString shown = plainText(text.toString());
+        const QString shown = plainText(textOnce().toString());
         const bool anyStart = target.startsWith(QLatin1Char('*'));
         const bool anyEnd = target.size() > 1 && target.endsWith(QLatin1Char('*'));
         const QString word = target.mid(anyStart ? 1 : 0, target.size() - int(anyStart) - int(anyEnd));
@@ -561,13 +591,19 @@ QQuickItem* findTarget(const QString& target)
 
 // A modal popup that is closing still takes every press of its window
 // until its exit has run, though its buttons may look gone already.
+// A shown popup's item lies in its window's overlay until its exit has run:
+// the popups are found there, not among every object of the window. A
+// window that never had a popup has no overlay, and none is made for it.
 bool popupClosing(QQuickWindow* window)
 {
-    const QList<QObject*> objects = window->findChildren<QObject*>();
-    for (QObject* object : objects) {
-        if (object->inherits("QQuickPopup") && object->property("visible").toBool()
-            && !object->property("opened").toBool())
-            return true;
+    for (QQuickItem* layer : window->contentItem()->childItems()) {
+        if (!qobject_cast<QQuickOverlay*>(layer))
+            continue;
+        for (QQuickItem* child : layer->childItems()) {
+            auto* popup = qobject_cast<QQuickPopup*>(child->parent());
+            if (popup && popup->isVisible() && !popup->isOpened())
+                return true;
+        }
     }
     return false;
 }
@@ -756,14 +792,14 @@ private:
     void settleTick()
     {
         const QList<QQuickWindow*> windows = shownWindows();
-        const QByteArray now = itemPlaces(windows);
+        bool settled = false;
+        const QByteArray now = itemPlaces(windows, &settled);
         // The bound runs from the first look, and a moving screen is looked
         // at as often as a still one must be: on a loaded machine a new
         // window may hold the thread past the whole bound, and one look then
         // reads it in the middle of its layout.
         if (looks++ == 0)
             settling.start();
-        const bool settled = layoutsSettled(windows);
         still = now == places && settled ? still + 1 : 0;
         places = now;
         if (still < stillPolls

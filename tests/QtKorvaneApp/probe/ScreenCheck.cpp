@@ -385,14 +385,38 @@ bool coveredByContent(QQuickItem* control, QQuickItem* background, const QRectF&
     return false;
 }
 
+// A grab is read in the form the renderer gives it where that holds a pixel
+// in 32 bits, as both renderers' do: a conversion would cost a pass over
+// every pixel, twice a level, where the rule reads a few rectangles.
+QImage readable(const QImage& grab)
+{
+    switch (grab.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return grab;
+    default:
+        return convertedAlone(grab, QImage::Format_RGB32);
+    }
+}
+
+// A pixel's colour as an opaque one shows it (premultiplied, its colour
+// scaled by its alpha).
+QRgb colourOf(QRgb pixel, bool premultiplied)
+{
+    return premultiplied && qAlpha(pixel) != 255 ? qUnpremultiply(pixel) : pixel;
+}
+
 int changedPixels(const QImage& drawn, const QImage& behind, const QRect& area)
 {
+    const bool drawnPm = drawn.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool behindPm = behind.format() == QImage::Format_ARGB32_Premultiplied;
     int changed = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(behind.constScanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (!sameColour(a[x], b[x]) && ++changed >= drawnPixels)
+            if (!sameColour(colourOf(a[x], drawnPm), colourOf(b[x], behindPm)) && ++changed >= drawnPixels)
                 return changed;
         }
     }
@@ -442,7 +466,7 @@ int checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList
             backdrop.depth += other.control != backdrop.control && other.control->isAncestorOf(backdrop.control) ? 1 : 0;
         byDepth[backdrop.depth] << i;
     }
-    const QImage drawn = convertedAlone(window->grabWindow(), QImage::Format_RGB32);
+    const QImage drawn = readable(window->grabWindow());
     if (drawn.isNull())
         return 0;
     if (shownGrab)
@@ -455,7 +479,7 @@ int checkDrawnBackgrounds(QQuickWindow* window, const QList<Shown>& shown, QList
             opacities << backdrops.at(i).background->opacity();
             backdrops.at(i).background->setOpacity(0);
         }
-        const QImage behind = convertedAlone(window->grabWindow(), QImage::Format_RGB32);
+        const QImage behind = readable(window->grabWindow());
         for (int k = 0; k < level.size(); ++k)
             backdrops.at(level.at(k)).background->setOpacity(opacities.at(k));
         // A grab of another size (the window resized between the two) says
@@ -715,11 +739,9 @@ bool halfMade(const QList<QQuickWindow*>& windows)
 
 bool layoutsSettled(const QList<QQuickWindow*>& windows)
 {
-    // One walk of each tree for both.
-    const auto unsettled = [](const QQuickItem* item) { return loadingItself(item) || halfMadeItself(item); };
-    return std::none_of(windows.cbegin(), windows.cend(), [&unsettled](QQuickWindow* window) {
-        return !QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty() || anyUnder(window->contentItem(), unsettled);
-    });
+    bool settled = true;
+    itemPlaces(windows, &settled);
+    return settled;
 }
 
 void layOutNow(const QList<QQuickWindow*>& windows)
@@ -728,20 +750,39 @@ void layOutNow(const QList<QQuickWindow*>& windows)
         QQuickWindowPrivate::get(window)->polishItems();
 }
 
-QByteArray itemPlaces(const QList<QQuickWindow*>& windows)
+QByteArray itemPlaces(const QList<QQuickWindow*>& windows, bool* settled)
 {
     QByteArray places;
+    // Whether something waits is looked for in the same walk of the trees.
+    bool waiting = false;
     // In whole hundredths of a pixel, packed rather than printed: a screen
     // is polled many times while it settles, and no reader sees a finer move.
     const auto put = [&places](qreal value) {
         const qint64 hundredths = qRound64(value * 100);
         places.append(reinterpret_cast<const char*>(&hundredths), sizeof hundredths);
     };
+    // A hidden item has no place to read, but a loader under it may still
+    // be loading: only that is looked for there.
+    std::function<void(const QQuickItem*)> look = [&](const QQuickItem* item) {
+        if (waiting)
+            return;
+        if (loadingItself(item) || halfMadeItself(item)) {
+            waiting = true;
+            return;
+        }
+        for (const QQuickItem* child : QQuickItemPrivate::get(item)->childItems)
+            look(child);
+    };
     // Each item's place in the scene from its parent's, as mapRectToScene
     // finds it, without going up to the window again for every item.
     std::function<void(QQuickItem*, QTransform)> add = [&](QQuickItem* item, QTransform toScene) {
-        if (!item->isVisible())
+        if (!item->isVisible()) {
+            if (settled)
+                look(item);
             return;
+        }
+        if (settled && !waiting && (loadingItself(item) || halfMadeItself(item)))
+            waiting = true;
         const QQuickItemPrivate* d = QQuickItemPrivate::get(item);
         d->itemToParentTransform(toScene);
         const QRectF box = toScene.mapRect(item->boundingRect());
@@ -756,7 +797,11 @@ QByteArray itemPlaces(const QList<QQuickWindow*>& windows)
     };
     for (QQuickWindow* window : windows) {
         places += '|';
+        if (!QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty())
+            waiting = true;
         add(window->contentItem(), QTransform());
     }
+    if (settled)
+        *settled = !waiting;
     return places;
 }

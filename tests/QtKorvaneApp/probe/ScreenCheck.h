@@ -82,8 +82,9 @@ QString itemPath(const QQuickItem* item);
 QString findingsText(const QList<ScreenFinding>& findings);
 
 // Where every shown item of the windows lies and what their texts say: equal
-// from one poll to the next once the layouts have settled.
-QByteArray itemPlaces(const QList<QQuickWindow*>& windows);
+// from one poll to the next once the layouts have settled. `settled`, where
+// given, is set as layoutsSettled() says, from the same walk of the trees.
+QByteArray itemPlaces(const QList<QQuickWindow*>& windows, bool* settled = nullptr);
 
 // A loader or an image under `item` still loading (Loader.Loading and
 // Image.Loading alike).

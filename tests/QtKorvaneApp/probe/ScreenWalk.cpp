@@ -214,8 +214,8 @@ private:
     void settle()
     {
         const QList<QQuickWindow*> windows = shownWindows();
-        const QByteArray now = itemPlaces(windows);
-        const bool settled = layoutsSettled(windows);
+        bool settled = false;
+        const QByteArray now = itemPlaces(windows, &settled);
         still = now == places && settled ? still + 1 : 0;
         places = now;
         if (still < stillPolls

@@ -4,6 +4,7 @@
 #include "../probe/ScreenCheck.h"
 
 #include "SoftwareElevation.h"
+#include "../../support/KTry.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -59,6 +60,7 @@ private slots:
     void backgroundsDrawn_data();
     void backgroundsDrawn();
     void backgroundJustMadeIsUnsettled();
+    void hiddenLoaderUnsettled();
     void walkThatComparedNothingFails_data();
     void walkThatComparedNothingFails();
 
@@ -308,6 +310,28 @@ void tst_ScreenCheck::backgroundJustMadeIsUnsettled()
     QTRY_VERIFY(layoutsSettled({window.get()}));
     QVERIFY(!anyHalfMade(window->contentItem()));
     QVERIFY2(checkWindow(window.get(), {}).isEmpty(), qPrintable(lines(checkWindow(window.get(), {}))));
+}
+
+// A walk reads the places of the shown items and whether anything still
+// loads in one pass over the tree: a loader under a hidden item has no place
+// to read, yet it still loads, and its screen is not settled.
+void tst_ScreenCheck::hiddenLoaderUnsettled()
+{
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window = windowWith(&engine, QByteArray(),
+                                                      "Item { visible: false\n"
+                                                      "    Loader { asynchronous: true\n"
+                                                      "        sourceComponent: Component { Text { text: \"late\" } } } }");
+    QVERIFY(window);
+    window->show();
+    bool settled = true;
+    itemPlaces({window.get()}, &settled);
+    QVERIFY(!settled);
+    QVERIFY(!layoutsSettled({window.get()}));
+    KTRY_VERIFY(layoutsSettled({window.get()}));
+    // Loaded, hidden still: its text is no shown place.
+    QVERIFY(!itemPlaces({window.get()}, &settled).contains("late"));
+    QVERIFY(settled);
 }
 
 // The walk's last line carries the backgrounds compared and those there were
