@@ -1,6 +1,7 @@
 #include "ProbeWalk.h"
 
 #include "O_OPLCPassword.h"
+#include "PngFile.h"
 #include "ProbeEnd.h"
 
 #include "Application.h"
@@ -53,10 +54,6 @@ void probeLine(const QByteArray& text)
 
 namespace {
 
-// Qt maps a PNG's quality 80 to zlib's fastest level: the pictures are for a
-// reader of a finding, and the default costs twice as much.
-constexpr int pngQuality = 80;
-
 // Qt's own pool, where a conversion runs in its thread alone (why: convertedAlone in ScreenCheck.cpp).
 QThreadPool& pngWriters()
 {
@@ -67,10 +64,10 @@ QThreadPool& pngWriters()
 
 void saveScreenPng(const QImage& grab, const QString& path)
 {
-    // About 30 ms a screen, most of a screen's time once it stands still.
-    pngWriters().start([grab, path] {
-        grab.convertToFormat(QImage::Format_RGB888).save(path, "PNG", pngQuality);
-    });
+    // The pictures are for a reader of a finding: written as the grab comes,
+    // unfiltered at zlib's fastest level, in a few ms where QImage::save
+    // took about 30 ms a screen, most of a screen's time once it stood still.
+    pngWriters().start([grab, path] { PngFile::writeRgb(grab, path); });
 }
 
 void waitForScreenPngs()

@@ -31,8 +31,8 @@ void probeClick(QQuickWindow* window, const QPointF& at, bool twice = false);
 // The note the walk types into task 0.
 extern const char probeEditNote[];
 
-// A screen read by a walk, kept as an opaque PNG at zlib's fastest level:
-// written by a worker thread, so the walk goes on to the next screen.
+// A screen read by a walk, kept as an opaque PNG (PngFile.h): written by a
+// worker thread, so the walk goes on to the next screen.
 void saveScreenPng(const QImage& grab, const QString& path);
 // Returns once every PNG asked for is written; before the process ends.
 void waitForScreenPngs();
