@@ -35,8 +35,6 @@
 #include <QtQuick/private/qquicktext_p.h>
 
 #include <cstdio>
-#include <QDateTime>
-#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -46,10 +44,6 @@ void probeLine(const QByteArray& text)
 {
     std::fprintf(stderr, "PROBE %s\n", text.constData());
     std::fflush(stderr);
-    if (FILE* f = std::fopen("/tmp/t115walk_tmp.log", "a")) {
-        std::fprintf(f, "%lld %d %s\n", (long long)QDateTime::currentMSecsSinceEpoch(), int(getpid()), text.constData());
-        std::fclose(f);
-    }
 }
 
 namespace {
