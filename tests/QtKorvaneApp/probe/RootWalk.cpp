@@ -1192,11 +1192,14 @@ bool startRigZonePeer()
         return qMakePair(QStringLiteral("127.0.0.1"), zone == 0 ? answering : refused);
     };
     options.linkDelayMs = 0;
-    // The zone's paces on its link, against the field's 20 ms: a download
-    // writes the seven globals once per channel, 112 rests for sixteen
-    // channels, and the walk reads where it ends. The same frames go out.
+    // The zone's write pace on its link, against the field's 20 ms: a
+    // download writes the seven globals once per channel, 112 rests for
+    // sixteen channels, and the walk reads where it ends. The same frames go
+    // out. The block reads keep the field's rest: at 2 ms the zone was read
+    // ten times as often through the whole walk, which cost the program's
+    // link thread, the zone peer and the window's updates about a third of
+    // the entry's processor time, for screens that come as soon.
     XM_RIG_Device::zoneWriteDelayMs = 1;
-    XM_RIG_Device::blockReadGapMs = 2;
     return true;
 }
 
