@@ -307,7 +307,7 @@ void tst_ScreenCheck::backgroundJustMadeIsUnsettled()
     QVERIFY(anyHalfMade(window->contentItem()));
     QVERIFY(!layoutsSettled({window.get()}));
     QCOMPARE(kinds(checkWindow(window.get(), {})), QStringList{QStringLiteral("undrawn")});
-    QTRY_VERIFY(layoutsSettled({window.get()}));
+    KTRY_VERIFY(layoutsSettled({window.get()}));
     QVERIFY(!anyHalfMade(window->contentItem()));
     QVERIFY2(checkWindow(window.get(), {}).isEmpty(), qPrintable(lines(checkWindow(window.get(), {}))));
 }
