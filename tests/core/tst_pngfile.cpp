@@ -1,5 +1,7 @@
-// The walks' own PNG writer (tests/support/PngFile.h): what it writes reads
-// back, through Qt's PNG reader, as the same pixels the window showed.
+// The suite's own PNG writer (tests/support/PngFile.h): what it writes reads
+// back, through Qt's PNG reader, as the same pixels the window showed, and
+// the paletted pictures of HugePicture as their one colour.
+#include "HugePicture.h"
 #include "PngFile.h"
 #include "TempDocuments.h"
 
@@ -31,6 +33,7 @@ private slots:
     void samePixels_data();
     void samePixels();
     void nothingToWrite();
+    void palettedPictureReadsBack();
 };
 
 void tst_PngFile::samePixels_data()
@@ -80,6 +83,20 @@ void tst_PngFile::nothingToWrite()
     TempDocuments temp;
     QVERIFY(!PngFile::writeRgb(QImage(), temp.home() + QStringLiteral("/null.png")));
     QVERIFY(!PngFile::writeRgb(noise(2, 2, QImage::Format_RGB32), temp.home() + QStringLiteral("/no/such/folder.png")));
+}
+
+void tst_PngFile::palettedPictureReadsBack()
+{
+    // 37 pixels of 2 bits: a row's last byte is part padding.
+    TempDocuments temp;
+    const QString path = temp.home() + QStringLiteral("/paletted.png");
+    QVERIFY(HugePicture::writePng(path, 37, 5));
+    const QImage read(path);
+    QCOMPARE(read.size(), QSize(37, 5));
+    for (int y = 0; y < read.height(); ++y) {
+        for (int x = 0; x < read.width(); ++x)
+            QCOMPARE(read.pixel(x, y), qRgb(0x20, 0x40, 0x60));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_PngFile)

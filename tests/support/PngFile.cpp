@@ -41,24 +41,24 @@ void rowOf(const QImage& image, int y, QByteArray* row)
     }
 }
 
-bool deflateRows(const QImage& image, QByteArray* out)
+bool deflateRows(int rowBytes, int height, const PngFile::RowMaker& makeRow, QByteArray* out)
 {
     z_stream stream{};
     if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
         return false;
-    QByteArray row(1 + 3 * image.width(), '\0');
+    QByteArray row(rowBytes, '\0');
     char buffer[64 * 1024];
     int y = 0;
     int state = Z_OK;
     while (state != Z_STREAM_END) {
-        if (stream.avail_in == 0 && y < image.height()) {
-            rowOf(image, y++, &row);
+        if (stream.avail_in == 0 && y < height) {
+            makeRow(y++, &row);
             stream.next_in = reinterpret_cast<Bytef*>(row.data());
             stream.avail_in = uInt(row.size());
         }
         stream.next_out = reinterpret_cast<Bytef*>(buffer);
         stream.avail_out = sizeof buffer;
-        state = deflate(&stream, y == image.height() && stream.avail_in == 0 ? Z_FINISH : Z_NO_FLUSH);
+        state = deflate(&stream, y == height && stream.avail_in == 0 ? Z_FINISH : Z_NO_FLUSH);
         if (state == Z_STREAM_ERROR) {
             deflateEnd(&stream);
             return false;
@@ -82,18 +82,26 @@ bool PngFile::writeRgb(const QImage& image, const QString& path)
                                   || format == QImage::Format_ARGB32_Premultiplied
                               ? image
                               : image.convertToFormat(QImage::Format_RGB32);
-    constexpr char bitDepth = 8;
-    constexpr char truecolour = 2;
+    const PngFile::Header header{quint32(pixels.width()), quint32(pixels.height())};
+    return PngFile::write(path, header, QByteArray(), 1 + 3 * pixels.width(),
+                          [&pixels](int y, QByteArray* row) { rowOf(pixels, y, row); });
+}
+
+bool PngFile::write(const QString& path, const Header& header, const QByteArray& palette, int rowBytes,
+                    const RowMaker& makeRow)
+{
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray header;
-    appendBigEndian(header, quint32(pixels.width()));
-    appendBigEndian(header, quint32(pixels.height()));
-    header += bitDepth;
-    header += truecolour;
-    header += QByteArray(3, '\0'); // deflate, adaptive filters, not interlaced
-    appendChunk(png, "IHDR", header);
+    QByteArray form;
+    appendBigEndian(form, header.width);
+    appendBigEndian(form, header.height);
+    form += header.bitDepth;
+    form += header.colourType;
+    form += QByteArray(3, '\0'); // deflate, adaptive filters, not interlaced
+    appendChunk(png, "IHDR", form);
+    if (!palette.isEmpty())
+        appendChunk(png, "PLTE", palette);
     QByteArray rows;
-    if (!deflateRows(pixels, &rows))
+    if (!deflateRows(rowBytes, int(header.height), makeRow, &rows))
         return false;
     appendChunk(png, "IDAT", rows);
     appendChunk(png, "IEND", QByteArray());
