@@ -21,6 +21,8 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 
+#include <algorithm>
+
 using namespace LightingRig;
 
 class tst_LightingScreens : public QObject
@@ -42,7 +44,28 @@ private:
     // grid's layouts settle on a timer after a resize).
     static bool laidOut(const ElectricBox* box);
     static bool allLaidOut(const QList<ElectricBox*>& boxes);
+    // A press at `scenePoint` would reach `target`: it is on the path of
+    // the topmost visible, enabled items there, as the window picks them.
+    static bool pressReaches(QQuickWindow* window, const QQuickItem* target, const QPointF& scenePoint);
 };
+
+bool tst_LightingScreens::pressReaches(QQuickWindow* window, const QQuickItem* target, const QPointF& scenePoint)
+{
+    for (QQuickItem* item = window->contentItem(); item;) {
+        if (item == target)
+            return true;
+        QList<QQuickItem*> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(),
+                         [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+        QQuickItem* top = nullptr;
+        for (auto child = children.crbegin(); child != children.crend() && !top; ++child) {
+            if ((*child)->isVisible() && (*child)->isEnabled() && (*child)->contains((*child)->mapFromScene(scenePoint)))
+                top = *child;
+        }
+        item = top;
+    }
+    return false;
+}
 
 bool tst_LightingScreens::laidOut(const ElectricBox* box)
 {
@@ -171,10 +194,16 @@ void tst_LightingScreens::sceneTimeTypedAfterAMidFieldClick()
     ElectricBox* box = device(0, 0, QStringLiteral("1AL-1"))->boxes.first();
     KTRY_VERIFY_WITH_TIMEOUT(box->sceneEditor->isVisible() && !box->sceneEditor->timeFields.isEmpty(), 10000);
     O_OLineEdit2* field = box->sceneEditor->timeFields.at(2).first;
-    KTRY_VERIFY(field->width() > 20);
-    QWindow* window = app()->mainWindow;
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      field->mapToScene(QPointF(field->width() * 0.8, field->height() / 2)).toPoint());
+    auto* window = qobject_cast<QQuickWindow*>(app()->mainWindow);
+    QVERIFY(window);
+    // The editor's layouts settle on timers after it is built. Until they
+    // have, the field lies at its row's origin, under the fields of rows
+    // not placed yet either, and the click focused one of those.
+    QPoint point;
+    KTRY_VERIFY(field->width() > 20
+                && (point = field->mapToScene(QPointF(field->width() * 0.8, field->height() / 2)).toPoint(),
+                    pressReaches(window, field, point)));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
     KTRY_VERIFY(field->hasActiveFocus());
     for (const char digit : {'0', '7', '3', '0'})
         QTest::keyClick(window, digit);
