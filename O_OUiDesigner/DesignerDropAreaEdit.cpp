@@ -3,6 +3,7 @@
 #include "DesignerDropArea.h"
 
 #include "LayoutT.h"
+#include "O_O.h"
 #include "O_ODragBorder1.h"
 #include "Ui.h"
 
@@ -134,8 +135,7 @@ bool DesignerDropArea::copy()
             return false;
         clip.insert(it.key(), block);
     }
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(QJsonDocument(clip).toJson(QJsonDocument::Indented)));
-    return true;
+    return O_O::setClipboardText(QString::fromUtf8(QJsonDocument(clip).toJson(QJsonDocument::Indented)));
 }
 
 void DesignerDropArea::cut()

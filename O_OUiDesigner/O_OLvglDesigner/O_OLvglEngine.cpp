@@ -118,17 +118,22 @@ void O_OLvglEngine::emitDataSelectedChanged()
     emit dataSelectedChanged(selection.size() == 1 ? selection.first()->dragBorder : nullptr);
 }
 
-void O_OLvglEngine::copy()
+bool O_OLvglEngine::copy()
 {
     if (selection.isEmpty())
-        return;
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(O_OLvglData::toJsonPage(selection)));
+        return false;
+    if (O_O::setClipboardText(QString::fromUtf8(O_OLvglData::toJsonPage(selection))))
+        return true;
+    // A later paste would place something else or nothing at all.
+    emit message(tr("Not copied: the clipboard could not be set", "未复制:无法写入剪贴板"));
+    return false;
 }
 
 void O_OLvglEngine::cut()
 {
-    copy();
-    deleted();
+    // Without a copy on the clipboard the widgets would simply be lost.
+    if (copy())
+        deleted();
 }
 
 void O_OLvglEngine::paste()

@@ -37,7 +37,8 @@ public:
     void select(const QList<O_OLvglData*>& datas, bool mark);
     void deselect(const QList<O_OLvglData*>& datas, bool unmark);
     void clearSelect();
-    void copy();
+    // False when nothing was put on the clipboard.
+    bool copy();
     void cut();
     void paste();
     void pasteWithClipboard(short x, short y);

@@ -1,5 +1,6 @@
 #include "O_OQmlEngine.h"
 
+#include "O_O.h"
 #include "O_OGlobal.h"
 #include "O_OQmlCommand.h"
 #include "O_OQmlData.h"
@@ -438,12 +439,15 @@ void O_OQmlEngine::refresh()
     }
 }
 
-void O_OQmlEngine::copy()
+bool O_OQmlEngine::copy()
 {
     QJsonArray array;
     for (O_OQmlData* node : qAsConst(selectedDatas))
         array.append(nestedToQml(node));
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(QJsonDocument(array).toJson()), QClipboard::Clipboard);
+    if (O_O::setClipboardText(QString::fromUtf8(QJsonDocument(array).toJson())))
+        return true;
+    emit message(tr("Not copied: the clipboard could not be set", "未复制:无法写入剪贴板"));
+    return false;
 }
 
 void O_OQmlEngine::deleted()
@@ -453,8 +457,9 @@ void O_OQmlEngine::deleted()
 
 void O_OQmlEngine::cut()
 {
-    copy();
-    deleted();
+    // Without a copy on the clipboard the elements would simply be lost.
+    if (copy())
+        deleted();
 }
 
 void O_OQmlEngine::paste()

@@ -44,7 +44,8 @@ public:
     void clearSelect();
     void emitDataSelectedChanged();
 
-    void copy();
+    // False when the clipboard could not be set.
+    bool copy();
     void cut();
     void deleted();
     void paste();

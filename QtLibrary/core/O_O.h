@@ -151,6 +151,10 @@ public:
     static int checkEncodingFormat(const QByteArray& data);
     static double proportionalConversion(double x, double inMin, double inMax, double outMin, double outMax);
     static QVariantMap setMimeData(const QString& key, const QString& value);
+    // False when the clipboard does not hold the text afterwards: on X11 the
+    // selection can be refused (another client owns it with a later time),
+    // and Qt only warns about it.
+    static bool setClipboardText(const QString& text);
     static QHash<QString, QObject*> findWhoHasObjectName(QObject* root, QHash<QString, QObject*>& hash);
     static int countOfQObject(QObject* obj);
     static QList<QObject*> getAllQObject(QObject* obj);

@@ -3,11 +3,14 @@
 #include "O_OFileWriter.h"
 #include "O_OGlobal.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -390,6 +393,17 @@ double O_O::proportionalConversion(double x, double inMin, double inMax, double 
 QVariantMap O_O::setMimeData(const QString& key, const QString& value)
 {
     return QVariantMap{{key, value}};
+}
+
+bool O_O::setClipboardText(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto* data = new QMimeData;
+    data->setText(text);
+    clipboard->setMimeData(data);
+    // Compared as the object set: reading the text back would ask the other
+    // owner for it, and wait on it.
+    return clipboard->mimeData() == data;
 }
 
 QHash<QString, QObject*> O_O::findWhoHasObjectName(QObject* root, QHash<QString, QObject*>& hash)
