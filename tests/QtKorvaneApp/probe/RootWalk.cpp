@@ -19,6 +19,7 @@
 #include "ScreenCheck.h"
 #include "XM_RIG_AgingEquipment.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTcpServer>
 #include <QThread>
 #include "TestSupport.h"
@@ -43,6 +45,7 @@
 #include <QtQuickTemplates2/private/qquickoverlay_p.h>
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtCore/private/qabstractanimation_p.h>
+#include <qpa/qplatformnativeinterface.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <fcntl.h>
@@ -293,9 +296,9 @@ const QList<RootScreens>& rootScreens()
               "click #lvglAttribute_x; key Ctrl+A; key Backspace; type #lvglAttribute_x = 300;"
               " at %O_OLvglDragBorder = 300,60"},
              // Copied and pasted on the canvas, the copy has an id of its own.
-             {"pasted", "click %O_OLvglDropArea at 310,70; key Ctrl+C; key Ctrl+V; shown Button2"},
+             {"pasted", "click %O_OLvglDropArea at 310,70; key Ctrl+C; copied; key Ctrl+V; shown Button2"},
              // The tool bar's Copy and Paste do the same.
-             {"pasted-tool-bar", "click Copy|复制; click Paste|粘贴; shown Button3"},
+             {"pasted-tool-bar", "click Copy|复制; copied; click Paste|粘贴; shown Button3"},
              {"deselected", "click %O_OLvglDropArea at 20,400"},
              {"ui-file", "click uiFile|ui文件"},
              {"simulate", "click Simulate|模拟"},
@@ -653,8 +656,27 @@ void sendWheel(QQuickItem* item, int notches)
     QCoreApplication::sendEvent(window, &event);
 }
 
+// A key or click of the walk comes without an X event, so Qt still holds the
+// time of the last one it saw and takes the clipboard with it. The other
+// language's program on the same display may have copied since, and the
+// server refuses an owner older than the last one: the copy is lost. A
+// user's key or click brings the server's time along; the walk's take it here.
+void catchUpXTime()
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!native || !screen || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    using SetAppTime = void (*)(QScreen*, quint32);
+    const auto setAppTime =
+        reinterpret_cast<SetAppTime>(reinterpret_cast<void*>(native->nativeResourceFunctionForScreen("setapptime")));
+    if (setAppTime)
+        setAppTime(screen, quint32(quintptr(native->nativeResourceForScreen("gettimestamp", screen))));
+}
+
 void sendKey(const QString& name)
 {
+    catchUpXTime();
     const QKeySequence sequence = QKeySequence::fromString(name);
     const int key = sequence.isEmpty() ? 0 : sequence[0];
     QWindow* window = QGuiApplication::focusWindow();
@@ -924,6 +946,15 @@ private:
             sendKey(rest);
             return true;
         }
+        // Right after a copy: it is done or lost by then, and a paste of a
+        // lost copy would leave the walk waiting out its bound for nothing.
+        if (verb == QLatin1String("copied")) {
+            if (QGuiApplication::clipboard()->text().isEmpty()) {
+                fail(screenName() + " (copied: the copy did not reach the clipboard)");
+                return false;
+            }
+            return true;
+        }
         if (verb == QLatin1String("plug")) {
             cablePlugged = true;
             O_OSerialPortPLC::remember(legacyControllerCandidate());
@@ -1007,6 +1038,7 @@ private:
             probeClick(item->window(), centreOf(item));
             sendText(item->window(), rest.section(QStringLiteral(" = "), 1));
         } else {
+            catchUpXTime();
             probeClick(item->window(), sceneSpot(item, spot), verb == QLatin1String("dclick"));
         }
         return true;
