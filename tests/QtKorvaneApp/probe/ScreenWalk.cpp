@@ -139,6 +139,21 @@ FolderItem* listedScript(const QString& name)
     return nullptr;
 }
 
+// A list of files is made anew whenever its folder changes, at a time the
+// file watcher chooses: the entry seen on the screen before may be gone by
+// the next step, and the new list's entry comes a turn or more later. The
+// double click waits for an entry in the window; should none come, the
+// screen's own bound names the step.
+void openWhenListed(std::function<FolderItem*()> find)
+{
+    FolderItem* entry = find();
+    if (entry && entry->root && entry->root->window() == app->mainWindow && entry->root->isVisible()) {
+        click(app->mainWindow, entry->root, true);
+        return;
+    }
+    QTimer::singleShot(pollMs, app, [find] { openWhenListed(find); });
+}
+
 O_OTaskTableModel* firstTable()
 {
     O_OPLC* plc = O_OPLC::instance();
@@ -322,7 +337,7 @@ void addPlcScreens(LegibleWalk* walk)
     O_OPLC* plc = O_OPLC::instance();
     walk->add("plc-files", [] {}, [plc] { return listed(plc->folder, QString::fromLatin1(programName)); });
     walk->add("plc-program",
-              [plc] { click(app->mainWindow, listed(plc->folder, QString::fromLatin1(programName))->root, true); },
+              [plc] { openWhenListed([plc] { return listed(plc->folder, QString::fromLatin1(programName)); }); },
               [plc] {
                   return plc->contentView->currentIndex == 1
                          && QtMyFile::instance()->absoluteFileName.contains(QLatin1String(programName));
@@ -423,7 +438,7 @@ void addLuaScreens(LegibleWalk* walk)
     O_OAir724* lua = O_OAir724::instance();
     walk->add("lua-scripts", [] { click(app->mainWindow, tabButton(2)); },
               [] { return app->mainItem->stack->currentIndex == 2 && listedScript(QStringLiteral("main")); });
-    walk->add("lua-editor", [] { click(app->mainWindow, listedScript(QStringLiteral("main"))->root, true); },
+    walk->add("lua-editor", [] { openWhenListed([] { return listedScript(QStringLiteral("main")); }); },
               [lua] { return lua->stackViewContent->currentIndex == 1; });
     walk->add("lua-device", [lua] { click(app->mainWindow, controlOf(lua->toolBar->button(O_OAir724ToolBar::Air724, 0))); },
               [lua] { return lua->stackView->currentIndex > 0; });
