@@ -948,7 +948,11 @@ private:
         }
         // Right after a copy: it is done or lost by then, and a paste of a
         // lost copy would leave the walk waiting out its bound for nothing.
+        // The other language's program may have copied in the same instant
+        // and won; its owner refuses a request dated before its copy, so the
+        // clipboard is read at the server's time, as the paste will be.
         if (verb == QLatin1String("copied")) {
+            catchUpXTime();
             if (QGuiApplication::clipboard()->text().isEmpty()) {
                 fail(screenName() + " (copied: the copy did not reach the clipboard)");
                 return false;
