@@ -53,19 +53,11 @@ bool waitFor(Done done, int timeoutMs = 5000)
             QCOMPARE(actual, expected);                                                            \
     } while (false)
 #define WAIT_COMPARE(actual, expected) WAIT_COMPARE_WITHIN(actual, expected, 5000)
-#define WAIT_VERIFY2(condition, message)                                                           \
-    do {                                                                                           \
-        if (!TestSupport::waitFor([&] { return bool(condition); }))                                \
-            QVERIFY2(condition, message);                                                          \
-    } while (false)
-#define WAIT_VERIFY(condition) WAIT_VERIFY2(condition, #condition)
 #define WAIT_VERIFY2_WITHIN(condition, message, ms)                                                \
     do {                                                                                           \
         if (!TestSupport::waitFor([&] { return bool(condition); }, ms))                            \
             QVERIFY2(condition, message);                                                          \
     } while (false)
-#define WAIT_VERIFY_WITHIN(condition, ms)                                                          \
-    do {                                                                                           \
-        if (!TestSupport::waitFor([&] { return bool(condition); }, ms))                            \
-            QVERIFY2(condition, #condition);                                                       \
-    } while (false)
+#define WAIT_VERIFY2(condition, message) WAIT_VERIFY2_WITHIN(condition, message, 5000)
+#define WAIT_VERIFY(condition) WAIT_VERIFY2(condition, #condition)
+#define WAIT_VERIFY_WITHIN(condition, ms) WAIT_VERIFY2_WITHIN(condition, #condition, ms)
