@@ -150,6 +150,9 @@ void O_OQmlData::copyFrom(O_OQmlData* other)
     onProperty = other->onProperty;
     kept = other->kept;
     header = other->header;
+    notes = other->notes;
+    closing = other->closing;
+    trailing = other->trailing;
     childrenSnapshot.clear();
     item = nullptr;
     setParent(nullptr);
@@ -175,6 +178,9 @@ void O_OQmlData::clear()
     onProperty.clear();
     kept.clear();
     header.clear();
+    notes.clear();
+    closing.clear();
+    trailing.clear();
     for (O_OQmlData* connection : qAsConst(connections))
         connection->clear();
     connections.clear();

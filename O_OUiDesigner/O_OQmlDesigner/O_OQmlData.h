@@ -48,12 +48,17 @@ public:
     QList<O_OQmlData*> connections;
     // What the designer carries without showing it: the property a value
     // source acts on ("Behavior on x"), the members kept as written
-    // (declarations without a value, signals, enums, comments), and the
+    // (declarations without a value, signals, enums, comments), the
     // pragmas and comments that stood around the object in the text it was
-    // pasted from.
+    // pasted from, the comments by the member they annotate ("id", a
+    // property's key, "function " and a function's name), those after its
+    // last member and the one after its "}".
     QString onProperty;
     QStringList kept;
     QStringList header;
+    QMap<QString, QStringList> notes;
+    QStringList closing;
+    QString trailing;
     O_OQmlDragBorder* dragBorder = nullptr;
     QList<QObject*> childrenSnapshot;
     int treeRow = -1;

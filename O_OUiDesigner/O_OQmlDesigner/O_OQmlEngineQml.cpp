@@ -1,5 +1,6 @@
-// The QML text side of the engine: a text read by the line grammar becomes a
-// subtree of pool nodes, and a subtree is written back as its whole document.
+// The QML text side of the engine: a text read by the designer's QML reader
+// becomes a subtree of pool nodes, and a subtree is written back as its whole
+// document.
 #include "O_OQmlEngine.h"
 
 #include "O_OGlobal.h"
@@ -22,8 +23,8 @@ void collectImports(O_OQmlData* node, QStringList* imports)
         collectImports(child, imports);
 }
 
-// The comments that stood around a nested object's text stay with it, as
-// its first members; its pragmas are written only where it is the root.
+// The comments that stood around a nested object's text stay with it, just
+// before its head; its pragmas are written only where it is the root.
 QStringList commentsAround(O_OQmlData* node)
 {
     QStringList comments;
@@ -40,9 +41,14 @@ O_OQmlNodeText textOf(O_OQmlData* node, bool nested)
     text.typeName = node->typeName;
     text.onProperty = node->onProperty;
     text.id = node->id;
-    text.kept = nested ? commentsAround(node) + node->kept : node->kept;
+    if (nested)
+        text.comments = commentsAround(node);
+    text.kept = node->kept;
     text.properties = node->properties;
     text.functions = node->functions;
+    text.notes = node->notes;
+    text.closing = node->closing;
+    text.trailing = node->trailing;
     // Where the node has an item, the item's place is the design's.
     if (QQuickItem* item = node->item) {
         static const QStringList geometry{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
@@ -82,6 +88,10 @@ O_OQmlData* O_OQmlEngine::nodeFromText(const O_OQmlNodeText& text, const QString
     node->kept = text.kept;
     node->properties = text.properties;
     node->functions = text.functions;
+    node->header = text.comments;
+    node->notes = text.notes;
+    node->closing = text.closing;
+    node->trailing = text.trailing;
     for (const QString& import : imports)
         node->imports.insert(import);
     for (const O_OQmlNodeText& connection : text.connections)
@@ -104,7 +114,7 @@ O_OQmlData* O_OQmlEngine::fromQml(const QString& text)
     // Nothing is created here: the paste creates the tree once the ids are
     // settled, so no id is published twice.
     O_OQmlData* root = nodeFromText(document.root, document.imports);
-    root->header = document.header + document.trailer;
+    root->header = document.header + document.root.comments + document.trailer;
     return root;
 }
 

@@ -6,15 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-// One object of a QML design as the designer's line grammar reads and writes
-// it: head "Type {" (or "Type on property {" for a value source), "id:", the
-// members it keeps as written, one property per line, "function name {"
-// blocks, Connections blocks and children, "}" alone. A property's value is
-// read as the language writes it, up to the end of the line where nothing of
-// it is left open: a handler "onClicked: {" or an array over several lines
-// is one value, kept with its line ends and indents. A group "anchors {
-// fill: parent }" is read as its keys "anchors.fill". A function's body is
-// JavaScript, read whole up to the brace that closes it; its lines are kept
+// One object of a QML design as the designer reads and writes it: head
+// "Type {" (or "Type on property {" for a value source), "id:", the members
+// it keeps as written, one property per line, "function name {" blocks,
+// Connections blocks and children, "}" alone. Every member is read with
+// Qt's own QML parser and keeps the source text it spans: a property's value
+// is the text of its expression or block over as many lines as it runs (a
+// comment after it on its line included); a group "anchors { fill: parent }"
+// is read as its keys "anchors.fill". A function's body is kept as its lines
 // without the blanks around them (but for those that belong to a string or
 // a template's text).
 struct O_OQmlNodeText
@@ -24,26 +23,40 @@ struct O_OQmlNodeText
     // empty for any other object.
     QString onProperty;
     QString id;
+    // Comments written just before the object's head, each as written (for
+    // the root of a document: those between its imports and its head).
+    QStringList comments;
     // Members the designer does not model, each as written (over lines where
-    // it runs over lines): declarations without a value ("property int
-    // counter", "required property string name"), signals, enums, comments.
-    // Written back in their order, after the id.
+    // it runs over lines, a comment after it on its line included):
+    // declarations without a value ("property int counter", "required
+    // property string name"), signals, enums, inline components, and the
+    // comments that stood before them. Written back in their order, after
+    // the id.
     QStringList kept;
     QMap<QString, QStringList> properties;
     // Written after the properties as "key: value"; the writer's own lines
     // for a placed item's geometry (read back as properties).
     QList<QPair<QString, QString>> geometry;
     QMap<QString, QStringList> functions;
+    // The comments that stood before (or after, on its line) a member, by
+    // the member they annotate: "id", a property's key, or "function " and
+    // the function's name. Each is written just before its member.
+    QMap<QString, QStringList> notes;
     QList<O_OQmlNodeText> connections;
     QList<O_OQmlNodeText> children;
+    // Comments after the object's last member, written before its "}".
+    QStringList closing;
+    // A comment after the object's "}" on its line.
+    QString trailing;
 
     bool operator==(const O_OQmlNodeText& other) const;
     bool operator!=(const O_OQmlNodeText& other) const { return !(*this == other); }
 };
 
 // A whole text: its import lines (each with its line end), the pragmas and
-// comments before the root object, the root object and the comments after
-// it (those two each as written, without their line ends).
+// the comments among them or before them, the root object (with the
+// comments between the imports and its head) and the comments after it
+// (those two each as written, without their line ends).
 struct O_OQmlDocumentText
 {
     QStringList imports;
@@ -58,17 +71,13 @@ namespace O_OQmlText {
 // text of a few megabytes would otherwise exhaust the stack.
 constexpr int maxDepth = 256;
 
-// The text's objects; false with the reason when it has none to give (no
-// object, a Connections block or a value source as root, a function without
-// a name) or cannot read it whole (an object, function, value, string,
-// template or comment left open at the text's end, a string at its line's
-// end, a bracket closed by one of another kind, objects nested deeper than
-// maxDepth, text before the root object other than imports, pragmas and
-// comments, text after it other than comments, an empty or second id, a
-// second function of one name in an object, a function without a body, a
-// group without keys or holding other members); a reason that has a place
-// starts "Line N:". Every line is read into the document or kept in it as
-// written: nothing is left out while the text is taken. What the writer
+// The text's objects, read with Qt's own QML parser; false with the reason
+// when Qt refuses the text (the parser's message, after "Line N:") or the
+// designer cannot carry it whole: a Connections block or an object without
+// a type as root, objects nested deeper than maxDepth, an id that is no
+// name or a second one in an object, a second function of one name in an
+// object. What Qt reads is read: every member keeps its source text and
+// every comment stands beside the member it annotates. What the writer
 // writes of a document reads back as the same document.
 bool parse(const QString& text, O_OQmlDocumentText* document, QString* error);
 QString write(const O_OQmlDocumentText& document);

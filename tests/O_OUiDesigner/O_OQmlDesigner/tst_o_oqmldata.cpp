@@ -1,4 +1,4 @@
-// The QML design node and the line parser: the text a node writes, how it
+// The QML design node and the designer's QML reader: the text a node writes, how it
 // builds and hangs its item, and which node trees texts give.
 #include "O_OQmlData.h"
 #include "O_OQmlDragBorder.h"
@@ -287,7 +287,8 @@ void tst_O_OQmlData::namelessFunctionRefusedWithAMessage()
     QSignalSpy messages(engine, &O_OQmlEngine::message);
     QVERIFY(!engine->fromQml(quick + "Item {\nfunction{\ncall()\n}\n}\n"));
     QCOMPARE(messages.count(), 1);
-    QVERIFY2(messages.first().at(0).toString().contains(QLatin1String("function{")),
+    // Qt's parser refuses it, on the function's line.
+    QVERIFY2(messages.first().at(0).toString().startsWith(QLatin1String("Line 3: ")),
              qPrintable(messages.first().at(0).toString()));
     QCOMPARE(engine->usedDatas.size(), used);
 }
@@ -298,9 +299,9 @@ void tst_O_OQmlData::pasteRefusalSaid_data()
     QTest::addColumn<QString>("said");
     const auto design = [](const QString& text) { return QJsonDocument(QJsonArray{text}).toJson(); };
     QTest::newRow("a string left open")
-            << design(quick + "Item {\ntext: \"Press } to go on\nwidth: 3\n}\n") << "Line 3: a string";
+            << design(quick + "Item {\ntext: \"Press } to go on\nwidth: 3\n}\n") << "Line 3: ";
     QTest::newRow("a handler left open")
-            << design(quick + "Item {\nMouseArea {\nonClicked: {\nQt.quit()\n}\n}\n") << "Line 2: \"Item {\"";
+            << design(quick + "Item {\nMouseArea {\nonClicked: {\nQt.quit()\n}\n}\n") << "Line 8: ";
     QTest::newRow("text copied elsewhere") << QByteArray("Item { width: 3 }") << "Nothing pasted";
     QTest::newRow("JSON that is no design") << QByteArray("{\"a\": 1}") << "Nothing pasted";
 }

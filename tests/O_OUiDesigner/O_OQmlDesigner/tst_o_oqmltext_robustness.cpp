@@ -1,16 +1,14 @@
-// The QML designer's line grammar against hostile texts, built with
-// AddressSanitizer and UBSan and Qt's asserts on: design texts with
-// Connections blocks, functions and nested objects, mutated with the
-// grammar's own lines. Every text the parser takes writes back as a text
-// that reads as the same tree, and that text writes back unchanged; an id
-// comes from the key "id" alone; a function without a name or without its
-// end, and objects nested past the depth bound, are refused with their
-// reason. Function bodies and property values are JavaScript: they are read
-// whole, as generated trees written the way people write QML show; what is
-// left open is refused with its line. No text is taken with a line left out:
-// every word of a text the parser takes is written back, and members the
-// designer does not model (value sources aside, which it reads) are kept
-// as written.
+// The QML designer's reader (Qt's own QML parser beneath it) against
+// hostile texts, built with AddressSanitizer and UBSan and Qt's asserts on:
+// design texts with Connections blocks, functions and nested objects,
+// mutated with pieces of QML. Every text the reader takes writes back as a
+// text that reads as the same tree, and that text writes back unchanged; an
+// id comes from the key "id" alone; what Qt's parser refuses is refused with
+// its line, and objects nested past the depth bound are refused with their
+// reason. Generated designs written the way people write QML read as
+// generated: values and function bodies whole, members the designer does
+// not model kept as written, every comment beside the member it annotates.
+// No text is taken with a word left out.
 
 #include "O_OQmlText.h"
 #include "SeededMutations.h"
@@ -184,7 +182,10 @@ int depthOf(const O_OQmlNodeText& node)
 
 QString describe(const O_OQmlNodeText& node, int depth = 0)
 {
-    QString text = QString(depth * 2, QLatin1Char(' ')) + node.typeName;
+    QString text = QString(depth * 2, QLatin1Char(' '));
+    for (const QString& comment : node.comments)
+        text += comment + QLatin1Char(' ');
+    text += node.typeName;
     if (!node.onProperty.isEmpty())
         text += QLatin1String(" on ") + node.onProperty;
     text += QLatin1Char('#') + node.id;
@@ -194,6 +195,12 @@ QString describe(const O_OQmlNodeText& node, int depth = 0)
         text += QLatin1Char(' ') + it.key() + QLatin1Char('=') + it.value().join(QLatin1Char('|'));
     for (auto it = node.functions.cbegin(); it != node.functions.cend(); ++it)
         text += QLatin1String(" <") + it.key() + QLatin1Char('>') + it.value().join(QLatin1Char('|'));
+    for (auto it = node.notes.cbegin(); it != node.notes.cend(); ++it)
+        text += QLatin1String(" @") + it.key() + QLatin1Char('@') + it.value().join(QLatin1Char('|'));
+    for (const QString& comment : node.closing)
+        text += QLatin1String(" $") + comment;
+    if (!node.trailing.isEmpty())
+        text += QLatin1String(" }") + node.trailing;
     for (const O_OQmlNodeText& connection : node.connections)
         text += QLatin1String("\n[C]") + describe(connection, depth + 1);
     for (const O_OQmlNodeText& child : node.children)
@@ -225,21 +232,31 @@ public:
         m_membersOnALine = false;
         m_keptMembers = 0;
         m_valueSources = 0;
+        m_pending.clear();
         O_OQmlDocumentText document;
         document.imports.append(quick);
         // Pragmas and comments among the imports.
         static const QStringList outside = {"pragma Singleton", "// a design { with braces",
                                             "/* over lines,\n   } a brace */"};
+        // Comments after the last import or pragma stand before the root's
+        // head; the others among them.
         const int before = pick(4);
         const int importAt = pick(before + 1);
+        QStringList lines;
+        int lastHeaderItem = importAt;
+        for (int n = 0; n <= before; ++n) {
+            lines.append(n == importAt ? QString() : any(outside));
+            if (lines.last().startsWith(QLatin1String("pragma")))
+                lastHeaderItem = std::max(lastHeaderItem, n);
+        }
         for (int n = 0; n <= before; ++n) {
             if (n == importAt) {
                 m_text += quick;
                 continue;
             }
-            const QString line = any(outside);
-            document.header.append(line);
-            write(0, line);
+            (n < lastHeaderItem || lines.at(n).startsWith(QLatin1String("pragma")) ? document.header : m_pending)
+                    .append(lines.at(n));
+            write(0, lines.at(n));
         }
         object(QStringLiteral("Item"), 0, &document.root);
         if (pick(4) == 0) {
@@ -273,9 +290,24 @@ private:
         m_text += QLatin1Char('\n');
     }
 
+    // The comments written since the last member stand before the next.
+    QStringList takePending()
+    {
+        QStringList pending;
+        pending.swap(m_pending);
+        return pending;
+    }
+
+    void annotate(O_OQmlNodeText* node, const QString& key)
+    {
+        if (!m_pending.isEmpty())
+            node->notes[key].append(takePending());
+    }
+
     void object(const QString& type, int depth, O_OQmlNodeText* node)
     {
         node->typeName = type;
+        node->comments = takePending();
         write(depth, type + QStringLiteral(" {"));
         const int entries = pick(6);
         for (int e = 0; e < entries; ++e) {
@@ -297,13 +329,16 @@ private:
                 node->connections.append(O_OQmlNodeText());
                 O_OQmlNodeText& connections = node->connections.last();
                 connections.typeName = QStringLiteral("Connections");
+                connections.comments = takePending();
                 write(depth + 1, QStringLiteral("Connections {"));
                 write(depth + 2, QStringLiteral("target: parent"));
                 connections.properties[QStringLiteral("target")].append(QStringLiteral(" parent"));
                 function(depth + 2, &connections);
+                connections.closing = takePending();
                 write(depth + 1, QStringLiteral("}"));
             }
         }
+        node->closing = takePending();
         write(depth, QStringLiteral("}"));
     }
 
@@ -319,7 +354,8 @@ private:
     }
 
     // Members the designer keeps as written: declarations without a value,
-    // signals, enums and comments, on one line or over lines.
+    // signals and enums, on one line or over lines; comments, which stand
+    // before the member that follows them.
     void keptMember(int indent, O_OQmlNodeText* node)
     {
         static const QList<QStringList> members = {
@@ -329,19 +365,26 @@ private:
                 {"enum Mode {", "    Off, // }", "    On", "}"},
                 {"/* a comment", "   } over lines {", "*/"},
                 {"property var handler // {"},
+                {"enum Mode { Off, On }"},
         };
         const int kind = pick(members.size() + 2);
         const QStringList member = kind < members.size() ? members.at(kind) : QStringList{any(joinableMembers())};
-        node->kept.append(lines(indent, member));
+        const QString written = lines(indent, member);
+        if (written.startsWith(QLatin1Char('/'))) {
+            m_pending.append(written);
+            return;
+        }
+        node->kept.append(takePending());
+        node->kept.append(written);
         ++m_keptMembers;
     }
 
     static const QStringList& joinableMembers()
     {
         static const QStringList members = {
-                "property int counter", "required property string name", "readonly property var cache",
+                "property int counter", "required property string name", "property var cache",
                 "default property list<QtObject> content", "property list<Item> items",
-                "signal moved(int x, real y)", "signal done()", "enum Mode { Off, On }", "/* } */",
+                "signal moved(int x, real y)", "signal done()",
         };
         return members;
     }
@@ -351,7 +394,7 @@ private:
     void membersOnALine(int indent, O_OQmlNodeText* node)
     {
         static const QStringList values = {
-                "3", "'red'", "\"a:b\"", "parent", "{x}", "\"x}\"", "'it\\'s {'", "`a ${b + `}`} {`",
+                "3", "'red'", "\"a:b\"", "parent", "\"x}\"", "'it\\'s {'", "`a ${b + `}`} {`",
                 "4 /* { */ + 1", "(mouse) => { g(mouse) }", "[1, '];']", "f({a: \";\"})",
         };
         QStringList written;
@@ -360,6 +403,7 @@ private:
             if (pick(2) == 0) {
                 const QString member = any(joinableMembers());
                 written << member;
+                node->kept.append(takePending());
                 node->kept.append(member);
                 ++m_keptMembers;
                 continue;
@@ -367,6 +411,7 @@ private:
             const QString key = any({"w1", "h1", "text", "readonly property int twice"});
             const QString value = any(values);
             written << key + QStringLiteral(": ") + value;
+            annotate(node, key);
             node->properties[key].append(QLatin1Char(' ') + value);
         }
         write(indent, written.join(any({"; ", ";", " ; "})) + (pick(3) == 0 ? QStringLiteral(";") : QString()));
@@ -380,6 +425,7 @@ private:
         const QString target = any({"x", "opacity", "anchors.leftMargin"});
         node->children.append(O_OQmlNodeText());
         O_OQmlNodeText& source = node->children.last();
+        source.comments = takePending();
         source.typeName = type;
         source.onProperty = target;
         const QString head = type + any({" on ", "  on  "}) + target + QStringLiteral(" {");
@@ -451,6 +497,7 @@ private:
             return;
         const QString a = any(oneLine.mid(0, 4));
         const QString b = any(oneLine.mid(0, 4));
+        annotate(node, group + QStringLiteral(".a"));
         node->properties[group + QStringLiteral(".a")].append(QLatin1Char(' ') + a);
         node->properties[group + QStringLiteral(".b")].append(QLatin1Char(' ') + b);
         if (pick(2) == 0) {
@@ -471,6 +518,7 @@ private:
         for (const Line& line : lines)
             written << (line.verbatim || written.isEmpty() ? line.text : QString(indent * 4, QLatin1Char(' ')) + line.text);
         write(indent, key + QStringLiteral(": ") + written.join(QLatin1Char('\n')));
+        annotate(node, key);
         node->properties[key].append(QLatin1Char(' ') + written.join(QLatin1Char('\n')));
     }
 
@@ -487,6 +535,7 @@ private:
         for (const Line& line : body)
             expected << line.text;
         node->functions.insert(name, expected);
+        annotate(node, QStringLiteral("function ") + name);
         // The first line may stand on the head's line and the last one on
         // the closing brace's, unless a line comment would swallow the brace.
         const auto joinable = [](const Line& line) { return !line.verbatim && !line.text.contains("//"); };
@@ -568,6 +617,7 @@ private:
 
     QRandomGenerator m_random;
     QString m_text;
+    QStringList m_pending;
 
 public:
     // What the last design holds.
@@ -638,7 +688,8 @@ void tst_O_OQmlText_robustness::namelessFunctionRefused()
     O_OQmlDocumentText document;
     QString error;
     QVERIFY(!O_OQmlText::parse(quick + "Item {\n" + line + "\nx()\n}\n}\n", &document, &error));
-    QVERIFY2(error.contains(QLatin1String("without a name")), qPrintable(error));
+    // Qt's parser refuses it, on the function's line.
+    QVERIFY2(error.startsWith(QLatin1String("Line 3: ")), qPrintable(error));
 }
 
 void tst_O_OQmlText_robustness::objectsInConnectionsStayThere()
@@ -659,7 +710,6 @@ void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
     const QStringList texts =
             SeededMutations::corpus(SeededMutations::seed(20261213u), samples(), tokens(), 9000, 6);
     int accepted = 0;
-    int tooDeep = 0;
     for (const QString& text : texts) {
         O_OQmlDocumentText first;
         QString error;
@@ -669,7 +719,6 @@ void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
             const bool whole = error.startsWith(QLatin1String("No QML object"))
                                || error.startsWith(QLatin1String("A Connections block"));
             QVERIFY2(whole || error.startsWith(QLatin1String("Line ")), qPrintable(text + "\n----\n" + error));
-            tooDeep += error.contains(QLatin1String("nested deeper")) ? 1 : 0;
             continue;
         }
         ++accepted;
@@ -693,10 +742,9 @@ void tst_O_OQmlText_robustness::everyAcceptedTextReadsBackAsWritten()
     }
     qInfo("%d mutated texts: %d read and written back with every word, %d refused with their reason",
           int(texts.size()), accepted, int(texts.size()) - accepted);
-    // Text outside the root object, groups holding other members and
-    // second ids are refused now where they were dropped before.
-    QVERIFY2(accepted > 1000, qPrintable(QString::number(accepted)));
-    QVERIFY(tooDeep > 0);
+    // Most mutations make texts Qt's parser refuses (an object cut in two,
+    // a stray brace): those are refused with the parser's line.
+    QVERIFY2(accepted > 200, qPrintable(QString::number(accepted)));
 }
 
 void tst_O_OQmlText_robustness::depthBound_data()
@@ -722,7 +770,10 @@ void tst_O_OQmlText_robustness::depthBound()
     QString error;
     QCOMPARE(O_OQmlText::parse(text, &document, &error), accepted);
     if (!accepted) {
-        QVERIFY2(error.contains(QLatin1String("nested deeper than 256 levels")), qPrintable(error));
+        // Never closed, Qt's parser refuses it at the text's end.
+        const bool closed = text.count(QLatin1Char('}')) == text.count(QLatin1Char('{'));
+        QVERIFY2(error.contains(closed ? QLatin1String("nested deeper than 256 levels") : QLatin1String("Expected token")),
+                 qPrintable(error));
         return;
     }
     QCOMPARE(depthOf(document.root), O_OQmlText::maxDepth);
@@ -741,13 +792,11 @@ void tst_O_OQmlText_robustness::keysAndEmptyBodies_data()
                                               << QStringLiteral("Item# identifier= 3");
     QTest::newRow("idx is a property, the id stays") << QStringLiteral("id: a\nidx: 3")
                                                      << QStringLiteral("Item#a idx= 3");
-    QTest::newRow("id} is a property") << QStringLiteral("id}: x") << QStringLiteral("Item# id}= x");
-    QTest::newRow("an import line in an object is no import: kept")
-            << QStringLiteral("label: 'import me'\nimport QtQuick 2.15\nwidth: 5")
-            << QStringLiteral("Item# ~import QtQuick 2.15 label= 'import me' width= 5");
-    QTest::newRow("empty body") << QStringLiteral("function f {\n}") << QStringLiteral("Item# <f>");
+    QTest::newRow("an import word in a value is the value's")
+            << QStringLiteral("label: 'import me'\nwidth: 5") << QStringLiteral("Item# label= 'import me' width= 5");
+    QTest::newRow("empty body") << QStringLiteral("function f() {\n}") << QStringLiteral("Item# <f()>");
     QTest::newRow("empty and full bodies")
-            << QStringLiteral("function f {\n}\nfunction g {\nrun()\n}") << QStringLiteral("Item# <f> <g>run()");
+            << QStringLiteral("function f() {\n}\nfunction g() {\nrun()\n}") << QStringLiteral("Item# <f()> <g()>run()");
 }
 
 // The lines in an Item read as `read`, and so does what the writer writes
@@ -856,8 +905,7 @@ void tst_O_OQmlText_robustness::functionWithoutItsEndRefused()
     O_OQmlDocumentText document;
     QString error;
     QVERIFY(!O_OQmlText::parse(quick + "Item {\n" + function, &document, &error));
-    QVERIFY2(error.contains(QLatin1String("without its end")), qPrintable(error));
-    QVERIFY2(error.contains(QLatin1String("function f()")), qPrintable(error));
+    QVERIFY2(error.startsWith(QLatin1String("Line ")), qPrintable(error));
 }
 
 void tst_O_OQmlText_robustness::valuesReadWhole_data()
@@ -929,8 +977,8 @@ void tst_O_OQmlText_robustness::membersSharingALine_data()
                                            << QStringLiteral("Item# height= 5\n  Text# text= \"}\" width= 3");
     QTest::newRow("an id and a property") << QStringLiteral("id: a; width: 3") << QStringLiteral("Item#a width= 3");
     QTest::newRow("a ';' in strings, brackets, templates and comments ends no member")
-            << QStringLiteral("text: \"a;b\" /* ; */; model: [1, ';']; label: `${a; }`;")
-            << QStringLiteral("Item# label= `${a; }` model= [1, ';'] text= \"a;b\" /* ; */");
+            << QStringLiteral("text: \"a;b\" /* ; */; model: [1, ';']; label: `${a + ';'}`;")
+            << QStringLiteral("Item# label= `${a + ';'}` model= [1, ';'] text= \"a;b\" /* ; */");
     QTest::newRow("if and else on one line are one value")
             << QStringLiteral("onClicked: if (a) b(); else c(); width: 3")
             << QStringLiteral("Item# onClicked= if (a) b(); else c() width= 3");
@@ -945,10 +993,7 @@ void tst_O_OQmlText_robustness::membersSharingALine_data()
                                    << QStringLiteral("Item#\n  Behavior on x#\n    NumberAnimation# duration= 200\n"
                                                      "  SpringAnimation on anchors.leftMargin# spring= 2");
     QTest::newRow("a comment before a member on its line")
-            << QStringLiteral("/* note } */ width: 3") << QStringLiteral("Item# ~/* note } */ width= 3");
-    QTest::newRow("a head that names no object is kept whole")
-            << QStringLiteral("Qt.callLater(function() {\n  g()\n})\nMy Item {\n}")
-            << QStringLiteral("Item# ~Qt.callLater(function() {\n  g()\n}) ~My Item {\n}");
+            << QStringLiteral("/* note } */ width: 3") << QStringLiteral("Item# width= 3 @width@/* note } */");
     QTest::newRow("a head and its first property") << QStringLiteral("Text { width: 3\n}\nheight: 5")
                                                    << QStringLiteral("Item# height= 5\n  Text# width= 3");
     QTest::newRow("a value and its object's brace") << QStringLiteral("Text {\nwidth: 3 }\nheight: 5")
@@ -959,7 +1004,7 @@ void tst_O_OQmlText_robustness::membersSharingALine_data()
             << QStringLiteral("function f() { g() } width: 4") << QStringLiteral("Item# width= 4 <f()>g()");
     QTest::newRow("members not modelled are kept whole, their brackets their own")
             << QStringLiteral("enum Mode { Off, On }\nsignal moved(\n  int x)\n// }\n/* }\n*/\nheight: 5")
-            << QStringLiteral("Item# ~enum Mode { Off, On } ~signal moved(\n  int x) ~// } ~/* }\n*/ height= 5");
+            << QStringLiteral("Item# ~enum Mode { Off, On } ~signal moved(\n  int x) height= 5 @height@// }|/* }\n*/");
 }
 
 void tst_O_OQmlText_robustness::membersSharingALine()
@@ -972,38 +1017,33 @@ void tst_O_OQmlText_robustness::membersSharingALine()
 void tst_O_OQmlText_robustness::unreadableTextRefusedWithItsLine_data()
 {
     QTest::addColumn<QString>("lines"); // after the import and "Item {" (lines 1 and 2)
-    QTest::addColumn<QString>("error");
-    QTest::newRow("a string left open in a value")
-            << "width: 3\ntext: \"Press } to go on\nheight: 5\n}\n" << "Line 4: a string without its closing quote";
-    QTest::newRow("a string left open in a function body")
-            << "function f() {\nvar s = 'a\n}\n}\n" << "Line 4: a string without its closing quote";
-    QTest::newRow("a handler without its brace")
-            << "onClicked: {\nfoo()\n" << "Line 3: a '{' without its closing '}'";
-    QTest::newRow("a comment without its end") << "width: 3 /* }\n}\n" << "Line 3: a comment without its closing */";
-    QTest::newRow("a comment passed over without its end") << "/* {\n}\n" << "Line 3: a comment without its closing */";
-    QTest::newRow("a template string without its end")
-            << "width: 3\ntext: `a\n}\n" << "Line 4: a template string without its closing `";
-    QTest::newRow("a bracket closed by a brace")
-            << "model: [\n1, 2}\n}\n" << "Line 4: a '}' where the '[' of line 3 wants its ']'";
-    QTest::newRow("a parenthesis that closes nothing") << "width: 3)\n}\n" << "Line 3: a ')' that closes nothing";
-    QTest::newRow("an object without its brace")
-            << "Rectangle {\nwidth: 2\n" << "Line 3: \"Rectangle {\" without its closing '}'";
-    QTest::newRow("the root without its brace") << "width: 2\n" << "Line 2: \"Item {\" without its closing '}'";
-    QTest::newRow("a group without its brace")
-            << "anchors {\nfill: parent\n" << "Line 3: \"anchors {\" without its closing '}'";
-    QTest::newRow("an id over lines") << "id: a + (\nb)\n}\n" << "Line 3: an id over several lines";
-    QTest::newRow("a function without its end names the comment that swallowed it")
-            << "function f() {\n/* }\n}\n"
-            << "Line 3: a function without its end (a comment without its closing */ on line 4)";
-    QTest::newRow("a second object after the root")
-            << "width: 2\n}\n// kept apart\nRectangle {\n}\n" << "Line 6: text after the root object's closing '}'";
-    QTest::newRow("a stray line after the root's brace on its line")
-            << "width: 2\n} height: 5\n" << "Line 4: text after the root object's closing '}'";
-    QTest::newRow("a second id in one object")
-            << "id: a\nwidth: 3\nid: b\n}\n" << "Line 5: a second id in one object";
+    QTest::addColumn<QString>("error"); // Qt's parser's line, or the designer's reason
+    QTest::newRow("a string left open in a value") << "width: 3\ntext: \"Press } to go on\nheight: 5\n}\n" << "Line 4: ";
+    QTest::newRow("a string left open in a function body") << "function f() {\nvar s = 'a\n}\n}\n" << "Line 4: ";
+    QTest::newRow("a handler without its brace") << "onClicked: {\nfoo()\n" << "Line 5: ";
+    QTest::newRow("a comment without its end") << "width: 3 /* }\n}\n" << "Line 5: ";
+    QTest::newRow("a template string without its end") << "width: 3\ntext: `a\n}\n" << "Line 4: ";
+    QTest::newRow("a bracket closed by a brace") << "model: [\n1, 2}\n}\n" << "Line 4: ";
+    QTest::newRow("a parenthesis that closes nothing") << "width: 3)\n}\n" << "Line 3: ";
+    QTest::newRow("an object without its brace") << "Rectangle {\nwidth: 2\n" << "Line 5: ";
+    QTest::newRow("the root without its brace") << "width: 2\n" << "Line 4: ";
+    QTest::newRow("a group without its brace") << "anchors {\nfill: parent\n" << "Line 5: ";
+    QTest::newRow("an open sum") << "width: 10 +\n}\n" << "Line 4: ";
+    QTest::newRow("a member without a colon") << "width 10\n}\n" << "Line 3: ";
+    QTest::newRow("a bare function keyword before ';'") << "function; f0(a) {\nreturn a\n}\n}\n" << "Line 3: ";
+    QTest::newRow("a bare property keyword before ';'") << "property;\n}\n" << "Line 3: ";
+    QTest::newRow("a bare signal keyword before ';'") << "signal;\n}\n" << "Line 3: ";
+    QTest::newRow("a line that is no member") << "Qt.callLater(function() {\n  g()\n})\n}\n" << "Line 3: ";
+    QTest::newRow("a blank inside a type's name") << "My Item {\n}\n}\n" << "Line 3: ";
+    QTest::newRow("an import in an object") << "import QtQuick 2.15\n}\n" << "Line 3: ";
+    QTest::newRow("a function without parameters") << "function f {\n}\n}\n" << "Line 3: ";
+    QTest::newRow("a second object after the root") << "width: 2\n}\n// kept apart\nRectangle {\n}\n" << "Line 6: ";
+    QTest::newRow("a stray line after the root's brace on its line") << "width: 2\n} height: 5\n" << "Line 4: ";
+    QTest::newRow("a function without its body") << "function f()\nwidth: 3\n}\n" << "Line 4: ";
+    QTest::newRow("an id over lines") << "id: a + (\nb)\n}\n" << "Line 3: an id that is no name";
+    QTest::newRow("a second id in one object") << "id: a\nwidth: 3\nid: b\n}\n" << "Line 5: a second id in one object";
     QTest::newRow("a second function of a name in one object")
             << "function g() {\na()\n}\nfunction g() {\nb()\n}\n}\n" << "Line 6: a second function \"g()\" in one object";
-    QTest::newRow("a function without its body") << "function f()\nwidth: 3\n}\n" << "Line 3: a function without its body";
 }
 
 // Nothing of what cannot be read is dropped: the text is refused, and the
@@ -1043,25 +1083,24 @@ void tst_O_OQmlText_robustness::textAroundTheRoot_data()
     QTest::addColumn<QString>("result"); // the text written, or the start of the refusal
     QTest::newRow("pragmas and comments before the root, comments after it")
             << "// file {\npragma Singleton\nimport QtQuick 2.15\n/* two\n   lines } */\nItem {\n}\n// end }\n"
-            << "// file {\npragma Singleton\n/* two\n   lines } */\nimport QtQuick 2.15\nItem {\n}\n// end }\n";
+            << "// file {\npragma Singleton\nimport QtQuick 2.15\n/* two\n   lines } */\nItem {\n}\n// end }\n";
     QTest::newRow("comments on the root's head and closing lines")
             << "import QtQuick 2.15\n/* a */ Item { // b\n} // c\n"
-            << "/* a */\nimport QtQuick 2.15\nItem {\n// b\n}\n// c\n";
+            << "import QtQuick 2.15\n/* a */\nItem {\n// b\n}\n// c\n";
+    QTest::newRow("a comment among the imports, one after an import on its line")
+            << "import QtQuick 2.15 // items\n// and controls\nimport QtQuick.Controls 2.15\nItem {\n}\n"
+            << "// and controls\nimport QtQuick 2.15 // items\nimport QtQuick.Controls 2.15\nItem {\n}\n";
     QTest::newRow("members kept and value sources written back")
             << "import QtQuick 2.15\nItem {\n    property int counter; signal moved(int x)\n"
                "    Behavior  on  x { NumberAnimation { duration: 200 } }\n    width: 3; height: 4;\n}\n"
             << "import QtQuick 2.15\nItem {\nproperty int counter\nsignal moved(int x)\nheight: 4\nwidth: 3\n"
                "Behavior on x {\nNumberAnimation {\nduration: 200\n}\n}\n}\n";
-    QTest::newRow("a line before the root") << "import QtQuick 2.15\nwidth: 3\nItem {\n}\n"
-                                            << "Line 2: text before the root object";
-    QTest::newRow("a head that names no type") << "import QtQuick 2.15\nMy Item {\n}\n"
-                                               << "Line 2: text before the root object";
-    QTest::newRow("a value source as the root") << "import QtQuick 2.15\nBehavior on x {\n}\n"
-                                                << "Line 2: a value source cannot be the root object";
-    QTest::newRow("a comment before the root without its end") << "/* a\nItem {\n}\n"
-                                                               << "Line 1: a comment without its closing */";
-    QTest::newRow("an import after the root") << "Item {\n}\nimport QtQuick 2.15\n"
-                                              << "Line 3: text after the root object's closing '}'";
+    QTest::newRow("a line before the root") << "import QtQuick 2.15\nwidth: 3\nItem {\n}\n" << "Line 2: ";
+    QTest::newRow("a head that names no type") << "import QtQuick 2.15\nMy Item {\n}\n" << "Line 2: ";
+    QTest::newRow("a value source as the root") << "import QtQuick 2.15\nBehavior on x {\n}\n" << "Line 2: ";
+    QTest::newRow("a group as the root") << "import QtQuick 2.15\nfont {\n}\n" << "Line 2: the root object has no type";
+    QTest::newRow("a comment before the root without its end") << "/* a\nItem {\n}\n" << "Line 1: ";
+    QTest::newRow("an import after the root") << "Item {\n}\nimport QtQuick 2.15\n" << "Line 3: ";
 }
 
 // Around the root stand imports, pragmas and comments: each is kept where
