@@ -10,8 +10,10 @@
 #include "O_OQmlDragListItem.h"
 #include "O_OQmlDropArea.h"
 #include "O_OQmlEngine.h"
+#include "O_OQmlShow.h"
 #include "O_OQmlTree.h"
 #include "O_OTextCenterAuto.h"
+#include "O_O.h"
 #include "QmlRegisterType.h"
 #include "ScreenGrab.h"
 #include "WindowRest.h"
@@ -21,6 +23,7 @@
 #include <QJsonDocument>
 #include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
+#include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QTest>
 
@@ -35,6 +38,7 @@ private slots:
     void paletteDragBuildsItems();
     void windowWithSelectionAndBand();
     void toolBarCaptionsShowWhole();
+    void pastedFormsRunWhole();
 
 private:
     O_OQmlDragListItem* entry(int row);
@@ -164,6 +168,69 @@ void tst_QmlDesignerScreen::toolBarCaptionsShowWhole()
             cut << button->text->text();
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
+}
+
+// A design with bindings over lines, comments and declarations, pasted
+// from the clipboard into the window and Run: the run window shows it as
+// written, and what the designer writes of it holds every line.
+void tst_QmlDesignerScreen::pastedFormsRunWhole()
+{
+    const QString design = QStringLiteral(
+            "import QtQuick 2.15\n"
+            "// the panel\n"
+            "Rectangle {\n"
+            "    property bool wide: true\n"
+            "    // half or whole\n"
+            "    color: wide\n"
+            "        ? \"lightsteelblue\" : \"red\"\n"
+            "    border.width: 2 +\n"
+            "        2\n"
+            "    signal picked(int which)\n"
+            "    Text {\n"
+            "        x: 10\n"
+            "        y: 10\n"
+            "        // shouted, over lines\n"
+            "        text: \"run {a-b}\"\n"
+            "            .replace(\"-\", \"+\")\n"
+            "            .toUpperCase()\n"
+            "        font.pixelSize: 24\n"
+            "    }\n"
+            "}\n");
+    const int before = engine->uiRoot->childDatas().size();
+    QVERIFY(O_O::setClipboardText(QString::fromUtf8(QJsonDocument(QJsonArray{design}).toJson())));
+    engine->pasteWithClipboard(short(40), short(300));
+    KTRY_COMPARE(engine->uiRoot->childDatas().size(), before + 1);
+    O_OQmlData* node = engine->uiRoot->childDatas().last();
+    QVERIFY(node->item);
+    node->item->setSize(QSizeF(360, 120));
+    save(QStringLiteral("qmldesigner_pastedforms.png"));
+
+    const QString written = engine->nestedToQml(engine->root);
+    for (const QString& line : {QStringLiteral("        ? \"lightsteelblue\" : \"red\""),
+                                QStringLiteral("            .replace(\"-\", \"+\")"), QStringLiteral("// half or whole"),
+                                QStringLiteral("// shouted, over lines"), QStringLiteral("signal picked(int which)")})
+        QVERIFY2(written.contains(line + QLatin1Char('\n')), qPrintable(written + "\n---- without\n" + line));
+
+    window->runDesign();
+    O_OQmlShow* show = window->qmlShow;
+    QVERIFY(show);
+    KTRY_VERIFY(show->isVisible() && show->item);
+    QVERIFY(QTest::qWaitForWindowExposed(show));
+    // The palette's Text dropped before stands there too.
+    QQuickText* label = nullptr;
+    for (QQuickText* text : show->item->findChildren<QQuickText*>()) {
+        if (text->text() == QLatin1String("RUN {A+B}"))
+            label = text;
+    }
+    QVERIFY2(label, "the pasted label runs with its value over lines");
+    auto* panel = qobject_cast<QQuickRectangle*>(label->parentItem());
+    QVERIFY(panel);
+    QCOMPARE(panel->color(), QColor("lightsteelblue"));
+    QCOMPARE(panel->border()->width(), 4.0);
+    QVERIFY(TestSupport::waitForFrame(show));
+    QVERIFY(TestSupport::saveScreenImage(show->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR),
+                                         QStringLiteral("qmldesigner_pastedforms_run.png")));
+    show->close();
 }
 
 #include "tst_qmldesignerscreen.moc"
