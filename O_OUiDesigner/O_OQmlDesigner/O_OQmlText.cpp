@@ -139,6 +139,32 @@ AST::Node* memberNode(AST::UiObjectMemberList* it)
     return reinterpret_cast<AST::Node*>(it->member);
 }
 
+// "for (…);" or "if (a) b(); else;": a statement whose last part is an
+// empty one ends in a ';' of its own, which a member's text keeps (written
+// without it, the next line would be its body).
+bool endsInEmptyStatement(AST::Statement* statement)
+{
+    while (statement) {
+        if (AST::cast<AST::EmptyStatement*>(statement))
+            return true;
+        if (auto* branch = AST::cast<AST::IfStatement*>(statement))
+            statement = branch->ko ? branch->ko : branch->ok;
+        else if (auto* loop = AST::cast<AST::WhileStatement*>(statement))
+            statement = loop->statement;
+        else if (auto* loop = AST::cast<AST::ForStatement*>(statement))
+            statement = loop->statement;
+        else if (auto* loop = AST::cast<AST::ForEachStatement*>(statement))
+            statement = loop->statement;
+        else if (auto* with = AST::cast<AST::WithStatement*>(statement))
+            statement = with->statement;
+        else if (auto* labelled = AST::cast<AST::LabelledStatement*>(statement))
+            statement = labelled->statement;
+        else
+            return false;
+    }
+    return false;
+}
+
 int firstOffset(AST::Node* member)
 {
     return int(member->firstSourceLocation().begin());
@@ -333,8 +359,13 @@ bool Reader::readMembers(AST::UiObjectMemberList* members, int from, int to, O_O
 bool Reader::readMember(AST::Node* member, Span& span, O_OQmlNodeText* node, const QString& prefix, int depth,
                         QString* lastKey)
 {
-    const auto property = [&](const SourceLocation& colon) {
-        const QString key = prefix + text(span.begin, int(colon.begin()));
+    const auto property = [&](const SourceLocation& colon, AST::Statement* statement = nullptr) {
+        if (endsInEmptyStatement(statement)) {
+            const int end = int(statement->lastSourceLocation().end());
+            span.end = std::max(span.end, end);
+            span.endWithTrailing = std::max(span.endWithTrailing, end);
+        }
+        const QString key = prefix.isEmpty() ? text(span.begin, int(colon.begin())) : prefix + text(span.begin, int(colon.begin()));
         addNotes(node, key, span.leading);
         node->properties[key].append(text(int(colon.end()), span.endWithTrailing));
         *lastKey = key;
@@ -360,7 +391,7 @@ bool Reader::readMember(AST::Node* member, Span& span, O_OQmlNodeText* node, con
     if (auto* binding = AST::cast<AST::UiScriptBinding*>(member)) {
         if (prefix.isEmpty() && !binding->qualifiedId->next && binding->qualifiedId->name == QLatin1String("id"))
             return readId(binding, span, node);
-        return property(binding->colonToken);
+        return property(binding->colonToken, binding->statement);
     }
     if (auto* binding = AST::cast<AST::UiArrayBinding*>(member))
         return property(binding->colonToken);
@@ -390,7 +421,7 @@ bool Reader::readMember(AST::Node* member, Span& span, O_OQmlNodeText* node, con
     }
     if (auto* declaration = AST::cast<AST::UiPublicMember*>(member)) {
         if (declaration->type == AST::UiPublicMember::Property && (declaration->statement || declaration->binding))
-            return property(declaration->colonToken);
+            return property(declaration->colonToken, declaration->statement);
         return keep();
     }
     if (auto* source = AST::cast<AST::UiSourceElement*>(member)) {
@@ -425,8 +456,11 @@ bool Reader::readFunction(AST::FunctionExpression* function, Span& span, O_OQmlN
     const QString name = text(int(function->functionToken.end()), int(function->lbraceToken.begin())).trimmed();
     if (node->functions.contains(name))
         return fail(span.begin, translated("a second function \"%1\" in one object").arg(name));
+    // A body without quotes holds no string or template to look for.
     LiteralSpans literals;
-    if (function->body)
+    const QStringRef body = m_code.midRef(bodyBegin, bodyEnd - bodyBegin);
+    if (function->body
+        && (body.contains(QLatin1Char('"')) || body.contains(QLatin1Char('\'')) || body.contains(QLatin1Char('`'))))
         function->body->accept(&literals);
     // Blanks around a body line are left out where they are no part of a
     // string or template; a line of blanks alone is no line.

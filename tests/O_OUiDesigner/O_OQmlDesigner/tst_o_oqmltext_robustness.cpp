@@ -979,6 +979,9 @@ void tst_O_OQmlText_robustness::membersSharingALine_data()
     QTest::newRow("a ';' in strings, brackets, templates and comments ends no member")
             << QStringLiteral("text: \"a;b\" /* ; */; model: [1, ';']; label: `${a + ';'}`;")
             << QStringLiteral("Item# label= `${a + ';'}` model= [1, ';'] text= \"a;b\" /* ; */");
+    QTest::newRow("an empty statement keeps its ';', or the next line would be its body")
+            << QStringLiteral("onXChanged: if (x);\nonYChanged: if (y) f(); else;\ny: 1")
+            << QStringLiteral("Item# onXChanged= if (x); onYChanged= if (y) f(); else; y= 1");
     QTest::newRow("if and else on one line are one value")
             << QStringLiteral("onClicked: if (a) b(); else c(); width: 3")
             << QStringLiteral("Item# onClicked= if (a) b(); else c() width= 3");
