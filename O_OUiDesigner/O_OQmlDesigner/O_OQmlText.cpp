@@ -110,7 +110,7 @@ private:
     bool readFunction(AST::FunctionExpression* function, Span& span, O_OQmlNodeText* node);
     bool readId(AST::UiScriptBinding* binding, Span& span, O_OQmlNodeText* node);
     static bool isGroup(AST::UiObjectDefinition* definition);
-    static bool flattens(AST::UiObjectDefinition* group);
+    static bool flattens(AST::UiObjectDefinition* group, int depth);
 
     QString text(int begin, int end) const { return m_code.mid(begin, end - begin); }
     QString qualified(AST::UiQualifiedId* id) const;
@@ -245,10 +245,11 @@ bool Reader::isGroup(AST::UiObjectDefinition* definition)
 }
 
 // A group is read as its keys where it holds keys alone: bindings and
-// groups of them. Anything else is kept whole as written.
-bool Reader::flattens(AST::UiObjectDefinition* group)
+// groups of them, no deeper than the reader goes. Anything else is kept
+// whole as written.
+bool Reader::flattens(AST::UiObjectDefinition* group, int depth)
 {
-    if (!group->initializer->members)
+    if (!group->initializer->members || depth > O_OQmlText::maxDepth)
         return false;
     for (AST::UiObjectMemberList* it = group->initializer->members; it; it = it->next) {
         AST::Node* member = memberNode(it);
@@ -260,7 +261,7 @@ bool Reader::flattens(AST::UiObjectDefinition* group)
             continue;
         }
         auto* inner = AST::cast<AST::UiObjectDefinition*>(member);
-        if (!inner || !isGroup(inner) || !flattens(inner))
+        if (!inner || !isGroup(inner) || !flattens(inner, depth + 1))
             return false;
     }
     return true;
@@ -403,13 +404,8 @@ bool Reader::readMember(AST::Node* member, Span& span, O_OQmlNodeText* node, con
     if (auto* definition = AST::cast<AST::UiObjectDefinition*>(member)) {
         if (!isGroup(definition))
             return child(definition->qualifiedTypeNameId, definition->initializer, QString());
-        if (!flattens(definition))
+        if (!flattens(definition, depth + 1))
             return keep();
-        if (depth + 1 > O_OQmlText::maxDepth) {
-            return fail(span.begin, translated("objects nested deeper than %1 levels: \"%2\"")
-                                            .arg(O_OQmlText::maxDepth)
-                                            .arg(qualified(definition->qualifiedTypeNameId)));
-        }
         AST::UiObjectInitializer* initializer = definition->initializer;
         const QStringList before = span.leading + commentsIn(span.begin, int(initializer->lbraceToken.begin()));
         if (!readMembers(initializer->members, int(initializer->lbraceToken.end()), int(initializer->rbraceToken.begin()),

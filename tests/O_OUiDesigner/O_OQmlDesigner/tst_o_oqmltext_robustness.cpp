@@ -760,6 +760,10 @@ void tst_O_OQmlText_robustness::depthBound_data()
     // A megabyte of nesting overflowed the stack when written and freed.
     QTest::newRow("60000 levels are refused") << nested(QStringLiteral("Item {\n"), 60000) << false;
     QTest::newRow("60000 levels never closed") << quick + QStringLiteral("Item {\n").repeated(60000) << false;
+    // Groups too deep to read as keys are kept whole as written.
+    QTest::newRow("60000 levels of groups")
+            << quick + "Item {\n" + QStringLiteral("font {\n").repeated(60000) + "a: 1\n" + QStringLiteral("}\n").repeated(60001)
+            << true;
 }
 
 void tst_O_OQmlText_robustness::depthBound()
@@ -776,7 +780,10 @@ void tst_O_OQmlText_robustness::depthBound()
                  qPrintable(error));
         return;
     }
-    QCOMPARE(depthOf(document.root), O_OQmlText::maxDepth);
+    if (document.root.kept.isEmpty())
+        QCOMPARE(depthOf(document.root), O_OQmlText::maxDepth);
+    else
+        QVERIFY(document.root.kept.first().startsWith(QLatin1String("font {")));
     O_OQmlDocumentText again;
     QVERIFY(O_OQmlText::parse(O_OQmlText::write(document), &again, &error));
     QVERIFY(again.root == document.root);
