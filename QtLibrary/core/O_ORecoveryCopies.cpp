@@ -1,5 +1,6 @@
 #include "O_ORecoveryCopies.h"
 
+#include "O_OEndDeadline.h"
 #include "O_OFileWriter.h"
 
 #include <QCryptographicHash>
@@ -138,8 +139,9 @@ bool writeBounded(const QString& path, const QByteArray& bytes, const QDeadlineT
     return shared->ok;
 }
 
-// Into the first folder that takes it within its share of the bound.
-bool writeRecord(const O_ORecoveryCopies::Entry& entry, bool settled, const QString& existing, QString* error)
+// Into the first folder that takes it, each within its share of `all`.
+bool writeRecord(const O_ORecoveryCopies::Entry& entry, bool settled, const QString& existing,
+                 const QDeadlineTimer& all, QString* error)
 {
     const QByteArray bytes = recordBytes(entry, settled);
     QStringList targets;
@@ -148,7 +150,6 @@ bool writeRecord(const O_ORecoveryCopies::Entry& entry, bool settled, const QStr
     for (const QString& folder : O_ORecoveryCopies::folders())
         targets << QDir(folder).filePath(recordName(entry.copy));
     targets.removeDuplicates();
-    const QDeadlineTimer all(O_ORecoveryCopies::rememberWaitMs);
     QStringList errors;
     for (const QString& target : qAsConst(targets)) {
         if (all.hasExpired())
@@ -210,9 +211,12 @@ void O_ORecoveryCopies::remember(const QString& copy, const QString& original, c
     entry.reason = reason;
     entry.when = QDateTime::currentDateTime();
     QString error;
-    // Unwritten, the copy is still found by its name at the next start,
-    // with the file it belongs to read from that name.
-    writeRecord(entry, false, QString(), &error);
+    // Within the end's own deadline too, when it has begun: the record is
+    // worth less than the end's bound. Unwritten, the copy is still found
+    // by its name at the next start, with its file read from that name.
+    const QDeadlineTimer own(rememberWaitMs);
+    const QDeadlineTimer end = O_OEndDeadline::current();
+    writeRecord(entry, false, QString(), end < own ? end : own, &error);
 }
 
 QList<O_ORecoveryCopies::Entry> O_ORecoveryCopies::pending()
@@ -270,7 +274,7 @@ bool O_ORecoveryCopies::settle(const QString& copy, QString* error)
         }
     }
     QString why;
-    if (writeRecord(entry, true, existing, &why))
+    if (writeRecord(entry, true, existing, QDeadlineTimer(rememberWaitMs), &why))
         return true;
     // Said again at the next start rather than lost; not in this run.
     {

@@ -51,7 +51,8 @@ public:
     // name no copy has. `when`, where given, is set to the time in the name.
     static QString originalOfName(const QString& copyName, QDateTime* when = nullptr);
 
-    // How long remember() waits for one folder, and for all of them.
+    // How long remember() waits for one folder, and for all of them (never
+    // past the end's deadline, O_OEndDeadline, once the end has begun).
     static constexpr int folderWaitMs = 400;
     static constexpr int rememberWaitMs = 1000;
     // Writes a record (O_OFileWriter, owner only); tests put one that stalls.
