@@ -189,7 +189,7 @@ private:
         QString error;
         if (!O_ORecoveryCopies::settle(copy, &error))
             say(chinese() ? QStringLiteral("无法记下已处理 %1（%2）：下次启动时会再次列出").arg(copy, error)
-                          : QStringLiteral("could not record that %1 was seen to (%2): the next start lists it again")
+                          : QStringLiteral("Could not record that %1 was seen to (%2): the next start lists it again")
                                 .arg(copy, error));
         drop(copy);
     }
@@ -207,16 +207,28 @@ private:
         }
         fillRows();
         if (m_rows.isEmpty() && !m_note->isVisible()) {
-            m_popup->close();
-            deleteLater();
+            end();
             return;
+        }
+        // What went wrong stays until the user has read it.
+        if (m_rows.isEmpty() && !m_close) {
+            m_close = makeButton(m_content, chinese() ? QStringLiteral("关闭") : QStringLiteral("Close"),
+                                 RecoveryCopiesBanner::closeName);
+            connect(m_close, &QQuickAbstractButton::clicked, this, &Strip::end);
         }
         place();
     }
 
+    void end()
+    {
+        m_popup->close();
+        deleteLater();
+    }
+
     void say(const QString& text)
     {
-        m_note->setText(text);
+        m_notes << text;
+        m_note->setText(m_notes.join(QLatin1Char('\n')));
         m_note->setVisible(true);
         place();
     }
@@ -250,8 +262,17 @@ private:
             row.item->setSize(QSizeF(inner, height));
             y += height + spacing;
         }
-        if (m_note->isVisible())
-            line(m_note);
+        if (m_note->isVisible()) {
+            const qreal closeWidth = m_close ? m_close->width() + spacing : 0;
+            m_note->setX(0);
+            m_note->setY(y);
+            m_note->setWidth(inner - closeWidth);
+            const qreal height = qMax(std::ceil(m_note->implicitHeight()), m_close ? m_close->height() : 0.0);
+            m_note->setHeight(height);
+            if (m_close)
+                m_close->setPosition(QPointF(inner - m_close->width(), y + (height - m_close->height()) / 2));
+            y += height + spacing;
+        }
         const qreal contentHeight = qMax(qreal(0), y - spacing);
         m_content->setSize(QSizeF(inner, contentHeight));
         m_popup->setX(margin);
@@ -266,6 +287,8 @@ private:
     QQuickItem* m_content = nullptr;
     QQuickText* m_title = nullptr;
     QQuickText* m_note = nullptr;
+    QQuickButton* m_close = nullptr; // once every row is gone and the note stays
+    QStringList m_notes;
     QList<Row> m_rows;
 };
 

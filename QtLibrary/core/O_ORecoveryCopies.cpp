@@ -131,11 +131,11 @@ bool writeBounded(const QString& path, const QByteArray& bytes, const QDeadlineT
         shared->done.release();
     }).detach();
     if (!shared->done.tryAcquire(1, int(qMax<qint64>(0, deadline.remainingTime())))) {
-        *error = QStringLiteral("%1: no answer in time").arg(path);
+        *error = QStringLiteral("%1 did not answer in time").arg(QFileInfo(path).path());
         return false;
     }
     if (!shared->ok)
-        *error = QStringLiteral("%1: %2").arg(path, shared->error);
+        *error = shared->error;
     return shared->ok;
 }
 
@@ -158,7 +158,9 @@ bool writeRecord(const O_ORecoveryCopies::Entry& entry, bool settled, const QStr
         QString why;
         if (writeBounded(target, bytes, one, &why))
             return true;
-        errors << why;
+        // The user knows the folders, not our records' names in them.
+        if (!errors.contains(why))
+            errors << why;
     }
     if (errors.isEmpty())
         errors << QStringLiteral("no folder answered in time");

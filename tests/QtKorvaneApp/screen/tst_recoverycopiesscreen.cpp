@@ -13,6 +13,7 @@
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "RecoveryCopiesBanner.h"
+#include "O_OFileWriter.h"
 #include "ScreenCheck.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QQuickWindow>
 
 namespace {
@@ -48,6 +50,7 @@ private slots:
     void initTestCase();
     void stripLegible_data();
     void stripLegible();
+    void dismissalThatCannotBeRecordedSaidUntilClosed();
 };
 
 void tst_RecoveryCopiesScreen::initTestCase()
@@ -134,6 +137,53 @@ void tst_RecoveryCopiesScreen::stripLegible()
     const QPointF corner = frame->mapToScene(QPointF(4, 4)) * image.devicePixelRatio();
     const QColor seen = image.pixelColor(corner.toPoint());
     QVERIFY2(seen == QColor(0xFF, 0xF6, 0xD5), qPrintable(seen.name()));
+}
+
+// Every folder refuses the record of a dismissal (a disk gone read-only
+// meanwhile): each copy leaves the strip for this run, the strip says that
+// later starts list them again, and stays, legible, until it is closed.
+void tst_RecoveryCopiesScreen::dismissalThatCannotBeRecordedSaidUntilClosed()
+{
+    QQuickWindow* window = app->mainWindow;
+    O_ORecoveryCopies::setWriter([](const QString&, const QByteArray&, QString* error) {
+        *error = QStringLiteral("Read-only file system");
+        return false;
+    });
+    const auto click = [window](QQuickItem* button) {
+        const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    };
+    QStringList copies;
+    QPointer<QQuickItem> shown = strip;
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem* dismiss = nullptr;
+        for (QQuickItem* row : strip->childItems()) {
+            if (!dismiss && row->isVisible() && row->objectName() == QLatin1String(RecoveryCopiesBanner::rowName)) {
+                copies << row->property("copy").toString();
+                dismiss = row->findChild<QQuickItem*>(QLatin1String(RecoveryCopiesBanner::dismissName));
+            }
+        }
+        QVERIFY2(dismiss, qPrintable(QStringLiteral("no row left to dismiss after %1").arg(i)));
+        click(dismiss);
+    }
+    O_ORecoveryCopies::setWriter(nullptr);
+    auto* note = strip->findChild<QQuickText*>(QLatin1String(RecoveryCopiesBanner::noteName));
+    QVERIFY(note && note->isVisible());
+    QVERIFY2(note->text().contains(QStringLiteral("was seen to (Read-only file system): the next start lists it again")), qPrintable(note->text()));
+    const QList<ScreenFinding> findings = settledFindings(window, {});
+    QVERIFY2(findings.isEmpty(), qPrintable(findingsText(findings)));
+    const QImage image = drawnGrab(window);
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QDir(QStringLiteral(KORVANE_SCREEN_DIR))
+                           .filePath(QStringLiteral("recovery_copies_%1_unrecorded.png").arg(backendName()))));
+    // Not said again in this run; said again at the next start; on disk.
+    QVERIFY(O_ORecoveryCopies::pending().isEmpty());
+    for (const QString& copy : qAsConst(copies))
+        QVERIFY2(QFile::exists(copy), qPrintable(copy));
+    auto* close = strip->findChild<QQuickItem*>(QLatin1String(RecoveryCopiesBanner::closeName));
+    QVERIFY(close);
+    click(close);
+    QTRY_VERIFY(!shown);
 }
 
 QTEST_MAIN(tst_RecoveryCopiesScreen)
