@@ -11,6 +11,7 @@
 
 class O_OKeyValueModel;
 class QObject;
+class QQuickWindow;
 
 // A host with an optional port: "host", "host:port", "[v6]" or "[v6]:port".
 struct Endpoint
@@ -87,6 +88,10 @@ QString enterOwnFolder(const AppRoot& root, const QString& dataFolder);
 // What `root` says through its message place (AppRoot::say or the line at
 // the foot of its window).
 void sayInRoot(const AppRoot& entry, QObject* root, const QString& text);
+
+// The window a root object shows (itself, a window it holds, or the one it
+// has shown).
+QQuickWindow* rootWindow(QObject* root);
 
 const QList<AppRoot>& appRoots();
 const AppRoot* findAppRoot(const QString& name);

@@ -7,12 +7,14 @@
 #include "O_OGlobal.h"
 #include "O_OMySql2.h"
 #include "O_OQuitSignals.h"
+#include "O_ORecoveryCopies.h"
 #include "O_OShutdown.h"
 #include "O_OSerialPortCreator.h"
 #include "O_OThread.h"
 #include "O_OUnsavedEdits.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
+#include "RecoveryCopiesBanner.h"
 #include "O_ODeviceCreator.h"
 #include "StartOptions.h"
 #include "Tr.h"
@@ -225,6 +227,7 @@ int qMain(int argc, char** argv)
     earlyConnections << QObject::connect(files, &QtMyFile::message, &application, keepEarly);
     files->init(projectName);
     O_OUnsavedEdits::setRecoveryFolder(files->genericSaveDir);
+    O_ORecoveryCopies::setFolder(files->genericSaveDir);
     O_OMySql2* store = O_OMySql2::instance();
     earlyConnections << QObject::connect(store, &O_OMySql2::message, &application, keepEarly);
     store->init();
@@ -266,6 +269,7 @@ int qMain(int argc, char** argv)
         for (const QString& text : qAsConst(earlyMessages))
             say(text);
         earlyMessages.clear();
+        RecoveryCopiesBanner::show(rootWindow(shown));
         // The store says an unreadable file once the event loop runs, and
         // every failed write later.
         QObject::connect(store, &O_OMySql2::message, shown, say);
@@ -280,6 +284,7 @@ int qMain(int argc, char** argv)
     MainPage::pages().append(WifiHC25Item::mainPage());
     myMain(nullptr);
     showEarlyMessages();
+    RecoveryCopiesBanner::show(app->mainWindow);
     return shutDown(O_OQuitSignals::exec());
 }
 

@@ -3,6 +3,7 @@
 #include "O_OBlockingCall.h"
 #include "O_OExclusiveName.h"
 #include "O_OFileWriter.h"
+#include "O_ORecoveryCopies.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -351,6 +352,8 @@ int O_OUnsavedEdits::report()
         }
         const QString error = errors.join(QStringLiteral("; "));
         const QString file = outcome.file.isEmpty() ? QStringLiteral("a program on no file") : outcome.file;
+        if (!copy.isEmpty())
+            O_ORecoveryCopies::remember(copy, file, outcome.reason);
         std::fprintf(stderr, "%s\n", line(file, outcome.reason, copy, error).toLocal8Bit().constData());
     }
     std::fflush(stderr);

@@ -5,7 +5,8 @@
 //                          pagedesigner, lua (the Lua tab of the main
 //                          window), devicelist (a device added to the main
 //                          window's list) or foot (the message line at the foot of
-//                          the root's window: said whole?); the command line
+//                          the root's window: said whole?), recovery (the
+//                          recovery copies said at start); the command line
 //                          names the root.
 // KORVANE_KEEP_STEP=STEP   edit: make the row's edit and close the window at
 //                          once, well within the save delay ("PROBE expect=");
@@ -24,6 +25,10 @@
 // and then what their files hold is reported ("PROBE files at fill=").
 // KORVANE_KEEP_SAVE_AS=PATH (legacy rows): after the edit, a save that
 // fails ("PROBE failed save=") and a save as PATH ("PROBE saved as=").
+// KORVANE_RECOVERY_ACT=open|dismiss (recovery row, look step): the copy
+// KORVANE_RECOVERY_COPY names (the first listed, when none is named) is
+// opened or dismissed by a click on its button; what the system was asked
+// to open is read back ("PROBE expect=").
 //
 // Values are reported as hex of their UTF-8 text. Every report is a line
 // "PROBE ..." on standard error.
@@ -56,6 +61,7 @@
 #include "PageDesignerToolBar.h"
 #include "ProbeEnd.h"
 #include "QtMyFile.h"
+#include "RecoveryCopiesBanner.h"
 #include "RootMessageLine.h"
 #include "StartUp.h"
 #include "Tr.h"
@@ -65,12 +71,15 @@
 #include "XM_RIG_ModelEditDeviceTable.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
@@ -465,6 +474,87 @@ Row footRow()
     return r;
 }
 
+// ---- recovery: the recovery copies said at start, one opened or dismissed
+
+// Stands for the program the system opens a file with: it reads what it
+// was given.
+class SystemOpener : public QObject
+{
+    Q_OBJECT
+public:
+    QString opened;
+    QByteArray bytes;
+public slots:
+    void open(const QUrl& url)
+    {
+        opened = url.toLocalFile();
+        QFile file(opened);
+        bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    }
+};
+
+QQuickItem* recoveryStrip()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick && quick->isVisible() && RecoveryCopiesBanner::shown(quick))
+            return RecoveryCopiesBanner::shown(quick);
+    }
+    return nullptr;
+}
+
+// The strip's texts, rows in order; empty when nothing is said.
+QString recoverySaid()
+{
+    QQuickItem* strip = recoveryStrip();
+    if (!strip)
+        return QString();
+    QStringList texts;
+    collectTexts(strip, &texts);
+    return texts.join(QLatin1Char('\n'));
+}
+
+QString recoveryAct()
+{
+    const QString act = qEnvironmentVariable("KORVANE_RECOVERY_ACT");
+    const QString copy = qEnvironmentVariable("KORVANE_RECOVERY_COPY");
+    QQuickItem* strip = recoveryStrip();
+    if (act.isEmpty() || !strip)
+        return QStringLiteral("nothing");
+    // The copy named, else the first listed.
+    QQuickItem* button = nullptr;
+    for (QQuickItem* row : strip->childItems()) {
+        if (!button && row->objectName() == QLatin1String(RecoveryCopiesBanner::rowName)
+            && (copy.isEmpty() || row->property("copy").toString() == copy))
+            button = row->findChild<QQuickItem*>(QLatin1String(
+                act == QLatin1String("open") ? RecoveryCopiesBanner::openName : RecoveryCopiesBanner::dismissName));
+    }
+    if (!button)
+        return QStringLiteral("no row for ") + copy;
+    static SystemOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    // A click as the user makes it, on the button's middle.
+    const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(button->window(), Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    if (act == QLatin1String("open"))
+        return opener.opened + QLatin1Char('\n') + QString::fromUtf8(opener.bytes);
+    return QStringLiteral("dismissed");
+}
+
+Row recoveryRow()
+{
+    Row r;
+    r.ready = [] {
+        QQuickWindow* window = shownWindow();
+        return window && window->isExposed();
+    };
+    r.edit = recoveryAct;
+    r.value = recoverySaid;
+    r.said = recoverySaid;
+    return r;
+}
+
 // ---- devicelist: a device added to the main window's device list
 
 Row deviceListRow()
@@ -501,6 +591,8 @@ Row chosenRow()
         return luaRow();
     if (row == "foot")
         return footRow();
+    if (row == "recovery")
+        return recoveryRow();
     return Row();
 }
 
@@ -629,3 +721,5 @@ int main(int argc, char* argv[])
     report("qMain returned " + QByteArray::number(code));
     return code;
 }
+
+#include "KeepEditProbe.moc"
