@@ -192,7 +192,7 @@ void tst_O_ODeviceModbusBind::clearNoteStopsThePollUntilTheNextBinding()
     flushAndTickGroups(rig.link);
     disconnect(counting);
     QCOMPARE(written, 0);
-    QCOMPARE(rig.link.findSender(record), -1);
+    QVERIFY2(rig.link.requestsOf(&rig.device).isEmpty(), "the link still holds a request of the device");
     QVERIFY2(rig.sim.requestCount() <= seen + 1, qPrintable(QString::number(rig.sim.requestCount() - seen)));
     QCOMPARE(rig.device.bindDatas.size(), 1);
 
