@@ -12,6 +12,7 @@
 
 #include <QMetaEnum>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QVersionNumber>
 
@@ -105,10 +106,18 @@ void tst_O_OAttributeParsers_robustness::initTestCase()
             texts << mutated;
         }
     }
+    // Their shorter cuts are mostly cuts of the texts above: each is met
+    // once.
+    QSet<QString> held(texts.cbegin(), texts.cend());
     for (const char* c : variants) {
         const QString text = QString::fromUtf8(c);
-        for (int length = 0; length <= text.size(); ++length)
-            texts << text.left(length);
+        for (int length = 0; length <= text.size(); ++length) {
+            const QString cut = text.left(length);
+            if (!held.contains(cut)) {
+                held.insert(cut);
+                texts << cut;
+            }
+        }
         for (int m = 0; m < 4; ++m) {
             QString mutated = text;
             const int at = int(random.bounded(quint32(mutated.size() + 1)));
