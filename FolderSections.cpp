@@ -227,6 +227,7 @@ void FolderSections::addFileItem(int modelIndex, int index, FolderItem* fileItem
                     [this, button] { button->setHeight(itemHeight); });
         }
         sections[modelIndex].fileItems.insert(index, fileItem);
+        emit entryRegistered(modelIndex, index, fileItem);
         connect(fileItem, &QObject::destroyed, this, [this, modelIndex, index, fileItem] {
             auto found = sections.find(modelIndex);
             if (found != sections.end() && found->fileItems.value(index) == fileItem)

@@ -63,6 +63,9 @@ signals:
     void itemHeightChanged();
     void sectionSizeChanged();
     void fileInfoSizeChanged();
+    // Said as each entry takes its row's place in `sections`, so that one a
+    // later entry replaces is still seen.
+    void entryRegistered(int section, int row, FolderItem* entry);
 
 public slots:
     void set_root(QQuickFlickable* value);

@@ -122,7 +122,9 @@ void PageDevice::prepareDialog()
         createDialog();
         return;
     }
-    auto* retry = new QTimer;
+    auto* retry = new QTimer(this);
+    // Named so that a test can give its ticks at once.
+    retry->setObjectName(QStringLiteral("dialogRetry"));
     connect(retry, &QTimer::timeout, this, [this, retry] {
         QmlComponent* busy = Ui::instance()->component;
         if (busy && busy->isCompletePending())

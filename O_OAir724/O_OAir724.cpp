@@ -116,7 +116,9 @@ void O_OAir724::runWhenFactoryIdle(void (O_OAir724::*step)())
     }
     // Creating on the factory while it completes another document would
     // replace that document's data: wait until it is free.
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(this);
+    // Named so that a test can give its ticks at once.
+    timer->setObjectName(QStringLiteral("loaderRetry"));
     timer->setInterval(loaderRetryMs);
     connect(timer, &QTimer::timeout, this, [this, timer, step] {
         if (pageFactoryBusy())

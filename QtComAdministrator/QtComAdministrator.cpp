@@ -27,6 +27,8 @@ void QtComAdministrator::init()
         connect(administratorTimer, &QTimer::timeout, this, &QtComAdministrator::slot_administratorTimer,
                 Qt::QueuedConnection);
         m_nextWriteTimer = new QTimer(this);
+        // Named so that a look at the link can tell a pending write.
+        m_nextWriteTimer->setObjectName(QStringLiteral("nextWriteTimer"));
         m_nextWriteTimer->setSingleShot(true);
         connect(m_nextWriteTimer, &QTimer::timeout, this, &QtComAdministrator::writeNow);
         m_discardTimer = new QTimer(this);

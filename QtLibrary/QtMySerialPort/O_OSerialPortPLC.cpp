@@ -216,10 +216,8 @@ void O_OSerialPortPLC::tryCandidate()
     testPorts = availablePorts;
     const FormatRow& format = formatRows[formatIndex];
     for (QSerialPort* port : qAsConst(testPorts)) {
-        if (baudIndex < baudRowCount) {
+        if (baudIndex < baudRowCount)
             port->setBaudRate(baudRows[baudIndex].baudRate);
-            searchTimer->setInterval(std::max(baudRows[baudIndex].interval, tickFloor));
-        }
         port->setDataBits(format.dataBits);
         port->setParity(format.parity);
         port->setStopBits(format.stopBits);
@@ -231,6 +229,10 @@ void O_OSerialPortPLC::tryCandidate()
         connect(handler, &QtComAdministrator::write, port, [port](const QByteArray& data) { port->write(data); });
         connect(port, &QSerialPort::readyRead, this, [this, port] { receive(port); });
     }
+    // The tick's length is taken once the try is said, so that the floor
+    // set by whoever hears it holds for this very try.
+    if (baudIndex < baudRowCount && !testPorts.isEmpty())
+        searchTimer->setInterval(std::max(baudRows[baudIndex].interval, tickFloor));
     // One request reaches every open port: the handler writes to all of them.
     handler->checkDevice();
 }

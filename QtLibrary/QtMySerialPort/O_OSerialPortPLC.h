@@ -50,7 +50,8 @@ public:
     // The shortest tick (ms) of every search from now on; 0, the default,
     // keeps each baud rate's own. A peer slower to answer than a controller
     // on a real line (a simulator on a loaded machine) answers before the
-    // setting changes.
+    // setting changes. Read as each try starts, after its "Try to open"
+    // line is said: set by a listener of that line, it holds for that try.
     static void setTickFloor(int ms);
     // Stores a candidate as the setting to try first, as a find does.
     static void remember(int candidateNumber);

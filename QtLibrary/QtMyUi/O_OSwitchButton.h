@@ -41,6 +41,8 @@ public:
     int getSpace() const { return space; }
     int getRectRadius() const { return rectRadius; }
     bool getChecked() const { return checked; }
+    // A setChecked before the first resize is still waiting to be taken.
+    bool isCheckPending() const { return pending; }
     bool getShowText() const { return showText; }
     bool getShowCircle() const { return showCircle; }
     bool getAnimation() const { return animation; }

@@ -1,15 +1,18 @@
 // Every parser of the attribute panel against hostile detail texts, built
 // with AddressSanitizer and UBSan: the worked texts of every kind cut at
-// every length, mutated and replaced by noise, under each firmware form.
+// every length, mutated and replaced by noise, under each firmware form and
+// in each class of task.
 // No parser may read past its text or a piece a split did not give, and
 // each leaves at least the rows of its kind. The seed is printed and can be
 // set with KORVANE_SEED, so a failure repeats.
 
 #include "O_OAttributeTableModel.h"
+#include "O_OTaskTableHost.h"
 #include "TestParts.h"
 
 #include <QMetaEnum>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QVersionNumber>
 
@@ -44,6 +47,26 @@ const char* const corpus[] = {
     "P-X FWD 0100.00 CircleQ", "P-Z REV =Lval03 CircleQ", "P-W FWD 000012000Ps", "P-X Duty40%",
     "P-X AccelerationTime1200ms", "P-X Location -0012.50 mm", "P-Y Location  C07Ps", "P-Z Location -=Lval05 CircleQ",
 };
+
+// The other operators, operands and forms of the same kinds. Their heads
+// are those of the texts above: they are cut from the end only, and
+// mutated fewer times.
+const char* const variants[] = {
+    "WaitAi0>Aval05", "WaitAi0<=C12", "Wait:R12<0000001234", "Wait C05>00001234", "Wait C05<=Cval03",
+    "WaitNTC0<-05.5", "WaitDeg0  >  045\u00b0", "WaitRev Speed0  >  00100r", "WaitLength0  >  0000000012.50mm",
+    "ScanNTC1>=25.0", "C05 = Cval12", "C05=R12-Cval03", "C05======00001234", "C05=Rev Speed1*0002.00",
+    "C05=NTC0+C07", "C05=Ai1-Cval09", "Output  Ao0 = Aval07", "Output  Ao0=Ai0*1.00", "Output  Ao1= + C12",
+    "Output  Ao1= + 12.50", "Output  Ao0 + 02.50",
+    "A -/1/-/-/-/-/-/-/-/-/x/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-",
+    "H 0/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/-/x", "P-X Speed010.00KHz", "P-Y Speed=Sval05",
+    "P-X FWD 0100.00 mm", "P-X FWD LimitlessPs", "P-X REV C12 mm", "P-X    Braking   ", "P-X    Waiting   ",
+    "P-X   SetSoftZero  ", "P-X   BACKSoftZero  ", "P-X   SlowDown  ", "P-X    PositionMemory   ",
+    "P-X    Breakpoint Continuation   ", "P-X Location  0012.50 mm", "P-Y Location  000001000Ps",
+};
+
+// The classes of task a line may stand in (numbering 67): ordinary, scan,
+// dater and the one between them; the flow and pulse kinds read it.
+const int tasks[] = {0, 60, 63, 64};
 
 } // namespace
 
@@ -83,6 +106,26 @@ void tst_O_OAttributeParsers_robustness::initTestCase()
             texts << mutated;
         }
     }
+    // Their shorter cuts are mostly cuts of the texts above: each is met
+    // once.
+    QSet<QString> held(texts.cbegin(), texts.cend());
+    for (const char* c : variants) {
+        const QString text = QString::fromUtf8(c);
+        for (int length = 0; length <= text.size(); ++length) {
+            const QString cut = text.left(length);
+            if (!held.contains(cut)) {
+                held.insert(cut);
+                texts << cut;
+            }
+        }
+        for (int m = 0; m < 4; ++m) {
+            QString mutated = text;
+            const int at = int(random.bounded(quint32(mutated.size() + 1)));
+            mutated.insert(at, alphabet.at(int(random.bounded(quint32(alphabet.size())))));
+            mutated.remove(int(random.bounded(quint32(mutated.size()))), 1);
+            texts << mutated;
+        }
+    }
     for (int r = 0; r < 100; ++r) {
         QString noise;
         const int length = int(random.bounded(48u));
@@ -103,25 +146,33 @@ void tst_O_OAttributeParsers_robustness::everyParserOverHostileTexts_data()
     }
 }
 
-// Each text meets the parser under one of the firmware forms, in turn: the
-// rows' rebuild before each parse, not the parse, is what costs, so every
-// form still sees more than a thousand texts per parser.
+// Each text meets the parser under one of the firmware forms and in one
+// class of task, in turn: the rows' rebuild before each parse, not the
+// parse, is what costs, so every pair still meets each parser over more
+// than three hundred texts.
 void tst_O_OAttributeParsers_robustness::everyParserOverHostileTexts()
 {
     QFETCH(int, kind);
     const QVersionNumber versions[] = {QVersionNumber(4, 8), QVersionNumber(5, 1), QVersionNumber(5, 5)};
+    O_OTaskTableHost host;
+    host.setTaskType(67);
     O_OAttributeTableModel panel;
+    panel.setHost(&host);
     const auto* entry = O_OAttributeTableModel::kindEntry(kind);
     QVERIFY2(entry && entry->build && entry->parse && entry->compose, qPrintable(QString::number(kind)));
     for (int t = 0; t < texts.size(); ++t) {
         const QString& text = texts.at(t);
         const QVersionNumber& version = versions[(t + kind) % 3];
+        // Every pair of form and task class, in turn.
+        const int task = tasks[(t / 3 + kind) % 4];
         panel.setVersion(version);
+        host.setShownTask(task);
         panel.attributeType = kind;
         panel.createInitAttributeType(K::AttributeType(kind));
         QString copy = text;
         entry->parse(&panel, copy);
-        QVERIFY2(panel.rowCount() >= 2, qPrintable(version.toString() + QLatin1Char(' ') + text));
+        QVERIFY2(panel.rowCount() >= 2,
+                 qPrintable(QStringLiteral("%1 task %2 %3").arg(version.toString()).arg(task).arg(text)));
         // The composer reads whatever the parser left; without a
         // line it writes nowhere.
         entry->compose(&panel);

@@ -26,7 +26,6 @@ private slots:
     void everyChoiceRebuildsOnlyRowsBelow_data();
     void everyChoiceRebuildsOnlyRowsBelow();
     void patternsOlderFormAndLimits();
-    void parsersSurviveCutsAndMutations();
 };
 
 namespace {
@@ -35,7 +34,6 @@ using K = O_OCommandTableModel;
 
 constexpr int Ordinary = 0;
 constexpr int ScanTask = 60;
-constexpr int DaterTask = 64;
 
 // Versions a case asks of the map: the Counter and the Output entries.
 const QString latest = QStringLiteral("5.4/5.5");
@@ -639,63 +637,6 @@ void tst_O_OAttributeRichCommands::patternsOlderFormAndLimits()
     rig.panel.layerChanged(5, 1);
     QCOMPARE(removed.count(), 0);
     QCOMPARE(rig.values().at(0), QStringLiteral("x OFF"));
-}
-
-// Every parser of these kinds over cuts and seeded mutations of every
-// example, in every class of task: no parser reads past the text.
-void tst_O_OAttributeRichCommands::parsersSurviveCutsAndMutations()
-{
-    AttributePanelRig rig;
-    QRandomGenerator random(20240524);
-    const int kinds[] = {K::Output, K::Wait, K::Scan, K::If, K::Counter, K::And, K::Huo, K::CombinedOutputY, K::Pulse};
-    const int tasks[] = {Ordinary, ScanTask, DaterTask, 63};
-    const QString alphabet = QString::fromUtf8("XYRCMTADN0123456789:=~-+*/ .^xLsval\u00b0\u2195");
-    QStringList texts;
-    for (const Example& e : examples) {
-        const QString text = QString::fromUtf8(e.text);
-        for (int length = 0; length <= text.size(); ++length)
-            texts << text.left(length);
-        for (int m = 0; m < 4; ++m) {
-            QString mutated = text;
-            const int at = int(random.bounded(quint32(mutated.size() + 1)));
-            mutated.insert(at, alphabet.at(int(random.bounded(quint32(alphabet.size())))));
-            if (!mutated.isEmpty())
-                mutated.remove(int(random.bounded(quint32(mutated.size()))), 1);
-            texts << mutated;
-        }
-    }
-    for (int r = 0; r < 50; ++r) {
-        QString noise;
-        const int length = int(random.bounded(40u));
-        for (int i = 0; i < length; ++i)
-            noise += alphabet.at(int(random.bounded(quint32(alphabet.size()))));
-        texts << noise;
-    }
-    // Each text meets every parser in every task under one of the firmware
-    // forms, in turn: the rows' rebuild before each parse is what costs, and
-    // each form still meets every parser over some 700 texts in each task.
-    const char* const versions[] = {"4.8/4.8", "5.1/5.5", "5.4/5.5"};
-    int parsed = 0;
-    for (int task : tasks) {
-        rig.take(task, QStringLiteral("Current Time"));
-        for (int kind : kinds) {
-            const auto* entry = O_OAttributeTableModel::kindEntry(kind);
-            QVERIFY(entry && entry->parse && entry->compose);
-            for (int t = 0; t < texts.size(); ++t) {
-                const QString& text = texts.at(t);
-                const char* form = versions[(t + kind + task) % 3];
-                useVersions(rig.panel, QString::fromLatin1(form));
-                rig.panel.attributeType = kind;
-                rig.panel.createInitAttributeType(K::AttributeType(kind));
-                QString copy = text;
-                entry->parse(&rig.panel, copy);
-                QVERIFY2(rig.panel.rowCount() >= 2, qPrintable(QString::fromLatin1(form) + QLatin1Char(' ') + text));
-                entry->compose(&rig.panel);
-                ++parsed;
-            }
-        }
-    }
-    QVERIFY(parsed > 10000);
 }
 
 QTEST_MAIN(tst_O_OAttributeRichCommands)

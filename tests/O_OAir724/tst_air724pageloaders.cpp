@@ -16,6 +16,7 @@
 
 #include <QQmlEngine>
 #include <QTest>
+#include <QTimer>
 
 // The Lua page built while the QML factory completes another document: the
 // parts made from documents wait for its first idle tick, the rest is there
@@ -50,7 +51,15 @@ void tst_Air724PageLoaders::partsWaitForTheFactory()
     QVERIFY(!page->switchTask);
     QVERIFY(!page->folder);
     QVERIFY(!page->dialogAddFileTask);
-    QTest::qWait(O_OAir724::loaderRetryMs + 100);
+    // The loaders wait on their retry timers while the factory completes
+    // another document: each tick, given here, must leave them waiting.
+    const QList<QTimer*> retries = page->findChildren<QTimer*>(QStringLiteral("loaderRetry"));
+    QVERIFY(!retries.isEmpty());
+    for (int tick = 0; tick < 2; ++tick) {
+        for (QTimer* retry : retries)
+            QMetaObject::invokeMethod(retry, "timeout");
+        QCoreApplication::processEvents();
+    }
     QVERIFY(!page->codeEditorAll);
     QVERIFY(!page->dialogAddFileTask);
 

@@ -18,6 +18,7 @@
 #include "QtMyFile.h"
 #include "TempDocuments.h"
 #include "ThreadCall.h"
+#include "ThreadFlush.h"
 #include "WaitLimit.h"
 
 #include <QElapsedTimer>
@@ -98,6 +99,9 @@ private:
     // that resets keeps the long waits: it is back on the broker by then.)
     void shortenForSilence(O_ODeviceAir724* driver, Fault fault);
     QStringList messagesSince(int from) const;
+    // Runs what worker thread 0 and the cloud client's thread hold, in
+    // turn, so that a step one of them passes to the other has run too.
+    static void settleLinks(O_OKvMqttClient2* client);
     bool downloadOnce(const QString& script, QString* fail);
     bool waitForLine(const QString& part, int from, int ms = lineWait);
     void applyFault(Air724Sim& sim, Fault fault);
@@ -184,6 +188,14 @@ void tst_O_OAir724Link::cleanupTestCase()
     module.reset();
     pty.reset();
     QDir::setCurrent(startFolder);
+}
+
+void tst_O_OAir724Link::settleLinks(O_OKvMqttClient2* client)
+{
+    for (int round = 0; round < 3; ++round) {
+        TestSupport::flushThread(O_OThread::i(0));
+        TestSupport::flushThread(client->thread());
+    }
 }
 
 void tst_O_OAir724Link::shortenTimes(O_ODeviceAir724* driver, int queryMs, int downloadMs)
@@ -515,10 +527,11 @@ void tst_O_OAir724Link::cloudPointAndDownload()
     O_OComAdminPlus* link = inThreadOf(driver, [driver] { return driver->comAdminPlus; });
     QMetaObject::invokeMethod(device, [this] { device->pointDevice(imeiA); });
     QCOMPARE(inThreadOf(driver, [driver] { return driver->comAdminPlus; }), link);
-    // So does showing the Lua tab again.
+    // So does showing the Lua tab again: what the showing sends to the
+    // driver's thread, and what that sends to the cloud client's, has run.
     Kv::instance()->set_luaUiVisible(false);
     Kv::instance()->set_luaUiVisible(true);
-    QTest::qWait(100);
+    settleLinks(client);
     QCOMPARE(inThreadOf(driver, [driver] { return driver->comAdminPlus; }), link);
     QCOMPARE(inThreadOf(device, [this] { return device->deviceAir724; }), driver);
 
@@ -714,10 +727,14 @@ void tst_O_OAir724Link::fixedPort()
     shortenTimes(current());
     QString fail;
     QVERIFY2(downloadOnce(QStringLiteral("print('fixed')\n"), &fail), qPrintable(fail));
-    // Starting again keeps the one fixed-port driver.
+    // Starting again keeps the one fixed-port driver, also through the
+    // port scan the start set going (its tick driven here) and what either
+    // left queued.
     O_ODeviceAir724* driver = current();
     O_OBlockingCall::run(device, [this] { device->startSerialPort(); });
-    QTest::qWait(300);
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    O_OBlockingCall::run(creator, [creator] { creator->getSerialPortInfo(); });
+    settleLinks(O_OKvMqttClient2::instance());
     QCOMPARE(current(), driver);
 }
 

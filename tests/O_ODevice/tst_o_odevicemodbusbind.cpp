@@ -13,11 +13,13 @@
 #include "O_OSenderCreator.h"
 #include "O_OThread.h"
 #include "ThreadCall.h"
+#include "ThreadFlush.h"
 
 #include <QJSEngine>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<bool>)
@@ -59,6 +61,24 @@ QByteArray answerReads(const QByteArray& request)
 }
 
 using TestSupport::inThreadOf;
+
+// Runs what the link's thread (the caller's) has queued, then ticks every
+// polling group of the link by hand, a few times each: what their timers
+// would write, without waiting for them.
+void flushAndTickGroups(O_OComAdminPlus& link)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    for (int tick = 0; tick < 3; ++tick) {
+        // Looked up afresh: a tick of an empty group drops it.
+        const QList<int> intervals = link.groups().keys();
+        for (int interval : intervals) {
+            if (const O_OComAdminPlus::LoopData* group = link.groups().value(interval))
+                QMetaObject::invokeMethod(group->timer, "timeout");
+        }
+        QCoreApplication::sendPostedEvents();
+    }
+}
 
 } // namespace
 
@@ -105,7 +125,10 @@ void tst_O_ODeviceModbusBind::bindingPollsWithItsNote()
     QSignalSpy polls(&rig.device, &O_ODeviceModbusPlus::received03UShort);
     rig.device.bind03UShort("A", 0, 2, 20, 200, 0);
     if (!boundFirst) {
-        QTest::qWait(60);
+        // Polls come from the link's group timers, which a binding reaches
+        // through the link's queue: with that run, no group may hold it.
+        flushAndTickGroups(rig.link);
+        QVERIFY2(rig.link.groups().isEmpty(), "an unbound device's binding reached the link");
         QCOMPARE(rig.sim.requestCount(), 0);
         rig.bind();
     }
@@ -159,9 +182,17 @@ void tst_O_ODeviceModbusBind::clearNoteStopsThePollUntilTheNextBinding()
     QCOMPARE(rig.link.findSender(record), -1);
     QVERIFY(!rig.link.queue().contains(record));
     // A read already on the line when the note was cleared may still arrive;
-    // at 15 ms per tick, 100 ms of polling would be six more.
+    // no poll may be written after it. Polls come from the link's group
+    // timers: what the link's queue holds is run, and every group left is
+    // ticked by hand, as its timer would.
     const int seen = rig.sim.requestCount();
-    QTest::qWait(100);
+    int written = 0;
+    const QMetaObject::Connection counting
+            = connect(&rig.link, &O_OComAdminPlus::write, this, [&written] { ++written; });
+    flushAndTickGroups(rig.link);
+    disconnect(counting);
+    QCOMPARE(written, 0);
+    QVERIFY2(rig.link.requestsOf(&rig.device).isEmpty(), "the link still holds a request of the device");
     QVERIFY2(rig.sim.requestCount() <= seen + 1, qPrintable(QString::number(rig.sim.requestCount() - seen)));
     QCOMPARE(rig.device.bindDatas.size(), 1);
 
@@ -309,7 +340,9 @@ void tst_O_ODeviceModbusBind::factoryMakesFrontAndWorkerDevice()
         transport->attach(link);
         transport->setAnswerer(answerReads);
     });
-    QTest::qWait(20);
+    // The front hears its worker through the queue: with worker thread 0's
+    // queue and this thread's run, a link made but not given says nothing.
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QCOMPARE(connected.count(), 0);
 
     inThreadOf(device, [&] { device->setComAdminPlus(link); });

@@ -734,7 +734,11 @@ void tst_ComAdminPlus::suspendedTimeoutHoldsUntilTheHeadEnds()
     QVERIFY(!rig.link.timeoutTimer()->isActive());
     rig.link.writeSender(b, false);
     QVERIFY2(!rig.link.timeoutTimer()->isActive(), "queuing behind the head restarted its suspended time-out");
-    QTest::qWait(100); // five of A's time-outs
+    // A's time-out comes only from the link's timer: with what the queuing
+    // left queued run, that timer must still stand.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY2(!rig.link.timeoutTimer()->isActive(), "the suspended time-out was restarted after the queuing");
     QCOMPARE(rig.count("overtime:A"), 0);
     rig.link.writeNext();
     QCOMPARE(rig.written(), (QStringList{"A", "B"}));

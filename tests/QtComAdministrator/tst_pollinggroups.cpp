@@ -120,9 +120,15 @@ void tst_PollingGroups::queuedRecordLosesItsTurn()
     O_OSender* b = rig.make("B", rig.devB, O_OSender::OnlyRemove, 3000);
     rig.link.addLoopSenders(15, a);
     rig.link.addLoopSenders(15, b);
-    // Nothing answers: A stays awaited, B waits behind it, later turns find both queued.
+    // Nothing answers: A stays awaited, B waits behind it, later turns find
+    // both queued. The turns are the group's ticks, given here by hand.
     KTRY_COMPARE_WITH_TIMEOUT(rig.queue(), (QStringList{"A", "B"}), TestSupport::hangLimitMs);
-    QTest::qWait(80);
+    QTimer* timer = rig.link.groups().value(15)->timer;
+    for (int turn = 0; turn < 5; ++turn) {
+        QMetaObject::invokeMethod(timer, "timeout");
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     QCOMPARE(rig.queue(), (QStringList{"A", "B"}));
     QCOMPARE(rig.written(), QStringList{"A"});
 }

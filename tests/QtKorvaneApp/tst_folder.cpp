@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QMutex>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QtQuick/private/qquickflickable_p.h>
 #include <QtQuick/private/qquicklistview_p.h>
@@ -258,24 +259,63 @@ void tst_Folder::refillRegistersOnlyItsOwnEntries()
     writeProgram(QStringLiteral("a.txt"));
     writeProgram(QStringLiteral("b.txt"));
     rebuild();
+    const QPointer<QQuickListView> replaced = folder->sections.value(0).listView;
+    QVERIFY(replaced);
     writeProgram(QStringLiteral("c.txt"));
+    // Each registration as it is made: a later one for the same row would
+    // hide it from any look at the map.
+    struct Registration {
+        int row;
+        QPointer<FolderItem> entry;
+        bool ofTheShownList;
+    };
+    QList<Registration> registrations;
+    const QMetaObject::Connection watch = connect(
+        folder, &FolderSections::entryRegistered, this, [this, &registrations](int section, int row, FolderItem* made) {
+            const QQuickListView* shown = folder->sections.value(section).listView;
+            registrations.append({row, made,
+                                  shown && made->root && made->root->parentItem() == shown->contentItem()});
+        });
     folder->refresh();
-    // Each pass runs every registration then due, before the replaced list
-    // is deleted (a deletion asked outside an event waits for an explicit
-    // pass of its own). The replaced list's entry was made first: by the
-    // time the new list's three are in, its registration has come too.
+    // The replaced list, told the new count, makes entries of its own
+    // before it goes, and their registrations are due before the new
+    // list's. It goes only in a pass that deletes what was deleted later
+    // (asked outside an event, as here): plain passes run the
+    // registrations first (a wait that deletes at each look would take it
+    // before they are due), then it goes, and with it every registration
+    // it could still make.
+    const auto settled = [this] {
+        const FolderSections::Section section = folder->sections.value(0);
+        if (section.fileItems.size() < 3)
+            return false;
+        for (const FolderItem* made : section.fileItems) {
+            if (!made->root || made->root->parentItem() != section.listView->contentItem())
+                return false;
+        }
+        return true;
+    };
     const QDeadlineTimer bound(TestSupport::hangLimitMs);
-    FolderSections::Section section;
-    do {
+    while (!settled() && !bound.hasExpired()) {
         QThread::msleep(1);
         QCoreApplication::processEvents();
-        section = folder->sections.value(0);
-        QVERIFY(section.listView);
-        for (auto it = section.fileItems.constBegin(); it != section.fileItems.constEnd(); ++it)
-            QVERIFY2(it.value()->root && it.value()->root->parentItem() == section.listView->contentItem(),
-                     qPrintable(QStringLiteral("entry %1 belongs to a replaced list").arg(it.key())));
-    } while (section.fileItems.size() < 3 && !bound.hasExpired());
-    QCOMPARE(section.fileItems.keys(), QList<int>({0, 1, 2}));
+    }
+    QVERIFY2(settled(), "the new list's three entries were not all registered");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!replaced, "the replaced list was not deleted");
+    QCoreApplication::processEvents();
+    disconnect(watch);
+
+    const FolderSections::Section section = folder->sections.value(0);
+    QStringList made;
+    for (const Registration& registration : qAsConst(registrations)) {
+        made << QStringLiteral("row %1 by %2").arg(registration.row).arg(
+                registration.ofTheShownList ? QStringLiteral("the shown list") : QStringLiteral("a replaced list"));
+    }
+    made.sort();
+    const QStringList expected{"row 0 by the shown list", "row 1 by the shown list", "row 2 by the shown list"};
+    QVERIFY2(made == expected, qPrintable(QStringLiteral("registered: ") + made.join(QStringLiteral("; "))));
+    for (const Registration& registration : qAsConst(registrations))
+        QCOMPARE(section.fileItems.value(registration.row), registration.entry.data());
     rebuild();
     QCOMPARE(shownNames(), QStringList({"a", "b", "c"}));
     QtMyFile* files = QtMyFile::instance();

@@ -29,6 +29,7 @@
 #include "O_OFileTask.h"
 #include "O_OMySql2.h"
 #include "O_OSerialPortDevice.h"
+#include "O_OSerialPortPLC.h"
 #include "O_OTaskTableModel.h"
 #include "PlcMonitorSim.h"
 #include "PtyPair.h"
@@ -47,6 +48,7 @@ namespace {
 constexpr int sampleTask = 4;
 // 230400 8N1: a setting the search comes to after three others.
 constexpr qint32 controllerBaud = 230400;
+constexpr const char* controllerFormat = "8 N 1";
 // Y00-Y15 of the older controller, Yk in bit k.
 constexpr int outputRegister = 0;
 
@@ -64,6 +66,17 @@ class tst_LegacySerialSearch : public QObject, LegacyRootRig
     std::unique_ptr<PlcMonitorSim> controller;
 
     QQuickItem* searchButton() { return item(QStringLiteral("searchButton"), devicePage()); }
+    void listThePort()
+    {
+        const QString portName = pty.pathA();
+        O_OComCreator::instance()->setPortLister([portName] { return QStringList{portName}; });
+    }
+    // What the search says as it tries the controller's own setting.
+    QString controllerTry() const
+    {
+        return QStringLiteral("%1 %2 %3").arg(pty.pathA()).arg(controllerBaud).arg(QLatin1String(controllerFormat));
+    }
+    QString foundController();
     QQuickItem* operation(const QString& code)
     {
         return item(code, find(QStringLiteral("controllerList"), plcPage));
@@ -94,6 +107,44 @@ void tst_LegacySerialSearch::initTestCase()
     const QString failure = startLegacyRoot();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(admin->deviceModel()->rowCount(), 0);
+    controller = std::make_unique<PlcMonitorSim>();
+    // The older stack's controller keeps output Yk in bit k.
+    controller->setFirstGenerationBits(true);
+    controller->setIdentifier(QByteArray::fromHex("0102030405060708090a0b0c"));
+    QVERIFY2(controller->openSerial(pty.pathB(), controllerBaud), qPrintable(controller->errorString()));
+}
+
+// Each case after the search starts from the controller found and its link
+// open: kept from the case before while its link is open, else found
+// again here, so that a miss of one case is not reported by the others.
+// Found again, the search tries the controller's setting first, as after a
+// find, and waits for its answer as long as a hang: never at the machine's
+// pace. Empty when found, else why not.
+QString tst_LegacySerialSearch::foundController()
+{
+    O_OSerialPortDevice* link = admin->serialPortDevices.value(pty.pathA());
+    if (link && link->isOpen())
+        return QString();
+    // A search a failed case left running holds the port and its own order.
+    delete admin->serialSearch.data();
+    listThePort();
+    for (int baud = 0; O_OSerialPortPLC::baudRateOf(baud) != 0; ++baud) {
+        if (O_OSerialPortPLC::baudRateOf(baud) == controllerBaud)
+            O_OSerialPortPLC::remember(baud * O_OSerialPortPLC::formatCount);
+    }
+    O_OSerialPortPLC::setTickFloor(TestSupport::hangLimitMs);
+    const auto usualPace = qScopeGuard([] { O_OSerialPortPLC::setTickFloor(0); });
+    const QString found = QStringLiteral("Controller found on ") + pty.pathA();
+    const int before = messages().count(found);
+    const QString refused = admin->searchSerialController();
+    if (!refused.isEmpty())
+        return QStringLiteral("the search did not start: ") + refused;
+    if (!TestSupport::waitFor([&] { return messages().count(found) > before; }, TestSupport::hangLimitMs))
+        return QStringLiteral("the controller was not found again: ") + messages();
+    link = admin->serialPortDevices.value(pty.pathA());
+    if (!link || !link->isOpen())
+        return QStringLiteral("the controller was found again, but its link is not open");
+    return QString();
 }
 
 void tst_LegacySerialSearch::cleanupTestCase()
@@ -117,18 +168,42 @@ void tst_LegacySerialSearch::searchWithoutAPortSaysWhy()
 void tst_LegacySerialSearch::searchFindsTheControllerAndListsIt()
 {
     const QString portName = pty.pathA();
-    O_OComCreator::instance()->setPortLister([portName] { return QStringList{portName}; });
-    controller = std::make_unique<PlcMonitorSim>();
-    // The older stack's controller keeps output Yk in bit k.
-    controller->setFirstGenerationBits(true);
-    controller->setIdentifier(QByteArray::fromHex("0102030405060708090a0b0c"));
-    QVERIFY2(controller->openSerial(pty.pathB(), controllerBaud), qPrintable(controller->errorString()));
+    listThePort();
+    // The settings before the controller's are tried at their own short
+    // pace: the controller cannot answer them. Its own setting is waited on
+    // as long as a hang, the reply of its try with it: an answer later than
+    // the try would be taken at the next setting. A try said after that one
+    // is a miss, reported at once.
+    bool triedTheController = false;
+    bool triedPast = false;
+    const QString tryText = controllerTry();
+    const QMetaObject::Connection pace = connect(admin, &O_OData::popUpMessage, this, [&](const QString& line) {
+        if (!line.contains(QStringLiteral("Try to open")))
+            return;
+        if (triedTheController) {
+            triedPast = true;
+        } else if (line.endsWith(tryText)) {
+            triedTheController = true;
+            O_OSerialPortPLC::setTickFloor(TestSupport::hangLimitMs);
+            if (admin->serialSearch && admin->serialSearch->handler)
+                admin->serialSearch->handler->overtime = TestSupport::hangLimitMs;
+        }
+    });
+    const auto usualPace = qScopeGuard([pace] {
+        disconnect(pace);
+        O_OSerialPortPLC::setTickFloor(0);
+    });
 
     tabs->swipeView->setCurrentIndex(0);
     QVERIFY(click(searchButton()));
     QCOMPARE(shownMessage(), QString());
     QVERIFY(messages().contains(QStringLiteral("Searching 1 serial port")));
-    WAIT_VERIFY_WITHIN(messages().contains(QStringLiteral("Controller found on ") + portName), 20000);
+    const QString found = QStringLiteral("Controller found on ") + portName;
+    QVERIFY2(TestSupport::waitFor([&] { return messages().contains(found) || triedPast; }, TestSupport::hangLimitMs),
+             "the search came to no end");
+    QVERIFY2(triedTheController, qPrintable(QStringLiteral("the search never tried ") + tryText));
+    QVERIFY2(messages().contains(found),
+             qPrintable(QStringLiteral("the search went past ") + tryText + QStringLiteral(" without finding the controller")));
     QVERIFY(admin->serialPortDevices.value(portName));
     QVERIFY(admin->serialPortDevices.value(portName)->isOpen());
     QCOMPARE(admin->serialPortDevices.value(portName)->baudRate(), controllerBaud);
@@ -143,7 +218,8 @@ void tst_LegacySerialSearch::searchFindsTheControllerAndListsIt()
 
 void tst_LegacySerialSearch::operationsReachTheFoundController()
 {
-    QVERIFY(controller);
+    const QString rig = foundController();
+    QVERIFY2(rig.isEmpty(), qPrintable(rig));
     const QString portName = pty.pathA();
     {
         QFile file(programPath(QStringLiteral("cable")));
@@ -185,7 +261,8 @@ void tst_LegacySerialSearch::operationsReachTheFoundController()
 
 void tst_LegacySerialSearch::theFoundEntryOpensTheMonitorOnItsLink()
 {
-    QVERIFY(controller);
+    const QString rig = foundController();
+    QVERIFY2(rig.isEmpty(), qPrintable(rig));
     QVERIFY(openMonitorFromTheEntry());
     // The monitor works on the link of the entry it was opened from.
     QCOMPARE(admin->currentAdministrator.data(), static_cast<QtComAdministrator*>(admin->serialPortDevices.value(pty.pathA())->handler));
@@ -197,7 +274,8 @@ void tst_LegacySerialSearch::theFoundEntryOpensTheMonitorOnItsLink()
 // switches it back.
 void tst_LegacySerialSearch::aClickOnAnOutputSwitchesTheControllersCoil()
 {
-    QVERIFY(controller);
+    const QString rig = foundController();
+    QVERIFY2(rig.isEmpty(), qPrintable(rig));
     QObject* monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
     const QString failure = switchOutputOnAndOff(
@@ -212,7 +290,8 @@ void tst_LegacySerialSearch::aClickOnAnOutputSwitchesTheControllersCoil()
 // was changed.
 void tst_LegacySerialSearch::theOpeningTabIsReadAtOnce()
 {
-    QVERIFY(controller);
+    const QString rig = foundController();
+    QVERIFY2(rig.isEmpty(), qPrintable(rig));
     const QString failure = openingTabReadAtOnce(*controller, outputRegister);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
@@ -237,7 +316,8 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
 {
     QFETCH(bool, portClosed);
     QFETCH(int, replyMs);
-    QVERIFY(controller);
+    const QString rig = foundController();
+    QVERIFY2(rig.isEmpty(), qPrintable(rig));
     O_OSerialPortDevice* link = admin->serialPortDevices.value(pty.pathA());
     QVERIFY(link && link->handler);
     const int usualReplyMs = link->handler->overtime;
@@ -308,7 +388,8 @@ void tst_LegacySerialSearch::aQuietControllerIsGreyedAndSaidWithinTheTimeOut()
 // they show the controller's.
 void tst_LegacySerialSearch::theMonitorShowsNoStateWhileTheCableIsOut()
 {
-    QVERIFY(controller);
+    const QString rig = foundController();
+    QVERIFY2(rig.isEmpty(), qPrintable(rig));
     QObject* monitor = openMonitorFromTheEntry();
     QVERIFY(monitor);
     auto cell = [monitor](const char* name) { return TestSupport::findNamed(monitor, QLatin1String(name)); };
@@ -324,6 +405,10 @@ void tst_LegacySerialSearch::theMonitorShowsNoStateWhileTheCableIsOut()
                  qPrintable(messages()));
     for (const char* name : {"output5", "output0"})
         KTRY_VERIFY2(!cell(name)->property("known").toBool(), name);
+    // The search tries first the setting of the last find, the
+    // controller's, and waits for its answer as long as a hang.
+    O_OSerialPortPLC::setTickFloor(TestSupport::hangLimitMs);
+    const auto usualPace = qScopeGuard([] { O_OSerialPortPLC::setTickFloor(0); });
     const int found = messages().count(QStringLiteral("Controller found on ") + pty.pathA());
     QCOMPARE(admin->searchSerialController(), QString());
     WAIT_VERIFY_WITHIN(messages().count(QStringLiteral("Controller found on ") + pty.pathA()) > found,

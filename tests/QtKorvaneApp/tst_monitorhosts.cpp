@@ -26,6 +26,7 @@
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "ThreadCall.h"
+#include "ThreadFlush.h"
 #include "WaitLimit.h"
 
 #include <QSerialPort>
@@ -49,8 +50,6 @@ constexpr int linkTimeout = 20000;
 // takes seconds. The program's own cadences are tst_plcsingleui's.
 constexpr int panelPollMs = 50;
 constexpr int quickPanelPollMs = 30;
-// The slowest cadence left on the page.
-constexpr int slowestCadenceMs = qMax(panelPollMs, quickPanelPollMs);
 
 using TestSupport::inWorker0;
 
@@ -400,11 +399,14 @@ void tst_MonitorHosts::taskTabThroughTheHost()
     host->hide();
     WAIT_VERIFY(!swipe);
     WAIT_COMPARE_WITHIN(polledNotesOf(device), QStringList(), linkTimeout);
-    // A read already on the line may still arrive; then nothing for well
-    // over the slowest of the page's cadences.
+    // A read already on the line may still arrive; then nothing. Polls
+    // come only from the link's groups: with what this thread and worker
+    // thread 0 still hold run, the link holds none of the device's.
     QVERIFY(lineDrained(device, sim));
     sim.clearFrames();
-    QTest::qWait(3 * slowestCadenceMs);
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QCOMPARE(polledNotesOf(device), QStringList());
     QCOMPARE(readsIn(sim), QSet<QString>());
 
     // Shown again: built anew on the task tab.

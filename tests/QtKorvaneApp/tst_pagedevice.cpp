@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QtQuickTemplates2/private/qquickcontainer_p.h>
 
 #include <algorithm>
@@ -209,7 +210,13 @@ void tst_PageDevice::pageIsPlacedWithOneDialog()
     QQuickItem* holder = page->parentItem();
     page->setParentItem(nullptr);
     page->setParentItem(holder);
-    QTest::qWait(PageDevice::retryMs + 50);
+    // A dialog is made at once or on a retry timer's tick: what the change
+    // queued is run, and every retry still running is ticked here.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    for (QTimer* retry : app->pageDevice->findChildren<QTimer*>(QStringLiteral("dialogRetry")))
+        QMetaObject::invokeMethod(retry, "timeout");
+    QCoreApplication::processEvents();
     QCOMPARE(app->pageDevice->dialog, dialog);
     QCOMPARE(page->findChildren<QQuickDialog*>().size(), 1);
 }
@@ -358,11 +365,15 @@ void tst_PageDevice::colourAfterTwoHundredMilliseconds()
     QCOMPARE(portrait(0), QColor(0xd3, 0xd3, 0xd3));
     kv->setDeviceOnline(QStringLiteral("2"), false);
     KTRY_COMPARE_WITH_TIMEOUT(portrait(2), QColor(128, 128, 128), 5000);
-    // Unknown keys and rows without a card do nothing.
+    // Unknown keys and rows without a card do nothing. Colours come after
+    // the same delay, in the order asked: once a card's colour asked after
+    // them has come, what they would have done has come too.
     kv->setDeviceOnline(QStringLiteral("9"), true);
     app->pageDevice->setHeadPortraitColor(3, Qt::red);
-    QTest::qWait(delayMs + 50);
+    kv->setDeviceOnline(QStringLiteral("0"), true);
+    KTRY_COMPARE_WITH_TIMEOUT(portrait(0), QColor(0, 192, 0), 5000);
     QCOMPARE(portrait(2), QColor(128, 128, 128));
+    QCOMPARE(portrait(1), QColor(0xd3, 0xd3, 0xd3));
 }
 
 void tst_PageDevice::signalTextGoesToTheRecordsCard()

@@ -396,8 +396,7 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
     PlcSim& sim = *searched;
     O_ODevicePLCPlus* d = driver;
     // Download All, stopped by its own button: this driver's requests leave
-    // the link and its state ends. The pause before each image is shortened:
-    // the quiet after the stop is watched for ten of them.
+    // the link and its state ends. The pause before each image is shortened.
     for (int task = 0; task < 6; ++task)
         fillTask(task, 2);
     const O_ODevicePLCPlus::Intervals usual = inWorker([d] { return d->intervals(); });
@@ -431,8 +430,11 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
         d->writeSender(d->get03UShort(QStringLiteral("drain"), 99, 1, 3000, 0, O_OSender::Recycle));
     });
     WAIT_VERIFY_WITHIN(markers() > markersBefore, 5000);
+    // An image goes out only from the link's queue, each after its delay:
+    // with what worker thread 0 holds run, the queue must stay empty.
     const int stoppedAt = sim.frameCount(PlcSim::Kind::TaskImage);
-    QTest::qWait(10 * waits.downloadDelay);
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QVERIFY2(inWorker([d] { return d->comAdminPlus->queue().isEmpty(); }), "an image was queued after the stop");
     QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), stoppedAt);
     QCOMPARE(rig->image(Row::PLCRow, 4), QStringLiteral("downloadAll.png"));
 }

@@ -819,8 +819,13 @@ void tst_PlcPage::cellColoursHeightsAndHint()
     table->setSearchText(QStringLiteral("00:00:01"));
     WAIT_COMPARE_WITHIN(colour(cell(1, 1)), QColor(0xff, 0xd7, 0x00), TestSupport::hangLimitMs);
     table->setDataAndEmit(1, 1, false, O_OTaskTableModel::IsError);
-    QTest::qWait(50);
+    // Judged once a mark set after it shows: the cells take their colours
+    // in the order the marks changed.
+    table->setDataAndEmit(0, 1, true, O_OTaskTableModel::IsError);
+    WAIT_COMPARE_WITHIN(colour(cell(0, 1)), QColor(0xf0, 0x80, 0x80), TestSupport::hangLimitMs);
     QCOMPARE(colour(cell(1, 1)), QColor(0xff, 0xd7, 0x00));
+    table->setDataAndEmit(0, 1, false, O_OTaskTableModel::IsError);
+    WAIT_COMPARE_WITHIN(colour(cell(0, 1)), QColor(0xd0, 0xe1, 0xff), TestSupport::hangLimitMs);
     table->setSearchText(QString());
     WAIT_COMPARE_WITHIN(colour(cell(1, 1)), QColor(0x89, 0xb3, 0xff), TestSupport::hangLimitMs);
 

@@ -16,6 +16,7 @@
 
 #include <QQmlEngine>
 #include <QTest>
+#include <QTimer>
 
 // The page built while the QML factory is busy: its loaders wait for the
 // first idle tick, and the program document still holds all 66 tables, so a
@@ -48,8 +49,17 @@ void tst_PlcPageLoaders::loadersWaitForTheFactory()
     QVERIFY(page->rootItem);
     QVERIFY(!page->commandPLC);
     QVERIFY(!page->dialogAddFileTask);
-    QTest::qWait(O_OPLC::loaderRetryMs + 100);
+    // The loaders wait on their retry timers while the factory completes
+    // another document: each tick, given here, must leave them waiting.
+    const QList<QTimer*> retries = page->findChildren<QTimer*>(QStringLiteral("loaderRetry"));
+    QVERIFY(!retries.isEmpty());
+    for (int tick = 0; tick < 2; ++tick) {
+        for (QTimer* retry : retries)
+            QMetaObject::invokeMethod(retry, "timeout");
+        QCoreApplication::processEvents();
+    }
     QVERIFY(!page->commandPLC);
+    QVERIFY(!page->dialogAddFileTask);
 
     ui->component->completeCreate();
     delete pending;

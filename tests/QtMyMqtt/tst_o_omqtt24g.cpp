@@ -1,4 +1,5 @@
 #include <QTest>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include "KTry.h"
@@ -252,6 +253,13 @@ void tst_O_OMqtt24G::passwordChange()
     QSignalSpy written(&channel, &O_OMqtt24G::write);
     QSignalSpy onlineChanged(&channel, &O_OMqtt24G::onlineChanged);
     QSignalSpy intensityChanged(&channel, &O_OMqtt24G::signalIntensityChanged);
+    // The reset comes from a timer of the injected interval. Where none may
+    // follow, it is 0: a reset started at all is taken with the next pass
+    // of the queue.
+    const int usualResetMs = O_OMqtt24G::passwordChangeResetMs;
+    if (!resets)
+        O_OMqtt24G::passwordChangeResetMs = 0;
+    const auto usualReset = qScopeGuard([usualResetMs] { O_OMqtt24G::passwordChangeResetMs = usualResetMs; });
     channel.changePassword(password);
     QCOMPARE(channel.password, stored);
     if (resets) {
@@ -268,7 +276,8 @@ void tst_O_OMqtt24G::passwordChange()
         channel.dealWithData("mkr-false");
         QCOMPARE(sent(written, channel.receiveTopic), Words{"mkr-comparePasswork-654321"});
     } else {
-        QTest::qWait(O_OMqtt24G::passwordChangeResetMs * 2); // no reset may follow
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(channel.verificationState, state);
         QCOMPARE(sent(written, channel.receiveTopic), words);
     }

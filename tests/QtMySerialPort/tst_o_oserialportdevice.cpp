@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "EventWait.h"
 #include "O_OComAdmin.h"
@@ -12,6 +13,7 @@
 #include "PtyPair.h"
 #include "SilenceTiming.h"
 #include "Tr.h"
+#include "WaitLimit.h"
 
 // The first-generation serial link: its handler over a pseudo-terminal with
 // the controller simulator at the far end, and the pacing of repeating
@@ -130,11 +132,22 @@ void tst_O_OSerialPortDevice::repeatingRequestIsWrittenOncePerTurn()
     handler.writeSender(poll);
     handler.loopSendersList.append(poll);
     QCOMPARE(writes.size(), 1);
+    // The next turn awaits its reply as long as a hang: it does not end
+    // while it is looked at, however slow the machine.
+    handler.overtime = TestSupport::hangLimitMs;
     if (answered)
         handler.moveToLastAndWrite();
     WAIT_COMPARE(writes.size(), 2);
-    QTest::qWait(100); // a second write of the same turn would come at once
+    // A second write of this turn would come through the queue (the loop
+    // and time-out timers deliver there) or from a write left pending: the
+    // queue is run, and only the turn's time-out and the loop may stand.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(writes.size(), 2);
+    QVERIFY(handler.administratorTimer->isActive());
+    const auto* pending = handler.findChild<QTimer*>(QStringLiteral("nextWriteTimer"));
+    QVERIFY(pending);
+    QVERIFY2(!pending->isActive(), "a write is pending while the turn awaits its reply");
     QVERIFY2(writes.at(1) - writes.at(0) >= 45, "the next write waits 50 ms after the turn ends");
     QCOMPARE(handler.sendersList, QList<Sender*>{poll});
     QVERIFY(handler.loopTimer->isActive());

@@ -167,8 +167,12 @@ void tst_GaugeCloud::pressRepeatsUntilRelease()
     for (int n = 1; n < at.size(); ++n)
         QVERIFY2(at[n] >= (delay + n * interval) * 0.95 - 1,
                  qPrintable(QString("repeat %1 at %2 ms").arg(n).arg(at[n])));
+    // Nothing may follow the release: repeats come only from the gauge's
+    // timers, through the queue; with what it holds run, none may stand.
     const int count = reports.size();
-    QTest::qWait(3 * interval); // nothing may follow the release
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY2(!anyTimerActive(*gauge), "a repeat timer was started after the release");
     QCOMPARE(reports.size(), count);
 }
 

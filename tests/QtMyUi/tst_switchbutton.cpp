@@ -205,7 +205,10 @@ void tst_SwitchButton::deferredSetCheckedSetsTheLastValue()
         QSignalSpy changed(&sw, &O_OSwitchButton::checkedChanged);
         sw.setChecked(true);
         sw.setChecked(false);
-        QTest::qWait(50);  // no signal may come: nothing to wait for
+        // Judged once the deferred call has been taken: a signal would come
+        // from it.
+        QVERIFY(sw.isCheckPending());
+        KTRY_VERIFY(!sw.isCheckPending());
         QVERIFY(!sw.getChecked());
         QCOMPARE(changed.count(), 0);
     }

@@ -24,6 +24,7 @@
 #include "QtMyUiTablesRegister.h"
 #include "ReferenceCrc.h"
 #include "TempDocuments.h"
+#include "ThreadFlush.h"
 #include "TypeBurst.h"
 #include "Ui.h"
 
@@ -429,7 +430,9 @@ void tst_RegisterPanels::deviceSetHiddenTwiceNullAndReplaced()
     QCOMPARE(dvChanged.count(), 0);
     panel->set_dv(nullptr);
     QCOMPARE(dvChanged.count(), 1);
-    QTest::qWait(50);
+    // An unbinding would go through this thread's queue to the device's:
+    // both are run before the look.
+    QVERIFY(TestSupport::flushThread(dev->device->thread()));
     QCOMPARE(dev->polledNotes(), QStringList{"Aval"});
     QCOMPARE(O_OPLCRegisterPanel::deviceOfView(panel->kind, panel->view), dev->device);
 
