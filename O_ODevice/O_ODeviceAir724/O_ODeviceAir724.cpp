@@ -73,6 +73,11 @@ O_ODeviceAir724::O_ODeviceAir724(QObject* parent)
     infoRequestSerial->data = jsonCommandCom(query);
     infoRequestSerial->finished = O_OSender::OnlyRemove;
     O_ODEBUG << "jsonCommand4G====" << jsonCommand4G(query);
+    // A serial link may echo the request, itself a JSON document: it is no
+    // answer. The answer may begin as the request does ("{\"o_oMainLua\":").
+    jsonScanner.accepts = [this](const QByteArray& text) {
+        return !currentSender || text != currentSender->data.trimmed();
+    };
 }
 
 O_ODeviceAir724::~O_ODeviceAir724()
@@ -268,22 +273,16 @@ void O_ODeviceAir724::setDownloading(bool value)
 
 bool O_ODeviceAir724::pretreatment()
 {
-    const bool json = currentName == GetInformation || currentName == CheckDevice || currentName == CompileDownload;
-    // The module answers with one JSON document. What arrives in front of it
-    // is no part of it: on a 4G module that also relays a controller, the
-    // late answer of that controller (its request dropped when this driver
-    // took the pair) would otherwise spoil the whole reply.
-    if (json) {
-        const int brace = receiveData.indexOf('{');
-        const int bracket = receiveData.indexOf('[');
-        const int start = brace < 0 ? bracket : bracket < 0 ? brace : qMin(brace, bracket);
-        receiveData.remove(0, start < 0 ? receiveData.size() : start);
-    }
-    if (currentSender && O_ODeviceAir724Search::skipEcho(receiveData, currentSender->data))
-        return true;
-    if (json)
+    // The module answers with one JSON document, found by its structure:
+    // what arrives in front of it is passed over. On a 4G module that also
+    // relays a controller, the late answer of that controller (its request
+    // dropped when this driver took the pair) comes first, and may well
+    // hold a bracket (a register of 123 is 00 7B, "{").
+    if (currentName == GetInformation || currentName == CheckDevice || currentName == CompileDownload) {
         isJson = true;
-    return false;
+        return false;
+    }
+    return currentSender && O_ODeviceAir724Search::skipEcho(receiveData, currentSender->data);
 }
 
 void O_ODeviceAir724::createCondition()

@@ -49,8 +49,7 @@ const QByteArray& stopMarker()
 
 const QByteArray& imageHead()
 {
-    static const QByteArray bytes = QByteArray::fromHex("E1DA");
-    return bytes;
+    return O_OPlcProtocol::uploadImageHead();
 }
 
 // Written straight to a network link during an upload.
@@ -758,8 +757,7 @@ bool O_ODevicePLC_Task::pretreatment()
         passwordError(Tr::instance()->passwordMistake);
         return true;
     }
-    while (buffer.size() > 2 && !buffer.startsWith(imageHead()))
-        buffer.remove(0, 1);
+    O_OPlcProtocol::cutToUploadImage(buffer);
     taskDataProcessing();
     return true;
 }

@@ -594,8 +594,7 @@ bool O_ODevicePLCPlus::pretreatment()
             }
         }
     }
-    while (receiveData.size() > 2 && !receiveData.startsWith(plcImageHead))
-        receiveData.remove(0, 1);
+    O_OPlcProtocol::cutToUploadImage(receiveData);
     taskDataProcessing();
     return true;
 }

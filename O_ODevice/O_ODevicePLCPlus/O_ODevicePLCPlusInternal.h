@@ -6,6 +6,7 @@
 
 #include "O_O.h"
 #include "O_ODevice.h"
+#include "O_OPlcProtocol.h"
 
 #include <QByteArray>
 #include <QMetaEnum>
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr int plcPasswordAt = 2;
-const QByteArray plcImageHead = QByteArray::fromHex("E1DA");
+const QByteArray& plcImageHead = O_OPlcProtocol::uploadImageHead();
 
 inline QString plcTwoDigits(int task)
 {

@@ -1,3 +1,4 @@
+#include "O_OPlcProtocol.h"
 #include "O_ODevicePLCPlus.h"
 #include "O_ODevicePLCPlusInternal.h"
 
@@ -407,8 +408,7 @@ void O_ODevicePLCPlus::taskDataProcessing()
             takeMenuImage(image, pageType, network);
         if (!uploadInFlight())
             return;
-        while (receiveData.size() > 2 && !receiveData.startsWith(plcImageHead))
-            receiveData.remove(0, 1);
+        O_OPlcProtocol::cutToUploadImage(receiveData);
     }
 }
 

@@ -24,6 +24,13 @@ QString nothingToSendText()
     return QCoreApplication::translate("O_ODevice", "No data to send", "没有可发送的数据");
 }
 
+QString tooLongText(int bytes)
+{
+    return QCoreApplication::translate("O_ODevice", "a reply longer than %1 bytes was not taken",
+                                       "长于%1字节的回复未被接收")
+        .arg(bytes);
+}
+
 const QString hexType = QStringLiteral("Hex");
 const QString utf8Type = QStringLiteral("Utf8");
 constexpr int defaultTimeout = 3000;
@@ -77,8 +84,12 @@ void O_ODevice::receiveOwnDatas(O_OSender* sender, const QByteArray& bytes)
 
 void O_ODevice::emptyOwnReceiveData(O_OSender* sender)
 {
-    if (sender && sender->device == this)
+    if (sender && sender->device == this) {
         receiveData.clear();
+        jsonScanner.reset();
+        blockedSize = -1;
+        tooLongSaid = false;
+    }
 }
 
 void O_ODevice::unbindLink()
@@ -121,6 +132,11 @@ void O_ODevice::receiveDatas(O_OSender* sender, const QByteArray& bytes)
         receiveData.clear();
         return;
     }
+    // Nothing can come of what is held (the bytes that show it are kept):
+    // more bytes are not looked at, and not kept.
+    if (sender == blockedSender && receiveData.size() == blockedSize)
+        return;
+    blockedSize = -1;
     currentSender = sender;
     currentName = sender->name;
     receiveData.append(bytes);
@@ -130,6 +146,7 @@ void O_ODevice::receiveDatas(O_OSender* sender, const QByteArray& bytes)
 
     if (isJson) {
         if (!jsonDocument.isEmpty() && jsonError.error == QJsonParseError::NoError) {
+            tooLongSaid = false;
             dealWithDatas();
             isJson = false;
             // A subclass that sets JSON mode in createCondition would otherwise be
@@ -147,6 +164,7 @@ void O_ODevice::receiveDatas(O_OSender* sender, const QByteArray& bytes)
         emit receiveHex(note, writeData, QString::fromLatin1(eligibleData.toHex()));
         emit receiveUtf8(note, writeData, QString::fromUtf8(eligibleData));
     } else {
+        tooLongSaid = false;
         dealWithDatas();
         if (sender->finished != O_OSender::Keep)
             writeNext();
@@ -162,6 +180,7 @@ void O_ODevice::ensureData()
     }
     minSize = 1;
     isModbus = false;
+    conditionLongest = 0;
     headBytes.clear();
     expectSizes.clear();
     backBytes.clear();
@@ -175,23 +194,47 @@ void O_ODevice::ensureData()
 
 void O_ODevice::ensureJson()
 {
-    int parsedSize = receiveData.size();
-    jsonDocument = QJsonDocument::fromJson(receiveData, &jsonError);
-    if (jsonError.error == QJsonParseError::GarbageAtEnd) {
-        // A stream link may carry the next document in the same chunk: take the
-        // first one now, the rest waits for its turn.
-        QJsonParseError firstError;
-        const QJsonDocument first = QJsonDocument::fromJson(receiveData.left(jsonError.offset), &firstError);
-        if (firstError.error == QJsonParseError::NoError) {
-            parsedSize = jsonError.offset;
-            jsonDocument = first;
-            jsonError = firstError;
-        }
+    jsonDocument = QJsonDocument();
+    const O_OJsonScanner::Outcome outcome = jsonScanner.scan(receiveData, longestReply());
+    if (jsonScanner.dropped > 0)
+        sayTooLong();
+    switch (outcome) {
+    case O_OJsonScanner::Document:
+        // Taken off the buffer's front, so that a listener's buffer does not
+        // keep it in front of every later document.
+        jsonDocument = jsonScanner.document;
+        jsonError = {0, QJsonParseError::NoError};
+        break;
+    case O_OJsonScanner::Refused:
+        jsonError = {0, QJsonParseError::IllegalValue};
+        refuseJson();
+        break;
+    default:
+        jsonError = {int(receiveData.size()), QJsonParseError::UnterminatedObject};
     }
-    // The parsed document is consumed, so a listener's buffer does not keep it in
-    // front of every later document.
-    if (jsonError.error == QJsonParseError::NoError && !jsonDocument.isEmpty())
-        receiveData.remove(0, parsedSize);
+}
+
+int O_ODevice::longestReply() const
+{
+    if (currentName == Qml && conditionLongest > 0)
+        return conditionLongest;
+    return comAdminPlus ? comAdminPlus->longestReply : O_OComAdminPlus::defaultLongestReply;
+}
+
+void O_ODevice::sayTooLong()
+{
+    if (tooLongSaid)
+        return;
+    tooLongSaid = true;
+    const QString link = comAdminPlus ? comAdminPlus->name : QString();
+    const QString text = tooLongText(longestReply());
+    emit O_ODeviceCreator::instance()->message(link.isEmpty() ? text : link + QStringLiteral(": ") + text);
+}
+
+void O_ODevice::refuseJson()
+{
+    receiveData.clear();
+    jsonScanner.reset();
 }
 
 bool O_ODevice::chooseCondition()
@@ -217,6 +260,7 @@ bool O_ODevice::chooseCondition()
     expectCounts = condition->expectCounts;
     expectSizes = condition->expectSizes;
     minSize = condition->minSize;
+    conditionLongest = condition->longest;
     return true;
 }
 
@@ -229,7 +273,14 @@ void O_ODevice::frameByCondition()
     condition.expectSizes = expectSizes;
     condition.minSize = minSize;
     condition.isModbus = isModbus;
+    condition.longest = longestReply();
     eligibleData = O_ODeviceFramer::takeFrame(receiveData, condition);
+    if (condition.blocked) {
+        blockedSender = currentSender;
+        blockedSize = receiveData.size();
+        if (condition.overLongest)
+            sayTooLong();
+    }
     headBytes = condition.headBytes;
     backBytes = condition.backBytes;
     expectSizes = condition.expectSizes;
@@ -310,6 +361,11 @@ void O_ODevice::addConditionExpectSizes(QString note, int expectSize)
 void O_ODevice::setConditionMinSize(QString note, int minSize)
 {
     conditionDatas[note].minSize = minSize;
+}
+
+void O_ODevice::setConditionLongest(QString note, int longest)
+{
+    conditionDatas[note].longest = longest;
 }
 
 void O_ODevice::dealWithDatas() {}

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include "O_OJsonScanner.h"
+
 class O_OComAdminPlus;
 class O_OSender;
 
@@ -157,6 +159,7 @@ public:
         QMap<QByteArray, int> expectCounts;
         QList<int> expectSizes;
         int minSize = 1;
+        int longest = 0; // the longest reply taken, in bytes; 0 is the link's
     };
 
     explicit O_ODevice(QObject* parent = nullptr);
@@ -185,6 +188,8 @@ public:
     QJsonDocument jsonDocument;
     QJsonParseError jsonError{0, QJsonParseError::NoError};
     QMap<QString, ConditionData> conditionDatas;
+    // Finds the JSON answer in receiveData, keeping its place between reads.
+    O_OJsonScanner jsonScanner;
     QString note;
     QString writeData;
     bool isOnline = false;
@@ -212,6 +217,12 @@ public:
     Q_INVOKABLE void addConditionExpectCounts(QString note, QString data, int count);
     Q_INVOKABLE void addConditionExpectSizes(QString note, int expectSize);
     Q_INVOKABLE void setConditionMinSize(QString note, int minSize);
+    // The longest reply the condition takes, in bytes, in place of its link's.
+    Q_INVOKABLE void setConditionLongest(QString note, int longest);
+
+    // The most this device holds for its reader now: the current page
+    // condition's own bound, or its link's.
+    int longestReply() const;
 
 public slots:
     // A frame is in eligibleData (or a document in jsonDocument).
@@ -220,12 +231,25 @@ public slots:
     virtual bool pretreatment();
     // Fills the current condition for currentSender/currentName.
     virtual void createCondition();
+    // A strict JSON scanner found bytes that cannot become a document; by
+    // default they go.
+    virtual void refuseJson();
 
 private:
+    void sayTooLong();
     bool chooseCondition();
     void frameByCondition();
     void ensureJson();
     void unbindLink();
     void receiveOwnDatas(O_OSender* sender, const QByteArray& bytes);
     void emptyOwnReceiveData(O_OSender* sender);
+
+    int conditionLongest = 0;
+    // A start that can never become a frame holds receiveData (at this size)
+    // for this record until the buffer is cleared.
+    O_OSender* blockedSender = nullptr;
+    int blockedSize = -1;
+    // The reply too long for the bound is said once until one is taken or
+    // the next request goes out.
+    bool tooLongSaid = false;
 };

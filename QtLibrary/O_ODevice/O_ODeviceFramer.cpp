@@ -74,7 +74,8 @@ public:
         // The longest frame the condition allows: a link's longest, or a
         // size the condition names, and always past the literal lengths
         // (and the byte count's size), so that a start is judged whole.
-        limit = std::max<qint64>(qint64(O_ODeviceFramer::longestFrame) * step, literalLimit + step);
+        const int longest = condition.longest > 0 ? condition.longest : O_ODeviceFramer::longestFrame;
+        limit = std::max<qint64>(qint64(longest) * step, literalLimit + step);
         for (int expected : qAsConst(condition.expectSizes))
             limit = std::max(limit, onGrid(expected));
         for (auto count = condition.expectCounts.cbegin(); count != condition.expectCounts.cend(); ++count) {
@@ -97,6 +98,8 @@ public:
     }
 
     enum Outcome { Frame, Wait, Drop, Blocked };
+    // The last Blocked came of the longest frame allowed.
+    bool overLongest = false;
 
     // What lies at `start`: a frame (its length), more bytes to wait for, a
     // unit to drop, or a start that blocks the buffer until its owner clears
@@ -246,6 +249,7 @@ private:
         // No frame within the longest one the condition allows: none is
         // taken past it, so the start blocks as one that cannot end does.
         if (best >= 0 || (open && available >= limit)) {
+            overLongest = true;
             *length = int(limit);
             return Blocked;
         }
@@ -342,6 +346,8 @@ QByteArray takeFrame(QByteArray& buffer, Condition& condition)
     QList<int>& expectSizes = condition.expectSizes;
 
     condition.trailerFailed = false;
+    condition.blocked = false;
+    condition.overLongest = false;
     if (headBytes.isEmpty() || expectSizes.size() != headBytes.size() || buffer.isEmpty()
         || condition.minSize > buffer.size())
         return QByteArray();
@@ -398,6 +404,8 @@ QByteArray takeFrame(QByteArray& buffer, Condition& condition)
             // Nothing comes of the bytes past what shows it: they are not kept.
             buffer.remove(0, start);
             buffer.truncate(length);
+            condition.blocked = true;
+            condition.overLongest = scan.overLongest;
             return QByteArray();
         case Scan::Frame:
             break;

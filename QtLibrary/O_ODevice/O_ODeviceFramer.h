@@ -33,13 +33,23 @@ struct Condition {
     int trailerSize = 0;
     std::function<bool(const QByteArray& frameWithTrailer)> trailerCheck;
     bool trailerFailed = false;
+    // The longest frame taken, in bytes; 0 is longestFrame.
+    int longest = 0;
+    // Set when the start in front can never become a frame (a separator
+    // counted past its number, or no frame within the longest): the buffer
+    // then holds only the bytes that show it, and more bytes change nothing
+    // until the owner clears it. overLongest says it was the bound.
+    bool blocked = false;
+    bool overLongest = false;
 };
 
 // The longest frame of the links this framer serves, in bytes (characters
 // of hex text count half): a Modbus TCP reply is 260 at most, an RTU reply
 // 256, the controller's monitor reply 136, its information and the module's
-// AT replies a few short lines. A page's own condition gets room for replies
-// many times that. A condition whose fixed size is larger allows that size.
+// AT replies a few short lines. It is the bound a condition gets when it
+// names none (`longest`); a device gives a condition its link's bound, or
+// the one a page's condition names. A condition whose fixed size is larger
+// allows that size.
 constexpr int longestFrame = 4096;
 
 // Takes the first complete frame off the front of buffer (bytes, or hex text
@@ -50,7 +60,7 @@ constexpr int longestFrame = 4096;
 // until a frame completes or the owner clears the buffer, even when no frame
 // can come of it any more (a separator counted past its number) or none has
 // within the longest frame allowed (no longer frame is ever taken): then
-// only the bytes that show it are kept. A condition without heads, or with a
+// only the bytes that show it are kept, and `blocked` is set. A condition without heads, or with a
 // size count other than its head count, frames nothing. Every byte is looked
 // at a bounded number of times.
 QByteArray takeFrame(QByteArray& buffer, Condition& condition);

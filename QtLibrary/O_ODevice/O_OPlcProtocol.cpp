@@ -69,6 +69,22 @@ int uploadImageLength(int number, int menuSlot, const QVersionNumber& version)
     return number == menuSlot ? menuImageLength(version) : taskImageSize;
 }
 
+const QByteArray& uploadImageHead()
+{
+    static const QByteArray head = QByteArray::fromHex("E1DA");
+    return head;
+}
+
+void cutToUploadImage(QByteArray& buffer)
+{
+    const QByteArray& head = uploadImageHead();
+    const int keep = head.size();
+    if (buffer.size() <= keep)
+        return;
+    const int at = buffer.indexOf(head);
+    buffer.remove(0, at < 0 ? buffer.size() - keep : at);
+}
+
 bool parseIdentification(const QString& hex, const QVersionNumber& version, Identity* identity, bool rawLines)
 {
     QByteArray bytes = QByteArray::fromHex(hex.toLatin1());

@@ -98,6 +98,12 @@ int menuImageLength(const QVersionNumber& version);
 // that length).
 constexpr int uploadImageNumberAt = 15;
 int uploadImageLength(int number, int menuSlot, const QVersionNumber& version);
+// Every uploaded image begins with these two bytes.
+const QByteArray& uploadImageHead();
+// Drops, in one cut, what lies in front of the first image head in an
+// upload's buffer; with no head in it, all but its last two bytes (a head
+// that is still on its way). A buffer of two bytes or fewer is left as it is.
+void cutToUploadImage(QByteArray& buffer);
 
 // The program annotations kept in the controller's user-data registers: the
 // compressed annotation text closed by CR LF, in pages of 240 bytes written

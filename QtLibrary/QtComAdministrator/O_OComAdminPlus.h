@@ -22,6 +22,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -47,6 +48,13 @@ public:
     ~O_OComAdminPlus() override;
 
     QObject* transport = nullptr;    // carries the link; held for its owner, never read
+    // The largest answer the link's protocol can send, in bytes, and the
+    // link's name as the user knows it (a port, a peer, a topic): both said
+    // where the link is made. A device holds no more than this for its
+    // reader; what passes it is dropped and said with the name.
+    static constexpr int defaultLongestReply = 4096;
+    int longestReply = defaultLongestReply;
+    QString name;
     QElapsedTimer elapsedTimer;      // restarted at every transmission
 
     // Read-only views of the lists; they change only through the operations

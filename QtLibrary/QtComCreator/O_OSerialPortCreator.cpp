@@ -202,6 +202,10 @@ QSerialPort* O_OSerialPortCreator::createPort(const QString& com)
     auto* data = new O_OSerialPortData;
     data->com = com;
     data->comAdminPlus = new O_OComAdminPlus;
+    // A serial port carries the controllers' replies (260 bytes at most), the
+    // module's AT and JSON answers and the pages' own: 4096 bytes hold any.
+    data->comAdminPlus->longestReply = O_OComAdminPlus::defaultLongestReply;
+    data->comAdminPlus->name = com;
     serialPortDatas.insert(port, data);
 
     connect(port, &QSerialPort::errorOccurred, this, &O_OSerialPortCreator::serialPortError, Qt::QueuedConnection);

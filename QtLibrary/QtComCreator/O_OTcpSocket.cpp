@@ -13,11 +13,19 @@ O_OTcpSocket::O_OTcpSocket(QObject* parent)
     , comAdminPlus(new O_OComAdminPlus(this))
 {
     comAdminPlus->transport = this;
+    // A controller's or a Modbus TCP peer's replies (260 bytes at most) and
+    // the pages' own: 4096 bytes hold any.
+    comAdminPlus->longestReply = O_OComAdminPlus::defaultLongestReply;
     connect(comAdminPlus, &O_OComAdminPlus::write, this, &O_OTcpSocket::writeAtOnce);
     connect(this, &QAbstractSocket::connected, this, &O_OTcpSocket::setLowDelay);
     connect(this, &QIODevice::readyRead, comAdminPlus, [this] {
-        if (!screened)
-            comAdminPlus->receive(readAll(), nullptr);
+        if (screened)
+            return;
+        // A socket handed over by a listener never says `connected`: the
+        // peer is named at its first bytes.
+        if (comAdminPlus->name.isEmpty())
+            comAdminPlus->name = peerAddress().toString() + QLatin1Char(':') + QString::number(peerPort());
+        comAdminPlus->receive(readAll(), nullptr);
     });
 }
 

@@ -7,7 +7,7 @@
 #include "O_OSender.h"
 #include "O_OSenderCreator.h"
 
-#include <QJsonParseError>
+#include <limits>
 
 namespace {
 
@@ -32,6 +32,8 @@ QString DTUAutoUpdateDevice::notJsonText()
 DTUAutoUpdateDevice::DTUAutoUpdateDevice(QObject* parent)
     : O_ODevice(parent)
 {
+    // A message is one document from its first byte, or plain text.
+    jsonScanner.strict = true;
     record = O_OSenderCreator::instance()->createSender();
     record->name = DtuCalls::ExpandY1On;
     record->timeout = DtuCalls::timeout(DtuCalls::ExpandY1On);
@@ -55,37 +57,28 @@ DTUAutoUpdateDevice::~DTUAutoUpdateDevice()
 
 bool DTUAutoUpdateDevice::canBecomeDocument(const QByteArray& bytes)
 {
-    const QByteArray text = bytes.trimmed();
-    if (text.isEmpty())
-        return true;
-    if (!text.startsWith('{') && !text.startsWith('['))
-        return false;
-    QJsonParseError error;
-    QJsonDocument::fromJson(text, &error);
-    switch (error.error) {
-    case QJsonParseError::NoError:
-    case QJsonParseError::GarbageAtEnd: // a whole document already in front
-        return true;
-    default:
-        // A document cut short fails only at its end; a fault before the end
-        // stays in every longer text.
-        return error.offset >= text.size();
-    }
+    O_OJsonScanner scanner;
+    scanner.strict = true;
+    QByteArray text = bytes;
+    return scanner.scan(text, std::numeric_limits<int>::max()) != O_OJsonScanner::Refused;
 }
 
 bool DTUAutoUpdateDevice::pretreatment()
 {
-    // Nothing is ever sent on this pair, so nothing empties the buffer: a
-    // message that can never parse would hold up every later one.
-    if (!canBecomeDocument(receiveData)) {
-        // Said as received: a DTU that answers in plain text is seen too.
-        emit message(topicOf(currentSender) + QStringLiteral(": ") + QString::fromUtf8(receiveData.trimmed())
-                     + QLatin1Char(' ') + notJsonText());
-        receiveData.clear();
-        return true;
-    }
+    // The device's scanner reads each message's bytes once: a message that
+    // can never parse is refused (refuseJson) as soon as it shows.
     isJson = true;
     return false;
+}
+
+void DTUAutoUpdateDevice::refuseJson()
+{
+    // Nothing is ever sent on this pair, so nothing empties the buffer: a
+    // message that can never parse would hold up every later one. Said as
+    // received: a DTU that answers in plain text is seen too.
+    emit message(topicOf(currentSender) + QStringLiteral(": ") + QString::fromUtf8(receiveData.trimmed())
+                 + QLatin1Char(' ') + notJsonText());
+    O_ODevice::refuseJson();
 }
 
 void DTUAutoUpdateDevice::createCondition()

@@ -34,6 +34,7 @@ public slots:
     void dealWithDatas() override;
     bool pretreatment() override;
     void createCondition() override;
+    void refuseJson() override;
 
 private:
     O_OSender* record = nullptr;

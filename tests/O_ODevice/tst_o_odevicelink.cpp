@@ -103,6 +103,10 @@ private slots:
     void keptRecordIsNotAdvanced();
     void pollingGroupThroughTheDevice();
     void jsonListenerTakesEveryDocument();
+    void pageReplyPastTheBoundIsSaidOnce_data();
+    void pageReplyPastTheBoundIsSaidOnce();
+    void jsonAnswerPastTheBoundIsSaidOnce_data();
+    void jsonAnswerPastTheBoundIsSaidOnce();
     void qmlWriteQueuesOneRecord_data();
     void qmlWriteQueuesOneRecord();
     void qmlReplyWaitsForWriteNext();
@@ -246,6 +250,110 @@ void tst_O_ODeviceLink::jsonListenerTakesEveryDocument()
     QCOMPARE(rig.device.documents.size(), 3);
     QCOMPARE(rig.device.documents.at(2).object().value("n").toInt(), 3);
     QVERIFY(rig.device.receiveData.isEmpty());
+}
+
+void tst_O_ODeviceLink::pageReplyPastTheBoundIsSaidOnce_data()
+{
+    QTest::addColumn<int>("linkBound");
+    QTest::addColumn<int>("ownBound"); // 0: the page names none
+    QTest::addColumn<int>("readSize"); // 0: one read
+    QTest::addColumn<int>("said");
+
+    QTest::newRow("the link's bound, one read") << 4096 << 0 << 0 << 4096;
+    QTest::newRow("the link's bound, 4 KiB reads") << 4096 << 0 << 4096 << 4096;
+    QTest::newRow("the link's bound, a byte at a time") << 4096 << 0 << 1 << 4096;
+    QTest::newRow("a link of short replies") << 260 << 0 << 7 << 260;
+    QTest::newRow("the page's own bound, larger") << 4096 << 20000 << 1000 << 20000;
+    QTest::newRow("the page's own bound, smaller") << 4096 << 100 << 1 << 100;
+}
+
+// A page waits for "OK ... CR LF"; the reply runs on past every bound. It is
+// not taken, it is said once with the link's name and the bound, and no more
+// than the bound is held, however it is read; the next request's reply is
+// taken as ever.
+void tst_O_ODeviceLink::pageReplyPastTheBoundIsSaidOnce()
+{
+    QFETCH(int, linkBound);
+    QFETCH(int, ownBound);
+    QFETCH(int, readSize);
+    QFETCH(int, said);
+
+    Rig rig;
+    rig.link.longestReply = linkBound;
+    rig.link.name = QStringLiteral("ttyUSB7");
+    rig.device.addConditionHead("r", "OK");
+    rig.device.addConditionBack("r", "\r\n");
+    rig.device.addConditionExpectSizes("r", -1);
+    if (ownBound > 0)
+        rig.device.setConditionLongest("r", ownBound);
+    QSignalSpy utf8(&rig.device, &O_ODevice::receiveUtf8);
+    QSignalSpy message(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
+    rig.device.write("r", "AT\r\n");
+
+    const QByteArray reply = "OK" + QByteArray(3 * said, 'x') + "\r\n";
+    const int step = readSize > 0 ? readSize : reply.size();
+    for (int at = 0; at < reply.size(); at += step) {
+        rig.transport.deliver(reply.mid(at, step));
+        QVERIFY2(rig.device.receiveData.size() <= said,
+                 qPrintable(QStringLiteral("%1 bytes held").arg(rig.device.receiveData.size())));
+    }
+    QCOMPARE(utf8.count(), 0);
+    QCOMPARE(message.count(), 1);
+    QCOMPARE(message.at(0).at(0).toString(),
+             QStringLiteral("ttyUSB7: a reply longer than %1 bytes was not taken").arg(said));
+
+    rig.link.clear();
+    rig.device.write("r", "AT\r\n");
+    rig.transport.deliver("OK\r\n");
+    QCOMPARE(utf8.count(), 1);
+    QCOMPARE(utf8.at(0).at(2).toString(), QStringLiteral("OK\r\n"));
+    QCOMPARE(message.count(), 1);
+}
+
+void tst_O_ODeviceLink::jsonAnswerPastTheBoundIsSaidOnce_data()
+{
+    QTest::addColumn<QByteArray>("endless");
+    QTest::addColumn<int>("readSize");
+
+    QTest::newRow("a string that never closes, one read") << QByteArray("{\"a\":\"") << 0;
+    QTest::newRow("a string that never closes, a byte at a time") << QByteArray("{\"a\":\"") << 1;
+    QTest::newRow("arrays that never close, 4 KiB reads") << QByteArray("[[[[") << 4096;
+}
+
+// A JSON answer that grows past the link's bound is dropped and said once;
+// the answer that follows it is taken.
+void tst_O_ODeviceLink::jsonAnswerPastTheBoundIsSaidOnce()
+{
+    QFETCH(QByteArray, endless);
+    QFETCH(int, readSize);
+    constexpr int bound = 1000;
+
+    Rig rig;
+    rig.link.longestReply = bound;
+    rig.link.name = QStringLiteral("/Pub/860000000000123");
+    rig.device.json = true;
+    QSignalSpy message(O_ODeviceCreator::instance(), &O_ODeviceCreator::message);
+    O_OSender* request = rig.device.request("7b7d", O_OSender::Recycle, 5000);
+    rig.device.writeSender(request);
+
+    const char filler = endless.endsWith('[') ? '[' : 'x';
+    const QByteArray stream = endless + QByteArray(10 * bound, filler);
+    const int step = readSize > 0 ? readSize : stream.size();
+    for (int at = 0; at < stream.size(); at += step) {
+        rig.transport.deliver(stream.mid(at, step));
+        QVERIFY2(rig.device.receiveData.size() <= bound,
+                 qPrintable(QStringLiteral("%1 bytes held").arg(rig.device.receiveData.size())));
+    }
+    QVERIFY(rig.device.documents.isEmpty());
+    QCOMPARE(message.count(), 1);
+    QCOMPARE(message.at(0).at(0).toString(),
+             QStringLiteral("/Pub/860000000000123: a reply longer than 1000 bytes was not taken"));
+
+    // What still belongs to the endless start is no answer; a fresh one is.
+    rig.transport.deliver("\"}]]{\"imei\":\"1\"}");
+    QCOMPARE(rig.device.documents.size(), 1);
+    QCOMPARE(rig.device.documents.at(0).object().value("imei").toString(), QStringLiteral("1"));
+    QCOMPARE(message.count(), 1);
 }
 
 void tst_O_ODeviceLink::qmlWriteQueuesOneRecord_data()

@@ -7,9 +7,12 @@
 #include "O_ODeviceFramer.h"
 #include "FramerConditions.h"
 #include "O_ODeviceModbusReply.h"
+#include "O_OJsonScanner.h"
 #include "ReferenceCrc.h"
 #include "ReferenceFramer.h"
 
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTest>
@@ -247,6 +250,7 @@ private slots:
     void tcpReplyBehindHostileBytes_data();
     void tcpReplyBehindHostileBytes();
     void tcpSurvivesRandomAndMutatedStreams();
+    void jsonScannerTakesTheSameWhateverTheReads();
 };
 
 void tst_O_ODeviceParsersRobustness::initTestCase()
@@ -737,6 +741,70 @@ void tst_O_ODeviceParsersRobustness::tcpSurvivesRandomAndMutatedStreams()
                          qPrintable(where));
                 buffer.remove(0, length);
             }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- JSON answers
+
+namespace {
+
+// Every document the scanner takes from `stream` read in pieces of `step`
+// (0: one read), compact, and the most it held after a read.
+QList<QByteArray> scannedDocuments(const QByteArray& stream, int step, int longest, int* held)
+{
+    O_OJsonScanner scanner;
+    QByteArray buffer;
+    QList<QByteArray> documents;
+    const int size = step > 0 ? step : std::max(1, int(stream.size()));
+    *held = 0;
+    for (int at = 0; at < stream.size(); at += size) {
+        buffer.append(stream.mid(at, size));
+        while (scanner.scan(buffer, longest) == O_OJsonScanner::Document)
+            documents << scanner.document.toJson(QJsonDocument::Compact);
+        *held = std::max(*held, int(buffer.size()));
+    }
+    return documents;
+}
+
+} // namespace
+
+// Real answers, mutated and buried in noise (a relayed controller's replies
+// full of brackets and quotes): whatever the read sizes, the scanner takes
+// the same documents, each one the parser reads whole, and holds no more
+// than its bound.
+void tst_O_ODeviceParsersRobustness::jsonScannerTakesTheSameWhateverTheReads()
+{
+    const QList<QByteArray> samples = {
+        "{\"imei\":\"861234567890123\",\"modelType\":\"Air724UG\",\"o_oVersion\":\"1.0.5\"}",
+        "[\"Air724UG\",{\"a\":[1,2.5e3,-4,true,false,null]}]",
+        "{\"o_oMainLua\":\"\\\"ok\\\" {[\\u0041]}\"}",
+        "{\"status\":0,\"open\":[1,0,1],\"ao\":{\"v\":12.5}}",
+    };
+    const QByteArray brackets("{}[]\":,\\ 0123456789tfn");
+    QRandomGenerator random(seed);
+    constexpr int longest = 256;
+    for (int round = 0; round < rounds; ++round) {
+        QByteArray stream;
+        const int parts = 1 + random.bounded(4);
+        for (int p = 0; p < parts; ++p) {
+            const QByteArray& sample = samples.at(random.bounded(samples.size()));
+            stream += randomBytes(random, random.bounded(12), random.bounded(2) ? brackets : QByteArray());
+            stream += random.bounded(3) == 0 ? mutated(random, sample) : sample;
+        }
+        int heldWhole = 0;
+        const QList<QByteArray> whole = scannedDocuments(stream, 0, longest, &heldWhole);
+        for (const QByteArray& document : whole) {
+            QJsonParseError error;
+            QJsonDocument::fromJson(document, &error);
+            QVERIFY2(error.error == QJsonParseError::NoError, document.constData());
+        }
+        for (int step : {1, 2 + random.bounded(9)}) {
+            int held = 0;
+            const QList<QByteArray> pieces = scannedDocuments(stream, step, longest, &held);
+            QVERIFY2(pieces == whole, qPrintable(QStringLiteral("round %1, reads of %2: %3 against %4")
+                                                     .arg(round).arg(step).arg(pieces.size()).arg(whole.size())));
+            QVERIFY2(held <= longest, qPrintable(QStringLiteral("round %1: %2 bytes held").arg(round).arg(held)));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "Air724Sim.h"
 
+#include <utility>
+
 #include "Mqtt4GModuleSim.h"
 #include "OpenSslPeer.h"
 #include "ProgramRun.h"
@@ -207,7 +209,17 @@ QList<QByteArray> Air724Sim::answer(const QByteArray& request)
         if (echo)
             whole = request.startsWith("AT") ? request.left(request.size() - 1) : request;
     }
-    return shaped(whole + reply);
+    QList<QByteArray> pieces = shaped(whole + reply);
+    QMutexLocker lock(&mutex);
+    if (!first.isEmpty() && !pieces.isEmpty())
+        pieces.prepend(std::exchange(first, QByteArray()));
+    return pieces;
+}
+
+void Air724Sim::sendFirst(const QByteArray& bytes)
+{
+    QMutexLocker lock(&mutex);
+    first = bytes;
 }
 
 QByteArray Air724Sim::infoAnswer(const QString& chunk)

@@ -65,6 +65,9 @@ public:
     void setSplit(int pieceSize);          // replies leave in pieces of this size
     void setCutShort(bool on);             // replies lose their second half
     void setInfoReply(InfoReply reply);
+    // The next answer is preceded by these bytes, sent on their own: the
+    // late reply of a controller the module relays.
+    void sendFirst(const QByteArray& bytes);
     // The next download is dropped halfway; the module boots for `bootMs`
     // (silent), then answers again. On the cloud it leaves and rejoins.
     void resetDuringNextDownload(int bootMs);
@@ -107,6 +110,7 @@ private:
     int splitSize = 0;
     bool cutShort = false;
     InfoReply infoReply = InfoReply::Normal;
+    QByteArray first;
     int resetBootMs = -1;
     bool downloadsHeld = false;
     int waitingDownloads = 0;

@@ -92,6 +92,9 @@ void O_ODeviceBase::receiveDatas(Senders* sender, QByteArray datas)
         buffer.clear();
         return;
     }
+    if (sender == blockedSender && buffer.size() == blockedSize)
+        return;
+    blockedSize = -1;
     currentSenders = sender;
     currentName = sender->name;
     buffer.append(datas);
@@ -138,6 +141,13 @@ void O_ODeviceBase::ensureData()
     sizeFromCount = condition.isModbus;
     if (condition.trailerFailed)
         emit message(trailerError);
+    if (condition.blocked) {
+        blockedSender = currentSenders;
+        blockedSize = buffer.size();
+        if (condition.overLongest)
+            emit message(tr("a reply longer than %1 bytes was not taken", "长于%1字节的回复未被接收")
+                             .arg(O_ODeviceFramer::longestFrame));
+    }
 }
 
 QString O_ODeviceBase::mergeInformation() const

@@ -82,6 +82,10 @@ public:
     Senders* currentSenders = nullptr;
     int currentName = -1;
     QByteArray buffer;
+    // A start that can never become a frame holds the buffer (at this size)
+    // for this record until it is cleared: more bytes are not looked at.
+    Senders* blockedSender = nullptr;
+    int blockedSize = -1;
     // Framing conditions, rebuilt by createCondition for every attempt.
     QList<QByteArray> heads;
     QList<QByteArray> tails;

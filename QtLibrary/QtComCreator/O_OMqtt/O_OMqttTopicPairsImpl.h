@@ -118,6 +118,10 @@ Data* O_OMqttTopicPairs<Client, Data, Attached>::createPair(const QString& subsc
     data->publishTopic = publishTopic;
     data->comAdmin = new O_OComAdminPlus(nullptr);
     O_OComAdminPlus* scheduler = data->comAdmin;
+    // A module's JSON answers, a relayed controller's replies and the DTU
+    // messages: 4096 bytes hold any.
+    scheduler->longestReply = O_OComAdminPlus::defaultLongestReply;
+    scheduler->name = subscribeTopic;
     // Devices name their link by it (a module by the id in its topic).
     scheduler->transport = data;
     QObject::connect(scheduler, &O_OComAdminPlus::write, client(),

@@ -45,6 +45,8 @@ private slots:
     void firmwareProgress();
     void firmwareRefused_data();
     void firmwareRefused();
+    void uploadStartCutWhereTheByteByByteDropStopped_data();
+    void uploadStartCutWhereTheByteByByteDropStopped();
 };
 
 void tst_O_ODevicePLCFrames::frames_data()
@@ -371,6 +373,35 @@ void tst_O_ODevicePLCFrames::firmwareRefused()
     // The packets behind it are not sent.
     QVERIFY(rig.group->sendersList.isEmpty());
     QCOMPARE(rig.written.size(), 1);
+}
+
+void tst_O_ODevicePLCFrames::uploadStartCutWhereTheByteByByteDropStopped_data()
+{
+    QTest::addColumn<QByteArray>("buffer");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("nothing") << QByteArray() << QByteArray();
+    QTest::newRow("two bytes of noise stay") << hex("5555") << hex("5555");
+    QTest::newRow("noise, then an image") << hex("555555E1DA0102") << hex("E1DA0102");
+    QTest::newRow("an image in front") << hex("E1DA0102") << hex("E1DA0102");
+    QTest::newRow("a head's first byte at the end waits") << hex("555555E1") << hex("55E1");
+    QTest::newRow("a head behind its own first byte") << hex("E1E1DA01") << hex("E1DA01");
+    QTest::newRow("a head that ends the buffer") << hex("5555E1DA") << hex("E1DA");
+    QTest::newRow("64 KiB of noise, then an image")
+        << QByteArray(64 * 1024, '\x55') + hex("E1DA0102") << hex("E1DA0102");
+    QTest::newRow("64 KiB of near misses") << hex("E100").repeated(32 * 1024) << hex("E100");
+}
+
+// The one cut keeps exactly what the old drop of one byte at a time kept.
+void tst_O_ODevicePLCFrames::uploadStartCutWhereTheByteByByteDropStopped()
+{
+    QFETCH(QByteArray, buffer);
+    QFETCH(QByteArray, kept);
+    QByteArray reference = buffer;
+    while (reference.size() > 2 && !reference.startsWith(hex("E1DA")))
+        reference.remove(0, 1);
+    QCOMPARE(reference, kept);
+    O_OPlcProtocol::cutToUploadImage(buffer);
+    QCOMPARE(buffer, kept);
 }
 
 QTEST_MAIN(tst_O_ODevicePLCFrames)
