@@ -156,6 +156,7 @@ void Application::connectMessages()
     // The older stack's port manager lives here, in the GUI thread.
     connect(O_OComCreator::instance(), &O_OComCreator::message, this, &Application::autoBottom);
     connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, this, &Application::autoBottom);
+    connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::note, this, &Application::autoBottom);
     connect(O_OTcpCreator::instance(), &O_OComCreatorBase::message, this, &Application::autoBottom);
     connect(O_OMqtt2Creator::instance(), &O_OComCreatorBase::message, this, &Application::autoBottom);
     connect(QtMyFile::instance(), &QtMyFile::message, this, &Application::autoBottom);

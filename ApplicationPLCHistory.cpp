@@ -12,6 +12,7 @@
 #include "RootMessageLine.h"
 #include "Senders.h"
 
+#include <QLocale>
 #include <QTcpSocket>
 #include <QtMath>
 #include <QtQml/qqml.h>
@@ -102,8 +103,14 @@ ApplicationPLCHistory::ApplicationPLCHistory(QObject* parent)
     // A refused or unreachable first attempt never emits disconnected: it is
     // retried on the same beat.
     connect(socket, &QAbstractSocket::errorOccurred, this, [this] {
-        if (socket->state() != QAbstractSocket::ConnectedState && !reconnectTimer->isActive())
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            return;
+        if (!reconnectTimer->isActive())
             reconnectTimer->start(inkJetReconnectMs);
+        // Said where the status is, unless an open serial port is the link
+        // the user chose: its state is the one that line shows.
+        if (!serialOpen())
+            setText(unreachableText(inkJetHost, inkJetPort, inkJetReconnectMs));
     });
     connect(reconnectTimer, &QTimer::timeout, this, &ApplicationPLCHistory::reconnect);
     socket->connectToHost(inkJetHost, inkJetPort, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
@@ -137,6 +144,15 @@ QString ApplicationPLCHistory::connectedText(const QString& host)
 QString ApplicationPLCHistory::disconnectedText(const QString& host)
 {
     return tr("Disconnected from %1", "已断开%1").arg(host);
+}
+
+QString ApplicationPLCHistory::unreachableText(const QString& host, quint16 port, int retryMs)
+{
+    return tr("The PLC at %1:%2 cannot be reached: trying again every %3 s",
+              "无法连接PLC %1:%2: 每%3秒重试一次")
+        .arg(host)
+        .arg(port)
+        .arg(QLocale::c().toString(retryMs / 1000.0, 'g', 3));
 }
 
 QString ApplicationPLCHistory::serialOpenedText()

@@ -95,6 +95,9 @@ public:
     // The status box's words, in the program's language.
     static QString connectedText(const QString& host);
     static QString disconnectedText(const QString& host);
+    // The PLC does not answer the viewer's dial: where, and how often it is
+    // dialled again.
+    static QString unreachableText(const QString& host, quint16 port, int retryMs);
     static QString serialOpenedText();
     static QString serialClosedText();
 

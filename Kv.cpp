@@ -40,6 +40,8 @@
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 
+#include <algorithm>
+
 const QString Kv::uiPath = QStringLiteral("uiPath");
 const QString Kv::IMEI = QStringLiteral("IMEI");
 const QString Kv::COM = QStringLiteral("COM");
@@ -394,6 +396,16 @@ QString Kv::comName(QString com) const
     return O_O::checkComName(com.trimmed());
 }
 
+bool Kv::samePort(QString a, QString b) const
+{
+    return O_O::samePort(a, b);
+}
+
+QString Kv::portNotOpenText(QString why) const
+{
+    return tr("the port cannot be opened: %1", "串口无法打开: %1").arg(why);
+}
+
 QObject* Kv::createModbusCOM(QString com, QString baudRate, QString dataBits, QString parity, QString stopBits,
                              QObject* parent)
 {
@@ -406,12 +418,50 @@ QObject* Kv::createModbusCOM(QString com, QString baudRate, QString dataBits, QS
         popUpMessage(tr("COM name does not match", "COM名字不符合") + QLatin1Char(':') + com);
         return device;
     }
+    // The port is had by the name typed, listed by the system or not (a
+    // pseudo-terminal, "/dev/ttyS0"); a port that will not open is said, on
+    // the card of the device whose page made the link too.
     O_OComCreator* creator = O_OComCreator::instance();
-    if (creator->record(name))
-        creator->pointComInfo(device->serialPort);
-    else
-        creator->getSerialPort();
+    watchPointPorts();
+    const QString key = cardKeyOf(parent);
+    if (!key.isEmpty())
+        pointCards.append({device, key});
+    creator->portFor(name);
+    creator->pointComInfo(device->serialPort);
     return device;
+}
+
+QString Kv::cardKeyOf(QObject* object) const
+{
+    for (QObject* at = object; at; at = at->parent()) {
+        for (auto it = uiItems.cbegin(); it != uiItems.cend(); ++it) {
+            if (it.value() == at)
+                return it.key();
+        }
+    }
+    return QString();
+}
+
+void Kv::watchPointPorts()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    auto onCards = [this](const QString& com, const QString& text) {
+        pointCards.erase(std::remove_if(pointCards.begin(), pointCards.end(),
+                                        [](const PointCard& card) { return card.first.isNull(); }),
+                         pointCards.end());
+        for (const PointCard& card : qAsConst(pointCards)) {
+            if (O_O::samePort(card.first->serialPort->pointCom, com))
+                setDeviceFailure(card.second, text);
+        }
+    };
+    O_OComCreator* creator = O_OComCreator::instance();
+    connect(creator, &O_OComCreator::pointOpenFailed, this,
+            [this, onCards](const QString& com, const QString& why) { onCards(com, portNotOpenText(why)); });
+    connect(creator, &O_OComCreator::pointOpened, this,
+            [onCards](const QString& com) { onCards(com, QString()); });
 }
 
 void Kv::popUpMessage(QString text)

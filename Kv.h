@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+class O_ODeviceUi;
 class QQuickItem;
 
 // The device registry of the device centre: the user's devices as records
@@ -122,6 +123,10 @@ public:
     // ("1" and "com1" give "COM1", Linux names stay), so that a page adds its
     // devices under the name of the port it set up.
     Q_INVOKABLE QString comName(QString com) const;
+    // Whether two texts name one port ("ttyS0" and "/dev/ttyS0").
+    Q_INVOKABLE bool samePort(QString a, QString b) const;
+    // The card's words for a port that would not open.
+    Q_INVOKABLE QString portNotOpenText(QString why) const;
 
     // The path of the list file in the user data folder.
     static QString filePath();
@@ -166,6 +171,14 @@ private:
     bool writeFile();
     void keepUnreadableCopy(const QString& path, const QString& why);
     void placeItem(QQuickItem* item);
+    // The card whose page holds `object`; empty for none.
+    QString cardKeyOf(QObject* object) const;
+    // The older port manager's open and failed ports said on the cards of
+    // the devices pointed at them.
+    void watchPointPorts();
+
+    using PointCard = QPair<QPointer<O_ODeviceUi>, QString>;
+    QList<PointCard> pointCards;
 
     // The list file that could be neither read nor copied aside: held as it
     // is, every change refused. Empty while the list is the program's.

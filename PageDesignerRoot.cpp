@@ -1,6 +1,7 @@
 #include "PageDesignerRoot.h"
 
 #include "Application.h"
+#include "O_OMainWindow.h"
 #include "O_OUi.h"
 #include "Tr.h"
 #include "Ui.h"
@@ -30,8 +31,7 @@ QQuickWindow* startPageDesigner()
     O_OUi::setParentAnchorsFill(page, window->contentItem());
     // The root's window is the program: closing it ends the program, the
     // message window beside it included.
-    QObject::connect(window, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    O_OMainWindow::endsProgram(window);
     window->show();
     return window;
 }

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "O_ODataAdmin.h"
+#include "O_OMainWindow.h"
 #include "O_OUi.h"
 #include "TaskTableMessages.h"
 #include "Ui.h"
@@ -42,8 +43,7 @@ QQuickWindow* startPageProgramPLC()
     }
     // The root's window is the program: closing it ends the program, the
     // message window beside it included.
-    QObject::connect(window, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    O_OMainWindow::endsProgram(window);
     window->show();
     return window;
 }

@@ -13,6 +13,10 @@ namespace {
 
 const char lineName[] = "rootMessageLine";
 constexpr qreal margin = 6;
+const QColor failureText(0xB0, 0x00, 0x00);
+const QColor failureStrip(0xFF, 0xF0, 0xF0);
+const QColor noteText(0x30, 0x30, 0x30);
+const QColor noteStrip(0xF0, 0xF0, 0xF0);
 
 QQuickText* lineOf(QQuickWindow* window)
 {
@@ -23,12 +27,12 @@ QQuickText* makeLine(QQuickWindow* window)
 {
     QQuickItem* content = window->contentItem();
     auto* strip = new QQuickRectangle(content);
-    strip->setColor(QColor(0xFF, 0xF0, 0xF0));
+    strip->setColor(failureStrip);
     // Over whatever the root draws: the line must be seen.
     strip->setZ(1e6);
     auto* text = new QQuickText(strip);
     text->setObjectName(QLatin1String(lineName));
-    text->setColor(QColor(0xB0, 0x00, 0x00));
+    text->setColor(failureText);
     // Whole, never cut: the user must read the reason and the file's path,
     // which has no blanks to break at.
     text->setWrapMode(QQuickText::WrapAtWordBoundaryOrAnywhere);
@@ -51,11 +55,7 @@ QQuickText* makeLine(QQuickWindow* window)
     return text;
 }
 
-} // namespace
-
-namespace RootMessageLine {
-
-void say(QQuickWindow* window, const QString& text)
+void show(QQuickWindow* window, const QString& text, bool failure)
 {
     if (!window)
         return;
@@ -65,6 +65,29 @@ void say(QQuickWindow* window, const QString& text)
     const QString stamped
         = QStringLiteral("[%1] %2").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), text);
     line->setText(stamped);
+    line->setColor(failure ? failureText : noteText);
+    if (auto* strip = qobject_cast<QQuickRectangle*>(line->parentItem()))
+        strip->setColor(failure ? failureStrip : noteStrip);
+}
+
+} // namespace
+
+namespace RootMessageLine {
+
+void say(QQuickWindow* window, const QString& text)
+{
+    show(window, text, true);
+}
+
+void note(QQuickWindow* window, const QString& text)
+{
+    show(window, text, false);
+}
+
+bool failing(QQuickWindow* window)
+{
+    QQuickText* line = lineOf(window);
+    return line && !line->text().isEmpty() && line->color() == failureText;
 }
 
 QString shown(QQuickWindow* window)

@@ -13,7 +13,13 @@ namespace RootMessageLine {
 // The height of a one-line message.
 constexpr int height = 26;
 
+// A failure, in red.
 void say(QQuickWindow* window, const QString& text);
+// A success, in the window's plain colours: it takes the place of the
+// failure it follows.
+void note(QQuickWindow* window, const QString& text);
+// Whether the line shows a failure: for tests.
+bool failing(QQuickWindow* window);
 // What the line shows, empty when there is none: for tests.
 QString shown(QQuickWindow* window);
 

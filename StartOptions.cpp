@@ -247,7 +247,7 @@ bool isQtOptionWithValue(const QString& argument)
 }
 
 // The rig root fills a 1280 x 720 window; closing the window ends the
-// program (the application quits with its last window).
+// program, its notifications or history window open or not.
 QObject* startRig()
 {
     auto* window = new QQuickWindow;
@@ -564,9 +564,7 @@ QStringList apply(O_OKeyValueModel* store)
 
 } // namespace Endpoints
 
-namespace {
-
-QQuickWindow* windowOf(QObject* root)
+QQuickWindow* rootWindowOf(QObject* root)
 {
     if (auto* window = qobject_cast<QQuickWindow*>(root))
         return window;
@@ -585,6 +583,8 @@ QQuickWindow* windowOf(QObject* root)
     return nullptr;
 }
 
+namespace {
+
 void sayInRig(QObject* root, const QString& text)
 {
     QQuickWindow* window = qobject_cast<QQuickWindow*>(root);
@@ -600,7 +600,7 @@ void sayInBottomWindow(QObject* root, const QString& text)
     if (app)
         app->popUpMessage(0, text);
     else
-        RootMessageLine::say(windowOf(root), text);
+        RootMessageLine::say(rootWindowOf(root), text);
 }
 
 void sayInDataAdmin(QObject* root, const QString& text)
@@ -608,7 +608,7 @@ void sayInDataAdmin(QObject* root, const QString& text)
     if (O_ODataAdmin::dataAdmin)
         O_ODataAdmin::dataAdmin->popUpMsg(text);
     else
-        RootMessageLine::say(windowOf(root), text);
+        RootMessageLine::say(rootWindowOf(root), text);
 }
 
 } // namespace
@@ -649,7 +649,7 @@ const QList<AppRoot>& appRoots()
         {QStringLiteral("pagedesigner"), QStringLiteral("Page designer: page files, tool bar, canvas and shortcuts"),
          [](const QStringList&) { return startPageDesigner(); }, sayInBottomWindow},
         {QStringLiteral("rig"), QStringLiteral("Burn-in rig: 16 zone controllers on Modbus TCP, port 8080"),
-         [](const QStringList&) { return startRig(); }, sayInRig, true},
+         [](const QStringList&) { return startRig(); }, sayInRig, true, true},
         {QStringLiteral("inkjet"),
          QStringLiteral("Ink-jet line history: the PLC's records and ink levels in live charts (Modbus TCP or serial)"),
          [](const QStringList& arguments) -> QObject* {
@@ -691,7 +691,7 @@ void sayInRoot(const AppRoot& entry, QObject* root, const QString& text)
     if (entry.say)
         entry.say(root, text);
     else
-        RootMessageLine::say(windowOf(root), text);
+        RootMessageLine::say(rootWindowOf(root), text);
 }
 
 QString enterOwnFolder(const AppRoot& root, const QString& dataFolder)

@@ -78,12 +78,19 @@ struct AppRoot
     // Keeps its files in the working folder under relative names (the rig,
     // the lighting groups).
     bool keepsFilesInWorkingFolder = false;
+    // Its words are Chinese whatever the program's setting (the rig): the
+    // program's and Qt's Chinese translations are loaded for it.
+    bool chinese = false;
 };
 
 // Makes `dataFolder`/<root name> when missing and makes it the working
 // folder. Empty on success; otherwise what went wrong, the working folder
 // left as it was.
 QString enterOwnFolder(const AppRoot& root, const QString& dataFolder);
+
+// The main window of a root the start made: the window itself, or the one
+// the root object holds or has shown.
+QQuickWindow* rootWindowOf(QObject* root);
 
 // What `root` says through its message place (AppRoot::say or the line at
 // the foot of its window).

@@ -6,6 +6,7 @@
 #include "O_OEndDeadline.h"
 #include "O_OGlobal.h"
 #include "O_OMySql2.h"
+#include "O_OMainWindow.h"
 #include "O_OQuitSignals.h"
 #include "O_ORecoveryCopies.h"
 #include "O_OShutdown.h"
@@ -15,6 +16,7 @@
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
 #include "RecoveryCopiesBanner.h"
+#include "RootMessageLine.h"
 #include "O_ODeviceCreator.h"
 #include "StartOptions.h"
 #include "Tr.h"
@@ -219,7 +221,9 @@ int qMain(int argc, char** argv)
     }
     O_ODEBUG << "base编码测试====" << base64Sample.toBase64() << QByteArray::fromBase64(base64Sample.toBase64());
 
-    installTranslator(false);
+    // A root in a language of its own (the rig's words are Chinese) speaks
+    // it throughout, Qt's own dialogs included.
+    installTranslator(root && root->chinese);
     registerMetaTypes();
     O_OThread::i(0)->start(QThread::InheritPriority);
 
@@ -265,6 +269,8 @@ int qMain(int argc, char** argv)
         if (!window)
             return shutDown(1);
         QObject* shown = window.get();
+        // Its main window is the program, whatever other windows it opened.
+        O_OMainWindow::endsProgram(rootWindowOf(shown));
         const auto say = [root, shown](const QString& text) { sayInRoot(*root, shown, text); };
         for (const QString& text : qAsConst(earlyMessages))
             say(text);
@@ -276,8 +282,12 @@ int qMain(int argc, char** argv)
         // A device's write that cannot go out (no gateway has dialled in) is
         // said at the foot of the window too; a root with a message place of
         // its own hears the devices itself.
-        if (!root->say)
+        if (!root->say) {
             QObject::connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, shown, say);
+            // What succeeded, on the same line, not in red.
+            QObject::connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::note, shown,
+                             [shown](const QString& text) { RootMessageLine::note(rootWindowOf(shown), text); });
+        }
         return shutDown(O_OQuitSignals::exec());
     }
 
@@ -366,9 +376,13 @@ void setEnableHighDpiScaling()
 static void installQtTranslator()
 {
     auto* qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::location(QLibraryInfo::TranslationsPath))
-        && QCoreApplication::installTranslator(qt))
+    // "qt" gathers Qt's modules (the widgets' dialogs in qtbase, the Quick
+    // controls, multimedia); "qtbase" alone where only it is installed.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    const bool loaded = qt->load(chinese, QStringLiteral("qt"), QStringLiteral("_"), folder)
+                        || qt->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+    if (loaded && QCoreApplication::installTranslator(qt))
         return;
     O_ODEBUG << "Qt's Chinese words are not installed (qttranslations5-l10n): its dialogs stay in English";
     delete qt;

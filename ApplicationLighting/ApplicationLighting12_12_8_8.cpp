@@ -220,7 +220,7 @@ void ApplicationLighting12_12_8_8::createUi()
         const HeldPresses presses = std::exchange(*held, HeldPresses());
         for (const auto& press : presses) {
             switchOn(modbus, press.first, press.second);
-            emit O_ODeviceCreator::instance()->message(
+            emit O_ODeviceCreator::instance()->note(
                     trRelay("The gateway answered: switching relay %1 of module %2 on", "网关已应答: 正在打开模块%2的继电器%1")
                             .arg(press.second + 1)
                             .arg(press.first));

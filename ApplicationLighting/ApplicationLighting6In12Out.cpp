@@ -9,6 +9,7 @@
 #include "O_OGlobal.h"
 #include "O_OLayout.h"
 #include "O_OLayoutMargin.h"
+#include "O_OMainWindow.h"
 #include "O_OUi.h"
 #include "O_OZoomItem.h"
 #include "O_OZoomObject.h"
@@ -42,7 +43,7 @@ ApplicationLighting6In12Out::ApplicationLighting6In12Out(QObject* parent)
     lighting6In12Out = this;
     mainWindow = new QQuickWindow;
     // The group window's pending save is flushed at the quit.
-    connect(mainWindow, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit);
+    O_OMainWindow::endsProgram(mainWindow);
     mainWindow->resize(1280, 720);
     mainWindow->setTitle(
         QCoreApplication::translate("ApplicationLighting6In12Out", "Intelligent lighting system", "智能照明系统"));

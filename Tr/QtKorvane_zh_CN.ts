@@ -1518,6 +1518,10 @@
 <context>
     <name>ApplicationPLCHistoryQml</name>
     <message>
+        <source>not read</source>
+        <translation>未读取</translation>
+    </message>
+    <message>
         <source>Serial port not open</source>
         <translation>未打开串口</translation>
     </message>
@@ -1612,6 +1616,10 @@
 </context>
 <context>
     <name>ApplicationPLCHistory</name>
+    <message>
+        <source>The PLC at %1:%2 cannot be reached: trying again every %3 s</source>
+        <translation>无法连接PLC %1:%2: 每%3秒重试一次</translation>
+    </message>
     <message>
         <source>the history record at register %1</source>
         <translation>寄存器%1的历史记录</translation>
@@ -3652,6 +3660,13 @@
     <message>
         <source>Wi-Fi direct cannot listen on %1 port %2: %3</source>
         <translation>WiFi直连无法监听 %1 端口 %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>Kv</name>
+    <message>
+        <source>the port cannot be opened: %1</source>
+        <translation>串口无法打开: %1</translation>
     </message>
 </context>
 </TS>

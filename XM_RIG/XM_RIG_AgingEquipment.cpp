@@ -121,6 +121,7 @@ XM_RIG_AgingEquipment::XM_RIG_AgingEquipment(QQuickItem* parent)
     // a link) comes through the device creator, in the devices' thread.
     connect(this, &XM_RIG_AgingEquipment::message, this, &XM_RIG_AgingEquipment::showMessage);
     connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, this, &XM_RIG_AgingEquipment::message);
+    connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::note, this, &XM_RIG_AgingEquipment::showProgress);
     connect(history, &XM_RIG_History::message, this, &XM_RIG_AgingEquipment::message);
     // A report is written in the history's thread: its steps are said in
     // the message line as they come, its failure as a failure.
@@ -223,6 +224,10 @@ void XM_RIG_AgingEquipment::startZone(int zone)
         if (currentIndex == zone + 1)
             receiveOldVoltage(v);
     });
+    connect(device, &XM_RIG_Device::runCommandAnswered, this, [this, zone](bool taken) {
+        if (runCommand.answer(zone, taken))
+            endRunCommandIfOver();
+    });
     connect(device, &XM_RIG_Device::countChanged, this, [this, zone](double ratio) {
         progress.report(zone, ratio);
         if (modelEditTable && modelEditTable->progressBar)
@@ -270,9 +275,15 @@ void XM_RIG_AgingEquipment::createEditTable()
     connect(modelEditTable, &XM_RIG_ModelEditDeviceTable::sendStart, this, [this] {
         const XM_RIG_ZoneCommands::Request request = modelEditTable->request();
         const QList<XM_RIG_Device*> zones = devices;
-        QMetaObject::invokeMethod(O_OThread::thread(0),
-                                  [zones, request] { XM_RIG_ZoneCommands::sendStart(zones, request); },
-                                  Qt::QueuedConnection);
+        QPointer<XM_RIG_AgingEquipment> self(this);
+        QMetaObject::invokeMethod(O_OThread::thread(0), [zones, request, self] {
+            const QList<int> unreached = XM_RIG_ZoneCommands::sendStart(zones, request);
+            // Posted before any answer to the writes can be handled here.
+            QMetaObject::invokeMethod(self.data(), [self, request, unreached] {
+                if (self)
+                    self->startRunCommand(request, unreached);
+            }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
     });
     connect(modelEditTable, &XM_RIG_ModelEditDeviceTable::sendParams, this, &XM_RIG_AgingEquipment::sendParams);
 }
@@ -364,20 +375,44 @@ void XM_RIG_AgingEquipment::showDownloadResult()
     downloadCounted = false;
     const QString text = progress.summary();
     modelEditTable->showFailures({text});
-    emit message(text);
+    // A download that wrote every channel is a success, not a failure.
+    if (progress.complete())
+        showProgress(text);
+    else
+        emit message(text);
+}
+
+void XM_RIG_AgingEquipment::startRunCommand(const XM_RIG_ZoneCommands::Request& request,
+                                            const QList<int>& unreached)
+{
+    QList<int> reached;
+    for (int zone : XM_RIG_ZoneCommands::enabledZones(request)) {
+        if (!unreached.contains(zone))
+            reached << zone;
+    }
+    runCommand.start(XM_RIG_ZoneCommands::commandName(request.running), reached, unreached);
+    endRunCommandIfOver();
+}
+
+void XM_RIG_AgingEquipment::endRunCommandIfOver()
+{
+    if (!runCommand.over())
+        return;
+    runCommand.end();
+    if (runCommand.complete())
+        showProgress(runCommand.summary());
+    else
+        showMessage(runCommand.summary());
 }
 
 void XM_RIG_AgingEquipment::sendRunning(int running)
 {
     modelEditTable->running = running;
-    // The zones answer one by one, the ones without a link with a refusal:
-    // until then the line says what the press does.
-    static const QString commands[] = {QStringLiteral("全部停止"), QStringLiteral("全部启动"),
-                                       QStringLiteral("全部暂停")};
+    // The zones answer one by one: until the last has, the line says what
+    // the press does; then what came of it.
     const XM_RIG_ZoneCommands::Request request = modelEditTable->request();
-    const int zones = int(std::count_if(request.zoneEnabled.cbegin(), request.zoneEnabled.cend(),
-                                        [](int enabled) { return enabled != 0; }));
-    showProgress(QStringLiteral("%1: 正在发往%2个区…").arg(commands[qBound(0, running, 2)]).arg(zones));
+    const int zones = XM_RIG_ZoneCommands::enabledZones(request).size();
+    showProgress(QStringLiteral("%1: 正在发往%2个区…").arg(XM_RIG_ZoneCommands::commandName(running)).arg(zones));
     emit modelEditTable->sendStart();
 }
 

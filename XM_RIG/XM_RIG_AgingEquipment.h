@@ -127,6 +127,8 @@ public:
     XM_RIG_CustomPlotTop* plotTop = nullptr;
     QTimer* refreshTimer = nullptr;
     XM_RIG_DownloadProgress progress;
+    // The last run command pressed, until every zone it reached answered.
+    XM_RIG_RunCommandProgress runCommand;
     // The rig has no bottom message window: its failures are said here.
     O_OTextLeftAuto* messageLine = nullptr;
     // The lines said, newest last; a burn-in runs for days, so only the
@@ -169,6 +171,10 @@ private:
                            const XM_RIG_ZoneCommands::RunningChannels& running);
     void startDownload(const XM_RIG_ZoneCommands::Request& request);
     void showDownloadResult();
+    // The run command's zones as sent; its end said once every zone it
+    // reached has answered.
+    void startRunCommand(const XM_RIG_ZoneCommands::Request& request, const QList<int>& unreached);
+    void endRunCommandIfOver();
     QQuickItem* buildToolBar();
     QQuickItem* buildZoneSelector();
     QQuickItem* buildInformationRow();

@@ -54,6 +54,15 @@ XM_RIG_Device::XM_RIG_Device(QObject* parent)
             record->uint16Values.append(0);
     }
     connect(this, &O_ODevice::connected, this, &XM_RIG_Device::watchOwnLink);
+    connect(this, &O_ODeviceModbusPlus::received10Byte, this, [this](ushort registerAddress) {
+        if (registerAddress == runRegister)
+            endRunCommand(true);
+    });
+    connect(this, &O_ODeviceModbusPlus::receivedException, this,
+            [this](const QString&, ushort registerAddress, int function, int) {
+                if (function == 0x10 && registerAddress == runRegister)
+                    endRunCommand(false);
+            });
     connect(this, &O_ODeviceModbusPlus::received03UInt, this, &XM_RIG_Device::onUInt);
     connect(this, &O_ODeviceModbusPlus::received03UShort, this, &XM_RIG_Device::onUShort);
 }
@@ -102,11 +111,15 @@ void XM_RIG_Device::watchOwnLink(bool isConnected)
             countFailed = countTotal - countDone;
             finishCounting();
         }
+        endRunCommand(false);
         return;
     }
     // A download's writes given up after their resends are reported only by
     // the link; without them the count could never finish.
     connect(comAdminPlus, &O_OComAdminPlus::overtimeOccurred, this, &XM_RIG_Device::countGivenUp,
+            Qt::UniqueConnection);
+    // So is a run command given up: its press would wait for good.
+    connect(comAdminPlus, &O_OComAdminPlus::overtimeOccurred, this, &XM_RIG_Device::runCommandGivenUp,
             Qt::UniqueConnection);
     getAllData(-1);
 }
@@ -208,7 +221,23 @@ void XM_RIG_Device::write32(ushort registerAddress, int value)
 void XM_RIG_Device::writeStart(ushort value)
 {
     countWrite();
+    runCommandPending = comAdminPlus != nullptr;
     write16(runRegister, value, zoneWriteDelayMs, true);
+}
+
+void XM_RIG_Device::runCommandGivenUp(O_OSender* sender)
+{
+    if (sender && sender->device == this && sender->finished == O_OSender::Recycle
+        && sender->variant.type() == QVariant::Int && sender->variant.toInt() == runRegister)
+        endRunCommand(false);
+}
+
+void XM_RIG_Device::endRunCommand(bool taken)
+{
+    if (!runCommandPending)
+        return;
+    runCommandPending = false;
+    emit runCommandAnswered(taken);
 }
 
 void XM_RIG_Device::writefilter(ushort value)

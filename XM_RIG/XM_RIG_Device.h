@@ -107,6 +107,9 @@ signals:
     void countChanged(double ratio);
     // A counted download is over: every write answered or given up.
     void countFinished(int failed);
+    // The run command written by writeStart: taken (true), or refused,
+    // given up after its resends or lost with the link (false).
+    void runCommandAnswered(bool taken);
     void save(int area, int channel, int index, int value);
     void addNotification(int area, int channel, int event);
 
@@ -123,6 +126,10 @@ private:
     void countRefused(const QString& note, ushort registerAddress, int function, int code);
     void finishCounting();
     void watchOwnLink(bool isConnected);
+    void runCommandGivenUp(O_OSender* sender);
+    void endRunCommand(bool taken);
+
+    bool runCommandPending = false;
 };
 
 Q_DECLARE_METATYPE(XM_RIG_Device::ChannelValues)

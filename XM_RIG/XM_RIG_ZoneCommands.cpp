@@ -3,6 +3,8 @@
 #include "O_OComAdminPlus.h"
 #include "XM_RIG_Device.h"
 
+#include <algorithm>
+
 namespace {
 
 using Editor = XM_RIG_ModelEditDeviceTable;
@@ -52,12 +54,36 @@ void writeGlobals(XM_RIG_Device* device, const QList<qint32>& globals)
 
 } // namespace
 
-void XM_RIG_ZoneCommands::sendStart(const QList<XM_RIG_Device*>& devices, const Request& request)
+QList<int> XM_RIG_ZoneCommands::enabledZones(const Request& request)
 {
-    for (int z = 0; z < request.zoneEnabled.size() && z < devices.size(); ++z) {
+    QList<int> zones;
+    for (int z = 0; z < request.zoneEnabled.size(); ++z) {
         if (request.zoneEnabled.at(z) != 0)
-            devices.at(z)->writeStart(ushort(request.running));
+            zones << z;
     }
+    return zones;
+}
+
+QString XM_RIG_ZoneCommands::commandName(int running)
+{
+    static const QString commands[] = {QStringLiteral("全部停止"), QStringLiteral("全部启动"),
+                                       QStringLiteral("全部暂停")};
+    return commands[qBound(0, running, 2)];
+}
+
+// A zone without a link is not written to: the command's end names it with
+// the others it did not reach, rather than one line per zone.
+QList<int> XM_RIG_ZoneCommands::sendStart(const QList<XM_RIG_Device*>& devices, const Request& request)
+{
+    QList<int> unreached;
+    for (int z : enabledZones(request)) {
+        XM_RIG_Device* device = devices.value(z);
+        if (!device || !device->comAdminPlus)
+            unreached << z;
+        else
+            device->writeStart(ushort(request.running));
+    }
+    return unreached;
 }
 
 QMap<int, int> XM_RIG_ZoneCommands::sendParams(const QList<XM_RIG_Device*>& devices, const Request& request)
@@ -221,5 +247,54 @@ QString XM_RIG_DownloadProgress::summary() const
     if (!unreached.isEmpty())
         lines << QStringLiteral("%1未连接,参数未下发").arg(zoneNames(unreached));
     lines.prepend(QStringLiteral("参数下发结束: 已写入%1个通道").arg(written));
+    return lines.join(QStringLiteral("; "));
+}
+
+bool XM_RIG_DownloadProgress::complete() const
+{
+    for (auto zone = m_channels.cbegin(); zone != m_channels.cend(); ++zone) {
+        if (!m_counts.contains(zone.key()) || m_failed.value(zone.key()) != 0)
+            return false;
+    }
+    return true;
+}
+
+void XM_RIG_RunCommandProgress::start(const QString& command, const QList<int>& reached,
+                                      const QList<int>& unreached)
+{
+    m_command = command;
+    m_waiting = QSet<int>(reached.cbegin(), reached.cend());
+    m_took.clear();
+    m_refused.clear();
+    m_unreached = unreached;
+    std::sort(m_unreached.begin(), m_unreached.end());
+    m_running = true;
+}
+
+bool XM_RIG_RunCommandProgress::answer(int zone, bool taken)
+{
+    if (!m_running || !m_waiting.remove(zone))
+        return false;
+    (taken ? m_took : m_refused).append(zone);
+    return true;
+}
+
+bool XM_RIG_RunCommandProgress::complete() const
+{
+    return m_refused.isEmpty() && m_unreached.isEmpty();
+}
+
+QString XM_RIG_RunCommandProgress::summary() const
+{
+    const int zones = m_took.size() + m_refused.size() + m_unreached.size();
+    if (complete())
+        return QStringLiteral("%1结束: %2个区均已接收").arg(m_command).arg(zones);
+    QList<int> refused = m_refused;
+    std::sort(refused.begin(), refused.end());
+    QStringList lines{QStringLiteral("%1结束: %2个区中%3个区已接收").arg(m_command).arg(zones).arg(m_took.size())};
+    if (!refused.isEmpty())
+        lines << QStringLiteral("%1未接收").arg(zoneNames(refused));
+    if (!m_unreached.isEmpty())
+        lines << QStringLiteral("%1未连接,未发送").arg(zoneNames(m_unreached));
     return lines.join(QStringLiteral("; "));
 }

@@ -17,9 +17,13 @@ namespace XM_RIG_ZoneCommands {
 
 using Request = XM_RIG_ModelEditDeviceTable::Request;
 
-// Writes the run command to every enabled zone; a zone without a link is
-// left to its device's not-connected message.
-void sendStart(const QList<XM_RIG_Device*>& devices, const Request& request);
+// Writes the run command to every enabled zone that has a link; returns
+// the enabled zone indexes without one, which the command cannot reach.
+QList<int> sendStart(const QList<XM_RIG_Device*>& devices, const Request& request);
+// The enabled zone indexes of a request.
+QList<int> enabledZones(const Request& request);
+// "全部停止", "全部启动" or "全部暂停": the press a run value comes from.
+QString commandName(int running);
 
 // Writes the model's globals and the request's channel values to every
 // selected channel of every zone that has a link, but the status and work
@@ -67,6 +71,8 @@ public:
     // What the download did, once over: the channels written in full, the
     // zones that did not answer in full and those not reached.
     QString summary() const;
+    // Every planned channel written: the summary says a success.
+    bool complete() const;
 
 private:
     QMap<int, int> m_channels;
@@ -76,4 +82,32 @@ private:
     QMap<int, int> m_done;
     int m_counted = 0;
     int m_answered = 0;
+};
+
+// One run command (stop, start, pause) sent to many zones: which took it,
+// which refused it or did not answer, which it could not reach; over when
+// every reached zone has answered or given up.
+class XM_RIG_RunCommandProgress
+{
+public:
+    void start(const QString& command, const QList<int>& reached, const QList<int>& unreached);
+    // A reached zone's answer; false for another zone or a command not running.
+    bool answer(int zone, bool taken);
+    bool running() const { return m_running; }
+    bool over() const { return m_running && m_waiting.isEmpty(); }
+    // Every zone took it.
+    bool complete() const;
+    // What the command did, once over: "全部启动结束: 16个区均已接收", or how
+    // many of how many took it and which zones did not, and why.
+    QString summary() const;
+    // The command is said: nothing more is awaited.
+    void end() { m_running = false; }
+
+private:
+    QString m_command;
+    QSet<int> m_waiting;
+    QList<int> m_took;
+    QList<int> m_refused;
+    QList<int> m_unreached;
+    bool m_running = false;
 };

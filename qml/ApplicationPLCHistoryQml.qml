@@ -291,15 +291,17 @@ Item {
                     Repeater {
                         id: levels
                         model: 8
+                        // A tank shows no level until the PLC has said one:
+                        // -1 is not yet read.
                         ColumnLayout {
-                            property int level: 100
+                            property int level: -1
                             objectName: "tank" + (index + 1)
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             spacing: 0
                             O_OTextCenterAuto {
                                 objectName: "levelText"
-                                text: level + "%"
+                                text: level < 0 ? qsTr("not read", "未读取") : level + "%"
                                 Layout.fillWidth: true
                                 Layout.preferredHeight: 20
                             }
@@ -311,6 +313,7 @@ Item {
                                     anchors.bottom: parent.bottom
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     width: parent.width * 0.6
+                                    visible: level >= 0
                                     height: Math.max(1, Math.min(1000, (tanks.height - 40) / 100 * level))
                                     color: "blue"
                                 }

@@ -76,6 +76,20 @@ Item {
         }
     }
 
+    // A port that will not open (a path that names none, a port another
+    // program holds) is said on the card until it opens.
+    Connections {
+        target: SP
+        function onPortOpenFailed(port, why) {
+            if (KV.samePort(port, root.comName))
+                KV.setDeviceFailure(root.serialNumber, KV.portNotOpenText(why))
+        }
+        function onPortOpened(port) {
+            if (KV.samePort(port, root.comName))
+                KV.setDeviceFailure(root.serialNumber, "")
+        }
+    }
+
     Connections {
         target: KV
         function onDvCenterVisibleChanged() {

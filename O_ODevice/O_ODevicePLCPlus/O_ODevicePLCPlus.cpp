@@ -184,6 +184,9 @@ void O_ODevicePLCPlus::linkChanged(bool isConnected)
     if (!isConnected) {
         set_isOnline(false);
         uploadTimer->stop();
+        // The force run it would ask for ends a transfer the link ended:
+        // nobody asked for it, and it would only say there is no link.
+        forceRunWatchdog->stop();
         if (!downloadTasks.isEmpty()) {
             // Said at once: the requests went with the link, no answer and
             // no time-out will come to say it later.
@@ -215,7 +218,8 @@ void O_ODevicePLCPlus::forceRun()
         return;
     const quint64 generation = bindGeneration;
     QTimer::singleShot(waits.forceRunDelay, this, [this, generation] {
-        if (generation == bindGeneration)
+        // Asked by no one: without a link there is nothing to say.
+        if (generation == bindGeneration && comAdminPlus)
             doing(PLCForceRun);
     });
 }

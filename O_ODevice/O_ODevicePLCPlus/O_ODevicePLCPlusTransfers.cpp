@@ -332,6 +332,9 @@ bool O_ODevicePLCPlus::uploadInFlight() const
 
 void O_ODevicePLCPlus::watchdogExpired()
 {
+    // The link went: the transfer ended with it and was said then.
+    if (!comAdminPlus)
+        return;
     // A long download (65 images over WiFi take longer than the watchdog)
     // must not get a force run between its images: wait for its end.
     if (comAdminPlus

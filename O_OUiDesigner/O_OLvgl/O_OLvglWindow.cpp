@@ -4,6 +4,7 @@
 #include "O_OLayout.h"
 #include "O_OLvgl.h"
 #include "O_OLvglPaintedSingleItem.h"
+#include "O_OMainWindow.h"
 
 #include <QCoreApplication>
 #include <QtQuick/private/qquickanchors_p.h>
@@ -21,7 +22,7 @@ O_OLvglWindow::O_OLvglWindow(QWindow* parent)
     // Only a window that is the program's root ends the program; opened from
     // another window it just closes.
     if (!parent)
-        connect(this, &QQuickWindow::closing, QCoreApplication::instance(), &QCoreApplication::quit);
+        O_OMainWindow::endsProgram(this);
     createUi();
 }
 

@@ -22,7 +22,11 @@ public:
     Q_INVOKABLE QObject* createModbus();
 
 signals:
+    // What went wrong, or what the user must know before going on.
     void message(QString msg);
+    // What succeeded: said where the messages are, but not as a failure,
+    // and in place of the failure it follows.
+    void note(QString msg);
 
 private:
     O_ODeviceCreator() = default;

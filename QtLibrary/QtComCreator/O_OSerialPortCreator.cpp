@@ -8,6 +8,7 @@
 
 #include <QSerialPortInfo>
 
+#include <algorithm>
 #include <limits>
 #include <unistd.h>
 
@@ -138,13 +139,18 @@ O_OSerialPortFlagData* O_OSerialPortCreator::flagOf(const O_OSerialPortData* dat
     return data->serialPortFlag.isEmpty() ? nullptr : serialPortFlagDatas.value(data->serialPortFlag);
 }
 
+// By any of its names: a port typed as "/dev/ttyS0" is the "ttyS0" the
+// system lists.
 QSerialPort* O_OSerialPortCreator::getSerialPort(QString com) const
 {
+    QSerialPort* same = nullptr;
     for (auto it = serialPortDatas.cbegin(); it != serialPortDatas.cend(); ++it) {
         if (it.value()->com == com)
             return it.key();
+        if (!same && O_O::samePort(it.value()->com, com))
+            same = it.key();
     }
-    return nullptr;
+    return same;
 }
 
 bool O_OSerialPortCreator::isContains(QString com) const
@@ -536,9 +542,11 @@ void O_OSerialPortCreator::openFixed(QSerialPort* port, O_OSerialPortData* data,
         if (!port->open(QIODevice::ReadWrite)) {
             if (!data->openFailureReported) {
                 data->openFailureReported = true;
+                const QString why = port->errorString();
                 messageError(tr("Serial port cannot be opened", "串口无法打开") + QLatin1Char(':')
-                                 + settingsLine(port, data) + QLatin1Char(' ') + port->errorString(),
+                                 + settingsLine(port, data) + QLatin1Char(' ') + why,
                              QString());
+                emit portOpenFailed(data->com, why);
             }
             flag->status = OpenFailed;
             return;
@@ -546,6 +554,7 @@ void O_OSerialPortCreator::openFixed(QSerialPort* port, O_OSerialPortData* data,
         data->openFailureReported = false;
         emit message(tr("Successfully opened the serial port", "成功打开串口") + QLatin1Char(':')
                      + settingsLine(port, data));
+        emit portOpened(data->com);
         bindDevices(flag, data);
     }
     data->comAdminPlus->startLoop(-1);
@@ -643,10 +652,6 @@ void O_OSerialPortCreator::startScanning()
 void O_OSerialPortCreator::getSerialPortInfo()
 {
     const QList<PortEntry> ports = availablePorts();
-    if (ports.isEmpty()) {
-        emit message(tr("No available com ports", "没有可用com端口") + QStringLiteral("。"));
-        return;
-    }
     QList<QString> coms;
     for (const PortEntry& port : ports) {
         O_ODEBUG << port.name << port.description;
@@ -654,8 +659,28 @@ void O_OSerialPortCreator::getSerialPortInfo()
             continue;
         coms.append(port.name);
     }
-    emit discoverSerialPort(coms);
+    // The ports a page holds by the name the user typed, which the system
+    // does not list (a pseudo-terminal) or lists under another name
+    // ("/dev/ttyS0" is listed as "ttyS0"): opened by that name too, so a
+    // page's link does not depend on how its port was written.
+    QList<QString> typed;
+    for (const O_OSerialPortData* data : qAsConst(serialPortDatas)) {
+        if (data->serialPortFlag.isEmpty())
+            continue;
+        const bool listed = std::any_of(coms.cbegin(), coms.cend(),
+                                        [data](const QString& com) { return O_O::samePort(com, data->com); });
+        if (!listed)
+            typed.append(data->com);
+    }
+    if (ports.isEmpty() && typed.isEmpty()) {
+        emit message(tr("No available com ports", "没有可用com端口") + QStringLiteral("。"));
+        return;
+    }
+    if (!ports.isEmpty())
+        emit discoverSerialPort(coms);
     for (const QString& com : qAsConst(coms))
+        openSerialPort(com, true);
+    for (const QString& com : qAsConst(typed))
         openSerialPort(com, true);
 }
 

@@ -140,6 +140,10 @@ signals:
     // A port was made or handed to another flag (empty: to none). Ports are
     // never removed, so these announcements are the whole table.
     void serialPortFlagChanged(QString com, QString serialPortFlag);
+    // A port of fixed settings would not open (said once until it opens),
+    // with the system's reason; and when it opened.
+    void portOpenFailed(QString com, QString why);
+    void portOpened(QString com);
 
 public slots:
     void serialPortError(QSerialPort::SerialPortError error);

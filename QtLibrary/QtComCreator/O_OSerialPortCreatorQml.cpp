@@ -34,6 +34,8 @@ O_OSerialPortCreatorQml::O_OSerialPortCreatorQml(O_OSerialPortCreator* creator, 
 {
     connect(creator, &O_OSerialPortCreator::serialPortFlagChanged, this,
             [this](const QString& com, const QString& serialPortFlag) { m_portFlags.insert(com, serialPortFlag); });
+    connect(creator, &O_OSerialPortCreator::portOpenFailed, this, &O_OSerialPortCreatorQml::portOpenFailed);
+    connect(creator, &O_OSerialPortCreator::portOpened, this, &O_OSerialPortCreatorQml::portOpened);
     // Ports made before this face existed; counted as a change of this face,
     // so queries wait for it rather than answer from an empty copy.
     post([](O_OSerialPortCreator* c) { c->announceSerialPortFlags(); });

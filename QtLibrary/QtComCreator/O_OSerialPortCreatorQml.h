@@ -46,6 +46,12 @@ public:
     Q_INVOKABLE void startSearch();
     Q_INVOKABLE void stopSearch(QString com, QString serialPortFlag);
 
+signals:
+    // A page's port would not open, with the system's reason (said once
+    // until it opens), and when it opened: a page says it on its card.
+    void portOpenFailed(QString com, QString why);
+    void portOpened(QString com);
+
 private:
     template<typename Call>
     void post(Call call);

@@ -1,5 +1,6 @@
 #include "O_OComCreator.h"
 
+#include "O_O.h"
 #include "O_ODeviceBase.h"
 #include "O_OGlobal.h"
 #include "O_OSerialPort.h"
@@ -141,7 +142,8 @@ void O_OComCreator::getSerialPort()
     QSet<QString> seen;
     for (const QString& name : ports) {
         seen.insert(name);
-        if (comAdmins.contains(name))
+        // A port typed as its path before the scan listed it has its record.
+        if (record(name))
             continue;
         auto* record = new ComAdmin;
         record->serialPort->setPortName(name);
@@ -151,7 +153,7 @@ void O_OComCreator::getSerialPort()
     }
     const QStringList known = comAdmins.keys();
     for (const QString& name : known) {
-        if (seen.contains(name))
+        if (seen.contains(name) || m_typed.contains(name))
             continue;
         ComAdmin* record = comAdmins.take(name);
         record->clearSearch();
@@ -192,20 +194,31 @@ bool O_OComCreator::openPoint(ComAdmin* record, O_OSerialPort* link, const QStri
         port->close();
         emit message(tr("Serial port cannot be opened", "串口无法打开") + QLatin1Char(':') + com
                      + QLatin1Char(' ') + why);
+        emit pointOpenFailed(com, why);
         O_ODEBUG << "point port not opened" << com << why;
         return false;
     }
+    emit pointOpened(com);
     return true;
 }
 
 bool O_OComCreator::samePort(const QString& a, const QString& b)
 {
-    if (a == b)
-        return true;
-    const QString dev = QStringLiteral("/dev/");
-    const QString shortA = a.startsWith(dev) ? a.mid(dev.size()) : a;
-    const QString shortB = b.startsWith(dev) ? b.mid(dev.size()) : b;
-    return !shortA.isEmpty() && shortA == shortB;
+    return a == b || O_O::samePort(a, b);
+}
+
+ComAdmin* O_OComCreator::portFor(const QString& typed)
+{
+    const QString name = O_O::checkComName(typed);
+    if (!O_OSerialPort::isPortName(name))
+        return nullptr;
+    if (ComAdmin* known = record(name))
+        return known;
+    auto* made = new ComAdmin;
+    made->serialPort->setPortName(name);
+    comAdmins.insert(name, made);
+    m_typed.insert(name);
+    return made;
 }
 
 ComAdmin* O_OComCreator::record(const QString& com) const

@@ -81,6 +81,10 @@ public:
     void getSerialPort();
     void startSearchCom();
     void pointComInfo(O_OSerialPort* link);
+    // The record of the port a link names, made for a typed name the system
+    // does not list (a pseudo-terminal, a port typed as its path) and kept
+    // through later scans; null for a text that names no port.
+    ComAdmin* portFor(const QString& typed);
 
     // The search (see the source for its rules).
     void addSearchInfo(const QString& com, Senders* senders, const SerialPortInfo& info);
@@ -108,6 +112,10 @@ public:
 
 signals:
     void message(QString message);
+    // A pointed link's port would not open, with the system's reason; and
+    // when it opened: a device's card says it.
+    void pointOpenFailed(QString com, QString why);
+    void pointOpened(QString com);
     void getPointInfo(QString com);
     void newSeachCom(QString com);
     void getSearchInfo(QString com);
@@ -126,4 +134,6 @@ private:
 
     PortLister m_portLister;
     int m_probeWait = 0;
+    // Ports made for a typed name: no scan lists them, none drops them.
+    QSet<QString> m_typed;
 };

@@ -132,6 +132,9 @@ public:
     static QString doubleLimitToQString(double max, double min, int intDigits, int decimals, double value);
     static QString ulonglongLimitToQString(unsigned long long a, unsigned long long b, int digits);
     static QString checkComName(const QString& name);
+    // The system lists a Linux port by its name ("ttyUSB0"), a user may type
+    // its path ("/dev/ttyUSB0"): both name the same port.
+    static bool samePort(const QString& a, const QString& b);
     static QString addTimeStr(const QString& text, const QString& separator);
     static QVector<QString> sortFileName(const QList<QString>& names);
     static QString mid(const QString& text, const QString& begin, const QString& end);

@@ -168,6 +168,16 @@ QString O_O::checkComName(const QString& name)
     return text;
 }
 
+bool O_O::samePort(const QString& a, const QString& b)
+{
+    if (a == b)
+        return !a.isEmpty();
+    const QLatin1String dev("/dev/");
+    const QString shortA = a.startsWith(dev) ? a.mid(dev.size()) : a;
+    const QString shortB = b.startsWith(dev) ? b.mid(dev.size()) : b;
+    return !shortA.isEmpty() && shortA == shortB;
+}
+
 QString O_O::addTimeStr(const QString& text, const QString& separator)
 {
     return QLatin1Char('[') + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QLatin1Char(']')

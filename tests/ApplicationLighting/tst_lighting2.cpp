@@ -263,9 +263,13 @@ void tst_Lighting2::pressBeforeAGatewayHoldsTheLinkIsWrittenOnceOneDoes()
     WAIT_VERIFY_WITHIN(linked(), waitMs);
     // The creator says it from the worker: heard here through a queued call.
     QStringList said;
+    QStringList noted;
     QObject hearing;
     connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::message, &hearing,
             [&said](const QString& text) { said << text; });
+    // A success is a note, never said as a failure (in red).
+    connect(O_ODeviceCreator::instance(), &O_ODeviceCreator::note, &hearing,
+            [&noted](const QString& text) { noted << text; });
     bus->socket.abort();
     WAIT_VERIFY_WITHIN(!linked(), waitMs);
 
@@ -279,7 +283,9 @@ void tst_Lighting2::pressBeforeAGatewayHoldsTheLinkIsWrittenOnceOneDoes()
     auto gateway = std::make_unique<LibmodbusBus>(QList<int>{1, 2, 3, 4}, 100);
     QVERIFY(gateway->start(QHostAddress::LocalHost, ApplicationLighting12_12_8_8::listenPort()));
     WAIT_VERIFY2_WITHIN(coil(gateway->slave(3), 6), qPrintable(said.join(QLatin1Char('\n'))), waitMs);
-    QVERIFY(said.contains(QStringLiteral("The gateway answered: switching relay 7 of module 3 on")));
+    WAIT_VERIFY2_WITHIN(noted.contains(QStringLiteral("The gateway answered: switching relay 7 of module 3 on")),
+                        qPrintable(noted.join(QLatin1Char('\n'))), waitMs);
+    QVERIFY2(said.filter(QStringLiteral("The gateway answered")).isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
     for (int module = 1; module <= modules; ++module) {
         for (int output = 0; output < ApplicationLighting12_12_8_8::outputCount(module); ++output)
             QCOMPARE(coil(gateway->slave(module), output), module == 3 && output == 6);

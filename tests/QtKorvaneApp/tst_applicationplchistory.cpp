@@ -53,6 +53,8 @@
 namespace {
 
 const QString loopback = QStringLiteral("127.0.0.1");
+// The viewer's dial again, shortened from the line's 3.5 s.
+constexpr int reconnectMs = 100;
 // The bound of a wait on the link: generous for a busy machine, as each wait
 // ends as soon as its condition holds.
 constexpr int linkWait = 30000;
@@ -68,6 +70,11 @@ constexpr int linkWait = 30000;
     do {                                                                                           \
         if (!TestSupport::waitFor([&] { return bool(condition); }, linkWait))                      \
             QVERIFY(condition);                                                                    \
+    } while (false)
+#define LINK_VERIFY2(condition, message)                                                           \
+    do {                                                                                           \
+        if (!TestSupport::waitFor([&] { return bool(condition); }, linkWait))                      \
+            QVERIFY2(condition, message);                                                          \
     } while (false)
 // A time without a daylight-saving change within a day of it.
 const QDateTime base(QDate(2026, 3, 2), QTime(10, 0, 0), Qt::LocalTime);
@@ -203,6 +210,14 @@ class tst_ApplicationPLCHistory : public QObject
         return viewer;
     }
     static QQuickItem* screen(ApplicationPLCHistory* viewer) { return viewer->page->root; }
+    // The PLC gone: said at once, and, once the viewer's next dial has
+    // failed too, said as unreachable.
+    static bool saysThePlcIsGone(const ApplicationPLCHistory* viewer, quint16 port)
+    {
+        const QString status = viewer->statusText();
+        return status == QLatin1String("Disconnected from 127.0.0.1")
+               || status == ApplicationPLCHistory::unreachableText(loopback, port, reconnectMs);
+    }
     // True once the PLC answered `count` more requests: the viewer had its
     // chances to read.
     static bool servedMore(const InkJetPlcRing& ring, int count)
@@ -245,7 +260,7 @@ void tst_ApplicationPLCHistory::initTestCase()
     QtMyFile::instance()->init(QStringLiteral("QtKorvane"));
     O_OMySql2::instance()->init();
     QVERIFY(O_OMySql2::instance()->keyValue);
-    ApplicationPLCHistory::setReconnectInterval(100);
+    ApplicationPLCHistory::setReconnectInterval(reconnectMs);
     ApplicationPLCHistory::setPollInterval(10);
     ApplicationPLCHistory::setRequestInterval(0);
     // The records here are dated around `base`: the computer's clock a day on.
@@ -467,8 +482,9 @@ void tst_ApplicationPLCHistory::levelsFillTheBars()
 
     // The eighth column is index 7; an index past the tanks changes none.
     // The PLC gone first, so that no level read answers in between.
+    const quint16 port = ring->port();
     ring.reset();
-    LINK_COMPARE(viewer->statusText(), QStringLiteral("Disconnected from 127.0.0.1"));
+    LINK_VERIFY2(saysThePlcIsGone(viewer.get(), port), qPrintable(viewer->statusText()));
     emit viewer->page->setWater(7, 5);
     emit viewer->page->setWater(8, 99);
     emit viewer->page->setWater(-1, 99);
@@ -727,7 +743,7 @@ void tst_ApplicationPLCHistory::connectionStateAndReconnection()
     LINK_COMPARE(viewer->statusText(), QStringLiteral("Connected to 127.0.0.1"));
     LINK_COMPARE(viewer->recordAddress, ushort(InkJetPlcRing::slotAddress(1)));
     ring.reset();
-    LINK_COMPARE(viewer->statusText(), QStringLiteral("Disconnected from 127.0.0.1"));
+    LINK_VERIFY2(saysThePlcIsGone(viewer.get(), port), qPrintable(viewer->statusText()));
     QVERIFY(viewer->reconnectTimer->isActive());
 
     ring = std::make_unique<InkJetPlcRing>();
@@ -739,14 +755,28 @@ void tst_ApplicationPLCHistory::connectionStateAndReconnection()
     QCOMPARE(viewer->ambientTemps.last(), 21.0);
 }
 
-// The PLC not yet listening at start: the viewer keeps dialling.
+// The PLC not yet listening at start: the viewer keeps dialling, and says
+// where the PLC it cannot reach is and how often it tries; the tanks show
+// no level until one was read.
 void tst_ApplicationPLCHistory::failedFirstAttemptIsRetried()
 {
     const quint16 port = deadPort();
     auto viewer = startViewer(port);
     QVERIFY(viewer);
-    LINK_VERIFY(viewer->reconnectTimer->isActive());
-    QCOMPARE(viewer->statusText(), QStringLiteral("Serial port not open"));
+    QQuickItem* root = screen(viewer.get());
+    const QString unreachable = QStringLiteral("The PLC at 127.0.0.1:%1 cannot be reached: trying again every 0.1 s")
+                                    .arg(port);
+    QCOMPARE(ApplicationPLCHistory::unreachableText(loopback, port, reconnectMs), unreachable);
+    QVERIFY(ApplicationPLCHistory::unreachableText(loopback, port, 3500).endsWith(
+        QStringLiteral("trying again every 3.5 s")));
+    // Within the first retry period.
+    LINK_COMPARE(viewer->statusText(), unreachable);
+    QVERIFY(viewer->reconnectTimer->isActive());
+    for (int tank = 1; tank <= 8; ++tank) {
+        QQuickItem* column = findItem(root, QStringLiteral("tank%1").arg(tank));
+        QCOMPARE(textIn(column, "levelText"), QStringLiteral("not read"));
+        QVERIFY(!findItem(column, "levelBar")->isVisible());
+    }
     InkJetPlcRing ring;
     ring.append(base, 7, 0, 230);
     QVERIFY(ring.startTcp(port));

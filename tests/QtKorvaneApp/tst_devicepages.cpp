@@ -192,6 +192,8 @@ private slots:
     void comNameIsTheCreatorsName();
     void serialOnlineOnPresenceAnswers_data();
     void serialOnlineOnPresenceAnswers();
+    void serialPortTypedAsPath_data();
+    void serialPortTypedAsPath();
     void fourGBoundAtLoadPolledWhenShown();
     void fourGShortImeiIsRefused();
     void routerKeepsPolling();
@@ -373,6 +375,60 @@ void tst_DevicePages::serialOnlineOnPresenceAnswers()
     WAIT_VERIFY_WITHIN(!realConnected(document), linkTimeout);
     WAIT_COMPARE_WITHIN(portrait(0), offlineColour, linkTimeout);
     Kv::instance()->removeDevice(key);
+}
+
+void tst_DevicePages::serialPortTypedAsPath_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("listed");
+    // A pseudo-terminal is never in the system's list: the typed path is
+    // all the creator has to go by.
+    QTest::newRow("pseudo-terminal's path, not listed") << true << false;
+    // The system lists "pts/N" without "/dev/": the same port.
+    QTest::newRow("path of a port listed by its short name") << true << true;
+    QTest::newRow("path that names no port") << false << false;
+}
+
+// A Linux user types the port as its path: the device centre's serial
+// controller opens that port and goes online, or its card says why the port
+// cannot be opened (and the message window does too).
+void tst_DevicePages::serialPortTypedAsPath()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, listed);
+    PtyPair pty;
+    QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
+    offerPorts(listed ? QStringList{pty.pathA().mid(int(qstrlen("/dev/")))} : QStringList());
+    const auto unlisted = qScopeGuard([this] { offerPorts({}); });
+    ModbusSim sim;
+    sim.setUnitId(1);
+    QVERIFY2(sim.openSerial(pty.pathB(), 115200), qPrintable(sim.errorString()));
+    const QString port = exists ? pty.pathA() : QStringLiteral("/dev/korvane-no-such-port");
+    const QString key = add({{"uiPath", ":/PLC_SerialPort.qml"}, {"COM", port}, {"baudRate", "115200"},
+                             {"dataBit", "8"}, {"parityBit", "N"}, {"stopBit", "1"}, {"ModbusAddress", "01"}});
+    QQuickItem* document = page(key);
+    QVERIFY(document);
+    Kv* kv = Kv::instance();
+    const int row = kv->row(key);
+    auto cardText = [row] {
+        QQuickItem* item = app->pageDevice->listView->itemAtIndex(row);
+        PageDeviceItem* card = item ? item->findChild<PageDeviceItem*>() : nullptr;
+        return card && card->comName ? card->comName->text() : QString();
+    };
+    kv->set_dvCenterVisible(true);
+    if (exists) {
+        WAIT_VERIFY_WITHIN(realConnected(document), linkTimeout);
+        WAIT_COMPARE_WITHIN(portrait(row), onlineColour, linkTimeout);
+        QVERIFY2(!cardText().contains(QStringLiteral("cannot be opened")), qPrintable(cardText()));
+    } else {
+        KTRY_VERIFY2_WITH_TIMEOUT(cardText().contains(QStringLiteral(" · the port cannot be opened: ")),
+                                  qPrintable(cardText()), linkTimeout);
+        QVERIFY2(cardText().startsWith(port), qPrintable(cardText()));
+        KTRY_VERIFY2_WITH_TIMEOUT(bottomText().contains(QStringLiteral("Serial port cannot be opened:") + port),
+                                  qPrintable(bottomText()), linkTimeout);
+        QVERIFY(!realConnected(document));
+    }
+    kv->removeDevice(key);
 }
 
 void tst_DevicePages::fourGBoundAtLoadPolledWhenShown()

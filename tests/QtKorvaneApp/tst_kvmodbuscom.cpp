@@ -1,5 +1,7 @@
 #include <QTest>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QQuickItem>
 
 #include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
@@ -37,6 +39,7 @@ class tst_KvModbusCom : public QObject
 private slots:
     void initTestCase();
     void init();
+    void deviceLinksOnItsPortAndPolls_data();
     void deviceLinksOnItsPortAndPolls();
     void portNames_data();
     void portNames();
@@ -62,14 +65,25 @@ void tst_KvModbusCom::init()
     creator->comAdmins.clear();
 }
 
+void tst_KvModbusCom::deviceLinksOnItsPortAndPolls_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("port the system lists") << true;
+    // A pseudo-terminal, or a port typed as its path, is had by the name
+    // typed: no scan ever lists it.
+    QTest::newRow("typed path the system does not list") << false;
+}
+
 void tst_KvModbusCom::deviceLinksOnItsPortAndPolls()
 {
+    QFETCH(bool, listed);
     PtyPair pty;
     QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
     ModbusSim sim;
     QVERIFY2(sim.openSerial(pty.pathB(), 9600), qPrintable(sim.errorString()));
     sim.setHoldingRegister(12, 1);
-    ports = QStringList{pty.pathA()};
+    if (listed)
+        ports = QStringList{pty.pathA()};
 
     QObject page;
     QObject* made = Kv::instance()->createModbusCOM(pty.pathA(), QStringLiteral("9600"), QStringLiteral("8"),
@@ -79,9 +93,11 @@ void tst_KvModbusCom::deviceLinksOnItsPortAndPolls()
     QCOMPARE(device->parent(), &page);
     QCOMPARE(device->communicationMode, O_ODeviceBase::SerialPortPoint);
     QCOMPARE(device->serialPort->pointBaudRate, 9600);
-    // An unknown port is found by a scan; the device links on its announcement.
+    // The port is opened by its name at once; a later scan keeps it.
     KTRY_VERIFY(device->priorityGroup);
-    KTRY_VERIFY(bottomText().contains(QStringLiteral("Port detected:") + pty.pathA()));
+    O_OComCreator::instance()->getSerialPort();
+    QVERIFY(O_OComCreator::instance()->record(pty.pathA()));
+    QVERIFY(device->priorityGroup);
 
     QObject lamp;
     QSignalSpy bits(device, &O_ODeviceUi::received03Bit);
@@ -128,12 +144,22 @@ void tst_KvModbusCom::portNames()
 void tst_KvModbusCom::portThatWillNotOpenIsReportedInTheBottomWindow()
 {
     const QString gone = QStringLiteral("/dev/pts/not-there");
-    ports = QStringList{gone};
-    QObject page;
-    auto* device = qobject_cast<O_ODeviceUi*>(Kv::instance()->createModbusCOM(
-        gone, QStringLiteral("115200"), QStringLiteral("8"), QStringLiteral("N"), QStringLiteral("1"), &page));
+    // The device centre's page of a device: its card says the port too.
+    const QString card = QStringLiteral("card of the typed port");
+    QQuickItem page;
+    QObject panel(&page);
+    Kv* kv = Kv::instance();
+    kv->uiItems.insert(card, &page);
+    const auto forget = qScopeGuard([kv, card] {
+        kv->uiItems.remove(card);
+        kv->deviceFailures.remove(card);
+    });
+    auto* device = qobject_cast<O_ODeviceUi*>(kv->createModbusCOM(
+        gone, QStringLiteral("115200"), QStringLiteral("8"), QStringLiteral("N"), QStringLiteral("1"), &panel));
     KTRY_VERIFY(bottomText().contains(QStringLiteral("Serial port cannot be opened:") + gone));
     QVERIFY(!device->priorityGroup);
+    QVERIFY2(kv->deviceFailures.value(card).startsWith(QStringLiteral("the port cannot be opened: ")),
+             qPrintable(kv->deviceFailures.value(card)));
 }
 
 QTEST_MAIN(tst_KvModbusCom)

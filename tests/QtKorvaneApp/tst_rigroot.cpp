@@ -330,19 +330,16 @@ void tst_RigRoot::runCommandsReachEveryOnlineZone()
         if (sims[z])
             WAIT_COMPARE_WITHIN(sims[z]->zoneRegister(0), quint16(command), waitMs);
     }
-    // Each zone without a link refuses the command under its own name.
-    for (int z : missingZones) {
-        const QString named = QStringLiteral("(%1区)[0,").arg(z + 1);
-        if (!TestSupport::waitFor(
-                [&] {
-                    return bool(std::any_of(rig->messageLog.cbegin() + logged, rig->messageLog.cend(),
-                        [&named](const QString& line) { return line.contains(named); }));
-                },
-                waitMs))
-            QVERIFY2(std::any_of(rig->messageLog.cbegin() + logged, rig->messageLog.cend(),
-                         [&named](const QString& line) { return line.contains(named); }),
-                qPrintable(rig->messageLog.mid(logged).join(QLatin1Char('\n'))));
-    }
+    // Once every zone with a link answered, the line says the end: how many
+    // zones took the command, and the zones without a link by name, as a
+    // failure; no zone is said apart, nor in another language.
+    const QString end = QString::fromUtf8(QTest::currentDataTag())
+                        + QStringLiteral("结束: 16个区中14个区已接收; 15区、16区未连接,未发送");
+    WAIT_VERIFY2(rig->messageLine->text().endsWith(QStringLiteral("  ") + end),
+                 qPrintable(rig->messageLog.mid(logged).join(QLatin1Char('\n'))));
+    QCOMPARE(rig->messageLine->color(), QColor(0xB0, 0x00, 0x00));
+    for (const QString& line : rig->messageLog.mid(logged))
+        QVERIFY2(!line.contains(QStringLiteral("区)[")) && !line.contains(QStringLiteral("No link")), qPrintable(line));
 }
 
 void tst_RigRoot::downloadToEverySelectedChannel()

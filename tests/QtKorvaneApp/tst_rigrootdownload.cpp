@@ -308,6 +308,9 @@ void tst_RigRootDownload::noQuestionWithoutABurnIn()
     }
     pressConfirm();
     WAIT_COMPARE_WITHIN(editor->failureText->text(), QStringLiteral("参数下发结束: 已写入3个通道"), waitMs);
+    // Every channel written: a success, in the line's plain colour.
+    QVERIFY(rig->messageLine->text().endsWith(QStringLiteral("参数下发结束: 已写入3个通道")));
+    QCOMPARE(rig->messageLine->color(), QColor(0x40, 0x40, 0x40));
     QVERIFY(!rig->downloadQuestion || !rig->downloadQuestion->isVisible());
     QCOMPARE(reg(2, statusRegister(1)), quint16(editor->request().writeData.value(15)));
 }

@@ -79,6 +79,8 @@ private slots:
     void summaryOfAWholeDownload();
     void unreachedZonesInOneClause_data();
     void unreachedZonesInOneClause();
+    void endOfARunCommand_data();
+    void endOfARunCommand();
 };
 
 void tst_XM_RIG_ZoneCommands::runCommandReachesTheEnabledZones()
@@ -329,6 +331,51 @@ void tst_XM_RIG_ZoneCommands::unreachedZonesInOneClause()
     progress.finish(reached, 0);
     QVERIFY(progress.over());
     QCOMPARE(progress.summary(), QStringLiteral("参数下发结束: 已写入2个通道; ") + names + QStringLiteral("未连接,参数未下发"));
+}
+
+// A run command's end: every reached zone answered (taken or not), the
+// zones it could not reach named in one clause; a success only when every
+// zone took it.
+void tst_XM_RIG_ZoneCommands::endOfARunCommand_data()
+{
+    QTest::addColumn<QList<int>>("took");
+    QTest::addColumn<QList<int>>("refused");
+    QTest::addColumn<QList<int>>("unreached");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("every zone took it") << QList<int>{0, 1, 2} << QList<int>{} << QList<int>{} << true
+                                        << QStringLiteral("全部启动结束: 3个区均已接收");
+    QTest::newRow("one zone reached, fifteen without a link")
+        << QList<int>{0} << QList<int>{} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15} << false
+        << QStringLiteral("全部启动结束: 16个区中1个区已接收; 2~16区未连接,未发送");
+    QTest::newRow("no zone reachable") << QList<int>{} << QList<int>{} << QList<int>{0, 1, 2, 3} << false
+                                       << QStringLiteral("全部启动结束: 4个区中0个区已接收; 1~4区未连接,未发送");
+    QTest::newRow("refused or given up") << QList<int>{1} << QList<int>{4, 0} << QList<int>{7} << false
+                                         << QStringLiteral("全部启动结束: 4个区中1个区已接收; 1区、5区未接收; 8区未连接,未发送");
+}
+
+void tst_XM_RIG_ZoneCommands::endOfARunCommand()
+{
+    QFETCH(QList<int>, took);
+    QFETCH(QList<int>, refused);
+    QFETCH(QList<int>, unreached);
+    QFETCH(bool, complete);
+    QFETCH(QString, summary);
+    XM_RIG_RunCommandProgress command;
+    command.start(XM_RIG_ZoneCommands::commandName(1), took + refused, unreached);
+    QCOMPARE(command.over(), took.isEmpty() && refused.isEmpty());
+    for (int zone : took)
+        QVERIFY(command.answer(zone, true));
+    for (int zone : refused)
+        QVERIFY(command.answer(zone, false));
+    // A zone that was not asked, or answers twice, changes nothing.
+    QVERIFY(!command.answer(12, true));
+    QVERIFY(command.over());
+    QCOMPARE(command.complete(), complete);
+    QCOMPARE(command.summary(), summary);
+    command.end();
+    QVERIFY(!command.running());
+    QVERIFY(!command.answer(took.value(0, 0), true));
 }
 
 QTEST_MAIN(tst_XM_RIG_ZoneCommands)

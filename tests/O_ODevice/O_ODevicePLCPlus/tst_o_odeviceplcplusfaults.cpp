@@ -57,6 +57,7 @@ private slots:
     void forceRunAfterWatchdog_data();
     void forceRunAfterWatchdog();
     void forceRunPassComparesRequest();
+    void lostLinkAsksNothingLater();
     void destructionReturnsOwnRequests();
     void operationWithoutLinkIsReported();
     void searchFindsController();
@@ -441,6 +442,35 @@ void tst_O_ODevicePLCPlusFaults::forceRunAfterWatchdog()
     // The watchdog is a coarse timer: it may fire 5 % early.
     const int earliest = watchdog - watchdog / 20 + delay;
     QVERIFY2(after >= earliest && after < earliest + 850, qPrintable(QString::number(after)));
+}
+
+// A transfer ended by a lost link: the watchdog that would force the
+// controller to run after it stops with the link, and a time-out already on
+// its way asks nothing. Each said "No link to the controller: the operation
+// was not sent" seconds later, for an operation nobody asked for.
+void tst_O_ODevicePLCPlusFaults::lostLinkAsksNothingLater()
+{
+    PlcRig rig;
+    QVERIFY(rig.open(PlcRig::Link::Tcp, int(O_ODeviceInfo::WiFi)));
+    QVERIFY(rig.identified());
+    rig.run([](O_ODevicePLCPlus* d) {
+        O_ODevicePLCPlus::Intervals waits = rigIntervals();
+        waits.forceRunWatchdog = 60000;
+        waits.forceRunDelay = 0;
+        d->setIntervals(waits);
+        d->forceRunWatchdog->start();
+    });
+    rig.run([](O_ODevicePLCPlus* d) { d->setComAdminPlus(nullptr); });
+    QVERIFY(!rig.read<bool>([](O_ODevicePLCPlus* d) { return d->forceRunWatchdog->isActive(); }));
+    // A time-out delivered all the same (queued before the link went).
+    rig.run([](O_ODevicePLCPlus* d) { QMetaObject::invokeMethod(d->forceRunWatchdog, "timeout"); });
+    // The force run's zero delay and its message have run once both threads
+    // have nothing pending.
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QCoreApplication::processEvents();
+    QVERIFY2(!rig.hasMessage(QStringLiteral("No link to the controller: the operation was not sent")),
+             qPrintable(rig.messages.join(QLatin1Char('\n'))));
 }
 
 namespace {

@@ -19,6 +19,8 @@
 #include "ScreenCheck.h"
 #include "XM_RIG_AgingEquipment.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +30,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -40,6 +43,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWidget>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickoverlay_p.h>
@@ -95,6 +99,11 @@ namespace {
 //                  status 0, as a user's close ends it
 //   free           the port a "freed" walk holds is let go
 //   windows N      waits until N windows of the program are shown
+//   dialog T       waits until one of Qt's own dialogs (a widget window:
+//                  a message box, a file dialog) is shown with a button or
+//                  label whose text is T ("A|B": either); it is grabbed
+//                  with the screen
+//   dismiss        every such dialog shown is closed
 //   plug           the walk's serial cable is plugged in: the root's port
 //                  list shows the line its controller answers on
 //   dial           the walk's Wi-Fi direct controller dials the port the
@@ -131,16 +140,29 @@ const QList<RootScreens>& rootScreens()
          {
              // The first zone answers: its page fills with what was read.
              {"zone", "click 1区; gone ----"},
-             // The command goes to the first zone; the fifteen without a
-             // link refuse it, each under its name.
-             {"start-all", "click 全部启动; shown *(16区)*"},
+             // The command goes to the first zone, which answers; the
+             // foot then says the end, the fifteen without a link in one
+             // clause.
+             {"start-all", "click 全部启动; shown *全部启动结束: 16个区中1个区已接收*"},
              {"mode-edit", "click 全部; click 模式编辑"},
              // Two channels of the first zone are in a burn-in: asked first,
              // then written; the zones without a link are named.
              {"downloaded", "click 确认; click 全部下发; shown 参数下发结束*"},
              {"data-save", "close; click 数据保存"},
+             // The day recorded so far exported: Qt's Save As dialog speaks
+             // the rig's language (with no day, its message box's OK).
+             {"export", "click 导出Excel; dialog 保存(S)|确定"},
+             {"user", "dismiss; close; click 切换用户"},
              {"notices", "close; click 通知详情"},
-             {"user", "close; click 切换用户"},
+             // The main window closed while the notifications are open:
+             // the program ends, status 0.
+             {"closed-with-notices", "end"},
+         }},
+        // No zone can be reached: the command's end names all sixteen at
+        // the foot, in the rig's words.
+        {"rig-unreached",
+         {
+             {"start-all", "click 全部启动; shown *全部启动结束: 16个区中0个区已接收*"},
          }},
         {"legacy",
          {
@@ -913,7 +935,8 @@ private:
     {
         static const QStringList looks{QStringLiteral("gone"),   QStringLiteral("shown"),  QStringLiteral("whole"),
                                        QStringLiteral("empty"),  QStringLiteral("at"),     QStringLiteral("inside"),
-                                       QStringLiteral("true"),   QStringLiteral("false"),  QStringLiteral("windows")};
+                                       QStringLiteral("true"),   QStringLiteral("false"),  QStringLiteral("windows"),
+                                       QStringLiteral("dialog")};
         return looks.contains(verb);
     }
 
@@ -1000,6 +1023,13 @@ private:
             return dialWifiDirect();
         if (verb == QLatin1String("windows"))
             return shownWindows().size() == rest.toInt();
+        if (verb == QLatin1String("dialog"))
+            return dialogSays(rest);
+        if (verb == QLatin1String("dismiss")) {
+            for (QWidget* dialog : shownDialogs())
+                dialog->close();
+            return true;
+        }
         if (verb == QLatin1String("free")) {
             delete freedPortHolder();
             freedPortHolder() = nullptr;
@@ -1148,6 +1178,42 @@ private:
             // again would show the same.
             saveScreenPng(drawn.isNull() ? window->grabWindow() : drawn, QDir(dir).filePath(file + QStringLiteral(".png")));
         }
+        // Qt's own dialogs are widgets, drawn by no scene graph: as they are.
+        int dialogs = 0;
+        for (QWidget* dialog : shownDialogs())
+            saveScreenPng(dialog->grab().toImage(),
+                          QDir(dir).filePath(stem + QStringLiteral("_dialog") + QString::number(++dialogs) + QStringLiteral(".png")));
+    }
+
+    // Qt's own dialogs shown now (message boxes, file dialogs).
+    static QList<QWidget*> shownDialogs()
+    {
+        QList<QWidget*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->isWindow())
+                shown << widget;
+        }
+        return shown;
+    }
+
+    // A shown dialog has a button or label reading one of `texts` ("A|B"),
+    // its mnemonic marks aside.
+    static bool dialogSays(const QString& texts)
+    {
+        const QStringList wanted = texts.split(QLatin1Char('|'));
+        for (QWidget* dialog : shownDialogs()) {
+            QStringList words;
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+                words << button->text();
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                words << label->text();
+            for (QString word : qAsConst(words)) {
+                word.remove(QLatin1Char('&'));
+                if (wanted.contains(word))
+                    return true;
+            }
+        }
+        return false;
     }
 
     QByteArray root;
@@ -1208,10 +1274,11 @@ QString openWalkPort()
 
 namespace {
 
-// The rig's first zone answers from a libmodbus peer on loopback; the other
-// fifteen dial a loopback port where nothing listens and stay offline. The
+// The rig's first zone answers from a libmodbus peer on loopback (unless
+// none is to answer); the other fifteen dial a loopback port where nothing
+// listens and stay offline. The
 // peer holds one channel of each state, so the zone's page shows them all.
-bool startRigZonePeer()
+bool startRigZonePeer(bool firstAnswers)
 {
     constexpr int zoneRegisters = 4608;
     constexpr int statusOffset = 81;
@@ -1224,8 +1291,8 @@ bool startRigZonePeer()
         peer.map->tab_registers[XM_RIG_Device::channelBase(channel) + statusOffset] = quint16(channel - 1);
     const quint16 answering = peer.port();
     XM_RIG_AgingEquipment::Options& options = XM_RIG_AgingEquipment::options();
-    options.endpoint = [answering, refused](int zone) {
-        return qMakePair(QStringLiteral("127.0.0.1"), zone == 0 ? answering : refused);
+    options.endpoint = [answering, refused, firstAnswers](int zone) {
+        return qMakePair(QStringLiteral("127.0.0.1"), zone == 0 && firstAnswers ? answering : refused);
     };
     options.linkDelayMs = 0;
     // The zone's write pace on its link, against the field's 20 ms: a
@@ -1304,7 +1371,7 @@ void startRootCheck(const QByteArray& root)
         check->start();
         return;
     }
-    if (root == "rig" && !startRigZonePeer()) {
+    if (root == "rig" && !startRigZonePeer(qgetenv("KORVANE_PROBE_WALK") != "unreached")) {
         probeLine("legible failed at root-rig (no zone peer)");
         QCoreApplication::exit(3);
         return;

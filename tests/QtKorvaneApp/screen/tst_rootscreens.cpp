@@ -102,6 +102,9 @@ void tst_RootScreens::everyRootLegible_data()
     const QStringList both{QStringLiteral("en"), QStringLiteral("zh")};
     QTest::newRow("lighting2-held") << QStringLiteral("lighting2") << QStringList() << both << QStringLiteral("held");
     QTest::newRow("legacy-held") << QStringLiteral("legacy") << QStringList() << both << QStringLiteral("held");
+    // The rig with no zone that answers.
+    QTest::newRow("rig-unreached") << QStringLiteral("rig") << QStringList() << QStringList{QStringLiteral("en")}
+                                   << QStringLiteral("unreached");
     // Held by the probe itself at the start and let go during the walk.
     for (const char* freed : {"lighting", "lighting2", "legacy"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1-freed").arg(QLatin1String(freed))))
