@@ -681,11 +681,6 @@ const QList<AppRoot>& appRoots()
     return roots;
 }
 
-QQuickWindow* rootWindow(QObject* root)
-{
-    return windowOf(root);
-}
-
 void sayInRoot(const AppRoot& entry, QObject* root, const QString& text)
 {
     if (entry.say)

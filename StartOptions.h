@@ -96,10 +96,6 @@ QQuickWindow* rootWindowOf(QObject* root);
 // the foot of its window).
 void sayInRoot(const AppRoot& entry, QObject* root, const QString& text);
 
-// The window a root object shows (itself, a window it holds, or the one it
-// has shown).
-QQuickWindow* rootWindow(QObject* root);
-
 const QList<AppRoot>& appRoots();
 const AppRoot* findAppRoot(const QString& name);
 // One line per root, "name  description".

@@ -275,7 +275,7 @@ int qMain(int argc, char** argv)
         for (const QString& text : qAsConst(earlyMessages))
             say(text);
         earlyMessages.clear();
-        RecoveryCopiesBanner::show(rootWindow(shown));
+        RecoveryCopiesBanner::show(rootWindowOf(shown));
         // The store says an unreadable file once the event loop runs, and
         // every failed write later.
         QObject::connect(store, &O_OMySql2::message, shown, say);
