@@ -67,6 +67,16 @@ void say(QQuickWindow* window, const QString& text)
     line->setText(stamped);
 }
 
+void withdraw(QQuickWindow* window, const QString& text)
+{
+    QQuickText* line = lineOf(window);
+    if (!line || !line->text().endsWith(QStringLiteral("] ") + text))
+        return;
+    // The strip goes with its line: a red band with nothing in it would
+    // still read as a failure.
+    delete line->parentItem();
+}
+
 QString shown(QQuickWindow* window)
 {
     QQuickText* line = lineOf(window);

@@ -14,6 +14,9 @@ namespace RootMessageLine {
 constexpr int height = 26;
 
 void say(QQuickWindow* window, const QString& text);
+// The failure `text` is over (the step it refused has since succeeded): the
+// line goes when it still says it, and stays when it says something newer.
+void withdraw(QQuickWindow* window, const QString& text);
 // What the line shows, empty when there is none: for tests.
 QString shown(QQuickWindow* window);
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <QKeyEvent>
 #include <QMetaEnum>
+#include <QMimeData>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -76,6 +77,8 @@ private slots:
     void shortcutsThroughThePage();
     void canvasKeysActAfterTheAddDialog_data();
     void canvasKeysActAfterTheAddDialog();
+    void pageNotMadeHereSaysWhyItCannotBeEdited_data();
+    void pageNotMadeHereSaysWhyItCannotBeEdited();
     void pageGoneClearsTheReferences();
 
 private:
@@ -627,6 +630,44 @@ void tst_PageDesigner::canvasKeysActAfterTheAddDialog()
     QTest::keyClick(&rig.window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY2(QGuiApplication::clipboard()->text().contains(rig.elementId(0)),
              qPrintable(QGuiApplication::clipboard()->text()));
+}
+
+void tst_PageDesigner::pageNotMadeHereSaysWhyItCannotBeEdited_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("a page written by hand") << "import QtQuick 2.15\nItem { Rectangle { width: 50; height: 50 } }"
+                                            << true;
+    QTest::newRow("a page made here") << QString() << false;
+}
+
+// A page without the designer's markers is shown and runs, but nothing in it
+// can be selected and a dropped element finds no place: the user is told,
+// on opening and on each drop and paste that cannot be.
+void tst_PageDesigner::pageNotMadeHereSaysWhyItCannotBeEdited()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, said);
+    const QString why = DesignerDropArea::notDesignerPageText();
+    openPage(QStringLiteral("p.qml"), text.isEmpty() ? twoButtonsPage() : text);
+    QCOMPARE(app->bottomText->text().contains(why), said);
+    app->bottomText->clear();
+    const QString before = rig.area->getUiDatas();
+    QMimeData button;
+    button.setData(QStringLiteral("QtItem"), QByteArrayLiteral("Button"));
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &button, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rig.area->quickDropArea, &drop);
+    QCOMPARE(app->bottomText->text().contains(why), said);
+    QCOMPARE(rig.area->getUiDatas() == before, said);
+    if (!said)
+        return;
+    // A copy made on a page of this designer, pasted there: refused, said.
+    app->bottomText->clear();
+    QGuiApplication::clipboard()->setText(
+            QStringLiteral("{\"%1\":1,\"button9\":\"/*{button9*/Button{id:button9;}/*button9}*/\"}").arg(Ui::uiVersion));
+    rig.area->paste();
+    QVERIFY(app->bottomText->text().contains(why));
+    QCOMPARE(rig.area->getUiDatas(), before);
 }
 
 // Last: the page goes, and with it the application's references; the root
