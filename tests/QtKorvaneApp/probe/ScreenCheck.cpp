@@ -544,6 +544,44 @@ QString itemPath(const QQuickItem* item)
 
 namespace {
 
+// "covered": a control of the page under the band at the window's foot
+// where a root says what happened (objectName rootMessageLine): the band
+// lies over the page, so the page must end above it.
+void checkUnderFootLine(const QList<Shown>& shown, QList<ScreenFinding>* findings)
+{
+    const QQuickItem* band = nullptr;
+    for (const Shown& entry : shown) {
+        if (entry.item->objectName() == QLatin1String("rootMessageLine"))
+            band = entry.item->parentItem();
+    }
+    if (!band)
+        return;
+    const QRectF over = band->mapRectToScene(QRectF(0, 0, band->width(), band->height()));
+    for (const Shown& entry : shown) {
+        // Buttons and fields: a canvas or a table that runs on under the
+        // band keeps most of itself in reach.
+        const bool control = qobject_cast<const QQuickAbstractButton*>(entry.item)
+                             || qobject_cast<const QQuickTextInput*>(entry.item)
+                             || qobject_cast<const QQuickTextEdit*>(entry.item);
+        if (!control || !interactive(entry.item) || band->isAncestorOf(entry.item))
+            continue;
+        // A row of a scrolling view is scrolled up out from under it.
+        bool scrolls = false;
+        for (const QQuickItem* at = entry.item->parentItem(); at && !scrolls; at = at->parentItem())
+            scrolls = qobject_cast<const QQuickFlickable*>(at) != nullptr;
+        if (scrolls)
+            continue;
+        const QRectF seen = entry.box.intersected(entry.visible);
+        const QRectF under = seen.intersected(over);
+        // A control that loses a tenth of its face to the band is covered.
+        if (under.width() > 2 && under.height() > 2 && under.height() * 10 >= seen.height())
+            findings->append({QStringLiteral("covered"), itemPath(entry.item),
+                              QStringLiteral("under the message line at the window's foot (")
+                                  + QString::number(int(under.width())) + QLatin1Char('x')
+                                  + QString::number(int(under.height())) + QStringLiteral(" of it)")});
+    }
+}
+
 // "half-covered": the page's texts that an undimmed popup's edge cuts.
 void checkHalfCovered(QQuickItem* page, const QList<QQuickItem*>& popups, const QRectF& scene,
                       QList<ScreenFinding>* findings)
@@ -644,6 +682,8 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
                                  + itemPath(b)});
         }
     }
+
+    checkUnderFootLine(shown, &findings);
 
     QList<QWindow*> others;
     for (QWindow* other : above) {

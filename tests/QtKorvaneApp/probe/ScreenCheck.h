@@ -14,7 +14,8 @@
 // - "overlap": two visible texts painted over each other (a popup over
 //   another covers it on purpose),
 // - "covered": an interactive item under another (non-modal) window of the
-//   program,
+//   program, or under the line at a root's foot where it says what happened
+//   (RootMessageLine),
 // - "mixed": the button captions of one tool bar (of Qt Quick Controls, or
 //   an item of a class named "...ToolBar") drawn at different sizes.
 // - "half-covered": a text of the page cut by the edge of an open dialog that

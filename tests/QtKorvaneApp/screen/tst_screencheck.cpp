@@ -179,6 +179,16 @@ void tst_ScreenCheck::findsEachFault_data()
                       " Text { y: 160; width: 300; height: 30; text: \"Beside\" }"
                       " Dialog { visible: true; y: 40; width: 300; height: 100 }")
         << QStringList{};
+    QTest::newRow("a button under the message line at the window's foot")
+        << QByteArray("Button { y: 70; width: 100; height: 40 }"
+                      " Rectangle { y: 90; z: 1000000; width: 300; height: 26;"
+                      " Text { objectName: \"rootMessageLine\"; text: \"No gateway holds the link yet\" } }")
+        << QStringList{"covered"};
+    QTest::newRow("a button that ends above the message line")
+        << QByteArray("Button { y: 40; width: 100; height: 40 }"
+                      " Rectangle { y: 90; z: 1000000; width: 300; height: 26;"
+                      " Text { objectName: \"rootMessageLine\"; text: \"No gateway holds the link yet\" } }")
+        << QStringList{};
     QTest::newRow("a hidden text is not read")
         << QByteArray("Text { width: 10; height: 10; visible: false; text: \"Download Current\" }")
         << QStringList{};
@@ -196,10 +206,12 @@ void tst_ScreenCheck::findsEachFault()
     QStringList found = kinds(findings);
     found.sort();
     QVERIFY2(found == expected, qPrintable(lines(findings)));
-    // Each finding names the item where it lies: the text, or the tool bar
-    // of the captions.
+    // Each finding names the item where it lies: the text, the tool bar of
+    // the captions, or the control covered.
     for (const ScreenFinding& finding : findings)
-        QVERIFY2(finding.path.contains(QLatin1String(finding.kind == QLatin1String("mixed") ? "ToolBar" : "Text")),
+        QVERIFY2(finding.path.contains(QLatin1String(finding.kind == QLatin1String("mixed")     ? "ToolBar"
+                                                     : finding.kind == QLatin1String("covered") ? "Button"
+                                                                                                : "Text")),
                  qPrintable(finding.line()));
 }
 
